@@ -1,0 +1,6 @@
+#include "Classes/PlayerMain.h"
+
+int main(int argc, char** argv)
+{
+    return PlayerMain(argc, argv);
+}

@@ -1,0 +1,137 @@
+#include "Host/Foundation/HostFoundation.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace HostFoundation
+{
+namespace
+{
+std::mutex g_PathLock;
+std::string g_SandboxRoot;
+std::string g_BundlePath;
+std::function<uint64_t()> g_TickSource;
+std::mutex g_TickLock;
+std::atomic<int> g_ProcessorOverride{0};
+
+std::string DefaultSandboxRoot()
+{
+    if (const char* env = std::getenv("VELTO_SANDBOX_ROOT"); env && *env)
+        return env;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.velto-sandbox";
+}
+
+std::string ExecutableFolder()
+{
+    char buffer[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0)
+        return ".";
+    std::string path(buffer, static_cast<size_t>(length));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool MakeFolders(const std::string& path)
+{
+    for (size_t at = 1; at <= path.size(); ++at)
+    {
+        if (at != path.size() && path[at] != '/')
+            continue;
+        std::string prefix = path.substr(0, at);
+        if (mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+} // namespace
+
+void SetSandboxRoot(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_PathLock);
+    g_SandboxRoot = path;
+}
+
+std::string GetSandboxRoot()
+{
+    std::lock_guard<std::mutex> lock(g_PathLock);
+    if (g_SandboxRoot.empty())
+        g_SandboxRoot = DefaultSandboxRoot();
+    return g_SandboxRoot;
+}
+
+void SetBundlePath(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_PathLock);
+    g_BundlePath = path;
+}
+
+std::string GetBundlePath()
+{
+    std::lock_guard<std::mutex> lock(g_PathLock);
+    if (g_BundlePath.empty())
+    {
+        const char* env = std::getenv("VELTO_BUNDLE_PATH");
+        g_BundlePath = env && *env ? env : ExecutableFolder();
+    }
+    return g_BundlePath;
+}
+
+std::string SearchPathForDirectory(SearchPathDirectory directory)
+{
+    std::string root = GetSandboxRoot();
+    std::string path;
+    switch (directory)
+    {
+        case SearchPathDirectory::Documents: path = root + "/Documents"; break;
+        case SearchPathDirectory::Library: path = root + "/Library"; break;
+        case SearchPathDirectory::Caches: path = root + "/Library/Caches"; break;
+    }
+    return MakeFolders(path) ? path : std::string();
+}
+
+uint64_t AbsoluteTime()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_TickLock);
+        if (g_TickSource)
+            return g_TickSource();
+    }
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+}
+
+TimebaseInfo GetTimebaseInfo()
+{
+    return TimebaseInfo{1, 1};
+}
+
+void SetTickSource(std::function<uint64_t()> source)
+{
+    std::lock_guard<std::mutex> lock(g_TickLock);
+    g_TickSource = std::move(source);
+}
+
+int ProcessorCount()
+{
+    int forced = g_ProcessorOverride.load(std::memory_order_relaxed);
+    if (forced > 0)
+        return forced;
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? static_cast<int>(online) : 1;
+}
+
+void SetProcessorCountOverride(int count)
+{
+    g_ProcessorOverride.store(count, std::memory_order_relaxed);
+}
+} // namespace HostFoundation

@@ -1,0 +1,40 @@
+#pragma once
+// Stand-in for the few Foundation and kernel services the engine's platform
+// layer asks for: the application bundle, the sandbox folders, the monotonic
+// tick counter and the processor count. Headless and deterministic by default;
+// every source can be replaced by tests.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace HostFoundation
+{
+/// Root of the simulated application sandbox. It holds "Documents" and
+/// "Library" (with "Library/Caches"). Defaults to $VELTO_SANDBOX_ROOT, else
+/// "$HOME/.velto-sandbox". Set it before the engine asks for a folder.
+void SetSandboxRoot(const std::string& path);
+std::string GetSandboxRoot();
+
+/// The application bundle: the folder that holds "Data". Defaults to
+/// $VELTO_BUNDLE_PATH, else the folder of the running executable.
+void SetBundlePath(const std::string& path);
+std::string GetBundlePath();
+
+enum class SearchPathDirectory { Documents, Library, Caches };
+/// The sandbox folder of that kind, created on first request; empty when it
+/// cannot be created.
+std::string SearchPathForDirectory(SearchPathDirectory directory);
+
+/// Monotonic ticks and their timebase (seconds = ticks * numer / denom / 1e9).
+struct TimebaseInfo { uint32_t numer; uint32_t denom; };
+uint64_t AbsoluteTime();
+TimebaseInfo GetTimebaseInfo();
+/// Replaces the tick source (tests drive a virtual clock); an empty function
+/// restores CLOCK_MONOTONIC. The timebase of a replaced source is 1/1 (ns).
+void SetTickSource(std::function<uint64_t()> source);
+
+/// Online processors; a positive override (tests) replaces the kernel's answer.
+int ProcessorCount();
+void SetProcessorCountOverride(int count);
+} // namespace HostFoundation

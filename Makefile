@@ -1,0 +1,45 @@
+# The two everyday commands are `make play` and `make test`; both install any
+# missing Debian packages first (see packages.txt).
+
+BUILD_TYPE ?= RelWithDebInfo
+SANITIZE   ?=
+JOBS       ?= $(shell nproc)
+ifeq ($(SANITIZE),)
+BUILD_DIR  ?= build
+else
+BUILD_DIR  ?= build-san-$(subst $(comma),-,$(SANITIZE))
+endif
+comma := ,
+
+CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DVELTO_SANITIZE=$(SANITIZE)
+
+.PHONY: all packages configure build play test bench fuzz clean
+
+all: build
+
+packages:
+	@tools/install-packages
+
+configure: packages
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) > $(BUILD_DIR).configure.log 2>&1 || (cat $(BUILD_DIR).configure.log; exit 1)
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+play: build
+	@$(BUILD_DIR)/bin/player
+
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: build
+	@tools/run-benchmarks $(BUILD_DIR)
+
+fuzz: packages
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTO_FUZZ=ON \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ > build-fuzz.configure.log 2>&1 || (cat build-fuzz.configure.log; exit 1)
+	@cmake --build build-fuzz -j $(JOBS)
+	@tools/run-fuzzers build-fuzz
+
+clean:
+	rm -rf build build-san-* build-fuzz *.configure.log

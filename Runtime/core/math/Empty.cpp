@@ -1,0 +1,1 @@
+// Placeholder so the math library exists before it has sources.

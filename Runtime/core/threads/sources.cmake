@@ -1,0 +1,5 @@
+list(APPEND CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/Mutex.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Semaphore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/MainThread.cpp
+)

@@ -1,0 +1,66 @@
+#include "Runtime/platform/ios/PlatformServices.h"
+
+#include "Host/Foundation/HostFoundation.h"
+
+#include <mutex>
+
+namespace
+{
+std::mutex g_Lock;
+bool g_HaveBundlePath = false;
+std::string g_BundlePath;
+bool g_HaveOrigin = false;
+uint64_t g_OriginTicks = 0;
+} // namespace
+
+std::string GetApplicationBundlePath()
+{
+    std::lock_guard<std::mutex> lock(g_Lock);
+    if (!g_HaveBundlePath)
+    {
+        g_BundlePath = HostFoundation::GetBundlePath();
+        g_HaveBundlePath = true;
+    }
+    return g_BundlePath;
+}
+
+std::string GetDocumentsFolder()
+{
+    return HostFoundation::SearchPathForDirectory(HostFoundation::SearchPathDirectory::Documents);
+}
+
+std::string GetLibraryFolder()
+{
+    return HostFoundation::SearchPathForDirectory(HostFoundation::SearchPathDirectory::Library);
+}
+
+std::string GetCachesFolder()
+{
+    return HostFoundation::SearchPathForDirectory(HostFoundation::SearchPathDirectory::Caches);
+}
+
+int GetProcessorCount()
+{
+    return HostFoundation::ProcessorCount();
+}
+
+double GetTimeSinceStartup()
+{
+    uint64_t now = HostFoundation::AbsoluteTime();
+    std::lock_guard<std::mutex> lock(g_Lock);
+    if (!g_HaveOrigin)
+    {
+        g_OriginTicks = now;
+        g_HaveOrigin = true;
+    }
+    HostFoundation::TimebaseInfo timebase = HostFoundation::GetTimebaseInfo();
+    double ticks = static_cast<double>(now - g_OriginTicks);
+    return ticks * timebase.numer / timebase.denom * 1e-9;
+}
+
+void ResetPlatformServicesForTests()
+{
+    std::lock_guard<std::mutex> lock(g_Lock);
+    g_HaveBundlePath = false;
+    g_HaveOrigin = false;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The platform services the engine core asks of the application shell:
+// sandbox folders, the bundle, the processor count and the start-up clock.
+
+#include <string>
+
+/// The application bundle's path, asked of the platform once and kept.
+std::string GetApplicationBundlePath();
+/// The user's Documents, Library and Caches folders; empty when there is none.
+std::string GetDocumentsFolder();
+std::string GetLibraryFolder();
+std::string GetCachesFolder();
+/// Number of processors of the device; at least 1.
+int GetProcessorCount();
+/// Seconds since the first call, from the monotonic tick counter.
+double GetTimeSinceStartup();
+/// Forgets the kept bundle path and the clock's origin (tests only).
+void ResetPlatformServicesForTests();
