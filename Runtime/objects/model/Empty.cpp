@@ -1,0 +1,1 @@
+// Placeholder so the objects library exists before it has sources.
