@@ -7,7 +7,7 @@ namespace
 std::atomic<pthread_t> g_MainThread{pthread_self()};
 } // namespace
 
-ThreadHandle CurrentThreadHandle()
+PlatformThreadHandle CurrentThreadHandle()
 {
     return pthread_self();
 }

@@ -3,10 +3,10 @@
 
 #include <pthread.h>
 
-using ThreadHandle = pthread_t;
+using PlatformThreadHandle = pthread_t;
 
 /// The platform handle of the calling thread.
-ThreadHandle CurrentThreadHandle();
+PlatformThreadHandle CurrentThreadHandle();
 /// Stores the calling thread as the main thread. Runs when the program loads;
 /// tests that run on another thread may call it again.
 void RegisterMainThread();

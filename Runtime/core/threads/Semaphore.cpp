@@ -2,7 +2,6 @@
 
 #include "Runtime/core/utilities/LogReport.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -27,15 +26,10 @@ Semaphore::~Semaphore()
 
 void Semaphore::Create()
 {
-    m_NextTicket = 0;
-    m_ServedUpTo = 0;
+    m_Count = 0;
+    m_FirstWaiter = nullptr;
+    m_LastWaiter = nullptr;
     int result = pthread_mutex_init(&m_Lock, nullptr);
-    if (result == 0)
-    {
-        result = pthread_cond_init(&m_Wake, nullptr);
-        if (result != 0)
-            pthread_mutex_destroy(&m_Lock);
-    }
     m_Created = result == 0;
     if (!m_Created)
         ReportSemaphoreFailure("open", result);
@@ -45,11 +39,10 @@ void Semaphore::Destroy()
 {
     if (!m_Created)
         return;
-    int result = pthread_cond_destroy(&m_Wake);
-    int lockResult = pthread_mutex_destroy(&m_Lock);
+    int result = pthread_mutex_destroy(&m_Lock);
     m_Created = false;
-    if (result != 0 || lockResult != 0)
-        ReportSemaphoreFailure("close", result != 0 ? result : lockResult);
+    if (result != 0)
+        ReportSemaphoreFailure("close", result);
 }
 
 void Semaphore::Signal()
@@ -60,10 +53,20 @@ void Semaphore::Signal()
         return;
     }
     pthread_mutex_lock(&m_Lock);
-    ++m_ServedUpTo;
+    int result = 0;
+    if (Waiter* waiter = m_FirstWaiter)
+    {
+        m_FirstWaiter = waiter->next;
+        if (!m_FirstWaiter)
+            m_LastWaiter = nullptr;
+        waiter->signalled = true;
+        result = pthread_cond_signal(&waiter->wake);
+    }
+    else
+    {
+        ++m_Count;
+    }
     pthread_mutex_unlock(&m_Lock);
-    // Every waiter checks its own ticket; only the oldest unserved one passes.
-    int result = pthread_cond_broadcast(&m_Wake);
     if (result != 0)
         ReportSemaphoreFailure("post to", result);
 }
@@ -76,13 +79,33 @@ void Semaphore::WaitForSignal()
         return;
     }
     pthread_mutex_lock(&m_Lock);
-    uint64_t ticket = m_NextTicket++;
-    int result = 0;
-    while (ticket >= m_ServedUpTo && result == 0)
-        result = pthread_cond_wait(&m_Wake, &m_Lock);
-    pthread_mutex_unlock(&m_Lock);
+    if (m_Count > 0)
+    {
+        --m_Count;
+        pthread_mutex_unlock(&m_Lock);
+        return;
+    }
+    Waiter self;
+    int result = pthread_cond_init(&self.wake, nullptr);
     if (result != 0)
+    {
+        pthread_mutex_unlock(&m_Lock);
         ReportSemaphoreFailure("wait on", result);
+        return;
+    }
+    self.signalled = false;
+    self.next = nullptr;
+    if (m_LastWaiter)
+        m_LastWaiter->next = &self;
+    else
+        m_FirstWaiter = &self;
+    m_LastWaiter = &self;
+    // The node stays queued until a signal takes it out, so a spurious wake-up
+    // simply waits again.
+    while (!self.signalled)
+        pthread_cond_wait(&self.wake, &m_Lock);
+    pthread_mutex_unlock(&m_Lock);
+    pthread_cond_destroy(&self.wake);
 }
 
 void Semaphore::Reset()
@@ -95,6 +118,6 @@ void Semaphore::Reset()
     // Signals nobody has taken are dropped; threads already waiting keep
     // their place in line.
     pthread_mutex_lock(&m_Lock);
-    m_ServedUpTo = std::min(m_ServedUpTo, m_NextTicket);
+    m_Count = 0;
     pthread_mutex_unlock(&m_Lock);
 }

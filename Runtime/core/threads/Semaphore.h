@@ -1,6 +1,7 @@
 #pragma once
 // A counting semaphore that wakes its waiters in FIFO order. POSIX semaphores
-// promise no order, so waiters take numbered tickets and are served by number.
+// promise no order, so each waiter queues a node of its own and a signal hands
+// itself to the oldest node; only that one thread is woken.
 
 #include <pthread.h>
 #include <cstdint>
@@ -24,9 +25,16 @@ private:
     void Create();
     void Destroy();
 
+    struct Waiter
+    {
+        pthread_cond_t wake;
+        bool signalled;
+        Waiter* next;
+    };
+
     pthread_mutex_t m_Lock;
-    pthread_cond_t m_Wake;
-    uint64_t m_NextTicket;  // the ticket the next waiter takes
-    uint64_t m_ServedUpTo;  // tickets below this may pass
+    uint64_t m_Count;       // signals nobody has taken yet
+    Waiter* m_FirstWaiter;  // oldest waiter, served first
+    Waiter* m_LastWaiter;
     bool m_Created;
 };

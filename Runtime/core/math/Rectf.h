@@ -1,0 +1,29 @@
+#pragma once
+// An axis-aligned rectangle: x, y of its minimum corner, then width and height.
+
+#include "Runtime/core/math/Vector2f.h"
+
+class Rectf
+{
+public:
+    float x, y, width, height;
+
+    Rectf() = default;
+    constexpr Rectf(float inX, float inY, float inWidth, float inHeight)
+        : x(inX), y(inY), width(inWidth), height(inHeight) {}
+
+    constexpr float GetXMin() const { return x; }
+    constexpr float GetYMin() const { return y; }
+    constexpr float GetXMax() const { return x + width; }
+    constexpr float GetYMax() const { return y + height; }
+    constexpr Vector2f GetPosition() const { return Vector2f(x, y); }
+    constexpr Vector2f GetSize() const { return Vector2f(width, height); }
+    constexpr Vector2f GetCenter() const { return Vector2f(x + width * 0.5f, y + height * 0.5f); }
+    constexpr bool IsEmpty() const { return width <= 0.0f || height <= 0.0f; }
+
+    constexpr bool operator==(const Rectf& r) const
+    {
+        return x == r.x && y == r.y && width == r.width && height == r.height;
+    }
+    constexpr bool operator!=(const Rectf& r) const { return !(*this == r); }
+};

@@ -1,0 +1,110 @@
+#include "Runtime/core/memory/AllocationRecord.h"
+
+#include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/threads/Mutex.h"
+#include "Runtime/core/utilities/LogReport.h"
+
+#include <map>
+#include <new>
+
+namespace
+{
+// Map nodes are counted under MemoryProfiler, the map itself under NewDelete.
+template <class T>
+struct RecordNodeAllocator
+{
+    using value_type = T;
+    RecordNodeAllocator() = default;
+    template <class U>
+    RecordNodeAllocator(const RecordNodeAllocator<U>&)
+    {
+    }
+    T* allocate(size_t count)
+    {
+        void* memory = AllocateLabelled(count * sizeof(T), alignof(T), kMemMemoryProfiler, kAllocateOptionNone,
+                                        __FILE__, __LINE__);
+        if (memory == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* ptr, size_t) { FreeLabelled(ptr, kMemMemoryProfiler); }
+    template <class U>
+    bool operator==(const RecordNodeAllocator<U>&) const
+    {
+        return true;
+    }
+};
+
+using RecordMap = std::map<uintptr_t, AllocationRecord, std::less<uintptr_t>,
+                           RecordNodeAllocator<std::pair<const uintptr_t, AllocationRecord>>>;
+
+RecordMap* g_Records = nullptr;
+
+// Made on first use and never destroyed: records may be touched by static
+// initialisers and destructors in any order.
+Mutex& RecordsMutex()
+{
+    alignas(Mutex) static unsigned char storage[sizeof(Mutex)];
+    static Mutex* mutex = new (storage) Mutex();
+    return *mutex;
+}
+} // namespace
+
+void RegisterAllocationRecord(uintptr_t key, int size, const void* owner, const char* file, int line)
+{
+    Mutex::AutoLock lock(RecordsMutex());
+    if (g_Records == nullptr)
+        g_Records = new RecordMap();
+    auto found = g_Records->find(key);
+    if (found != g_Records->end())
+    {
+        const AllocationRecord& old = found->second;
+        std::string message =
+            FormatString("allocation 0x%p already registered @ %s:l%d size %d; now calling from %s:l%d size %d?",
+                         reinterpret_cast<void*>(key), old.file ? old.file : "", old.line, old.size,
+                         file ? file : "", line, size);
+        ReportLogEntry(message.c_str(), 0, "", 1134, kLogModeError, 0, 0);
+        return;
+    }
+    const void* recordOwner = owner ? owner : reinterpret_cast<const void*>(key);
+    g_Records->emplace(key, AllocationRecord{key, size, recordOwner, file, line});
+}
+
+void UnregisterAllocationRecord(uintptr_t key)
+{
+    if (key == 0)
+        return;
+    Mutex::AutoLock lock(RecordsMutex());
+    if (g_Records != nullptr)
+        g_Records->erase(key);
+}
+
+bool FindAllocationRecord(uintptr_t key, AllocationRecord& record)
+{
+    Mutex::AutoLock lock(RecordsMutex());
+    if (g_Records == nullptr)
+        return false;
+    auto found = g_Records->find(key);
+    if (found == g_Records->end())
+        return false;
+    record = found->second;
+    return true;
+}
+
+size_t GetAllocationRecordCount()
+{
+    Mutex::AutoLock lock(RecordsMutex());
+    return g_Records ? g_Records->size() : 0;
+}
+
+size_t GetAllocationRecordBytes()
+{
+    Mutex::AutoLock lock(RecordsMutex());
+    size_t total = 0;
+    if (g_Records != nullptr)
+    {
+        for (const auto& entry : *g_Records)
+            total += static_cast<size_t>(entry.second.size);
+    }
+    return total;
+}

@@ -1,0 +1,3 @@
+#include "Runtime/core/memory/DynamicHeapAllocator.h"
+
+template class DynamicHeapAllocator<LowLevelAllocator>;

@@ -1,0 +1,110 @@
+#include "Runtime/core/memory/StackAllocator.h"
+
+#include "Runtime/core/memory/LowLevelAllocator.h"
+#include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/utilities/LogReport.h"
+
+#include <cstring>
+
+StackAllocator::StackAllocator(size_t blockSize, const char* name)
+    : BaseAllocator(name), m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))),
+      m_BlockSize(m_Block ? blockSize : 0), m_Top(nullptr), m_LiveBytes(0), m_LiveCount(0)
+{
+}
+
+StackAllocator::~StackAllocator()
+{
+    while (m_Top != nullptr)
+        Pop();
+    LowLevelAllocator::Free(m_Block);
+}
+
+void StackAllocator::DestroyAttached(StackAllocator* stack)
+{
+    stack->~StackAllocator();
+    FreeLabelled(stack, kMemManager);
+}
+
+char* StackAllocator::AllocateOverflow(size_t total, size_t alignment)
+{
+    return static_cast<char*>(AllocateLabelled(total, alignment, kMemTempOverflow, kAllocateOptionNone, "", 61));
+}
+
+void StackAllocator::FreeOverflow(char* raw)
+{
+    FreeLabelled(raw, kMemTempOverflow);
+}
+
+// Overflow blocks sit at the top of the list, above every block in the stack.
+bool StackAllocator::ContainsOverflow(const void* ptr) const
+{
+    for (char* at = m_Top; at != nullptr && !IsInBlock(at); at = Previous(at))
+    {
+        if (at == ptr)
+            return true;
+    }
+    return false;
+}
+
+void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
+{
+    if (ptr == nullptr)
+        return Allocate(size, alignment);
+    if (alignment < sizeof(void*))
+        alignment = sizeof(void*);
+    if ((size | alignment) > kMaxRequest)
+        return nullptr;
+    size_t oldSize = SizeOf(ptr);
+    bool inBlock = IsInBlock(ptr);
+    bool aligned = reinterpret_cast<uintptr_t>(ptr) % alignment == 0;
+
+    if (inBlock && aligned && (size <= oldSize || ptr == m_Top))
+    {
+        // Room from ptr to the end of the block.
+        int64_t end = static_cast<int64_t>(AlignUp(reinterpret_cast<uintptr_t>(ptr) + oldSize, alignment) -
+                                           reinterpret_cast<uintptr_t>(m_Block));
+        if (static_cast<int64_t>(size) < static_cast<int64_t>(m_BlockSize) - end + static_cast<int64_t>(oldSize))
+        {
+            Word(ptr, 0) = (size << 1) | (Word(ptr, 0) & 1);
+            Count(static_cast<int64_t>(size) - static_cast<int64_t>(oldSize), 0);
+            return ptr;
+        }
+    }
+
+    char* raw = RawStart(ptr);
+    size_t header = static_cast<size_t>(static_cast<char*>(ptr) - raw);
+    if (inBlock || header % alignment != 0)
+    {
+        void* moved = Allocate(size, alignment);
+        if (moved == nullptr)
+            return nullptr;
+        std::memcpy(moved, ptr, oldSize < size ? oldSize : size);
+        Deallocate(ptr);
+        return moved;
+    }
+
+    // An overflow block is resized by the heap; its header moves with the data.
+    char* newRaw = static_cast<char*>(ReallocateLabelled(raw, AlignUp(header + size, alignment), alignment,
+                                                         kMemTempOverflow, kAllocateOptionNone, "", 102));
+    if (newRaw == nullptr)
+        return nullptr;
+    char* moved = newRaw + header;
+    Word(moved, 0) = size << 1;
+    Word(moved, 2) = reinterpret_cast<uintptr_t>(newRaw);
+    Count(static_cast<int64_t>(size) - static_cast<int64_t>(oldSize), 0);
+    if (ptr == m_Top)
+    {
+        m_Top = moved;
+        return moved;
+    }
+    for (char* at = m_Top; at != nullptr && !IsInBlock(at); at = Previous(at))
+    {
+        if (Previous(at) == ptr)
+        {
+            Word(at, 1) = reinterpret_cast<uintptr_t>(moved);
+            return moved;
+        }
+    }
+    ReportLogEntry("Allocation no found in temp allocation list", 0, __FILE__, __LINE__, kLogModeInternalError);
+    return moved;
+}

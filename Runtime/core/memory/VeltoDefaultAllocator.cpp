@@ -1,0 +1,3 @@
+#include "Runtime/core/memory/VeltoDefaultAllocator.h"
+
+template class VeltoDefaultAllocator<LowLevelAllocator>;

@@ -1,0 +1,148 @@
+#pragma once
+// The general heap: each block comes from the system heap with a header in front,
+// and an ownership map records which pointers this allocator handed out, so that
+// a block freed under the wrong label is still found by its owner.
+//
+// No lock: the map is updated with atomic bit operations and the statistics are
+// kept per thread (AllocatorCounters). A recursive mutex around every call was the
+// first version; under eight threads it serialised the whole engine on it.
+
+#include "Runtime/core/memory/AllocationHeader.h"
+#include "Runtime/core/memory/AllocatorCounters.h"
+#include "Runtime/core/memory/BaseAllocator.h"
+#include "Runtime/core/memory/LowLevelAllocator.h"
+#include "Runtime/core/memory/OwnershipMap.h"
+#include "Runtime/core/utilities/LogReport.h"
+
+#include <cstring>
+
+template <class LLAlloc>
+class VeltoDefaultAllocator : public BaseAllocator
+{
+public:
+    explicit VeltoDefaultAllocator(const char* name) : BaseAllocator(name) {}
+
+    void* Allocate(size_t size, size_t alignment) override;
+    void* Reallocate(void* ptr, size_t size, size_t alignment) override;
+    void Deallocate(void* ptr) override;
+    bool TryDeallocate(void* ptr) override;
+    bool Contains(const void* ptr) override { return m_Map.Test(ptr); }
+
+    size_t GetAllocatedBytes() override { return m_Counters.GetBytes(); }
+    size_t GetUsedBytesWithOverhead() override { return GetAllocatedBytes() + GetBookKeepingBytes(); }
+    size_t GetReservedBytes() override
+    {
+        return m_Counters.GetBytes() + m_Counters.GetCount() * AllocationHeader::kOverhead;
+    }
+    size_t GetPeakAllocatedBytes() override { return m_Counters.GetPeakBytes(); }
+    int GetAllocationCount() override { return static_cast<int>(m_Counters.GetCount()); }
+    size_t GetBookKeepingBytes()
+    {
+        return m_Counters.GetCount() * AllocationHeader::kOverhead + m_Map.GetTableBytes();
+    }
+
+    /// The requested size, read from the block's header.
+    size_t GetBlockSize(const void* ptr) override { return AllocationHeader::GetSize(ptr); }
+    void* GetBlockHeader(void* ptr) override { return ptr; }
+
+private:
+    // The ownership map needs block starts at least a granule apart; a data area of
+    // this much keeps the next raw block far enough away whatever the system heap does.
+    static constexpr size_t kMinDataSize = OwnershipMap::kGranule - AllocationHeader::kHeaderSize;
+
+    void Release(void* ptr)
+    {
+        m_Counters.Remove(AllocationHeader::GetSize(ptr));
+        LLAlloc::Free(AllocationHeader::GetRaw(ptr));
+    }
+    void ReportForeignPointer(const void* ptr)
+    {
+        ErrorString(FormatString("%s: pointer %p is not a live block of this allocator", m_Name, ptr));
+    }
+
+    OwnershipMap m_Map;
+    AllocatorCounters m_Counters;
+};
+
+template <class LLAlloc>
+void* VeltoDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment)
+{
+    size_t rawSize = AllocationHeader::RawSizeFor(size < kMinDataSize ? kMinDataSize : size, alignment);
+    if (rawSize == 0)
+        return nullptr;
+    void* raw = LLAlloc::Malloc(rawSize);
+    if (raw == nullptr)
+        return nullptr;
+    void* ptr = AllocationHeader::Write(raw, size, alignment);
+    if (!m_Map.Set(ptr))
+    {
+        LLAlloc::Free(raw);
+        return nullptr;
+    }
+    m_Counters.Add(size);
+    return ptr;
+}
+
+template <class LLAlloc>
+void VeltoDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
+{
+    if (ptr == nullptr)
+        return;
+    if (!m_Map.Clear(ptr))
+    {
+        ReportForeignPointer(ptr);
+        return;
+    }
+    Release(ptr);
+}
+
+template <class LLAlloc>
+bool VeltoDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
+{
+    if (!m_Map.Clear(ptr))
+        return false;
+    Release(ptr);
+    return true;
+}
+
+template <class LLAlloc>
+void* VeltoDefaultAllocator<LLAlloc>::Reallocate(void* ptr, size_t size, size_t alignment)
+{
+    if (ptr == nullptr)
+        return Allocate(size, alignment);
+    size_t rawSize = AllocationHeader::RawSizeFor(size < kMinDataSize ? kMinDataSize : size, alignment);
+    if (rawSize == 0)
+        return nullptr;
+    if (!m_Map.Clear(ptr))
+    {
+        ReportForeignPointer(ptr);
+        return nullptr;
+    }
+
+    size_t oldSize = AllocationHeader::GetSize(ptr);
+    size_t oldPadding = AllocationHeader::GetPadding(ptr);
+    size_t keep = oldSize < size ? oldSize : size;
+    // A block first made with a larger alignment may sit further in than the new
+    // padding allows; the resized raw block must still hold its data there.
+    if (rawSize < oldPadding + AllocationHeader::kHeaderSize + keep)
+        rawSize = oldPadding + AllocationHeader::kHeaderSize + keep;
+
+    char* raw = static_cast<char*>(LLAlloc::Realloc(AllocationHeader::GetRaw(ptr), rawSize));
+    if (raw == nullptr)
+    {
+        m_Map.Set(ptr);
+        return nullptr;
+    }
+    size_t newPadding = AllocationHeader::PaddingFor(raw, alignment);
+    if (newPadding != oldPadding)
+        std::memmove(raw + newPadding + AllocationHeader::kHeaderSize,
+                     raw + oldPadding + AllocationHeader::kHeaderSize, keep);
+    void* result = AllocationHeader::Write(raw, size, alignment);
+    if (!m_Map.Set(result))
+        ErrorString(FormatString("%s: could not record the resized block %p", m_Name, result));
+    m_Counters.Remove(oldSize);
+    m_Counters.Add(size);
+    return result;
+}
+
+extern template class VeltoDefaultAllocator<LowLevelAllocator>;

@@ -1,0 +1,239 @@
+#include "Runtime/core/utilities/FileUtilities.h"
+
+#include "Runtime/core/utilities/CurrentDirectory.h"
+#include "Runtime/core/utilities/File.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/PathNameUtility.h"
+#include "Runtime/core/utilities/WordUtility.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Opens for reading; a folder given where a file belongs is the caller's
+// mistake and is reported, a missing file is an answer and is not.
+FILE* OpenForReading(const std::string& path)
+{
+    FILE* handle = OpenFileWithMode(path, kFileModeRead);
+    if (!handle && DirectoryExists(path))
+        ErrorString("Cannot read " + path + ": it is a folder, not a file");
+    return handle;
+}
+
+// The size by seeking to the end; -1 when the stream cannot tell. Leaves the
+// stream at the start.
+int64_t MeasureAndRewind(FILE* handle)
+{
+    if (fseeko(handle, 0, SEEK_END) != 0)
+        return -1;
+    int64_t size = ftello(handle);
+    if (fseeko(handle, 0, SEEK_SET) != 0)
+        return -1;
+    return size;
+}
+
+bool StatAbsolute(const std::string& path, struct stat& info)
+{
+    return stat(MakeAbsolutePath(path).c_str(), &info) == 0;
+}
+
+bool IsDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+} // namespace
+
+int64_t FileSizeOf(const std::string& path)
+{
+    FILE* handle = OpenForReading(path);
+    if (!handle)
+        return 0;
+    int64_t size = fseeko(handle, 0, SEEK_END) == 0 ? ftello(handle) : -1;
+    std::fclose(handle);
+    return size;
+}
+
+bool ReadFileIntoBuffer(const std::string& path, void* buffer, size_t length)
+{
+    FILE* handle = OpenForReading(path);
+    if (!handle)
+        return false;
+    int64_t size = MeasureAndRewind(handle);
+    bool ok = false;
+    if (size < 0 || static_cast<uint64_t>(size) < length)
+    {
+        ErrorString(FormatString("File %s holds %lld bytes, fewer than the %zu asked for", path.c_str(),
+                                 static_cast<long long>(size), length));
+    }
+    else
+    {
+        size_t count = std::fread(buffer, 1, length, handle);
+        ok = count == length;
+        if (!ok)
+            ErrorString(FormatString("Reading file %s stopped after %zu of %zu bytes", path.c_str(), count, length));
+    }
+    std::fclose(handle);
+    return ok;
+}
+
+bool ReadFileToString(const std::string& path, std::string& text)
+{
+    FILE* handle = OpenForReading(path);
+    if (!handle)
+    {
+        text.clear();
+        return false;
+    }
+    int64_t size = MeasureAndRewind(handle);
+    bool ok = false;
+    if (size < 0)
+    {
+        ErrorString("Cannot measure file " + path);
+        text.clear();
+    }
+    else
+    {
+        text.resize(static_cast<size_t>(size));
+        size_t count = size > 0 ? std::fread(text.data(), 1, text.size(), handle) : 0;
+        ok = count == text.size();
+        if (!ok)
+        {
+            ErrorString(FormatString("Reading file %s stopped after %zu of %lld bytes", path.c_str(), count,
+                                     static_cast<long long>(size)));
+            text.clear();
+        }
+    }
+    std::fclose(handle);
+    return ok;
+}
+
+bool WriteBytesToFile(const void* bytes, size_t length, const std::string& path)
+{
+    File file;
+    if (!file.Open(path, kFileModeWrite, 0))
+        return false;
+    bool ok = file.Write(bytes, length);
+    file.Close();
+    return ok;
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat info;
+    return StatAbsolute(path, info) && S_ISREG(info.st_mode);
+}
+
+bool DirectoryExists(const std::string& path)
+{
+    struct stat info;
+    return StatAbsolute(path, info) && S_ISDIR(info.st_mode);
+}
+
+bool MakeDirectory(const std::string& path)
+{
+    std::string absolute = MakeAbsolutePath(path);
+    struct stat info;
+    if (stat(absolute.c_str(), &info) == 0)
+    {
+        if (S_ISREG(info.st_mode))
+            return false;
+        if (S_ISDIR(info.st_mode))
+            return true;
+    }
+    return mkdir(absolute.c_str(), 0755) == 0;
+}
+
+bool IsIgnoredDirectoryEntry(const char* name, size_t length)
+{
+    if (length == 0 || name[0] == '.')
+        return true;
+    if (length == 3 && StrICmp(name, "cvs") == 0)
+        return true;
+    if (name[length - 1] == '~')
+        return true;
+    return length >= 4 && StrICmp(name + length - 4, ".tmp") == 0;
+}
+
+bool ListDirectory(const std::string& path, std::set<std::string>& entries)
+{
+    DIR* directory = opendir(MakeAbsolutePath(path).c_str());
+    if (!directory)
+        return false;
+    while (dirent* entry = readdir(directory))
+    {
+        const char* name = entry->d_name;
+        if (IsDotOrDotDot(name) || IsIgnoredDirectoryEntry(name, std::strlen(name)))
+            continue;
+        entries.insert(JoinPath(path, name));
+    }
+    closedir(directory);
+    return true;
+}
+
+int RemovePathRecursive(const std::string& path)
+{
+    struct stat info;
+    if (int result = lstat(path.c_str(), &info); result != 0)
+        return result;
+    if (!S_ISDIR(info.st_mode))
+        return unlink(path.c_str());
+    DIR* directory = opendir(path.c_str());
+    if (!directory)
+        return -1;
+    while (dirent* entry = readdir(directory))
+    {
+        if (IsDotOrDotDot(entry->d_name))
+            continue;
+        if (int result = RemovePathRecursive(JoinPath(path, entry->d_name)); result != 0)
+        {
+            closedir(directory);
+            return result;
+        }
+    }
+    closedir(directory);
+    return rmdir(path.c_str());
+}
+
+bool RemovePath(const std::string& path)
+{
+    if (path.empty())
+    {
+        ErrorString("Refusing to remove an empty path");
+        return false;
+    }
+    return RemovePathRecursive(MakeAbsolutePath(path)) == 0;
+}
+
+bool RenamePath(const std::string& from, const std::string& to)
+{
+    return std::rename(MakeAbsolutePath(from).c_str(), MakeAbsolutePath(to).c_str()) == 0;
+}
+
+bool IsPathLocked(const std::string& path)
+{
+    if (DirectoryExists(path))
+    {
+        std::set<std::string> entries;
+        if (!ListDirectory(path, entries))
+            return false;
+        for (const std::string& entry : entries)
+        {
+            if (IsPathLocked(entry))
+                return true;
+        }
+        return false;
+    }
+    if (!FileExists(path))
+        return false;
+    File file;
+    if (!file.Open(path, kFileModeRead, 0))
+        return true;
+    bool locked = !file.Lock(true, false);
+    if (!locked)
+        file.Unlock();
+    file.Close();
+    return locked;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Shared by the benchmark programs: a console reporter that remembers each
+// run's adjusted real time, so main() can print ratios against a baseline
+// measured in the same run.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    /// The run's time per iteration, 0 when it did not run (filtered out).
+    double Time(const std::string& name) const
+    {
+        auto found = m_Times.find(name);
+        return found != m_Times.end() ? found->second : 0.0;
+    }
+
+private:
+    std::map<std::string, double> m_Times;
+};
+
+/// value / baseline, 0 when the baseline did not run.
+inline double Ratio(double value, double baseline)
+{
+    return baseline > 0.0 ? value / baseline : 0.0;
+}
