@@ -1,9 +1,14 @@
 // Cost of labelled allocation. Each iteration allocates a batch of blocks from
-// one fixed size mix (16 B to 4 KiB, most of them small), writes a byte into each
-// and frees them newest first, the way scratch memory is used. The baseline is
-// glibc malloc and free on the same mix in the same run, on 1 and 8 threads:
-// the general heap (label Default) against it, and the per-thread temporary
-// stack (label TempAlloc) against it.
+// one fixed size mix (16 B to 4 KiB, log-uniform), writes a byte into each and
+// frees them newest first, the way scratch memory is used. The baseline is glibc
+// malloc and free on the same mix in the same run, on 1 and 8 threads: the
+// general heap (label Default) against it, and the per-thread temporary stack
+// (label TempAlloc) against it. Every thread attaches to the memory manager as
+// engine threads do.
+//
+// The general heap is glibc underneath plus a header, an ownership record and
+// per-thread statistics for every block, so it cannot beat the baseline; the
+// ratio shows what that bookkeeping costs on top of glibc's thread cache.
 
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/threads/MainThread.h"
@@ -62,8 +67,9 @@ void RunBatches(benchmark::State& state, Allocate allocate, Free free)
         {
             size_t size = mix[(at + i) % kMixSize];
             auto* block = static_cast<char*>(allocate(size));
-            // Escapes, so the compiler cannot drop a malloc and free pair.
-            benchmark::DoNotOptimize(block);
+            // Escapes, so the compiler cannot drop a malloc and free pair. The
+            // read-only form: the read-write one is miscompiled by some GCC versions.
+            benchmark::DoNotOptimize(static_cast<const char*>(block));
             block[0] = 1;
             blocks[i] = block;
         }

@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-using UInt8 = std::uint8_t;
-using UInt32 = std::uint32_t;
+#include "Runtime/core/utilities/BaseTypes.h"
 
 class ColorRGBA32
 {

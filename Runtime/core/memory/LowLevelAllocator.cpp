@@ -13,13 +13,6 @@ void* Finish(void* raw, size_t size)
 }
 } // namespace
 
-void* LowLevelAllocator::Malloc(size_t size)
-{
-    if (size > kMaxRequest)
-        return nullptr;
-    return Finish(std::malloc(size + kPrefixSize), size);
-}
-
 void* LowLevelAllocator::Calloc(size_t count, size_t size)
 {
     if (size != 0 && count > kMaxRequest / size)
@@ -35,12 +28,6 @@ void* LowLevelAllocator::Realloc(void* ptr, size_t size)
     if (size > kMaxRequest)
         return nullptr;
     return Finish(std::realloc(static_cast<char*>(ptr) - kPrefixSize, size + kPrefixSize), size);
-}
-
-void LowLevelAllocator::Free(void* ptr)
-{
-    if (ptr != nullptr)
-        std::free(static_cast<char*>(ptr) - kPrefixSize);
 }
 
 size_t LowLevelAllocator::GetSize(const void* ptr)

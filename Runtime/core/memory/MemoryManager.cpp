@@ -46,8 +46,8 @@ T* CreateInStaticArea(Args&&... args)
     return new (memory) T(static_cast<Args&&>(args)...);
 }
 
-// Text built without the heap, so that reporting a failed allocation cannot fail
-// the same way.
+// The report's text lives in temporary memory or, failing that, inside the object
+// itself, so that reporting a failed allocation cannot fail the same way.
 class ReportText
 {
 public:
@@ -87,7 +87,6 @@ public:
             m_Length += static_cast<size_t>(written) < room ? static_cast<size_t>(written) : room - 1;
     }
     const char* c_str() const { return m_Data; }
-    size_t length() const { return m_Length; }
 
 private:
     char* m_Data;
@@ -342,12 +341,26 @@ void MemoryManager::AttachThread(size_t stackSize)
     temp->AttachThread(new (memory) StackAllocator(stackSize != 0 ? stackSize : defaultSize, "ALLOC_TEMP_THREAD"));
 }
 
-void MemoryManager::DetachThread()
+template <class Visit>
+void MemoryManager::ForEachRegistered(Visit visit)
 {
+    // The main thread's detach may empty the list while another thread walks it.
     int count = m_AllocatorCount.load(std::memory_order_acquire);
     for (int i = 0; i < count; ++i)
-        m_Allocators[i].load(std::memory_order_relaxed)->DetachThread();
-    if (TempAllocator* temp = m_TempAllocator.load(std::memory_order_acquire))
+    {
+        if (BaseAllocator* allocator = m_Allocators[i].load(std::memory_order_relaxed))
+            visit(allocator);
+    }
+}
+
+void MemoryManager::DetachThread()
+{
+    ForEachRegistered([](BaseAllocator* allocator) { allocator->DetachThread(); });
+    // A thread that ends after the exit took the allocators down still gives its stack back.
+    TempAllocator* temp = m_TempAllocator.load(std::memory_order_acquire);
+    if (temp == nullptr)
+        temp = m_RetiredTempAllocator.load(std::memory_order_acquire);
+    if (temp != nullptr)
         temp->DetachThread();
     AllocatorCounters::ReleaseThreadSlot();
 
@@ -359,6 +372,7 @@ void MemoryManager::DetachThread()
                                  std::memory_order_release);
     // The allocators leave the label table but are not torn down: blocks freed
     // later by static destructors still find their owner instead of leaking.
+    int count = m_AllocatorCount.load(std::memory_order_acquire);
     int retired = m_RetiredCount.load(std::memory_order_relaxed);
     for (int i = count - 1; i >= 0 && retired < kMaxAllocators; --i)
         m_Retired[retired++].store(m_Allocators[i].exchange(nullptr, std::memory_order_relaxed),
@@ -372,9 +386,7 @@ void MemoryManager::EndOfFrame(bool shutdown)
 {
     if (TempAllocator* temp = m_TempAllocator.load(std::memory_order_acquire))
         temp->EndOfFrame(shutdown);
-    int count = m_AllocatorCount.load(std::memory_order_acquire);
-    for (int i = 0; i < count; ++i)
-        m_Allocators[i].load(std::memory_order_relaxed)->EndOfFrame(shutdown);
+    ForEachRegistered([shutdown](BaseAllocator* allocator) { allocator->EndOfFrame(shutdown); });
 }
 
 size_t MemoryManager::GetTotalAllocatedMemory()
@@ -382,9 +394,7 @@ size_t MemoryManager::GetTotalAllocatedMemory()
     size_t total = 0;
     if (TempAllocator* temp = m_TempAllocator.load(std::memory_order_acquire))
         total += temp->GetAllocatedBytes();
-    int count = m_AllocatorCount.load(std::memory_order_acquire);
-    for (int i = 0; i < count; ++i)
-        total += m_Allocators[i].load(std::memory_order_relaxed)->GetAllocatedBytes();
+    ForEachRegistered([&total](BaseAllocator* allocator) { total += allocator->GetAllocatedBytes(); });
     return total;
 }
 
@@ -393,9 +403,7 @@ size_t MemoryManager::GetTotalReservedMemory()
     size_t total = 0;
     if (TempAllocator* temp = m_TempAllocator.load(std::memory_order_acquire))
         total += temp->GetReservedBytes();
-    int count = m_AllocatorCount.load(std::memory_order_acquire);
-    for (int i = 0; i < count; ++i)
-        total += m_Allocators[i].load(std::memory_order_relaxed)->GetReservedBytes();
+    ForEachRegistered([&total](BaseAllocator* allocator) { total += allocator->GetReservedBytes(); });
     return total;
 }
 
@@ -438,13 +446,10 @@ size_t MemoryManager::FormatMemoryOverview(char* buffer, size_t capacity)
     };
     buffer[0] = '\0';
     append("%s", "Memory overview\n\n");
-    int count = m_AllocatorCount.load(std::memory_order_acquire);
-    for (int i = 0; i < count; ++i)
-    {
-        BaseAllocator* allocator = m_Allocators[i].load(std::memory_order_relaxed);
+    ForEachRegistered([&append](BaseAllocator* allocator) {
         append("\n[ %s ] used: %zuB | peak: %zuB | reserved: %zuB \n", allocator->GetName(),
                allocator->GetAllocatedBytes(), allocator->GetPeakAllocatedBytes(), allocator->GetReservedBytes());
-    }
+    });
     return length;
 }
 

@@ -117,6 +117,8 @@ private:
     void* AllocationFailed(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
     size_t FormatMemoryOverview(char* buffer, size_t capacity);
     void RegisterAllocator(BaseAllocator* allocator);
+    template <class Visit>
+    void ForEachRegistered(Visit visit);
     void PointAllLabelsAt(BaseAllocator* allocator);
     BaseAllocator* FindOwner(const void* ptr);
 

@@ -59,16 +59,6 @@ std::atomic<uint8_t>* OwnershipMap::FindOrCreateGranule(uintptr_t address)
     return leaf ? &leaf->granules[LeafIndex(address)] : nullptr;
 }
 
-bool OwnershipMap::Set(const void* ptr)
-{
-    uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
-    std::atomic<uint8_t>* granule = FindOrCreateGranule(address);
-    if (granule == nullptr || granule->load(std::memory_order_relaxed) != 0)
-        return false;
-    granule->store(Mark(address), std::memory_order_release);
-    return true;
-}
-
 bool OwnershipMap::IsGranuleTaken(const void* ptr) const
 {
     std::atomic<uint8_t>* granule = Lookup(reinterpret_cast<uintptr_t>(ptr) & ~uintptr_t(15));

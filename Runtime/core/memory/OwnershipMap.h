@@ -34,7 +34,17 @@ public:
     /// ptr must be 16-byte aligned. False when it is not, when the address is out
     /// of range, when a table could not be made, or when another live block starts
     /// in the same granule (IsGranuleTaken tells).
-    bool Set(const void* ptr);
+    bool Set(const void* ptr)
+    {
+        uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+        std::atomic<uint8_t>* granule = Lookup(address);
+        if (granule == nullptr && (granule = FindOrCreateGranule(address)) == nullptr)
+            return false;
+        if (granule->load(std::memory_order_relaxed) != 0)
+            return false;
+        granule->store(Mark(address), std::memory_order_release);
+        return true;
+    }
     /// True when ptr was registered; it no longer is. A plain load and store: only
     /// the block's owner frees it. The check still catches a block freed twice, or a
     /// pointer that was never handed out.

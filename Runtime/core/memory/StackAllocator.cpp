@@ -10,12 +10,14 @@ StackAllocator::StackAllocator(size_t blockSize, const char* name)
     : BaseAllocator(name), m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))),
       m_BlockSize(m_Block ? blockSize : 0), m_Top(nullptr), m_LiveBytes(0), m_LiveCount(0)
 {
+    VELTO_STACK_POISON(m_Block, m_BlockSize);
 }
 
 StackAllocator::~StackAllocator()
 {
     while (m_Top != nullptr)
         Pop();
+    VELTO_STACK_UNPOISON(m_Block, m_BlockSize);
     LowLevelAllocator::Free(m_Block);
 }
 
@@ -67,6 +69,10 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
         {
             Word(ptr, 0) = (size << 1) | (Word(ptr, 0) & 1);
             Count(static_cast<int64_t>(size) - static_cast<int64_t>(oldSize), 0);
+            if (size > oldSize)
+                VELTO_STACK_UNPOISON(static_cast<char*>(ptr) + oldSize, size - oldSize);
+            else
+                VELTO_STACK_POISON(static_cast<char*>(ptr) + size, oldSize - size);
             return ptr;
         }
     }

@@ -11,11 +11,23 @@
 // The header takes 24 bytes rounded up to the alignment: 32 for alignment 16.
 //
 // Only the owning thread calls it; other threads may read the statistics.
+//
+// Under AddressSanitizer the block's free space and freed data are poisoned, so
+// that reading scratch memory after its free is caught as it would be on the heap.
 
 #include "Runtime/core/memory/BaseAllocator.h"
 
 #include <atomic>
 #include <cstdint>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VELTO_STACK_POISON(address, size) ASAN_POISON_MEMORY_REGION((address), (size))
+#define VELTO_STACK_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION((address), (size))
+#else
+#define VELTO_STACK_POISON(address, size) ((void)(address), (void)(size))
+#define VELTO_STACK_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
 
 class StackAllocator final : public BaseAllocator
 {
@@ -77,10 +89,13 @@ private:
     void Pop()
     {
         char* top = m_Top;
+        size_t size = SizeOf(top);
         m_Top = Previous(top);
-        Count(-static_cast<int64_t>(SizeOf(top)), -1);
+        Count(-static_cast<int64_t>(size), -1);
         if (!IsInBlock(top))
             FreeOverflow(RawStart(top));
+        else
+            VELTO_STACK_POISON(RawStart(top), static_cast<size_t>(top + size - RawStart(top)));
     }
     void Count(int64_t bytes, int64_t count)
     {
@@ -114,7 +129,10 @@ inline void* StackAllocator::Allocate(size_t size, size_t alignment)
     char* raw;
     // An overflow block on top ends outside the block, so the next request overflows too.
     if (start - block < m_BlockSize && total < block + m_BlockSize - start)
+    {
         raw = reinterpret_cast<char*>(start);
+        VELTO_STACK_UNPOISON(raw, header + size);
+    }
     else if ((raw = AllocateOverflow(total, alignment)) == nullptr)
         return nullptr;
 
@@ -133,7 +151,10 @@ inline void StackAllocator::Deallocate(void* ptr)
         return;
     if (ptr != m_Top)
     {
+        // The header stays readable: the pop that reclaims the block reads it.
         Word(ptr, 0) |= 1;
+        if (IsInBlock(ptr))
+            VELTO_STACK_POISON(ptr, SizeOf(ptr));
         return;
     }
     do

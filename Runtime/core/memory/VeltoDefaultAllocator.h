@@ -3,8 +3,8 @@
 // and an ownership map records which pointers this allocator handed out, so that
 // a block freed under the wrong label is still found by its owner.
 //
-// No lock: the map is updated with atomic bit operations and the statistics are
-// kept per thread (AllocatorCounters). A recursive mutex around every call was the
+// No lock: the map is updated with plain atomic stores and the statistics are kept
+// per thread (AllocatorCounters). A recursive mutex around every call was the
 // first version; under eight threads it serialised the whole engine on it.
 
 #include "Runtime/core/memory/AllocationHeader.h"
@@ -46,8 +46,9 @@ public:
     void* GetBlockHeader(void* ptr) override { return ptr; }
 
 private:
-    // The ownership map needs block starts at least a granule apart; a data area of
-    // this much keeps the next raw block far enough away whatever the system heap does.
+    // The ownership map needs block starts at least a granule apart. With a data area
+    // of this much, the next raw block, which cannot overlap this one, starts at least
+    // a granule after this block's pointer, whatever the system heap does.
     static constexpr size_t kMinDataSize = OwnershipMap::kGranule - AllocationHeader::kHeaderSize;
 
     void Release(void* ptr)

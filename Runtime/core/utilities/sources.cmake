@@ -1,5 +1,6 @@
 list(APPEND CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/LogReport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EngineCore.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BlockPool.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BoolPrefs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp

@@ -140,6 +140,25 @@ TEST(StackAllocator, StatisticsCountHeaders)
     EXPECT_EQ(stack.GetUsedBytesWithOverhead(), 30u + 2 * StackAllocator::kHeaderSize);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+TEST(StackAllocator, SanitizerSeesOnlyLiveScratch)
+{
+    StackAllocator stack(kBlock, "test");
+    char* a = static_cast<char*>(stack.Allocate(100, 16));
+    char* b = static_cast<char*>(stack.Allocate(40, 16));
+    EXPECT_FALSE(__asan_address_is_poisoned(a + 99));
+    EXPECT_TRUE(__asan_address_is_poisoned(b + 64)) << "past the top";
+    stack.Deallocate(a);
+    EXPECT_TRUE(__asan_address_is_poisoned(a)) << "freed below the top";
+    EXPECT_FALSE(__asan_address_is_poisoned(b));
+    b = static_cast<char*>(stack.Reallocate(b, 1000, 16));
+    EXPECT_FALSE(__asan_address_is_poisoned(b + 999)) << "grown in place";
+    stack.Deallocate(b);
+    EXPECT_TRUE(__asan_address_is_poisoned(b));
+    EXPECT_EQ(stack.GetTop(), nullptr);
+}
+#endif
+
 TEST(TLSAllocator, OnlyOneInstanceIsAllowed)
 {
     ASSERT_NE(GetMemoryManager().GetTempAllocator(), nullptr) << "the manager holds the first";
