@@ -8,3 +8,4 @@ list(APPEND MATH_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/SkinningKernels.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VertexKernels.cpp
 )
+list(APPEND MATH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/AnimationCurve.cpp ${CMAKE_CURRENT_LIST_DIR}/Gradient.cpp)
