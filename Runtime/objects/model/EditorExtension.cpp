@@ -1,0 +1,3 @@
+#include "Runtime/objects/model/EditorExtension.h"
+
+IMPLEMENT_CLASS(EditorExtension)

@@ -1,1 +1,0 @@
-// Placeholder so the objects library exists before it has sources.

@@ -1,0 +1,27 @@
+#include "Runtime/objects/model/GameClockInterface.h"
+
+namespace
+{
+GameClockInterface g_DefaultClock;
+GameClockInterface* g_Clock;
+} // namespace
+
+double GameClockInterface::GetCurTime() const
+{
+    return 0.0;
+}
+
+int GameClockInterface::GetFrameCount() const
+{
+    return 0;
+}
+
+void SetGameClock(GameClockInterface* clock)
+{
+    g_Clock = clock;
+}
+
+GameClockInterface& GetGameClock()
+{
+    return g_Clock ? *g_Clock : g_DefaultClock;
+}

@@ -1,0 +1,53 @@
+#include "Runtime/objects/model/ScriptingBridgeInterface.h"
+
+#include <atomic>
+
+namespace
+{
+ScriptingBridgeInterface g_DefaultBridge;
+std::atomic<ScriptingBridgeInterface*> g_Bridge{nullptr};
+} // namespace
+
+ScriptingGCHandle ScriptingBridgeInterface::CreateGCHandlePinned(ScriptingObjectPtr)
+{
+    return 0;
+}
+
+void ScriptingBridgeInterface::FreeGCHandle(ScriptingGCHandle)
+{
+}
+
+void ScriptingBridgeInterface::SetWrapperCachedPtr(ScriptingObjectPtr, Object*)
+{
+}
+
+int ScriptingBridgeInterface::GetScriptExecutionOrder(Object&)
+{
+    return 0;
+}
+
+void SetScriptingBridge(ScriptingBridgeInterface* bridge)
+{
+    g_Bridge.store(bridge, std::memory_order_release);
+}
+
+ScriptingBridgeInterface& GetScriptingBridge()
+{
+    ScriptingBridgeInterface* bridge = g_Bridge.load(std::memory_order_acquire);
+    return bridge ? *bridge : g_DefaultBridge;
+}
+
+ScriptingGCHandle CreateScriptingGCHandlePinned(ScriptingObjectPtr managedObject)
+{
+    return GetScriptingBridge().CreateGCHandlePinned(managedObject);
+}
+
+void FreeScriptingGCHandle(ScriptingGCHandle handle)
+{
+    GetScriptingBridge().FreeGCHandle(handle);
+}
+
+void SetScriptingWrapperCachedPtr(ScriptingObjectPtr wrapper, Object* native)
+{
+    GetScriptingBridge().SetWrapperCachedPtr(wrapper, native);
+}

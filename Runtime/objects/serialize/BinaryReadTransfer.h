@@ -1,0 +1,155 @@
+#pragma once
+// Reads an object's fields as packed binary from a CachedReader: fixed-size
+// values in the stream's byte order (swapped under kSwapEndianess), counts as
+// 32-bit ints before strings, arrays and blobs. A count that cannot fit in
+// what is left of the object is refused before anything is allocated: it is
+// reported as corruption and the container stays empty.
+
+#include "Runtime/objects/serialize/CachedReader.h"
+#include "Runtime/objects/serialize/SwapEndianBytes.h"
+#include "Runtime/objects/serialize/TransferBase.h"
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+
+class BinaryReadTransfer : public TransferBase
+{
+public:
+    explicit BinaryReadTransfer(TransferInstructionFlags flags = kNoTransferInstructionFlags) : TransferBase(flags) {}
+
+    static constexpr bool IsReading() { return true; }
+
+    CachedReader& GetCachedReader() { return m_Cache; }
+
+    template <class T>
+    void Transfer(T& data, const char*, TransferMetaFlags = kNoTransferFlags)
+    {
+        SerializeTraits<T>::Transfer(data, *this);
+    }
+    template <class T>
+    void TransferWithTypeString(T& data, const char*, const char*, TransferMetaFlags = kNoTransferFlags)
+    {
+        SerializeTraits<T>::Transfer(data, *this);
+    }
+
+    template <class T>
+    void TransferBasicData(T& data)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            // Any byte but 0 is true; a bool must never hold another bit pattern.
+            data = m_Cache.Read1() != 0;
+        }
+        else
+        {
+            m_Cache.Read(data);
+            if (ConvertEndianess())
+                SwapEndianBytes(data);
+        }
+    }
+
+    void TransferString(std::string& data);
+    template <class Container>
+    void TransferSTLStyleArray(Container& data, TransferMetaFlags = kNoTransferFlags);
+    template <class Container>
+    void TransferSTLStyleMap(Container& data, TransferMetaFlags = kNoTransferFlags);
+
+    /// Reads (file ID, path ID); under kReadWriteFromSerializedFile the pair is
+    /// turned into an instance ID, otherwise the first word is the instance ID.
+    void TransferPPtr(int& instanceID, const char* className);
+
+    /// Reads a blob's byte count; then TransferTypelessData reads (or, with null
+    /// data, skips) the bytes and aligns. A blob of 0 bytes reads nothing more.
+    void TransferTypeless(unsigned* byteSize, const char* name, TransferMetaFlags = kNoTransferFlags);
+    void TransferTypelessData(unsigned byteSize, void* copyData, TransferMetaFlags = kNoTransferFlags);
+
+    void ReadDirect(void* destination, size_t count) { m_Cache.Read(destination, count); }
+    void Align() { m_Cache.Align4(); }
+
+    /// The next array is served from the file's resource image of that group: the
+    /// stream holds its count and offset instead of its elements.
+    void EnableResourceImage(ResourceImageGroup group);
+    /// With an active resource image: reads size and offset and describes where
+    /// the data lies (true); otherwise reads nothing (false).
+    bool ReadStreamedResourceInfo(StreamedResourceInfo& info);
+
+private:
+    /// Reads a count and checks that count elements of at least minimumSize bytes
+    /// fit in the data left. On failure reports (once per reader) and gives 0.
+    SInt32 ReadCount(size_t minimumSize);
+    /// Reads the count and offset of an array kept in the resource image; the
+    /// image's bytes, or null (reported) when they are not there.
+    const unsigned char* ReadResourceImageRange(size_t elementSize, SInt32& count);
+
+    template <class T>
+    static constexpr size_t MinimumStreamSize()
+    {
+        if constexpr (SerializeTraits<T>::IsBasicType())
+            return sizeof(T);
+        else if constexpr (std::is_same_v<T, std::string>)
+            return 4;
+        else
+            return 1;
+    }
+
+    CachedReader m_Cache;
+    bool m_ResourceImageMode = false;
+};
+
+template <class Container>
+void BinaryReadTransfer::TransferSTLStyleArray(Container& data, TransferMetaFlags)
+{
+    using Element = typename ContainerElement<Container>::type;
+    constexpr bool kBulk = SerializeTraits<Element>::IsBasicType() && !std::is_same_v<Element, bool>;
+
+    if (m_ResourceImageMode)
+    {
+        SInt32 count = 0;
+        const unsigned char* bytes = ReadResourceImageRange(kBulk ? sizeof(Element) : 0, count);
+        data.clear();
+        if constexpr (kBulk)
+        {
+            if (bytes != nullptr && count > 0)
+            {
+                ResizeTransferArray(data, static_cast<size_t>(count));
+                std::memcpy(static_cast<void*>(data.data()), bytes, static_cast<size_t>(count) * sizeof(Element));
+                if (ConvertEndianess())
+                    for (Element& element : data)
+                        SwapEndianBytes(element);
+            }
+        }
+        return;
+    }
+
+    const SInt32 count = ReadCount(MinimumStreamSize<Element>());
+    if constexpr (kBulk)
+    {
+        ResizeTransferArray(data, static_cast<size_t>(count));
+        if (count > 0)
+            ReadDirect(data.data(), static_cast<size_t>(count) * sizeof(Element));
+        if (ConvertEndianess())
+            for (Element& element : data)
+                SwapEndianBytes(element);
+    }
+    else
+    {
+        data.clear();
+        for (SInt32 i = 0; i < count && !m_Cache.IsOutOfBounds(); ++i)
+            TransferNested(data.emplace_back(), "data", *this);
+    }
+}
+
+template <class Container>
+void BinaryReadTransfer::TransferSTLStyleMap(Container& data, TransferMetaFlags)
+{
+    using Element = typename ContainerElement<Container>::type;
+    const SInt32 count = ReadCount(MinimumStreamSize<Element>());
+    data.clear();
+    for (SInt32 i = 0; i < count && !m_Cache.IsOutOfBounds(); ++i)
+    {
+        Element element{};
+        TransferNested(element, "data", *this);
+        data.insert(std::move(element));
+    }
+}

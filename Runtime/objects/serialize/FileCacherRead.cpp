@@ -1,0 +1,102 @@
+#include "Runtime/objects/serialize/FileCacherRead.h"
+
+#include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/utilities/CurrentDirectory.h"
+#include "Runtime/core/utilities/FileUtilities.h"
+#include "Runtime/core/utilities/LogReport.h"
+
+#include <algorithm>
+#include <cstring>
+
+FileCacherRead::FileCacherRead(const std::string& path, size_t blockSize, size_t maxCachedBlocks)
+    : m_Path(MakeAbsolutePath(path)), m_BlockSize(blockSize > 0 ? blockSize : 1), m_MaxCachedBlocks(maxCachedBlocks)
+{
+    if (!m_File.Open(m_Path, kFileModeRead, kFileOpenSilent))
+    {
+        ErrorString(FormatString("Could not open file %s for read", m_Path.c_str()));
+        return;
+    }
+    const int64_t size = FileSizeOf(m_Path);
+    m_FileSize = size > 0 ? static_cast<size_t>(size) : 0;
+}
+
+FileCacherRead::~FileCacherRead()
+{
+    for (auto& entry : m_Blocks)
+        VELTO_FREE(kMemFile, entry.second.data);
+    if (m_File.IsOpen())
+        m_File.Close();
+}
+
+size_t FileCacherRead::BytesInBlock(size_t block) const
+{
+    const size_t start = block * m_BlockSize;
+    if (start >= m_FileSize)
+        return 0;
+    return std::min(m_BlockSize, m_FileSize - start);
+}
+
+void FileCacherRead::LockBlock(size_t block, unsigned char*& begin, unsigned char*& end)
+{
+    auto found = m_Blocks.find(block);
+    if (found == m_Blocks.end())
+    {
+        if (m_Blocks.size() >= m_MaxCachedBlocks)
+            EvictOne();
+        CacheBlock fresh;
+        fresh.data = static_cast<unsigned char*>(VELTO_MALLOC(kMemFile, m_BlockSize));
+        if (fresh.data == nullptr)
+        {
+            begin = end = nullptr;
+            return;
+        }
+        const size_t wanted = BytesInBlock(block);
+        size_t got = 0;
+        if (wanted > 0 && m_File.IsOpen())
+            got = m_File.ReadAt(static_cast<int64_t>(block * m_BlockSize), fresh.data, wanted);
+        // A failed or short read must not hand out stale heap bytes.
+        std::memset(fresh.data + got, 0, m_BlockSize - got);
+        found = m_Blocks.emplace(block, fresh).first;
+    }
+    CacheBlock& cached = found->second;
+    cached.lastUse = ++m_UseCounter;
+    cached.lockCount++;
+    begin = cached.data;
+    end = cached.data + BytesInBlock(block);
+}
+
+void FileCacherRead::UnlockBlock(size_t block)
+{
+    auto found = m_Blocks.find(block);
+    if (found == m_Blocks.end() || found->second.lockCount == 0)
+        return;
+    if (--found->second.lockCount == 0 && m_Blocks.size() > m_MaxCachedBlocks)
+        EvictOne();
+}
+
+void FileCacherRead::EvictOne()
+{
+    auto victim = m_Blocks.end();
+    for (auto it = m_Blocks.begin(); it != m_Blocks.end(); ++it)
+    {
+        if (it->second.lockCount != 0)
+            continue;
+        if (victim == m_Blocks.end() || it->second.lastUse < victim->second.lastUse)
+            victim = it;
+    }
+    if (victim == m_Blocks.end())
+        return;
+    VELTO_FREE(kMemFile, victim->second.data);
+    m_Blocks.erase(victim);
+}
+
+void FileCacherRead::DirectRead(void* destination, size_t position, size_t count)
+{
+    if (position > m_FileSize || m_FileSize - position < count)
+        VELTO_REPORT("m_FileSize - position < size", kLogModeInternalError, 0);
+    size_t got = 0;
+    if (m_File.IsOpen() && count > 0)
+        got = m_File.ReadAt(static_cast<int64_t>(position), destination, count);
+    if (got < count)
+        std::memset(static_cast<unsigned char*>(destination) + got, 0, count - got);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A file read in blocks through a small cache: a block stays while a cursor
+// has it locked, and an unlocked one is evicted (least recently used first)
+// once the cache holds its maximum. When every block is locked the cache grows
+// past its maximum rather than fail, and shrinks back as blocks are unlocked.
+
+#include "Runtime/core/utilities/File.h"
+#include "Runtime/objects/serialize/CacheReaderBase.h"
+
+#include <map>
+
+class FileCacherRead : public CacheReaderBase
+{
+public:
+    /// Opens path for reading; a file that cannot be opened is reported once and
+    /// the cacher then serves no data. Serialized files use 7168-byte blocks.
+    FileCacherRead(const std::string& path, size_t blockSize, size_t maxCachedBlocks);
+    ~FileCacherRead() override;
+
+    void DirectRead(void* destination, size_t position, size_t count) override;
+    void LockBlock(size_t block, unsigned char*& begin, unsigned char*& end) override;
+    void UnlockBlock(size_t block) override;
+    size_t GetBlockSize() const override { return m_BlockSize; }
+    std::string GetPathName() const override { return m_Path; }
+    size_t GetFileLength() const override { return m_FileSize; }
+
+    /// Blocks held now (locked or not).
+    size_t GetCachedBlockCount() const { return m_Blocks.size(); }
+    bool HasCachedBlock(size_t block) const { return m_Blocks.count(block) != 0; }
+
+private:
+    struct CacheBlock
+    {
+        unsigned char* data = nullptr;
+        size_t lockCount = 0;
+        size_t lastUse = 0;
+    };
+
+    size_t BytesInBlock(size_t block) const;
+    void EvictOne();
+
+    std::string m_Path;
+    File m_File;
+    size_t m_FileSize = 0;
+    size_t m_BlockSize;
+    size_t m_MaxCachedBlocks;
+    size_t m_UseCounter = 0;
+    std::map<size_t, CacheBlock> m_Blocks;
+};

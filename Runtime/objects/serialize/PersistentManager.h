@@ -1,0 +1,270 @@
+#pragma once
+// Owns every serialized file the engine has opened and the mapping between
+// instance IDs and the objects stored in those files. Each file is known by a
+// path name and gets a serialized-file index; each object in it by its path
+// ID; the pair is given a positive instance ID the first time anybody refers
+// to it. Loading an object finds its file, opens it if needed, reads the
+// object and calls its post-load operation. Objects can also be read on a
+// loading thread; they then wait in the activation queue until the main
+// thread integrates them.
+//
+// Locks, always taken in this order: the main mutex (files, maps, remapper,
+// path tables, the active file stack), the integration mutex (activation
+// queue, thread-loading set, integration flag), the object-creation lock of
+// the object model. The stream-names mutex is taken alone or innermost.
+//
+// The threaded loads take the main mutex once per object, not for their
+// whole run: the main thread may need it while they work (any dereference of
+// an object not in memory loads it, also from inside an object's post-load
+// call during integration). Holding it across a whole batch, or across
+// WaitForIntegration, makes such a load wait for the loading thread while the
+// loading thread waits for the main thread to integrate: a deadlock. A scene
+// load is the exception: its preallocated block of IDs must not be seen
+// half-made, so it keeps the mutex from the block's creation to its end.
+
+#include "Runtime/core/threads/Mutex.h"
+#include "Runtime/objects/model/ManagerFileLoaderInterface.h"
+#include "Runtime/objects/model/PersistentManagerInterface.h"
+#include "Runtime/objects/serialize/PoolNodeAllocator.h"
+#include "Runtime/objects/serialize/Remapper.h"
+#include "Runtime/objects/serialize/SerializedFile.h"
+#include "Runtime/objects/serialize/SerializedFileWriter.h"
+
+#include <atomic>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class AwakeQueue;
+
+/// Progress of a run of threaded loads; owned by the caller.
+struct LoadProgress
+{
+    /// Written with done x scale / total at each step (1 x scale for a total of 0).
+    float* progress = nullptr;
+    float scale = 1.0f;
+    int totalSteps = 0;
+    int stepsDone = 0;
+
+    /// One step more, never beyond the total.
+    void Step();
+};
+
+class PersistentManager : public PersistentManagerInterface, public ManagerFileLoaderInterface
+{
+public:
+    /// Blocks of a file's data kept in memory per open file.
+    static constexpr size_t kDefaultCachedBlockCount = 2;
+    /// The lowest instance ID of file objects after the global managers are in.
+    static constexpr int kReservedInstanceIDs = 10000;
+
+    /// Registers itself as the process's persistent manager (also with the
+    /// object model's interfaces) and registers the compatible type names.
+    PersistentManager(TransferInstructionFlags options, size_t cachedBlockCount);
+    /// Deletes every open file; objects in memory stay.
+    ~PersistentManager() override;
+    PersistentManager(const PersistentManager&) = delete;
+    PersistentManager& operator=(const PersistentManager&) = delete;
+
+    // The path table. The index of a path is its serialized-file index.
+
+    virtual int FindOrAddPathLabelled(const std::string& path, bool create);
+    /// -1 when the path is unknown and create is false.
+    virtual int FindOrAddPath(const std::string& path, bool create) = 0;
+    /// The path as first given; empty for an unknown index.
+    virtual std::string GetPathAt(int index) = 0;
+    virtual std::string GetPathAtLabelled(int index);
+
+    /// The main mutex, for callers that run several operations as one.
+    void Lock();
+    void Unlock();
+    /// Whether the calling thread holds the main mutex.
+    bool IsLockedByCurrentThread() const;
+
+    // Instance IDs.
+
+    int GetInstanceIDFromPathAndFileID(const std::string& path, int pathID);
+    int LocalIDToInstanceID(int fileID, LocalIdentifierInFileType pathID) override;
+    FileAndLocalID InstanceIDToLocalID(int instanceID) override;
+    /// File objects from now on get IDs above 10000; run-time objects below -10000.
+    void SkipReservedInstanceIDs() override;
+    void DetachObjectFromFile(int instanceID, bool destroyInFile) override;
+    /// Drops every instance ID of the file; true when the path is known.
+    bool ForgetFile(const std::string& path);
+    int GetHighestInstanceID();
+
+    // Queries.
+
+    /// -1 when the file does not open or the object is not available.
+    int GetClassIDFromPathAndFileID(const std::string& path, int pathID);
+    bool IsObjectAvailable(int instanceID) override;
+    /// Adds the IDs of the file's objects that are in memory.
+    void CollectLoadedObjectsOfFile(const std::string& path, std::set<int>& out);
+    bool IsStreamLoaded(const std::string& path);
+    /// Opens the file if needed. The caller holds the main mutex.
+    SerializedFile* GetSerializedFile(const std::string& path);
+    bool IsMemoryStream(const std::string& path);
+    bool CollectFileObjects(const std::string& path, std::vector<FileObject>& out) override;
+
+    // Loading.
+
+    /// Main thread: the object, read from its file when it is not in memory.
+    Object* LoadObject(int instanceID) override;
+    /// Reads an object in memory again from its file; false when it can't be.
+    bool RereadObjectFromFile(Object& object);
+    /// Any thread but the main thread: reads the object into the activation queue.
+    Object* LoadObjectThreaded(int instanceID) override;
+    /// Loading thread: reads every ID not in memory, queued or 0.
+    void LoadObjectsThreaded(const int* instanceIDs, int count, LoadProgress* progress);
+    /// Loading thread: reads the objects of pathIDs (count -1: every object of the
+    /// file, counted into the progress total); instanceIDs receives their IDs. A
+    /// scene's objects are numbered as one block and are not persistent.
+    void LoadFileCompletelyThreaded(const std::string& path, const int* pathIDs, int count,
+                                    std::vector<int>* instanceIDs, bool loadScene, LoadProgress* progress);
+
+    /// Main thread: while a loading thread waits for it, integrates queued
+    /// objects for about budget seconds (at least one).
+    void IntegrateThreadedObjects(float budgetSeconds);
+    /// Main thread: integrates every queued object in awake-queue order.
+    void IntegrateAllThreadedObjects();
+    /// Loading thread: lets the main thread integrate and waits until it did.
+    /// Refused (reported) when the caller holds the main mutex.
+    void WaitForIntegration();
+    bool HasThreadedObjectsToIntegrate();
+    /// Moves every completed queued object into queue.
+    void ExtractActivationQueue(AwakeQueue& queue);
+
+    // Files.
+
+    /// The file of an index, opened on first use; null when it can't be.
+    SerializedFile* GetStream(int index);
+    /// A file that lies on disk under another name.
+    bool LoadExternalStream(const std::string& pathName, const std::string& actualPath);
+    /// A file inside archive memory blocks (which must outlive it).
+    bool LoadMemoryBlockStream(const std::string& pathName, unsigned char** blocks, size_t baseOffset,
+                               size_t length);
+    /// A file at an offset inside an archive on disk; only into an empty slot.
+    bool LoadCachedFileStream(const std::string& pathName, const std::string& actualPath,
+                              TransferInstructionFlags options, size_t baseOffset);
+    /// Closes the file (its objects stay in memory). False for an unknown path.
+    bool UnloadStream(const std::string& path);
+    /// Closes every file opened from disk; files of archives and streams stay.
+    void UnloadFileStreams();
+    /// Closes every file opened from disk that has no object in memory.
+    void UnloadUnusedSerializedFiles();
+    void SetPathRemap(const std::string& pathName, const std::string& actualPath);
+    std::string RemapPath(const std::string& pathName);
+
+    // Writing (the data builder).
+
+    struct WriteObject
+    {
+        Object* object;
+        int pathID;
+    };
+    /// Writes the objects (path IDs above 0, distinct) as the file of path; they
+    /// take their place in it. References to objects in other files become
+    /// external references in the order first met.
+    bool WriteFile(const std::string& path, const std::vector<WriteObject>& objects,
+                   const SerializedFileWriter::Options& options = SerializedFileWriter::Options());
+
+    /// "library/velto default resources" and the other built-in resource names.
+    static bool IsBuiltinResourceName(const std::string& pathName);
+
+protected:
+    /// Adds the slot and maps of a new index; the path table calls it.
+    void AddStreamSlot();
+
+    class MainLock
+    {
+    public:
+        explicit MainLock(PersistentManager& manager) : m_Manager(manager) { m_Manager.Lock(); }
+        ~MainLock() { m_Manager.Unlock(); }
+        MainLock(const MainLock&) = delete;
+        MainLock& operator=(const MainLock&) = delete;
+
+    private:
+        PersistentManager& m_Manager;
+    };
+
+private:
+    struct StreamContainer
+    {
+        SerializedFile* stream = nullptr;
+        ResourceImage* resourceImages[kResourceImageGroupCount] = {};
+        int highestPathID = 0;
+    };
+
+    struct ActivationEntry
+    {
+        int instanceID;
+        Object* object;
+        bool completed;
+    };
+    using ActivationList = std::list<ActivationEntry, PoolNodeAllocator<ActivationEntry>>;
+    using ActivationMap = std::map<int, ActivationList::iterator, std::less<int>,
+                                   PoolNodeAllocator<std::pair<const int, ActivationList::iterator>>>;
+
+    void DestroyStream(int index);
+    bool InstallStream(int index, SerializedFile* file, ResourceImage* images[kResourceImageGroupCount]);
+    void BuildFileIDMaps(int index);
+    void ClearFileIDMaps(int index);
+    int FindFileID(int activeIndex, int globalIndex) const;
+    void AddMemoryStreamName(const std::string& pathName);
+    void RemoveMemoryStreamName(const std::string& pathName);
+    int ActiveFileIndex() const { return m_ActiveFileStack.empty() ? -1 : m_ActiveFileStack.back(); }
+
+    /// Reads one object on the calling loading thread into the activation
+    /// queue. The caller holds the main mutex.
+    void LoadOneThreaded(int index, int pathID, int instanceID, bool persistent);
+    /// In memory or in the activation queue. Takes the integration mutex.
+    bool IsLoadedOrQueued(int instanceID);
+    /// Zeroes the IDs that are queued or in memory.
+    void FilterLoadedIDs(int* instanceIDs, int count);
+    /// Takes a completed entry out of the queue and integrates it; the caller
+    /// holds the integration mutex, which is released before the object awakes.
+    Object* IntegrateEntryAndUnlock(ActivationMap::iterator entry);
+
+    TransferInstructionFlags m_Options;
+    size_t m_CachedBlockCount;
+
+    std::vector<StreamContainer> m_Streams;
+    /// Per file: file ID -> global index (-1: refused reference).
+    std::vector<std::vector<int>> m_LocalToGlobal;
+    /// Per file: (global index, file ID), sorted by global index.
+    std::vector<std::vector<std::pair<int, int>>> m_GlobalToLocal;
+    Remapper* m_Remapper;
+    /// (path name, actual path), ordered ignoring case.
+    std::vector<std::pair<std::string, std::string>> m_PathRemap;
+    std::vector<int> m_ActiveFileStack;
+    /// The file being written and its writer, while WriteFile runs.
+    SerializedFileWriter* m_ActiveWriter = nullptr;
+    int m_ActiveWriterIndex = -1;
+
+    Mutex m_MainMutex;
+    std::atomic<std::thread::id> m_MainMutexOwner{};
+    int m_MainMutexDepth = 0;
+
+    Mutex m_IntegrationMutex;
+    NodePool m_ActivationListPool;
+    NodePool m_ActivationMapPool;
+    ActivationList m_ActivationQueue;
+    ActivationMap m_ActivationMap;
+    std::set<int> m_ThreadLoading;
+    std::atomic<bool> m_AllowIntegration{false};
+
+    Mutex m_MemoryStreamNamesMutex;
+    std::set<std::string> m_MemoryStreamNames;
+};
+
+/// Engine start, before anything is loaded: the path-name manager (options 0,
+/// 2 cached blocks per file).
+void InitPathNamePersistentManager();
+/// Null before InitPathNamePersistentManager and after CleanupPersistentManager.
+PersistentManager* GetPersistentManager();
+/// Quit: destroys the manager.
+void CleanupPersistentManager();
