@@ -6,7 +6,7 @@
 
 namespace
 {
-struct NodeSpec
+struct NodeDesc
 {
     int parent;
     Vector3f position;
@@ -17,7 +17,7 @@ struct NodeSpec
 struct HierarchyCase
 {
     const char* name;
-    std::vector<NodeSpec> nodes;
+    std::vector<NodeDesc> nodes;
 };
 
 const Vector3f kOne(1, 1, 1);
@@ -44,7 +44,7 @@ const HierarchyCase kHierarchies[] = {
 
 bool IsRigid(const HierarchyCase& hierarchy)
 {
-    for (const NodeSpec& node : hierarchy.nodes)
+    for (const NodeDesc& node : hierarchy.nodes)
     {
         if (node.scale != kOne)
             return false;
@@ -84,10 +84,10 @@ protected:
     std::vector<Transform*> Build(const HierarchyCase& hierarchy)
     {
         std::vector<Transform*> nodes;
-        for (const NodeSpec& spec : hierarchy.nodes)
+        for (const NodeDesc& node : hierarchy.nodes)
         {
-            Transform& t = MakeTransform("node", spec.parent >= 0 ? nodes[static_cast<size_t>(spec.parent)] : nullptr);
-            Pose(t, spec.position, spec.eulerDegrees, spec.scale);
+            Transform& t = MakeTransform("node", node.parent >= 0 ? nodes[static_cast<size_t>(node.parent)] : nullptr);
+            Pose(t, node.position, node.eulerDegrees, node.scale);
             nodes.push_back(&t);
         }
         return nodes;

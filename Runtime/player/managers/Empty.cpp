@@ -1,0 +1,1 @@
+// Placeholder so the player library exists before it has sources.
