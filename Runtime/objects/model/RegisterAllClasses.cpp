@@ -1,5 +1,6 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/ClassRegistryData.h"
 #include "Runtime/objects/model/DelayedCallManager.h"
@@ -9,6 +10,7 @@
 #include "Runtime/objects/model/NamedObject.h"
 #include "Runtime/objects/model/TagManager.h"
 #include "Runtime/objects/model/Transform.h"
+#include "Runtime/objects/streaming/PreloadData.h"
 
 #include <array>
 #include <utility>
@@ -36,7 +38,11 @@ const NativeClass kNativeClasses[] = {
     {ClassID(Transform), &RegisterClass_Transform, &Transform::RegisterClassInfo},
     {ClassID(Behaviour), &RegisterClass_Behaviour, &Behaviour::RegisterClassInfo},
     {ClassID(DelayedCallManager), &RegisterClass_DelayedCallManager, &DelayedCallManager::RegisterClassInfo},
+    {ClassID(PreloadData), &RegisterClass_PreloadData, &PreloadData::RegisterClassInfo},
 };
+
+// Filled by the modules above the object model, which this file cannot name.
+NativeClass g_ModuleNativeClasses[kClassIDLimit];
 
 const NativeClass* FindNativeClass(int classID)
 {
@@ -45,6 +51,8 @@ const NativeClass* FindNativeClass(int classID)
         if (native.classID == classID)
             return &native;
     }
+    if (classID >= 0 && classID < kClassIDLimit && g_ModuleNativeClasses[classID].stub != nullptr)
+        return &g_ModuleNativeClasses[classID];
     return nullptr;
 }
 
@@ -124,6 +132,13 @@ void RegisterRemainingTableClasses()
             continue;
         GetClassRegistrationStub(entry.classID)();
     }
+}
+
+void AddModuleNativeClass(int classID, ClassRegistrationStub stub, ClassCallback registerClassInfo)
+{
+    VELTO_FAIL_IF(classID < 0 || classID >= kClassIDLimit,
+                  FormatString("ClassID: %d is out of range. ClassID's have to be below %d", classID, kClassIDLimit));
+    g_ModuleNativeClasses[classID] = NativeClass{classID, stub, registerClassInfo};
 }
 
 void SetRegisterModuleClassesFunction(RegisterModuleClassesFunction function)

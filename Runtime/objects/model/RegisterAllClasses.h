@@ -20,5 +20,12 @@ ClassRegistrationStub GetClassRegistrationStub(int classID);
 /// The register-type-info callback the stub installs; Object's for ID 0.
 ClassCallback GetRegisterClassInfoFunction(int classID);
 
+/// A class of a module above the object model that has a C++ type (the
+/// player's managers, say): its stub and register-type-info take the place
+/// of the class table's, in the core order and when it is registered as a
+/// base. Call before RegisterAllClasses; an ID outside the class-ID range is
+/// reported and ignored.
+void AddModuleNativeClass(int classID, ClassRegistrationStub stub, ClassCallback registerClassInfo);
+
 /// Runs the stub of every table class that has no registry entry yet, in ID order.
 void RegisterRemainingTableClasses();

@@ -1,5 +1,5 @@
 #pragma once
-// An allocator for node containers (std::map, std::list) that takes single
+// An allocator for node containers (maps, lists, hash maps) that takes single
 // nodes from a BlockPool. The pool is made on the first node request, sized
 // for that node type; anything else (arrays, other node sizes) goes to the
 // labelled heap. The pool has no lock: the containers' owner serialises them.

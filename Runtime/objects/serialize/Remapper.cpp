@@ -2,13 +2,33 @@
 
 #include "Runtime/core/utilities/LogReport.h"
 
+#include <algorithm>
 #include <limits>
 
 Remapper::Remapper()
-    : m_Pool("Remapper pool", 16384, kMemSerialization)
-    , m_IdentifierToInstanceID(IdentifierToInstanceID::allocator_type(m_Pool))
-    , m_InstanceIDToIdentifier(InstanceIDToIdentifier::allocator_type(m_Pool))
+    : m_ForwardPool("Remapper pool", 16384, kMemSerialization)
+    , m_ReversePool("Remapper pool", 16384, kMemSerialization)
+    , m_InstanceIDToIdentifier(0, std::hash<int>(), std::equal_to<int>(),
+                               InstanceIDToIdentifier::allocator_type(m_ReversePool))
 {
+}
+
+Remapper::PathIDToInstanceID* Remapper::FileMap(int serializedFileIndex, bool create)
+{
+    if (serializedFileIndex < 0)
+        return nullptr;
+    const size_t index = static_cast<size_t>(serializedFileIndex);
+    if (index >= m_IdentifierToInstanceID.size())
+    {
+        if (!create)
+            return nullptr;
+        m_IdentifierToInstanceID.resize(index + 1);
+    }
+    std::unique_ptr<PathIDToInstanceID>& map = m_IdentifierToInstanceID[index];
+    if (map == nullptr && create)
+        map.reset(new PathIDToInstanceID(0, std::hash<int>(), std::equal_to<int>(),
+                                         PathIDToInstanceID::allocator_type(m_ForwardPool)));
+    return map.get();
 }
 
 int Remapper::BlockInstanceID(const SerializedObjectIdentifier& identifier) const
@@ -23,13 +43,14 @@ int Remapper::BlockInstanceID(const SerializedObjectIdentifier& identifier) cons
 
 int Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier)
 {
-    if (identifier.serializedFileIndex == -1)
+    if (identifier.serializedFileIndex < 0)
         return 0;
     if (int blockID = BlockInstanceID(identifier))
         return blockID;
 
-    IdentifierToInstanceID::iterator found = m_IdentifierToInstanceID.lower_bound(identifier);
-    if (found != m_IdentifierToInstanceID.end() && found->first == identifier)
+    PathIDToInstanceID& file = *FileMap(identifier.serializedFileIndex, true);
+    PathIDToInstanceID::const_iterator found = file.find(identifier.localIdentifierInFile);
+    if (found != file.end())
         return found->second;
 
     if (m_HighestInstanceID > std::numeric_limits<int>::max() - 2)
@@ -38,19 +59,23 @@ int Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier
         return 0;
     }
     m_HighestInstanceID += 2;
-    m_IdentifierToInstanceID.emplace_hint(found, identifier, m_HighestInstanceID);
+    file.emplace(identifier.localIdentifierInFile, m_HighestInstanceID);
     m_InstanceIDToIdentifier.emplace(m_HighestInstanceID, identifier);
     return m_HighestInstanceID;
 }
 
 int Remapper::FindInstanceID(const SerializedObjectIdentifier& identifier) const
 {
-    if (identifier.serializedFileIndex == -1)
+    if (identifier.serializedFileIndex < 0)
         return 0;
     if (int blockID = BlockInstanceID(identifier))
         return blockID;
-    IdentifierToInstanceID::const_iterator found = m_IdentifierToInstanceID.find(identifier);
-    return found != m_IdentifierToInstanceID.end() ? found->second : 0;
+    const size_t index = static_cast<size_t>(identifier.serializedFileIndex);
+    if (index >= m_IdentifierToInstanceID.size() || m_IdentifierToInstanceID[index] == nullptr)
+        return 0;
+    const PathIDToInstanceID& file = *m_IdentifierToInstanceID[index];
+    PathIDToInstanceID::const_iterator found = file.find(identifier.localIdentifierInFile);
+    return found != file.end() ? found->second : 0;
 }
 
 bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out) const
@@ -65,7 +90,6 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, Serialized
     if (found == m_InstanceIDToIdentifier.end())
     {
         out = SerializedObjectIdentifier();
-        out.localIdentifierInFile = 0;
         return false;
     }
     out = found->second;
@@ -79,15 +103,19 @@ bool Remapper::IsMapped(int instanceID) const
 
 void Remapper::SetInstanceID(const SerializedObjectIdentifier& identifier, int instanceID)
 {
+    if (identifier.serializedFileIndex < 0)
+        return;
     RemoveInstanceID(instanceID);
-    IdentifierToInstanceID::iterator previous = m_IdentifierToInstanceID.find(identifier);
-    if (previous != m_IdentifierToInstanceID.end())
+    PathIDToInstanceID& file = *FileMap(identifier.serializedFileIndex, true);
+    PathIDToInstanceID::iterator previous = file.find(identifier.localIdentifierInFile);
+    if (previous != file.end())
     {
         m_InstanceIDToIdentifier.erase(previous->second);
-        m_IdentifierToInstanceID.erase(previous);
+        previous->second = instanceID;
     }
-    m_IdentifierToInstanceID.emplace(identifier, instanceID);
-    m_InstanceIDToIdentifier.emplace(instanceID, identifier);
+    else
+        file.emplace(identifier.localIdentifierInFile, instanceID);
+    m_InstanceIDToIdentifier[instanceID] = identifier;
     RaiseHighestInstanceID(instanceID);
 }
 
@@ -96,19 +124,21 @@ void Remapper::RemoveInstanceID(int instanceID)
     InstanceIDToIdentifier::iterator found = m_InstanceIDToIdentifier.find(instanceID);
     if (found == m_InstanceIDToIdentifier.end())
         return;
-    m_IdentifierToInstanceID.erase(found->second);
+    if (PathIDToInstanceID* file = FileMap(found->second.serializedFileIndex, false))
+        file->erase(found->second.localIdentifierInFile);
     m_InstanceIDToIdentifier.erase(found);
 }
 
 void Remapper::RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::vector<int>* removed)
 {
-    SerializedObjectIdentifier first;
-    first.serializedFileIndex = serializedFileIndex;
-    first.localIdentifierInFile = std::numeric_limits<int>::min();
-    IdentifierToInstanceID::iterator i = m_IdentifierToInstanceID.lower_bound(first);
-    while (i != m_IdentifierToInstanceID.end() && i->first.serializedFileIndex == serializedFileIndex)
+    PathIDToInstanceID* file = FileMap(serializedFileIndex, false);
+    if (file == nullptr)
+        return;
+    std::vector<std::pair<int, int>> pairs(file->begin(), file->end());
+    std::sort(pairs.begin(), pairs.end());
+    for (const std::pair<int, int>& pair : pairs)
     {
-        InstanceIDToIdentifier::iterator reverse = m_InstanceIDToIdentifier.find(i->second);
+        InstanceIDToIdentifier::iterator reverse = m_InstanceIDToIdentifier.find(pair.second);
         if (reverse != m_InstanceIDToIdentifier.end())
         {
             if (reverse->second.serializedFileIndex != serializedFileIndex)
@@ -116,19 +146,21 @@ void Remapper::RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::v
             m_InstanceIDToIdentifier.erase(reverse);
         }
         if (removed != nullptr)
-            removed->push_back(i->second);
-        i = m_IdentifierToInstanceID.erase(i);
+            removed->push_back(pair.second);
     }
+    file->clear();
 }
 
 void Remapper::GetInstanceIDsOfFile(int serializedFileIndex, std::vector<int>& out) const
 {
-    SerializedObjectIdentifier first;
-    first.serializedFileIndex = serializedFileIndex;
-    first.localIdentifierInFile = std::numeric_limits<int>::min();
-    for (IdentifierToInstanceID::const_iterator i = m_IdentifierToInstanceID.lower_bound(first);
-         i != m_IdentifierToInstanceID.end() && i->first.serializedFileIndex == serializedFileIndex; ++i)
-        out.push_back(i->second);
+    if (serializedFileIndex < 0 || static_cast<size_t>(serializedFileIndex) >= m_IdentifierToInstanceID.size() ||
+        m_IdentifierToInstanceID[static_cast<size_t>(serializedFileIndex)] == nullptr)
+        return;
+    const PathIDToInstanceID& file = *m_IdentifierToInstanceID[static_cast<size_t>(serializedFileIndex)];
+    std::vector<std::pair<int, int>> pairs(file.begin(), file.end());
+    std::sort(pairs.begin(), pairs.end());
+    for (const std::pair<int, int>& pair : pairs)
+        out.push_back(pair.second);
 }
 
 void Remapper::RaiseHighestInstanceID(int instanceID)

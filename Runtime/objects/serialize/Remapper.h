@@ -5,14 +5,15 @@
 // even, ascending, never reused.
 //
 // A scene's objects are numbered as one preallocated block instead: while
-// the block is active, its file's places map arithmetically to the block's
-// IDs and nothing is entered in the maps. Not thread-safe: the persistent
-// manager's main mutex guards it.
+// the block is active, the places of its file that fall inside it map
+// arithmetically to the block's IDs and nothing is entered in the maps. Not
+// thread-safe: the persistent manager's main mutex guards it.
 
 #include "Runtime/objects/serialize/PoolNodeAllocator.h"
 
 #include <functional>
-#include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct SerializedObjectIdentifier
@@ -77,15 +78,19 @@ private:
     /// The block's ID of a place inside it, else 0.
     int BlockInstanceID(const SerializedObjectIdentifier& identifier) const;
 
-    using IdentifierToInstanceID =
-        std::map<SerializedObjectIdentifier, int, std::less<SerializedObjectIdentifier>,
-                 PoolNodeAllocator<std::pair<const SerializedObjectIdentifier, int>>>;
+    // Path ID -> instance ID, one map per file; instance ID -> place. Hash maps:
+    // every reference read from a file is looked up here.
+    using PathIDToInstanceID =
+        std::unordered_map<int, int, std::hash<int>, std::equal_to<int>, PoolNodeAllocator<std::pair<const int, int>>>;
     using InstanceIDToIdentifier =
-        std::map<int, SerializedObjectIdentifier, std::less<int>,
-                 PoolNodeAllocator<std::pair<const int, SerializedObjectIdentifier>>>;
+        std::unordered_map<int, SerializedObjectIdentifier, std::hash<int>, std::equal_to<int>,
+                           PoolNodeAllocator<std::pair<const int, SerializedObjectIdentifier>>>;
 
-    NodePool m_Pool;
-    IdentifierToInstanceID m_IdentifierToInstanceID;
+    PathIDToInstanceID* FileMap(int serializedFileIndex, bool create);
+
+    NodePool m_ForwardPool;
+    NodePool m_ReversePool;
+    std::vector<std::unique_ptr<PathIDToInstanceID>> m_IdentifierToInstanceID;
     InstanceIDToIdentifier m_InstanceIDToIdentifier;
     int m_HighestInstanceID = 0;
     int m_BlockFirst = 0;

@@ -50,6 +50,8 @@ public:
 
     std::string ReadString()
     {
+        if (m_Position >= m_Size)
+            return std::string();
         const UInt8* begin = m_Bytes + m_Position;
         const UInt8* end = static_cast<const UInt8*>(std::memchr(begin, 0, m_Size - m_Position));
         const size_t length = end != nullptr ? static_cast<size_t>(end - begin) : m_Size - m_Position;

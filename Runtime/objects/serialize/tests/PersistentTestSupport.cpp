@@ -6,6 +6,7 @@
 #include "Runtime/objects/serialize/TransferFunctions.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,9 +26,20 @@ std::set<PersistentTestAsset*> g_Live;
 
 std::mutex g_ReportMutex;
 std::vector<ReportCapture::Entry> g_Reports;
+std::vector<std::string> g_Printed;
+
+int CapturePrint(int, const char* format, va_list args)
+{
+    char text[1024];
+    vsnprintf(text, sizeof(text), format, args);
+    std::lock_guard<std::mutex> lock(g_ReportMutex);
+    g_Printed.push_back(text);
+    return 0;
+}
 } // namespace
 
 std::function<void(PersistentTestAsset&, AwakeFromLoadMode)> PersistentTestAsset::s_OnAwake;
+std::function<void(PersistentTestAsset&)> PersistentTestAsset::s_OnThreadAwake;
 
 PersistentTestAsset::PersistentTestAsset(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode)
 {
@@ -64,6 +76,8 @@ void PersistentTestAsset::AwakeAfterLoad(AwakeFromLoadMode mode)
 void PersistentTestAsset::AwakeAfterLoadThreaded()
 {
     m_ThreadAwakeThread = std::this_thread::get_id();
+    if (s_OnThreadAwake)
+        s_OnThreadAwake(*this);
 }
 
 template <class TransferFunction>
@@ -91,8 +105,9 @@ ReportCapture::ReportCapture()
     {
         std::lock_guard<std::mutex> lock(g_ReportMutex);
         g_Reports.clear();
+        g_Printed.clear();
     }
-    SetPrintHook([](int, const char*, va_list) { return 0; });
+    SetPrintHook(CapturePrint);
     SetLogPreprocessHook([](const std::string& message, std::string&, std::string&, int, std::string&, int&, int mode,
                             int) {
         std::lock_guard<std::mutex> lock(g_ReportMutex);
@@ -117,6 +132,14 @@ int ReportCapture::Count(const std::string& fragment) const
     std::lock_guard<std::mutex> lock(g_ReportMutex);
     return static_cast<int>(std::count_if(g_Reports.begin(), g_Reports.end(), [&](const Entry& entry) {
         return entry.message.find(fragment) != std::string::npos;
+    }));
+}
+
+int ReportCapture::PrintedCount(const std::string& fragment) const
+{
+    std::lock_guard<std::mutex> lock(g_ReportMutex);
+    return static_cast<int>(std::count_if(g_Printed.begin(), g_Printed.end(), [&](const std::string& text) {
+        return text.find(fragment) != std::string::npos;
     }));
 }
 
@@ -165,6 +188,7 @@ void PersistentManagerTest::SetUp()
 void PersistentManagerTest::TearDown()
 {
     PersistentTestAsset::s_OnAwake = nullptr;
+    PersistentTestAsset::s_OnThreadAwake = nullptr;
     DestroyAllAssets();
     delete m_Manager;
     m_Manager = nullptr;
@@ -181,6 +205,12 @@ void PersistentManagerTest::DestroyAllAssets()
         if (Object::FindObjectByInstanceIDLocked(asset->GetInstanceID()) == asset)
             DestroyObjectAndFree(asset);
     }
+}
+
+void PersistentManagerTest::UnloadFileStreamsQuietly()
+{
+    ReportCapture quiet;
+    m_Manager->UnloadFileStreams();
 }
 
 PersistentTestAsset* PersistentManagerTest::MakeAsset(int value, const std::string& name)

@@ -46,6 +46,8 @@ class PersistentTestAsset : public EditorExtension
 
     /// Called at the end of every AwakeAfterLoad when set (main thread).
     static std::function<void(PersistentTestAsset&, AwakeFromLoadMode)> s_OnAwake;
+    /// Called at the end of every AwakeAfterLoadThreaded when set.
+    static std::function<void(PersistentTestAsset&)> s_OnThreadAwake;
     /// Order of AwakeAfterLoad calls, by instance ID.
     static std::vector<int>& AwakeOrder();
     /// Every instance alive.
@@ -93,6 +95,8 @@ public:
     /// Reports whose message contains fragment.
     int Count(const std::string& fragment) const;
     size_t Total() const;
+    /// Console texts (printed through the print hook) that contain fragment.
+    int PrintedCount(const std::string& fragment) const;
     /// Everything reported, one message a line, for failure output.
     std::string Dump() const;
 };
@@ -119,6 +123,8 @@ protected:
     /// Writes a file of assets with path IDs 1..n (value = 100 x path ID).
     void WriteAssetFile(const std::string& name, int count,
                         const SerializedFileWriter::Options& options = SerializedFileWriter::Options());
+    /// UnloadFileStreams without its console line.
+    void UnloadFileStreamsQuietly();
     /// Destroys every test asset in memory.
     void DestroyAllAssets();
 

@@ -1,0 +1,413 @@
+// A run goes in passes, and nothing reaches the output folder before the last
+// one succeeds:
+//   1. read and shape-check every source;
+//   2. make every object, under the instance ID its (file, path ID) will have,
+//      so references between files need no second pass and a reference to an
+//      object of a later file is already known to the persistent manager;
+//   3. fill each object's fields: its own bytes, decoded through its type
+//      tree, with the source merged over them, encoded again and read by the
+//      class's transfer function;
+//   4. write every file into a staging folder beside the output, then move
+//      the files into the output folder.
+// Objects are made before any is filled so that no read can meet a reference
+// to an object that does not exist yet.
+
+#include "DataBuilder/DataBuilder.h"
+
+#include "DataBuilder/DataSource.h"
+#include "DataBuilder/TypeTreeValueCodec.h"
+#include "Runtime/core/utilities/FileUtilities.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/PathNameUtility.h"
+#include "Runtime/core/utilities/WordUtility.h"
+#include "Runtime/objects/model/Object.h"
+#include "Runtime/objects/serialize/PersistentManager.h"
+#include "Runtime/objects/serialize/TransferUtility.h"
+#include "Runtime/objects/serialize/TypeTreeTransfer.h"
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+using nlohmann::json;
+
+namespace
+{
+struct BuiltObject
+{
+    const DataSourceObject* source;
+    Object* object;
+};
+
+struct BuiltFile
+{
+    DataSourceFile source;
+    /// Path ID -> object, in path-ID order.
+    std::map<int, BuiltObject> objects;
+};
+
+class DataBuildRun;
+
+// Turns the source's {"file", "id"} into the instance ID of the object it names.
+class SourceReferenceResolver : public TypeTreeValueCodec::ReferenceResolver
+{
+public:
+    SourceReferenceResolver(DataBuildRun& run, const BuiltFile& file) : m_Run(run), m_File(file) {}
+    bool Resolve(const json& source, const std::string& className, int& instanceID, std::string& error) override;
+
+private:
+    DataBuildRun& m_Run;
+    const BuiltFile& m_File;
+};
+
+class DataBuildRun
+{
+public:
+    DataBuildRun(PersistentManager& manager, const std::string& sourceFolder, const std::string& outputFolder)
+        : m_Manager(manager), m_SourceFolder(sourceFolder), m_OutputFolder(outputFolder)
+    {
+        while (m_OutputFolder.size() > 1 && m_OutputFolder.back() == '/')
+            m_OutputFolder.pop_back();
+        m_StagingFolder = m_OutputFolder + ".partial";
+    }
+    ~DataBuildRun() { Cleanup(); }
+    DataBuildRun(const DataBuildRun&) = delete;
+    DataBuildRun& operator=(const DataBuildRun&) = delete;
+
+    bool Run()
+    {
+        return ReadSources() && MakeObjects() && FillObjects() && WriteFiles() && MoveIntoOutput();
+    }
+
+    const BuiltFile* FindFile(const std::string& fileName) const
+    {
+        std::map<std::string, size_t>::const_iterator found = m_FileByName.find(ToLower(fileName));
+        return found != m_FileByName.end() ? &m_Files[found->second] : nullptr;
+    }
+    PersistentManager& Manager() { return m_Manager; }
+    /// A path the run gave instance IDs under; its IDs are forgotten at the end.
+    void TouchPath(const std::string& path) { m_TouchedPaths.insert(path); }
+
+    void ListWritten(std::vector<DataBuilder::WrittenFile>& out) const
+    {
+        for (const BuiltFile& file : m_Files)
+            out.push_back(DataBuilder::WrittenFile{file.source.fileName, file.objects.size()});
+    }
+
+private:
+    bool ReadSources()
+    {
+        std::set<std::string> entries;
+        if (!DirectoryExists(m_SourceFolder) || !ListDirectory(m_SourceFolder, entries))
+        {
+            ErrorString(FormatString("%s: the source folder cannot be read", m_SourceFolder.c_str()));
+            return false;
+        }
+        bool ok = true;
+        for (const std::string& entry : entries)
+        {
+            if (ToLower(GetExtension(entry)) != "json" || !FileExists(entry))
+                continue;
+            BuiltFile file;
+            if (!ReadDataSourceFile(entry, file.source))
+            {
+                ok = false;
+                continue;
+            }
+            const std::string key = ToLower(file.source.fileName);
+            if (std::map<std::string, size_t>::const_iterator clash = m_FileByName.find(key); clash != m_FileByName.end())
+            {
+                ErrorString(FormatString("%s: makes \"%s\", as %s does already", entry.c_str(),
+                                         file.source.fileName.c_str(), m_Files[clash->second].source.sourcePath.c_str()));
+                ok = false;
+                continue;
+            }
+            m_FileByName[key] = m_Files.size();
+            m_Files.push_back(std::move(file));
+        }
+        if (ok && m_Files.empty())
+        {
+            ErrorString(FormatString("%s: no source files (*.json) to build", m_SourceFolder.c_str()));
+            return false;
+        }
+        return ok;
+    }
+
+    bool MakeObjects()
+    {
+        bool ok = true;
+        for (BuiltFile& file : m_Files)
+        {
+            for (const DataSourceObject& source : file.source.objects)
+            {
+                Object* object = MakeObject(file, source);
+                if (object == nullptr)
+                {
+                    ok = false;
+                    continue;
+                }
+                file.objects[source.localID] = BuiltObject{&source, object};
+            }
+        }
+        return ok;
+    }
+
+    Object* MakeObject(const BuiltFile& file, const DataSourceObject& source)
+    {
+        const int classID = Object::GetClassIDByName(source.className);
+        const ClassTypeInfo* info = classID != -1 ? Object::FindClassTypeInfo(classID) : nullptr;
+        if (info == nullptr)
+        {
+            ReportObject(file, source, "unknown class");
+            return nullptr;
+        }
+        if (info->isAbstract || info->factory == nullptr)
+        {
+            ReportObject(file, source,
+                         info->isAbstract ? "the class is abstract" : "the class has no C++ type in this engine yet");
+            return nullptr;
+        }
+        const int instanceID = m_Manager.GetInstanceIDFromPathAndFileID(file.source.fileName, source.localID);
+        TouchPath(file.source.fileName);
+        Object* object = Object::CreateByClassID(classID, instanceID);
+        if (object == nullptr)
+        {
+            ReportObject(file, source, "the object could not be made");
+            return nullptr;
+        }
+        m_Made.push_back(object);
+        object->Reset();
+        return object;
+    }
+
+    bool FillObjects()
+    {
+        bool ok = true;
+        for (const BuiltFile& file : m_Files)
+        {
+            for (const std::pair<const int, BuiltObject>& entry : file.objects)
+                ok = FillObject(file, entry.second) && ok;
+        }
+        return ok;
+    }
+
+    bool FillObject(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        TypeTree tree;
+        GenerateTypeTree(object, tree);
+
+        // The class's defaults must come back byte for byte, or the codec and
+        // the transfer function disagree on the layout and nothing built over
+        // it could be trusted.
+        dynamic_array<UInt8> defaults;
+        WriteObjectToBuffer(object, defaults);
+        json base;
+        std::string error;
+        dynamic_array<UInt8> check;
+        if (!TypeTreeValueCodec::Decode(tree, defaults, base, error) ||
+            !TypeTreeValueCodec::Encode(tree, base, check, error) || !SameBytes(check, defaults))
+        {
+            ReportObject(file, *built.source,
+                         "the layout of the class does not describe what it writes" +
+                             (error.empty() ? std::string() : ": " + error));
+            return false;
+        }
+
+        SourceReferenceResolver resolver(*this, file);
+        json merged;
+        dynamic_array<UInt8> bytes;
+        if (!TypeTreeValueCodec::Merge(tree, base, built.source->fields, resolver, merged, error) ||
+            !TypeTreeValueCodec::Encode(tree, merged, bytes, error))
+        {
+            ReportObject(file, *built.source, error);
+            return false;
+        }
+        ReadObjectFromBuffer(object, bytes);
+
+        // What the class writes now must still fit its layout; strings of other
+        // lengths than the defaults' would show a misplaced alignment here.
+        dynamic_array<UInt8> written;
+        WriteObjectToBuffer(object, written);
+        json rewritten;
+        if (!TypeTreeValueCodec::Decode(tree, written, rewritten, error))
+        {
+            ReportObject(file, *built.source, "the class's fields no longer fit its layout after reading: " + error);
+            return false;
+        }
+        return true;
+    }
+
+    bool WriteFiles()
+    {
+        RemovePath(m_StagingFolder);
+        if (!CreateDirectoryRecursive(m_StagingFolder))
+        {
+            ErrorString(FormatString("%s: cannot make the folder", m_StagingFolder.c_str()));
+            return false;
+        }
+        m_StagingMade = true;
+        for (const BuiltFile& file : m_Files)
+        {
+            std::vector<PersistentManager::WriteObject> objects;
+            for (const std::pair<const int, BuiltObject>& entry : file.objects)
+                objects.push_back(PersistentManager::WriteObject{entry.second.object, entry.first});
+            m_Manager.SetPathRemap(file.source.fileName, JoinPath(m_StagingFolder, file.source.fileName));
+            if (!m_Manager.WriteFile(file.source.fileName, objects))
+            {
+                ErrorString(FormatString("%s: writing \"%s\" failed", file.source.sourcePath.c_str(),
+                                         file.source.fileName.c_str()));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool MoveIntoOutput()
+    {
+        if (!CreateDirectoryRecursive(m_OutputFolder))
+        {
+            ErrorString(FormatString("%s: cannot make the output folder", m_OutputFolder.c_str()));
+            return false;
+        }
+        for (const BuiltFile& file : m_Files)
+        {
+            const std::string from = JoinPath(m_StagingFolder, file.source.fileName);
+            const std::string to = JoinPath(m_OutputFolder, file.source.fileName);
+            if (!RenamePath(from, to))
+            {
+                ErrorString(FormatString("%s: cannot move it to %s", from.c_str(), to.c_str()));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Cleanup()
+    {
+        for (Object* object : m_Made)
+            DestroyObjectAndFree(object);
+        m_Made.clear();
+        for (const std::string& path : m_TouchedPaths)
+        {
+            m_Manager.UnloadStream(path);
+            m_Manager.ForgetFile(path);
+            m_Manager.SetPathRemap(path, std::string());
+        }
+        m_TouchedPaths.clear();
+        if (m_StagingMade)
+            RemovePath(m_StagingFolder);
+    }
+
+    static bool SameBytes(const dynamic_array<UInt8>& a, const dynamic_array<UInt8>& b)
+    {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+    }
+
+    static void ReportObject(const BuiltFile& file, const DataSourceObject& source, const std::string& what)
+    {
+        ErrorString(FormatString("%s: object %d (%s): %s", file.source.sourcePath.c_str(), source.localID,
+                                 source.className.c_str(), what.c_str()));
+    }
+
+    PersistentManager& m_Manager;
+    std::string m_SourceFolder;
+    std::string m_OutputFolder;
+    std::string m_StagingFolder;
+    bool m_StagingMade = false;
+    std::vector<BuiltFile> m_Files;
+    /// Lower-cased file name -> index in m_Files; the persistent manager
+    /// ignores case in path names, so the builder does too.
+    std::map<std::string, size_t> m_FileByName;
+    std::vector<Object*> m_Made;
+    std::set<std::string> m_TouchedPaths;
+};
+
+bool SourceReferenceResolver::Resolve(const json& source, const std::string& className, int& instanceID,
+                                      std::string& error)
+{
+    if (!source.is_object())
+    {
+        error = std::string("a reference is null, {\"id\": N} or {\"file\": NAME, \"id\": N}, not ") +
+                source.type_name();
+        return false;
+    }
+    for (json::const_iterator key = source.begin(); key != source.end(); ++key)
+    {
+        if (key.key() != "id" && key.key() != "file")
+        {
+            error = "unknown key \"" + key.key() + "\" in a reference (expected \"file\" and \"id\")";
+            return false;
+        }
+    }
+    const json::const_iterator id = source.find("id");
+    if (id == source.end() || !id->is_number_integer() || id->get<SInt64>() <= 0 ||
+        id->get<SInt64>() > 2147483647)
+    {
+        error = "a reference needs an \"id\" from 1 to 2147483647";
+        return false;
+    }
+    const int localID = static_cast<int>(id->get<SInt64>());
+
+    const BuiltFile* target = &m_File;
+    std::string fileName = m_File.source.fileName;
+    if (const json::const_iterator file = source.find("file"); file != source.end())
+    {
+        if (!file->is_string())
+        {
+            error = std::string("\"file\" of a reference must be a string, not ") + file->type_name();
+            return false;
+        }
+        fileName = file->get<std::string>();
+        target = m_Run.FindFile(fileName);
+        if (target == nullptr)
+        {
+            // Built-in resources come with the player, not from a source.
+            if (PersistentManager::IsBuiltinResourceName(fileName))
+            {
+                m_Run.TouchPath(fileName);
+                instanceID = m_Run.Manager().GetInstanceIDFromPathAndFileID(fileName, localID);
+                return true;
+            }
+            error = "dangling reference: no source makes the file \"" + fileName + "\"";
+            return false;
+        }
+    }
+
+    std::map<int, BuiltObject>::const_iterator found = target->objects.find(localID);
+    if (found == target->objects.end())
+    {
+        error = FormatString("dangling reference: \"%s\" has no object %d", target->source.fileName.c_str(), localID);
+        return false;
+    }
+    Object& object = *found->second.object;
+    const int expectedClassID = className.empty() ? -1 : Object::GetClassIDByName(className);
+    if (expectedClassID != -1 && !IsDerivedFrom(object.GetClassID(), expectedClassID))
+    {
+        error = FormatString("object %d of \"%s\" is a %s, where a %s is expected", localID,
+                             target->source.fileName.c_str(), found->second.source->className.c_str(),
+                             className.c_str());
+        return false;
+    }
+    instanceID = object.GetInstanceID();
+    return true;
+}
+} // namespace
+
+bool DataBuilder::BuildDataFolder(const std::string& sourceFolder, const std::string& outputFolder,
+                                  std::vector<WrittenFile>* written)
+{
+    PersistentManager* manager = GetPersistentManager();
+    if (manager == nullptr)
+    {
+        ErrorString("The data builder needs the persistent manager");
+        return false;
+    }
+    DataBuildRun run(*manager, sourceFolder, outputFolder);
+    if (!run.Run())
+        return false;
+    if (written != nullptr)
+        run.ListWritten(*written);
+    return true;
+}

@@ -1,0 +1,32 @@
+#include "DataBuilder/DataBuilderEngine.h"
+
+#include "Runtime/core/utilities/EngineCore.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/MessageDispatchTable.h"
+#include "Runtime/objects/model/Object.h"
+#include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/objects/serialize/PersistentManager.h"
+#include "Runtime/player/managers/RegisterPlayerClasses.h"
+
+void StartDataBuilderEngine(void (*registerMoreClasses)())
+{
+    InitializeEngineCore();
+    RegisterPlayerClasses();
+    RegisterAllClasses();
+    if (registerMoreClasses != nullptr)
+        registerMoreClasses();
+    Object::CallClassInitializers();
+    MessageDispatchTable::Create();
+    ManagerSlotTable::ResolveClassIDs();
+    Object::CallClassPostInitializers();
+    MessageDispatchTable::Build();
+    InitPathNamePersistentManager();
+}
+
+void StopDataBuilderEngine()
+{
+    CleanupPersistentManager();
+    MessageDispatchTable::Destroy();
+    Object::CallClassCleanups();
+    CleanupEngineCore();
+}

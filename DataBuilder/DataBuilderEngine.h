@@ -1,0 +1,13 @@
+#pragma once
+// The part of engine start the data builder needs: the core, every class the
+// player registers (so the builder can make any of them by name), the
+// message handler, the manager slots' class IDs and the persistent manager.
+// No graphics, no scripting, no player loop.
+
+/// Once per process, on the main thread. registerMoreClasses (tests' own
+/// classes) runs after the engine's classes are registered and before their
+/// initialisers.
+void StartDataBuilderEngine(void (*registerMoreClasses)() = nullptr);
+/// Destroys the persistent manager, runs the class cleanups and takes the
+/// core down; objects the caller made must be gone.
+void StopDataBuilderEngine();

@@ -1,0 +1,234 @@
+// The source format: every "*.json" of the source folder is one serialized
+// file of the Data folder.
+//
+//   {
+//     "file": "sharedassets0.assets",        optional; default: the source's
+//                                            name without ".json"
+//     "objects": [
+//       { "id": 1, "class": "PreloadData",   path ID (above 0, unique in the
+//                                            file) and registered class name
+//         "fields": { ... } },               optional; serialized field names
+//       ...
+//     ]
+//   }
+//
+// Fields go by their serialized names ("m_Name", "m_LocalPosition") and take
+// the JSON form of their type: booleans; integers (range-checked against the
+// field's type); numbers for float and double; strings; arrays for vectors,
+// maps (arrays of {"first", "second"}) and byte blobs; objects keyed by field
+// name for structs and math values ({"x", "y", "z", "w"} for a rotation, a
+// quaternion). A reference is null, {"id": N} for object N of the same file,
+// or {"file": "sharedassets0.assets", "id": N} for one of another source's
+// file or of a built-in resource file ("library/velto default resources");
+// it must name an object of the class the field holds. A field left out
+// keeps the class's default (after Reset), and so does a struct member left
+// out; an array given replaces the default one, and its struct elements list
+// every field, since there is no default element to fall back on. A game
+// object's components are {"first": class ID, "second": reference}.
+//
+// This file checks the shape only; classes, field names, types and the
+// targets of references are checked against the engine's classes when the
+// objects are made (DataBuilder.cpp).
+
+#include "DataBuilder/DataSource.h"
+
+#include "Runtime/core/utilities/BaseTypes.h"
+#include "Runtime/core/utilities/FileUtilities.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/PathNameUtility.h"
+#include "Runtime/core/utilities/WordUtility.h"
+
+#include <limits>
+#include <set>
+
+using nlohmann::json;
+
+namespace
+{
+const char kSourceExtension[] = ".json";
+
+std::string DefaultFileName(const std::string& path)
+{
+    std::string name = GetFileNamePart(path);
+    const size_t extension = sizeof(kSourceExtension) - 1;
+    if (name.size() > extension && ToLower(name.substr(name.size() - extension)) == kSourceExtension)
+        name.resize(name.size() - extension);
+    return name;
+}
+
+// A plain name inside the Data folder: no folders, nothing that climbs out.
+bool IsPlainFileName(const std::string& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return false;
+    std::string joined;
+    return JoinPathSafe("Data", name, joined);
+}
+
+void ReportSource(const std::string& path, const std::string& what)
+{
+    ErrorString(FormatString("%s: %s", path.c_str(), what.c_str()));
+}
+
+void ReportObject(const std::string& path, size_t index, const json& entry, const std::string& what)
+{
+    const json::const_iterator id = entry.is_object() ? entry.find("id") : entry.end();
+    if (entry.is_object() && id != entry.end() && id->is_number_integer())
+        ReportSource(path, "object " + id->dump() + ": " + what);
+    else
+        ReportSource(path, "object #" + std::to_string(index) + " of \"objects\": " + what);
+}
+} // namespace
+
+bool ParseDataSourceText(const std::string& path, const std::string& text, DataSourceFile& out)
+{
+    out = DataSourceFile();
+    out.sourcePath = path;
+
+    // The parser keeps the last of repeated keys; a repeated field is a
+    // mistake the source should hear about, not a silent override.
+    std::vector<std::set<std::string>> openObjects;
+    std::string duplicateKey;
+    const json::parser_callback_t watchKeys = [&](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start)
+            openObjects.emplace_back();
+        else if (event == json::parse_event_t::object_end && !openObjects.empty())
+            openObjects.pop_back();
+        else if (event == json::parse_event_t::key && !openObjects.empty() && duplicateKey.empty() &&
+                 !openObjects.back().insert(parsed.get<std::string>()).second)
+            duplicateKey = parsed.get<std::string>();
+        return true;
+    };
+
+    json root;
+    try
+    {
+        root = json::parse(text, watchKeys);
+    }
+    catch (const json::exception& exception)
+    {
+        ReportSource(path, std::string("not valid JSON: ") + exception.what());
+        return false;
+    }
+    if (!duplicateKey.empty())
+    {
+        ReportSource(path, "the key \"" + duplicateKey + "\" appears twice in one object");
+        return false;
+    }
+    if (!root.is_object())
+    {
+        ReportSource(path, "expected a JSON object at the top");
+        return false;
+    }
+
+    bool ok = true;
+    for (json::const_iterator key = root.begin(); key != root.end(); ++key)
+    {
+        if (key.key() != "file" && key.key() != "objects")
+        {
+            ReportSource(path, "unknown key \"" + key.key() + "\" at the top (expected \"file\" and \"objects\")");
+            ok = false;
+        }
+    }
+
+    out.fileName = DefaultFileName(path);
+    if (const json::const_iterator file = root.find("file"); file != root.end())
+    {
+        if (!file->is_string())
+        {
+            ReportSource(path, std::string("\"file\": expected a string, found ") + file->type_name());
+            return false;
+        }
+        out.fileName = file->get<std::string>();
+    }
+    if (!IsPlainFileName(out.fileName))
+    {
+        ReportSource(path, "\"" + out.fileName + "\" is not a plain file name for the Data folder");
+        return false;
+    }
+
+    const json::const_iterator objects = root.find("objects");
+    if (objects == root.end() || !objects->is_array())
+    {
+        ReportSource(path, "expected an array \"objects\"");
+        return false;
+    }
+
+    std::set<int> ids;
+    for (size_t index = 0; index < objects->size(); ++index)
+    {
+        const json& entry = (*objects)[index];
+        if (!entry.is_object())
+        {
+            ReportObject(path, index, entry, std::string("expected a JSON object, found ") + entry.type_name());
+            ok = false;
+            continue;
+        }
+        bool entryOK = true;
+        for (json::const_iterator key = entry.begin(); key != entry.end(); ++key)
+        {
+            if (key.key() != "id" && key.key() != "class" && key.key() != "fields")
+            {
+                ReportObject(path, index, entry,
+                             "unknown key \"" + key.key() + "\" (expected \"id\", \"class\" and \"fields\"; "
+                             "fields go inside \"fields\")");
+                entryOK = false;
+            }
+        }
+
+        DataSourceObject object;
+        const json::const_iterator id = entry.find("id");
+        if (id == entry.end() || !id->is_number_integer() || id->get<SInt64>() <= 0 ||
+            id->get<SInt64>() > std::numeric_limits<SInt32>::max())
+        {
+            ReportObject(path, index, entry, "\"id\" must be an integer from 1 to 2147483647");
+            ok = false;
+            continue;
+        }
+        object.localID = static_cast<int>(id->get<SInt64>());
+        if (!ids.insert(object.localID).second)
+        {
+            ReportObject(path, index, entry, "the id is used by an earlier object of the file");
+            entryOK = false;
+        }
+
+        const json::const_iterator className = entry.find("class");
+        if (className == entry.end() || !className->is_string() || className->get<std::string>().empty())
+        {
+            ReportObject(path, index, entry, "\"class\" must be a class name");
+            entryOK = false;
+        }
+        else
+            object.className = className->get<std::string>();
+
+        if (const json::const_iterator fields = entry.find("fields"); fields != entry.end())
+        {
+            if (!fields->is_object())
+            {
+                ReportObject(path, index, entry,
+                             std::string("\"fields\": expected a JSON object, found ") + fields->type_name());
+                entryOK = false;
+            }
+            else
+                object.fields = *fields;
+        }
+
+        if (entryOK)
+            out.objects.push_back(std::move(object));
+        ok = ok && entryOK;
+    }
+    return ok;
+}
+
+bool ReadDataSourceFile(const std::string& path, DataSourceFile& out)
+{
+    std::string text;
+    if (!ReadFileToString(path, text))
+    {
+        out = DataSourceFile();
+        out.sourcePath = path;
+        ReportSource(path, "cannot be read");
+        return false;
+    }
+    return ParseDataSourceText(path, text, out);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// One source file of the data builder: the objects of one serialized file of
+// the Data folder, read from JSON kept in the repo. The format is described
+// at the top of DataSource.cpp.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+struct DataSourceObject
+{
+    /// The object's path ID in its file; above 0, unique in the file.
+    int localID = 0;
+    std::string className;
+    /// Field name -> value, by the fields' serialized names; an object.
+    nlohmann::json fields = nlohmann::json::object();
+};
+
+struct DataSourceFile
+{
+    /// Where the source was read from, for reports.
+    std::string sourcePath;
+    /// The name of the serialized file it makes ("mainData").
+    std::string fileName;
+    std::vector<DataSourceObject> objects;
+};
+
+/// Reads and checks the shape of one source (not the classes or fields, which
+/// need the engine's classes). Every fault is reported with the source path
+/// and the object's id; false when there was any.
+bool ReadDataSourceFile(const std::string& path, DataSourceFile& out);
+
+/// The shape check alone, over text already read; path is only for reports.
+bool ParseDataSourceText(const std::string& path, const std::string& text, DataSourceFile& out);

@@ -1,0 +1,427 @@
+#include "DataBuilder/DataBuilder.h"
+#include "DataBuilder/tests/DataBuilderTestSupport.h"
+
+#include "Runtime/core/utilities/FileUtilities.h"
+#include "Runtime/core/utilities/PathNameUtility.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/GlobalManagerLoading.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/TagManager.h"
+#include "Runtime/objects/model/Transform.h"
+#include "Runtime/objects/serialize/PersistentManager.h"
+#include "Runtime/objects/streaming/PreloadData.h"
+#include "Runtime/player/managers/BuildSettings.h"
+#include "Runtime/player/managers/InputManager.h"
+#include "Runtime/player/managers/PlayerSettings.h"
+#include "Runtime/player/managers/QualitySettings.h"
+#include "Runtime/player/managers/TimeManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
+
+using nlohmann::json;
+
+namespace
+{
+const char kAssets[] = VELTO_ASSETS_DIR;
+
+template <class T>
+T* FindLoaded(const std::vector<int>& ids)
+{
+    for (int id : ids)
+    {
+        Object* object = Object::FindObjectByInstanceID(id);
+        if (object != nullptr && object->GetClassID() == T::GetClassIDStatic())
+            return static_cast<T*>(object);
+    }
+    return nullptr;
+}
+
+std::map<std::string, GameObject*> GameObjectsByName(const std::vector<int>& ids)
+{
+    std::map<std::string, GameObject*> found;
+    for (int id : ids)
+    {
+        Object* object = Object::FindObjectByInstanceID(id);
+        if (object != nullptr && object->GetClassID() == ClassID(GameObject))
+            found[object->GetName()] = static_cast<GameObject*>(object);
+    }
+    return found;
+}
+
+Transform* TransformOf(GameObject& gameObject)
+{
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Component* component = gameObject.GetComponentPtrAtIndex(i);
+        if (component != nullptr && component->GetClassID() == ClassID(Transform))
+            return static_cast<Transform*>(component);
+    }
+    return nullptr;
+}
+
+bool IsFileObjectID(int instanceID)
+{
+    return instanceID > 0 && instanceID % 2 == 0;
+}
+} // namespace
+
+TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
+{
+    const std::string data = PathOf("Data");
+    {
+        BuildLogCapture log;
+        ASSERT_TRUE(DataBuilder::BuildDataFolder(kAssets, data)) << log.Dump();
+        EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+    }
+    ASSERT_TRUE(FileExists(JoinPath(data, "mainData")));
+    ASSERT_TRUE(FileExists(JoinPath(data, "sharedassets0.assets")));
+    EXPECT_FALSE(DirectoryExists(data + ".partial"));
+
+    OpenDataFolder(data);
+    const std::vector<int> ids = LoadFile("mainData");
+    std::multiset<int> classes;
+    for (int id : ids)
+    {
+        EXPECT_TRUE(IsFileObjectID(id)) << id;
+        Object* object = Object::FindObjectByInstanceID(id);
+        ASSERT_NE(object, nullptr) << id;
+        EXPECT_TRUE(object->IsPersistent());
+        classes.insert(object->GetClassID());
+    }
+    for (int managerClass : {129, 13, 141, 30, 47, 5, 78})
+        EXPECT_EQ(classes.count(managerClass), 1u) << "class " << managerClass;
+    EXPECT_EQ(classes.count(ClassID(GameObject)), 4u);
+    EXPECT_EQ(classes.count(ClassID(Transform)), 4u);
+
+    // Fields from the source, and defaults from the class where it says nothing.
+    PlayerSettings* player = FindLoaded<PlayerSettings>(ids);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->companyName, "Velto");
+    EXPECT_EQ(player->productName, "Vorn");
+    EXPECT_EQ(player->iPhoneBundleIdentifier, "com.velto.vorn");
+    EXPECT_EQ(player->defaultScreenWidthWeb, 960);
+    TimeManager* time = FindLoaded<TimeManager>(ids);
+    ASSERT_NE(time, nullptr);
+    EXPECT_FLOAT_EQ(time->GetMaximumTimestep(), 0.1f);
+    EXPECT_FLOAT_EQ(time->GetFixedTimestep(), 0.02f);
+    BuildSettings* build = FindLoaded<BuildSettings>(ids);
+    ASSERT_NE(build, nullptr);
+    EXPECT_EQ(build->levels, std::vector<std::string>{"Assets/Scenes/Mountain.scene"});
+    EXPECT_FALSE(build->isDebugBuild);
+    EXPECT_TRUE(build->enableDynamicBatching);
+    QualitySettings* quality = FindLoaded<QualitySettings>(ids);
+    ASSERT_NE(quality, nullptr);
+    EXPECT_EQ(quality->m_CurrentQuality, 2);
+    EXPECT_EQ(quality->m_QualitySettings.size(), QualitySettings::MakeDefaultLevels().size());
+    InputManager* input = FindLoaded<InputManager>(ids);
+    ASSERT_NE(input, nullptr);
+    EXPECT_FALSE(input->m_Axes.empty());
+    ASSERT_NE(FindLoaded<TagManager>(ids), nullptr);
+    EXPECT_EQ(NameToTag("Mountain"), kFirstUserTag);
+    EXPECT_EQ(NameToTag("Coin"), kFirstUserTag + 2);
+    EXPECT_EQ(LayerToName(8), "Terrain");
+
+    // The hierarchy: references are file objects' IDs and resolve both ways.
+    std::map<std::string, GameObject*> objects = GameObjectsByName(ids);
+    ASSERT_EQ(objects.size(), 4u);
+    for (const auto& [name, gameObject] : objects)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(gameObject->IsSelfActive());
+        ASSERT_EQ(gameObject->GetComponentCount(), 1);
+        EXPECT_EQ(gameObject->GetComponentClassIDAtIndex(0), ClassID(Transform));
+        Transform* transform = TransformOf(*gameObject);
+        ASSERT_NE(transform, nullptr);
+        EXPECT_TRUE(IsFileObjectID(transform->GetInstanceID()));
+        EXPECT_TRUE(IsFileObjectID(transform->GetGameObjectInstanceID()));
+        EXPECT_EQ(transform->GetGameObjectPtr(), gameObject);
+    }
+    Transform* world = TransformOf(*objects["World"]);
+    Transform* mountain = TransformOf(*objects["Mountain"]);
+    Transform* flag = TransformOf(*objects["Flag"]);
+    Transform* camera = TransformOf(*objects["Main Camera"]);
+    EXPECT_EQ(world->GetParent(), nullptr);
+    EXPECT_EQ(mountain->GetParent(), world);
+    EXPECT_EQ(flag->GetParent(), mountain);
+    EXPECT_EQ(camera->GetParent(), nullptr);
+    ASSERT_EQ(world->GetChildCount(), 1);
+    EXPECT_EQ(world->GetChild(0), mountain);
+    ASSERT_EQ(mountain->GetChildCount(), 1);
+    EXPECT_EQ(mountain->GetChild(0), flag);
+    EXPECT_EQ(objects["Mountain"]->GetLayer(), 8u);
+
+    // World turned a quarter about y; the mountain 10 along its x, scaled 2;
+    // the flag 5 above the mountain's origin in its scaled space.
+    const struct
+    {
+        Transform* transform;
+        Vector3f position;
+    } expected[] = {
+        {world, Vector3f(0.0f, 0.0f, 0.0f)},
+        {mountain, Vector3f(0.0f, 0.0f, -10.0f)},
+        {flag, Vector3f(0.0f, 10.0f, -10.0f)},
+        {camera, Vector3f(0.0f, 3.0f, -20.0f)},
+    };
+    for (const auto& entry : expected)
+    {
+        const Vector3f position = entry.transform->GetPosition();
+        SCOPED_TRACE(entry.transform->GetGameObject().GetName());
+        EXPECT_NEAR(position.x, entry.position.x, 1e-4f);
+        EXPECT_NEAR(position.y, entry.position.y, 1e-4f);
+        EXPECT_NEAR(position.z, entry.position.z, 1e-4f);
+    }
+
+    std::vector<int> pathIDs;
+    const std::vector<int> shared = LoadFile("sharedassets0.assets", &pathIDs);
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(pathIDs[0], 1);
+    EXPECT_TRUE(IsFileObjectID(shared[0]));
+    EXPECT_NE(FindLoaded<PreloadData>(shared), nullptr);
+}
+
+TEST_F(DataBuilderTest, ReferencesAcrossFilesBecomeExternalReferences)
+{
+    const std::string sources = PathOf("sources");
+    const std::string data = PathOf("Data");
+    WriteText(JoinPath(sources, "mainData.json"), R"({"objects": [
+        {"id": 7, "class": "GameObject", "fields": {"m_Name": "Asset user"}}]})");
+    WriteText(JoinPath(sources, "sharedassets0.json"), R"({"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [
+            {"file": "mainData", "id": 7},
+            {"file": "library/velto default resources", "id": 10001},
+            {"id": 1},
+            null]}}]})");
+    {
+        BuildLogCapture log;
+        ASSERT_TRUE(DataBuilder::BuildDataFolder(sources, data)) << log.Dump();
+    }
+
+    OpenDataFolder(data);
+    const std::vector<int> shared = LoadFile("sharedassets0.assets");
+    PreloadData* preload = FindLoaded<PreloadData>(shared);
+    ASSERT_NE(preload, nullptr);
+    ASSERT_EQ(preload->m_Assets.size(), 4u);
+    GameObject* user = dynamic_cast<GameObject*>(preload->m_Assets[0].Resolve());
+    ASSERT_NE(user, nullptr);
+    EXPECT_STREQ(user->GetName(), "Asset user");
+    EXPECT_TRUE(IsFileObjectID(preload->m_Assets[1].GetInstanceID()));
+    EXPECT_EQ(preload->m_Assets[2].Resolve(), preload);
+    EXPECT_TRUE(preload->m_Assets[3].IsNull());
+    m_Loaded.push_back(user->GetInstanceID());
+
+    PersistentManager& manager = *GetPersistentManager();
+    manager.Lock();
+    std::vector<std::string> externals;
+    for (const FileIdentifier& reference : manager.GetSerializedFile("sharedassets0.assets")->GetExternalRefs())
+        externals.push_back(reference.pathName);
+    manager.Unlock();
+    EXPECT_EQ(externals, (std::vector<std::string>{"mainData", "library/velto default resources"}));
+}
+
+TEST_F(DataBuilderTest, WritingWhatWasReadGivesTheSameBytes)
+{
+    const std::string first = PathOf("first");
+    const std::string second = PathOf("second");
+    {
+        BuildLogCapture log;
+        ASSERT_TRUE(DataBuilder::BuildDataFolder(kAssets, first)) << log.Dump();
+    }
+    OpenDataFolder(first);
+    PersistentManager& manager = *GetPersistentManager();
+    const char* const files[] = {"mainData", "sharedassets0.assets"};
+    std::map<std::string, std::vector<PersistentManager::WriteObject>> loaded;
+    for (const char* file : files)
+    {
+        std::vector<int> pathIDs;
+        const std::vector<int> ids = LoadFile(file, &pathIDs);
+        ASSERT_EQ(ids.size(), pathIDs.size());
+        for (size_t i = 0; i < ids.size(); ++i)
+        {
+            Object* object = Object::FindObjectByInstanceID(ids[i]);
+            ASSERT_NE(object, nullptr);
+            loaded[file].push_back(PersistentManager::WriteObject{object, pathIDs[i]});
+        }
+    }
+    ASSERT_TRUE(CreateDirectoryRecursive(second));
+    for (const char* file : files)
+    {
+        BuildLogCapture log;
+        manager.SetPathRemap(file, JoinPath(second, file));
+        ASSERT_TRUE(manager.WriteFile(file, loaded[file])) << log.Dump();
+    }
+    for (const char* file : files)
+    {
+        SCOPED_TRACE(file);
+        const std::string built = ReadText(JoinPath(first, file));
+        EXPECT_FALSE(built.empty());
+        EXPECT_TRUE(built == ReadText(JoinPath(second, file)));
+    }
+}
+
+TEST_F(DataBuilderTest, BadSourcesAreReportedWithTheirPlaceAndWriteNothing)
+{
+    const std::string kValidShared = R"({"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "GameObject", "fields": {"m_Name": "Fine"}}]})";
+    const std::string kGameObject = R"({"id": 1, "class": "GameObject", "fields": {"m_Name": "Go"}})";
+    struct Case
+    {
+        const char* name;
+        std::string mainData;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"unknown class", R"({"objects": [{"id": 4, "class": "Teapot"}]})", {"mainData.json: object 4 (Teapot): unknown class"}},
+        {"abstract class", R"({"objects": [{"id": 4, "class": "GameManager"}]})", {"object 4 (GameManager): the class is abstract"}},
+        {"class without a type", R"({"objects": [{"id": 4, "class": "Camera"}]})", {"object 4 (Camera): the class has no C++ type"}},
+        {"unknown field", R"({"objects": [{"id": 2, "class": "GameObject", "fields": {"m_Nmae": "x"}}]})",
+         {"mainData.json: object 2 (GameObject): unknown field 'm_Nmae'"}},
+        {"unknown struct member", R"({"objects": [{"id": 2, "class": "Transform", "fields": {"m_LocalPosition": {"q": 1}}}]})",
+         {"object 2 (Transform): unknown field 'm_LocalPosition.q'"}},
+        {"wrong type", R"({"objects": [{"id": 2, "class": "GameObject", "fields": {"m_Name": 5}}]})",
+         {"object 2 (GameObject): field 'm_Name': expected a string, found number"}},
+        {"wrong member type", R"({"objects": [{"id": 2, "class": "Transform", "fields": {"m_LocalPosition": {"x": "1"}}}]})",
+         {"object 2 (Transform): field 'm_LocalPosition.x': expected a number, found string"}},
+        {"out of range", R"({"objects": [{"id": 2, "class": "GameObject", "fields": {"m_Tag": 70000}}]})",
+         {"object 2 (GameObject): field 'm_Tag': 70000 does not fit UInt16"}},
+        {"incomplete element", "{\"objects\": [" + kGameObject + R"(, {"id": 2, "class": "GameObject", "fields": {"m_Component": [{"first": 4}]}}]})",
+         {"object 2 (GameObject): missing field 'm_Component[0].second'"}},
+        {"dangling reference", R"({"objects": [{"id": 2, "class": "Transform", "fields": {"m_Father": {"id": 9}}}]})",
+         {"object 2 (Transform): field 'm_Father': dangling reference: \"mainData\" has no object 9"}},
+        {"dangling file", R"({"objects": [{"id": 2, "class": "Transform", "fields": {"m_Father": {"file": "level7", "id": 1}}}]})",
+         {"object 2 (Transform): field 'm_Father': dangling reference: no source makes the file \"level7\""}},
+        {"dangling in another file", R"({"objects": [{"id": 2, "class": "Transform", "fields": {"m_GameObject": {"file": "sharedassets0.assets", "id": 3}}}]})",
+         {"dangling reference: \"sharedassets0.assets\" has no object 3"}},
+        {"reference of the wrong class", "{\"objects\": [" + kGameObject + R"(, {"id": 2, "class": "Transform", "fields": {"m_Father": {"id": 1}}}]})",
+         {"field 'm_Father': object 1 of \"mainData\" is a GameObject, where a Transform is expected"}},
+        {"truncated JSON", R"({"objects": [{"id": 2, "class": "GameObject", "fiel)", {"mainData.json: not valid JSON"}},
+        {"repeated id", "{\"objects\": [" + kGameObject + "," + kGameObject + "]}", {"mainData.json: object 1: the id is used by an earlier object"}},
+        {"repeated key", R"({"objects": [{"id": 2, "class": "GameObject", "fields": {"m_Name": "a", "m_Name": "b"}}]})",
+         {"mainData.json: the key \"m_Name\" appears twice"}},
+        {"missing id", R"({"objects": [{"class": "GameObject"}]})", {"mainData.json: object #0 of \"objects\": \"id\" must be an integer"}},
+        {"field outside fields", R"({"objects": [{"id": 2, "class": "GameObject", "m_Name": "x"}]})",
+         {"mainData.json: object 2: unknown key \"m_Name\""}},
+        {"file name leaving the folder", R"({"file": "../mainData", "objects": []})", {"is not a plain file name"}},
+        {"two sources of one file", R"({"file": "SharedAssets0.assets", "objects": []})",
+         {"sharedassets0.json: makes \"sharedassets0.assets\", as"}},
+        {"several faults at once",
+         R"({"objects": [{"id": 2, "class": "Transform", "fields": {"m_LocalScale": 1}}, {"id": 3, "class": "GameObject", "fields": {"m_Layer": true}}]})",
+         {"object 2 (Transform): field 'm_LocalScale': expected an object, found number",
+          "object 3 (GameObject): field 'm_Layer': expected an integer, found boolean"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string sources = PathOf(std::string("sources/") + c.name);
+        const std::string data = PathOf(std::string("data/") + c.name);
+        WriteText(JoinPath(sources, "mainData.json"), c.mainData);
+        WriteText(JoinPath(sources, "sharedassets0.json"), kValidShared);
+
+        BuildLogCapture log;
+        EXPECT_FALSE(DataBuilder::BuildDataFolder(sources, data));
+        for (const std::string& fragment : c.expected)
+            EXPECT_EQ(log.Count(fragment), 1) << fragment << "\n" << log.Dump();
+        EXPECT_FALSE(DirectoryExists(data));
+        EXPECT_FALSE(DirectoryExists(data + ".partial"));
+    }
+}
+
+TEST_F(DataBuilderTest, AClassWhoseLayoutDriftedFromItsTypeTreeIsRefused)
+{
+    const std::string sources = PathOf("sources");
+    WriteText(JoinPath(sources, "mainData.json"), R"({"objects": [
+        {"id": 1, "class": "DriftedLayoutObject", "fields": {"m_Label": "abc", "m_Count": 5}}]})");
+    BuildLogCapture log;
+    EXPECT_FALSE(DataBuilder::BuildDataFolder(sources, PathOf("Data")));
+    EXPECT_EQ(log.Count("mainData.json: object 1 (DriftedLayoutObject): the class's fields no longer fit its layout"), 1)
+        << log.Dump();
+    EXPECT_FALSE(DirectoryExists(PathOf("Data")));
+}
+
+TEST_F(DataBuilderTest, AFailedBuildLeavesTheOutputFolderAsItWas)
+{
+    const std::string sources = PathOf("sources");
+    const std::string data = PathOf("Data");
+    WriteText(JoinPath(sources, "mainData.json"), R"({"objects": [{"id": 1, "class": "GameObject"}]})");
+    {
+        BuildLogCapture log;
+        ASSERT_TRUE(DataBuilder::BuildDataFolder(sources, data)) << log.Dump();
+    }
+    const std::string before = ReadText(JoinPath(data, "mainData"));
+    WriteText(JoinPath(data, "keep.txt"), "other files stay");
+
+    WriteText(JoinPath(sources, "mainData.json"), R"({"objects": [{"id": 1, "class": "GameObject", "fields": {"m_Name": 1}}]})");
+    BuildLogCapture log;
+    EXPECT_FALSE(DataBuilder::BuildDataFolder(sources, data));
+    EXPECT_EQ(ReadText(JoinPath(data, "mainData")), before);
+    EXPECT_EQ(ReadText(JoinPath(data, "keep.txt")), "other files stay");
+    EXPECT_FALSE(DirectoryExists(data + ".partial"));
+}
+
+TEST_F(DataBuilderTest, AnEmptyOrMissingSourceFolderIsAnError)
+{
+    const std::string empty = PathOf("empty");
+    ASSERT_TRUE(CreateDirectoryRecursive(empty));
+    WriteText(JoinPath(empty, "notes.txt"), "not a source");
+    const struct
+    {
+        std::string folder;
+        const char* expected;
+    } cases[] = {
+        {empty, "no source files (*.json) to build"},
+        {PathOf("missing"), "the source folder cannot be read"},
+    };
+    for (const auto& c : cases)
+    {
+        BuildLogCapture log;
+        EXPECT_FALSE(DataBuilder::BuildDataFolder(c.folder, PathOf("Data")));
+        EXPECT_EQ(log.Count(c.expected), 1) << log.Dump();
+        EXPECT_FALSE(DirectoryExists(PathOf("Data")));
+    }
+}
+
+TEST_F(DataBuilderTest, AManagerLeftOutOfTheSourceIsMadeFromCodeWhenTheManagersLoad)
+{
+    json mainData = json::parse(ReadText(JoinPath(kAssets, "mainData.json")));
+    json& objects = mainData["objects"];
+    size_t before = objects.size();
+    for (json::iterator entry = objects.begin(); entry != objects.end(); ++entry)
+    {
+        if ((*entry)["class"] == "TimeManager")
+        {
+            objects.erase(entry);
+            break;
+        }
+    }
+    ASSERT_EQ(objects.size(), before - 1);
+    const std::string sources = PathOf("sources");
+    const std::string data = PathOf("Data");
+    WriteText(JoinPath(sources, "mainData.json"), mainData.dump(2));
+    {
+        BuildLogCapture log;
+        ASSERT_TRUE(DataBuilder::BuildDataFolder(sources, data)) << log.Dump();
+    }
+
+    OpenDataFolder(data);
+    BuildLogCapture log;
+    EXPECT_EQ(PreloadGlobalManagerSettings("mainData"), "");
+    PlayerLoadGlobalManagers("mainData");
+    EXPECT_EQ(log.ConsoleCount("Loading manager failed, creating from code 5\n"), 1) << log.Dump();
+
+    GameManager* time = GetManagerFromSlot(kTimeManagerSlot);
+    ASSERT_NE(time, nullptr);
+    EXPECT_FALSE(time->IsPersistent());
+    EXPECT_FLOAT_EQ(static_cast<TimeManager*>(time)->GetFixedTimestep(), TimeManager::kDefaultFixedTimestep);
+    // The managers the file has came from it.
+    for (int slot : {kPlayerSettingsSlot, kInputManagerSlot, kTagManagerSlot, kGraphicsSettingsSlot,
+                     kBuildSettingsSlot, kQualitySettingsSlot})
+    {
+        GameManager* manager = GetManagerFromSlot(slot);
+        ASSERT_NE(manager, nullptr) << "slot " << slot;
+        EXPECT_TRUE(manager->IsPersistent()) << "slot " << slot;
+        EXPECT_TRUE(IsFileObjectID(manager->GetInstanceID())) << "slot " << slot;
+    }
+    EXPECT_EQ(static_cast<PlayerSettings*>(GetManagerFromSlot(kPlayerSettingsSlot))->productName, "Vorn");
+}

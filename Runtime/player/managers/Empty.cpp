@@ -1,1 +1,0 @@
-// Placeholder so the player library exists before it has sources.

@@ -1,0 +1,87 @@
+#pragma once
+// The global manager that owns every clock the engine and the scripts read:
+// the frame clock, the fixed-step clock, unscaled real time, the frame
+// counters and the time scale. Only its three settings are stored in the main
+// data file; everything else starts over at each restart.
+
+#include "Runtime/objects/model/GameManager.h"
+#include "Runtime/objects/serialize/SerializeTypes.h"
+
+/// One clock.
+struct ClockState
+{
+    /// Seconds.
+    double m_Time = 0.0;
+    /// Seconds at the previous step.
+    double m_PreviousTime = 0.0;
+    float m_Delta = 0.0f;
+    float m_SmoothedDelta = 0.0f;
+    /// Bias correction of the smoothing: 0 after a restart, tends to 1.
+    float m_SmoothingWeight = 0.0f;
+    /// 1 / m_Delta, or 1 while the delta is too small to invert.
+    float m_InverseDelta = 0.0f;
+};
+
+class TimeManager : public GlobalGameManager
+{
+    REGISTER_DERIVED_CLASS(TimeManager, GlobalGameManager)
+    DECLARE_OBJECT_SERIALIZE()
+
+    /// The stored defaults, then a restart.
+    TimeManager(MemoryLabel label, ObjectCreationMode mode);
+
+    /// Every clock and counter back to the start state; the settings stay.
+    void Restart();
+
+    /// Seconds on the current clock.
+    double GetCurTime() const { return m_ActiveClock.m_Time; }
+    int GetFrameCount() const { return m_FrameCount; }
+    float GetFixedTimestep() const { return m_FixedClock.m_Delta; }
+    float GetMaximumTimestep() const { return m_MaximumTimestep; }
+    float GetTimeScale() const { return m_TimeScale; }
+
+    ClockState m_FixedClock;
+    ClockState m_FrameClock;
+    /// A copy of the clock every time query reads: the fixed clock while a
+    /// fixed step runs, the frame clock otherwise.
+    ClockState m_ActiveClock;
+    bool m_SkipNextUpdate = true;
+    bool m_RestartSmoothing = true;
+    bool m_GrantFirstFixedStep = true;
+    SInt32 m_FrameCount = 0;
+    SInt32 m_RenderedFrameCount = 0;
+    /// 1 or more: every frame advances by exactly 1 / m_CaptureFramerate scaled seconds.
+    SInt32 m_CaptureFramerate = 0;
+    /// Platform-clock reading at frame time 0.
+    double m_ClockAtTimeZero = 0.0;
+    /// Platform-clock reading at the restart.
+    double m_ClockAtStartup = 0.0;
+    /// Minus the frame time at the last level load.
+    double m_LevelLoadOffset = 0.0;
+    double m_UnscaledTime = 0.0;
+    double m_UnscaledDeltaTime = 0.0;
+    bool m_InFixedStep = false;
+    /// 0 to 100.
+    float m_TimeScale = 1.0f;
+    /// The largest real frame time that is counted, in seconds.
+    float m_MaximumTimestep = 1.0f / 3.0f;
+
+    static constexpr float kDefaultFixedTimestep = 0.02f;
+};
+
+template <class TransferFunction>
+void TimeManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    constexpr TransferMetaFlags kSettingFlags = 0x800;
+    transfer.Transfer(m_FixedClock.m_Delta, "Fixed Timestep", kSettingFlags);
+    transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep", kSettingFlags);
+    transfer.Transfer(m_TimeScale, "m_TimeScale", kSettingFlags);
+}
+
+/// The manager of slot 7; only once the global managers exist.
+TimeManager& GetTimeManager();
+/// The same, or null while there is none.
+TimeManager* GetTimeManagerPtr();
+
+void RegisterClass_TimeManager();
