@@ -236,9 +236,8 @@ float TypedAnimationCurve<T>::WrapTime(float time) const
     return begin + length - std::fabs(r - 2.0f * length * std::floor(r / (2.0f * length)) - length);
 }
 
-template <class T>
-float TypedAnimationCurve<T>::Evaluate(float time) const
-    requires std::is_same_v<T, float>
+template <>
+float TypedAnimationCurve<float>::Evaluate(float time) const
 {
     if (m_Cache.Contains(time))
         return m_Cache.Evaluate(time);

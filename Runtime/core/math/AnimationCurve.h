@@ -150,8 +150,8 @@ public:
 
     /// Value at time under the wrap modes, through the evaluation cache. Not
     /// thread-safe: it writes the cache even though the curve is const.
-    float Evaluate(float time) const
-        requires std::is_same_v<T, float>;
+    /// Float curves only: it is defined for TypedAnimationCurve<float> alone.
+    float Evaluate(float time) const;
     /// Value at time held at the end keys outside the key range, through the
     /// clamp cache (not thread-safe either). A curve without keys gives zero.
     T EvaluateClamped(float time) const;
@@ -240,6 +240,9 @@ private:
 typedef TypedAnimationCurve<float> AnimationCurve;
 typedef TypedAnimationCurve<Vector3f> AnimationCurveVec3;
 typedef TypedAnimationCurve<Quaternionf> AnimationCurveQuat;
+
+template <>
+float TypedAnimationCurve<float>::Evaluate(float time) const;
 
 extern template class TypedAnimationCurve<float>;
 extern template class TypedAnimationCurve<Vector3f>;
