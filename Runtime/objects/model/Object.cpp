@@ -294,20 +294,34 @@ void Object::ZeroLoadedInstanceIDs(int* instanceIDs, int count)
     }
 }
 
-int Object::FindObjectIDsOfClass(int classID, std::vector<int>* out, bool sort)
+namespace
+{
+// Calls visit(id, object) for every live object of the class or a class
+// derived from it; returns how many there were.
+template <class Visit>
+int ForEachObjectOfClass(int classID, Visit visit)
 {
     if (g_InstanceIDTable == nullptr)
         return 0;
-    const size_t first = out ? out->size() : 0;
     int count = 0;
     for (InstanceIDMap::const_iterator it = g_InstanceIDTable->begin(); it != g_InstanceIDTable->end(); ++it)
     {
         if (it->second == nullptr || !::IsDerivedFrom(it->second->GetCachedClassID(), classID))
             continue;
         ++count;
-        if (out)
-            out->push_back(it->first);
+        visit(it->first, it->second);
     }
+    return count;
+}
+} // namespace
+
+int Object::FindObjectIDsOfClass(int classID, std::vector<int>* out, bool sort)
+{
+    const size_t first = out ? out->size() : 0;
+    int count = ForEachObjectOfClass(classID, [out](int id, Object*) {
+        if (out)
+            out->push_back(id);
+    });
     if (out && sort && count > 0)
         std::sort(out->begin() + static_cast<std::ptrdiff_t>(first), out->end());
     return count;
@@ -315,18 +329,11 @@ int Object::FindObjectIDsOfClass(int classID, std::vector<int>* out, bool sort)
 
 int Object::FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sort)
 {
-    if (g_InstanceIDTable == nullptr)
-        return 0;
     const size_t first = out ? out->size() : 0;
-    int count = 0;
-    for (InstanceIDMap::const_iterator it = g_InstanceIDTable->begin(); it != g_InstanceIDTable->end(); ++it)
-    {
-        if (it->second == nullptr || !::IsDerivedFrom(it->second->GetCachedClassID(), classID))
-            continue;
-        ++count;
+    int count = ForEachObjectOfClass(classID, [out](int, Object* object) {
         if (out)
-            out->push_back(it->second);
-    }
+            out->push_back(object);
+    });
     if (out && sort && count > 0)
     {
         std::sort(out->begin() + static_cast<std::ptrdiff_t>(first), out->end(),
