@@ -55,6 +55,29 @@ void AllocatorCounters::FlushSlot(int slotIndex)
     m_Count.fetch_add(count, std::memory_order_relaxed);
 }
 
+// Everything TryChange leaves: no slot yet, a flush, a new peak.
+void AllocatorCounters::ChangeSlow(int64_t bytes, int64_t count)
+{
+    int slotIndex = t_Slot;
+    if (slotIndex <= 0)
+    {
+        ChangeShared(bytes, count);
+        return;
+    }
+    Slot& slot = m_Slots[slotIndex];
+    int64_t slotBytes = slot.bytes.load(std::memory_order_relaxed) + bytes;
+    int64_t slotCount = slot.count.load(std::memory_order_relaxed) + count;
+    if (slotBytes > kFlushThreshold || slotBytes < -kFlushThreshold)
+    {
+        Flush(slot, slotBytes, slotCount, bytes > 0);
+        return;
+    }
+    slot.bytes.store(slotBytes, std::memory_order_relaxed);
+    slot.count.store(slotCount, std::memory_order_relaxed);
+    if (bytes > 0)
+        RaisePeak(m_Bytes.load(std::memory_order_relaxed) + slotBytes);
+}
+
 // A thread's first change takes a free slot of its own, or stays on the shared one.
 void AllocatorCounters::ChangeShared(int64_t bytes, int64_t count)
 {

@@ -27,6 +27,11 @@ public:
 
     void Add(size_t bytes) { Change(static_cast<int64_t>(bytes), 1); }
     void Remove(size_t bytes) { Change(-static_cast<int64_t>(bytes), -1); }
+    /// Add and Remove when the calling thread's slot takes the change as it is (no
+    /// flush, no new peak); false, and nothing done, otherwise. For callers that keep
+    /// their common path free of calls.
+    bool TryAdd(size_t bytes) { return TryChange(static_cast<int64_t>(bytes), 1); }
+    bool TryRemove(size_t bytes) { return TryChange(-static_cast<int64_t>(bytes), -1); }
 
     size_t GetBytes() const;
     size_t GetCount() const;
@@ -37,28 +42,28 @@ public:
     static void ReleaseThreadSlot();
 
 private:
-    void Change(int64_t bytes, int64_t count)
+    bool TryChange(int64_t bytes, int64_t count)
     {
         int slotIndex = t_Slot;
         if (slotIndex <= 0)
-        {
-            ChangeShared(bytes, count);
-            return;
-        }
+            return false;
         // Only the owning thread writes its slot, so a load and a store suffice.
         Slot& slot = m_Slots[slotIndex];
         int64_t slotBytes = slot.bytes.load(std::memory_order_relaxed) + bytes;
-        int64_t slotCount = slot.count.load(std::memory_order_relaxed) + count;
         if (slotBytes > kFlushThreshold || slotBytes < -kFlushThreshold)
-        {
-            Flush(slot, slotBytes, slotCount, bytes > 0);
-            return;
-        }
-        slot.bytes.store(slotBytes, std::memory_order_relaxed);
-        slot.count.store(slotCount, std::memory_order_relaxed);
+            return false;
         if (bytes > 0 && m_Bytes.load(std::memory_order_relaxed) + slotBytes > m_PeakBytes.load(std::memory_order_relaxed))
-            RaisePeak(m_Bytes.load(std::memory_order_relaxed) + slotBytes);
+            return false;
+        slot.bytes.store(slotBytes, std::memory_order_relaxed);
+        slot.count.store(slot.count.load(std::memory_order_relaxed) + count, std::memory_order_relaxed);
+        return true;
     }
+    void Change(int64_t bytes, int64_t count)
+    {
+        if (!TryChange(bytes, count))
+            ChangeSlow(bytes, count);
+    }
+    void ChangeSlow(int64_t bytes, int64_t count);
     void ChangeShared(int64_t bytes, int64_t count);
     void FlushSlot(int slotIndex);
     void RaisePeak(int64_t candidate);

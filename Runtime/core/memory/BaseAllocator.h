@@ -54,6 +54,15 @@ public:
     virtual int GetAllocationCount();
 
 protected:
+    static constexpr int kNoIdentifier = 0;
+    /// For an allocator made before anything runs, outside the count of the
+    /// process's allocators.
+    constexpr BaseAllocator(const char* name, int identifier)
+        : m_Name(name), m_Identifier(identifier), m_AllocatedBytes(0), m_ReservedBytes(0), m_BookKeepingBytes(0),
+          m_PeakAllocatedBytes(0), m_NumAllocations(0)
+    {
+    }
+
     // For allocators that serialise their own operations; they call these under their lock.
     void RegisterAllocationStatistics(size_t size, size_t overhead);
     void UnregisterAllocationStatistics(size_t size, size_t overhead);

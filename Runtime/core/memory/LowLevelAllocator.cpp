@@ -30,7 +30,3 @@ void* LowLevelAllocator::Realloc(void* ptr, size_t size)
     return Finish(std::realloc(static_cast<char*>(ptr) - kPrefixSize, size + kPrefixSize), size);
 }
 
-size_t LowLevelAllocator::GetSize(const void* ptr)
-{
-    return ptr ? *reinterpret_cast<const size_t*>(static_cast<const char*>(ptr) - kPrefixSize) : 0;
-}

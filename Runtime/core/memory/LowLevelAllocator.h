@@ -35,5 +35,8 @@ public:
             std::free(static_cast<char*>(ptr) - kPrefixSize);
     }
     /// The size the block was last allocated or resized with.
-    static size_t GetSize(const void* ptr);
+    static size_t GetSize(const void* ptr)
+    {
+        return ptr ? *reinterpret_cast<const size_t*>(static_cast<const char*>(ptr) - kPrefixSize) : 0;
+    }
 };

@@ -132,6 +132,13 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, 
                               int line)
 {
     alignment = MemoryManager::RoundAlignment(alignment);
+    if (void* ptr = TryAllocate(size, alignment, label))
+        return ptr;
+    return AllocationFailed(size, alignment, label, options, file, line);
+}
+
+void* MemoryManager::TryAllocate(size_t size, size_t alignment, MemoryLabel label)
+{
     if (!m_Active.load(std::memory_order_acquire))
         return m_FallbackAllocator->Allocate(size, alignment);
 
@@ -144,15 +151,39 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, 
         }
         label = kMemDefault;
     }
+    return GetAllocator(label)->Allocate(size, alignment);
+}
 
-    if (void* ptr = GetAllocator(label)->Allocate(size, alignment))
+__attribute__((noinline)) void* MemoryManager::AllocateTemp(size_t size, size_t alignment, int options,
+                                                            const char* file, int line)
+{
+    if (StackAllocator* stack = TempAllocator::GetCurrentThreadAllocator())
+    {
+        if (void* ptr = stack->Allocate(size, alignment))
+            return ptr;
+    }
+    // The thread has no stack, or its overflow request failed: the general heap.
+    if (void* ptr = TryAllocate(size, alignment, kMemDefault))
         return ptr;
-    return AllocationFailed(size, alignment, label, options, file, line);
+    return AllocationFailed(size, alignment, kMemDefault, options, file, line);
+}
+
+__attribute__((noinline)) void MemoryManager::DeallocateTemp(void* ptr)
+{
+    StackAllocator* stack = TempAllocator::GetCurrentThreadAllocator();
+    if (stack != nullptr && stack->DeallocateTop(ptr))
+        return;
+    Deallocate(ptr, kMemTempAlloc);
 }
 
 __attribute__((noinline)) void* MemoryManager::AllocationFailed(size_t size, size_t alignment, MemoryLabel label,
                                                                 int options, const char* file, int line)
 {
+    // The fallback heap's failures go unreported.
+    if (!m_Active.load(std::memory_order_acquire))
+        return nullptr;
+    if (label == kMemTempAlloc)
+        label = kMemDefault;
     if ((options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
         ReportOutOfMemory(size, alignment, label, line, file);
     return nullptr;
@@ -355,13 +386,15 @@ void MemoryManager::ForEachRegistered(Visit visit)
 
 void MemoryManager::DetachThread()
 {
-    ForEachRegistered([](BaseAllocator* allocator) { allocator->DetachThread(); });
-    // A thread that ends after the exit took the allocators down still gives its stack back.
+    // The stack allocator goes first: its object is freed into the general heap's
+    // thread cache, which the registered allocators' hooks then empty. A thread that
+    // ends after the exit took the allocators down still gives its stack back.
     TempAllocator* temp = m_TempAllocator.load(std::memory_order_acquire);
     if (temp == nullptr)
         temp = m_RetiredTempAllocator.load(std::memory_order_acquire);
     if (temp != nullptr)
         temp->DetachThread();
+    ForEachRegistered([](BaseAllocator* allocator) { allocator->DetachThread(); });
     AllocatorCounters::ReleaseThreadSlot();
 
     if (!CurrentThreadIsMainThread() || !m_Active.load(std::memory_order_acquire))

@@ -48,6 +48,24 @@ public:
     /// Null when the request cannot be met. alignment is a power of two; it is
     /// rounded up to a multiple of 16. file and line only feed the report.
     void* Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+    /// Allocate in halves, for the inline entry points. GetActiveAllocator gives the
+    /// allocator that serves label when the manager is active and the label is not
+    /// TempAlloc, null otherwise; TryAllocate serves any request without reporting;
+    /// after a null from either, AllocationFailed reports as Allocate would and
+    /// returns null. alignment is already rounded (RoundAlignment).
+    BaseAllocator* GetActiveAllocator(MemoryLabel label)
+    {
+        if (label == kMemTempAlloc || !m_Active.load(std::memory_order_acquire))
+            return nullptr;
+        return GetAllocator(label);
+    }
+    void* TryAllocate(size_t size, size_t alignment, MemoryLabel label);
+    void* AllocationFailed(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
+    /// The rest of a TempAlloc request after the calling thread's block had no room:
+    /// an overflow block, else the general heap, else the report.
+    void* AllocateTemp(size_t size, size_t alignment, int options, const char* file, int line);
+    /// The rest of a TempAlloc free that is not the plain pop of the calling thread's top.
+    void DeallocateTemp(void* ptr);
     /// Null pointer: Allocate. On failure returns null and leaves the block as it was.
     void* Reallocate(void* ptr, size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
                      int line);
@@ -114,7 +132,6 @@ public:
     static inline constinit std::atomic<MemoryManager*> s_Instance{nullptr};
 
 private:
-    void* AllocationFailed(size_t size, size_t alignment, MemoryLabel label, int options, const char* file, int line);
     size_t FormatMemoryOverview(char* buffer, size_t capacity);
     void RegisterAllocator(BaseAllocator* allocator);
     template <class Visit>
@@ -146,19 +163,26 @@ inline MemoryManager& GetMemoryManager()
 
 /// Labelled entry points. Null when the request cannot be met (reported unless
 /// options carries kAllocateOptionReturnNullIfOutOfMemory).
+// They do the common case here, at the caller, with one call: the thread's stack
+// serves scratch memory inline, and for other labels the allocator from the table
+// serves the request or takes the block back. Everything else goes to the manager.
 inline void* AllocateLabelled(size_t size, size_t alignment, MemoryLabel label, int options = kAllocateOptionNone,
                               const char* file = "", int line = 0)
 {
-    // Scratch memory is the hot case: straight to the calling thread's stack.
+    size_t rounded = MemoryManager::RoundAlignment(alignment);
+    // Scratch memory is the hottest case: straight to the calling thread's stack.
     if (label == kMemTempAlloc)
     {
-        if (StackAllocator* stack = TLSAllocator<StackAllocator>::GetCurrentThreadAllocator())
-        {
-            if (void* ptr = stack->Allocate(size, MemoryManager::RoundAlignment(alignment)))
-                return ptr;
-        }
+        if (void* ptr = TLSAllocator<StackAllocator>::GetCurrentThreadStack()->TryAllocateInBlock(size, rounded))
+            return ptr;
+        return GetMemoryManager().AllocateTemp(size, rounded, options, file, line);
     }
-    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+    MemoryManager& manager = GetMemoryManager();
+    BaseAllocator* allocator = manager.GetActiveAllocator(label);
+    void* ptr = allocator != nullptr ? allocator->Allocate(size, rounded) : manager.TryAllocate(size, rounded, label);
+    if (__builtin_expect(ptr != nullptr, 1))
+        return ptr;
+    return GetMemoryManager().AllocationFailed(size, rounded, label, options, file, line);
 }
 /// For class factories and typed objects; count is ignored.
 void* AllocateObjectMemory(size_t size, MemoryLabel label, int count, size_t alignment, const char* file, int line);
@@ -168,14 +192,16 @@ inline void FreeLabelled(void* ptr, MemoryLabel label)
 {
     if (label == kMemTempAlloc)
     {
-        StackAllocator* stack = TLSAllocator<StackAllocator>::GetCurrentThreadAllocator();
-        if (stack != nullptr && ptr == stack->GetTop() && ptr != nullptr)
-        {
-            stack->Deallocate(ptr);
-            return;
-        }
+        if (!TLSAllocator<StackAllocator>::GetCurrentThreadStack()->TryDeallocateTop(ptr))
+            GetMemoryManager().DeallocateTemp(ptr);
+        return;
     }
-    GetMemoryManager().Deallocate(ptr, label);
+    MemoryManager& manager = GetMemoryManager();
+    BaseAllocator* allocator = manager.GetActiveAllocator(label);
+    if (allocator == nullptr || ptr == nullptr)
+        manager.Deallocate(ptr, label);
+    else if (__builtin_expect(!allocator->TryDeallocate(ptr), 0))
+        GetMemoryManager().DeallocateAnyAllocator(ptr);
 }
 
 #define VELTO_MALLOC(label, size) AllocateLabelled((size), 16, (label), kAllocateOptionNone, __FILE__, __LINE__)

@@ -31,6 +31,17 @@ public:
     OwnershipMap(const OwnershipMap&) = delete;
     OwnershipMap& operator=(const OwnershipMap&) = delete;
 
+    /// Set when the tables for ptr exist already; false, and nothing done, when they
+    /// do not or the granule is taken (Set then makes them, or fails). Calls nothing.
+    bool TrySet(const void* ptr)
+    {
+        uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
+        std::atomic<uint8_t>* granule = Lookup(address);
+        if (granule == nullptr || granule->load(std::memory_order_relaxed) != 0)
+            return false;
+        granule->store(Mark(address), std::memory_order_release);
+        return true;
+    }
     /// ptr must be 16-byte aligned. False when it is not, when the address is out
     /// of range, when a table could not be made, or when another live block starts
     /// in the same granule (IsGranuleTaken tells).
@@ -93,7 +104,7 @@ private:
     Table* GetOrCreate(std::atomic<Table*>& slot) const;
     std::atomic<uint8_t>* FindOrCreateGranule(uintptr_t address);
     // Blocks start on 16-byte boundaries, so an interior pointer finds nothing.
-    static bool CanHold(uintptr_t address) { return (address >> kAddressBits) == 0 && (address & 15) == 0; }
+    static bool CanHold(uintptr_t address) { return (address & (~uintptr_t(0) << kAddressBits | 15)) == 0; }
     static size_t MiddleIndex(uintptr_t address)
     {
         return (address >> (kLeafBits + kGranuleBits)) & ((size_t(1) << kMiddleBits) - 1);

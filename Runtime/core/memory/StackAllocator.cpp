@@ -7,9 +7,12 @@
 #include <cstring>
 
 StackAllocator::StackAllocator(size_t blockSize, const char* name)
-    : BaseAllocator(name), m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize))),
-      m_BlockSize(m_Block ? blockSize : 0), m_Top(nullptr), m_LiveBytes(0), m_LiveCount(0)
+    : BaseAllocator(name), m_Top(nullptr), m_Free(nullptr), m_End(nullptr), m_BlockSize(0), m_Slow(0), m_Live(0),
+      m_Block(static_cast<char*>(LowLevelAllocator::Malloc(blockSize)))
 {
+    m_BlockSize = m_Block ? blockSize : 0;
+    m_Free = m_Block;
+    m_End = m_Block + m_BlockSize;
     VELTO_STACK_POISON(m_Block, m_BlockSize);
 }
 
@@ -17,6 +20,7 @@ StackAllocator::~StackAllocator()
 {
     while (m_Top != nullptr)
         Pop();
+    m_Slow = 0;
     VELTO_STACK_UNPOISON(m_Block, m_BlockSize);
     LowLevelAllocator::Free(m_Block);
 }
@@ -37,6 +41,59 @@ void StackAllocator::FreeOverflow(char* raw)
     FreeLabelled(raw, kMemTempOverflow);
 }
 
+void StackAllocator::Pop()
+{
+    char* top = m_Top;
+    size_t size = SizeOf(top);
+    uint64_t word = Word(top, 0);
+    m_Top = Previous(top);
+    RemoveLive(word & ~kFlags);
+    if ((word & kPaddedFlag) != 0)
+        --m_Slow;
+    if (IsInBlock(top))
+    {
+        PoisonPopped(top, size);
+    }
+    else
+    {
+        --m_Slow;
+        FreeOverflow(RawStart(top));
+    }
+    m_Free = FreeAbove(m_Top);
+}
+
+// More than the inline pop: the top is an overflow or padded block, or marked blocks
+// wait below it.
+__attribute__((noinline)) void StackAllocator::PopSlow()
+{
+    Pop();
+    while (m_Top != nullptr && IsFreed(m_Top))
+    {
+        --m_Slow;
+        Pop();
+    }
+}
+
+// Everything the block cannot take: the heap serves it, and the blocks on top of it.
+__attribute__((noinline)) void* StackAllocator::AllocateOverflowBlock(size_t size, size_t alignment)
+{
+    if ((size | alignment) > kMaxRequest || this == Detached())
+        return nullptr;
+    size_t header = HeaderFor(alignment);
+    char* raw = AllocateOverflow(AlignUp(header + size, alignment), alignment);
+    if (raw == nullptr)
+        return nullptr;
+    char* ptr = raw + header;
+    Word(ptr, 0) = SizeWord(size);
+    Word(ptr, 1) = reinterpret_cast<uintptr_t>(m_Top);
+    Word(ptr, 2) = reinterpret_cast<uintptr_t>(raw);
+    m_Top = ptr;
+    m_Free = m_End;
+    ++m_Slow;
+    AddLive(SizeWord(size));
+    return ptr;
+}
+
 // Overflow blocks sit at the top of the list, above every block in the stack.
 bool StackAllocator::ContainsOverflow(const void* ptr) const
 {
@@ -52,11 +109,12 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
 {
     if (ptr == nullptr)
         return Allocate(size, alignment);
-    if (alignment < sizeof(void*))
-        alignment = sizeof(void*);
+    if (alignment < kGrain)
+        alignment = kGrain;
     if ((size | alignment) > kMaxRequest)
         return nullptr;
     size_t oldSize = SizeOf(ptr);
+    uint64_t delta = SizeWord(size) - SizeWord(oldSize);
     bool inBlock = IsInBlock(ptr);
     bool aligned = reinterpret_cast<uintptr_t>(ptr) % alignment == 0;
 
@@ -67,8 +125,10 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
                                            reinterpret_cast<uintptr_t>(m_Block));
         if (static_cast<int64_t>(size) < static_cast<int64_t>(m_BlockSize) - end + static_cast<int64_t>(oldSize))
         {
-            Word(ptr, 0) = (size << 1) | (Word(ptr, 0) & 1);
-            Count(static_cast<int64_t>(size) - static_cast<int64_t>(oldSize), 0);
+            Word(ptr, 0) = SizeWord(size) | (Word(ptr, 0) & kFlags);
+            AddLive(delta);
+            if (ptr == m_Top)
+                m_Free = reinterpret_cast<char*>(AlignUp(reinterpret_cast<uintptr_t>(ptr) + size, kGrain));
             if (size > oldSize)
                 VELTO_STACK_UNPOISON(static_cast<char*>(ptr) + oldSize, size - oldSize);
             else
@@ -77,7 +137,7 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
         }
     }
 
-    char* raw = RawStart(ptr);
+    char* raw = inBlock ? nullptr : RawStart(ptr);
     size_t header = static_cast<size_t>(static_cast<char*>(ptr) - raw);
     if (inBlock || header % alignment != 0)
     {
@@ -95,9 +155,11 @@ void* StackAllocator::Reallocate(void* ptr, size_t size, size_t alignment)
     if (newRaw == nullptr)
         return nullptr;
     char* moved = newRaw + header;
-    Word(moved, 0) = size << 1;
+    if (IsFreed(moved))
+        --m_Slow;
+    Word(moved, 0) = SizeWord(size);
     Word(moved, 2) = reinterpret_cast<uintptr_t>(newRaw);
-    Count(static_cast<int64_t>(size) - static_cast<int64_t>(oldSize), 0);
+    AddLive(delta);
     if (ptr == m_Top)
     {
         m_Top = moved;

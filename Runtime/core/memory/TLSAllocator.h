@@ -5,7 +5,9 @@
 // null and the memory manager serves it from the general heap.
 //
 // The thread-local pointer needs no key made by a static initialiser, so it is
-// usable before main and from threads the engine did not start.
+// usable before main and from threads the engine did not start. A thread without a
+// stack allocator points at StackAlloc::Detached(), which serves nothing, so that
+// the scratch path of the labelled entry points need not test for null.
 
 #include "Runtime/core/memory/BaseAllocator.h"
 #include "Runtime/core/threads/Mutex.h"
@@ -29,23 +31,23 @@ public:
 
     void* Allocate(size_t size, size_t alignment) override
     {
-        StackAlloc* stack = s_Current;
+        StackAlloc* stack = GetCurrentThreadAllocator();
         return stack ? stack->Allocate(size, alignment) : nullptr;
     }
     void* Reallocate(void* ptr, size_t size, size_t alignment) override
     {
-        StackAlloc* stack = s_Current;
+        StackAlloc* stack = GetCurrentThreadAllocator();
         return stack && stack->Contains(ptr) ? stack->Reallocate(ptr, size, alignment) : nullptr;
     }
     void Deallocate(void* ptr) override
     {
-        if (StackAlloc* stack = s_Current)
+        if (StackAlloc* stack = GetCurrentThreadAllocator())
             stack->Deallocate(ptr);
     }
     /// Frees the block when the calling thread's stack owns it.
     bool TryDeallocate(void* ptr) override
     {
-        StackAlloc* stack = s_Current;
+        StackAlloc* stack = GetCurrentThreadAllocator();
         if (stack == nullptr || !stack->Contains(ptr))
             return false;
         stack->Deallocate(ptr);
@@ -53,10 +55,10 @@ public:
     }
     bool Contains(const void* ptr) override
     {
-        StackAlloc* stack = s_Current;
+        StackAlloc* stack = GetCurrentThreadAllocator();
         return stack != nullptr && stack->Contains(ptr);
     }
-    bool IsReady() override { return s_Current != nullptr; }
+    bool IsReady() override { return GetCurrentThreadAllocator() != nullptr; }
 
     size_t GetAllocatedBytes() override { return Sum(&StackAlloc::GetAllocatedBytes); }
     size_t GetUsedBytesWithOverhead() override { return Sum(&StackAlloc::GetUsedBytesWithOverhead); }
@@ -82,10 +84,10 @@ public:
     /// Destroys the calling thread's stack allocator and frees its object (label Manager).
     void DetachThread() override
     {
-        StackAlloc* stack = s_Current;
+        StackAlloc* stack = GetCurrentThreadAllocator();
         if (stack == nullptr)
             return;
-        s_Current = nullptr;
+        s_Current = StackAlloc::Detached();
         {
             Mutex::AutoLock lock(m_SlotsMutex);
             for (StackAlloc*& slot : m_Slots)
@@ -99,7 +101,13 @@ public:
     void EndOfFrame(bool) override {}
 
     /// The calling thread's stack allocator, or null.
-    static StackAlloc* GetCurrentThreadAllocator() { return s_Current; }
+    static StackAlloc* GetCurrentThreadAllocator()
+    {
+        StackAlloc* stack = s_Current;
+        return stack != StackAlloc::Detached() ? stack : nullptr;
+    }
+    /// The calling thread's stack allocator, or StackAlloc::Detached(); never null.
+    static StackAlloc* GetCurrentThreadStack() { return s_Current; }
 
 private:
     size_t Sum(size_t (StackAlloc::*query)())
@@ -114,7 +122,7 @@ private:
         return total;
     }
 
-    static inline constinit thread_local StackAlloc* s_Current = nullptr;
+    static inline constinit thread_local StackAlloc* s_Current = StackAlloc::Detached();
     static inline std::atomic<int> s_InstanceCount{0};
 
     // Guards the slots: a thread detaching must not free a stack the sums are reading.

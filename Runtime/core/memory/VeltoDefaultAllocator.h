@@ -6,15 +6,20 @@
 // No lock: the map is updated with plain atomic stores and the statistics are kept
 // per thread (AllocatorCounters). A recursive mutex around every call was the
 // first version; under eight threads it serialised the whole engine on it.
+//
+// Over the system heap the blocks come from the thread's block cache
+// (ThreadBlockCache), which keeps freed blocks instead of handing them back.
 
 #include "Runtime/core/memory/AllocationHeader.h"
 #include "Runtime/core/memory/AllocatorCounters.h"
 #include "Runtime/core/memory/BaseAllocator.h"
 #include "Runtime/core/memory/LowLevelAllocator.h"
 #include "Runtime/core/memory/OwnershipMap.h"
+#include "Runtime/core/memory/ThreadBlockCache.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <cstring>
+#include <type_traits>
 
 template <class LLAlloc>
 class VeltoDefaultAllocator : public BaseAllocator
@@ -45,17 +50,50 @@ public:
     size_t GetBlockSize(const void* ptr) override { return AllocationHeader::GetSize(ptr); }
     void* GetBlockHeader(void* ptr) override { return ptr; }
 
+    /// Gives the blocks the calling thread's cache keeps back to the system heap.
+    void DetachThread() override
+    {
+        if constexpr (kCached)
+            ThreadBlockCache::ReleaseThread();
+    }
+
 private:
+    // Another raw allocator (the tests' failing one) is asked for every block.
+    static constexpr bool kCached = ThreadBlockCache::kEnabled && std::is_same_v<LLAlloc, LowLevelAllocator>;
+
     // The ownership map needs block starts at least a granule apart. With a data area
     // of this much, the next raw block, which cannot overlap this one, starts at least
     // a granule after this block's pointer, whatever the system heap does.
     static constexpr size_t kMinDataSize = OwnershipMap::kGranule - AllocationHeader::kHeaderSize;
 
+    static void* AllocateRaw(size_t rawSize)
+    {
+        if constexpr (kCached)
+        {
+            if (rawSize <= ThreadBlockCache::kMaxBlockSize)
+                return ThreadBlockCache::Allocate(ThreadBlockCache::ClassOf(rawSize));
+        }
+        return LLAlloc::Malloc(rawSize);
+    }
+    static void FreeRaw(void* raw)
+    {
+        if constexpr (kCached)
+            ThreadBlockCache::Free(raw);
+        else
+            LLAlloc::Free(raw);
+    }
     void Release(void* ptr)
     {
         m_Counters.Remove(AllocationHeader::GetSize(ptr));
-        LLAlloc::Free(AllocationHeader::GetRaw(ptr));
+        FreeRaw(AllocationHeader::GetRaw(ptr));
     }
+    // The uncommon halves of Allocate and TryDeallocate. Their common paths end in
+    // these as tail calls, so that they keep nothing alive across a call.
+    void* AllocateSlow(size_t size, size_t alignment);
+    void* AdoptSlow(void* raw, void* ptr, size_t size);
+    void* CountSlow(void* ptr, size_t size);
+    bool ReleaseSlow(void* raw, size_t size);
+    static bool FreeRawSlow(void* raw);
     void ReportForeignPointer(const void* ptr)
     {
         ErrorString(FormatString("%s: pointer %p is not a live block of this allocator", m_Name, ptr));
@@ -68,13 +106,43 @@ private:
 template <class LLAlloc>
 void* VeltoDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment)
 {
+    if constexpr (kCached)
+    {
+        // The common case calls nothing: a block the thread kept, the map's table
+        // for its granule already there, the thread's statistics slot short of a flush.
+        size_t rawSize = AllocationHeader::RawSizeFor(size < kMinDataSize ? kMinDataSize : size, alignment);
+        if (rawSize - 1 < ThreadBlockCache::kMaxBlockSize)
+        {
+            if (void* raw = ThreadBlockCache::TryAllocate(ThreadBlockCache::ClassOf(rawSize)))
+            {
+                void* ptr = AllocationHeader::Write(raw, size, alignment);
+                if (__builtin_expect(!m_Map.TrySet(ptr), 0))
+                    return AdoptSlow(raw, ptr, size);
+                if (__builtin_expect(!m_Counters.TryAdd(size), 0))
+                    return CountSlow(ptr, size);
+                return ptr;
+            }
+        }
+    }
+    return AllocateSlow(size, alignment);
+}
+
+template <class LLAlloc>
+__attribute__((noinline)) void* VeltoDefaultAllocator<LLAlloc>::AllocateSlow(size_t size, size_t alignment)
+{
     size_t rawSize = AllocationHeader::RawSizeFor(size < kMinDataSize ? kMinDataSize : size, alignment);
     if (rawSize == 0)
         return nullptr;
-    void* raw = LLAlloc::Malloc(rawSize);
+    void* raw = AllocateRaw(rawSize);
     if (raw == nullptr)
         return nullptr;
-    void* ptr = AllocationHeader::Write(raw, size, alignment);
+    return AdoptSlow(raw, AllocationHeader::Write(raw, size, alignment), size);
+}
+
+// Registers a new block; the map may have to make a table first.
+template <class LLAlloc>
+__attribute__((noinline)) void* VeltoDefaultAllocator<LLAlloc>::AdoptSlow(void* raw, void* ptr, size_t size)
+{
     if (!m_Map.Set(ptr))
     {
         LLAlloc::Free(raw);
@@ -85,16 +153,19 @@ void* VeltoDefaultAllocator<LLAlloc>::Allocate(size_t size, size_t alignment)
 }
 
 template <class LLAlloc>
+__attribute__((noinline)) void* VeltoDefaultAllocator<LLAlloc>::CountSlow(void* ptr, size_t size)
+{
+    m_Counters.Add(size);
+    return ptr;
+}
+
+template <class LLAlloc>
 void VeltoDefaultAllocator<LLAlloc>::Deallocate(void* ptr)
 {
     if (ptr == nullptr)
         return;
-    if (!m_Map.Clear(ptr))
-    {
+    if (!TryDeallocate(ptr))
         ReportForeignPointer(ptr);
-        return;
-    }
-    Release(ptr);
 }
 
 template <class LLAlloc>
@@ -102,7 +173,30 @@ bool VeltoDefaultAllocator<LLAlloc>::TryDeallocate(void* ptr)
 {
     if (!m_Map.Clear(ptr))
         return false;
-    Release(ptr);
+    size_t size = AllocationHeader::GetSize(ptr);
+    void* raw = AllocationHeader::GetRaw(ptr);
+    if (__builtin_expect(!m_Counters.TryRemove(size), 0))
+        return ReleaseSlow(raw, size);
+    if constexpr (kCached)
+    {
+        if (__builtin_expect(ThreadBlockCache::TryKeep(raw), 1))
+            return true;
+    }
+    return FreeRawSlow(raw);
+}
+
+template <class LLAlloc>
+__attribute__((noinline)) bool VeltoDefaultAllocator<LLAlloc>::ReleaseSlow(void* raw, size_t size)
+{
+    m_Counters.Remove(size);
+    FreeRaw(raw);
+    return true;
+}
+
+template <class LLAlloc>
+__attribute__((noinline)) bool VeltoDefaultAllocator<LLAlloc>::FreeRawSlow(void* raw)
+{
+    FreeRaw(raw);
     return true;
 }
 

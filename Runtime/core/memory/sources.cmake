@@ -13,6 +13,7 @@ list(APPEND CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/NewDelete.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OwnershipMap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StackAllocator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ThreadBlockCache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TLSF.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VeltoDefaultAllocator.cpp
 )

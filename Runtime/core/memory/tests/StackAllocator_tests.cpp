@@ -140,6 +140,92 @@ TEST(StackAllocator, StatisticsCountHeaders)
     EXPECT_EQ(stack.GetUsedBytesWithOverhead(), 30u + 2 * StackAllocator::kHeaderSize);
 }
 
+// Every way a block comes and goes keeps bytes and count exact: in the block, over
+// alignment, overflowing, freed out of order, resized in place and on the heap.
+TEST(StackAllocator, StatisticsFollowEveryKindOfBlock)
+{
+    size_t overflowBefore = OverflowBytes();
+    StackAllocator stack(4096, "test");
+    size_t bytes = 0;
+    int count = 0;
+    auto expect = [&](const char* step) {
+        EXPECT_EQ(stack.GetAllocatedBytes(), bytes) << step;
+        EXPECT_EQ(stack.GetAllocationCount(), count) << step;
+        EXPECT_EQ(stack.GetUsedBytesWithOverhead(), bytes + count * StackAllocator::kHeaderSize) << step;
+    };
+    char* plain = static_cast<char*>(stack.Allocate(100, 16));
+    char* aligned = static_cast<char*>(stack.Allocate(50, 128));
+    char* marked = static_cast<char*>(stack.Allocate(0, 16));
+    char* grown = static_cast<char*>(stack.Allocate(10, 16));
+    bytes = 160;
+    count = 4;
+    expect("four in the block");
+    ASSERT_TRUE(stack.IsInBlock(grown));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 128, 0u);
+
+    stack.Deallocate(marked);
+    expect("a marked block still counts");
+    ASSERT_EQ(stack.Reallocate(grown, 300, 16), grown);
+    bytes += 290;
+    expect("the top grown in place");
+    ASSERT_EQ(stack.Reallocate(plain, 40, 16), plain);
+    bytes -= 60;
+    expect("a block below the top shrunk in place");
+
+    char* big = static_cast<char*>(stack.Allocate(8000, 16));
+    ASSERT_FALSE(stack.IsInBlock(big));
+    bytes += 8000;
+    ++count;
+    expect("an overflow block");
+    big = static_cast<char*>(stack.Reallocate(big, 20000, 16));
+    ASSERT_NE(big, nullptr);
+    bytes += 12000;
+    expect("the overflow block resized by the heap");
+
+    stack.Deallocate(big);
+    bytes -= 20000;
+    --count;
+    expect("the overflow block gone");
+    stack.Deallocate(grown);
+    bytes -= 300; // the marked block below it held nothing
+    count -= 2;
+    expect("the top and the marked block below it gone");
+    stack.Deallocate(aligned);
+    stack.Deallocate(plain);
+    bytes = 0;
+    count = 0;
+    expect("empty");
+    EXPECT_EQ(stack.GetTop(), nullptr);
+    EXPECT_EQ(OverflowBytes(), overflowBefore);
+}
+
+// A block aligned beyond 16 may start past the next free byte; freeing it must put
+// the free byte back where it was, or it creeps up the block until all overflows.
+TEST(StackAllocator, AlignedBlocksLeaveNoGapBehind)
+{
+    for (size_t alignment : {size_t(16), size_t(32), size_t(64), size_t(256)})
+    {
+        StackAllocator stack(kBlock, "test");
+        void* below = stack.Allocate(24, 16);
+        void* first = nullptr;
+        for (int i = 0; i < 5000; ++i)
+        {
+            void* ptr = stack.Allocate(40, alignment);
+            ASSERT_TRUE(stack.IsInBlock(ptr)) << alignment << " round " << i;
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(ptr) % alignment, 0u);
+            if (first == nullptr)
+                first = ptr;
+            ASSERT_EQ(ptr, first) << alignment << " round " << i;
+            // Now and then below a scratch block of the usual alignment.
+            void* above = i % 3 == 0 ? stack.Allocate(8, 16) : nullptr;
+            stack.Deallocate(above);
+            stack.Deallocate(ptr);
+        }
+        stack.Deallocate(below);
+        EXPECT_EQ(stack.Allocate(24, 16), below) << "back to the start of the block";
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 TEST(StackAllocator, SanitizerSeesOnlyLiveScratch)
 {
@@ -197,4 +283,28 @@ TEST(TLSAllocator, EachAttachedThreadHasItsOwnStack)
     EXPECT_EQ(reservedWhileAttached, reservedBefore + MemoryManager::kThreadTempStackSize);
     EXPECT_EQ(temp->GetReservedBytes(), reservedBefore);
     EXPECT_FALSE(temp->Contains(ptr)) << "another thread's stack is not ours";
+}
+
+// After its detach a thread's scratch requests go to the general heap again, not to
+// the stack allocator it gave back.
+TEST(TLSAllocator, DetachedThreadFallsBackToTheGeneralHeap)
+{
+    const char* ownerAfter = nullptr;
+    bool detachedHasNone = false;
+    std::thread worker([&] {
+        GetMemoryManager().AttachThread(0);
+        void* scratch = AllocateLabelled(64, 16, kMemTempAlloc);
+        FreeLabelled(scratch, kMemTempAlloc);
+        GetMemoryManager().DetachThread();
+        detachedHasNone = TLSAllocator<StackAllocator>::GetCurrentThreadAllocator() == nullptr;
+        void* ptr = AllocateLabelled(64, 16, kMemTempAlloc);
+        BaseAllocator* owner = GetMemoryManager().GetAllocatorContaining(ptr);
+        ownerAfter = owner ? owner->GetName() : "none";
+        std::memset(ptr, 1, 64);
+        FreeLabelled(ptr, kMemTempAlloc);
+        FreeLabelled(nullptr, kMemTempAlloc);
+    });
+    worker.join();
+    EXPECT_TRUE(detachedHasNone);
+    EXPECT_STREQ(ownerAfter, "ALLOC_DEFAULT");
 }
