@@ -26,6 +26,34 @@ int ScriptingBridgeInterface::GetScriptExecutionOrder(Object&)
     return 0;
 }
 
+void* ScriptingBridgeInterface::GetCurrentDomain()
+{
+    return nullptr;
+}
+
+void ScriptingBridgeInterface::AttachThread(void*)
+{
+}
+
+void ScriptingBridgeInterface::DetachThread()
+{
+}
+
+bool ScriptingBridgeInterface::FindScriptSerializationHash(const std::string&, const std::string&,
+                                                           const std::string&, UInt32&, std::string&)
+{
+    return false;
+}
+
+void ScriptingBridgeInterface::BindClonedBehaviour(Object&, Object&)
+{
+}
+
+ScriptingObjectPtr ScriptingBridgeInterface::ObjectToScriptingObject(Object*)
+{
+    return nullptr;
+}
+
 void SetScriptingBridge(ScriptingBridgeInterface* bridge)
 {
     g_Bridge.store(bridge, std::memory_order_release);

@@ -1,1 +1,6 @@
+# Streaming: preloading, web streams, bundles, the download cache and
+# downloads. Each area lists its files in its own fragment.
 list(APPEND OBJECTS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/PreloadData.cpp)
+foreach(area webstream cache preload bundle www)
+    include(${CMAKE_CURRENT_LIST_DIR}/${area}.cmake OPTIONAL)
+endforeach()
