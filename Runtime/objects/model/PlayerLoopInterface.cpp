@@ -43,10 +43,6 @@ void PlayerLoopInterface::CollectUnusedAssets(bool)
 {
 }
 
-void PlayerLoopInterface::UnloadAssetBundle(AssetBundle&, bool)
-{
-}
-
 UInt32 PlayerLoopInterface::GetClassHash(int)
 {
     return 0;

@@ -10,6 +10,7 @@
 #include "Runtime/objects/model/NamedObject.h"
 #include "Runtime/objects/model/TagManager.h"
 #include "Runtime/objects/model/Transform.h"
+#include "Runtime/objects/streaming/AssetBundle.h"
 #include "Runtime/objects/streaming/PreloadData.h"
 
 #include <array>
@@ -39,6 +40,7 @@ const NativeClass kNativeClasses[] = {
     {ClassID(Behaviour), &RegisterClass_Behaviour, &Behaviour::RegisterClassInfo},
     {ClassID(DelayedCallManager), &RegisterClass_DelayedCallManager, &DelayedCallManager::RegisterClassInfo},
     {ClassID(PreloadData), &RegisterClass_PreloadData, &PreloadData::RegisterClassInfo},
+    {ClassID(AssetBundle), &RegisterClass_AssetBundle, &AssetBundle::RegisterClassInfo},
 };
 
 // Filled by the modules above the object model, which this file cannot name.

@@ -61,10 +61,14 @@ public:
     /// Copies count bytes (at most one block) that may cross a block boundary.
     void ReadSlow(void* destination, size_t count);
     void Skip(size_t count);
-    /// Moves to the next multiple of 4 of the stream position.
+    /// Alignment counts from here: the start of the serialized file inside its
+    /// source, which a bundle's container need not place at a multiple of 4.
+    /// 0 (the source's start) until set; InitRead keeps it.
+    void SetAlignmentBase(size_t base) { m_AlignmentBase = base; }
+    /// Moves to the next multiple of 4 of the position counted from the alignment base.
     void Align4()
     {
-        const size_t padding = (4 - (GetPosition() & 3)) & 3;
+        const size_t padding = (4 - ((GetPosition() - m_AlignmentBase) & 3)) & 3;
         if (padding <= static_cast<size_t>(m_BlockEnd - m_Cache))
             m_Cache += padding;
         else
@@ -106,6 +110,7 @@ private:
     size_t m_Block = kNoBlock;
     size_t m_BlockSize = 0;
     size_t m_StartLimit = 0;
+    size_t m_AlignmentBase = 0;
     size_t m_EndLimit = 0;
     bool m_OutOfBounds = false;
     ResourceImage* m_ActiveResourceImage = nullptr;

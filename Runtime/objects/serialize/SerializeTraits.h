@@ -104,6 +104,11 @@ struct ContainerElement<std::map<K, V, C, A>>
 {
     using type = std::pair<K, V>;
 };
+template <class K, class V, class C, class A>
+struct ContainerElement<std::multimap<K, V, C, A>>
+{
+    using type = std::pair<K, V>;
+};
 
 template <class Container>
 struct SerializeTraitsArray
@@ -144,6 +149,12 @@ struct SerializeTraitsAssociative
 
 template <class K, class V, class C, class A>
 struct SerializeTraits<std::map<K, V, C, A>> : SerializeTraitsAssociative<std::map<K, V, C, A>>
+{
+    static const char* GetTypeString() { return "map"; }
+};
+/// Stored like a map: the pairs in key order, equal keys one after the other.
+template <class K, class V, class C, class A>
+struct SerializeTraits<std::multimap<K, V, C, A>> : SerializeTraitsAssociative<std::multimap<K, V, C, A>>
 {
     static const char* GetTypeString() { return "map"; }
 };

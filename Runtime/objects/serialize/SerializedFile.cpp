@@ -430,6 +430,7 @@ bool SerializedFile::ReadObject(int pathID, int instanceID, ObjectCreationMode c
     CachedReader& reader = transfer.GetCachedReader();
     const size_t begin = m_BaseOffset + static_cast<size_t>(info->start);
     reader.InitRead(*m_Source, begin, info->byteSize);
+    reader.SetAlignmentBase(m_BaseOffset);
     reader.SetResourceImages(m_ResourceImages);
     object->VirtualTransferRead(transfer);
     const size_t consumed = reader.End() - begin;

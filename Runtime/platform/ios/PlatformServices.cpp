@@ -2,10 +2,15 @@
 
 #include "Host/Foundation/HostFoundation.h"
 
+#include <sys/xattr.h>
+
+#include <cstdint>
 #include <mutex>
 
 namespace
 {
+constexpr const char* kNoBackupAttributeName = "user.com.apple.MobileBackup";
+
 std::mutex g_Lock;
 bool g_HaveBundlePath = false;
 std::string g_BundlePath;
@@ -56,6 +61,17 @@ double GetTimeSinceStartup()
     HostFoundation::TimebaseInfo timebase = HostFoundation::GetTimebaseInfo();
     double ticks = static_cast<double>(now - g_OriginTicks);
     return ticks * timebase.numer / timebase.denom * 1e-9;
+}
+
+void SetFileNoBackupAttribute(const std::string& path)
+{
+    const uint8_t value = 1;
+    (void)setxattr(path.c_str(), kNoBackupAttributeName, &value, sizeof(value), 0);
+}
+
+void RemoveFileNoBackupAttribute(const std::string& path)
+{
+    (void)removexattr(path.c_str(), kNoBackupAttributeName);
 }
 
 void ResetPlatformServicesForTests()

@@ -14,5 +14,10 @@ std::string GetCachesFolder();
 int GetProcessorCount();
 /// Seconds since the first call, from the monotonic tick counter.
 double GetTimeSinceStartup();
+/// Marks the file as not to be backed up by the device (the extended
+/// attribute "user.com.apple.MobileBackup" of one byte 1), or clears the mark.
+/// Best effort: the platform's result is not examined.
+void SetFileNoBackupAttribute(const std::string& path);
+void RemoveFileNoBackupAttribute(const std::string& path);
 /// Forgets the kept bundle path and the clock's origin (tests only).
 void ResetPlatformServicesForTests();

@@ -1,0 +1,259 @@
+// Main-thread cost of a level loading in the background: the worst slice of
+// the per-frame preload update (PreloadManager::Update) while the 10,000
+// assets a level lists in its PreloadData are read on the preload thread and
+// integrated on the main thread, at each background loading priority. Each
+// priority has its integration budget per frame (2, 4, 10 and 50 ms); every
+// update also sleeps 1 ms on purpose, to give the preload thread processor
+// time, so a slice may take the budget plus that millisecond plus the one
+// object that crosses the budget. The level's own 100 scene objects are
+// integrated at once in the level's main-thread step, which is timed apart
+// (it has no budget).
+//
+// Each benchmark iteration is one whole level load; its manual time is the
+// worst slice of that load. The ratios use the worst slice of all iterations.
+// Wall time counts the slice as a frame feels it, including any time the main
+// thread was not scheduled (on a busy machine the 1 ms sleep alone may take
+// several); the main thread's own processor time per slice is printed beside
+// it, free of that noise.
+
+#include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/threads/MainThread.h"
+#include "Runtime/core/threads/Thread.h"
+#include "Runtime/core/utilities/CurrentDirectory.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/StaticInitList.h"
+#include "Runtime/objects/model/EditorExtension.h"
+#include "Runtime/objects/model/PPtr.h"
+#include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/objects/serialize/PersistentManager.h"
+#include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/streaming/PreloadData.h"
+#include "Runtime/objects/streaming/PreloadLevelOperation.h"
+#include "Runtime/objects/streaming/PreloadManager.h"
+#include "Runtime/platform/ios/PlatformServices.h"
+
+#include "bench/BenchRatios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+constexpr int ClassID_BenchAsset = 217;
+
+class BenchAsset : public EditorExtension
+{
+    REGISTER_DERIVED_CLASS(BenchAsset, EditorExtension)
+    DECLARE_OBJECT_SERIALIZE()
+
+    BenchAsset(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
+
+    int m_Value = 0;
+    std::string m_Name;
+    std::vector<float> m_Samples;
+};
+
+IMPLEMENT_CLASS(BenchAsset)
+IMPLEMENT_OBJECT_SERIALIZE(BenchAsset)
+
+template <class TransferFunction>
+void BenchAsset::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TRANSFER(m_Value);
+    TRANSFER(m_Name);
+    transfer.Align();
+    TRANSFER(m_Samples);
+}
+
+namespace
+{
+constexpr int kAssetCount = 10000;
+constexpr int kSceneObjectCount = 100;
+constexpr int kSamples = 32;
+constexpr double kUpdateSleepMilliseconds = 1.0;
+const char* const kSharedAssetsName = "bench.shared";
+const char* const kLevelName = "bench.level";
+std::string g_Folder;
+
+struct PrioritySlices
+{
+    // Seconds.
+    double worstSlice = 0.0;
+    double worstSliceCpu = 0.0;
+    double worstStep = 0.0;
+    int slices = 0;
+};
+std::map<int, PrioritySlices> g_Slices;
+
+BenchAsset* NewAsset(int value)
+{
+    BenchAsset* asset = ProduceObject<BenchAsset>();
+    asset->m_Value = value;
+    asset->m_Name = "object " + std::to_string(value);
+    asset->m_Samples.assign(kSamples, static_cast<float>(value));
+    return asset;
+}
+
+void WriteObjects(const std::string& name, const std::vector<Object*>& objects)
+{
+    PersistentManager& manager = *GetPersistentManager();
+    std::vector<PersistentManager::WriteObject> entries;
+    for (size_t i = 0; i < objects.size(); ++i)
+        entries.push_back({objects[i], static_cast<int>(i) + 1});
+    if (!manager.WriteFile(name, entries))
+        std::abort();
+    for (Object* object : objects)
+        DestroyObjectAndFree(object);
+    manager.UnloadStream(name);
+    manager.ForgetFile(name);
+}
+
+void WriteLevel()
+{
+    PreloadData* preloadData = ProduceObject<PreloadData>();
+    std::vector<Object*> shared = {preloadData};
+    for (int value = 1; value <= kAssetCount; ++value)
+    {
+        BenchAsset* asset = NewAsset(value);
+        preloadData->m_Assets.push_back(PPtr<Object>(asset));
+        shared.push_back(asset);
+    }
+    WriteObjects(kSharedAssetsName, shared);
+
+    std::vector<Object*> scene;
+    for (int value = 1; value <= kSceneObjectCount; ++value)
+        scene.push_back(NewAsset(-value));
+    WriteObjects(kLevelName, scene);
+}
+
+void UnloadLevel(benchmark::State& state)
+{
+    PersistentManager& manager = *GetPersistentManager();
+    std::vector<Object*> loaded;
+    Object::FindObjectsOfClass(ClassID_BenchAsset, &loaded, false);
+    if (loaded.size() != static_cast<size_t>(kAssetCount + kSceneObjectCount))
+        state.SkipWithError("not every object loaded");
+    Object::FindObjectsOfClass(ClassID(PreloadData), &loaded, false);
+    for (Object* object : loaded)
+        DestroyObjectAndFree(object);
+    for (const char* name : {kSharedAssetsName, kLevelName})
+    {
+        manager.UnloadStream(name);
+        manager.ForgetFile(name);
+    }
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_PreloadLevelSlices(benchmark::State& state)
+{
+    const int priority = static_cast<int>(state.range(0));
+    PreloadManager& preloadManager = GetPreloadManager();
+    preloadManager.SetThreadPriority(static_cast<ThreadPriority>(priority));
+    PrioritySlices& record = g_Slices[priority];
+    for (auto _ : state)
+    {
+        PreloadLevelOperation* level = PreloadLevelOperation::LoadLevel(kLevelName, kSharedAssetsName, 1, kLoadLevel, false);
+        double worst = 0.0;
+        while (!level->IsDone())
+        {
+            const double start = GetTimeSinceStartup();
+            const double startCpu = ThreadCpuSeconds();
+            preloadManager.Update();
+            const double slice = GetTimeSinceStartup() - start;
+            const double sliceCpu = ThreadCpuSeconds() - startCpu;
+            if (level->IsDone())
+            {
+                record.worstStep = std::max(record.worstStep, slice);
+                break;
+            }
+            worst = std::max(worst, slice);
+            record.worstSliceCpu = std::max(record.worstSliceCpu, sliceCpu);
+            ++record.slices;
+        }
+        record.worstSlice = std::max(record.worstSlice, worst);
+        state.SetIterationTime(worst);
+        // The queue's reference goes in the next update.
+        while (level->GetReferenceCount() > 1)
+            preloadManager.Update();
+        level->Release();
+        UnloadLevel(state);
+    }
+}
+
+BENCHMARK(BM_PreloadLevelSlices)
+    ->Arg(kLowPriority)
+    ->Arg(kBelowNormalPriority)
+    ->Arg(kNormalPriority)
+    ->Arg(kHighPriority)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+int SwallowPrint(int, const char*, va_list)
+{
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RegisterMainThread();
+    GetMemoryManager().AttachThread(0);
+    StaticInitList::RunInitializers();
+    RegisterAllClasses();
+    RegisterClass_BenchAsset();
+    Object::CallClassInitializers();
+
+    char pattern[] = "/tmp/velto-bench-preload-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return 1;
+    g_Folder = pattern;
+    SetCurrentDirectory(g_Folder);
+    InitPathNamePersistentManager();
+    WriteLevel();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    for (const auto& [priority, record] : g_Slices)
+    {
+        const double budget = PreloadManager::GetIntegrationBudgetSeconds(priority) * 1000.0;
+        const double worst = record.worstSlice * 1000.0;
+        const double worstCpu = record.worstSliceCpu * 1000.0;
+        std::printf("priority %d: %d slices, worst %.2f ms (main-thread processor time %.2f ms) against a budget "
+                    "of %.0f ms; level step %.2f ms\n",
+                    priority, record.slices, worst, worstCpu, budget, record.worstStep * 1000.0);
+        std::printf("ratio preload_worst_slice_vs_budget_priority_%d: %.2f (goal <= %.2f: worst update / the "
+                    "priority's budget; the goal adds the fixed 1 ms sleep of each update)\n",
+                    priority, Ratio(worst, budget), (budget + kUpdateSleepMilliseconds) / budget);
+        std::printf("ratio preload_worst_slice_cpu_vs_budget_priority_%d: %.2f (goal <= 1.00: the same with the "
+                    "main thread's processor time, which leaves out sleeping and waiting to be scheduled)\n",
+                    priority, Ratio(worstCpu, budget));
+    }
+    benchmark::Shutdown();
+
+    DestroyPreloadManager();
+    SetPrintHook(SwallowPrint);
+    CleanupPersistentManager();
+    ResetCurrentDirectory();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_Folder, ignored);
+    return 0;
+}

@@ -1,0 +1,192 @@
+// Decoding throughput of a web stream: a container of one ~8 MiB text-like
+// (compressible) file, fed in one call to a VeltoWebStream that keeps the
+// decoded data in memory, until its worker has decoded everything. The
+// baseline is the xz tool decoding the same LZMA data (the container's data
+// area as the encoder wrote it) to /dev/null, in the same run. Both pay for
+// a start: a worker thread, a process. The stream's decoder borrows the kept
+// 8 MiB dictionary block, which a new xz process must fault in every time;
+// that, not a faster decoder, is most of the stream's lead.
+//
+// Also timed: the producer's (main thread's) cost of one FeedData call with a
+// 128 KiB piece, on a stored container of the same payload, so the worker
+// never holds the producer back.
+
+#include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/threads/MainThread.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/StaticInitList.h"
+#include "Runtime/objects/streaming/VeltoWebStream.h"
+
+#include "bench/BenchRatios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr size_t kPayloadSize = 8 * 1024 * 1024;
+constexpr size_t kFeedPiece = 128 * 1024;
+
+std::string g_Folder;
+std::vector<UInt8> g_Compressed;
+std::vector<UInt8> g_Stored;
+
+std::string PayloadPath()
+{
+    return g_Folder + "/payload.lzma";
+}
+
+std::vector<UInt8> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<UInt8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Words in random order: compresses about as well as serialized assets do.
+void WritePayload(const std::string& path)
+{
+    static const char* const kWords[] = {"m_Name ", "m_GameObject ", "Transform ", "m_LocalPosition ", "0.5 ",
+                                         "1 ",      "MeshRenderer ", "m_Materials ", "PPtr ",           "\n"};
+    std::mt19937 random(7);
+    std::string text;
+    text.reserve(kPayloadSize);
+    while (text.size() < kPayloadSize)
+        text += kWords[random() % 10];
+    text.resize(kPayloadSize);
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool MakeContainers()
+{
+    const std::string payload = g_Folder + "/CAB-bench";
+    WritePayload(payload);
+    const std::string script = std::string(VELTO_BENCH_SCRIPTS) + "/make_container.py";
+    const std::string python = VELTO_BENCH_PYTHON;
+    const std::string web = python + " '" + script + "' --out '" + g_Folder + "/web.velto3d' --web --payload-out '" +
+                            PayloadPath() + "' 'CAB-bench=" + payload + "'";
+    const std::string raw =
+        python + " '" + script + "' --out '" + g_Folder + "/raw.velto3d' --raw 'CAB-bench=" + payload + "'";
+    if (std::system(web.c_str()) != 0 || std::system(raw.c_str()) != 0)
+        return false;
+    g_Compressed = ReadAll(g_Folder + "/web.velto3d");
+    g_Stored = ReadAll(g_Folder + "/raw.velto3d");
+    return !g_Compressed.empty() && !g_Stored.empty();
+}
+
+void BM_WebStreamDecode(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        VeltoWebStream* stream = new VeltoWebStream(nullptr, 0, 0);
+        stream->Retain();
+        stream->FeedData(g_Compressed.data(), g_Compressed.size(), VeltoWebStream::kFeedLastBytes);
+        stream->WaitForCompletion();
+        if (stream->HasFailed() || !stream->IsDone())
+            state.SkipWithError(stream->GetError().c_str());
+        stream->Release();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kPayloadSize));
+}
+
+void BM_XzDecode(benchmark::State& state)
+{
+    const std::string command = "xz --format=lzma -d -c '" + PayloadPath() + "' > /dev/null";
+    for (auto _ : state)
+    {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("xz failed");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kPayloadSize));
+}
+
+// Only the FeedData calls are timed; the worker's copying runs beside them.
+void BM_FeedData128K(benchmark::State& state)
+{
+    size_t calls = 0;
+    for (auto _ : state)
+    {
+        VeltoWebStream* stream = new VeltoWebStream(nullptr, 0, 0);
+        stream->Retain();
+        double seconds = 0.0;
+        for (size_t at = 0; at < g_Stored.size(); at += kFeedPiece)
+        {
+            const size_t count = std::min(kFeedPiece, g_Stored.size() - at);
+            const int status =
+                at + count == g_Stored.size() ? VeltoWebStream::kFeedLastBytes : VeltoWebStream::kFeedMoreToCome;
+            const auto start = std::chrono::steady_clock::now();
+            stream->FeedData(g_Stored.data() + at, count, status);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++calls;
+        }
+        stream->WaitForCompletion();
+        if (stream->HasFailed())
+            state.SkipWithError(stream->GetError().c_str());
+        stream->Release();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["calls"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_WebStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XzDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FeedData128K)->Unit(benchmark::kMicrosecond)->UseManualTime();
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RegisterMainThread();
+    GetMemoryManager().AttachThread(0);
+    StaticInitList::RunInitializers();
+
+    char pattern[] = "/tmp/velto-bench-webstream-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return 1;
+    g_Folder = pattern;
+    const bool made = MakeContainers();
+
+    int result = 1;
+    if (made)
+    {
+        benchmark::Initialize(&argc, argv);
+        if (!benchmark::ReportUnrecognizedArguments(argc, argv))
+        {
+            RecordingReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            const double ours = reporter.Time("BM_WebStreamDecode/real_time");
+            const double xz = reporter.Time("BM_XzDecode/real_time");
+            const double feed = reporter.Time("BM_FeedData128K/manual_time");
+            if (ours > 0.0 && xz > 0.0)
+            {
+                std::printf("decoding %zu MiB: web stream %.1f ms (%.0f MiB/s), xz %.1f ms (%.0f MiB/s)\n",
+                            kPayloadSize >> 20, ours, (kPayloadSize >> 20) * 1000.0 / ours, xz,
+                            (kPayloadSize >> 20) * 1000.0 / xz);
+                std::printf("ratio webstream_decode_vs_xz: %.2f (goal <= 1.50: time of decoding through "
+                            "VeltoWebStream / time of xz --format=lzma -d)\n",
+                            Ratio(ours, xz));
+            }
+            if (feed > 0.0)
+            {
+                const double calls = static_cast<double>((g_Stored.size() + kFeedPiece - 1) / kFeedPiece);
+                std::printf("FeedData, 128 KiB pieces: %.1f us per call on the producer's thread (no goal)\n",
+                            feed / calls);
+            }
+            result = 0;
+        }
+        benchmark::Shutdown();
+    }
+    else
+        std::fprintf(stderr, "could not make the benchmark's containers\n");
+
+    std::error_code ignored;
+    std::filesystem::remove_all(g_Folder, ignored);
+    return result;
+}
