@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""HTTP server on 127.0.0.1 for the download tests.
+
+Prints "PORT <n>" once it listens (port 0 picks a free one) and appends one
+JSON line per request to the log file (method, path, headers, body length).
+
+Paths:
+  /files/NAME             the file NAME of the root folder, with Content-Length
+  /nolength/NAME          the same without Content-Length: chunked with
+                          ?mode=chunked, else ended by closing the connection
+  /slow/NAME              the file with Content-Length
+                          (both take ?chunk=N&delay=S: pieces of N bytes,
+                          S seconds apart)
+  /status/CODE            that status with a short body
+  /auth/NAME              the file behind basic authentication (--user, --password)
+  /redirect?to=URL        302 to URL
+  /echo                   the request body back (POST)
+"""
+import argparse
+import base64
+import json
+import os
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+LOG_LOCK = threading.Lock()
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    def record(self, body_length):
+        entry = {
+            "method": self.command,
+            "path": self.path,
+            "headers": {k: v for k, v in self.headers.items()},
+            "body": body_length,
+        }
+        with LOG_LOCK:
+            with open(self.server.log_path, "a") as log:
+                log.write(json.dumps(entry) + "\n")
+
+    def read_body(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        return self.rfile.read(length) if length > 0 else b""
+
+    def file_bytes(self, name):
+        path = os.path.join(self.server.root, os.path.basename(urllib.parse.unquote(name)))
+        if not os.path.isfile(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+    def send_body(self, code, body, headers=()):
+        self.send_response(code)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def handle_request(self):
+        body = self.read_body()
+        self.record(len(body))
+        url = urllib.parse.urlsplit(self.path)
+        query = urllib.parse.parse_qs(url.query)
+        parts = url.path.strip("/").split("/", 1)
+        kind = parts[0]
+        name = parts[1] if len(parts) > 1 else ""
+
+        if kind == "status":
+            code = int(name)
+            self.send_body(code, b"status %d" % code)
+            return
+        if kind == "redirect":
+            self.send_response(302)
+            self.send_header("Location", query.get("to", ["/"])[0])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        if kind == "echo":
+            self.send_body(200, body)
+            return
+        if kind == "auth":
+            expected = "Basic " + base64.b64encode(
+                ("%s:%s" % (self.server.user, self.server.password)).encode()).decode()
+            if self.headers.get("Authorization") != expected:
+                self.send_body(401, b"who are you", [("WWW-Authenticate", 'Basic realm="velto"')])
+                return
+            kind = "files"
+
+        data = self.file_bytes(name) if kind in ("files", "nolength", "slow") else None
+        if data is None:
+            self.send_body(404, b"no such file")
+            return
+        if kind == "files":
+            self.send_body(200, data)
+            return
+        chunk = int(query.get("chunk", [str(max(len(data), 1))])[0])
+        delay = float(query.get("delay", ["0"])[0])
+        self.send_response(200)
+        if kind == "slow":
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.write_pieces(data, chunk, delay, False)
+        elif query.get("mode", [""])[0] == "chunked":
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            self.write_pieces(data, chunk, delay, True)
+            self.wfile.write(b"0\r\n\r\n")
+        else:
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.write_pieces(data, chunk, delay, False)
+            self.close_connection = True
+
+    def write_pieces(self, data, chunk, delay, chunked):
+        for at in range(0, len(data), chunk):
+            piece = data[at:at + chunk]
+            if chunked:
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+            else:
+                self.wfile.write(piece)
+            self.wfile.flush()
+            if delay > 0:
+                time.sleep(delay)
+
+    def do_GET(self):
+        try:
+            self.handle_request()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    do_POST = do_GET
+    do_HEAD = do_GET
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--user", default="velto")
+    parser.add_argument("--password", default="secret")
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    args = parser.parse_args()
+
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    server.root = args.root
+    server.log_path = args.log
+    server.user = args.user
+    server.password = args.password
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    open(args.log, "a").close()
+    print("PORT %d" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())
