@@ -54,6 +54,11 @@ ScriptingObjectPtr ScriptingBridgeInterface::ObjectToScriptingObject(Object*)
     return nullptr;
 }
 
+bool ScriptingBridgeInterface::SendScriptMessage(GameObject&, const std::string&, const std::string&)
+{
+    return false;
+}
+
 void SetScriptingBridge(ScriptingBridgeInterface* bridge)
 {
     g_Bridge.store(bridge, std::memory_order_release);

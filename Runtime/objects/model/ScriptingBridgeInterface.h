@@ -7,6 +7,8 @@
 #include "Runtime/core/utilities/BaseTypes.h"
 #include "Runtime/objects/model/Object.h"
 
+class GameObject;
+
 class ScriptingBridgeInterface
 {
 public:
@@ -36,6 +38,10 @@ public:
     virtual void BindClonedBehaviour(Object& clone, Object& source);
     /// The object's managed wrapper (cached or new); null without a runtime.
     virtual ScriptingObjectPtr ObjectToScriptingObject(Object* object);
+    /// Calls the method of that name, with the string as its one argument, on
+    /// each script of the game object that has one; true when at least one
+    /// script had it. False without a runtime.
+    virtual bool SendScriptMessage(GameObject& gameObject, const std::string& methodName, const std::string& argument);
 };
 
 /// Null puts back the default. Not owned.

@@ -14,3 +14,4 @@ list(APPEND OBJECTS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/Behaviour.cpp ${CMAKE_CURR
 list(APPEND OBJECTS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameManager.cpp ${CMAKE_CURRENT_LIST_DIR}/ManagerSlotTable.cpp ${CMAKE_CURRENT_LIST_DIR}/GlobalManagerLoading.cpp ${CMAKE_CURRENT_LIST_DIR}/PlayerLoopInterface.cpp ${CMAKE_CURRENT_LIST_DIR}/CursorState.cpp ${CMAKE_CURRENT_LIST_DIR}/NamedObject.cpp ${CMAKE_CURRENT_LIST_DIR}/TagManager.cpp)
 list(APPEND OBJECTS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/Component.cpp ${CMAKE_CURRENT_LIST_DIR}/ComponentServicesInterface.cpp ${CMAKE_CURRENT_LIST_DIR}/GameObject.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageDispatchTable.cpp ${CMAKE_CURRENT_LIST_DIR}/MessageIdentifier.cpp)
 list(APPEND OBJECTS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/Transform.cpp ${CMAKE_CURRENT_LIST_DIR}/TransformWorldSpace.cpp)
+list(APPEND OBJECTS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/ObjectCloning.cpp ${CMAKE_CURRENT_LIST_DIR}/GameObjectFactory.cpp)
