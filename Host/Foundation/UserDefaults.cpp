@@ -1,0 +1,301 @@
+#include "Host/Foundation/UserDefaults.h"
+
+#include "Host/Foundation/HostFoundation.h"
+#include "Host/Foundation/UserDefaultsFormat.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace HostFoundation
+{
+namespace
+{
+std::mutex g_StandardLock;
+std::unique_ptr<UserDefaults> g_Standard;
+
+std::string ErrnoText(int error)
+{
+    return std::strerror(error);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
+}
+
+std::string NameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// The whole file into text. 0, or the errno of the failure (ENOENT: no file).
+int ReadWholeFile(const std::string& path, std::string& text)
+{
+    text.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    char buffer[16384];
+    for (;;)
+    {
+        const ssize_t got = read(fd, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            const int error = errno;
+            close(fd);
+            return error;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    close(fd);
+    return 0;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be flushed is not an
+// error of the write (the new file is complete either way).
+void FlushFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)fsync(fd);
+    close(fd);
+}
+
+bool EnsureFolder(const std::string& folder)
+{
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+        return false;
+    struct stat info;
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+} // namespace
+
+UserDefaults& UserDefaults::Standard()
+{
+    std::lock_guard<std::mutex> lock(g_StandardLock);
+    if (!g_Standard)
+    {
+        const std::string library = SearchPathForDirectory(SearchPathDirectory::Library);
+        std::string path;
+        if (!library.empty())
+            path = library + "/Preferences/" + kPreferencesFileName;
+        g_Standard = std::make_unique<UserDefaults>(std::move(path));
+    }
+    return *g_Standard;
+}
+
+void UserDefaults::ResetStandardForTests()
+{
+    std::lock_guard<std::mutex> lock(g_StandardLock);
+    g_Standard.reset();
+}
+
+UserDefaults::UserDefaults(std::string filePath) : m_FilePath(std::move(filePath))
+{
+}
+
+bool UserDefaults::SetValue(const std::string& key, DefaultsValue value)
+{
+    if (!IsValidUTF8(key) || (value.IsString() && !IsValidUTF8(value.Bytes())))
+        return false;
+    std::lock_guard<std::mutex> lock(m_Lock);
+    EnsureLoaded();
+    m_Values.insert_or_assign(key, std::move(value));
+    m_Dirty = true;
+    return true;
+}
+
+std::optional<DefaultsValue> UserDefaults::ValueForKey(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    EnsureLoaded();
+    auto found = m_Values.find(key);
+    if (found == m_Values.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void UserDefaults::RemoveObjectForKey(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    EnsureLoaded();
+    if (m_Values.erase(key) != 0)
+        m_Dirty = true;
+}
+
+std::vector<std::string> UserDefaults::AllKeys()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    EnsureLoaded();
+    std::vector<std::string> keys;
+    keys.reserve(m_Values.size());
+    for (const auto& entry : m_Values)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+bool UserDefaults::Synchronize(std::string& error)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    EnsureLoaded();
+    if (!m_Dirty)
+        return true;
+    if (!WriteFile(error))
+        return false;
+    m_Dirty = false;
+    return true;
+}
+
+std::vector<std::string> UserDefaults::TakeLoadProblems()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    EnsureLoaded();
+    return std::exchange(m_LoadProblems, {});
+}
+
+void UserDefaults::SetBeforeReplaceHookForTests(std::function<void(const std::string&)> hook)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_BeforeReplaceHook = std::move(hook);
+}
+
+void UserDefaults::EnsureLoaded()
+{
+    if (m_Loaded)
+        return;
+    m_Loaded = true;
+    Load();
+}
+
+void UserDefaults::Load()
+{
+    if (m_FilePath.empty())
+        return;
+    std::string text;
+    const int readError = ReadWholeFile(m_FilePath, text);
+    if (readError == ENOENT)
+        return;
+    if (readError != 0)
+    {
+        m_FileUnsafeToReplace = true;
+        m_LoadProblems.push_back("Could not read the preferences file '" + m_FilePath + "': " +
+                                 ErrnoText(readError) + "; it is kept and preferences are not saved over it");
+        return;
+    }
+    std::string reason;
+    if (!DecodeDefaults(text, m_Values, reason))
+        SetAside(reason);
+}
+
+void UserDefaults::SetAside(const std::string& reason)
+{
+    std::string aside = m_FilePath + ".corrupt";
+    for (int attempt = 1; PathExists(aside); ++attempt)
+        aside = m_FilePath + ".corrupt-" + std::to_string(attempt);
+    if (rename(m_FilePath.c_str(), aside.c_str()) != 0)
+    {
+        const int error = errno;
+        m_FileUnsafeToReplace = true;
+        m_LoadProblems.push_back("The preferences file '" + m_FilePath + "' is damaged (" + reason +
+                                 ") and could not be moved aside: " + ErrnoText(error) +
+                                 "; it is kept and preferences are not saved over it");
+        return;
+    }
+    m_LoadProblems.push_back("The preferences file '" + m_FilePath + "' is damaged (" + reason +
+                             "); it was kept as '" + aside + "' and preferences start empty");
+}
+
+bool UserDefaults::WriteFile(std::string& error)
+{
+    const std::string prefix = "Could not write the preferences file '" + m_FilePath + "': ";
+    if (m_FilePath.empty())
+    {
+        error = "Could not write the preferences: there is no Library folder";
+        return false;
+    }
+    if (m_FileUnsafeToReplace)
+    {
+        error = prefix + "the existing file could not be read and is kept";
+        return false;
+    }
+    std::string text;
+    try
+    {
+        text = EncodeDefaults(m_Values);
+    }
+    catch (const std::exception& exception)
+    {
+        error = prefix + exception.what();
+        return false;
+    }
+
+    const std::string folder = FolderOf(m_FilePath);
+    if (!EnsureFolder(folder))
+    {
+        error = prefix + "cannot make the folder '" + folder + "': " + ErrnoText(errno);
+        return false;
+    }
+    // The new content goes to a hidden file beside the store, so that the
+    // rename stays within one file system and replaces the store in one step.
+    std::string temporary = folder + "/." + NameOf(m_FilePath) + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0)
+    {
+        error = prefix + "cannot create a temporary file: " + ErrnoText(errno);
+        return false;
+    }
+    auto fail = [&](const char* step, int cause) {
+        unlink(temporary.c_str());
+        error = prefix + step + " failed: " + ErrnoText(cause);
+        return false;
+    };
+    if (!WriteAll(fd, text) || fsync(fd) != 0)
+    {
+        const int cause = errno;
+        close(fd);
+        return fail("write", cause);
+    }
+    if (close(fd) != 0)
+        return fail("close", errno);
+    if (m_BeforeReplaceHook)
+        m_BeforeReplaceHook(temporary);
+    if (rename(temporary.c_str(), m_FilePath.c_str()) != 0)
+        return fail("replace", errno);
+    FlushFolder(folder);
+    return true;
+}
+} // namespace HostFoundation

@@ -1,0 +1,28 @@
+#pragma once
+// The preferences file's text: one JSON object
+//   {"format": 1, "values": {"<key>": {"type": "<type>", "value": <value>}, ...}}
+// with the types "integer", "float", "double", "boolean", "string" and "data"
+// (bytes as lower-case hex). Non-finite numbers are the strings "nan", "inf"
+// and "-inf", which JSON numbers cannot hold.
+
+#include "Host/Foundation/DefaultsValue.h"
+
+#include <map>
+#include <string>
+
+namespace HostFoundation
+{
+using DefaultsDictionary = std::map<std::string, DefaultsValue>;
+
+constexpr int kDefaultsFormatVersion = 1;
+
+/// The file text of the values; keys and strings must be valid UTF-8.
+std::string EncodeDefaults(const DefaultsDictionary& values);
+/// Parses a whole file. False, with the reason, when the text is not one
+/// complete file of this format; values is then left empty.
+bool DecodeDefaults(const std::string& text, DefaultsDictionary& values, std::string& error);
+
+/// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates
+/// or values above U+10FFFF).
+bool IsValidUTF8(const std::string& bytes);
+} // namespace HostFoundation

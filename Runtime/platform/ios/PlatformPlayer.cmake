@@ -1,0 +1,6 @@
+# The parts of the platform layer that sit above the object model: the
+# preferences over the user defaults and the plug-in message queue.
+velto_module(velto_platform_player
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayerPrefs.cpp ${CMAKE_CURRENT_LIST_DIR}/PluginMessageQueue.cpp
+    DEPENDS velto_objects host_foundation)
+add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests)
