@@ -17,6 +17,21 @@ class BuildSettings : public GlobalGameManager
 
     BuildSettings(MemoryLabel label, ObjectCreationMode mode);
 
+    /// Derives the level file names and the numeric version from the loaded data.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+
+    /// The data file of the level; empty when the index is out of range.
+    std::string GetLevelFileName(int index) const;
+    /// The level's path without its folders and extension; empty when the
+    /// index is out of range.
+    std::string GetLevelName(int index) const;
+    /// The first level whose short name equals name, ignoring ASCII case; -1 when none.
+    int GetLevelIndex(const std::string& name) const;
+    int GetLevelCount() const { return static_cast<int>(levels.size()); }
+
+    /// A level path without its folders and without the extension of its last component.
+    static std::string GetShortLevelName(const std::string& path);
+
     /// The serialization hash stored for the class; 0 (no constraint) when
     /// the class has none. Relies on runtimeClassHashes being in ascending key order.
     UInt32 GetClassHash(int classID) const;
@@ -38,6 +53,8 @@ class BuildSettings : public GlobalGameManager
     std::string m_Version = kDefaultVersion;
 
     static constexpr const char* kDefaultVersion = "1.6.0";
+    /// Level 0 always lives in the main data file with the global managers.
+    static constexpr const char* kMainDataFileName = "mainData";
 };
 
 template <class TransferFunction>

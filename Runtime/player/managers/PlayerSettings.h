@@ -49,6 +49,22 @@ class PlayerSettings : public GlobalGameManager
 
     PlayerSettings(MemoryLabel label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
 
+    /// After loading from disk (modes 1 and 2) with a graphics device: the
+    /// default cursor takes effect.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    /// The rendering path into 0..2 and the colour space into 0..1.
+    void CheckConsistency() override;
+
+    /// The allowed-autorotate flag of orientation 0 portrait, 1 upside down,
+    /// 2 landscape right or 3 landscape left; any other is reported and false.
+    bool GetAutoRotationAllowed(int orientation) const;
+    /// The stored colour space where the device renders linear, else 0 (gamma).
+    int GetDesiredColorSpace() const;
+    int GetMobileRenderingPath() const { return m_MobileRenderingPath; }
+
+    /// Hands the default cursor and its hotspot to the cursor state.
+    void ApplyDefaultCursor();
+
     /// Stored resolution choices of older builds in the current numbering:
     /// 2 becomes 0 and 1 becomes 6; the rule is idempotent.
     static int UpgradeTargetResolution(int value);

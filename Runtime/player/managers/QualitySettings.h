@@ -58,16 +58,67 @@ class QualitySettings : public GlobalGameManager
 
     /// The six default levels, "Good" current.
     void Reset() override;
+    /// Takes the current level from the preferences and applies it.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    /// Every level into its range, at least one level, the index onto a level.
+    void CheckConsistency() override;
+
+    /// Makes the level current (clamped onto the list), keeps it in the
+    /// preferences and applies it.
+    void SetCurrentIndex(int index, bool applyExpensiveChanges);
+    /// Pushes the current level into the renderer. The expensive changes
+    /// (anti-aliasing and vertical sync, which remake the display surface)
+    /// are made only when asked for and only when they differ from the level
+    /// at previousIndex.
+    void ApplySettings(int previousIndex, bool applyExpensiveChanges);
+    /// Asks the screen for its resolution again, which remakes the display surface.
+    void ReapplyScreenResolution();
+
+    int GetCurrentIndex() const { return m_CurrentQuality; }
+    /// The current level; a level list emptied or an index moved since the
+    /// last check reads a fresh level (or the nearest one) rather than outside the list.
+    const QualitySetting& GetCurrentLevel() const;
+    std::vector<std::string> GetLevelNames() const;
+    float GetCurrentShadowDistance() const { return GetCurrentLevel().shadowDistance; }
+
+    // Changes of the current level. The first five only store the value
+    // (clamped where they say so); the others act only on a change, check
+    // the levels and apply the level, or remake the display surface.
+    void SetPixelLightCount(int count);
+    void SetShadowProjection(int projection);
+    void SetShadowCascades(int cascades);
+    void SetShadowDistance(float distance);
+    void SetSoftVegetation(bool enabled);
+    void SetBlendWeights(int weights);
+    void SetTextureQuality(int quality);
+    void SetAnisotropicTextures(int mode);
+    void SetLODBias(float bias);
+    void SetMaximumLODLevel(int level);
+    void SetParticleRaycastBudget(int budget);
+    void SetVSyncCount(int count);
+    void SetAntiAliasing(int samples);
 
     /// The default levels, "Fastest" to "Fantastic".
     static std::vector<QualitySetting> MakeDefaultLevels();
     static constexpr int kDefaultCurrentQuality = 3;
+    /// The preferences key of the current level.
+    static constexpr const char* kPreferenceKey = "VeltoGraphicsQuality";
 
     std::vector<QualitySetting> m_QualitySettings;
     /// While the game runs, the maximum LOD level never goes below this.
     SInt32 m_StrippedMaximumLODLevel = 0;
     /// Index into m_QualitySettings.
     SInt32 m_CurrentQuality = 0;
+
+private:
+    /// The current level to change, or null (reported) while there is none.
+    QualitySetting* GetEditableCurrentLevel();
+    /// Stores value into the current level's field when it differs, then
+    /// checks and applies through finish.
+    template <class T>
+    void ChangeCurrentLevel(T QualitySetting::*field, T value, void (QualitySettings::*finish)());
+    /// The finish of the setters whose change the renderer must see.
+    void ApplyCurrentLevel();
 };
 
 template <class TransferFunction>

@@ -9,9 +9,17 @@
 
 TEST(BuildSettings, StartsWithNoLevelsAndTheDefaultVersion)
 {
+    BuildSettings* bare = ProduceObject<BuildSettings>();
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(bare->levels.empty());
+    EXPECT_TRUE(bare->m_LevelFileNames.empty());
+    EXPECT_EQ(bare->m_NumericVersion, GetNumericVersion("1.6.0"));
+    DestroyObjectAndFree(bare);
+
+    // Made from code it is awake, and awake gives every build its level 0.
     ManagerScope<BuildSettings> build;
-    EXPECT_TRUE(build->levels.empty());
-    EXPECT_TRUE(build->m_LevelFileNames.empty());
+    EXPECT_EQ(build->levels, std::vector<std::string>{""});
+    EXPECT_EQ(build->m_LevelFileNames, std::vector<std::string>{"mainData"});
     EXPECT_TRUE(build->runtimeClassHashes.empty());
     EXPECT_TRUE(build->enableDynamicBatching);
     EXPECT_TRUE(build->isDebugBuild);

@@ -43,7 +43,8 @@ TEST(TimeManager, StartsRestartedWithTheDefaultSettings)
     EXPECT_EQ(time->GetMaximumTimestep(), 1.0f / 3.0f);
     EXPECT_EQ(time->GetTimeScale(), 1.0f);
     EXPECT_EQ(time->m_FixedClock.m_InverseDelta, 50.0f);
-    EXPECT_EQ(time->m_FixedClock.m_SmoothedDelta, 0.0f);
+    // Awaking derives the fixed clock's smoothed delta from the fixed step.
+    EXPECT_EQ(time->m_FixedClock.m_SmoothedDelta, 0.02f);
     // The game runs from the start, so the frame clock takes the nominal step.
     EXPECT_EQ(time->m_FrameClock.m_Delta, 0.02f);
     EXPECT_EQ(time->m_FrameClock.m_InverseDelta, 50.0f);

@@ -1,0 +1,28 @@
+#include "Runtime/player/managers/PreferencesInterface.h"
+
+namespace
+{
+PreferencesInterface g_InMemoryPreferences;
+PreferencesInterface* g_Preferences;
+} // namespace
+
+int PreferencesInterface::GetInt(const std::string& key, int defaultValue)
+{
+    const auto found = m_Values.find(key);
+    return found == m_Values.end() ? defaultValue : found->second;
+}
+
+void PreferencesInterface::SetInt(const std::string& key, int value)
+{
+    m_Values[key] = value;
+}
+
+void SetPreferences(PreferencesInterface* preferences)
+{
+    g_Preferences = preferences;
+}
+
+PreferencesInterface& GetPreferences()
+{
+    return g_Preferences ? *g_Preferences : g_InMemoryPreferences;
+}
