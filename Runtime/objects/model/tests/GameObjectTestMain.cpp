@@ -2,27 +2,21 @@
 // dispatch table numbered before the post-initializers register handlers and
 // built after them.
 
-#include "Runtime/core/memory/MemoryManager.h"
-#include "Runtime/core/threads/MainThread.h"
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/objects/model/tests/EngineTestStart.h"
 #include "Runtime/objects/model/tests/GameObjectTestSupport.h"
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
-
-#include <gtest/gtest.h>
 
 std::vector<LogCapture::Entry> g_BuildReports;
 
 int main(int argc, char** argv)
 {
-    RegisterMainThread();
-    GetMemoryManager().AttachThread(0);
-    StaticInitList::RunInitializers();
+    StartEngineCoreForTests();
     RegisterAllClasses();
     RegisterClass_ModelTestObject();
     RegisterGameObjectTestClasses();
-    Object::CallClassInitializers();
+    InitializeClassesForTests(kClassesOnly);
     MessageDispatchTable::Create();
     Object::CallClassPostInitializers();
     {
@@ -32,13 +26,5 @@ int main(int argc, char** argv)
         g_BuildReports = quiet.Entries();
     }
 
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-
-    Object::CallClassCleanups();
-    MessageDescriptor::FreeAll();
-    StaticInitList::RunCleanups();
-    GetMemoryManager().EndOfFrame(true);
-    GetMemoryManager().DetachThread();
-    return result;
+    return RunTestsAndStopEngine(argc, argv);
 }

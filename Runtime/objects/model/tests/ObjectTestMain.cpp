@@ -2,26 +2,20 @@
 // initialisers, class registration), records the first run-time IDs handed
 // out, runs the tests and takes everything down again.
 
-#include "Runtime/core/memory/MemoryManager.h"
-#include "Runtime/core/threads/MainThread.h"
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/objects/model/tests/EngineTestStart.h"
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
-
-#include <gtest/gtest.h>
 
 int g_FirstRuntimeInstanceIDs[2];
 size_t g_InitialInstanceIDBucketCount;
 
 int main(int argc, char** argv)
 {
-    RegisterMainThread();
-    GetMemoryManager().AttachThread(0);
-    StaticInitList::RunInitializers();
+    StartEngineCoreForTests();
     RegisterAllClasses();
     RegisterClass_ModelTestObject();
     RegisterClass_ModelTestAbstract();
-    Object::CallClassInitializers();
+    InitializeClassesForTests(kClassesOnly);
     g_InitialInstanceIDBucketCount = Object::GetInstanceIDTableBucketCount();
 
     for (int& id : g_FirstRuntimeInstanceIDs)
@@ -32,12 +26,5 @@ int main(int argc, char** argv)
     }
     ModelTestLog().clear();
 
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-
-    Object::CallClassCleanups();
-    StaticInitList::RunCleanups();
-    GetMemoryManager().EndOfFrame(true);
-    GetMemoryManager().DetachThread();
-    return result;
+    return RunTestsAndStopEngine(argc, argv);
 }

@@ -2,30 +2,17 @@
 // initialisers, class registration, the test classes), runs the tests and
 // takes it down again.
 
-#include "Runtime/core/memory/MemoryManager.h"
-#include "Runtime/core/threads/MainThread.h"
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/objects/model/tests/EngineTestStart.h"
 #include "Runtime/objects/serialize/tests/SerializeTestClasses.h"
-
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    RegisterMainThread();
-    GetMemoryManager().AttachThread(0);
-    StaticInitList::RunInitializers();
+    StartEngineCoreForTests();
     RegisterAllClasses();
     RegisterClass_SerializeTestNode();
     RegisterClass_SerializeTestScript();
-    Object::CallClassInitializers();
+    InitializeClassesForTests(kClassesOnly);
 
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-
-    Object::CallClassCleanups();
-    StaticInitList::RunCleanups();
-    GetMemoryManager().EndOfFrame(true);
-    GetMemoryManager().DetachThread();
-    return result;
+    return RunTestsAndStopEngine(argc, argv);
 }
