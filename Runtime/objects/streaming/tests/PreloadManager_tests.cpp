@@ -192,6 +192,10 @@ TEST_F(PreloadTest, LockingPreloadingRunsTheDueStepAndHoldsBackTheNextOperation)
         Watchdog watchdog(30, "LockPreloading while a main-thread step is due");
         GetPreloadManager().LockPreloading();
     }
+    // The lock may be taken just as the thread hands over the step (then the
+    // step is due, not run yet): it still runs while preloading is locked.
+    for (int frame = 0; frame < 100 && !first[0]->IsDone(); ++frame)
+        GetPreloadManager().UpdatePreloading(false);
     EXPECT_TRUE(first[0]->IsDone());
 
     const std::vector<RecordingOperation*> next = {new RecordingOperation(2, false, false)};
