@@ -15,16 +15,13 @@
 // Also timed: instance-ID lookups in the remapper, both ways, against a hash
 // map from int to int (the least any such table can cost).
 
-#include "Runtime/core/memory/MemoryManager.h"
-#include "Runtime/core/threads/MainThread.h"
-#include "Runtime/core/utilities/CurrentDirectory.h"
-#include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/objects/model/EditorExtension.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/serialize/tests/SerializedFileTestWriter.h"
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -88,24 +85,19 @@ std::string FilePath(int samples)
 
 void WriteBenchFile(int samples)
 {
-    PersistentManager& manager = *GetPersistentManager();
-    std::vector<PersistentManager::WriteObject> objects;
+    std::vector<Object*> objects;
     for (int pathID = 1; pathID <= kObjectCount; ++pathID)
     {
         BenchAsset* asset = ProduceObject<BenchAsset>();
         asset->m_Value = pathID;
         asset->m_Name = "object " + std::to_string(pathID);
         asset->m_Samples.assign(static_cast<size_t>(samples), static_cast<float>(pathID));
-        objects.push_back({asset, pathID});
+        objects.push_back(asset);
     }
     for (size_t i = 0; i + 1 < objects.size(); ++i)
-        static_cast<BenchAsset*>(objects[i].object)->m_Next = objects[i + 1].object;
-    if (!manager.WriteFile(FileName(samples), objects))
+        static_cast<BenchAsset*>(objects[i])->m_Next = objects[i + 1];
+    if (!WriteObjectsAsDataFile(*GetPersistentManager(), FileName(samples), objects))
         std::abort();
-    for (const PersistentManager::WriteObject& entry : objects)
-        DestroyObjectAndFree(entry.object);
-    manager.UnloadStream(FileName(samples));
-    manager.ForgetFile(FileName(samples));
 }
 
 void DestroyLoaded(benchmark::State& state, const std::string& name)
@@ -218,28 +210,20 @@ BENCHMARK(BM_LoadWholeFile)->Arg(kSmallSamples)->Arg(kLargeSamples)->Unit(benchm
 BENCHMARK(BM_ReadFileBytes)->Arg(kSmallSamples)->Arg(kLargeSamples)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemapperLookups)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HashMapLookups)->Unit(benchmark::kMicrosecond);
-
-int SwallowPrint(int, const char*, va_list)
-{
-    return 0;
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    RegisterMainThread();
-    GetMemoryManager().AttachThread(0);
-    StaticInitList::RunInitializers();
+    StartBenchEngineCore();
     RegisterClass_EditorExtension();
     RegisterClass_BenchAsset();
-    Object::CallClassInitializers();
+    InitializeBenchClasses(kBenchClassesOnly);
 
-    char pattern[] = "/tmp/velto-bench-load-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    const BenchTemporaryFolder folder("load");
+    if (folder.GetPath().empty())
         return 1;
-    g_Folder = pattern;
-    SetCurrentDirectory(g_Folder);
-    InitPathNamePersistentManager();
+    g_Folder = folder.GetPath();
+    const BenchPersistentManager persistentManager(g_Folder);
     WriteBenchFile(kSmallSamples);
     WriteBenchFile(kLargeSamples);
 
@@ -277,11 +261,5 @@ int main(int argc, char** argv)
                     Ratio(remapper, hashMap));
     }
     benchmark::Shutdown();
-
-    SetPrintHook(SwallowPrint);
-    CleanupPersistentManager();
-    ResetCurrentDirectory();
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
     return 0;
 }

@@ -10,15 +10,13 @@
 // is its own block, so the first read of its entries misses the cache, which
 // the baseline's one read per receiver does not pay twice.
 
-#include "Runtime/core/memory/MemoryManager.h"
-#include "Runtime/core/threads/MainThread.h"
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/Transform.h"
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -143,16 +141,11 @@ IMPLEMENT_CLASS(BenchBystander)
 
 int main(int argc, char** argv)
 {
-    RegisterMainThread();
-    GetMemoryManager().AttachThread(0);
-    StaticInitList::RunInitializers();
+    StartBenchEngineCore();
     RegisterAllClasses();
     RegisterClass_BenchReceiver();
     RegisterClass_BenchBystander();
-    Object::CallClassInitializers();
-    MessageDispatchTable::Create();
-    Object::CallClassPostInitializers();
-    MessageDispatchTable::Build();
+    InitializeBenchClasses(kBenchClassesWithMessages);
     BuildScene();
 
     benchmark::Initialize(&argc, argv);
@@ -176,10 +169,6 @@ int main(int argc, char** argv)
 
     DestroyScene();
     benchmark::Shutdown();
-    Object::CallClassCleanups();
-    MessageDescriptor::FreeAll();
-    StaticInitList::RunCleanups();
-    GetMemoryManager().EndOfFrame(true);
-    GetMemoryManager().DetachThread();
+    StopBenchEngine();
     return 0;
 }

@@ -6,14 +6,11 @@
 // answers with one copy. All measured in the same run.
 
 #include "Runtime/core/math/MatrixKernels.h"
-#include "Runtime/core/memory/MemoryManager.h"
-#include "Runtime/core/threads/MainThread.h"
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/objects/model/GameObject.h"
-#include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/Transform.h"
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -140,14 +137,9 @@ BENCHMARK(BM_Repeat_PositionWalk);
 
 int main(int argc, char** argv)
 {
-    RegisterMainThread();
-    GetMemoryManager().AttachThread(0);
-    StaticInitList::RunInitializers();
+    StartBenchEngineCore();
     RegisterAllClasses();
-    Object::CallClassInitializers();
-    MessageDispatchTable::Create();
-    Object::CallClassPostInitializers();
-    MessageDispatchTable::Build();
+    InitializeBenchClasses(kBenchClassesWithMessages);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -174,9 +166,6 @@ int main(int argc, char** argv)
                 Ratio(walkRepeat, cachedRepeat));
 
     benchmark::Shutdown();
-    Object::CallClassCleanups();
-    StaticInitList::RunCleanups();
-    GetMemoryManager().EndOfFrame(true);
-    GetMemoryManager().DetachThread();
+    StopBenchEngine();
     return 0;
 }

@@ -16,22 +16,19 @@
 // several); the main thread's own processor time per slice is printed beside
 // it, free of that noise.
 
-#include "Runtime/core/memory/MemoryManager.h"
-#include "Runtime/core/threads/MainThread.h"
 #include "Runtime/core/threads/Thread.h"
-#include "Runtime/core/utilities/CurrentDirectory.h"
-#include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/objects/model/EditorExtension.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/serialize/tests/SerializedFileTestWriter.h"
 #include "Runtime/objects/streaming/PreloadData.h"
 #include "Runtime/objects/streaming/PreloadLevelOperation.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
 #include "Runtime/platform/ios/PlatformServices.h"
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +38,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,7 +77,6 @@ constexpr int kSamples = 32;
 constexpr double kUpdateSleepMilliseconds = 1.0;
 const char* const kSharedAssetsName = "bench.shared";
 const char* const kLevelName = "bench.level";
-std::string g_Folder;
 
 struct PrioritySlices
 {
@@ -104,16 +99,8 @@ BenchAsset* NewAsset(int value)
 
 void WriteObjects(const std::string& name, const std::vector<Object*>& objects)
 {
-    PersistentManager& manager = *GetPersistentManager();
-    std::vector<PersistentManager::WriteObject> entries;
-    for (size_t i = 0; i < objects.size(); ++i)
-        entries.push_back({objects[i], static_cast<int>(i) + 1});
-    if (!manager.WriteFile(name, entries))
+    if (!WriteObjectsAsDataFile(*GetPersistentManager(), name, objects))
         std::abort();
-    for (Object* object : objects)
-        DestroyObjectAndFree(object);
-    manager.UnloadStream(name);
-    manager.ForgetFile(name);
 }
 
 void WriteLevel()
@@ -202,28 +189,19 @@ BENCHMARK(BM_PreloadLevelSlices)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-int SwallowPrint(int, const char*, va_list)
-{
-    return 0;
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    RegisterMainThread();
-    GetMemoryManager().AttachThread(0);
-    StaticInitList::RunInitializers();
+    StartBenchEngineCore();
     RegisterAllClasses();
     RegisterClass_BenchAsset();
-    Object::CallClassInitializers();
+    InitializeBenchClasses(kBenchClassesOnly);
 
-    char pattern[] = "/tmp/velto-bench-preload-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    const BenchTemporaryFolder folder("preload");
+    if (folder.GetPath().empty())
         return 1;
-    g_Folder = pattern;
-    SetCurrentDirectory(g_Folder);
-    InitPathNamePersistentManager();
+    const BenchPersistentManager persistentManager(folder.GetPath());
     WriteLevel();
 
     benchmark::Initialize(&argc, argv);
@@ -250,10 +228,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     DestroyPreloadManager();
-    SetPrintHook(SwallowPrint);
-    CleanupPersistentManager();
-    ResetCurrentDirectory();
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
     return 0;
 }

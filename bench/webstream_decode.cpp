@@ -11,12 +11,10 @@
 // 128 KiB piece, on a stored container of the same payload, so the worker
 // never holds the producer back.
 
-#include "Runtime/core/memory/MemoryManager.h"
-#include "Runtime/core/threads/MainThread.h"
-#include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/objects/streaming/VeltoWebStream.h"
+#include "Runtime/objects/streaming/tests/ContainerTestSupport.h"
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -24,9 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,14 +40,8 @@ std::string PayloadPath()
     return g_Folder + "/payload.lzma";
 }
 
-std::vector<UInt8> ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<UInt8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Words in random order: compresses about as well as serialized assets do.
-void WritePayload(const std::string& path)
+std::vector<UInt8> PayloadBytes()
 {
     static const char* const kWords[] = {"m_Name ", "m_GameObject ", "Transform ", "m_LocalPosition ", "0.5 ",
                                          "1 ",      "MeshRenderer ", "m_Materials ", "PPtr ",           "\n"};
@@ -62,23 +51,27 @@ void WritePayload(const std::string& path)
     while (text.size() < kPayloadSize)
         text += kWords[random() % 10];
     text.resize(kPayloadSize);
-    std::ofstream(path, std::ios::binary) << text;
+    return std::vector<UInt8>(text.begin(), text.end());
 }
 
 bool MakeContainers()
 {
-    const std::string payload = g_Folder + "/CAB-bench";
-    WritePayload(payload);
-    const std::string script = std::string(VELTO_BENCH_SCRIPTS) + "/make_container.py";
-    const std::string python = VELTO_BENCH_PYTHON;
-    const std::string web = python + " '" + script + "' --out '" + g_Folder + "/web.velto3d' --web --payload-out '" +
-                            PayloadPath() + "' 'CAB-bench=" + payload + "'";
-    const std::string raw =
-        python + " '" + script + "' --out '" + g_Folder + "/raw.velto3d' --raw 'CAB-bench=" + payload + "'";
-    if (std::system(web.c_str()) != 0 || std::system(raw.c_str()) != 0)
+    const std::vector<ContainerFile> files = {{"CAB-bench", PayloadBytes()}};
+    ContainerOptions web;
+    web.payloadOut = PayloadPath();
+    ContainerOptions raw;
+    raw.compressed = false;
+    EncodedContainer compressed;
+    EncodedContainer stored;
+    std::string error;
+    if (!EncodeContainer(g_Folder + "/web.velto3d", files, web, compressed, error) ||
+        !EncodeContainer(g_Folder + "/raw.velto3d", files, raw, stored, error))
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return false;
-    g_Compressed = ReadAll(g_Folder + "/web.velto3d");
-    g_Stored = ReadAll(g_Folder + "/raw.velto3d");
+    }
+    g_Compressed = std::move(compressed.bytes);
+    g_Stored = std::move(stored.bytes);
     return !g_Compressed.empty() && !g_Stored.empty();
 }
 
@@ -143,14 +136,12 @@ BENCHMARK(BM_FeedData128K)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 int main(int argc, char** argv)
 {
-    RegisterMainThread();
-    GetMemoryManager().AttachThread(0);
-    StaticInitList::RunInitializers();
+    StartBenchEngineCore();
 
-    char pattern[] = "/tmp/velto-bench-webstream-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    const BenchTemporaryFolder folder("webstream");
+    if (folder.GetPath().empty())
         return 1;
-    g_Folder = pattern;
+    g_Folder = folder.GetPath();
     const bool made = MakeContainers();
 
     int result = 1;
@@ -185,8 +176,5 @@ int main(int argc, char** argv)
     }
     else
         std::fprintf(stderr, "could not make the benchmark's containers\n");
-
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
     return result;
 }

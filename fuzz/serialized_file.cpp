@@ -9,14 +9,12 @@
 // behaviour's slot. Engine classes stay unregistered: their post-load work
 // needs a running engine, and their readers are the transfer kinds fuzzed here.
 
-#include "Runtime/core/memory/MemoryManager.h"
-#include "Runtime/core/threads/MainThread.h"
-#include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/objects/model/EditorExtension.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+
+#include "fuzz/FuzzEngineStart.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -87,27 +85,18 @@ void FuzzScript::Transfer(TransferFunction& transfer)
     TRANSFER(m_Field);
 }
 
-
 namespace
 {
 constexpr size_t kMaxObjectsPerInput = 512;
-
-int SwallowPrint(int, const char*, va_list)
-{
-    return 0;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    RegisterMainThread();
-    GetMemoryManager().AttachThread(0);
-    StaticInitList::RunInitializers();
+    StartFuzzEngine();
     RegisterClass_EditorExtension();
     RegisterClass_FuzzAsset();
     RegisterClass_FuzzScript();
     Object::CallClassInitializers();
-    SetPrintHook(SwallowPrint);
     InitPathNamePersistentManager();
     return 0;
 }

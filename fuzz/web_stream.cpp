@@ -4,33 +4,20 @@
 // reader (as a stream's worker would), which lists the complete files from
 // its blocks and checks a CRC taken from the input.
 
-#include "Runtime/core/memory/MemoryManager.h"
-#include "Runtime/core/threads/MainThread.h"
-#include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/objects/streaming/UncompressedFileStream.h"
 #include "Runtime/objects/streaming/WebStreamDirectory.h"
 #include "Runtime/objects/streaming/WebStreamHeader.h"
+
+#include "fuzz/FuzzEngineStart.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace
-{
-int SwallowPrint(int, const char*, va_list)
-{
-    return 0;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    RegisterMainThread();
-    GetMemoryManager().AttachThread(0);
-    StaticInitList::RunInitializers();
-    SetPrintHook(SwallowPrint);
+    StartFuzzEngine();
     return 0;
 }
 

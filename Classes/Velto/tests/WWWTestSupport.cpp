@@ -74,8 +74,7 @@ bool LoopbackServer::Start(const Options& options)
         ADD_FAILURE() << "no pipe for the loopback server";
         return false;
     }
-    // The distribution's interpreter starts faster than a shim on the path.
-    const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    const char* python = VELTO_PYTHON;
     std::vector<std::string> arguments = {python, VELTO_WWW_TEST_SCRIPTS "/loopback_server.py", "--root", m_Root,
                                           "--log", m_Log};
     if (m_Secure)
@@ -98,7 +97,7 @@ bool LoopbackServer::Start(const Options& options)
     if (spawned != 0)
     {
         close(output[0]);
-        ADD_FAILURE() << "python3 could not be started";
+        ADD_FAILURE() << python << " could not be started";
         return false;
     }
     m_Pid = pid;

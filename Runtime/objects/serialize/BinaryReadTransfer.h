@@ -13,25 +13,17 @@
 #include <string>
 #include <type_traits>
 
-class BinaryReadTransfer : public TransferBase
+class BinaryReadTransfer : public NamelessTransferBase<BinaryReadTransfer>
 {
 public:
-    explicit BinaryReadTransfer(TransferInstructionFlags flags = kNoTransferInstructionFlags) : TransferBase(flags) {}
+    explicit BinaryReadTransfer(TransferInstructionFlags flags = kNoTransferInstructionFlags)
+        : NamelessTransferBase(flags)
+    {
+    }
 
     static constexpr bool IsReading() { return true; }
 
     CachedReader& GetCachedReader() { return m_Cache; }
-
-    template <class T>
-    void Transfer(T& data, const char*, TransferMetaFlags = kNoTransferFlags)
-    {
-        SerializeTraits<T>::Transfer(data, *this);
-    }
-    template <class T>
-    void TransferWithTypeString(T& data, const char*, const char*, TransferMetaFlags = kNoTransferFlags)
-    {
-        SerializeTraits<T>::Transfer(data, *this);
-    }
 
     template <class T>
     void TransferBasicData(T& data)

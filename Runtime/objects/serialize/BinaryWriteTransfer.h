@@ -11,7 +11,7 @@
 #include <string>
 #include <type_traits>
 
-class BinaryWriteTransfer : public TransferBase
+class BinaryWriteTransfer : public NamelessTransferBase<BinaryWriteTransfer>
 {
 public:
     /// The running player's own memory image, the only target written here.
@@ -19,7 +19,7 @@ public:
 
     explicit BinaryWriteTransfer(TransferInstructionFlags flags = kNoTransferInstructionFlags,
                                  int target = kPlayerMemoryTarget)
-        : TransferBase(flags), m_Target(target)
+        : NamelessTransferBase(flags), m_Target(target)
     {
     }
 
@@ -28,17 +28,6 @@ public:
     CachedWriter& GetCachedWriter() { return m_Cache; }
     /// The platform the data is written for.
     int GetBuildingTarget() const { return m_Target; }
-
-    template <class T>
-    void Transfer(T& data, const char*, TransferMetaFlags = kNoTransferFlags)
-    {
-        SerializeTraits<T>::Transfer(data, *this);
-    }
-    template <class T>
-    void TransferWithTypeString(T& data, const char*, const char*, TransferMetaFlags = kNoTransferFlags)
-    {
-        SerializeTraits<T>::Transfer(data, *this);
-    }
 
     template <class T>
     void TransferBasicData(T& data)

@@ -963,28 +963,15 @@ bool PersistentManager::UnloadStream(const std::string& path)
 
 void PersistentManager::UnloadFileStreams()
 {
-    MainLock lock(*this);
-    int unloaded = 0;
-    int kept = 0;
-    for (size_t index = 0; index < m_Streams.size(); ++index)
-    {
-        SerializedFile* file = m_Streams[index].stream;
-        if (file == nullptr)
-            continue;
-        if (file->IsMemoryBacked() || file->IsLoadedFromStream())
-        {
-            ++kept;
-            continue;
-        }
-        DestroyStream(static_cast<int>(index));
-        ClearFileIDMaps(static_cast<int>(index));
-        ++unloaded;
-    }
-    PrintConsole("Unloading %d Unused Serialized files (Serialized files now loaded: %d / Dirty serialized files: %d)\n",
-                 unloaded, kept, 0);
+    UnloadDiskStreams(false);
 }
 
 void PersistentManager::UnloadUnusedSerializedFiles()
+{
+    UnloadDiskStreams(true);
+}
+
+void PersistentManager::UnloadDiskStreams(bool keepFilesInUse)
 {
     MainLock lock(*this);
     int unloaded = 0;
@@ -996,12 +983,15 @@ void PersistentManager::UnloadUnusedSerializedFiles()
         if (file == nullptr)
             continue;
         // Archive and stream files can't be opened again from disk.
-        bool used = file->IsMemoryBacked() || file->IsLoadedFromStream();
-        instanceIDs.clear();
-        m_Remapper->GetInstanceIDsOfFile(static_cast<int>(index), instanceIDs);
-        for (size_t i = 0; i < instanceIDs.size() && !used; ++i)
-            used = Object::FindObjectByInstanceIDLocked(instanceIDs[i]) != nullptr;
-        if (used)
+        bool keep = file->IsMemoryBacked() || file->IsLoadedFromStream();
+        if (keepFilesInUse && !keep)
+        {
+            instanceIDs.clear();
+            m_Remapper->GetInstanceIDsOfFile(static_cast<int>(index), instanceIDs);
+            for (size_t i = 0; i < instanceIDs.size() && !keep; ++i)
+                keep = Object::FindObjectByInstanceIDLocked(instanceIDs[i]) != nullptr;
+        }
+        if (keep)
         {
             ++kept;
             continue;

@@ -210,6 +210,9 @@ private:
                                    PoolNodeAllocator<std::pair<const int, ActivationList::iterator>>>;
 
     void DestroyStream(int index);
+    /// Closes the files opened from disk, but for those with an object in
+    /// memory when keepFilesInUse is set; prints what it did.
+    void UnloadDiskStreams(bool keepFilesInUse);
     bool InstallStream(int index, SerializedFile* file, ResourceImage* images[kResourceImageGroupCount]);
     void BuildFileIDMaps(int index);
     void ClearFileIDMaps(int index);

@@ -41,6 +41,26 @@ protected:
     void* m_UserData = nullptr;
 };
 
+/// The kinds that do nothing with a field's name or type string: every
+/// field goes straight to its type's traits, with the derived kind.
+template <class Derived>
+class NamelessTransferBase : public TransferBase
+{
+public:
+    using TransferBase::TransferBase;
+
+    template <class T>
+    void Transfer(T& data, const char*, TransferMetaFlags = kNoTransferFlags)
+    {
+        SerializeTraits<T>::Transfer(data, static_cast<Derived&>(*this));
+    }
+    template <class T>
+    void TransferWithTypeString(T& data, const char*, const char*, TransferMetaFlags = kNoTransferFlags)
+    {
+        SerializeTraits<T>::Transfer(data, static_cast<Derived&>(*this));
+    }
+};
+
 #ifndef TRANSFER
 #define TRANSFER(x) transfer.Transfer(x, #x)
 #endif

@@ -88,27 +88,25 @@ void CachingManager::SetExpirationDelay(int32_t seconds) { m_CurrentCache->SetEx
 bool CachingManager::IsReady() { return m_CurrentCache->IsReady(); }
 bool CachingManager::CleanCache() { return m_CurrentCache->Clean(); }
 
-std::string CachingManager::GetDownloadFolder(const std::string& url, int version)
+bool CachingManager::ReadDownloadFolder(const std::string& url, int version, std::string& folder,
+                                        std::vector<std::string>& names)
 {
-    return m_CurrentCache->GetPath(GetCachedFolderName(url, version), false);
+    folder = m_CurrentCache->GetPath(GetCachedFolderName(url, version), false);
+    return !folder.empty() && ReadInfoFile(folder, nullptr, &names);
 }
 
 bool CachingManager::IsVersionCached(const std::string& url, int version)
 {
-    const std::string folder = GetDownloadFolder(url, version);
-    if (folder.empty())
-        return false;
+    std::string folder;
     std::vector<std::string> names;
-    return ReadInfoFile(folder, nullptr, &names);
+    return ReadDownloadFolder(url, version, folder, names);
 }
 
 bool CachingManager::MarkAsUsed(const std::string& url, int version)
 {
-    const std::string folder = GetDownloadFolder(url, version);
-    if (folder.empty())
-        return false;
+    std::string folder;
     std::vector<std::string> names;
-    if (!ReadInfoFile(folder, nullptr, &names))
+    if (!ReadDownloadFolder(url, version, folder, names))
         return false;
     const int32_t now = GetCurrentTimeSeconds();
     WriteInfoFile(folder, names, now);
@@ -118,11 +116,9 @@ bool CachingManager::MarkAsUsed(const std::string& url, int version)
 
 bool CachingManager::ApplyNoBackupFlag(const std::string& url, int version, bool set)
 {
-    const std::string folder = GetDownloadFolder(url, version);
-    if (folder.empty())
-        return false;
+    std::string folder;
     std::vector<std::string> names;
-    if (!ReadInfoFile(folder, nullptr, &names))
+    if (!ReadDownloadFolder(url, version, folder, names))
         return false;
     for (const std::string& name : names)
     {

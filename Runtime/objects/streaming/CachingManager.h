@@ -70,7 +70,9 @@ public:
     AsyncCachedVeltoWebStream* LoadCachedBundleAsync(const std::string& url, int version, uint32_t crc);
 
 private:
-    std::string GetDownloadFolder(const std::string& url, int version);
+    /// The download's folder and the files its info file lists; false when
+    /// the folder path can't be made or the info file is not valid.
+    bool ReadDownloadFolder(const std::string& url, int version, std::string& folder, std::vector<std::string>& names);
     bool ApplyNoBackupFlag(const std::string& url, int version, bool set);
 
     DownloadCache* m_CurrentCache = nullptr;

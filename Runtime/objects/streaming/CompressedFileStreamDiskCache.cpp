@@ -1,9 +1,5 @@
 #include "Runtime/objects/streaming/CompressedFileStreamDiskCache.h"
 
-#include "Runtime/objects/streaming/WebStreamDirectory.h"
-
-#include <algorithm>
-
 CompressedFileStreamDiskCache::CompressedFileStreamDiskCache(const std::string& url, int version,
                                                              UInt32 expectedCRC)
     : CompressedFileStream(expectedCRC), m_Writer(url, version)
@@ -14,33 +10,12 @@ CompressedFileStreamDiskCache::CompressedFileStreamDiskCache(const std::string& 
 
 void CompressedFileStreamDiskCache::StoreDecoded(size_t length)
 {
-    if (!m_Writer.IsPrepared())
-    {
-        if (!ReadDirectory(GetOutput(), GetOutput() + std::min(length, kWebStreamDirectoryLimit)))
-        {
-            SetError("Invalid Velto Web File (Can't read Directory).");
-            return;
-        }
-        Mutex::AutoLock lock(GetEntryLock());
-        if (!m_Writer.Prepare(m_Entries, GetTotalSize()))
-        {
-            SetError(m_Writer.GetError(), m_Writer.IsNameRefused());
-            return;
-        }
-    }
-    if (!m_Writer.Write(GetProcessedSize(), GetOutput(), length))
-        SetError(m_Writer.GetError(), m_Writer.IsNameRefused());
+    StoreInDiskCache(m_Writer, GetProcessedSize(), GetOutput(), length);
 }
 
 void CompressedFileStreamDiskCache::Finish()
 {
-    if (!HasError())
-    {
-        if (!m_Writer.IsPrepared())
-            SetError("Invalid Velto Web File (Can't read Directory).");
-        else if (!m_Writer.Publish())
-            SetError(m_Writer.GetError());
-    }
+    PublishDiskCache(m_Writer);
     ReleaseDecoder();
 }
 

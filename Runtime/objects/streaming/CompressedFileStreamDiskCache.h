@@ -15,7 +15,7 @@ public:
     /// Every file is listed, without blocks.
     void AddEntry(const std::string& name, UInt32 start, UInt32 end) override
     {
-        m_Entries.push_back(FileStreamEntry{name, end, nullptr, start});
+        AddEntryWithoutBlocks(name, start, end);
     }
     void Finish() override;
     int GetKind() const override { return kFileStreamCompressedDiskCache; }

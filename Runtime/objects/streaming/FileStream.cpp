@@ -3,6 +3,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/serialize/SerializedFile.h"
 #include "Runtime/objects/streaming/Crc32.h"
+#include "Runtime/objects/streaming/DiskCacheFileWriter.h"
 #include "Runtime/objects/streaming/FileStreamBlocks.h"
 #include "Runtime/objects/streaming/WebStreamDirectory.h"
 
@@ -10,6 +11,8 @@
 
 static_assert(FileStreamBlocks::kBlockSize == SerializedFile::kMemoryBlockSize,
               "bundle files are read straight from the decoded blocks");
+
+static const char* const kDirectoryUnreadable = "Invalid Velto Web File (Can't read Directory).";
 
 void FileStream::DropEntries()
 {
@@ -72,11 +75,41 @@ void FileStream::FinishFromBlocks(const FileStreamBlocks& blocks)
         return;
     if (!RefreshEntriesFromBlocks(blocks))
     {
-        SetError("Invalid Velto Web File (Can't read Directory).");
+        SetError(kDirectoryUnreadable);
         return;
     }
     if (!CheckCrc(blocks))
         DropEntries();
+}
+
+void FileStream::StoreInDiskCache(DiskCacheFileWriter& writer, UInt32 position, const UInt8* bytes, size_t length)
+{
+    if (!writer.IsPrepared())
+    {
+        if (!ReadDirectory(bytes, bytes + std::min(length, kWebStreamDirectoryLimit)))
+        {
+            SetError(kDirectoryUnreadable);
+            return;
+        }
+        Mutex::AutoLock lock(m_EntryLock);
+        if (!writer.Prepare(m_Entries, GetTotalSize()))
+        {
+            SetError(writer.GetError(), writer.IsNameRefused());
+            return;
+        }
+    }
+    if (!writer.Write(position, bytes, length))
+        SetError(writer.GetError(), writer.IsNameRefused());
+}
+
+void FileStream::PublishDiskCache(DiskCacheFileWriter& writer)
+{
+    if (HasError())
+        return;
+    if (!writer.IsPrepared())
+        SetError(kDirectoryUnreadable);
+    else if (!writer.Publish())
+        SetError(writer.GetError());
 }
 
 bool FileStream::CheckCrc(const FileStreamBlocks& blocks)

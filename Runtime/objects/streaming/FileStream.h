@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class DiskCacheFileWriter;
 class FileStreamBlocks;
 
 /// One file of the directory: [start, end) of the decoded data.
@@ -103,6 +104,18 @@ protected:
     bool RefreshEntriesFromBlocks(const FileStreamBlocks& blocks);
     /// The directory from the first block, then the CRC check.
     void FinishFromBlocks(const FileStreamBlocks& blocks);
+
+    // The shared work of the disk-cache readers.
+    /// Lists the file without blocks.
+    void AddEntryWithoutBlocks(const std::string& name, UInt32 start, UInt32 end)
+    {
+        m_Entries.push_back(FileStreamEntry{name, end, nullptr, start});
+    }
+    /// Writes the piece of the data area at position through the writer; the
+    /// first piece holds the directory, which prepares the writer.
+    void StoreInDiskCache(DiskCacheFileWriter& writer, UInt32 position, const UInt8* bytes, size_t length);
+    /// Moves the writer's folder into place unless the reader failed.
+    void PublishDiskCache(DiskCacheFileWriter& writer);
 
     std::vector<FileStreamEntry> m_Entries;
 

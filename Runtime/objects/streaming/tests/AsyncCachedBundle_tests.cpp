@@ -29,7 +29,7 @@ protected:
     {
         UInt32 crc = Crc32Begin();
         for (const ContainerFile& file : files)
-            crc = Crc32Update(crc, file.second.data(), file.second.size());
+            crc = Crc32Update(crc, file.bytes.data(), file.bytes.size());
         return Crc32End(crc);
     }
 

@@ -5,13 +5,13 @@
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
+#include "Runtime/objects/serialize/tests/SerializedFileTestWriter.h"
 #include "Runtime/objects/streaming/CacheIndex.h"
 #include "Runtime/objects/streaming/CachingManager.h"
 #include "Runtime/objects/streaming/PreloadData.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
 #include "Runtime/platform/ios/PlatformServices.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,11 +83,8 @@ void BundleTest::TearDown()
 std::vector<UInt8> BundleTest::SerializeObjects(const std::string& fileName,
                                                 const std::vector<PersistentManager::WriteObject>& objects)
 {
-    EXPECT_TRUE(m_Manager->WriteFile(fileName, objects));
+    EXPECT_TRUE(WriteObjectsAsDataFile(*m_Manager, fileName, objects));
     const std::vector<UInt8> bytes = ReadBytes(fileName);
-    for (const PersistentManager::WriteObject& entry : objects)
-        DestroyObjectAndFree(entry.object);
-    m_Manager->ForgetFile(fileName);
     std::error_code ignored;
     std::filesystem::remove(PathOf(fileName), ignored);
     return bytes;
@@ -135,18 +132,14 @@ std::vector<UInt8> BundleTest::MakePlainFile(const std::string& fileName, int va
 }
 
 std::string BundleTest::WriteContainer(const std::string& containerName, bool raw,
-                                       const std::vector<ContainerFile>& files, const std::string& extraArguments)
+                                       const std::vector<ContainerFile>& files)
 {
     const std::string out = PathOf(containerName);
-    std::string command = std::string("python3 '") + VELTO_TEST_SCRIPTS + "/make_container.py' --out '" + out + "' " +
-                          (raw ? "--raw " : "--web ") + extraArguments;
-    for (size_t i = 0; i < files.size(); ++i)
-    {
-        const std::string input = PathOf(containerName + ".input" + std::to_string(i));
-        WriteBytes(containerName + ".input" + std::to_string(i), files[i].second);
-        command += " '" + files[i].first + "=" + input + "'";
-    }
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    ContainerOptions options;
+    options.compressed = !raw;
+    EncodedContainer container;
+    std::string error;
+    EXPECT_TRUE(EncodeContainer(out, files, options, container, error)) << error;
     return out;
 }
 
@@ -164,8 +157,8 @@ std::string BundleTest::MakeCachedBundle(const std::string& url, int version, co
     std::vector<std::string> names;
     for (const ContainerFile& file : files)
     {
-        EXPECT_TRUE(WriteBytesToFile(file.second.data(), file.second.size(), JoinPath(folder, file.first)));
-        names.push_back(file.first);
+        EXPECT_TRUE(WriteBytesToFile(file.bytes.data(), file.bytes.size(), JoinPath(folder, file.name)));
+        names.push_back(file.name);
     }
     EXPECT_GT(CachingManager::WriteInfoFileNow(folder, names), 0u);
     return folder;

@@ -10,6 +10,7 @@
 #include "Runtime/objects/model/ScriptingBridgeInterface.h"
 #include "Runtime/objects/serialize/tests/PersistentTestSupport.h"
 #include "Runtime/objects/streaming/AssetBundle.h"
+#include "Runtime/objects/streaming/tests/ContainerTestSupport.h"
 
 #include <map>
 #include <string>
@@ -37,9 +38,6 @@ constexpr int kPropTransformPathID = 13;
 /// Test asset values, to tell loaded objects apart.
 constexpr int kHeroValue = 111;
 constexpr int kHeroPartValue = 112;
-
-/// A file of a container: its name in the directory and its bytes.
-using ContainerFile = std::pair<std::string, std::vector<UInt8>>;
 
 /// Scripts it knows: (class, namespace, assembly) -> hash. Installed while alive.
 class TestScriptingBridge : public ScriptingBridgeInterface
@@ -86,9 +84,8 @@ protected:
     std::vector<UInt8> MakePlainFile(const std::string& fileName, int value);
 
     /// Packs the files with make_container.py into the scratch file named
-    /// containerName (raw or LZMA), passing extraArguments on; its path.
-    std::string WriteContainer(const std::string& containerName, bool raw, const std::vector<ContainerFile>& files,
-                               const std::string& extraArguments = std::string());
+    /// containerName (raw or LZMA); its path.
+    std::string WriteContainer(const std::string& containerName, bool raw, const std::vector<ContainerFile>& files);
     std::vector<UInt8> ReadContainer(const std::string& path) const;
 
     /// The cache folder of (url, version), holding the files and an info

@@ -6,45 +6,11 @@
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/objects/streaming/CacheIndex.h"
 #include "Runtime/objects/streaming/CachingManager.h"
+#include "Runtime/objects/streaming/tests/TestScratchFolder.h"
 #include "Runtime/platform/ios/PlatformServices.h"
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace
 {
-/// The program's temporary folder, made on first use and removed at the end.
-class CacheTestEnvironment : public ::testing::Environment
-{
-public:
-    static const std::string& Folder()
-    {
-        if (s_Folder.empty())
-        {
-            char pattern[] = "/tmp/velto-cache-XXXXXX";
-            if (mkdtemp(pattern) != nullptr)
-                s_Folder = pattern;
-        }
-        return s_Folder;
-    }
-
-    void TearDown() override
-    {
-        if (s_Folder.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::remove_all(s_Folder, ignored);
-        s_Folder.clear();
-    }
-
-private:
-    static std::string s_Folder;
-};
-
-std::string CacheTestEnvironment::s_Folder;
-[[maybe_unused]] ::testing::Environment* const g_Environment =
-    ::testing::AddGlobalTestEnvironment(new CacheTestEnvironment);
-
 int g_SandboxCount = 0;
 std::string g_PreviousSandbox;
 } // namespace
@@ -64,9 +30,9 @@ std::string ReadTestFile(const std::string& path)
 
 void CacheTest::SetUp()
 {
-    ASSERT_FALSE(CacheTestEnvironment::Folder().empty());
+    ASSERT_FALSE(TestScratchFolder().empty());
     g_PreviousSandbox = HostFoundation::GetSandboxRoot();
-    m_Sandbox = JoinPath(CacheTestEnvironment::Folder(), "sandbox" + std::to_string(++g_SandboxCount));
+    m_Sandbox = JoinPath(TestScratchFolder(), "sandbox" + std::to_string(++g_SandboxCount));
     HostFoundation::SetSandboxRoot(m_Sandbox);
     ResetPlatformServicesForTests();
     m_Root = GetCacheRoot();

@@ -4,6 +4,7 @@
 #include "Runtime/objects/serialize/AwakeQueue.h"
 #include "Runtime/platform/ios/PlatformServices.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/serialize/tests/SerializedFileTestWriter.h"
 #include "Runtime/objects/streaming/PreloadData.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
 
@@ -287,14 +288,7 @@ PersistentTestAsset* PreloadTest::NewAsset(int value)
 
 void PreloadTest::WriteObjects(const std::string& name, const std::vector<Object*>& objects)
 {
-    std::vector<PersistentManager::WriteObject> entries;
-    for (size_t i = 0; i < objects.size(); ++i)
-        entries.push_back({objects[i], static_cast<int>(i) + 1});
-    ASSERT_TRUE(m_Manager->WriteFile(name, entries));
-    for (Object* object : objects)
-        DestroyObjectAndFree(object);
-    m_Manager->UnloadStream(name);
-    m_Manager->ForgetFile(name);
+    ASSERT_TRUE(WriteObjectsAsDataFile(*m_Manager, name, objects));
 }
 
 void PreloadTest::WriteSharedAssets(const std::string& name, int first, int count)

@@ -13,17 +13,6 @@ namespace
 {
 constexpr size_t kChunk = 131072;
 
-/// Three files and a fourth, empty one; the second is larger than a chunk.
-std::vector<ContainerFile> SeveralFiles()
-{
-    return {
-        {"CAB-main", TextBytes(5000, 1)},
-        {"CAB-main.resS", NoiseBytes(200000, 2)},
-        {"CAB-extra", TextBytes(300000, 3)},
-        {"CAB-empty", {}},
-    };
-}
-
 std::vector<ContainerFile> OneSmallFile()
 {
     return {{"CAB-tiny", TextBytes(100, 4)}};
@@ -66,7 +55,7 @@ TEST_F(WebStreamTest, DeliversEveryFileWhateverTheFeeding)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::vector<ContainerFile> files = c.several ? SeveralFiles() : OneSmallFile();
+        const std::vector<ContainerFile> files = c.several ? SeveralFiles(1) : OneSmallFile();
         ContainerOptions options;
         options.compressed = c.compressed;
         options.levels = c.several ? 3 : 1;
@@ -186,9 +175,9 @@ TEST_F(WebStreamTest, ACutShortContainerFailsWithBadFileLength)
         SCOPED_TRACE(compressed ? "compressed" : "stored");
         ContainerOptions options;
         options.compressed = compressed;
-        const Container whole = MakeContainer(SeveralFiles(), options);
+        const Container whole = MakeContainer(SeveralFiles(1), options);
         options.truncate = static_cast<long>(whole.bytes.size()) - 1000;
-        const Container cut = MakeContainer(SeveralFiles(), options);
+        const Container cut = MakeContainer(SeveralFiles(1), options);
 
         StreamHandle stream;
         stream->FeedData(cut.bytes.data(), cut.bytes.size(), VeltoWebStream::kFeedLastBytes);
@@ -236,7 +225,7 @@ TEST_F(WebStreamTest, ChecksTheExpectedCrcOnceAllIsDecoded)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::vector<ContainerFile> files = SeveralFiles();
+        const std::vector<ContainerFile> files = SeveralFiles(1);
         ContainerOptions options;
         options.compressed = c.compressed;
         Container container = MakeContainer(files, options);
@@ -294,10 +283,10 @@ TEST_F(WebStreamTest, WithACrcIsDoneWaitsForTheWorkerToFinish)
 
 TEST_F(WebStreamTest, RefusesWhatIsNotAWellFormedContainer)
 {
-    const Container web = MakeContainer(SeveralFiles());
+    const Container web = MakeContainer(SeveralFiles(1));
     ContainerOptions storedOptions;
     storedOptions.compressed = false;
-    const Container stored = MakeContainer(SeveralFiles(), storedOptions);
+    const Container stored = MakeContainer(SeveralFiles(1), storedOptions);
     const UInt32 data = web.headerSize;
     auto patch = [](const Container& container, size_t at, std::initializer_list<UInt8> bytes) {
         std::vector<UInt8> copy = container.bytes;

@@ -116,14 +116,14 @@ protected:
     // A container of a bundle file "CAB-<name>" and a plain file "CAB-<name>-extra".
     // The bundle object sits at path ID 1, where a load from the cache looks
     // for it in a bundle without a level.
-    std::vector<UInt8> BundleContainer(const std::string& name, bool raw, const std::string& arguments = "")
+    std::vector<UInt8> BundleContainer(const std::string& name, bool raw)
     {
         const std::string first = "CAB-" + name;
         BundleFileLayout layout;
         layout.bundlePathID = 1;
         const std::string path = WriteContainer(
             name + (raw ? ".raw" : ".web"), raw,
-            {{first, MakeBundleFile(first, layout)}, {first + "-extra", MakePlainFile(first + "-extra", 7)}}, arguments);
+            {{first, MakeBundleFile(first, layout)}, {first + "-extra", MakePlainFile(first + "-extra", 7)}});
         return ReadContainer(path);
     }
 

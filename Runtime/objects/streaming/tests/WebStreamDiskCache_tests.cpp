@@ -18,16 +18,6 @@ constexpr size_t kChunk = 131072;
 const char* const kUrl = "http://127.0.0.1/bundles/level.velto3d?token=1";
 constexpr int kVersion = 2;
 
-std::vector<ContainerFile> SeveralFiles()
-{
-    return {
-        {"CAB-main", TextBytes(5000, 31)},
-        {"CAB-main.resS", NoiseBytes(200000, 32)},
-        {"CAB-extra", TextBytes(300000, 33)},
-        {"CAB-empty", {}},
-    };
-}
-
 std::vector<UInt8> ReadBytes(const std::string& path)
 {
     std::string text;
@@ -97,7 +87,7 @@ TEST_F(WebStreamCacheTest, WritesTheFilesIntoTheCache)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const std::vector<ContainerFile> files = SeveralFiles();
+        const std::vector<ContainerFile> files = SeveralFiles(31);
         ContainerOptions options;
         options.compressed = c.compressed;
         options.levels = 2;
@@ -151,12 +141,12 @@ TEST_F(WebStreamCacheTest, NothingStaysInTempWhenTheStreamFailsOrIsDestroyed)
         SCOPED_TRACE(compressed ? "compressed" : "stored");
         ContainerOptions options;
         options.compressed = compressed;
-        const Container whole = MakeContainer(SeveralFiles(), options);
+        const Container whole = MakeContainer(SeveralFiles(31), options);
 
         // Cut short: the length check fails and the half-written folder goes.
         {
             options.truncate = static_cast<long>(whole.bytes.size()) - 1000;
-            const Container cut = MakeContainer(SeveralFiles(), options);
+            const Container cut = MakeContainer(SeveralFiles(31), options);
             StreamHandle stream(kUrl, kVersion, 0);
             stream->FeedData(cut.bytes.data(), cut.bytes.size(), VeltoWebStream::kFeedLastBytes);
             ASSERT_TRUE(UpdateUntilDone(*stream));
@@ -195,7 +185,7 @@ TEST_F(WebStreamCacheTest, TooLittleCacheSpaceDeliversFromMemory)
     for (bool compressed : {true, false})
     {
         SCOPED_TRACE(compressed ? "compressed" : "stored");
-        const std::vector<ContainerFile> files = SeveralFiles();
+        const std::vector<ContainerFile> files = SeveralFiles(31);
         ContainerOptions options;
         options.compressed = compressed;
         const Container container = MakeContainer(files, options);

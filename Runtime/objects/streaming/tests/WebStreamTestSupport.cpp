@@ -5,46 +5,13 @@
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/objects/streaming/FileStreamBlocks.h"
 #include "Runtime/objects/streaming/WebStreamHeader.h"
+#include "Runtime/objects/streaming/tests/TestScratchFolder.h"
 #include "Runtime/platform/ios/PlatformServices.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <random>
 
 namespace
 {
-class ScratchEnvironment : public ::testing::Environment
-{
-public:
-    static const std::string& Folder()
-    {
-        if (s_Folder.empty())
-        {
-            char pattern[] = "/tmp/velto-webstream-XXXXXX";
-            if (mkdtemp(pattern) != nullptr)
-                s_Folder = pattern;
-        }
-        return s_Folder;
-    }
-
-    void TearDown() override
-    {
-        if (s_Folder.empty())
-            return;
-        std::error_code ignored;
-        std::filesystem::remove_all(s_Folder, ignored);
-        s_Folder.clear();
-    }
-
-private:
-    static std::string s_Folder;
-};
-
-std::string ScratchEnvironment::s_Folder;
-[[maybe_unused]] ::testing::Environment* const g_Environment =
-    ::testing::AddGlobalTestEnvironment(new ScratchEnvironment);
-
 int g_ContainerCount = 0;
 
 void AppendU32(std::vector<UInt8>& out, UInt32 value)
@@ -58,20 +25,7 @@ void AppendText(std::vector<UInt8>& out, const std::string& text)
     out.insert(out.end(), text.begin(), text.end());
     out.push_back(0);
 }
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 } // namespace
-
-const std::string& WebStreamScratchFolder()
-{
-    return ScratchEnvironment::Folder();
-}
 
 std::vector<UInt8> NoiseBytes(size_t size, unsigned seed)
 {
@@ -107,44 +61,27 @@ std::vector<UInt8> RepeatedBytes(size_t size, unsigned seed)
     return bytes;
 }
 
+std::vector<ContainerFile> SeveralFiles(unsigned firstSeed)
+{
+    return {
+        {"CAB-main", TextBytes(5000, firstSeed)},
+        {"CAB-main.resS", NoiseBytes(200000, firstSeed + 1)},
+        {"CAB-extra", TextBytes(300000, firstSeed + 2)},
+        {"CAB-empty", {}},
+    };
+}
+
 Container MakeContainer(const std::vector<ContainerFile>& files, const ContainerOptions& options)
 {
     Container container;
-    const std::string folder = JoinPath(WebStreamScratchFolder(), "container" + std::to_string(++g_ContainerCount));
+    const std::string folder = JoinPath(TestScratchFolder(), "container" + std::to_string(++g_ContainerCount));
     EXPECT_TRUE(CreateDirectoryRecursive(folder));
-    const std::string out = JoinPath(folder, "out.velto3d");
-    std::string command = Quoted(VELTO_TEST_PYTHON) + " " + Quoted(std::string(VELTO_TEST_SCRIPTS) + "/make_container.py") + " --out " +
-                          Quoted(out) + (options.compressed ? " --web" : " --raw") +
-                          " --format-version " + std::to_string(options.formatVersion) + " --levels " +
-                          std::to_string(options.levels) + " --print-crc";
-    if (options.required >= 0)
-        command += " --required " + std::to_string(options.required);
-    if (options.truncate >= 0)
-        command += " --truncate " + std::to_string(options.truncate);
-    if (!options.payloadOut.empty())
-        command += " --payload-out " + Quoted(options.payloadOut);
-    for (size_t i = 0; i < files.size(); ++i)
+    std::string error;
+    if (!EncodeContainer(JoinPath(folder, "out.velto3d"), files, options, container, error))
     {
-        const std::string input = JoinPath(folder, "input" + std::to_string(i));
-        static const UInt8 kNothing = 0;  // an empty file still gets a real pointer
-        const UInt8* bytes = files[i].bytes.empty() ? &kNothing : files[i].bytes.data();
-        EXPECT_TRUE(WriteBytesToFile(bytes, files[i].bytes.size(), input));
-        command += " " + Quoted(files[i].name + "=" + input);
-    }
-
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    if (pipe == nullptr)
+        ADD_FAILURE() << error;
         return container;
-    char line[64] = {};
-    const bool gotCrc = std::fgets(line, sizeof(line), pipe) != nullptr;
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    EXPECT_TRUE(gotCrc);
-    container.crc = static_cast<UInt32>(std::strtoul(line, nullptr, 16));
-
-    std::string text;
-    EXPECT_TRUE(ReadFileToString(out, text));
-    container.bytes.assign(text.begin(), text.end());
+    }
     WebStreamHeader header;
     if (WebStreamHeader::Parse(header, container.bytes.data(), container.bytes.data() + container.bytes.size()) ==
         kWebStreamHeaderComplete)

@@ -7,15 +7,13 @@
 #include "Runtime/core/utilities/BaseTypes.h"
 #include "Runtime/objects/streaming/FileStream.h"
 #include "Runtime/objects/streaming/VeltoWebStream.h"
+#include "Runtime/objects/streaming/tests/ContainerTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
-
-/// The program's scratch folder, made on first use and removed at the end.
-const std::string& WebStreamScratchFolder();
 
 /// Bytes that LZMA cannot shrink much.
 std::vector<UInt8> NoiseBytes(size_t size, unsigned seed);
@@ -24,31 +22,17 @@ std::vector<UInt8> TextBytes(size_t size, unsigned seed);
 /// One 4096-byte stretch of text over and over: large, yet quick to encode.
 std::vector<UInt8> RepeatedBytes(size_t size, unsigned seed);
 
-struct ContainerFile
-{
-    std::string name;
-    std::vector<UInt8> bytes;
-};
+/// Three files and a fourth, empty one; the second is larger than a 128 KiB
+/// chunk. Their bytes come from seeds firstSeed, firstSeed + 1 and firstSeed + 2.
+std::vector<ContainerFile> SeveralFiles(unsigned firstSeed);
 
-struct ContainerOptions
+struct Container : EncodedContainer
 {
-    bool compressed = true;
-    int levels = 1;
-    int required = -1;  // -1: all levels
-    int formatVersion = 3;
-    long truncate = -1;  // -1: whole container
-    std::string payloadOut;
-};
-
-struct Container
-{
-    std::vector<UInt8> bytes;
-    /// CRC-32 of the files' bytes as the encoder computed it.
-    UInt32 crc = 0;
     UInt32 headerSize = 0;
 };
 
-/// A container from make_container.py; fails the test when the script fails.
+/// A container from make_container.py in a folder of its own in the
+/// program's scratch folder; fails the test when the script fails.
 Container MakeContainer(const std::vector<ContainerFile>& files, const ContainerOptions& options = {});
 
 /// A directory row as laid out here: offset into the decoded data.

@@ -5,5 +5,4 @@ velto_test(objects_bundle_tests LABEL objects OWN_MAIN
             ${CMAKE_CURRENT_LIST_DIR}/AssetBundle_tests.cpp ${CMAKE_CURRENT_LIST_DIR}/AssetBundleLoading_tests.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AssetBundleFile_tests.cpp ${CMAKE_CURRENT_LIST_DIR}/AssetBundleAssets_tests.cpp
             ${CMAKE_CURRENT_LIST_DIR}/AsyncCachedBundle_tests.cpp
-    DEPENDS velto_objects)
-target_compile_definitions(objects_bundle_tests PRIVATE VELTO_TEST_SCRIPTS="${CMAKE_CURRENT_LIST_DIR}")
+    DEPENDS velto_objects velto_container_test_support velto_serialized_file_test_writer)
