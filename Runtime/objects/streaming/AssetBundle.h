@@ -160,3 +160,15 @@ void AssetBundle::Transfer(TransferFunction& transfer)
 }
 
 void RegisterClass_AssetBundle();
+
+/// The bundle's serialized files: from its stream when the stream keeps its
+/// data in memory, else its cached files, else its directory. False when it
+/// has none (it was unloaded already).
+bool CollectAssetBundleFiles(const AssetBundle& bundle, std::vector<std::string>& files);
+
+/// Closes the bundle's serialized files, destroying their loaded objects first
+/// (through the player loop's destruction) or cutting them loose so they stay
+/// usable, then destroys the bundle itself. Under the preload manager's lock.
+/// A bundle whose files are gone already is reported ("Resource file has
+/// already been unloaded.") and left alone.
+void UnloadAssetBundleFiles(AssetBundle& bundle, bool unloadAllLoadedObjects);

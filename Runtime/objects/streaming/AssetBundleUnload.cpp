@@ -45,7 +45,33 @@ bool CollectBundleFiles(const AssetBundle& bundle, std::vector<std::string>& fil
 }
 } // namespace
 
-void PlayerLoopInterface::UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects)
+bool CollectAssetBundleFiles(const AssetBundle& bundle, std::vector<std::string>& files)
+{
+    return CollectBundleFiles(bundle, files);
+}
+
+namespace
+{
+/// Destroys the file's loaded objects, or detaches them so they outlive it.
+void ReleaseObjectsOfFile(PersistentManager& manager, const std::string& file, int bundleInstanceID,
+                          bool unloadAllLoadedObjects)
+{
+    std::set<int> loaded;
+    manager.CollectLoadedObjectsOfFile(file, loaded);
+    for (int instanceID : loaded)
+    {
+        if (instanceID == bundleInstanceID)
+            continue;
+        if (!unloadAllLoadedObjects)
+            manager.DetachObjectFromFile(instanceID, false);
+        // An earlier destruction (a game object's components) may have taken this one along.
+        else if (Object* object = Object::FindObjectByInstanceID(instanceID))
+            GetPlayerLoop().DestroyObjectImmediately(object, false);
+    }
+}
+} // namespace
+
+void UnloadAssetBundleFiles(AssetBundle& bundle, bool unloadAllLoadedObjects)
 {
     // No loading thread may read from the files while they go.
     PreloadManager& preloading = GetPreloadManager();
@@ -65,27 +91,13 @@ void PlayerLoopInterface::UnloadAssetBundle(AssetBundle& bundle, bool unloadAllL
         stream->Retain();
 
     PersistentManager* manager = GetPersistentManager();
-    const int bundleInstanceID = bundle.GetInstanceID();
     if (manager != nullptr)
     {
         for (const std::string& file : files)
-        {
-            std::set<int> loaded;
-            manager->CollectLoadedObjectsOfFile(file, loaded);
-            for (int instanceID : loaded)
-            {
-                if (instanceID == bundleInstanceID)
-                    continue;
-                if (!unloadAllLoadedObjects)
-                    manager->DetachObjectFromFile(instanceID, false);
-                // An earlier destruction may have taken this one along.
-                else if (Object* object = Object::FindObjectByInstanceID(instanceID))
-                    DestroyObjectImmediately(object, false);
-            }
-        }
+            ReleaseObjectsOfFile(*manager, file, bundle.GetInstanceID(), unloadAllLoadedObjects);
     }
-
-    DestroyObjectImmediately(&bundle, false);
+    // Not through the player loop's destruction, which refuses asset bundles.
+    DestroyObjectAndFree(&bundle);
     if (manager != nullptr)
     {
         for (const std::string& file : files)
@@ -94,4 +106,9 @@ void PlayerLoopInterface::UnloadAssetBundle(AssetBundle& bundle, bool unloadAllL
     if (stream != nullptr)
         stream->Release();
     preloading.UnlockPreloading();
+}
+
+void PlayerLoopInterface::UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects)
+{
+    UnloadAssetBundleFiles(bundle, unloadAllLoadedObjects);
 }

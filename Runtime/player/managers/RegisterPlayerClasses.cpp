@@ -7,6 +7,7 @@
 #include "Runtime/player/managers/PlayerSettings.h"
 #include "Runtime/player/managers/QualitySettings.h"
 #include "Runtime/player/managers/TimeManager.h"
+#include "Runtime/player/resources/ResourceManager.h"
 
 void RegisterPlayerClasses()
 {
@@ -18,4 +19,5 @@ void RegisterPlayerClasses()
                          &QualitySettings::RegisterClassInfo);
     AddModuleNativeClass(ClassID(PlayerSettings), &RegisterClass_PlayerSettings, &PlayerSettings::RegisterClassInfo);
     AddModuleNativeClass(ClassID(BuildSettings), &RegisterClass_BuildSettings, &BuildSettings::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(ResourceManager), &RegisterClass_ResourceManager, &ResourceManager::RegisterClassInfo);
 }

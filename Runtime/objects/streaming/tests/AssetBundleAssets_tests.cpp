@@ -95,7 +95,9 @@ TEST_F(AssetBundleAssetsTest, UnloadingDestroysOrKeepsTheLoadedObjectsAndClosesT
         {
             EXPECT_EQ(Object::FindObjectByInstanceID(heroID), nullptr);
             EXPECT_EQ(Object::FindObjectByInstanceID(partID), nullptr);
-            EXPECT_EQ(playerLoop.m_Destroyed.size(), 3u);
+            // The file's objects go through the player loop's destruction;
+            // the bundle itself not, since that refuses asset bundles.
+            EXPECT_EQ(playerLoop.m_Destroyed.size(), 2u);
         }
         else
         {
@@ -103,7 +105,7 @@ TEST_F(AssetBundleAssetsTest, UnloadingDestroysOrKeepsTheLoadedObjectsAndClosesT
             ASSERT_EQ(Object::FindObjectByInstanceID(heroID), hero);
             EXPECT_FALSE(hero->IsPersistent());
             EXPECT_EQ(hero->m_Value, kHeroValue);
-            EXPECT_EQ(playerLoop.m_Destroyed, (std::vector<int>{bundleID}));
+            EXPECT_TRUE(playerLoop.m_Destroyed.empty());
             DestroyObjectAndFree(hero);
             DestroyObjectAndFree(Object::FindObjectByInstanceID(partID));
         }

@@ -1,0 +1,7 @@
+#include "Runtime/player/levels/LevelLoadHooks.h"
+
+LevelLoadHooks& GetLevelLoadHooks()
+{
+    static LevelLoadHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The engine's optional modules (3D physics and its raycasts, terrain, audio,
+// the state-machine animation system and its network provider, 2D physics)
+// are reached only through these interfaces. Each module installs its one
+// instance at start-up and removes it (null) at its cleanup; the registry owns
+// nothing. Callers that can run without a module fetch the pointer every time
+// and skip the work when it is null.
+
+class AudioCustomFilter;
+class Behaviour;
+class WWW;
+class Object;
+
+/// Keeps module instances from being copied.
+class NonCopyableModule
+{
+public:
+    NonCopyableModule() = default;
+    NonCopyableModule(const NonCopyableModule&) = delete;
+    NonCopyableModule& operator=(const NonCopyableModule&) = delete;
+    virtual ~NonCopyableModule() = default;
+};
+
+class IPhysics : public NonCopyableModule
+{
+public:
+    /// The module's per-frame and fixed-step entries live in the loop's hook table.
+    virtual void SetCapsuleColliderHeight(Object& capsuleCollider, float height) = 0;
+};
+
+class IRaycast : public NonCopyableModule
+{
+public:
+    /// Opaque to everything but the module.
+    virtual bool IsAvailable() const = 0;
+};
+
+class ITerrainManager
+{
+public:
+    virtual ~ITerrainManager() = default;
+    /// Culls the terrains for a camera with this culling mask.
+    virtual void CullAllTerrains(int cullingMask) = 0;
+};
+
+class IAudio
+{
+public:
+    virtual ~IAudio() = default;
+    virtual void SetPause(bool pause) = 0;
+    /// Listeners and reverb zones, every fixed step.
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+    /// Every video texture (camera capture): stopped and its device let go.
+    virtual void StopVideoTextures() = 0;
+    virtual void UpdateVideoTextures() = 0;
+    virtual void PauseVideoTextures() = 0;
+    /// A new audio clip bound to the download; null on failure.
+    virtual Object* CreateAudioClipFromDownload(WWW& download, bool threeD, bool stream, int audioType) = 0;
+    virtual Object* CreateAudioClipFromMemory(WWW& download) = 0;
+    virtual bool IsStreamableType(const char* extension) = 0;
+    virtual void* GetCustomFilterUnit(AudioCustomFilter& filter) = 0;
+    virtual AudioCustomFilter* CreateCustomFilter(Behaviour& behaviour) = 0;
+    virtual void* GetExistingCustomFilterUnit(AudioCustomFilter& filter) = 0;
+    virtual void SetUnitBypass(void* unit, bool bypass) = 0;
+    virtual void AwakeAudioManager(int awakeMode) = 0;
+};
+
+class IAnimation : public NonCopyableModule
+{
+public:
+    /// The animator's skeleton pose; null when it has none.
+    virtual void* GetSkeletonPose(Object& animator) = 0;
+};
+
+class IAnimationStateNetworkProvider
+{
+public:
+    virtual ~IAnimationStateNetworkProvider() = default;
+    /// Writes (or reads) the animation state of the component for the network.
+    virtual void SerializeState(Object& component, void* stream) = 0;
+};
+
+class IPhysics2D
+{
+public:
+    virtual ~IPhysics2D() = default;
+    virtual void FixedUpdate() = 0;
+    virtual void Update() = 0;
+};
+
+IPhysics* GetIPhysics();
+void SetIPhysics(IPhysics* module);
+IRaycast* GetIRaycast();
+void SetIRaycast(IRaycast* module);
+ITerrainManager* GetITerrainManager();
+void SetITerrainManager(ITerrainManager* module);
+IAudio* GetIAudio();
+void SetIAudio(IAudio* module);
+IAnimation* GetIAnimation();
+void SetIAnimation(IAnimation* module);
+IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
+void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* module);
+/// The 2D physics code reads its slot directly.
+extern IPhysics2D* g_IPhysics2D;
+void SetIPhysics2D(IPhysics2D* module);
+
+/// -1 while there is no PlayerSettings (manager slot 0 empty), else the
+/// colour space the player settings ask for on this device (0 gamma).
+int CurrentColorSpace();

@@ -1,0 +1,207 @@
+#include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/player/levels/InputEvent.h"
+#include "Runtime/player/levels/MutualLinkList.h"
+#include "Runtime/player/levels/WeldVertices.h"
+#include "Runtime/player/levels/tests/LevelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <memory>
+
+namespace
+{
+/// Every link of the list has a partner entry that points back at it.
+void ExpectLinksConsistent(const MutualLinkList& list)
+{
+    for (size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const MutualLinkList::LinkEntry& link = list.GetLink(i);
+        if (link.backIndex < 0)
+        {
+            const MutualLinkNode* node = static_cast<const MutualLinkNode*>(link.partner);
+            EXPECT_EQ(node->GetList(), &list);
+            EXPECT_EQ(node->GetIndex(), static_cast<int>(i));
+            continue;
+        }
+        const MutualLinkList* partner = static_cast<const MutualLinkList*>(link.partner);
+        ASSERT_LT(static_cast<size_t>(link.backIndex), partner->GetCount());
+        const MutualLinkList::LinkEntry& back = partner->GetLink(static_cast<size_t>(link.backIndex));
+        EXPECT_EQ(back.partner, &list);
+        EXPECT_EQ(back.backIndex, static_cast<int>(i));
+    }
+}
+} // namespace
+
+TEST(MutualLinkList, LinkedListsPointAtEachOtherUntilOneUnlinksAll)
+{
+    MutualLinkList a(nullptr), b(nullptr), c(nullptr);
+    MutualLinkNode node(nullptr);
+    MutualLinkList::Link(a, b);
+    MutualLinkList::Link(c, b);
+    a.AddNode(node);
+    MutualLinkList::Link(b, a);
+    for (const MutualLinkList* list : {&a, &b, &c})
+        ExpectLinksConsistent(*list);
+
+    a.UnlinkAll();
+    EXPECT_EQ(a.GetCount(), 0u);
+    ASSERT_EQ(b.GetCount(), 1u);
+    EXPECT_EQ(b.GetLink(0).partner, &c);
+    EXPECT_EQ(node.GetList(), nullptr);
+    EXPECT_EQ(node.GetIndex(), -1);
+    ExpectLinksConsistent(b);
+    ExpectLinksConsistent(c);
+}
+
+TEST(MutualLinkList, ANodeMovedToAnotherListLeavesTheFirstConsistent)
+{
+    MutualLinkList first(nullptr), second(nullptr), other(nullptr);
+    MutualLinkNode moving(nullptr), staying(nullptr);
+    first.AddNode(moving);
+    MutualLinkList::Link(first, other);
+    first.AddNode(staying);
+
+    second.AddNode(moving);
+    EXPECT_EQ(moving.GetList(), &second);
+    EXPECT_EQ(moving.GetIndex(), 0);
+    EXPECT_EQ(first.GetCount(), 2u);
+    ExpectLinksConsistent(first);
+    ExpectLinksConsistent(other);
+    ExpectLinksConsistent(second);
+
+    staying.Clear();
+    staying.Clear();
+    EXPECT_EQ(first.GetCount(), 1u);
+    ExpectLinksConsistent(other);
+}
+
+TEST(MutualLinkList, DestroyingEitherSideLeavesNoDanglingLink)
+{
+    MutualLinkList list(nullptr);
+    {
+        MutualLinkNode node(nullptr);
+        MutualLinkList partner(nullptr);
+        list.AddNode(node);
+        MutualLinkList::Link(list, partner);
+    }
+    EXPECT_EQ(list.GetCount(), 0u);
+}
+
+TEST(MutualLinkList, ABroadcastReachesEveryPartnerOnceWhileReceiversUnlink)
+{
+    // Partners are owned by test assets; the second one unlinks itself when told.
+    std::vector<std::unique_ptr<MutualLinkNode>> nodes;
+    std::vector<PersistentTestAsset*> owners;
+    MutualLinkList list(nullptr);
+    for (int i = 0; i < 4; ++i)
+    {
+        PersistentTestAsset* owner = ProduceObject<PersistentTestAsset>();
+        owner->m_Value = i;
+        owners.push_back(owner);
+        nodes.push_back(std::make_unique<MutualLinkNode>(owner));
+        list.AddNode(*nodes.back());
+    }
+    std::map<int, int> received;
+    LinkTestMessageReceiver() = [&](Object& receiver) {
+        const int value = static_cast<PersistentTestAsset&>(receiver).m_Value;
+        ++received[value];
+        if (value == 2)
+            nodes[2]->Clear();
+    };
+    list.Broadcast(kShiftLightmapIndex);
+    LinkTestMessageReceiver() = nullptr;
+
+    EXPECT_EQ(received, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}, {3, 1}}));
+    EXPECT_EQ(list.GetCount(), 3u);
+    ExpectLinksConsistent(list);
+    list.UnlinkAll();
+    for (PersistentTestAsset* owner : owners)
+        DestroyObjectAndFree(owner);
+}
+
+TEST(InputEvent, CopiesOwnTheirCommandName)
+{
+    InputEvent fresh;
+    EXPECT_EQ(fresh.type, InputEvent::kIgnore);
+    EXPECT_EQ(fresh.commandName, nullptr);
+
+    InputEvent event;
+    event.type = 4;
+    event.keyCode = 13;
+    event.character = 'x';
+    event.SetCommandName("Copy");
+    InputEvent copy(event);
+    ASSERT_NE(copy.commandName, nullptr);
+    EXPECT_NE(copy.commandName, event.commandName);
+    EXPECT_STREQ(copy.commandName, "Copy");
+    EXPECT_EQ(copy.keyCode, 13);
+    EXPECT_EQ(copy.character, 'x');
+
+    InputEvent assigned;
+    assigned.SetCommandName("Paste");
+    assigned = event;
+    EXPECT_STREQ(assigned.commandName, "Copy");
+    EXPECT_EQ(assigned.type, 4);
+    assigned = fresh;
+    EXPECT_EQ(assigned.commandName, nullptr);
+
+    InputEvent& self = event;
+    event = self;
+    EXPECT_STREQ(event.commandName, "Copy");
+    event.SetCommandName(event.commandName);
+    EXPECT_STREQ(event.commandName, "Copy");
+}
+
+TEST(WeldVertices, AQuadWithRepeatedCornersShrinksToFourVertices)
+{
+    dynamic_array<Vector3f> positions;
+    for (const Vector3f& p : {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 0, 0),
+                              Vector3f(1, 1, 0), Vector3f(0, 1, 0)})
+        positions.push_back(p);
+    dynamic_array<UInt16> indices;
+    for (UInt16 i : {0, 1, 2, 3, 4, 5})
+        indices.push_back(i);
+    dynamic_array<UInt16> remap;
+
+    ASSERT_TRUE(WeldVertices(positions, indices, remap));
+    ASSERT_EQ(positions.size(), 4u);
+    EXPECT_EQ(positions[3], Vector3f(0, 1, 0));
+    EXPECT_EQ(std::vector<UInt16>(indices.begin(), indices.end()), (std::vector<UInt16>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(std::vector<UInt16>(remap.begin(), remap.end()), (std::vector<UInt16>{0, 1, 2, 0, 2, 3}));
+}
+
+TEST(WeldVertices, NothingChangesWhenNoVertexMerges)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        std::vector<Vector3f> positions;
+        std::vector<UInt16> indices;
+    };
+    const Case cases[] = {
+        {"distinct", {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)}, {0, 1, 2}},
+        {"NaN never equals", {Vector3f(nan, 0, 0), Vector3f(nan, 0, 0)}, {0, 1}},
+        {"empty", {}, {}},
+        {"index past the vertices", {Vector3f(0, 0, 0), Vector3f(0, 0, 0)}, {0, 1, 9}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dynamic_array<Vector3f> positions;
+        for (const Vector3f& p : c.positions)
+            positions.push_back(p);
+        dynamic_array<UInt16> indices;
+        for (UInt16 i : c.indices)
+            indices.push_back(i);
+        dynamic_array<UInt16> remap;
+        ReportCapture capture;
+        EXPECT_FALSE(WeldVertices(positions, indices, remap));
+        EXPECT_EQ(positions.size(), c.positions.size());
+        EXPECT_EQ(std::vector<UInt16>(indices.begin(), indices.end()), c.indices);
+    }
+}
