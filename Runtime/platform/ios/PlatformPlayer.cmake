@@ -4,3 +4,5 @@ velto_module(velto_platform_player
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/PlayerPrefs.cpp ${CMAKE_CURRENT_LIST_DIR}/PluginMessageQueue.cpp
     DEPENDS velto_objects host_foundation)
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests)
+# The user-authorization requests and their dialog.
+target_sources(velto_platform_player PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UserAuthorizationManager.cpp)

@@ -1,6 +1,9 @@
 #include "Runtime/platform/ios/PlatformServices.h"
 
 #include "Host/Foundation/HostFoundation.h"
+#include "Runtime/platform/ios/DeviceIdentification.h"
+#include "Runtime/platform/ios/SystemLanguage.h"
+#include "Runtime/platform/ios/SystemVersion.h"
 
 #include <sys/xattr.h>
 
@@ -29,19 +32,34 @@ std::string GetApplicationBundlePath()
     return g_BundlePath;
 }
 
+std::string GetUserDirectoryPath(int kind)
+{
+    switch (kind)
+    {
+        case kUserDocumentDirectory:
+            return HostFoundation::SearchPathForDirectory(HostFoundation::SearchPathDirectory::Documents);
+        case kUserLibraryDirectory:
+            return HostFoundation::SearchPathForDirectory(HostFoundation::SearchPathDirectory::Library);
+        case kUserCachesDirectory:
+            return HostFoundation::SearchPathForDirectory(HostFoundation::SearchPathDirectory::Caches);
+        default:
+            return std::string();
+    }
+}
+
 std::string GetDocumentsFolder()
 {
-    return HostFoundation::SearchPathForDirectory(HostFoundation::SearchPathDirectory::Documents);
+    return GetUserDirectoryPath(kUserDocumentDirectory);
 }
 
 std::string GetLibraryFolder()
 {
-    return HostFoundation::SearchPathForDirectory(HostFoundation::SearchPathDirectory::Library);
+    return GetUserDirectoryPath(kUserLibraryDirectory);
 }
 
 std::string GetCachesFolder()
 {
-    return HostFoundation::SearchPathForDirectory(HostFoundation::SearchPathDirectory::Caches);
+    return GetUserDirectoryPath(kUserCachesDirectory);
 }
 
 int GetProcessorCount()
@@ -76,7 +94,12 @@ void RemoveFileNoBackupAttribute(const std::string& path)
 
 void ResetPlatformServicesForTests()
 {
-    std::lock_guard<std::mutex> lock(g_Lock);
-    g_HaveBundlePath = false;
-    g_HaveOrigin = false;
+    {
+        std::lock_guard<std::mutex> lock(g_Lock);
+        g_HaveBundlePath = false;
+        g_HaveOrigin = false;
+    }
+    ResetSystemLanguageForTests();
+    ResetDeviceIdentificationForTests();
+    ResetSystemVersionForTests();
 }

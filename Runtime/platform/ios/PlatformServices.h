@@ -6,6 +6,16 @@
 
 /// The application bundle's path, asked of the platform once and kept.
 std::string GetApplicationBundlePath();
+/// The platform's numbers of the user folders the engine asks for.
+enum UserDirectoryKind
+{
+    kUserLibraryDirectory = 5,
+    kUserDocumentDirectory = 9,
+    kUserCachesDirectory = 13,
+};
+/// The user-domain folder of that kind; empty for another kind or when the
+/// folder cannot be had.
+std::string GetUserDirectoryPath(int kind);
 /// The user's Documents, Library and Caches folders; empty when there is none.
 std::string GetDocumentsFolder();
 std::string GetLibraryFolder();
@@ -19,5 +29,7 @@ double GetTimeSinceStartup();
 /// Best effort: the platform's result is not examined.
 void SetFileNoBackupAttribute(const std::string& path);
 void RemoveFileNoBackupAttribute(const std::string& path);
-/// Forgets the kept bundle path and the clock's origin (tests only).
+/// Forgets everything the platform layer computes once and keeps: the bundle
+/// path, the clock's origin, the system language, the device strings and
+/// generation, and the iPhone test (tests only).
 void ResetPlatformServicesForTests();

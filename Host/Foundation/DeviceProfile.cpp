@@ -1,0 +1,51 @@
+#include "Host/Foundation/DeviceProfile.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace HostFoundation
+{
+namespace
+{
+std::mutex g_Lock;
+std::optional<DeviceProfile> g_Profile;
+
+std::string EnvironmentOr(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+DeviceProfile DefaultProfile()
+{
+    DeviceProfile profile;
+    profile.model = EnvironmentOr("VELTO_DEVICE_MODEL", "iPhone7,2");
+    profile.idiom = profile.model.compare(0, 4, "iPad") == 0 ? DeviceIdiom::Pad : DeviceIdiom::Phone;
+    profile.name = EnvironmentOr("VELTO_DEVICE_NAME", "Velto Host");
+    profile.systemName = "iPhone OS";
+    profile.systemVersion = EnvironmentOr("VELTO_SYSTEM_VERSION", "8.1");
+    profile.identifierForVendor = "5E1F3C2A-7B4D-4E8A-9C06-2D7F1B3A4C5E";
+    return profile;
+}
+} // namespace
+
+DeviceProfile GetDeviceProfile()
+{
+    std::lock_guard<std::mutex> lock(g_Lock);
+    if (!g_Profile)
+        g_Profile = DefaultProfile();
+    return *g_Profile;
+}
+
+void SetDeviceProfile(const DeviceProfile& profile)
+{
+    std::lock_guard<std::mutex> lock(g_Lock);
+    g_Profile = profile;
+}
+
+void ResetDeviceProfile()
+{
+    std::lock_guard<std::mutex> lock(g_Lock);
+    g_Profile.reset();
+}
+} // namespace HostFoundation

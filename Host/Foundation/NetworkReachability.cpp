@@ -1,0 +1,29 @@
+#include "Host/Foundation/NetworkReachability.h"
+
+#include <mutex>
+
+namespace HostFoundation
+{
+namespace
+{
+std::mutex g_Lock;
+std::optional<uint32_t> g_Flags = kReachabilityReachable;
+} // namespace
+
+std::optional<uint32_t> GetDefaultRouteReachabilityFlags()
+{
+    std::lock_guard<std::mutex> lock(g_Lock);
+    return g_Flags;
+}
+
+void SetDefaultRouteReachabilityFlags(std::optional<uint32_t> flags)
+{
+    std::lock_guard<std::mutex> lock(g_Lock);
+    g_Flags = flags;
+}
+
+void ResetDefaultRouteReachability()
+{
+    SetDefaultRouteReachabilityFlags(kReachabilityReachable);
+}
+} // namespace HostFoundation
