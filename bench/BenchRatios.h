@@ -12,11 +12,20 @@
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
+    enum Clock
+    {
+        kRealTime,
+        /// Processor time, for runs whose wall time is dominated by sleeps.
+        kProcessorTime,
+    };
+    explicit RecordingReporter(Clock clock = kRealTime) : m_Clock(clock) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
             if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_Times[run.benchmark_name()] =
+                    m_Clock == kProcessorTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     /// The run's time per iteration, 0 when it did not run (filtered out).
@@ -27,6 +36,7 @@ public:
     }
 
 private:
+    Clock m_Clock;
     std::map<std::string, double> m_Times;
 };
 

@@ -6,3 +6,6 @@ velto_module(velto_platform_player
 add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests)
 # The user-authorization requests and their dialog.
 target_sources(velto_platform_player PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UserAuthorizationManager.cpp)
+# The engine entry points of the shell, above the player.
+target_sources(velto_platform_player PRIVATE ${CMAKE_CURRENT_LIST_DIR}/EngineEntryPoints.cpp)
+target_link_libraries(velto_platform_player PUBLIC velto_player)

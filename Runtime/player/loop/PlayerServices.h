@@ -1,0 +1,37 @@
+#pragma once
+// The player's answers to what the object model asks of the player loop:
+// level integration, immediate destruction, unused-asset collection, asset
+// bundle unloading, class hashes and resource lookups. Installed at start-up
+// together with the player's component services and the preferences of the
+// settings managers over the platform's preference store.
+
+#include "Runtime/objects/model/PlayerLoopInterface.h"
+#include "Runtime/player/managers/PreferencesInterface.h"
+
+class PlayerServices : public PlayerLoopInterface
+{
+public:
+    void DestroyObjectImmediately(Object* object, bool flag) override;
+    void IntegrateSingleLevel(int buildIndex, const std::string& levelPath, AwakeQueue& queue) override;
+    void IntegrateAdditiveLevel(const std::string& levelPath, AwakeQueue& queue) override;
+    void IntegrateFirstLevel(AwakeQueue& queue) override;
+    void CollectUnusedAssets(bool countScriptReferences) override;
+    void UnloadAssetBundle(AssetBundle& bundle, bool unloadAllLoadedObjects) override;
+    UInt32 GetClassHash(int classID) override;
+    void FindResourceEntries(const std::string& path, std::vector<int>& instanceIDs) override;
+    void CollectResourceDependencies(int instanceID, std::set<int>& instanceIDs) override;
+};
+
+/// The settings managers' preferences, kept in PlayerPrefs.
+class PlayerPrefsPreferences : public PreferencesInterface
+{
+public:
+    int GetInt(const std::string& key, int defaultValue) override;
+    void SetInt(const std::string& key, int value) override;
+};
+
+/// Installs the player loop services, the component services and the
+/// preferences; main thread, at start-up.
+void InstallPlayerServices();
+/// Puts the object model's defaults back; at shutdown.
+void RemovePlayerServices();
