@@ -77,15 +77,8 @@ public:
     /// kept, or a new one. Null when the system has no memory.
     static void* Allocate(size_t c)
     {
-        State& state = t_State;
-        void* block = state.heads[c];
-        if (__builtin_expect(block != nullptr, 1))
-        {
-            state.heads[c] = *static_cast<void**>(block);
-            state.bytes -= ClassSize(c);
-            return block;
-        }
-        return LowLevelAllocator::Malloc(ClassSize(c));
+        void* block = TryAllocate(c);
+        return __builtin_expect(block != nullptr, 1) ? block : LowLevelAllocator::Malloc(ClassSize(c));
     }
     /// A block of class c the calling thread kept, or null; asks nothing of the heap.
     static void* TryAllocate(size_t c)

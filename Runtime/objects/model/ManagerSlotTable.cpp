@@ -57,8 +57,11 @@ void ManagerSlotTable::ResolveClassIDs()
 {
     for (int slot = 0; slot < kManagerSlotCount; ++slot)
     {
+        // A class registered without a factory (its module is not in the
+        // build) can't be produced: its slot stays empty.
         const int classID = Object::GetClassIDByName(kSlotClassNames[slot]);
-        g_ManagerSlotTable.classID[slot] = IsClassIDRegistered(classID) ? classID : -1;
+        const ClassTypeInfo* info = IsClassIDRegistered(classID) ? Object::FindClassTypeInfo(classID) : nullptr;
+        g_ManagerSlotTable.classID[slot] = info != nullptr && info->factory != nullptr ? classID : -1;
     }
 }
 

@@ -59,17 +59,6 @@ void RegisterBuiltinResourceFiles(PersistentManager& manager, const std::string&
 /// A manager class of a module this build lacks is registered from the class
 /// table without a factory: no such manager can be loaded or made, so its slot
 /// stays empty instead of failing the start-up for a missing manager.
-void DropSlotsWithoutFactory()
-{
-    ManagerSlotTable& table = GetManagerSlotTable();
-    for (int slot = 0; slot < kManagerSlotCount; ++slot)
-    {
-        const ClassTypeInfo* info = table.classID[slot] != -1 ? Object::FindClassTypeInfo(table.classID[slot]) : nullptr;
-        if (info == nullptr || info->factory == nullptr)
-            table.classID[slot] = -1;
-    }
-}
-
 void SendToEveryActiveGameObject(const MessageDescriptor& message, MessageData data)
 {
     SendMessageToEveryActiveGameObject(message, data);
@@ -192,7 +181,6 @@ bool InitializeEngine()
     Object::CallClassInitializers();
     MessageDispatchTable::Create();
     ManagerSlotTable::ResolveClassIDs();
-    DropSlotsWithoutFactory();
     const PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     RunHook(hooks.createRenderBufferManager);
     RunHook(hooks.createScreenManager);
