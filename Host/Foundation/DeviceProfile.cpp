@@ -1,5 +1,6 @@
 #include "Host/Foundation/DeviceProfile.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -16,6 +17,25 @@ std::string EnvironmentOr(const char* name, const char* fallback)
     return value && *value ? value : fallback;
 }
 
+/// "375x667@2": the whole text or nothing; sizes and scale must be positive.
+void ApplyScreenSetting(const char* text, DeviceProfile& profile)
+{
+    if (text == nullptr || *text == '\0')
+        return;
+    float width = 0.0f, height = 0.0f, scale = 0.0f;
+    int consumed = 0;
+    if (std::sscanf(text, "%fx%f@%f%n", &width, &height, &scale, &consumed) != 3 || text[consumed] != '\0' ||
+        width <= 0.0f || height <= 0.0f || scale <= 0.0f)
+    {
+        std::fprintf(stderr, "VELTO_SCREEN \"%s\" is not WIDTHxHEIGHT@SCALE; keeping %gx%g@%g\n", text,
+                     profile.screenWidthPoints, profile.screenHeightPoints, profile.scale);
+        return;
+    }
+    profile.screenWidthPoints = width;
+    profile.screenHeightPoints = height;
+    profile.scale = scale;
+}
+
 DeviceProfile DefaultProfile()
 {
     DeviceProfile profile;
@@ -25,6 +45,7 @@ DeviceProfile DefaultProfile()
     profile.systemName = "iPhone OS";
     profile.systemVersion = EnvironmentOr("VELTO_SYSTEM_VERSION", "8.1");
     profile.identifierForVendor = "5E1F3C2A-7B4D-4E8A-9C06-2D7F1B3A4C5E";
+    ApplyScreenSetting(std::getenv("VELTO_SCREEN"), profile);
     return profile;
 }
 } // namespace

@@ -22,11 +22,16 @@ struct DeviceProfile
     std::optional<std::string> systemName;
     std::optional<std::string> systemVersion;
     std::optional<std::string> identifierForVendor;
+    /// The main screen: its bounds in points in portrait, and pixels per point.
+    float screenWidthPoints = 375.0f;
+    float screenHeightPoints = 667.0f;
+    float scale = 2.0f;
 };
 
 /// The profile in force. Until one is set: an iPhone7,2 on "iPhone OS" 8.1,
 /// with $VELTO_DEVICE_MODEL, $VELTO_SYSTEM_VERSION and $VELTO_DEVICE_NAME
-/// taking the place of model, version and name when they are set.
+/// taking the place of model, version and name when they are set, and
+/// $VELTO_SCREEN ("WIDTHxHEIGHT@SCALE", points) that of the screen.
 DeviceProfile GetDeviceProfile();
 void SetDeviceProfile(const DeviceProfile& profile);
 /// Back to the default profile.
