@@ -132,7 +132,9 @@ void IntegrateLevelFile(const std::string& levelFile, AwakeQueue& loadedObjects)
 
 void AfterLevelLoadCleanup()
 {
-    GetPlayerLoop().CollectUnusedAssets(false);
+    // What scripts still reference counts as used: an asset held by a static
+    // field must outlive the scene that loaded it.
+    GetPlayerLoop().CollectUnusedAssets(true);
     LevelLoadHooks& hooks = GetLevelLoadHooks();
     Run(hooks.flushTextMeshGenerators);
     Run(hooks.dropTemporaryRenderTextures);

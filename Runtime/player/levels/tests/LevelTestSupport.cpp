@@ -1,6 +1,7 @@
 #include "Runtime/player/levels/tests/LevelTestSupport.h"
 
 #include "Runtime/objects/model/GameObject.h"
+#include "Runtime/player/levels/tests/GameObjectLookup.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
@@ -150,21 +151,10 @@ bool LevelLoadTest::LoadLevel(const std::string& file, int buildIndex, LoadKind 
 
 GameObject* LevelLoadTest::FindGameObject(const std::string& name)
 {
-    std::vector<Object*> gameObjects;
-    Object::FindObjectsOfClass(ClassID(GameObject), &gameObjects, false);
-    for (Object* object : gameObjects)
-        if (name == object->GetName())
-            return static_cast<GameObject*>(object);
-    return nullptr;
+    return FindGameObjectNamed(name);
 }
 
 std::vector<std::string> LevelLoadTest::GameObjectNames()
 {
-    std::vector<Object*> gameObjects;
-    Object::FindObjectsOfClass(ClassID(GameObject), &gameObjects, false);
-    std::vector<std::string> names;
-    for (Object* object : gameObjects)
-        names.push_back(object->GetName());
-    std::sort(names.begin(), names.end());
-    return names;
+    return LoadedGameObjectNames();
 }
