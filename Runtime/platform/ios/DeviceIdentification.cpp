@@ -34,6 +34,7 @@ KeptText g_Name;
 KeptText g_SystemName;
 KeptText g_SystemVersion;
 int g_Generation = 0;
+float g_ScreenDPI = -1.0f;
 
 bool Equals(const char* model, const char* text)
 {
@@ -117,8 +118,58 @@ const char* GetSystemVersion()
     return g_SystemVersion.Get([](const HostFoundation::DeviceProfile& device) { return device.systemVersion; });
 }
 
+const char* GetAdvertisingIdentifier()
+{
+    return nullptr;
+}
+
+bool IsAdvertisingTrackingEnabled()
+{
+    return false;
+}
+
+namespace
+{
+// Truncated; a size no screen has (negative, not a number, beyond int) gives 0.
+int PointsToPixels(float points, float scale)
+{
+    const double pixels = static_cast<double>(points) * scale;
+    return pixels >= 0.0 && pixels <= 1e9 ? static_cast<int>(pixels) : 0;
+}
+} // namespace
+
+float GetMainScreenScale()
+{
+    const float scale = HostFoundation::GetDeviceProfile().scale;
+    return scale > 0.0f && scale < 1000.0f ? scale : 1.0f;
+}
+
+void GetMainScreenPixelSize(int& width, int& height)
+{
+    const HostFoundation::DeviceProfile device = HostFoundation::GetDeviceProfile();
+    const float scale = GetMainScreenScale();
+    width = PointsToPixels(device.screenWidthPoints, scale);
+    height = PointsToPixels(device.screenHeightPoints, scale);
+}
+
+float ScreenDPIForModel(const char* model, int generation, float scale)
+{
+    float dpi = 160.0f;
+    if (model != nullptr && BeginsWith(model, "iPad"))
+        dpi = generation == 15 ? 163.0f : 130.0f;
+    return dpi * scale;
+}
+
+float GetScreenDPI()
+{
+    if (g_ScreenDPI < 0.0f)
+        g_ScreenDPI = ScreenDPIForModel(GetDeviceModel(), GetDeviceGeneration(), GetMainScreenScale());
+    return g_ScreenDPI;
+}
+
 void ResetDeviceIdentificationForTests()
 {
+    g_ScreenDPI = -1.0f;
     g_Model = KeptText();
     g_VendorIdentifier = KeptText();
     g_Name = KeptText();

@@ -20,5 +20,19 @@ const char* GetDeviceUniqueIdentifier();
 const char* GetDeviceName();
 const char* GetSystemName();
 const char* GetSystemVersion();
+/// The advertising identifier is never offered; tracking is never enabled.
+const char* GetAdvertisingIdentifier();
+bool IsAdvertisingTrackingEnabled();
+
+/// Pixels per point of the main screen; 1 when the platform gives no scale.
+float GetMainScreenScale();
+/// The main screen's size in pixels, in portrait.
+void GetMainScreenPixelSize(int& width, int& height);
+/// The screen DPI of a model (the table alone): 160 for anything but an
+/// iPad; for an iPad 163 on generation 15 (the iPad mini), else 130; times the scale.
+float ScreenDPIForModel(const char* model, int generation, float scale);
+/// The main screen's DPI, computed on the first call and kept.
+float GetScreenDPI();
+
 /// Forgets the kept answers (tests only).
 void ResetDeviceIdentificationForTests();

@@ -1,4 +1,5 @@
 list(APPEND PLAYER_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/GUIEventQueue.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InputEvent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LevelIntegration.cpp

@@ -94,6 +94,8 @@ struct PlayerSubsystemHooks
     /// The queued input events become GUI events (type 2 is not processed).
     void (*processGUIInputEvents)() = nullptr;
     void (*dropProcessedGUIEvents)() = nullptr;
+    /// A keyboard control of the GUI state is active. Null: none.
+    bool (*isKeyboardControlActive)() = nullptr;
     void (*repaintGUI)() = nullptr;
     /// The managed mouse-event dispatch, when the build uses mouse events.
     void (*dispatchMouseEvents)() = nullptr;

@@ -4,6 +4,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/player/loop/PlayerLoopHooks.h"
 
 #include <initializer_list>
 #include <map>
@@ -94,6 +95,55 @@ const KeyNameTables* GetKeyNameTables()
     return g_KeyNames;
 }
 
+// The player loop's input steps, for the manager while there is one.
+void UpdateFrameInputStep()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->UpdateFrameInput();
+}
+
+void EndInputFrameStep()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->EndFrame();
+}
+
+void ClearAllInputStep()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->ClearAllInput();
+}
+
+bool InputFocusFlag()
+{
+    const InputManager* input = GetInputManagerPtr();
+    return input != nullptr && input->GetFocusFlag();
+}
+
+void InitializeInputManagerClass()
+{
+    CreateKeyNameTables();
+    PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
+    hooks.updateFrameInput = &UpdateFrameInputStep;
+    hooks.endInputFrame = &EndInputFrameStep;
+    hooks.clearAllInput = &ClearAllInputStep;
+    hooks.hasInputFocus = &InputFocusFlag;
+}
+
+void CleanupInputManagerClass()
+{
+    PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
+    if (hooks.updateFrameInput == &UpdateFrameInputStep)
+        hooks.updateFrameInput = nullptr;
+    if (hooks.endInputFrame == &EndInputFrameStep)
+        hooks.endInputFrame = nullptr;
+    if (hooks.clearAllInput == &ClearAllInputStep)
+        hooks.clearAllInput = nullptr;
+    if (hooks.hasInputFocus == &InputFocusFlag)
+        hooks.hasInputFocus = nullptr;
+    DestroyKeyNameTables();
+}
+
 struct DefaultAxis
 {
     const char* name;
@@ -129,7 +179,7 @@ const DefaultAxis kDefaultAxes[] = {
 };
 } // namespace
 
-IMPLEMENT_CLASS_WITH_CALLBACKS(InputManager, &CreateKeyNameTables, nullptr, &DestroyKeyNameTables)
+IMPLEMENT_CLASS_WITH_CALLBACKS(InputManager, &InitializeInputManagerClass, nullptr, &CleanupInputManagerClass)
 IMPLEMENT_OBJECT_SERIALIZE(InputManager)
 
 int KeyNameToKeyCode(const std::string& name)

@@ -32,6 +32,8 @@ enum InputAxisType
     kAxisJoystick = 2,
 };
 
+class InputManager;
+
 /// One configured axis.
 struct InputAxis
 {
@@ -62,6 +64,10 @@ struct InputAxis
 
     static const char* GetTypeString() { return "InputAxis"; }
     static constexpr TransferMetaFlags kSettingFlags = 0x800;
+
+    /// Evaluates the axis for one frame of deltaTime seconds from the
+    /// manager's keys, mouse movement or joystick values.
+    void Update(const InputManager& input, float deltaTime);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
@@ -94,6 +100,61 @@ class InputManager : public GlobalGameManager
 
     /// Appends the 15 default axes.
     void AddDefaultAxes();
+
+    /// Whenever the object model checks the manager, all input is cleared.
+    void CheckConsistency() override;
+
+    // The player loop's steps.
+
+    /// Merges the joysticks into slot 0, then evaluates every axis with the
+    /// time manager's delta time (0 without one).
+    void UpdateFrameInput();
+    /// Clears what lasts one frame: keys down and up, the mouse delta, the typed text.
+    void EndFrame();
+    /// Axes, keys, joystick values and the mouse delta back to 0; the mouse
+    /// position and the strings stay.
+    void ClearAllInput();
+    /// A text field of the immediate-mode GUI holds the keyboard.
+    bool GetFocusFlag() const { return m_TextFieldInput; }
+
+    // Writers: the shell's touch, hardware-key and controller input.
+
+    /// Codes outside 1..569 change nothing (0 is no key).
+    void SetKeyState(int code, bool down);
+    /// Ignored outside joystick 0..11 and axis 0..19.
+    void SetJoystickAxis(int joystick, int axis, float value);
+
+    // Queries. Codes, joysticks and axes outside their ranges read as
+    // nothing pressed and 0.
+
+    float GetJoystickAxis(int joystick, int axis) const;
+    /// Held now or went down this frame.
+    bool GetKey(int code) const;
+    bool GetKeyDown(int code) const;
+    bool GetKeyUp(int code) const;
+    /// Mouse buttons 0..6 (key codes 323..329); any other button reads false.
+    bool GetMouseButton(int button) const;
+    bool GetMouseButtonDown(int button) const;
+    bool GetMouseButtonUp(int button) const;
+    /// Of the axes of that name, the value of largest magnitude (the earlier
+    /// on a tie); 0 when there is none.
+    float GetAxis(const std::string& name) const;
+    /// The same over the raw readings.
+    float GetAxisRaw(const std::string& name) const;
+    /// Any button of any axis of that name is held.
+    bool GetButton(const std::string& name) const;
+    /// Any button of a key axis of that name went down (up) this frame.
+    bool GetButtonDown(const std::string& name) const;
+    bool GetButtonUp(const std::string& name) const;
+    bool GetAnyKey() const;
+    bool GetAnyKeyDown() const;
+    /// The script flag, or true while a GUI keyboard control is active.
+    bool GetEatKeyPressOnTextFieldFocus() const;
+
+    void SetEatKeyPressOnTextFieldFocus(bool eat) { m_EatKeyPressOnTextFieldFocus = eat; }
+    void SetSimulateMouseWithTouches(bool simulate) { m_SimulateMouseWithTouches = simulate; }
+    void SetCompositionCursorPos(const Vector2f& position) { m_CompositionCursorPos = position; }
+    void SetIMECompositionMode(int mode) { m_IMECompositionMode = mode; }
 
     std::vector<InputAxis> m_Axes;
     std::bitset<kKeyCodeCount> m_KeysHeld;
