@@ -9,12 +9,13 @@ const char* const* g_Arguments = nullptr;
 bool g_BatchMode = false;
 bool g_Automated = false;
 
-// Index of the first argument that is "-" + name, or -1.
+// Index of the first argument that is "-" + name, or -1. The program path
+// counts as an argument too.
 int FindOption(const char* name)
 {
     if (!g_Arguments || !name)
         return -1;
-    for (int i = 1; i < g_ArgumentCount; ++i)
+    for (int i = 0; i < g_ArgumentCount; ++i)
     {
         const char* argument = g_Arguments[i];
         if (argument && argument[0] == '-' && StrICmp(argument + 1, name) == 0)

@@ -41,9 +41,10 @@ TEST_F(CommandLineTest, OptionsMatchWithoutCaseAndSetTheSessionFlags)
     EXPECT_FALSE(HasCommandLineOption("fla"));  // whole names only
     EXPECT_FALSE(HasCommandLineOption("1"));    // values are not options
 
-    // The program name is not an option, whatever it looks like.
+    // The program path is an argument like any other.
     Parse(kProgramNameOnly);
-    EXPECT_TRUE(IsInteractiveSession());
+    EXPECT_FALSE(IsInteractiveSession());
+    EXPECT_TRUE(HasCommandLineOption("batchmode"));
 }
 
 TEST_F(CommandLineTest, OptionValuesRunToTheNextOption)

@@ -1,0 +1,20 @@
+#pragma once
+// Ends the run after a number of player-loop steps, through the
+// application's normal termination, at the start of the next refresh.
+
+#include "Host/UIKit/RunLoop.h"
+
+#include <cstdint>
+
+class PlayerFrameLimit : public HostUIKit::EventSource
+{
+public:
+    explicit PlayerFrameLimit(uint64_t loopSteps) : m_LoopSteps(loopSteps) {}
+
+    void PumpEvents(uint64_t refresh) override;
+    bool HasTerminated() const { return m_Terminated; }
+
+private:
+    uint64_t m_LoopSteps;
+    bool m_Terminated = false;
+};

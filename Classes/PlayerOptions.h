@@ -1,0 +1,28 @@
+#pragma once
+// The options of this port's player, given like "-batchmode" ("-" and the
+// name, any case): -datafolder DIR, -headless, -scenario FILE, -frames N,
+// -screenshot FILE. Read from the recorded command line (ParseCommandLine).
+
+#include <cstdint>
+#include <string>
+
+struct PlayerOptions
+{
+    /// The folder named "Data" the engine loads; empty: the one beside the program.
+    std::string dataFolder;
+    /// No window, and the virtual clock. Also chosen without a display.
+    bool headless = false;
+    std::string scenarioPath;
+    /// Loop steps before the application terminates; 0: no limit.
+    uint64_t frameLimit = 0;
+    /// Where the main display's last presented frame goes as PNG at exit.
+    std::string screenshotPath;
+};
+
+/// False with the reason in `error` for an option without its value, a
+/// frame count that is not a positive whole number, or a data folder not
+/// called "Data" (the engine finds it by that name in its bundle).
+bool ReadPlayerOptions(PlayerOptions& options, std::string& error);
+
+/// Neither $DISPLAY nor $WAYLAND_DISPLAY names a display.
+bool HasNoDisplay();

@@ -1,0 +1,87 @@
+#include "Classes/ShellEngineHooks.h"
+
+#include "Classes/PlayerStatics.h"
+#include "Classes/Velto/GameControllers.h"
+#include "Classes/Velto/MotionSensors.h"
+#include "Classes/Velto/SensorServicesInstall.h"
+#include "Classes/VeltoAppController+Rendering.h"
+#include "Host/UIKit/HardwareInput.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/GfxPresentEntryPoints.h"
+#include "Runtime/platform/ios/PlatformInput.h"
+#include "Runtime/platform/ios/ScreenEntryPoints.h"
+#include "Runtime/platform/ios/TouchTable.h"
+#include "Runtime/player/levels/GUIEventQueue.h"
+#include "Runtime/player/loop/PlayerLoopHooks.h"
+#include "Runtime/player/managers/InputManager.h"
+
+#include <cstdlib>
+
+bool CreateGfxDeviceOfShell()
+{
+    HostUIKit::Window* window = nullptr;
+    int width = 0;
+    int height = 0;
+    int api = 0;
+    if (!CreateMainDisplayContext(&window, &width, &height, &api))
+        return false;
+    PrintConsole("Graphics device: not built yet; frames show the surface's clear colour "
+                 "(OpenGL ES %d context, %dx%d)\n",
+                 api, width, height);
+    InstallGfxDeviceStandIn();
+    return true;
+}
+
+void ForwardHardwareKey(const std::string& keyName, bool down)
+{
+    const int code = KeyNameToKeyCode(keyName);
+    if (code != 0)
+        PlatformSetKeyState(code, down);
+}
+
+// Until a GUI consumes the mouse events the touches make, each frame's
+// events are dropped at its end so the queue does not grow.
+void DropUnconsumedGUIEvents()
+{
+    GetGUIEventQueue().Clear();
+}
+
+void ExitProcessOfShell(int code)
+{
+    // No sensor thread may outlive the engine's stores into the exit.
+    ReleaseMotionSensors();
+    std::exit(code);
+}
+
+void InstallShellEngineHooks()
+{
+    EngineEntryHooks& hooks = GetEngineEntryHooks();
+    // The scripting runtime comes later: nothing starts it, and no script runs.
+    hooks.initializeScriptingRuntime = nullptr;
+    PrintConsole("Scripting runtime: not built yet; no scripts run\n");
+    hooks.createGfxDevice = &CreateGfxDeviceOfShell;
+    hooks.resetTouchTable = &TouchTable::Init;
+    hooks.updateTouchInput = &TouchTable::BeginFrame;
+    hooks.startMotionSensors = &StartMotionSensors;
+    hooks.pollMotionSensors = &PollMotionSensors;
+    hooks.pollGameControllers = &PollGameControllers;
+    hooks.playerStaticCleanup = &PlayerStaticCleanup;
+    hooks.exitProcess = &ExitProcessOfShell;
+
+    InstallScreenManagerHooks();
+    InstallSensorShellServices();
+    SetVeltoOrientationSettingsChangedCallback(&AttemptRotationToDeviceOrientation);
+
+    VeltoShellCallbacks callbacks;
+    callbacks.gfxInited = &CallbackGfxInited;
+    callbacks.present = &CallbackPresent;
+    callbacks.framerateChange = &CallbackFramerateChange;
+    SetVeltoShellCallbacks(callbacks);
+
+    HostUIKit::SetHardwareKeyHandler(&ForwardHardwareKey);
+
+    PlayerSubsystemHooks& subsystems = GetPlayerSubsystemHooks();
+    if (subsystems.dropProcessedGUIEvents == nullptr)
+        subsystems.dropProcessedGUIEvents = &DropUnconsumedGUIEvents;
+}

@@ -1,0 +1,3 @@
+#include "Classes/Velto/ShellFlags.h"
+
+bool GyroscopeAllowed = false;

@@ -1,0 +1,139 @@
+// The player's process entry: the port's options and scenario are checked
+// first, then the shell prepares itself, the engine statics and the command
+// line are recorded, the modules and native entries registered, and the
+// application runs until it terminates.
+
+#include "Classes/PlayerAppController.h"
+#include "Classes/PlayerFrameLimit.h"
+#include "Classes/PlayerOptions.h"
+#include "Classes/PlayerScreenshot.h"
+#include "Classes/PlayerStatics.h"
+#include "Classes/RegisterAotModules.h"
+#include "Classes/ShellEngineHooks.h"
+#include "Classes/ShellInit.h"
+#include "Classes/UI/Keyboard.h"
+#include "Host/Foundation/HostFoundation.h"
+#include "Host/OpenGLES/GLDisplay.h"
+#include "Host/SDL/SDLEventSource.h"
+#include "Host/Scenario/ScenarioDriver.h"
+#include "Host/UIKit/Application.h"
+#include "Host/UIKit/Device.h"
+#include "Host/UIKit/NotificationCenter.h"
+#include "Host/UIKit/RunLoop.h"
+#include "Host/UIKit/Screen.h"
+#include "Host/UIKit/TouchInjector.h"
+#include "Runtime/core/utilities/CommandLine.h"
+#include "Runtime/player/loop/PlayerLoop.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace
+{
+// Any fixed address of the program serves for the registration line.
+const char kProgramMarker[] = "velto";
+
+/// The singletons the application delegate uses, made before the
+/// application so that they outlive it when the process exits.
+void MakeShellSingletonsFirst()
+{
+    HostUIKit::NotificationCenter::Default();
+    HostUIKit::RunLoop::Main();
+    HostUIKit::Screen::MainScreen();
+    HostUIKit::Device::Current();
+    HostUIKit::TouchInjector::Shared();
+}
+
+bool StartDisplay(bool headless)
+{
+    const HostUIKit::Screen& screen = HostUIKit::Screen::MainScreen();
+    HostOpenGLES::GLDisplayOptions display;
+    display.headless = headless;
+    display.windowWidth = static_cast<uint32_t>(screen.GetBounds().size.width * screen.GetScale());
+    display.windowHeight = static_cast<uint32_t>(screen.GetBounds().size.height * screen.GetScale());
+    return HostOpenGLES::StartGLDisplay(display);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ParseCommandLine(argc, argv);
+    PlayerOptions options;
+    std::string error;
+    if (!ReadPlayerOptions(options, error))
+    {
+        std::fprintf(stderr, "player: %s\n", error.c_str());
+        return 1;
+    }
+    std::optional<HostScenario::ScenarioDriver> scenario;
+    if (!options.scenarioPath.empty())
+    {
+        HostScenario::Scenario loaded;
+        if (!HostScenario::LoadScenario(options.scenarioPath, loaded, error))
+        {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        scenario.emplace(std::move(loaded));
+    }
+    if (!options.dataFolder.empty())
+    {
+        std::error_code ignored;
+        const std::filesystem::path data = std::filesystem::absolute(options.dataFolder, ignored);
+        HostFoundation::SetBundlePath(data.parent_path().string());
+    }
+
+    MakeShellSingletonsFirst();
+    VeltoInitShell();
+    if (VeltoRecordCommandLine(argc, argv) != 1)
+        return -1;
+    RegisterAotModules();
+    std::fprintf(stderr, "-> registered mono modules %p\n", static_cast<const void*>(kProgramMarker));
+
+    HostUIKit::RunLoop& runLoop = HostUIKit::RunLoop::Main();
+    if (!StartDisplay(options.headless))
+        std::fprintf(stderr, "player: no GL display; the graphics device cannot start\n");
+    const bool windowed = HostOpenGLES::IsGLDisplayWindowed();
+    if (!windowed && !scenario && options.frameLimit == 0)
+        std::fprintf(stderr, "player: headless with neither -scenario nor -frames: runs until it is ended\n");
+    runLoop.SetClock(windowed ? HostUIKit::RunLoop::Clock::Real : HostUIKit::RunLoop::Clock::Virtual);
+
+    std::unique_ptr<HostSDL::SDLEventSource> windowEvents;
+    if (windowed)
+    {
+        windowEvents = std::make_unique<HostSDL::SDLEventSource>(
+            static_cast<SDL_Window*>(HostOpenGLES::GetGLDisplayWindow()));
+        runLoop.AddEventSource(windowEvents.get());
+    }
+    if (scenario)
+        scenario->AddToRunLoop();
+    PlayerFrameLimit frameLimit(options.frameLimit);
+    if (options.frameLimit > 0)
+        runLoop.AddEventSource(&frameLimit);
+
+    InstallShellEngineHooks();
+    const bool keepFrames = !options.screenshotPath.empty();
+    HostUIKit::ApplicationMain(argc, argv, [keepFrames] { return std::make_unique<PlayerAppController>(keepFrames); });
+
+    std::printf("player: %u loop steps in %llu refreshes\n", GetPlayerLoopState().frameCount,
+                static_cast<unsigned long long>(runLoop.GetRefreshCount()));
+    runLoop.RemoveEventSource(&frameLimit);
+    if (windowEvents)
+        runLoop.RemoveEventSource(windowEvents.get());
+    if (scenario)
+        scenario->RemoveFromRunLoop();
+
+    // The keyboard's singleton is a static of its own file, made before main:
+    // left to the exit it would go after the notification centre it observes.
+    KeyboardDelegate::Destroy();
+
+    if (keepFrames && !WriteMainDisplayScreenshot(options.screenshotPath, error))
+    {
+        std::fprintf(stderr, "player: no screenshot written to %s: %s\n", options.screenshotPath.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,230 @@
+// The player program end to end, headless on the virtual clock, over a
+// Data folder the data builder makes: the life-cycle lines in order, the
+// display link's pace, the screenshot read back from the GL framebuffer, the
+// frame limit, and a refused scenario.
+
+#include "Host/OpenGLES/tests/GLTestSupport.h"
+#include "Host/UIKit/tests/UIKitTestSupport.h"
+#include "Runtime/platform/ios/GfxPresentEntryPoints.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct RunResult
+{
+    int exitCode = -1;
+    std::string output;
+};
+
+RunResult RunCommand(const std::string& command)
+{
+    RunResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        result.output.append(buffer, read);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+class PlayerRun : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const std::string data = DataFolder();
+        const RunResult built =
+            RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_ASSETS_DIR) + " " + Quoted(data));
+        ASSERT_EQ(built.exitCode, 0) << built.output;
+        ASSERT_TRUE(std::filesystem::exists(data + "/mainData"));
+    }
+
+    static std::string DataFolder() { return HostUIKitTests::TestFolder() + "/bundle/Data"; }
+
+    std::string WriteScenario(const std::string& name, const std::string& text)
+    {
+        const std::string path = HostUIKitTests::TestFolder() + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    /// The player headless over the built Data folder, in a sandbox of its own.
+    RunResult RunPlayer(const std::string& arguments, const char* launcher = "")
+    {
+        const std::string sandbox = HostUIKitTests::TestFolder() + "/player-sandbox";
+        return RunCommand(std::string(launcher) + "env VELTO_SANDBOX_ROOT=" + Quoted(sandbox) + " " +
+                          Quoted(VELTO_PLAYER) + " -datafolder " + Quoted(DataFolder()) + " " + arguments);
+    }
+
+    /// The loop steps the player reports at exit; -1 when missing.
+    static int LoopSteps(const std::string& output)
+    {
+        const std::string prefix = "player: ";
+        for (size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at + 1))
+        {
+            int steps = -1;
+            if (std::sscanf(output.c_str() + at, "player: %d loop steps in", &steps) == 1)
+                return steps;
+        }
+        return -1;
+    }
+
+    /// The address the registration line shows, when the line is there.
+    static bool ShowsRegistrationAddress(const std::string& output)
+    {
+        const size_t at = output.find("-> registered mono modules ");
+        void* address = nullptr;
+        return at != std::string::npos &&
+               std::sscanf(output.c_str() + at, "-> registered mono modules %p", &address) == 1 && address != nullptr;
+    }
+};
+
+TEST_F(PlayerRun, LifeCycleLinesComeInOrderAndTheRunEndsCleanly)
+{
+    const std::string scenario =
+        WriteScenario("lifecycle.txt", "0 activate\n120 resign\n121 activate\n122 terminate\n");
+    const RunResult run = RunPlayer("-headless -scenario " + Quoted(scenario));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(ShowsRegistrationAddress(run.output)) << run.output;
+
+    // The engine starts after the activation callback has returned.
+    const char* const lines[] = {"-> registered mono modules",        "-> applicationDidFinishLaunching()",
+                                 "-> applicationDidBecomeActive()",   "Graphics device: not built yet",
+                                 "Initialize engine version: ",       "-> applicationWillResignActive()",
+                                 "-> applicationDidBecomeActive()",   "-> applicationWillTerminate()"};
+    size_t at = 0;
+    for (const char* line : lines)
+    {
+        const size_t found = run.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << line << "\n" << run.output;
+        at = found + 1;
+    }
+    EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
+}
+
+TEST_F(PlayerRun, InputScreensAndSystemEventsRunThrough)
+{
+    const std::string scenario = WriteScenario("events.txt", "0 activate\n"
+                                                             "10 tap 1 100 200\n"
+                                                             "12 key-down space\n"
+                                                             "14 key-up space\n"
+                                                             "20 screen-connect TV 200 100 2\n"
+                                                             "30 rotate landscape-left\n"
+                                                             "40 rotate portrait\n"
+                                                             "60 screen-disconnect TV\n"
+                                                             "70 memory-warning\n"
+                                                             "80 background\n"
+                                                             "90 foreground\n"
+                                                             "92 activate\n"
+                                                             "100 open-url velto://level/2\n"
+                                                             "110 quit\n");
+    const RunResult run = RunPlayer("-headless -scenario " + Quoted(scenario));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const char* const lines[] = {"WARNING -> applicationDidReceiveMemoryWarning()", "-> applicationWillResignActive()",
+                                 "-> applicationDidEnterBackground()", "-> applicationWillEnterForeground()",
+                                 "-> applicationDidBecomeActive()", "-> applicationWillTerminate()"};
+    size_t at = 0;
+    for (const char* line : lines)
+    {
+        const size_t found = run.output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
+        at = found + 1;
+    }
+    EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
+}
+
+TEST_F(PlayerRun, WithoutATargetFrameRateOneLoopStepRunsEverySecondRefresh)
+{
+    const RunResult shorter = RunPlayer("-headless -scenario " + Quoted(WriteScenario("s60.txt", "60 terminate\n")));
+    const RunResult longer = RunPlayer("-headless -scenario " + Quoted(WriteScenario("s180.txt", "180 terminate\n")));
+    ASSERT_EQ(shorter.exitCode, 0) << shorter.output;
+    ASSERT_EQ(longer.exitCode, 0) << longer.output;
+    const int shorterSteps = LoopSteps(shorter.output);
+    const int longerSteps = LoopSteps(longer.output);
+    ASSERT_GT(shorterSteps, 0) << shorter.output;
+    EXPECT_EQ(longerSteps - shorterSteps, 60) << shorter.output << longer.output;
+}
+
+TEST_F(PlayerRun, FrameLimitTerminatesThroughTheApplication)
+{
+    const RunResult run = RunPlayer("-headless -frames 12");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+    EXPECT_EQ(LoopSteps(run.output), 12) << run.output;
+}
+
+TEST_F(PlayerRun, ScreenshotShowsTheClearColourReadBackFromGL)
+{
+    const std::string shot = HostUIKitTests::TestFolder() + "/shot.png";
+    const RunResult run = RunPlayer("-headless -frames 6 -screenshot " + Quoted(shot));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(HostOpenGLESTests::ReadPNG(shot, width, height, pixels));
+    // The phone's screen: 375 x 667 points at scale 2.
+    EXPECT_EQ(width, 750u);
+    EXPECT_EQ(height, 1334u);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height * 4);
+    // A 16-bit display buffer keeps 5 or 6 bits a channel.
+    int wrong = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        for (int channel = 0; channel < 3; ++channel)
+            if (std::abs(pixels[i + channel] - static_cast<int>(std::lround(kStandInClearColor[channel] * 255.0f))) > 8)
+                ++wrong;
+    EXPECT_EQ(wrong, 0);
+    std::filesystem::remove(shot);
+}
+
+TEST_F(PlayerRun, MalformedScenarioIsRefusedBeforeAnythingStarts)
+{
+    const std::string scenario = WriteScenario("bad.txt", "0 activate\n10 tuch-begin 1 2 3\n");
+    const RunResult run = RunPlayer("-headless -scenario " + Quoted(scenario));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("bad.txt:2:"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("-> registered mono modules"), std::string::npos) << run.output;
+}
+
+TEST_F(PlayerRun, BadOptionsAreRefused)
+{
+    EXPECT_EQ(RunPlayer("-headless -frames many").exitCode, 1);
+    const RunResult wrongFolder = RunCommand(Quoted(VELTO_PLAYER) + " -headless -datafolder /tmp/NotData");
+    EXPECT_EQ(wrongFolder.exitCode, 1);
+    EXPECT_NE(wrongFolder.output.find("called Data"), std::string::npos) << wrongFolder.output;
+}
+
+TEST_F(PlayerRun, WindowedUnderAVirtualDisplay)
+{
+    if (RunCommand("command -v xvfb-run").exitCode != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    // The window system's D-Bus client keeps a buffer for the process's life.
+    const std::string suppressions = HostUIKitTests::TestFolder() + "/window-leaks.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    const RunResult run = RunPlayer("-frames 8", ("xvfb-run -a -s '-screen 0 1024x1400x24' env LSAN_OPTIONS=suppressions=" +
+                                                  Quoted(suppressions) + " ")
+                                                     .c_str());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+    EXPECT_EQ(LoopSteps(run.output), 8) << run.output;
+}
+} // namespace

@@ -1,0 +1,223 @@
+// What the program does before the application starts: the system-version
+// flags, the shell's preparation, the registration lists, and the player's
+// own options.
+
+#include "Classes/PlayerOptions.h"
+#include "Classes/RegisterAotModules.h"
+#include "Classes/ShellInit.h"
+#include "Classes/ShellVersionFlags.h"
+#include "Classes/Velto/ShellFlags.h"
+#include "Classes/tests/ShellTestSupport.h"
+#include "Host/Foundation/HostFoundation.h"
+#include "Runtime/core/utilities/CommandLine.h"
+#include "Runtime/core/utilities/LogReport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+TEST(ShellVersionFlags, SystemVersionsCompareComponentByComponent)
+{
+    struct Case
+    {
+        const char* version;
+        bool flags[6];
+    };
+    const Case cases[] = {
+        {"4.10", {true, true, false, false, false, false}},
+        {"8.0.2", {true, true, true, true, true, true}},
+        {"8.1", {true, true, true, true, true, true}},
+        {"4.1", {false, false, false, false, false, false}},
+        {"6.0", {true, true, true, true, false, false}},
+        {"", {false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        SetShellVersionFlags(c.version);
+        const bool flags[6] = {iOS42OrNewer, iOS43OrNewer, iOS50OrNewer, iOS60OrNewer, iOS70OrNewer, iOS80OrNewer};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(flags[i], c.flags[i]) << c.version << " flag " << i;
+    }
+    SetShellVersionFlags("");
+}
+
+TEST(ShellInit, PreparationSetsFlagsConfigFolderAndConsoleHook)
+{
+    setenv("XDG_CONFIG_HOME", "/somewhere/else", 1);
+    VeltoInitShell();
+    EXPECT_EQ(std::string(std::getenv("XDG_CONFIG_HOME")), HostFoundation::GetSandboxRoot() + "/Documents");
+    // The device profile is system 8.1.
+    EXPECT_TRUE(iOS80OrNewer);
+    std::set_terminate(nullptr);
+    SetPrintHook(nullptr);
+    SetShellVersionFlags("");
+}
+
+TEST(ShellInit, SystemLogHookLetsTheLineGoOn)
+{
+    va_list none{};
+    EXPECT_EQ(ConsoleToSystemLog(3, "a console line\n", none), 1);
+}
+
+TEST(ShellInit, UncaughtExceptionIsLoggedWithNameReasonAndStack)
+{
+    testing::internal::CaptureStderr();
+    ShellUncaughtExceptionHandler(std::make_exception_ptr(std::runtime_error("the level is gone")));
+    ShellUncaughtExceptionHandler(nullptr);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logged.rfind("Uncaught exception: std::runtime_error: the level is gone\n(", 0), 0u) << logged;
+}
+
+[[noreturn]] void EarlierHandler()
+{
+    std::fputs("earlier handler ran\n", stderr);
+    std::abort();
+}
+
+/// What the runtime does for an exception nobody catches.
+[[noreturn]] void TerminateWithException()
+{
+    try
+    {
+        throw std::logic_error("no such scene");
+    }
+    catch (...)
+    {
+        std::terminate();
+    }
+}
+
+TEST(ShellInitDeathTest, UncaughtExceptionChainsToTheEarlierHandler)
+{
+    EXPECT_DEATH(
+        {
+            std::set_terminate(EarlierHandler);
+            InstallUncaughtExceptionHandler();
+            TerminateWithException();
+        },
+        "Uncaught exception: std::logic_error: no such scene(.|\n)*earlier handler ran");
+}
+
+TEST(RegisterAotModules, ListsKeepTheirOrderAndRegisterWhatHasCode)
+{
+    size_t moduleCount = 0;
+    const AotModuleEntry* modules = GetAotModuleList(moduleCount);
+    ASSERT_EQ(moduleCount, 11u);
+    EXPECT_STREQ(modules[0].name, "Assembly-CSharp-firstpass");
+    EXPECT_STREQ(modules[9].name, "VeltoEngine");
+    EXPECT_STREQ(modules[10].name, "mscorlib");
+
+    size_t entryCount = 0;
+    const NativeEntry* entries = GetNativeEntryList(entryCount);
+    ASSERT_EQ(entryCount, 102u);
+    std::set<std::string> names;
+    for (size_t i = 0; i < entryCount; ++i)
+        names.insert(entries[i].name);
+    EXPECT_EQ(names.size(), 102u);
+    EXPECT_STREQ(entries[0].name, "_sundryApplicationCanOpenUrl");
+    EXPECT_STREQ(entries[37].name, "InitReelcast");
+    EXPECT_STREQ(entries[90].name, "authenticateLocalUser");
+    EXPECT_STREQ(entries[101].name, "VeltoNSNotification_Name");
+
+    static std::vector<std::string> registered;
+    static int modulesRegistered = 0;
+    registered.clear();
+    ScriptingRegistrationHooks& hooks = GetScriptingRegistrationHooks();
+    hooks.registerAotModule = [](const void*) { ++modulesRegistered; };
+    hooks.registerNativeSymbol = [](const char* name, const void* function) {
+        if (function != nullptr)
+            registered.push_back(name);
+    };
+    GyroscopeAllowed = true;
+    RegisterAotModules();
+    hooks = ScriptingRegistrationHooks{};
+
+    EXPECT_FALSE(GyroscopeAllowed);
+    EXPECT_TRUE(GetScriptingRuntimeSwitches().aheadOfTimeOnly);
+    EXPECT_FALSE(GetScriptingRuntimeSwitches().directScriptCalls);
+    // A JIT build has no module records; Game Center and the object bridge have code.
+    EXPECT_EQ(modulesRegistered, 0);
+    ASSERT_EQ(registered.size(), 12u);
+    EXPECT_EQ(registered.front(), "authenticateLocalUser");
+    EXPECT_EQ(registered.back(), "VeltoNSNotification_Name");
+}
+
+struct OptionsCase
+{
+    std::vector<const char*> arguments;
+    bool valid;
+    const char* dataFolder;
+    uint64_t frames;
+    const char* screenshot;
+};
+
+TEST(PlayerOptions, ReadFromTheCommandLine)
+{
+    const OptionsCase cases[] = {
+        {{"player"}, true, "", 0, ""},
+        {{"player", "-frames", "120", "-Screenshot", "out.png"}, true, "", 120, "out.png"},
+        {{"player", "-datafolder", "/tmp/build/Data/"}, true, "/tmp/build/Data", 0, ""},
+        {{"player", "-datafolder", "/tmp/build/Assets"}, false, "", 0, ""},
+        {{"player", "-frames"}, false, "", 0, ""},
+        {{"player", "-frames", "0"}, false, "", 0, ""},
+        {{"player", "-frames", "12x"}, false, "", 0, ""},
+        {{"player", "-frames", "-3"}, false, "", 0, ""},
+        {{"player", "-scenario", "-headless"}, false, "", 0, ""},
+    };
+    for (const OptionsCase& c : cases)
+    {
+        ParseCommandLine(static_cast<int>(c.arguments.size()), c.arguments.data());
+        PlayerOptions options;
+        std::string error;
+        const bool valid = ReadPlayerOptions(options, error);
+        EXPECT_EQ(valid, c.valid) << c.arguments.size() << " " << error;
+        if (!valid)
+        {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(options.dataFolder, c.dataFolder);
+        EXPECT_EQ(options.frameLimit, c.frames);
+        EXPECT_EQ(options.screenshotPath, c.screenshot);
+    }
+    ParseCommandLine(0, nullptr);
+}
+
+TEST(PlayerOptions, HeadlessWhenAskedOrWithoutADisplay)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    const char* plain[] = {"player"};
+    const char* asked[] = {"player", "-HEADLESS"};
+    PlayerOptions options;
+    std::string error;
+
+    setenv("DISPLAY", ":99", 1);
+    ParseCommandLine(2, asked);
+    ASSERT_TRUE(ReadPlayerOptions(options, error));
+    EXPECT_TRUE(options.headless);
+
+    options = {};
+    ParseCommandLine(1, plain);
+    ASSERT_TRUE(ReadPlayerOptions(options, error));
+    EXPECT_FALSE(options.headless);
+
+    unsetenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland == nullptr || wayland[0] == '\0')
+    {
+        options = {};
+        ASSERT_TRUE(ReadPlayerOptions(options, error));
+        EXPECT_TRUE(options.headless);
+    }
+    if (!saved.empty())
+        setenv("DISPLAY", saved.c_str(), 1);
+    ParseCommandLine(0, nullptr);
+}
+} // namespace

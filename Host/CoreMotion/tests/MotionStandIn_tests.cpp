@@ -1,0 +1,109 @@
+#include "Host/CoreMotion/MotionInput.h"
+#include "Host/CoreMotion/MotionManager.h"
+#include "Host/CoreMotion/OperationQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+class MotionStandInTest : public ::testing::Test
+{
+protected:
+    MotionStandInTest() { HostCoreMotion::ResetMotionInput(); }
+    ~MotionStandInTest() override { HostCoreMotion::ResetMotionInput(); }
+};
+} // namespace
+
+TEST_F(MotionStandInTest, QueueRunsOperationsInOrderOnItsOwnThreadAndFinishesThemWhenDestroyed)
+{
+    std::mutex lock;
+    std::vector<int> order;
+    std::vector<std::thread::id> threads;
+    {
+        HostCoreMotion::OperationQueue queue;
+        for (int operation = 0; operation < 50; ++operation)
+            queue.AddOperation([&, operation] {
+                std::lock_guard<std::mutex> guard(lock);
+                order.push_back(operation);
+                threads.push_back(std::this_thread::get_id());
+            });
+    }
+    ASSERT_EQ(order.size(), 50u);
+    for (int operation = 0; operation < 50; ++operation)
+        EXPECT_EQ(order[static_cast<size_t>(operation)], operation);
+    for (const std::thread::id& thread : threads)
+    {
+        EXPECT_NE(thread, std::this_thread::get_id());
+        EXPECT_EQ(thread, threads.front());
+    }
+}
+
+TEST_F(MotionStandInTest, GyroscopeAndDeviceMotionAnswerOnlyWhileTheirUpdatesRun)
+{
+    HostCoreMotion::MotionManager manager;
+    // No gyroscope by default: nothing starts.
+    manager.StartGyroUpdates();
+    manager.StartDeviceMotionUpdates();
+    EXPECT_FALSE(manager.IsGyroActive());
+    EXPECT_FALSE(manager.GetGyroData());
+    EXPECT_FALSE(manager.GetDeviceMotion());
+
+    HostCoreMotion::SetSensorsAvailable(true, true);
+    EXPECT_FALSE(manager.GetGyroData());
+    manager.StartGyroUpdates();
+    manager.StartDeviceMotionUpdates();
+    ASSERT_TRUE(manager.GetGyroData());
+    EXPECT_EQ(manager.GetGyroData()->rotationRate.x, 0.0);
+
+    // The still device: face up, no turn.
+    std::optional<HostCoreMotion::DeviceMotion> motion = manager.GetDeviceMotion();
+    ASSERT_TRUE(motion);
+    ASSERT_TRUE(motion->attitude);
+    EXPECT_EQ(motion->attitude->quaternion.w, 1.0);
+    EXPECT_EQ(motion->gravity.z, -1.0);
+
+    HostCoreMotion::InjectRotationRate(0.5f, 0.0f, 0.0f);
+    const float attitude[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+    const float gravity[3] = {0.0f, -1.0f, 0.0f};
+    const float user[3] = {0.25f, 0.0f, 0.0f};
+    HostCoreMotion::InjectDeviceMotion(attitude, gravity, user);
+    EXPECT_EQ(manager.GetGyroData()->rotationRate.x, 0.5);
+    motion = manager.GetDeviceMotion();
+    EXPECT_EQ(motion->rotationRate.x, 0.5);
+    EXPECT_EQ(motion->attitude->quaternion.z, 1.0);
+    EXPECT_EQ(motion->gravity.y, -1.0);
+    EXPECT_EQ(motion->userAcceleration.x, 0.25);
+
+    // Device motion needs the accelerometer too.
+    HostCoreMotion::SetSensorsAvailable(false, true);
+    EXPECT_FALSE(manager.IsDeviceMotionAvailable());
+    EXPECT_FALSE(manager.GetDeviceMotion());
+    manager.StopGyroUpdates();
+    EXPECT_FALSE(manager.GetGyroData());
+}
+
+TEST_F(MotionStandInTest, AccelerometerKeepsToThePlatformsLimits)
+{
+    HostCoreMotion::MotionManager manager;
+    manager.SetAccelerometerUpdateInterval(0.001);
+    EXPECT_EQ(manager.GetAccelerometerUpdateInterval(), HostCoreMotion::MotionManager::kMinimumUpdateInterval);
+    manager.SetAccelerometerUpdateInterval(0.5);
+    EXPECT_EQ(manager.GetAccelerometerUpdateInterval(), 0.5);
+
+    HostCoreMotion::OperationQueue queue;
+    HostCoreMotion::SetSensorsAvailable(false, false);
+    manager.StartAccelerometerUpdates(queue, [](const HostCoreMotion::AccelerometerData*,
+                                                const HostCoreMotion::MotionError*) {});
+    EXPECT_FALSE(manager.IsAccelerometerActive());
+
+    HostCoreMotion::SetSensorsAvailable(true, false);
+    manager.StartAccelerometerUpdates(queue, [](const HostCoreMotion::AccelerometerData*,
+                                                const HostCoreMotion::MotionError*) {});
+    EXPECT_TRUE(manager.IsAccelerometerActive());
+    manager.StopAccelerometerUpdates();
+    EXPECT_FALSE(manager.IsAccelerometerActive());
+}

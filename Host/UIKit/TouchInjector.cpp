@@ -1,0 +1,160 @@
+#include "Host/UIKit/TouchInjector.h"
+
+#include "Host/UIKit/Application.h"
+#include "Host/UIKit/RunLoop.h"
+#include "Host/UIKit/View.h"
+#include "Host/UIKit/Window.h"
+
+#include <cmath>
+
+namespace HostUIKit
+{
+namespace
+{
+constexpr double kMultiTapSeconds = 0.35;
+constexpr float kMultiTapPoints = 10.0f;
+
+float Distance(Point a, Point b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+} // namespace
+
+TouchInjector& TouchInjector::Shared()
+{
+    static TouchInjector injector;
+    return injector;
+}
+
+void TouchInjector::Begin(int64_t finger, Point location)
+{
+    if (auto live = m_Live.find(finger); live != m_Live.end())
+        End(finger, live->second->windowLocation);
+
+    Window* window = Application::Shared().GetKeyWindow();
+    View* view = window ? window->HitTest(location) : nullptr;
+    if (!view)
+        return;
+    // A view that takes one touch at a time, or an exclusive one, refuses
+    // a second touch; while an exclusive view has a touch, others get none.
+    for (const auto& [other, touch] : m_Live)
+    {
+        (void)other;
+        if (touch->view == view && !view->multipleTouchEnabled)
+            return;
+        if (touch->view->exclusiveTouch || (view->exclusiveTouch && touch->view != view))
+            return;
+    }
+
+    const double now = RunLoop::Main().Now();
+    auto touch = std::make_unique<Touch>();
+    touch->phase = kTouchBegan;
+    touch->timestamp = now;
+    touch->view = view;
+    touch->windowLocation = location;
+    touch->previousWindowLocation = location;
+    touch->tapCount = 1;
+    if (auto last = m_LastTaps.find(finger); last != m_LastTaps.end())
+    {
+        const LastTap& tap = last->second;
+        if (tap.time >= 0.0 && now - tap.time <= kMultiTapSeconds && Distance(tap.location, location) <= kMultiTapPoints)
+            touch->tapCount = tap.count + 1;
+    }
+    Touch& delivered = *touch;
+    m_Live[finger] = std::move(touch);
+    Deliver(delivered);
+}
+
+void TouchInjector::Move(int64_t finger, Point location)
+{
+    auto live = m_Live.find(finger);
+    if (live == m_Live.end())
+        return;
+    Touch& touch = *live->second;
+    touch.previousWindowLocation = touch.windowLocation;
+    touch.windowLocation = location;
+    touch.phase = kTouchMoved;
+    touch.timestamp = RunLoop::Main().Now();
+    Deliver(touch);
+}
+
+void TouchInjector::End(int64_t finger, Point location)
+{
+    auto live = m_Live.find(finger);
+    if (live == m_Live.end())
+        return;
+    Touch& touch = *live->second;
+    touch.previousWindowLocation = touch.windowLocation;
+    touch.windowLocation = location;
+    touch.phase = kTouchEnded;
+    touch.timestamp = RunLoop::Main().Now();
+    m_LastTaps[finger] = {location, touch.timestamp, touch.tapCount};
+    // The touch stays in allTouches for its last callback.
+    Deliver(touch);
+    if (auto ended = m_Live.find(finger); ended != m_Live.end() && ended->second.get() == &touch)
+        m_Live.erase(ended);
+}
+
+void TouchInjector::Cancel(int64_t finger)
+{
+    auto live = m_Live.find(finger);
+    if (live == m_Live.end())
+        return;
+    Touch& touch = *live->second;
+    touch.previousWindowLocation = touch.windowLocation;
+    touch.phase = kTouchCancelled;
+    touch.timestamp = RunLoop::Main().Now();
+    m_LastTaps.erase(finger);
+    Deliver(touch);
+    if (auto cancelled = m_Live.find(finger); cancelled != m_Live.end() && cancelled->second.get() == &touch)
+        m_Live.erase(cancelled);
+}
+
+void TouchInjector::CancelAll()
+{
+    while (!m_Live.empty())
+    {
+        const int64_t finger = m_Live.begin()->first;
+        Cancel(finger);
+        m_Live.erase(finger); // in case the callback began it again
+    }
+}
+
+void TouchInjector::ForgetView(const View* view)
+{
+    std::erase_if(m_Live, [view](const auto& entry) { return entry.second->view == view; });
+}
+
+void TouchInjector::ResetForTests()
+{
+    m_Live.clear();
+    m_LastTaps.clear();
+}
+
+void TouchInjector::Deliver(Touch& touch)
+{
+    const TouchSet touches{&touch};
+    const TouchEvent event = MakeEvent(touch.timestamp);
+    View* view = touch.view;
+    switch (touch.phase)
+    {
+    case kTouchBegan: view->TouchesBegan(touches, event); break;
+    case kTouchMoved:
+    case kTouchStationary: view->TouchesMoved(touches, event); break;
+    case kTouchEnded: view->TouchesEnded(touches, event); break;
+    case kTouchCancelled: view->TouchesCancelled(touches, event); break;
+    }
+}
+
+TouchEvent TouchInjector::MakeEvent(double timestamp) const
+{
+    TouchEvent event;
+    event.timestamp = timestamp;
+    for (const auto& [finger, touch] : m_Live)
+    {
+        (void)finger;
+        event.allTouches.push_back(touch.get());
+    }
+    return event;
+}
+} // namespace HostUIKit

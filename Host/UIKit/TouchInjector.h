@@ -1,0 +1,51 @@
+#pragma once
+// Turns finger events of the event sources (mouse, touch devices, the
+// scenario) into live touches delivered to views. Each call is one platform
+// touch callback: the touch set holds the one touch that changed, the
+// event's allTouches every live touch. A touch goes to the view hit at its
+// first position in the key window and stays with that view. Tap counts
+// grow for a finger that begins again within 0.35 s and 10 points of the
+// previous tap's end. Positions are key-window points. Main thread only.
+
+#include "Host/UIKit/Touch.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace HostUIKit
+{
+class TouchInjector
+{
+public:
+    static TouchInjector& Shared();
+
+    /// `finger` is the source's own identity for the finger; a Begin for a
+    /// finger that is already down ends the old touch first.
+    void Begin(int64_t finger, Point location);
+    /// Unknown fingers are ignored.
+    void Move(int64_t finger, Point location);
+    void End(int64_t finger, Point location);
+    void Cancel(int64_t finger);
+    /// Cancels every live touch (focus lost).
+    void CancelAll();
+
+    int GetLiveTouchCount() const { return static_cast<int>(m_Live.size()); }
+    /// Drops, without a callback, the touches held by a view being destroyed.
+    void ForgetView(const View* view);
+    void ResetForTests();
+
+private:
+    struct LastTap
+    {
+        Point location;
+        double time = -1.0;
+        int count = 0;
+    };
+    void Deliver(Touch& touch);
+    TouchEvent MakeEvent(double timestamp) const;
+
+    std::map<int64_t, std::unique_ptr<Touch>> m_Live;
+    std::map<int64_t, LastTap> m_LastTaps;
+};
+} // namespace HostUIKit
