@@ -6,12 +6,14 @@
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
+#include "Runtime/Mono/RegisterMonoClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 
 void StartDataBuilderEngine(void (*registerMoreClasses)())
 {
     InitializeEngineCore();
     RegisterPlayerClasses();
+    RegisterMonoClasses();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();

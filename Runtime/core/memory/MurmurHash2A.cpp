@@ -15,13 +15,11 @@ inline void Mix(uint32_t& h, uint32_t k)
     h *= kM;
     h ^= k;
 }
-} // namespace
 
-uint32_t MurmurHash2A(const void* data, size_t length, uint32_t seed)
+// Mixes the little-endian 32-bit words of the data into h; on return the
+// pointer and count name the 0 to 3 bytes left over.
+void MixWholeWords(uint32_t& h, const unsigned char*& bytes, size_t& remaining)
 {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    uint32_t h = seed;
-    size_t remaining = length;
     while (remaining >= 4)
     {
         uint32_t k;
@@ -30,6 +28,15 @@ uint32_t MurmurHash2A(const void* data, size_t length, uint32_t seed)
         bytes += 4;
         remaining -= 4;
     }
+}
+} // namespace
+
+uint32_t MurmurHash2A(const void* data, size_t length, uint32_t seed)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    uint32_t h = seed;
+    size_t remaining = length;
+    MixWholeWords(h, bytes, remaining);
     uint32_t tail = 0;
     switch (remaining)
     {
@@ -47,6 +54,33 @@ uint32_t MurmurHash2A(const void* data, size_t length, uint32_t seed)
     }
     Mix(h, tail);
     Mix(h, static_cast<uint32_t>(length));
+    h ^= h >> 13;
+    h *= kM;
+    h ^= h >> 15;
+    return h;
+}
+
+uint32_t MurmurHash2(const void* data, size_t length, uint32_t seed)
+{
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    uint32_t h = seed ^ static_cast<uint32_t>(length);
+    size_t remaining = length;
+    MixWholeWords(h, bytes, remaining);
+    switch (remaining)
+    {
+    case 3:
+        h ^= static_cast<uint32_t>(bytes[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        h ^= static_cast<uint32_t>(bytes[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        h ^= bytes[0];
+        h *= kM;
+        break;
+    default:
+        break;
+    }
     h ^= h >> 13;
     h *= kM;
     h ^= h >> 15;

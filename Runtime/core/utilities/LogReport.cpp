@@ -13,6 +13,7 @@ std::atomic<PrintHook> g_PrintHook{nullptr};
 std::atomic<ConsoleLogHook> g_ConsoleLogHook{nullptr};
 std::atomic<bool> g_ConsoleLogHookAnyThread{false};
 std::atomic<LogPreprocessHook> g_PreprocessHook{nullptr};
+std::atomic<LogEntryCallback> g_LogEntryCallback{nullptr};
 std::atomic<FILE*> g_ConsoleStream{nullptr};
 
 // Set while this thread writes a report: a report made from inside a report
@@ -72,7 +73,7 @@ void ReportLogEntry(const char* message, int errorNumber, const char* file, int 
 }
 
 void WriteLogEntry(const char* message, const char* stackTrace, const char* consoleTrace, int errorNumber,
-                   const char* file, int line, int mode, int /*instanceID*/, int /*identifier*/)
+                   const char* file, int line, int mode, int instanceID, int identifier)
 {
     LogType type = LogTypeFromMode(mode);
     if (t_InsideReport)
@@ -105,6 +106,17 @@ void WriteLogEntry(const char* message, const char* stackTrace, const char* cons
                        severalLines ? "%s \n(Error: %li Filename: %s Line: %li)\n\n"
                                     : "%s (Error: %li Filename: %s Line: %li)\n",
                        consoleText.c_str(), static_cast<long>(errorNumber), fileName, lineNumber);
+
+    if (LogEntryCallback callback = g_LogEntryCallback.load())
+    {
+        std::string callbackText = text;
+        if (stackTrace && stackTrace[0] != '\0')
+        {
+            callbackText += "\n";
+            callbackText += stackTrace;
+        }
+        callback(callbackText.c_str(), errorNumber, fileName, line, mode, instanceID, identifier);
+    }
 
     t_InsideReport = false;
 }
@@ -187,6 +199,11 @@ void SetConsoleLogHook(ConsoleLogHook hook, bool allowOtherThreads)
 void SetLogPreprocessHook(LogPreprocessHook hook)
 {
     g_PreprocessHook.store(hook);
+}
+
+void SetLogEntryCallback(LogEntryCallback callback)
+{
+    g_LogEntryCallback.store(callback);
 }
 
 std::string VFormatString(const char* format, va_list args)

@@ -46,6 +46,11 @@ enum ConsoleLevel
 using PrintHook = int (*)(int level, const char* format, va_list args);
 /// Script log hook: message, stack trace, log type.
 using ConsoleLogHook = void (*)(const std::string& message, const std::string& stackTrace, int logType);
+/// Log callback: the last to see every written entry, with the message joined
+/// by "\n" to the stripped stack trace when there is one, and the object the
+/// entry is about.
+using LogEntryCallback = void (*)(const char* text, int errorNumber, const char* file, int line, int mode,
+                                  int instanceID, int identifier);
 /// Preprocess hook: may fill both traces and change the file and line.
 using LogPreprocessHook = void (*)(const std::string& message, std::string& stackTrace, std::string& consoleTrace,
                                    int errorNumber, std::string& file, int& line, int mode, int instanceID);
@@ -74,6 +79,8 @@ void PrintConsoleLines(const char* text, int maxLength);
 void SetPrintHook(PrintHook hook);
 void SetConsoleLogHook(ConsoleLogHook hook, bool allowOtherThreads);
 void SetLogPreprocessHook(LogPreprocessHook hook);
+/// Null turns the callback off.
+void SetLogEntryCallback(LogEntryCallback callback);
 
 /// printf-style formatting into a 10,240-byte buffer; longer results are cut.
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
