@@ -5,6 +5,7 @@
 
 #include "Classes/PlayerAppController.h"
 #include "Classes/PlayerFrameLimit.h"
+#include "Classes/PlayerInterruptQuit.h"
 #include "Classes/PlayerOptions.h"
 #include "Classes/PlayerScreenshot.h"
 #include "Classes/PlayerStatics.h"
@@ -96,8 +97,11 @@ int main(int argc, char** argv)
     if (!StartDisplay(options.headless))
         std::fprintf(stderr, "player: no GL display; the graphics device cannot start\n");
     const bool windowed = HostOpenGLES::IsGLDisplayWindowed();
-    if (!windowed && !scenario && options.frameLimit == 0)
-        std::fprintf(stderr, "player: headless with neither -scenario nor -frames: runs until it is ended\n");
+    if (windowed)
+        std::fprintf(stderr, "player: close the window (or Ctrl-C) to quit\n");
+    else if (!scenario && options.frameLimit == 0)
+        std::fprintf(stderr, "player: headless with neither -scenario nor -frames: quit with Ctrl-C; "
+                             "-frames N quits after N loop steps\n");
     runLoop.SetClock(windowed ? HostUIKit::RunLoop::Clock::Real : HostUIKit::RunLoop::Clock::Virtual);
 
     std::unique_ptr<HostSDL::SDLEventSource> windowEvents;
@@ -112,6 +116,8 @@ int main(int argc, char** argv)
     PlayerFrameLimit frameLimit(options.frameLimit);
     if (options.frameLimit > 0)
         runLoop.AddEventSource(&frameLimit);
+    PlayerInterruptQuit interruptQuit;
+    runLoop.AddEventSource(&interruptQuit);
 
     InstallShellEngineHooks();
     const bool keepFrames = !options.screenshotPath.empty();
@@ -120,6 +126,7 @@ int main(int argc, char** argv)
     std::printf("player: %u loop steps in %llu refreshes\n", GetPlayerLoopState().frameCount,
                 static_cast<unsigned long long>(runLoop.GetRefreshCount()));
     runLoop.RemoveEventSource(&frameLimit);
+    runLoop.RemoveEventSource(&interruptQuit);
     if (windowEvents)
         runLoop.RemoveEventSource(windowEvents.get());
     if (scenario)
