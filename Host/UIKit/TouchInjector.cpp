@@ -35,14 +35,15 @@ void TouchInjector::Begin(int64_t finger, Point location)
     View* view = window ? window->HitTest(location) : nullptr;
     if (!view)
         return;
-    // A view that takes one touch at a time, or an exclusive one, refuses
-    // a second touch; while an exclusive view has a touch, others get none.
+    // A view that takes one touch at a time refuses a second touch. An
+    // exclusive view shares no moment with other views: while it has a
+    // touch, others get none, and it gets none while others have one.
     for (const auto& [other, touch] : m_Live)
     {
         (void)other;
         if (touch->view == view && !view->multipleTouchEnabled)
             return;
-        if (touch->view->exclusiveTouch || (view->exclusiveTouch && touch->view != view))
+        if (touch->view != view && (touch->view->exclusiveTouch || view->exclusiveTouch))
             return;
     }
 
@@ -67,47 +68,26 @@ void TouchInjector::Begin(int64_t finger, Point location)
 
 void TouchInjector::Move(int64_t finger, Point location)
 {
-    auto live = m_Live.find(finger);
-    if (live == m_Live.end())
-        return;
-    Touch& touch = *live->second;
-    touch.previousWindowLocation = touch.windowLocation;
-    touch.windowLocation = location;
-    touch.phase = kTouchMoved;
-    touch.timestamp = RunLoop::Main().Now();
-    Deliver(touch);
+    if (Touch* touch = Advance(finger, kTouchMoved, location))
+        Deliver(*touch);
 }
 
 void TouchInjector::End(int64_t finger, Point location)
 {
-    auto live = m_Live.find(finger);
-    if (live == m_Live.end())
+    Touch* touch = Advance(finger, kTouchEnded, location);
+    if (!touch)
         return;
-    Touch& touch = *live->second;
-    touch.previousWindowLocation = touch.windowLocation;
-    touch.windowLocation = location;
-    touch.phase = kTouchEnded;
-    touch.timestamp = RunLoop::Main().Now();
-    m_LastTaps[finger] = {location, touch.timestamp, touch.tapCount};
-    // The touch stays in allTouches for its last callback.
-    Deliver(touch);
-    if (auto ended = m_Live.find(finger); ended != m_Live.end() && ended->second.get() == &touch)
-        m_Live.erase(ended);
+    m_LastTaps[finger] = {location, touch->timestamp, touch->tapCount};
+    DeliverLast(finger, *touch);
 }
 
 void TouchInjector::Cancel(int64_t finger)
 {
-    auto live = m_Live.find(finger);
-    if (live == m_Live.end())
+    Touch* touch = Advance(finger, kTouchCancelled, std::nullopt);
+    if (!touch)
         return;
-    Touch& touch = *live->second;
-    touch.previousWindowLocation = touch.windowLocation;
-    touch.phase = kTouchCancelled;
-    touch.timestamp = RunLoop::Main().Now();
     m_LastTaps.erase(finger);
-    Deliver(touch);
-    if (auto cancelled = m_Live.find(finger); cancelled != m_Live.end() && cancelled->second.get() == &touch)
-        m_Live.erase(cancelled);
+    DeliverLast(finger, *touch);
 }
 
 void TouchInjector::CancelAll()
@@ -129,6 +109,28 @@ void TouchInjector::ResetForTests()
 {
     m_Live.clear();
     m_LastTaps.clear();
+}
+
+Touch* TouchInjector::Advance(int64_t finger, TouchPhase phase, std::optional<Point> location)
+{
+    auto live = m_Live.find(finger);
+    if (live == m_Live.end())
+        return nullptr;
+    Touch& touch = *live->second;
+    touch.previousWindowLocation = touch.windowLocation;
+    if (location)
+        touch.windowLocation = *location;
+    touch.phase = phase;
+    touch.timestamp = RunLoop::Main().Now();
+    return &touch;
+}
+
+void TouchInjector::DeliverLast(int64_t finger, Touch& touch)
+{
+    // The touch stays in allTouches for its last callback.
+    Deliver(touch);
+    if (auto last = m_Live.find(finger); last != m_Live.end() && last->second.get() == &touch)
+        m_Live.erase(last);
 }
 
 void TouchInjector::Deliver(Touch& touch)

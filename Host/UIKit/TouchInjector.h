@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace HostUIKit
 {
@@ -42,6 +43,11 @@ private:
         double time = -1.0;
         int count = 0;
     };
+    /// The live touch of the finger in its next phase, stamped now, at
+    /// `location` when given (else where it was); null when none is live.
+    Touch* Advance(int64_t finger, TouchPhase phase, std::optional<Point> location);
+    /// The touch's last callback: delivered, then no longer live.
+    void DeliverLast(int64_t finger, Touch& touch);
     void Deliver(Touch& touch);
     TouchEvent MakeEvent(double timestamp) const;
 
