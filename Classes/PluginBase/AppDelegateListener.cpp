@@ -1,15 +1,10 @@
 #include "Classes/PluginBase/AppDelegateListener.h"
 
+#include "Classes/PluginBase/ListenerRegistration.h"
+
 namespace
 {
-struct AppDelegateEntry
-{
-    PluginSelector selector;
-    const char* notification;
-    void (AppDelegateListener::*method)(const HostUIKit::Notification&);
-};
-
-const AppDelegateEntry kAppDelegateEntries[] = {
+const ListenerNotification<AppDelegateListener> kAppDelegateEntries[] = {
     {PluginSelector::didRegisterForRemoteNotificationsWithDeviceToken,
      kVeltoDidRegisterForRemoteNotificationsWithDeviceToken,
      &AppDelegateListener::didRegisterForRemoteNotificationsWithDeviceToken},
@@ -37,13 +32,5 @@ void RegisterAppDelegateListener(AppDelegateListener* object)
     if (object == nullptr)
         return;
     RegisterLifeCycleListener(object);
-    for (const AppDelegateEntry& entry : kAppDelegateEntries)
-    {
-        if (!object->respondsToSelector(entry.selector))
-            continue;
-        auto method = entry.method;
-        HostUIKit::NotificationCenter::Default().AddObserver(
-            object, entry.notification,
-            [object, method](const HostUIKit::Notification& notification) { (object->*method)(notification); });
-    }
+    ObserveImplementedNotifications<AppDelegateListener>(object, kAppDelegateEntries);
 }

@@ -1,15 +1,10 @@
 #include "Classes/PluginBase/LifeCycleListener.h"
 
+#include "Classes/PluginBase/ListenerRegistration.h"
+
 namespace
 {
-struct LifeCycleEntry
-{
-    PluginSelector selector;
-    const char* notification;
-    void (LifeCycleListener::*method)(const HostUIKit::Notification&);
-};
-
-const LifeCycleEntry kLifeCycleEntries[] = {
+const ListenerNotification<LifeCycleListener> kLifeCycleEntries[] = {
     {PluginSelector::didFinishLaunching, kApplicationDidFinishLaunchingNotification,
      &LifeCycleListener::didFinishLaunching},
     {PluginSelector::didBecomeActive, kApplicationDidBecomeActiveNotification, &LifeCycleListener::didBecomeActive},
@@ -26,13 +21,5 @@ void RegisterLifeCycleListener(LifeCycleListener* object)
 {
     if (object == nullptr)
         return;
-    for (const LifeCycleEntry& entry : kLifeCycleEntries)
-    {
-        if (!object->respondsToSelector(entry.selector))
-            continue;
-        auto method = entry.method;
-        HostUIKit::NotificationCenter::Default().AddObserver(
-            object, entry.notification,
-            [object, method](const HostUIKit::Notification& notification) { (object->*method)(notification); });
-    }
+    ObserveImplementedNotifications<LifeCycleListener>(object, kLifeCycleEntries);
 }

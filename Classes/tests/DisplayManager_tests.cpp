@@ -176,7 +176,7 @@ TEST_F(DisplayManagerTest, TextureCacheIsAbsentBelowSystemFive)
     VeltoCacheTexture texture;
     texture.name = 5;
     EXPECT_EQ(GetCacheTextureName(&texture), 0u);
-    EXPECT_EQ(console.Text(), "");
+    EXPECT_EQ(console.text(), "");
 }
 
 TEST_F(DisplayManagerTest, TextureCacheNeedsTheMainDisplaysContext)
@@ -185,7 +185,7 @@ TEST_F(DisplayManagerTest, TextureCacheNeedsTheMainDisplaysContext)
     DisplayManager::Initialize();
     ConsoleCapture console;
     EXPECT_EQ(CreateTextureCache(), nullptr);
-    EXPECT_EQ(console.Text(), "Error at CVOpenGLESTextureCacheCreate: -6661");
+    EXPECT_EQ(console.text(), "Error at CVOpenGLESTextureCacheCreate: -6661");
 }
 
 TEST_F(DisplayManagerTest, CacheTextureShowsItsPixelBuffer)
@@ -203,7 +203,7 @@ TEST_F(DisplayManagerTest, CacheTextureShowsItsPixelBuffer)
 
     ConsoleCapture console;
     EXPECT_EQ(CreateTextureFromCache(&cache, buffer, 8, 8, 0x80E1, 0x1908, 0x1401), nullptr);
-    EXPECT_EQ(console.Text(), "Error at CVOpenGLESTextureCacheCreateTextureFromImage: -6661");
+    EXPECT_EQ(console.text(), "Error at CVOpenGLESTextureCacheCreateTextureFromImage: -6661");
     VeltoCacheTexture* texture = CreateTextureFromCache(&cache, buffer, 4, 2, 0x80E1, 0x1908, 0x1401);
     ASSERT_NE(texture, nullptr);
     EXPECT_NE(GetCacheTextureName(texture), 0u);

@@ -415,7 +415,7 @@ TEST_F(GlesSurfaceTest, ErrorCheckPrintsTheErrorWithItsPlace)
     glBindTexture(0x1234, 0);
     CheckGLESError("GlesHelper.cpp", 42);
     CheckGLESError("GlesHelper.cpp", 43);
-    EXPECT_EQ(console.Text(), "OpenGLES error 0x0500 in GlesHelper.cpp:42\n");
+    EXPECT_EQ(console.text(), "OpenGLES error 0x0500 in GlesHelper.cpp:42\n");
 }
 
 TEST_F(GlesSurfaceTest, ExtensionQueryMatchesWholeNamesOnly)

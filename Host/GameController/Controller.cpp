@@ -23,42 +23,37 @@ float ClampButton(float value)
     return std::clamp(value, 0.0f, 1.0f);
 }
 
+struct NamedButton
+{
+    const char* element;
+    ButtonInput Gamepad::*button;
+};
+
+constexpr NamedButton kGamepadButtons[] = {
+    {"buttonA", &Gamepad::buttonA},           {"buttonB", &Gamepad::buttonB},
+    {"buttonX", &Gamepad::buttonX},           {"buttonY", &Gamepad::buttonY},
+    {"leftShoulder", &Gamepad::leftShoulder}, {"rightShoulder", &Gamepad::rightShoulder},
+};
+
+// A button of the basic profile by its element name.
 ButtonInput* FindButton(Gamepad& pad, const std::string& element)
 {
-    if (element == "buttonA")
-        return &pad.buttonA;
-    if (element == "buttonB")
-        return &pad.buttonB;
-    if (element == "buttonX")
-        return &pad.buttonX;
-    if (element == "buttonY")
-        return &pad.buttonY;
-    if (element == "leftShoulder")
-        return &pad.leftShoulder;
-    if (element == "rightShoulder")
-        return &pad.rightShoulder;
+    for (const NamedButton& entry : kGamepadButtons)
+    {
+        if (element == entry.element)
+            return &(pad.*entry.button);
+    }
     return nullptr;
 }
 
+// The triggers, or a button the extended profile shares with the basic one.
 ButtonInput* FindButton(ExtendedGamepad& pad, const std::string& element)
 {
-    if (element == "buttonA")
-        return &pad.buttonA;
-    if (element == "buttonB")
-        return &pad.buttonB;
-    if (element == "buttonX")
-        return &pad.buttonX;
-    if (element == "buttonY")
-        return &pad.buttonY;
-    if (element == "leftShoulder")
-        return &pad.leftShoulder;
-    if (element == "rightShoulder")
-        return &pad.rightShoulder;
     if (element == "leftTrigger")
         return &pad.leftTrigger;
     if (element == "rightTrigger")
         return &pad.rightTrigger;
-    return nullptr;
+    return FindButton(static_cast<Gamepad&>(pad), element);
 }
 
 // The extended profile's thumbstick of that name.

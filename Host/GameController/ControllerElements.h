@@ -51,18 +51,12 @@ struct Gamepad
     ButtonInput rightShoulder;
 };
 
-/// The extended profile adds two thumbsticks and two triggers.
-struct ExtendedGamepad
+/// The extended profile: the basic profile's elements, two thumbsticks and
+/// two triggers.
+struct ExtendedGamepad : Gamepad
 {
-    DirectionPad dpad;
     DirectionPad leftThumbstick;
     DirectionPad rightThumbstick;
-    ButtonInput buttonA;
-    ButtonInput buttonB;
-    ButtonInput buttonX;
-    ButtonInput buttonY;
-    ButtonInput leftShoulder;
-    ButtonInput rightShoulder;
     ButtonInput leftTrigger;
     ButtonInput rightTrigger;
 };

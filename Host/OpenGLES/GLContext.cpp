@@ -39,6 +39,24 @@ bool PresentsIntoWindow(const GLLayer& layer)
     return window && window->GetScreen() == &HostUIKit::Screen::MainScreen();
 }
 
+// Opens a call that works on the bound renderbuffer: false, reported, when
+// `context` is not current; an error left by earlier GL calls is reported as
+// theirs, not the call's.
+bool ReadBoundRenderbuffer(const GLContext* context, const char* call, GLint& renderbuffer)
+{
+    if (t_Current != context)
+    {
+        std::fprintf(stderr, "%s: the context is not current\n", call);
+        return false;
+    }
+    char before[96];
+    std::snprintf(before, sizeof(before), "before %s", call);
+    CheckGLError(before);
+    renderbuffer = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    return true;
+}
+
 // Reads the bound read framebuffer; rows from the bottom. Pack state that
 // would change what lands in `pixels` is set aside for the read.
 std::vector<uint8_t> ReadPixels(int api, uint32_t width, uint32_t height)
@@ -251,14 +269,9 @@ GLContext* GLContext::GetCurrent()
 
 bool GLContext::RenderbufferStorageFromDrawable(GLLayer* layer)
 {
-    if (t_Current != this)
-    {
-        std::fprintf(stderr, "RenderbufferStorageFromDrawable: the context is not current\n");
-        return false;
-    }
-    CheckGLError("before RenderbufferStorageFromDrawable");
     GLint renderbuffer = 0;
-    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    if (!ReadBoundRenderbuffer(this, "RenderbufferStorageFromDrawable", renderbuffer))
+        return false;
     if (renderbuffer == 0)
     {
         std::fprintf(stderr, "RenderbufferStorageFromDrawable: no renderbuffer is bound\n");
@@ -291,14 +304,9 @@ bool GLContext::RenderbufferStorageFromDrawable(GLLayer* layer)
 
 bool GLContext::PresentRenderbuffer()
 {
-    if (t_Current != this)
-    {
-        std::fprintf(stderr, "PresentRenderbuffer: the context is not current\n");
-        return false;
-    }
-    CheckGLError("before PresentRenderbuffer");
     GLint renderbuffer = 0;
-    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
+    if (!ReadBoundRenderbuffer(this, "PresentRenderbuffer", renderbuffer))
+        return false;
     const std::optional<DrawableBinding> binding = FindDrawable(m_ShareGroup.get(), static_cast<unsigned>(renderbuffer));
     if (!binding)
     {

@@ -10,15 +10,44 @@ namespace
 VeltoColorSurface* g_ActiveColor = nullptr;
 VeltoDepthSurface* g_ActiveDepth = nullptr;
 
+// A new surface, or `previous`, with the GL names and size both kinds record.
 template <class Surface>
-Surface* NewOrPrevious(Surface* previous)
+Surface* FillSurface(int apiLevel, Surface* previous, uint32_t textureName, uint32_t renderbufferName, int width,
+                     int height, int samples, bool externalStorage)
 {
-    if (previous != nullptr)
-        return previous;
-    Surface* surface = VELTO_NEW(Surface, kMemGfxDevice)();
+    Surface* surface = previous != nullptr ? previous : VELTO_NEW(Surface, kMemGfxDevice)();
     if (surface == nullptr)
+    {
         ErrorString("Out of memory for a render surface");
+        return nullptr;
+    }
+    surface->apiLevel = apiLevel;
+    surface->textureName = textureName;
+    surface->renderbufferName = renderbufferName;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->externalStorage = externalStorage;
     return surface;
+}
+
+// Stops the surface being the render target and frees it; surfaces whose
+// storage the engine owns give their GL names back.
+template <class Surface>
+void DestroySurface(Surface* surface, Surface*& active)
+{
+    if (surface == nullptr)
+        return;
+    if (active == surface)
+        active = nullptr;
+    if (!surface->externalStorage)
+    {
+        if (surface->textureName != 0)
+            glDeleteTextures(1, &surface->textureName);
+        if (surface->renderbufferName != 0)
+            glDeleteRenderbuffers(1, &surface->renderbufferName);
+    }
+    VELTO_DELETE(surface, kMemGfxDevice);
 }
 } // namespace
 
@@ -26,17 +55,10 @@ VeltoColorSurface* VeltoCreateColorSurfaceGLES(int apiLevel, VeltoColorSurface* 
                                                uint32_t renderbufferName, int width, int height, bool use32bitColor,
                                                int samples, bool externalStorage)
 {
-    VeltoColorSurface* surface = NewOrPrevious(previous);
-    if (surface == nullptr)
-        return nullptr;
-    surface->apiLevel = apiLevel;
-    surface->textureName = textureName;
-    surface->renderbufferName = renderbufferName;
-    surface->width = width;
-    surface->height = height;
-    surface->use32bitColor = use32bitColor;
-    surface->samples = samples;
-    surface->externalStorage = externalStorage;
+    VeltoColorSurface* surface =
+        FillSurface(apiLevel, previous, textureName, renderbufferName, width, height, samples, externalStorage);
+    if (surface != nullptr)
+        surface->use32bitColor = use32bitColor;
     return surface;
 }
 
@@ -44,52 +66,21 @@ VeltoDepthSurface* VeltoCreateDepthSurfaceGLES(int apiLevel, VeltoDepthSurface* 
                                                uint32_t renderbufferName, int width, int height, bool use24bitDepth,
                                                int samples, bool externalStorage)
 {
-    VeltoDepthSurface* surface = NewOrPrevious(previous);
-    if (surface == nullptr)
-        return nullptr;
-    surface->apiLevel = apiLevel;
-    surface->textureName = textureName;
-    surface->renderbufferName = renderbufferName;
-    surface->width = width;
-    surface->height = height;
-    surface->use24bitDepth = use24bitDepth;
-    surface->samples = samples;
-    surface->externalStorage = externalStorage;
+    VeltoDepthSurface* surface =
+        FillSurface(apiLevel, previous, textureName, renderbufferName, width, height, samples, externalStorage);
+    if (surface != nullptr)
+        surface->use24bitDepth = use24bitDepth;
     return surface;
 }
 
-namespace
-{
-// Surfaces whose storage the engine owns give their GL names back.
-void DeleteOwnedStorage(uint32_t textureName, uint32_t renderbufferName, bool externalStorage)
-{
-    if (externalStorage)
-        return;
-    if (textureName != 0)
-        glDeleteTextures(1, &textureName);
-    if (renderbufferName != 0)
-        glDeleteRenderbuffers(1, &renderbufferName);
-}
-} // namespace
-
 void VeltoDestroyColorSurfaceGLES(int, VeltoColorSurface* surface)
 {
-    if (surface == nullptr)
-        return;
-    if (g_ActiveColor == surface)
-        g_ActiveColor = nullptr;
-    DeleteOwnedStorage(surface->textureName, surface->renderbufferName, surface->externalStorage);
-    VELTO_DELETE(surface, kMemGfxDevice);
+    DestroySurface(surface, g_ActiveColor);
 }
 
 void VeltoDestroyDepthSurfaceGLES(int, VeltoDepthSurface* surface)
 {
-    if (surface == nullptr)
-        return;
-    if (g_ActiveDepth == surface)
-        g_ActiveDepth = nullptr;
-    DeleteOwnedStorage(surface->textureName, surface->renderbufferName, surface->externalStorage);
-    VELTO_DELETE(surface, kMemGfxDevice);
+    DestroySurface(surface, g_ActiveDepth);
 }
 
 void VeltoRegisterFBOGLES(int, uint32_t framebufferName, VeltoColorSurface* color, VeltoDepthSurface* depth)

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-/// An engine colour surface: a texture or a renderbuffer of the shell's.
-struct VeltoColorSurface
+/// What colour and depth surfaces both record.
+struct VeltoRenderSurfaceBase
 {
     int apiLevel = 0;
     uint32_t textureName = 0;
@@ -19,25 +19,22 @@ struct VeltoColorSurface
     uint32_t framebufferName = 0;
     int width = 0;
     int height = 0;
-    bool use32bitColor = false;
     int samples = 1;
     /// The GL names belong to the shell; the engine never deletes them.
     bool externalStorage = false;
 };
 
+/// An engine colour surface: a texture or a renderbuffer of the shell's.
+struct VeltoColorSurface : VeltoRenderSurfaceBase
+{
+    bool use32bitColor = false;
+};
+
 /// An engine depth surface: a renderbuffer of the shell's, or none (the
 /// depth of a framebuffer the engine never draws depth into).
-struct VeltoDepthSurface
+struct VeltoDepthSurface : VeltoRenderSurfaceBase
 {
-    int apiLevel = 0;
-    uint32_t textureName = 0;
-    uint32_t renderbufferName = 0;
-    uint32_t framebufferName = 0;
-    int width = 0;
-    int height = 0;
     bool use24bitDepth = false;
-    int samples = 1;
-    bool externalStorage = false;
 };
 
 /// A new colour surface, or `previous` updated in place when given. Null only

@@ -54,31 +54,29 @@ HostUIKit::Touch* TouchTableTest::Down(float x, float y, int tapCount, HostUIKit
 
 void TouchTableTest::MoveTo(HostUIKit::Touch* touch, float x, float y, double seconds)
 {
-    touch->phase = HostUIKit::kTouchMoved;
-    touch->previousWindowLocation = touch->windowLocation;
-    touch->windowLocation = HostUIKit::Point{x, y};
-    m_Clock += seconds;
-    touch->timestamp = m_Clock;
-    Feed({touch});
+    Step(touch, HostUIKit::kTouchMoved, HostUIKit::Point{x, y}, seconds);
 }
 
 void TouchTableTest::Hold(HostUIKit::Touch* touch, double seconds)
 {
-    touch->phase = HostUIKit::kTouchStationary;
-    touch->previousWindowLocation = touch->windowLocation;
-    m_Clock += seconds;
-    touch->timestamp = m_Clock;
-    Feed({touch});
+    Step(touch, HostUIKit::kTouchStationary, touch->windowLocation, seconds);
 }
 
 void TouchTableTest::Up(HostUIKit::Touch* touch, double seconds)
 {
-    touch->phase = HostUIKit::kTouchEnded;
+    Step(touch, HostUIKit::kTouchEnded, touch->windowLocation, seconds);
+    m_OnScreen.erase(std::remove(m_OnScreen.begin(), m_OnScreen.end(), touch), m_OnScreen.end());
+}
+
+void TouchTableTest::Step(HostUIKit::Touch* touch, HostUIKit::TouchPhase phase, HostUIKit::Point location,
+                          double seconds)
+{
+    touch->phase = phase;
     touch->previousWindowLocation = touch->windowLocation;
+    touch->windowLocation = location;
     m_Clock += seconds;
     touch->timestamp = m_Clock;
     Feed({touch});
-    m_OnScreen.erase(std::remove(m_OnScreen.begin(), m_OnScreen.end(), touch), m_OnScreen.end());
 }
 
 void TouchTableTest::Feed(const HostUIKit::TouchSet& touches)

@@ -52,6 +52,9 @@ protected:
     double m_Clock = 1000.0;
 
 private:
+    /// One callback for the finger in `phase` at `location`, the given seconds on.
+    void Step(HostUIKit::Touch* touch, HostUIKit::TouchPhase phase, HostUIKit::Point location, double seconds);
+
     InputManager* m_Input = nullptr;
     GameManager* m_PreviousInput = nullptr;
     std::vector<std::unique_ptr<HostUIKit::Touch>> m_Touches;

@@ -1,6 +1,6 @@
-// Brings the engine up with the player's classes, so that the touch table and
-// the sensor store can feed a real input manager, runs the tests and takes
-// everything down again.
+// Brings the engine up with the player's classes, so that the screen, device,
+// crash-report and input tests, the touch table and the sensor store meet a
+// real input manager; runs the tests and takes everything down again.
 
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/tests/EngineTestStart.h"
