@@ -4,25 +4,18 @@
 // application runs until it terminates.
 
 #include "Classes/PlayerAppController.h"
+#include "Classes/PlayerEntrySteps.h"
 #include "Classes/PlayerFrameLimit.h"
 #include "Classes/PlayerInterruptQuit.h"
 #include "Classes/PlayerOptions.h"
 #include "Classes/PlayerScreenshot.h"
-#include "Classes/PlayerStatics.h"
-#include "Classes/RegisterAotModules.h"
 #include "Classes/ShellEngineHooks.h"
-#include "Classes/ShellInit.h"
-#include "Classes/UI/Keyboard.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/SDL/SDLEventSource.h"
 #include "Host/Scenario/ScenarioDriver.h"
 #include "Host/UIKit/Application.h"
-#include "Host/UIKit/Device.h"
-#include "Host/UIKit/NotificationCenter.h"
 #include "Host/UIKit/RunLoop.h"
-#include "Host/UIKit/Screen.h"
-#include "Host/UIKit/TouchInjector.h"
 #include "Runtime/core/utilities/CommandLine.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 
@@ -30,33 +23,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-
-namespace
-{
-// Any fixed address of the program serves for the registration line.
-const char kProgramMarker[] = "velto";
-
-/// The singletons the application delegate uses, made before the
-/// application so that they outlive it when the process exits.
-void MakeShellSingletonsFirst()
-{
-    HostUIKit::NotificationCenter::Default();
-    HostUIKit::RunLoop::Main();
-    HostUIKit::Screen::MainScreen();
-    HostUIKit::Device::Current();
-    HostUIKit::TouchInjector::Shared();
-}
-
-bool StartDisplay(bool headless)
-{
-    const HostUIKit::Screen& screen = HostUIKit::Screen::MainScreen();
-    HostOpenGLES::GLDisplayOptions display;
-    display.headless = headless;
-    display.windowWidth = static_cast<uint32_t>(screen.GetBounds().size.width * screen.GetScale());
-    display.windowHeight = static_cast<uint32_t>(screen.GetBounds().size.height * screen.GetScale());
-    return HostOpenGLES::StartGLDisplay(display);
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -87,14 +53,11 @@ int main(int argc, char** argv)
     }
 
     MakeShellSingletonsFirst();
-    VeltoInitShell();
-    if (VeltoRecordCommandLine(argc, argv) != 1)
+    if (!PrepareShellAndEngineStatics(argc, argv))
         return -1;
-    RegisterAotModules();
-    std::fprintf(stderr, "-> registered mono modules %p\n", static_cast<const void*>(kProgramMarker));
 
     HostUIKit::RunLoop& runLoop = HostUIKit::RunLoop::Main();
-    if (!StartDisplay(options.headless))
+    if (!StartPlayerDisplay(options.headless))
         std::fprintf(stderr, "player: no GL display; the graphics device cannot start\n");
     const bool windowed = HostOpenGLES::IsGLDisplayWindowed();
     if (windowed)
@@ -132,9 +95,7 @@ int main(int argc, char** argv)
     if (scenario)
         scenario->RemoveFromRunLoop();
 
-    // The keyboard's singleton is a static of its own file, made before main:
-    // left to the exit it would go after the notification centre it observes.
-    KeyboardDelegate::Destroy();
+    ReleaseShellSingletons();
 
     if (keepFrames && !WriteMainDisplayScreenshot(options.screenshotPath, error))
     {

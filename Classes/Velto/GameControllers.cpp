@@ -81,22 +81,19 @@ private:
     std::map<int, bool> m_States;
 };
 
-void ReportProfileButtons(ButtonReports& reports, int joystick, const HostGameController::DirectionPad& dpad,
-                          const HostGameController::ButtonInput& buttonA, const HostGameController::ButtonInput& buttonB,
-                          const HostGameController::ButtonInput& buttonY, const HostGameController::ButtonInput& buttonX,
-                          const HostGameController::ButtonInput& leftShoulder,
-                          const HostGameController::ButtonInput& rightShoulder)
+// The buttons both profiles have; the extended profile is a gamepad too.
+void ReportProfileButtons(ButtonReports& reports, int joystick, const HostGameController::Gamepad& pad)
 {
-    reports.ReportControllerButton(joystick, 4, dpad.up.IsPressed());
-    reports.ReportControllerButton(joystick, 5, dpad.right.IsPressed());
-    reports.ReportControllerButton(joystick, 6, dpad.down.IsPressed());
-    reports.ReportControllerButton(joystick, 7, dpad.left.IsPressed());
-    reports.ReportControllerButton(joystick, 14, buttonA.IsPressed());
-    reports.ReportControllerButton(joystick, 13, buttonB.IsPressed());
-    reports.ReportControllerButton(joystick, 12, buttonY.IsPressed());
-    reports.ReportControllerButton(joystick, 15, buttonX.IsPressed());
-    reports.ReportControllerButton(joystick, 8, leftShoulder.IsPressed());
-    reports.ReportControllerButton(joystick, 9, rightShoulder.IsPressed());
+    reports.ReportControllerButton(joystick, 4, pad.dpad.up.IsPressed());
+    reports.ReportControllerButton(joystick, 5, pad.dpad.right.IsPressed());
+    reports.ReportControllerButton(joystick, 6, pad.dpad.down.IsPressed());
+    reports.ReportControllerButton(joystick, 7, pad.dpad.left.IsPressed());
+    reports.ReportControllerButton(joystick, 14, pad.buttonA.IsPressed());
+    reports.ReportControllerButton(joystick, 13, pad.buttonB.IsPressed());
+    reports.ReportControllerButton(joystick, 12, pad.buttonY.IsPressed());
+    reports.ReportControllerButton(joystick, 15, pad.buttonX.IsPressed());
+    reports.ReportControllerButton(joystick, 8, pad.leftShoulder.IsPressed());
+    reports.ReportControllerButton(joystick, 9, pad.rightShoulder.IsPressed());
 }
 
 // Button 0 is the pause button: each press reads pressed for one poll, and
@@ -130,8 +127,7 @@ void PollController(HostGameController::Controller& controller, int joystick, Bu
         PlatformSetJoystickAxis(joystick, 1, -extended->leftThumbstick.yAxis.value);
         PlatformSetJoystickAxis(joystick, 2, extended->rightThumbstick.xAxis.value);
         PlatformSetJoystickAxis(joystick, 3, -extended->rightThumbstick.yAxis.value);
-        ReportProfileButtons(reports, joystick, extended->dpad, extended->buttonA, extended->buttonB,
-                             extended->buttonY, extended->buttonX, extended->leftShoulder, extended->rightShoulder);
+        ReportProfileButtons(reports, joystick, *extended);
         reports.ReportControllerButton(joystick, 10, extended->leftTrigger.IsPressed());
         reports.ReportControllerButton(joystick, 11, extended->rightTrigger.IsPressed());
     }
@@ -140,8 +136,7 @@ void PollController(HostGameController::Controller& controller, int joystick, Bu
         const HostGameController::Gamepad& pad = controller.GetGamepad();
         PlatformSetJoystickAxis(joystick, 0, pad.dpad.xAxis.value);
         PlatformSetJoystickAxis(joystick, 1, -pad.dpad.yAxis.value);
-        ReportProfileButtons(reports, joystick, pad.dpad, pad.buttonA, pad.buttonB, pad.buttonY, pad.buttonX,
-                             pad.leftShoulder, pad.rightShoulder);
+        ReportProfileButtons(reports, joystick, pad);
     }
     ReportPauseButton(reports, joystick);
 }

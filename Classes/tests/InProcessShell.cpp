@@ -1,18 +1,10 @@
 #include "Classes/tests/InProcessShell.h"
 
-#include "Classes/PlayerStatics.h"
-#include "Classes/RegisterAotModules.h"
+#include "Classes/PlayerEntrySteps.h"
 #include "Classes/ShellEngineHooks.h"
-#include "Classes/ShellInit.h"
-#include "Classes/UI/Keyboard.h"
 #include "Host/Foundation/HostFoundation.h"
-#include "Host/OpenGLES/GLDisplay.h"
 #include "Host/UIKit/BundleInfo.h"
-#include "Host/UIKit/Device.h"
-#include "Host/UIKit/NotificationCenter.h"
 #include "Host/UIKit/RunLoop.h"
-#include "Host/UIKit/Screen.h"
-#include "Host/UIKit/TouchInjector.h"
 
 #include <sys/wait.h>
 
@@ -56,20 +48,9 @@ bool PrepareInProcessShell(const std::string& bundlePath, const std::string& san
     HostFoundation::SetBundlePath(bundlePath);
     HostUIKit::ReloadBundleInfo();
 
-    // Made before the application, so that they outlive it at exit.
-    HostUIKit::NotificationCenter::Default();
-    HostUIKit::RunLoop::Main();
-    HostUIKit::Screen::MainScreen();
-    HostUIKit::Device::Current();
-    HostUIKit::TouchInjector::Shared();
-
-    VeltoInitShell();
-    VeltoRecordCommandLine(1, g_CommandLine);
-    RegisterAotModules();
-
-    HostOpenGLES::GLDisplayOptions display;
-    display.headless = true;
-    if (!HostOpenGLES::StartGLDisplay(display))
+    MakeShellSingletonsFirst();
+    PrepareShellAndEngineStatics(1, g_CommandLine);
+    if (!StartPlayerDisplay(true))
     {
         error = "no headless GL display";
         return false;
@@ -81,7 +62,5 @@ bool PrepareInProcessShell(const std::string& bundlePath, const std::string& san
 
 void FinishInProcessShell()
 {
-    // The keyboard observes the notification centre, which outlives it only
-    // when it goes first.
-    KeyboardDelegate::Destroy();
+    ReleaseShellSingletons();
 }

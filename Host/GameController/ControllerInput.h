@@ -1,10 +1,7 @@
 #pragma once
 // What the window system's event pump, the scenario driver or a test feeds
-// into the game-controller stand-in. Element names: "dpad.x", "dpad.y",
-// "leftThumbstick.x", "leftThumbstick.y", "rightThumbstick.x",
-// "rightThumbstick.y" (-1..1), "buttonA", "buttonB", "buttonX", "buttonY",
-// "leftShoulder", "rightShoulder", "leftTrigger", "rightTrigger" (0..1),
-// "pause" (a press). Main thread.
+// into the game-controller stand-in. The element names and their ranges are
+// listed in ControllerElementNames.h ("pause" is a press). Main thread.
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #include "Host/Scenario/ScenarioEventSyntax.h"
 
+#include "Host/GameController/ControllerElementNames.h"
+
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -42,32 +44,6 @@ struct EventSyntax
     bool alsoEnds = false;
 };
 
-struct ElementRange
-{
-    const char* name;
-    float low;
-    float high;
-};
-
-// The controller stand-in's element names: axes run -1..1, buttons 0..1.
-constexpr ElementRange kElements[] = {
-    {"dpad.x", -1.0f, 1.0f},         {"dpad.y", -1.0f, 1.0f},          {"leftThumbstick.x", -1.0f, 1.0f},
-    {"leftThumbstick.y", -1.0f, 1.0f}, {"rightThumbstick.x", -1.0f, 1.0f}, {"rightThumbstick.y", -1.0f, 1.0f},
-    {"buttonA", 0.0f, 1.0f},         {"buttonB", 0.0f, 1.0f},          {"buttonX", 0.0f, 1.0f},
-    {"buttonY", 0.0f, 1.0f},         {"leftShoulder", 0.0f, 1.0f},     {"rightShoulder", 0.0f, 1.0f},
-    {"leftTrigger", 0.0f, 1.0f},     {"rightTrigger", 0.0f, 1.0f},     {"pause", 0.0f, 1.0f},
-};
-
-const ElementRange* FindElement(std::string_view name)
-{
-    for (const ElementRange& element : kElements)
-    {
-        if (name == element.name)
-            return &element;
-    }
-    return nullptr;
-}
-
 struct OrientationName
 {
     const char* name;
@@ -81,7 +57,8 @@ constexpr OrientationName kOrientations[] = {
 
 bool CheckPadValue(const ScenarioEvent& event, std::string& error)
 {
-    const ElementRange* element = FindElement(event.texts[0]);
+    const HostGameController::ControllerElementName* element =
+        HostGameController::FindControllerElementName(event.texts[0]);
     double value = event.numbers[0];
     if (value >= element->low && value <= element->high)
         return true;
@@ -292,7 +269,7 @@ bool ReadArgument(const EventSyntax& syntax, const ArgSyntax& arg, const std::st
             }
             return true;
         case ArgType::Element:
-            if (FindElement(word) == nullptr)
+            if (HostGameController::FindControllerElementName(word) == nullptr)
             {
                 error = "unknown controller element '" + word + "'";
                 return false;
