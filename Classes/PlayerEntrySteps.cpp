@@ -3,6 +3,7 @@
 #include "Classes/PlayerStatics.h"
 #include "Classes/RegisterAotModules.h"
 #include "Classes/ShellInit.h"
+#include "Classes/ShellScripting.h"
 #include "Classes/UI/Keyboard.h"
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/UIKit/Device.h"
@@ -33,6 +34,7 @@ bool PrepareShellAndEngineStatics(int argc, char** argv)
     VeltoInitShell();
     if (VeltoRecordCommandLine(argc, argv) != 1)
         return false;
+    InstallShellScripting();
     RegisterAotModules();
     std::fprintf(stderr, "-> registered mono modules %p\n", static_cast<const void*>(kProgramMarker));
     return true;

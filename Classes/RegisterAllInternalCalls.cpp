@@ -2,5 +2,5 @@
 
 void RegisterAllInternalCalls()
 {
-    // Each binding module adds its calls here once the runtime can take them.
+    // Every engine module registers its own calls after this list runs.
 }

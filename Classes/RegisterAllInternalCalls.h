@@ -3,5 +3,6 @@
 // by the runtime's initialisation after the root domain exists and before
 // the first managed assembly loads.
 
-/// Empty until the scripting runtime and its bindings exist.
+/// The shell has no internal calls of its own: each engine module registers
+/// its calls with the runtime itself, after this list.
 void RegisterAllInternalCalls();

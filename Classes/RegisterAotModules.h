@@ -2,8 +2,8 @@
 // What the start-up registers with the scripting runtime before the
 // application starts: the ahead-of-time compiled managed modules and the
 // native entry points that managed plug-in bindings bind by name. The
-// runtime does not exist in this build yet: its registration calls are
-// hooks that stay empty, and the lists are kept for it. Main thread, once.
+// runtime's registration calls are hooks the shell fills before this runs
+// (ShellScripting); a JIT build has no module records. Main thread, once.
 
 #include <cstddef>
 

@@ -57,9 +57,6 @@ void ExitProcessOfShell(int code)
 void InstallShellEngineHooks()
 {
     EngineEntryHooks& hooks = GetEngineEntryHooks();
-    // The scripting runtime comes later: nothing starts it, and no script runs.
-    hooks.initializeScriptingRuntime = nullptr;
-    PrintConsole("Scripting runtime: not built yet; no scripts run\n");
     hooks.createGfxDevice = &CreateGfxDeviceOfShell;
     hooks.resetTouchTable = &TouchTable::Init;
     hooks.updateTouchInput = &TouchTable::BeginFrame;

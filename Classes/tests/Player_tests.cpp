@@ -57,6 +57,10 @@ protected:
             RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_ASSETS_DIR) + " " + Quoted(data));
         ASSERT_EQ(built.exitCode, 0) << built.output;
         ASSERT_TRUE(std::filesystem::exists(data + "/mainData"));
+        // The build compiles the engine module into its own Data folder.
+        std::filesystem::copy(VELTO_MANAGED_DIR, data + "/Managed",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
     }
 
     static std::string DataFolder() { return HostUIKitTests::TestFolder() + "/bundle/Data"; }
@@ -108,10 +112,21 @@ TEST_F(PlayerRun, LifeCycleLinesComeInOrderAndTheRunEndsCleanly)
     EXPECT_TRUE(ShowsRegistrationAddress(run.output)) << run.output;
 
     // The engine starts after the activation callback has returned.
-    const char* const lines[] = {"-> registered mono modules",        "-> applicationDidFinishLaunching()",
-                                 "-> applicationDidBecomeActive()",   "Graphics device: not built yet",
-                                 "Initialize engine version: ",       "-> applicationWillResignActive()",
-                                 "-> applicationDidBecomeActive()",   "-> applicationWillTerminate()"};
+    // The scripting runtime starts at launch, and the engine module loads with the main data.
+    const char* const lines[] = {"-> registered mono modules",
+                                 "-> applicationDidFinishLaunching()",
+                                 "Mono path[0] = '",
+                                 "/Data/Managed'",
+                                 "Mono config path = '",
+                                 "-> applicationDidBecomeActive()",
+                                 "Graphics device: not built yet",
+                                 "Initialize engine version: ",
+                                 "Begin MonoManager ReloadAssembly",
+                                 "/Data/Managed/VeltoEngine.dll into Velto Child Domain",
+                                 "- Completed reload, in ",
+                                 "-> applicationWillResignActive()",
+                                 "-> applicationDidBecomeActive()",
+                                 "-> applicationWillTerminate()"};
     size_t at = 0;
     for (const char* line : lines)
     {
@@ -120,6 +135,28 @@ TEST_F(PlayerRun, LifeCycleLinesComeInOrderAndTheRunEndsCleanly)
         at = found + 1;
     }
     EXPECT_EQ(run.output.find("OpenGLES error"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Failed loading assembly"), std::string::npos) << run.output;
+}
+
+TEST_F(PlayerRun, TheScriptAssembliesTheMainDataNamesLoadWithTheEngineModule)
+{
+    // One of the script assemblies the builder's main data lists, present in Managed.
+    const std::string source = HostUIKitTests::TestFolder() + "/Probe.cs";
+    std::ofstream(source) << "namespace VeltoTests { public static class Probe {"
+                             " public static string Formatted() { return (2.5f).ToString(); } } }\n";
+    const RunResult compiled = RunCommand(Quoted(VELTO_MCS) + " -nologo -target:library -out:" +
+                                          Quoted(DataFolder() + "/Managed/Assembly-CSharp.dll") + " " +
+                                          Quoted(source));
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+
+    const RunResult run = RunPlayer("-headless -frames 2");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const size_t engine = run.output.find("/Data/Managed/VeltoEngine.dll into Velto Child Domain");
+    const size_t scripts = run.output.find("/Data/Managed/Assembly-CSharp.dll into Velto Child Domain");
+    ASSERT_NE(engine, std::string::npos) << run.output;
+    ASSERT_NE(scripts, std::string::npos) << run.output;
+    EXPECT_LT(engine, scripts) << "the engine module loads first";
+    EXPECT_EQ(run.output.find("Failed loading assembly"), std::string::npos) << run.output;
 }
 
 TEST_F(PlayerRun, InputScreensAndSystemEventsRunThrough)

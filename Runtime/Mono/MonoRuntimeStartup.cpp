@@ -82,7 +82,11 @@ bool InitializeMonoRuntime(const std::vector<std::string>& searchPaths, const st
         PrintConsole("Mono path[%d] = '%s'\n", static_cast<int>(i), searchPaths[i].c_str());
     PrintConsole("Mono config path = '%s'\n", configPath.c_str());
 
-    mono_set_dirs(searchPaths[0].c_str(), configPath.c_str());
+    // The runtime's root folder is the system's: its configuration maps the
+    // class libraries' native helpers (libmono-native and others) into
+    // "$mono_libdir", which is that folder. The project's assemblies come
+    // first through the search path.
+    mono_set_dirs(VELTO_MONO_LIBDIR, configPath.c_str());
     mono_set_assemblies_path(JoinSearchPaths(searchPaths).c_str());
     state.searchPaths = searchPaths;
 

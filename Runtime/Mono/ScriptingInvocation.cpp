@@ -13,9 +13,20 @@ using DirectCall = MonoObject* (*)(MonoObject* object, MonoObject** exceptionOut
 MonoObject* ScriptingMethodInvoke(const ScriptingMethod& method, MonoObject* object, void** arguments,
                                   MonoObject** exceptionOut)
 {
-    if (method.directThunk != nullptr)
-        return reinterpret_cast<DirectCall>(method.directThunk)(object, exceptionOut);
-    return mono_runtime_invoke(method.method, object, arguments, exceptionOut);
+    // Without a slot for it the runtime treats a script's exception as
+    // unhandled and ends the process: such a call gets a slot here, and the
+    // exception is logged like any other script exception.
+    MonoObject* exception = nullptr;
+    MonoObject** slot = exceptionOut != nullptr ? exceptionOut : &exception;
+    MonoObject* result = method.directThunk != nullptr
+                             ? reinterpret_cast<DirectCall>(method.directThunk)(object, slot)
+                             : mono_runtime_invoke(method.method, object, arguments, slot);
+    if (exception != nullptr)
+    {
+        LogScriptingException(exception, 0, "");
+        return nullptr;
+    }
+    return result;
 }
 
 void ScriptingInvocationNoArgs::SetObject(MonoObject* target)

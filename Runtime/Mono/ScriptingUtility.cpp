@@ -204,7 +204,11 @@ void InvokeDefaultConstructor(MonoObject* object, MonoObject** exceptionOut)
         ReportThreadNotAttachedToScripting();
         return;
     }
-    mono_runtime_invoke(constructor, object, nullptr, exceptionOut);
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(constructor, object, nullptr, exceptionOut != nullptr ? exceptionOut : &exception);
+    // Without a slot the runtime would end the process on the exception.
+    if (exception != nullptr)
+        LogScriptingException(exception, 0, "");
 }
 
 void InvokeDefaultConstructorLogged(MonoObject* object)

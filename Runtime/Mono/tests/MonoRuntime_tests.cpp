@@ -5,6 +5,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoNativeSymbols.h"
 #include "Runtime/Mono/MonoRuntimeStartup.h"
+#include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingThreadAttach.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
@@ -195,6 +196,46 @@ TEST(MonoRuntimeCalls, AScriptCallsAnInternalCallAndTheEngineGetsTheResult)
     EXPECT_EQ(g_ReceivedByEngine, 20);
     // A native entry of "__Internal" registered by name resolves to its function.
     EXPECT_EQ(UnboxInt(InvokeStaticTestMethod(probe, "CallNative", arguments)), 60);
+    DestroyObjectAndFree(manager);
+}
+} // namespace
+
+namespace
+{
+const char* kClassLibrarySource = R"(
+using System;
+namespace VeltoTests
+{
+    public static class ClassLibraryUse
+    {
+        // Number formatting and the clock reach the class libraries' native helper.
+        public static string Formatted() { return (1.5f).ToString() + " " + (DateTime.UtcNow.Year > 2000); }
+        public static void Throws() { throw new InvalidOperationException("thrown without a slot"); }
+    }
+}
+)";
+
+TEST(MonoRuntimeCalls, ScriptsUseTheClassLibrariesNativeHelpersAndAnExceptionWithoutASlotIsLogged)
+{
+    ASSERT_TRUE(CompileTestAssembly("ClassLibraryUse.dll", {{"ClassLibraryUse.cs", kClassLibrarySource}}));
+    MonoManager* manager = CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({"ClassLibraryUse.dll"}));
+    MonoClass* use = FindTestClass("VeltoTests", "ClassLibraryUse");
+    ASSERT_NE(use, nullptr);
+
+    MonoObject* exception = nullptr;
+    MonoObject* formatted = InvokeStaticTestMethod(use, "Formatted", nullptr, &exception);
+    ASSERT_EQ(exception, nullptr) << "the class libraries' native helper was not found";
+    char* text = mono_string_to_utf8(reinterpret_cast<MonoString*>(formatted));
+    EXPECT_STREQ(text, "1.5 True");
+    mono_free(text);
+
+    // The runtime would end the process on an exception of a call with no
+    // slot for it; the engine's invoke logs it instead and goes on.
+    testsupport::LogCapture log;
+    ScriptingMethod method{mono_class_get_method_from_name(use, "Throws", 0), nullptr, false, 0};
+    ASSERT_NE(method.method, nullptr);
+    EXPECT_EQ(ScriptingMethodInvoke(method, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_TRUE(log.Contains("thrown without a slot"));
     DestroyObjectAndFree(manager);
 }
 } // namespace

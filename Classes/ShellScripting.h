@@ -1,0 +1,7 @@
+#pragma once
+// The shell's share of the scripting runtime's start: the registration
+// hooks through which the start-up's module and native-entry lists reach
+// the runtime, the bridge's classes, and the runtime's start and end in the
+// engine's entry points. Main thread, once, before RegisterAotModules.
+
+void InstallShellScripting();
