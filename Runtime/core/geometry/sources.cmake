@@ -6,3 +6,12 @@ list(APPEND MATH_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PolygonClipping.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShadowFocus.cpp
 )
+list(APPEND MATH_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/OutlineGrid.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutlineTracing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpriteOutline.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutlineSimplification.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PolygonTessellator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpriteOutlineGeneration.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AtlasPacking.cpp
+)

@@ -15,3 +15,4 @@ list(APPEND CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/VersionNumber.cpp
     ${CMAKE_CURRENT_LIST_DIR}/WordUtility.cpp
 )
+list(APPEND CORE_SOURCES ${CMAKE_CURRENT_LIST_DIR}/GLSLUtilities.cpp)

@@ -1,0 +1,202 @@
+#include "Runtime/core/geometry/PolygonTessellator.h"
+
+#include "Runtime/core/utilities/LogReport.h"
+
+#include <GL/glu.h>
+
+#include <cstdint>
+#include <cstring>
+
+struct TessTesselator
+{
+    GLUtesselator* glu = nullptr;
+    /// Input vertices as GLU reads them (x, y, 0); stable while tessellating.
+    dynamic_array<double> inputCoords = dynamic_array<double>(kMemGeometry);
+    dynamic_array<int> contourSizes = dynamic_array<int>(kMemGeometry);
+    /// Every vertex GLU may name: the inputs, then the ones it made at crossings.
+    dynamic_array<float> allVertices = dynamic_array<float>(kMemGeometry);
+    dynamic_array<int> allElements = dynamic_array<int>(kMemGeometry);
+    /// The result: only the vertices the triangles use, numbered in order of first use.
+    dynamic_array<float> vertices = dynamic_array<float>(kMemGeometry);
+    dynamic_array<int> elements = dynamic_array<int>(kMemGeometry);
+    GLenum error = 0;
+};
+
+namespace
+{
+// Vertex data handed through GLU is the vertex's index in allVertices.
+void* IndexToData(size_t index)
+{
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(index));
+}
+int DataToIndex(void* data)
+{
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(data));
+}
+
+void GLAPIENTRY OnBegin(GLenum, void*)
+{
+    // With an edge-flag callback installed GLU emits separate triangles only.
+}
+void GLAPIENTRY OnEdgeFlag(GLboolean, void*)
+{
+}
+void GLAPIENTRY OnVertex(void* vertexData, void* polygonData)
+{
+    static_cast<TessTesselator*>(polygonData)->allElements.push_back(DataToIndex(vertexData));
+}
+void GLAPIENTRY OnEnd(void*)
+{
+}
+void GLAPIENTRY OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** outData, void* polygonData)
+{
+    TessTesselator& tess = *static_cast<TessTesselator*>(polygonData);
+    const size_t index = tess.allVertices.size() / 2;
+    tess.allVertices.push_back(static_cast<float>(coords[0]));
+    tess.allVertices.push_back(static_cast<float>(coords[1]));
+    *outData = IndexToData(index);
+}
+void GLAPIENTRY OnError(GLenum error, void* polygonData)
+{
+    static_cast<TessTesselator*>(polygonData)->error = error;
+}
+
+template <class Callback>
+void SetCallback(GLUtesselator* glu, GLenum which, Callback callback)
+{
+    gluTessCallback(glu, which, reinterpret_cast<_GLUfuncptr>(callback));
+}
+
+// Keeps the used vertices only, renumbered in order of first use.
+void CompactResult(TessTesselator& tess)
+{
+    const size_t count = tess.allVertices.size() / 2;
+    dynamic_array<int> remap(count, -1, kMemGeometry);
+    tess.vertices.clear();
+    tess.elements.clear();
+    tess.elements.reserve(tess.allElements.size());
+    for (int index : tess.allElements)
+    {
+        if (index < 0 || static_cast<size_t>(index) >= count)
+            continue;
+        if (remap[index] < 0)
+        {
+            remap[index] = static_cast<int>(tess.vertices.size() / 2);
+            tess.vertices.push_back(tess.allVertices[index * 2]);
+            tess.vertices.push_back(tess.allVertices[index * 2 + 1]);
+        }
+        tess.elements.push_back(remap[index]);
+    }
+    // A corner dropped above would shift the triangles: keep whole ones only.
+    tess.elements.resize_uninitialized(tess.elements.size() / 3 * 3);
+}
+} // namespace
+
+TessTesselator* tessNewTess(TessAlloc*)
+{
+    GLUtesselator* glu = gluNewTess();
+    if (glu == nullptr)
+    {
+        ErrorString("Could not create a polygon tessellator");
+        return nullptr;
+    }
+    TessTesselator* tess = VELTO_NEW(TessTesselator, kMemGeometry)();
+    if (tess == nullptr)
+    {
+        gluDeleteTess(glu);
+        return nullptr;
+    }
+    tess->glu = glu;
+    SetCallback(glu, GLU_TESS_BEGIN_DATA, OnBegin);
+    SetCallback(glu, GLU_TESS_EDGE_FLAG_DATA, OnEdgeFlag);
+    SetCallback(glu, GLU_TESS_VERTEX_DATA, OnVertex);
+    SetCallback(glu, GLU_TESS_END_DATA, OnEnd);
+    SetCallback(glu, GLU_TESS_COMBINE_DATA, OnCombine);
+    SetCallback(glu, GLU_TESS_ERROR_DATA, OnError);
+    return tess;
+}
+
+void tessDeleteTess(TessTesselator* tess)
+{
+    if (tess == nullptr)
+        return;
+    gluDeleteTess(tess->glu);
+    VELTO_DELETE(tess, kMemGeometry);
+}
+
+void tessAddContour(TessTesselator* tess, int size, const void* pointer, int stride, int count)
+{
+    if (tess == nullptr || pointer == nullptr || count <= 0 || size < 2)
+        return;
+    const unsigned char* at = static_cast<const unsigned char*>(pointer);
+    for (int i = 0; i < count; ++i, at += stride)
+    {
+        float xy[2];
+        std::memcpy(xy, at, sizeof(xy));
+        tess->inputCoords.push_back(xy[0]);
+        tess->inputCoords.push_back(xy[1]);
+        tess->inputCoords.push_back(0.0);
+    }
+    tess->contourSizes.push_back(count);
+}
+
+int tessTesselate(TessTesselator* tess, int windingRule, int elementType, int polySize, int vertexSize,
+                  const float*)
+{
+    if (tess == nullptr)
+        return 0;
+    if (windingRule != TESS_WINDING_NONZERO || elementType != TESS_POLYGONS || polySize != 3 || vertexSize != 2)
+    {
+        ErrorString("The polygon tessellator only makes triangles of 2D vertices with the nonzero winding rule");
+        return 0;
+    }
+    tess->allVertices.clear();
+    tess->allElements.clear();
+    tess->vertices.clear();
+    tess->elements.clear();
+    tess->error = 0;
+    const size_t inputCount = tess->inputCoords.size() / 3;
+    for (size_t i = 0; i < inputCount; ++i)
+    {
+        tess->allVertices.push_back(static_cast<float>(tess->inputCoords[i * 3]));
+        tess->allVertices.push_back(static_cast<float>(tess->inputCoords[i * 3 + 1]));
+    }
+
+    gluTessProperty(tess->glu, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+    gluTessBeginPolygon(tess->glu, tess);
+    size_t vertex = 0;
+    for (int contourSize : tess->contourSizes)
+    {
+        gluTessBeginContour(tess->glu);
+        for (int i = 0; i < contourSize; ++i, ++vertex)
+            gluTessVertex(tess->glu, tess->inputCoords.data() + vertex * 3, IndexToData(vertex));
+        gluTessEndContour(tess->glu);
+    }
+    gluTessEndPolygon(tess->glu);
+    if (tess->error != 0)
+    {
+        ErrorString(FormatString("Polygon tessellation failed: %s",
+                                 reinterpret_cast<const char*>(gluErrorString(tess->error))));
+        tess->allElements.clear();
+        return 0;
+    }
+    CompactResult(*tess);
+    return 1;
+}
+
+const float* tessGetVertices(TessTesselator* tess)
+{
+    return tess != nullptr ? tess->vertices.data() : nullptr;
+}
+int tessGetVertexCount(TessTesselator* tess)
+{
+    return tess != nullptr ? static_cast<int>(tess->vertices.size() / 2) : 0;
+}
+const int* tessGetElements(TessTesselator* tess)
+{
+    return tess != nullptr ? tess->elements.data() : nullptr;
+}
+int tessGetElementCount(TessTesselator* tess)
+{
+    return tess != nullptr ? static_cast<int>(tess->elements.size() / 3) : 0;
+}
