@@ -9,6 +9,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/EngineEntryPoints.h"
 #include "Runtime/platform/ios/GfxPresentEntryPoints.h"
+#include "Runtime/platform/ios/HardwareStatistics.h"
 #include "Runtime/platform/ios/PlatformInput.h"
 #include "Runtime/platform/ios/ScreenEntryPoints.h"
 #include "Runtime/platform/ios/TouchTable.h"
@@ -68,6 +69,7 @@ void InstallShellEngineHooks()
 
     InstallScreenManagerHooks();
     InstallSensorShellServices();
+    InstallHardwareStatisticsHooks();
     SetVeltoOrientationSettingsChangedCallback(&AttemptRotationToDeviceOrientation);
 
     VeltoShellCallbacks callbacks;

@@ -18,6 +18,7 @@
 #include "Host/UIKit/Window.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/FullScreenMovie.h"
 
 bool engineReady = false;
 bool didResignActive = false;
@@ -100,8 +101,9 @@ void VeltoAppController::WillResignActive()
     PrintConsole("-> applicationWillResignActive()\n");
     if (engineReady)
     {
+        // The movie's end unpauses the engine: it goes first.
+        StopMovie();
         VeltoSetPaused(true);
-        // A playing full-screen movie stops here once movie playback exists.
         VeltoRunPauseFrame();
         repaintDisplayLink();
     }
