@@ -2,8 +2,32 @@
 
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/MonoRuntimeStartup.h"
+#include "Runtime/bindings/VeltoEngineAds.h"
+#include "Runtime/bindings/VeltoEngineAnimationCurve.h"
+#include "Runtime/bindings/VeltoEngineApplication.h"
+#include "Runtime/bindings/VeltoEngineAsyncOperation.h"
+#include "Runtime/bindings/VeltoEngineBehaviour.h"
+#include "Runtime/bindings/VeltoEngineBounds.h"
+#include "Runtime/bindings/VeltoEngineComponent.h"
+#include "Runtime/bindings/VeltoEngineCoroutine.h"
+#include "Runtime/bindings/VeltoEngineDebug.h"
+#include "Runtime/bindings/VeltoEngineDisplay.h"
+#include "Runtime/bindings/VeltoEngineGUIStyle.h"
+#include "Runtime/bindings/VeltoEngineGameObject.h"
+#include "Runtime/bindings/VeltoEngineGradient.h"
+#include "Runtime/bindings/VeltoEngineInput.h"
+#include "Runtime/bindings/VeltoEngineMathf.h"
+#include "Runtime/bindings/VeltoEngineMatrix4x4.h"
+#include "Runtime/bindings/VeltoEngineMonoBehaviour.h"
 #include "Runtime/bindings/VeltoEngineObject.h"
+#include "Runtime/bindings/VeltoEnginePlayerPrefs.h"
+#include "Runtime/bindings/VeltoEngineQuaternion.h"
+#include "Runtime/bindings/VeltoEngineRandom.h"
+#include "Runtime/bindings/VeltoEngineRectOffset.h"
+#include "Runtime/bindings/VeltoEngineSensors.h"
 #include "Runtime/bindings/VeltoEngineTextAsset.h"
+#include "Runtime/bindings/VeltoEngineVector3.h"
+#include "Runtime/player/managers/TimeBindings.h"
 
 #include <vector>
 
@@ -12,8 +36,35 @@ namespace
 // The bridge's own bindings, one registration per managed class; each
 // binding file of Runtime/bindings adds its line here.
 const ModuleInternalCallRegistration kBridgeBindings[] = {
+    &RegisterVector3InternalCalls,
+    &RegisterQuaternionInternalCalls,
+    &RegisterMatrix4x4InternalCalls,
+    &RegisterBoundsInternalCalls,
+    &RegisterMathfInternalCalls,
     &RegisterObjectInternalCalls,
+    &RegisterComponentInternalCalls,
+    &RegisterGameObjectInternalCalls,
     &RegisterTextAssetInternalCalls,
+    &RegisterAnimationCurveInternalCalls,
+    &RegisterGradientInternalCalls,
+    &RegisterGUIStyleInternalCalls,
+    &RegisterRectOffsetInternalCalls,
+    &RegisterBehaviourInternalCalls,
+    &RegisterMonoBehaviourInternalCalls,
+    &RegisterCoroutineInternalCalls,
+    &RegisterDebugInternalCalls,
+    &RegisterDisplayInternalCalls,
+    &RegisterRandomInternalCalls,
+    &RegisterPlayerPrefsInternalCalls,
+    &RegisterInputInternalCalls,
+    &RegisterGyroscopeInternalCalls,
+    &RegisterLocationServiceInternalCalls,
+    &RegisterCompassInternalCalls,
+    &RegisterApplicationInternalCalls,
+    &RegisterAsyncOperationInternalCalls,
+    &RegisterADBannerViewInternalCalls,
+    &RegisterADInterstitialAdInternalCalls,
+    &RegisterTimeInternalCalls,
 };
 
 void (*g_GeneratedRegistration)() = nullptr;

@@ -1,5 +1,8 @@
 #include "Runtime/Mono/MonoPlayerInstall.h"
 
+#include "Runtime/Mono/ManagedAssetReferences.h"
+#include "Runtime/Mono/MonoBehaviourPlayerHooks.h"
+#include "Runtime/Mono/MonoComponentScripting.h"
 #include "Runtime/Mono/MonoInternalCalls.h"
 #include "Runtime/Mono/MonoRuntimeStartup.h"
 #include "Runtime/Mono/MonoScriptingBridge.h"
@@ -14,6 +17,9 @@ void InstallMonoScripting(void (*registerAllInternalCalls)())
     SetGeneratedInternalCallRegistration(registerAllInternalCalls);
     GetEngineEntryHooks().initializeScriptingRuntime = &InitializeMonoRuntimeForPlayer;
     GetPlayerSubsystemHooks().shutdownScripting = &CleanupMonoRuntime;
+    InstallMonoBehaviourPlayerHooks();
+    InstallManagedAssetReferences();
+    InstallMonoComponentScripting();
 }
 
 bool InitializeMonoRuntimeForPlayer(const std::string& assemblyFolder, const std::string& configFolder)

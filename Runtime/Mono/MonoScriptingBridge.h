@@ -13,6 +13,9 @@ public:
     ScriptingObjectPtr ObjectToScriptingObject(Object* object) override;
     bool FindScriptSerializationHash(const std::string& className, const std::string& nameSpace,
                                      const std::string& assemblyName, UInt32& hash, std::string& fullName) override;
+    // Script behaviours (MonoBehaviourBridge.cpp).
+    int GetScriptExecutionOrder(Object& behaviour) override;
+    void BindClonedBehaviour(Object& clone, Object& source) override;
 };
 
 /// Hands the bridge to the runtime's start (and to the object model when the

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/RegisterMonoClasses.h"
 
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/TextAsset.h"
@@ -11,4 +12,5 @@ void RegisterMonoClasses()
     AddModuleNativeClass(ClassID(TextAsset), &RegisterClass_TextAsset, &TextAsset::RegisterClassInfo);
     AddModuleNativeClass(ClassID(MonoManager), &RegisterClass_MonoManager, &MonoManager::RegisterClassInfo);
     AddModuleNativeClass(ClassID(MonoScript), &RegisterClass_MonoScript, &MonoScript::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(MonoBehaviour), &RegisterClass_MonoBehaviour, &MonoBehaviour::RegisterClassInfo);
 }

@@ -54,6 +54,12 @@ private:
 /// The target of a raw handle (the object model keeps raw handles); null for 0.
 MonoObject* GetScriptingGCHandleTarget(std::uint32_t handle);
 
+/// Calls visit with the target of every strong and pinned ScriptingObjectHandle
+/// alive now (weak ones and collected targets are left out), under the lock
+/// that guards their list: other threads wait to make or free such handles
+/// meanwhile, so the visitor should only pin what it needs and return.
+void ForEachEngineHeldScriptingObject(void (*visit)(MonoObject* target, void* userData), void* userData);
+
 /// Stores a reference into a reference-typed field of a managed object.
 void StoreScriptingReferenceInField(MonoObject* owner, MonoClassField* field, MonoObject* value);
 /// Stores a reference as element index of a managed array of references.

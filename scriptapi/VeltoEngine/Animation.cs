@@ -1,3 +1,5 @@
+using System.Runtime.CompilerServices;
+
 namespace VeltoEngine
 {
     /// A key of an animation curve.
@@ -24,6 +26,30 @@ namespace VeltoEngine
     public sealed class AnimationCurve
     {
         internal System.IntPtr m_Ptr;
+
+        public AnimationCurve(params Keyframe[] keys) { Init(keys); }
+        public AnimationCurve() { Init(null); }
+        ~AnimationCurve() { Cleanup(); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Init(Keyframe[] keys);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Cleanup();
+
+        /// A copy of the keys; assigning replaces them all.
+        public extern Keyframe[] keys
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern int length
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern float Evaluate(float time);
     }
 
     /// A script call at a point of an animation clip.

@@ -1,3 +1,5 @@
+using System.Runtime.CompilerServices;
+
 namespace VeltoEngine
 {
     public struct GradientColorKey
@@ -24,9 +26,35 @@ namespace VeltoEngine
         }
     }
 
-    /// A colour gradient; the engine keeps its keys.
+    /// A colour gradient; the engine keeps its keys (at most eight of each kind).
     public sealed class Gradient
     {
         internal System.IntPtr m_Ptr;
+
+        public Gradient() { Init(); }
+        ~Gradient() { Cleanup(); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Init();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Cleanup();
+
+        public extern GradientColorKey[] colorKeys
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public extern GradientAlphaKey[] alphaKeys
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+
+        public void SetKeys(GradientColorKey[] colorKeys, GradientAlphaKey[] alphaKeys)
+        {
+            this.colorKeys = colorKeys;
+            this.alphaKeys = alphaKeys;
+        }
     }
 }

@@ -43,6 +43,38 @@ namespace VeltoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern bool CompareBaseObjectsInternal(Object lhs, Object rhs);
 
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Object Internal_CloneSingle(Object data);
+
+        static Object Internal_InstantiateSingle(Object data, Vector3 pos, Quaternion rot)
+        {
+            return INTERNAL_CALL_Internal_InstantiateSingle(data, ref pos, ref rot);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Object INTERNAL_CALL_Internal_InstantiateSingle(Object data, ref Vector3 pos, ref Quaternion rot);
+
+        /// A copy of the object (with its whole game object for a game object or
+        /// a component), named with "(Clone)", placed at position and rotation.
+        public static Object Instantiate(Object original, Vector3 position, Quaternion rotation)
+        {
+            CheckNullArgument(original, "The Object you want to instantiate is null.");
+            return Internal_InstantiateSingle(original, position, rotation);
+        }
+
+        public static Object Instantiate(Object original)
+        {
+            CheckNullArgument(original, "The thing you want to instantiate is null.");
+            return Internal_CloneSingle(original);
+        }
+
+        /// Tests the reference only: a destroyed object passes.
+        static void CheckNullArgument(object arg, string message)
+        {
+            if (arg == null)
+                throw new ArgumentException(message);
+        }
+
         /// Destroys the object after t seconds; a behaviour stops at once when t is 0.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern void Destroy(Object obj, float t);
@@ -50,6 +82,62 @@ namespace VeltoEngine
         public static void Destroy(Object obj)
         {
             Destroy(obj, 0.0f);
+        }
+
+        /// Destroys the object now; null and destroyed objects are ignored.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DestroyImmediate(Object obj, bool allowDestroyingAssets);
+
+        public static void DestroyImmediate(Object obj)
+        {
+            DestroyImmediate(obj, false);
+        }
+
+        /// The live scene objects of the type; null (and an error) for a type
+        /// that does not derive from Object.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern Object[] FindObjectsOfType(Type type);
+
+        public static T[] FindObjectsOfType<T>() where T : Object
+        {
+            Object[] objects = FindObjectsOfType(typeof(T));
+            if (objects == null)
+                return null;
+            T[] typed = new T[objects.Length];
+            for (int i = 0; i < objects.Length; i++)
+                typed[i] = (T)objects[i];
+            return typed;
+        }
+
+        public static Object FindObjectOfType(Type type)
+        {
+            Object[] objects = FindObjectsOfType(type);
+            return objects.Length > 0 ? objects[0] : null;
+        }
+
+        public static T FindObjectOfType<T>() where T : Object
+        {
+            return (T)FindObjectOfType(typeof(T));
+        }
+
+        public string name
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
+        }
+
+        /// Keeps the object (and what it references) through the next level loads.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void DontDestroyOnLoad(Object target);
+
+        public HideFlags hideFlags
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            get;
+            [MethodImpl(MethodImplOptions.InternalCall)]
+            set;
         }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
@@ -60,23 +148,16 @@ namespace VeltoEngine
             DestroyObject(obj, 0.0f);
         }
 
-        /// The live scene objects of the type; null (and an error) for a type
-        /// that does not derive from Object.
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public static extern Object[] FindObjectsOfType(Type type);
-
-        public static Object FindObjectOfType(Type type)
-        {
-            Object[] objects = FindObjectsOfType(type);
-            return objects.Length > 0 ? objects[0] : null;
-        }
-
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Object[] FindSceneObjectsOfType(Type type);
 
         /// Assets and inactive objects too.
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern Object[] FindObjectsOfTypeIncludingAssets(Type type);
+
+        /// "name (VeltoEngine.Class)"; "null" for a destroyed object.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public override extern string ToString();
 
         public static implicit operator bool(Object exists)
         {

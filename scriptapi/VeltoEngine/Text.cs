@@ -1,3 +1,4 @@
+using System.Runtime.CompilerServices;
 namespace VeltoEngine
 {
     /// A font asset.
@@ -37,11 +38,82 @@ namespace VeltoEngine
     public sealed class GUIStyle
     {
         internal System.IntPtr m_Ptr;
+
+        public GUIStyle() { Init(); }
+        ~GUIStyle() { Cleanup(); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Init();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Cleanup();
+
+        public extern string name
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+        public extern int fontSize
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+        public extern bool wordWrap
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+        public extern bool richText
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+        public extern bool stretchWidth
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
     }
 
     /// Offsets of the four edges of a rectangle.
     public sealed class RectOffset
     {
         internal System.IntPtr m_Ptr;
+
+        public RectOffset() { Init(); }
+        public RectOffset(int left, int right, int top, int bottom)
+        {
+            Init();
+            this.left = left;
+            this.right = right;
+            this.top = top;
+            this.bottom = bottom;
+        }
+        ~RectOffset() { Cleanup(); }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Init();
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void Cleanup();
+
+        public extern int left
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+        public extern int right
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+        public extern int top
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
+        public extern int bottom
+        {
+            [MethodImpl(MethodImplOptions.InternalCall)] get;
+            [MethodImpl(MethodImplOptions.InternalCall)] set;
+        }
     }
 }

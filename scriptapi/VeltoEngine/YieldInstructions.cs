@@ -5,9 +5,11 @@ namespace VeltoEngine
     {
     }
 
-    /// Waits the given seconds of game time.
+    /// Waits the given seconds of game time (scaled by the time scale), and at
+    /// least until the next frame.
     public sealed class WaitForSeconds : YieldInstruction
     {
+        // The engine reads the first float field.
         internal float m_Seconds;
 
         public WaitForSeconds(float seconds)
@@ -21,7 +23,7 @@ namespace VeltoEngine
     {
     }
 
-    /// Waits until the frame is rendered.
+    /// Waits until the end of the current frame.
     public sealed class WaitForEndOfFrame : YieldInstruction
     {
     }

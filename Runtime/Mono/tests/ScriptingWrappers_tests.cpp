@@ -5,6 +5,7 @@
 #include "Runtime/Mono/FindObjectsOfType.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoRuntimeStartup.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingDestroy.h"
 #include "Runtime/Mono/ScriptingGCHandle.h"
 #include "Runtime/Mono/ScriptingObjectWrapper.h"
@@ -21,6 +22,7 @@
 #include "Runtime/objects/model/PlayerLoopInterface.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/tests/SerializedFileTestWriter.h"
+#include "Runtime/objects/streaming/PreloadData.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 
 #include <gtest/gtest.h>
@@ -100,23 +102,30 @@ TEST_F(ScriptingWrappers, AnObjectHasOneWrapperThatResolvesBackToIt)
 TEST_F(ScriptingWrappers, AnEngineClassWithoutAManagedClassGetsItsNearestBaseClasses)
 {
     GameObject* gameObject = MakeCameraObject("Probe");
+    // Neither scripts nor the preload table have a managed class of their own.
+    MonoScript* script = ProduceObject<MonoScript>();
+    PreloadData* preload = ProduceObject<PreloadData>();
     struct Case
     {
         Object* object;
         const char* managedClass;
     };
     const Case cases[] = {
-        {gameObject, "Object"},
-        {gameObject->GetTransformPtr(), "Component"},
+        {gameObject, "GameObject"},
+        {gameObject->GetTransformPtr(), "Transform"},
         {CameraOf(*gameObject), "Camera"},
+        {script, "TextAsset"},
+        {preload, "Object"},
     };
     for (const Case& testCase : cases)
     {
         MonoObject* wrapper = ObjectToScriptingObject(testCase.object);
         ASSERT_NE(wrapper, nullptr) << testCase.managedClass;
-        EXPECT_EQ(mono_object_get_class(wrapper), EngineClass(testCase.managedClass));
+        EXPECT_EQ(mono_object_get_class(wrapper), EngineClass(testCase.managedClass)) << testCase.managedClass;
     }
     ::DestroyObjectImmediately(gameObject, false);
+    DestroyObjectAndFree(script);
+    DestroyObjectAndFree(preload);
 }
 
 TEST_F(ScriptingWrappers, AScriptBehaviourWithoutScriptInstanceHasNoWrapper)

@@ -65,6 +65,7 @@ public:
     /// source, which a bundle's container need not place at a multiple of 4.
     /// 0 (the source's start) until set; InitRead keeps it.
     void SetAlignmentBase(size_t base) { m_AlignmentBase = base; }
+    size_t GetAlignmentBase() const { return m_AlignmentBase; }
     /// Moves to the next multiple of 4 of the position counted from the alignment base.
     void Align4()
     {

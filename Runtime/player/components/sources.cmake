@@ -6,4 +6,5 @@ list(APPEND PLAYER_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DestroyObjectImmediately.cpp
     ${CMAKE_CURRENT_LIST_DIR}/GameObjectQueries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PlayerComponentServices.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PrimitiveObjects.cpp
 )

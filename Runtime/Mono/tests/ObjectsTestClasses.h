@@ -1,0 +1,38 @@
+#pragma once
+// Engine component classes the object and search tests attach, standing in
+// for modules this build lacks. Camera has a managed class of its name;
+// DerivedCamera derives from it without one of its own.
+
+#include "Runtime/objects/model/Behaviour.h"
+#include "Runtime/objects/model/Component.h"
+
+// A free class ID, below the limit and absent from the engine's table.
+constexpr int ClassID_DerivedCamera = 218;
+
+#define OBJECTS_TEST_COMPONENT(ThisClass, BaseClass)                                                                   \
+    REGISTER_DERIVED_CLASS(ThisClass, BaseClass)                                                                       \
+    ThisClass(MemoryLabel label, ObjectCreationMode mode) : BaseClass(label, mode) {}
+
+#define OBJECTS_TEST_BEHAVIOUR(ThisClass, BaseClass)                                                                   \
+    OBJECTS_TEST_COMPONENT(ThisClass, BaseClass)                                                                       \
+    void JoinUpdateManager() override {}                                                                               \
+    void LeaveUpdateManager() override {}
+
+class Camera : public Behaviour { OBJECTS_TEST_BEHAVIOUR(Camera, Behaviour) };
+class DerivedCamera : public Camera { OBJECTS_TEST_BEHAVIOUR(DerivedCamera, Camera) };
+class MeshFilter : public Component { OBJECTS_TEST_COMPONENT(MeshFilter, Component) };
+class Renderer : public Component
+{
+    REGISTER_DERIVED_ABSTRACT_CLASS(Renderer, Component)
+    Renderer(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+};
+class MeshRenderer : public Renderer { OBJECTS_TEST_COMPONENT(MeshRenderer, Renderer) };
+class Collider : public Component
+{
+    REGISTER_DERIVED_ABSTRACT_CLASS(Collider, Component)
+    Collider(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+};
+class BoxCollider : public Collider { OBJECTS_TEST_COMPONENT(BoxCollider, Collider) };
+class Rigidbody : public Component { OBJECTS_TEST_COMPONENT(Rigidbody, Component) };
+
+void RegisterObjectsTestClasses();

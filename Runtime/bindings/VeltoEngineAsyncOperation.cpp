@@ -1,0 +1,134 @@
+#include "Runtime/bindings/VeltoEngineAsyncOperation.h"
+
+#include "Runtime/Mono/InternalCall.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/streaming/AsyncOperation.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace
+{
+/// The managed object's m_Ptr. The finalizer may run on the collector's
+/// thread while the main thread reads it, so every access is atomic.
+std::atomic<AsyncOperation*>* PointerField(MonoObject* managed)
+{
+    // Looked up from the object's own class: the request classes derive from AsyncOperation.
+    MonoClassField* field = nullptr;
+    for (MonoClass* c = mono_object_get_class(managed); c != nullptr && field == nullptr; c = mono_class_get_parent(c))
+    {
+        if (std::strcmp(mono_class_get_name(c), "AsyncOperation") == 0)
+            field = mono_class_get_field_from_name(c, "m_Ptr");
+    }
+    if (field == nullptr)
+        return nullptr;
+    static_assert(sizeof(std::atomic<AsyncOperation*>) == sizeof(void*), "m_Ptr is one pointer");
+    return reinterpret_cast<std::atomic<AsyncOperation*>*>(reinterpret_cast<char*>(managed) +
+                                                           mono_field_get_offset(field));
+}
+
+/// The operation, or the "GetRef" NullReferenceException for a null or empty handle.
+AsyncOperation* GetOperationOrThrow(MonoObject* self, ScriptingRaise& raise)
+{
+    AsyncOperation* operation = GetScriptingAsyncOperation(self);
+    if (operation == nullptr)
+        RaiseNullException(raise, "GetRef");
+    return operation;
+}
+
+void AsyncOperation_InternalDestroy(ScriptingRaise& raise, MonoObject* self)
+{
+    std::atomic<AsyncOperation*>* field = self != nullptr ? PointerField(self) : nullptr;
+    // Taken out of the handle first, so a second destroy finds nothing to give back.
+    AsyncOperation* operation = field != nullptr ? field->exchange(nullptr) : nullptr;
+    if (operation == nullptr)
+    {
+        RaiseNullException(raise, "GetRef");
+        return;
+    }
+    // The finalizer runs on the runtime's finalizer thread; the operation's
+    // owners (preload queue, coroutines) are the main thread's.
+    QueueReleaseOnMainThread([](void* state) { static_cast<AsyncOperation*>(state)->Release(); }, operation);
+}
+
+MonoBoolean AsyncOperation_get_isDone(ScriptingRaise& raise, MonoObject* self)
+{
+    AsyncOperation* operation = GetOperationOrThrow(self, raise);
+    return operation != nullptr && operation->IsDone();
+}
+
+float AsyncOperation_get_progress(ScriptingRaise& raise, MonoObject* self)
+{
+    AsyncOperation* operation = GetOperationOrThrow(self, raise);
+    return operation != nullptr ? operation->GetProgress() : 0.0f;
+}
+
+int AsyncOperation_get_priority(ScriptingRaise& raise, MonoObject* self)
+{
+    AsyncOperation* operation = GetOperationOrThrow(self, raise);
+    return operation != nullptr ? operation->GetPriority() : 0;
+}
+
+void AsyncOperation_set_priority(ScriptingRaise& raise, MonoObject* self, int priority)
+{
+    if (priority < 0)
+    {
+        ErrorString("Priority can't be set to negative value");
+        priority = 0;
+    }
+    if (AsyncOperation* operation = GetOperationOrThrow(self, raise))
+        operation->SetPriority(priority);
+}
+
+MonoBoolean AsyncOperation_get_allowSceneActivation(ScriptingRaise& raise, MonoObject* self)
+{
+    AsyncOperation* operation = GetOperationOrThrow(self, raise);
+    return operation != nullptr && operation->GetAllowSceneActivation();
+}
+
+void AsyncOperation_set_allowSceneActivation(ScriptingRaise& raise, MonoObject* self, MonoBoolean allow)
+{
+    if (AsyncOperation* operation = GetOperationOrThrow(self, raise))
+        operation->SetAllowSceneActivation(allow != 0);
+}
+} // namespace
+
+MonoObject* CreateScriptingAsyncOperation(AsyncOperation* operation)
+{
+    if (operation == nullptr)
+        return nullptr;
+    MonoManager* manager = GetMonoManagerPtr();
+    MonoClass* klass = manager != nullptr ? manager->GetCommonClasses().asyncOperation : nullptr;
+    MonoObject* managed = NewScriptingObject(klass);
+    std::atomic<AsyncOperation*>* field = managed != nullptr ? PointerField(managed) : nullptr;
+    if (field == nullptr)
+    {
+        ErrorString("The managed AsyncOperation class is missing; the operation is not handed to the script");
+        operation->Release();
+        return nullptr;
+    }
+    field->store(operation);
+    return managed;
+}
+
+AsyncOperation* GetScriptingAsyncOperation(MonoObject* managed)
+{
+    std::atomic<AsyncOperation*>* field = managed != nullptr ? PointerField(managed) : nullptr;
+    return field != nullptr ? field->load() : nullptr;
+}
+
+void RegisterAsyncOperationInternalCalls(InternalCallRegistrar registrar)
+{
+    registrar("VeltoEngine.AsyncOperation::InternalDestroy", InternalCall<&AsyncOperation_InternalDestroy>());
+    registrar("VeltoEngine.AsyncOperation::get_isDone", InternalCall<&AsyncOperation_get_isDone>());
+    registrar("VeltoEngine.AsyncOperation::get_progress", InternalCall<&AsyncOperation_get_progress>());
+    registrar("VeltoEngine.AsyncOperation::get_priority", InternalCall<&AsyncOperation_get_priority>());
+    registrar("VeltoEngine.AsyncOperation::set_priority", InternalCall<&AsyncOperation_set_priority>());
+    registrar("VeltoEngine.AsyncOperation::get_allowSceneActivation",
+              InternalCall<&AsyncOperation_get_allowSceneActivation>());
+    registrar("VeltoEngine.AsyncOperation::set_allowSceneActivation",
+              InternalCall<&AsyncOperation_set_allowSceneActivation>());
+}

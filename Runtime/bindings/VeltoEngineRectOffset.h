@@ -1,0 +1,6 @@
+#pragma once
+// The internal calls of VeltoEngine.RectOffset.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void RegisterRectOffsetInternalCalls(InternalCallRegistrar registrar);

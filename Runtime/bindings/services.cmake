@@ -1,0 +1,20 @@
+# The internal calls of the scripts' services: time, random numbers,
+# preferences, ads, input and sensors, the application and its operations.
+list(APPEND MONO_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ScriptRandomGenerator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VeltoEngineRandom.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VeltoEnginePlayerPrefs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VeltoEngineInput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VeltoEngineGyroscope.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VeltoEngineLocationService.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VeltoEngineCompass.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScriptShellServices.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScriptScreenshotRequest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VeltoEngineAsyncOperation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VeltoEngineApplication.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VeltoEngineADBannerView.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VeltoEngineADInterstitialAd.cpp
+)
+# The input, sensor and device calls read the platform layer's stores; the
+# library is made after every fragment is read, so the link waits for it.
+cmake_language(DEFER CALL target_link_libraries velto_mono PUBLIC velto_platform_input velto_platform)
