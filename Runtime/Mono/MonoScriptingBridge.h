@@ -16,6 +16,8 @@ public:
     // Script behaviours (MonoBehaviourBridge.cpp).
     int GetScriptExecutionOrder(Object& behaviour) override;
     void BindClonedBehaviour(Object& clone, Object& source) override;
+    // Messages by name from native code (ScriptMessagesBridge.cpp).
+    bool SendScriptMessage(GameObject& gameObject, const std::string& methodName, const std::string& argument) override;
 };
 
 /// Hands the bridge to the runtime's start (and to the object model when the

@@ -5,5 +5,6 @@ list(APPEND MONO_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ComponentSearch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MonoComponentScripting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptMessages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScriptMessagesBridge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptingGameObjectAccess.cpp
 )

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/ScriptingBridgeInterface.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 
@@ -28,6 +29,16 @@ TEST_F(ScriptMessages, EveryScriptWithTheMethodIsCalledEnabledOrNot)
     MonoObject* seven = mono_value_box(mono_domain_get(), mono_get_int32_class(), &value);
     EXPECT_EQ(CallText("MessageProbes", "SendValue", {Wrapper(target->GetComponentPtrAtIndex(0)), Text("Count"), seven}),
               "Target.Receiver=7 Target.SecondReceiver=7");
+    EXPECT_TRUE(m_Log.Entries().empty());
+}
+
+TEST_F(ScriptMessages, APluginMessageReachesTheScriptsThatHaveTheMethodWithItsText)
+{
+    GameObject* target = MakeObject("Target", nullptr, {"Receiver", "Silent"});
+    EXPECT_TRUE(GetScriptingBridge().SendScriptMessage(*target, "Note", "from the plug-in"));
+    EXPECT_EQ(CallText("Trace", "Take"), "Target.Receiver:from the plug-in");
+    // No receiver: the plug-in's queue reports it, the walk itself does not.
+    EXPECT_FALSE(GetScriptingBridge().SendScriptMessage(*target, "Missing", ""));
     EXPECT_TRUE(m_Log.Entries().empty());
 }
 

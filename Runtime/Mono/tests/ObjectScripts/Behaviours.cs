@@ -39,6 +39,11 @@ namespace ObjectTests
         {
             Trace.Add(gameObject.name + "." + GetType().Name + "=" + value);
         }
+
+        void Note(string text)
+        {
+            Trace.Add(gameObject.name + "." + GetType().Name + ":" + text);
+        }
     }
 
     public class SecondReceiver : Receiver
