@@ -26,6 +26,7 @@
 #include "Runtime/bindings/VeltoEngineRectOffset.h"
 #include "Runtime/bindings/VeltoEngineSensors.h"
 #include "Runtime/bindings/VeltoEngineTextAsset.h"
+#include "Runtime/bindings/VeltoEngineTransform.h"
 #include "Runtime/bindings/VeltoEngineVector3.h"
 #include "Runtime/player/managers/TimeBindings.h"
 
@@ -44,6 +45,7 @@ const ModuleInternalCallRegistration kBridgeBindings[] = {
     &RegisterObjectInternalCalls,
     &RegisterComponentInternalCalls,
     &RegisterGameObjectInternalCalls,
+    &RegisterTransformInternalCalls,
     &RegisterTextAssetInternalCalls,
     &RegisterAnimationCurveInternalCalls,
     &RegisterGradientInternalCalls,
