@@ -11,22 +11,36 @@
 //      the files into the output folder.
 // Objects are made before any is filled so that no read can meet a reference
 // to an object that does not exist yet.
+//
+// Script objects are filled last, over the scripting runtime
+// (DataBuilderScripting.h): first the other objects (the MonoManager that
+// names the assemblies among them), then the script assets, each bound to its
+// class, then the script components, each bound to its script before its type
+// tree is taken, so its script's fields are part of the layout and their
+// defaults are the values of a fresh instance of the class.
 
 #include "DataBuilder/DataBuilder.h"
 
+#include "DataBuilder/DataBuilderScripting.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/WordUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferUtility.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -77,7 +91,8 @@ public:
 
     bool Run()
     {
-        return ReadSources() && MakeObjects() && FillObjects() && WriteFiles() && MoveIntoOutput();
+        return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() && WriteFiles() &&
+               MoveIntoOutput();
     }
 
     const BuiltFile* FindFile(const std::string& fileName) const
@@ -170,7 +185,11 @@ private:
         }
         const int instanceID = m_Manager.GetInstanceIDFromPathAndFileID(file.source.fileName, source.localID);
         TouchPath(file.source.fileName);
+        // A scripting manager made as data puts itself in the manager slot:
+        // the running manager (or none) keeps it.
+        GameManager* runningScriptingManager = GetManagerFromSlot(kMonoManagerSlot);
         Object* object = Object::CreateByClassID(classID, instanceID);
+        SetManagerInSlot(kMonoManagerSlot, runningScriptingManager);
         if (object == nullptr)
         {
             ReportObject(file, source, "the object could not be made");
@@ -181,15 +200,136 @@ private:
         return object;
     }
 
+    enum FillStage
+    {
+        kFillPlainObjects,
+        kFillScripts,
+        kFillScriptComponents,
+    };
+
+    static FillStage StageOf(const Object& object)
+    {
+        if (dynamic_cast<const MonoScript*>(&object) != nullptr)
+            return kFillScripts;
+        if (dynamic_cast<const MonoBehaviour*>(&object) != nullptr)
+            return kFillScriptComponents;
+        return kFillPlainObjects;
+    }
+
     bool FillObjects()
+    {
+        return FillStageObjects(kFillPlainObjects) && FillStageObjects(kFillScripts) &&
+               FillStageObjects(kFillScriptComponents);
+    }
+
+    bool FillStageObjects(FillStage stage)
+    {
+        // Every component is bound before any is filled: a script field that
+        // references another script component reads it through its instance.
+        if (stage == kFillScriptComponents && !BindScriptComponents())
+            return false;
+        bool ok = true;
+        for (const BuiltFile& file : m_Files)
+        {
+            for (const std::pair<const int, BuiltObject>& entry : file.objects)
+            {
+                if (StageOf(*entry.second.object) != stage)
+                    continue;
+                const bool filled = FillObject(file, entry.second);
+                if (filled && stage == kFillScripts)
+                    static_cast<MonoScript*>(entry.second.object)->RebuildFromAwake();
+                ok = filled && ok;
+            }
+        }
+        return ok;
+    }
+
+    static bool IsScriptClass(const std::string& className)
+    {
+        const int classID = Object::GetClassIDByName(className);
+        return classID != -1 &&
+               (IsDerivedFrom(classID, ClassID(MonoScript)) || IsDerivedFrom(classID, ClassID(MonoBehaviour)));
+    }
+
+    bool StartScriptingWhenNeeded()
+    {
+        bool needed = false;
+        std::vector<std::string> assemblyNames;
+        bool namesGiven = false;
+        for (const BuiltFile& file : m_Files)
+        {
+            for (const DataSourceObject& source : file.source.objects)
+            {
+                needed = needed || IsScriptClass(source.className);
+                if (source.className != "MonoManager" || namesGiven)
+                    continue;
+                const json::const_iterator names = source.fields.find("m_AssemblyNames");
+                if (names == source.fields.end())
+                    continue;
+                if (!names->is_array() ||
+                    !std::all_of(names->begin(), names->end(), [](const json& name) { return name.is_string(); }))
+                {
+                    ReportObject(file, source, "m_AssemblyNames must be an array of strings");
+                    return false;
+                }
+                for (const json& name : *names)
+                    assemblyNames.push_back(name.get<std::string>());
+                namesGiven = true;
+            }
+        }
+        if (!needed)
+            return true;
+        m_Scripting = std::make_unique<DataBuilderScripting>();
+        return m_Scripting->Begin(m_OutputFolder, namesGiven ? &assemblyNames : nullptr);
+    }
+
+    bool BindScriptComponents()
     {
         bool ok = true;
         for (const BuiltFile& file : m_Files)
         {
             for (const std::pair<const int, BuiltObject>& entry : file.objects)
-                ok = FillObject(file, entry.second) && ok;
+            {
+                if (StageOf(*entry.second.object) == kFillScriptComponents)
+                    ok = BindScriptComponent(file, entry.second) && ok;
+            }
         }
         return ok;
+    }
+
+    // A script component's layout depends on its script's class: bind the
+    // script the source names before the component's type tree is taken.
+    bool BindScriptComponent(const BuiltFile& file, const BuiltObject& built)
+    {
+        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*built.object);
+        const json::const_iterator script = built.source->fields.find("m_Script");
+        if (script == built.source->fields.end() || script->is_null())
+            return true;
+        SourceReferenceResolver resolver(*this, file);
+        int instanceID = 0;
+        std::string error;
+        if (!resolver.Resolve(*script, "MonoScript", instanceID, error))
+        {
+            ReportObject(file, *built.source, "m_Script: " + error);
+            return false;
+        }
+        PPtr<MonoScript> scriptReference;
+        scriptReference.SetInstanceID(instanceID);
+        behaviour.SetScript(scriptReference);
+        MonoScript* resolved = behaviour.GetScriptObject();
+        if (resolved != nullptr && resolved->GetClass() == nullptr)
+        {
+            ReportObject(file, *built.source,
+                         FormatString("the class \"%s\" of its script is not in the loaded assemblies",
+                                      resolved->GetScriptFullClassName().c_str()));
+            return false;
+        }
+        if (!behaviour.HasInstance())
+        {
+            ReportObject(file, *built.source, "no instance of its script's class could be made");
+            return false;
+        }
+        return true;
     }
 
     bool FillObject(const BuiltFile& file, const BuiltObject& built)
@@ -286,8 +426,22 @@ private:
 
     void Cleanup()
     {
+        // Script objects go while the scripting manager they were bound
+        // through still stands; the manager the run lent the slot goes last.
+        for (Object*& object : m_Made)
+        {
+            if (StageOf(*object) != kFillPlainObjects)
+            {
+                DestroyObjectAndFree(object);
+                object = nullptr;
+            }
+        }
+        m_Scripting.reset();
         for (Object* object : m_Made)
-            DestroyObjectAndFree(object);
+        {
+            if (object != nullptr)
+                DestroyObjectAndFree(object);
+        }
         m_Made.clear();
         for (const std::string& path : m_TouchedPaths)
         {
@@ -322,6 +476,8 @@ private:
     std::map<std::string, size_t> m_FileByName;
     std::vector<Object*> m_Made;
     std::set<std::string> m_TouchedPaths;
+    /// Only when the sources hold script objects.
+    std::unique_ptr<DataBuilderScripting> m_Scripting;
 };
 
 bool SourceReferenceResolver::Resolve(const json& source, const std::string& className, int& instanceID,

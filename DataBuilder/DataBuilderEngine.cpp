@@ -1,5 +1,7 @@
 #include "DataBuilder/DataBuilderEngine.h"
 
+#include "DataBuilder/DataBuilderScripting.h"
+
 #include "Runtime/core/utilities/EngineCore.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
@@ -27,6 +29,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
 
 void StopDataBuilderEngine()
 {
+    StopDataBuilderScripting();
     CleanupPersistentManager();
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();

@@ -2,7 +2,8 @@
 // The part of engine start the data builder needs: the core, every class the
 // player registers (so the builder can make any of them by name), the
 // message handler, the manager slots' class IDs and the persistent manager.
-// No graphics, no scripting, no player loop.
+// No graphics and no player loop; the scripting runtime only starts for a
+// build with script objects (DataBuilderScripting.h) and ends here.
 
 /// Once per process, on the main thread. registerMoreClasses (tests' own
 /// classes) runs after the engine's classes are registered and before their

@@ -537,6 +537,12 @@ bool MergeBasic(const TypeTree& node, const json& source, const std::string& pat
     case BasicKind::Signed:
     case BasicKind::Unsigned:
     {
+        // Flags (m_Enabled) and script booleans are stored as a byte.
+        if (source.is_boolean() && type->kind == BasicKind::Unsigned && type->size == 1)
+        {
+            out = static_cast<UInt64>(source.get<bool>() ? 1 : 0);
+            return true;
+        }
         if (!source.is_number_integer())
             return Mismatch(path, "an integer", source, error);
         bool fits;

@@ -265,6 +265,9 @@ TEST(TypeTreeValueCodec, MergeWritesTheSourceAndKeepsTheRest)
              EXPECT_EQ(s.floatValue, 3.0f);
              EXPECT_EQ(s.doubleValue, 0.1);
          }},
+        // Flags and script booleans are stored as a byte.
+        {R"({"byte": true})", [](const CodecSample& s) { EXPECT_EQ(s.byte, 1); }},
+        {R"({"byte": false})", [](const CodecSample& s) { EXPECT_EQ(s.byte, 0); }},
     };
     for (const auto& c : cases)
     {
@@ -290,6 +293,7 @@ TEST(TypeTreeValueCodec, MergeRefusesWhatTheFieldCannotHold)
         {R"({"intValue": 2147483648})", "field 'intValue': 2147483648 does not fit int"},
         {R"({"byte": 256})", "field 'byte': 256 does not fit UInt8"},
         {R"({"byte": -1})", "field 'byte': -1 does not fit UInt8"},
+        {R"({"ushortValue": true})", "field 'ushortValue': expected an integer, found boolean"},
         {R"({"shortValue": -32769})", "does not fit SInt16"},
         {R"({"ushortValue": 65536})", "does not fit UInt16"},
         {R"({"uintValue": -1})", "does not fit unsigned int"},
