@@ -133,7 +133,7 @@ protected:
                "title=Ridge \"north\";untouchedTitle=kept;weather=Storm;numbers=3,1,4;words=alpha,beta;"
                "route=first/1/0.5,-1,second/2/2,0.25;home=camp/-1/0,0;size=1.5,2.5;position=1,-2,3.5;"
                "tint4=0.125,0.25,0.5,1;rotation=0.5,0.5,0.5,0.5;colour=1,0.5,0.25,1;area=10,20,300,150;"
-               "matrix=2,5,3,4,1;other=" +
+               "matrix=2,5,3,4,1;curve=2,1;gradient=2,2,1,1;other=" +
                std::to_string(SceneID(20)) + ";target=" + std::to_string(SceneID(21)) +
                ";helper=" + std::to_string(SceneID(22)) + ";missing=null";
     }
