@@ -417,20 +417,21 @@ void MonoBehaviour::LeaveUpdateManager()
     m_RenderObjectNode.RemoveFromList();
     if (!HasInstance())
         return;
-    MonoObject* instance = GetInstance();
-    if (m_DidAwake)
-    {
-        if (ScriptingMethod* onDisable = GetMethod(kScriptMethodOnDisable))
-            CallMethodInactive(onDisable);
-        if (!IsScriptInstanceAlive(instance))
-            return;
-        if (ScriptingMethod* onDisableInternal = GetMethod(kScriptMethodOnDisableInternal))
-            CallMethodInactive(onDisableInternal);
-        if (!IsScriptInstanceAlive(instance))
-            return;
-    }
+    if (m_DidAwake && !CallDisableMethods(GetInstance()))
+        return;
     if (HasStartMethod())
         CancelPendingStart();
+}
+
+bool MonoBehaviour::CallDisableMethods(MonoObject* instance)
+{
+    if (ScriptingMethod* onDisable = GetMethod(kScriptMethodOnDisable))
+        CallMethodInactive(onDisable);
+    if (!IsScriptInstanceAlive(instance))
+        return false;
+    if (ScriptingMethod* onDisableInternal = GetMethod(kScriptMethodOnDisableInternal))
+        CallMethodInactive(onDisableInternal);
+    return IsScriptInstanceAlive(instance);
 }
 
 void MonoBehaviour::CallAwake()
@@ -523,15 +524,8 @@ void MonoBehaviour::OnGameObjectDestroying()
     if (!HasInstance() || !m_DidAwake)
         return;
     MonoObject* instance = GetInstance();
-    if (IsScriptableObject())
-    {
-        if (ScriptingMethod* onDisable = GetMethod(kScriptMethodOnDisable))
-            CallMethodInactive(onDisable);
-        if (!IsScriptInstanceAlive(instance))
-            return;
-        if (ScriptingMethod* onDisableInternal = GetMethod(kScriptMethodOnDisableInternal))
-            CallMethodInactive(onDisableInternal);
-    }
+    if (IsScriptableObject() && !CallDisableMethods(instance))
+        return;
     if (!IsScriptInstanceAlive(instance))
         return;
     if (ScriptingMethod* onDestroy = GetMethod(kScriptMethodOnDestroy))

@@ -196,6 +196,9 @@ private:
     void RebuildMonoInstance(MonoClass* klass, MonoObject* instance);
     void ReleaseMonoInstance();
     void CallAwake();
+    /// OnDisable, then the engine module's own disable step; false once a
+    /// call destroyed the instance.
+    bool CallDisableMethods(MonoObject* instance);
     void CallStart();
     bool HasStartMethod() const;
     void CancelPendingStart();

@@ -15,6 +15,3 @@ list(APPEND MONO_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/VeltoEngineADBannerView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VeltoEngineADInterstitialAd.cpp
 )
-# The input, sensor and device calls read the platform layer's stores; the
-# library is made after every fragment is read, so the link waits for it.
-cmake_language(DEFER CALL target_link_libraries velto_mono PUBLIC velto_platform_input velto_platform)

@@ -1,5 +1,7 @@
 #include "Runtime/core/geometry/AtlasPacking.h"
 
+#include "Runtime/core/math/PowerOfTwo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -13,14 +15,12 @@ int RoundUpToFour(int value)
     return (value + 3) & ~3;
 }
 
-long long NextPowerOfTwo(long long value)
+// The power of two at or above value, at most the maximum and at least 1.
+int PowerOfTwoSide(long long value, int maximum)
 {
-    if (value <= 0)
-        return 0;
-    long long power = 1;
-    while (power < value)
-        power <<= 1;
-    return power;
+    const long long limited = std::clamp(value, 0LL, static_cast<long long>(maximum));
+    const long long side = NextPowerOfTwo(static_cast<std::uint32_t>(limited));
+    return static_cast<int>(std::clamp(side, 1LL, static_cast<long long>(maximum)));
 }
 
 // Halves a side larger than the maximum until it fits (or is small).
@@ -174,9 +174,8 @@ bool PackAtlasLayout(int maximumSize, const AtlasInput* inputs, size_t count, in
         totalArea += static_cast<long long>(widths[i]) * heights[i];
     const long long side = static_cast<long long>(std::sqrt(static_cast<double>(totalArea)));
     // At least 1 a side: an atlas of empty inputs would otherwise divide by zero.
-    int atlasWidth = static_cast<int>(std::clamp(NextPowerOfTwo(side), 1LL, static_cast<long long>(maximum)));
-    int atlasHeight =
-        static_cast<int>(std::clamp(NextPowerOfTwo(totalArea / atlasWidth), 1LL, static_cast<long long>(maximum)));
+    int atlasWidth = PowerOfTwoSide(side, maximum);
+    int atlasHeight = PowerOfTwoSide(totalArea / atlasWidth, maximum);
 
     AtlasNode root;
     dynamic_array<AtlasNode*> leaves(count, nullptr, kMemNewDelete);
