@@ -3,6 +3,7 @@
 #include "Host/CoreLocation/LocationInput.h"
 #include "Host/CoreMotion/MotionInput.h"
 #include "Host/GameController/ControllerInput.h"
+#include "Host/Scenario/ScenarioServices.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Device.h"
 #include "Host/UIKit/HardwareInput.h"
@@ -150,6 +151,15 @@ void FireScenarioEvent(const ScenarioEvent& event, const std::string& sourceName
             HostUIKit::Screen::Connect({FloatAt(event, 0), FloatAt(event, 1)}, FloatAt(event, 2), event.texts[0]);
             break;
         case ScenarioEventKind::ScreenDisconnect: DisconnectScreenNamed(event, sourceName); break;
+
+        case ScenarioEventKind::Service:
+        {
+            std::string error;
+            const std::span<const std::string> words(event.texts.data() + 1, event.texts.size() - 1);
+            if (!FireScenarioService(event.texts[0], words, error))
+                WarnAbout(event, sourceName, "service " + event.texts[0] + " " + event.texts[1] + ": " + error);
+            break;
+        }
     }
 }
 } // namespace HostScenario

@@ -60,6 +60,10 @@ enum class ScenarioEventKind
     // ScreenDisconnect: texts {name}.
     ScreenConnect,
     ScreenDisconnect,
+    // A platform service's stand-in (notifications, Game Center, ads...):
+    // texts {service, verb, arguments...}, handed to the handler the
+    // service registered (ScenarioServices.h).
+    Service,
 };
 
 struct ScenarioEvent

@@ -42,6 +42,8 @@ struct EventSyntax
     EventCheck check = nullptr;
     /// `tap`: the begin is followed by an end at the same place.
     bool alsoEnds = false;
+    /// `service`: words past the listed arguments are texts too.
+    bool takesRest = false;
 };
 
 struct OrientationName
@@ -151,6 +153,12 @@ const EventSyntax kEvents[] = {
      {{"NAME", ArgType::Name}, {"W", ArgType::Number}, {"H", ArgType::Number}, {"SCALE", ArgType::Number}},
      &CheckScreenSize},
     {"screen-disconnect", ScenarioEventKind::ScreenDisconnect, {{"NAME", ArgType::Name}}},
+    {"service",
+     ScenarioEventKind::Service,
+     {{"SERVICE", ArgType::Name}, {"VERB", ArgType::Name}},
+     nullptr,
+     false,
+     true},
 };
 
 const EventSyntax* FindEvent(std::string_view name)
@@ -170,6 +178,8 @@ std::string Usage(const EventSyntax& syntax)
     std::string usage = std::string(syntax.name) + " wants";
     for (const ArgSyntax& arg : syntax.args)
         usage += arg.optional ? std::string(" [") + arg.name + "]" : std::string(" ") + arg.name;
+    if (syntax.takesRest)
+        usage += " [ARGUMENTS...]";
     return usage;
 }
 
@@ -326,7 +336,7 @@ bool ParseScenarioEvent(std::span<const std::string> words, uint64_t refresh, in
     for (const ArgSyntax& arg : syntax->args)
         required += arg.optional ? 0 : 1;
     const size_t given = words.size() - 1;
-    if (given < required || given > syntax->args.size())
+    if (given < required || (given > syntax->args.size() && !syntax->takesRest))
     {
         error = Usage(*syntax);
         return false;
@@ -350,6 +360,8 @@ bool ParseScenarioEvent(std::span<const std::string> words, uint64_t refresh, in
         }
         ++index;
     }
+    for (; index < given; ++index)
+        event.texts.push_back(words[1 + index]);
     if (syntax->check != nullptr && !syntax->check(event, error))
         return false;
 

@@ -6,6 +6,7 @@
 #include "Host/CoreMotion/MotionInput.h"
 #include "Host/GameController/Controller.h"
 #include "Host/GameController/ControllerInput.h"
+#include "Host/Scenario/ScenarioServices.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Device.h"
 #include "Host/UIKit/HardwareInput.h"
@@ -328,5 +329,30 @@ TEST_F(ScenarioDriverTest, EventsWithNothingToActOnAreReported)
     EXPECT_TRUE(m_Log.Contains("scenario.txt:3: pad buttonB: no controller in slot 3 takes that element"));
     EXPECT_EQ(m_Log.Count(), 2u);
 }
+TEST_F(ScenarioDriverTest, ServiceLinesReachTheirRegisteredHandler)
+{
+    std::vector<std::string> seen;
+    RegisterScenarioService("toy", [&seen](std::span<const std::string> words, std::string& error) {
+        if (words[0] == "refuse")
+        {
+            error = "refused as asked";
+            return false;
+        }
+        std::string line;
+        for (const std::string& word : words)
+            line += (line.empty() ? "" : " ") + word;
+        seen.push_back(line);
+        return true;
+    });
+    ScenarioDriver driver(Parse("0 service toy ping 1 \"two words\"\n1 service toy refuse\n1 service other go\n"));
+    driver.AddToRunLoop();
+    RunUntilStopped(3);
+    RegisterScenarioService("toy", nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"ping 1 two words"}));
+    EXPECT_TRUE(m_Log.Contains("scenario.txt:2: service toy refuse: refused as asked"));
+    EXPECT_TRUE(m_Log.Contains("scenario.txt:3: service other go: no service 'other' takes scenario lines in this player"));
+    EXPECT_EQ(m_Log.Count(), 2u);
+}
+
 } // namespace
 } // namespace HostScenario

@@ -81,6 +81,9 @@ TEST(ScenarioParser, ParsesEveryEvent)
         {"1 screen-connect \"Living room\" 1920 1080 1\n9 screen-disconnect \"Living room\"",
          {Ev(1, K::ScreenConnect, 1, {}, {1920, 1080, 1}, {"Living room"}),
           Ev(9, K::ScreenDisconnect, 2, {}, {}, {"Living room"})}},
+        {"2 service notifications fire\n3 service gamecenter auth-fail \"no network\" 7",
+         {Ev(2, K::Service, 1, {}, {}, {"notifications", "fire"}),
+          Ev(3, K::Service, 2, {}, {}, {"gamecenter", "auth-fail", "no network", "7"})}},
         {"", {}},
         {"# only comments\n\n   \n# and blanks\n", {}},
     };
@@ -130,6 +133,7 @@ TEST(ScenarioParser, RefusesMalformedLinesWithFileAndLine)
         {"1 touch-begin 1 2 3 4", "scenario.txt:1: touch-begin wants FINGER X Y"},
         {"1 tap 1", "scenario.txt:1: tap wants FINGER X Y"},
         {"1 activate now", "scenario.txt:1: activate wants no arguments"},
+        {"1 service toy", "scenario.txt:1: service wants SERVICE VERB [ARGUMENTS...]"},
         {"1 open-url", "scenario.txt:1: open-url wants URL [SOURCE]"},
         {"1 open-url a b c", "scenario.txt:1: open-url wants URL [SOURCE]"},
         {"1 pad-connect 0", "scenario.txt:1: pad-connect wants SLOT NAME [extended]"},
