@@ -8,6 +8,7 @@
 #include "Classes/PlayerFrameLimit.h"
 #include "Classes/PlayerInterruptQuit.h"
 #include "Classes/PlayerOptions.h"
+#include "Classes/PlayerScenarioServices.h"
 #include "Classes/PlayerScreenshot.h"
 #include "Classes/ShellEngineHooks.h"
 #include "Host/Foundation/HostFoundation.h"
@@ -75,7 +76,10 @@ int main(int argc, char** argv)
         runLoop.AddEventSource(windowEvents.get());
     }
     if (scenario)
+    {
+        RegisterPlayerScenarioServices();
         scenario->AddToRunLoop();
+    }
     PlayerFrameLimit frameLimit(options.frameLimit);
     if (options.frameLimit > 0)
         runLoop.AddEventSource(&frameLimit);

@@ -2,12 +2,14 @@
 // and registered pages, failures with their description, direct HTML, the
 // button's touch-up-inside, and the recorded URL opening.
 
+#include "Host/Scenario/ScenarioServices.h"
 #include "Host/UIKit/RunLoop.h"
 #include "Host/UIKit/TouchInjector.h"
 #include "Host/UIKit/Window.h"
 #include "Host/UIKit/tests/UIKitTestSupport.h"
 #include "Host/WebView/Button.h"
 #include "Host/WebView/URLOpener.h"
+#include "Host/WebView/WebScenarioService.h"
 #include "Host/WebView/WebView.h"
 
 #include <gtest/gtest.h>
@@ -131,3 +133,24 @@ TEST_F(WebStandInTest, OpeningAURLRecordsItAndATextThatIsNoURLOpensNothing)
     EXPECT_EQ(URLOpener::Shared().GetOpenedURLs(), std::vector<std::string>{"https://example.com/store?id=7"});
 }
 } // namespace
+
+TEST_F(WebStandInTest, ScenarioLinesSetPagesAndFailures)
+{
+    RegisterWebScenarioService();
+    std::string error;
+    const std::vector<std::string> page = {"page", "http://127.0.0.1/news", "<p>news</p>"};
+    const std::vector<std::string> fail = {"fail", "http://127.0.0.1/old", "Gone."};
+    const std::vector<std::string> bad = {"page", "http://127.0.0.1/only-url"};
+    EXPECT_TRUE(HostScenario::FireScenarioService("web", page, error)) << error;
+    EXPECT_TRUE(HostScenario::FireScenarioService("web", fail, error)) << error;
+    EXPECT_FALSE(HostScenario::FireScenarioService("web", bad, error));
+    EXPECT_EQ(error, "wants 'page URL HTML' or 'fail URL DESCRIPTION'");
+
+    std::string answer;
+    EXPECT_TRUE(WebPages::Shared().Find("http://127.0.0.1/news", answer));
+    EXPECT_EQ(answer, "<p>news</p>");
+    EXPECT_FALSE(WebPages::Shared().Find("http://127.0.0.1/old", answer));
+    EXPECT_EQ(answer, "Gone.");
+    EXPECT_FALSE(WebPages::Shared().Find("http://127.0.0.1/only-url", answer));
+    HostScenario::RegisterScenarioService("web", nullptr);
+}
