@@ -11,6 +11,9 @@
 #include "Runtime/Mono/RegisterMonoClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 
+#include <filesystem>
+#include <system_error>
+
 void StartDataBuilderEngine(void (*registerMoreClasses)())
 {
     InitializeEngineCore();
@@ -34,4 +37,11 @@ void StopDataBuilderEngine()
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
     CleanupEngineCore();
+}
+
+std::string AbsolutePathFromShell(const char* path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? std::string(path) : absolute.lexically_normal().string();
 }

@@ -9,21 +9,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
-
-namespace
-{
-// The engine resolves relative paths against its own current directory, not
-// the shell's; the builder hands it absolute ones.
-std::string AbsoluteFromShell(const char* path)
-{
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? std::string(path) : absolute.lexically_normal().string();
-}
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,9 +19,9 @@ int main(int argc, char** argv)
         ErrorString("usage: databuild <source folder> <output Data folder>");
     else
     {
-        const std::string output = AbsoluteFromShell(argv[2]);
+        const std::string output = AbsolutePathFromShell(argv[2]);
         std::vector<DataBuilder::WrittenFile> written;
-        const std::string source = AbsoluteFromShell(argv[1]);
+        const std::string source = AbsolutePathFromShell(argv[1]);
         built = DataBuilder::BuildDataFolder(source, output, &written);
         // The bundle is the folder that holds Data.
         built = built && WriteBundleInfo(source, GetDirectoryPart(output));

@@ -5,6 +5,8 @@
 #include "Runtime/bindings/VeltoEngineAds.h"
 #include "Runtime/bindings/VeltoEngineAnimationCurve.h"
 #include "Runtime/bindings/VeltoEngineApplication.h"
+#include "Runtime/bindings/VeltoEngineAssetBundle.h"
+#include "Runtime/bindings/VeltoEngineAssetBundleCreateRequest.h"
 #include "Runtime/bindings/VeltoEngineAsyncOperation.h"
 #include "Runtime/bindings/VeltoEngineBehaviour.h"
 #include "Runtime/bindings/VeltoEngineBounds.h"
@@ -24,6 +26,8 @@
 #include "Runtime/bindings/VeltoEngineQuaternion.h"
 #include "Runtime/bindings/VeltoEngineRandom.h"
 #include "Runtime/bindings/VeltoEngineRectOffset.h"
+#include "Runtime/bindings/VeltoEngineResources.h"
+#include "Runtime/bindings/VeltoEngineScriptableObject.h"
 #include "Runtime/bindings/VeltoEngineSensors.h"
 #include "Runtime/bindings/VeltoEngineTextAsset.h"
 #include "Runtime/bindings/VeltoEngineTransform.h"
@@ -67,6 +71,10 @@ const ModuleInternalCallRegistration kBridgeBindings[] = {
     &RegisterADBannerViewInternalCalls,
     &RegisterADInterstitialAdInternalCalls,
     &RegisterTimeInternalCalls,
+    &RegisterAssetBundleCreateRequestInternalCalls,
+    &RegisterAssetBundleInternalCalls,
+    &RegisterResourcesInternalCalls,
+    &RegisterScriptableObjectInternalCalls,
 };
 
 void (*g_GeneratedRegistration)() = nullptr;

@@ -98,10 +98,15 @@ void AsyncOperation_set_allowSceneActivation(ScriptingRaise& raise, MonoObject* 
 
 MonoObject* CreateScriptingAsyncOperation(AsyncOperation* operation)
 {
+    MonoManager* manager = GetMonoManagerPtr();
+    return CreateScriptingAsyncOperationOfClass(operation,
+                                                manager != nullptr ? manager->GetCommonClasses().asyncOperation : nullptr);
+}
+
+MonoObject* CreateScriptingAsyncOperationOfClass(AsyncOperation* operation, MonoClass* klass)
+{
     if (operation == nullptr)
         return nullptr;
-    MonoManager* manager = GetMonoManagerPtr();
-    MonoClass* klass = manager != nullptr ? manager->GetCommonClasses().asyncOperation : nullptr;
     MonoObject* managed = NewScriptingObject(klass);
     std::atomic<AsyncOperation*>* field = managed != nullptr ? PointerField(managed) : nullptr;
     if (field == nullptr)

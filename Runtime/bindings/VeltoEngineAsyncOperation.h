@@ -12,6 +12,9 @@ class AsyncOperation;
 /// Null for a null operation (no reference is taken then); when no managed
 /// object can be made the reference is released.
 MonoObject* CreateScriptingAsyncOperation(AsyncOperation* operation);
+/// The same with a managed class derived from AsyncOperation (the request
+/// classes); a null class counts as missing.
+MonoObject* CreateScriptingAsyncOperationOfClass(AsyncOperation* operation, MonoClass* klass);
 
 /// The engine operation a managed AsyncOperation holds; null for none.
 AsyncOperation* GetScriptingAsyncOperation(MonoObject* managed);

@@ -40,16 +40,4 @@ namespace VeltoEngine
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
     }
-
-    public sealed class AssetBundleCreateRequest : AsyncOperation
-    {
-    }
-
-    public sealed class AssetBundleRequest : AsyncOperation
-    {
-    }
-
-    public sealed class ResourceRequest : AsyncOperation
-    {
-    }
 }
