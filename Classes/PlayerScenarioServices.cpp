@@ -1,8 +1,14 @@
 #include "Classes/PlayerScenarioServices.h"
 
+#include "Host/GameKit/GameCenterScenario.h"
+#include "Host/UserNotifications/NotificationScenario.h"
+#include "Host/iAd/AdNetwork.h"
 #include "Host/WebView/WebScenarioService.h"
 
 void RegisterPlayerScenarioServices()
 {
     HostWebView::RegisterWebScenarioService();
+    HostUserNotifications::RegisterNotificationScenarioService();
+    HostGameKit::RegisterGameCenterScenarioService();
+    HostIAd::AdNetwork::Shared().RegisterScenarioService();
 }

@@ -19,6 +19,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/EngineEntryPoints.h"
 #include "Runtime/platform/ios/FullScreenMovie.h"
+#include "Runtime/platform/ios/NotificationEntryPoints.h"
 
 bool engineReady = false;
 bool didResignActive = false;
@@ -53,9 +54,7 @@ VeltoAppController::~VeltoAppController()
 bool VeltoAppController::DidFinishLaunching(const nlohmann::json& launchOptions)
 {
     PrintConsole("-> applicationDidFinishLaunching()\n");
-    // The notification store comes with the local and remote notifications;
-    // until then a launch notification only reaches the listeners.
-    (void)launchOptions;
+    VeltoHandleLaunchNotifications(launchOptions);
 
     HostUIKit::Device& device = HostUIKit::Device::Current();
     if (!device.IsGeneratingOrientationNotifications())
@@ -149,23 +148,27 @@ void VeltoAppController::WillTerminate()
 void VeltoAppController::DidReceiveLocalNotification(const nlohmann::json& notification)
 {
     HostUIKit::NotificationCenter::Default().Post(kVeltoDidReceiveLocalNotification, this, notification);
+    VeltoDidReceiveLocalNotification(notification);
 }
 
 void VeltoAppController::DidReceiveRemoteNotification(const nlohmann::json& payload)
 {
     HostUIKit::NotificationCenter::Default().Post(kVeltoDidReceiveRemoteNotification, this, payload);
+    VeltoDidReceiveRemoteNotification(payload);
 }
 
 void VeltoAppController::DidRegisterForRemoteNotifications(const std::string& deviceToken)
 {
     HostUIKit::NotificationCenter::Default().Post(kVeltoDidRegisterForRemoteNotificationsWithDeviceToken, this,
                                                   deviceToken);
+    VeltoDidRegisterForRemoteNotifications(deviceToken);
 }
 
 void VeltoAppController::DidFailToRegisterForRemoteNotifications(int code, const std::string& description)
 {
     const nlohmann::json error = {{"code", code}, {"description", description}};
     HostUIKit::NotificationCenter::Default().Post(kVeltoDidFailToRegisterForRemoteNotificationsWithError, this, error);
+    VeltoDidFailToRegisterForRemoteNotifications(description);
 }
 
 bool VeltoAppController::OpenURL(const std::string& url, const std::string& sourceApplication,

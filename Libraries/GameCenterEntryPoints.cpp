@@ -1,46 +1,46 @@
 #include "Libraries/GameCenterEntryPoints.h"
 
-#include "Runtime/core/utilities/LogReport.h"
+#include "Libraries/GameCenter.h"
 
 #include <string>
 
 namespace
 {
-void ReportUnavailable(const char* entry)
+std::string Text(const char* text)
 {
-    LogString(std::string("Game Center plug-in: ") + entry + " does nothing, Game Center is not available");
+    return text != nullptr ? std::string(text) : std::string();
 }
 } // namespace
 
 extern "C"
 {
-void authenticateLocalUser(const char*)
+void authenticateLocalUser(const char* gameObjectName)
 {
-    ReportUnavailable("authenticateLocalUser");
+    GameCenter::ShareGameCenter().AuthenticateLocalUserWithGameObject(Text(gameObjectName));
 }
 
-void showLeaderboard(const char*)
+void showLeaderboard(const char* leaderboardId)
 {
-    ReportUnavailable("showLeaderboard");
+    GameCenter::ShareGameCenter().ShowLeaderboard(leaderboardId);
 }
 
 void resetAchievements()
 {
-    ReportUnavailable("resetAchievements");
+    GameCenter::ShareGameCenter().ResetAchievements();
 }
 
-void submitScore(int32_t, const char*)
+void submitScore(int32_t score, const char* leaderboardId)
 {
-    ReportUnavailable("submitScore");
+    GameCenter::ShareGameCenter().SubmitScore(score, Text(leaderboardId));
 }
 
-void submitAchievement(int32_t, const char*, bool)
+void submitAchievement(int32_t percent, const char* achievementId, bool showBanner)
 {
-    ReportUnavailable("submitAchievement");
+    GameCenter::ShareGameCenter().SubmitAchievement(Text(achievementId), percent, showBanner);
 }
 
 void showAchievements()
 {
-    ReportUnavailable("showAchievements");
+    GameCenter::ShareGameCenter().ShowAchievements();
 }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The native entry points of the game's Game Center plug-in, bound by name
-// from its script class. Game Center is not part of this build yet: each
-// entry says so in the log and answers nothing, so scripts simply get no
-// reply. Strings are UTF-8; null is accepted. Main thread.
+// from its script class. Each forwards to the shared GameCenter object,
+// which answers through plug-in messages. Strings are UTF-8; a null name
+// or ID reads as the empty string (a null leaderboard ID means the default
+// leaderboard). Main thread.
 
 #include <cstdint>
 

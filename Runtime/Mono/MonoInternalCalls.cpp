@@ -12,23 +12,32 @@
 #include "Runtime/bindings/VeltoEngineBounds.h"
 #include "Runtime/bindings/VeltoEngineComponent.h"
 #include "Runtime/bindings/VeltoEngineCoroutine.h"
+#include "Runtime/bindings/VeltoEngineCrashReport.h"
+#include "Runtime/bindings/VeltoEngineCursor.h"
 #include "Runtime/bindings/VeltoEngineDebug.h"
+#include "Runtime/bindings/VeltoEngineDevice.h"
 #include "Runtime/bindings/VeltoEngineDisplay.h"
 #include "Runtime/bindings/VeltoEngineGUIStyle.h"
+#include "Runtime/bindings/VeltoEngineGameCenterPlatform.h"
 #include "Runtime/bindings/VeltoEngineGameObject.h"
 #include "Runtime/bindings/VeltoEngineGradient.h"
 #include "Runtime/bindings/VeltoEngineInput.h"
+#include "Runtime/bindings/VeltoEngineLayerMask.h"
 #include "Runtime/bindings/VeltoEngineMathf.h"
 #include "Runtime/bindings/VeltoEngineMatrix4x4.h"
 #include "Runtime/bindings/VeltoEngineMonoBehaviour.h"
+#include "Runtime/bindings/VeltoEngineNotificationServices.h"
 #include "Runtime/bindings/VeltoEngineObject.h"
 #include "Runtime/bindings/VeltoEnginePlayerPrefs.h"
+#include "Runtime/bindings/VeltoEngineProfiler.h"
 #include "Runtime/bindings/VeltoEngineQuaternion.h"
 #include "Runtime/bindings/VeltoEngineRandom.h"
 #include "Runtime/bindings/VeltoEngineRectOffset.h"
+#include "Runtime/bindings/VeltoEngineReproduction.h"
 #include "Runtime/bindings/VeltoEngineResources.h"
 #include "Runtime/bindings/VeltoEngineScriptableObject.h"
 #include "Runtime/bindings/VeltoEngineSensors.h"
+#include "Runtime/bindings/VeltoEngineSystemInfo.h"
 #include "Runtime/bindings/VeltoEngineTextAsset.h"
 #include "Runtime/bindings/VeltoEngineTransform.h"
 #include "Runtime/bindings/VeltoEngineVector3.h"
@@ -70,7 +79,26 @@ const ModuleInternalCallRegistration kBridgeBindings[] = {
     &RegisterAsyncOperationInternalCalls,
     &RegisterADBannerViewInternalCalls,
     &RegisterADInterstitialAdInternalCalls,
+    &RegisterHandheldInternalCalls,
+    &RegisteriPhoneUtilsInternalCalls,
+    &RegisterTouchScreenKeyboardInternalCalls,
+    &RegisteriPhoneKeyboardInternalCalls,
+    &RegisteriPhoneInternalCalls,
+    &RegisteriPhoneInputInternalCalls,
+    &RegisteriPhoneSettingsInternalCalls,
     &RegisterTimeInternalCalls,
+    &RegisterGameCenterPlatformInternalCalls,
+    &RegisterGcLeaderboardInternalCalls,
+    &RegisterLocalNotificationInternalCalls,
+    &RegisterRemoteNotificationInternalCalls,
+    &RegisterNotificationServicesInternalCalls,
+    &RegisterUnhandledExceptionHandlerInternalCalls,
+    &RegisterLayerMaskInternalCalls,
+    &RegisterSystemInfoInternalCalls,
+    &RegisterProfilerInternalCalls,
+    &RegisterReproductionInternalCalls,
+    &RegisterCrashReportInternalCalls,
+    &RegisterCursorInternalCalls,
     &RegisterAssetBundleCreateRequestInternalCalls,
     &RegisterAssetBundleInternalCalls,
     &RegisterResourcesInternalCalls,

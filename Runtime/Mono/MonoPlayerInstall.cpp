@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoRuntimeStartup.h"
 #include "Runtime/Mono/MonoScriptingBridge.h"
 #include "Runtime/Mono/RegisterMonoClasses.h"
+#include "Runtime/bindings/VeltoEngineGameCenterPlatform.h"
 #include "Runtime/platform/ios/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 
@@ -20,6 +21,7 @@ void InstallMonoScripting(void (*registerAllInternalCalls)())
     InstallMonoBehaviourPlayerHooks();
     InstallManagedAssetReferences();
     InstallMonoComponentScripting();
+    InstallGameCenterScripting();
 }
 
 bool InitializeMonoRuntimeForPlayer(const std::string& assemblyFolder, const std::string& configFolder)

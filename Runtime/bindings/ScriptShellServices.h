@@ -3,7 +3,8 @@
 // opening a URL and the iAd banner and interstitial objects. The shell fills
 // the table at start. Until it does, the stand-ins answer: an opened URL is
 // only recorded (never handed to a program or a command), and there are no
-// ads (null handles, nothing loaded). Main thread only.
+// ads (null handles, nothing loaded). Main thread only: a managed finalizer's
+// destroy reaches the shell through the main thread's release queue.
 
 #include <string>
 #include <vector>
@@ -13,7 +14,11 @@ struct ScriptShellServices
     /// Asks the platform to open the URL.
     void (*openURL)(const std::string& url) = nullptr;
 
-    // Banners: handles are the shell's objects, retained by their creation.
+    // Banners and interstitials. A handle is the shell's value for one of
+    // its objects, made by the creation and given to the script; the script
+    // may hand back anything, so the shell looks every handle up in a
+    // generation-checked table (ScriptHandleTable.h) and refuses a destroyed
+    // or made-up one with an error instead of reaching through it.
     void* (*createBanner)(int type, int layout) = nullptr;
     void (*showBanner)(void* banner, bool show) = nullptr;
     /// Top edge as a fraction of the superview's height; centred horizontally.

@@ -1,5 +1,6 @@
 #include "Runtime/bindings/VeltoEngineAds.h"
 
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/bindings/ScriptShellServices.h"
 #include "Runtime/core/math/Vector2f.h"
@@ -66,10 +67,17 @@ MonoBoolean ADBannerView_Native_BannerAdVisible(void* banner)
     return banner != nullptr && Shell().bannerAdVisible != nullptr && Shell().bannerAdVisible(banner);
 }
 
+void DestroyBannerOnMainThread(void* banner)
+{
+    if (Shell().destroyBanner != nullptr)
+        Shell().destroyBanner(banner);
+}
+
+// The managed finalizer calls this on the runtime's finalizer thread; the
+// shell's banner belongs to the main thread.
 void ADBannerView_Native_DestroyBanner(void* banner)
 {
-    if (banner != nullptr && Shell().destroyBanner != nullptr)
-        Shell().destroyBanner(banner);
+    QueueReleaseOnMainThread(&DestroyBannerOnMainThread, banner);
 }
 } // namespace
 

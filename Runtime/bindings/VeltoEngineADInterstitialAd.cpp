@@ -1,5 +1,6 @@
 #include "Runtime/bindings/VeltoEngineAds.h"
 
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/bindings/ScriptShellServices.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -49,10 +50,16 @@ MonoBoolean ADInterstitialAd_Native_InterstitialAdLoaded(void* interstitial)
            Shell().interstitialAdLoaded(interstitial);
 }
 
+void DestroyInterstitialOnMainThread(void* interstitial)
+{
+    if (Shell().destroyInterstitial != nullptr)
+        Shell().destroyInterstitial(interstitial);
+}
+
+// Called by the managed finalizer on the runtime's finalizer thread.
 void ADInterstitialAd_Native_DestroyInterstitial(void* interstitial)
 {
-    if (interstitial != nullptr && Shell().destroyInterstitial != nullptr)
-        Shell().destroyInterstitial(interstitial);
+    QueueReleaseOnMainThread(&DestroyInterstitialOnMainThread, interstitial);
 }
 } // namespace
 

@@ -24,6 +24,13 @@ bool ReportPath(const std::string& name, std::string& path)
         ErrorString("There is no caches folder for the crash reports");
         return false;
     }
+    // A report is a file of the folder itself: a name with a folder part is
+    // no report's, whether or not it stays inside.
+    if (name.find('/') != std::string::npos)
+    {
+        ErrorString("Refusing a crash report name with a folder part: " + name);
+        return false;
+    }
     return JoinPathSafe(folder, name, path);
 }
 } // namespace

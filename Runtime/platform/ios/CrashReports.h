@@ -2,7 +2,8 @@
 // The crash reports of earlier runs, as scripts read and remove them: the
 // files the crash reporter wrote into "CrashReports" under the caches
 // folder. A report's name is its file name; a name from a script never
-// reaches a file outside that folder. Main thread.
+// reaches a file outside that folder, and one with a folder part ("/") is
+// refused. Main thread.
 
 #include <string>
 #include <vector>

@@ -1,0 +1,7 @@
+#include "Runtime/bindings/ScriptDeviceServices.h"
+
+ScriptDeviceServices& GetScriptDeviceServices()
+{
+    static ScriptDeviceServices services;
+    return services;
+}
