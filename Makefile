@@ -26,7 +26,15 @@ configure: packages
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Runs the Data folder the build made (the demo scene): in a window when
+# there is a display, headless on the virtual clock otherwise. The demo quits
+# by itself after 4 s of game time.
 play: build
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	    echo "make play: $(BUILD_DIR)/bin/player in a window; the demo quits by itself after 4 s - close the window or press Ctrl-C to quit sooner"; \
+	else \
+	    echo "make play: no display, so $(BUILD_DIR)/bin/player runs headless; the demo quits by itself after 4 s - press Ctrl-C to quit sooner"; \
+	fi
 	@$(BUILD_DIR)/bin/player
 
 test: build

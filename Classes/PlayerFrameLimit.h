@@ -1,6 +1,8 @@
 #pragma once
 // Ends the run after a number of player-loop steps, through the
-// application's normal termination, at the start of the next refresh.
+// application's normal termination, at the start of the next refresh; on
+// request it prints the memory overview of every allocator first, while the
+// engine still holds everything the run made.
 
 #include "Host/UIKit/RunLoop.h"
 
@@ -9,12 +11,16 @@
 class PlayerFrameLimit : public HostUIKit::EventSource
 {
 public:
-    explicit PlayerFrameLimit(uint64_t loopSteps) : m_LoopSteps(loopSteps) {}
+    explicit PlayerFrameLimit(uint64_t loopSteps, bool printMemoryOverview = false)
+        : m_LoopSteps(loopSteps), m_PrintMemoryOverview(printMemoryOverview)
+    {
+    }
 
     void PumpEvents(uint64_t refresh) override;
     bool HasTerminated() const { return m_Terminated; }
 
 private:
     uint64_t m_LoopSteps;
+    bool m_PrintMemoryOverview;
     bool m_Terminated = false;
 };

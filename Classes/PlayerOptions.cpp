@@ -41,6 +41,7 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
         !ReadValue("frames", frames, error) || !ReadValue("screenshot", options.screenshotPath, error))
         return false;
     options.headless = HasCommandLineOption("headless") || HasNoDisplay();
+    options.memoryOverview = HasCommandLineOption("memoryoverview");
 
     if (!frames.empty())
     {

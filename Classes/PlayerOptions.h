@@ -1,7 +1,8 @@
 #pragma once
 // The options of this port's player, given like "-batchmode" ("-" and the
 // name, any case): -datafolder DIR, -headless, -scenario FILE, -frames N,
-// -screenshot FILE. Read from the recorded command line (ParseCommandLine).
+// -screenshot FILE, -memoryoverview. Read from the recorded command line
+// (ParseCommandLine).
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,9 @@ struct PlayerOptions
     uint64_t frameLimit = 0;
     /// Where the main display's last presented frame goes as PNG at exit.
     std::string screenshotPath;
+    /// When the frame limit ends the run, the memory overview of every
+    /// allocator is printed before the engine shuts down.
+    bool memoryOverview = false;
 };
 
 /// False with the reason in `error` for an option without its value, a

@@ -1,12 +1,16 @@
 #include "Classes/ShellEngineHooks.h"
 
+#include "Classes/PlayerEntrySteps.h"
 #include "Classes/PlayerStatics.h"
+#include "Classes/Velto/AdFunctions.h"
+#include "Classes/Velto/DeviceServicesInstall.h"
 #include "Classes/Velto/GameControllers.h"
 #include "Classes/Velto/MotionSensors.h"
 #include "Classes/Velto/SensorServicesInstall.h"
 #include "Classes/VeltoAppController+Rendering.h"
 #include "Host/UIKit/HardwareInput.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/platform/ios/EngineEntryPoints.h"
 #include "Runtime/platform/ios/GfxPresentEntryPoints.h"
 #include "Runtime/platform/ios/HardwareStatistics.h"
@@ -27,6 +31,9 @@ bool CreateGfxDeviceOfShell()
     int api = 0;
     if (!CreateMainDisplayContext(&window, &width, &height, &api))
         return false;
+    // The context is current: what its driver offers is what scripts and the engine see.
+    if (!FillGraphicsCapsFromCurrentContext(api))
+        PrintConsole("Graphics device: the OpenGL ES %d context gives no driver information\n", api);
     PrintConsole("Graphics device: not built yet; frames show the surface's clear colour "
                  "(OpenGL ES %d context, %dx%d)\n",
                  api, width, height);
@@ -52,6 +59,9 @@ void ExitProcessOfShell(int code)
 {
     // No sensor thread may outlive the engine's stores into the exit.
     ReleaseMotionSensors();
+    // As when the application returns: the shell's singletons go before the
+    // exit handlers, which would free them after the allocators are gone.
+    ReleaseShellSingletons();
     std::exit(code);
 }
 
@@ -69,6 +79,8 @@ void InstallShellEngineHooks()
 
     InstallScreenManagerHooks();
     InstallSensorShellServices();
+    InstallAdShellServices();
+    InstallDeviceShellServices();
     InstallHardwareStatisticsHooks();
     SetVeltoOrientationSettingsChangedCallback(&AttemptRotationToDeviceOrientation);
 

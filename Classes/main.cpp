@@ -10,6 +10,7 @@
 #include "Classes/PlayerOptions.h"
 #include "Classes/PlayerScenarioServices.h"
 #include "Classes/PlayerScreenshot.h"
+#include "Classes/PlayerStartupReport.h"
 #include "Classes/ShellEngineHooks.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/OpenGLES/GLDisplay.h"
@@ -27,6 +28,7 @@
 
 int main(int argc, char** argv)
 {
+    PlayerStartupReport startupReport;
     ParseCommandLine(argc, argv);
     PlayerOptions options;
     std::string error;
@@ -80,9 +82,10 @@ int main(int argc, char** argv)
         RegisterPlayerScenarioServices();
         scenario->AddToRunLoop();
     }
-    PlayerFrameLimit frameLimit(options.frameLimit);
+    PlayerFrameLimit frameLimit(options.frameLimit, options.memoryOverview);
     if (options.frameLimit > 0)
         runLoop.AddEventSource(&frameLimit);
+    runLoop.AddEventSource(&startupReport);
     PlayerInterruptQuit interruptQuit;
     runLoop.AddEventSource(&interruptQuit);
 
@@ -93,6 +96,7 @@ int main(int argc, char** argv)
     std::printf("player: %u loop steps in %llu refreshes\n", GetPlayerLoopState().frameCount,
                 static_cast<unsigned long long>(runLoop.GetRefreshCount()));
     runLoop.RemoveEventSource(&frameLimit);
+    runLoop.RemoveEventSource(&startupReport);
     runLoop.RemoveEventSource(&interruptQuit);
     if (windowEvents)
         runLoop.RemoveEventSource(windowEvents.get());

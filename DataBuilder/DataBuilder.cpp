@@ -393,7 +393,10 @@ private:
             std::vector<PersistentManager::WriteObject> objects;
             for (const std::pair<const int, BuiltObject>& entry : file.objects)
                 objects.push_back(PersistentManager::WriteObject{entry.second.object, entry.first});
-            m_Manager.SetPathRemap(file.source.fileName, JoinPath(m_StagingFolder, file.source.fileName));
+            const std::string staged = JoinPath(m_StagingFolder, file.source.fileName);
+            if (!MakeParentFolder(staged))
+                return false;
+            m_Manager.SetPathRemap(file.source.fileName, staged);
             if (!m_Manager.WriteFile(file.source.fileName, objects))
             {
                 ErrorString(FormatString("%s: writing \"%s\" failed", file.source.sourcePath.c_str(),
@@ -415,7 +418,7 @@ private:
         {
             const std::string from = JoinPath(m_StagingFolder, file.source.fileName);
             const std::string to = JoinPath(m_OutputFolder, file.source.fileName);
-            if (!RenamePath(from, to))
+            if (!MakeParentFolder(to) || !RenamePath(from, to))
             {
                 ErrorString(FormatString("%s: cannot move it to %s", from.c_str(), to.c_str()));
                 return false;
@@ -452,6 +455,16 @@ private:
         m_TouchedPaths.clear();
         if (m_StagingMade)
             RemovePath(m_StagingFolder);
+    }
+
+    /// A file name may hold folders ("Resources/velto_builtin_extra").
+    static bool MakeParentFolder(const std::string& path)
+    {
+        const std::string folder = GetDirectoryPart(path);
+        if (folder.empty() || DirectoryExists(folder) || CreateDirectoryRecursive(folder))
+            return true;
+        ErrorString(FormatString("%s: cannot make the folder", folder.c_str()));
+        return false;
     }
 
     static bool SameBytes(const dynamic_array<UInt8>& a, const dynamic_array<UInt8>& b)

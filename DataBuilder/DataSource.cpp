@@ -3,7 +3,8 @@
 //
 //   {
 //     "file": "sharedassets0.assets",        optional; default: the source's
-//                                            name without ".json"
+//                                            name without ".json"; "/" puts
+//                                            it in a folder of the Data folder
 //     "objects": [
 //       { "id": 1, "class": "PreloadData",   path ID (above 0, unique in the
 //                                            file) and registered class name
@@ -38,6 +39,7 @@
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/WordUtility.h"
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -56,11 +58,21 @@ std::string DefaultFileName(const std::string& path)
     return name;
 }
 
-// A plain name inside the Data folder: no folders, nothing that climbs out.
-bool IsPlainFileName(const std::string& name)
+// A name inside the Data folder: plain names joined by single "/" (the
+// player looks for "Resources/velto_builtin_extra"), nothing that climbs out.
+bool IsDataFolderFileName(const std::string& name)
 {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
-        return false;
+    size_t start = 0;
+    while (true)
+    {
+        const size_t end = std::min(name.find('/', start), name.size());
+        const std::string part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == ".." || part.find('\\') != std::string::npos)
+            return false;
+        if (end == name.size())
+            break;
+        start = end + 1;
+    }
     std::string joined;
     return JoinPathSafe("Data", name, joined);
 }
@@ -141,7 +153,7 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         }
         out.fileName = file->get<std::string>();
     }
-    if (!IsPlainFileName(out.fileName))
+    if (!IsDataFolderFileName(out.fileName))
     {
         ReportSource(path, "\"" + out.fileName + "\" is not a plain file name for the Data folder");
         return false;

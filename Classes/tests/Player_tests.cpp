@@ -3,13 +3,12 @@
 // display link's pace, the screenshot read back from the GL framebuffer, the
 // frame limit, and a refused scenario.
 
+#include "Classes/tests/ProcessRun.h"
 #include "Host/OpenGLES/tests/GLTestSupport.h"
 #include "Host/UIKit/tests/UIKitTestSupport.h"
 #include "Runtime/platform/ios/GfxPresentEntryPoints.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -21,31 +20,9 @@
 
 namespace
 {
-struct RunResult
-{
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunCommand(const std::string& command)
-{
-    RunResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        result.output.append(buffer, read);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string Quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
+using ShellTests::Quoted;
+using ShellTests::RunCommand;
+using ShellTests::RunResult;
 
 class PlayerRun : public ::testing::Test
 {
@@ -53,14 +30,16 @@ protected:
     static void SetUpTestSuite()
     {
         const std::string data = DataFolder();
+        // The build compiles the engine module and the demo scripts into its
+        // own Data folder; the builder lays the script objects out by them.
+        std::filesystem::create_directories(data);
+        std::filesystem::copy(VELTO_MANAGED_DIR, data + "/Managed",
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         const RunResult built =
             RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_ASSETS_DIR) + " " + Quoted(data));
         ASSERT_EQ(built.exitCode, 0) << built.output;
         ASSERT_TRUE(std::filesystem::exists(data + "/mainData"));
-        // The build compiles the engine module into its own Data folder.
-        std::filesystem::copy(VELTO_MANAGED_DIR, data + "/Managed",
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
     }
 
     static std::string DataFolder() { return HostUIKitTests::TestFolder() + "/bundle/Data"; }
@@ -144,15 +123,16 @@ TEST_F(PlayerRun, TheScriptAssembliesTheMainDataNamesLoadWithTheEngineModule)
     const std::string source = HostUIKitTests::TestFolder() + "/Probe.cs";
     std::ofstream(source) << "namespace VeltoTests { public static class Probe {"
                              " public static string Formatted() { return (2.5f).ToString(); } } }\n";
+    // (Assembly-CSharp.dll holds the demo scene's scripts: this one takes a name beside it.)
     const RunResult compiled = RunCommand(Quoted(VELTO_MCS) + " -nologo -target:library -out:" +
-                                          Quoted(DataFolder() + "/Managed/Assembly-CSharp.dll") + " " +
+                                          Quoted(DataFolder() + "/Managed/Assembly-CSharp-firstpass.dll") + " " +
                                           Quoted(source));
     ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
 
     const RunResult run = RunPlayer("-headless -frames 2");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const size_t engine = run.output.find("/Data/Managed/VeltoEngine.dll into Velto Child Domain");
-    const size_t scripts = run.output.find("/Data/Managed/Assembly-CSharp.dll into Velto Child Domain");
+    const size_t scripts = run.output.find("/Data/Managed/Assembly-CSharp-firstpass.dll into Velto Child Domain");
     ASSERT_NE(engine, std::string::npos) << run.output;
     ASSERT_NE(scripts, std::string::npos) << run.output;
     EXPECT_LT(engine, scripts) << "the engine module loads first";
@@ -208,6 +188,33 @@ TEST_F(PlayerRun, FrameLimitTerminatesThroughTheApplication)
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
     EXPECT_EQ(LoopSteps(run.output), 12) << run.output;
+}
+
+TEST_F(PlayerRun, ReportsItsStartUpAndOnRequestTheAllocatorsBeforeTheFrameLimitEndsIt)
+{
+    // Both are read by the skeleton benchmark.
+    const RunResult plain = RunPlayer("-headless -frames 3");
+    const RunResult asked = RunPlayer("-headless -frames 3 -memoryoverview");
+    ASSERT_EQ(plain.exitCode, 0) << plain.output;
+    ASSERT_EQ(asked.exitCode, 0) << asked.output;
+    for (const RunResult* run : {&plain, &asked})
+    {
+        double seconds = -1.0;
+        const size_t at = run->output.find("player: first loop step after ");
+        ASSERT_NE(at, std::string::npos) << run->output;
+        ASSERT_EQ(std::sscanf(run->output.c_str() + at, "player: first loop step after %lf s", &seconds), 1);
+        EXPECT_GT(seconds, 0.0);
+    }
+    EXPECT_EQ(plain.output.find("Memory overview"), std::string::npos) << plain.output;
+    // Printed while the engine still runs: its allocators hold the scene.
+    const size_t overview = asked.output.find("Memory overview");
+    ASSERT_NE(overview, std::string::npos) << asked.output;
+    unsigned long long used = 0;
+    const size_t line = asked.output.find("[ ALLOC_DEFAULT ] used: ", overview);
+    ASSERT_NE(line, std::string::npos) << asked.output;
+    ASSERT_EQ(std::sscanf(asked.output.c_str() + line, "[ ALLOC_DEFAULT ] used: %lluB", &used), 1);
+    EXPECT_GT(used, 0u);
+    EXPECT_LT(overview, asked.output.find("-> applicationWillTerminate()")) << asked.output;
 }
 
 TEST_F(PlayerRun, ScreenshotShowsTheClearColourReadBackFromGL)

@@ -155,6 +155,7 @@ struct OptionsCase
     const char* dataFolder;
     uint64_t frames;
     const char* screenshot;
+    bool memoryOverview = false;
 };
 
 TEST(PlayerOptions, ReadFromTheCommandLine)
@@ -162,6 +163,7 @@ TEST(PlayerOptions, ReadFromTheCommandLine)
     const OptionsCase cases[] = {
         {{"player"}, true, "", 0, ""},
         {{"player", "-frames", "120", "-Screenshot", "out.png"}, true, "", 120, "out.png"},
+        {{"player", "-frames", "10", "-memoryoverview"}, true, "", 10, "", true},
         {{"player", "-datafolder", "/tmp/build/Data/"}, true, "/tmp/build/Data", 0, ""},
         {{"player", "-datafolder", "/tmp/build/Assets"}, false, "", 0, ""},
         {{"player", "-frames"}, false, "", 0, ""},
@@ -185,6 +187,7 @@ TEST(PlayerOptions, ReadFromTheCommandLine)
         EXPECT_EQ(options.dataFolder, c.dataFolder);
         EXPECT_EQ(options.frameLimit, c.frames);
         EXPECT_EQ(options.screenshotPath, c.screenshot);
+        EXPECT_EQ(options.memoryOverview, c.memoryOverview);
     }
     ParseCommandLine(0, nullptr);
 }

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -66,6 +67,18 @@ bool IsFileObjectID(int instanceID)
 {
     return instanceID > 0 && instanceID % 2 == 0;
 }
+
+/// The repo's sources hold script objects, laid out by their classes: the
+/// assemblies the build compiled go into the Data folder first.
+bool BuildRepoSources(const std::string& data)
+{
+    std::error_code error;
+    std::filesystem::create_directories(data, error);
+    std::filesystem::copy(VELTO_MANAGED_DIR, JoinPath(data, "Managed"), std::filesystem::copy_options::recursive,
+                          error);
+    EXPECT_FALSE(error) << error.message();
+    return DataBuilder::BuildDataFolder(kAssets, data);
+}
 } // namespace
 
 TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
@@ -73,28 +86,52 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
     const std::string data = PathOf("Data");
     {
         BuildLogCapture log;
-        ASSERT_TRUE(DataBuilder::BuildDataFolder(kAssets, data)) << log.Dump();
+        ASSERT_TRUE(BuildRepoSources(data)) << log.Dump();
         EXPECT_TRUE(log.Errors().empty()) << log.Dump();
     }
     ASSERT_TRUE(FileExists(JoinPath(data, "mainData")));
     ASSERT_TRUE(FileExists(JoinPath(data, "sharedassets0.assets")));
     EXPECT_FALSE(DirectoryExists(data + ".partial"));
+    // The built-in resource files the player looks for (no resource class
+    // exists yet, so they hold no objects), and the demo's assemblies.
+    for (const char* file : {"velto default resources", "Resources/velto_builtin_extra", "Managed/VeltoEngine.dll",
+                             "Managed/Assembly-CSharp.dll"})
+        EXPECT_TRUE(FileExists(JoinPath(data, file))) << file;
 
     OpenDataFolder(data);
-    const std::vector<int> ids = LoadFile("mainData");
+    std::vector<int> mainDataPathIDs;
+    const std::vector<int> ids = LoadFile("mainData", &mainDataPathIDs);
     std::multiset<int> classes;
-    for (int id : ids)
+    std::map<int, int> pathIDOfClass;
+    for (size_t i = 0; i < ids.size(); ++i)
     {
-        EXPECT_TRUE(IsFileObjectID(id)) << id;
-        Object* object = Object::FindObjectByInstanceID(id);
-        ASSERT_NE(object, nullptr) << id;
+        EXPECT_TRUE(IsFileObjectID(ids[i])) << ids[i];
+        Object* object = Object::FindObjectByInstanceID(ids[i]);
+        ASSERT_NE(object, nullptr) << ids[i];
         EXPECT_TRUE(object->IsPersistent());
         classes.insert(object->GetClassID());
+        pathIDOfClass[object->GetClassID()] = mainDataPathIDs[i];
     }
-    for (int managerClass : {129, 13, 141, 30, 47, 5, 78})
-        EXPECT_EQ(classes.count(managerClass), 1u) << "class " << managerClass;
-    EXPECT_EQ(classes.count(ClassID(GameObject)), 4u);
-    EXPECT_EQ(classes.count(ClassID(Transform)), 4u);
+    // One manager for every global slot whose class this engine has (player,
+    // input, tags, scripting, graphics, time, delayed calls, build, quality
+    // settings and resources so far), in the slots' order.
+    int previousPathID = 0;
+    int slotted = 0;
+    for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
+    {
+        const int managerClass = GetManagerSlotTable().classID[slot];
+        if (managerClass == -1)
+            continue;
+        SCOPED_TRACE(ManagerSlotTable::GetSlotClassName(slot));
+        ++slotted;
+        ASSERT_EQ(classes.count(managerClass), 1u);
+        EXPECT_GT(pathIDOfClass[managerClass], previousPathID);
+        previousPathID = pathIDOfClass[managerClass];
+    }
+    EXPECT_EQ(slotted, 10);
+    EXPECT_EQ(classes.count(ClassID(GameObject)), 5u);
+    EXPECT_EQ(classes.count(ClassID(Transform)), 5u);
+    EXPECT_EQ(classes.count(114), 2u) << "the demo's two script behaviours";
 
     // Fields from the source, and defaults from the class where it says nothing.
     PlayerSettings* player = FindLoaded<PlayerSettings>(ids);
@@ -126,12 +163,13 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
 
     // The hierarchy: references are file objects' IDs and resolve both ways.
     std::map<std::string, GameObject*> objects = GameObjectsByName(ids);
-    ASSERT_EQ(objects.size(), 4u);
+    ASSERT_EQ(objects.size(), 5u);
     for (const auto& [name, gameObject] : objects)
     {
         SCOPED_TRACE(name);
         EXPECT_TRUE(gameObject->IsSelfActive());
-        ASSERT_EQ(gameObject->GetComponentCount(), 1);
+        // The demo's mover carries its two scripts after the transform.
+        ASSERT_EQ(gameObject->GetComponentCount(), name == "Mover" ? 3 : 1);
         EXPECT_EQ(gameObject->GetComponentClassIDAtIndex(0), ClassID(Transform));
         Transform* transform = TransformOf(*gameObject);
         ASSERT_NE(transform, nullptr);
@@ -176,7 +214,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
 
     std::vector<int> pathIDs;
     const std::vector<int> shared = LoadFile("sharedassets0.assets", &pathIDs);
-    ASSERT_EQ(shared.size(), 1u);
+    ASSERT_EQ(shared.size(), 3u) << "the preload table and the demo's two scripts";
     EXPECT_EQ(pathIDs[0], 1);
     EXPECT_TRUE(IsFileObjectID(shared[0]));
     EXPECT_NE(FindLoaded<PreloadData>(shared), nullptr);
@@ -227,7 +265,7 @@ TEST_F(DataBuilderTest, WritingWhatWasReadGivesTheSameBytes)
     const std::string second = PathOf("second");
     {
         BuildLogCapture log;
-        ASSERT_TRUE(DataBuilder::BuildDataFolder(kAssets, first)) << log.Dump();
+        ASSERT_TRUE(BuildRepoSources(first)) << log.Dump();
     }
     OpenDataFolder(first);
     PersistentManager& manager = *GetPersistentManager();
@@ -258,6 +296,38 @@ TEST_F(DataBuilderTest, WritingWhatWasReadGivesTheSameBytes)
         const std::string built = ReadText(JoinPath(first, file));
         EXPECT_FALSE(built.empty());
         EXPECT_TRUE(built == ReadText(JoinPath(second, file)));
+    }
+}
+
+TEST_F(DataBuilderTest, AFileNameMayNameFoldersInsideTheDataFolderButNeverLeaveIt)
+{
+    // The player looks for "Resources/velto_builtin_extra" beside its other files.
+    const std::string sources = PathOf("sources");
+    const std::string data = PathOf("Data");
+    WriteText(JoinPath(sources, "extra.json"), R"({"file": "Resources/extra", "objects": [
+        {"id": 3, "class": "GameObject", "fields": {"m_Name": "Nested"}}]})");
+    {
+        BuildLogCapture log;
+        ASSERT_TRUE(DataBuilder::BuildDataFolder(sources, data)) << log.Dump();
+    }
+    EXPECT_FALSE(DirectoryExists(data + ".partial"));
+    OpenDataFolder(data);
+    const std::vector<int> ids = LoadFile("Resources/extra");
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_STREQ(Object::FindObjectByInstanceID(ids[0])->GetName(), "Nested");
+    m_Loaded = ids;
+
+    for (const char* name : {"Resources//extra", "Resources/./extra", "Resources/../../extra", "/tmp/extra",
+                             "Resources/", "Resources\\extra"})
+    {
+        SCOPED_TRACE(name);
+        const std::string refused = PathOf(std::string("refused-") + std::to_string(std::hash<std::string>()(name)));
+        WriteText(JoinPath(refused, "extra.json"),
+                  json{{"file", name}, {"objects", json::array()}}.dump());
+        BuildLogCapture log;
+        EXPECT_FALSE(DataBuilder::BuildDataFolder(refused, PathOf("RefusedData")));
+        EXPECT_EQ(log.Count("is not a plain file name"), 1) << log.Dump();
+        EXPECT_FALSE(DirectoryExists(PathOf("RefusedData")));
     }
 }
 
@@ -386,6 +456,15 @@ TEST_F(DataBuilderTest, AManagerLeftOutOfTheSourceIsMadeFromCodeWhenTheManagersL
 {
     json mainData = json::parse(ReadText(JoinPath(kAssets, "mainData.json")));
     json& objects = mainData["objects"];
+    // Only the global managers: the scene's scripts would need their runtime.
+    for (json::iterator entry = objects.begin(); entry != objects.end();)
+    {
+        const int classID = Object::GetClassIDByName((*entry)["class"].get<std::string>());
+        if (classID != -1 && IsDerivedFrom(classID, ClassID(GlobalGameManager)))
+            ++entry;
+        else
+            entry = objects.erase(entry);
+    }
     size_t before = objects.size();
     for (json::iterator entry = objects.begin(); entry != objects.end(); ++entry)
     {

@@ -11,9 +11,11 @@
 #include "Runtime/objects/model/GameManager.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GlobalManagerLoading.h"
+#include "Runtime/objects/model/ManagerFileLoaderInterface.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/objects/model/PPtr.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/AwakeQueue.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
@@ -101,6 +103,24 @@ void DestroyListedObjects(const std::vector<int>& ids)
             DestroyGameObjectHierarchy(static_cast<GameObject&>(*object));
         else
             DestroyObjectAndFree(object);
+    }
+}
+
+/// Script assets of an asset file, loaded and bound to their classes here:
+/// the loading thread reads a script behaviour into its script's class and
+/// may not bind a class itself, so a level read there finds its scripts bound.
+/// (A level file's own objects are read afresh as the level: its scripts
+/// belong in the level's shared asset file.)
+void LoadScriptAssetsOnMainThread(const std::string& path)
+{
+    ManagerFileLoaderInterface* loader = GetManagerFileLoader();
+    std::vector<ManagerFileLoaderInterface::FileObject> objects;
+    if (loader == nullptr || !loader->CollectFileObjects(path, objects))
+        return;
+    for (const ManagerFileLoaderInterface::FileObject& object : objects)
+    {
+        if (IsDerivedFrom(object.classID, ClassID(MonoScript)))
+            PPtr<Object>::Deref(object.instanceID);
     }
 }
 
@@ -236,6 +256,7 @@ void PlayerLoadFirstLevel()
         loaded.AddAllToInstanceIDTable();
         RebuildManagerSlots(loaded);
     }
+    LoadScriptAssetsOnMainThread(kSharedAssetsOfFirstLevel);
     PreloadLevelOperation* operation =
         PreloadLevelOperation::LoadLevel(BuildSettings::kMainDataFileName, kSharedAssetsOfFirstLevel, 0, kLoadMainData, false);
     if (operation == nullptr)

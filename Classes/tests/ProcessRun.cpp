@@ -1,0 +1,88 @@
+#include "Classes/tests/ProcessRun.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace ShellTests
+{
+RunResult RunCommand(const std::string& command)
+{
+    RunResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        result.output.append(buffer, read);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+RunResult RunUntilOutputThenKill(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                                 const std::string& fragment)
+{
+    RunResult result;
+    int output[2];
+    if (arguments.empty() || pipe(output) != 0)
+        return result;
+    const pid_t child = fork();
+    if (child < 0)
+    {
+        close(output[0]);
+        close(output[1]);
+        return result;
+    }
+    if (child == 0)
+    {
+        dup2(output[1], STDOUT_FILENO);
+        dup2(output[1], STDERR_FILENO);
+        close(output[0]);
+        close(output[1]);
+        for (const std::string& entry : environment)
+            putenv(const_cast<char*>(entry.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(output[1]);
+    char buffer[4096];
+    ssize_t read = 0;
+    bool killed = false;
+    while ((read = ::read(output[0], buffer, sizeof(buffer))) > 0)
+    {
+        result.output.append(buffer, static_cast<size_t>(read));
+        if (!killed && !fragment.empty() && result.output.find(fragment) != std::string::npos)
+        {
+            kill(child, SIGKILL);
+            killed = true;
+        }
+    }
+    close(output[0]);
+    int status = 0;
+    rusage usage = {};
+    if (wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    result.peakResidentKiB = usage.ru_maxrss;
+    return result;
+}
+
+RunResult RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+{
+    return RunUntilOutputThenKill(arguments, environment, std::string());
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+} // namespace ShellTests

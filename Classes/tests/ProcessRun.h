@@ -1,0 +1,31 @@
+#pragma once
+// Runs a program of the build as a shell command and keeps what it printed,
+// for the tests that drive the player and the data builder from outside.
+
+#include <string>
+#include <vector>
+
+namespace ShellTests
+{
+struct RunResult
+{
+    /// -1 when the command did not exit normally (a signal, or no shell).
+    int exitCode = -1;
+    /// Standard output and standard error, interleaved as printed.
+    std::string output;
+    /// Peak resident set of a program run without a shell, in KiB.
+    long peakResidentKiB = 0;
+};
+
+RunResult RunCommand(const std::string& command);
+/// Runs the program (arguments[0], no shell) with the extra environment
+/// entries ("NAME=value") until its output shows the line fragment, then
+/// kills it (SIGKILL: nothing of its own ends it). exitCode is -1 when it
+/// was killed; the output is what it printed until then.
+RunResult RunUntilOutputThenKill(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                                 const std::string& fragment);
+/// Runs the program (no shell) with the extra environment entries until it ends.
+RunResult RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
+/// text in single quotes for the shell (text holds no single quote).
+std::string Quoted(const std::string& text);
+} // namespace ShellTests
