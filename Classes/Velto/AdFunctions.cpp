@@ -8,21 +8,21 @@
 #include "Classes/VeltoAppController.h"
 #include "Host/UIKit/Device.h"
 #include "Host/iAd/AdNetwork.h"
-#include "Runtime/bindings/ScriptHandleTable.h"
+#include "Runtime/core/utilities/HandleTable.h"
 #include "Runtime/bindings/ScriptShellServices.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 namespace
 {
-ScriptHandleTable& Banners()
+HandleTable& Banners()
 {
-    static ScriptHandleTable table;
+    static HandleTable table;
     return table;
 }
 
-ScriptHandleTable& Interstitials()
+HandleTable& Interstitials()
 {
-    static ScriptHandleTable table;
+    static HandleTable table;
     return table;
 }
 

@@ -4,16 +4,16 @@
 #include "Runtime/Mono/ScriptWrappedNative.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/bindings/ScriptDeviceServices.h"
-#include "Runtime/bindings/ScriptHandleTable.h"
+#include "Runtime/core/utilities/HandleTable.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <atomic>
 
 namespace
 {
-ScriptHandleTable& Keyboards()
+HandleTable& Keyboards()
 {
-    static ScriptHandleTable table;
+    static HandleTable table;
     return table;
 }
 

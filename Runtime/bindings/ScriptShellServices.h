@@ -17,7 +17,7 @@ struct ScriptShellServices
     // Banners and interstitials. A handle is the shell's value for one of
     // its objects, made by the creation and given to the script; the script
     // may hand back anything, so the shell looks every handle up in a
-    // generation-checked table (ScriptHandleTable.h) and refuses a destroyed
+    // generation-checked table (HandleTable.h) and refuses a destroyed
     // or made-up one with an error instead of reaching through it.
     void* (*createBanner)(int type, int layout) = nullptr;
     void (*showBanner)(void* banner, bool show) = nullptr;

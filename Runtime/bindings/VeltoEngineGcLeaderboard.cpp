@@ -39,17 +39,15 @@ void WriteHandleField(MonoObject* self, void* value)
 
 GcLeaderboardHandle* LiveHandle(MonoObject* self)
 {
-    void* value = self != nullptr ? ReadHandleField(self) : nullptr;
-    return IsLiveGcLeaderboardHandle(value) ? static_cast<GcLeaderboardHandle*>(value) : nullptr;
+    return self != nullptr ? ResolveGcLeaderboardHandle(ReadHandleField(self)) : nullptr;
 }
 
 /// A new handle in the object's field; an earlier one of the object is released.
-GcLeaderboardHandle* ReplaceHandle(MonoObject* self, GcLeaderboardHandle* handle)
+GcLeaderboardHandle* ReplaceHandle(MonoObject* self, void* handle)
 {
-    if (GcLeaderboardHandle* old = LiveHandle(self))
-        ReleaseGcLeaderboardHandle(old);
+    ReleaseGcLeaderboardHandle(ReadHandleField(self));
     WriteHandleField(self, handle);
-    return handle;
+    return ResolveGcLeaderboardHandle(handle);
 }
 
 void GcLeaderboard_Internal_LoadScores(MonoObject* self, MonoString* category, int from, int count, int playerScope,
@@ -61,7 +59,8 @@ void GcLeaderboard_Internal_LoadScores(MonoObject* self, MonoString* category, i
     GetGameCenterContext();
     GcLeaderboardHandle* handle =
         ReplaceHandle(self, CreateGcLeaderboardHandle(std::make_shared<ManagedLeaderboardTarget>(self)));
-    GcLeaderboardHandleLoadScores(*handle, ScriptingStringToStdString(category), from, count, playerScope, timeScope);
+    if (handle != nullptr)
+        GcLeaderboardHandleLoadScores(*handle, ScriptingStringToStdString(category), from, count, playerScope, timeScope);
 }
 
 void GcLeaderboard_Internal_LoadScoresWithUsers(MonoObject* self, MonoString* category, int timeScope, MonoArray* userIDs)
@@ -74,7 +73,8 @@ void GcLeaderboard_Internal_LoadScoresWithUsers(MonoObject* self, MonoString* ca
         self, CreateGcLeaderboardHandleForPlayers(std::make_shared<ManagedLeaderboardTarget>(self),
                                                   ScriptingStringArrayToVector(userIDs)));
     // At most ten scores from the top, whatever the script asked for.
-    GcLeaderboardHandleLoadScores(*handle, ScriptingStringToStdString(category), 1, 10, 0, timeScope);
+    if (handle != nullptr)
+        GcLeaderboardHandleLoadScores(*handle, ScriptingStringToStdString(category), 1, 10, 0, timeScope);
 }
 
 MonoBoolean GcLeaderboard_Loading(MonoObject* self)
@@ -87,8 +87,7 @@ void GcLeaderboard_Dispose(MonoObject* self)
 {
     if (self == nullptr)
         return;
-    if (GcLeaderboardHandle* handle = LiveHandle(self))
-        ReleaseGcLeaderboardHandle(handle);
+    ReleaseGcLeaderboardHandle(ReadHandleField(self));
     WriteHandleField(self, nullptr);
 }
 } // namespace

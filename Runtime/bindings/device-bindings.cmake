@@ -3,7 +3,6 @@
 # the shell's device services they reach, the handle table of native
 # objects held by scripts, and the managed side of the application events.
 list(APPEND MONO_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/ScriptHandleTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptDeviceServices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptApplicationEvents.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptMovieRequest.cpp

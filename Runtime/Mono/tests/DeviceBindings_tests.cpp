@@ -25,7 +25,7 @@
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/bindings/ScriptDeviceServices.h"
-#include "Runtime/bindings/ScriptHandleTable.h"
+#include "Runtime/core/utilities/HandleTable.h"
 #include "Runtime/bindings/ScriptKeyboardRecords.h"
 #include "Runtime/bindings/ScriptShellServices.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
@@ -484,8 +484,8 @@ TEST_F(DeviceBindings, AnEventRaisedSeveralTimesBetweenTwoFramesIsHeardOnce)
 
 TEST(ScriptHandles, AReleasedHandleStaysRefusedWhenItsSlotIsReusedAndTablesKeepApart)
 {
-    ScriptHandleTable banners;
-    ScriptHandleTable keyboards;
+    HandleTable banners;
+    HandleTable keyboards;
     int first = 1;
     int second = 2;
     void* handle = banners.Add(&first);

@@ -8,6 +8,7 @@ list(APPEND CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/DataFolders.cpp
     ${CMAKE_CURRENT_LIST_DIR}/File.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FileUtilities.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HandleTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PathNameUtility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StaticInitList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SystemCopyBuffer.cpp

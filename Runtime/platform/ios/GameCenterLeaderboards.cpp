@@ -1,31 +1,27 @@
 #include "Runtime/platform/ios/GameCenterLeaderboards.h"
 
 #include "Host/GameKit/GameKitScores.h"
-#include "Runtime/core/threads/Mutex.h"
+#include "Runtime/core/utilities/HandleTable.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/GameCenterCallbackQueue.h"
 
-#include <set>
 
 namespace
 {
-struct LiveHandles
+HandleTable& Live()
 {
-    Mutex lock;
-    std::set<const void*> handles;
-};
-
-LiveHandles& Live()
-{
-    static LiveHandles* live = new LiveHandles();
+    // Never destroyed: a leaderboard released at exit must still find its table.
+    static HandleTable* live = new HandleTable();
     return *live;
 }
 
-GcLeaderboardHandle* Register(GcLeaderboardHandle* handle)
+/// Null, with nothing kept, when the table is full.
+void* AddHandle(GcLeaderboardHandle* handle)
 {
-    Mutex::AutoLock lock(Live().lock);
-    Live().handles.insert(handle);
-    return handle;
+    void* value = Live().Add(handle);
+    if (value == nullptr)
+        delete handle;
+    return value;
 }
 
 GcScoreRecord RecordOf(const HostGameKit::Score& score)
@@ -106,29 +102,26 @@ void GameCenterLoadScores(const std::string& category)
     LoadScores(leaderboard, nullptr);
 }
 
-GcLeaderboardHandle* CreateGcLeaderboardHandle(std::shared_ptr<GameCenterLeaderboardTarget> target)
+void* CreateGcLeaderboardHandle(std::shared_ptr<GameCenterLeaderboardTarget> target)
 {
     auto* handle = new GcLeaderboardHandle();
     handle->leaderboard = std::make_shared<HostGameKit::Leaderboard>();
     handle->target = std::move(target);
-    return Register(handle);
+    return AddHandle(handle);
 }
 
-GcLeaderboardHandle* CreateGcLeaderboardHandleForPlayers(std::shared_ptr<GameCenterLeaderboardTarget> target,
-                                                         const std::vector<std::string>& playerIDs)
+void* CreateGcLeaderboardHandleForPlayers(std::shared_ptr<GameCenterLeaderboardTarget> target,
+                                          const std::vector<std::string>& playerIDs)
 {
     auto* handle = new GcLeaderboardHandle();
     handle->leaderboard = std::make_shared<HostGameKit::Leaderboard>(playerIDs);
     handle->target = std::move(target);
-    return Register(handle);
+    return AddHandle(handle);
 }
 
-bool IsLiveGcLeaderboardHandle(const void* handle)
+GcLeaderboardHandle* ResolveGcLeaderboardHandle(const void* handle)
 {
-    if (handle == nullptr)
-        return false;
-    Mutex::AutoLock lock(Live().lock);
-    return Live().handles.count(handle) != 0;
+    return static_cast<GcLeaderboardHandle*>(Live().Resolve(handle));
 }
 
 void GcLeaderboardHandleLoadScores(GcLeaderboardHandle& handle, const std::string& category, int64_t rangeLocation,
@@ -147,18 +140,12 @@ bool GcLeaderboardHandleIsLoading(const GcLeaderboardHandle& handle)
     return handle.leaderboard != nullptr && handle.leaderboard->IsLoading();
 }
 
-void ReleaseGcLeaderboardHandle(GcLeaderboardHandle* handle)
+void ReleaseGcLeaderboardHandle(const void* handle)
 {
-    {
-        Mutex::AutoLock lock(Live().lock);
-        if (Live().handles.erase(handle) == 0)
-            return;
-    }
-    delete handle;
+    delete static_cast<GcLeaderboardHandle*>(Live().Remove(handle));
 }
 
 size_t GetLiveGcLeaderboardHandleCount()
 {
-    Mutex::AutoLock lock(Live().lock);
-    return Live().handles.size();
+    return Live().GetLiveCount();
 }

@@ -27,15 +27,17 @@ struct GcLeaderboardHandle
     std::shared_ptr<GameCenterLeaderboardTarget> target;
 };
 
-/// A handle with a new leaderboard (of those players only, when given).
-GcLeaderboardHandle* CreateGcLeaderboardHandle(std::shared_ptr<GameCenterLeaderboardTarget> target);
-GcLeaderboardHandle* CreateGcLeaderboardHandleForPlayers(std::shared_ptr<GameCenterLeaderboardTarget> target,
-                                                         const std::vector<std::string>& playerIDs);
-/// True while the handle was made by the functions above and not released.
-bool IsLiveGcLeaderboardHandle(const void* handle);
+/// A handle with a new leaderboard (of those players only, when given): a
+/// value of the engine's handle table, which scripts keep in place of a pointer.
+void* CreateGcLeaderboardHandle(std::shared_ptr<GameCenterLeaderboardTarget> target);
+void* CreateGcLeaderboardHandleForPlayers(std::shared_ptr<GameCenterLeaderboardTarget> target,
+                                          const std::vector<std::string>& playerIDs);
+/// The leaderboard of a handle made above and not released; null for any other value.
+GcLeaderboardHandle* ResolveGcLeaderboardHandle(const void* handle);
 void GcLeaderboardHandleLoadScores(GcLeaderboardHandle& handle, const std::string& category, int64_t rangeLocation,
                                    int64_t rangeLength, int playerScope, int timeScope);
 bool GcLeaderboardHandleIsLoading(const GcLeaderboardHandle& handle);
-/// Frees the handle; a load still running finishes for its target.
-void ReleaseGcLeaderboardHandle(GcLeaderboardHandle* handle);
+/// Frees the handle; a load still running finishes for its target. Any
+/// other value is refused quietly.
+void ReleaseGcLeaderboardHandle(const void* handle);
 size_t GetLiveGcLeaderboardHandleCount();

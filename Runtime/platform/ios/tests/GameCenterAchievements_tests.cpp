@@ -161,8 +161,10 @@ TEST_F(GameCenterAchievementsTest, InjectedErrorsAnswerZeroOrAnEmptyList)
 
 TEST_F(GameCenterAchievementsTest, ALeaderboardHandleLoadsItsSliceForItsObject)
 {
-    GcLeaderboardHandle* handle = CreateGcLeaderboardHandle(std::make_shared<GameCenterLeaderboardTarget>());
-    ASSERT_TRUE(IsLiveGcLeaderboardHandle(handle));
+    void* token = CreateGcLeaderboardHandle(std::make_shared<GameCenterLeaderboardTarget>());
+    GcLeaderboardHandle* handle = ResolveGcLeaderboardHandle(token);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(ResolveGcLeaderboardHandle(handle), nullptr) << "a pointer is no handle";
     Service().SetCompletionsHeld(true);
     GcLeaderboardHandleLoadScores(*handle, "hi", 2, 2, 0, 2);
     EXPECT_TRUE(GcLeaderboardHandleIsLoading(*handle));
@@ -175,23 +177,24 @@ TEST_F(GameCenterAchievementsTest, ALeaderboardHandleLoadsItsSliceForItsObject)
     GcLeaderboardHandleLoadScores(*handle, "hi", 1, 10, 1, 1);
     EXPECT_EQ(Settle(), (Lines{"SetScores(hi,500,500,G:2,#1;hi,300,300,G:1,#2)", "SetLocalScore(hi,300,300,G:1,#2)",
                                "SetMaxRange(2)", "SetTitle(High Scores)", "queued LeaderboardCallbackWrapper(1)"}));
-    ReleaseGcLeaderboardHandle(handle);
-    EXPECT_FALSE(IsLiveGcLeaderboardHandle(handle));
-    ReleaseGcLeaderboardHandle(handle);  // a second release is refused quietly
+    ReleaseGcLeaderboardHandle(token);
+    EXPECT_EQ(ResolveGcLeaderboardHandle(token), nullptr);
+    ReleaseGcLeaderboardHandle(token);  // a second release is refused quietly
 }
 
 TEST_F(GameCenterAchievementsTest, ALeaderboardOfChosenPlayersAndAFailedLoad)
 {
-    GcLeaderboardHandle* handle =
-        CreateGcLeaderboardHandleForPlayers(std::make_shared<GameCenterLeaderboardTarget>(), {"G:4", "G:3"});
+    void* token = CreateGcLeaderboardHandleForPlayers(std::make_shared<GameCenterLeaderboardTarget>(), {"G:4", "G:3"});
+    GcLeaderboardHandle* handle = ResolveGcLeaderboardHandle(token);
+    ASSERT_NE(handle, nullptr);
     GcLeaderboardHandleLoadScores(*handle, "hi", 1, 10, 0, 2);
     EXPECT_EQ(Settle(), (Lines{"SetScores(hi,900,900,G:4,#1;hi,100,100,G:3,#2)", "SetMaxRange(2)", "SetTitle(High Scores)",
                                "queued LeaderboardCallbackWrapper(1)"}));
     Service().InjectError(HostGameKit::Operation::LoadScores, HostGameKit::kErrorUnknown);
     GcLeaderboardHandleLoadScores(*handle, "hi", 1, 10, 0, 2);
     EXPECT_EQ(Settle(), Lines{"queued LeaderboardCallbackWrapper(0)"});
-    ReleaseGcLeaderboardHandle(handle);
-    EXPECT_FALSE(IsLiveGcLeaderboardHandle(reinterpret_cast<void*>(0x1234)));
+    ReleaseGcLeaderboardHandle(token);
+    EXPECT_EQ(ResolveGcLeaderboardHandle(reinterpret_cast<void*>(0x1234)), nullptr);
 }
 
 TEST_F(GameCenterAchievementsTest, ViewsOpenWithWhatTheyWereAskedForAndCloseOnAScenarioLine)

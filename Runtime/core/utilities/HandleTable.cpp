@@ -1,4 +1,4 @@
-#include "Runtime/bindings/ScriptHandleTable.h"
+#include "Runtime/core/utilities/HandleTable.h"
 
 #include <atomic>
 
@@ -12,18 +12,19 @@ constexpr uint32_t kSlotBits = 24;
 constexpr uint64_t kSlotMask = (uint64_t(1) << kSlotBits) - 1;
 constexpr uint32_t kMaxSlots = static_cast<uint32_t>(kSlotMask) - 1;
 
+// Tables made one after another get different tags (256 before one repeats).
 uint32_t NextTableTag()
 {
     static std::atomic<uint32_t> next{0x5A};
-    return (next.fetch_add(1) & 0xFFu) | 1u;
+    return next.fetch_add(1) & 0xFFu;
 }
 } // namespace
 
-ScriptHandleTable::ScriptHandleTable() : m_Tag(NextTableTag())
+HandleTable::HandleTable() : m_Tag(NextTableTag())
 {
 }
 
-long ScriptHandleTable::SlotIndex(const void* handle) const
+long HandleTable::SlotIndex(const void* handle) const
 {
     const uint64_t value = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle));
     const uint64_t slotPlusOne = value & kSlotMask;
@@ -35,7 +36,7 @@ long ScriptHandleTable::SlotIndex(const void* handle) const
     return static_cast<long>(slotPlusOne - 1);
 }
 
-void* ScriptHandleTable::Add(void* object)
+void* HandleTable::Add(void* object)
 {
     if (object == nullptr)
         return nullptr;
@@ -59,14 +60,14 @@ void* ScriptHandleTable::Add(void* object)
     return reinterpret_cast<void*>(static_cast<uintptr_t>(value));
 }
 
-void* ScriptHandleTable::Resolve(const void* handle) const
+void* HandleTable::Resolve(const void* handle) const
 {
     Mutex::AutoLock lock(m_Lock);
     const long index = SlotIndex(handle);
     return index >= 0 ? m_Slots[index].object : nullptr;
 }
 
-void* ScriptHandleTable::Remove(const void* handle)
+void* HandleTable::Remove(const void* handle)
 {
     Mutex::AutoLock lock(m_Lock);
     const long index = SlotIndex(handle);
@@ -83,8 +84,27 @@ void* ScriptHandleTable::Remove(const void* handle)
     return object;
 }
 
-size_t ScriptHandleTable::GetLiveCount() const
+size_t HandleTable::GetLiveCount() const
 {
     Mutex::AutoLock lock(m_Lock);
     return m_Slots.size() - m_FreeSlots.size();
+}
+
+std::vector<void*> HandleTable::RemoveAll()
+{
+    Mutex::AutoLock lock(m_Lock);
+    std::vector<void*> objects;
+    for (Slot& slot : m_Slots)
+    {
+        if (slot.object == nullptr)
+            continue;
+        objects.push_back(slot.object);
+        slot.object = nullptr;
+        if (++slot.generation == 0)
+            slot.generation = 1;
+    }
+    m_FreeSlots.clear();
+    for (uint32_t index = static_cast<uint32_t>(m_Slots.size()); index > 0; --index)
+        m_FreeSlots.push_back(index - 1);
+    return objects;
 }

@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <vector>
 
-class ScriptHandleTable
+class HandleTable
 {
 public:
-    ScriptHandleTable();
-    ScriptHandleTable(const ScriptHandleTable&) = delete;
-    ScriptHandleTable& operator=(const ScriptHandleTable&) = delete;
+    HandleTable();
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
 
     /// A new handle for the object (not null; null gives null).
     void* Add(void* object);
@@ -25,6 +25,8 @@ public:
     void* Resolve(const void* handle) const;
     /// Forgets the handle; the object it named, or null when it named none.
     void* Remove(const void* handle);
+    /// Forgets every handle; the objects they named, for their owner to free.
+    std::vector<void*> RemoveAll();
     size_t GetLiveCount() const;
 
 private:
