@@ -105,6 +105,15 @@ ErrorPtr GameCenterService::TakeInjectedError(Operation operation)
     return code != 0 ? MakeError(code) : nullptr;
 }
 
+ErrorPtr GameCenterService::ErrorForSignedInOperation(Operation operation)
+{
+    if (ErrorPtr injected = TakeInjectedError(operation))
+        return injected;
+    if (!IsAuthenticated())
+        return MakeError(kErrorNotAuthenticated);
+    return nullptr;
+}
+
 bool GameCenterService::IsAuthenticated() const
 {
     std::lock_guard<std::mutex> lock(m_Lock);

@@ -65,6 +65,9 @@ public:
     void InjectError(Operation operation, int code);
     /// The injected error due now, or null. Used by the classes beside this one.
     ErrorPtr TakeInjectedError(Operation operation);
+    /// The error a signed-in operation answers with now: an injected one, or
+    /// "not authenticated" while signed out; null when it may go ahead.
+    ErrorPtr ErrorForSignedInOperation(Operation operation);
 
     // The local player's session.
     bool IsAuthenticated() const;

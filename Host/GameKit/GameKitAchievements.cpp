@@ -14,14 +14,6 @@ GameCenterService& Service()
     return GameCenterService::Shared();
 }
 
-ErrorPtr ErrorFor(Operation operation)
-{
-    if (ErrorPtr injected = Service().TakeInjectedError(operation))
-        return injected;
-    if (!Service().IsAuthenticated())
-        return MakeError(kErrorNotAuthenticated);
-    return nullptr;
-}
 } // namespace
 
 Achievement::Achievement(std::string identifier_) : identifier(std::move(identifier_)) {}
@@ -31,7 +23,7 @@ void Achievement::Report(std::function<void(ErrorPtr error)> completion) const
     const std::string id = identifier;
     const double percent = std::clamp(percentComplete, 0.0, 100.0);
     Service().Complete([id, percent, completion = std::move(completion)] {
-        if (ErrorPtr error = ErrorFor(Operation::ReportAchievement))
+        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::ReportAchievement))
             return completion(error);
         const int64_t now = Service().Now();
         Service().Modify([&](GameCenterStore& store) {
@@ -58,7 +50,7 @@ void Achievement::LoadAchievements(
     std::function<void(std::vector<AchievementPtr> achievements, ErrorPtr error)> completion)
 {
     Service().Complete([completion = std::move(completion)] {
-        if (ErrorPtr error = ErrorFor(Operation::LoadAchievements))
+        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadAchievements))
             return completion({}, error);
         std::vector<AchievementPtr> achievements;
         for (const AchievementRecord& record : Service().Snapshot().achievements)
@@ -76,7 +68,7 @@ void Achievement::LoadAchievements(
 void Achievement::ResetAchievements(std::function<void(ErrorPtr error)> completion)
 {
     Service().Complete([completion = std::move(completion)] {
-        if (ErrorPtr error = ErrorFor(Operation::ResetAchievements))
+        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::ResetAchievements))
             return completion(error);
         Service().Modify([](GameCenterStore& store) { store.achievements.clear(); });
         completion(nullptr);
@@ -88,7 +80,7 @@ void AchievementDescription::LoadImage(
 {
     const std::string file = imageFile;
     Service().Complete([file, completion = std::move(completion)] {
-        if (ErrorPtr error = ErrorFor(Operation::LoadDescriptionImage))
+        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadDescriptionImage))
             return completion(nullptr, error);
         const std::string path = Service().PathOfStoreFile(file);
         std::shared_ptr<HostUIKit::Image> image = path.empty() ? nullptr : HostUIKit::Image::FromPNGFile(path);
@@ -102,7 +94,7 @@ void AchievementDescription::LoadAchievementDescriptions(
     std::function<void(std::vector<AchievementDescription> descriptions, ErrorPtr error)> completion)
 {
     Service().Complete([completion = std::move(completion)] {
-        if (ErrorPtr error = ErrorFor(Operation::LoadDescriptions))
+        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadDescriptions))
             return completion({}, error);
         std::vector<AchievementDescription> descriptions;
         for (const AchievementDescriptionRecord& record : Service().Snapshot().descriptions)

@@ -12,21 +12,10 @@ GameCenterService& Service()
     return GameCenterService::Shared();
 }
 
-/// The error an operation answers with now: an injected one, or "not
-/// authenticated" while signed out.
-ErrorPtr ErrorFor(Operation operation)
-{
-    if (ErrorPtr injected = Service().TakeInjectedError(operation))
-        return injected;
-    if (!Service().IsAuthenticated())
-        return MakeError(kErrorNotAuthenticated);
-    return nullptr;
-}
-
 void LoadPhotoFile(const std::string& fileName, PhotoCompletion completion)
 {
     Service().Complete([fileName, completion = std::move(completion)] {
-        if (ErrorPtr error = ErrorFor(Operation::LoadPhoto))
+        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadPhoto))
             return completion(nullptr, error);
         const std::string path = Service().PathOfStoreFile(fileName);
         if (path.empty())
@@ -51,7 +40,7 @@ void Player::LoadPlayers(const std::vector<std::string>& identifiers,
                          std::function<void(std::vector<Player> players, ErrorPtr error)> completion)
 {
     Service().Complete([identifiers, completion = std::move(completion)] {
-        if (ErrorPtr error = ErrorFor(Operation::LoadPlayers))
+        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadPlayers))
             return completion({}, error);
         const GameCenterStore store = Service().Snapshot();
         std::vector<Player> players;
@@ -122,7 +111,7 @@ void LocalPlayer::Authenticate(std::function<void(ErrorPtr error)> completion)
 void LocalPlayer::LoadFriends(std::function<void(std::vector<std::string> friendIDs, ErrorPtr error)> completion)
 {
     Service().Complete([completion = std::move(completion)] {
-        if (ErrorPtr error = ErrorFor(Operation::LoadFriends))
+        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadFriends))
             return completion({}, error);
         std::vector<std::string> friends;
         for (const PlayerRecord& player : Service().Snapshot().players)

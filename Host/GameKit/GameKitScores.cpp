@@ -13,15 +13,6 @@ GameCenterService& Service()
     return GameCenterService::Shared();
 }
 
-ErrorPtr ErrorFor(Operation operation)
-{
-    if (ErrorPtr injected = Service().TakeInjectedError(operation))
-        return injected;
-    if (!Service().IsAuthenticated())
-        return MakeError(kErrorNotAuthenticated);
-    return nullptr;
-}
-
 Score ScoreFromRecord(const ScoreRecord& record, int rank)
 {
     Score score;
@@ -51,7 +42,7 @@ void Score::Report(std::function<void(ErrorPtr error)> completion) const
 {
     const Score reported = *this;
     Service().Complete([reported, completion = std::move(completion)] {
-        if (ErrorPtr error = ErrorFor(Operation::ReportScore))
+        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::ReportScore))
             return completion(error);
         const int64_t now = Service().Now();
         Service().Modify([&](GameCenterStore& store) {
@@ -94,7 +85,7 @@ void Leaderboard::LoadScores(std::function<void(std::vector<Score> scores, Error
     m_Loading = true;
     std::shared_ptr<Leaderboard> self = shared_from_this();
     Service().Complete([self, completion = std::move(completion)] {
-        ErrorPtr error = ErrorFor(Operation::LoadScores);
+        ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadScores);
         std::vector<Score> slice;
         if (error == nullptr)
         {

@@ -10,6 +10,7 @@
 
 #include "Classes/VeltoAppController.h"
 #include "Classes/tests/InProcessShell.h"
+#include "Classes/tests/ProcessRun.h"
 #include "Host/AVFoundation/tests/TestVideoWriter.h"
 #include "Host/Foundation/DeviceProfile.h"
 #include "Host/Scenario/ScenarioDriver.h"
@@ -23,9 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,23 +59,7 @@ void RecordStep()
     RunHook(g_PreviousSceneEnd);
 }
 
-std::string Quoted(const std::string& text)
-{
-    return "'" + text + "'";
-}
-
-bool RunCommand(const std::string& command, std::string& output)
-{
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return false;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        output.append(buffer, read);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using ShellTests::Quoted;
 
 std::string ScenarioText()
 {
@@ -98,13 +80,14 @@ protected:
         std::filesystem::create_directories(data + "/Raw");
         std::filesystem::copy_file(std::string(VELTO_MANAGED_DIR) + "/VeltoEngine.dll", data + "/Managed/VeltoEngine.dll",
                                    std::filesystem::copy_options::overwrite_existing);
-        std::string output;
         // The scene's script objects are laid out by their class: the assembly comes first.
-        ASSERT_TRUE(RunCommand(Quoted(VELTO_MCS) + " -nologo -target:library -out:" + Quoted(data + "/Managed/Assembly-CSharp.dll") +
-                            " -r:" + Quoted(data + "/Managed/VeltoEngine.dll") + " " +
-                            Quoted(std::string(VELTO_AD_SCENE_FIXTURE) + "/AdSceneProbe.cs"),
-                        output))
-            << output;
+        const ShellTests::RunResult compiled =
+            ShellTests::RunCommand(Quoted(VELTO_MCS) + " -nologo -target:library -out:" +
+                                   Quoted(data + "/Managed/Assembly-CSharp.dll") + " -r:" +
+                                   Quoted(data + "/Managed/VeltoEngine.dll") + " " +
+                                   Quoted(std::string(VELTO_AD_SCENE_FIXTURE) + "/AdSceneProbe.cs"));
+        ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+        std::string output;
         ASSERT_TRUE(BuildDataFolderWithBuilder(VELTO_DATABUILD, VELTO_AD_SCENE_FIXTURE, data, output)) << output;
         HostAVFoundationTests::TestVideo clip;
         clip.frameColours = HostAVFoundationTests::CyclingColours(10);

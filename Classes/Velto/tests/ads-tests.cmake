@@ -4,6 +4,7 @@ velto_test(shell_script_ads_tests LABEL shell
     SOURCES ${PROJECT_SOURCE_DIR}/Host/UIKit/tests/UIKitTestSupport.cpp
             ${PROJECT_SOURCE_DIR}/Host/AVFoundation/tests/TestVideoWriter.cpp
             ${CMAKE_CURRENT_LIST_DIR}/ScriptAds_tests.cpp
+            ${PROJECT_SOURCE_DIR}/Classes/tests/ProcessRun.cpp
             ${PROJECT_SOURCE_DIR}/Runtime/Mono/tests/ScriptingLeakSuppressions.cpp
     DEPENDS velto_in_process_shell velto_shell host_scenario)
 add_dependencies(shell_script_ads_tests databuild VeltoEngine)
