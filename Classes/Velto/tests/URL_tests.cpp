@@ -24,8 +24,8 @@ TEST(URL, ParsesEveryPart)
         const char* withoutCredentials;
     };
     const Case cases[] = {
-        {"http://example.com/a/b.unity3d?x=1#top", "http", "", "", "example.com", std::nullopt, "/a/b.unity3d", "x=1",
-         "top", "http://example.com/a/b.unity3d?x=1#top"},
+        {"http://example.com/a/b.bundle?x=1#top", "http", "", "", "example.com", std::nullopt, "/a/b.bundle", "x=1",
+         "top", "http://example.com/a/b.bundle?x=1#top"},
         {"https://bob:s%40cret@host:8443/p", "https", "bob", "s@cret", "host", 8443, "/p", "", "",
          "https://host:8443/p"},
         {"http://bob@host", "http", "bob", "", "host", std::nullopt, "", "", "", "http://host"},

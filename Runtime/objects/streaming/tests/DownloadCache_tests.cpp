@@ -356,7 +356,7 @@ TEST_F(DownloadCacheTest, TempFoldersOfUnfinishedDownloadsGoWhenTheManagerStarts
 class CachedDownloadTest : public DownloadCacheTest
 {
 protected:
-    static constexpr const char* kUrl = "http://127.0.0.1/bundles/level.unity3d?token=1";
+    static constexpr const char* kUrl = "http://127.0.0.1/bundles/level.bundle?token=1";
     std::string FolderOf(int version) { return Shared(GetCachedFolderName(kUrl, version)); }
 };
 
@@ -369,7 +369,7 @@ TEST_F(CachedDownloadTest, AVersionIsCachedWhenItsFolderInfoIsValid)
     const int32_t t = GetCurrentTimeSeconds();
     MakeCachedFolder("Shared", GetCachedFolderName(kUrl, 2), {{"CAB-1", 10}}, &t);
     EXPECT_TRUE(manager.IsVersionCached(kUrl, 2));
-    EXPECT_TRUE(manager.IsVersionCached("http://other.host/level.unity3d", 2));  // same last component
+    EXPECT_TRUE(manager.IsVersionCached("http://other.host/level.bundle", 2));  // same last component
     EXPECT_FALSE(manager.IsVersionCached(kUrl, 3));
 
     LogCapture quiet;

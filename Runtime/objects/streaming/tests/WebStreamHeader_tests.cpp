@@ -138,7 +138,7 @@ TEST(WebStreamHeader, EdgeCases)
         {"signature alone", Text("VeltoWeb", 9), kWebStreamHeaderNeedsMoreData},
         {"signature without its NUL", Text("VeltoWeb", 8), kWebStreamHeaderNeedsMoreData},
         {"other signature, as soon as its NUL is seen", Text("VeltoZip", 9), kWebStreamHeaderInvalid},
-        {"other signature with a whole header", with([](HeaderFields& f) { f.signature = "UnityWeb"; }),
+        {"other signature with a whole header", with([](HeaderFields& f) { f.signature = "VeltoZip"; }),
          kWebStreamHeaderInvalid},
         {"header size beyond the bytes given", with([](HeaderFields& f) { f.headerSize = 4096; }),
          kWebStreamHeaderNeedsMoreData},

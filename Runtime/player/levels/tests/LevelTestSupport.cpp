@@ -93,7 +93,7 @@ void LevelLoadTest::SetUp()
     GetLevelLoadHooks() = LevelLoadHooks();
     BuildSettings* settings = static_cast<BuildSettings*>(CreateGameManagerFromCode(ClassID(BuildSettings)));
     ASSERT_NE(settings, nullptr);
-    settings->levels = {"Scenes/Title.unity", "Scenes/Cave.unity", "Scenes/End.unity"};
+    settings->levels = {"Scenes/Title.level", "Scenes/Cave.level", "Scenes/End.level"};
     settings->AwakeAfterLoad(kDefaultAwakeFromLoad);
     SetManagerInSlot(kBuildSettingsSlot, settings);
 }

@@ -66,7 +66,7 @@ struct LevelNode
 class LevelLoadTest : public PersistentManagerTest
 {
 protected:
-    /// Build levels "Scenes/Title.unity", "Scenes/Cave.unity", "Scenes/End.unity"
+    /// Build levels "Scenes/Title.level", "Scenes/Cave.level", "Scenes/End.level"
     /// in the files "mainData", "level0", "level1".
     void SetUp() override;
     void TearDown() override;

@@ -46,7 +46,7 @@ TEST(BuildSettingsLevels, AnEmptyBuildStillHasLevelZeroInTheMainDataFile)
 
 TEST(BuildSettingsLevels, LevelsAfterTheFirstLiveInNumberedFiles)
 {
-    LoadedBuildSettings build({"Scenes/Title.unity", "Scenes/Cave.unity", "Scenes/End.unity"});
+    LoadedBuildSettings build({"Scenes/Title.level", "Scenes/Cave.level", "Scenes/End.level"});
     ASSERT_EQ(build->GetLevelCount(), 3);
     struct Case
     {
@@ -68,7 +68,7 @@ TEST(BuildSettingsLevels, LevelsAfterTheFirstLiveInNumberedFiles)
 
 TEST(BuildSettingsLevels, LevelsAreFoundByShortNameIgnoringCase)
 {
-    LoadedBuildSettings build({"Scenes/Sub/Title.ext", "Scenes.old/Menu", "Levels/Cave.scene", "Other/cave.unity",
+    LoadedBuildSettings build({"Scenes/Sub/Title.ext", "Scenes.old/Menu", "Levels/Cave.scene", "Other/cave.level",
                                "Plain", "Scenes/archive.tar.gz", "Scenes/.hidden"});
     struct Case
     {

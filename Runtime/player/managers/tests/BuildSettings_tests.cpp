@@ -58,13 +58,13 @@ TEST(BuildSettings, TypeTreeStoresTheHashesAsAMap)
 TEST(BuildSettings, FieldsRoundTripInStoredOrder)
 {
     ManagerScope<BuildSettings> build;
-    build->levels = {"Scenes/Title.unity", "b"};
+    build->levels = {"Scenes/Title.level", "b"};
     build->isDebugBuild = false;
     build->m_Version = "4.3.1f2";
     build->runtimeClassHashes = {{1, 0xAABBCCDDu}, {114, 7u}};
 
     ExpectedStream expected;
-    expected.Int(2).String("Scenes/Title.unity").String("b");
+    expected.Int(2).String("Scenes/Title.level").String("b");
     expected.Bool(true).Bool(false).Bool(true).Align();
     expected.String("4.3.1f2");
     expected.Int(2).Int(1).UInt(0xAABBCCDDu).Int(114).UInt(7u);
