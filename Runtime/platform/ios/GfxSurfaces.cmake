@@ -10,4 +10,4 @@ velto_module(velto_platform_gfx
         ${CMAKE_CURRENT_LIST_DIR}/GfxBlitProgram.cpp
         ${CMAKE_CURRENT_LIST_DIR}/GfxBlitToSystemSurface.cpp
         ${CMAKE_CURRENT_LIST_DIR}/DisplayListEntryPoints.cpp
-    DEPENDS velto_platform_player PkgConfig::VELTO_GLES)
+    DEPENDS velto_platform_player velto_gfxdevice PkgConfig::VELTO_GLES)
