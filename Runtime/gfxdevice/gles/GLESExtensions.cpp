@@ -9,6 +9,15 @@
 namespace
 {
 std::vector<std::string> g_Hidden;
+bool g_Overridden = false;
+std::string g_Override;
+
+const char* ContextExtensions()
+{
+    if (g_Overridden)
+        return g_Override.c_str();
+    return reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+}
 
 bool IsHidden(const char* name)
 {
@@ -36,13 +45,13 @@ bool QueryExtension(const char* name)
 {
     if (name == nullptr || *name == '\0' || IsHidden(name))
         return false;
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const char* extensions = ContextExtensions();
     return extensions != nullptr && ListsWord(extensions, name);
 }
 
 std::string GetExtensionString()
 {
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const char* extensions = ContextExtensions();
     if (extensions == nullptr)
         return std::string();
     if (g_Hidden.empty())
@@ -68,5 +77,11 @@ void SetHiddenExtensions(const std::vector<std::string>& names)
 const std::vector<std::string>& GetHiddenExtensions()
 {
     return g_Hidden;
+}
+
+void SetExtensionStringOverride(const char* extensions)
+{
+    g_Overridden = extensions != nullptr;
+    g_Override = extensions != nullptr ? extensions : "";
 }
 } // namespace GLES

@@ -21,4 +21,8 @@ std::string GetExtensionString();
 /// list shows everything again.
 void SetHiddenExtensions(const std::vector<std::string>& names);
 const std::vector<std::string>& GetHiddenExtensions();
+
+/// The extension string of another driver in place of the context's (tests
+/// of vendor extensions this one lacks); null gives back the context's.
+void SetExtensionStringOverride(const char* extensions);
 } // namespace GLES

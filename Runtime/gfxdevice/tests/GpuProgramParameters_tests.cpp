@@ -8,6 +8,7 @@
 #include "Runtime/gfxdevice/programs/GpuProgramParameters.h"
 #include "Runtime/gfxdevice/programs/ShaderPropertyIDs.h"
 #include "Runtime/gfxdevice/programs/ShaderPropertyLookup.h"
+#include "Runtime/gfxdevice/tests/FakePropertySheet.h"
 #include "Runtime/gfxdevice/tests/RecordingGfxDevice.h"
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <memory>
 
 namespace
@@ -117,46 +117,7 @@ TEST(GpuProgramTexts, TheDeviceCreatesForItsRenderer)
     EXPECT_EQ(device.CreateGpuProgram("!!GLES", info), nullptr);
 }
 
-/// A sheet of named values; a name missing from it is reported missing.
-class FakeSheet : public ShaderPropertyLookup
-{
-public:
-    std::map<int, Vector4f> vectors;
-    std::map<int, TexEnvData> textures;
-
-    float GetValueProp(int id, ShaderPropertySource& source, const void*& address) const override
-    {
-        return GetVectorProp(id, source, address).x;
-    }
-    Vector4f GetVectorProp(int id, ShaderPropertySource& source, const void*& address) const override
-    {
-        auto found = vectors.find(id);
-        source = found != vectors.end() ? kPropertyFromMaterial : kPropertyMissing;
-        address = found != vectors.end() ? &found->second : nullptr;
-        return found != vectors.end() ? found->second : Vector4f(0, 0, 0, 0);
-    }
-    int GetArrayProp(int id, float* values, ShaderPropertySource& source, const void*& address) const override
-    {
-        source = kPropertyFromGlobal;
-        address = this;
-        for (int i = 0; i < 16; ++i)
-            values[i] = static_cast<float>(id % 100 + i);
-        return 16;
-    }
-    TexEnvData GetTexEnvProp(int id, int, ShaderPropertySource& source, const void*& address) const override
-    {
-        auto found = textures.find(id);
-        source = found != textures.end() ? kPropertyFromMaterial : kPropertyMissing;
-        address = nullptr;
-        return found != textures.end() ? found->second : TexEnvData();
-    }
-    int GetBufferProp(int, ShaderPropertySource& source, const void*& address) const override
-    {
-        source = kPropertyMissing;
-        address = nullptr;
-        return 0;
-    }
-};
+using FakeSheet = GfxDeviceTests::FakePropertySheet;
 
 TEST(GpuProgramParameters, BuiltinInstanceParametersStayOutOfTheLists)
 {
