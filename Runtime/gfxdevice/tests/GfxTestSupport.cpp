@@ -108,6 +108,24 @@ std::vector<uint8_t> OffscreenTarget::ReadPixels() const
     return pixels;
 }
 
+std::string ReadFixture(const std::string& name)
+{
+    FILE* file = std::fopen((std::string(VELTO_GFX_TESTS_DIR) + "/fixtures/" + name).c_str(), "rb");
+    if (file == nullptr)
+        return std::string();
+    std::string text;
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        text.append(buffer, read);
+    std::fclose(file);
+    return text;
+}
+
+std::string ReadProgramFixture(const std::string& stem, int apiLevel)
+{
+    return ReadFixture(stem + (apiLevel >= 3 ? "_es300.glsl" : "_es100.glsl"));
+}
+
 std::string RunPythonScript(const std::string& script, const std::vector<std::string>& arguments)
 {
     std::string command = std::string(VELTO_PYTHON) + " '" + VELTO_GFX_TESTS_DIR + "/" + script + "'";

@@ -59,6 +59,11 @@ private:
     GLuint m_Renderbuffer = 0;
 };
 
+/// The text of a file of the tests' fixtures folder; empty when missing.
+std::string ReadFixture(const std::string& name);
+/// The program text of the fixture for the level: "<stem>_es100.glsl" or "<stem>_es300.glsl".
+std::string ReadProgramFixture(const std::string& stem, int apiLevel);
+
 /// Runs the interpreter over a script of this folder with the arguments;
 /// the script's standard output, empty when it failed.
 std::string RunPythonScript(const std::string& script, const std::vector<std::string>& arguments);
