@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-FFProgramKeyGLES::FFProgramKeyGLES()
+void FFProgramKeyGLES::Reset()
 {
-    // Padding included: keys are compared as bytes.
+    // Padding included: keys are compared as bytes, and an assignment need not copy padding.
     std::memset(static_cast<void*>(this), 0xFF, sizeof(*this));
     for (int32_t& mode : texGen)
         mode = kTexGenDisabled;
@@ -28,7 +28,7 @@ bool FFProgramKeyGLES::operator<(const FFProgramKeyGLES& other) const
 
 void BuildFFProgramKey(const FixedFunctionStateGLES& state, const GfxFogParams& fog, FFProgramKeyGLES& key)
 {
-    key = FFProgramKeyGLES();
+    key.Reset();
     uint8_t flags = 0;
     if (state.lighting)
     {

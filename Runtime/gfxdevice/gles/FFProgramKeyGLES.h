@@ -53,7 +53,9 @@ struct FFProgramKeyGLES
     uint8_t alphaTest;
     uint8_t flags;
 
-    FFProgramKeyGLES();
+    FFProgramKeyGLES() { Reset(); }
+    /// Every byte 0xFF (padding too), then the fields that start otherwise.
+    void Reset();
 
     int GetLightType(int light) const { return static_cast<int>((lightTypes >> (4 * light)) & 0xF); }
     bool UsesTextureMatrix(int unit) const { return (texCoordFlags >> (2 * unit)) & 1; }
