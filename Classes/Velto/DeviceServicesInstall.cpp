@@ -3,6 +3,7 @@
 #include "Classes/UI/ActivityIndicator.h"
 #include "Runtime/bindings/ScriptDeviceServices.h"
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/gfxdevice/gles/ProgramBinaryCache.h"
 #include "Runtime/platform/ios/FullScreenMovie.h"
 #include "Runtime/platform/ios/NativeTouchKeyboard.h"
 #include "Runtime/platform/ios/SoftKeyboard.h"
@@ -34,6 +35,7 @@ void InstallDeviceShellServices()
     services.playMovie = &PlayMovie;
     services.startActivityIndicator = &StartActivityIndicator;
     services.stopActivityIndicator = &StopActivityIndicator;
+    services.clearProgramCache = &ClearShaderCache;
     services.createKeyboard = &CreateKeyboard;
     services.destroyKeyboard = &DestroyKeyboard;
     services.setKeyboardActive = &SetKeyboardActive;
