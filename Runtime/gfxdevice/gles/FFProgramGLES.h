@@ -26,6 +26,9 @@ public:
     void Apply(const BuiltinShaderParamValues& values, ConstantBuffersGLES* constantBuffers = nullptr);
 
     GLuint GetGLProgram() const { return m_Program; }
+    /// The shaders it was linked from; the device's shader caches own them.
+    GLuint GetVertexShader() const { return m_VertexShader; }
+    GLuint GetFragmentShader() const { return m_FragmentShader; }
     bool IsValid() const { return m_Program != 0; }
     const GpuProgramParameters& GetParams() const { return m_Params; }
     const UniformCacheGLES& GetUniformCache() const { return m_Cache; }

@@ -317,6 +317,38 @@ TEST_P(GlslProgram, ACompileErrorPrintsTheSourceAndLogAndLeavesItUnsupported)
                             [](const std::string& line) { return line.rfind("-------- GLSL error: ", 0) == 0; }));
 }
 
+TEST_P(GlslProgram, TheCubeLodRenameIsTriedOnceWhereTheDriverNeedsIt)
+{
+    const std::string fragment = Level() >= 3
+                                     ? "uniform lowp samplerCube _Sky;\nvoid main() { _glesFragColor = "
+                                       "textureCubeLodEXT(_Sky, vec3(1.0), 0.0); }\n"
+                                     : "uniform lowp samplerCube _Sky;\nvoid main() { gl_FragColor = "
+                                       "textureCubeLodEXT(_Sky, vec3(1.0), 0.0); }\n";
+    const std::string text = Program("void main() { gl_Position = _glesVertex; }\n", fragment);
+    for (bool quirk : {false, true})
+    {
+        GetGraphicsCaps().gles.buggyCubeLodExtension = quirk;
+        Printed().clear();
+        SetPrintHook(&KeepPrinted);
+        ResetGLSLCompileCount();
+        GpuProgramCreateInfo info;
+        auto program = Make(text, info);
+        SetPrintHook(nullptr);
+        ASSERT_NE(program, nullptr);
+        // Mesa takes the renamed call in GLSL ES 3.00 but not in 1.00 fragment programs.
+        const bool rescued = quirk && Level() >= 3;
+        EXPECT_EQ(program->IsSupported(), rescued);
+        EXPECT_EQ(GetGLSLCompileCount(), quirk ? 3u : 2u);
+        const bool announced = std::find(Printed().begin(), Printed().end(),
+                                         "textureCubeLodEXT or textureCubeGradEXT usage detected.\n") != Printed().end();
+        EXPECT_EQ(announced, quirk);
+        EXPECT_EQ(std::any_of(Printed().begin(), Printed().end(),
+                              [](const std::string& line) { return line.find("textureCubeLod   (") != std::string::npos; }),
+                  quirk && !rescued)
+            << "the renamed source is what failed the second time";
+    }
+}
+
 TEST_P(GlslProgram, MoreSamplersThanUnitsLeaveItUnsupported)
 {
     testsupport::LogCapture log;
