@@ -5,31 +5,24 @@
 // shader cache is off, so every compile is a real one. Processor time, three
 // repetitions, the medians.
 
-#include "Host/OpenGLES/GLContext.h"
-#include "Host/OpenGLES/GLDisplay.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/gles/FFShaderGenerator.h"
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
 #include "Runtime/gfxdevice/probe/FFKeyCatalogue.h"
 
+#include "bench/BenchGLContext.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
-int SilentPrint(int, const char*, va_list)
-{
-    return 0;
-}
-
 std::vector<FFProgramKeyGLES> Keys()
 {
     std::vector<FFProgramKeyGLES> keys;
@@ -86,15 +79,8 @@ int main(int argc, char** argv)
 {
     // Before the display starts: Mesa reads it once.
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    if (!HostOpenGLES::StartGLDisplay(HostOpenGLES::GLDisplayOptions{}))
-        return 1;
-    std::unique_ptr<HostOpenGLES::GLContext> context = HostOpenGLES::GLContext::Create(3);
-    if (context == nullptr || !HostOpenGLES::GLContext::SetCurrent(context.get()))
-        return 1;
-    SetPrintHook(&SilentPrint);
-    const bool filled = FillGraphicsCapsFromCurrentContext(3);
-    SetPrintHook(nullptr);
-    if (!filled)
+    BenchGLContext context(3);
+    if (!context.IsReady())
         return 1;
 
     std::string repetitions;
@@ -109,8 +95,5 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_GenerateTexts"), reporter.Time("BM_CompileTexts")),
                 GetFFKeyCatalogue().size());
     benchmark::Shutdown();
-    HostOpenGLES::GLContext::SetCurrent(nullptr);
-    context.reset();
-    HostOpenGLES::StopGLDisplay();
     return 0;
 }

@@ -6,17 +6,15 @@
 // iteration compiles a text no earlier one compiled. Processor time, three
 // repetitions, the medians.
 
-#include "Host/OpenGLES/GLContext.h"
-#include "Host/OpenGLES/GLDisplay.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
-#include "Runtime/gfxdevice/gles/GLProgramState.h"
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
 #include "Runtime/gfxdevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/gfxdevice/gles/ProgramBinaryCache.h"
 #include "Runtime/gfxdevice/programs/GpuProgramCreateInfo.h"
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchGLContext.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -24,16 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace
 {
-int SilentPrint(int, const char*, va_list)
-{
-    return 0;
-}
-
 /// A lit, textured program; salt makes the text one no earlier build saw.
 std::string ProgramText(int salt)
 {
@@ -105,20 +97,12 @@ int main(int argc, char** argv)
     BenchTemporaryFolder folder("gfxdevice-programs");
     // Before the display starts: Mesa reads it once.
     setenv("MESA_SHADER_CACHE_DIR", (folder.GetPath() + "/mesa").c_str(), 1);
-    if (!HostOpenGLES::StartGLDisplay(HostOpenGLES::GLDisplayOptions{}))
-        return 1;
-    std::unique_ptr<HostOpenGLES::GLContext> context = HostOpenGLES::GLContext::Create(3);
-    if (context == nullptr || !HostOpenGLES::GLContext::SetCurrent(context.get()))
-        return 1;
-    SetPrintHook(&SilentPrint);
-    const bool filled = FillGraphicsCapsFromCurrentContext(3);
-    SetPrintHook(nullptr);
-    if (!filled || !GetGraphicsCaps().gles.useProgramBinaryCache)
+    BenchGLContext context(3);
+    if (!context.IsReady() || !GetGraphicsCaps().gles.useProgramBinaryCache)
     {
-        std::fprintf(stderr, "No program-binary cache on this driver\n");
+        std::fprintf(stderr, "No OpenGL ES 3 context with a program-binary cache here\n");
         return 1;
     }
-    GetGLProgramState().Invalidate();
     const std::string caches = folder.GetPath() + "/caches";
     std::filesystem::create_directories(caches);
     benchmark::RegisterBenchmark("BM_ProgramWarm", &BM_ProgramWarm, &caches)->Unit(benchmark::kMicrosecond);
@@ -138,8 +122,5 @@ int main(int argc, char** argv)
     std::printf("ratio program_creation_warm_vs_cold: %.2f (goal: below 1, the binary cache pays)\n",
                 Ratio(warm, cold));
     benchmark::Shutdown();
-    HostOpenGLES::GLContext::SetCurrent(nullptr);
-    context.reset();
-    HostOpenGLES::StopGLDisplay();
     return 0;
 }

@@ -72,6 +72,16 @@ bool NeedsEyePosition(const FFProgramKeyGLES& key)
     return false;
 }
 
+/// The type and name (without the unit number) of a unit's coordinate varying.
+std::string TexCoordVarying(const FFProgramKeyGLES& key, int unit)
+{
+    if (key.IsCubeUnit(unit))
+        return "highp vec3 v_texCoord";
+    if (key.texGen[unit] == kTexGenObject)
+        return "highp vec4 v_texGenObjCoord";
+    return "mediump vec2 v_texCoord";
+}
+
 bool AnyTextureMatrix(const FFProgramKeyGLES& key)
 {
     for (int unit = 0; unit < key.unitCount; ++unit)
@@ -415,14 +425,7 @@ void GenerateFFVertexShader(std::string& out, const FFProgramKeyGLES& key, int g
         const std::string j = Num(unit);
         out += std::string(w.in) + (key.UsesTextureMatrix(unit) ? "highp" : "mediump") + " vec4 _glesMultiTexCoord" + j +
                ";\n";
-        out += w.vertexOut;
-        if (key.IsCubeUnit(unit))
-            out += "highp vec3 v_texCoord";
-        else if (key.texGen[unit] == kTexGenObject)
-            out += "highp vec4 v_texGenObjCoord";
-        else
-            out += "mediump vec2 v_texCoord";
-        out += j + ";\n";
+        out += w.vertexOut + TexCoordVarying(key, unit) + j + ";\n";
     }
     if (AnyTextureMatrix(key))
     {
@@ -471,14 +474,7 @@ void GenerateFFFragmentShader(std::string& out, const FFProgramKeyGLES& key, int
     for (int unit = 0; unit < key.unitCount; ++unit)
     {
         const std::string i = Num(unit);
-        out += w.fragmentIn;
-        if (key.IsCubeUnit(unit))
-            out += "highp vec3 v_texCoord";
-        else if (key.texGen[unit] == kTexGenObject)
-            out += "highp vec4 v_texGenObjCoord";
-        else
-            out += "mediump vec2 v_texCoord";
-        out += i + ";\n";
+        out += w.fragmentIn + TexCoordVarying(key, unit) + i + ";\n";
         out += std::string(key.IsCubeUnit(unit) ? "uniform samplerCube u_sampler" : "uniform sampler2D u_sampler") + i +
                ";\n";
         out += "uniform lowp vec4 _glesTextureEnvColor" + i + ";\n";

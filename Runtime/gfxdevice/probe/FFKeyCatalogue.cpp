@@ -1,5 +1,9 @@
 #include "Runtime/gfxdevice/probe/FFKeyCatalogue.h"
 
+#include "Runtime/gfxdevice/gles/FFProgramGLES.h"
+#include "Runtime/gfxdevice/gles/FFShaderGenerator.h"
+#include "Runtime/gfxdevice/gles/GLSLCompile.h"
+
 #include <functional>
 
 uint32_t MakeCombiner(int operation, int first, int firstModifier, int second, int secondModifier, int scale)
@@ -195,4 +199,27 @@ FFProgramKeyGLES BuildCatalogueKey(const FFCatalogueEntry& entry)
     FFProgramKeyGLES key;
     BuildFFProgramKey(entry.state, entry.fog, key);
     return key;
+}
+
+std::unique_ptr<FFProgramGLES> BuildFFProgram(const FFProgramKeyGLES& key, int glslVersion, std::string* failure)
+{
+    std::string vertexText;
+    std::string fragmentText;
+    GenerateFFVertexShader(vertexText, key, glslVersion);
+    GenerateFFFragmentShader(fragmentText, key, glslVersion);
+    const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
+    const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
+    const bool vertexCompiled = CompileShader(vertex, GL_VERTEX_SHADER, vertexText);
+    const bool compiled = CompileShader(fragment, GL_FRAGMENT_SHADER, fragmentText) && vertexCompiled;
+    std::unique_ptr<FFProgramGLES> program;
+    if (compiled)
+        program = std::make_unique<FFProgramGLES>(vertex, fragment);
+    // A linked program keeps what it needs of its shaders.
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    if (program != nullptr && !program->IsValid())
+        program.reset();
+    if (program == nullptr && failure != nullptr)
+        *failure = compiled ? "link" : "compile";
+    return program;
 }

@@ -9,8 +9,11 @@
 #include "Runtime/gfxdevice/gles/FFProgramKeyGLES.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class FFProgramGLES;
 
 /// Combiner word sources and modifiers.
 enum FFCombinerSource
@@ -66,3 +69,9 @@ const std::vector<FFCatalogueEntry>& GetFFKeyCatalogue();
 const FFCatalogueEntry* FindFFCatalogueEntry(const std::string& name);
 /// The entry's key.
 FFProgramKeyGLES BuildCatalogueKey(const FFCatalogueEntry& entry);
+
+/// The key's two texts at the GLSL version, compiled by the driver and
+/// linked; null when the driver refuses, with the step that failed
+/// ("compile" or "link") in failure when it is given. A context must be current.
+std::unique_ptr<FFProgramGLES> BuildFFProgram(const FFProgramKeyGLES& key, int glslVersion,
+                                              std::string* failure = nullptr);

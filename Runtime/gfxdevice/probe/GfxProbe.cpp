@@ -16,7 +16,6 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/gles/FFProgramGLES.h"
-#include "Runtime/gfxdevice/gles/FFShaderGenerator.h"
 #include "Runtime/gfxdevice/gles/GLESExtensions.h"
 #include "Runtime/gfxdevice/gles/GLProgramState.h"
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
@@ -88,30 +87,6 @@ void PrintCaps(int level)
                 gles.hasDebugOutput, gles.hasDebugMarkers, gles.hasAlphaTestQCOM, gles.isPowerVR);
 }
 
-bool CompileKey(const FFProgramKeyGLES& key, int glslVersion, std::string& failure)
-{
-    std::string vertexText;
-    std::string fragmentText;
-    GenerateFFVertexShader(vertexText, key, glslVersion);
-    GenerateFFFragmentShader(fragmentText, key, glslVersion);
-    const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
-    const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-    bool ok = CompileShader(vertex, GL_VERTEX_SHADER, vertexText);
-    ok = CompileShader(fragment, GL_FRAGMENT_SHADER, fragmentText) && ok;
-    if (ok)
-    {
-        FFProgramGLES program(vertex, fragment);
-        ok = program.IsValid();
-        if (!ok)
-            failure = "link";
-    }
-    else
-        failure = "compile";
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    return ok;
-}
-
 /// Every catalogue key at the level's GLSL version (and with uniform blocks
 /// on the ES 3 context); the number that failed.
 int ProbeFixedFunction(int level)
@@ -128,7 +103,7 @@ int ProbeFixedFunction(int level)
         for (const FFCatalogueEntry& entry : GetFFKeyCatalogue())
         {
             std::string failure;
-            if (CompileKey(BuildCatalogueKey(entry), glslVersion, failure))
+            if (BuildFFProgram(BuildCatalogueKey(entry), glslVersion, &failure) != nullptr)
                 ++compiled;
             else
             {

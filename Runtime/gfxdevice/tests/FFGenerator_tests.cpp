@@ -309,27 +309,19 @@ TEST(TexGenUsage, WhatEachModeReads)
 
 using FFProgramsOnContext = GLContextTest;
 
-/// Compiles and links the key's generated program; null (with a failure) when the driver refuses.
+/// The key's program; a failure when the driver refuses it.
 std::unique_ptr<FFProgramGLES> Build(const FFProgramKeyGLES& key, int version, const std::string& name)
 {
-    std::string vertexText;
-    std::string fragmentText;
-    GenerateFFVertexShader(vertexText, key, version);
-    GenerateFFFragmentShader(fragmentText, key, version);
-    const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
-    const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-    const bool compiled = CompileShader(vertex, GL_VERTEX_SHADER, vertexText) &&
-                          CompileShader(fragment, GL_FRAGMENT_SHADER, fragmentText);
-    std::unique_ptr<FFProgramGLES> program;
-    if (compiled)
-        program = std::make_unique<FFProgramGLES>(vertex, fragment);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    EXPECT_TRUE(compiled) << name << " at " << version << ":\n" << vertexText << "\n" << fragmentText;
-    if (program != nullptr && !program->IsValid())
+    std::string failure;
+    std::unique_ptr<FFProgramGLES> program = BuildFFProgram(key, version, &failure);
+    if (program == nullptr)
     {
-        ADD_FAILURE() << name << " does not link at " << version;
-        program.reset();
+        std::string vertexText;
+        std::string fragmentText;
+        GenerateFFVertexShader(vertexText, key, version);
+        GenerateFFFragmentShader(fragmentText, key, version);
+        ADD_FAILURE() << name << " does not " << failure << " at " << version << ":\n" << vertexText << "\n"
+                      << fragmentText;
     }
     return program;
 }

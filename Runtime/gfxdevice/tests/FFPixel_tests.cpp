@@ -6,8 +6,6 @@
 
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamValues.h"
 #include "Runtime/gfxdevice/gles/FFProgramGLES.h"
-#include "Runtime/gfxdevice/gles/FFShaderGenerator.h"
-#include "Runtime/gfxdevice/gles/GLSLCompile.h"
 #include "Runtime/gfxdevice/probe/FFKeyCatalogue.h"
 #include "Runtime/gfxdevice/tests/GfxTestSupport.h"
 
@@ -37,22 +35,7 @@ struct Vertex
 class FFPixels : public GLContextTest
 {
 protected:
-    std::unique_ptr<FFProgramGLES> Build(const FFProgramKeyGLES& key)
-    {
-        std::string vertexText;
-        std::string fragmentText;
-        GenerateFFVertexShader(vertexText, key, GLSLVersion());
-        GenerateFFFragmentShader(fragmentText, key, GLSLVersion());
-        const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
-        const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-        std::unique_ptr<FFProgramGLES> program;
-        if (CompileShader(vertex, GL_VERTEX_SHADER, vertexText) &&
-            CompileShader(fragment, GL_FRAGMENT_SHADER, fragmentText))
-            program = std::make_unique<FFProgramGLES>(vertex, fragment);
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        return program != nullptr && program->IsValid() ? std::move(program) : nullptr;
-    }
+    std::unique_ptr<FFProgramGLES> Build(const FFProgramKeyGLES& key) { return BuildFFProgram(key, GLSLVersion()); }
 
     /// The per-draw matrices the device would upload: all identity here.
     static void SetIdentityMatrices(const FFProgramGLES& program)

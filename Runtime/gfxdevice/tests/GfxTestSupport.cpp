@@ -1,7 +1,7 @@
 #include "Runtime/gfxdevice/tests/GfxTestSupport.h"
 
-#include "Host/Foundation/HostFoundation.h"
 #include "Host/OpenGLES/GLDisplay.h"
+#include "Host/UIKit/tests/UIKitTestSupport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/gles/GLESEntryPoints.h"
 #include "Runtime/gfxdevice/gles/GLProgramState.h"
@@ -9,38 +9,24 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace GfxDeviceTests
 {
 namespace
 {
-class TestFolderEnvironment : public ::testing::Environment
+std::string ReadAll(FILE* file)
 {
-public:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velto-gfx-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        s_Folder = pattern;
-        HostFoundation::SetSandboxRoot(s_Folder + "/sandbox");
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(s_Folder, ignored);
-    }
-    static std::string s_Folder;
-};
-std::string TestFolderEnvironment::s_Folder;
-
-[[maybe_unused]] ::testing::Environment* const g_Environment =
-    ::testing::AddGlobalTestEnvironment(new TestFolderEnvironment);
+    std::string text;
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+        text.append(buffer, read);
+    return text;
+}
 } // namespace
 
 const std::string& TestFolder()
 {
-    return TestFolderEnvironment::s_Folder;
+    return HostUIKitTests::TestFolder();
 }
 
 std::unique_ptr<HostOpenGLES::GLContext> MakeCurrentContext(int apiLevel)
@@ -113,10 +99,7 @@ std::string ReadFixture(const std::string& name)
     FILE* file = std::fopen((std::string(VELTO_GFX_TESTS_DIR) + "/fixtures/" + name).c_str(), "rb");
     if (file == nullptr)
         return std::string();
-    std::string text;
-    char buffer[4096];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
-        text.append(buffer, read);
+    const std::string text = ReadAll(file);
     std::fclose(file);
     return text;
 }
@@ -134,10 +117,7 @@ std::string RunPythonScript(const std::string& script, const std::vector<std::st
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return std::string();
-    std::string output;
-    char buffer[4096];
-    for (size_t read; (read = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-        output.append(buffer, read);
+    const std::string output = ReadAll(pipe);
     return pclose(pipe) == 0 ? output : std::string();
 }
 } // namespace GfxDeviceTests

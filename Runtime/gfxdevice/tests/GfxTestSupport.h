@@ -16,7 +16,8 @@
 
 namespace GfxDeviceTests
 {
-/// Made at start, removed at exit.
+/// The program's scratch folder, made at start and removed at exit; the
+/// sandbox is inside it.
 const std::string& TestFolder();
 
 /// A headless context of the level, current, with GraphicsCaps filled from
