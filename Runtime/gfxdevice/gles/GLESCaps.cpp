@@ -104,7 +104,10 @@ void InitGLESCaps(GraphicsCaps& caps)
                                entries.glDebugMessageCallback != nullptr;
     caps.gles.useMapBufferForWrites = false;
     caps.gles.keepDynamicGeometryInBuffers = false;
+}
 
+void PrintGLESCapsReport(const GraphicsCaps& caps)
+{
     PrintConsole("Renderer: %s\n", caps.rendererString.c_str());
     PrintConsole("Vendor:   %s\n", caps.vendorString.c_str());
     PrintConsole("Version:  %s\n", caps.versionString.c_str());

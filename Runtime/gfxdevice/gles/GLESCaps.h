@@ -10,8 +10,14 @@ struct GraphicsCaps;
 
 /// Renderer, vendor and version strings, the driver version, video memory,
 /// the vertex limits, the sample limit, the GPU family, the debug and alpha
-/// test extensions; then prints the strings and the extension list.
+/// test extensions.
 void InitGLESCaps(GraphicsCaps& caps);
+/// Prints the strings and the extension list line by line: what a device
+/// says of its driver when it starts (and gfx_probe). Kept apart from the
+/// capability step because the shell fills the record before any device
+/// exists, and its console must not carry the list (an extension name like
+/// GL_KHR_no_error reads as an error report there).
+void PrintGLESCapsReport(const GraphicsCaps& caps);
 
 /// The ES 2 device's first capability step: the looked-up entry points made
 /// current, multisampling, InitGLESCaps, half floats, program binaries and

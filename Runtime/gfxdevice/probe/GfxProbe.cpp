@@ -16,6 +16,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/gles/FFProgramGLES.h"
+#include "Runtime/gfxdevice/gles/GLESCaps.h"
 #include "Runtime/gfxdevice/gles/GLESExtensions.h"
 #include "Runtime/gfxdevice/gles/GLProgramState.h"
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
@@ -222,6 +223,7 @@ int main(int argc, char** argv)
         }
         else
         {
+            PrintGLESCapsReport(GetGraphicsCaps());
             PrintCaps(level);
             failures += ProbeFixedFunction(level);
         }

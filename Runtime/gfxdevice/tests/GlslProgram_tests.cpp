@@ -251,10 +251,11 @@ TEST(FogParamsVector, LinearFogBetweenStartAndEnd)
     EXPECT_EQ(degenerate, Vector4f(2 * 1.2011224f, 2 * 1.442695f, 0, 0));
 }
 
-TEST_P(GlslProgram, AFogPatchThatFailsLeavesTheMainProgramForThatMode)
+// GLSL ES 3.00 only: 1.00 has only the outputs the fog patch knows, and no uniform blocks.
+using GlslProgramES3 = GlslProgram;
+
+TEST_P(GlslProgramES3, AFogPatchThatFailsLeavesTheMainProgramForThatMode)
 {
-    if (Level() < 3)
-        GTEST_SKIP() << "GLSL ES 1.00 has only the outputs the fog patch knows";
     testsupport::LogCapture log;
     GpuProgramCreateInfo info;
     // An output of its own name: the patch finds nothing to redirect.
@@ -441,10 +442,8 @@ TEST_P(GlslProgram, LightSourceMembersStandForTheBuiltinLightVectors)
     EXPECT_TRUE(IsBuiltinPropertyID(Tintora::GetPropertyID("velto_LightPosition1")));
 }
 
-TEST_P(GlslProgram, UniformBlocksBecomeAnnouncedConstantBuffers)
+TEST_P(GlslProgramES3, UniformBlocksBecomeAnnouncedConstantBuffers)
 {
-    if (Level() < 3)
-        GTEST_SKIP() << "uniform blocks are GLSL ES 3.00";
     GetGraphicsCaps().gles.useUniformBuffers = true;
     GpuProgramCreateInfo info;
     auto program = Make(Program("uniform _Lights { highp vec4 _First; highp vec4 _Second; };\n"
@@ -608,5 +607,6 @@ std::string LevelName(const ::testing::TestParamInfo<int>& info)
     return "ES" + std::to_string(info.param);
 }
 INSTANTIATE_TEST_SUITE_P(Levels, GlslProgram, ::testing::Values(2, 3), LevelName);
+INSTANTIATE_TEST_SUITE_P(Levels, GlslProgramES3, ::testing::Values(3), LevelName);
 INSTANTIATE_TEST_SUITE_P(Levels, ProgramBinaryCache, ::testing::Values(2, 3), LevelName);
 } // namespace
