@@ -14,6 +14,14 @@ UInt32 ReadLittleEndian(const UInt8* p, int bytes)
     return v;
 }
 
+// The point k/n of the way from a to b as the GL driver's sampler
+// interpolates it: a + (b - a) x w / 256 rounded down, w = floor(k x 255 / n),
+// so a texture decoded here looks the same as one the GPU decodes.
+int Lerp(int a, int b, int k, int n)
+{
+    return a + (((b - a) * (k * 255 / n)) >> 8);
+}
+
 // 16 RGBA pixels in raster order from an 8-byte colour block. DXT3 and DXT5
 // always interpolate four colours; a DXT1 block only when its first colour is
 // above the second, else it has three and black.
@@ -29,11 +37,11 @@ void DecodeColorBlock(const UInt8* block, UInt8 out[64], bool alwaysFourColors)
     const bool four = alwaysFourColors || c0 > c1;
     for (int ch = 0; ch < 3; ++ch)
     {
-        const UInt32 a = expand(c0, ch), b = expand(c1, ch);
+        const int a = static_cast<int>(expand(c0, ch)), b = static_cast<int>(expand(c1, ch));
         palette[0][ch] = static_cast<UInt8>(a);
         palette[1][ch] = static_cast<UInt8>(b);
-        palette[2][ch] = static_cast<UInt8>(four ? (2 * a + b) / 3 : (a + b) / 2);
-        palette[3][ch] = static_cast<UInt8>(four ? (a + 2 * b) / 3 : 0);
+        palette[2][ch] = static_cast<UInt8>(four ? Lerp(a, b, 1, 3) : (a + b + 1) / 2);
+        palette[3][ch] = static_cast<UInt8>(four ? Lerp(a, b, 2, 3) : 0);
     }
     for (auto& entry : palette)
         entry[3] = 255;
@@ -52,22 +60,22 @@ void DecodeExplicitAlpha(const UInt8* block, UInt8 out[64])
 
 void DecodeInterpolatedAlpha(const UInt8* block, UInt8 out[64])
 {
-    const UInt32 a0 = block[0], a1 = block[1];
+    const int a0 = block[0], a1 = block[1];
     UInt64 indices = 0;
     for (int i = 7; i >= 2; --i)
         indices = indices << 8 | block[i];
     for (int p = 0; p < 16; ++p)
     {
-        const UInt32 code = (indices >> (3 * p)) & 7;
-        UInt32 a;
+        const int code = static_cast<int>((indices >> (3 * p)) & 7);
+        int a;
         if (code == 0)
             a = a0;
         else if (code == 1)
             a = a1;
         else if (a0 > a1)
-            a = (a0 * (8 - code) + a1 * (code - 1)) / 7;
+            a = Lerp(a0, a1, code - 1, 7);
         else if (code < 6)
-            a = (a0 * (6 - code) + a1 * (code - 1)) / 5;
+            a = Lerp(a0, a1, code - 1, 5);
         else
             a = code == 6 ? 0 : 255;
         out[p * 4 + 3] = static_cast<UInt8>(a);
