@@ -4,6 +4,7 @@
 // nothing. Rows run bottom to top, as in all texture memory.
 
 #include "Runtime/core/math/ColorRGBA32.h"
+#include "Runtime/image/blitter/BlitterImage.h"
 #include "Runtime/image/formats/TextureFormat.h"
 
 #include <cstddef>
