@@ -9,7 +9,7 @@
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/gles/FFShaderGenerator.h"
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
-#include "Runtime/gfxdevice/probe/FFKeyCatalogue.h"
+#include "Runtime/gfxdevice/tests/probe/FFKeyCatalogue.h"
 
 #include "bench/BenchGLContext.h"
 #include "bench/BenchRatios.h"
@@ -47,7 +47,7 @@ void BM_GenerateTexts(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_GenerateTexts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateTexts)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 void BM_CompileTexts(benchmark::State& state)
 {
@@ -72,7 +72,7 @@ void BM_CompileTexts(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_CompileTexts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompileTexts)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,16 +83,13 @@ int main(int argc, char** argv)
     if (!context.IsReady())
         return 1;
 
-    std::string repetitions;
-    std::vector<char*> arguments = WithDefaultRepetitions(argc, argv, 3, repetitions);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RecordingReporter reporter(RecordingReporter::kProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("ratio ff_text_generation_vs_compile: %.3f (goal: at most 0.05; %zu keys, both stages)\n",
-                Ratio(reporter.Time("BM_GenerateTexts"), reporter.Time("BM_CompileTexts")),
+                Ratio(reporter.Time("BM_GenerateTexts/repeats:3"), reporter.Time("BM_CompileTexts/repeats:3")),
                 GetFFKeyCatalogue().size());
     benchmark::Shutdown();
     return 0;

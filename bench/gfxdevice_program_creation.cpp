@@ -68,7 +68,7 @@ void BM_ProgramCold(benchmark::State& state)
             state.SkipWithError("the program did not build");
     }
 }
-BENCHMARK(BM_ProgramCold)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProgramCold)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 void BM_ProgramWarm(benchmark::State& state, const std::string* cachesFolder)
 {
@@ -105,18 +105,17 @@ int main(int argc, char** argv)
     }
     const std::string caches = folder.GetPath() + "/caches";
     std::filesystem::create_directories(caches);
-    benchmark::RegisterBenchmark("BM_ProgramWarm", &BM_ProgramWarm, &caches)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ProgramWarm", &BM_ProgramWarm, &caches)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(3);
 
-    std::string repetitions;
-    std::vector<char*> arguments = WithDefaultRepetitions(argc, argv, 3, repetitions);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RecordingReporter reporter(RecordingReporter::kProcessorTime);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double cold = reporter.Time("BM_ProgramCold");
-    const double warm = reporter.Time("BM_ProgramWarm");
+    const double cold = reporter.Time("BM_ProgramCold/repeats:3");
+    const double warm = reporter.Time("BM_ProgramWarm/repeats:3");
     std::printf("program creation (processor time, median of the repetitions): cold %.0f us, warm %.0f us\n",
                 cold, warm);
     std::printf("ratio program_creation_warm_vs_cold: %.2f (goal: below 1, the binary cache pays)\n",

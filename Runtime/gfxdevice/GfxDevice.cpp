@@ -5,7 +5,7 @@
 #include "Runtime/gfxdevice/TextureNameTable.h"
 #include "Runtime/gfxdevice/programs/GpuProgram.h"
 #include "Runtime/gfxdevice/programs/GpuProgramFactory.h"
-#include "Runtime/platform/ios/PlatformServices.h"
+#include "Runtime/core/os/PlatformServices.h"
 
 #include <atomic>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDeviceBatching.h"
-#include "Runtime/gfxdevice/GfxHostClock.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/gfxdevice/buffers/ChunkVertexTransform.h"
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/buffers/IndexAppending.h"
@@ -87,7 +87,7 @@ bool GfxDevice::BeginStaticBatching(const ChannelAssigns& channels, int topology
 {
     if (g_Static.indices == nullptr)
         g_Static.indices = static_cast<uint16_t*>(VELTO_MALLOC_ALIGNED(kMemGfxDevice, kStaticIndexBytes, 32));
-    g_Static.startTicks = GetGfxHostTicks();
+    g_Static.startTicks = GetPlatformTicks();
     g_Static.channels = channels;
     g_Static.indexCount = 0;
     g_Static.vertexCount = 0;
@@ -130,14 +130,14 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transf
                           g_Static.lowestVertex, g_Static.vertexRangeEnd, g_Static.vertexCount);
     m_Stats.AddBatch(static_cast<int>(GetPrimitiveCount(g_Static.indexCount, g_Static.topology)),
                      static_cast<int>(g_Static.vertexCount), g_Static.drawCount,
-                     GetGfxHostTicks() - g_Static.startTicks);
+                     GetPlatformTicks() - g_Static.startTicks);
     g_Static.active = false;
 }
 
 bool GfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, uint32_t maxVertices,
                                      uint32_t maxIndices, int topology)
 {
-    g_Dynamic.startTicks = GetGfxHostTicks();
+    g_Dynamic.startTicks = GetPlatformTicks();
     g_Dynamic.channels = channels;
     g_Dynamic.channelMask = channelMask;
     g_Dynamic.vertexCapacity = maxVertices;
@@ -232,6 +232,6 @@ void GfxDevice::EndDynamicBatching(int transformType)
     const int topology = g_Dynamic.topology == kPrimitiveQuads ? kPrimitiveTriangles : g_Dynamic.topology;
     m_Stats.AddBatch(static_cast<int>(GetPrimitiveCount(g_Dynamic.indicesWritten, topology)),
                      static_cast<int>(g_Dynamic.verticesWritten), g_Dynamic.drawCount,
-                     GetGfxHostTicks() - g_Dynamic.startTicks);
+                     GetPlatformTicks() - g_Dynamic.startTicks);
     g_Dynamic.active = false;
 }

@@ -1,9 +1,9 @@
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/gfxdevice/gles/GLESCaps.h"
 #include "Runtime/gfxdevice/gles/GLESExtensions.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
-#include "Runtime/platform/ios/SystemInformation.h"
 
 #include <algorithm>
 #include <cstdint>

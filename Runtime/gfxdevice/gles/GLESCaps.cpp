@@ -6,7 +6,7 @@
 #include "Runtime/gfxdevice/gles/GLESExtensions.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
 #include "Runtime/gfxdevice/gles/ProgramBinaryCache.h"
-#include "Runtime/platform/ios/SystemInformation.h"
+#include "Runtime/core/os/PlatformServices.h"
 
 #include <cstring>
 #include <sstream>

@@ -10,7 +10,7 @@
 #include "Runtime/gfxdevice/gles/FFShaderGenerator.h"
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
 #include "Runtime/gfxdevice/gles/TextureUnitStateGLES.h"
-#include "Runtime/gfxdevice/probe/FFKeyCatalogue.h"
+#include "Runtime/gfxdevice/tests/probe/FFKeyCatalogue.h"
 #include "Runtime/gfxdevice/programs/ShaderPropertyIDs.h"
 #include "Runtime/gfxdevice/tests/GfxTestSupport.h"
 

@@ -6,7 +6,7 @@
 
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamValues.h"
 #include "Runtime/gfxdevice/gles/FFProgramGLES.h"
-#include "Runtime/gfxdevice/probe/FFKeyCatalogue.h"
+#include "Runtime/gfxdevice/tests/probe/FFKeyCatalogue.h"
 #include "Runtime/gfxdevice/tests/GfxTestSupport.h"
 
 #include <gtest/gtest.h>
