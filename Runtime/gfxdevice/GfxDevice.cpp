@@ -200,7 +200,7 @@ void GfxDevice::RegisterNativeTexture(TextureID texture, intptr_t nativeName)
     GetTextureNameTable().Set(texture, static_cast<uintptr_t>(nativeName));
 }
 
-void GfxDevice::CreateSparseTexture(TextureID, int, int, int, int, bool, int outTileSize[2])
+void GfxDevice::CreateSparseTexture(TextureID, int, int, TextureFormat, int, bool, int outTileSize[2])
 {
     outTileSize[0] = 1;
     outTileSize[1] = 1;

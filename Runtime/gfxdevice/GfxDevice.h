@@ -27,6 +27,7 @@
 #include "Runtime/gfxdevice/buffers/VBO.h"
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamIndices.h"
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamValues.h"
+#include "Runtime/image/formats/TextureFormat.h"
 
 #include <cstdint>
 #include <string>
@@ -36,6 +37,7 @@ class DynamicVBO;
 class GpuProgram;
 class GpuProgramCreateInfo;
 class GpuProgramParameters;
+class ImageReference;
 class ShaderPropertyLookup;
 
 /// A skin request of a skinned mesh as the device handles it: the renderers
@@ -251,19 +253,20 @@ public:
     virtual intptr_t ConvertNativeTexture(intptr_t nativeHandle);  // 103
     /// Inserts or replaces the pair in the TextureNameTable.
     virtual void RegisterNativeTexture(TextureID texture, intptr_t nativeName);  // 104
-    // The texture's pixels; format is the engine's texture format code.
     virtual void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width,
-                                 int height, int format, int mipCount, uint32_t uploadFlags, int skipMipLevels,
-                                 int usageMode, int colorSpace) = 0;  // 105
+                                 int height, TextureFormat format, int mipCount, uint32_t uploadFlags,
+                                 int skipMipLevels, int usageMode, int colorSpace) = 0;  // 105
     virtual void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x,
-                                        int y, int width, int height, int format, int colorSpace) = 0;  // 106
+                                        int y, int width, int height, TextureFormat format,
+                                        int colorSpace) = 0;  // 106
     virtual void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
-                                   int format, int mipCount, uint32_t uploadFlags, int colorSpace) = 0;  // 107
+                                   TextureFormat format, int mipCount, uint32_t uploadFlags,
+                                   int colorSpace) = 0;  // 107
     virtual void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height,
-                                 int depth, int format, int mipCount, uint32_t uploadFlags) = 0;  // 108
+                                 int depth, TextureFormat format, int mipCount, uint32_t uploadFlags) = 0;  // 108
     virtual void DeleteTexture(TextureID texture) = 0;  // 109
     /// Tile size in pixels: (1, 1) here.
-    virtual void CreateSparseTexture(TextureID texture, int width, int height, int format, int mipCount,
+    virtual void CreateSparseTexture(TextureID texture, int width, int height, TextureFormat format, int mipCount,
                                      bool linear, int outTileSize[2]);  // 110
     virtual void UploadSparseTextureTile(TextureID texture, int tileX, int tileY, int mip, const uint8_t* data,
                                          int dataSize, int rowBytes);  // 111
@@ -300,8 +303,8 @@ public:
     virtual void ImmediateEnd() = 0;  // 133
     /// RGBA, 8 bits a channel, rows from the bottom.
     virtual bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) = 0;  // 134
-    /// Reads into RGBA pixels of rowBytes per row at (destX, destY).
-    virtual bool ReadbackImage(uint8_t* rgba32, int rowBytes, int left, int bottom, int width, int height, int destX,
+    /// Reads the area into the image at (destX, destY), converted to its format.
+    virtual bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
                                int destY) = 0;  // 135
     virtual void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
                                        int height) = 0;  // 136

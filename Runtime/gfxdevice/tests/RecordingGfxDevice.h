@@ -195,10 +195,13 @@ public:
     RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return nullptr; }
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return nullptr; }
     void ReservedSlot100(int) override {}
-    void UploadTexture2D(TextureID, int, const uint8_t*, int, int, int, int, int, uint32_t, int, int, int) override {}
-    void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, int, int) override {}
-    void UploadTextureCube(TextureID, const uint8_t*, int, int, int, int, int, uint32_t, int) override {}
-    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, int, int, uint32_t) override {}
+    void UploadTexture2D(TextureID, int, const uint8_t*, int, int, int, TextureFormat, int, uint32_t, int, int,
+                         int) override
+    {
+    }
+    void UploadTextureSubData2D(TextureID, const uint8_t*, int, int, int, int, int, int, TextureFormat, int) override {}
+    void UploadTextureCube(TextureID, const uint8_t*, int, int, int, TextureFormat, int, uint32_t, int) override {}
+    void UploadTexture3D(TextureID, const uint8_t*, int, int, int, int, TextureFormat, int, uint32_t) override {}
     void DeleteTexture(TextureID) override {}
     bool ManagesFrameStats() const override { return true; }
     void BeginFrame() override { m_InsideFrame = true; }
@@ -218,7 +221,7 @@ public:
     }
     void ImmediateEnd() override { Record("ImmediateEnd"); }
     bool CaptureScreenshot(int, int, int, int, uint8_t*) override { return false; }
-    bool ReadbackImage(uint8_t*, int, int, int, int, int, int, int) override { return false; }
+    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override { return false; }
     void GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int, int, int, int) override {}
     void PrepareDraw(bool) override {}
     bool UnitTexGenUsesPosition(int) const override { return false; }
