@@ -3,6 +3,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDeviceBatching.h"
 #include "Runtime/gfxdevice/TextureNameTable.h"
+#include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/programs/GpuProgram.h"
 #include "Runtime/gfxdevice/programs/GpuProgramFactory.h"
 #include "Runtime/core/os/PlatformServices.h"
@@ -460,6 +461,36 @@ void GfxDevice::SetupVertexLight(int index, const GfxVertexLight& light)
     m_BuiltinParamValues.SetVectorParam(
         kBuiltinLightAtten0 + index,
         Vector4f(cosHalf, difference != 0.0f ? 1.0f / difference : 1.0f, light.quadAtten, rangeSquared));
+}
+
+GfxDeviceResourceReloaders& GetGfxDeviceResourceReloaders()
+{
+    static GfxDeviceResourceReloaders reloaders;
+    return reloaders;
+}
+
+void GfxDevice::ReloadEngineResources(int flags)
+{
+    const GfxDeviceResourceReloaders& reloaders = GetGfxDeviceResourceReloaders();
+    if ((flags & kGfxReloadTextures) && reloaders.reloadTextures != nullptr)
+        reloaders.reloadTextures(true, true);
+    if ((flags & kGfxReloadShaders) && reloaders.recreateShaderPrograms != nullptr)
+        reloaders.recreateShaderPrograms();
+    if ((flags & kGfxReloadReleaseRenderTextures) && reloaders.releaseRenderTextures != nullptr)
+        reloaders.releaseRenderTextures();
+}
+
+void GfxDevice::RestoreAllVBOs()
+{
+    for (VBO* vbo = m_VBOList.GetFirst(); vbo != nullptr; vbo = vbo->GetNextInList())
+        vbo->RestoreBuffers();
+    GetDynamicVBO().RecreateBuffers();
+}
+
+void GfxDevice::ForgetAllVBOBuffers()
+{
+    for (VBO* vbo = m_VBOList.GetFirst(); vbo != nullptr; vbo = vbo->GetNextInList())
+        vbo->ForgetBuffers();
 }
 
 void GfxThreadableDevice::SetShadersMainThread(GpuProgram* const[kShaderStageCount], const ShaderPropertyLookup*)

@@ -83,6 +83,28 @@ struct TextureCombinerBinding
 /// A plug-in's render-event callback: the event ID from the script.
 using PluginRenderEventCallback = void (*)(int eventID);
 
+/// What a device's ReloadResources asks of the modules above it when the API
+/// context was replaced; each module fills its entry (null: nothing to redo).
+struct GfxDeviceResourceReloaders
+{
+    /// Every texture object unloaded from the device and/or uploaded again.
+    void (*reloadTextures)(bool unload, bool upload) = nullptr;
+    /// Shaders and materials rebuild their device objects.
+    void (*recreateShaderPrograms)() = nullptr;
+    /// The screen becomes the active target and every render texture is released.
+    void (*releaseRenderTextures)() = nullptr;
+};
+GfxDeviceResourceReloaders& GetGfxDeviceResourceReloaders();
+
+/// The flags of ReloadEngineResources.
+enum GfxReloadFlags
+{
+    kGfxReloadReleaseRenderTextures = 1,
+    kGfxReloadShaders = 2,
+    kGfxReloadTextures = 4,
+    kGfxReloadAll = 7,
+};
+
 class GfxDevice
 {
 public:
@@ -401,6 +423,14 @@ protected:
         m_BuiltinParamIndices[stage] = indices != nullptr ? indices : &m_NullParamIndices;
     }
     VBOList& GetWritableVBOList() { return m_VBOList; }
+
+    // What the devices' ReloadResources is made of.
+    /// Textures (bit 4), then shaders (bit 2), then render textures (bit 1).
+    static void ReloadEngineResources(int flags);
+    /// Every listed VBO re-creates its API buffers from its data, then the dynamic VBO.
+    void RestoreAllVBOs();
+    /// Every listed VBO drops its API buffer names without deleting them.
+    void ForgetAllVBOBuffers();
 
     BuiltinShaderParamValues m_BuiltinParamValues;
     GfxFogParams m_FogParams;

@@ -472,6 +472,38 @@ TEST_F(GfxDeviceBase, VBOsAreListedInCreationOrderUntilDeleted)
     EXPECT_EQ(m_Device.GetVBOList().GetFirst(), c);
 }
 
+std::vector<std::string>& Reloads()
+{
+    static std::vector<std::string> steps;
+    return steps;
+}
+
+TEST_F(GfxDeviceBase, ReloadingRedoesTexturesShadersAndTargetsThenEveryBuffer)
+{
+    Reloads().clear();
+    GfxDeviceResourceReloaders& reloaders = GetGfxDeviceResourceReloaders();
+    const GfxDeviceResourceReloaders saved = reloaders;
+    reloaders.reloadTextures = [](bool unload, bool upload) {
+        Reloads().push_back(std::string("textures") + (unload ? " unload" : "") + (upload ? " upload" : ""));
+    };
+    reloaders.recreateShaderPrograms = [] { Reloads().push_back("shaders"); };
+    reloaders.releaseRenderTextures = [] { Reloads().push_back("render textures"); };
+    auto* first = static_cast<RecordingVBO*>(m_Device.CreateVBO());
+    auto* second = static_cast<RecordingVBO*>(m_Device.CreateVBO());
+
+    m_Device.ReloadResources();
+    EXPECT_EQ(Reloads(), (std::vector<std::string>{"textures unload upload", "shaders", "render textures"}));
+    EXPECT_EQ(first->restores + second->restores, 2);
+    EXPECT_EQ(m_Device.dynamicVBO.recreations, 1);
+    m_Device.ForgetAllVBOBuffers();
+    EXPECT_EQ(first->forgets + second->forgets, 2);
+
+    Reloads().clear();
+    m_Device.ReloadEngineResources(kGfxReloadShaders);
+    EXPECT_EQ(Reloads(), (std::vector<std::string>{"shaders"}));
+    reloaders = saved;
+}
+
 TEST_F(GfxDeviceBase, MaterialPropertiesAreCopied)
 {
     const Vector4f vectors[2] = {Vector4f(1, 2, 3, 4), Vector4f(5, 6, 7, 8)};

@@ -38,8 +38,12 @@ public:
                          vertexCount});
     }
     bool HasLostVertexBuffer() const override { return false; }
+    void RestoreBuffers() override { ++restores; }
+    void ForgetBuffers() override { ++forgets; }
 
     std::vector<Draw> draws;
+    int restores = 0;
+    int forgets = 0;
 
 private:
     std::vector<uint16_t> m_Indices;
@@ -57,6 +61,7 @@ public:
         releasedIndices = indexCount;
     }
     void DrawChunk(const ChannelAssigns&) override { ++drawCount; }
+    void RecreateBuffers() override { ++recreations; }
 
     bool refuseChunks = false;
     uint32_t chunkMask = 0;
@@ -68,6 +73,7 @@ public:
     uint32_t releasedVertices = 0;
     uint32_t releasedIndices = 0;
     int drawCount = 0;
+    int recreations = 0;
 };
 
 class RecordingGfxDevice : public GfxThreadableDevice
@@ -228,7 +234,14 @@ public:
     bool UnitTexGenUsesNormal(int) const override { return false; }
     bool AnyTexGenUsesPosition() const override { return false; }
     bool AnyTexGenUsesNormal() const override { return false; }
-    void ReloadResources() override {}
+    /// As the ES 3 device does it: everything reloaded, the buffers restored.
+    void ReloadResources() override
+    {
+        ReloadEngineResources(kGfxReloadAll);
+        RestoreAllVBOs();
+    }
+    using GfxDevice::ForgetAllVBOBuffers;
+    using GfxDevice::ReloadEngineResources;
     void SetTextureCombinersThreadable(TextureCombinersHandle, const TexEnvData*, const Vector4f*) override {}
     void SetShadersThreadable(GpuProgram* const[kShaderStageCount], const GpuProgramParameters* const[kShaderStageCount],
                               const uint8_t* const[kShaderStageCount]) override
