@@ -23,9 +23,15 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_Times[run.benchmark_name()] =
-                    m_Clock == kProcessorTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+        {
+            if (run.error_occurred)
+                continue;
+            const double time = m_Clock == kProcessorTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                m_Times[run.benchmark_name()] = time;
+            else if (run.aggregate_name == "median")
+                m_Medians[run.run_name.str()] = time;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     /// The run's time per iteration, 0 when it did not run (filtered out).
@@ -35,9 +41,19 @@ public:
         return found != m_Times.end() ? found->second : 0.0;
     }
 
+    /// The median over the repetitions of a run given Repetitions(n), by the
+    /// run's name without the "_median" suffix ("BM_Parse/0/repeats:3"); 0 when
+    /// it did not run.
+    double Median(const std::string& name) const
+    {
+        auto found = m_Medians.find(name);
+        return found != m_Medians.end() ? found->second : 0.0;
+    }
+
 private:
     Clock m_Clock;
     std::map<std::string, double> m_Times;
+    std::map<std::string, double> m_Medians;
 };
 
 /// value / baseline, 0 when the baseline did not run.
