@@ -90,8 +90,8 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < g_Texts.size(); ++i)
     {
         const std::string arg = "/" + std::to_string(i) + "/repeats:3";
-        const double scan = reporter.Median("BM_Scan" + arg);
-        const double parse = reporter.Median("BM_Parse" + arg);
+        const double scan = reporter.Time("BM_Scan" + arg);
+        const double parse = reporter.Time("BM_Parse" + arg);
         if (scan <= 0.0 || parse <= 0.0)
             continue; // filtered out
         const double kilobytes = g_Texts[i].bytes.size() / 1024.0;
