@@ -39,7 +39,8 @@ bool ShaderScanner::Begin(const char* text, size_t length)
         return false;
     }
     m_Scanner = scanner;
-    std::memcpy(m_Input, text, length);
+    if (length > 0)
+        std::memcpy(m_Input, text, length);
     m_Input[length] = 0;
     m_Input[length + 1] = 0;
     try

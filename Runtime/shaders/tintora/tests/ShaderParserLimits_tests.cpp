@@ -71,6 +71,13 @@ TEST(ShaderParserLimits, WorkingMemoryBeyondTheBudgetFailsTheParse)
     EXPECT_EQ(Parse(NestedCategories(1000), small), "no shader\nerror 2: Parse error: memory exhausted\n");
 }
 
+TEST(ShaderParserLimits, AnEmptyTextIsASyntaxError)
+{
+    ShaderErrors errors;
+    EXPECT_EQ(ParseShaderText(nullptr, 0, kShaderPlatformOpenGLES30, errors), nullptr);
+    EXPECT_EQ(DumpParseTree(nullptr, errors), "no shader\nerror 1: Parse error: syntax error\n");
+}
+
 TEST(ShaderParserLimits, ATextAboveTheCapIsRefusedUnread)
 {
     ShaderParseLimits limits;
