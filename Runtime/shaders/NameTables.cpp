@@ -1,6 +1,5 @@
 #include "Runtime/shaders/NameTables.h"
 
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/shaders/keywords/ShaderKeywords.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/shaders/tags/ShaderTagRegistry.h"
@@ -13,9 +12,4 @@ void CleanupNameTables()
     CleanupShaderTags();
     ShaderKeywords::Cleanup();
 }
-
-namespace
-{
-StaticInitList s_NameTablesCleanup(nullptr, CleanupNameTables);
-} // namespace
 } // namespace Tintora

@@ -1,8 +1,8 @@
 #pragma once
 // The shader system's process-wide name tables: property names, tag texts and
-// keyword names. Cleaning them up runs at process shutdown (it is in the static
-// clean-up list) and from the shader runtime's own clean-up; it may run any
-// number of times.
+// keyword names. Cleaning them up runs when the module is cleaned up at
+// shutdown and from the shader runtime's own clean-up; it may run any number
+// of times.
 
 namespace Tintora
 {
