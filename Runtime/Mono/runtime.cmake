@@ -2,6 +2,11 @@
 # class tables, the utilities and exceptions of the internal calls, managed
 # references, threads, text assets.
 list(APPEND MONO_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AssemblyCodeCheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AssemblyImage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AssemblyMetadataCheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AssemblyTableCheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AssemblyTableSchema.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CommonScriptingClasses.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MonoInternalCalls.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MonoManager.cpp

@@ -14,7 +14,7 @@ target_compile_definitions(velto_mono_test_support PUBLIC
 add_dependencies(velto_mono_test_support VeltoEngine)
 
 # Groups with classes of their own bring their main; the others share one.
-foreach(group MonoRuntime MonoManager ScriptingUtility ScriptExceptions TextAsset CollectorStress)
+foreach(group MonoRuntime MonoManager ScriptingUtility ScriptExceptions TextAsset CollectorStress AssemblyMetadataCheck)
     if(EXISTS ${MONO_TEST_DIR}/${group}_tests.cpp)
         string(TOLOWER ${group} name)
         set(sources ${MONO_TEST_DIR}/${group}_tests.cpp ${MONO_TEST_DIR}/ScriptingLeakSuppressions.cpp)
