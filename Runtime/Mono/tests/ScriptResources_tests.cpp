@@ -9,12 +9,13 @@
 #include "Host/Foundation/HostFoundation.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoPlayerInstall.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/RegisterMono.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/core/utilities/EngineCore.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
@@ -382,7 +383,8 @@ protected:
         ASSERT_TRUE(CompileTestAssembly("ResourceProbe.dll", {{"ResourceProbe.cs", kProbeSource}}));
 
         GetEngineEntryHooks().exitProcess = [](int) { ADD_FAILURE() << "the player gave up starting"; };
-        InstallMonoScripting(nullptr);
+        InitializeMono();
+        InitializeBindings();
         VeltoLoadEngine(s_Bundle->Path().c_str());
         ASSERT_TRUE(PlayerInitEngineGraphics());
         VeltoLoadFirstLevel();

@@ -2,6 +2,7 @@
 
 #include "Host/UIKit/BundleInfo.h"
 #include "Host/URLConnection/URL.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/CommandLine.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/WordUtility.h"
@@ -10,7 +11,6 @@
 #include "Runtime/objects/streaming/WWW.h"
 #include "Runtime/platform/ScreenManager.h"
 #include "Runtime/platform/ios/DeviceIdentification.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 #include "Runtime/platform/ios/PlatformURLServices.h"
 #include "Runtime/platform/ios/PlayerPrefs.h"
 #include "Runtime/platform/ios/SystemInformation.h"
