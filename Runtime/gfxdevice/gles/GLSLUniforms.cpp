@@ -111,7 +111,7 @@ void ScanUniformBlocks(GLuint program, GpuProgramParameters& params)
         GLint size = 0;
         entries.glGetActiveUniformBlockiv(program, static_cast<GLuint>(block), GL_UNIFORM_BLOCK_DATA_SIZE, &size);
         entries.glUniformBlockBinding(program, static_cast<GLuint>(block), static_cast<GLuint>(block));
-        params.AddConstantBuffer(Tintora::GetPropertyID(name), size, block);
+        params.AddConstantBuffer(GetShaderPropertyID(name), size, block);
     }
 }
 

@@ -104,7 +104,7 @@ void GpuProgramParameters::AddVectorParam(int index, ShaderParamType type, int c
     const int cbID = cbIndex < 0 ? -1 : m_ConstantBuffers[static_cast<size_t>(cbIndex)].m_Name;
     if (m_BuiltinParams.SetVector(name, index, columns, cbID))
         return;
-    const int id = Tintora::GetPropertyID(name);
+    const int id = GetShaderPropertyID(name);
     ListFor(cbIndex).push_back({id, index, 1, static_cast<uint8_t>(type), 1, static_cast<uint8_t>(columns)});
     Changed(id, kVectorBytes, names);
 }
@@ -115,7 +115,7 @@ void GpuProgramParameters::AddMatrixParam(int index, const char* name, int rows,
     const int cbID = cbIndex < 0 ? -1 : m_ConstantBuffers[static_cast<size_t>(cbIndex)].m_Name;
     if (m_BuiltinParams.SetMatrix(name, index, rows, columns, cbID))
         return;
-    const int id = Tintora::GetPropertyID(name);
+    const int id = GetShaderPropertyID(name);
     ListFor(cbIndex).push_back(
         {id, index, 1, kShaderParamFloat, static_cast<uint8_t>(rows), static_cast<uint8_t>(columns)});
     Changed(id, kMatrixBytes, names);
@@ -124,14 +124,14 @@ void GpuProgramParameters::AddMatrixParam(int index, const char* name, int rows,
 void GpuProgramParameters::AddTextureParam(int index, int samplerIndex, const char* name, int dimension,
                                            ShaderPropertyNameSet* names)
 {
-    const int id = Tintora::GetPropertyID(name);
+    const int id = GetShaderPropertyID(name);
     m_TextureParams.push_back({id, index, samplerIndex, dimension});
     Changed(id, kTextureBytes, names);
 }
 
 void GpuProgramParameters::AddBufferParam(int index, const char* name, ShaderPropertyNameSet* names)
 {
-    const int id = Tintora::GetPropertyID(name);
+    const int id = GetShaderPropertyID(name);
     m_BufferParams.push_back({id, index});
     Changed(id, kBufferBytes, names);
 }

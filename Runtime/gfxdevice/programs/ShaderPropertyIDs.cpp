@@ -1,27 +1,14 @@
 #include "Runtime/gfxdevice/programs/ShaderPropertyIDs.h"
 
-#include "Runtime/core/threads/Mutex.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamNames.h"
 
-#include <deque>
-#include <string>
-#include <unordered_map>
+#include <atomic>
 
 namespace
 {
-struct PropertyNameMap
-{
-    Mutex lock;
-    std::unordered_map<std::string, int> ids;
-    // A deque keeps the strings in place, so the names handed out stay valid.
-    std::deque<std::string> names;
-};
-
-PropertyNameMap& NameMap()
-{
-    static PropertyNameMap map;
-    return map;
-}
+std::atomic<const ShaderPropertyIDSource*> g_Source{nullptr};
+std::atomic<bool> g_ReportedMissingSource{false};
 
 int Tagged(uint32_t tag, int index)
 {
@@ -29,12 +16,13 @@ int Tagged(uint32_t tag, int index)
 }
 } // namespace
 
-namespace Tintora
+void SetShaderPropertyIDSource(const ShaderPropertyIDSource* source)
 {
-int GetPropertyID(const char* name)
+    g_Source.store(source, std::memory_order_release);
+}
+
+int GetBuiltinShaderPropertyID(const char* name)
 {
-    if (name == nullptr)
-        return -1;
     int index = -1;
     if (BuiltinShaderParamNames::FindVector(name, &index))
         return Tagged(kPropertyTagVector, index);
@@ -42,38 +30,39 @@ int GetPropertyID(const char* name)
         return Tagged(kPropertyTagMatrix, index);
     if (BuiltinShaderParamNames::FindTexEnv(name, &index))
         return Tagged(kPropertyTagTexEnv, index);
-
-    PropertyNameMap& map = NameMap();
-    Mutex::AutoLock lock(map.lock);
-    auto found = map.ids.find(name);
-    if (found != map.ids.end())
-        return found->second;
-    const int id = static_cast<int>(map.names.size());
-    map.names.emplace_back(name);
-    map.ids.emplace(map.names.back(), id);
-    return id;
+    return -1;
 }
-} // namespace Tintora
 
-const char* GetPropertyNameByID(int propertyID)
+const char* GetBuiltinShaderPropertyName(int propertyID)
 {
-    static const char kNoName[] = "<noninit>";
-    if (propertyID == -1)
-        return kNoName;
-    const char* name = nullptr;
+    if (!IsBuiltinPropertyID(propertyID))
+        return nullptr;
+    const int index = GetPropertyIDIndex(propertyID);
     switch (GetPropertyIDTag(propertyID))
     {
-    case kPropertyTagTexEnv: name = GetTexEnvName(GetPropertyIDIndex(propertyID)); break;
-    case kPropertyTagMatrix: name = GetMatrixName(GetPropertyIDIndex(propertyID)); break;
-    case kPropertyTagVector: name = GetVectorName(GetPropertyIDIndex(propertyID)); break;
-    default:
-    {
-        PropertyNameMap& map = NameMap();
-        Mutex::AutoLock lock(map.lock);
-        if (static_cast<size_t>(propertyID) < map.names.size())
-            name = map.names[static_cast<size_t>(propertyID)].c_str();
-        break;
+    case kPropertyTagTexEnv: return GetTexEnvName(index);
+    case kPropertyTagMatrix: return GetMatrixName(index);
+    default: return GetVectorName(index);
     }
-    }
-    return name != nullptr ? name : kNoName;
+}
+
+int GetShaderPropertyID(const char* name)
+{
+    if (name == nullptr)
+        return -1;
+    if (const ShaderPropertyIDSource* source = g_Source.load(std::memory_order_acquire))
+        return source->getID(name);
+    const int builtin = GetBuiltinShaderPropertyID(name);
+    if (builtin == -1 && !g_ReportedMissingSource.exchange(true))
+        ErrorString(std::string("No shader property name map: '") + name +
+                    "' and every other ordinary name get no ID until the shaders module registers");
+    return builtin;
+}
+
+const char* GetShaderPropertyName(int propertyID)
+{
+    if (const ShaderPropertyIDSource* source = g_Source.load(std::memory_order_acquire))
+        return source->getName(propertyID);
+    const char* name = GetBuiltinShaderPropertyName(propertyID);
+    return name != nullptr ? name : "<noninit>";
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Property IDs: the numbers programs and materials use for parameter names.
-// Built-in vectors, matrices and texture environments get their built-in
-// index tagged in the top two bits, so their values are read straight from
-// the device's built-in values; every other name gets the next free ID from
-// a process-wide name map (0 upward, never reused). Any thread.
+// Built-in vectors, matrices and texture environments carry their built-in
+// index under a tag in the top two bits, so their values are read straight
+// from the device's built-in values; every other name is numbered by the
+// shaders module's name map, which installs itself here when it registers
+// (the device sits below it). Any thread.
 
 #include <cstdint>
 
@@ -15,15 +16,22 @@ enum ShaderPropertyIDTag : uint32_t
     kPropertyTagMask = 0xC0000000u,
 };
 
-namespace Tintora
+/// Where the IDs of names come from.
+struct ShaderPropertyIDSource
 {
-/// The name's property ID; null gives -1.
-int GetPropertyID(const char* name);
-} // namespace Tintora
+    /// (name) -> the name's ID, entering it when new.
+    int (*getID)(const char* name);
+    /// (ID) -> its name, "<noninit>" for -1 and unknown IDs.
+    const char* (*getName)(int id);
+};
+/// Installs the name map (not owned; null removes it).
+void SetShaderPropertyIDSource(const ShaderPropertyIDSource* source);
 
-/// The name of an ID: the built-in table name for a tagged ID, the mapped
-/// name otherwise; "<noninit>" for -1 and unknown IDs.
-const char* GetPropertyNameByID(int propertyID);
+/// The name's property ID; null gives -1. Without a name map only built-in
+/// names have IDs: any other is reported once and gets -1.
+int GetShaderPropertyID(const char* name);
+/// The name of an ID; without a name map, only built-in names are known.
+const char* GetShaderPropertyName(int propertyID);
 
 /// The tag of a built-in ID (0 for an ordinary one) and the index under it.
 inline uint32_t GetPropertyIDTag(int propertyID)
@@ -38,3 +46,8 @@ inline bool IsBuiltinPropertyID(int propertyID)
 {
     return propertyID != -1 && GetPropertyIDTag(propertyID) != 0;
 }
+
+/// The built-in ID of a name of the device's tables, or -1 for any other name.
+int GetBuiltinShaderPropertyID(const char* name);
+/// The table name of a built-in ID, or null.
+const char* GetBuiltinShaderPropertyName(int propertyID);

@@ -104,19 +104,19 @@ TEST(BuiltinShaderParamNames, EveryTableNameRoundTripsAfterACleanup)
 
 TEST(ShaderPropertyIDs, BuiltinNamesAreTaggedAndOthersMapped)
 {
-    EXPECT_EQ(static_cast<uint32_t>(Tintora::GetPropertyID("glstate_light2_position")), 0x4000000Au);
-    EXPECT_EQ(static_cast<uint32_t>(Tintora::GetPropertyID("velto_World2Shadow1")), 0x80000006u);
-    EXPECT_EQ(static_cast<uint32_t>(Tintora::GetPropertyID("bump")), 0xC0000007u);
-    const int color = Tintora::GetPropertyID("_Color");
+    EXPECT_EQ(static_cast<uint32_t>(GetShaderPropertyID("glstate_light2_position")), 0x4000000Au);
+    EXPECT_EQ(static_cast<uint32_t>(GetShaderPropertyID("velto_World2Shadow1")), 0x80000006u);
+    EXPECT_EQ(static_cast<uint32_t>(GetShaderPropertyID("bump")), 0xC0000007u);
+    const int color = GetShaderPropertyID("_Color");
     EXPECT_FALSE(IsBuiltinPropertyID(color));
-    EXPECT_EQ(Tintora::GetPropertyID("_Color"), color);
-    EXPECT_NE(Tintora::GetPropertyID("_OtherColor"), color);
+    EXPECT_EQ(GetShaderPropertyID("_Color"), color);
+    EXPECT_NE(GetShaderPropertyID("_OtherColor"), color);
 
-    EXPECT_STREQ(GetPropertyNameByID(Tintora::GetPropertyID("glstate_light2_position")), "velto_LightPosition2");
-    EXPECT_STREQ(GetPropertyNameByID(color), "_Color");
-    EXPECT_STREQ(GetPropertyNameByID(-1), "<noninit>");
-    EXPECT_STREQ(GetPropertyNameByID(0x3FFFFFFF), "<noninit>");
-    EXPECT_STREQ(GetPropertyNameByID(static_cast<int>(0x40000000u + 500)), "<noninit>");
+    EXPECT_STREQ(GetShaderPropertyName(GetShaderPropertyID("glstate_light2_position")), "velto_LightPosition2");
+    EXPECT_STREQ(GetShaderPropertyName(color), "_Color");
+    EXPECT_STREQ(GetShaderPropertyName(-1), "<noninit>");
+    EXPECT_STREQ(GetShaderPropertyName(0x3FFFFFFF), "<noninit>");
+    EXPECT_STREQ(GetShaderPropertyName(static_cast<int>(0x40000000u + 500)), "<noninit>");
 }
 
 TEST(BuiltinShaderParamIndices, OnlyInstanceParametersAreRecorded)

@@ -347,7 +347,7 @@ TEST_P(FFProgramsOnContext, ParametersAreBuiltinValuesAndSamplersTheirUnits)
     ASSERT_NE(program, nullptr);
     const GpuProgramParameters& params = program->GetParams();
     for (const GpuProgramParameters::ValueParameter& param : params.GetValueParams())
-        EXPECT_TRUE(IsBuiltinPropertyID(param.m_Name)) << GetPropertyNameByID(param.m_Name);
+        EXPECT_TRUE(IsBuiltinPropertyID(param.m_Name)) << GetShaderPropertyName(param.m_Name);
     EXPECT_EQ(params.GetTextureParamCount(), 0) << "the samplers are set by name, not read as textures";
     EXPECT_NE(params.GetBuiltinParams().mat[kInstanceMatrixMVP].gpuIndex, -1);
     EXPECT_NE(params.GetBuiltinParams().mat[kInstanceMatrixNormalMatrix].gpuIndex, -1);

@@ -138,7 +138,7 @@ TEST_P(GlslProgram, TheTexturedFixtureBindsItsAttributesUniformsAndSampler)
     const GpuProgramParameters& params = *info.GetParameters();
     ASSERT_EQ(params.GetValueParams().size(), 1u);
     const GpuProgramParameters::ValueParameter& tint = params.GetValueParams()[0];
-    EXPECT_EQ(tint.m_Name, Tintora::GetPropertyID("_Tint"));
+    EXPECT_EQ(tint.m_Name, GetShaderPropertyID("_Tint"));
     EXPECT_EQ(tint.m_Index, glGetUniformLocation(gl, "_Tint"));
     EXPECT_EQ(tint.m_ColCount, 4);
     ASSERT_EQ(params.GetTextureParamCount(), 1);
@@ -160,13 +160,13 @@ TEST_P(GlslProgram, ApplyingUploadsThroughTheCacheAndBindsTheTexture)
     ASSERT_TRUE(program && program->IsSupported());
     GpuProgramParameters& params = *info.GetParameters();
     FakePropertySheet sheet;
-    sheet.vectors[Tintora::GetPropertyID("_Tint")] = Vector4f(0.25f, 0.5f, 0.75f, 1);
+    sheet.vectors[GetShaderPropertyID("_Tint")] = Vector4f(0.25f, 0.5f, 0.75f, 1);
     TexEnvData texture;
     texture.textureID = TextureID(55);
     texture.mipBias = -0.5f;
     texture.SetFlags(kTextureDimension2D, kTexGenDisabled, false);
     texture.matrix.SetScale(Vector3f(2, 2, 1));
-    sheet.textures[Tintora::GetPropertyID("_MainTex")] = texture;
+    sheet.textures[GetShaderPropertyID("_MainTex")] = texture;
     std::vector<uint8_t> buffer(params.GetValuesSize());
     params.PrepareValues(sheet, buffer.data(), buffer.data(), nullptr, nullptr);
 
@@ -188,7 +188,7 @@ TEST_P(GlslProgram, ApplyingUploadsThroughTheCacheAndBindsTheTexture)
     glUniform4f(glGetUniformLocation(gl, "_Tint"), 9, 9, 9, 9);
     program->ApplyProgram(params, buffer.data());
     EXPECT_EQ(UniformValue(gl, "_Tint"), Vector4f(9, 9, 9, 9));
-    sheet.vectors[Tintora::GetPropertyID("_Tint")] = Vector4f(1, 0, 0, 1);
+    sheet.vectors[GetShaderPropertyID("_Tint")] = Vector4f(1, 0, 0, 1);
     params.PrepareValues(sheet, buffer.data(), buffer.data(), nullptr, nullptr);
     program->ApplyProgram(params, buffer.data());
     EXPECT_EQ(UniformValue(gl, "_Tint"), Vector4f(1, 0, 0, 1));
@@ -209,8 +209,8 @@ TEST_P(GlslProgram, EachFogModeGetsAVariantWithItsUniforms)
         EXPECT_EQ(program->GetFogParamsLocation(mode), glGetUniformLocation(variant, "_velto_FogParams"));
         EXPECT_NE(program->GetFogColorLocation(mode), -1);
         EXPECT_EQ(variantParams[mode].GetStatus(), GpuProgramParameters::kStatusReady);
-        EXPECT_NE(variantParams[mode].FindParam(Tintora::GetPropertyID("_Tint")), nullptr);
-        EXPECT_EQ(variantParams[mode].FindParam(Tintora::GetPropertyID("_velto_FogParams")), nullptr);
+        EXPECT_NE(variantParams[mode].FindParam(GetShaderPropertyID("_Tint")), nullptr);
+        EXPECT_EQ(variantParams[mode].FindParam(GetShaderPropertyID("_velto_FogParams")), nullptr);
     }
     EXPECT_EQ(program->GetFogVariant(kFogExp, variantParams[kFogExp], &info), kFogExp) << "made once";
     EXPECT_EQ(program->GetFogVariant(kFogDisabled, variantParams[0], &info), kFogDisabled);
@@ -412,7 +412,7 @@ TEST_P(GlslProgram, ArraysAreCutAt99ElementsUnderTheirName)
                         info);
     ASSERT_TRUE(program && program->IsSupported());
     EXPECT_TRUE(log.Contains("GLSL: array sizes larger than 99 not supported"));
-    const int id = Tintora::GetPropertyID("a");
+    const int id = GetShaderPropertyID("a");
     int count = 0;
     const GLuint gl = program->GetGLProgram(kFogDisabled);
     for (const GpuProgramParameters::ValueParameter& param : info.GetParameters()->GetValueParams())
@@ -437,9 +437,9 @@ TEST_P(GlslProgram, LightSourceMembersStandForTheBuiltinLightVectors)
     ASSERT_TRUE(program && program->IsSupported());
     GpuProgramParameters& params = *info.GetParameters();
     params.MakeReady();
-    EXPECT_NE(params.FindParam(Tintora::GetPropertyID("velto_LightColor0")), nullptr);
-    EXPECT_NE(params.FindParam(Tintora::GetPropertyID("velto_LightPosition1")), nullptr);
-    EXPECT_TRUE(IsBuiltinPropertyID(Tintora::GetPropertyID("velto_LightPosition1")));
+    EXPECT_NE(params.FindParam(GetShaderPropertyID("velto_LightColor0")), nullptr);
+    EXPECT_NE(params.FindParam(GetShaderPropertyID("velto_LightPosition1")), nullptr);
+    EXPECT_TRUE(IsBuiltinPropertyID(GetShaderPropertyID("velto_LightPosition1")));
 }
 
 TEST_P(GlslProgramES3, UniformBlocksBecomeAnnouncedConstantBuffers)
@@ -455,7 +455,7 @@ TEST_P(GlslProgramES3, UniformBlocksBecomeAnnouncedConstantBuffers)
     params.MakeReady();
     ASSERT_EQ(params.GetConstantBuffers().size(), 1u);
     const GpuProgramParameters::ConstantBuffer& block = params.GetConstantBuffers()[0];
-    EXPECT_EQ(block.m_Name, Tintora::GetPropertyID("_Lights"));
+    EXPECT_EQ(block.m_Name, GetShaderPropertyID("_Lights"));
     const GLuint gl = program->GetGLProgram(kFogDisabled);
     GLint size = 0;
     glGetActiveUniformBlockiv(gl, 0, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
@@ -463,7 +463,7 @@ TEST_P(GlslProgramES3, UniformBlocksBecomeAnnouncedConstantBuffers)
     ASSERT_EQ(m_Device->constantBuffers.size(), 1u);
     EXPECT_EQ(m_Device->constantBuffers[0], std::make_pair(block.m_Name, size));
     int list = -1;
-    const GpuProgramParameters::ValueParameter* second = params.FindParam(Tintora::GetPropertyID("_Second"), &list);
+    const GpuProgramParameters::ValueParameter* second = params.FindParam(GetShaderPropertyID("_Second"), &list);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(list, 0);
     EXPECT_EQ(second->m_Index, 16) << "its byte offset in the block";
@@ -501,7 +501,7 @@ protected:
         EXPECT_EQ(program->GetFogVariant(kFogLinear, fogParams, &info), kFogLinear);
         // A program loaded from its binary still has its uniforms.
         info.GetParameters()->MakeReady();
-        EXPECT_NE(info.GetParameters()->FindParam(Tintora::GetPropertyID("_Tint")), nullptr);
+        EXPECT_NE(info.GetParameters()->FindParam(GetShaderPropertyID("_Tint")), nullptr);
         return GetGLSLCompileCount();
     }
 

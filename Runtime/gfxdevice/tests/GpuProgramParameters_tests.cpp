@@ -151,8 +151,8 @@ TEST(GpuProgramParameters, SizesAndTheNameSetGrowOnlyForOrdinaryNames)
 TEST(GpuProgramParameters, TheBufferIsInNameOrderWithTexturesAfterTheValues)
 {
     // B is named first, so it has the smaller ID; A is added first.
-    const int idB = Tintora::GetPropertyID("_OrderTestB");
-    const int idA = Tintora::GetPropertyID("_OrderTestA");
+    const int idB = GetShaderPropertyID("_OrderTestB");
+    const int idA = GetShaderPropertyID("_OrderTestA");
     ASSERT_LT(idB, idA);
     GpuProgramParameters params;
     params.AddVectorParam(5, kShaderParamFloat, 4, "_OrderTestA", -1, nullptr);
@@ -194,27 +194,27 @@ TEST(GpuProgramParameters, TheBufferIsInNameOrderWithTexturesAfterTheValues)
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->m_Index, 5);
     EXPECT_EQ(list, -1);
-    EXPECT_EQ(params.FindParam(Tintora::GetPropertyID("_OrderTestNone")), nullptr);
-    EXPECT_NE(params.FindTextureParam(Tintora::GetPropertyID("_OrderTestT"), kTextureDimension2D), nullptr);
-    EXPECT_EQ(params.FindTextureParam(Tintora::GetPropertyID("_OrderTestT"), kTextureDimensionCube), nullptr);
+    EXPECT_EQ(params.FindParam(GetShaderPropertyID("_OrderTestNone")), nullptr);
+    EXPECT_NE(params.FindTextureParam(GetShaderPropertyID("_OrderTestT"), kTextureDimension2D), nullptr);
+    EXPECT_EQ(params.FindTextureParam(GetShaderPropertyID("_OrderTestT"), kTextureDimensionCube), nullptr);
 }
 
 TEST(GpuProgramParameters, ConstantBufferValuesFollowThePlainOnesAndAreIndexed)
 {
     GpuProgramParameters params;
-    const int cb = params.AddConstantBuffer(Tintora::GetPropertyID("_Block"), 64, 0);
+    const int cb = params.AddConstantBuffer(GetShaderPropertyID("_Block"), 64, 0);
     params.AddVectorParam(16, kShaderParamFloat, 4, "_InBlock", cb, nullptr);
     params.AddVectorParam(3, kShaderParamFloat, 4, "_Plain", -1, nullptr);
     params.MakeReady();
     int list = -5;
-    const GpuProgramParameters::ValueParameter* inBlock = params.FindParam(Tintora::GetPropertyID("_InBlock"), &list);
+    const GpuProgramParameters::ValueParameter* inBlock = params.FindParam(GetShaderPropertyID("_InBlock"), &list);
     ASSERT_NE(inBlock, nullptr);
     EXPECT_EQ(list, 0);
     EXPECT_EQ(inBlock->m_Index, 16);
     EXPECT_EQ(params.GetLargestLocation(), 3) << "byte offsets in blocks are no locations";
 
     FakeSheet sheet;
-    sheet.vectors[Tintora::GetPropertyID("_InBlock")] = Vector4f(5, 5, 5, 5);
+    sheet.vectors[GetShaderPropertyID("_InBlock")] = Vector4f(5, 5, 5, 5);
     std::vector<uint8_t> buffer(params.GetValuesSize());
     params.PrepareValues(sheet, buffer.data(), buffer.data(), nullptr, nullptr);
     float second[4];
