@@ -7,6 +7,7 @@
 #include "Runtime/textures/cubemap/Cubemap.h"
 #include "Runtime/textures/render/RenderTexture.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
+#include "Runtime/textures/volume/SparseTexture.h"
 #include "Runtime/textures/volume/Texture3D.h"
 #include "Runtime/textures/texture2d/TextureUploadQueue.h"
 
@@ -20,6 +21,7 @@ void InitializeTextures()
     VELTO_ADD_TEXTURE_CLASS(Cubemap);
     VELTO_ADD_TEXTURE_CLASS(RenderTexture);
     VELTO_ADD_TEXTURE_CLASS(Texture3D);
+    VELTO_ADD_TEXTURE_CLASS(SparseTexture);
 
     PreloadManagerHooks hooks = GetPreloadManagerHooks();
     hooks.uploadPendingTextures = &UploadPendingTextures;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,6 +62,7 @@ public:
     Surface backColor;
     Surface backDepth;
     int destroyedSurfaces = 0;
+    int viewport[4] = {0, 0, 0, 0};
     RenderSurfaceHandle activeColor = nullptr;
     RenderSurfaceHandle activeDepth = nullptr;
     /// What ReadbackImage reads: RGBA32 rows from the bottom.
@@ -87,6 +89,14 @@ public:
     void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
     void SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel,
                           int face) override;
+    void SetViewport(int x, int y, int width, int height) override
+    {
+        viewport[0] = x;
+        viewport[1] = y;
+        viewport[2] = width;
+        viewport[3] = height;
+    }
+    void GetViewport(int out[4]) const override { std::copy(viewport, viewport + 4, out); }
     RenderSurfaceHandle GetActiveRenderColorSurface(int) override { return activeColor; }
     RenderSurfaceHandle GetActiveRenderDepthSurface() override { return activeDepth; }
     bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
