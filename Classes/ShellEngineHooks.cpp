@@ -15,6 +15,7 @@
 #include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
 #include "Runtime/platform/ios/media/HardwareStatistics.h"
 #include "Runtime/platform/ios/input/PlatformInput.h"
+#include "Runtime/platform/ios/gfx/PlatformTextureHooks.h"
 #include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
 #include "Runtime/platform/ios/input/TouchTable.h"
 #include "Runtime/player/input/GUIEventQueue.h"
@@ -90,6 +91,7 @@ void InstallShellEngineHooks()
     hooks.exitProcess = &ExitProcessOfShell;
 
     InstallScreenManagerHooks();
+    InstallTextureHooks();
     InstallSensorShellServices();
     InstallAdShellServices();
     InstallDeviceShellServices();
