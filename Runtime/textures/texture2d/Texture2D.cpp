@@ -192,11 +192,11 @@ bool Texture2D::InitTexture(int width, int height, TextureFormat format, int fla
 void Texture2D::SetTextureData(int width, int height, TextureFormat format, size_t frameSize, UInt8* data,
                                size_t dataSize, int flags, int imageCount)
 {
-    if ((flags & kTextureCreateKeepOld) == 0)
-    {
+    // Kept device textures are the caller's to replace; the old pixels have no owner but this texture.
+    if (m_TexData != data)
         FreeTextureData(m_TexData);
+    if ((flags & kTextureCreateKeepOld) == 0)
         DestroyTexture();
-    }
     m_TextureDimension = kTextureDimension2D;
     m_Width = width;
     m_Height = height;

@@ -70,6 +70,14 @@ class Texture2D : public Texture
     void ApplyWithoutMips() { UploadTexture(false); }
     virtual void RebuildMipMap();
 
+    /// Copies the textures (entries may be null or repeat) into `atlas`, sized
+    /// and placed by the atlas packer, and gives each entry its rectangle in
+    /// normalised atlas coordinates. DXT1/DXT5 inputs stay compressed. With
+    /// apply the atlas gets its mips and is uploaded. False when nothing fits.
+    static bool PackTexturesIntoAtlas(Texture2D& atlas, int maximumSize, int count, Texture2D* const* textures,
+                                      class Rectf* rects, int padding, bool apply, bool makeNoLongerReadable);
+    void SetReadAllowed(bool allowed) { m_ReadAllowed = allowed; }
+
     // Creation and data.
     bool Resize(int width, int height, TextureFormat format, bool mipmap);
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
