@@ -11,6 +11,7 @@
 #include "Host/UIKit/RunLoop.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/TouchInjector.h"
+#include "Runtime/physics2d/RegisterPhysics2D.h"
 
 #include <cstdio>
 
@@ -35,6 +36,7 @@ bool PrepareShellAndEngineStatics(int argc, char** argv)
     if (VeltoRecordCommandLine(argc, argv) != 1)
         return false;
     InstallShellScripting();
+    InitializePhysics2D();
     RegisterAotModules();
     std::fprintf(stderr, "-> registered mono modules %p\n", static_cast<const void*>(kProgramMarker));
     return true;
