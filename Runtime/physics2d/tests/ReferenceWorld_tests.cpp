@@ -2,7 +2,8 @@
 // 20-point slope) built by the data builder and run by the player headless
 // for 500 fixed steps, its printer script logging every body's pose every 50
 // steps, against the same world built by the reference program over Box2D
-// alone. The largest difference is reported.
+// alone. With the same creation order and the same float arithmetic the two
+// agree bit for bit; the test allows 1e-4 and reports the largest difference.
 
 #include "Classes/tests/ProcessRun.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
@@ -86,11 +87,10 @@ TEST(ReferenceWorld, ThePlayerAgreesWithBox2DAlone)
             largest = difference;
             where = key.second + " at step " + std::to_string(key.first);
         }
-        // Until the bodies first meet, each step is the same float arithmetic.
-        if (key.first <= 50)
-            EXPECT_NEAR(found->second.x, expected.x, 1e-4f) << key.second << " at step " << key.first;
+        EXPECT_NEAR(found->second.x, expected.x, 1e-4f) << key.second << " at step " << key.first;
+        EXPECT_NEAR(found->second.y, expected.y, 1e-4f) << key.second << " at step " << key.first;
+        EXPECT_NEAR(found->second.degrees, expected.degrees, 1e-2f) << key.second << " at step " << key.first;
     }
     std::printf("largest position difference against Box2D alone: %g (%s)\n", largest, where.c_str());
     RecordProperty("largest_difference", std::to_string(largest));
-    EXPECT_LT(largest, 0.01f) << where;
 }

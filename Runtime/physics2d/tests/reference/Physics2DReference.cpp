@@ -51,40 +51,82 @@ b2Vec2 Point(const json& value)
     return b2Vec2(value.value("x", 0.0f), value.value("y", 0.0f));
 }
 
-// The z angle of a rotation about z (the scenes turn only about z), as the
-// engine takes a body's angle from its Transform: the stored rotation made
-// unit length, its rotation matrix, the z Euler angle of that matrix, in
-// [0, 2 pi) - in floats, in that order, so that the angles agree bit for bit.
-float AngleOf(const json& rotation)
+// A Transform's rotation as the engine keeps it: the stored quaternion made
+// unit length (the builder checks it, the loaded Transform checks it again).
+struct Rotation
 {
-    float x = rotation.value("x", 0.0f), y = rotation.value("y", 0.0f);
-    float z = rotation.value("z", 0.0f), w = rotation.value("w", 1.0f);
-    // The builder keeps the rotation it checked, and the loaded Transform checks it again.
+    float x, y, z, w;
+};
+
+Rotation UnitRotation(const json& rotation)
+{
+    Rotation q{rotation.value("x", 0.0f), rotation.value("y", 0.0f), rotation.value("z", 0.0f),
+               rotation.value("w", 1.0f)};
     for (int pass = 0; pass < 2; ++pass)
     {
-        const float length = std::sqrt(x * x + y * y + z * z + w * w);
+        const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
         if (length >= 1e-5f)
-        {
-            x /= length;
-            y /= length;
-            z /= length;
-            w /= length;
-        }
+            q = Rotation{q.x / length, q.y / length, q.z / length, q.w / length};
         else
-        {
-            x = y = z = 0.0f;
-            w = 1.0f;
-        }
+            q = Rotation{0.0f, 0.0f, 0.0f, 1.0f};
     }
-    const float x2 = x * 2.0f, y2 = y * 2.0f, z2 = z * 2.0f;
-    const float m10 = x * y2 + w * z2;
-    const float m11 = 1.0f - (x * x2 + z * z2);
-    float angle = std::atan2(m10, m11);
+    return q;
+}
+
+// The rotation matrix of a quaternion, element (row, column), as the engine
+// writes it.
+struct Matrix3
+{
+    float m[3][3];
+};
+
+Matrix3 RotationMatrix(const Rotation& q)
+{
+    const float x2 = q.x * 2.0f, y2 = q.y * 2.0f, z2 = q.z * 2.0f;
+    const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
+    const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
+    const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    Matrix3 r;
+    r.m[0][0] = 1.0f - (yy + zz);
+    r.m[1][0] = xy + wz;
+    r.m[2][0] = xz - wy;
+    r.m[0][1] = xy - wz;
+    r.m[1][1] = 1.0f - (xx + zz);
+    r.m[2][1] = yz + wx;
+    r.m[0][2] = xz + wy;
+    r.m[1][2] = yz - wx;
+    r.m[2][2] = 1.0f - (xx + yy);
+    return r;
+}
+
+// The z Euler angle of the rotation, in [0, 2 pi): the angle a body takes
+// from its Transform.
+float AngleOf(const json& rotation)
+{
+    const Matrix3 r = RotationMatrix(UnitRotation(rotation));
+    float angle = std::atan2(r.m[1][0], r.m[1][1]);
     if (angle < -0.0001f)
         angle += 6.2831855f;
     else if (angle > 6.2830853f)
         angle -= 6.2831855f;
     return angle;
+}
+
+// The scale a collider on its own body builds with: the diagonal of the
+// inverse rotation times rotation-and-scale (a root Transform's lossy world
+// scale), which rounding keeps from being exactly the stored scale.
+b2Vec2 LossyScaleOf(const json& transform)
+{
+    const Rotation q = UnitRotation(transform.value("m_LocalRotation", json::object()));
+    const json scaleSource = transform.value("m_LocalScale", json::object());
+    const float scale[3] = {scaleSource.value("x", 1.0f), scaleSource.value("y", 1.0f), scaleSource.value("z", 1.0f)};
+    const Matrix3 r = RotationMatrix(q);
+    const Matrix3 inverse = RotationMatrix(Rotation{-q.x, -q.y, -q.z, q.w});
+    float diagonal[2];
+    for (int i = 0; i < 2; ++i)
+        diagonal[i] = inverse.m[i][0] * (r.m[0][i] * scale[i]) + inverse.m[i][1] * (r.m[1][i] * scale[i]) +
+                      inverse.m[i][2] * (r.m[2][i] * scale[i]);
+    return b2Vec2(diagonal[0], diagonal[1]);
 }
 
 // The engine's mass rule: the summed shapes give the centre and the shape
@@ -136,15 +178,21 @@ b2FixtureDef Fixture(const json& fields, const std::map<int, json>& objects)
     return definition;
 }
 
-// Shapes in the frame of the body they hang on: the body's own pose is in
-// the body, so a collider with a body builds in local coordinates, one on
-// the ground in world coordinates.
-b2Vec2 ToFrame(const b2Vec2& point, const b2Transform& pose)
+// Shapes in the frame of the body they hang on. The body carries its
+// Transform's pose, so a collider on its own body builds with the scale
+// alone; one on the ground builds in world coordinates.
+struct Frame
 {
-    return b2Mul(pose, point);
+    b2Transform pose;
+    b2Vec2 scale;
+};
+
+b2Vec2 ToFrame(const b2Vec2& point, const Frame& frame)
+{
+    return b2Mul(frame.pose, b2Vec2(frame.scale.x * point.x, frame.scale.y * point.y));
 }
 
-void AddBox(b2Body& body, const json& fields, const std::map<int, json>& objects, const b2Transform& frame)
+void AddBox(b2Body& body, const json& fields, const std::map<int, json>& objects, const Frame& frame)
 {
     const b2Vec2 size = fields.contains("m_Size") ? Point(fields["m_Size"]) : b2Vec2(1.0f, 1.0f);
     const b2Vec2 center = fields.contains("m_Center") ? Point(fields["m_Center"]) : b2Vec2(0.0f, 0.0f);
@@ -161,17 +209,18 @@ void AddBox(b2Body& body, const json& fields, const std::map<int, json>& objects
     body.CreateFixture(&definition);
 }
 
-void AddCircle(b2Body& body, const json& fields, const std::map<int, json>& objects, const b2Transform& frame)
+void AddCircle(b2Body& body, const json& fields, const std::map<int, json>& objects, const Frame& frame)
 {
     b2CircleShape shape;
     shape.m_p = ToFrame(fields.contains("m_Center") ? Point(fields["m_Center"]) : b2Vec2(0.0f, 0.0f), frame);
-    shape.m_radius = std::clamp(Number(fields, "m_Radius", 0.5f), 1e-4f, 1e6f);
+    shape.m_radius = std::clamp(Number(fields, "m_Radius", 0.5f) * std::max(std::fabs(frame.scale.x), std::fabs(frame.scale.y)),
+                                1e-4f, 1e6f);
     b2FixtureDef definition = Fixture(fields, objects);
     definition.shape = &shape;
     body.CreateFixture(&definition);
 }
 
-void AddEdge(b2Body& body, const json& fields, const std::map<int, json>& objects, const b2Transform& frame)
+void AddEdge(b2Body& body, const json& fields, const std::map<int, json>& objects, const Frame& frame)
 {
     std::vector<b2Vec2> points;
     for (const json& point : fields["m_Points"])
@@ -206,7 +255,7 @@ float Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b)
 
 // A path with at most one reflex corner: convex as it is, or cut from that
 // corner to the corner opposite it into its two forced pieces.
-void AddPolygon(b2Body& body, const json& fields, const std::map<int, json>& objects, const b2Transform& frame)
+void AddPolygon(b2Body& body, const json& fields, const std::map<int, json>& objects, const Frame& frame)
 {
     const json& paths = fields["m_Poly"]["m_Paths"];
     if (paths.empty())
@@ -329,10 +378,11 @@ int main(int argc, char** argv)
         }
         auto owner = bodies.find(id);
         b2Body* body = owner != bodies.end() ? owner->second.body : ground;
-        const b2Transform frame =
-            owner != bodies.end()
-                ? b2Transform(b2Vec2(0.0f, 0.0f), b2Rot(0.0f))
-                : b2Transform(Point(transform["m_LocalPosition"]), b2Rot(AngleOf(transform["m_LocalRotation"])));
+        const Frame frame = owner != bodies.end()
+                                ? Frame{b2Transform(b2Vec2(0.0f, 0.0f), b2Rot(0.0f)), LossyScaleOf(transform)}
+                                : Frame{b2Transform(Point(transform["m_LocalPosition"]),
+                                                    b2Rot(AngleOf(transform["m_LocalRotation"]))),
+                                        b2Vec2(1.0f, 1.0f)};
         for (const json& entry : components)
         {
             const json& object = objects.at(entry["second"]["id"].get<int>());
