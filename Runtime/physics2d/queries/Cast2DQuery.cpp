@@ -18,6 +18,11 @@ struct Candidate
     float time;
 };
 
+bool EarlierImpact(const Candidate& a, const Candidate& b)
+{
+    return a.time < b.time;
+}
+
 class CandidateCallback : public b2QueryCallback
 {
 public:
@@ -115,11 +120,13 @@ void Sweep(b2World& world, const QueryFilter2D& filter, const b2Shape& cast, con
     input.sweepA.alpha0 = 0.0f;
     input.tMax = 1.0f;
 
+    // Every touching child of every candidate: a chain's nearest child may
+    // give no contact (the circle lies in its neighbour's region), and the
+    // neighbour then answers.
     std::vector<Candidate> candidates;
     for (b2Fixture* fixture : fixtures)
     {
         const b2Transform& transform = fixture->GetBody()->GetTransform();
-        Candidate best{fixture, -1, b2_maxFloat};
         for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
         {
             input.proxyB.Set(fixture->GetShape(), child);
@@ -131,17 +138,11 @@ void Sweep(b2World& world, const QueryFilter2D& filter, const b2Shape& cast, con
             input.sweepB.alpha0 = 0.0f;
             b2TOIOutput output;
             b2TimeOfImpact(&output, &input);
-            if (output.state == b2TOIOutput::e_touching && output.t < best.time)
-            {
-                best.time = output.t;
-                best.child = child;
-            }
+            if (output.state == b2TOIOutput::e_touching)
+                candidates.push_back(Candidate{fixture, child, output.t});
         }
-        if (best.child >= 0)
-            candidates.push_back(best);
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.time < b.time; });
+    std::stable_sort(candidates.begin(), candidates.end(), &EarlierImpact);
 
     for (const Candidate& candidate : candidates)
     {

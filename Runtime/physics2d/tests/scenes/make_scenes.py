@@ -154,7 +154,45 @@ def reference_scene():
           managers(["VeltoEngine.dll", "VeltoEditor.dll", "Physics2DReferenceScripts.dll"]) + scene.objects)
 
 
+def query_scene():
+    """Boxes, circles, a convex polygon and edge lines at depths 0 to 2 (one box
+    on the Ignore Raycast layer) for the query oracle, and a stack of three
+    boxes at depths 0, 1, 2 for the depth orders."""
+    scene = Scene()
+    for name, position, size, turn, layer in [
+            ("BoxA", (0, 0, 0), (2, 1), (0, 1), 0),
+            ("BoxB", (6, 3, 1), (1.5, 1.5), (0.6, 0.8), 0),
+            ("BoxC", (-6, -3, 2), (3, 0.8), (0.28, 0.96), 0),
+            ("Hidden", (0, 5, 0), (2, 2), (0, 1), 2)]:
+        scene.game_object(name, position, 0, [box(*size)], layer=layer, turn=turn)
+    scene.game_object("CircleA", (-5, 4, 0), 0, [circle(1.2)])
+    scene.game_object("CircleB", (5, -4, 1), 0, [circle(0.8)])
+    scene.game_object("Pentagon", (9, -1, 0), 0, [polygon([[(0, 1.5), (1.4, 0.5), (0.9, -1.2), (-0.9, -1.2),
+                                                              (-1.4, 0.5)]])])
+    scene.game_object("Floor", (0, 0, 0), 0, [edge([(-12, -7), (12, -6)])])
+    scene.game_object("Ridge", (0, 0, 1), 0, [edge([(-10, 7), (-2, 6), (3, 7.5), (11, 6.5)])])
+    # Concentric, so that rays meet them one after the other, never at once.
+    for z in range(3):
+        scene.game_object("Stack%d" % z, (-9, 0, z), 0, [box(1 + 0.3 * z, 1 + 0.3 * z)])
+    write_shared_scripts("queries/sharedassets0.json", [("QueryProbe", "Physics2DQueries",
+                                                        "Physics2DQueryScripts.dll")])
+    probe = scene.take()
+    probe_transform = scene.take()
+    probe_script = scene.take()
+    scene.objects.append({"id": probe, "class": "GameObject", "fields": {
+        "m_Name": "Probe", "m_IsActive": True,
+        "m_Component": [{"first": 4, "second": {"id": probe_transform}},
+                        {"first": 114, "second": {"id": probe_script}}]}})
+    scene.objects.append({"id": probe_transform, "class": "Transform", "fields": {"m_GameObject": {"id": probe}}})
+    scene.objects.append({"id": probe_script, "class": "MonoBehaviour", "fields": {
+        "m_GameObject": {"id": probe}, "m_Enabled": True, "m_Script": {"file": "sharedassets0.assets", "id": 2}}})
+    write("queries/mainData.json",
+          managers(["VeltoEngine.dll", "VeltoEditor.dll", "Physics2DQueryScripts.dll"]) + scene.objects)
+
+
 if __name__ == "__main__":
     import os
     os.makedirs("reference", exist_ok=True)
+    os.makedirs("queries", exist_ok=True)
     reference_scene()
+    query_scene()
