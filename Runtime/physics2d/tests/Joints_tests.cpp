@@ -201,3 +201,46 @@ TEST_F(JointsTest, TheWheelMotorIsReadChangedAndWrittenBackWhole)
     EXPECT_TRUE(joint->IsMotorEnabled());
     EXPECT_NEAR(joint->GetMotorSpeed(), -2.0f * b2_pi, 1e-4f);
 }
+
+// The game's cart: a body on two motor-driven wheels climbs a 10 degree
+// slope; the script pattern reads the motor, changes it and writes it back.
+TEST_F(JointsTest, TwoWheelMotorsDriveTheCartUpTheSlope)
+{
+    const float slope = 10.0f * 0.017453292f;
+    MakeGroundLine("slope", {Vector2f(-20.0f, -20.0f * std::tan(slope)), Vector2f(60.0f, 60.0f * std::tan(slope))});
+    Rigidbody2D& cart = MakeBox("cart", Vector3f(0, 2.2f, 0), Vector2f(3.0f, 0.6f), 10.0f);
+    cart.SetMass(4.0f);
+    std::vector<WheelJoint2D*> wheels;
+    for (float x : {-1.1f, 1.1f})
+    {
+        const Vector2f local(x, -0.6f);
+        const Vector2f world = cart.GetRelativePoint(local);
+        GameObject& wheelObject = MakeObject("wheel", Vector3f(world.x, world.y, 0));
+        Rigidbody2D& wheelBody = Add<Rigidbody2D>(wheelObject);
+        Add<CircleCollider2D>(wheelObject).SetRadius(0.5f);
+        WheelJoint2D& wheel = Add<WheelJoint2D>(cart.GetGameObject());
+        wheel.SetConnectedBody(PPtr<Rigidbody2D>(&wheelBody));
+        wheel.SetAnchor(local);
+        ASSERT_NE(wheel.GetBox2DJoint(), nullptr);
+        wheels.push_back(&wheel);
+    }
+    Step(50);
+    const Vector2f start = cart.GetPosition();
+    for (WheelJoint2D* wheel : wheels)
+    {
+        JointMotor2D motor = wheel->GetMotor();
+        motor.m_MotorSpeed = -720.0f;
+        motor.m_MaximumMotorForce = 200.0f;
+        wheel->SetMotor(motor);
+    }
+    Step(250);
+    const Vector2f end = cart.GetPosition();
+    EXPECT_GT(end.x - start.x, 5.0f) << "the cart drives up the slope";
+    EXPECT_NEAR((end.y - start.y) / (end.x - start.x), std::tan(slope), 0.05f) << "along it";
+    EXPECT_LT(std::fabs(cart.GetRotation() - 10.0f), 5.0f) << "wheels down";
+    for (WheelJoint2D* wheel : wheels)
+    {
+        EXPECT_NEAR(wheel->GetJointSpeed(), -720.0f, 72.0f);
+        EXPECT_GT(std::fabs(wheel->GetMotorTorque(0.02f)), 0.0f);
+    }
+}
