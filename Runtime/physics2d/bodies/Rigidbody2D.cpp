@@ -27,6 +27,8 @@ IMPLEMENT_OBJECT_SERIALIZE(Rigidbody2D)
 namespace
 {
 constexpr float kMinFixedStepForMoves = 1e-6f;
+/// The density the mass rule takes every shape at; only the ratios count.
+constexpr float kShapeDensity = 1.0f;
 
 b2Vec2 ToB2(const Vector2f& v)
 {
@@ -314,19 +316,27 @@ void Rigidbody2D::RecalculateMassData()
     float inertia = 0.0f;
     for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
     {
-        if (fixture->GetDensity() == 0.0f || fixture->IsSensor())
+        if (fixture->IsSensor())
             continue;
         b2MassData piece;
-        fixture->GetMassData(&piece);
+        fixture->GetShape()->ComputeMass(&piece, kShapeDensity);
+        if (!std::isfinite(piece.mass) || !std::isfinite(piece.I) || !std::isfinite(piece.center.x) ||
+            !std::isfinite(piece.center.y))
+            continue;
         total += piece.mass;
         weighted += piece.mass * piece.center;
         inertia += piece.I;
     }
     b2Vec2 centroid(0.0f, 0.0f);
-    if (total > 0.0f)
+    if (total > 0.0f && std::isfinite(total))
         centroid = (1.0f / total) * weighted;
     else
         total = 1.0f;
+    if (!std::isfinite(centroid.x) || !std::isfinite(centroid.y) || !std::isfinite(inertia))
+    {
+        centroid.SetZero();
+        inertia = 0.0f;
+    }
 
     b2MassData data;
     data.mass = m_Mass;
@@ -343,8 +353,12 @@ void Rigidbody2D::RecalculateMassData()
     }
     else
         centroidInertia = 1.0f;
-    // Box2D takes the inertia about the body origin.
+    // Box2D takes the inertia about the body origin and stops the program when,
+    // shifted back by its own float arithmetic, it is not positive (a tiny shape
+    // far off the origin): such a body does not turn.
     data.I = centroidInertia > 0.0f ? centroidInertia + data.mass * b2Dot(data.center, data.center) : 0.0f;
+    if (!(data.I - data.mass * b2Dot(data.center, data.center) > 0.0f) || !std::isfinite(data.I))
+        data.I = 0.0f;
     m_Body->SetMassData(&data);
     // Springs derive their stiffness from the masses.
     for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr; edge = edge->next)

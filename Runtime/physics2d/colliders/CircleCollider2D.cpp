@@ -85,7 +85,8 @@ void CircleCollider2D::Create(const Rigidbody2D* ignore)
     Transform* transform = GetGameObject().GetTransformPtr();
     const Vector3f scale = transform != nullptr ? transform->GetWorldScaleLossy() : Vector3f(1.0f, 1.0f, 1.0f);
     const float radius = ClampPhysics2D(m_Radius * std::max(std::fabs(scale.x), std::fabs(scale.y)), kMinRadius, kMaxRadius);
-    if (!IsFinitePhysics2D(center))
+    // Beyond the engine's coordinate range Box2D's solver overflows.
+    if (!(std::fabs(center.x) <= kPhysics2DLargeValue) || !(std::fabs(center.y) <= kPhysics2DLargeValue))
     {
         SetErrorState(kCollider2DNoShapes);
         return;

@@ -160,7 +160,10 @@ void Collider2D::CreateFixtures(b2FixtureDef& definition, b2Body& body, b2Shape*
         definition.restitution = 0.0f;
     }
     definition.restitutionThreshold = GetPhysics2DVelocityThreshold();
-    definition.density = 1.0f;
+    // Box2D sees no density: its own mass computation (run inside CreateFixture
+    // and DestroyFixture) stops the program on a shape far off its body's
+    // origin. The engine's mass rule takes each shape at density 1 itself.
+    definition.density = 0.0f;
     definition.userData.pointer = reinterpret_cast<uintptr_t>(this);
     definition.isSensor = m_IsTrigger;
 

@@ -54,8 +54,8 @@ void WheelJoint2D::Create()
     const float angle = Finite(m_Suspension.m_Angle, 90.0f) / 360.0f * 2.0f * b2_pi;
     definition.localAxisA.Set(std::cos(angle), std::sin(angle));
     definition.enableMotor = m_UseMotor;
-    definition.maxMotorTorque = ClampPhysics2D(m_Motor.m_MaximumMotorForce, 0.0f, b2_maxFloat);
-    definition.motorSpeed = Finite(m_Motor.m_MotorSpeed, 0.0f) * kPhysics2DDegreesToRadians;
+    definition.maxMotorTorque = ClampPhysics2D(m_Motor.m_MaximumMotorForce, 0.0f, kPhysics2DLargeValue);
+    definition.motorSpeed = FiniteOrZero(m_Motor.m_MotorSpeed) * kPhysics2DDegreesToRadians;
     definition.stiffness = 0.0f;
     definition.damping = 0.0f;
     CreateJoint(definition);
@@ -70,7 +70,7 @@ void WheelJoint2D::ApplySuspension()
     const float frequency = ClampPhysics2D(m_Suspension.m_Frequency, 0.0f, kPhysics2DLargeValue);
     float stiffness = 0.0f, damping = 0.0f;
     if (frequency > 0.0f)
-        b2LinearStiffness(stiffness, damping, frequency, ClampPhysics2D(m_Suspension.m_DampingRatio, 0.0f, b2_maxFloat),
+        b2LinearStiffness(stiffness, damping, frequency, ClampPhysics2D(m_Suspension.m_DampingRatio, 0.0f, 1.0f),
                           joint->GetBodyA(), joint->GetBodyB());
     joint->SetStiffness(stiffness);
     joint->SetDamping(damping);
@@ -102,8 +102,8 @@ void WheelJoint2D::SetMotor(const JointMotor2D& motor)
     if (b2WheelJoint* joint = static_cast<b2WheelJoint*>(GetBox2DJoint()))
     {
         joint->EnableMotor(true);
-        joint->SetMotorSpeed(Finite(m_Motor.m_MotorSpeed, 0.0f) * kPhysics2DDegreesToRadians);
-        joint->SetMaxMotorTorque(ClampPhysics2D(m_Motor.m_MaximumMotorForce, 0.0f, b2_maxFloat));
+        joint->SetMotorSpeed(FiniteOrZero(m_Motor.m_MotorSpeed) * kPhysics2DDegreesToRadians);
+        joint->SetMaxMotorTorque(ClampPhysics2D(m_Motor.m_MaximumMotorForce, 0.0f, kPhysics2DLargeValue));
     }
 }
 

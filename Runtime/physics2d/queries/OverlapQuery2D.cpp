@@ -1,6 +1,7 @@
 #include "Runtime/physics2d/queries/OverlapQuery2D.h"
 
 #include "Runtime/physics2d/colliders/Collider2D.h"
+#include "Runtime/physics2d/colliders/PolygonShapeValidity.h"
 
 #include <box2d/box2d.h>
 
@@ -116,7 +117,9 @@ void OverlapQuery2D::OverlapArea(b2World& world, const Vector2f& pointA, const V
     const b2Vec2 corners[4] = {lower, b2Vec2(upper.x, lower.y), upper, b2Vec2(lower.x, upper.y)};
     b2PolygonShape area;
     // A flat or tiny rectangle is no polygon Box2D takes; its corners then test as points.
-    const bool flat = (upper.x - lower.x) * (upper.y - lower.y) <= 1e-6f;
+    const Vector2f points[4] = {Vector2f(lower.x, lower.y), Vector2f(upper.x, lower.y), Vector2f(upper.x, upper.y),
+                                Vector2f(lower.x, upper.y)};
+    const bool flat = !IsValidPolygonShape(points, 4);
     if (!flat)
     {
         area.Set(corners, 4);

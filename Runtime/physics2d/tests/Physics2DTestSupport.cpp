@@ -123,6 +123,9 @@ void Physics2DScene::Destroy(GameObject& gameObject)
     auto found = std::find(m_Objects.begin(), m_Objects.end(), &gameObject);
     if (found != m_Objects.end())
         m_Objects.erase(found);
+    // Out of its parent's children first: they hold it by a cached pointer.
+    if (Transform* transform = gameObject.GetTransformPtr())
+        transform->RemoveFromParent();
     if (gameObject.IsActive())
         gameObject.Deactivate(0);
     gameObject.MarkBeingDestroyed();

@@ -185,6 +185,15 @@ void Physics2DManager::FixedUpdate()
     const int velocityIterations = settings != nullptr ? settings->GetVelocityIterations() : 8;
     const int positionIterations = settings != nullptr ? settings->GetPositionIterations() : 3;
     world->Step(GetGameClock().GetFixedDeltaTime(), velocityIterations, positionIterations);
+    // Box2D advances both bodies of a time-of-impact contact, the static one
+    // too; a body gone wild can leave the ground body at NaN, and every static
+    // collider with it.
+    if (b2Body* ground = GetPhysics2DGroundBody())
+    {
+        const b2Transform& pose = ground->GetTransform();
+        if (!std::isfinite(pose.p.x) || !std::isfinite(pose.p.y) || !std::isfinite(pose.q.s) || !std::isfinite(pose.q.c))
+            ground->SetTransform(b2Vec2(0.0f, 0.0f), 0.0f);
+    }
     GetCollisionListener2D().DetectSensorPairsWithoutDynamicBody(*world);
 
     SetTransformMessagesEnabled(false);

@@ -37,11 +37,15 @@ inline bool IsFinitePhysics2D(const Vector2f& value)
     return std::isfinite(value.x) && std::isfinite(value.y);
 }
 
-/// The value when finite, else zero: for forces, torques and velocities from
-/// scripts, where a non-finite value means nothing.
+/// Forces, torques, velocities and gravity as Box2D may take them: a
+/// non-finite value means nothing (zero), and a finite one is kept within
+/// +-1e6, since Box2D squares the step's motion and a larger value overflows
+/// inside the step, where its assertions stop the program.
 inline float FiniteOrZero(float value)
 {
-    return std::isfinite(value) ? value : 0.0f;
+    if (!std::isfinite(value))
+        return 0.0f;
+    return value < -kPhysics2DLargeValue ? -kPhysics2DLargeValue : (value > kPhysics2DLargeValue ? kPhysics2DLargeValue : value);
 }
 
 inline Vector2f FiniteOrZero(const Vector2f& value)

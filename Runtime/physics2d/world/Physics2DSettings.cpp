@@ -180,7 +180,8 @@ void Physics2DSettings::PushGravity() const
     b2World* world = GetPhysics2DWorld();
     if (world == nullptr || IsPhysics2DWorldLocked("Setting the 2D gravity"))
         return;
-    world->SetGravity(b2Vec2(m_Gravity.x, m_Gravity.y));
+    const Vector2f gravity = FiniteOrZero(m_Gravity);
+    world->SetGravity(b2Vec2(gravity.x, gravity.y));
     if (m_Gravity == Vector2f(0.0f, 0.0f))
         return;
     for (b2Body* body = world->GetBodyList(); body != nullptr; body = body->GetNext())
