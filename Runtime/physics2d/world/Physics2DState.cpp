@@ -43,6 +43,7 @@ struct Physics2DState
     CollisionListener2D* contactListener = nullptr;
     ContactFilter2D contactFilter;
     ContactListenerAdapter listenerAdapter;
+    b2ContactListener emptyListener;
     ContactFilterAdapter filterAdapter;
 };
 
@@ -122,6 +123,12 @@ CollisionListener2D& GetCollisionListener2D()
 ContactFilter2D& GetContactFilter2D()
 {
     return g_State.contactFilter;
+}
+
+void UseEmptyContactListener2D(bool empty)
+{
+    if (g_State.world != nullptr)
+        g_State.world->SetContactListener(empty ? &g_State.emptyListener : &g_State.listenerAdapter);
 }
 
 bool IsPhysics2DWorldLocked(const char* operation)

@@ -26,6 +26,10 @@ b2Body* GetPhysics2DGroundBody();
 CollisionListener2D& GetCollisionListener2D();
 ContactFilter2D& GetContactFilter2D();
 
+/// For measuring the listener's own cost: the world reports its contacts to
+/// an empty listener (true) or to the engine's (false, the default).
+void UseEmptyContactListener2D(bool empty);
+
 /// True, with an error naming the operation, while the world is stepping:
 /// Box2D refuses every change then, and the listener and filter only record.
 bool IsPhysics2DWorldLocked(const char* operation);
