@@ -11,7 +11,7 @@
 #include "Host/UIKit/RunLoop.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/TouchInjector.h"
-#include "Runtime/physics2d/RegisterPhysics2D.h"
+#include "Runtime/core/modules/ModuleList.h"
 
 #include <cstdio>
 
@@ -36,7 +36,6 @@ bool PrepareShellAndEngineStatics(int argc, char** argv)
     if (VeltoRecordCommandLine(argc, argv) != 1)
         return false;
     InstallShellScripting();
-    InitializePhysics2D();
     RegisterAotModules();
     std::fprintf(stderr, "-> registered mono modules %p\n", static_cast<const void*>(kProgramMarker));
     return true;
@@ -55,4 +54,5 @@ bool StartPlayerDisplay(bool headless)
 void ReleaseShellSingletons()
 {
     KeyboardDelegate::Destroy();
+    CleanupModules();
 }

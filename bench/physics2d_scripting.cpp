@@ -7,11 +7,11 @@
 
 #include "bench/BenchRatios.h"
 
-#include "Runtime/Mono/InternalCall.h"
-#include "Runtime/Mono/MonoInternalCalls.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingGCHandle.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/runtime/InternalCall.h"
+#include "Runtime/Mono/runtime/MonoInternalCalls.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"

@@ -261,8 +261,8 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_StepWithListener/1"), reporter.Time("BM_StepWithListener/0")));
     std::printf("ratio move_edge_collider_vs_box2d_chains: %.2f (goal 1.5, 1000 points)\n",
                 Ratio(reporter.Time("BM_MoveEdgeCollider"), reporter.Time("BM_Box2DChains")));
-    // The benchmarks report in microseconds.
-    std::printf("concave 40-point polygon rebuild: %.1f us\n", reporter.Time("BM_RebuildConcavePolygon"));
+    // The reporter keeps milliseconds for these microsecond benchmarks.
+    std::printf("concave 40-point polygon rebuild: %.1f us\n", reporter.Time("BM_RebuildConcavePolygon") * 1000.0);
     for (const char* bodies : {"200", "1000"})
         std::printf("ratio engine_world_step_vs_box2d_step/%s: %.2f (the same world's Box2D step alone)\n", bodies,
                     Ratio(reporter.Time(std::string("BM_EngineWorldStep/") + bodies),

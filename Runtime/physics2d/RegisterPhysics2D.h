@@ -1,9 +1,9 @@
 #pragma once
-// The 2D physics module's one registration: its classes, its internal
-// calls, its two player-loop steps, its module interface and the managed
-// argument of its collision messages. Call InitializePhysics2D before the
-// engine registers its classes (the shell's start does); CleanupPhysics2D
-// undoes it in reverse.
+// The 2D physics module's registration in the module list: its classes.
+// What it gives the layers above (its loop steps, its module interface, its
+// internal calls and the scripts' collision argument) the bindings register
+// (Runtime/bindings/physics2d/Physics2DPlayerModule.h), since this module
+// sits below the player and the bridge.
 
 void InitializePhysics2D();
 void CleanupPhysics2D();

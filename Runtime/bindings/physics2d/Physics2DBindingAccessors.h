@@ -4,9 +4,9 @@
 // receiver converted (a null-reference exception for a null or destroyed
 // one) and managed bools read from their low 8 bits.
 
-#include "Runtime/Mono/InternalCall.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/runtime/InternalCall.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 
 #include <type_traits>
 

@@ -4,7 +4,7 @@
 // never an engine pointer in a reference slot), collider arrays, and the
 // Collision2D a script method receives with a collision message.
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/physics2d/queries/RaycastHit2D.h"
 

@@ -2,9 +2,9 @@
 
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 
-#include "Runtime/Mono/CommonScriptingClasses.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/runtime/CommonScriptingClasses.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/ScriptingManager.h"
 #include "Runtime/bindings/physics2d/Physics2DBindingAccessors.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/physics2d/bodies/Rigidbody2D.h"

@@ -4,9 +4,9 @@
 
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 
-#include "Runtime/Mono/InternalCall.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/runtime/InternalCall.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/physics2d/Physics2DBindingAccessors.h"
 #include "Runtime/bindings/physics2d/Physics2DScriptRecords.h"
 #include "Runtime/core/math/Vector3f.h"

@@ -2,7 +2,7 @@
 
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/bindings/physics2d/Physics2DBindingAccessors.h"
 #include "Runtime/physics2d/materials/PhysicsMaterial2D.h"
 

@@ -2,9 +2,9 @@
 // golden file: per pair of receiver and other party the message sequence
 // (runs of one line counted), since the order across pairs follows the
 // contact table's buckets.
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"

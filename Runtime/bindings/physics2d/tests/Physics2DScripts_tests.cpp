@@ -1,9 +1,9 @@
 // The 2D physics script API over real engine scenes: the records' layouts
 // against the runtime, queries and their forms, bodies, colliders, joints,
 // settings and the collision messages scripts receive.
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingManager.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/ScriptingManager.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/bindings/physics2d/Physics2DScriptRecords.h"
 #include "Runtime/objects/model/GameObject.h"
