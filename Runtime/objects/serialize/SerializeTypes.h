@@ -29,8 +29,6 @@ constexpr TransferInstructionFlags kBuiltinResourceFile = 0x1000000;
 using TransferMetaFlags = UInt32;
 constexpr TransferMetaFlags kNoTransferFlags = 0;
 constexpr TransferMetaFlags kHideInEditorMask = 0x1;
-/// Shown but not editable in tools.
-constexpr TransferMetaFlags kNotEditableMask = 0x10;
 /// A reference the reference collector follows.
 constexpr TransferMetaFlags kStrongPPtrMask = 0x40;
 /// Not numbered in type trees built with kSkipUnnumberedFields.
