@@ -105,11 +105,16 @@ void Texture::ApplySettingsTo(TextureID id) const
     m_TextureSettings.Apply(id, GetDimension(), HasMipMap());
 }
 
+void Texture::NotifyUsersOfMipBias()
+{
+    for (TextureUser* user : m_TexEnvUsers)
+        user->OnMipBiasChanged(m_TextureSettings.m_MipBias);
+}
+
 void Texture::ApplySettings()
 {
     ApplySettingsTo(m_TexID);
-    for (TextureUser* user : m_TexEnvUsers)
-        user->OnMipBiasChanged(m_TextureSettings.m_MipBias);
+    NotifyUsersOfMipBias();
 }
 
 void Texture::SetFilterMode(int mode)

@@ -107,6 +107,8 @@ class Texture : public NamedObject
 protected:
     /// Applies the settings of another device texture of this one (a second ID).
     void ApplySettingsTo(TextureID id) const;
+    /// Every user gets the mip bias (part of each ApplySettings).
+    void NotifyUsersOfMipBias();
     /// The device ID; taken from the device when it was made without one.
     TextureID EnsureTextureID(TextureID& id);
     void SetUVScale(float x, float y)

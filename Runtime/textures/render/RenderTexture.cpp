@@ -322,8 +322,7 @@ void RenderTexture::ApplySettings()
     ApplySettingsTo(m_TexID);
     if (m_SecondaryTexIDUsed)
         ApplySettingsTo(m_SecondaryTexID);
-    for (TextureUser* user : m_TexEnvUsers)
-        user->OnMipBiasChanged(m_TextureSettings.m_MipBias);
+    NotifyUsersOfMipBias();
 }
 
 void RenderTexture::SetWidth(int width)

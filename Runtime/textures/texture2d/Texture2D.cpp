@@ -11,7 +11,6 @@
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/textures/base/TextureIdMap.h"
-#include "Runtime/textures/base/TextureServices.h"
 #include "Runtime/textures/texture2d/TextureUploadQueue.h"
 
 #include <algorithm>
@@ -521,8 +520,7 @@ void Texture2D::ApplySettings()
     m_TextureSettings.Apply(m_TexID, GetDimension(), m_MipMap);
     if (m_UnscaledTextureUploaded)
         m_TextureSettings.Apply(GetTextureID(), GetDimension(), m_MipMap);
-    for (TextureUser* user : m_TexEnvUsers)
-        user->OnMipBiasChanged(m_TextureSettings.m_MipBias);
+    NotifyUsersOfMipBias();
 }
 
 void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
