@@ -17,6 +17,7 @@
 #include "Runtime/platform/ios/PlatformInput.h"
 #include "Runtime/platform/ios/ScreenEntryPoints.h"
 #include "Runtime/platform/ios/TouchTable.h"
+#include "Runtime/platform/ios/iPhoneWWW.h"
 #include "Runtime/player/levels/GUIEventQueue.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/managers/InputManager.h"
@@ -82,6 +83,8 @@ void InstallShellEngineHooks()
     InstallAdShellServices();
     InstallDeviceShellServices();
     InstallHardwareStatisticsHooks();
+    // Scripts' web requests and cached downloads go through the URL connections.
+    RegisterPlatformWWW();
     SetVeltoOrientationSettingsChangedCallback(&AttemptRotationToDeviceOrientation);
 
     VeltoShellCallbacks callbacks;

@@ -10,6 +10,7 @@
 #include "Runtime/bindings/VeltoEngineAsyncOperation.h"
 #include "Runtime/bindings/VeltoEngineBehaviour.h"
 #include "Runtime/bindings/VeltoEngineBounds.h"
+#include "Runtime/bindings/VeltoEngineCaching.h"
 #include "Runtime/bindings/VeltoEngineComponent.h"
 #include "Runtime/bindings/VeltoEngineCoroutine.h"
 #include "Runtime/bindings/VeltoEngineCrashReport.h"
@@ -23,6 +24,7 @@
 #include "Runtime/bindings/VeltoEngineGradient.h"
 #include "Runtime/bindings/VeltoEngineInput.h"
 #include "Runtime/bindings/VeltoEngineLayerMask.h"
+#include "Runtime/bindings/VeltoEngineLightProbeGroup.h"
 #include "Runtime/bindings/VeltoEngineMathf.h"
 #include "Runtime/bindings/VeltoEngineMatrix4x4.h"
 #include "Runtime/bindings/VeltoEngineMonoBehaviour.h"
@@ -41,6 +43,9 @@
 #include "Runtime/bindings/VeltoEngineTextAsset.h"
 #include "Runtime/bindings/VeltoEngineTransform.h"
 #include "Runtime/bindings/VeltoEngineVector3.h"
+#include "Runtime/bindings/VeltoEngineVeltoLogWriter.h"
+#include "Runtime/bindings/VeltoEngineWWW.h"
+#include "Runtime/bindings/VeltoEngineWeakListenerBindings.h"
 #include "Runtime/player/managers/TimeBindings.h"
 
 #include <vector>
@@ -103,6 +108,11 @@ const ModuleInternalCallRegistration kBridgeBindings[] = {
     &RegisterAssetBundleInternalCalls,
     &RegisterResourcesInternalCalls,
     &RegisterScriptableObjectInternalCalls,
+    &RegisterWWWInternalCalls,
+    &RegisterCachingInternalCalls,
+    &RegisterVeltoLogWriterInternalCalls,
+    &RegisterWeakListenerBindingsInternalCalls,
+    &RegisterLightProbeGroupInternalCalls,
 };
 
 void (*g_GeneratedRegistration)() = nullptr;

@@ -139,7 +139,7 @@ MonoManager::AssemblyLoadResult MonoManager::LoadAssemblies(const AssemblyMask& 
             loadedEngineModule = true;
     }
     if (loadedEngineModule)
-        RegisterUnhandledExceptionCatcher();
+        StartEngineModule();
     return result;
 }
 
@@ -180,7 +180,8 @@ bool MonoManager::LoadAssembly(int index)
     return false;
 }
 
-void MonoManager::RegisterUnhandledExceptionCatcher()
+void MonoManager::StartEngineModule()
 {
     CallStaticMethod("UnhandledExceptionHandler", "RegisterUECatcher", nullptr);
+    CallStaticMethod("VeltoLogWriter", "Init", nullptr);
 }

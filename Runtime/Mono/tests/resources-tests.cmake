@@ -19,6 +19,7 @@ add_custom_target(script_resources_data DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/scri
 
 velto_test(scripting_resources_tests LABEL scripting OWN_MAIN
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScriptResources_tests.cpp ${CMAKE_CURRENT_LIST_DIR}/ScriptingLeakSuppressions.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/ScriptingTestPlayer.cpp
     DEPENDS velto_mono_test_support velto_platform_player velto_databuild)
 target_compile_definitions(scripting_resources_tests PRIVATE
     VELTO_SCRIPT_RESOURCES_DIR="${SCRIPT_RESOURCES_OUTPUT_DIR}")

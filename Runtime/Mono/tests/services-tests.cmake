@@ -31,6 +31,7 @@ add_dependencies(scripting_prefs_relaunch_tests player_data VeltoEngine)
 # Application on a running player over the three-level build.
 velto_test(scripting_scriptapplication_tests LABEL scripting OWN_MAIN
     SOURCES ${SERVICES_TEST_DIR}/ScriptApplication_tests.cpp ${SERVICES_TEST_DIR}/ScriptingLeakSuppressions.cpp
+        ${SERVICES_TEST_DIR}/ScriptingTestPlayer.cpp
     DEPENDS velto_mono_test_support velto_platform_player)
 target_compile_definitions(scripting_scriptapplication_tests PRIVATE
     VELTO_THREE_LEVELS_DATA_DIR="${CMAKE_BINARY_DIR}/Runtime/player/levels/tests/three-levels/Data")
