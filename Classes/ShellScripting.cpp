@@ -4,6 +4,7 @@
 #include "Classes/RegisterAotModules.h"
 #include "Runtime/Mono/MonoNativeSymbols.h"
 #include "Runtime/Mono/MonoPlayerInstall.h"
+#include "Runtime/bindings/ui/UIModule.h"
 
 void InstallShellScripting()
 {
@@ -11,4 +12,5 @@ void InstallShellScripting()
     hooks.registerAotModule = &RegisterMonoAotModule;
     hooks.registerNativeSymbol = &RegisterMonoNativeSymbol;
     InstallMonoScripting(&RegisterAllInternalCalls);
+    UIModule::AddToModuleList();
 }

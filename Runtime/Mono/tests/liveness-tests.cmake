@@ -25,3 +25,8 @@ velto_test(scripting_coroutine_liveness_tests LABEL scripting OWN_MAIN
 target_compile_definitions(scripting_coroutine_liveness_tests PRIVATE
     VELTO_BEHAVIOUR_SCRIPTS_DIR="${CMAKE_CURRENT_LIST_DIR}/BehaviourScripts"
     VELTO_BRIDGE_SCRIPTS_DIR="${CMAKE_BINARY_DIR}/TestAssemblies")
+
+# The UI module's classes, over the object model alone.
+velto_test(ui_module_tests LABEL scripting OWN_MAIN
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/UIModule_tests.cpp
+    DEPENDS velto_mono)
