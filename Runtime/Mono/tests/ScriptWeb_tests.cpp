@@ -8,7 +8,9 @@
 // its own.
 #include "Classes/Velto/tests/WWWTestSupport.h"
 #include "Host/Foundation/HostFoundation.h"
+#include "Host/URLConnection/URLConnection.h"
 #include "Host/UIKit/RunLoop.h"
+#include "Runtime/Mono/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingStrings.h"
@@ -326,6 +328,38 @@ TEST_F(ScriptWebTest, ARunningOrDisposedRequestRefusesWhatItCannotGive)
               "NullReferenceException(WWW class has already been disposed.);"
               "still+works;[];no texture;False");
     EXPECT_EQ(console.CountEntries("this build has no textures"), 1);
+}
+
+TEST_F(ScriptWebTest, AnAbandonedRequestIsReleasedOnTheMainThreadAfterItsFinalizer)
+{
+    RunQueuedMainThreadReleases();
+    CallVoid("WebProbe", "Abandon");
+    // The finalizer ran on the collector's thread: it only queued the release.
+    EXPECT_EQ(GetQueuedMainThreadReleaseCount(), 1);
+    EXPECT_EQ(GetActiveURLConnectionCount(), 1);
+    EXPECT_EQ(RunQueuedMainThreadReleases(), 1);
+    EXPECT_EQ(GetActiveURLConnectionCount(), 0) << "the download and its connection are gone";
+}
+
+TEST_F(ScriptWebTest, ResponseHeaderTextIsReadLineByLine)
+{
+    struct Case
+    {
+        const char* text;
+        const char* headers;
+    } cases[] = {
+        {"Content-Type: text/plain\nX-Mixed-Case: Value\n", "CONTENT-TYPE=[text/plain];X-MIXED-CASE=[Value]"},
+        // The value is all that follows the first ": ", spaces and colons included.
+        {"Key:  two spaces\r\nTime: 12:30: ok\r\n", "KEY=[ two spaces];TIME=[12:30: ok]"},
+        // Lines without the separator are no headers.
+        {"no separator\nKey:value\nGood: yes", "GOOD=[yes]"},
+        // Only a first line may be a status line.
+        {"HTTP/1.1 200 OK\nA: 1\nHTTP/1.1 x: y", "A=[1];HTTP/1.1 X=[y];STATUS=[HTTP/1.1 200 OK]"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CallText("WebProbe", "ParseHeaders", {Text(c.text)}), c.headers) << c.text;
+    EXPECT_EQ(CallText("WebProbe", "ParseHeaders", {nullptr}), "ArgumentException(The response-header text is null.)");
 }
 
 TEST_F(ScriptWebTest, ACachedBundleComesFromTheCacheOnceTheServerIsGone)

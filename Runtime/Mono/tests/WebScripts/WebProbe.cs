@@ -45,6 +45,7 @@ namespace VeltoTests
         static string Try(Func<string> answer)
         {
             try { return answer(); }
+            catch (TargetInvocationException e) { return e.InnerException.GetType().Name + "(" + e.InnerException.Message + ")"; }
             catch (Exception e) { return e.GetType().Name + "(" + e.Message + ")"; }
         }
 
@@ -207,6 +208,9 @@ namespace VeltoTests
         public static IEnumerator CachedBundle()
         {
             string url = s_Base + "/files/scriptbundle.velto3d";
+            // Until the cache has learnt what its folder holds, downloads bypass it.
+            while (!Caching.ready)
+                yield return null;
             bool before = Caching.IsVersionCached(url, 3);
             WWW cached = WWW.LoadFromCacheOrDownload(url, 3);
             yield return cached;
@@ -242,6 +246,35 @@ namespace VeltoTests
         {
             bool cleaned = Caching.CleanCache();
             return cleaned + "," + Caching.IsVersionCached(url, 3) + "," + Caching.spaceOccupied;
+        }
+
+        [System.Runtime.CompilerServices.MethodImpl(System.Runtime.CompilerServices.MethodImplOptions.NoInlining)]
+        static void StartAndForget()
+        {
+            new WWW(s_Base + "/slow/greeting.txt?chunk=1&delay=0.5");
+        }
+
+        /// A request nothing refers to any more: the collector finalizes it.
+        public static void Abandon()
+        {
+            StartAndForget();
+            GC.Collect();
+            GC.WaitForPendingFinalizers();
+        }
+
+        /// The response-header text as WWW reads it: "KEY=[value]" in key order.
+        public static string ParseHeaders(string text)
+        {
+            MethodInfo parse = typeof(WWW).GetMethod("ParseResponseHeaders", BindingFlags.NonPublic | BindingFlags.Static);
+            return Try(() => {
+                Dictionary<string, string> headers = (Dictionary<string, string>)parse.Invoke(null, new object[] { text });
+                List<string> keys = new List<string>(headers.Keys);
+                keys.Sort(StringComparer.Ordinal);
+                List<string> parts = new List<string>();
+                foreach (string key in keys)
+                    parts.Add(key + "=[" + headers[key] + "]");
+                return string.Join(";", parts.ToArray());
+            });
         }
 
         public static string Escape(string s) { return Text(WWW.EscapeURL(s)); }
