@@ -200,7 +200,8 @@ namespace VeltoTests
             parts.Add("[" + WWW.GetURL(s_Base + "/files/greeting.txt") + "]");
             parts.Add(WWW.GetTextureFromURL(s_Base + "/files/greeting.txt") == null ? "no texture" : "texture");
             parts.Add(WWW.enforceWebSecurityRestrictions().ToString());
-            yield return null;
+            // Yielding a disposed request waits for nothing.
+            yield return slow;
             Runner.s_Result = string.Join(";", parts.ToArray());
         }
 
