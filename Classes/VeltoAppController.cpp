@@ -8,6 +8,7 @@
 #include "Classes/UI/SplashScreenController.h"
 #include "Classes/UI/VeltoView.h"
 #include "Classes/Velto/DisplayManager.h"
+#include "Classes/Velto/FullScreenMovie.h"
 #include "Classes/Velto/MotionSensors.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/UIKit/Device.h"
@@ -18,7 +19,6 @@
 #include "Host/UIKit/Window.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/FullScreenMovie.h"
 #include "Runtime/platform/ios/NotificationEntryPoints.h"
 
 bool engineReady = false;

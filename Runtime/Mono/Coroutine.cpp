@@ -1,10 +1,10 @@
 #include "Runtime/Mono/Coroutine.h"
 
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/ScriptingAsyncOperation.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
-#include "Runtime/bindings/VeltoEngineAsyncOperation.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/DelayedCallManager.h"
 #include "Runtime/objects/streaming/AsyncOperation.h"

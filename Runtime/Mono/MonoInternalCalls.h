@@ -1,8 +1,9 @@
 #pragma once
-// The registration of the internal calls with the runtime at its start:
-// first the generated list of every internal call of the engine (the
-// shell's start-up code owns it and hands it in), then each engine module's
-// own registration. A name is "Namespace.Class::member".
+// The one registration path of internal calls: every module that binds
+// script calls (the bindings, the tests' probes) adds its registration here
+// from its Initialize<Module>(); the runtime's start hands every added
+// registration its add-internal-call entry, in the order they were added. A
+// name is "Namespace.Class::member".
 
 #include "Runtime/player/managers/InternalCallTable.h"
 
@@ -10,14 +11,15 @@
 /// registrar every module's registration receives.
 void AddInternalCallToRuntime(const char* name, InternalCallFunction function);
 
-/// The generated list; runs first. Null for none.
-void SetGeneratedInternalCallRegistration(void (*registerAll)());
-
 /// One engine module's registration of its calls.
 using ModuleInternalCallRegistration = void (*)(InternalCallRegistrar registrar);
-/// Adds a module's registration to those run at start-up, after the
-/// bridge's own bindings; when the runtime is up already it runs at once.
+/// Adds a module's registration to those run at start-up; when the runtime
+/// is up already it runs at once. Adding one twice keeps the first.
 void AddModuleInternalCallRegistration(ModuleInternalCallRegistration registration);
 
-/// The runtime start's step: the generated list, then every module's calls.
+/// Runs every added registration into the registrar, in order (the runtime
+/// start, and a check of what would be registered).
+void RunInternalCallRegistrations(InternalCallRegistrar registrar);
+
+/// The runtime start's step: every module's calls.
 void RegisterAllInternalCallsWithRuntime();

@@ -3,12 +3,12 @@
 
 #include "Runtime/Mono/MonoRuntimeStartup.h"
 #include "Runtime/Mono/ScriptingStaticCalls.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "Runtime/bindings/ScriptScreenshotRequest.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <algorithm>
 

@@ -2,34 +2,14 @@
 
 #include "Runtime/Mono/InternalCall.h"
 #include "Runtime/Mono/MainThreadReleaseQueue.h"
-#include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingUtility.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/streaming/AsyncOperation.h"
 
 #include <atomic>
-#include <cstring>
 
 namespace
 {
-/// The managed object's m_Ptr. The finalizer may run on the collector's
-/// thread while the main thread reads it, so every access is atomic.
-std::atomic<AsyncOperation*>* PointerField(MonoObject* managed)
-{
-    // Looked up from the object's own class: the request classes derive from AsyncOperation.
-    MonoClassField* field = nullptr;
-    for (MonoClass* c = mono_object_get_class(managed); c != nullptr && field == nullptr; c = mono_class_get_parent(c))
-    {
-        if (std::strcmp(mono_class_get_name(c), "AsyncOperation") == 0)
-            field = mono_class_get_field_from_name(c, "m_Ptr");
-    }
-    if (field == nullptr)
-        return nullptr;
-    static_assert(sizeof(std::atomic<AsyncOperation*>) == sizeof(void*), "m_Ptr is one pointer");
-    return reinterpret_cast<std::atomic<AsyncOperation*>*>(reinterpret_cast<char*>(managed) +
-                                                           mono_field_get_offset(field));
-}
-
 /// The operation, or the "GetRef" NullReferenceException for a null or empty handle.
 AsyncOperation* GetOperationOrThrow(MonoObject* self, ScriptingRaise& raise)
 {
@@ -41,7 +21,7 @@ AsyncOperation* GetOperationOrThrow(MonoObject* self, ScriptingRaise& raise)
 
 void AsyncOperation_InternalDestroy(ScriptingRaise& raise, MonoObject* self)
 {
-    std::atomic<AsyncOperation*>* field = self != nullptr ? PointerField(self) : nullptr;
+    std::atomic<AsyncOperation*>* field = self != nullptr ? GetScriptingAsyncOperationField(self) : nullptr;
     // Taken out of the handle first, so a second destroy finds nothing to give back.
     AsyncOperation* operation = field != nullptr ? field->exchange(nullptr) : nullptr;
     if (operation == nullptr)
@@ -95,35 +75,6 @@ void AsyncOperation_set_allowSceneActivation(ScriptingRaise& raise, MonoObject* 
         operation->SetAllowSceneActivation(allow != 0);
 }
 } // namespace
-
-MonoObject* CreateScriptingAsyncOperation(AsyncOperation* operation)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return CreateScriptingAsyncOperationOfClass(operation,
-                                                manager != nullptr ? manager->GetCommonClasses().asyncOperation : nullptr);
-}
-
-MonoObject* CreateScriptingAsyncOperationOfClass(AsyncOperation* operation, MonoClass* klass)
-{
-    if (operation == nullptr)
-        return nullptr;
-    MonoObject* managed = NewScriptingObject(klass);
-    std::atomic<AsyncOperation*>* field = managed != nullptr ? PointerField(managed) : nullptr;
-    if (field == nullptr)
-    {
-        ErrorString("The managed AsyncOperation class is missing; the operation is not handed to the script");
-        operation->Release();
-        return nullptr;
-    }
-    field->store(operation);
-    return managed;
-}
-
-AsyncOperation* GetScriptingAsyncOperation(MonoObject* managed)
-{
-    std::atomic<AsyncOperation*>* field = managed != nullptr ? PointerField(managed) : nullptr;
-    return field != nullptr ? field->load() : nullptr;
-}
 
 void RegisterAsyncOperationInternalCalls(InternalCallRegistrar registrar)
 {

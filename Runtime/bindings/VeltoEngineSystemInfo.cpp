@@ -2,10 +2,10 @@
 
 #include "Runtime/Mono/InternalCall.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/objects/streaming/PlayerPlatform.h"
 #include "Runtime/platform/ios/DeviceIdentification.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 #include "Runtime/platform/ios/SensorShellServices.h"
 #include "Runtime/platform/ios/SystemInformation.h"
 

@@ -2,8 +2,8 @@
 
 #include "Runtime/Mono/MonoIncludes.h"
 #include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/platform/ios/DeviceIdentification.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 namespace
 {

@@ -6,11 +6,11 @@
 #include "Runtime/Mono/tests/DiagnosticsTestSupport.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/platform/ios/CrashReports.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 namespace
 {

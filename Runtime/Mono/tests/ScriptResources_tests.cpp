@@ -9,7 +9,6 @@
 #include "Host/Foundation/HostFoundation.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoPlayerInstall.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"

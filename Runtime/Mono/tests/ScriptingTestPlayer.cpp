@@ -1,8 +1,9 @@
 #include "Runtime/Mono/tests/ScriptingTestPlayer.h"
 
 #include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoPlayerInstall.h"
+#include "Runtime/Mono/RegisterMono.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/platform/ios/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerStartup.h"
@@ -13,7 +14,8 @@
 MonoManager* StartTestPlayerWithScripts(const std::string& bundleFolder, const std::vector<std::string>& scriptAssemblies)
 {
     GetEngineEntryHooks().exitProcess = [](int) { ADD_FAILURE() << "the player gave up starting"; };
-    InstallMonoScripting(nullptr);
+    InitializeMono();
+    InitializeBindings();
     VeltoLoadEngine(bundleFolder.c_str());
     if (!PlayerInitEngineGraphics())
     {

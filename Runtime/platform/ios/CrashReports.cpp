@@ -2,10 +2,10 @@
 
 #include "Host/CrashReporter/CrashReport.h"
 #include "Host/CrashReporter/CrashReportTextFormatter.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <cmath>
 #include <set>

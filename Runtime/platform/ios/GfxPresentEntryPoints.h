@@ -1,7 +1,7 @@
 #pragma once
 // What the shell's surface code asks of the graphics device around a
 // presented frame: finish the GPU work, draw the off-screen target over the
-// system surface, the extension query, the screenshot hook, and the present
+// system surface, the screenshot hook, and the present
 // of the device stand-in that runs until the graphics device exists. Main
 // thread only, with the GL context in question current.
 
@@ -17,10 +17,6 @@ void VeltoCompleteFrameRendering();
 /// GL state the draw changes are restored.
 void VeltoBlitToSystemSurface(uint32_t textureName, int textureWidth, int textureHeight, int systemWidth,
                               int systemHeight);
-
-/// Whether the current context's extension string lists the name (a whole
-/// word of it); false without a context.
-bool VeltoGLESQueryExtension(const char* name);
 
 /// GL state was changed outside the engine: what the engine keeps of it is
 /// looked up again at next use.

@@ -1,6 +1,7 @@
 #include "Runtime/platform/ios/HardwareStatistics.h"
 
 #include "Host/UIKit/BundleInfo.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/CommandLine.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/WordUtility.h"
@@ -9,7 +10,6 @@
 #include "Runtime/objects/streaming/WWW.h"
 #include "Runtime/platform/ScreenManager.h"
 #include "Runtime/platform/ios/DeviceIdentification.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 #include "Runtime/platform/ios/PlatformURLServices.h"
 #include "Runtime/platform/ios/PlayerPrefs.h"
 #include "Runtime/platform/ios/SystemInformation.h"

@@ -51,7 +51,7 @@ void GetProcessorType(std::string& text)
         text = "UNKNOWN";
 }
 
-int GetPhysicalMemoryMB()
+int SystemPhysicalMemoryMB()
 {
     if (g_PhysicalMemoryMB == 0)
     {
