@@ -1,7 +1,7 @@
 #include "Classes/ShellScripting.h"
 
 #include "Classes/RegisterAotModules.h"
-#include "Runtime/Mono/MonoNativeSymbols.h"
+#include "Runtime/Mono/runtime/MonoNativeSymbols.h"
 #include "Runtime/core/modules/ModuleList.h"
 
 void InstallShellScripting()

@@ -18,8 +18,8 @@
 #include "Host/UIKit/ViewController.h"
 #include "Host/UIKit/Window.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/NotificationEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/notifications/NotificationEntryPoints.h"
 
 bool engineReady = false;
 bool didResignActive = false;

@@ -1,8 +1,8 @@
 #include "DataBuilder/DataBuilderScripting.h"
 
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoRuntimeStartup.h"
-#include "Runtime/Mono/MonoScriptingBridge.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
+#include "Runtime/Mono/wrappers/MonoScriptingBridge.h"
 #include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/FileUtilities.h"

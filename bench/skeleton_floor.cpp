@@ -10,8 +10,8 @@
 
 #include "Host/OpenGLES/GLContext.h"
 #include "Host/OpenGLES/GLDisplay.h"
-#include "Runtime/Mono/MonoRuntimeStartup.h"
-#include "Runtime/Mono/MonoScriptingBridge.h"
+#include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
+#include "Runtime/Mono/wrappers/MonoScriptingBridge.h"
 #include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/core/utilities/EngineCore.h"
 

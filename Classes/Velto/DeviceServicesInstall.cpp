@@ -4,7 +4,7 @@
 #include "Classes/UI/NativeTouchKeyboard.h"
 #include "Classes/UI/SoftKeyboard.h"
 #include "Classes/Velto/FullScreenMovie.h"
-#include "Runtime/bindings/ScriptDeviceServices.h"
+#include "Runtime/bindings/platform/ScriptDeviceServices.h"
 #include "Runtime/core/memory/MemoryManager.h"
 
 namespace

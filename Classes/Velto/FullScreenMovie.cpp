@@ -15,7 +15,7 @@
 #include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 
 namespace

@@ -4,7 +4,7 @@
 #include "Host/OpenGLES/GLContext.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GLESExtensionQuery.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 
 #include <GLES3/gl3.h>
 

@@ -13,8 +13,8 @@
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/OpenGLES/tests/GLTestSupport.h"
 #include "Runtime/gfxdevice/GLESExtensionQuery.h"
-#include "Runtime/platform/ios/GfxPresentEntryPoints.h"
-#include "Runtime/platform/ios/GfxSurfaceEntryPoints.h"
+#include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
+#include "Runtime/platform/ios/gfx/GfxSurfaceEntryPoints.h"
 
 #include <GLES3/gl3.h>
 // The extension header needs the core one first.

@@ -1,12 +1,12 @@
 #include "Runtime/Mono/RegisterMono.h"
 
-#include "Runtime/Mono/ManagedAssetReferences.h"
-#include "Runtime/Mono/MonoBehaviourPlayerHooks.h"
-#include "Runtime/Mono/MonoComponentScripting.h"
-#include "Runtime/Mono/MonoRuntimeStartup.h"
-#include "Runtime/Mono/MonoScriptingBridge.h"
-#include "Runtime/Mono/RegisterMonoClasses.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/Mono/liveness/ManagedAssetReferences.h"
+#include "Runtime/Mono/behaviours/MonoBehaviourPlayerHooks.h"
+#include "Runtime/Mono/messages/MonoComponentScripting.h"
+#include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
+#include "Runtime/Mono/wrappers/MonoScriptingBridge.h"
+#include "Runtime/Mono/runtime/RegisterMonoClasses.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 
 void InitializeMono()

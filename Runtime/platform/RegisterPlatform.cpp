@@ -3,9 +3,9 @@
 #include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/os/PluginMessageDelivery.h"
 #include "Runtime/core/os/PreferencesInterface.h"
-#include "Runtime/platform/ios/IOSPlatformServices.h"
-#include "Runtime/platform/ios/PlayerPrefsStore.h"
-#include "Runtime/platform/ios/PluginMessageQueue.h"
+#include "Runtime/platform/ios/device/IOSPlatformServices.h"
+#include "Runtime/platform/ios/prefs/PlayerPrefsStore.h"
+#include "Runtime/platform/ios/plugins/PluginMessageQueue.h"
 
 namespace
 {

@@ -17,8 +17,8 @@ HEADERS = [
     "Runtime/core/memory/MemoryManager.h",
     "Runtime/objects/model/Object.h",
     "Runtime/player/loop/PlayerLoop.h",
-    "Runtime/platform/ios/PlayerPrefs.h",
-    "Runtime/bindings/VeltoEngineObject.h",
+    "Runtime/platform/ios/prefs/PlayerPrefs.h",
+    "Runtime/bindings/objects/VeltoEngineObject.h",
     "Host/Foundation/HostFoundation.h",
     "Classes/VeltoAppController.h",
 ]
@@ -53,7 +53,7 @@ class CheckLayersTest(unittest.TestCase):
              {"Runtime/core/utilities/Bad.cpp": '#include "Runtime/core/utilities/LogReport.h"\n#include "Runtime/player/loop/PlayerLoop.h"\n'},
              "Runtime/core/utilities/Bad.cpp:2: core may not include player (Runtime/player/loop/PlayerLoop.h)"),
             ("the platform from the object model",
-             {"Runtime/objects/model/Bad.h": '#pragma once\n#include "Runtime/platform/ios/PlayerPrefs.h"\n'},
+             {"Runtime/objects/model/Bad.h": '#pragma once\n#include "Runtime/platform/ios/prefs/PlayerPrefs.h"\n'},
              "Runtime/objects/model/Bad.h:2: objects may not include platform"),
             ("a stand-in from the player",
              {"Runtime/player/loop/Bad.h": '#include "Host/Foundation/HostFoundation.h"\n'},
@@ -62,7 +62,7 @@ class CheckLayersTest(unittest.TestCase):
              {"Runtime/platform/ios/Bad.cpp": '\n\n#include "Classes/VeltoAppController.h"\n'},
              "Runtime/platform/ios/Bad.cpp:3: platform may not include Classes"),
             ("the bindings from the bridge",
-             {"Runtime/Mono/Bad.cpp": '#include "Runtime/bindings/VeltoEngineObject.h"\n'},
+             {"Runtime/Mono/Bad.cpp": '#include "Runtime/bindings/objects/VeltoEngineObject.h"\n'},
              "Runtime/Mono/Bad.cpp:1: Mono may not include bindings"),
             ("more of the core than the log and path helpers from a stand-in",
              {"Host/Foundation/Bad.cpp": '#include "Runtime/core/utilities/LogReport.h"\n#include "Runtime/core/memory/MemoryManager.h"\n'},
@@ -89,7 +89,7 @@ class CheckLayersTest(unittest.TestCase):
             "Host/Foundation/Good.cpp": '#include "Runtime/core/utilities/LogReport.h"\n',
             # Tests are programs on top of every layer.
             "Runtime/core/utilities/tests/Any_tests.cpp": '#include "Classes/VeltoAppController.h"\n',
-            "Classes/Good.cpp": '#include "Runtime/bindings/VeltoEngineObject.h"\n',
+            "Classes/Good.cpp": '#include "Runtime/bindings/objects/VeltoEngineObject.h"\n',
         }
         code, output = run_check(files)
         self.assertEqual((code, output), (0, ""))

@@ -3,8 +3,8 @@
 // groups that keep no positions, and the handler of exceptions nothing
 // caught (logged with their inner exceptions; the process ends on the main
 // thread only).
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
@@ -129,8 +129,3 @@ TEST_F(EngineModuleTest, TheEngineRegistersTheHandlerForScriptThreads)
         "log: Inner Exception: System.FormatException: inner");
 }
 } // namespace
-
-int main(int argc, char** argv)
-{
-    return RunScriptingTests(argc, argv);
-}

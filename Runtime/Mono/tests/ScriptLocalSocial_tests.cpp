@@ -2,8 +2,8 @@
 // the local user signs in; the sample set one sign-in brings; achievement
 // progress and scores reported and read back with their ranks; leaderboards
 // it does not have; objects of another platform refused.
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
@@ -149,8 +149,3 @@ TEST_F(LocalSocialPlatformTest, ObjectsOfAnotherPlatformAreRefused)
     EXPECT_EQ(console.CountEntries("has no leaderboard view"), 1);
 }
 } // namespace
-
-int main(int argc, char** argv)
-{
-    return RunScriptingTests(argc, argv);
-}

@@ -1,11 +1,11 @@
 #include "Runtime/Mono/tests/ScriptingTestPlayer.h"
 
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/RegisterMono.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 #include "Runtime/player/resources/GenericSlowGarbageCollector.h"
 

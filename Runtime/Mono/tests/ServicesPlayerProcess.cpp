@@ -1,11 +1,11 @@
 #include "Runtime/Mono/tests/ServicesPlayerProcess.h"
 
 #include "Host/Foundation/HostFoundation.h"
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/RegisterMono.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/bindings/RegisterBindings.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 
 #include <cstdio>

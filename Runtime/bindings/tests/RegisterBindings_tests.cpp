@@ -1,4 +1,4 @@
-#include "Runtime/Mono/MonoInternalCalls.h"
+#include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/bindings/RegisterBindings.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // canvas lists it (its own draw and, for a mask, the closing draw) and
 // leaves those lists when it goes. It serializes only the component's fields.
 
-#include "Runtime/bindings/CanvasItemLists.h"
+#include "Runtime/bindings/player/CanvasItemLists.h"
 #include "Runtime/objects/model/Component.h"
 
 namespace UI

@@ -7,7 +7,7 @@
 #include "Runtime/objects/model/DelayedCallManager.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
 #include "Runtime/objects/streaming/VeltoWebStream.h"
-#include "Runtime/player/levels/ModuleInterfaces.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/player/loop/PlayerFrameTiming.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/loop/PlayerStartup.h"

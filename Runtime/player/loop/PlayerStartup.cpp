@@ -25,7 +25,7 @@
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 #include "Runtime/player/components/GameObjectQueries.h"
 #include "Runtime/player/levels/LevelLoadState.h"
-#include "Runtime/player/levels/ModuleInterfaces.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/loop/PlayerServices.h"
 #include "Runtime/player/managers/BuildSettings.h"

@@ -4,7 +4,7 @@
 #include "Runtime/core/memory/tests/ConsoleCapture.h"
 #include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
-#include "Runtime/platform/ios/CrashReports.h"
+#include "Runtime/platform/ios/app/CrashReports.h"
 #include "Runtime/platform/ios/tests/PlatformServicesTestSupport.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "Host/Foundation/PreferredLanguages.h"
 #include "Host/Foundation/SystemSounds.h"
 #include "Runtime/core/os/PlatformServices.h"
-#include "Runtime/platform/ios/LocationStore.h"
+#include "Runtime/platform/ios/input/LocationStore.h"
 
 namespace
 {

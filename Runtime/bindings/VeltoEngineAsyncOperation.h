@@ -1,8 +1,0 @@
-#pragma once
-// The internal calls of VeltoEngine.AsyncOperation; the managed handle the
-// engine gives scripts for one of its operations is the bridge's.
-
-#include "Runtime/Mono/ScriptingAsyncOperation.h"
-#include "Runtime/player/managers/InternalCallTable.h"
-
-void RegisterAsyncOperationInternalCalls(InternalCallRegistrar registrar);
