@@ -46,6 +46,8 @@
 #include "Runtime/bindings/player/VeltoEngineLightProbeGroup.h"
 #include "Runtime/bindings/player/VeltoEngineWeakListenerBindings.h"
 #include "Runtime/bindings/ui/UIModule.h"
+#include "Runtime/bindings/physics2d/Physics2DBindings.h"
+#include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
 #include "Runtime/player/managers/TimeBindings.h"
 
 void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
@@ -109,6 +111,7 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterVeltoLogWriterInternalCalls(registrar);
     RegisterWeakListenerBindingsInternalCalls(registrar);
     RegisterLightProbeGroupInternalCalls(registrar);
+    RegisterPhysics2DInternalCalls(registrar);
 }
 
 void InitializeBindings()
@@ -116,8 +119,10 @@ void InitializeBindings()
     AddModuleInternalCallRegistration(&RegisterBindingsInternalCalls);
     InstallGameCenterScripting();
     UIModule::AddToModuleList();
+    InstallPhysics2DPlayerModule();
 }
 
 void CleanupBindings()
 {
+    RemovePhysics2DPlayerModule();
 }
