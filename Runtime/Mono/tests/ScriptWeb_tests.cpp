@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,6 +43,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr const char* kGreeting = "hello over the loopback";
+// What the engine's download says of a file URL outside the bundle and the sandbox.
+constexpr const char* kOutsideFileError = "The file lies outside the application's bundle and sandbox.|";
 
 std::string ReadFile(const std::string& path)
 {
@@ -98,8 +101,33 @@ std::string PngLike()
     return bytes;
 }
 
+// This program started again as a later run of the player: <program>
+// --later-run <bundle> <base URL> prints kLaterRunResult and what the
+// CachedBundle routine left.
+constexpr const char* kLaterRunOption = "--later-run";
+constexpr const char* kLaterRunResult = "later run: ";
+
 class ScriptWebTest : public ::testing::Test
 {
+public:
+    /// A fresh player over the bundle and sandbox an earlier run left, with
+    /// the test's script; the server of baseUrl is gone by now.
+    static int RunLaterPlayer(const std::string& bundle, const std::string& baseUrl)
+    {
+        HostFoundation::SetSandboxRoot(bundle + "/sandbox");
+        UseScriptingTestDataFolder(bundle + "/Data");
+        s_Manager = StartTestPlayerWithScripts(bundle, {"WebProbe.dll"});
+        if (s_Manager == nullptr)
+            return 1;
+        HostUIKit::RunLoop::Main().SetClock(HostUIKit::RunLoop::Clock::Virtual);
+        CallVoid("WebProbe", "SetBase", {Text(baseUrl)});
+        std::printf("%s%s\n", kLaterRunResult, RunRoutine("CachedBundle").c_str());
+        std::fflush(stdout);
+        DestroyObjectAndFree(s_Manager);
+        PlayerCleanup(true, true);
+        return 0;
+    }
+
 protected:
     static void SetUpTestSuite()
     {
@@ -341,6 +369,41 @@ TEST_F(ScriptWebTest, AnAbandonedRequestIsReleasedOnTheMainThreadAfterItsFinaliz
     EXPECT_EQ(GetActiveURLConnectionCount(), 0) << "the download and its connection are gone";
 }
 
+TEST_F(ScriptWebTest, FileUrlsReachOnlyTheBundleAndTheSandboxAndScriptsSeeTheEnginesReason)
+{
+    testsupport::TempFolder elsewhere;
+    std::ofstream(elsewhere / "secret.txt") << "not the game's";
+    const std::string sandbox = *s_Bundle / "sandbox";
+    fs::create_directories(sandbox);
+    std::ofstream(sandbox + "/saved.txt") << "saved by the game";
+    std::ofstream(*s_Bundle / "Data/shipped.txt") << "shipped with the game";
+    fs::create_symlink(elsewhere / "secret.txt", sandbox + "/link-out.txt");
+    // The shell names the bundle folder; this test started the player itself.
+    const std::string shellBundle = HostFoundation::GetBundlePath();
+    HostFoundation::SetBundlePath(s_Bundle->Path());
+
+    struct Case
+    {
+        std::string url;
+        std::string result;
+    } cases[] = {
+        {"file://" + sandbox + "/saved.txt", "null|saved by the game"},
+        {"file://" + *s_Bundle / "Data/shipped.txt", "null|shipped with the game"},
+        {"file://" + elsewhere / "secret.txt", kOutsideFileError},
+        {"file://" + sandbox + "/link-out.txt", kOutsideFileError},
+    };
+    std::string urls;
+    std::string expected;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        urls += (i > 0 ? "\n" : "") + cases[i].url;
+        expected += (i > 0 ? ";" : "") + cases[i].result;
+    }
+    CallVoid("WebProbe", "SetFileUrls", {Text(urls)});
+    EXPECT_EQ(RunRoutine("FileUrls"), expected);
+    HostFoundation::SetBundlePath(shellBundle);
+}
+
 TEST_F(ScriptWebTest, ResponseHeaderTextIsReadLineByLine)
 {
     struct Case
@@ -381,6 +444,23 @@ TEST_F(ScriptWebTest, ACachedBundleComesFromTheCacheOnceTheServerIsGone)
     EXPECT_EQ(console.CountEntries("'Shared/x' names no cache"), 1);
     const std::string url = s_Server->Url("/files/scriptbundle.velto3d");
     EXPECT_EQ(CallText("WebProbe", "CleanCache", {Text(url)}), "True,False,0");
+}
+
+TEST_F(ScriptWebTest, ALaterRunOfThePlayerLoadsTheCachedBundleWithTheServerStopped)
+{
+    EXPECT_EQ(RunRoutine("CachedBundle"), "False|null|from the bundle|no bytes|True|False");
+    const std::string baseUrl = s_Server->Url("");
+    s_Server->Stop();
+
+    // A process of its own: only what the cache left on disk can answer.
+    const ChildProcessResult later = RunChildProcess({ThisProgramPath(), kLaterRunOption, s_Bundle->Path(), baseUrl});
+    ASSERT_EQ(later.exitCode, 0) << later.output;
+    const size_t line = later.output.find(kLaterRunResult);
+    ASSERT_NE(line, std::string::npos) << later.output;
+    const size_t begin = line + std::string(kLaterRunResult).size();
+    EXPECT_EQ(later.output.substr(begin, later.output.find('\n', begin) - begin),
+              "True|null|from the bundle|no bytes|True|False")
+        << later.output;
 }
 
 TEST_F(ScriptWebTest, EscapingAgreesWithPythonWhereTheEncodingsAgree)
@@ -511,6 +591,8 @@ TEST_F(ScriptWebTest, BoundariesAreFreshPerFormAndFollowTheEngineSeed)
 int main(int argc, char** argv)
 {
     InitializeEngineCore();
+    if (argc == 4 && std::string(argv[1]) == kLaterRunOption)
+        return ScriptWebTest::RunLaterPlayer(argv[2], argv[3]);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

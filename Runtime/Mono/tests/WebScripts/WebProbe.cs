@@ -184,6 +184,25 @@ namespace VeltoTests
             typed.Dispose();
         }
 
+        static string[] s_FileUrls = new string[0];
+
+        /// One URL a line.
+        public static void SetFileUrls(string urls) { s_FileUrls = urls.Split('\n'); }
+
+        /// Each file URL of SetFileUrls read in turn: "error|text".
+        public static IEnumerator FileUrls()
+        {
+            List<string> parts = new List<string>();
+            foreach (string url in s_FileUrls)
+            {
+                WWW file = new WWW(url);
+                yield return file;
+                parts.Add(Text(file.error) + "|" + file.text);
+                file.Dispose();
+            }
+            Runner.s_Result = string.Join(";", parts.ToArray());
+        }
+
         /// What a request refuses before it is done and after it is disposed.
         public static IEnumerator Refusals()
         {
