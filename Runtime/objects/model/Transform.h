@@ -88,6 +88,9 @@ class Transform : public Component
     /// Resolved in place; 0 <= index < GetChildCount() is the caller's business.
     Transform* GetChild(int index) const { return m_Children[static_cast<size_t>(index)].Resolve(); }
     TransformComList& GetChildrenInternal() { return m_Children; }
+    const TransformComList& GetChildrenInternal() const { return m_Children; }
+    /// The parent link's instance ID, without resolving it; 0 for none.
+    int GetParentInstanceID() const { return m_Father.GetInstanceID(); }
     /// The link itself, for loading code and repairs; the parent's list is the caller's business.
     void SetParentInternal(Transform* parent) { m_Father = parent; }
     Transform& GetRoot();

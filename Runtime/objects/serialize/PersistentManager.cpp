@@ -9,6 +9,7 @@
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/WordUtility.h"
 #include "Runtime/objects/serialize/AwakeQueue.h"
+#include "Runtime/objects/serialize/LoadedHierarchyCheck.h"
 #include "Runtime/objects/serialize/MemoryCacheWriter.h"
 #include "Runtime/objects/serialize/PathNamePersistentManager.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
@@ -448,16 +449,12 @@ Object* PersistentManager::LoadObject(int instanceID)
     SerializedObjectIdentifier identifier;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
         return nullptr;
-    SerializedFile* file = GetStream(identifier.serializedFileIndex);
-    if (file == nullptr)
+    Object* object = ReadObjectUnawakened(identifier, instanceID);
+    if (object == nullptr)
         return nullptr;
-
-    Object* object = nullptr;
-    m_ActiveFileStack.push_back(identifier.serializedFileIndex);
-    file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, object);
-    m_ActiveFileStack.pop_back();
-    if (object != nullptr)
-        object->AwakeAfterLoad(kDidLoadFromDisk);
+    if (LoadedHierarchyCheck::IsHierarchyObject(*object))
+        return LoadHierarchyAndAwake(*object);
+    object->AwakeAfterLoad(kDidLoadFromDisk);
     return object;
 }
 
@@ -555,6 +552,7 @@ Object* PersistentManager::LoadObjectThreaded(int instanceID)
         return nullptr;
     const bool persistent = !m_Remapper->IsInPreallocatedBlock(instanceID);
     LoadOneThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, persistent);
+    CheckThreadedHierarchy({instanceID});
 
     Mutex::AutoLock integration(m_IntegrationMutex);
     ActivationMap::iterator queued = m_ActivationMap.find(instanceID);
@@ -583,6 +581,10 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
         }
         if (progress != nullptr)
             progress->Step();
+    }
+    {
+        MainLock lock(*this);
+        CheckThreadedHierarchy(pending);
     }
     Mutex::AutoLock integration(m_IntegrationMutex);
     m_ThreadLoading.clear();
@@ -664,6 +666,11 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
             progress->Step();
     }
 
+    {
+        // Before the block goes: the scene's objects are named by it.
+        MainLock lock(*this);
+        CheckThreadedHierarchy(pending);
+    }
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         m_ThreadLoading.clear();

@@ -232,6 +232,21 @@ private:
     /// holds the integration mutex, which is released before the object awakes.
     Object* IntegrateEntryAndUnlock(ActivationMap::iterator entry);
 
+    // Hierarchy links of loaded objects (PersistentManagerHierarchyLoad.cpp).
+
+    /// Main thread, main mutex held: the object of an identifier read from its
+    /// file into the instance-ID table, not awakened; null when it can't be.
+    Object* ReadObjectUnawakened(const SerializedObjectIdentifier& identifier, int instanceID);
+    /// Main thread, main mutex held: reads every game object and component
+    /// the just-read object's hierarchy links reach, checks the links of
+    /// them all and awakes them; the object, or null when an awake destroyed it.
+    Object* LoadHierarchyAndAwake(Object& object);
+    /// Loading thread, main mutex held: checks the hierarchy links among the
+    /// completed queued objects of these IDs (those of one threaded load).
+    void CheckThreadedHierarchy(const std::vector<int>& instanceIDs);
+    /// The object's file and path ID; main mutex held.
+    bool LocateObject(int instanceID, std::string& path, int& pathID);
+
     TransferInstructionFlags m_Options;
     size_t m_CachedBlockCount;
 
