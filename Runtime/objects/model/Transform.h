@@ -66,6 +66,8 @@ class Transform : public Component
     void SetLocalRotation(const Quaternionf& rotation);
     /// Degrees, applied Z, then X, then Y.
     void SetLocalEulerAngles(const Vector3f& degrees);
+    /// The rotation SetLocalEulerAngles stores for these degrees.
+    static Quaternionf RotationFromEulerDegrees(const Vector3f& degrees);
     /// Degrees.
     Vector3f GetLocalEulerAngles() const;
     void SetLocalScale(const Vector3f& scale);

@@ -34,12 +34,13 @@ public:
     int Faults() const { return m_Faults; }
 
 private:
-    /// "mainData: object 103 (Transform)", or the instance ID without a file.
-    std::string Name(const Object& object);
-    /// "object 105" in the file of `from`, else with its file.
-    std::string NameOf(int instanceID, const Object& from);
+    std::string NameOf(int instanceID, const Object& from) { return m_Objects.NameOf(instanceID, from); }
     std::string ClassOf(const Object& object) const { return Object::GetClassNameByID(object.GetClassID()); }
-    void Report(const Object& object, const std::string& field, const std::string& what);
+    void Report(const Object& object, const std::string& field, const std::string& fault, const std::string& remedy)
+    {
+        ++m_Faults;
+        m_Objects.Report(object, field, fault, remedy);
+    }
 
     Transform* FindTransform(int instanceID)
     {
@@ -57,35 +58,8 @@ bool IsTransformClass(int classID)
     return IsDerivedFrom(classID, ClassID(Transform));
 }
 
-std::string Checker::Name(const Object& object)
-{
-    std::string file;
-    int pathID = 0;
-    const std::string className = ClassOf(object);
-    if (m_Objects.Locate(object, file, pathID))
-        return FormatString("%s: object %d (%s)", file.c_str(), pathID, className.c_str());
-    return FormatString("object with instance ID %d (%s)", object.GetInstanceID(), className.c_str());
-}
-
-std::string Checker::NameOf(int instanceID, const Object& from)
-{
-    Object* object = m_Objects.Find(instanceID);
-    std::string file;
-    int pathID = 0;
-    if (object == nullptr || !m_Objects.Locate(*object, file, pathID))
-        return FormatString("the object with instance ID %d", instanceID);
-    std::string fromFile;
-    int fromPathID = 0;
-    if (m_Objects.Locate(from, fromFile, fromPathID) && fromFile == file)
-        return FormatString("object %d", pathID);
-    return FormatString("object %d of %s", pathID, file.c_str());
-}
-
-void Checker::Report(const Object& object, const std::string& field, const std::string& what)
-{
-    ++m_Faults;
-    ErrorStringObject(Name(object) + ": " + field + ": " + what, object.GetInstanceID());
-}
+const char kLinkDropped[] = "the link is dropped";
+const char kEntryDropped[] = "the entry is dropped";
 
 void Checker::CheckComponentEntries(GameObject& gameObject)
 {
@@ -124,14 +98,14 @@ void Checker::CheckComponentEntries(GameObject& gameObject)
             }
             if (ownerID == 0)
             {
-                Report(gameObject, field, target + " has no game object; it is given this one");
+                Report(gameObject, field, target + " has no game object", "it is given this one");
                 component.SetGameObjectInternal(&gameObject);
                 ++i;
                 continue;
             }
             fault = target + " belongs to " + NameOf(ownerID, gameObject);
         }
-        Report(gameObject, field, fault + "; the entry is dropped");
+        Report(gameObject, field, fault, kEntryDropped);
         entries.erase(entries.begin() + i);
     }
 }
@@ -145,7 +119,8 @@ void Checker::CheckOwner(Component& component)
     const std::string target = NameOf(ownerID, component);
     if (!found->IsDerivedFromClassID(ClassID(GameObject)))
     {
-        Report(component, "m_GameObject", target + " is a " + ClassOf(*found) + ", not a game object; the link is dropped");
+        Report(component, "m_GameObject", target + " is a " + ClassOf(*found) + ", not a game object",
+               kLinkDropped);
         component.SetGameObjectInternal(nullptr);
         return;
     }
@@ -161,13 +136,14 @@ void Checker::CheckOwner(Component& component)
     }
     if (IsTransformClass(component.GetClassID()) && !hasTransform)
     {
-        Report(component, "m_GameObject", target + " does not list it and has no Transform; it is listed as its Transform");
+        Report(component, "m_GameObject", target + " does not list it and has no Transform",
+               "it is listed as its Transform");
         GameObject::ComponentPair& entry = entries.push_back();
         entry.classID = component.GetClassID();
         entry.component = LazyPtr<Component>::FromInstanceID(ownID);
         return;
     }
-    Report(component, "m_GameObject", target + " does not list it; the link is dropped");
+    Report(component, "m_GameObject", target + " does not list it", kLinkDropped);
     component.SetGameObjectInternal(nullptr);
 }
 
@@ -199,7 +175,7 @@ void Checker::CheckChildren(Transform& transform)
             ++i;
             continue;
         }
-        Report(transform, FormatString("m_Children[%zu]", i), fault + "; the link is dropped");
+        Report(transform, FormatString("m_Children[%zu]", i), fault, kLinkDropped);
         children.erase(children.begin() + i);
     }
 }
@@ -212,7 +188,7 @@ void Checker::CheckParent(Transform& transform)
     const int ownID = transform.GetInstanceID();
     if (parentID == ownID)
     {
-        Report(transform, "m_Father", "names this Transform itself (a hierarchy cycle); the link is dropped");
+        Report(transform, "m_Father", "names this Transform itself (a hierarchy cycle)", kLinkDropped);
         transform.SetParentInternal(nullptr);
         return;
     }
@@ -222,7 +198,7 @@ void Checker::CheckParent(Transform& transform)
     const std::string target = NameOf(parentID, transform);
     if (!found->IsDerivedFromClassID(ClassID(Transform)))
     {
-        Report(transform, "m_Father", target + " is a " + ClassOf(*found) + ", not a Transform; the link is dropped");
+        Report(transform, "m_Father", target + " is a " + ClassOf(*found) + ", not a Transform", kLinkDropped);
         transform.SetParentInternal(nullptr);
         return;
     }
@@ -230,7 +206,7 @@ void Checker::CheckParent(Transform& transform)
     if (std::any_of(siblings.begin(), siblings.end(),
                     [ownID](const LazyPtr<Transform>& slot) { return slot.GetInstanceID() == ownID; }))
         return;
-    Report(transform, "m_Father", target + " does not list it among its children; the link is dropped");
+    Report(transform, "m_Father", target + " does not list it among its children", kLinkDropped);
     transform.SetParentInternal(nullptr);
 }
 
@@ -259,8 +235,8 @@ void Checker::BreakCycles(const std::vector<Transform*>& transforms)
                 // on the path: its parent link closes the cycle.
                 Transform& closing = *path.back();
                 Report(closing, "m_Father",
-                       NameOf(at->GetInstanceID(), closing) +
-                           " is one of its own descendants (a hierarchy cycle); the link is dropped");
+                       NameOf(at->GetInstanceID(), closing) + " is one of its own descendants (a hierarchy cycle)",
+                       kLinkDropped);
                 closing.SetParentInternal(nullptr);
                 Transform::TransformComList& children = at->GetChildrenInternal();
                 const int closingID = closing.GetInstanceID();
@@ -279,6 +255,33 @@ void Checker::BreakCycles(const std::vector<Transform*>& transforms)
     }
 }
 } // namespace
+
+void LoadedHierarchyCheck::Objects::Report(const Object& object, const std::string& field, const std::string& fault,
+                                           const std::string& remedy)
+{
+    std::string file;
+    int pathID = 0;
+    const std::string className = Object::GetClassNameByID(object.GetClassID());
+    const std::string name = Locate(object, file, pathID)
+                                 ? FormatString("%s: object %d (%s)", file.c_str(), pathID, className.c_str())
+                                 : FormatString("object with instance ID %d (%s)", object.GetInstanceID(),
+                                                className.c_str());
+    ErrorStringObject(name + ": " + field + ": " + fault + "; " + remedy, object.GetInstanceID());
+}
+
+std::string LoadedHierarchyCheck::Objects::NameOf(int instanceID, const Object& from)
+{
+    Object* object = Find(instanceID);
+    std::string file;
+    int pathID = 0;
+    if (object == nullptr || !Locate(*object, file, pathID))
+        return FormatString("the object with instance ID %d", instanceID);
+    std::string fromFile;
+    int fromPathID = 0;
+    if (Locate(from, fromFile, fromPathID) && fromFile == file)
+        return FormatString("object %d", pathID);
+    return FormatString("object %d of %s", pathID, file.c_str());
+}
 
 bool LoadedHierarchyCheck::IsHierarchyObject(const Object& object)
 {

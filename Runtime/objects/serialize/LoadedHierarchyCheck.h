@@ -25,7 +25,7 @@ class Object;
 class LoadedHierarchyCheck
 {
 public:
-    /// What the check may look at and how it names an object in reports.
+    /// What the check may look at, how it names an object and where its reports go.
     class Objects
     {
     public:
@@ -34,6 +34,13 @@ public:
         virtual Object* Find(int instanceID) = 0;
         /// The object's file and path ID; false when it comes from no file.
         virtual bool Locate(const Object& object, std::string& file, int& pathID) = 0;
+        /// One fault of a field of object ("m_Children[1]"), and what the
+        /// check did about it. By default an error naming the object's file
+        /// and path ID: "mainData: object 103 (Transform): m_Father: ...".
+        virtual void Report(const Object& object, const std::string& field, const std::string& fault,
+                            const std::string& remedy);
+        /// "object 105" when it lies in the file of `from`, else "object 105 of sharedassets0.assets".
+        std::string NameOf(int instanceID, const Object& from);
     };
 
     /// Game objects and components: the classes whose links are checked.
