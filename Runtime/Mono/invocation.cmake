@@ -2,6 +2,7 @@
 # arguments, invocation records and the logging of script exceptions.
 list(APPEND MONO_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MethodRegistry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RunningScriptMethod.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptingArguments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptingExceptionLog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScriptingInvocation.cpp
