@@ -11,6 +11,7 @@
 #include "Host/UIKit/RunLoop.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/TouchInjector.h"
+#include "Runtime/core/modules/ModuleList.h"
 
 #include <cstdio>
 
@@ -53,4 +54,5 @@ bool StartPlayerDisplay(bool headless)
 void ReleaseShellSingletons()
 {
     KeyboardDelegate::Destroy();
+    CleanupModules();
 }

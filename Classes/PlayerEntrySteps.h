@@ -16,5 +16,6 @@ bool PrepareShellAndEngineStatics(int argc, char** argv);
 bool StartPlayerDisplay(bool headless);
 /// After the application has ended: the keyboard's singleton is a static of
 /// its own file, made before main; left to the exit it would go after the
-/// notification centre it observes.
+/// notification centre it observes. The modules' registrations are withdrawn
+/// after it.
 void ReleaseShellSingletons();

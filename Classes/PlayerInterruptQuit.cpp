@@ -1,7 +1,7 @@
 #include "Classes/PlayerInterruptQuit.h"
 
 #include "Host/UIKit/Application.h"
-#include "Runtime/Mono/RunningScriptMethod.h"
+#include "Runtime/Mono/invocation/RunningScriptMethod.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <atomic>

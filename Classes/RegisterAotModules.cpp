@@ -2,7 +2,7 @@
 
 #include "Classes/Velto/ShellFlags.h"
 #include "Libraries/GameCenterEntryPoints.h"
-#include "Runtime/platform/ios/PlatformObjectBridge.h"
+#include "Runtime/platform/ios/device/PlatformObjectBridge.h"
 
 namespace
 {

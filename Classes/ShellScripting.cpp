@@ -1,14 +1,13 @@
 #include "Classes/ShellScripting.h"
 
-#include "Classes/RegisterAllInternalCalls.h"
 #include "Classes/RegisterAotModules.h"
-#include "Runtime/Mono/MonoNativeSymbols.h"
-#include "Runtime/Mono/MonoPlayerInstall.h"
+#include "Runtime/Mono/runtime/MonoNativeSymbols.h"
+#include "Runtime/core/modules/ModuleList.h"
 
 void InstallShellScripting()
 {
     ScriptingRegistrationHooks& hooks = GetScriptingRegistrationHooks();
     hooks.registerAotModule = &RegisterMonoAotModule;
     hooks.registerNativeSymbol = &RegisterMonoNativeSymbol;
-    InstallMonoScripting(&RegisterAllInternalCalls);
+    InitializeModules();
 }

@@ -14,9 +14,9 @@
 #include "Host/UIKit/BundleInfo.h"
 #include "Host/UIKit/DisplayLink.h"
 #include "Host/UIKit/ViewController.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/ScreenEntryPoints.h"
-#include "Runtime/platform/ios/TargetResolution.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
+#include "Runtime/platform/ios/screen/TargetResolution.h"
 
 #include <GLES3/gl3.h>
 

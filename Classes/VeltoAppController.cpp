@@ -8,6 +8,7 @@
 #include "Classes/UI/SplashScreenController.h"
 #include "Classes/UI/VeltoView.h"
 #include "Classes/Velto/DisplayManager.h"
+#include "Classes/Velto/FullScreenMovie.h"
 #include "Classes/Velto/MotionSensors.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/UIKit/Device.h"
@@ -17,9 +18,8 @@
 #include "Host/UIKit/ViewController.h"
 #include "Host/UIKit/Window.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/FullScreenMovie.h"
-#include "Runtime/platform/ios/NotificationEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/notifications/NotificationEntryPoints.h"
 
 bool engineReady = false;
 bool didResignActive = false;

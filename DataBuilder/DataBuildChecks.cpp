@@ -1,7 +1,7 @@
 #include "DataBuilder/DataBuildChecks.h"
 
 #include "DataBuilder/DataBuildReport.h"
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/objects/model/GameManager.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/LoadedHierarchyCheck.h"

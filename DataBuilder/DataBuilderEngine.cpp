@@ -8,7 +8,7 @@
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
-#include "Runtime/Mono/RegisterMonoClasses.h"
+#include "Runtime/Mono/runtime/RegisterMonoClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 
 #include <filesystem>

@@ -1,8 +1,9 @@
 #include "DataBuilder/DataBuilderScripting.h"
 
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoRuntimeStartup.h"
-#include "Runtime/Mono/MonoScriptingBridge.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
+#include "Runtime/Mono/wrappers/MonoScriptingBridge.h"
+#include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -35,6 +36,7 @@ bool DataBuilderScripting::Begin(const std::string& outputFolder, const std::vec
             return false;
         }
         InstallMonoScriptingBridge();
+        InitializeBindings();
         if (!InitializeMonoRuntime({managedFolder, GetSystemClassLibraryFolder()}, managedFolder))
         {
             ErrorString("The scripting runtime did not start; the script objects cannot be laid out");

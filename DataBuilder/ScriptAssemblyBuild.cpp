@@ -2,7 +2,7 @@
 
 #include "DataBuilder/ChildProgram.h"
 #include "DataBuilder/DataBuildReport.h"
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"

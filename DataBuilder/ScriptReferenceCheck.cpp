@@ -1,7 +1,7 @@
 #include "DataBuilder/ScriptReferenceCheck.h"
 
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/objects/model/Object.h"
 
 bool IsScriptFieldClass(const std::string& className, std::string& held)

@@ -6,7 +6,7 @@
 #include "Host/UIKit/NotificationCenter.h"
 #include "Host/UIKit/Window.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/PluginMessageQueue.h"
+#include "Runtime/platform/ios/plugins/PluginMessageQueue.h"
 
 namespace
 {

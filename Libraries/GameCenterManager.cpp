@@ -4,7 +4,7 @@
 #include "Host/GameKit/GameKitScores.h"
 #include "Host/UIKit/RunLoop.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/SystemVersion.h"
+#include "Runtime/platform/ios/device/SystemVersion.h"
 
 #include <memory>
 #include <vector>

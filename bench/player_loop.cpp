@@ -13,7 +13,7 @@
 #include "Runtime/objects/model/DelayedCallManager.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
 #include "Runtime/objects/streaming/VeltoWebStream.h"
-#include "Runtime/platform/ios/PluginMessageQueue.h"
+#include "Runtime/platform/ios/plugins/PluginMessageQueue.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 #include "Runtime/player/managers/TimeManager.h"

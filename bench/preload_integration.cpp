@@ -16,6 +16,7 @@
 // several); the main thread's own processor time per slice is printed beside
 // it, free of that noise.
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/objects/model/EditorExtension.h"
 #include "Runtime/objects/model/PPtr.h"
@@ -26,7 +27,6 @@
 #include "Runtime/objects/streaming/PreloadData.h"
 #include "Runtime/objects/streaming/PreloadLevelOperation.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"

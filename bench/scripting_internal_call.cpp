@@ -3,10 +3,11 @@
 // made from a managed loop so only the call itself differs.
 
 #include "bench/BenchRatios.h"
+#include "bench/BenchScriptLoop.h"
 
-#include "Runtime/Mono/InternalCall.h"
-#include "Runtime/Mono/MonoInternalCalls.h"
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/runtime/InternalCall.h"
+#include "Runtime/Mono/runtime/MonoInternalCalls.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 
@@ -82,18 +83,7 @@ void RunLoop(benchmark::State& state, MonoMethod* loop)
 {
     int count = kCallsPerLoop;
     void* arguments[] = {&count};
-    for (auto _ : state)
-    {
-        MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(loop, nullptr, arguments, &exception);
-        benchmark::DoNotOptimize(result);
-        if (exception != nullptr)
-        {
-            state.SkipWithError("the loop threw");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
+    RunManagedLoop(state, loop, arguments, kCallsPerLoop);
 }
 
 void BM_InternalCallRoundTrip(benchmark::State& state)

@@ -4,10 +4,10 @@
 
 #include "bench/BenchRatios.h"
 
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoComponentScripting.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptMessages.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/messages/MonoComponentScripting.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/messages/ScriptMessages.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/objects/model/GameObject.h"

@@ -3,10 +3,11 @@
 // the engine's world-space work behind it.
 
 #include "bench/BenchRatios.h"
+#include "bench/BenchScriptLoop.h"
 
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingGCHandle.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -63,18 +64,7 @@ MonoObject* g_Transform = nullptr;
 
 void RunLoop(benchmark::State& state, MonoMethod* loop, void** arguments)
 {
-    for (auto _ : state)
-    {
-        MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(loop, nullptr, arguments, &exception);
-        benchmark::DoNotOptimize(result);
-        if (exception != nullptr)
-        {
-            state.SkipWithError("the loop threw");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
+    RunManagedLoop(state, loop, arguments, kCallsPerLoop);
 }
 
 void BM_TransformPositionGetSet(benchmark::State& state)

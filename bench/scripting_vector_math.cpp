@@ -3,8 +3,9 @@
 // arithmetic (copies of the struct, the operator calls the JIT may inline).
 
 #include "bench/BenchRatios.h"
+#include "bench/BenchScriptLoop.h"
 
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 
@@ -66,18 +67,7 @@ void RunLoop(benchmark::State& state, MonoMethod* loop)
 {
     int count = kStepsPerLoop;
     void* arguments[] = {&count};
-    for (auto _ : state)
-    {
-        MonoObject* exception = nullptr;
-        MonoObject* result = mono_runtime_invoke(loop, nullptr, arguments, &exception);
-        benchmark::DoNotOptimize(result);
-        if (exception != nullptr)
-        {
-            state.SkipWithError("the loop threw");
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kStepsPerLoop);
+    RunManagedLoop(state, loop, arguments, kStepsPerLoop);
 }
 
 void BM_Vector3Loop(benchmark::State& state)

@@ -14,9 +14,9 @@
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/RunLoop.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/GfxPresentEntryPoints.h"
-#include "Runtime/platform/ios/ScreenEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
+#include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"

@@ -10,8 +10,9 @@
 
 #include "Host/OpenGLES/GLContext.h"
 #include "Host/OpenGLES/GLDisplay.h"
-#include "Runtime/Mono/MonoRuntimeStartup.h"
-#include "Runtime/Mono/MonoScriptingBridge.h"
+#include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
+#include "Runtime/Mono/wrappers/MonoScriptingBridge.h"
+#include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/core/utilities/EngineCore.h"
 
 #include <GLES2/gl2.h>
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     const std::string managed = std::string(argv[1]) + "/Managed";
     InitializeEngineCore();
     InstallMonoScriptingBridge();
+    InitializeBindings();
     if (!InitializeMonoRuntime({managed, GetSystemClassLibraryFolder()}, managed))
     {
         std::fprintf(stderr, "skeleton_floor: the scripting runtime did not start\n");

@@ -1,22 +1,101 @@
 # Helpers shared by every module's CMakeLists.
 #
-#   velto_module(<name> SOURCES ... [DEPENDS ...])
-#       A static library for one engine module; the repo root is its include root,
-#       so code includes "Runtime/core/memory/MemoryManager.h".
+#   velto_module(<name> [REGISTER <Module>] SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...])
+#       A static library for one engine module, defined in the module's own
+#       folder and holding only that folder's files, listed one by one relative
+#       to it. The repo root is its include root, so code includes
+#       "Runtime/core/memory/MemoryManager.h". DEPENDS are the modules and
+#       libraries it links, only downward (tools/check-layers checks them).
+#       REGISTER <Module>: the folder's Register<Module>.cpp defines
+#       Initialize<Module>() and Cleanup<Module>(); the generated module list
+#       calls them in the order the modules are declared (bottom up).
 #   velto_test(<name> LABEL <module> SOURCES ... [DEPENDS ...])
 #       A GoogleTest program registered with CTest, every case labelled <module>.
 #       OWN_MAIN: the sources bring their own main() instead of gtest_main.
 #   velto_bench(<name> SOURCES ... [DEPENDS ...])
 #       A Google Benchmark program, built always and run by `make bench`.
+#
+# A listed file that does not exist stops the configure step: a renamed file
+# must never drop its sources or its tests without a word.
 
 set(VELTO_WARNINGS -Wall -Wextra)
 
+function(velto_check_listed_files owner)
+    set(missing)
+    foreach(file ${ARGN})
+        if(file MATCHES "^\\$<")
+            continue()
+        endif()
+        if(IS_ABSOLUTE ${file})
+            set(path ${file})
+        else()
+            set(path ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+        endif()
+        if(NOT EXISTS ${path})
+            list(APPEND missing ${file})
+        endif()
+    endforeach()
+    if(missing)
+        list(JOIN missing "\n    " missing_text)
+        message(FATAL_ERROR "${owner} in ${CMAKE_CURRENT_SOURCE_DIR} lists files that do not exist:\n    ${missing_text}")
+    endif()
+endfunction()
+
 function(velto_module name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "REGISTER" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+    velto_check_listed_files("velto_module(${name})" ${ARG_SOURCES})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+    if(ARG_REGISTER)
+        if(NOT "Register${ARG_REGISTER}.cpp" IN_LIST ARG_SOURCES)
+            message(FATAL_ERROR "velto_module(${name}) registers ${ARG_REGISTER} but does not list Register${ARG_REGISTER}.cpp")
+        endif()
+        set_property(GLOBAL APPEND PROPERTY VELTO_REGISTERED_MODULES ${ARG_REGISTER})
+        set_property(GLOBAL APPEND PROPERTY VELTO_REGISTERED_TARGETS ${name})
+    endif()
+    # What the layer check reads: the target, its folder and what it links.
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    list(JOIN ARG_DEPENDS " " public_links)
+    list(JOIN ARG_PRIVATE_DEPENDS " " private_links)
+    set_property(GLOBAL APPEND PROPERTY VELTO_MODULE_LINES "${name} ${folder} ${public_links} ${private_links}")
+endfunction()
+
+# Writes the module list (Initialize<Module>/Cleanup<Module> of every
+# registered module, in declaration order) and the link table the layer
+# check reads. Called once, after every module is declared.
+function(velto_finish_modules)
+    get_property(modules GLOBAL PROPERTY VELTO_REGISTERED_MODULES)
+    get_property(targets GLOBAL PROPERTY VELTO_REGISTERED_TARGETS)
+    set(declarations "")
+    set(initialize "")
+    set(cleanup "")
+    foreach(module ${modules})
+        string(APPEND declarations "void Initialize${module}();\nvoid Cleanup${module}();\n")
+        string(APPEND initialize "    Initialize${module}();\n")
+        string(PREPEND cleanup "    Cleanup${module}();\n")
+    endforeach()
+    set(list_file ${CMAKE_BINARY_DIR}/generated/ModuleList.cpp)
+    file(CONFIGURE OUTPUT ${list_file} CONTENT
+"// Made by the build from the modules it contains; do not edit.
+#include \"Runtime/core/modules/ModuleList.h\"
+
+${declarations}
+void InitializeModules()
+{
+${initialize}}
+
+void CleanupModules()
+{
+${cleanup}}
+")
+    add_library(velto_module_list STATIC ${list_file})
+    target_link_libraries(velto_module_list PUBLIC ${targets})
+
+    get_property(lines GLOBAL PROPERTY VELTO_MODULE_LINES)
+    list(JOIN lines "\n" text)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/velto-module-links.txt CONTENT "${text}\n")
 endfunction()
 
 function(velto_test name)
@@ -24,6 +103,7 @@ function(velto_test name)
     if(NOT ARG_LABEL)
         message(FATAL_ERROR "velto_test(${name}) needs a LABEL")
     endif()
+    velto_check_listed_files("velto_test(${name})" ${ARG_SOURCES})
     # A failed suite set-up fails its tests instead of passing as skipped.
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/Runtime/core/utilities/tests/SuiteSetUpFailures.cpp)
     target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
@@ -41,6 +121,7 @@ endfunction()
 
 function(velto_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    velto_check_listed_files("velto_bench(${name})" ${ARG_SOURCES})
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark Threads::Threads)

@@ -4,7 +4,7 @@
 #include "Host/UIKit/BundleInfo.h"
 #include "Host/UIKit/Screen.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 
 #include <algorithm>
 #include <climits>

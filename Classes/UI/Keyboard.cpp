@@ -9,7 +9,7 @@
 #include "Host/UIKit/SystemKeyboard.h"
 #include "Host/UIKit/TextField.h"
 #include "Host/UIKit/TextView.h"
-#include "Runtime/platform/ios/DeviceIdentification.h"
+#include "Runtime/platform/ios/device/DeviceIdentification.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
-// The engine's soft-keyboard calls (Runtime/platform/ios/SoftKeyboard.h),
+// The engine's soft-keyboard calls (Classes/UI/SoftKeyboard.h),
 // served by the shell's keyboard delegate.
 
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/ShellMainView.h"
+#include "Classes/UI/SoftKeyboard.h"
 #include "Classes/Velto/DisplayManager.h"
 #include "Host/UIKit/TextInputTraits.h"
 #include "Host/UIKit/View.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/SoftKeyboard.h"
 
 int SoftKeyboardTypeFromScript(int keyboardType)
 {

@@ -15,9 +15,9 @@
 #include "Host/UIKit/Assertion.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/Window.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/GfxPresentEntryPoints.h"
-#include "Runtime/platform/ios/TouchTable.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
+#include "Runtime/platform/ios/input/TouchTable.h"
 
 namespace
 {

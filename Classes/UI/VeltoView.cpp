@@ -8,10 +8,10 @@
 #include "Classes/VeltoAppController.h"
 #include "Host/UIKit/NotificationCenter.h"
 #include "Host/UIKit/Screen.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/GfxPresentEntryPoints.h"
-#include "Runtime/platform/ios/ScreenEntryPoints.h"
-#include "Runtime/platform/ios/TouchTable.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
+#include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
+#include "Runtime/platform/ios/input/TouchTable.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "Classes/UI/VeltoView.h"
 #include "Classes/VeltoAppController+Rendering.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 
 void VeltoViewControllerBase::WillRotateToInterfaceOrientation(int orientation, double duration)
 {

@@ -9,7 +9,7 @@
 #include "Host/UIKit/Device.h"
 #include "Host/iAd/AdNetwork.h"
 #include "Runtime/core/utilities/HandleTable.h"
-#include "Runtime/bindings/ScriptShellServices.h"
+#include "Runtime/bindings/platform/ScriptShellServices.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "Classes/Velto/ApplicationEvents.h"
 
-#include "Runtime/platform/ios/DisplayListEntryPoints.h"
+#include "Runtime/platform/ios/gfx/DisplayListEntryPoints.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 
 namespace

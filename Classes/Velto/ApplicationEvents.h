@@ -7,7 +7,7 @@
 // flags, so several settings of one flag between two frames give one call.
 // Main thread only.
 
-#include "Runtime/bindings/ScriptApplicationEvents.h"
+#include "Runtime/bindings/player/ScriptApplicationEvents.h"
 
 /// Marks the event for the next dispatch.
 void SetApplicationEventFlag(ManagedApplicationEvent event);

@@ -1,11 +1,11 @@
 #include "Classes/Velto/DeviceServicesInstall.h"
 
 #include "Classes/UI/ActivityIndicator.h"
-#include "Runtime/bindings/ScriptDeviceServices.h"
+#include "Classes/UI/NativeTouchKeyboard.h"
+#include "Classes/UI/SoftKeyboard.h"
+#include "Classes/Velto/FullScreenMovie.h"
+#include "Runtime/bindings/platform/ScriptDeviceServices.h"
 #include "Runtime/core/memory/MemoryManager.h"
-#include "Runtime/platform/ios/FullScreenMovie.h"
-#include "Runtime/platform/ios/NativeTouchKeyboard.h"
-#include "Runtime/platform/ios/SoftKeyboard.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 #include "Host/UIKit/NotificationCenter.h"
 #include "Host/UIKit/Screen.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/DisplayListEntryPoints.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/GfxSurfaceEntryPoints.h"
-#include "Runtime/platform/ios/ScreenEntryPoints.h"
+#include "Runtime/platform/ios/gfx/DisplayListEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/gfx/GfxSurfaceEntryPoints.h"
+#include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "Classes/Velto/GameControllers.h"
 
 #include "Host/GameController/Controller.h"
-#include "Runtime/platform/ios/PlatformInput.h"
+#include "Runtime/platform/ios/input/PlatformInput.h"
 #include "Runtime/player/managers/InputManager.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "Classes/ShellVersionFlags.h"
 #include "Host/OpenGLES/GLContext.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/GfxPresentEntryPoints.h"
+#include "Runtime/gfxdevice/GLESExtensionQuery.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 
 #include <GLES3/gl3.h>
 

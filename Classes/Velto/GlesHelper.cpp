@@ -7,8 +7,8 @@
 #include "Host/OpenGLES/GLLayer.h"
 #include "Host/UIKit/Assertion.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/GfxPresentEntryPoints.h"
-#include "Runtime/platform/ios/GfxSurfaceEntryPoints.h"
+#include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
+#include "Runtime/platform/ios/gfx/GfxSurfaceEntryPoints.h"
 
 #include <EGL/egl.h>
 #include <GLES3/gl3.h>

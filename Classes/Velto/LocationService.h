@@ -2,7 +2,7 @@
 // The shell's location service and compass: one location manager with its
 // LocationServiceDelegate, made on the first request, and the state of the
 // location and heading updates. The delegate's reports fill the engine's
-// last-location and last-heading records (Runtime/platform/ios/LocationStore.h).
+// last-location and last-heading records (Runtime/platform/ios/input/LocationStore.h).
 // Main thread only.
 
 namespace HostCoreLocation

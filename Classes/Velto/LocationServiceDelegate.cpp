@@ -2,7 +2,7 @@
 
 #include "Classes/Velto/LocationService.h"
 #include "Classes/Velto/SensorCompensation.h"
-#include "Runtime/platform/ios/LocationStore.h"
+#include "Runtime/platform/ios/input/LocationStore.h"
 
 void LocationServiceDelegate::DidUpdateToLocation(HostCoreLocation::LocationManager&,
                                                   const HostCoreLocation::Location& newLocation,

@@ -5,8 +5,8 @@
 #include "Host/CoreMotion/MotionManager.h"
 #include "Host/CoreMotion/OperationQueue.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/SensorStore.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/input/SensorStore.h"
 
 #include <algorithm>
 #include <cmath>

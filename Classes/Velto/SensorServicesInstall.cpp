@@ -4,7 +4,7 @@
 #include "Classes/Velto/LocationService.h"
 #include "Classes/Velto/MotionSensors.h"
 #include "Classes/Velto/SensorCompensation.h"
-#include "Runtime/platform/ios/SensorShellServices.h"
+#include "Runtime/platform/ios/input/SensorShellServices.h"
 
 void InstallSensorShellServices()
 {

@@ -7,8 +7,8 @@
 #include "Host/UIKit/NotificationCenter.h"
 #include "Host/UIKit/Screen.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/TouchTable.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/input/TouchTable.h"
 
 namespace
 {

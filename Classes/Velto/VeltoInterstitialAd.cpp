@@ -4,7 +4,7 @@
 #include "Classes/VeltoAppController.h"
 #include "Host/UIKit/RunLoop.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 
 VeltoInterstitialAd::VeltoInterstitialAd(HostUIKit::ViewController* controller, bool autoReload)
     : _view(std::make_unique<HostIAd::InterstitialAd>()), _presentController(controller), _autoReload(autoReload)

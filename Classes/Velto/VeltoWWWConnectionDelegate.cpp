@@ -2,9 +2,9 @@
 
 #include "Classes/Velto/VeltoWWWRequestProvider.h"
 #include "Classes/Velto/WWWConnectionClasses.h"
+#include "Classes/Velto/iPhoneWWW.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/streaming/DownloadTimeEstimate.h"
-#include "Runtime/platform/ios/iPhoneWWW.h"
 
 #include <algorithm>
 

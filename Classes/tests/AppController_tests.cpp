@@ -11,9 +11,9 @@
 #include "Host/UIKit/RunLoop.h"
 #include "Host/UIKit/TouchInjector.h"
 #include "Host/UIKit/Window.h"
-#include "Runtime/platform/ios/ScreenEntryPoints.h"
-#include "Runtime/platform/ios/ScreenState.h"
-#include "Runtime/platform/ios/TouchTable.h"
+#include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
+#include "Runtime/platform/ios/screen/ScreenState.h"
+#include "Runtime/platform/ios/input/TouchTable.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/Window.h"
-#include "Runtime/platform/ios/DisplayListEntryPoints.h"
-#include "Runtime/platform/ios/GfxSurfaceEntryPoints.h"
+#include "Runtime/platform/ios/gfx/DisplayListEntryPoints.h"
+#include "Runtime/platform/ios/gfx/GfxSurfaceEntryPoints.h"
 
 #include <gtest/gtest.h>
 

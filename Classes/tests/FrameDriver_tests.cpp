@@ -8,8 +8,8 @@
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/UIKit/BundleInfo.h"
 #include "Runtime/platform/ScreenManager.h"
-#include "Runtime/platform/ios/ScreenManagerIPhone.h"
-#include "Runtime/platform/ios/ScreenState.h"
+#include "Runtime/platform/ios/screen/ScreenManagerIPhone.h"
+#include "Runtime/platform/ios/screen/ScreenState.h"
 
 #include <gtest/gtest.h>
 

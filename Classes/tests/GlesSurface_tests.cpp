@@ -3,17 +3,18 @@
 // framebuffer the engine draws into must carry, multisampling, and the
 // target drawn over the system framebuffer at present.
 
-#include "Classes/Velto/GlesContext.h"
 #include "Classes/ShellVersionFlags.h"
 #include "Classes/Velto/DisplayManager.h"
+#include "Classes/Velto/GlesContext.h"
 #include "Classes/Velto/GlesHelper.h"
 #include "Classes/Velto/TextureCache.h"
 #include "Classes/tests/ShellTestSupport.h"
 #include "Host/OpenGLES/GLContext.h"
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/OpenGLES/tests/GLTestSupport.h"
-#include "Runtime/platform/ios/GfxPresentEntryPoints.h"
-#include "Runtime/platform/ios/GfxSurfaceEntryPoints.h"
+#include "Runtime/gfxdevice/GLESExtensionQuery.h"
+#include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
+#include "Runtime/platform/ios/gfx/GfxSurfaceEntryPoints.h"
 
 #include <GLES3/gl3.h>
 // The extension header needs the core one first.

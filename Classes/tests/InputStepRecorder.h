@@ -5,7 +5,7 @@
 // into the loop's scene-end entry, whatever was there still running after it.
 
 #include "Runtime/core/math/Vector2f.h"
-#include "Runtime/platform/ios/TouchTable.h"
+#include "Runtime/platform/ios/input/TouchTable.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "Classes/tests/ProcessRun.h"
 #include "Host/OpenGLES/tests/GLTestSupport.h"
 #include "Host/UIKit/tests/UIKitTestSupport.h"
-#include "Runtime/platform/ios/GfxPresentEntryPoints.h"
+#include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 
-#include "Runtime/platform/ios/GfxPresentEntryPoints.h"
-#include "Runtime/platform/ios/SystemInformation.h"
+#include "Runtime/core/os/PlatformServices.h"
+#include "Runtime/gfxdevice/GLESExtensionQuery.h"
 
 #include <GLES3/gl3.h>
 

@@ -3,13 +3,6 @@ using System.Runtime.CompilerServices;
 
 namespace VeltoEngine
 {
-    /// A colour or depth surface of a display, as the engine names it.
-    public struct RenderBuffer
-    {
-        internal int m_RenderTextureInstanceID;
-        internal int m_BufferPtr;
-    }
-
     /// The displays the player renders to; the first is the device's screen.
     public class Display
     {

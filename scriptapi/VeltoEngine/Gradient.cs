@@ -2,30 +2,6 @@ using System.Runtime.CompilerServices;
 
 namespace VeltoEngine
 {
-    public struct GradientColorKey
-    {
-        public Color color;
-        public float time;
-
-        public GradientColorKey(Color col, float time)
-        {
-            color = col;
-            this.time = time;
-        }
-    }
-
-    public struct GradientAlphaKey
-    {
-        public float alpha;
-        public float time;
-
-        public GradientAlphaKey(float alpha, float time)
-        {
-            this.alpha = alpha;
-            this.time = time;
-        }
-    }
-
     /// A colour gradient; the engine keeps its keys (at most eight of each kind).
     public sealed class Gradient
     {

@@ -3,14 +3,6 @@ using System.Runtime.CompilerServices;
 
 namespace VeltoEngine
 {
-    /// A preference the store did not take.
-    public sealed class PlayerPrefsException : Exception
-    {
-        public PlayerPrefsException(string error) : base(error)
-        {
-        }
-    }
-
     /// Small named values kept across runs of the game. "@" and "_" in keys
     /// name the same entry.
     public sealed class PlayerPrefs

@@ -17,16 +17,6 @@ namespace VeltoEngine
         EmailAddress = 7,
     }
 
-    [StructLayout(LayoutKind.Sequential)]
-    internal struct TouchScreenKeyboard_InternalConstructorHelperArguments
-    {
-        public uint keyboardType;
-        public uint autocorrection;
-        public uint multiline;
-        public uint secure;
-        public uint alert;
-    }
-
     /// The on-screen keyboard. Every keyboard object shares the one keyboard
     /// on screen: active, done and wasCanceled report the keyboard opened last.
     public sealed class TouchScreenKeyboard

@@ -17,18 +17,6 @@ namespace VeltoEngine
         EmailAddress = 7,
     }
 
-    [StructLayout(LayoutKind.Sequential)]
-    internal struct iPhoneKeyboard_InternalConstructorHelperArguments
-    {
-        public string text;
-        public string textPlaceholder;
-        public uint keyboardType;
-        public uint autocorrection;
-        public uint multiline;
-        public uint secure;
-        public uint alert;
-    }
-
     /// The older twin of TouchScreenKeyboard, on the same one keyboard.
     public sealed class iPhoneKeyboard
     {

@@ -1,6 +1,8 @@
 #include "Classes/UI/Keyboard.h"
 #include "Classes/UI/tests/KeyboardTestSupport.h"
 
+#include "Classes/UI/NativeTouchKeyboard.h"
+#include "Classes/UI/SoftKeyboard.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/HardwareInput.h"
 #include "Host/UIKit/NotificationCenter.h"
@@ -9,8 +11,6 @@
 #include "Host/UIKit/TextView.h"
 #include "Host/UIKit/Toolbar.h"
 #include "Host/UIKit/TouchInjector.h"
-#include "Runtime/platform/ios/NativeTouchKeyboard.h"
-#include "Runtime/platform/ios/SoftKeyboard.h"
 
 #include <algorithm>
 

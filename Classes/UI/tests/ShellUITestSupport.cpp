@@ -17,7 +17,7 @@
 #include "Host/UIKit/SystemKeyboard.h"
 #include "Host/UIKit/TouchInjector.h"
 #include "Host/UIKit/View.h"
-#include "Runtime/platform/ios/DeviceIdentification.h"
+#include "Runtime/platform/ios/device/DeviceIdentification.h"
 
 #include <vector>
 

@@ -5,6 +5,7 @@
 // the engine's frame count. The frame count must stand still while a movie
 // plays and go on as soon as it ends, is cancelled or cannot play.
 
+#include "Classes/Velto/FullScreenMovie.h"
 #include "Classes/VeltoAppController.h"
 #include "Classes/tests/InProcessShell.h"
 #include "Host/AVFoundation/tests/TestVideoWriter.h"
@@ -14,7 +15,6 @@
 #include "Host/UIKit/RunLoop.h"
 #include "Host/UIKit/tests/UIKitTestSupport.h"
 #include "Runtime/core/memory/tests/ConsoleCapture.h"
-#include "Runtime/platform/ios/FullScreenMovie.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 #include "Runtime/player/managers/TimeManager.h"

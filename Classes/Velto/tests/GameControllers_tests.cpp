@@ -4,7 +4,7 @@
 #include "Classes/Velto/tests/SensorTestSupport.h"
 #include "Host/Foundation/DeviceProfile.h"
 #include "Host/GameController/ControllerInput.h"
-#include "Runtime/platform/ios/SensorShellServices.h"
+#include "Runtime/platform/ios/input/SensorShellServices.h"
 
 #include <string>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "Host/CoreLocation/LocationInput.h"
 #include "Host/CoreLocation/LocationManager.h"
 #include "Runtime/platform/ScreenManager.h"
-#include "Runtime/platform/ios/LocationStore.h"
-#include "Runtime/platform/ios/SensorShellServices.h"
+#include "Runtime/platform/ios/input/LocationStore.h"
+#include "Runtime/platform/ios/input/SensorShellServices.h"
 
 namespace
 {

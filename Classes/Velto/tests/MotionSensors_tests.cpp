@@ -5,7 +5,7 @@
 #include "Classes/Velto/tests/SensorTestSupport.h"
 #include "Host/CoreMotion/MotionInput.h"
 #include "Runtime/platform/ScreenManager.h"
-#include "Runtime/platform/ios/SensorStore.h"
+#include "Runtime/platform/ios/input/SensorStore.h"
 
 #include <chrono>
 #include <cmath>

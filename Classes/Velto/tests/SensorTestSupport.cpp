@@ -13,8 +13,8 @@
 #include "Host/UIKit/RunLoop.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/platform/ScreenManager.h"
-#include "Runtime/platform/ios/LocationStore.h"
-#include "Runtime/platform/ios/SensorStore.h"
+#include "Runtime/platform/ios/input/LocationStore.h"
+#include "Runtime/platform/ios/input/SensorStore.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "Classes/Velto/tests/WWWTestSupport.h"
 
+#include "Classes/Velto/iPhoneWWW.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/URLConnection/URLConnection.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
 #include "Runtime/objects/streaming/VeltoWebStream.h"
-#include "Runtime/platform/ios/PlatformServices.h"
-#include "Runtime/platform/ios/iPhoneWWW.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Runtime/platform/ios/iPhoneWWW.h"
+#include "Classes/Velto/iPhoneWWW.h"
 
 #include "Classes/Velto/WWWConnectionClasses.h"
 #include "Classes/Velto/tests/WWWTestSupport.h"

@@ -1,12 +1,12 @@
 // The script API of Debug, Display, Behaviour and MonoBehaviour as scripts
 // call it: log levels and their mode flags, the null texts, the aids that do
 // nothing, the display list, and the failures of the instance calls.
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingGCHandle.h"
-#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/runtime/ScriptingManager.h"
 #include "Runtime/Mono/tests/BehaviourTestSupport.h"
-#include "Runtime/bindings/VeltoEngineDebug.h"
-#include "Runtime/bindings/VeltoEngineDisplay.h"
+#include "Runtime/bindings/player/VeltoEngineDebug.h"
+#include "Runtime/bindings/player/VeltoEngineDisplay.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"

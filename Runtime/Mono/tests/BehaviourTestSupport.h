@@ -6,7 +6,7 @@
 // that runs the passes in the player loop's order, script behaviours added
 // to real game objects, and the scripts' frame-stamped trace.
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // Engine classes the bridge tests make objects of, standing in for modules
 // this build lacks.
 
-#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/objects/model/Behaviour.h"
 
 /// A behaviour with a managed class of its own name (VeltoEngine.Camera).

@@ -1,6 +1,6 @@
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 
-#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/Object.h"

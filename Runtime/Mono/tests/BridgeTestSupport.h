@@ -4,7 +4,7 @@
 // scripting manager, their classes by name, and a record of every log entry
 // with the object it names.
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 
 #include <string>

@@ -3,12 +3,12 @@
 // engine holds strings in handles, stores young objects into old managed
 // objects and arrays through the write barrier, and a second attached thread
 // does the same. Every reference must still name its object afterwards.
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoRuntimeStartup.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingGCHandle.h"
-#include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Mono/ScriptingThreadAttach.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/ScriptingThreadAttach.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/core/utilities/LogReport.h"

@@ -2,8 +2,8 @@
 // (some only exactly), script classes and interfaces through the scripts'
 // classes, lists over children and parents with the activity rule, the
 // shortcuts, and components without a game object.
-#include "Runtime/Mono/ScriptingGCHandle.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/tests/ObjectsTestClasses.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/objects/model/GameObject.h"

@@ -2,12 +2,12 @@
 // waiting, waiting for other coroutines and for operations, stopping, the
 // owner disabled, deactivated or destroyed, and the release of records
 // that managed Coroutine objects held.
-#include "Runtime/Mono/Coroutine.h"
-#include "Runtime/Mono/MainThreadReleaseQueue.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/ScriptingGCHandle.h"
+#include "Runtime/Mono/behaviours/Coroutine.h"
+#include "Runtime/Mono/behaviours/MainThreadReleaseQueue.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/tests/BehaviourTestSupport.h"
-#include "Runtime/bindings/VeltoEngineAsyncOperation.h"
+#include "Runtime/bindings/objects/VeltoEngineAsyncOperation.h"
 #include "Runtime/core/threads/MainThread.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"

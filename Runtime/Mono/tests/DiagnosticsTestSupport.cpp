@@ -1,8 +1,8 @@
 #include "Runtime/Mono/tests/DiagnosticsTestSupport.h"
 
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/core/utilities/FileUtilities.h"

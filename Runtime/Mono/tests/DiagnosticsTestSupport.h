@@ -4,7 +4,7 @@
 // compiled and loaded once per program, calls into them, and stand-ins of
 // the texture classes the cursor takes.
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/objects/model/NamedObject.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 // scene writes back the bytes the builder wrote.
 
 #include "DataBuilder/DataBuilder.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"

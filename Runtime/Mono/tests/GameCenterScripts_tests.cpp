@@ -12,19 +12,20 @@
 #include "Host/UIKit/RunLoop.h"
 #include "Libraries/GameCenter.h"
 #include "Libraries/GameCenterEntryPoints.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoPlayerInstall.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/RegisterMono.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/core/utilities/EngineCore.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/GameCenterAchievements.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterAchievements.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 #include "Runtime/player/loop/PlayerStartup.h"
@@ -182,7 +183,8 @@ protected:
         ASSERT_TRUE(CompileTestAssembly("SocialProbe.dll", {{"SocialProbe.cs", kSocialSource}}));
 
         GetEngineEntryHooks().exitProcess = [](int) { ADD_FAILURE() << "the player gave up starting"; };
-        InstallMonoScripting(nullptr);
+        InitializeMono();
+        InitializeBindings();
         HostGameKit::RegisterGameCenterScenarioService();
         VeltoLoadEngine(s_Bundle->Path().c_str());
         ASSERT_TRUE(PlayerInitEngineGraphics());

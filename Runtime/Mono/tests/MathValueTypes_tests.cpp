@@ -5,8 +5,8 @@
 // and its internal calls; every row must match, bit for bit where the order
 // of the operations is fixed, within 1e-6 where elementary functions of two
 // libraries meet.
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/objects/model/Object.h"

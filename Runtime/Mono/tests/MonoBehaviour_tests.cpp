@@ -2,11 +2,11 @@
 // on the scripted clock: the order of the life-cycle calls, the update
 // passes, delayed calls by name, calls by name with an argument, engine
 // messages, script assets and the serialized form.
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/ScriptingGCHandle.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/scripts/MonoScript.h"
+#include "Runtime/Mono/scripts/MonoScriptCache.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/tests/BehaviourTestSupport.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"

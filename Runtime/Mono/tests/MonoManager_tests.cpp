@@ -1,10 +1,10 @@
 // The scripting manager: loading the build's assemblies, its failures, the
 // class lookups and caches, the tables between class IDs and managed
 // classes, and the registries of scripts and script caches.
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/scripts/MonoScript.h"
+#include "Runtime/Mono/scripts/MonoScriptCache.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"

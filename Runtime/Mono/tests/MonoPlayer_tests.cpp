@@ -2,15 +2,16 @@
 // before the engine, the builder-made "mainData" whose MonoManager names the
 // assemblies, the start-up lines, and the runtime's end on the quit path.
 #include "Host/Foundation/HostFoundation.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoPlayerInstall.h"
-#include "Runtime/Mono/MonoRuntimeStartup.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
+#include "Runtime/Mono/RegisterMono.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/core/utilities/EngineCore.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ TEST(MonoPlayer, ThePlayerStartsTheRuntimeAndLoadsTheAssembliesItsMainDataNames)
                                     {{"Rider.cs", "namespace Game { public class Rider : VeltoEngine.MonoBehaviour {} }"}}));
 
     GetEngineEntryHooks().exitProcess = [](int) { ADD_FAILURE() << "the player gave up starting"; };
-    InstallMonoScripting(nullptr);
+    InitializeMono();
+    InitializeBindings();
     ScriptingConsoleCapture console;
     VeltoLoadEngine(bundle.Path().c_str());
     ASSERT_TRUE(IsMonoRuntimeInitialized());

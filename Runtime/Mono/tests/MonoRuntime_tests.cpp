@@ -1,12 +1,12 @@
 // The runtime's start: the root domain and its folders, the platform-code
 // answer, the attached-thread table, internal calls and native entries
 // registered with the running runtime.
-#include "Runtime/Mono/MonoInternalCalls.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoNativeSymbols.h"
-#include "Runtime/Mono/MonoRuntimeStartup.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingThreadAttach.h"
+#include "Runtime/Mono/runtime/MonoInternalCalls.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoNativeSymbols.h"
+#include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
+#include "Runtime/Mono/invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/runtime/ScriptingThreadAttach.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"

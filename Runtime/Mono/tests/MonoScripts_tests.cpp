@@ -3,11 +3,11 @@
 // scripts load, the missing class, the classification of classes, the method
 // table with its script errors, and the sharing of one cache per class.
 #include "DataBuilder/DataBuilder.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/MonoScriptingBridge.h"
-#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/scripts/MonoScript.h"
+#include "Runtime/Mono/scripts/MonoScriptCache.h"
+#include "Runtime/Mono/wrappers/MonoScriptingBridge.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 #include "Runtime/core/memory/MurmurHash2A.h"
 #include "Runtime/core/utilities/LogReport.h"

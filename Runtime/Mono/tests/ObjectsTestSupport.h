@@ -6,7 +6,7 @@
 // services and the component rules' view of scripts, a user tag "Enemy"), scenes built natively, and the
 // probes of the scripts called by name.
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The record buffer scripts read and the engine fills in place, and the
 // equality of engine handle references.
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingGCHandle.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
-#include "Runtime/bindings/ScriptingRecordBuffer.h"
+#include "Runtime/bindings/player/ScriptingRecordBuffer.h"
 
 #include <gtest/gtest.h>
 

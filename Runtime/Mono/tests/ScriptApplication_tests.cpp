@@ -4,23 +4,24 @@
 // callback, OpenURL (recorded, never run), screenshots kept inside their
 // folder, the quit flag, and the operation handle's checks.
 #include "Host/Foundation/HostFoundation.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoPlayerInstall.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/RegisterMono.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
-#include "Runtime/bindings/ScriptScreenshotRequest.h"
-#include "Runtime/bindings/ScriptShellServices.h"
+#include "Runtime/bindings/RegisterBindings.h"
+#include "Runtime/bindings/player/ScriptScreenshotRequest.h"
+#include "Runtime/bindings/platform/ScriptShellServices.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/core/utilities/EngineCore.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 #include "Runtime/player/levels/LevelLoadState.h"
 #include "Runtime/player/loop/PlayerLoop.h"
@@ -154,7 +155,8 @@ protected:
         ASSERT_TRUE(CompileTestAssembly("AppProbe.dll", {{"AppProbe.cs", kApplicationSource}}));
 
         GetEngineEntryHooks().exitProcess = [](int) { ADD_FAILURE() << "the player gave up starting"; };
-        InstallMonoScripting(nullptr);
+        InitializeMono();
+        InitializeBindings();
         VeltoLoadEngine(s_Bundle->Path().c_str());
         ASSERT_TRUE(PlayerInitEngineGraphics());
         VeltoLoadFirstLevel();

@@ -1,8 +1,8 @@
 // The engine module's reflection helpers over script classes: required
 // components, single inclusion and editor scripts read from attributes up
 // the class chain, and methods called by name with or without an argument.
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 
 #include <string>

@@ -2,15 +2,15 @@
 // kept oldest first, each report's text and time, removal, and report names
 // that would reach outside the report folder.
 #include "Host/CrashReporter/CrashReport.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/DiagnosticsTestSupport.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
-#include "Runtime/platform/ios/CrashReports.h"
-#include "Runtime/platform/ios/PlatformServices.h"
+#include "Runtime/platform/ios/app/CrashReports.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // Layers, the profiler, the reproduction aid, the cursor and the component
 // attributes as scripts use them.
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/tests/DiagnosticsTestSupport.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/core/memory/MemoryManager.h"

@@ -1,9 +1,9 @@
 // Script exceptions in the engine's log: message, a stack trace in the
 // engine's form with files relative to the project, and the file and line
 // of the frame that threw; the managed StackTraceUtility behind them.
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"

@@ -3,8 +3,8 @@
 // the fields at their values instead of reading garbage, and with the stored
 // layout at hand it reads every field that still matches by name and type.
 // Corrupt counts end the read safely.
-#include "Runtime/Mono/ScriptFieldTransfer.h"
-#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/serialization/ScriptFieldTransfer.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/tests/ScriptFieldTestSupport.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/objects/serialize/BinaryReadTransfer.h"

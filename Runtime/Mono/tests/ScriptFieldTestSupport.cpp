@@ -1,9 +1,9 @@
 #include "Runtime/Mono/tests/ScriptFieldTestSupport.h"
 
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptFieldTransfer.h"
-#include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/serialization/ScriptFieldTransfer.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/objects/serialize/BinaryReadTransfer.h"

@@ -3,8 +3,8 @@
 // compiled at test time), script instances made as the engine makes them,
 // and the fields of an instance through a byte buffer and back.
 
-#include "Runtime/Mono/MonoIncludes.h"
-#include "Runtime/Mono/ScriptingGCHandle.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/objects/serialize/SerializeTypes.h"
 

@@ -2,12 +2,12 @@
 // the type tree names them, every field form written and read back into a
 // fresh instance (and written again to the same bytes), the exact stream
 // forms, references resolved and remapped, and the serialization callbacks.
-#include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/ScriptFieldTransfer.h"
-#include "Runtime/Mono/SerializationCommandList.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
-#include "Runtime/Mono/ScriptingUtility.h"
-#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Mono/scripts/MonoScriptCache.h"
+#include "Runtime/Mono/serialization/ScriptFieldTransfer.h"
+#include "Runtime/Mono/serialization/SerializationCommandList.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
+#include "Runtime/Mono/runtime/TextAsset.h"
 #include "Runtime/Mono/tests/ScriptFieldTestSupport.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"

@@ -2,14 +2,14 @@
 // touch table come back through Input with their phases, positions and
 // deltas; keys, mouse buttons, acceleration events and the argument checks
 // that raise exceptions instead of reading past the tables.
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
-#include "Runtime/platform/ios/LocationStore.h"
-#include "Runtime/platform/ios/SensorStore.h"
+#include "Runtime/platform/ios/input/LocationStore.h"
+#include "Runtime/platform/ios/input/SensorStore.h"
 #include "Runtime/platform/ios/tests/TouchTableTestSupport.h"
 
 #include <gtest/gtest.h>

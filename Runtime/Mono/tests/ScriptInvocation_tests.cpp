@@ -1,12 +1,12 @@
 // Engine-to-script calls: arguments, invocation records, the checks before a
 // call, script exceptions caught and logged, the method registry and the
 // static calls by name.
-#include "Runtime/Mono/MethodRegistry.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingExceptionLog.h"
-#include "Runtime/Mono/ScriptingInvocation.h"
-#include "Runtime/Mono/ScriptingStaticCalls.h"
-#include "Runtime/Mono/ScriptingThreadAttach.h"
+#include "Runtime/Mono/invocation/MethodRegistry.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/invocation/ScriptingExceptionLog.h"
+#include "Runtime/Mono/invocation/ScriptingInvocation.h"
+#include "Runtime/Mono/invocation/ScriptingStaticCalls.h"
+#include "Runtime/Mono/runtime/ScriptingThreadAttach.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
 #include "Runtime/core/utilities/LogReport.h"
 

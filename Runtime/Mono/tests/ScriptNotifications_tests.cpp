@@ -6,14 +6,14 @@
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/RunLoop.h"
 #include "Host/UserNotifications/NotificationScheduler.h"
-#include "Runtime/Mono/MainThreadReleaseQueue.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/behaviours/MainThreadReleaseQueue.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
-#include "Runtime/platform/ios/NotificationEntryPoints.h"
-#include "Runtime/platform/ios/NotificationStore.h"
+#include "Runtime/platform/ios/notifications/NotificationEntryPoints.h"
+#include "Runtime/platform/ios/notifications/NotificationStore.h"
 
 #include <gtest/gtest.h>
 

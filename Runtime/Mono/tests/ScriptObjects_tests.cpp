@@ -1,12 +1,12 @@
 // The script API of objects and game objects on real engine objects: the
 // engine's null, names, copies, destruction, construction, finding by path
 // and tag, tags, layers, activity, primitives and adding components.
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingGCHandle.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/tests/ObjectsTestClasses.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
-#include "Runtime/bindings/VeltoEngineObject.h"
+#include "Runtime/bindings/objects/VeltoEngineObject.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/TagManager.h"

@@ -1,8 +1,8 @@
 // The scripts' random numbers through VeltoEngine.Random: after a seed the
 // managed calls draw exactly the numbers of a reference xorshift128 written
 // here on its own, bit for bit, the shapes included.
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/objects/model/Object.h"

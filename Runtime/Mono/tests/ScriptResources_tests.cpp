@@ -7,14 +7,15 @@
 #include "DataBuilder/DataBuilder.h"
 #include "DataBuilder/DataBuilderBundle.h"
 #include "Host/Foundation/HostFoundation.h"
-#include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoPlayerInstall.h"
-#include "Runtime/Mono/MonoScript.h"
-#include "Runtime/Mono/ScriptingStrings.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/scripts/MonoScript.h"
+#include "Runtime/Mono/RegisterMono.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/core/utilities/EngineCore.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
@@ -22,7 +23,7 @@
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 #include "Runtime/player/loop/PlayerStartup.h"
@@ -382,7 +383,8 @@ protected:
         ASSERT_TRUE(CompileTestAssembly("ResourceProbe.dll", {{"ResourceProbe.cs", kProbeSource}}));
 
         GetEngineEntryHooks().exitProcess = [](int) { ADD_FAILURE() << "the player gave up starting"; };
-        InstallMonoScripting(nullptr);
+        InitializeMono();
+        InitializeBindings();
         VeltoLoadEngine(s_Bundle->Path().c_str());
         ASSERT_TRUE(PlayerInitEngineGraphics());
         VeltoLoadFirstLevel();

@@ -1,13 +1,13 @@
 // Time through its script API over a time manager of the test's own, and the
 // ad calls over the shell's table: the stand-in makes nothing, an installed
 // shell is reached with the handles it made, and null handles reach nothing.
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
-#include "Runtime/bindings/ScriptShellServices.h"
-#include "Runtime/bindings/VeltoEngineAds.h"
+#include "Runtime/bindings/platform/ScriptShellServices.h"
+#include "Runtime/bindings/platform/VeltoEngineAds.h"
 #include "Runtime/core/math/Vector2f.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/player/managers/TimeManager.h"

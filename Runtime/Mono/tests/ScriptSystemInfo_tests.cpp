@@ -5,7 +5,7 @@
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Runtime/Mono/tests/DiagnosticsTestSupport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
-#include "Runtime/platform/ios/DeviceIdentification.h"
+#include "Runtime/platform/ios/device/DeviceIdentification.h"
 
 #include <GLES3/gl3.h>
 #include <sys/utsname.h>

@@ -3,8 +3,8 @@
 // spaces of Translate and Rotate, look-at, parenting and its refusals, the
 // children, their enumerator while the hierarchy changes, path search, and
 // the exceptions of bad receivers and indices.
-#include "Runtime/Mono/ScriptingGCHandle.h"
-#include "Runtime/Mono/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/core/math/Matrix4x4f.h"
 #include "Runtime/objects/model/GameObject.h"

@@ -1,10 +1,11 @@
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 
 #include "Host/Foundation/HostFoundation.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoRuntimeStartup.h"
-#include "Runtime/Mono/MonoScriptingBridge.h"
-#include "Runtime/Mono/RegisterMonoClasses.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
+#include "Runtime/Mono/wrappers/MonoScriptingBridge.h"
+#include "Runtime/Mono/runtime/RegisterMonoClasses.h"
+#include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
@@ -76,6 +77,7 @@ bool StartScriptingTestEngine(const ScriptingTestSetup& setup)
     if (!MakePlayerFolder())
         return false;
     InstallMonoScriptingBridge();
+    InitializeBindings();
     const std::string managed = GetScriptingTestManagedFolder();
     if (!InitializeMonoRuntime({managed, GetSystemClassLibraryFolder()}, managed))
     {

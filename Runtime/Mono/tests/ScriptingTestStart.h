@@ -11,7 +11,7 @@
 // directory, starts the runtime over it, runs the tests, and takes it all
 // down again, the folder included. Listing the tests starts nothing.
 
-#include "Runtime/Mono/MonoIncludes.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
 
 #include <string>
 #include <vector>

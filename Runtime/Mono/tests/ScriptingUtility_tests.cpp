@@ -1,13 +1,13 @@
 // The utilities of the internal calls: strings, arrays, managed exceptions
 // raised from internal calls (and what they leave behind), class, method and
 // field queries, object creation.
-#include "Runtime/Mono/InternalCall.h"
-#include "Runtime/Mono/MonoInternalCalls.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/ScriptingArrays.h"
-#include "Runtime/Mono/ScriptingGCHandle.h"
-#include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/Mono/ScriptingUtility.h"
+#include "Runtime/Mono/runtime/InternalCall.h"
+#include "Runtime/Mono/runtime/MonoInternalCalls.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/core/threads/Mutex.h"

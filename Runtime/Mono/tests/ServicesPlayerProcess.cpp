@@ -1,10 +1,11 @@
 #include "Runtime/Mono/tests/ServicesPlayerProcess.h"
 
 #include "Host/Foundation/HostFoundation.h"
-#include "Runtime/Mono/MonoManager.h"
-#include "Runtime/Mono/MonoPlayerInstall.h"
-#include "Runtime/Mono/ScriptingStrings.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/RegisterMono.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
+#include "Runtime/bindings/RegisterBindings.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 
 #include <cstdio>
@@ -29,7 +30,8 @@ int RunServicesPlayer(int argc, char** argv)
         return 1;
     }
     HostFoundation::SetSandboxRoot(argv[3]);
-    InstallMonoScripting(nullptr);
+    InitializeMono();
+    InitializeBindings();
     VeltoLoadEngine(argv[2]);
     if (!PlayerInitEngineGraphics())
         return 1;

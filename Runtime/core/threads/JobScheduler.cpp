@@ -1,8 +1,8 @@
 #include "Runtime/core/threads/JobScheduler.h"
 
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,7 +1,7 @@
 #include "Runtime/core/utilities/DataFolders.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 namespace
 {

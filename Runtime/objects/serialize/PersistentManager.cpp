@@ -1,6 +1,7 @@
 #include "Runtime/objects/serialize/PersistentManager.h"
 
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/threads/MainThread.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/core/utilities/CurrentDirectory.h"
@@ -14,7 +15,6 @@
 #include "Runtime/objects/serialize/PathNamePersistentManager.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/objects/serialize/TypeTree.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,11 +1,11 @@
 #include "Runtime/objects/streaming/CachePaths.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/UUID.h"
 #include "Runtime/objects/streaming/Sha1Hex.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <ctime>
 #include <set>

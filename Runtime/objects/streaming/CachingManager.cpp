@@ -1,8 +1,8 @@
 #include "Runtime/objects/streaming/CachingManager.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <atomic>
 #include <mutex>

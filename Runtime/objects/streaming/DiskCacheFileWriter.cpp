@@ -1,10 +1,10 @@
 #include "Runtime/objects/streaming/DiskCacheFileWriter.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/objects/streaming/CachingManager.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "Runtime/objects/streaming/DownloadTimeEstimate.h"
 
-#include "Runtime/platform/ios/PlatformServices.h"
+#include "Runtime/core/os/PlatformServices.h"
 
 #include <algorithm>
 #include <limits>

@@ -9,7 +9,7 @@
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/player/levels/LevelLoadHooks.h"
 #include "Runtime/player/levels/LevelLoadState.h"
-#include "Runtime/player/levels/ModuleInterfaces.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/player/levels/PreviousLevelDestruction.h"
 #include "Runtime/player/managers/BuildSettings.h"
 #include "Runtime/player/managers/QualitySettings.h"

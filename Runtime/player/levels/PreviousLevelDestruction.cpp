@@ -1,5 +1,6 @@
 #include "Runtime/player/levels/PreviousLevelDestruction.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
@@ -7,7 +8,6 @@
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/GenerateIDFunctor.h"
 #include "Runtime/objects/serialize/IDRemapTransfer.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 #include "Runtime/player/levels/LevelLoadHooks.h"
 #include "Runtime/player/levels/LevelLoadState.h"
 

@@ -1,9 +1,9 @@
 #pragma once
-// How long the player loop's main phases took, in host clock ticks. The
+// How long the player loop's main phases took, in the platform's clock ticks. The
 // totals grow across loop steps until a frame is presented; the present
 // hands them to the shell and starts them again from zero.
 
-#include "Host/Foundation/HostFoundation.h"
+#include "Runtime/core/os/PlatformServices.h"
 
 #include <cstdint>
 
@@ -39,8 +39,8 @@ inline PlayerFrameTiming& GetPlayerFrameTiming()
 class MeasurePhase
 {
 public:
-    explicit MeasurePhase(uint64_t& accumulator) : m_Accumulator(accumulator), m_Start(HostFoundation::AbsoluteTime()) {}
-    ~MeasurePhase() { m_Accumulator += HostFoundation::AbsoluteTime() - m_Start; }
+    explicit MeasurePhase(uint64_t& accumulator) : m_Accumulator(accumulator), m_Start(GetPlatformTicks()) {}
+    ~MeasurePhase() { m_Accumulator += GetPlatformTicks() - m_Start; }
     MeasurePhase(const MeasurePhase&) = delete;
     MeasurePhase& operator=(const MeasurePhase&) = delete;
 

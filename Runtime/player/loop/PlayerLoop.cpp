@@ -1,13 +1,13 @@
 #include "Runtime/player/loop/PlayerLoop.h"
 
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/os/PluginMessageDelivery.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/BehaviourManager.h"
 #include "Runtime/objects/model/DelayedCallManager.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
 #include "Runtime/objects/streaming/VeltoWebStream.h"
-#include "Runtime/platform/ios/PluginMessageQueue.h"
-#include "Runtime/player/levels/ModuleInterfaces.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/player/loop/PlayerFrameTiming.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/loop/PlayerStartup.h"
@@ -82,7 +82,7 @@ void RunFixedSteps(TimeManager* time)
         {
             MeasurePhase measure(timing.fixedPhysicsUpdate);
             RunHook(modules.PhysicsFixedUpdate);
-            RunHook(modules.Physics2DFixedUpdate);
+            RunModuleStep(modules.Physics2DFixedUpdate, "2D physics");
         }
         RunHook(modules.AnimatorFixedUpdate2);
         RunDelayedCalls(kDelayedCallFixedStep);
@@ -131,7 +131,7 @@ void RunFrameUpdate(TimeManager* time)
         MeasurePhase measure(timing.skinning);
         RunHook(subsystems.updateSkinnedMeshes);
     }
-    GetPluginMessageQueue().DeliverAll();
+    DeliverPluginMessages();
     GetUpdateManager().Update();
     if (deviceValid)
     {
@@ -206,7 +206,7 @@ bool PlayerLoop()
 
     RunFixedSteps(time);
     RunHook(modules.PhysicsUpdate);
-    RunHook(modules.Physics2DUpdate);
+    RunModuleStep(modules.Physics2DUpdate, "2D physics");
 
     const bool hadFocus = HasInputFocus();
     RunHook(subsystems.processGUIInputEvents);
@@ -249,7 +249,7 @@ void RenderFrame(bool present)
 {
     const PlayerSubsystemHooks& subsystems = GetPlayerSubsystemHooks();
     if (!IsFrameInProgress())
-        RunHook(subsystems.beginFrame);
+        RunModuleStep(subsystems.beginFrame, "graphics device");
     // One recovery attempt: a device that reports a recovery and is still
     // invalid would otherwise keep the frame here for ever.
     if (!IsDeviceValid() && (!RecoverDevice() || !IsDeviceValid()))
@@ -257,7 +257,7 @@ void RenderFrame(bool present)
         WarningString("Skipped rendering frame because GfxDevice is in invalid state (device lost)");
         return;
     }
-    RunHook(subsystems.renderCameras);
+    RunModuleStep(subsystems.renderCameras, "camera");
     RunHook(subsystems.renderOnscreenCameras);
     RunHook(GetPlayerLoopHooks().CanvasRenderOverlays);
     RunHook(subsystems.repaintGUI);

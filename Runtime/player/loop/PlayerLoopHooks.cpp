@@ -1,5 +1,10 @@
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 
+#include "Runtime/core/utilities/LogReport.h"
+
+#include <set>
+#include <string>
+
 PlayerLoopHooks& GetPlayerLoopHooks()
 {
     static PlayerLoopHooks hooks;
@@ -10,4 +15,16 @@ PlayerSubsystemHooks& GetPlayerSubsystemHooks()
 {
     static PlayerSubsystemHooks hooks;
     return hooks;
+}
+
+void RunModuleStep(void (*step)(), const char* module)
+{
+    if (step != nullptr)
+    {
+        step();
+        return;
+    }
+    static std::set<std::string> reported;
+    if (reported.insert(module).second)
+        LogString(FormatString("The %s module is absent: its player-loop steps do nothing", module));
 }

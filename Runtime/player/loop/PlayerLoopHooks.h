@@ -7,7 +7,9 @@
 // not contain yet (graphics device, renderer, immediate-mode GUI, screen
 // manager, particles, skinning, network, the shell's input and events, the
 // scripting runtime); whoever brings one fills its entries. An empty entry
-// is skipped, or gives the answer its comment names.
+// is skipped, or gives the answer its comment names. A module fills its
+// entries from its Initialize<Module>(); the steps run through RunModuleStep
+// say once that their module is absent.
 
 class Object;
 
@@ -153,3 +155,8 @@ inline void RunHook(void (*hook)())
     if (hook != nullptr)
         hook();
 }
+
+/// Runs a step that a module fills from its registration (the 2D physics
+/// steps, the graphics device's frame, the cameras); an empty one logs once
+/// per module that the module is absent. Main thread.
+void RunModuleStep(void (*step)(), const char* module);

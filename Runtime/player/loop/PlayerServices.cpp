@@ -1,7 +1,6 @@
 #include "Runtime/player/loop/PlayerServices.h"
 
 #include "Runtime/objects/streaming/AssetBundle.h"
-#include "Runtime/platform/ios/PlayerPrefs.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 #include "Runtime/player/components/PlayerComponentServices.h"
 #include "Runtime/player/levels/LevelIntegration.h"
@@ -13,7 +12,6 @@ namespace
 {
 PlayerServices g_PlayerServices;
 PlayerComponentServices g_ComponentServices;
-PlayerPrefsPreferences g_Preferences;
 } // namespace
 
 void PlayerServices::DestroyObjectImmediately(Object* object, bool flag)
@@ -62,21 +60,11 @@ void PlayerServices::CollectResourceDependencies(int instanceID, std::set<int>& 
     ::CollectResourceDependencies(instanceID, instanceIDs);
 }
 
-int PlayerPrefsPreferences::GetInt(const std::string& key, int defaultValue)
-{
-    return PlayerPrefs::GetInt(key, defaultValue);
-}
-
-void PlayerPrefsPreferences::SetInt(const std::string& key, int value)
-{
-    PlayerPrefs::SetInt(key, value);
-}
-
 void InstallPlayerServices()
 {
     SetPlayerLoop(&g_PlayerServices);
     SetComponentServices(&g_ComponentServices);
-    SetPreferences(&g_Preferences);
+    SetPreferences(GetPlatformPreferenceStore());
 }
 
 void RemovePlayerServices()

@@ -3,10 +3,10 @@
 // level integration, immediate destruction, unused-asset collection, asset
 // bundle unloading, class hashes and resource lookups. Installed at start-up
 // together with the player's component services and the preferences of the
-// settings managers over the platform's preference store.
+// settings managers over the platform's preference store, when one is offered.
 
+#include "Runtime/core/os/PreferencesInterface.h"
 #include "Runtime/objects/model/PlayerLoopInterface.h"
-#include "Runtime/player/managers/PreferencesInterface.h"
 
 class PlayerServices : public PlayerLoopInterface
 {
@@ -20,14 +20,6 @@ public:
     UInt32 GetClassHash(int classID) override;
     void FindResourceEntries(const std::string& path, std::vector<int>& instanceIDs) override;
     void CollectResourceDependencies(int instanceID, std::set<int>& instanceIDs) override;
-};
-
-/// The settings managers' preferences, kept in PlayerPrefs.
-class PlayerPrefsPreferences : public PreferencesInterface
-{
-public:
-    int GetInt(const std::string& key, int defaultValue) override;
-    void SetInt(const std::string& key, int value) override;
 };
 
 /// Installs the player loop services, the component services and the

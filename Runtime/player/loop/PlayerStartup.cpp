@@ -22,11 +22,10 @@
 #include "Runtime/objects/serialize/SerializedFile.h"
 #include "Runtime/objects/streaming/PreloadLevelOperation.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
-#include "Runtime/platform/ios/PlayerPrefs.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 #include "Runtime/player/components/GameObjectQueries.h"
 #include "Runtime/player/levels/LevelLoadState.h"
-#include "Runtime/player/levels/ModuleInterfaces.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/loop/PlayerServices.h"
 #include "Runtime/player/managers/BuildSettings.h"
@@ -321,7 +320,7 @@ bool PlayerCleanup(bool fullShutdown, bool force)
     }
     const PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     DestroyPreloadManager();
-    PlayerPrefs::Sync();
+    GetPreferences().Sync();
     RunHook(hooks.clearTouchInput);
     if (fullShutdown)
     {

@@ -6,12 +6,6 @@
 /// Stored as one pointer type; the runtime calls it with its real signature.
 using InternalCallFunction = void (*)();
 
-struct InternalCallEntry
-{
-    const char* name;
-    InternalCallFunction function;
-};
-
 /// Receives one (full name, function) pair.
 using InternalCallRegistrar = void (*)(const char* name, InternalCallFunction function);
 

@@ -1,9 +1,9 @@
 #include "Runtime/player/managers/QualitySettings.h"
 
+#include "Runtime/core/os/PreferencesInterface.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
-#include "Runtime/player/managers/PreferencesInterface.h"
 #include "Runtime/player/managers/RenderingServicesInterface.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "Runtime/player/managers/TimeManager.h"
 
-#include <iterator>
 
 namespace
 {
@@ -113,38 +112,24 @@ void Time_set_captureFramerate(int value)
     WriteTime([value](TimeManager& time) { time.SetCaptureFramerate(value); });
 }
 
-namespace
-{
-const InternalCallEntry kTimeInternalCalls[] = {
-    {"VeltoEngine.Time::get_time", ToInternalCallFunction(&Time_get_time)},
-    {"VeltoEngine.Time::get_timeSinceLevelLoad", ToInternalCallFunction(&Time_get_timeSinceLevelLoad)},
-    {"VeltoEngine.Time::get_deltaTime", ToInternalCallFunction(&Time_get_deltaTime)},
-    {"VeltoEngine.Time::get_fixedTime", ToInternalCallFunction(&Time_get_fixedTime)},
-    {"VeltoEngine.Time::get_unscaledTime", ToInternalCallFunction(&Time_get_unscaledTime)},
-    {"VeltoEngine.Time::get_unscaledDeltaTime", ToInternalCallFunction(&Time_get_unscaledDeltaTime)},
-    {"VeltoEngine.Time::get_fixedDeltaTime", ToInternalCallFunction(&Time_get_fixedDeltaTime)},
-    {"VeltoEngine.Time::set_fixedDeltaTime", ToInternalCallFunction(&Time_set_fixedDeltaTime)},
-    {"VeltoEngine.Time::get_maximumDeltaTime", ToInternalCallFunction(&Time_get_maximumDeltaTime)},
-    {"VeltoEngine.Time::set_maximumDeltaTime", ToInternalCallFunction(&Time_set_maximumDeltaTime)},
-    {"VeltoEngine.Time::get_smoothDeltaTime", ToInternalCallFunction(&Time_get_smoothDeltaTime)},
-    {"VeltoEngine.Time::get_timeScale", ToInternalCallFunction(&Time_get_timeScale)},
-    {"VeltoEngine.Time::set_timeScale", ToInternalCallFunction(&Time_set_timeScale)},
-    {"VeltoEngine.Time::get_frameCount", ToInternalCallFunction(&Time_get_frameCount)},
-    {"VeltoEngine.Time::get_renderedFrameCount", ToInternalCallFunction(&Time_get_renderedFrameCount)},
-    {"VeltoEngine.Time::get_realtimeSinceStartup", ToInternalCallFunction(&Time_get_realtimeSinceStartup)},
-    {"VeltoEngine.Time::get_captureFramerate", ToInternalCallFunction(&Time_get_captureFramerate)},
-    {"VeltoEngine.Time::set_captureFramerate", ToInternalCallFunction(&Time_set_captureFramerate)},
-};
-} // namespace
-
-const InternalCallEntry* GetTimeInternalCalls(size_t& count)
-{
-    count = std::size(kTimeInternalCalls);
-    return kTimeInternalCalls;
-}
-
 void RegisterTimeInternalCalls(InternalCallRegistrar registrar)
 {
-    for (const InternalCallEntry& entry : kTimeInternalCalls)
-        registrar(entry.name, entry.function);
+    registrar("VeltoEngine.Time::get_time", ToInternalCallFunction(&Time_get_time));
+    registrar("VeltoEngine.Time::get_timeSinceLevelLoad", ToInternalCallFunction(&Time_get_timeSinceLevelLoad));
+    registrar("VeltoEngine.Time::get_deltaTime", ToInternalCallFunction(&Time_get_deltaTime));
+    registrar("VeltoEngine.Time::get_fixedTime", ToInternalCallFunction(&Time_get_fixedTime));
+    registrar("VeltoEngine.Time::get_unscaledTime", ToInternalCallFunction(&Time_get_unscaledTime));
+    registrar("VeltoEngine.Time::get_unscaledDeltaTime", ToInternalCallFunction(&Time_get_unscaledDeltaTime));
+    registrar("VeltoEngine.Time::get_fixedDeltaTime", ToInternalCallFunction(&Time_get_fixedDeltaTime));
+    registrar("VeltoEngine.Time::set_fixedDeltaTime", ToInternalCallFunction(&Time_set_fixedDeltaTime));
+    registrar("VeltoEngine.Time::get_maximumDeltaTime", ToInternalCallFunction(&Time_get_maximumDeltaTime));
+    registrar("VeltoEngine.Time::set_maximumDeltaTime", ToInternalCallFunction(&Time_set_maximumDeltaTime));
+    registrar("VeltoEngine.Time::get_smoothDeltaTime", ToInternalCallFunction(&Time_get_smoothDeltaTime));
+    registrar("VeltoEngine.Time::get_timeScale", ToInternalCallFunction(&Time_get_timeScale));
+    registrar("VeltoEngine.Time::set_timeScale", ToInternalCallFunction(&Time_set_timeScale));
+    registrar("VeltoEngine.Time::get_frameCount", ToInternalCallFunction(&Time_get_frameCount));
+    registrar("VeltoEngine.Time::get_renderedFrameCount", ToInternalCallFunction(&Time_get_renderedFrameCount));
+    registrar("VeltoEngine.Time::get_realtimeSinceStartup", ToInternalCallFunction(&Time_get_realtimeSinceStartup));
+    registrar("VeltoEngine.Time::get_captureFramerate", ToInternalCallFunction(&Time_get_captureFramerate));
+    registrar("VeltoEngine.Time::set_captureFramerate", ToInternalCallFunction(&Time_set_captureFramerate));
 }

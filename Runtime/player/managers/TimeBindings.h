@@ -5,8 +5,6 @@
 
 #include "Runtime/player/managers/InternalCallTable.h"
 
-#include <cstddef>
-
 float Time_get_time();
 float Time_get_timeSinceLevelLoad();
 float Time_get_deltaTime();
@@ -26,7 +24,6 @@ float Time_get_realtimeSinceStartup();
 int Time_get_captureFramerate();
 void Time_set_captureFramerate(int value);
 
-/// The eighteen calls under their full names, in the order above.
-const InternalCallEntry* GetTimeInternalCalls(size_t& count);
-/// Hands every Time call to the registrar.
+/// Hands the eighteen Time calls to the registrar under their full names, in
+/// the order above.
 void RegisterTimeInternalCalls(InternalCallRegistrar registrar);

@@ -1,10 +1,10 @@
 #include "Runtime/player/managers/TimeManager.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameClockInterface.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "Runtime/core/utilities/DataFolders.h"
 
 #include "Host/Foundation/HostFoundation.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 #include "UtilityTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "Runtime/objects/streaming/tests/BundleTestSupport.h"
 
 #include "Host/Foundation/HostFoundation.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -10,7 +11,6 @@
 #include "Runtime/objects/streaming/CachingManager.h"
 #include "Runtime/objects/streaming/PreloadData.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,13 +1,13 @@
 #include "Runtime/objects/streaming/tests/CacheTestSupport.h"
 
 #include "Host/Foundation/HostFoundation.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/objects/streaming/CacheIndex.h"
 #include "Runtime/objects/streaming/CachingManager.h"
 #include "Runtime/objects/streaming/tests/TestScratchFolder.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 namespace
 {

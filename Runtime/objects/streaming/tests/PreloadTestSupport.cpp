@@ -1,8 +1,8 @@
 #include "Runtime/objects/streaming/tests/PreloadTestSupport.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/objects/serialize/AwakeQueue.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/objects/serialize/tests/SerializedFileTestWriter.h"
 #include "Runtime/objects/streaming/PreloadData.h"

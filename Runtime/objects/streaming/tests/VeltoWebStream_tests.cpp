@@ -1,9 +1,9 @@
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/serialize/tests/PersistentTestSupport.h"
 #include "Runtime/objects/streaming/VeltoWebStream.h"
 #include "Runtime/objects/streaming/tests/WebStreamTestSupport.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,9 @@
 
 #include "Runtime/objects/streaming/WWW.h"
 
+#include "Classes/Velto/iPhoneWWW.h"
 #include "Classes/Velto/tests/WWWTestSupport.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/DelayedCallManager.h"
 #include "Runtime/objects/model/EditorExtension.h"
@@ -19,8 +21,6 @@
 #include "Runtime/objects/streaming/WWWCached.h"
 #include "Runtime/objects/streaming/WWWUrl.h"
 #include "Runtime/objects/streaming/tests/BundleTestSupport.h"
-#include "Runtime/platform/ios/PlatformServices.h"
-#include "Runtime/platform/ios/iPhoneWWW.h"
 
 #include <gtest/gtest.h>
 

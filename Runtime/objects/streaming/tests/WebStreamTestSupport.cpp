@@ -1,12 +1,12 @@
 #include "Runtime/objects/streaming/tests/WebStreamTestSupport.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/objects/streaming/FileStreamBlocks.h"
 #include "Runtime/objects/streaming/WebStreamHeader.h"
 #include "Runtime/objects/streaming/tests/TestScratchFolder.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 
 #include <random>
 

@@ -2,9 +2,9 @@
 #include "Host/CrashReporter/CrashReportTextFormatter.h"
 #include "Host/CrashReporter/CrashReporter.h"
 #include "Runtime/core/memory/tests/ConsoleCapture.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
-#include "Runtime/platform/ios/CrashReports.h"
-#include "Runtime/platform/ios/PlatformServices.h"
+#include "Runtime/platform/ios/app/CrashReports.h"
 #include "Runtime/platform/ios/tests/PlatformServicesTestSupport.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Host/Foundation/NumericStringCompare.h"
-#include "Runtime/platform/ios/DeviceIdentification.h"
-#include "Runtime/platform/ios/SystemVersion.h"
+#include "Runtime/platform/ios/device/DeviceIdentification.h"
+#include "Runtime/platform/ios/device/SystemVersion.h"
 #include "Runtime/platform/ios/tests/PlatformServicesTestSupport.h"
 
 #include <string>

@@ -1,6 +1,6 @@
-#include "Runtime/platform/ios/DeviceIdentification.h"
-#include "Runtime/platform/ios/SystemInformation.h"
-#include "Runtime/platform/ios/TargetResolution.h"
+#include "Runtime/platform/ios/device/DeviceIdentification.h"
+#include "Runtime/platform/ios/device/SystemInformation.h"
+#include "Runtime/platform/ios/screen/TargetResolution.h"
 #include "Runtime/platform/ios/tests/PlatformServicesTestSupport.h"
 
 #include <string>

@@ -3,11 +3,11 @@
 #include "Host/GameKit/GameCenterService.h"
 #include "Host/GameKit/GameKitViewControllers.h"
 #include "Host/Scenario/ScenarioServices.h"
-#include "Runtime/platform/ios/GameCenterAchievements.h"
-#include "Runtime/platform/ios/GameCenterCallbackQueue.h"
-#include "Runtime/platform/ios/GameCenterContext.h"
-#include "Runtime/platform/ios/GameCenterLeaderboards.h"
-#include "Runtime/platform/ios/GameCenterViews.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterAchievements.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterCallbackQueue.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterContext.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterLeaderboards.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterViews.h"
 #include "Runtime/platform/ios/tests/GameCenterTestSupport.h"
 
 #include <gtest/gtest.h>

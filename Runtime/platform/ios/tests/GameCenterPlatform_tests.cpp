@@ -3,9 +3,9 @@
 // friends and users with photos, and the failures of each.
 #include "Host/GameKit/GameCenterService.h"
 #include "Host/UIKit/Image.h"
-#include "Runtime/platform/ios/GameCenterCallbackQueue.h"
-#include "Runtime/platform/ios/GameCenterContext.h"
-#include "Runtime/platform/ios/GameCenterPlayers.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterCallbackQueue.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterContext.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterPlayers.h"
 #include "Runtime/platform/ios/tests/GameCenterTestSupport.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 

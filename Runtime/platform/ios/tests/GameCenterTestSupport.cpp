@@ -2,10 +2,10 @@
 
 #include "Host/GameKit/GameCenterScenario.h"
 #include "Host/GameKit/GameCenterService.h"
-#include "Runtime/platform/ios/GameCenterAchievements.h"
-#include "Runtime/platform/ios/GameCenterCallbackQueue.h"
-#include "Runtime/platform/ios/GameCenterContext.h"
-#include "Runtime/platform/ios/GameCenterInstall.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterAchievements.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterCallbackQueue.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterContext.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterInstall.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 
 #include <png.h>

@@ -5,7 +5,7 @@
 // records, "queued " before the lines the player loop delivered.
 
 #include "Host/GameKit/GameCenterStore.h"
-#include "Runtime/platform/ios/GameCenterAnswers.h"
+#include "Runtime/platform/ios/gamecenter/GameCenterAnswers.h"
 #include "Runtime/platform/ios/tests/PlatformServicesTestSupport.h"
 
 #include <mutex>

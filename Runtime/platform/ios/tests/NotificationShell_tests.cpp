@@ -6,7 +6,7 @@
 #include "Classes/tests/ShellTestSupport.h"
 #include "Host/Scenario/ScenarioServices.h"
 #include "Host/UserNotifications/NotificationScheduler.h"
-#include "Runtime/platform/ios/NotificationStore.h"
+#include "Runtime/platform/ios/notifications/NotificationStore.h"
 
 #include <gtest/gtest.h>
 

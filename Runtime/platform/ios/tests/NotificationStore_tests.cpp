@@ -6,11 +6,11 @@
 #include "Host/UIKit/tests/UIKitTestSupport.h"
 #include "Host/UserNotifications/NotificationScheduler.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/NotificationCalendars.h"
-#include "Runtime/platform/ios/NotificationEntryPoints.h"
-#include "Runtime/platform/ios/NotificationHandles.h"
-#include "Runtime/platform/ios/NotificationScheduling.h"
-#include "Runtime/platform/ios/NotificationStore.h"
+#include "Runtime/platform/ios/notifications/NotificationCalendars.h"
+#include "Runtime/platform/ios/notifications/NotificationEntryPoints.h"
+#include "Runtime/platform/ios/notifications/NotificationHandles.h"
+#include "Runtime/platform/ios/notifications/NotificationScheduling.h"
+#include "Runtime/platform/ios/notifications/NotificationStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "Host/Foundation/HostApplication.h"
 #include "Host/Foundation/NetworkReachability.h"
 #include "Host/Foundation/SystemSounds.h"
-#include "Runtime/platform/ios/DeviceControls.h"
-#include "Runtime/platform/ios/InternetReachability.h"
-#include "Runtime/platform/ios/LocationStore.h"
-#include "Runtime/platform/ios/PlatformServices.h"
+#include "Runtime/core/os/PlatformServices.h"
+#include "Runtime/platform/ios/device/DeviceControls.h"
+#include "Runtime/platform/ios/device/InternetReachability.h"
+#include "Runtime/platform/ios/input/LocationStore.h"
 #include "Runtime/platform/ios/tests/PlatformServicesTestSupport.h"
 
 #include <sys/stat.h>

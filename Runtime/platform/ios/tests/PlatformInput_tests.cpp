@@ -1,7 +1,7 @@
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/objects/model/ClassIDs.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
-#include "Runtime/platform/ios/PlatformInput.h"
+#include "Runtime/platform/ios/input/PlatformInput.h"
 #include "Runtime/player/managers/InputManager.h"
 
 #include <gtest/gtest.h>

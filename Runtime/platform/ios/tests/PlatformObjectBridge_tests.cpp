@@ -1,5 +1,5 @@
 #include "Host/Foundation/HostObject.h"
-#include "Runtime/platform/ios/PlatformObjectBridge.h"
+#include "Runtime/platform/ios/device/PlatformObjectBridge.h"
 
 #include <gtest/gtest.h>
 

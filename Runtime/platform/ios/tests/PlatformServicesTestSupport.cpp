@@ -5,8 +5,8 @@
 #include "Host/Foundation/NetworkReachability.h"
 #include "Host/Foundation/PreferredLanguages.h"
 #include "Host/Foundation/SystemSounds.h"
-#include "Runtime/platform/ios/LocationStore.h"
-#include "Runtime/platform/ios/PlatformServices.h"
+#include "Runtime/core/os/PlatformServices.h"
+#include "Runtime/platform/ios/input/LocationStore.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "Runtime/platform/ios/PlayerPrefs.h"
+#include "Runtime/platform/ios/prefs/PlayerPrefs.h"
 #include "Runtime/platform/ios/tests/PrefsTestSupport.h"
 
 #include <bit>

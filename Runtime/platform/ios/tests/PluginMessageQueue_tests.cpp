@@ -3,7 +3,7 @@
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/ScriptingBridgeInterface.h"
 #include "Runtime/objects/model/Transform.h"
-#include "Runtime/platform/ios/PluginMessageQueue.h"
+#include "Runtime/platform/ios/plugins/PluginMessageQueue.h"
 
 #include <gtest/gtest.h>
 

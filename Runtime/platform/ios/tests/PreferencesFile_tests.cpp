@@ -1,7 +1,7 @@
 // What happens to the preferences file when writing or reading it goes wrong.
 
 #include "Host/Foundation/UserDefaultsFormat.h"
-#include "Runtime/platform/ios/PlayerPrefs.h"
+#include "Runtime/platform/ios/prefs/PlayerPrefs.h"
 #include "Runtime/platform/ios/tests/PrefsTestSupport.h"
 
 #include <csignal>

@@ -2,9 +2,9 @@
 // process: the installed hooks make it at start, the entry points hand it the
 // player settings' orientations, and the shutdown releases it.
 
-#include "Runtime/platform/ios/EngineEntryPoints.h"
-#include "Runtime/platform/ios/ScreenEntryPoints.h"
-#include "Runtime/platform/ios/ScreenState.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
+#include "Runtime/platform/ios/screen/ScreenState.h"
 #include "Runtime/platform/ScreenManager.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 #include "Runtime/player/loop/tests/LoopTestSupport.h"

@@ -1,7 +1,7 @@
 #include "Runtime/platform/ios/tests/ScreenTestSupport.h"
 
-#include "Runtime/platform/ios/ScreenEntryPoints.h"
-#include "Runtime/platform/ios/ScreenState.h"
+#include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
+#include "Runtime/platform/ios/screen/ScreenState.h"
 
 void ScreenFixture::SetUp()
 {

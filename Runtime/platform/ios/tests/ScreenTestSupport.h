@@ -2,7 +2,7 @@
 // A fresh sandbox and device, a fresh screen state and the one screen manager
 // of this platform for every screen test.
 
-#include "Runtime/platform/ios/ScreenManagerIPhone.h"
+#include "Runtime/platform/ios/screen/ScreenManagerIPhone.h"
 #include "Runtime/platform/ios/tests/PlatformServicesTestSupport.h"
 
 class ScreenFixture : public PlatformServicesFixture

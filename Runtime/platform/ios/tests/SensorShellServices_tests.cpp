@@ -1,4 +1,4 @@
-#include "Runtime/platform/ios/SensorShellServices.h"
+#include "Runtime/platform/ios/input/SensorShellServices.h"
 
 #include <gtest/gtest.h>
 

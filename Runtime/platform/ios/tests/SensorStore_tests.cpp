@@ -3,8 +3,8 @@
 
 #include "Host/UIKit/Device.h"
 #include "Runtime/core/threads/Thread.h"
-#include "Runtime/platform/ios/SensorStore.h"
-#include "Runtime/platform/ios/TouchTable.h"
+#include "Runtime/platform/ios/input/SensorStore.h"
+#include "Runtime/platform/ios/input/TouchTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Host/Foundation/PreferredLanguages.h"
-#include "Runtime/platform/ios/SystemLanguage.h"
+#include "Runtime/platform/ios/device/SystemLanguage.h"
 #include "Runtime/platform/ios/tests/PlatformServicesTestSupport.h"
 
 #include <cstdlib>

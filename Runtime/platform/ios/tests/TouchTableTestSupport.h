@@ -5,8 +5,8 @@
 // the way the view system delivers them (one callback each).
 
 #include "Host/UIKit/View.h"
-#include "Runtime/platform/ios/TouchTable.h"
-#include "Runtime/player/levels/GUIEventQueue.h"
+#include "Runtime/platform/ios/input/TouchTable.h"
+#include "Runtime/player/input/GUIEventQueue.h"
 #include "Runtime/player/managers/InputManager.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
-#include "Runtime/platform/ios/UserAuthorizationManager.h"
+#include "Runtime/platform/ios/app/UserAuthorizationManager.h"
 #include "Runtime/platform/ios/tests/DialogScriptStandIn.h"
 
 namespace

@@ -12,7 +12,7 @@
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/streaming/PreloadLevelOperation.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/levels/LevelFiles.h"
 #include "Runtime/player/levels/LevelLoadState.h"
 #include "Runtime/player/levels/tests/GameObjectLookup.h"

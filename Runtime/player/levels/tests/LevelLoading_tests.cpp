@@ -2,7 +2,7 @@
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/player/levels/LevelLoadHooks.h"
 #include "Runtime/player/levels/LevelLoadState.h"
-#include "Runtime/player/levels/ModuleInterfaces.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/player/levels/tests/LevelTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Runtime/player/levels/tests/LevelTestSupport.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/objects/model/GameObject.h"
-#include "Runtime/player/levels/tests/GameObjectLookup.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
@@ -11,10 +11,10 @@
 #include "Runtime/objects/serialize/tests/SerializedFileTestWriter.h"
 #include "Runtime/objects/streaming/AssetBundle.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 #include "Runtime/player/levels/LevelIntegration.h"
 #include "Runtime/player/levels/LevelLoadHooks.h"
 #include "Runtime/player/levels/LevelLoadState.h"
+#include "Runtime/player/levels/tests/GameObjectLookup.h"
 #include "Runtime/player/managers/BuildSettings.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "Runtime/objects/model/ManagerSlotTable.h"
-#include "Runtime/player/levels/ModuleInterfaces.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/player/levels/SegmentBounds.h"
 #include "Runtime/player/managers/PlayerSettings.h"
 

@@ -1,5 +1,5 @@
 #include "Runtime/objects/model/MessageIdentifier.h"
-#include "Runtime/player/levels/InputEvent.h"
+#include "Runtime/player/input/InputEvent.h"
 #include "Runtime/player/levels/MutualLinkList.h"
 #include "Runtime/player/levels/WeldVertices.h"
 #include "Runtime/player/levels/tests/LevelTestSupport.h"

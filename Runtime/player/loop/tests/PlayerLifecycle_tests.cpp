@@ -5,7 +5,7 @@
 
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerFrameTiming.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"

@@ -5,7 +5,7 @@
 // its end.
 
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerFrameTiming.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"

@@ -1,7 +1,7 @@
 #include "Runtime/player/loop/tests/RelaunchedPlayer.h"
 
 #include "Host/Foundation/HostFoundation.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 #include "Runtime/player/managers/InputManager.h"

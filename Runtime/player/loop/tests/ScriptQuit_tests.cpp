@@ -5,7 +5,7 @@
 // test.
 
 #include "Runtime/objects/serialize/PersistentManager.h"
-#include "Runtime/platform/ios/EngineEntryPoints.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/loop/PlayerStartup.h"

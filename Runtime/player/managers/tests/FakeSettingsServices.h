@@ -3,7 +3,7 @@
 // records what it is told and a preference store in memory. Each installs
 // itself for its scope.
 
-#include "Runtime/player/managers/PreferencesInterface.h"
+#include "Runtime/core/os/PreferencesInterface.h"
 #include "Runtime/player/managers/RenderingServicesInterface.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 // GetTimeSinceStartup starts at 0 with the scope.
 
 #include "Host/Foundation/HostFoundation.h"
-#include "Runtime/platform/ios/PlatformServices.h"
+#include "Runtime/core/os/PlatformServices.h"
 
 #include <cmath>
 #include <cstdint>

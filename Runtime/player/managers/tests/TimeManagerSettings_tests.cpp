@@ -165,19 +165,14 @@ TEST(TimeBindings, EveryCallIsListedUnderItsScriptName)
     registered.clear();
     RegisterTimeInternalCalls([](const char* name, InternalCallFunction function) { registered.emplace_back(name, function); });
 
-    size_t count = 0;
-    const InternalCallEntry* table = GetTimeInternalCalls(count);
-    ASSERT_EQ(count, expected.size());
     ASSERT_EQ(registered.size(), expected.size());
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < registered.size(); ++i)
     {
-        EXPECT_EQ(table[i].name, expected[i]);
         EXPECT_EQ(registered[i].first, expected[i]);
-        EXPECT_EQ(registered[i].second, table[i].function);
-        EXPECT_NE(table[i].function, nullptr);
+        EXPECT_NE(registered[i].second, nullptr);
     }
-    EXPECT_EQ(table[0].function, ToInternalCallFunction(&Time_get_time));
-    EXPECT_EQ(table[12].function, ToInternalCallFunction(&Time_set_timeScale));
+    EXPECT_EQ(registered[0].second, ToInternalCallFunction(&Time_get_time));
+    EXPECT_EQ(registered[12].second, ToInternalCallFunction(&Time_set_timeScale));
 }
 
 TEST(TimeBindings, ReadAndWriteTheSlottedManager)

@@ -1,7 +1,7 @@
 #include "Runtime/player/managers/TimeManager.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/objects/model/GameClockInterface.h"
-#include "Runtime/platform/ios/PlatformServices.h"
 #include "Runtime/player/managers/tests/PlayerManagersTestSupport.h"
 
 #include <gtest/gtest.h>

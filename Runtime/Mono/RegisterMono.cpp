@@ -1,0 +1,34 @@
+#include "Runtime/Mono/RegisterMono.h"
+
+#include "Runtime/Mono/liveness/ManagedAssetReferences.h"
+#include "Runtime/Mono/behaviours/MonoBehaviourPlayerHooks.h"
+#include "Runtime/Mono/messages/MonoComponentScripting.h"
+#include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
+#include "Runtime/Mono/wrappers/MonoScriptingBridge.h"
+#include "Runtime/Mono/runtime/RegisterMonoClasses.h"
+#include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/player/loop/PlayerLoopHooks.h"
+
+void InitializeMono()
+{
+    RegisterMonoClasses();
+    InstallMonoScriptingBridge();
+    GetEngineEntryHooks().initializeScriptingRuntime = &InitializeMonoRuntimeForPlayer;
+    GetPlayerSubsystemHooks().shutdownScripting = &CleanupMonoRuntime;
+    InstallMonoBehaviourPlayerHooks();
+    InstallManagedAssetReferences();
+    InstallMonoComponentScripting();
+}
+
+void CleanupMono()
+{
+    // The runtime itself ends with the player's shutdown; afterwards no
+    // engine start may find it again.
+    GetEngineEntryHooks().initializeScriptingRuntime = nullptr;
+    GetPlayerSubsystemHooks().shutdownScripting = nullptr;
+}
+
+bool InitializeMonoRuntimeForPlayer(const std::string& assemblyFolder, const std::string& configFolder)
+{
+    return InitializeMonoRuntime({assemblyFolder, GetSystemClassLibraryFolder()}, configFolder);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The record through which the engine names one managed method: found once,
+// kept by the method registry until the next assembly reload, and called
+// through an invocation (ScriptingInvocation.h). Records are made only by a
+// method factory; callers that hold them never free them.
+
+#include "Runtime/Mono/runtime/MonoIncludes.h"
+
+/// Bits of the method filter of the factory and the registry; 0 accepts every method.
+enum ScriptingMethodFilter
+{
+    kScriptingMethodAny = 0,
+    kScriptingMethodInstanceOnly = 1,
+    kScriptingMethodStaticOnly = 2,
+    kScriptingMethodNoParameters = 4,
+    /// Registry only: the class's own methods, not its base classes'.
+    kScriptingMethodDontSearchBaseClasses = 8,
+};
+
+struct ScriptingMethod
+{
+    MonoMethod* method;
+    /// Native code called directly for an instance method without parameters
+    /// when the runtime's fast-call option is on. It is off here: always null.
+    void* directThunk;
+    /// The signature has a `this`.
+    bool isInstance;
+    /// From the signature, read once when the record is made.
+    int parameterCount;
+};
+
+/// The method's parameter count; 0 for a null record.
+int GetScriptingMethodRecordParameterCount(const ScriptingMethod* method);
+/// True when the record passes the instance, static and no-parameter bits of
+/// filter (bit 8 concerns the search, not the record).
+bool ScriptingMethodPassesFilter(const ScriptingMethod& method, int filter);

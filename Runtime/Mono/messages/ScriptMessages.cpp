@@ -1,0 +1,156 @@
+#include "Runtime/Mono/messages/ScriptMessages.h"
+
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/core/memory/dynamic_array.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/Transform.h"
+
+namespace
+{
+/// The game object under its instance ID, only while it is the same object.
+GameObject* LiveGameObject(int instanceID, const GameObject* expected)
+{
+    Object* object = Object::FindObjectByInstanceID(instanceID);
+    if (object == nullptr || (expected != nullptr && object != expected) ||
+        !object->IsDerivedFromClassID(ClassID(GameObject)))
+        return nullptr;
+    return static_cast<GameObject*>(object);
+}
+
+int ParentGameObjectID(GameObject& gameObject)
+{
+    Transform* transform = gameObject.GetTransformPtr();
+    Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
+    GameObject* parentObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
+    return parentObject != nullptr ? parentObject->GetInstanceID() : 0;
+}
+
+/// The value is held in a handle across the calls: scripts allocate and the
+/// collector moves objects.
+bool SendHeld(GameObject& gameObject, const char* methodName, const ScriptingObjectHandle& value)
+{
+    if (!gameObject.IsActive())
+        return false;
+    const int gameObjectID = gameObject.GetInstanceID();
+    bool found = false;
+    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        if (gameObject.GetComponentClassIDAtIndex(i) != ClassID(MonoBehaviour))
+            continue;
+        auto* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
+        if (behaviour == nullptr || !behaviour->HasInstance())
+            continue;
+        ScriptingMethod* method = behaviour->FindMethod(methodName);
+        if (method == nullptr)
+            continue;
+        const int behaviourID = behaviour->GetInstanceID();
+        behaviour->InvokeMethodOrCoroutine(method, value.Get());
+        if (LiveGameObject(gameObjectID, &gameObject) == nullptr)
+            return true;
+        found = true;
+        // A receiver that removed itself moved the next entry into its place.
+        Component* now = i < gameObject.GetComponentCount() ? gameObject.GetComponentPtrAtIndex(i) : nullptr;
+        if (now != nullptr && now->GetInstanceID() != behaviourID && Object::FindObjectByInstanceID(behaviourID) == nullptr)
+            --i;
+    }
+    return found;
+}
+
+bool BroadcastHeld(GameObject& gameObject, const char* methodName, const ScriptingObjectHandle& value)
+{
+    const int gameObjectID = gameObject.GetInstanceID();
+    bool found = SendHeld(gameObject, methodName, value);
+    GameObject* self = LiveGameObject(gameObjectID, &gameObject);
+    Transform* transform = self != nullptr ? self->GetTransformPtr() : nullptr;
+    if (transform == nullptr)
+        return found;
+    // The children as they are now, by instance ID: a receiver that destroys
+    // or moves a child must not make its later siblings miss the message, and
+    // a destroyed child is skipped (with it go its own children).
+    dynamic_array<int> children(kMemTempAlloc);
+    children.reserve(static_cast<size_t>(transform->GetChildCount()));
+    for (int i = 0; i < transform->GetChildCount(); ++i)
+    {
+        Transform* child = transform->GetChild(i);
+        if (GameObject* childObject = child != nullptr ? child->GetGameObjectPtr() : nullptr)
+            children.push_back(childObject->GetInstanceID());
+    }
+    for (int childID : children)
+    {
+        if (GameObject* childObject = LiveGameObject(childID, nullptr))
+            found = BroadcastHeld(*childObject, methodName, value) || found;
+    }
+    return found;
+}
+
+bool UpwardsHeld(GameObject& gameObject, const char* methodName, const ScriptingObjectHandle& value)
+{
+    bool found = false;
+    GameObject* current = &gameObject;
+    while (current != nullptr)
+    {
+        const int currentID = current->GetInstanceID();
+        const int parentID = ParentGameObjectID(*current);
+        found = SendHeld(*current, methodName, value) || found;
+        GameObject* stillThere = LiveGameObject(currentID, current);
+        current = stillThere != nullptr ? LiveGameObject(ParentGameObjectID(*stillThere), nullptr)
+                                        : LiveGameObject(parentID, nullptr);
+    }
+    return found;
+}
+
+const char* WalkName(ScriptMessageWalk walk)
+{
+    switch (walk)
+    {
+        case kScriptMessageBroadcast:
+            return "BroadcastMessage";
+        case kScriptMessageUpwards:
+            return "SendMessageUpwards";
+        case kScriptMessageToGameObject:
+            break;
+    }
+    return "SendMessage";
+}
+} // namespace
+
+bool SendScriptMessageToGameObject(GameObject& gameObject, const char* methodName, MonoObject* value)
+{
+    ScriptingObjectHandle held(value);
+    return SendHeld(gameObject, methodName, held);
+}
+
+bool BroadcastScriptMessage(GameObject& gameObject, const char* methodName, MonoObject* value)
+{
+    ScriptingObjectHandle held(value);
+    return BroadcastHeld(gameObject, methodName, held);
+}
+
+bool SendScriptMessageUpwards(GameObject& gameObject, const char* methodName, MonoObject* value)
+{
+    ScriptingObjectHandle held(value);
+    return UpwardsHeld(gameObject, methodName, held);
+}
+
+void SendScriptMessageWithOptions(ScriptMessageWalk walk, GameObject& gameObject, const char* methodName,
+                                  MonoObject* value, int options)
+{
+    const int gameObjectID = gameObject.GetInstanceID();
+    bool found = false;
+    switch (walk)
+    {
+        case kScriptMessageToGameObject:
+            found = SendScriptMessageToGameObject(gameObject, methodName, value);
+            break;
+        case kScriptMessageBroadcast:
+            found = BroadcastScriptMessage(gameObject, methodName, value);
+            break;
+        case kScriptMessageUpwards:
+            found = SendScriptMessageUpwards(gameObject, methodName, value);
+            break;
+    }
+    if (!found && options == kSendMessageRequireReceiver)
+        ErrorStringObject(FormatString("%s %s has no receiver!", WalkName(walk), methodName), gameObjectID);
+}

@@ -1,0 +1,360 @@
+#include "Runtime/Mono/scripts/MonoScriptCacheBuilder.h"
+
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/MessageDispatchTable.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr int kScriptErrorMode = 2052;
+
+const CommonScriptingClasses& NoCommonClasses()
+{
+    static const CommonScriptingClasses none{};
+    return none;
+}
+
+std::atomic<ScriptRPCRegistration> g_RPCRegistration{nullptr};
+
+const char* NameOf(MonoClass* klass)
+{
+    return klass != nullptr ? GetScriptingClassName(klass) : "";
+}
+
+struct FixedEntry
+{
+    const char* name;
+    enum Rule
+    {
+        kPlain,            // no parameters, not a coroutine
+        kPlainOrSkip,      // no parameters; a coroutine leaves the entry null silently
+        kCoroutineAllowed, // no parameters; coroutine or not
+        kParameters,       // checked against expected classes
+    } rule;
+};
+
+const FixedEntry kFixedEntries[kScriptMethodCount] = {
+    {"Update", FixedEntry::kPlain},
+    {"LateUpdate", FixedEntry::kPlain},
+    {"FixedUpdate", FixedEntry::kPlain},
+    {"Awake", FixedEntry::kPlain},
+    {"Start", FixedEntry::kPlainOrSkip},
+    {"Main", FixedEntry::kPlainOrSkip},
+    {"OnRenderObject", FixedEntry::kPlain},
+    {"OnEnable", FixedEntry::kPlain},
+    {"OnDisable", FixedEntry::kPlain},
+    {"OnDisableINTERNAL", FixedEntry::kPlain},
+    {"Start", FixedEntry::kCoroutineAllowed},
+    {"Main", FixedEntry::kCoroutineAllowed},
+    {"OnRenderImage", FixedEntry::kParameters},
+    {"OnDrawGizmos", FixedEntry::kPlain},
+    {"OnGUI", FixedEntry::kPlain},
+    {"OnValidate", FixedEntry::kPlain},
+    {"OnSerializeNetworkView", FixedEntry::kParameters},
+    {"OnNetworkInstantiate", FixedEntry::kParameters},
+    {"OnDestroy", FixedEntry::kPlain},
+    {"OnAudioFilterRead", FixedEntry::kParameters},
+    {"OnDidApplyAnimationProperties", FixedEntry::kPlain},
+};
+
+// An instance of a generic class, or a generic definition: the compiler gives
+// every generic definition an arity suffix ("Name`1"), and a class nested in
+// one is generic too. The runtime exports no direct test of the definition.
+bool IsGenericScriptClass(MonoClass* klass)
+{
+    if (mono_type_get_type(mono_class_get_type(klass)) == MONO_TYPE_GENERICINST)
+        return true;
+    for (MonoClass* current = klass; current != nullptr; current = mono_class_get_nesting_type(current))
+    {
+        if (std::strchr(mono_class_get_name(current), '`') != nullptr)
+            return true;
+    }
+    return false;
+}
+
+std::vector<MonoType*> ParameterTypes(MonoMethod* method)
+{
+    std::vector<MonoType*> types;
+    MonoMethodSignature* signature = mono_method_signature(method);
+    if (signature == nullptr)
+        return types;
+    void* iterator = nullptr;
+    while (MonoType* type = mono_signature_get_params(signature, &iterator))
+        types.push_back(type);
+    return types;
+}
+
+bool CheckParameters(ScriptingMethod* method, MonoClass* klass, MonoClass* const* expected, int count,
+                     int contextInstanceID, MonoClass* systemObject)
+{
+    const char* methodName = GetScriptingMethodName(method->method);
+    std::vector<MonoType*> parameters = ParameterTypes(method->method);
+    if (static_cast<int>(parameters.size()) != count)
+    {
+        std::string prefix = FormatString("Script error (%s): %s.\n", NameOf(klass), methodName);
+        MonoScriptCacheBuilder::ReportScriptError(FormatString("%sThe function must have exactly %i parameters.\n%s",
+                                                               prefix.c_str(), count, "The function will be ignored."),
+                                                  contextInstanceID);
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        MonoClass* parameterClass = mono_class_from_mono_type(parameters[static_cast<size_t>(i)]);
+        const bool fits = (systemObject != nullptr && parameterClass == systemObject) ||
+                          ScriptingClassIsSubclassOf(expected[i], parameterClass);
+        if (fits)
+            continue;
+        std::string text = FormatString("Script error(%s): %s.\n", NameOf(klass), methodName);
+        text += "The function parameters have to be of type: ";
+        for (int j = 0; j < count; ++j)
+        {
+            if (j > 0)
+                text += " and ";
+            text += NameOf(expected[j]);
+        }
+        text += ".\nThe function will be ignored.";
+        MonoScriptCacheBuilder::ReportScriptError(text, contextInstanceID);
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void SetScriptRPCRegistration(ScriptRPCRegistration registration)
+{
+    g_RPCRegistration.store(registration);
+}
+
+bool CheckMethodParameters(ScriptingMethod* method, MonoClass* klass, MonoClass* const* expected, int count,
+                           Object* context)
+{
+    if (method == nullptr)
+        return false;
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    MonoClass* systemObject = manager != nullptr ? manager->GetCommonClasses().systemObject : nullptr;
+    return CheckParameters(method, klass, expected, count, context != nullptr ? context->GetInstanceID() : 0,
+                           systemObject);
+}
+
+MonoScriptCacheBuilder::MonoScriptCacheBuilder(MonoScriptCache& cache, int contextInstanceID)
+    : m_Cache(cache), m_Context(contextInstanceID), m_Common(&NoCommonClasses())
+{
+    if (ScriptingManager* manager = GetScriptingManagerPtr())
+        m_Common = &manager->GetCommonClasses();
+}
+
+void MonoScriptCacheBuilder::ReportScriptError(const std::string& text, int contextInstanceID)
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    ReportLogEntry(text.c_str(), 0, "", 0, kScriptErrorMode, contextInstanceID,
+                   manager != nullptr ? manager->GetInstanceID() : 0);
+}
+
+const char* MonoScriptCacheBuilder::ClassName() const
+{
+    return NameOf(m_Cache.m_Class);
+}
+
+int MonoScriptCacheBuilder::Classify() const
+{
+    MonoClass* klass = m_Cache.m_Class;
+    if (klass == nullptr)
+        return kScriptTypeScriptMissing;
+    // Interfaces carry the abstract bit too.
+    if (mono_class_get_flags(klass) & MONO_TYPE_ATTR_ABSTRACT)
+        return kScriptTypeClassIsAbstract;
+    if (IsGenericScriptClass(klass))
+        return kScriptTypeClassIsGeneric;
+    if (ScriptingClassIsSubclassOf(klass, m_Common->monoBehaviour))
+        return kScriptTypeMonoBehaviourDerived;
+    if (ScriptingClassIsSubclassOf(klass, m_Common->scriptableObject))
+        return kScriptTypeScriptableObjectDerived;
+    return kScriptTypeClassNotDerived;
+}
+
+void MonoScriptCacheBuilder::Build()
+{
+    m_Cache.m_ScriptType = Classify();
+    if (m_Cache.m_ScriptType < 0)
+        return;
+    CollectMethodsByName();
+    MessageDispatchTable* table = GetMessageDispatchTable();
+    const int messageCount = table != nullptr ? table->GetNumberedMessageCount() : 0;
+    m_Cache.m_Methods.resize_initialized(kScriptMethodCount + static_cast<size_t>(messageCount), nullptr);
+    FillFixedEntries();
+    FillMessageEntries();
+    RegisterRemoteProcedures();
+}
+
+void MonoScriptCacheBuilder::CollectMethodsByName()
+{
+    m_Cache.m_MethodsByName.clear();
+    std::vector<ScriptingMethod*> methods;
+    GetScriptingMethodRegistry().CollectMethods(m_Cache.m_Class, kScriptingMethodInstanceOnly, methods);
+    // Most derived class first, each class in declaration order: the first
+    // of a name wins.
+    for (ScriptingMethod* method : methods)
+        m_Cache.m_MethodsByName.emplace(GetScriptingMethodName(method->method), method);
+}
+
+ScriptingMethod* MonoScriptCacheBuilder::AcceptFixedEntry(int index, ScriptingMethod* method)
+{
+    MonoClass* klass = m_Cache.m_Class;
+    const FixedEntry& entry = kFixedEntries[index];
+    if (entry.rule == FixedEntry::kParameters)
+    {
+        switch (index)
+        {
+        case kScriptMethodRenderImage:
+        {
+            MonoClass* expected[2] = {m_Common->renderTexture, m_Common->renderTexture};
+            return CheckParameters(method, klass, expected, 2, m_Context, m_Common->systemObject) ? method : nullptr;
+        }
+        case kScriptMethodSerializeNetView:
+        {
+            MonoClass* expected[2] = {m_Common->bitStream, m_Common->networkMessageInfo};
+            const int count = method->parameterCount == 1 ? 1 : 2;
+            return CheckParameters(method, klass, expected, count, m_Context, m_Common->systemObject) ? method
+                                                                                                       : nullptr;
+        }
+        case kScriptMethodNetworkInstantiate:
+        {
+            MonoClass* expected[1] = {m_Common->networkMessageInfo};
+            return CheckParameters(method, klass, expected, 1, m_Context, m_Common->systemObject) ? method : nullptr;
+        }
+        default:
+        {
+            MonoClass* expected[2] = {m_Common->floatArray, m_Common->int32};
+            return CheckParameters(method, klass, expected, 2, m_Context, m_Common->systemObject) ? method : nullptr;
+        }
+        }
+    }
+
+    const char* methodName = GetScriptingMethodName(method->method);
+    if (method->parameterCount != 0)
+    {
+        ReportScriptError(std::string("Script error (") + ClassName() + "): " + methodName +
+                              "() can not take parameters.",
+                          m_Context);
+        return nullptr;
+    }
+    MonoClass* returnClass = GetScriptingMethodReturnClass(method->method);
+    const bool isCoroutine = returnClass != nullptr && returnClass == m_Common->iEnumerator;
+    if (!isCoroutine || entry.rule == FixedEntry::kCoroutineAllowed)
+        return method;
+    if (entry.rule == FixedEntry::kPlainOrSkip)
+        return nullptr;
+    ReportScriptError(std::string("Script error (") + ClassName() + "): " + methodName + "() can not be a coroutine.",
+                      m_Context);
+    return nullptr;
+}
+
+void MonoScriptCacheBuilder::FillFixedEntries()
+{
+    for (int index = 0; index < kScriptMethodCount; ++index)
+    {
+        ScriptingMethod* method = m_Cache.FindMethodByName(kFixedEntries[index].name);
+        m_Cache.m_Methods[static_cast<size_t>(index)] = method != nullptr ? AcceptFixedEntry(index, method) : nullptr;
+    }
+}
+
+bool MonoScriptCacheBuilder::AcceptsMessage(ScriptingMethod* method, const MessageDescriptor& message)
+{
+    const std::string prefix = std::string("Script error: ") + message.name + "\n";
+    const char* tail = "The message will be ignored.";
+    if (method->parameterCount == 0)
+        return true;
+    if (method->parameterCount >= 2)
+    {
+        ReportScriptError(prefix + "The message must have 0 or 1 parameters.\n" + tail, m_Context);
+        return false;
+    }
+    const int expected = message.parameterType;
+    if (expected == kMessageParameterNone)
+    {
+        ReportScriptError(prefix + "The message may not have any parameters.\n" + tail, m_Context);
+        return false;
+    }
+
+    std::vector<MonoType*> parameters = ParameterTypes(method->method);
+    if (parameters.empty())
+        return false;
+    MonoType* parameterType = parameters[0];
+    MonoClass* parameterClass = mono_class_from_mono_type(parameterType);
+    const int typeCode = mono_type_get_type(parameterType);
+    const bool isClassID = expected >= 0 && expected < kClassIDLimit;
+
+    if (message.scriptParameterName != nullptr)
+    {
+        MonoManager* manager = GetMonoManagerPtr();
+        if (manager != nullptr && manager->GetEngineClass(message.scriptParameterName, true) == parameterClass)
+            return true;
+    }
+    if (parameterClass != nullptr && parameterClass == m_Common->systemObject)
+        return true;
+    if (expected == kMessageParameterCollision2D && parameterClass != nullptr && parameterClass == m_Common->collision2D)
+        return true;
+    if (expected == kMessageParameterCollision && parameterClass != nullptr && parameterClass == m_Common->collision)
+        return true;
+    if (isClassID)
+    {
+        // A parameter may be declared with any engine base class of the message's class.
+        const int declaredClassID = GetClassIDForScriptingClass(parameterClass);
+        if (declaredClassID >= 0 && IsDerivedFrom(expected, declaredClassID))
+            return true;
+    }
+    if (expected == kMessageParameterControllerHit)
+        return true;
+    if (typeCode == MONO_TYPE_BOOLEAN && expected == kMessageParameterBool)
+        return true;
+    if (typeCode == MONO_TYPE_R4 && expected == kMessageParameterNumber)
+        return true;
+    if (typeCode == MONO_TYPE_I4 && expected == kMessageParameterInt)
+        return true;
+
+    std::string typeName;
+    if (expected == kMessageParameterCollision2D)
+        typeName = "Collision2D";
+    else if (expected == kMessageParameterCollision)
+        typeName = "Collision";
+    else if (isClassID)
+        typeName = Object::GetClassNameByID(expected);
+    else if (message.scriptParameterName != nullptr)
+        typeName = message.scriptParameterName;
+    ReportScriptError(prefix + "This message parameter has to be of type: " + typeName + "\n" + tail, m_Context);
+    return false;
+}
+
+void MonoScriptCacheBuilder::FillMessageEntries()
+{
+    MessageDispatchTable* table = GetMessageDispatchTable();
+    const int messageCount = static_cast<int>(m_Cache.m_Methods.size()) - kScriptMethodCount;
+    for (int i = 0; i < messageCount; ++i)
+    {
+        const MessageDescriptor message = table->CopyMessage(i);
+        if ((message.options & kSendToAllMessagesHandler) == 0)
+            continue;
+        ScriptingMethod* method = m_Cache.FindMethodByName(message.name);
+        if (method != nullptr && AcceptsMessage(method, message))
+            m_Cache.m_Methods[kScriptMethodCount + static_cast<size_t>(i)] = method;
+    }
+}
+
+void MonoScriptCacheBuilder::RegisterRemoteProcedures()
+{
+    ScriptRPCRegistration registration = g_RPCRegistration.load();
+    if (registration == nullptr || m_Common->rpc == nullptr)
+        return;
+    for (const auto& [name, method] : m_Cache.m_MethodsByName)
+    {
+        if (MethodHasAttribute(method->method, m_Common->rpc))
+            registration(name.c_str());
+    }
+}

@@ -1,0 +1,111 @@
+#include "Runtime/bindings/RegisterBindings.h"
+
+#include "Runtime/Mono/runtime/MonoInternalCalls.h"
+#include "Runtime/bindings/platform/VeltoEngineAds.h"
+#include "Runtime/bindings/core/VeltoEngineAnimationCurve.h"
+#include "Runtime/bindings/player/VeltoEngineApplication.h"
+#include "Runtime/bindings/objects/VeltoEngineAssetBundle.h"
+#include "Runtime/bindings/objects/VeltoEngineAssetBundleCreateRequest.h"
+#include "Runtime/bindings/objects/VeltoEngineAsyncOperation.h"
+#include "Runtime/bindings/player/VeltoEngineBehaviour.h"
+#include "Runtime/bindings/core/VeltoEngineBounds.h"
+#include "Runtime/bindings/objects/VeltoEngineComponent.h"
+#include "Runtime/bindings/player/VeltoEngineCoroutine.h"
+#include "Runtime/bindings/player/VeltoEngineCrashReport.h"
+#include "Runtime/bindings/player/VeltoEngineCursor.h"
+#include "Runtime/bindings/player/VeltoEngineDebug.h"
+#include "Runtime/bindings/platform/VeltoEngineDevice.h"
+#include "Runtime/bindings/player/VeltoEngineDisplay.h"
+#include "Runtime/bindings/player/VeltoEngineGUIStyle.h"
+#include "Runtime/bindings/platform/VeltoEngineGameCenterPlatform.h"
+#include "Runtime/bindings/objects/VeltoEngineGameObject.h"
+#include "Runtime/bindings/core/VeltoEngineGradient.h"
+#include "Runtime/bindings/player/VeltoEngineInput.h"
+#include "Runtime/bindings/objects/VeltoEngineLayerMask.h"
+#include "Runtime/bindings/core/VeltoEngineMathf.h"
+#include "Runtime/bindings/core/VeltoEngineMatrix4x4.h"
+#include "Runtime/bindings/player/VeltoEngineMonoBehaviour.h"
+#include "Runtime/bindings/platform/VeltoEngineNotificationServices.h"
+#include "Runtime/bindings/objects/VeltoEngineObject.h"
+#include "Runtime/bindings/player/VeltoEnginePlayerPrefs.h"
+#include "Runtime/bindings/player/VeltoEngineProfiler.h"
+#include "Runtime/bindings/core/VeltoEngineQuaternion.h"
+#include "Runtime/bindings/core/VeltoEngineRandom.h"
+#include "Runtime/bindings/player/VeltoEngineRectOffset.h"
+#include "Runtime/bindings/player/VeltoEngineReproduction.h"
+#include "Runtime/bindings/objects/VeltoEngineResources.h"
+#include "Runtime/bindings/objects/VeltoEngineScriptableObject.h"
+#include "Runtime/bindings/platform/VeltoEngineSensors.h"
+#include "Runtime/bindings/player/VeltoEngineSystemInfo.h"
+#include "Runtime/bindings/objects/VeltoEngineTextAsset.h"
+#include "Runtime/bindings/objects/VeltoEngineTransform.h"
+#include "Runtime/bindings/core/VeltoEngineVector3.h"
+#include "Runtime/player/managers/TimeBindings.h"
+
+void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
+{
+    // One registration per managed class; a new binding file adds its line here.
+    RegisterVector3InternalCalls(registrar);
+    RegisterQuaternionInternalCalls(registrar);
+    RegisterMatrix4x4InternalCalls(registrar);
+    RegisterBoundsInternalCalls(registrar);
+    RegisterMathfInternalCalls(registrar);
+    RegisterObjectInternalCalls(registrar);
+    RegisterComponentInternalCalls(registrar);
+    RegisterGameObjectInternalCalls(registrar);
+    RegisterTransformInternalCalls(registrar);
+    RegisterTextAssetInternalCalls(registrar);
+    RegisterAnimationCurveInternalCalls(registrar);
+    RegisterGradientInternalCalls(registrar);
+    RegisterGUIStyleInternalCalls(registrar);
+    RegisterRectOffsetInternalCalls(registrar);
+    RegisterBehaviourInternalCalls(registrar);
+    RegisterMonoBehaviourInternalCalls(registrar);
+    RegisterCoroutineInternalCalls(registrar);
+    RegisterDebugInternalCalls(registrar);
+    RegisterDisplayInternalCalls(registrar);
+    RegisterRandomInternalCalls(registrar);
+    RegisterPlayerPrefsInternalCalls(registrar);
+    RegisterInputInternalCalls(registrar);
+    RegisterGyroscopeInternalCalls(registrar);
+    RegisterLocationServiceInternalCalls(registrar);
+    RegisterCompassInternalCalls(registrar);
+    RegisterApplicationInternalCalls(registrar);
+    RegisterAsyncOperationInternalCalls(registrar);
+    RegisterADBannerViewInternalCalls(registrar);
+    RegisterADInterstitialAdInternalCalls(registrar);
+    RegisterHandheldInternalCalls(registrar);
+    RegisteriPhoneUtilsInternalCalls(registrar);
+    RegisterTouchScreenKeyboardInternalCalls(registrar);
+    RegisteriPhoneKeyboardInternalCalls(registrar);
+    RegisteriPhoneInternalCalls(registrar);
+    RegisteriPhoneInputInternalCalls(registrar);
+    RegisteriPhoneSettingsInternalCalls(registrar);
+    RegisterTimeInternalCalls(registrar);
+    RegisterGameCenterPlatformInternalCalls(registrar);
+    RegisterGcLeaderboardInternalCalls(registrar);
+    RegisterLocalNotificationInternalCalls(registrar);
+    RegisterRemoteNotificationInternalCalls(registrar);
+    RegisterNotificationServicesInternalCalls(registrar);
+    RegisterUnhandledExceptionHandlerInternalCalls(registrar);
+    RegisterLayerMaskInternalCalls(registrar);
+    RegisterSystemInfoInternalCalls(registrar);
+    RegisterProfilerInternalCalls(registrar);
+    RegisterReproductionInternalCalls(registrar);
+    RegisterCrashReportInternalCalls(registrar);
+    RegisterCursorInternalCalls(registrar);
+    RegisterAssetBundleCreateRequestInternalCalls(registrar);
+    RegisterAssetBundleInternalCalls(registrar);
+    RegisterResourcesInternalCalls(registrar);
+    RegisterScriptableObjectInternalCalls(registrar);
+}
+
+void InitializeBindings()
+{
+    AddModuleInternalCallRegistration(&RegisterBindingsInternalCalls);
+    InstallGameCenterScripting();
+}
+
+void CleanupBindings()
+{
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The bindings' registration: the internal calls of every managed class of
+// VeltoEngine go to the bridge's one registration path, and the social
+// platform gets its managed answers. Main thread, once, before the runtime
+// starts.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void InitializeBindings();
+void CleanupBindings();
+
+/// Every binding's calls, one managed class after the other.
+void RegisterBindingsInternalCalls(InternalCallRegistrar registrar);

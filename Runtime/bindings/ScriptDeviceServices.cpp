@@ -1,7 +1,0 @@
-#include "Runtime/bindings/ScriptDeviceServices.h"
-
-ScriptDeviceServices& GetScriptDeviceServices()
-{
-    static ScriptDeviceServices services;
-    return services;
-}

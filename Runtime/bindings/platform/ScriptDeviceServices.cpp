@@ -1,0 +1,7 @@
+#include "Runtime/bindings/platform/ScriptDeviceServices.h"
+
+ScriptDeviceServices& GetScriptDeviceServices()
+{
+    static ScriptDeviceServices services;
+    return services;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The internal calls of the managed VeltoEngine.Display. The displays
+// themselves belong to the shell's display manager, which fills the hooks
+// below when it exists; until then the main display (handle 0) reports the
+// screen's size and the others report nothing.
+
+#include "Runtime/Mono/runtime/ScriptingExceptions.h"
+#include "Runtime/player/managers/InternalCallTable.h"
+
+#include <cstdint>
+
+/// The managed RenderBuffer: two words naming a render surface.
+struct ScriptingRenderBuffer
+{
+    std::int32_t renderTextureInstanceID;
+    std::int32_t bufferHandle;
+};
+
+struct DisplayBindingHooks
+{
+    void (*getSystemExtent)(void* display, int& width, int& height) = nullptr;
+    void (*getRenderingExtent)(void* display, int& width, int& height) = nullptr;
+    void (*getRenderingBuffers)(void* display, ScriptingRenderBuffer& color, ScriptingRenderBuffer& depth) = nullptr;
+    void (*setRenderingResolution)(void* display, int width, int height) = nullptr;
+    void (*activateDisplay)(void* display) = nullptr;
+};
+
+/// A default-made value puts back the defaults.
+void SetDisplayBindingHooks(const DisplayBindingHooks& hooks);
+
+void RegisterDisplayInternalCalls(InternalCallRegistrar registrar);

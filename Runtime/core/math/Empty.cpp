@@ -1,1 +1,0 @@
-// Placeholder so the math library exists before it has sources.

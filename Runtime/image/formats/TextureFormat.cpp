@@ -1,0 +1,166 @@
+#include "Runtime/image/formats/TextureFormat.h"
+
+#include <algorithm>
+
+namespace
+{
+int Value(TextureFormat format)
+{
+    return static_cast<int>(format);
+}
+
+bool IsASTC(int f)
+{
+    return f >= 48 && f <= 59;
+}
+
+int ASTCBlockSide(int f)
+{
+    static const int kSides[6] = {4, 5, 6, 8, 10, 12};
+    return kSides[(f - 48) % 6];
+}
+} // namespace
+
+bool TextureFormatIsValid(TextureFormat format)
+{
+    const int f = Value(format);
+    return (f >= 1 && f <= 14) || (f >= 30 && f <= 36) || (f >= 38 && f <= 59);
+}
+
+bool TextureFormatIsCompressed(TextureFormat format)
+{
+    const int f = Value(format);
+    return (f >= 10 && f <= 12) || (f >= 30 && f <= 36) || (f >= 38 && f <= 59);
+}
+
+bool TextureFormatHasImageView(TextureFormat format)
+{
+    const int f = Value(format);
+    return (f >= 1 && f <= 8) || f == 13 || f == 14;
+}
+
+int TextureFormatBytesPerPixel(TextureFormat format)
+{
+    static const int kBytes[60] = {0, 1, 2, 3, 4, 4, 16, 2, 3, 2, 0, 0, 0, 2};
+    const int f = Value(format);
+    if (f == 14)
+        return 4;
+    return f >= 0 && f < 60 ? kBytes[f] : 0;
+}
+
+const char* TextureFormatFamilyName(TextureFormat format)
+{
+    const int f = Value(format);
+    if (f >= 10 && f <= 12)
+        return "DXT";
+    if (f >= 30 && f <= 33)
+        return "PVRTC";
+    if (f == 34)
+        return "ETC1";
+    if (f == 35 || f == 36)
+        return "ATC";
+    if (f >= 41 && f <= 44)
+        return "EAC";
+    if (f >= 45 && f <= 47)
+        return "ETC2";
+    return "UNKNOWN";
+}
+
+int TextureFormatBlockSize(TextureFormat format)
+{
+    const int f = Value(format);
+    return (f >= 10 && f <= 12) || (f >= 34 && f <= 36) || (f >= 41 && f <= 47) ? 4 : 1;
+}
+
+int TextureFormatMinimumSize(TextureFormat format)
+{
+    const int f = Value(format);
+    if (f == 30 || f == 31)
+        return 16;
+    if (f == 32 || f == 33)
+        return 8;
+    return TextureFormatBlockSize(format);
+}
+
+int GetRowSize(int width, TextureFormat format)
+{
+    return width * TextureFormatBytesPerPixel(format);
+}
+
+UInt64 GetImageSize64(SInt64 width, SInt64 height, TextureFormat format)
+{
+    if (width < 0 || height < 0)
+        return 0;
+    const UInt64 w = static_cast<UInt64>(width), h = static_cast<UInt64>(height);
+    const UInt64 blocks = ((w + 3) / 4) * ((h + 3) / 4);
+    // The 4x4 block formats of 8 and 16 bytes that store at least one block per side.
+    const UInt64 paddedBlocks = ((std::max<UInt64>(w, 4) + 3) / 4) * ((std::max<UInt64>(h, 4) + 3) / 4);
+    const int f = Value(format);
+    switch (f)
+    {
+    case 10:
+    case 35:
+        return blocks * 8;
+    case 11:
+    case 12:
+    case 36:
+        return blocks * 16;
+    case 32:
+    case 33:
+        return (std::max<UInt64>(w, 8) * 4 * std::max<UInt64>(h, 8) + 7) / 8;
+    case 30:
+    case 31:
+        return (std::max<UInt64>(w, 16) * 2 * std::max<UInt64>(h, 8) + 7) / 8;
+    case 34:
+    case 41:
+    case 42:
+    case 45:
+    case 46:
+        return paddedBlocks * 8;
+    case 43:
+    case 44:
+    case 47:
+        return paddedBlocks * 16;
+    case 38:
+    case 39:
+    case 40:
+        return 0;
+    default:
+        break;
+    }
+    if (IsASTC(f))
+    {
+        const UInt64 side = static_cast<UInt64>(ASTCBlockSide(f));
+        return ((w + side - 1) / side) * ((h + side - 1) / side) * 16;
+    }
+    return h * w * static_cast<UInt64>(TextureFormatBytesPerPixel(format));
+}
+
+int GetImageSize(int width, int height, TextureFormat format)
+{
+    return static_cast<int>(GetImageSize64(width, height, format));
+}
+
+int MipLevelCountForSize(int width, int height, int depth)
+{
+    const unsigned largest = static_cast<unsigned>(std::max({width, height, depth, 1}));
+    return 32 - __builtin_clz(largest);
+}
+
+int MipChainByteSize(int width, int height, TextureFormat format, int mipCount)
+{
+    if (width == 0 || height == 0 || mipCount < 1)
+        return 0;
+    int total = 0;
+    for (int level = 0; level < mipCount; ++level)
+    {
+        const int shift = std::min(level, 31);
+        total += GetImageSize(std::max(1, width >> shift), std::max(1, height >> shift), format);
+    }
+    return total;
+}
+
+int FullMipChainByteSize(int width, int height, TextureFormat format)
+{
+    return MipChainByteSize(width, height, format, MipLevelCountForSize(width, height, 1));
+}

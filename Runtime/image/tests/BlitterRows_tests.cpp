@@ -1,0 +1,183 @@
+// The layouts and row functions on pixels whose results are known by hand.
+
+#include "Runtime/image/blitter/Blitter.h"
+#include "Runtime/image/blitter/BlitterConverter.h"
+#include "Runtime/image/blitter/LuminanceTable.h"
+#include "Runtime/image/formats/BlitterFormatLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+BlitterPixelLayout Known(int index)
+{
+    return GetBlitterKnownLayouts()[index];
+}
+
+BlitterPixelLayout Format(TextureFormat format)
+{
+    return GetBlitterPixelLayout(format);
+}
+
+/// A luminance layout with an 8-bit intensity in the blue slot and no alpha.
+BlitterPixelLayout Luminance8()
+{
+    BlitterPixelLayout layout;
+    layout.flags = 8 | kBlitterInteger | kBlitterLuminance;
+    layout.bMask = 0xFF;
+    return layout;
+}
+
+// One pixel of `from` converted to `to` without scaling, as a little-endian integer.
+UInt32 ConvertOne(const BlitterPixelLayout& to, const BlitterPixelLayout& from, UInt32 pixel)
+{
+    UInt8 src[4], dst[4] = {};
+    std::memcpy(src, &pixel, 4);
+    BlitterImage srcImage(1, 1, 4, from, src);
+    BlitterImage dstImage(1, 1, 4, to, dst);
+    BlitterBlit(dstImage, srcImage, kBlitNoScale);
+    UInt32 out = 0;
+    std::memcpy(&out, dst, to.BytesPerPixel());
+    return out;
+}
+} // namespace
+
+TEST(BlitterPixelLayout, MasksGiveWidthsTopBitsAndEquality)
+{
+    UInt8 width = 0, top = 0;
+    AnalyzeChannelMask(0x07E0, width, top);
+    EXPECT_EQ(width, 6);
+    EXPECT_EQ(top, 10);
+    AnalyzeChannelMask(0, width, top);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(top, 0xFF);
+
+    const BlitterPixelLayout rgb565 = Format(TextureFormat::RGB565);
+    EXPECT_EQ(rgb565.flags, 16u | kBlitterInteger | kBlitterFromMasks);
+    EXPECT_EQ(rgb565.BytesPerPixel(), 2);
+    EXPECT_EQ(rgb565, Known(kBlitterRGB565));
+    // Widths take no part in equality; kBlitterFromMasks does.
+    BlitterPixelLayout changed = rgb565;
+    changed.widths[0] = 1;
+    EXPECT_EQ(changed, rgb565);
+    changed.flags &= ~kBlitterFromMasks;
+    EXPECT_NE(changed, rgb565);
+    EXPECT_EQ(GetBlitterKnownLayouts().Find(Format(TextureFormat::RGB24)), kBlitterNotKnown);
+    EXPECT_EQ(GetBlitterKnownLayouts().Find(Format(TextureFormat::BGR24)), kBlitterBGR24);
+}
+
+TEST(BlitterConverter, ConvertsSinglePixelsByTheChannelRules)
+{
+    struct Case
+    {
+        const char* what;
+        BlitterPixelLayout to, from;
+        UInt32 pixel, expected;
+    };
+    const Case cases[] = {
+        {"565 white widens with zero-filled low bits", Known(kBlitterBGRA32), Known(kBlitterRGB565), 0xFFFF,
+         0xFFF8FCF8},
+        {"BGRA32 narrows to 565 keeping the top bits", Known(kBlitterRGB565), Known(kBlitterBGRA32), 0xFF123456,
+         2u << 11 | 13u << 5 | 10u},
+        {"ARGB4444 alpha replicated, colours zero-filled", Known(kBlitterBGRA32), Known(kBlitterARGB4444), 0x8123,
+         0x88102030},
+        {"RGBA4444 to RGBA32 replicates nothing", Format(TextureFormat::RGBA32), Format(TextureFormat::RGBA4444),
+         0x1234, 0x40302010},
+        {"ARGB1555 alpha bit fills the nibble", Known(kBlitterARGB4444), Known(kBlitterARGB1555), 0x8000, 0xF000},
+        {"ARGB1555 without alpha", Known(kBlitterARGB4444), Known(kBlitterARGB1555), 0x7FFF, 0x0FFF},
+        {"ARGB1555 alpha bit fills the byte", Known(kBlitterBGRA32), Known(kBlitterARGB1555), 0x8000, 0xFF000000},
+        {"RGB24 gains opaque alpha", Format(TextureFormat::RGBA32), Format(TextureFormat::RGB24), 0x332211,
+         0xFF332211},
+        {"RGB24 to Alpha8 is opaque", Format(TextureFormat::Alpha8), Format(TextureFormat::RGB24), 0x332211, 0xFF},
+        {"Alpha8 to RGBA32 keeps only alpha", Format(TextureFormat::RGBA32), Format(TextureFormat::Alpha8), 0x9A,
+         0x9A000000},
+        {"white to luminance", Luminance8(), Format(TextureFormat::RGBA32), 0xFFFFFFFF, 254},
+        {"grey 128 to luminance", Luminance8(), Format(TextureFormat::RGBA32), 0xFF808080, 127},
+        {"luminance source spreads to R, G and B", Format(TextureFormat::RGB24), Luminance8(), 0x5A, 0x5A5A5A},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertOne(c.to, c.from, c.pixel), c.expected) << c.what;
+    EXPECT_EQ(GetLuminanceTable().Luminance(255, 255, 255), 254u);
+}
+
+TEST(BlitterConverter, PointSampledConversionKeepsTheAlphaThreshold)
+{
+    // Kind 3: 1 x 1 scaled to 2 x 1, BGRA32 to ARGB1555.
+    for (UInt32 alpha : {0x7Fu, 0x80u})
+    {
+        UInt32 src = alpha << 24 | 0x102030;
+        UInt16 dst[2] = {};
+        BlitterImage srcImage(1, 1, 4, Known(kBlitterBGRA32), &src);
+        BlitterImage dstImage(2, 1, 4, Known(kBlitterARGB1555), dst);
+        BlitterBlit(dstImage, srcImage, kBlitScalePoint);
+        EXPECT_EQ(dst[0] & 0x8000, alpha >= 0x80 ? 0x8000 : 0) << alpha;
+        EXPECT_EQ(dst[0], ConvertOne(Known(kBlitterARGB1555), Known(kBlitterBGRA32), src));
+    }
+}
+
+TEST(BlitterConverter, NeighbouringPixelsKeepTheirOwnAlpha)
+{
+    // Odd counts and both alignments of the 16-bit pairs.
+    for (int offset : {0, 1})
+    {
+        std::vector<UInt16> src(8), dst(8, 0);
+        for (int i = 0; i < 7; ++i)
+            src[offset + i] = static_cast<UInt16>((i & 1 ? 0x8000 : 0) | (i * 0x0421));
+        BlitterImage srcImage(7, 1, 16, Known(kBlitterARGB1555), &src[offset]);
+        BlitterImage dstImage(7, 1, 16, Known(kBlitterARGB4444), &dst[offset]);
+        BlitterBlit(dstImage, srcImage, kBlitNoScale);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(dst[offset + i] & 0xF000, i & 1 ? 0xF000 : 0) << "pixel " << i << " offset " << offset;
+    }
+}
+
+TEST(BlitterConverter, PointSamplingReadsThePixelUnderEachCentre)
+{
+    struct Case
+    {
+        int from, to;
+        std::vector<UInt8> read;
+    };
+    const Case cases[] = {{2, 4, {0, 0, 1, 1}}, {4, 2, {1, 3}}, {3, 2, {0, 2}}};
+    for (const Case& c : cases)
+    {
+        std::vector<UInt8> src = {0, 1, 2, 3};
+        std::vector<UInt8> dst(c.to, 0xFF);
+        const BlitterPixelLayout layout = Known(kBlitterRGB332);
+        BlitterImage srcImage(c.from, 1, 4, layout, src.data());
+        BlitterImage dstImage(c.to, 1, 4, layout, dst.data());
+        BlitterBlit(dstImage, srcImage, kBlitScalePoint);
+        EXPECT_EQ(dst, c.read) << c.from << " to " << c.to;
+    }
+}
+
+TEST(BlitterConverter, BilinearStepsAndItsLastPixel)
+{
+    // BGRA32 rows: upscaling 2 to 4 ends 65535/65536 of the way to pixel 1;
+    // downscaling 4 to 2 blends pairs equally.
+    UInt32 src[4] = {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF808080};
+    UInt32 up[4] = {}, down[2] = {};
+    const BlitterPixelLayout layout = Known(kBlitterBGRA32);
+    BlitterImage upImage(4, 1, 16, layout, up), downImage(2, 1, 8, layout, down);
+    BlitterBlit(upImage, BlitterImage(2, 1, 16, layout, src), kBlitScaleBilinear);
+    BlitterBlit(downImage, BlitterImage(4, 1, 16, layout, src), kBlitScaleBilinear);
+    // 8-bit weights: 0x5555 >> 8 = 0x55, 0xAAAA >> 8 = 0xAA, 0xFFFF >> 8 = 0xFF.
+    EXPECT_EQ(up[0], 0xFF000000u);
+    EXPECT_EQ(up[1], 0xFF545454u);
+    EXPECT_EQ(up[2], 0xFFA9A9A9u);
+    EXPECT_EQ(up[3], 0xFFFEFEFEu);
+    EXPECT_EQ(down[0], 0xFF7F7F7Fu);
+    EXPECT_EQ(down[1], 0xFF404040u);
+}
+
+TEST(BlitterConverter, LayoutsBeyond32BitsGetNoRowFunction)
+{
+    BlitterConverter converter;
+    converter.Setup(Format(TextureFormat::ARGBFloat), Known(kBlitterBGRA32), kBlitterConvert);
+    EXPECT_EQ(converter.rowFunc, nullptr);
+    converter.Setup(Known(kBlitterBGRA32), Known(kBlitterRGB565), kBlitterConvert | kBlitterFilter);
+    EXPECT_EQ(converter.rowFunc, nullptr);
+}

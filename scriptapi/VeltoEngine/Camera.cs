@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// A camera of the scene.
+    public sealed class Camera : Behaviour
+    {
+    }
+}

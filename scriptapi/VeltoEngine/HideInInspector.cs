@@ -1,0 +1,10 @@
+using System;
+
+namespace VeltoEngine
+{
+    /// Keeps a serialized field out of the inspector.
+    [AttributeUsage(AttributeTargets.Field, Inherited = true)]
+    public sealed class HideInInspector : Attribute
+    {
+    }
+}

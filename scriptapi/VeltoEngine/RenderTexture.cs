@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// A texture cameras render into.
+    public class RenderTexture : Texture
+    {
+    }
+}

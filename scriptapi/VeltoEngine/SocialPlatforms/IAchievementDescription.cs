@@ -1,0 +1,15 @@
+using System;
+
+namespace VeltoEngine.SocialPlatforms
+{
+    public interface IAchievementDescription
+    {
+        string id { get; set; }
+        string title { get; }
+        Texture image { get; }
+        string achievedDescription { get; }
+        string unachievedDescription { get; }
+        bool hidden { get; }
+        int points { get; }
+    }
+}

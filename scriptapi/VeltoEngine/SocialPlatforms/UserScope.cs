@@ -1,0 +1,7 @@
+using System;
+
+namespace VeltoEngine.SocialPlatforms
+{
+    /// Whose scores a leaderboard ranks.
+    public enum UserScope { Global, FriendsOnly }
+}

@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// The base class of textures.
+    public class Texture : Object
+    {
+    }
+}

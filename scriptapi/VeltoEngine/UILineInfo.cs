@@ -1,0 +1,9 @@
+namespace VeltoEngine
+{
+    /// A line of generated text.
+    public struct UILineInfo
+    {
+        public int startCharIdx;
+        public int height;
+    }
+}

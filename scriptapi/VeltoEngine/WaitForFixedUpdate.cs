@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// Waits until the next fixed step.
+    public sealed class WaitForFixedUpdate : YieldInstruction
+    {
+    }
+}
