@@ -35,6 +35,8 @@
 
 #include "DataBuilder/DataBuildReport.h"
 
+#include "Host/Foundation/JSONNestingLimit.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -115,6 +117,12 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         return true;
     };
 
+    // The fields are copied and walked recursively below.
+    if (std::string nesting; !HostFoundation::CheckJSONNesting(text, nesting))
+    {
+        ReportSource(path, nesting);
+        return false;
+    }
     json root;
     try
     {
@@ -160,6 +168,13 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
     if (!IsDataFolderFileName(out.fileName))
     {
         ReportSource(path, "\"" + out.fileName + "\" is not a plain file name for the Data folder");
+        return false;
+    }
+    // That folder holds the scripts' assemblies, which a serialized file of the same name would replace.
+    if (ToLower(out.fileName.substr(0, out.fileName.find('/'))) == ToLower(MonoManager::kManagedFolder))
+    {
+        ReportSource(path, "\"" + out.fileName + "\" would be written into the Data folder's \"" +
+                               MonoManager::kManagedFolder + "\" folder, which holds the scripts' assemblies");
         return false;
     }
 

@@ -2,6 +2,8 @@
 
 #include "DataBuilder/ChildProgram.h"
 #include "DataBuilder/DataBuildReport.h"
+#include "Host/Foundation/AtomicFile.h"
+#include "Host/Foundation/JSONNestingLimit.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -63,7 +65,9 @@ std::set<std::string> NamedScriptAssemblies(const std::string& folder)
     for (const std::string& entry : entries)
     {
         std::string text;
-        if (ToLower(GetExtension(entry)) != "json" || !ReadFileToString(entry, text))
+        std::string tooDeep;
+        if (ToLower(GetExtension(entry)) != "json" || !ReadFileToString(entry, text) ||
+            !HostFoundation::CheckJSONNesting(text, tooDeep))
             continue;
         const nlohmann::json source = nlohmann::json::parse(text, nullptr, false);
         if (!source.is_object() || !source.contains("objects") || !source["objects"].is_array())
@@ -192,12 +196,10 @@ bool ScriptAssemblyBuild::InstallFile(const std::string& from, const std::string
         ReportSourceError(m_SourceFolder, 0, "cannot read " + (replaced.existed ? target : from));
         return false;
     }
-    // Written beside and renamed: a failed write leaves the old file.
-    const std::string partial = target + ".installing";
-    if (!WriteBytesToFile(bytes.data(), bytes.size(), partial) || !RenamePath(partial, target))
+    // A failed write leaves the old file.
+    if (std::string error; !HostFoundation::WriteFileAtomically(target, bytes, error))
     {
-        RemovePath(partial);
-        ReportSourceError(m_SourceFolder, 0, "cannot write " + target);
+        ReportSourceError(m_SourceFolder, 0, "cannot write " + target + ": " + error);
         return false;
     }
     m_Replaced.push_back(std::move(replaced));
@@ -247,8 +249,8 @@ void ScriptAssemblyBuild::Restore()
     {
         if (!replaced->existed)
             RemovePath(replaced->path);
-        else if (!WriteBytesToFile(replaced->bytes.data(), replaced->bytes.size(), replaced->path))
-            ReportSourceError(m_SourceFolder, 0, "cannot put back " + replaced->path);
+        else if (std::string error; !HostFoundation::WriteFileAtomically(replaced->path, replaced->bytes, error))
+            ReportSourceError(m_SourceFolder, 0, "cannot put back " + replaced->path + ": " + error);
     }
     m_Replaced.clear();
     for (const std::string& folder : m_MadeFolders)
