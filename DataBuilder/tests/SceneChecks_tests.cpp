@@ -140,6 +140,14 @@ const RefusedCase kRefused[] = {
      [](json& mainData, json&) { FieldsOf(mainData, 20)["m_Component"][0]["second"] = json{{"id", 22}}; },
      "object 20 (GameObject): m_Component[0]: class ID 4 (Transform) names object 22, a Component (2)",
      "mainData.json", 20, "m_Component", 0, 2},
+    {"a game object with a second Transform",
+     [](json& mainData, json&) {
+         FieldsOf(mainData, 10)["m_Component"].push_back(json{{"first", 4}, {"second", {{"id", 21}}}});
+         FieldsOf(mainData, 20)["m_Component"].erase(0);
+         FieldsOf(mainData, 21)["m_GameObject"] = json{{"id", 10}};
+     },
+     "object 10 (GameObject): m_Component[1]: object 21 is a second Transform", "mainData.json", 10, "m_Component", 1,
+     2},
     {"a component its game object does not list",
      [](json& mainData, json&) { FieldsOf(mainData, 20)["m_Component"].erase(1); },
      "object 22 (Component): m_GameObject: object 20 does not list it", "mainData.json", 22, "m_GameObject", -1},

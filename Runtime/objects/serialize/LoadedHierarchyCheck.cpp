@@ -65,6 +65,9 @@ void Checker::CheckComponentEntries(GameObject& gameObject)
 {
     GameObject::Container& entries = gameObject.GetComponentContainerInternal();
     const int ownID = gameObject.GetInstanceID();
+    // The first Transform is the game object's place in the hierarchy; a
+    // second one would put it in two places.
+    bool hasTransform = false;
     for (size_t i = 0; i < entries.size();)
     {
         const std::string field = FormatString("m_Component[%zu]", i);
@@ -87,19 +90,20 @@ void Checker::CheckComponentEntries(GameObject& gameObject)
                      return e.component.GetInstanceID() == componentID;
                  }))
             fault = target + " is listed again";
+        else if (hasTransform && IsTransformClass(entries[i].classID))
+            fault = target + " is a second Transform";
         else
         {
             Component& component = static_cast<Component&>(*found);
             const int ownerID = component.GetGameObjectInstanceID();
-            if (ownerID == ownID)
+            if (ownerID == ownID || ownerID == 0)
             {
-                ++i;
-                continue;
-            }
-            if (ownerID == 0)
-            {
-                Report(gameObject, field, target + " has no game object", "it is given this one");
-                component.SetGameObjectInternal(&gameObject);
+                if (ownerID == 0)
+                {
+                    Report(gameObject, field, target + " has no game object", "it is given this one");
+                    component.SetGameObjectInternal(&gameObject);
+                }
+                hasTransform = hasTransform || IsTransformClass(entries[i].classID);
                 ++i;
                 continue;
             }

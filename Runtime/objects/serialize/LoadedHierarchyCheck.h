@@ -10,10 +10,11 @@
 // Every link must be returned by the object it names: a game object's entry
 // by the component's owner link, a child slot by the child's parent link,
 // and the other way round. A link that is not returned, that names an object
-// of the wrong class, that repeats, or that closes a parent cycle is dropped,
-// with one report naming the file, the object and the field. Only a
-// component without an owner is given the game object that lists it, and a
-// Transform whose game object has none is listed as its Transform. Links to
+// of the wrong class, that repeats, that gives a game object a second
+// Transform, or that closes a parent cycle is dropped, with one report naming
+// the file, the object and the field. Only a component without an owner is
+// given the game object that lists it, and a Transform whose game object has
+// none is listed as its Transform. Links to
 // objects the check cannot see (not loaded, or outside a loading thread's
 // batch) are left for the check of the batch that brings them.
 

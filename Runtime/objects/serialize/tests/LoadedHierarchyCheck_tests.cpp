@@ -125,6 +125,19 @@ const FaultCase kFaults[] = {
      {"object 1 (GameObject): m_Component[0]: object 4 belongs to object 3; the entry is dropped",
       "object 2 (Transform): m_GameObject: object 1 does not list it and has no Transform; it is listed as its "
       "Transform"}},
+    {"a game object with a second Transform, its own child",
+     [](HierarchySource& source) {
+         const Node root = source.Add("root");
+         const Node a = source.Add("a");
+         HierarchySource::Parent(a, root);
+         GameObject::ComponentPair& entry = root.gameObject->GetComponentContainerInternal().push_back();
+         entry.classID = ClassID(Transform);
+         entry.component = a.transform;
+         a.transform->SetGameObjectInternal(root.gameObject);
+         a.gameObject->GetComponentContainerInternal().clear();
+     },
+     {"object 1 (GameObject): m_Component[1]: object 4 is a second Transform; the entry is dropped",
+      "object 4 (Transform): m_GameObject: object 1 does not list it; the link is dropped"}},
 };
 
 class LoadedHierarchyCheckTest : public PersistentManagerTest
