@@ -7,13 +7,15 @@
 //
 // The input: one byte of header, then operations of three bytes each.
 //   header: bits 0-2 the number of game objects less one (each made with its
-//           Transform, linked both ways); bit 3 loads it as a scene.
+//           Transform, linked both ways); bit 3 loads it as a scene; bit 4
+//           puts the first game object in a file of its own, loaded on the
+//           main thread before the others (their links to it cross files).
 //   operation: kind, a, b; a and b pick a game object (b may also pick
 //           "none", one past the last).
 
 #include "DataBuilder/DataBuilderEngine.h"
 #include "Runtime/core/threads/Thread.h"
-#include "Runtime/core/utilities/PathNameUtility.h"
+#include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
@@ -57,10 +59,22 @@ struct Node
     Transform* transform;
 };
 
-std::string& ScratchFile()
+std::string& ScratchFolder()
 {
     static std::string path;
     return path;
+}
+
+// Named relative to the engine's current directory, the scratch folder, as a
+// Data folder's files are: a file names another only by such a name.
+std::string ScratchFile()
+{
+    return "hierarchy.assets";
+}
+
+std::string EarlierFile()
+{
+    return "earlier.assets";
 }
 
 std::vector<Node> MakeHierarchy(const uint8_t* data, size_t size)
@@ -129,20 +143,32 @@ std::vector<Node> MakeHierarchy(const uint8_t* data, size_t size)
     return nodes;
 }
 
-/// Written with path IDs 1, 2 for the first game object and its Transform, 3, 4 for the next...
-bool WriteHierarchy(PersistentManager& manager, const std::vector<Node>& nodes)
+/// Written with path IDs 1, 2 for a file's first game object and its
+/// Transform, 3, 4 for the next...; the first game object alone into the
+/// earlier file when asked.
+bool WriteHierarchy(PersistentManager& manager, const std::vector<Node>& nodes, bool earlierFile)
 {
+    std::vector<PersistentManager::WriteObject> earlier;
     std::vector<PersistentManager::WriteObject> objects;
     for (size_t i = 0; i < nodes.size(); ++i)
     {
-        objects.push_back({nodes[i].gameObject, static_cast<int>(2 * i + 1)});
-        objects.push_back({nodes[i].transform, static_cast<int>(2 * i + 2)});
+        std::vector<PersistentManager::WriteObject>& file = earlierFile && i == 0 ? earlier : objects;
+        const int pathID = static_cast<int>(file.size()) + 1;
+        file.push_back({nodes[i].gameObject, pathID});
+        file.push_back({nodes[i].transform, pathID + 1});
     }
-    const bool written = manager.WriteFile(ScratchFile(), objects);
-    for (const PersistentManager::WriteObject& entry : objects)
-        DestroyObjectAndFree(entry.object);
-    manager.UnloadStream(ScratchFile());
-    manager.ForgetFile(ScratchFile());
+    const bool written =
+        (earlier.empty() || manager.WriteFile(EarlierFile(), earlier)) && manager.WriteFile(ScratchFile(), objects);
+    for (const std::vector<PersistentManager::WriteObject>* file : {&earlier, &objects})
+    {
+        for (const PersistentManager::WriteObject& entry : *file)
+            DestroyObjectAndFree(entry.object);
+    }
+    for (const std::string& path : {EarlierFile(), ScratchFile()})
+    {
+        manager.UnloadStream(path);
+        manager.ForgetFile(path);
+    }
     return written;
 }
 
@@ -167,12 +193,12 @@ std::vector<int> LoadAsScene(PersistentManager& manager)
     return load.ids;
 }
 
-std::vector<int> LoadOnMainThread(PersistentManager& manager, size_t objectCount)
+std::vector<int> LoadOnMainThread(PersistentManager& manager, const std::string& path, size_t objectCount)
 {
     std::vector<int> ids;
     for (size_t pathID = 1; pathID <= objectCount; ++pathID)
     {
-        const int id = manager.GetInstanceIDFromPathAndFileID(ScratchFile(), static_cast<int>(pathID));
+        const int id = manager.GetInstanceIDFromPathAndFileID(path, static_cast<int>(pathID));
         PPtr<Object>::Deref(id);
         ids.push_back(id);
     }
@@ -197,6 +223,9 @@ void RequireSound(const std::vector<int>& ids)
             for (int i = 0; i < gameObject->GetComponentCount(); ++i)
             {
                 Component* component = gameObject->GetComponentPtrAtIndex(i);
+                // Links that name nothing (into a file not written yet) are left as they are.
+                if (component == nullptr && gameObject->GetComponentContainer()[i].component.GetInstanceID() == 0)
+                    continue;
                 Require(component != nullptr && component->GetClassID() == gameObject->GetComponentClassIDAtIndex(i));
                 Require(component->GetGameObjectPtr() == gameObject && components.insert(component).second);
             }
@@ -208,6 +237,8 @@ void RequireSound(const std::vector<int>& ids)
         for (int i = 0; i < transform->GetChildCount(); ++i)
         {
             Transform* child = transform->GetChild(i);
+            if (child == nullptr && transform->GetChildrenInternal()[i].GetInstanceID() == 0)
+                continue;
             Require(child != nullptr && child->GetParent() == transform && children.insert(child).second);
         }
         if (Transform* parent = transform->GetParent())
@@ -271,10 +302,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     char folder[] = "/tmp/velto-fuzz-hierarchy-XXXXXX";
     if (mkdtemp(folder) == nullptr)
         std::abort();
-    ScratchFile() = JoinPath(folder, "hierarchy.assets");
+    ScratchFolder() = folder;
+    SetCurrentDirectory(folder);
     std::atexit([] {
         std::error_code ignored;
-        std::filesystem::remove_all(GetDirectoryPart(ScratchFile()), ignored);
+        std::filesystem::remove_all(ScratchFolder(), ignored);
     });
     return 0;
 }
@@ -285,16 +317,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     PersistentManager& manager = *GetPersistentManager();
     const std::vector<Node> nodes = MakeHierarchy(data, size);
-    const size_t objectCount = 2 * nodes.size();
-    if (WriteHierarchy(manager, nodes))
+    const bool earlierFile = (data[0] & 16u) != 0 && nodes.size() > 1;
+    const size_t objectCount = 2 * (nodes.size() - (earlierFile ? 1 : 0));
+    if (WriteHierarchy(manager, nodes, earlierFile))
     {
-        const std::vector<int> ids = (data[0] & 8u) != 0 ? LoadAsScene(manager) : LoadOnMainThread(manager, objectCount);
+        std::vector<int> ids = earlierFile ? LoadOnMainThread(manager, EarlierFile(), 2) : std::vector<int>();
+        const std::vector<int> later =
+            (data[0] & 8u) != 0 ? LoadAsScene(manager) : LoadOnMainThread(manager, ScratchFile(), objectCount);
+        ids.insert(ids.end(), later.begin(), later.end());
         RequireSound(ids);
         WalkHierarchy(ids);
         RequireSound(ids);
         DestroyLoaded(ids);
     }
-    manager.UnloadStream(ScratchFile());
-    manager.ForgetFile(ScratchFile());
+    for (const std::string& path : {EarlierFile(), ScratchFile()})
+    {
+        manager.UnloadStream(path);
+        manager.ForgetFile(path);
+    }
     return 0;
 }

@@ -14,9 +14,10 @@
 // Transform, or that closes a parent cycle is dropped, with one report naming
 // the file, the object and the field. Only a component without an owner is
 // given the game object that lists it, and a Transform whose game object has
-// none is listed as its Transform. Links to
-// objects the check cannot see (not loaded, or outside a loading thread's
-// batch) are left for the check of the batch that brings them.
+// none is listed as its Transform. Links to objects the check cannot see
+// (not loaded, or outside a loading thread's batch) are left for a later
+// check: the one of the batch that brings them, or the one the main thread
+// runs when a loading thread's objects enter memory.
 
 #include <string>
 #include <vector>

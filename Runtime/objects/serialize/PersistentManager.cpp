@@ -294,6 +294,9 @@ bool PersistentManager::ForgetFile(const std::string& path)
     if (index < 0)
         return false;
     m_Remapper->RemoveCompleteSerializedFileIndex(index, nullptr);
+    m_SceneBlocks.erase(std::remove_if(m_SceneBlocks.begin(), m_SceneBlocks.end(),
+                                       [index](const SceneBlock& block) { return block.fileIndex == index; }),
+                        m_SceneBlocks.end());
     return true;
 }
 
@@ -421,7 +424,10 @@ Object* PersistentManager::IntegrateEntryAndUnlock(ActivationMap::iterator entry
     }
     m_IntegrationMutex.Unlock();
     if (object != nullptr)
+    {
+        CheckHierarchyInMemory({object});
         object->AwakeAfterLoad(kDidLoadFromDiskThreaded);
+    }
     return object;
 }
 
@@ -630,6 +636,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
             // Kept locked until the block is dropped again (see the note atop the header).
             Lock();
             m_Remapper->SetPreallocatedBlock(index, static_cast<int>(first), static_cast<int>(last));
+            m_SceneBlocks.push_back({index, static_cast<int>(first), static_cast<int>(last)});
             for (size_t i = 0; i < localIDs.size(); ++i)
                 ids[i] = localIDs[i] >= 0 ? static_cast<int>(first) + 2 * localIDs[i] : 0;
             pending = ids;

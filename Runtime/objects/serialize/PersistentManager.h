@@ -137,6 +137,10 @@ public:
     bool HasThreadedObjectsToIntegrate();
     /// Moves every completed queued object into queue.
     void ExtractActivationQueue(AwakeQueue& queue);
+    /// Main thread: checks the hierarchy links of objects a threaded load
+    /// brought into memory against every object in memory (the load could
+    /// check them only among themselves); before they awake.
+    void CheckHierarchyInMemory(const std::vector<Object*>& objects);
 
     // Files.
 
@@ -244,8 +248,18 @@ private:
     /// Loading thread, main mutex held: checks the hierarchy links among the
     /// completed queued objects of these IDs (those of one threaded load).
     void CheckThreadedHierarchy(const std::vector<int>& instanceIDs);
-    /// The object's file and path ID; main mutex held.
+    /// The object's file and path ID; takes the main mutex.
     bool LocateObject(int instanceID, std::string& path, int& pathID);
+
+    /// The instance IDs of each scene a load numbered as one block: the file
+    /// table forgets them, and reports about them still name their file.
+    struct SceneBlock
+    {
+        int fileIndex;
+        int firstInstanceID;
+        int lastInstanceID;
+    };
+    std::vector<SceneBlock> m_SceneBlocks;
 
     TransferInstructionFlags m_Options;
     size_t m_CachedBlockCount;

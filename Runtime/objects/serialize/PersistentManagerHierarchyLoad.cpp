@@ -2,7 +2,10 @@
 // which objects a load brings together, and when they are checked.
 //
 // A threaded load checks the objects it read as one batch, before the main
-// thread integrates any of them; it can only see its own batch.
+// thread integrates any of them; it can only see its own batch. Their links
+// to objects loaded before them are checked when they enter the instance-ID
+// table on the main thread, before they awake: the batch's own links are
+// sound by then, so only those links can still be at fault.
 //
 // A load on the main thread used to read one object and awake it, and the
 // awake loaded its neighbours in turn, each awake walking links no check had
@@ -19,6 +22,7 @@
 #include "Runtime/objects/serialize/AwakeQueue.h"
 #include "Runtime/objects/serialize/LoadedHierarchyCheck.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace
@@ -62,10 +66,21 @@ private:
 
 bool PersistentManager::LocateObject(int instanceID, std::string& path, int& pathID)
 {
+    MainLock lock(*this);
     SerializedObjectIdentifier identifier;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier) ||
         identifier.serializedFileIndex < 0)
-        return false;
+    {
+        const std::vector<SceneBlock>::const_iterator scene =
+            std::find_if(m_SceneBlocks.begin(), m_SceneBlocks.end(), [instanceID](const SceneBlock& block) {
+                return instanceID >= block.firstInstanceID && instanceID <= block.lastInstanceID &&
+                       (instanceID - block.firstInstanceID) % 2 == 0;
+            });
+        if (scene == m_SceneBlocks.end())
+            return false;
+        identifier.serializedFileIndex = scene->fileIndex;
+        identifier.localIdentifierInFile = (instanceID - scene->firstInstanceID) / 2;
+    }
     path = GetPathAt(identifier.serializedFileIndex);
     pathID = identifier.localIdentifierInFile;
     return !path.empty();
@@ -127,6 +142,22 @@ Object* PersistentManager::LoadHierarchyAndAwake(Object& object)
         queue.Add(*read);
     queue.AwakeAll(kDidLoadFromDisk);
     return Object::FindObjectByInstanceIDLocked(instanceID);
+}
+
+void PersistentManager::CheckHierarchyInMemory(const std::vector<Object*>& objects)
+{
+    std::vector<Object*> batch;
+    for (Object* object : objects)
+    {
+        if (object != nullptr && LoadedHierarchyCheck::IsHierarchyObject(*object))
+            batch.push_back(object);
+    }
+    if (batch.empty())
+        return;
+    // Not the main mutex: a loading thread may hold it for a whole file, and
+    // the check only reads the file table (LocateObject) when it reports.
+    ObjectsInMemory inMemory(*this, &PersistentManager::LocateObject);
+    LoadedHierarchyCheck::Run(batch, inMemory);
 }
 
 void PersistentManager::CheckThreadedHierarchy(const std::vector<int>& instanceIDs)

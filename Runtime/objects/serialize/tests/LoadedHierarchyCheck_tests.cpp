@@ -318,3 +318,35 @@ TEST_F(LoadedHierarchyCheckTest, ASoundHierarchyLoadsWithoutAReport)
         SetUp();
     }
 }
+
+TEST_F(LoadedHierarchyCheckTest, ASceneChildOfAnObjectAlreadyLoadedIsCheckedAgainstIt)
+{
+    // The parent is in memory before the scene loads; the scene's child names
+    // it as its parent, which does not list it.
+    const FaultCase parentFile{"the parent's file", [](HierarchySource& source) { source.Add("root"); }, {}};
+    Write(parentFile);
+    LoadOnMainThread();
+    std::vector<int> ids = m_IDs;
+    Transform* root = dynamic_cast<Transform*>(Object::FindObjectByInstanceIDLocked(m_IDs[1]));
+    ASSERT_NE(root, nullptr);
+
+    HierarchySource scene;
+    const Node child = scene.Add("child");
+    child.transform->SetParentInternal(root);
+    const char kScene[] = "scene.assets";
+    ASSERT_TRUE(WriteObjectsAsDataFile(*m_Manager, kScene, scene.Objects()));
+    ReportCapture reports;
+    std::vector<int> sceneIDs;
+    RunOnLoadingThread(
+        [&] { m_Manager->LoadFileCompletelyThreaded(kScene, nullptr, -1, &sceneIDs, true, nullptr); });
+    m_Manager->IntegrateAllThreadedObjects();
+
+    EXPECT_EQ(reports.Count("scene.assets: object 2 (Transform): m_Father: object 2 of hierarchy.assets does not "
+                            "list it among its children; the link is dropped"),
+              1)
+        << reports.Dump();
+    EXPECT_EQ(reports.Total(), 1u) << reports.Dump();
+    ids.insert(ids.end(), sceneIDs.begin(), sceneIDs.end());
+    m_IDs = ids;
+    ExpectSound();
+}
