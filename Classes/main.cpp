@@ -28,6 +28,16 @@
 
 int main(int argc, char** argv)
 {
+    if (WantsPlayerHelp(argc, argv))
+    {
+        std::fputs(PlayerOptionsHelp().c_str(), stdout);
+        return 0;
+    }
+    if (const std::string unknown = FindUnknownPlayerArgument(argc, argv); !unknown.empty())
+    {
+        std::fprintf(stderr, "player: unknown option \"%s\"\n%s", unknown.c_str(), PlayerOptionsHelp().c_str());
+        return 2;
+    }
     PlayerStartupReport startupReport;
     ParseCommandLine(argc, argv);
     PlayerOptions options;

@@ -424,6 +424,34 @@ TEST_F(PlayerRun, BadOptionsAreRefused)
     EXPECT_NE(wrongFolder.output.find("called Data"), std::string::npos) << wrongFolder.output;
 }
 
+TEST_F(PlayerRun, UnknownOptionsAreRefusedWithTheKnownOnesAndHelpListsThemWithoutStarting)
+{
+    const struct
+    {
+        const char* arguments;
+        int exitCode;
+        const char* shows;
+    } cases[] = {
+        {"-scenaro x", 2, "player: unknown option \"-scenaro\""},
+        {"-headless stray", 2, "player: unknown option \"stray\""},
+        {"--frames 3", 2, "player: unknown option \"--frames\""},
+        {"--help", 0, "usage: player [options]"},
+        {"-HELP -nosuchoption", 0, "usage: player [options]"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const RunResult run = RunCommand(Quoted(VELTO_PLAYER) + " " + c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.shows), std::string::npos) << run.output;
+        // Every known option is listed, and nothing of the engine started.
+        for (const char* option : {"-datafolder DIR", "-headless", "-scenario FILE", "-frames N", "-screenshot FILE",
+                                   "-memoryoverview", "-batchmode", "-automated", "-help"})
+            EXPECT_NE(run.output.find(option), std::string::npos) << option << "\n" << run.output;
+        EXPECT_EQ(run.output.find("-> registered mono modules"), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(PlayerRun, WindowedUnderAVirtualDisplay)
 {
     if (RunCommand("command -v xvfb-run").exitCode != 0)
