@@ -36,10 +36,15 @@ GfxDevice* CreateGfxDeviceGLES20()
     return new GfxDeviceGLES20();
 }
 
-GfxDeviceGLES20::GfxDeviceGLES20() : m_Targets(*this)
+GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES20(kGfxRendererOpenGLES20)
+{
+}
+
+GfxDeviceGLES20::GfxDeviceGLES20(int renderer) : m_Targets(*this)
 {
     g_CurrentFFState = &m_FFState;
-    PrintConsole("Creating OpenGLES2.0 graphics device\n");
+    PrintConsole(renderer == kGfxRendererOpenGLES30 ? "Creating OpenGLES3.0 graphics device\n"
+                                                    : "Creating OpenGLES2.0 graphics device\n");
     PrintGLESCapsReport(GetGraphicsCaps());
     // 2048 quads as two triangles each; the immediate batches use the first 1024.
     m_QuadIndices.reserve(2048 * 6);
@@ -47,7 +52,7 @@ GfxDeviceGLES20::GfxDeviceGLES20() : m_Targets(*this)
         m_QuadIndices.insert(m_QuadIndices.end(), {uint16_t(k + 1), uint16_t(k + 2), k, uint16_t(k + 2),
                                                    uint16_t(k + 3), k});
     m_Stats.ResetCounters();
-    SetRenderer(kGfxRendererOpenGLES20);
+    SetRenderer(renderer);
     m_IsThreadable = true;
     m_UsesGLClipSpace = true;
     m_UsesHalfTexelOffset = false;

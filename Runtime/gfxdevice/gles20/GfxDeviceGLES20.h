@@ -198,6 +198,9 @@ public:
     const float* GetUnitCombinerColor(int unit) const { return m_Units[unit].color; }
 
 protected:
+    /// The ES 3 device's construction: the same state, its own renderer code.
+    explicit GfxDeviceGLES20(int renderer);
+
     struct BlendStateGLES : DeviceBlendState
     {
     };

@@ -6,9 +6,9 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/TextureNameTable.h"
+#include "Runtime/gfxdevice/gles/TextureLevelDecode.h"
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/gfxdevice/gles20/TextureFormatsGLES20.h"
-#include "Runtime/image/decode/DecompressTextureImage.h"
 #include "Runtime/image/formats/ImageReference.h"
 
 #include <algorithm>
@@ -19,27 +19,6 @@
 namespace
 {
 constexpr float kKeepBias = std::numeric_limits<float>::infinity();
-
-int RoundUp(int value, int multiple)
-{
-    return (value + multiple - 1) / multiple * multiple;
-}
-
-/// The sides the software decoder writes for a level: whole blocks, at
-/// least the format's smallest image.
-void DecodedSize(TextureFormat format, int width, int height, int& decodedWidth, int& decodedHeight)
-{
-    const bool pvrtc2 = format == TextureFormat::PVRTC_RGB2 || format == TextureFormat::PVRTC_RGBA2;
-    const bool pvrtc = pvrtc2 || format == TextureFormat::PVRTC_RGB4 || format == TextureFormat::PVRTC_RGBA4;
-    decodedWidth = std::max(RoundUp(width, pvrtc2 ? 8 : 4), TextureFormatMinimumSize(format));
-    decodedHeight = std::max(RoundUp(height, 4), pvrtc ? 8 : 4);
-}
-
-/// ETC1 data is valid ETC2 RGB data.
-TextureFormat DecoderFormat(TextureFormat format)
-{
-    return format == TextureFormat::ETC_RGB4 ? TextureFormat::ETC2_RGB : format;
-}
 
 /// Prepares the pixels of one level in the upload format: the source as it
 /// is, converted with the blitter, or decoded. Null when there is nothing to
@@ -54,28 +33,21 @@ public:
         failed = false;
         if (pixels == nullptr)
             return nullptr;
-        const size_t sourceSize = static_cast<size_t>(GetImageSize(width, height, m_Source));
         if (m_Choice.decodeFirst)
         {
-            int decodedWidth = 0;
-            int decodedHeight = 0;
-            DecodedSize(m_Source, width, height, decodedWidth, decodedHeight);
-            m_Decoded.resize(static_cast<size_t>(decodedWidth) * decodedHeight * 4);
-            if (!DecompressTextureImage(DecoderFormat(m_Source), width, height, pixels, sourceSize, decodedWidth,
-                                        decodedHeight, m_Decoded.data()))
+            int rowPixels = 0;
+            if (!DecodeTextureLevel(m_Source, width, height, pixels, m_Decoded, rowPixels))
             {
-                ErrorString(FormatString("Texture level of %dx%d in format %d could not be decoded; not uploaded",
-                                         width, height, static_cast<int>(m_Source)));
                 failed = true;
                 return nullptr;
             }
-            // The decoder's rows are whole blocks wide; GL takes the level's own width.
-            if (decodedWidth == width)
+            // ES 2 has no unpack row length: the level's rows are packed tight.
+            if (rowPixels == width)
                 return m_Decoded.data();
             m_Repacked.resize(static_cast<size_t>(width) * height * 4);
             for (int row = 0; row < height; ++row)
                 std::memcpy(m_Repacked.data() + static_cast<size_t>(row) * width * 4,
-                            m_Decoded.data() + static_cast<size_t>(row) * decodedWidth * 4,
+                            m_Decoded.data() + static_cast<size_t>(row) * rowPixels * 4,
                             static_cast<size_t>(width) * 4);
             return m_Repacked.data();
         }

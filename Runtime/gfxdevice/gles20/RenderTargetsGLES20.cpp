@@ -187,7 +187,8 @@ bool RenderTargetsGLES20::SetRenderTargets(int count, RenderSurfaceHandle* color
 void RenderTargetsGLES20::Discard(const RenderSurfaceGLES20* color, bool colorToo, bool depthToo)
 {
     const GLESExtensionFunctions& functions = GetGLESExtensionFunctions();
-    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer || functions.glDiscardFramebuffer == nullptr)
+    const bool es3 = m_Device.GetRenderer() == kGfxRendererOpenGLES30;
+    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer || (!es3 && functions.glDiscardFramebuffer == nullptr))
         return;
     const bool defaultNames = color != nullptr && color->backBuffer && CurrentFramebuffer() == 0;
     GLenum attachments[3];
@@ -199,7 +200,11 @@ void RenderTargetsGLES20::Discard(const RenderSurfaceGLES20* color, bool colorTo
         attachments[n++] = defaultNames ? GL_DEPTH_EXT : GL_DEPTH_ATTACHMENT;
         attachments[n++] = defaultNames ? GL_STENCIL_EXT : GL_STENCIL_ATTACHMENT;
     }
-    if (n > 0)
+    if (n == 0)
+        return;
+    if (es3)
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, n, attachments);
+    else
         functions.glDiscardFramebuffer(GL_FRAMEBUFFER, n, attachments);
 }
 
@@ -254,7 +259,9 @@ GLuint RenderTargetsGLES20::GetFramebuffer(const RenderTargetKeyGLES20& key)
         else
             glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, key.mipLevel);
     }
-    if (caps.gles.hasDrawBuffers && functions.glDrawBuffers != nullptr && key.colorCount > 0)
+    if (m_Device.GetRenderer() == kGfxRendererOpenGLES30 && key.colorCount > 0)
+        glDrawBuffers(key.colorCount, drawBuffers);
+    else if (caps.gles.hasDrawBuffers && functions.glDrawBuffers != nullptr && key.colorCount > 0)
         functions.glDrawBuffers(key.colorCount, drawBuffers);
     if (const RenderSurfaceGLES20* depth = key.depth)
     {
@@ -561,11 +568,18 @@ void RenderTargetsGLES20::ForgetExternalSurface(RenderSurfaceGLES20* surface)
     }
 }
 
-void RenderTargetsGLES20::ResolveInto(RenderSurfaceGLES20* destination)
+bool RenderTargetsGLES20::CanResolve() const
+{
+    return m_Device.GetRenderer() == kGfxRendererOpenGLES30 ||
+           GetGLESExtensionFunctions().glResolveMultisampleFramebuffer != nullptr;
+}
+
+void RenderTargetsGLES20::ResolveInto(RenderSurfaceGLES20* destination, const RenderSurfaceGLES20* from)
 {
     const GLESExtensionFunctions& functions = GetGLESExtensionFunctions();
-    if (functions.glResolveMultisampleFramebuffer == nullptr)
+    if (!CanResolve())
         return;
+    const bool es3 = m_Device.GetRenderer() == kGfxRendererOpenGLES30;
     if (m_Applied.depth != nullptr && m_Applied.depth->discardPending)
     {
         Discard(m_Applied.colors[0], false, true);
@@ -576,12 +590,26 @@ void RenderTargetsGLES20::ResolveInto(RenderSurfaceGLES20* destination)
     key.depth = &m_EmptyDepth;
     key.colorCount = 1;
     const GLuint source = CurrentFramebuffer();
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, GetFramebuffer(key));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, source);
-    functions.glResolveMultisampleFramebuffer();
+    if (from == nullptr)
+        from = m_Pending.colors[0];
+    const GLuint target = GetFramebuffer(key);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     const GLenum color = GL_COLOR_ATTACHMENT0;
-    if (GetGraphicsCaps().gles.hasDiscardFramebuffer && functions.glDiscardFramebuffer != nullptr)
-        functions.glDiscardFramebuffer(GL_READ_FRAMEBUFFER_APPLE, 1, &color);
+    if (es3)
+    {
+        const int width = from != nullptr ? from->width : key.colors[0]->width;
+        const int height = from != nullptr ? from->height : key.colors[0]->height;
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, &color);
+    }
+    else
+    {
+        functions.glResolveMultisampleFramebuffer();
+        if (GetGraphicsCaps().gles.hasDiscardFramebuffer && functions.glDiscardFramebuffer != nullptr)
+            functions.glDiscardFramebuffer(GL_READ_FRAMEBUFFER_APPLE, 1, &color);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, source);
     if (m_Applied.colors[0] != nullptr)
         m_Applied.colors[0]->discardPending = false;
 }
@@ -598,13 +626,21 @@ void RenderTargetsGLES20::ResolveColorSurface(RenderSurfaceGLES20* source, Rende
         WarningString("RenderTexture: Resolving NULL buffers.");
         return;
     }
-    ResolveInto(destination);
+    ApplyPendingRenderTargets();
+    const GLuint saved = CurrentFramebuffer();
+    RenderTargetKeyGLES20 key;
+    key.colors[0] = source;
+    key.depth = &m_EmptyDepth;
+    key.colorCount = 1;
+    glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(key));
+    ResolveInto(destination, source);
+    glBindFramebuffer(GL_FRAMEBUFFER, saved);
 }
 
 RenderSurfaceGLES20* RenderTargetsGLES20::ResolveIntoTemporary()
 {
     RenderSurfaceGLES20* color = m_Pending.colors[0];
-    if (color == nullptr || color->samples < 2 || GetGLESExtensionFunctions().glResolveMultisampleFramebuffer == nullptr)
+    if (color == nullptr || color->samples < 2 || !CanResolve())
         return nullptr;
     RenderSurfaceGLES20* temporary = CreateColorSurface(m_Device.AllocTextureID(), color->width, color->height, 1,
                                                         kTextureDimension2D, color->format, 0);
@@ -693,7 +729,7 @@ void RenderTargetsGLES20::GrabIntoRenderTexture(RenderSurfaceGLES20* color, int 
     const GLuint saved = CurrentFramebuffer();
     RenderSurfaceGLES20* temporary = nullptr;
     const RenderSurfaceGLES20* pending = m_Pending.colors[0];
-    if (pending != nullptr && pending->samples >= 2 && GetGLESExtensionFunctions().glResolveMultisampleFramebuffer)
+    if (pending != nullptr && pending->samples >= 2 && CanResolve())
     {
         if (x == 0 && y == 0 && width == pending->width && height == pending->height)
         {

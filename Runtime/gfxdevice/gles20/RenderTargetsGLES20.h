@@ -95,7 +95,9 @@ private:
     /// The pending colour resolved into a temporary surface, bound; null when
     /// it is not multisampled.
     RenderSurfaceGLES20* ResolveIntoTemporary();
-    void ResolveInto(RenderSurfaceGLES20* destination);
+    /// Resolves the bound framebuffer (of from, the pending colour when null).
+    void ResolveInto(RenderSurfaceGLES20* destination, const RenderSurfaceGLES20* from = nullptr);
+    bool CanResolve() const;
     void DestroyTemporary(RenderSurfaceGLES20* temporary);
 
     GfxDeviceGLES20& m_Device;

@@ -1,7 +1,9 @@
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
 
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
+#include "Runtime/gfxdevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/gfxdevice/gles/FFProgramKeyGLES.h"
+#include "Runtime/gfxdevice/gles/GLESExtensions.h"
 #include "Runtime/gfxdevice/tests/probe/FFKeyCatalogue.h"
 #include "Runtime/image/formats/ImageReference.h"
 
@@ -12,11 +14,20 @@ namespace GfxDeviceTests
 {
 void DeviceTest::SetUp()
 {
-    m_Context = MakeCurrentContext(2);
+    m_Context = MakeCurrentContext(Level());
     ASSERT_NE(m_Context, nullptr) << "no headless OpenGL ES context here";
-    m_Target = std::make_unique<OffscreenTarget>(kSize, kSize);
+    RecreateDevice(Level());
     ASSERT_TRUE(m_Target->IsComplete());
-    m_Device = CreateGfxDeviceGLES20();
+}
+
+void DeviceTest::RecreateDevice(int level)
+{
+    delete m_Device;
+    SetGfxDevice(nullptr);
+    // Each device reads the back buffer from the binding it finds.
+    m_Target.reset();
+    m_Target = std::make_unique<OffscreenTarget>(kSize, kSize);
+    m_Device = level >= 3 ? CreateGfxDeviceGLES30() : CreateGfxDeviceGLES20();
     ASSERT_NE(m_Device, nullptr);
     SetGfxDevice(m_Device);
 }
@@ -24,7 +35,9 @@ void DeviceTest::SetUp()
 void DeviceTest::TearDown()
 {
     delete m_Device;
+    m_Device = nullptr;
     SetGfxDevice(nullptr);
+    GLES::SetHiddenExtensions({});
     m_Target.reset();
     if (m_Context != nullptr)
         ReleaseContext(m_Context);

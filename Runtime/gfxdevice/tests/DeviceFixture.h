@@ -19,12 +19,15 @@ using Pixels = std::vector<uint8_t>;
 
 class DeviceTest : public ::testing::TestWithParam<int>
 {
-protected:
+public:
     static constexpr int kSize = 16;
 
+protected:
     void SetUp() override;
     void TearDown() override;
     int Level() const { return GetParam(); }
+    /// A new device of the level (2 or 3) on the same context, the old one gone.
+    void RecreateDevice(int level);
 
     /// No blending, depth, stencil or culling; identity matrices; the viewport over size x size.
     void SetPassThroughState(int size = kSize);

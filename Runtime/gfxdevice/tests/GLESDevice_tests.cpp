@@ -76,10 +76,10 @@ TEST_P(GLESDevice, BlendStatesReachGLOnlyWhenTheyChange)
 
 TEST_P(GLESDevice, MinMaxBlendingNeedsItsExtension)
 {
+    if (Level() >= 3)
+        GTEST_SKIP() << "min and max are core in ES 3";
     GLES::SetHiddenExtensions({"GL_EXT_blend_minmax"});
-    delete m_Device;
-    m_Device = CreateGfxDeviceGLES20();
-    SetGfxDevice(m_Device);
+    RecreateDevice(Level());
     GfxBlendStateDesc minimum;
     minimum.srcColor = 5;
     minimum.colorOp = 3;
@@ -203,6 +203,8 @@ TEST_P(GLESDevice, EveryUncompressedFormatDrawsAsPythonConvertsIt)
 
 TEST_P(GLESDevice, LevelsAboveTheSizeLimitAreDroppedAndCounted)
 {
+    if (Level() >= 3)
+        GTEST_SKIP() << "the ES 3 device leaves levels to the driver";
     GraphicsCaps& caps = GetGraphicsCaps();
     caps.maxTextureSize = 4;
     const TextureID texture = m_Device->AllocTextureID();
@@ -224,10 +226,7 @@ TEST_P(GLESDevice, LevelsAboveTheSizeLimitAreDroppedAndCounted)
 TEST_P(GLESDevice, ADecodeThatFailsUploadsNothingAndSays)
 {
     testsupport::LogCapture log;
-    GLES::SetHiddenExtensions({"GL_EXT_texture_compression_s3tc", "GL_EXT_texture_compression_dxt1"});
-    delete m_Device;
-    m_Device = CreateGfxDeviceGLES20();
-    SetGfxDevice(m_Device);
+    RecreateDevice(Level());
     const TextureID texture = m_Device->AllocTextureID();
     // ATC has no software decoder.
     std::vector<uint8_t> blocks(8 * 16, 0x55);
@@ -376,6 +375,6 @@ TEST_P(GLESDevice, DrawCountersCountTheDrawsMade)
     EXPECT_EQ(stats.vertices, 4 + 4 + 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GLESDevice, ::testing::Values(2),
+INSTANTIATE_TEST_SUITE_P(Levels, GLESDevice, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 } // namespace
