@@ -42,6 +42,7 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
         return false;
     options.headless = HasCommandLineOption("headless") || HasNoDisplay();
     options.memoryOverview = HasCommandLineOption("memoryoverview");
+    options.gles2 = HasCommandLineOption("gles2");
 
     if (!frames.empty())
     {

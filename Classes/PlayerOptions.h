@@ -1,7 +1,7 @@
 #pragma once
 // The options of this port's player, given like "-batchmode" ("-" and the
 // name, any case): -datafolder DIR, -headless, -scenario FILE, -frames N,
-// -screenshot FILE, -memoryoverview. Read from the recorded command line
+// -screenshot FILE, -memoryoverview, -gles2. Read from the recorded command line
 // (ParseCommandLine).
 
 #include <cstdint>
@@ -21,6 +21,8 @@ struct PlayerOptions
     /// When the frame limit ends the run, the memory overview of every
     /// allocator is printed before the engine shuts down.
     bool memoryOverview = false;
+    /// Draw through the OpenGL ES 2 device whatever the context offers.
+    bool gles2 = false;
 };
 
 /// False with the reason in `error` for an option without its value, a

@@ -172,7 +172,7 @@ TEST_F(PlayerRun, LifeCycleLinesComeInOrderAndTheRunEndsCleanly)
                                  "/Data/Managed'",
                                  "Mono config path = '",
                                  "-> applicationDidBecomeActive()",
-                                 "Graphics device: not built yet",
+                                 "Creating OpenGLES",
                                  "Initialize engine version: ",
                                  "Begin MonoManager ReloadAssembly",
                                  "/Data/Managed/VeltoEngine.dll into Velto Child Domain",

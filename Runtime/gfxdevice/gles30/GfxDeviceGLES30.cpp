@@ -6,6 +6,7 @@
 #include "Runtime/gfxdevice/TextureNameTable.h"
 #include "Runtime/gfxdevice/gles/TextureLevelDecode.h"
 #include "Runtime/gfxdevice/gles20/TextureFormatsGLES20.h"
+#include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
 #include "Runtime/gfxdevice/gles30/TextureFormatsGLES30.h"
 #include "Runtime/image/formats/ImageReference.h"
 
@@ -32,6 +33,18 @@ GfxDevice* CreateGfxDeviceGLES30()
 
 GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20(kGfxRendererOpenGLES30)
 {
+}
+
+void GfxDeviceGLES30::EndFrame()
+{
+    GfxDeviceGLES20::EndFrame();
+    DataBufferPoolGLES30::Get().EndFrame();
+}
+
+void GfxDeviceGLES30::ReloadResources()
+{
+    DataBufferPoolGLES30::Get().DeleteAll();
+    GfxDeviceGLES20::ReloadResources();
 }
 
 int GfxDeviceGLES30::UploadLevel(GLenum target, int level, TextureFormat format, int colorSpace, int width,

@@ -28,6 +28,10 @@ public:
                            TextureFormat format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
     void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
                          TextureFormat format, int mipCount, uint32_t uploadFlags) override;
+    /// Also ends the buffer pool's frame.
+    void EndFrame() override;
+    /// Also forgets every pooled buffer.
+    void ReloadResources() override;
 
 private:
     /// One level of a 2D or cube face target; the bytes it takes on the GPU, -1 when nothing was sent.
