@@ -119,6 +119,8 @@ void GfxDeviceGLES20::InvalidateState()
     GetGLProgramState().Invalidate();
     ApplyFrontFace();
     m_MatrixDirty = 7;
+    ++m_InstanceGeneration;
+    m_SentProgram = 0;
 
     if (IsGfxDeviceCreated())
         m_Targets.ApplyPendingRenderTargets();
@@ -430,12 +432,14 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
 
 void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix)
 {
+    ++m_InstanceGeneration;
     m_World = matrix;
     m_MatrixDirty |= 1;
 }
 
 void GfxDeviceGLES20::SetViewMatrix(const Matrix4x4f& matrix)
 {
+    ++m_InstanceGeneration;
     m_MatrixDirty |= 3;
     m_BuiltinParamValues.SetMatrixParam(kBuiltinMatrixView, matrix);
     m_ViewProjection = m_Projection * matrix;
@@ -445,6 +449,7 @@ void GfxDeviceGLES20::SetViewMatrix(const Matrix4x4f& matrix)
 
 void GfxDeviceGLES20::SetProjectionMatrix(const Matrix4x4f& matrix)
 {
+    ++m_InstanceGeneration;
     m_Projection = matrix;
     m_BuiltinParamValues.SetMatrixParam(kBuiltinMatrixProjection, matrix);
     m_MatrixDirty |= 4;
@@ -467,12 +472,20 @@ void GfxDeviceGLES20::GetWorldViewMatrix(Matrix4x4f& out) const
 
 void GfxDeviceGLES20::SetNormalizationBackface(int mode, bool backface)
 {
+    if (mode != m_NormalizationMode)
+        ++m_InstanceGeneration;
     m_NormalizationMode = mode;
     if (m_WorldBackface != backface)
     {
         m_WorldBackface = backface;
         ApplyFrontFace();
     }
+}
+
+void GfxDeviceGLES20::SetInverseScale(float scale)
+{
+    ++m_InstanceGeneration;
+    GfxDevice::SetInverseScale(scale);
 }
 
 // Lighting, material, colour, fog.

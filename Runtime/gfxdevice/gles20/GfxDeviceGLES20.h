@@ -72,6 +72,7 @@ public:
     const Matrix4x4f& GetProjectionMatrix() const override { return m_Projection; }
     const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_Projection; }
     void SetNormalizationBackface(int mode, bool backface) override;
+    void SetInverseScale(float scale) override;
     void SetFFLighting(bool on, bool separateSpecular, int colorMaterial) override;
     void SetMaterial(const ColorRGBAf& ambient, const ColorRGBAf& diffuse, const ColorRGBAf& specular,
                      const ColorRGBAf& emissive, float shininess) override;
@@ -272,6 +273,11 @@ protected:
     mutable Matrix4x4f m_WorldView = Matrix4x4f::identity;
     Matrix4x4f m_ViewProjection = Matrix4x4f::identity;
     mutable int m_MatrixDirty = 7;
+    /// Counts changes of what the per-draw matrices are made of; a program
+    /// that got them at the current count is not sent them again.
+    uint32_t m_InstanceGeneration = 1;
+    uint32_t m_SentGeneration = 0;
+    uint32_t m_SentProgram = 0;
 
     // Fixed-function values.
     float m_Material[21] = {};

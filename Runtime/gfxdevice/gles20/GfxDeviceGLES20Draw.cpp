@@ -159,8 +159,12 @@ void GfxDeviceGLES20::ApplyFixedFunctionProgram()
     if (program == nullptr)
         return;
     program->Apply(m_BuiltinParamValues);
+    if (m_SentProgram == program->GetGLProgram() && m_SentGeneration == m_InstanceGeneration)
+        return;
     UploadInstanceMatrices(program->GetParams().GetBuiltinParams(),
                            const_cast<UniformCacheGLES*>(&program->GetUniformCache()));
+    m_SentProgram = program->GetGLProgram();
+    m_SentGeneration = m_InstanceGeneration;
 }
 
 void GfxDeviceGLES20::UploadInstanceMatrices(const BuiltinShaderParamIndices& indices, UniformCacheGLES* cache)
@@ -277,6 +281,7 @@ void GfxDeviceGLES20::PrepareDraw(bool)
         const int fogMode = m_UserProgram->ApplyProgram(*m_UserParams, m_UserParamValues.data());
         UploadInstanceMatrices(m_UserParams->GetBuiltinParams(),
                                const_cast<UniformCacheGLES*>(&m_UserProgram->GetUniformCache(fogMode)));
+        m_SentProgram = 0;
     }
     else
         ApplyFixedFunctionProgram();

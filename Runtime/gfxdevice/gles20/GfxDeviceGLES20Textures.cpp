@@ -60,6 +60,7 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
     else if (dimension == kTextureDimension2D)
         glBindTexture(GL_TEXTURE_2D, name);
     m_UnitsInUse = std::max(m_UnitsInUse, unit + 1);
+    ++m_InstanceGeneration;
     state.textureName = static_cast<int>(name);
     state.dimension = dimension;
     if (state.texGen < 0)
@@ -95,6 +96,9 @@ void GfxDeviceGLES20::SetTextureTransform(int unit, int dimension, int texGen, b
     if (unit < 0 || unit >= kMaxTextureUnits)
         return;
     TextureUnitStateGLES& state = m_Units[unit];
+    // Identity again for a unit already at identity changes no matrix.
+    if (!(identity && state.identityMatrix && state.texGen == texGen))
+        ++m_InstanceGeneration;
     TexGenUsage(state, texGen);
     state.identityMatrix = identity ? 1 : 0;
     if (identity || matrix == nullptr)
@@ -157,6 +161,8 @@ void GfxDeviceGLES20::SetTextureCombinersThreadable(TextureCombinersHandle handl
     if (combiners == nullptr)
         return;
     const int count = std::min(combiners->count, std::clamp(GetGraphicsCaps().gles.maxTextureImageUnits, 1, 16));
+    if (m_UnitsInUse != count)
+        ++m_InstanceGeneration;
     m_UnitsInUse = count;
     m_FFState.textureUnitCount = std::min(count, static_cast<int>(kFFMaxTextureUnits));
     for (int unit = 0; unit < count; ++unit)

@@ -3,7 +3,12 @@
 // render textures with their mipmaps, read-backs and the draw counters.
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/core/memory/AllocationRecord.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/gles20/TextureFormatsGLES20.h"
+#include "Runtime/gfxdevice/buffers/DynamicVBO.h"
+#include "Runtime/gfxdevice/buffers/VBO.h"
+#include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/gfxdevice/gles/GLESExtensions.h"
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
@@ -11,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 using GfxDeviceTests::DeviceTest;
@@ -137,6 +143,31 @@ TEST_P(GLESDevice, RasterDepthAndStencilStates)
     EXPECT_EQ(GetInteger(GL_STENCIL_FUNC), GL_EQUAL);
     EXPECT_EQ(GetInteger(GL_STENCIL_PASS_DEPTH_PASS), GL_REPLACE);
     EXPECT_EQ(GetInteger(GL_STENCIL_WRITEMASK), 0x0F);
+    // Compare value 0 is no test: every fragment passes on both devices.
+    stencil.frontFunc = kCompareDisabled;
+    device.SetStencilState(device.CreateStencilState(stencil), 7);
+    EXPECT_EQ(GetInteger(GL_STENCIL_FUNC), GL_ALWAYS);
+}
+
+TEST_P(GLESDevice, TextureMemoryIsRecordedPerTextureWithEveryCubeFace)
+{
+    const TextureID flat = m_Device->AllocTextureID();
+    const std::vector<uint8_t> pixels(static_cast<size_t>(MipChainByteSize(8, 8, TextureFormat::RGBA32, 4)), 9);
+    m_Device->UploadTexture2D(flat, kTextureDimension2D, pixels.data(), static_cast<int>(pixels.size()), 8, 8,
+                              TextureFormat::RGBA32, 4, 0, 0, 0, 0);
+    AllocationRecord record;
+    ASSERT_TRUE(FindAllocationRecord(TextureAllocationKey(flat), record));
+    EXPECT_EQ(record.size, MipChainByteSize(8, 8, TextureFormat::RGBA32, 4));
+
+    const TextureID cube = m_Device->AllocTextureID();
+    const int face = GetImageSize(8, 8, TextureFormat::RGBA32);
+    const std::vector<uint8_t> faces(static_cast<size_t>(face) * 6, 3);
+    m_Device->UploadTextureCube(cube, faces.data(), face * 6, face, 8, TextureFormat::RGBA32, 1, 0, 0);
+    ASSERT_TRUE(FindAllocationRecord(TextureAllocationKey(cube), record));
+    EXPECT_EQ(record.size, face * 6);
+    m_Device->DeleteTexture(flat);
+    m_Device->DeleteTexture(cube);
+    EXPECT_FALSE(FindAllocationRecord(TextureAllocationKey(flat), record));
 }
 
 TEST_P(GLESDevice, TextureParamsLeaveUnitZeroEmpty)
@@ -373,6 +404,102 @@ TEST_P(GLESDevice, DrawCountersCountTheDrawsMade)
     EXPECT_EQ(stats.drawCalls, 3) << "an immediate line strip draws nothing";
     EXPECT_EQ(stats.triangles, 2 + 2 + 2);
     EXPECT_EQ(stats.vertices, 4 + 4 + 6);
+}
+
+// Position and colour, as meshes and chunks lay them out.
+struct ColoredVertex
+{
+    float position[3];
+    uint8_t color[4];
+};
+
+/// Two triangles per cell of a grid over the viewport, all in one colour.
+void FillGrid(int cells, const uint8_t color[4], ColoredVertex* vertices, uint16_t* indices)
+{
+    for (int y = 0; y <= cells; ++y)
+        for (int x = 0; x <= cells; ++x)
+        {
+            ColoredVertex& v = vertices[y * (cells + 1) + x];
+            v.position[0] = -1.0f + 2.0f * x / cells;
+            v.position[1] = -1.0f + 2.0f * y / cells;
+            v.position[2] = 0.0f;
+            std::memcpy(v.color, color, 4);
+        }
+    for (int y = 0, i = 0; y < cells; ++y)
+        for (int x = 0; x < cells; ++x)
+        {
+            const uint16_t a = static_cast<uint16_t>(y * (cells + 1) + x);
+            const uint16_t b = static_cast<uint16_t>(a + 1);
+            const uint16_t c = static_cast<uint16_t>(a + cells + 1);
+            const uint16_t d = static_cast<uint16_t>(c + 1);
+            for (uint16_t index : {a, b, d, a, d, c})
+                indices[i++] = index;
+        }
+}
+
+ChannelAssigns PositionAndColor()
+{
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    return channels;
+}
+
+TEST_P(GLESDevice, MeshesAndLargeDynamicChunksDrawTheirPixels)
+{
+    SetPassThroughState();
+    const ColorRGBAf white(1, 1, 1, 1);
+    const ColorRGBAf corners[4] = {white, white, white, white};
+    DrawColoredQuad(corners);  // the vertex-colour combiner stays set
+    const float black[4] = {0, 0, 0, 1};
+
+    // A chunk of 30x30 cells: 5400 indices, far above the first index block.
+    constexpr int kCells = 30;
+    constexpr uint32_t kVertices = (kCells + 1) * (kCells + 1);
+    constexpr uint32_t kIndices = kCells * kCells * 6;
+    const uint8_t orange[4] = {255, 128, 0, 255};
+    m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+    DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    ASSERT_TRUE(dynamic.GetChunk(1u << kShaderChannelVertex | 1u << kShaderChannelColor, kVertices, kIndices,
+                                 kDrawIndexedTriangles, &vertices, &indices));
+    ASSERT_NE(indices, nullptr);
+    FillGrid(kCells, orange, static_cast<ColoredVertex*>(vertices), static_cast<uint16_t*>(indices));
+    dynamic.ReleaseChunk(kVertices, kIndices);
+    dynamic.DrawChunk(PositionAndColor());
+    Pixels pixels = ReadBack();
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_EQ(pixels[1], 128);
+    EXPECT_EQ(pixels[pixels.size() - 3], 128);
+
+    // The same grid as a mesh in buffer objects.
+    const uint8_t teal[4] = {0, 128, 128, 255};
+    std::vector<ColoredVertex> meshVertices(kVertices);
+    std::vector<uint16_t> meshIndices(kIndices);
+    FillGrid(kCells, teal, meshVertices.data(), meshIndices.data());
+    VertexBufferData data;
+    data.buffer = reinterpret_cast<uint8_t*>(meshVertices.data());
+    data.bufferSize = meshVertices.size() * sizeof(ColoredVertex);
+    data.vertexCount = static_cast<int>(kVertices);
+    data.streams[0].channelMask = 1u << kShaderChannelVertex | 1u << kShaderChannelColor;
+    data.streams[0].stride = sizeof(ColoredVertex);
+    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    data.channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 1};
+    VBO* vbo = m_Device->CreateVBO();
+    vbo->SetStreamMode(0, kStreamModeWritePersist);
+    vbo->UploadVertexData(data);
+    vbo->UploadIndexData(meshIndices.data(), static_cast<int>(kIndices));
+    m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+    m_Device->GetFrameStats().ResetCounters();
+    vbo->DrawIndexed(PositionAndColor(), 0, kIndices, kPrimitiveTriangles, 0, kVertices);
+    EXPECT_EQ(m_Device->GetFrameStats().drawCalls, 1);
+    EXPECT_EQ(m_Device->GetFrameStats().triangles, static_cast<int>(kIndices / 3));
+    pixels = ReadBack();
+    EXPECT_EQ(pixels[0], 0);
+    EXPECT_EQ(pixels[1], 128);
+    EXPECT_EQ(pixels[pixels.size() - 2], 128);
+    m_Device->DeleteVBO(vbo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GLESDevice, ::testing::Values(2, 3),

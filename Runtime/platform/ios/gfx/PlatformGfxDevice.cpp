@@ -10,6 +10,7 @@
 #include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
 #include "Runtime/platform/ios/gfx/GfxSurfaceEntryPoints.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
+#include "Runtime/player/managers/PlayerSettings.h"
 #include "Runtime/player/managers/RenderingServicesInterface.h"
 
 #include <GLES3/gl3.h>
@@ -116,7 +117,9 @@ GfxDevice* CreatePlatformGfxDevice()
         return nullptr;
     // Mesa answers an ES 2 request with an ES 3.2 context: the ES 2 device
     // then uses only ES 2.0 calls and the extensions it finds.
-    const bool es3 = g_Level == 3 && !g_ForceGLES2 && VeltoAllowGLESVersion(3);
+    // ES 3 by default; the player settings, once loaded, may allow only ES 2.
+    const bool settingsAllowES3 = GetPlayerSettingsPtr() == nullptr || VeltoAllowGLESVersion(3);
+    const bool es3 = g_Level == 3 && !g_ForceGLES2 && settingsAllowES3;
     GfxDeviceGLES20* device =
         static_cast<GfxDeviceGLES20*>(es3 ? CreateGfxDeviceGLES30() : CreateGfxDeviceGLES20());
     if (device == nullptr)
