@@ -7,6 +7,7 @@
 #include "Classes/Velto/GameControllers.h"
 #include "Classes/Velto/MotionSensors.h"
 #include "Classes/Velto/SensorServicesInstall.h"
+#include "Classes/Velto/iPhoneWWW.h"
 #include "Classes/VeltoAppController+Rendering.h"
 #include "Host/UIKit/HardwareInput.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -97,6 +98,8 @@ void InstallShellEngineHooks()
     InstallAdShellServices();
     InstallDeviceShellServices();
     InstallHardwareStatisticsHooks();
+    // Scripts' web requests and cached downloads go through the URL connections.
+    RegisterPlatformWWW();
     SetVeltoOrientationSettingsChangedCallback(&AttemptRotationToDeviceOrientation);
 
     VeltoShellCallbacks callbacks;
