@@ -45,7 +45,7 @@ GfxDeviceGLES20::GfxDeviceGLES20(int renderer) : m_Targets(*this)
     g_CurrentFFState = &m_FFState;
     PrintConsole(renderer == kGfxRendererOpenGLES30 ? "Creating OpenGLES3.0 graphics device\n"
                                                     : "Creating OpenGLES2.0 graphics device\n");
-    PrintGLESCapsReport(GetGraphicsCaps());
+    PrintGLESCapsReport(GetGraphicsCaps(), false);
     // 2048 quads as two triangles each; the immediate batches use the first 1024.
     m_QuadIndices.reserve(2048 * 6);
     for (uint16_t k = 0; k < 2048 * 4; k += 4)
