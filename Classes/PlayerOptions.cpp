@@ -26,6 +26,7 @@ const KnownOption kKnownOptions[] = {
     {"frames", "N", "terminates the application after N loop steps"},
     {"screenshot", "FILE", "at exit, writes the last presented frame as PNG"},
     {"memoryoverview", nullptr, "with -frames, prints every allocator's use before the engine shuts down"},
+    {"gles2", nullptr, "draws through the OpenGL ES 2 device whatever the context offers"},
     {"batchmode", nullptr, "a non-interactive session"},
     {"automated", nullptr, "a non-interactive session"},
     {"help", nullptr, "prints these options and exits (also --help)"},
@@ -121,6 +122,7 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
         return false;
     options.headless = HasCommandLineOption("headless") || HasNoDisplay();
     options.memoryOverview = HasCommandLineOption("memoryoverview");
+    options.gles2 = HasCommandLineOption("gles2");
 
     if (!frames.empty())
     {

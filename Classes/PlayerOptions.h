@@ -1,8 +1,8 @@
 #pragma once
 // The options of this port's player, given like "-batchmode" ("-" and the
 // name, any case): -datafolder DIR, -headless, -scenario FILE, -frames N,
-// -screenshot FILE, -memoryoverview, -batchmode, -automated, -help (also
-// "--help"). Read from the recorded command line (ParseCommandLine).
+// -screenshot FILE, -memoryoverview, -gles2, -batchmode, -automated, -help
+// (also "--help"). Read from the recorded command line (ParseCommandLine).
 
 #include <cstdint>
 #include <string>
@@ -21,6 +21,8 @@ struct PlayerOptions
     /// When the frame limit ends the run, the memory overview of every
     /// allocator is printed before the engine shuts down.
     bool memoryOverview = false;
+    /// Draw through the OpenGL ES 2 device whatever the context offers.
+    bool gles2 = false;
 };
 
 /// Empty when every argument after the program's name is a known option or

@@ -8,6 +8,7 @@
 #include "Classes/PlayerFrameLimit.h"
 #include "Classes/PlayerInterruptQuit.h"
 #include "Classes/PlayerOptions.h"
+#include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 #include "Classes/PlayerScenarioServices.h"
 #include "Classes/PlayerScreenshot.h"
 #include "Classes/PlayerStartupReport.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
     runLoop.AddEventSource(&interruptQuit);
 
     InstallShellEngineHooks();
+    SetPlatformForceGLES2(options.gles2);
     const bool keepFrames = !options.screenshotPath.empty();
     if (keepFrames)
     {

@@ -172,7 +172,7 @@ TEST_F(PlayerRun, LifeCycleLinesComeInOrderAndTheRunEndsCleanly)
                                  "/Data/Managed'",
                                  "Mono config path = '",
                                  "-> applicationDidBecomeActive()",
-                                 "Graphics device: not built yet",
+                                 "Creating OpenGLES",
                                  "Initialize engine version: ",
                                  "Begin MonoManager ReloadAssembly",
                                  "/Data/Managed/VeltoEngine.dll into Velto Child Domain",
@@ -424,6 +424,13 @@ TEST_F(PlayerRun, BadOptionsAreRefused)
     EXPECT_NE(wrongFolder.output.find("called Data"), std::string::npos) << wrongFolder.output;
 }
 
+TEST_F(PlayerRun, TheES2DeviceOptionIsKnown)
+{
+    const RunResult run = RunPlayer("-headless -frames 2 -gles2");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LoopSteps(run.output), 2) << run.output;
+}
+
 TEST_F(PlayerRun, UnknownOptionsAreRefusedWithTheKnownOnesAndHelpListsThemWithoutStarting)
 {
     const struct
@@ -446,7 +453,7 @@ TEST_F(PlayerRun, UnknownOptionsAreRefusedWithTheKnownOnesAndHelpListsThemWithou
         EXPECT_NE(run.output.find(c.shows), std::string::npos) << run.output;
         // Every known option is listed, and nothing of the engine started.
         for (const char* option : {"-datafolder DIR", "-headless", "-scenario FILE", "-frames N", "-screenshot FILE",
-                                   "-memoryoverview", "-batchmode", "-automated", "-help"})
+                                   "-memoryoverview", "-gles2", "-batchmode", "-automated", "-help"})
             EXPECT_NE(run.output.find(option), std::string::npos) << option << "\n" << run.output;
         EXPECT_EQ(run.output.find("-> registered mono modules"), std::string::npos) << run.output;
     }
