@@ -20,13 +20,13 @@ void DeviceTest::SetUp()
     ASSERT_TRUE(m_Target->IsComplete());
 }
 
-void DeviceTest::RecreateDevice(int level)
+void DeviceTest::RecreateDevice(int level, int width, int height)
 {
     delete m_Device;
     SetGfxDevice(nullptr);
     // Each device reads the back buffer from the binding it finds.
     m_Target.reset();
-    m_Target = std::make_unique<OffscreenTarget>(kSize, kSize);
+    m_Target = std::make_unique<OffscreenTarget>(width, height);
     m_Device = level >= 3 ? CreateGfxDeviceGLES30() : CreateGfxDeviceGLES20();
     ASSERT_NE(m_Device, nullptr);
     SetGfxDevice(m_Device);
@@ -43,10 +43,10 @@ void DeviceTest::TearDown()
         ReleaseContext(m_Context);
 }
 
-void DeviceTest::SetPassThroughState(int size)
+void DeviceTest::SetPassThroughState(int width, int height)
 {
     GfxDevice& device = *m_Device;
-    device.SetViewport(0, 0, size, size);
+    device.SetViewport(0, 0, width, height);
     device.SetBlendState(device.CreateBlendState(GfxBlendStateDesc()), 0.0f);
     GfxDepthStateDesc depth;
     depth.depthWrite = 0;
@@ -66,8 +66,14 @@ void DeviceTest::SetPassThroughState(int size)
 
 void DeviceTest::DrawTexturedQuad(TextureID texture)
 {
+    static const float kTexCoords[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    DrawTexturedQuad(texture, kTextureDimension2D, kTexCoords);
+}
+
+void DeviceTest::DrawTexturedQuad(TextureID texture, int dimension, const float texCoords[4][3])
+{
     GfxThreadableDevice& device = static_cast<GfxThreadableDevice&>(*m_Device);
-    device.SetTextureParams(texture, kTextureDimension2D, 0, 1, 1, false);
+    device.SetTextureParams(texture, dimension, 0, 1, 1, false);
     TextureCombinerBinding binding;
     binding.colorCombiner = MakeCombiner(kFFReplace, kFFSourceTexture, kFFModifierValue, 0, 0);
     binding.alphaCombiner = binding.colorCombiner;
@@ -75,15 +81,15 @@ void DeviceTest::DrawTexturedQuad(TextureID texture)
     ASSERT_TRUE(combiners.IsValid());
     TexEnvData record;
     record.textureID = texture;
-    record.SetFlags(kTextureDimension2D, kTexGenDisabled, true);
+    record.SetFlags(dimension, kTexGenDisabled, true);
     const Vector4f color(0.0f, 0.0f, 0.0f, 0.0f);
     device.SetTextureCombinersThreadable(combiners, &record, &color);
     static const float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     device.ImmediateBegin(kPrimitiveQuads);
-    for (const auto& corner : kCorners)
+    for (int i = 0; i < 4; ++i)
     {
-        device.ImmediateTexCoord(0, (corner[0] + 1) * 0.5f, (corner[1] + 1) * 0.5f, 0.0f);
-        device.ImmediateVertex(corner[0], corner[1], 0.0f);
+        device.ImmediateTexCoord(0, texCoords[i][0], texCoords[i][1], texCoords[i][2]);
+        device.ImmediateVertex(kCorners[i][0], kCorners[i][1], 0.0f);
     }
     device.ImmediateEnd();
     device.DeleteTextureCombiners(combiners);
@@ -110,11 +116,11 @@ void DeviceTest::DrawColoredQuad(const ColorRGBAf corners[4])
     device.DeleteTextureCombiners(combiners);
 }
 
-Pixels DeviceTest::ReadBack(int size)
+Pixels DeviceTest::ReadBack(int width, int height)
 {
-    Pixels pixels(static_cast<size_t>(size) * size * 4, 0xCD);
-    ImageReference image(size, size, size * 4, TextureFormat::RGBA32, pixels.data());
-    EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, size, size, 0, 0));
+    Pixels pixels(static_cast<size_t>(width) * height * 4, 0xCD);
+    ImageReference image(width, height, width * 4, TextureFormat::RGBA32, pixels.data());
+    EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, width, height, 0, 0));
     return pixels;
 }
 
