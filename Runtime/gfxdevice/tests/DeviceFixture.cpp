@@ -1,4 +1,5 @@
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
+#include "Runtime/gfxdevice/tests/DeviceDrawing.h"
 
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/gfxdevice/gles30/GfxDeviceGLES30.h"
@@ -45,54 +46,17 @@ void DeviceTest::TearDown()
 
 void DeviceTest::SetPassThroughState(int width, int height)
 {
-    GfxDevice& device = *m_Device;
-    device.SetViewport(0, 0, width, height);
-    device.SetBlendState(device.CreateBlendState(GfxBlendStateDesc()), 0.0f);
-    GfxDepthStateDesc depth;
-    depth.depthWrite = 0;
-    depth.depthFunc = kCompareDisabled;
-    device.SetDepthState(device.CreateDepthState(depth));
-    GfxRasterStateDesc raster;
-    raster.cullMode = 0;
-    device.SetRasterState(device.CreateRasterState(raster));
-    device.SetProjectionMatrix(Matrix4x4f::identity);
-    device.SetViewMatrix(Matrix4x4f::identity);
-    device.SetWorldMatrix(Matrix4x4f::identity);
-    device.SetFFLighting(false, false, 0);
-    device.DisableLights(0);
-    device.DisableFog();
-    device.SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    GfxDeviceTests::SetPassThroughState(*m_Device, width, height);
 }
 
 void DeviceTest::DrawTexturedQuad(TextureID texture)
 {
-    static const float kTexCoords[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    DrawTexturedQuad(texture, kTextureDimension2D, kTexCoords);
+    ASSERT_TRUE(GfxDeviceTests::DrawTexturedQuad(*m_Device, texture));
 }
 
 void DeviceTest::DrawTexturedQuad(TextureID texture, int dimension, const float texCoords[4][3])
 {
-    GfxThreadableDevice& device = static_cast<GfxThreadableDevice&>(*m_Device);
-    device.SetTextureParams(texture, dimension, 0, 1, 1, false);
-    TextureCombinerBinding binding;
-    binding.colorCombiner = MakeCombiner(kFFReplace, kFFSourceTexture, kFFModifierValue, 0, 0);
-    binding.alphaCombiner = binding.colorCombiner;
-    TextureCombinersHandle combiners = device.CreateTextureCombiners(1, &binding, nullptr, false, false);
-    ASSERT_TRUE(combiners.IsValid());
-    TexEnvData record;
-    record.textureID = texture;
-    record.SetFlags(dimension, kTexGenDisabled, true);
-    const Vector4f color(0.0f, 0.0f, 0.0f, 0.0f);
-    device.SetTextureCombinersThreadable(combiners, &record, &color);
-    static const float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    device.ImmediateBegin(kPrimitiveQuads);
-    for (int i = 0; i < 4; ++i)
-    {
-        device.ImmediateTexCoord(0, texCoords[i][0], texCoords[i][1], texCoords[i][2]);
-        device.ImmediateVertex(kCorners[i][0], kCorners[i][1], 0.0f);
-    }
-    device.ImmediateEnd();
-    device.DeleteTextureCombiners(combiners);
+    ASSERT_TRUE(GfxDeviceTests::DrawTexturedQuad(*m_Device, texture, dimension, texCoords));
 }
 
 void DeviceTest::DrawColoredQuad(const ColorRGBAf corners[4])
