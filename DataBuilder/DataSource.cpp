@@ -244,28 +244,20 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         else
             object.className = className->get<std::string>();
 
-        if (const json::const_iterator fields = entry.find("fields"); fields != entry.end())
+        // "fields" and "image" are JSON objects when present.
+        for (auto [key, member] : {std::pair<const char*, json*>{"fields", &object.fields}, {"image", &object.image}})
         {
-            if (!fields->is_object())
+            const json::const_iterator value = entry.find(key);
+            if (value == entry.end())
+                continue;
+            if (!value->is_object())
             {
                 ReportObject(out, index, entry,
-                             std::string("\"fields\": expected a JSON object, found ") + fields->type_name());
+                             FormatString("\"%s\": expected a JSON object, found %s", key, value->type_name()));
                 entryOK = false;
             }
             else
-                object.fields = *fields;
-        }
-
-        if (const json::const_iterator image = entry.find("image"); image != entry.end())
-        {
-            if (!image->is_object())
-            {
-                ReportObject(out, index, entry,
-                             std::string("\"image\": expected a JSON object, found ") + image->type_name());
-                entryOK = false;
-            }
-            else
-                object.image = *image;
+                *member = *value;
         }
 
         if (entryOK)
