@@ -2,10 +2,17 @@
 // loaded, uploaded, drawn 1:1 and read back against libpng's and libjpeg's
 // own decodes; a restricted non-power-of-two device's scaled and padded
 // copies; every cube face through GL's face selection; a render texture
-// drawn into and read back; the built-in textures sampled.
+// drawn into and read back; the built-in textures sampled; the textures of a
+// level loaded in the background uploaded and drawn.
 
+#include "Runtime/core/os/PlatformServices.h"
+#include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
+#include "Runtime/objects/serialize/PathNamePersistentManager.h"
+#include "Runtime/objects/serialize/tests/SerializedFileTestWriter.h"
+#include "Runtime/objects/streaming/PreloadLevelOperation.h"
+#include "Runtime/objects/streaming/PreloadManager.h"
 #include "Runtime/textures/builtin/BuiltinTextures.h"
 #include "Runtime/textures/cubemap/Cubemap.h"
 #include "Runtime/textures/imaging/ImageDecoding.h"
@@ -13,10 +20,13 @@
 #include "Runtime/textures/tests/ImageOracles.h"
 #include "Runtime/textures/tests/TextureTestSupport.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
+#include "Runtime/textures/texture2d/TextureUploadQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using GfxDeviceTests::Pixels;
@@ -61,6 +71,9 @@ protected:
         return ReadBack(width, height);
     }
 
+    /// Draws the texture 1:1 and holds every pixel against the decoder's.
+    void ExpectDrawnAsDecoded(const Texture2D& texture, const Decoded& oracle, const std::string& name);
+
     static RGBA At(const Pixels& pixels, int width, int x, int y)
     {
         const size_t at = (static_cast<size_t>(y) * width + x) * 4;
@@ -99,6 +112,25 @@ void FillRGBA32(Texture2D& texture, int width, int height, int flags, ColourFunc
     texture.Apply((flags & kTextureCreateMipmaps) != 0, false);
 }
 
+void TexturesOnDevice::ExpectDrawnAsDecoded(const Texture2D& texture, const Decoded& oracle, const std::string& name)
+{
+    const Pixels drawn = Draw(texture.GetTextureID(), oracle.width, oracle.height);
+    int wrong = 0;
+    for (int y = 0; y < oracle.height; ++y)
+        for (int x = 0; x < oracle.width; ++x)
+        {
+            // The file's rows run from the top, the read-back's from the bottom.
+            const uint8_t* want =
+                &oracle.pixels[(static_cast<size_t>(oracle.height - 1 - y) * oracle.width + x) * oracle.channels];
+            const RGBA expected = {want[0], want[1], want[2], oracle.channels == 4 ? want[3] : uint8_t(255)};
+            const RGBA got = At(drawn, oracle.width, x, y);
+            if (got != expected && wrong++ < 4)
+                ADD_FAILURE() << name << " pixel " << x << "," << y << ": drawn " << Name(got) << ", decoded "
+                              << Name(expected);
+        }
+    EXPECT_EQ(wrong, 0) << name;
+}
+
 TEST_P(TexturesOnDevice, ImageFilesDrawnOneToOneShowTheLibrarysOwnDecode)
 {
     struct Case
@@ -122,21 +154,7 @@ TEST_P(TexturesOnDevice, ImageFilesDrawnOneToOneShowTheLibrarysOwnDecode)
         Texture2D* texture = Make<Texture2D>();
         ASSERT_TRUE(LoadImageIntoTexture(*texture, c.bytes.data(), c.bytes.size())) << c.name;
         ASSERT_TRUE(texture->IsUploaded()) << c.name;
-        const Pixels drawn = Draw(texture->GetTextureID(), oracle.width, oracle.height);
-        int wrong = 0;
-        for (int y = 0; y < oracle.height; ++y)
-            for (int x = 0; x < oracle.width; ++x)
-            {
-                // The file's rows run from the top, the read-back's from the bottom.
-                const uint8_t* want =
-                    &oracle.pixels[(static_cast<size_t>(oracle.height - 1 - y) * oracle.width + x) * oracle.channels];
-                const RGBA expected = {want[0], want[1], want[2], oracle.channels == 4 ? want[3] : uint8_t(255)};
-                const RGBA got = At(drawn, oracle.width, x, y);
-                if (got != expected && wrong++ < 4)
-                    ADD_FAILURE() << c.name << " pixel " << x << "," << y << ": drawn " << Name(got) << ", decoded "
-                                  << Name(expected);
-            }
-        EXPECT_EQ(wrong, 0) << c.name;
+        ExpectDrawnAsDecoded(*texture, oracle, c.name);
     }
 }
 
@@ -292,6 +310,75 @@ TEST_P(TexturesOnDevice, BuiltinTexturesSampleAsTheirValues)
         const uint8_t v = static_cast<uint8_t>(x);
         ASSERT_EQ(Name(At(drawn, 256, x, 1)), Name({v, v, v, v})) << "ramp at " << x;
     }
+}
+
+TEST_P(TexturesOnDevice, TexturesOfALevelLoadedInTheBackgroundAreUploadedAndDrawn)
+{
+    char pattern[] = "/tmp/velto-texture-level-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    SetCurrentDirectory(folder);
+    auto* persistent = new PathNamePersistentManager(0, PersistentManager::kDefaultCachedBlockCount);
+
+    // A level of a PNG's and a JPEG's textures, written and forgotten.
+    struct Source
+    {
+        std::string name;
+        std::vector<uint8_t> bytes;
+        Decoded oracle;
+    };
+    std::vector<Source> sources = {{"rgba8.png", texturetest::ReadFixture("rgba8.png"), {}},
+                                   {"RGB JPEG 11x6", texturetest::MakeJPEG(11, 6, 3), {}}};
+    std::vector<Object*> written;
+    for (Source& source : sources)
+    {
+        const bool jpeg = source.bytes.size() > 1 && source.bytes[0] == 0xFF;
+        source.oracle = jpeg ? texturetest::OracleJPEG(source.bytes)
+                             : texturetest::OraclePNG(source.bytes.data(), source.bytes.size());
+        Texture2D* texture = ProduceObject<Texture2D>();
+        ASSERT_TRUE(LoadImageIntoTexture(*texture, source.bytes.data(), source.bytes.size())) << source.name;
+        written.push_back(texture);
+    }
+    ASSERT_TRUE(WriteObjectsAsDataFile(*persistent, "textures.level", written));
+
+    PreloadLevelOperation* level = PreloadLevelOperation::LoadLevel("textures.level", "", 1, kLoadLevel, false);
+    ASSERT_NE(level, nullptr);
+    const double end = GetTimeSinceStartup() + 20.0;
+    while (!level->IsDone() && GetTimeSinceStartup() < end)
+        GetPreloadManager().Update();
+    ASSERT_TRUE(level->IsDone());
+
+    // The written textures went with their writing: every Texture2D now is a loaded one.
+    std::vector<Object*> loaded;
+    Object::FindObjectsOfClass(ClassID(Texture2D), &loaded, false);
+    std::vector<Texture2D*> textures;
+    for (Object* object : loaded)
+        textures.push_back(static_cast<Texture2D*>(object));
+    ASSERT_EQ(textures.size(), sources.size());
+    EXPECT_EQ(CountPendingTextureUploads(), 0);
+    for (Texture2D* texture : textures)
+    {
+        m_Objects.push_back(texture);
+        const Source* source = nullptr;
+        for (const Source& candidate : sources)
+            if (candidate.oracle.width == texture->GetDataWidth())
+                source = &candidate;
+        ASSERT_NE(source, nullptr);
+        EXPECT_TRUE(texture->IsUploaded()) << source->name;
+        ExpectDrawnAsDecoded(*texture, source->oracle, source->name + " loaded in the background");
+    }
+
+    while (level->GetReferenceCount() > 1)
+        GetPreloadManager().Update();
+    level->Release();
+    for (Object* texture : m_Objects)
+        DestroyObjectAndFree(texture);
+    m_Objects.clear();
+    DestroyPreloadManager();
+    delete persistent;
+    ResetCurrentDirectory();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, TexturesOnDevice, ::testing::Values(2, 3),
