@@ -9,6 +9,7 @@
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
+#include "Runtime/objects/model/ManagerFileLoaderInterface.h"
 #include "Runtime/objects/serialize/PathNamePersistentManager.h"
 #include "Runtime/objects/serialize/tests/SerializedFileTestWriter.h"
 #include "Runtime/objects/streaming/PreloadLevelOperation.h"
@@ -35,6 +36,12 @@ using texturetest::Decoded;
 namespace
 {
 using RGBA = std::array<uint8_t, 4>;
+
+std::string Name(const RGBA& pixel)
+{
+    return std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," + std::to_string(pixel[2]) + "," +
+           std::to_string(pixel[3]);
+}
 
 class TexturesOnDevice : public GfxDeviceTests::DeviceTest
 {
@@ -71,6 +78,37 @@ protected:
         return ReadBack(width, height);
     }
 
+    /// Draws each face of the cube over a viewport of its size, the face's
+    /// (s, t) along (x, y), and holds every pixel against texel(face, x, y).
+    template <class TexelFunction>
+    void ExpectEveryFaceDrawn(const Cubemap& cube, TexelFunction texel)
+    {
+        const int side = cube.GetDataWidth();
+        // GL's face selection read backwards: the direction whose face
+        // coordinates are (s, t) = ((sc + 1) / 2, (tc + 1) / 2), face by face.
+        auto direction = [](int face, float sc, float tc, float out[3]) {
+            const float table[6][3] = {{1, -tc, -sc}, {-1, -tc, sc}, {sc, 1, tc},
+                                       {sc, -1, -tc}, {sc, -tc, 1},  {-sc, -tc, -1}};
+            for (int i = 0; i < 3; ++i)
+                out[i] = table[face][i];
+        };
+        for (int face = 0; face < 6; ++face)
+        {
+            float corners[4][3];
+            direction(face, -1, -1, corners[0]);
+            direction(face, 1, -1, corners[1]);
+            direction(face, 1, 1, corners[2]);
+            direction(face, -1, 1, corners[3]);
+            SetPassThroughState(side, side);
+            DrawTexturedQuad(cube.GetTextureID(), kTextureDimensionCube, corners);
+            const Pixels drawn = ReadBack(side, side);
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    ASSERT_EQ(Name(At(drawn, side, x, y)), Name(texel(face, x, y)))
+                        << "face " << face << " at " << x << "," << y;
+        }
+    }
+
     /// Draws the texture 1:1 and holds every pixel against the decoder's.
     void ExpectDrawnAsDecoded(const Texture2D& texture, const Decoded& oracle, const std::string& name);
 
@@ -82,12 +120,6 @@ protected:
 
     std::vector<Object*> m_Objects;
 };
-
-std::string Name(const RGBA& pixel)
-{
-    return std::to_string(pixel[0]) + "," + std::to_string(pixel[1]) + "," + std::to_string(pixel[2]) + "," +
-           std::to_string(pixel[3]);
-}
 
 /// An asymmetric RGBA pattern: no two rows or columns alike.
 RGBA Pattern(int x, int y)
@@ -215,29 +247,33 @@ TEST_P(TexturesOnDevice, EveryCubeFaceIsDrawnWhereGLSelectsIt)
             }
     cube->Apply(false, false);
 
-    // GL's face selection read backwards: the direction whose face
-    // coordinates are (s, t) = ((sc + 1) / 2, (tc + 1) / 2), face by face.
-    auto direction = [](int face, float sc, float tc, float out[3]) {
-        const float table[6][3] = {{1, -tc, -sc}, {-1, -tc, sc}, {sc, 1, tc},
-                                   {sc, -1, -tc}, {sc, -tc, 1},  {-sc, -tc, -1}};
-        for (int i = 0; i < 3; ++i)
-            out[i] = table[face][i];
-    };
-    for (int face = 0; face < 6; ++face)
-    {
-        float corners[4][3];
-        direction(face, -1, -1, corners[0]);
-        direction(face, 1, -1, corners[1]);
-        direction(face, 1, 1, corners[2]);
-        direction(face, -1, 1, corners[3]);
-        SetPassThroughState(kSide, kSide);
-        DrawTexturedQuad(cube->GetTextureID(), kTextureDimensionCube, corners);
-        const Pixels drawn = ReadBack(kSide, kSide);
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x)
-                ASSERT_EQ(Name(At(drawn, kSide, x, y)), Name(texel(face, x, y)))
-                    << "face " << face << " at " << x << "," << y;
-    }
+    ExpectEveryFaceDrawn(*cube, texel);
+}
+
+TEST_P(TexturesOnDevice, ABuilderMadeCubemapShowsEveryFaceWhereGLSelectsIt)
+{
+    // Built from fixtures/cubemap.json by the data builder; its faces are
+    // cube_face<N>.png, written by Python's zlib alone: 4 x 4, pixel (x, row
+    // from the top) = (40N + 10x, 50row + 5, 200 - 30N).
+    SetCurrentDirectory(VELTO_BUILT_CUBEMAP_DIR);
+    auto* persistent = new PathNamePersistentManager(0, PersistentManager::kDefaultCachedBlockCount);
+    std::vector<ManagerFileLoaderInterface::FileObject> objects;
+    ASSERT_TRUE(persistent->CollectFileObjects("cubemap", objects));
+    ASSERT_EQ(objects.size(), 1u);
+    auto* cube = dynamic_cast<Cubemap*>(Object::ResolveInstanceID(objects[0].instanceID));
+    ASSERT_NE(cube, nullptr);
+    m_Objects.push_back(cube);
+    EXPECT_TRUE(cube->IsUploaded());
+    ExpectEveryFaceDrawn(*cube, [](int face, int x, int y) {
+        const int row = 3 - y;
+        return RGBA{static_cast<uint8_t>(face * 40 + x * 10), static_cast<uint8_t>(row * 50 + 5),
+                    static_cast<uint8_t>(200 - face * 30), 255};
+    });
+    for (Object* object : m_Objects)
+        DestroyObjectAndFree(object);
+    m_Objects.clear();
+    delete persistent;
+    ResetCurrentDirectory();
 }
 
 TEST_P(TexturesOnDevice, ARenderTextureIsDrawnIntoAndReadBack)
