@@ -19,6 +19,7 @@
 # must never drop its sources or its tests without a word.
 
 set(VELTO_WARNINGS -Wall -Wextra)
+set(VELTO_TEST_OPTIMIZE -O0)
 
 function(velto_check_listed_files owner)
     set(missing)
@@ -106,7 +107,11 @@ function(velto_test name)
     velto_check_listed_files("velto_test(${name})" ${ARG_SOURCES})
     # A failed suite set-up fails its tests instead of passing as skipped.
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/Runtime/core/utilities/tests/SuiteSetUpFailures.cpp)
-    target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
+    target_compile_options(${name} PRIVATE ${VELTO_WARNINGS} ${VELTO_TEST_OPTIMIZE})
+    # Most of a test file's compile time is the test framework's headers and
+    # the optimiser over its macros: test programs are built unoptimised, in
+    # batches of sources, while the engine they link stays as it ships.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock Threads::Threads)
     if(NOT ARG_OWN_MAIN)
         target_link_libraries(${name} PRIVATE GTest::gtest_main)

@@ -93,7 +93,7 @@ namespace VeltoTests
 }
 )";
 
-MonoManager* g_Manager = nullptr;
+MonoManager* g_InputMonoManager = nullptr;
 
 class ScriptInputTest : public TouchTableTest
 {
@@ -101,9 +101,9 @@ protected:
     static void SetUpTestSuite()
     {
         ASSERT_TRUE(CompileTestAssembly("InputProbe.dll", {{"InputProbe.cs", kInputSource}}));
-        g_Manager = CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({"InputProbe.dll"}));
+        g_InputMonoManager = CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({"InputProbe.dll"}));
     }
-    static void TearDownTestSuite() { DestroyObjectAndFree(g_Manager); }
+    static void TearDownTestSuite() { DestroyObjectAndFree(g_InputMonoManager); }
 
     static MonoObject* Call(const char* method, std::vector<void*> arguments = {})
     {

@@ -5,6 +5,7 @@
 // are records of this kind too; the shell fills the GL names it made and
 // marks them as its storage, so the device never deletes them.
 
+#include "Runtime/gfxdevice/DepthBufferFormat.h"
 #include "Runtime/gfxdevice/GfxDeviceTypes.h"
 
 #include <cstdint>
@@ -16,14 +17,6 @@ enum RenderSurfaceFlags
     kSurfaceCreateSRGB = 4,
     kSurfaceCreateShadowmap = 8,
     kSurfaceCreateAutoGenMips = 0x80,
-};
-
-/// Depth formats of depth surfaces.
-enum DepthBufferFormat
-{
-    kDepthFormatNone = 0,
-    kDepthFormat16 = 1,
-    kDepthFormat24 = 2,
 };
 
 struct RenderSurfaceGLES20 : RenderSurfaceBase

@@ -12,7 +12,7 @@
 
 namespace
 {
-BlitterPixelLayout Format(TextureFormat format)
+BlitterPixelLayout FormatLayout(TextureFormat format)
 {
     return GetBlitterPixelLayout(format);
 }
@@ -59,7 +59,7 @@ TEST(IntersectRectInt, OverlapsAndMisses)
 
 TEST(BlitterBlit, EqualLayoutsWithoutScalingCopyTheSharedTopLeft)
 {
-    const BlitterPixelLayout layout = Format(TextureFormat::Alpha8);
+    const BlitterPixelLayout layout = FormatLayout(TextureFormat::Alpha8);
     std::vector<UInt8> src = Numbered(4, 4), dst(4, 0xEE);
     BlitterImage dstImage(2, 2, 2, layout, dst.data());
     BlitterBlit(dstImage, BlitterImage(4, 4, 4, layout, src.data()), kBlitNoScale);
@@ -71,9 +71,9 @@ TEST(BlitterBlit, FloatLayoutsOnlyCopy)
     ReportCapture report;
     std::vector<float> a(16, 1.5f), b(16, 0.0f);
     std::vector<UInt8> rgba(16, 7);
-    BlitterImage floatA(2, 2, 32, Format(TextureFormat::ARGBFloat), a.data());
-    BlitterImage floatB(2, 2, 32, Format(TextureFormat::ARGBFloat), b.data());
-    BlitterImage bytes(2, 2, 8, Format(TextureFormat::RGBA32), rgba.data());
+    BlitterImage floatA(2, 2, 32, FormatLayout(TextureFormat::ARGBFloat), a.data());
+    BlitterImage floatB(2, 2, 32, FormatLayout(TextureFormat::ARGBFloat), b.data());
+    BlitterImage bytes(2, 2, 8, FormatLayout(TextureFormat::RGBA32), rgba.data());
     BlitterBlit(floatB, floatA, kBlitNoScale);
     EXPECT_EQ(b, a);
     BlitterBlit(bytes, floatA, kBlitNoScale);
@@ -85,7 +85,7 @@ TEST(BlitterBlit, FloatLayoutsOnlyCopy)
 TEST(BlitterBlit, ScaledSourcesBeyondThe16Point16RangeAreRefused)
 {
     ReportCapture report;
-    const BlitterPixelLayout layout = Format(TextureFormat::Alpha8);
+    const BlitterPixelLayout layout = FormatLayout(TextureFormat::Alpha8);
     std::vector<UInt8> src(40000, 9), dst(4, 0);
     BlitterImage dstImage(4, 1, 4, layout, dst.data());
     BlitterBlit(dstImage, BlitterImage(40000, 1, 40000, layout, src.data()), kBlitScalePoint);
@@ -96,7 +96,7 @@ TEST(BlitterBlit, ScaledSourcesBeyondThe16Point16RangeAreRefused)
 TEST(BlitterBlit, BilinearVerticalUpscalingClampsTheRowBelow)
 {
     // 2 rows to 3: the last destination row samples the last source row alone.
-    const BlitterPixelLayout layout = Format(TextureFormat::Alpha8);
+    const BlitterPixelLayout layout = FormatLayout(TextureFormat::Alpha8);
     std::vector<UInt8> src = {0, 200}, dst(3, 0);
     BlitterImage dstImage(1, 3, 1, layout, dst.data());
     BlitterBlit(dstImage, BlitterImage(1, 2, 1, layout, src.data()), kBlitScaleBilinear);
@@ -105,7 +105,7 @@ TEST(BlitterBlit, BilinearVerticalUpscalingClampsTheRowBelow)
 
 TEST(BlitterBlitAt, ClipsToTheDestination)
 {
-    const BlitterPixelLayout layout = Format(TextureFormat::Alpha8);
+    const BlitterPixelLayout layout = FormatLayout(TextureFormat::Alpha8);
     std::vector<UInt8> src = Numbered(3, 3), dst(4, 0xEE);
     BlitterImage dstImage(2, 2, 2, layout, dst.data());
     const BlitterImage srcImage(3, 3, 3, layout, src.data());
@@ -116,7 +116,7 @@ TEST(BlitterBlitAt, ClipsToTheDestination)
     EXPECT_EQ(dst, before);
     // Converted on the way: Alpha8 into the alpha byte of RGBA32.
     std::vector<UInt8> rgba(16, 0xEE);
-    BlitterImage rgbaImage(2, 2, 8, Format(TextureFormat::RGBA32), rgba.data());
+    BlitterImage rgbaImage(2, 2, 8, FormatLayout(TextureFormat::RGBA32), rgba.data());
     BlitterBlitAt(rgbaImage, 1, 0, srcImage);
     EXPECT_EQ(std::vector<UInt8>(rgba.begin() + 4, rgba.begin() + 8), (std::vector<UInt8>{0, 0, 0, 0}));
     EXPECT_EQ(std::vector<UInt8>(rgba.begin() + 12, rgba.end()), (std::vector<UInt8>{0, 0, 0, 10}));
@@ -143,7 +143,7 @@ TEST(BlitterClear, SetsTheSelectedChannels)
     };
     for (const Case& c : cases)
     {
-        const BlitterPixelLayout layout = Format(c.format);
+        const BlitterPixelLayout layout = FormatLayout(c.format);
         const int bytes = layout.BytesPerPixel();
         std::vector<UInt8> pixels(3 * 2 * bytes);
         for (size_t p = 0; p < 6; ++p)
@@ -161,14 +161,14 @@ TEST(BlitterClear, SetsTheSelectedChannels)
     }
     ReportCapture report;
     std::vector<float> floats(4, 0.0f);
-    BlitterImage floatImage(1, 1, 16, Format(TextureFormat::ARGBFloat), floats.data());
+    BlitterImage floatImage(1, 1, 16, FormatLayout(TextureFormat::ARGBFloat), floats.data());
     BlitterClear(floatImage, 0xFFFFFFFF, 3);
     EXPECT_TRUE(report.Contains("Clearing float images not supported in player"));
 }
 
 TEST(BlitterFlipY, ReversesTheRows)
 {
-    const BlitterPixelLayout layout = Format(TextureFormat::RGB24);
+    const BlitterPixelLayout layout = FormatLayout(TextureFormat::RGB24);
     std::vector<UInt8> rows(3 * 6);
     std::iota(rows.begin(), rows.end(), 0);
     BlitterImage image(2, 3, 6, layout, rows.data());
@@ -180,7 +180,7 @@ TEST(BlitterFlipY, ReversesTheRows)
     EXPECT_EQ(one, (std::vector<UInt8>{1, 2, 3}));
     // Float rows swap as 32-bit units.
     std::vector<float> floats = {1, 2, 3, 4, 5, 6, 7, 8};
-    BlitterImage floatImage(1, 2, 16, Format(TextureFormat::ARGBFloat), floats.data());
+    BlitterImage floatImage(1, 2, 16, FormatLayout(TextureFormat::ARGBFloat), floats.data());
     BlitterFlipY(floatImage);
     EXPECT_EQ(floats, (std::vector<float>{5, 6, 7, 8, 1, 2, 3, 4}));
 }

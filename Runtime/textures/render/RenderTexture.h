@@ -5,16 +5,9 @@
 // while it is not created; Create checks every device capability with its
 // own message. The active render target lives on the device. Main thread.
 
+#include "Runtime/gfxdevice/DepthBufferFormat.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/textures/base/Texture.h"
-
-/// The depth buffer of a render texture.
-enum RenderTextureDepthFormat
-{
-    kDepthFormatNone = 0,
-    kDepthFormat16 = 1,
-    kDepthFormat24 = 2,
-};
 
 bool RenderTextureFormatIsDepth(int format);
 bool RenderTextureFormatNeedsHalfFloatFilter(int format);

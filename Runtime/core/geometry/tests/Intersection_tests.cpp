@@ -7,7 +7,7 @@
 namespace
 {
 const AABB kUnitBox(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kIntersectionNaN = std::numeric_limits<float>::quiet_NaN();
 
 // The inside of the cube [-1, 1]^3 as six planes.
 const Plane kCubePlanes[6] = {
@@ -30,7 +30,7 @@ TEST(AABBOverlapsAABB, StrictAndInclusive)
         {AABB(Vector3f(0, 2.5f, 0), Vector3f(1, 1, 1)), false, false},
         {AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)), true, true},      // a point inside
         {AABB(Vector3f(0, 0, 3), Vector3f(1, 1, 1)), false, false},    // fails on the last axis only
-        {AABB(Vector3f(kNaN, 0, 0), Vector3f(1, 1, 1)), false, false},
+        {AABB(Vector3f(kIntersectionNaN, 0, 0), Vector3f(1, 1, 1)), false, false},
     };
     for (const Case& c : cases)
     {
@@ -71,7 +71,7 @@ TEST(AABBInsidePlanes, RejectsOnlyBoxesEntirelyBehindAPlane)
         {AABB(Vector3f(3.5f, 0, 0), Vector3f(2, 1, 1)), false},
         {AABB(Vector3f(0, 0, 5), Vector3f(1, 1, 1)), false},     // behind the last plane only
         {AABB(Vector3f(1.8f, 1.8f, 0), Vector3f(1, 1, 1)), true}, // reaches over an edge
-        {AABB(Vector3f(kNaN, 0, 0), Vector3f(1, 1, 1)), true},
+        {AABB(Vector3f(kIntersectionNaN, 0, 0), Vector3f(1, 1, 1)), true},
     };
     for (const Case& c : cases)
     {

@@ -21,7 +21,7 @@ using namespace outlinetest;
 
 namespace
 {
-struct Mesh
+struct OutlineMesh
 {
     dynamic_array<Vector2f> vertices = dynamic_array<Vector2f>(kMemNewDelete);
     dynamic_array<int> indices = dynamic_array<int>(kMemNewDelete);
@@ -40,7 +40,7 @@ TestImage WriteAndReadBack(const TestImage& image, const std::string& path)
     return read;
 }
 
-void WriteSVG(const std::string& path, const TestImage& image, const OutlineSet& set, const Mesh& mesh)
+void WriteSVG(const std::string& path, const TestImage& image, const OutlineSet& set, const OutlineMesh& mesh)
 {
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << image.width * 4 << "\" height=\""
@@ -69,7 +69,7 @@ void WriteSVG(const std::string& path, const TestImage& image, const OutlineSet&
 }
 
 // The source pixels in grey, mesh-covered pixel centres in blue on top.
-void WriteMeshPNG(const std::string& path, const TestImage& image, const Mesh& mesh)
+void WriteMeshPNG(const std::string& path, const TestImage& image, const OutlineMesh& mesh)
 {
     std::vector<uint8_t> rgba(static_cast<size_t>(image.width) * image.height * 4, 0);
     for (int y = 0; y < image.height; ++y)
@@ -106,7 +106,7 @@ TEST(SpriteOutlineImages, FramedHoleFromAPNGGivesTheExpectedMesh)
 
     OutlineSet set;
     GenerateOutlines(set, image.Pixels(), image.width, image.height, 0.0f, 0, true, 0, 1.0f);
-    Mesh mesh;
+    OutlineMesh mesh;
     TessellateOutlines(set, mesh.vertices, mesh.indices);
     WriteSVG(folder / "framed.svg", image, set, mesh);
     WriteMeshPNG(folder / "framed-mesh.png", image, mesh);
@@ -152,7 +152,7 @@ TEST(SpriteOutlineImages, DiscWithHoleFromAPNGIsCoveredBySimplifiedMesh)
         OutlineSet set;
         GenerateOutlines(set, image.Pixels(), image.width, image.height, c.reduction, 20, true, 0, 1.0f);
         ASSERT_EQ(set.outlines.size(), c.keepsHole ? 2u : 1u);
-        Mesh mesh;
+        OutlineMesh mesh;
         TessellateOutlines(set, mesh.vertices, mesh.indices);
         WriteSVG(folder / (std::string(c.name) + ".svg"), image, set, mesh);
         WriteMeshPNG(folder / (std::string(c.name) + ".png"), image, mesh);

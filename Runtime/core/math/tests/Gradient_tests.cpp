@@ -13,7 +13,7 @@ std::ostream& operator<<(std::ostream& out, const ColorRGBA32& c)
 
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kGradientNaN = std::numeric_limits<float>::quiet_NaN();
 
 struct Keys
 {
@@ -42,7 +42,7 @@ TEST(Gradient, DefaultIsOpaqueWhite)
     const Gradient gradient;
     EXPECT_EQ(gradient.GetNumColorKeys(), 2);
     EXPECT_EQ(gradient.GetNumAlphaKeys(), 2);
-    for (float t : {-1.0f, 0.0f, 0.3f, 0.5f, 1.0f, 2.0f, kNaN})
+    for (float t : {-1.0f, 0.0f, 0.3f, 0.5f, 1.0f, 2.0f, kGradientNaN})
         EXPECT_EQ(gradient.Evaluate(t), kWhite) << t;
     for (int i = 2; i < Gradient::kMaxKeys; ++i)
     {
@@ -70,7 +70,7 @@ TEST(Gradient, ConvertsFloatsToBytesAndTimeFractions)
         int time;
     } cases[] = {
         {0.0f, 0, 0},   {1.0f, 255, 65535},   {1.5f, 255, 65535}, {-0.2f, 0, 0},
-        {0.5f, 128, 32768}, {0.2f, 51, 13107}, {0.25f, 64, 16384}, {kNaN, 0, 0},
+        {0.5f, 128, 32768}, {0.2f, 51, 13107}, {0.25f, 64, 16384}, {kGradientNaN, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -203,7 +203,7 @@ TEST(Gradient, EvaluatesInFixedPoint)
         {"red to blue", &redToBlue, 0.5f, ColorRGBA32(127, 0, 127, 255)},
         {"red to blue", &redToBlue, 2.0f, ColorRGBA32(0, 0, 255, 255)},
         {"red to blue", &redToBlue, -1.0f, ColorRGBA32(255, 0, 0, 255)},
-        {"red to blue", &redToBlue, kNaN, ColorRGBA32(255, 0, 0, 255)},
+        {"red to blue", &redToBlue, kGradientNaN, ColorRGBA32(255, 0, 0, 255)},
         // u = 49151 in the second segment: f = 16383 * 65536 / 32767 = 32766, f8 = 127.
         {"three colours", &threeColors, 0.75f, ColorRGBA32(0, 128, 126, 255)},
         {"three colours", &threeColors, 0.5f, ColorRGBA32(0, 255, 0, 255)},

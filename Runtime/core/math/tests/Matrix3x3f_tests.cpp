@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int kRandomCases = 64;
+constexpr int kMatrix3RandomCases = 64;
 
 Matrix3x3f FromGlm3(const glm::mat3& g)
 {
@@ -27,7 +27,7 @@ Matrix3x3f EulerMatrix(const Vector3f& euler)
 TEST(Matrix3x3f, AxisAngleIsRightHanded)
 {
     MathRandom random(21);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kMatrix3RandomCases; ++i)
     {
         Vector3f axis = random.UnitVector();
         float angle = random.Range(-6.0f, 6.0f);
@@ -41,7 +41,7 @@ TEST(Matrix3x3f, AxisAngleIsRightHanded)
 TEST(Matrix3x3f, ProductInverseAndTranspose)
 {
     MathRandom random(22);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kMatrix3RandomCases; ++i)
     {
         Matrix3x3f a = FromGlm3(glm::mat3(ToGlm(random.Matrix())));
         Matrix3x3f b = FromGlm3(glm::mat3(ToGlm(random.Matrix())));
@@ -70,7 +70,7 @@ TEST(Matrix3x3f, ProductInverseAndTranspose)
 TEST(Matrix3x3f, SetFromToRotation)
 {
     MathRandom random(23);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kMatrix3RandomCases; ++i)
     {
         Vector3f from = random.UnitVector();
         Vector3f to = random.UnitVector();
@@ -114,7 +114,7 @@ TEST(Matrix3x3f, SetFromToRotation)
 TEST(MatrixToEuler, RegularCasesRecoverTheRotation)
 {
     MathRandom random(24);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kMatrix3RandomCases; ++i)
     {
         Vector3f euler(random.Range(-1.5f, 1.5f), random.Range(-kPI, kPI), random.Range(-kPI, kPI));
         Vector3f recovered;

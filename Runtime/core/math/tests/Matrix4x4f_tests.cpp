@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr int kRandomCases = 64;
+constexpr int kMatrix4RandomCases = 64;
 constexpr float kTolerance = 1e-5f;
 
 // Inverses of random matrices are only as good as their condition; keep the ones
@@ -42,7 +42,7 @@ TEST(Matrix4x4f, LayoutIsSixteenColumnMajorFloats)
 TEST(Matrix4x4f, ProductAndPointMapsMatchReference)
 {
     MathRandom random(1);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kMatrix4RandomCases; ++i)
     {
         Matrix4x4f a = random.Matrix();
         Matrix4x4f b = random.Matrix();
@@ -67,7 +67,7 @@ TEST(Matrix4x4f, ProductAndPointMapsMatchReference)
 TEST(Matrix4x4f, TRSBuildersMatchReference)
 {
     MathRandom random(2);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kMatrix4RandomCases; ++i)
     {
         Vector3f position = random.Vector();
         Quaternionf rotation = random.Rotation();
@@ -113,7 +113,7 @@ TEST(Matrix4x4f, BasisBuilders)
 TEST(Matrix4x4f, MultiplyAffineMatchesFullProductOfAffineMatrices)
 {
     MathRandom random(3);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kMatrix4RandomCases; ++i)
     {
         Matrix4x4f a, b;
         a.SetTRS(random.Vector(), random.Rotation(), random.Vector(0.5f, 2.0f));
@@ -161,7 +161,7 @@ TEST(Matrix4x4f, ProjectionsMatchReference)
 TEST(Matrix4x4f, DeterminantMatchesReference)
 {
     MathRandom random(4);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kMatrix4RandomCases; ++i)
     {
         Matrix4x4f m = random.Matrix();
         EXPECT_NEAR(m.GetDeterminant(), glm::determinant(glm::dmat4(ToGlm(m))), 1e-9);
@@ -219,7 +219,7 @@ TEST(ComputeMatrixScaleType, ClassifiesByColumnLengths)
 TEST(InvertMatrix4x4ByElimination, MatchesReferenceAndAllowsInPlace)
 {
     MathRandom random(5);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kMatrix4RandomCases; ++i)
     {
         Matrix4x4f m = WellConditionedMatrix(random);
         glm::mat4 expected = glm::mat4(glm::inverse(glm::dmat4(ToGlm(m))));
@@ -263,7 +263,7 @@ TEST(InvertMatrix4x4ByElimination, SingularMatrixGivesFalseAndZeros)
 TEST(InvertAffineMatrix4x4, MatchesReference)
 {
     MathRandom random(7);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kMatrix4RandomCases; ++i)
     {
         Matrix4x4f m;
         m.SetTRS(random.Vector(), random.Rotation(), random.Vector(0.2f, 3.0f));

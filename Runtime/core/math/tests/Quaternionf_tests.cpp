@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr int kRandomCases = 64;
-constexpr float kTolerance = 1e-5f;
+constexpr int kQuaternionRandomCases = 64;
+constexpr float kQuaternionTolerance = 1e-5f;
 
 glm::quat AxisQuat(float angle, const glm::vec3& axis)
 {
@@ -19,30 +19,30 @@ glm::quat AxisQuat(float angle, const glm::vec3& axis)
 TEST(Quaternionf, HamiltonProductAndRotationMatchReference)
 {
     MathRandom random(11);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kQuaternionRandomCases; ++i)
     {
         Quaternionf a = random.Rotation();
         Quaternionf b = random.Rotation();
         Vector3f v = random.Vector();
-        EXPECT_TRUE(SameRotation(a * b, ToGlm(a) * ToGlm(b), kTolerance));
+        EXPECT_TRUE(SameRotation(a * b, ToGlm(a) * ToGlm(b), kQuaternionTolerance));
         EXPECT_TRUE(VectorsNear(RotateVectorByQuat(a, v), FromGlm(ToGlm(a) * ToGlm(v)), 1e-4f));
 
         Vector3f axis = random.UnitVector();
         float angle = random.Range(-6.0f, 6.0f);
-        EXPECT_TRUE(SameRotation(AxisAngleToQuaternion(axis, angle), glm::angleAxis(angle, ToGlm(axis)), kTolerance));
+        EXPECT_TRUE(SameRotation(AxisAngleToQuaternion(axis, angle), glm::angleAxis(angle, ToGlm(axis)), kQuaternionTolerance));
     }
 }
 
 TEST(Quaternionf, MatrixConversionsMatchReference)
 {
     MathRandom random(12);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kQuaternionRandomCases; ++i)
     {
         Quaternionf q = random.Rotation();
         Matrix3x3f m3;
         QuaternionToMatrix3x3(q, m3);
-        EXPECT_TRUE(MatricesNear(m3, glm::mat3_cast(ToGlm(q)), kTolerance));
-        EXPECT_TRUE(MatricesNear(MatrixFromQuaternion(q), glm::mat4_cast(ToGlm(q)), kTolerance));
+        EXPECT_TRUE(MatricesNear(m3, glm::mat3_cast(ToGlm(q)), kQuaternionTolerance));
+        EXPECT_TRUE(MatricesNear(MatrixFromQuaternion(q), glm::mat4_cast(ToGlm(q)), kQuaternionTolerance));
 
         Quaternionf back;
         MatrixToQuaternion(m3, back);
@@ -73,21 +73,21 @@ TEST(MatrixToQuaternion, EveryLargestDiagonalBranch)
 TEST(EulerToQuaternion, AppliesZThenXThenY)
 {
     MathRandom random(13);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kQuaternionRandomCases; ++i)
     {
         Vector3f euler = random.Vector(-kPI, kPI);
         Quaternionf q = EulerToQuaternion(euler);
         glm::quat expected =
             AxisQuat(euler.y, glm::vec3(0, 1, 0)) * AxisQuat(euler.x, glm::vec3(1, 0, 0)) * AxisQuat(euler.z, glm::vec3(0, 0, 1));
-        EXPECT_TRUE(SameRotation(q, expected, kTolerance));
-        EXPECT_TRUE(MatricesNear(MatrixFromQuaternion(q), glm::eulerAngleYXZ(euler.y, euler.x, euler.z), kTolerance));
+        EXPECT_TRUE(SameRotation(q, expected, kQuaternionTolerance));
+        EXPECT_TRUE(MatricesNear(MatrixFromQuaternion(q), glm::eulerAngleYXZ(euler.y, euler.x, euler.z), kQuaternionTolerance));
     }
 }
 
 TEST(QuaternionToEuler, RoundTripsThroughTheRotation)
 {
     MathRandom random(14);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kQuaternionRandomCases; ++i)
     {
         Quaternionf q = random.Rotation();
         Matrix3x3f m;
@@ -112,7 +112,7 @@ TEST(Slerp, MatchesReferenceOnTheSphericalPath)
 {
     MathRandom random(15);
     int compared = 0;
-    while (compared < kRandomCases)
+    while (compared < kQuaternionRandomCases)
     {
         Quaternionf a = random.Rotation();
         Quaternionf b = random.Rotation();
@@ -157,7 +157,7 @@ TEST(AngularDistance, IsTheAngleBetweenRotations)
 TEST(LookRotationToQuaternion, MatchesReference)
 {
     MathRandom random(16);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kQuaternionRandomCases; ++i)
     {
         Vector3f view = random.Vector();
         Vector3f up = random.Vector();
@@ -194,7 +194,7 @@ TEST(LookRotationToQuaternion, DegenerateInputLeavesOutputUntouched)
 TEST(FromToQuaternion, MatchesReferenceAndFallsBackToIdentity)
 {
     MathRandom random(17);
-    for (int i = 0; i < kRandomCases; ++i)
+    for (int i = 0; i < kQuaternionRandomCases; ++i)
     {
         Vector3f from = random.Vector();
         Vector3f to = random.Vector();

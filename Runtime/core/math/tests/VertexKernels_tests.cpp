@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int kVertices = 19;
+constexpr int kKernelVertices = 19;
 // Source vertex: position 0, normal 12, block 24 (up to 20 bytes), tangent 44.
 constexpr std::size_t kStride = 60;
 
@@ -22,7 +22,7 @@ std::vector<unsigned char> ReferenceStrided(const std::vector<float>& source, co
     const int group = index / 6;
     const int blockBytes = 4 * (index % 6);
     std::vector<unsigned char> out;
-    for (int v = 0; v < kVertices; ++v)
+    for (int v = 0; v < kKernelVertices; ++v)
     {
         const float* vertex = &source[v * kStride / 4];
         Vector3f p = m.MultiplyPoint3(Vector3f(vertex));
@@ -69,10 +69,10 @@ protected:
     {
         MathRandom random(71);
         m_Matrix = random.Matrix();
-        m_Source.resize(kVertices * kStride / 4);
+        m_Source.resize(kKernelVertices * kStride / 4);
         for (std::size_t i = 0; i < m_Source.size(); ++i)
             m_Source[i] = random.Range(-5.0f, 5.0f);
-        for (int v = 0; v < kVertices; ++v)
+        for (int v = 0; v < kKernelVertices; ++v)
             m_Source[v * kStride / 4 + 14] = -1.0f; // tangent w
     }
 
@@ -89,7 +89,7 @@ TEST_F(VertexKernelsTest, EveryStridedMemberMatchesTheDefinition)
         // Exactly the destination size: a spill past the last vertex is an error.
         std::vector<unsigned char> actual(expected.size(), 0xCD);
         const unsigned char* base = reinterpret_cast<const unsigned char*>(m_Source.data());
-        kTransformVerticesStridedNEON[index](base, base + kVertices * kStride, base + 24, m_Matrix.m_Data,
+        kTransformVerticesStridedNEON[index](base, base + kKernelVertices * kStride, base + 24, m_Matrix.m_Data,
                                              actual.data(), kStride, base + 44);
         EXPECT_TRUE(SameFloats(actual, expected)) << "member " << index;
     }
@@ -106,15 +106,15 @@ TEST_F(VertexKernelsTest, StridedLayoutsOfTheLastMembers)
     // bytes, then the tangent.
     const Case cases[] = {{0, 12}, {5, 32}, {6, 24}, {17, 60}};
     for (const Case& c : cases)
-        EXPECT_EQ(ReferenceStrided(m_Source, m_Matrix, c.index).size(), c.vertexBytes * kVertices) << c.index;
+        EXPECT_EQ(ReferenceStrided(m_Source, m_Matrix, c.index).size(), c.vertexBytes * kKernelVertices) << c.index;
 
-    std::vector<unsigned char> out(60 * kVertices);
+    std::vector<unsigned char> out(60 * kKernelVertices);
     const unsigned char* base = reinterpret_cast<const unsigned char*>(m_Source.data());
-    kTransformVerticesStridedNEON[17](base, base + kVertices * kStride, base + 24, Matrix4x4f::identity.m_Data,
+    kTransformVerticesStridedNEON[17](base, base + kKernelVertices * kStride, base + 24, Matrix4x4f::identity.m_Data,
                                       out.data(), kStride, base + 44);
     // The source vertex is laid out as member 17 writes it, so with the identity
     // each destination vertex is a copy, tangent w = -1 included.
-    for (int v = 0; v < kVertices; ++v)
+    for (int v = 0; v < kKernelVertices; ++v)
     {
         EXPECT_EQ(std::memcmp(&out[v * 60], base + v * kStride, 60), 0) << v;
         float w;
@@ -164,7 +164,7 @@ TEST_F(VertexKernelsTest, SpriteMembersMatchTheDefinition)
         {
             // Sprite source vertices are 20 bytes: position and texture coordinate.
             std::vector<unsigned char> expected;
-            for (int v = 0; v < kVertices; ++v)
+            for (int v = 0; v < kKernelVertices; ++v)
             {
                 const float* vertex = &m_Source[v * 5];
                 Vector3f p = m.MultiplyPoint3(Vector3f(vertex));
@@ -176,16 +176,16 @@ TEST_F(VertexKernelsTest, SpriteMembersMatchTheDefinition)
                 if (c.tangent)
                     Append(expected, &tangent, 16);
             }
-            ASSERT_EQ(expected.size(), c.vertexBytes * kVertices);
+            ASSERT_EQ(expected.size(), c.vertexBytes * kKernelVertices);
             std::vector<unsigned char> actual(expected.size());
-            c.kernel(m_Source.data(), m_Source.data() + kVertices * 5, m.m_Data, actual.data(), color);
+            c.kernel(m_Source.data(), m_Source.data() + kKernelVertices * 5, m.m_Data, actual.data(), color);
             EXPECT_TRUE(SameFloats(actual, expected)) << c.vertexBytes;
         }
     }
 
     // With the identity the normal is (0, 0, -1) and the tangent (1, 0, 0, -1).
-    std::vector<float> out(13 * kVertices);
-    TransformSpriteVerticesNormalTangentNEON(m_Source.data(), m_Source.data() + kVertices * 5,
+    std::vector<float> out(13 * kKernelVertices);
+    TransformSpriteVerticesNormalTangentNEON(m_Source.data(), m_Source.data() + kKernelVertices * 5,
                                              Matrix4x4f::identity.m_Data, out.data(), color);
     EXPECT_EQ(Vector3f(&out[3]), Vector3f(0, 0, -1));
     EXPECT_EQ(Vector4f(out[9], out[10], out[11], out[12]), Vector4f(1, 0, 0, -1));

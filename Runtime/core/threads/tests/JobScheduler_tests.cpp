@@ -2,6 +2,7 @@
 
 #include "Host/Foundation/HostFoundation.h"
 #include "Runtime/core/threads/tests/ReportCapture.h"
+#include "Runtime/core/threads/tests/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,7 @@
 
 namespace
 {
-template <class Condition>
-bool WaitFor(Condition condition, double seconds = 10.0)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        Thread::Sleep(0.001);
-    }
-    return true;
-}
+using threadtest::WaitFor;
 
 int CountThreadsNamed(const std::string& name)
 {

@@ -1,4 +1,5 @@
 #include "Runtime/core/threads/Thread.h"
+#include "Runtime/core/threads/tests/WaitFor.h"
 
 #include "Runtime/core/threads/tests/ReportCapture.h"
 
@@ -14,20 +15,9 @@
 
 namespace
 {
+using threadtest::WaitFor;
 using Clock = std::chrono::steady_clock;
 
-template <class Condition>
-bool WaitFor(Condition condition, double seconds = 5.0)
-{
-    auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!condition())
-    {
-        if (Clock::now() > deadline)
-            return false;
-        Thread::Sleep(0.001);
-    }
-    return true;
-}
 
 struct Probe
 {

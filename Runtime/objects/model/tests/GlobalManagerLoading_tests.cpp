@@ -15,14 +15,14 @@ namespace
 {
 const char kMainData[] = "mainData";
 
-struct ManagerScope
+struct GlobalManagersScope
 {
-    ManagerScope()
+    GlobalManagersScope()
     {
         DestroyAllManagers();
         ManagerSlotTable::ResolveClassIDs();
     }
-    ~ManagerScope()
+    ~GlobalManagersScope()
     {
         DestroyAllManagers();
         ManagerSlotTable::ResolveClassIDs();
@@ -35,7 +35,7 @@ const int kPreloadedSlots[] = {kPlayerSettingsSlot, kInputManagerSlot, kBuildSet
 
 TEST(PreloadGlobalManagerSettings, OpensTheMainDataFileAndSlotsTheFiveSettingsManagers)
 {
-    ManagerScope scope;
+    GlobalManagersScope scope;
     FakeMainData mainData;
     mainData.AddObject(kMainData, kTestAssetClassID);
     mainData.AddGlobalManagers(kMainData, {});
@@ -74,7 +74,7 @@ TEST(PreloadGlobalManagerSettings, MissingSettingsManagerStopsWithSlotAndPositio
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.expected);
-        ManagerScope scope;
+        GlobalManagersScope scope;
         FakeMainData mainData;
         mainData.AddGlobalManagers(kMainData, {c.missingClassID});
 
@@ -101,11 +101,11 @@ TEST(PreloadGlobalManagerSettings, NoReadableFileFailsAtTheFirstManager)
 {
     const char kFirst[] = "Could..... not preload global game manager #0   i=0";
     {
-        ManagerScope scope;
+        GlobalManagersScope scope;
         EXPECT_EQ(PreloadGlobalManagerSettings(kMainData), kFirst);
     }
     {
-        ManagerScope scope;
+        GlobalManagersScope scope;
         FakeMainData mainData;
         mainData.AddGlobalManagers("otherData", {});
         EXPECT_EQ(PreloadGlobalManagerSettings(kMainData), kFirst);
@@ -115,7 +115,7 @@ TEST(PreloadGlobalManagerSettings, NoReadableFileFailsAtTheFirstManager)
 
 TEST(PlayerLoadGlobalManagers, MakesAMissingManagerFromCodeAndGoesOn)
 {
-    ManagerScope scope;
+    GlobalManagersScope scope;
     FakeMainData mainData;
     mainData.AddGlobalManagers(kMainData, {ClassID(TimeManager)});
     const int levelManagerID = mainData.AddObject(kMainData, ClassID(RenderSettings));
@@ -157,7 +157,7 @@ TEST(PlayerLoadGlobalManagers, MakesAMissingManagerFromCodeAndGoesOn)
 
 TEST(PlayerLoadGlobalManagers, UnregisteredSlotClassIsLeftEmptyQuietly)
 {
-    ManagerScope scope;
+    GlobalManagersScope scope;
     FakeMainData mainData;
     mainData.AddGlobalManagers(kMainData, {ClassID(AudioManager)});
     GetManagerSlotTable().classID[kAudioManagerSlot] = -1;
@@ -170,7 +170,7 @@ TEST(PlayerLoadGlobalManagers, UnregisteredSlotClassIsLeftEmptyQuietly)
 
 TEST(PlayerLoadGlobalManagers, ExtraManagerInMemoryStopsTheStart)
 {
-    ManagerScope scope;
+    GlobalManagersScope scope;
     FakeMainData mainData;
     mainData.AddGlobalManagers(kMainData, {});
     MakeManager(ClassID(InputManager));
@@ -182,7 +182,7 @@ TEST(PlayerLoadGlobalManagers, ExtraManagerInMemoryStopsTheStart)
 
 TEST(PlayerLoadGlobalManagers, WithoutAPersistentManagerEveryManagerIsMadeFromCode)
 {
-    ManagerScope scope;
+    GlobalManagersScope scope;
     OutputCapture capture;
     EXPECT_EQ(PlayerLoadGlobalManagers(kMainData), "");
 

@@ -19,7 +19,7 @@ using serializetest::ScratchFolder;
 
 namespace
 {
-const char* const kCorrupted = "is corrupted! Remove it and launch velto again!";
+using serializetest::kCorrupted;
 
 // Bytes 0, 1, 2, ... in small blocks, counting what the cursor asks of it.
 class CountingSource : public CacheReaderBase

@@ -14,6 +14,9 @@
 
 namespace serializetest
 {
+// The tail of the message the engine logs for a damaged serialized file.
+inline constexpr const char* kCorrupted = "is corrupted! Remove it and launch velto again!";
+
 struct Report
 {
     std::string message;

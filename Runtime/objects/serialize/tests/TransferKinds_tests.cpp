@@ -17,7 +17,7 @@ using namespace serializetest;
 
 namespace
 {
-const char* const kCorrupted = "is corrupted! Remove it and launch velto again!";
+using serializetest::kCorrupted;
 
 struct EncodingCase
 {

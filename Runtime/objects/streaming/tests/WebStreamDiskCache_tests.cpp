@@ -14,7 +14,7 @@
 
 namespace
 {
-constexpr size_t kChunk = 131072;
+constexpr size_t kDiskCacheChunk = 131072;
 const char* const kUrl = "http://127.0.0.1/bundles/level.velto3d?token=1";
 constexpr int kVersion = 2;
 
@@ -160,11 +160,11 @@ TEST_F(WebStreamCacheTest, NothingStaysInTempWhenTheStreamFailsOrIsDestroyed)
         // survives the clean-up of Temp; once destroyed, nothing is left.
         {
             options.truncate = -1;
-            const Container large = MakeContainer({{"CAB-large", NoiseBytes(4 * kChunk, 34)}}, options);
-            ASSERT_GT(large.bytes.size(), 2 * kChunk);
+            const Container large = MakeContainer({{"CAB-large", NoiseBytes(4 * kDiskCacheChunk, 34)}}, options);
+            ASSERT_GT(large.bytes.size(), 2 * kDiskCacheChunk);
             StreamHandle stream(kUrl, kVersion, 0);
-            stream->FeedData(large.bytes.data(), 2 * kChunk, VeltoWebStream::kFeedMoreToCome);
-            ASSERT_TRUE(WaitForProcessedBytes(*stream, 2 * kChunk - large.headerSize));
+            stream->FeedData(large.bytes.data(), 2 * kDiskCacheChunk, VeltoWebStream::kFeedMoreToCome);
+            ASSERT_TRUE(WaitForProcessedBytes(*stream, 2 * kDiskCacheChunk - large.headerSize));
             const std::set<std::string> temp = TempEntries();
             ASSERT_EQ(temp.size(), 1u);
             const std::string folder = *temp.begin();

@@ -15,14 +15,14 @@
 namespace
 {
 using Lines = std::vector<std::string>;
-HostGameKit::GameCenterService& Service()
+HostGameKit::GameCenterService& AchievementsService()
 {
     return HostGameKit::GameCenterService::Shared();
 }
 
 double StoredPercent(const std::string& identifier)
 {
-    HostGameKit::GameCenterStore store = Service().Snapshot();
+    HostGameKit::GameCenterStore store = AchievementsService().Snapshot();
     const HostGameKit::AchievementRecord* record = store.FindAchievement(identifier);
     return record != nullptr ? record->percentComplete : -1.0;
 }
@@ -75,7 +75,7 @@ TEST_F(GameCenterAchievementsTest, ProgressIsReportedOnlyWhenItGoesFurtherThanTh
 TEST_F(GameCenterAchievementsTest, TheFirstReportLoadsTheCacheAndAFailedLoadAnswersNothing)
 {
     EXPECT_FALSE(HasGameCenterAchievementCache());
-    Service().InjectError(HostGameKit::Operation::LoadAchievements, HostGameKit::kErrorCommunicationsFailure);
+    AchievementsService().InjectError(HostGameKit::Operation::LoadAchievements, HostGameKit::kErrorCommunicationsFailure);
     GameCenterReportProgress("first", 10);
     EXPECT_EQ(Settle(), Lines{});
     EXPECT_FALSE(HasGameCenterAchievementCache());
@@ -98,7 +98,7 @@ TEST_F(GameCenterAchievementsTest, AResetEmptiesTheCacheSoLaterProgressCountsAga
     EXPECT_EQ(Settle(), Lines{"queued ProgressCallbackWrapper(1)"});
     EXPECT_EQ(StoredPercent("first"), 30.0);
 
-    Service().InjectError(HostGameKit::Operation::ResetAchievements, HostGameKit::kErrorCommunicationsFailure);
+    AchievementsService().InjectError(HostGameKit::Operation::ResetAchievements, HostGameKit::kErrorCommunicationsFailure);
     GameCenterResetAllAchievements();
     EXPECT_EQ(Settle(), Lines{"queued TriggerResetAchievementCallback(0)"});
     EXPECT_EQ(StoredPercent("first"), 30.0);
@@ -112,7 +112,7 @@ TEST_F(GameCenterAchievementsTest, AchievementsLoadIntoTheCacheAndReachScriptsOn
     EXPECT_EQ(Settle(), Lines{"queued AchievementCallbackWrapper(first,100,1)"});
     EXPECT_EQ(GetGameCenterAchievementCacheCount(), 1u);
 
-    Service().InjectError(HostGameKit::Operation::LoadAchievements, HostGameKit::kErrorUnknown);
+    AchievementsService().InjectError(HostGameKit::Operation::LoadAchievements, HostGameKit::kErrorUnknown);
     GameCenterLoadAchievements();
     EXPECT_EQ(Settle(), Lines{"queued AchievementCallbackWrapper()"});
 }
@@ -124,7 +124,7 @@ TEST_F(GameCenterAchievementsTest, DescriptionsComeWithTheirImagesAndOneTriggerA
                                "SetAchievementDescription(secret,Secret,1,50)#1",
                                "SetAchievementDescriptionImage(4x3)#0",
                                "queued TriggerAchievementDescriptionCallback()"}));
-    Service().InjectError(HostGameKit::Operation::LoadDescriptions, HostGameKit::kErrorUnknown);
+    AchievementsService().InjectError(HostGameKit::Operation::LoadDescriptions, HostGameKit::kErrorUnknown);
     GameCenterLoadAchievementDescriptions();
     EXPECT_EQ(Settle(), (Lines{"queued ClearAchievementDescriptions(0)", "queued TriggerAchievementDescriptionCallback()"}));
 }
@@ -145,13 +145,13 @@ TEST_F(GameCenterAchievementsTest, AScoreIsReportedAndTheTopScoreReadBack)
 
 TEST_F(GameCenterAchievementsTest, InjectedErrorsAnswerZeroOrAnEmptyList)
 {
-    Service().InjectError(HostGameKit::Operation::ReportScore, HostGameKit::kErrorCommunicationsFailure);
+    AchievementsService().InjectError(HostGameKit::Operation::ReportScore, HostGameKit::kErrorCommunicationsFailure);
     GameCenterReportScore(1000, "hi");
     EXPECT_EQ(Settle(), Lines{"queued ScoreCallbackWrapper(0)"});
-    Service().InjectError(HostGameKit::Operation::LoadScores, HostGameKit::kErrorCommunicationsFailure);
+    AchievementsService().InjectError(HostGameKit::Operation::LoadScores, HostGameKit::kErrorCommunicationsFailure);
     GameCenterLoadScores("hi");
     EXPECT_EQ(Settle(), Lines{"queued ScoreLoaderCallbackWrapper()"});
-    Service().InjectError(HostGameKit::Operation::ReportAchievement, HostGameKit::kErrorCommunicationsFailure);
+    AchievementsService().InjectError(HostGameKit::Operation::ReportAchievement, HostGameKit::kErrorCommunicationsFailure);
     GameCenterReportProgress("first", 10);
     EXPECT_EQ(Settle(), Lines{"queued ProgressCallbackWrapper(0)"});
     // Only the next operation failed.
@@ -165,10 +165,10 @@ TEST_F(GameCenterAchievementsTest, ALeaderboardHandleLoadsItsSliceForItsObject)
     GcLeaderboardHandle* handle = ResolveGcLeaderboardHandle(token);
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(ResolveGcLeaderboardHandle(handle), nullptr) << "a pointer is no handle";
-    Service().SetCompletionsHeld(true);
+    AchievementsService().SetCompletionsHeld(true);
     GcLeaderboardHandleLoadScores(*handle, "hi", 2, 2, 0, 2);
     EXPECT_TRUE(GcLeaderboardHandleIsLoading(*handle));
-    Service().SetCompletionsHeld(false);
+    AchievementsService().SetCompletionsHeld(false);
     EXPECT_EQ(Settle(), (Lines{"SetScores(hi,500,500,G:2,#2;hi,300,300,G:1,#3)", "SetLocalScore(hi,300,300,G:1,#3)",
                                "SetMaxRange(4)", "SetTitle(High Scores)", "queued LeaderboardCallbackWrapper(1)"}));
     EXPECT_FALSE(GcLeaderboardHandleIsLoading(*handle));
@@ -190,7 +190,7 @@ TEST_F(GameCenterAchievementsTest, ALeaderboardOfChosenPlayersAndAFailedLoad)
     GcLeaderboardHandleLoadScores(*handle, "hi", 1, 10, 0, 2);
     EXPECT_EQ(Settle(), (Lines{"SetScores(hi,900,900,G:4,#1;hi,100,100,G:3,#2)", "SetMaxRange(2)", "SetTitle(High Scores)",
                                "queued LeaderboardCallbackWrapper(1)"}));
-    Service().InjectError(HostGameKit::Operation::LoadScores, HostGameKit::kErrorUnknown);
+    AchievementsService().InjectError(HostGameKit::Operation::LoadScores, HostGameKit::kErrorUnknown);
     GcLeaderboardHandleLoadScores(*handle, "hi", 1, 10, 0, 2);
     EXPECT_EQ(Settle(), Lines{"queued LeaderboardCallbackWrapper(0)"});
     ReleaseGcLeaderboardHandle(token);
@@ -202,7 +202,7 @@ TEST_F(GameCenterAchievementsTest, ViewsOpenWithWhatTheyWereAskedForAndCloseOnAS
     GameCenterShowLeaderboardUI();
     GameCenterShowSpecificLeaderboardUI("hi", 1);
     GameCenterShowAchievementsUI();
-    auto views = Service().GetPresentedViews();
+    auto views = AchievementsService().GetPresentedViews();
     ASSERT_EQ(views.size(), 3u);
     auto* plain = dynamic_cast<HostGameKit::LeaderboardViewController*>(views[0].get());
     auto* specific = dynamic_cast<HostGameKit::LeaderboardViewController*>(views[1].get());
@@ -217,7 +217,7 @@ TEST_F(GameCenterAchievementsTest, ViewsOpenWithWhatTheyWereAskedForAndCloseOnAS
     for (size_t left = 2; left != size_t(-1); --left)
     {
         ASSERT_TRUE(HostScenario::FireScenarioService("gamecenter", dismiss, error)) << error;
-        EXPECT_EQ(Service().GetPresentedViews().size(), left);
+        EXPECT_EQ(AchievementsService().GetPresentedViews().size(), left);
     }
     EXPECT_FALSE(HostScenario::FireScenarioService("gamecenter", dismiss, error));
     EXPECT_EQ(error, "no Game Center view is on screen");
