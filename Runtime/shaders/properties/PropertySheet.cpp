@@ -43,9 +43,9 @@ ShaderPropertySource DeviceSource(PropertySource source)
 {
     switch (source)
     {
-        case kSourceSheet: return kPropertyFromMaterial;
-        case kSourceGlobal: return kPropertyFromGlobal;
-        case kSourceBuiltin: return kPropertyFromBuiltin;
+        case kFoundInSheet: return kPropertyFromMaterial;
+        case kFoundInGlobal: return kPropertyFromGlobal;
+        case kFoundBuiltin: return kPropertyFromBuiltin;
         default: return kPropertyMissing;
     }
 }
@@ -53,7 +53,7 @@ ShaderPropertySource DeviceSource(PropertySource source)
 /// The address a device program may watch: only values held by a sheet.
 const void* DeviceAddress(PropertySource source, const void* value)
 {
-    return source == kSourceSheet || source == kSourceGlobal ? value : nullptr;
+    return source == kFoundInSheet || source == kFoundInGlobal ? value : nullptr;
 }
 } // namespace
 
@@ -346,39 +346,39 @@ int PropertySheet::GetMemoryUsage() const
 const float* PropertySheet::GetValueProp(ShaderPropertyID id, PropertySource* source) const
 {
     if (id == kNoProperty)
-        return Report(source, kSourceNoProperty), &kDefaultFloat;
+        return Report(source, kFoundNoProperty), &kDefaultFloat;
     if (IsBuiltinPropertyID(id))
     {
         const Vector4f* builtin = BuiltinKindOf(id) == kBuiltinVector ? FindBuiltinVector(BuiltinIndexOf(id)) : nullptr;
         if (builtin == nullptr)
-            return Report(source, kSourceNotFound), &kDefaultFloat;
-        return Report(source, kSourceBuiltin), &builtin->x;
+            return Report(source, kFoundNowhere), &kDefaultFloat;
+        return Report(source, kFoundBuiltin), &builtin->x;
     }
     if (const float* own = FindFloat(id))
-        return Report(source, kSourceSheet), own;
+        return Report(source, kFoundInSheet), own;
     if (const PropertySheet* global = GlobalAfter(this))
         if (const float* value = global->FindFloat(id))
-            return Report(source, kSourceGlobal), value;
-    return Report(source, kSourceNotFound), &kDefaultFloat;
+            return Report(source, kFoundInGlobal), value;
+    return Report(source, kFoundNowhere), &kDefaultFloat;
 }
 
 const Vector4f* PropertySheet::GetVectorProp(ShaderPropertyID id, PropertySource* source) const
 {
     if (id == kNoProperty)
-        return Report(source, kSourceNoProperty), &kDefaultVector;
+        return Report(source, kFoundNoProperty), &kDefaultVector;
     if (IsBuiltinPropertyID(id))
     {
         const Vector4f* builtin = BuiltinKindOf(id) == kBuiltinVector ? FindBuiltinVector(BuiltinIndexOf(id)) : nullptr;
         if (builtin == nullptr)
-            return Report(source, kSourceNotFound), &kDefaultVector;
-        return Report(source, kSourceBuiltin), builtin;
+            return Report(source, kFoundNowhere), &kDefaultVector;
+        return Report(source, kFoundBuiltin), builtin;
     }
     if (const Vector4f* own = FindVector(id))
-        return Report(source, kSourceSheet), own;
+        return Report(source, kFoundInSheet), own;
     if (const PropertySheet* global = GlobalAfter(this))
         if (const Vector4f* value = global->FindVector(id))
-            return Report(source, kSourceGlobal), value;
-    return Report(source, kSourceNotFound), &kDefaultVector;
+            return Report(source, kFoundInGlobal), value;
+    return Report(source, kFoundNowhere), &kDefaultVector;
 }
 
 const float* PropertySheet::GetArrayProp(ShaderPropertyID id, int wanted, int* usable, PropertySource* source) const
@@ -391,15 +391,15 @@ const float* PropertySheet::GetArrayProp(ShaderPropertyID id, int wanted, int* u
         return kDefaultArray.GetPtr();
     };
     if (id == kNoProperty)
-        return identity(kSourceNoProperty);
+        return identity(kFoundNoProperty);
     if (IsBuiltinPropertyID(id))
     {
         const Matrix4x4f* builtin = BuiltinKindOf(id) == kBuiltinMatrix ? FindBuiltinMatrix(BuiltinIndexOf(id)) : nullptr;
         if (builtin == nullptr)
-            return identity(kSourceNotFound);
+            return identity(kFoundNowhere);
         if (usable != nullptr)
             *usable = identityCount;
-        Report(source, kSourceBuiltin);
+        Report(source, kFoundBuiltin);
         return builtin->GetPtr();
     }
     const PropertySheet* sheets[2] = {this, GlobalAfter(this)};
@@ -413,11 +413,11 @@ const float* PropertySheet::GetArrayProp(ShaderPropertyID id, int wanted, int* u
         {
             if (usable != nullptr)
                 *usable = std::min(count, wanted);
-            Report(source, i == 0 ? kSourceSheet : kSourceGlobal);
+            Report(source, i == 0 ? kFoundInSheet : kFoundInGlobal);
             return values;
         }
     }
-    return identity(kSourceNotFound);
+    return identity(kFoundNowhere);
 }
 
 TexEnv* PropertySheet::GetTexEnvProp(ShaderPropertyID id, int dimension, PropertySource* source) const
@@ -426,7 +426,7 @@ TexEnv* PropertySheet::GetTexEnvProp(ShaderPropertyID id, int dimension, Propert
     {
         TexEnv* builtin = BuiltinKindOf(id) == kBuiltinTexEnv ? FindBuiltinTexEnv(BuiltinIndexOf(id)) : nullptr;
         if (Qualifies(builtin, dimension))
-            return Report(source, kSourceBuiltin), builtin;
+            return Report(source, kFoundBuiltin), builtin;
     }
     else
     {
@@ -434,30 +434,30 @@ TexEnv* PropertySheet::GetTexEnvProp(ShaderPropertyID id, int dimension, Propert
         if (TexEnv* own = FindTexEnv(id))
         {
             if (Qualifies(own, dimension))
-                return Report(source, kSourceSheet), own;
+                return Report(source, kFoundInSheet), own;
             const ShaderPropertyID stand = own->GetDefaultTextureProperty();
             if (IsBuiltinPropertyID(stand))
             {
                 TexEnv* builtin =
                     BuiltinKindOf(stand) == kBuiltinTexEnv ? FindBuiltinTexEnv(BuiltinIndexOf(stand)) : nullptr;
                 if (Qualifies(builtin, dimension))
-                    return Report(source, kSourceBuiltin), builtin;
+                    return Report(source, kFoundBuiltin), builtin;
             }
             else if (global != nullptr)
             {
                 TexEnv* standEnv = global->FindTexEnv(stand);
                 if (Qualifies(standEnv, dimension))
-                    return Report(source, kSourceGlobal), standEnv;
+                    return Report(source, kFoundInGlobal), standEnv;
             }
         }
         if (global != nullptr)
         {
             TexEnv* value = global->FindTexEnv(id);
             if (Qualifies(value, dimension))
-                return Report(source, kSourceGlobal), value;
+                return Report(source, kFoundInGlobal), value;
         }
     }
-    return Report(source, kSourceNotFound), &GetDefaultTexEnv(dimension);
+    return Report(source, kFoundNowhere), &GetDefaultTexEnv(dimension);
 }
 
 void PropertySheet::GetTexEnvDimensionAndTexGen(ShaderPropertyID id, int* dimension, int* texGen) const
@@ -479,7 +479,7 @@ void PropertySheet::GetTexEnvDimensionAndTexGen(ShaderPropertyID id, int* dimens
 int PropertySheet::GetBufferProp(ShaderPropertyID id, PropertySource* source) const
 {
     if (id == kNoProperty)
-        return Report(source, kSourceNoProperty), 0;
+        return Report(source, kFoundNoProperty), 0;
     const PropertySheet* sheets[2] = {this, GlobalAfter(this)};
     for (int i = 0; i < 2; ++i)
     {
@@ -487,9 +487,9 @@ int PropertySheet::GetBufferProp(ShaderPropertyID id, PropertySource* source) co
             continue;
         auto found = sheets[i]->m_Buffers.find(id);
         if (found != sheets[i]->m_Buffers.end() && found->second != 0)
-            return Report(source, i == 0 ? kSourceSheet : kSourceGlobal), found->second;
+            return Report(source, i == 0 ? kFoundInSheet : kFoundInGlobal), found->second;
     }
-    return Report(source, kSourceNotFound), 0;
+    return Report(source, kFoundNowhere), 0;
 }
 
 void PropertySheet::Lerp(PropertySheet& destination, const PropertySheet& from, const PropertySheet& to, float t)

@@ -29,13 +29,13 @@ class TexEnvTexture;
 /// Where a lookup found its value.
 enum PropertySource
 {
-    kSourceSheet = 0,
-    kSourceGlobal = 1,
-    kSourceBuiltin = 2,
+    kFoundInSheet = 0,
+    kFoundInGlobal = 1,
+    kFoundBuiltin = 2,
     /// The ID was -1.
-    kSourceNoProperty = 3,
+    kFoundNoProperty = 3,
     /// Found nowhere: the default came back.
-    kSourceNotFound = 4,
+    kFoundNowhere = 4,
 };
 
 class PropertySheet : public ThreadSharedObject, public ShaderPropertyLookup

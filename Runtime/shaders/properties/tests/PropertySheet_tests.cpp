@@ -61,8 +61,8 @@ TEST_F(PropertySheetTest, ScalarAndVectorLookupsSearchTheSheetThenTheGlobalSheet
         PropertySource source;
     };
     const Case floats[] = {
-        {own, 1.0f, kSourceSheet},     {both, 2.0f, kSourceSheet},     {globalOnly, 30.0f, kSourceGlobal},
-        {nowhere, 0.0f, kSourceNotFound}, {kNoProperty, 0.0f, kSourceNoProperty}, {builtin, 0.5f, kSourceBuiltin},
+        {own, 1.0f, kFoundInSheet},     {both, 2.0f, kFoundInSheet},     {globalOnly, 30.0f, kFoundInGlobal},
+        {nowhere, 0.0f, kFoundNowhere}, {kNoProperty, 0.0f, kFoundNoProperty}, {builtin, 0.5f, kFoundBuiltin},
     };
     for (const Case& c : floats)
     {
@@ -73,17 +73,17 @@ TEST_F(PropertySheetTest, ScalarAndVectorLookupsSearchTheSheetThenTheGlobalSheet
 
     PropertySource source;
     EXPECT_EQ(*sheet.GetVectorProp(own, &source), Vector4f(1, 2, 3, 4));
-    EXPECT_EQ(source, kSourceSheet);
+    EXPECT_EQ(source, kFoundInSheet);
     EXPECT_EQ(*sheet.GetVectorProp(globalOnly, &source), Vector4f(5, 6, 7, 8));
-    EXPECT_EQ(source, kSourceGlobal);
+    EXPECT_EQ(source, kFoundInGlobal);
     EXPECT_EQ(*sheet.GetVectorProp(builtin, &source), Vector4f(0.5f, 0.25f, 0, 1));
-    EXPECT_EQ(source, kSourceBuiltin);
+    EXPECT_EQ(source, kFoundBuiltin);
     EXPECT_EQ(*sheet.GetVectorProp(nowhere, &source), Vector4f(0, 0, 0, 0));
-    EXPECT_EQ(source, kSourceNotFound);
+    EXPECT_EQ(source, kFoundNowhere);
 
     // A built-in ID whose index lies past the device's table is not read.
     EXPECT_EQ(*sheet.GetValueProp(MakeBuiltinPropertyID(kBuiltinVector, 100000), &source), 0.0f);
-    EXPECT_EQ(source, kSourceNotFound);
+    EXPECT_EQ(source, kFoundNowhere);
 }
 
 TEST_F(PropertySheetTest, SettingOneComponentOfAnAbsentVectorStartsFromZeros)
@@ -129,24 +129,24 @@ TEST_F(PropertySheetTest, ArrayLookupsSkipArraysShorterThanWanted)
     int usable = 0;
     PropertySource source;
     const float* values = sheet.GetArrayProp(id, 16, &usable, &source);
-    EXPECT_EQ(source, kSourceNotFound) << "9 floats are no matrix";
+    EXPECT_EQ(source, kFoundNowhere) << "9 floats are no matrix";
     EXPECT_EQ(usable, 16);
     EXPECT_EQ(std::vector<float>(values, values + 16), std::vector<float>(Matrix4x4f::identity.GetPtr(),
                                                                           Matrix4x4f::identity.GetPtr() + 16));
 
     Global().SetArray(id, 16, sixteen.data());
     values = sheet.GetArrayProp(id, 16, &usable, &source);
-    EXPECT_EQ(source, kSourceGlobal);
+    EXPECT_EQ(source, kFoundInGlobal);
     EXPECT_EQ(values[0], 100.0f);
 
     values = sheet.GetArrayProp(id, 4, &usable, &source);
-    EXPECT_EQ(source, kSourceSheet);
+    EXPECT_EQ(source, kFoundInSheet);
     EXPECT_EQ(usable, 4);
     values = sheet.GetArrayProp(id, 40, &usable, &source);
-    EXPECT_EQ(source, kSourceSheet) << "above 16 any array is taken";
+    EXPECT_EQ(source, kFoundInSheet) << "above 16 any array is taken";
     EXPECT_EQ(usable, 9);
     sheet.GetArrayProp(kNoProperty, 40, &usable, &source);
-    EXPECT_EQ(source, kSourceNoProperty);
+    EXPECT_EQ(source, kFoundNoProperty);
     EXPECT_EQ(usable, 16);
 }
 
@@ -224,12 +224,12 @@ TEST_F(PropertySheetTest, TextureLookupsFallBackThroughTheDefaultTextureToTheDef
     };
     // Empty own environment: the stand-in from the global sheet.
     const Case empty[] = {
-        {main, kTextureDimension2D, 22, kSourceGlobal},
-        {main, kTextureDimensionAny, 22, kSourceGlobal},
-        {main, kTextureDimensionCube, 0, kSourceNotFound},
-        {globalTex, kTextureDimensionCube, 21, kSourceGlobal},
-        {globalTex, kTextureDimension2D, 0, kSourceNotFound},
-        {GetPropertyID("_Nowhere"), kTextureDimension3D, 0, kSourceNotFound},
+        {main, kTextureDimension2D, 22, kFoundInGlobal},
+        {main, kTextureDimensionAny, 22, kFoundInGlobal},
+        {main, kTextureDimensionCube, 0, kFoundNowhere},
+        {globalTex, kTextureDimensionCube, 21, kFoundInGlobal},
+        {globalTex, kTextureDimension2D, 0, kFoundNowhere},
+        {GetPropertyID("_Nowhere"), kTextureDimension3D, 0, kFoundNowhere},
     };
     for (const Case& c : empty)
     {
@@ -237,7 +237,7 @@ TEST_F(PropertySheetTest, TextureLookupsFallBackThroughTheDefaultTextureToTheDef
         const TexEnv* found = sheet.GetTexEnvProp(c.id, c.dimension, &source);
         EXPECT_EQ(found->GetTextureID(), TextureID(c.textureID)) << GetPropertyName(c.id) << " " << c.dimension;
         EXPECT_EQ(source, c.source) << GetPropertyName(c.id) << " " << c.dimension;
-        if (c.source == kSourceNotFound)
+        if (c.source == kFoundNowhere)
         {
             EXPECT_EQ(found, &GetDefaultTexEnv(c.dimension));
         }
@@ -246,7 +246,7 @@ TEST_F(PropertySheetTest, TextureLookupsFallBackThroughTheDefaultTextureToTheDef
     sheet.SetTexture(main, &flat);
     PropertySource source;
     EXPECT_EQ(sheet.GetTexEnvProp(main, kTextureDimension2D, &source)->GetTextureID(), TextureID(20));
-    EXPECT_EQ(source, kSourceSheet);
+    EXPECT_EQ(source, kFoundInSheet);
 
     int dimension = 0, texGen = 0;
     sheet.GetTexEnvDimensionAndTexGen(globalTex, &dimension, &texGen);
@@ -264,12 +264,12 @@ TEST_F(PropertySheetTest, BuffersAreFoundOnlyWhenNonZero)
     Global().SetBuffer(id, 7);
     PropertySource source;
     EXPECT_EQ(sheet.GetBufferProp(id, &source), 7);
-    EXPECT_EQ(source, kSourceGlobal);
+    EXPECT_EQ(source, kFoundInGlobal);
     sheet.SetBuffer(id, 3);
     EXPECT_EQ(sheet.GetBufferProp(id, &source), 3);
-    EXPECT_EQ(source, kSourceSheet);
+    EXPECT_EQ(source, kFoundInSheet);
     EXPECT_EQ(sheet.GetBufferProp(kNoProperty, &source), 0);
-    EXPECT_EQ(source, kSourceNoProperty);
+    EXPECT_EQ(source, kFoundNoProperty);
 }
 
 TEST_F(PropertySheetTest, ACopyHasItsOwnEnvironmentsAndCompanions)

@@ -178,7 +178,7 @@ TEST_F(TexEnvTest, BuiltinTexturesWriteTheirTexelSizeToTheDevicesVector)
     PropertySheet sheet;
     PropertySource source;
     EXPECT_EQ(sheet.GetTexEnvProp(MakeBuiltinPropertyID(kBuiltinTexEnv, 0), kTextureDimension2D, &source), builtin);
-    EXPECT_EQ(source, kSourceBuiltin);
+    EXPECT_EQ(source, kFoundBuiltin);
 
     builtin->SetBuiltinTexture(nullptr, nullptr, -1);
     EXPECT_FALSE(builtin->GetTextureID().IsValid());
