@@ -4,6 +4,7 @@
 // gives a program the device does not support, one containing "broken" none
 // (with the error "broken program"), any other a supported one. Texts the
 // device's renderer cannot run are refused as the real devices refuse them.
+// Programs, fog, colour and material calls are recorded too.
 
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/programs/GpuProgram.h"
@@ -19,7 +20,11 @@ namespace ShaderTests
 class MadeUpGpuProgram : public GpuProgram
 {
 public:
-    MadeUpGpuProgram(std::string text, bool supported) : source(std::move(text)) { m_NotSupported = !supported; }
+    MadeUpGpuProgram(std::string text, bool supported, bool glsl = false) : source(std::move(text))
+    {
+        m_NotSupported = !supported;
+        m_Kind = glsl ? kGpuProgramGLSL : kGpuProgramUnknown;
+    }
     void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override { ++applied; }
 
     std::string source;
@@ -49,7 +54,36 @@ public:
         return new MadeUpGpuProgram(source, source.find("unsupported") == std::string::npos);
     }
     void DestroySubProgram(GpuProgram*) override { ++destroyedSubPrograms; }
+    void SetShadersThreadable(GpuProgram* const programs[kShaderStageCount],
+                              const GpuProgramParameters* const[kShaderStageCount],
+                              const uint8_t* const[kShaderStageCount]) override
+    {
+        calls.push_back("SetShaders");
+        for (int i = 0; i < kShaderStageCount; ++i)
+            boundPrograms[i] = programs[i];
+    }
+    void SetColor(const ColorRGBAf& value) override
+    {
+        calls.push_back("SetColor");
+        color = value;
+    }
+    void SetMaterial(const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, const ColorRGBAf&, float) override
+    {
+        calls.push_back("SetMaterial");
+    }
+    void EnableFog(const GfxFogParams& fog) override
+    {
+        calls.push_back("EnableFog");
+        RecordingGfxDevice::EnableFog(fog);
+    }
+    void DisableFog() override
+    {
+        calls.push_back("DisableFog");
+        RecordingGfxDevice::DisableFog();
+    }
 
+    GpuProgram* boundPrograms[kShaderStageCount] = {};
+    ColorRGBAf color;
     std::vector<std::string> created;
     int destroyedSubPrograms = 0;
 };
