@@ -125,7 +125,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
     }
     // One manager for every global slot whose class this engine has (player,
     // input, tags, scripting, graphics, time, delayed calls, build, quality
-    // settings and resources so far), in the slots' order.
+    // settings, resources and 2D physics settings so far), in the slots' order.
     int previousPathID = 0;
     int slotted = 0;
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
@@ -139,7 +139,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
         EXPECT_GT(pathIDOfClass[managerClass], previousPathID);
         previousPathID = pathIDOfClass[managerClass];
     }
-    EXPECT_EQ(slotted, 10);
+    EXPECT_EQ(slotted, 11);
     EXPECT_EQ(classes.count(ClassID(GameObject)), 5u);
     EXPECT_EQ(classes.count(ClassID(Transform)), 5u);
     EXPECT_EQ(classes.count(114), 2u) << "the demo's two script behaviours";

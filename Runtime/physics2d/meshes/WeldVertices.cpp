@@ -1,4 +1,4 @@
-#include "Runtime/player/levels/WeldVertices.h"
+#include "Runtime/physics2d/meshes/WeldVertices.h"
 
 #include "Runtime/core/utilities/LogReport.h"
 
