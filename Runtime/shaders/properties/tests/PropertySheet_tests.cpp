@@ -205,7 +205,7 @@ TEST_F(PropertySheetTest, ATextureOfTheWrongDimensionIsReportedTwiceAndStaysBoun
 
 TEST_F(PropertySheetTest, TextureLookupsFallBackThroughTheDefaultTextureToTheDefaultEnvironment)
 {
-    const ShaderPropertyID main = GetPropertyID("_MainTex"), white = GetPropertyID("white"),
+    const ShaderPropertyID main = GetPropertyID("_MainTex"), white = GetPropertyID("_StandIn"),
                            globalTex = GetPropertyID("_GlobalTex");
     FakeTexture flat(20, kTextureDimension2D), cube(21, kTextureDimensionCube), stand(22, kTextureDimension2D);
     Global().SetTexture(white, &stand);

@@ -62,9 +62,12 @@ TEST_F(TexEnvTest, ScaleAndOffsetNearTheirNeutralValuesSnapToThem)
 TEST_F(TexEnvTest, AnEmptyEnvironmentBindsItsStandInOrTheDevicesDefault)
 {
     PropertySheet sheet;
-    FakeTexture white(50, kTextureDimension2D);
-    const ShaderPropertyID whiteID = GetPropertyID("white");
-    GetGlobalProperties()->SetTexture(whiteID, &white);
+    FakeTexture standIn(50, kTextureDimension2D), builtin(60, kTextureDimension2D);
+    const ShaderPropertyID standInID = GetPropertyID("_StandIn");
+    GetGlobalProperties()->SetTexture(standInID, &standIn);
+    // A default texture that names one of the device's built-in textures.
+    const ShaderPropertyID builtinID = MakeBuiltinPropertyID(kBuiltinTexEnv, 1);
+    FindBuiltinTexEnv(1)->SetBuiltinTexture(&builtin, nullptr, -1);
 
     struct Case
     {
@@ -75,7 +78,8 @@ TEST_F(TexEnvTest, AnEmptyEnvironmentBindsItsStandInOrTheDevicesDefault)
         int expectedDimension;
     };
     const Case cases[] = {
-        {whiteID, kTextureDimension2D, kTextureDimensionNone, 50, kTextureDimensionNone},
+        {standInID, kTextureDimension2D, kTextureDimensionNone, 50, kTextureDimensionNone},
+        {builtinID, kTextureDimension2D, kTextureDimensionNone, 60, kTextureDimensionNone},
         {kNoProperty, kTextureDimensionCube, kTextureDimensionCube, 104, kTextureDimensionCube},
         {kNoProperty, kTextureDimension2D, kTextureDimensionNone, 102, kTextureDimension2D},
         {kNoProperty, kTextureDimensionAny, kTextureDimensionAny, 105, kTextureDimension2D},
