@@ -12,6 +12,7 @@
 #include "Runtime/gfxdevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/gfxdevice/gles/ProgramBinaryCache.h"
 #include "Runtime/gfxdevice/programs/GpuProgramCreateInfo.h"
+#include "Runtime/shaders/properties/DevicePropertyNames.h"
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchGLContext.h"
@@ -94,6 +95,8 @@ void BM_ProgramWarm(benchmark::State& state, const std::string* cachesFolder)
 
 int main(int argc, char** argv)
 {
+    // Parameter names are numbered as in the engine.
+    Tintora::ConnectDevicePropertyNames();
     BenchTemporaryFolder folder("gfxdevice-programs");
     // Before the display starts: Mesa reads it once.
     setenv("MESA_SHADER_CACHE_DIR", (folder.GetPath() + "/mesa").c_str(), 1);

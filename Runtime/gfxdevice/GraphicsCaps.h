@@ -87,6 +87,44 @@ struct GraphicsCapsGLES
     bool rebindProgramQuirk = false;
     /// Constant buffers are uniform buffers (the ES 3 device).
     bool useUniformBuffers = false;
+
+    // What the devices' own capability steps add.
+    int maxLights = 0;
+    int maxTextureUnits = 0;
+    int maxCubeMapSize = 0;
+    int maxRenderbufferSize = 0;
+    bool hasAnisoFilter = false;
+    int maxAnisoLevel = 1;
+    bool hasMipLevelBias = false;
+    bool hasMipMaxLevel = false;
+    bool hasBlendMinMax = false;
+    bool hasTextureRG = false;
+    bool hasPackedDepthStencil = false;
+    bool hasTwoSidedStencil = false;
+    bool hasDepth24 = false;
+    bool hasDepthStencilTexture = false;
+    bool hasNonlinearDepth = false;
+    bool hasSRGB = false;
+    bool hasHalfFloatVertices = false;
+    bool hasHalfFloatLinearFilter = false;
+    bool hasMapBuffer = false;
+    bool hasMapBufferRange = false;
+    bool hasDiscardFramebuffer = false;
+    bool hasDrawBuffers = false;
+    /// The masked-blend workaround of one device generation.
+    bool needsMaskedBlendWorkaround = false;
+    /// Dynamic geometry is drawn from client memory, not buffer objects.
+    bool useClientMemoryForDynamicGeometry = false;
+    /// Indices of draws from CPU data are passed as client memory.
+    bool useClientMemoryForIndices = false;
+    /// glFlush after each texture level uploaded.
+    bool flushAfterTextureUpload = false;
+    /// Buffers are uploaded whole (glBufferData), never in part.
+    bool preferBufferDataUploads = false;
+    /// Surfaces freshly bound as targets are cleared.
+    bool clearOnBind = true;
+    /// Per engine texture format (0-59): the GPU takes it as it is.
+    bool supportsTextureFormat[60] = {};
 };
 
 struct GraphicsCaps

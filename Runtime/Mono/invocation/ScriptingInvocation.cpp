@@ -1,6 +1,7 @@
 #include "Runtime/Mono/invocation/ScriptingInvocation.h"
 
 #include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/invocation/RunningScriptMethod.h"
 #include "Runtime/Mono/invocation/ScriptingExceptionLog.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -18,6 +19,7 @@ MonoObject* ScriptingMethodInvoke(const ScriptingMethod& method, MonoObject* obj
     // exception is logged like any other script exception.
     MonoObject* exception = nullptr;
     MonoObject** slot = exceptionOut != nullptr ? exceptionOut : &exception;
+    RunningScriptMethodScope running(method.method);
     MonoObject* result = method.directThunk != nullptr
                              ? reinterpret_cast<DirectCall>(method.directThunk)(object, slot)
                              : mono_runtime_invoke(method.method, object, arguments, slot);

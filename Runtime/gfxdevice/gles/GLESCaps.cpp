@@ -106,11 +106,13 @@ void InitGLESCaps(GraphicsCaps& caps)
     caps.gles.keepDynamicGeometryInBuffers = false;
 }
 
-void PrintGLESCapsReport(const GraphicsCaps& caps)
+void PrintGLESCapsReport(const GraphicsCaps& caps, bool withExtensions)
 {
     PrintConsole("Renderer: %s\n", caps.rendererString.c_str());
     PrintConsole("Vendor:   %s\n", caps.vendorString.c_str());
     PrintConsole("Version:  %s\n", caps.versionString.c_str());
+    if (!withExtensions)
+        return;
     const std::string extensions = GLES::GetExtensionString();
     if (glGetString(GL_EXTENSIONS) == nullptr)
         PrintConsole("glGetString(GL_EXTENSIONS) - failure");

@@ -16,8 +16,9 @@ void InitGLESCaps(GraphicsCaps& caps);
 /// says of its driver when it starts (and gfx_probe). Kept apart from the
 /// capability step because the shell fills the record before any device
 /// exists, and its console must not carry the list (an extension name like
-/// GL_KHR_no_error reads as an error report there).
-void PrintGLESCapsReport(const GraphicsCaps& caps);
+/// GL_KHR_no_error reads as an error report there). A starting device
+/// prints the strings only, for the same reason.
+void PrintGLESCapsReport(const GraphicsCaps& caps, bool withExtensions = true);
 
 /// The ES 2 device's first capability step: the looked-up entry points made
 /// current, multisampling, InitGLESCaps, half floats, program binaries and

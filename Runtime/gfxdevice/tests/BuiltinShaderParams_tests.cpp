@@ -6,6 +6,9 @@
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamNames.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/gfxdevice/programs/ShaderPropertyIDs.h"
+#include "Runtime/shaders/properties/DevicePropertyNames.h"
+
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,28 @@ TEST(ShaderPropertyIDs, BuiltinNamesAreTaggedAndOthersMapped)
     EXPECT_STREQ(GetShaderPropertyName(-1), "<noninit>");
     EXPECT_STREQ(GetShaderPropertyName(0x3FFFFFFF), "<noninit>");
     EXPECT_STREQ(GetShaderPropertyName(static_cast<int>(0x40000000u + 500)), "<noninit>");
+}
+
+// The test programs install the shaders module's map (as the engine does);
+// this one takes it away for a while.
+TEST(ShaderPropertyIDs, WithoutANameMapOnlyBuiltinNamesHaveIDsAndTheGapIsReportedOnce)
+{
+    const int mapped = GetShaderPropertyID("_MappedBeforehand");
+    ASSERT_NE(mapped, -1);
+    SetShaderPropertyIDSource(nullptr);
+    {
+        testsupport::LogCapture log;
+        EXPECT_EQ(static_cast<uint32_t>(GetShaderPropertyID("velto_LightColor3")), 0x40000003u);
+        EXPECT_EQ(GetShaderPropertyID("_Unmapped"), -1);
+        EXPECT_EQ(GetShaderPropertyID("_AlsoUnmapped"), -1);
+        EXPECT_EQ(GetShaderPropertyID(nullptr), -1);
+        EXPECT_EQ(log.Count(), 1u);
+        EXPECT_TRUE(log.Contains("'_Unmapped'"));
+        EXPECT_STREQ(GetShaderPropertyName(mapped), "<noninit>");
+        EXPECT_STREQ(GetShaderPropertyName(static_cast<int>(0x80000000u)), "velto_MatrixV");
+    }
+    Tintora::ConnectDevicePropertyNames();
+    EXPECT_EQ(GetShaderPropertyID("_MappedBeforehand"), mapped) << "the map kept its numbering";
 }
 
 TEST(BuiltinShaderParamIndices, OnlyInstanceParametersAreRecorded)
