@@ -19,15 +19,6 @@ namespace Tintora
 {
 namespace
 {
-void CopyParsedChannels(const ChannelBindings& parsed, ChannelAssigns& channels)
-{
-    for (int source = 1; source < kSourceCount; ++source)
-    {
-        if ((parsed.sourceMask & (1u << source)) != 0 && parsed.sourceMap[source] >= 0)
-            channels.Bind(parsed.sourceMap[source], source);
-    }
-}
-
 void AddParsedParameters(const ParserSubProgram& parsed, GpuProgramParameters& params,
                          ShaderPropertyNameSet* usedProperties)
 {
@@ -93,6 +84,15 @@ SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors
     if (params.GetTextureParamCount() > GetGraphicsCaps().gles.maxTextureImageUnits)
         subProgram->MarkUnsupported();
     return subProgram;
+}
+
+void CopyParsedChannels(const ChannelBindings& parsed, ChannelAssigns& channels)
+{
+    for (int source = 1; source < kSourceCount; ++source)
+    {
+        if ((parsed.sourceMask & (1u << source)) != 0 && parsed.sourceMap[source] >= 0)
+            channels.Bind(parsed.sourceMap[source], source);
+    }
 }
 
 Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, ShaderErrors& errors,

@@ -4,6 +4,7 @@
 // are kept (or, when none did, the failures are offered so the program shows
 // it cannot run). Main thread, with the device current.
 
+class ChannelAssigns;
 struct ShaderPropertyNameSet;
 
 namespace Tintora
@@ -11,6 +12,7 @@ namespace Tintora
 class Program;
 class ShaderErrors;
 class SubProgram;
+struct ChannelBindings;
 struct ParserProgram;
 struct ParserSubProgram;
 
@@ -22,4 +24,6 @@ Program* BuildProgram(const ParserProgram& parsed, int slot, int gpuProgramID, S
 /// content. Never null; without a GPU program when the device made none.
 SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors,
                             ShaderPropertyNameSet* usedProperties);
+/// The parsed bindings (vertex source -> channel) as the device's assignments.
+void CopyParsedChannels(const ChannelBindings& parsed, ChannelAssigns& channels);
 } // namespace Tintora

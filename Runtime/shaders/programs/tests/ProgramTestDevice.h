@@ -54,6 +54,24 @@ public:
         return new MadeUpGpuProgram(source, source.find("unsupported") == std::string::npos);
     }
     void DestroySubProgram(GpuProgram*) override { ++destroyedSubPrograms; }
+    /// A handle per call unless refuseCombiners; the bindings are kept.
+    TextureCombinersHandle CreateTextureCombiners(int count, const TextureCombinerBinding* bindings,
+                                                  const ShaderPropertyLookup*, bool vertexColorOrLighting,
+                                                  bool) override
+    {
+        ++combinersMade;
+        lastCombiners.assign(bindings, bindings + count);
+        lastVertexColorOrLighting = vertexColorOrLighting;
+        TextureCombinersHandle handle;
+        handle.object = refuseCombiners ? nullptr : &combinersMade;
+        return handle;
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override
+    {
+        if (combiners.IsValid())
+            ++combinersDeleted;
+        combiners = TextureCombinersHandle();
+    }
     void SetShadersThreadable(GpuProgram* const programs[kShaderStageCount],
                               const GpuProgramParameters* const[kShaderStageCount],
                               const uint8_t* const[kShaderStageCount]) override
@@ -86,5 +104,10 @@ public:
     ColorRGBAf color;
     std::vector<std::string> created;
     int destroyedSubPrograms = 0;
+    bool refuseCombiners = false;
+    int combinersMade = 0;
+    int combinersDeleted = 0;
+    std::vector<TextureCombinerBinding> lastCombiners;
+    bool lastVertexColorOrLighting = false;
 };
 } // namespace ShaderTests
