@@ -31,8 +31,12 @@ Program::~Program()
 {
     for (SubProgram* subProgram : m_SubPrograms)
     {
+        // The device deletes the GPU program: the sub-program must not again.
         if (IsGfxDeviceCreated())
+        {
             GetGfxDevice().DestroySubProgram(subProgram->GetGpuProgram());
+            subProgram->SetGpuProgram(nullptr);
+        }
         delete subProgram;
     }
 }

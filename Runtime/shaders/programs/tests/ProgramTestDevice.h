@@ -53,7 +53,12 @@ public:
         info.m_Kind = 1;
         return new MadeUpGpuProgram(source, source.find("unsupported") == std::string::npos);
     }
-    void DestroySubProgram(GpuProgram*) override { ++destroyedSubPrograms; }
+    /// Deletes the program, as the real devices do.
+    void DestroySubProgram(GpuProgram* program) override
+    {
+        ++destroyedSubPrograms;
+        delete program;
+    }
     /// A handle per call unless refuseCombiners; the bindings are kept.
     TextureCombinersHandle CreateTextureCombiners(int count, const TextureCombinerBinding* bindings,
                                                   const ShaderPropertyLookup*, bool vertexColorOrLighting,
