@@ -18,6 +18,8 @@
 #include "Runtime/shaders/tintora/ShaderParser.h"
 
 #include <cstdlib>
+#include <sstream>
+#include <vector>
 #include <string>
 
 using namespace Tintora;
@@ -141,6 +143,58 @@ TEST_P(DrawnPass, AProgramOnlyTheOtherDeviceRunsLeavesNoSubShader)
     }
     else
         EXPECT_NE(shader, nullptr) << Messages();
+}
+
+TEST_P(DrawnPass, AFixedFunctionPassBlendsTextureAndVertexColourOverTheBackground)
+{
+    const char* text = R"(Shader "Drawn/Blend" { Properties { _MainTex ("Base", 2D) = "white" { } }
+        SubShader { Pass { Cull Off ZTest Always ZWrite Off Blend SrcAlpha OneMinusSrcAlpha
+            BindChannels { Bind "Vertex", vertex Bind "Color", color Bind "TexCoord", texcoord0 }
+            SetTexture [_MainTex] { combine texture * primary } } } })";
+    ASSERT_NE(Build(text), nullptr) << Messages();
+
+    constexpr int kSide = 2;
+    const std::vector<uint8_t> texels = {255, 0, 0, 255, 0, 255, 0, 128, 40, 80, 200, 64, 255, 255, 255, 0};
+    const TextureID texture = m_Device->AllocTextureID();
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, texels.data(), static_cast<int>(texels.size()), kSide,
+                              kSide, TextureFormat::RGBA32, 1, 0, 0, 0, 0);
+    m_Device->SetTextureParams(texture, kTextureDimension2D, 0, 1, 1, false);
+    m_Sheet->SetTextureID(GetPropertyID("_MainTex"), texture, kSide, kSide, 1.0f / kSide, 1.0f / kSide, 1, 1);
+
+    const float background[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    const float vertex[4] = {0.8f, 0.6f, 1.0f, 0.75f};
+    SetPassThroughState();
+    m_Device->Clear(kGfxClearColor, background, 1.0f, 0);
+    RuntimePass& pass = *m_Shader->GetSubShader(0).passes[0];
+    pass.ApplyPass(0, *m_Sheet, nullptr);
+    static const float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    m_Device->ImmediateBegin(kPrimitiveQuads);
+    for (const auto& corner : kCorners)
+    {
+        m_Device->ImmediateColor(vertex[0], vertex[1], vertex[2], vertex[3]);
+        m_Device->ImmediateTexCoord(0, (corner[0] + 1) * 0.5f, (corner[1] + 1) * 0.5f, 0.0f);
+        m_Device->ImmediateVertex(corner[0], corner[1], 0.0f);
+    }
+    m_Device->ImmediateEnd();
+    const GfxDeviceTests::Pixels pixels = ReadBack();
+
+    std::vector<std::string> arguments = {std::to_string(kSize), std::to_string(kSide), Hex(texels)};
+    for (float value : vertex)
+        arguments.push_back(std::to_string(value));
+    for (float value : background)
+        arguments.push_back(std::to_string(value));
+    std::vector<int> expected;
+    std::istringstream in(GfxDeviceTests::RunPythonScript("../../shaders/runtime/tests/blend_reference.py", arguments));
+    for (int value; in >> value;)
+        expected.push_back(value);
+    ASSERT_EQ(expected.size(), pixels.size());
+    int wrong = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        wrong += std::abs(pixels[i] - expected[i]) > 1;
+    EXPECT_EQ(wrong, 0) << "first pixel " << int(pixels[0]) << " " << int(pixels[1]) << " " << int(pixels[2]) << " "
+                        << int(pixels[3]) << " expected " << expected[0] << " " << expected[1] << " " << expected[2]
+                        << " " << expected[3];
+    m_Device->DeleteTexture(texture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DrawnPass, ::testing::Values(2, 3),
