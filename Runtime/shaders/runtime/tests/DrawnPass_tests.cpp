@@ -2,7 +2,7 @@
 // GLSL pass whose program reads a colour property, through the text's
 // "!!GLES" program on ES 2 and its "!!GLES3" program on ES 3, and a
 // fixed-function pass blending a texture with the vertex colour over a known
-// background, against Python's blend.
+// background, against Python's blend; the variant a keyword chooses.
 
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
@@ -195,6 +195,54 @@ TEST_P(DrawnPass, AFixedFunctionPassBlendsTextureAndVertexColourOverTheBackgroun
                         << int(pixels[3]) << " expected " << expected[0] << " " << expected[1] << " " << expected[2]
                         << " " << expected[3];
     m_Device->DeleteTexture(texture);
+}
+
+TEST_P(DrawnPass, AKeywordOnAndThenOffDrawsItsTwoVariants)
+{
+    // One program per device and keyword set; the colour says which ran.
+    auto variant = [](const char* keyword, const char* colour) {
+        const std::string keywords = std::string("Keywords { \"") + keyword + "\" } ";
+        return "SubProgram \"gles \" { " + keywords + R"(Bind "vertex" Vertex "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+void main() { gl_Position = _glesVertex; }
+#endif
+#ifdef FRAGMENT
+void main() { gl_FragColor = vec4()" + colour + R"(); }
+#endif
+" } SubProgram "gles3 " { )" + keywords + R"(Bind "vertex" Vertex "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+void main() { gl_Position = _glesVertex; }
+#endif
+#ifdef FRAGMENT
+out lowp vec4 _glesFragColor;
+void main() { _glesFragColor = vec4()" + colour + R"(); }
+#endif
+" } )";
+    };
+    const std::string text = R"(Shader "Drawn/Variants" { SubShader { Pass { Cull Off ZTest Always ZWrite Off
+        Program "vp" { )" + variant("DRAWN_RED", "1.0, 0.0, 0.0, 1.0") +
+                             variant("DRAWN_BLUE", "0.0, 0.0, 1.0, 1.0") + R"( }
+        Program "fp" { SubProgram "gles " { "!!GLES" } SubProgram "gles3 " { "!!GLES3" } } } } })";
+    ASSERT_NE(Build(text.c_str()), nullptr) << Messages();
+    RuntimePass& pass = *m_Shader->GetSubShader(0).passes[0];
+    const size_t centre = (static_cast<size_t>(kSize / 2) * kSize + kSize / 2) * 4;
+
+    EnableGlobalShaderKeyword("DRAWN_RED");
+    DrawQuadWith(pass);
+    GfxDeviceTests::Pixels pixels = ReadBack();
+    EXPECT_EQ(pixels[centre + 0], 255);
+    EXPECT_EQ(pixels[centre + 2], 0);
+
+    DisableGlobalShaderKeyword("DRAWN_RED");
+    EnableGlobalShaderKeyword("DRAWN_BLUE");
+    DrawQuadWith(pass);
+    pixels = ReadBack();
+    EXPECT_EQ(pixels[centre + 0], 0);
+    EXPECT_EQ(pixels[centre + 2], 255);
+    DisableGlobalShaderKeyword("DRAWN_BLUE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DrawnPass, ::testing::Values(2, 3),
