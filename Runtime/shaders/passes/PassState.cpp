@@ -47,6 +47,8 @@ bool IsGlslProgram(const SubProgram* sub)
 
 uint32_t HashPropertyValues(const std::vector<ShaderPropertyID>& properties, const PropertySheet& sheet)
 {
+    if (properties.empty())
+        return 0;
     std::vector<float> values;
     values.reserve(properties.size());
     for (ShaderPropertyID id : properties)

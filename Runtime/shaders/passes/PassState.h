@@ -43,7 +43,7 @@ struct StateBlockEntry
 };
 
 /// MurmurHash2 (seed 0x9747B28C) over the 32-bit values the sheet finds for
-/// the properties, in order.
+/// the properties, in order; 0 for none.
 uint32_t HashPropertyValues(const std::vector<ShaderPropertyID>& properties, const PropertySheet& sheet);
 
 class PassState

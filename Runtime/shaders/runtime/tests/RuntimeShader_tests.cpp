@@ -285,3 +285,23 @@ TEST_F(RuntimeShaderTest, AUsePassShaderNameLongerThanItsBufferIsRefused)
     EXPECT_NE(Messages().find("UsePass: shader name longer than 255 characters"), std::string::npos) << Messages();
     EXPECT_TRUE(library->built.find(longName) == library->built.end()) << "never looked up";
 }
+
+TEST_F(RuntimeShaderTest, StatePropertiesAreCollectedOnceAndHashedByValue)
+{
+    RuntimeShader* shader = Build(R"(Shader "s" { Properties { _Src ("Src", Float) = 5 }
+        SubShader { Pass { Blend [_Src] [_Dst] ZWrite [_Src] } Pass { Cull [_Cull] } Pass { ZWrite [_Src] } } })");
+    ASSERT_NE(shader, nullptr) << Messages();
+    const std::vector<ShaderPropertyID> expected = {GetPropertyID("_Src"), GetPropertyID("_Dst"),
+                                                    GetPropertyID("_Cull")};
+    EXPECT_EQ(shader->stateProperties, expected);
+    // Values the shader does not declare make the pass hash them at draw time.
+    EXPECT_TRUE(shader->GetSubShader(0).passes[0]->GetState().HasPropertyStates());
+    EXPECT_FALSE(shader->GetSubShader(0).passes[2]->GetState().HasPropertyStates());
+
+    PropertySheet* material = shader->CreateMaterialProperties();
+    const uint32_t before = HashPropertyValues(shader->stateProperties, *material);
+    material->SetFloat(GetPropertyID("_Dst"), 10);
+    EXPECT_NE(HashPropertyValues(shader->stateProperties, *material), before);
+    EXPECT_EQ(HashPropertyValues({}, *material), 0u);
+    material->Release(kMemShader);
+}
