@@ -106,8 +106,6 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
     SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, kKeepBias);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GraphicsCaps& caps = GetGraphicsCaps();
-    if (caps.gles.hasMipMaxLevel)
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL_APPLE, mipCount - 1);
     if (mipCount < 1)
     {
         RegisterAllocationRecord(TextureAllocationKey(texture), 0, nullptr, __FILE__, __LINE__);
@@ -144,6 +142,10 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
         width = std::max(width / 2, 1);
         height = std::max(height / 2, 1);
     }
+    // The last level is set once the levels exist: set before them, Mesa
+    // lays the texture out anew at every bind, a memory copy per draw.
+    if (caps.gles.hasMipMaxLevel)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL_APPLE, std::max(mipCount - 1 - skip - dropped, 0));
     RegisterAllocationRecord(TextureAllocationKey(texture), total, nullptr, __FILE__, __LINE__);
 }
 
