@@ -8,6 +8,7 @@ them, and one level of a box-filtered mip chain.
 
 Both print one "r g b a" line per pixel, rows from the bottom."""
 
+import struct
 import sys
 
 
@@ -33,6 +34,9 @@ def texel(fmt, data, i):
     if fmt == 5:
         a, r, g, b = data[4 * i:4 * i + 4]
         return (r, g, b, a)
+    if fmt == 6:
+        a, r, g, b = struct.unpack_from("<4f", data, 16 * i)
+        return tuple(int(min(max(v, 0.0), 1.0) * 255 + 0.5) for v in (r, g, b, a))
     if fmt == 7:
         v = u16(data, 2 * i)
         return (expand(v >> 11, 5), expand(v >> 5 & 63, 6), expand(v & 31, 5), 255)
