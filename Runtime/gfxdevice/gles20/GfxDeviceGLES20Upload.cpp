@@ -105,6 +105,14 @@ public:
             ARGBFloatToHalfRGBA(pixels, static_cast<size_t>(width) * height, m_Converted);
             return m_Converted.data();
         }
+        // Luminance and alpha bytes have no blitter view: their alpha byte is the Alpha8 texel.
+        if (m_Source == TextureFormat::AlphaLum16 && m_Choice.format == TextureFormat::Alpha8)
+        {
+            m_Converted.resize(static_cast<size_t>(width) * height);
+            for (size_t i = 0; i < m_Converted.size(); ++i)
+                m_Converted[i] = pixels[2 * i + 1];
+            return m_Converted.data();
+        }
         if (m_Choice.format == m_Source)
             return pixels;
         m_Converted.resize(static_cast<size_t>(GetImageSize(width, height, m_Choice.format)));

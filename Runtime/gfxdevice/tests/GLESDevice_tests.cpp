@@ -213,12 +213,15 @@ int CountBeyondOne(const GfxDeviceTests::Pixels& pixels, const std::vector<int>&
 TEST_P(GLESDevice, EveryUncompressedFormatDrawsAsPythonConvertsIt)
 {
     constexpr int kSide = DeviceTest::kSize;
-    // Float textures have their own tests; AlphaLum16 has no GL form or blitter view.
+    // Float textures have their own test; AlphaLum16 has no GL form and becomes Alpha8 on ES 2.
     const TextureFormat formats[] = {TextureFormat::Alpha8,  TextureFormat::ARGB4444, TextureFormat::RGB24,
                                      TextureFormat::RGBA32,  TextureFormat::ARGB32,   TextureFormat::RGB565,
-                                     TextureFormat::BGR24,   TextureFormat::RGBA4444, TextureFormat::BGRA32};
+                                     TextureFormat::BGR24,   TextureFormat::RGBA4444, TextureFormat::BGRA32,
+                                     TextureFormat::AlphaLum16};
     for (TextureFormat format : formats)
     {
+        if (format == TextureFormat::AlphaLum16 && Level() >= 3)
+            continue;
         SCOPED_TRACE(static_cast<int>(format));
         const std::vector<uint8_t> source =
             RandomBytes(static_cast<size_t>(GetImageSize(kSide, kSide, format)), static_cast<unsigned>(format));

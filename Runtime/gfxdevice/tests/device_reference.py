@@ -43,6 +43,8 @@ def texel(fmt, data, i):
     if fmt == 8:
         b, g, r = data[3 * i:3 * i + 3]
         return (r, g, b, 255)
+    if fmt == 9:
+        return (0, 0, 0, data[2 * i + 1])
     if fmt == 13:
         v = u16(data, 2 * i)
         return (expand(v >> 12, 4), expand(v >> 8 & 15, 4), expand(v >> 4 & 15, 4), expand(v & 15, 4))
