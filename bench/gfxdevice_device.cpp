@@ -97,6 +97,18 @@ void BM_DeviceDraws(benchmark::State& state)
     TextureCombinersHandle combiners = g_Device->CreateTextureCombiners(1, &binding, nullptr, false, false);
     const ChannelAssigns channels = PositionAndUV();
     g_Device->SetViewport(0, 0, 64, 64);
+    // The raw program's state: identity matrices (the device's start at
+    // zero, which would collapse every vertex), no depth test or culling.
+    g_Device->SetProjectionMatrix(Matrix4x4f::identity);
+    g_Device->SetViewMatrix(Matrix4x4f::identity);
+    g_Device->SetWorldMatrix(Matrix4x4f::identity);
+    GfxDepthStateDesc depth;
+    depth.depthWrite = 0;
+    depth.depthFunc = kCompareDisabled;
+    g_Device->SetDepthState(g_Device->CreateDepthState(depth));
+    GfxRasterStateDesc raster;
+    raster.cullMode = 0;
+    g_Device->SetRasterState(g_Device->CreateRasterState(raster));
     for (auto _ : state)
     {
         for (int draw = 0; draw < kDraws; ++draw)
@@ -111,6 +123,11 @@ void BM_DeviceDraws(benchmark::State& state)
         }
         glFinish();
     }
+    // The quads were drawn: the texture's texels cover the target.
+    uint8_t pixel[4] = {};
+    glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    if (pixel[0] != 200)
+        state.SkipWithError("the device drew nothing");
     g_Device->DeleteTextureCombiners(combiners);
     g_Device->DeleteVBO(vbo);
 }

@@ -1,10 +1,14 @@
 // The immediate shapes of the base device, drawn with the immediate-mode
 // operations: an axis-aligned cube, and a sphere stood in for by a regular
-// dodecahedron whose faces touch it.
+// dodecahedron whose faces touch it. Each face carries its outward normal:
+// a zero normal gives lit shapes an undefined colour (normalising it is a
+// division by zero in the fixed-function programs).
 
 #include "Runtime/gfxdevice/GfxDevice.h"
 
 #include "Runtime/core/utilities/LogReport.h"
+
+#include <cmath>
 
 namespace
 {
@@ -45,9 +49,26 @@ void GfxDevice::ImmediateShape(float x, float y, float z, float size, int shape)
     if (shape == 0)
     {
         ImmediateBegin(kImmediateQuads);
-        ImmediateNormal(0.0f, 0.0f, 0.0f);
-        for (const signed char* corner : kCubeCorners)
-            ImmediateVertex(x + corner[0] * size, y + corner[1] * size, z + corner[2] * size);
+        for (int face = 0; face < 6; ++face)
+        {
+            // The axis all four corners share the sign of.
+            const signed char* first = kCubeCorners[face * 4];
+            float normal[3] = {0.0f, 0.0f, 0.0f};
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                int sum = 0;
+                for (int corner = 0; corner < 4; ++corner)
+                    sum += kCubeCorners[face * 4 + corner][axis];
+                if (sum == 4 * first[axis])
+                    normal[axis] = first[axis];
+            }
+            ImmediateNormal(normal[0], normal[1], normal[2]);
+            for (int corner = 0; corner < 4; ++corner)
+            {
+                const signed char* c = kCubeCorners[face * 4 + corner];
+                ImmediateVertex(x + c[0] * size, y + c[1] * size, z + c[2] * size);
+            }
+        }
         ImmediateEnd();
         return;
     }
@@ -55,9 +76,15 @@ void GfxDevice::ImmediateShape(float x, float y, float z, float size, int shape)
     {
         const float scale = kDodecahedronRadius * size;
         ImmediateBegin(kImmediateTriangles);
-        ImmediateNormal(0.0f, 0.0f, 0.0f);
         for (const unsigned char* face : kDodecahedronFaces)
         {
+            // The face's centre lies on its normal.
+            float normal[3] = {0.0f, 0.0f, 0.0f};
+            for (int corner = 0; corner < 5; ++corner)
+                for (int axis = 0; axis < 3; ++axis)
+                    normal[axis] += kDodecahedronCorners[face[corner]][axis];
+            const float length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+            ImmediateNormal(normal[0] / length, normal[1] / length, normal[2] / length);
             // A fan of three triangles from the face's first corner.
             for (int t = 1; t <= 3; ++t)
             {

@@ -20,6 +20,54 @@ namespace
 {
 constexpr float kKeepBias = std::numeric_limits<float>::infinity();
 
+/// The nearest half float (ties to even); out of range gives infinity.
+uint16_t FloatToHalf(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof(bits));
+    const uint32_t sign = (bits >> 16) & 0x8000u;
+    const int exponent = static_cast<int>((bits >> 23) & 0xFFu);
+    uint32_t mantissa = bits & 0x7FFFFFu;
+    if (exponent == 0xFF)
+        return static_cast<uint16_t>(sign | 0x7C00u | (mantissa != 0 ? 0x200u : 0u));
+    const int halfExponent = exponent - 127 + 15;
+    if (halfExponent >= 31)
+        return static_cast<uint16_t>(sign | 0x7C00u);
+    // Below the smallest normal half the value becomes subnormal (or zero).
+    int shift = 13;
+    uint32_t half = 0;
+    if (halfExponent <= 0)
+    {
+        if (halfExponent < -10)
+            return static_cast<uint16_t>(sign);
+        mantissa |= 0x800000u;
+        shift = 14 - halfExponent;
+        half = mantissa >> shift;
+    }
+    else
+        half = static_cast<uint32_t>(halfExponent) << 10 | mantissa >> 13;
+    const uint32_t rest = mantissa & ((1u << shift) - 1u);
+    const uint32_t halfway = 1u << (shift - 1);
+    // A carry into the exponent is the next half up, as it should be.
+    if (rest > halfway || (rest == halfway && (half & 1u)))
+        ++half;
+    return static_cast<uint16_t>(sign | half);
+}
+
+/// Engine float pixels (alpha, red, green, blue) as GL's half-float RGBA.
+void ARGBFloatToHalfRGBA(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out)
+{
+    out.resize(count * 8);
+    for (size_t i = 0; i < count; ++i)
+    {
+        float argb[4];
+        std::memcpy(argb, pixels + i * 16, sizeof(argb));
+        const uint16_t rgba[4] = {FloatToHalf(argb[1]), FloatToHalf(argb[2]), FloatToHalf(argb[3]),
+                                  FloatToHalf(argb[0])};
+        std::memcpy(out.data() + i * 8, rgba, sizeof(rgba));
+    }
+}
+
 /// Prepares the pixels of one level in the upload format: the source as it
 /// is, converted with the blitter, or decoded. Null when there is nothing to
 /// send; failed set when a decode failed (reported).
@@ -50,6 +98,20 @@ public:
                             m_Decoded.data() + static_cast<size_t>(row) * rowPixels * 4,
                             static_cast<size_t>(width) * 4);
             return m_Repacked.data();
+        }
+        // GL takes float pixels as half floats, red first.
+        if (m_Source == TextureFormat::ARGBFloat && m_Choice.format == m_Source)
+        {
+            ARGBFloatToHalfRGBA(pixels, static_cast<size_t>(width) * height, m_Converted);
+            return m_Converted.data();
+        }
+        // Luminance and alpha bytes have no blitter view: their alpha byte is the Alpha8 texel.
+        if (m_Source == TextureFormat::AlphaLum16 && m_Choice.format == TextureFormat::Alpha8)
+        {
+            m_Converted.resize(static_cast<size_t>(width) * height);
+            for (size_t i = 0; i < m_Converted.size(); ++i)
+                m_Converted[i] = pixels[2 * i + 1];
+            return m_Converted.data();
         }
         if (m_Choice.format == m_Source)
             return pixels;
@@ -106,8 +168,6 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
     SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, kKeepBias);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GraphicsCaps& caps = GetGraphicsCaps();
-    if (caps.gles.hasMipMaxLevel)
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL_APPLE, mipCount - 1);
     if (mipCount < 1)
     {
         RegisterAllocationRecord(TextureAllocationKey(texture), 0, nullptr, __FILE__, __LINE__);
@@ -144,6 +204,10 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
         width = std::max(width / 2, 1);
         height = std::max(height / 2, 1);
     }
+    // The last level is set once the levels exist: set before them, Mesa
+    // lays the texture out anew at every bind, a memory copy per draw.
+    if (caps.gles.hasMipMaxLevel)
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL_APPLE, std::max(mipCount - 1 - skip - dropped, 0));
     RegisterAllocationRecord(TextureAllocationKey(texture), total, nullptr, __FILE__, __LINE__);
 }
 

@@ -38,6 +38,9 @@ public:
     void ReleaseBuffers();
 
     bool IsVertexDataInBuffer() const { return m_VertexInBuffer; }
+    /// The GL buffer the next draw reads the first stream from (at offset 0),
+    /// for transform feedback to write into; 0 when the data is drawn from memory.
+    GLuint GetTransformFeedbackTarget() const { return m_VertexInBuffer ? m_Buffers[m_Current] : 0; }
     int GetVertexBufferCount() const { return m_BufferCount; }
 
 private:

@@ -4,7 +4,8 @@
 // render targets and vertex buffers, and uses what ES 3 has in its core:
 // sized texture formats with ETC2, EAC and (where listed) ASTC uploaded
 // natively, 3D textures, unpack row lengths, multisampled render buffers
-// resolved with glBlitFramebuffer, and glInvalidateFramebuffer for discards.
+// resolved with glBlitFramebuffer, and glInvalidateFramebuffer for discards;
+// skinned meshes are skinned on the GPU by transform feedback.
 // Main thread, with the context current.
 
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
@@ -18,6 +19,14 @@ class GfxDeviceGLES30 : public GfxDeviceGLES20
 {
 public:
     GfxDeviceGLES30();
+    /// Also deletes the skinning programs.
+    ~GfxDeviceGLES30() override;
+
+    GPUSkinningInfo* CreateGPUSkinningInfo() override;
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
+    void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* skin, bool dirty) override;
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount, const Matrix4x4f* poses) override;
 
     void UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int dataSize, int width, int height,
                          TextureFormat format, int mipCount, uint32_t uploadFlags, int skipMipLevels, int usageMode,
@@ -32,6 +41,9 @@ public:
     void EndFrame() override;
     /// Also forgets every pooled buffer.
     void ReloadResources() override;
+
+    /// Unit 0 made active and the texture bound there, through the unit cache.
+    void BindUnitZeroTexture(GLuint texture);
 
 private:
     /// One level of a 2D or cube face target; the bytes it takes on the GPU, -1 when nothing was sent.

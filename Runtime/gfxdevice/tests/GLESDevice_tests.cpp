@@ -201,15 +201,27 @@ TEST_P(GLESDevice, TextureParamsLeaveUnitZeroEmpty)
     }
 }
 
+/// The channels further than one step from Python's.
+int CountBeyondOne(const GfxDeviceTests::Pixels& pixels, const std::vector<int>& expected)
+{
+    int wrong = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        wrong += std::abs(pixels[i] - expected[i]) > 1;
+    return wrong;
+}
+
 TEST_P(GLESDevice, EveryUncompressedFormatDrawsAsPythonConvertsIt)
 {
     constexpr int kSide = DeviceTest::kSize;
-    // Float textures have their own tests; AlphaLum16 has no GL form or blitter view.
+    // Float textures have their own test; AlphaLum16 has no GL form and becomes Alpha8 on ES 2.
     const TextureFormat formats[] = {TextureFormat::Alpha8,  TextureFormat::ARGB4444, TextureFormat::RGB24,
                                      TextureFormat::RGBA32,  TextureFormat::ARGB32,   TextureFormat::RGB565,
-                                     TextureFormat::BGR24,   TextureFormat::RGBA4444, TextureFormat::BGRA32};
+                                     TextureFormat::BGR24,   TextureFormat::RGBA4444, TextureFormat::BGRA32,
+                                     TextureFormat::AlphaLum16};
     for (TextureFormat format : formats)
     {
+        if (format == TextureFormat::AlphaLum16 && Level() >= 3)
+            continue;
         SCOPED_TRACE(static_cast<int>(format));
         const std::vector<uint8_t> source =
             RandomBytes(static_cast<size_t>(GetImageSize(kSide, kSide, format)), static_cast<unsigned>(format));
@@ -223,13 +235,36 @@ TEST_P(GLESDevice, EveryUncompressedFormatDrawsAsPythonConvertsIt)
             {"texels", std::to_string(static_cast<int>(format)), std::to_string(kSide), std::to_string(kSide),
              Hex(source)});
         ASSERT_EQ(expected.size(), pixels.size());
-        int wrong = 0;
-        for (size_t i = 0; i < pixels.size(); ++i)
-            wrong += std::abs(pixels[i] - expected[i]) > 1;
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(CountBeyondOne(pixels, expected), 0);
         m_Device->DeleteTexture(texture);
         EXPECT_EQ(m_Device->GetNativeTextureID(texture), 0);
     }
+}
+
+TEST_P(GLESDevice, FloatPixelsDrawAsPythonConvertsThem)
+{
+    if (Level() >= 3)
+        GTEST_SKIP() << "the ES 3 device takes float formats through its own table";
+    // Values in 0..1 and a few beyond, alpha first as the engine keeps them.
+    constexpr int kSide = DeviceTest::kSize;
+    std::vector<float> floats(static_cast<size_t>(kSide) * kSide * 4);
+    std::mt19937 random(6);
+    std::uniform_real_distribution<float> value(-0.1f, 1.1f);
+    for (float& f : floats)
+        f = value(random);
+    std::vector<uint8_t> source(floats.size() * 4);
+    std::memcpy(source.data(), floats.data(), source.size());
+    const TextureID texture = m_Device->AllocTextureID();
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, source.data(), static_cast<int>(source.size()), kSide,
+                              kSide, TextureFormat::ARGBFloat, 1, 0, 0, 0, 0);
+    SetPassThroughState();
+    DrawTexturedQuad(texture);
+    const Pixels pixels = ReadBack();
+    const std::vector<int> expected =
+        RunReference({"texels", "6", std::to_string(kSide), std::to_string(kSide), Hex(source)});
+    ASSERT_EQ(expected.size(), pixels.size());
+    EXPECT_EQ(CountBeyondOne(pixels, expected), 0);
+    m_Device->DeleteTexture(texture);
 }
 
 TEST_P(GLESDevice, LevelsAboveTheSizeLimitAreDroppedAndCounted)

@@ -373,6 +373,15 @@ TEST_F(GfxDeviceBase, ShapeZeroIsACubeOfQuads)
     ASSERT_EQ(m_Device.immediateVertices.size(), 24u);
     EXPECT_EQ(m_Device.immediateVertices[0], Vector3f(1.5f, 1.5f, 2.5f));
     EXPECT_EQ(m_Device.CountCalls("ImmediateEnd"), 1);
+    // Each face's corners carry its outward axis, so lit cubes are lit.
+    const Vector3f centre(1, 2, 3);
+    for (size_t i = 0; i < 24; ++i)
+    {
+        const Vector3f normal = m_Device.immediateNormals[i];
+        EXPECT_EQ(Magnitude(normal), 1.0f) << "vertex " << i;
+        EXPECT_EQ(Dot(m_Device.immediateVertices[i] - centre, normal), 0.5f) << "vertex " << i;
+        EXPECT_EQ(normal, m_Device.immediateNormals[i / 4 * 4]) << "one normal per face";
+    }
 }
 
 TEST_F(GfxDeviceBase, ShapeOneIsADodecahedronFacingOutwards)
@@ -387,7 +396,14 @@ TEST_F(GfxDeviceBase, ShapeOneIsADodecahedronFacingOutwards)
         const Vector3f normal = Cross(v[t + 1] - v[t], v[t + 2] - v[t]);
         EXPECT_GT(Dot(normal, v[t]), 0.0f) << "triangle " << t / 3;
         for (int corner = 0; corner < 3; ++corner)
+        {
             EXPECT_NEAR(Magnitude(v[t + corner]), 1.258408f, 0.002f);
+            // The face's unit normal, at the sphere's radius from the centre along the face's plane.
+            const Vector3f faceNormal = m_Device.immediateNormals[t + corner];
+            EXPECT_NEAR(Magnitude(faceNormal), 1.0f, 1e-5f);
+            EXPECT_NEAR(Dot(faceNormal, Normalize(normal)), 1.0f, 2e-3f) << "triangle " << t / 3;
+            EXPECT_NEAR(Dot(faceNormal, v[t + corner]), 1.0f, 5e-3f) << "triangle " << t / 3;
+        }
     }
 }
 

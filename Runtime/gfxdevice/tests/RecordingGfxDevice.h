@@ -105,6 +105,9 @@ public:
     std::vector<SetTextureCall> textures;
     std::vector<TextureTransformCall> transforms;
     std::vector<Vector3f> immediateVertices;
+    /// The normal current at each immediate vertex.
+    std::vector<Vector3f> immediateNormals;
+    Vector3f currentNormal = Vector3f(0.0f, 0.0f, 0.0f);
     int immediateMode = -1;
     int normalizationMode = -1;
     bool backface = false;
@@ -215,8 +218,16 @@ public:
     void PresentFrame() override { Record("PresentFrame"); }
     bool IsValidState() override { return true; }
     void FinishRendering() override {}
-    void ImmediateVertex(float x, float y, float z) override { immediateVertices.emplace_back(x, y, z); }
-    void ImmediateNormal(float, float, float) override { Record("ImmediateNormal"); }
+    void ImmediateVertex(float x, float y, float z) override
+    {
+        immediateVertices.emplace_back(x, y, z);
+        immediateNormals.push_back(currentNormal);
+    }
+    void ImmediateNormal(float x, float y, float z) override
+    {
+        Record("ImmediateNormal");
+        currentNormal = Vector3f(x, y, z);
+    }
     void ImmediateColor(float, float, float, float) override {}
     void ImmediateTexCoordAll(float, float, float) override {}
     void ImmediateTexCoord(int, float, float, float) override {}

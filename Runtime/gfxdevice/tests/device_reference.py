@@ -8,6 +8,7 @@ them, and one level of a box-filtered mip chain.
 
 Both print one "r g b a" line per pixel, rows from the bottom."""
 
+import struct
 import sys
 
 
@@ -33,12 +34,17 @@ def texel(fmt, data, i):
     if fmt == 5:
         a, r, g, b = data[4 * i:4 * i + 4]
         return (r, g, b, a)
+    if fmt == 6:
+        a, r, g, b = struct.unpack_from("<4f", data, 16 * i)
+        return tuple(int(min(max(v, 0.0), 1.0) * 255 + 0.5) for v in (r, g, b, a))
     if fmt == 7:
         v = u16(data, 2 * i)
         return (expand(v >> 11, 5), expand(v >> 5 & 63, 6), expand(v & 31, 5), 255)
     if fmt == 8:
         b, g, r = data[3 * i:3 * i + 3]
         return (r, g, b, 255)
+    if fmt == 9:
+        return (0, 0, 0, data[2 * i + 1])
     if fmt == 13:
         v = u16(data, 2 * i)
         return (expand(v >> 12, 4), expand(v >> 8 & 15, 4), expand(v >> 4 & 15, 4), expand(v & 15, 4))
