@@ -23,7 +23,15 @@ std::atomic<int> g_ProcessorOverride{0};
 std::string DefaultSandboxRoot()
 {
     if (const char* env = std::getenv("VELTO_SANDBOX_ROOT"); env && *env)
+    {
+        // A relative root is taken from the folder the process started in, once:
+        // the engine resolves relative paths against the Data folder instead, and
+        // the two would make two sandboxes, one inside the Data folder.
+        char start[PATH_MAX];
+        if (env[0] != '/' && getcwd(start, sizeof(start)) != nullptr)
+            return std::string(start) + "/" + env;
         return env;
+    }
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : "/tmp") + "/.velto-sandbox";
 }
