@@ -328,6 +328,20 @@ TEST_F(PlayerRun, AGameThatQuitsItselfStillLeavesItsScreenshot)
     std::filesystem::remove(shot);
 }
 
+TEST_F(PlayerRun, ARelativeSandboxIsTheOneUnderTheStartingFolderOnly)
+{
+    // Taken relative to the Data folder by the engine and to the starting folder
+    // by the stand-ins, one relative root once made a second sandbox inside Data.
+    const std::string start = HostUIKitTests::TestFolder() + "/start";
+    std::filesystem::create_directories(start);
+    const RunResult run = RunCommand("cd " + Quoted(start) + " && env VELTO_SANDBOX_ROOT=relative/sandbox " +
+                                     Quoted(VELTO_PLAYER) + " -datafolder " + Quoted(DataFolder()) +
+                                     " -headless -frames 30");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(DataFolder() + "/relative"));
+    EXPECT_TRUE(std::filesystem::exists(start + "/relative/sandbox/Library/Preferences/velto.player.prefs.json"));
+}
+
 TEST_F(PlayerRun, APausedHeadlessRunStillEndsAtItsFrameLimit)
 {
     // Resigned for good, no loop step runs: the limit once never came and the loop spun.

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
+#include <pwd.h>
 #include <set>
+#include <unistd.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -57,6 +60,43 @@ TEST(ShellInit, PreparationSetsFlagsConfigFolderAndConsoleHook)
     std::set_terminate(nullptr);
     SetPrintHook(nullptr);
     SetShellVersionFlags("");
+}
+
+TEST(ShellSandboxRoot, ComesFromTheSettingThenTheHomeThenTheAccount)
+{
+    const std::string kept = HostFoundation::GetSandboxRoot();
+    const char* home = std::getenv("HOME");
+    const char* setting = std::getenv("VELTO_SANDBOX_ROOT");
+    const std::string keptHome = home ? home : "", keptSetting = setting ? setting : "";
+    char start[PATH_MAX];
+    ASSERT_NE(getcwd(start, sizeof(start)), nullptr);
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    struct Case
+    {
+        const char* setting; // null: unset
+        const char* home;    // null: unset
+        std::string root;
+    };
+    // A relative setting once made a second sandbox inside the Data folder; no
+    // HOME once gave the fixed name /tmp/.velto-sandbox that anyone could make first.
+    const Case cases[] = {
+        {"/games/sandbox", "/home/me", "/games/sandbox"},
+        {"relative/sandbox", "/home/me", std::string(start) + "/relative/sandbox"},
+        {nullptr, "/home/me", "/home/me/.velto-sandbox"},
+        {"", "/home/me", "/home/me/.velto-sandbox"},
+        {nullptr, nullptr, std::string(account->pw_dir) + "/.velto-sandbox"},
+    };
+    for (const Case& c : cases)
+    {
+        c.setting ? setenv("VELTO_SANDBOX_ROOT", c.setting, 1) : unsetenv("VELTO_SANDBOX_ROOT");
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+        HostFoundation::SetSandboxRoot("");
+        EXPECT_EQ(HostFoundation::GetSandboxRoot(), c.root) << (c.setting ? c.setting : "(unset)");
+    }
+    home ? setenv("HOME", keptHome.c_str(), 1) : unsetenv("HOME");
+    setting ? setenv("VELTO_SANDBOX_ROOT", keptSetting.c_str(), 1) : unsetenv("VELTO_SANDBOX_ROOT");
+    HostFoundation::SetSandboxRoot(kept);
 }
 
 TEST(ShellInit, SystemLogHookLetsTheLineGoOn)

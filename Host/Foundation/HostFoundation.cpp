@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,9 +24,25 @@ std::atomic<int> g_ProcessorOverride{0};
 std::string DefaultSandboxRoot()
 {
     if (const char* env = std::getenv("VELTO_SANDBOX_ROOT"); env && *env)
+    {
+        // A relative root is taken from the folder the process started in, once:
+        // the engine resolves relative paths against the Data folder instead, and
+        // the two would make two sandboxes, one inside the Data folder.
+        char start[PATH_MAX];
+        if (env[0] != '/' && getcwd(start, sizeof(start)) != nullptr)
+            return std::string(start) + "/" + env;
         return env;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.velto-sandbox";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.velto-sandbox";
+    // Without HOME, the account's own home: a fixed name in the shared /tmp
+    // could have been made, or linked elsewhere, by anyone beforehand.
+    passwd entry;
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof(buffer), &found) == 0 && found && found->pw_dir && *found->pw_dir)
+        return std::string(found->pw_dir) + "/.velto-sandbox";
+    return "/tmp/.velto-sandbox";
 }
 
 std::string ExecutableFolder()

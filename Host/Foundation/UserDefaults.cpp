@@ -3,6 +3,7 @@
 #include "Host/Foundation/AtomicFile.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/Foundation/UserDefaultsFormat.h"
+#include "Host/Foundation/WholeFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,33 +30,6 @@ bool PathExists(const std::string& path)
 {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
-}
-
-// The whole file into text. 0, or the errno of the failure (ENOENT: no file).
-int ReadWholeFile(const std::string& path, std::string& text)
-{
-    text.clear();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    char buffer[16384];
-    for (;;)
-    {
-        const ssize_t got = read(fd, buffer, sizeof(buffer));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-        {
-            const int error = errno;
-            close(fd);
-            return error;
-        }
-        if (got == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(got));
-    }
-    close(fd);
-    return 0;
 }
 
 } // namespace
@@ -171,7 +145,7 @@ void UserDefaults::Load()
     {
         m_FileUnsafeToReplace = true;
         m_LoadProblems.push_back("Could not read the preferences file '" + m_FilePath + "': " +
-                                 ErrnoText(readError) + "; it is kept and preferences are not saved over it");
+                                 DescribeReadFailure(readError) + "; it is kept and preferences are not saved over it");
         return;
     }
     std::string reason;

@@ -2,19 +2,45 @@
 
 #include "Host/Foundation/AtomicFile.h"
 #include "Host/Foundation/JSONNestingLimit.h"
+#include "Host/Foundation/WholeFile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 
 namespace HostGameKit
 {
 namespace
 {
 using nlohmann::json;
+
+// A member of another kind than the one written (an array where records
+// belong, a number for a record) is a store this reader does not understand:
+// refused whole, so that it is never written over.
+struct WrongKind : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+const json& Member(const json& object, const char* key, json::value_t kind)
+{
+    static const json kAbsent;
+    auto found = object.find(key);
+    if (found == object.end() || found->is_null())
+        return kAbsent;
+    if (found->type() != kind)
+        throw WrongKind(std::string("\"") + key + "\" is " + found->type_name());
+    return *found;
+}
+
+const json& Record(const json& entry, const char* list)
+{
+    if (!entry.is_object())
+        throw WrongKind(std::string("an entry of \"") + list + "\" is " + entry.type_name());
+    return entry;
+}
 
 template <class T>
 void Read(const json& object, const char* key, T& value)
@@ -37,18 +63,19 @@ PlayerRecord PlayerFromJson(const json& j)
 
 void StoreFromJson(const json& j, GameCenterStore& s)
 {
-    if (auto local = j.find("localPlayer"); local != j.end() && local->is_object())
+    if (const json& local = Member(j, "localPlayer", json::value_t::object); local.is_object())
     {
-        Read(*local, "playerID", s.localPlayer.playerID);
-        Read(*local, "alias", s.localPlayer.alias);
-        Read(*local, "displayName", s.localPlayer.displayName);
-        Read(*local, "underage", s.localPlayer.underage);
-        Read(*local, "photo", s.localPlayer.photo);
+        Read(local, "playerID", s.localPlayer.playerID);
+        Read(local, "alias", s.localPlayer.alias);
+        Read(local, "displayName", s.localPlayer.displayName);
+        Read(local, "underage", s.localPlayer.underage);
+        Read(local, "photo", s.localPlayer.photo);
     }
-    for (const json& p : j.value("players", json::array()))
-        s.players.push_back(PlayerFromJson(p));
-    for (const json& e : j.value("scores", json::array()))
+    for (const json& p : Member(j, "players", json::value_t::array))
+        s.players.push_back(PlayerFromJson(Record(p, "players")));
+    for (const json& entry : Member(j, "scores", json::value_t::array))
     {
+        const json& e = Record(entry, "scores");
         ScoreRecord r;
         Read(e, "category", r.category);
         Read(e, "playerID", r.playerID);
@@ -56,8 +83,9 @@ void StoreFromJson(const json& j, GameCenterStore& s)
         Read(e, "date", r.date);
         s.scores.push_back(r);
     }
-    for (const json& e : j.value("achievements", json::array()))
+    for (const json& entry : Member(j, "achievements", json::value_t::array))
     {
+        const json& e = Record(entry, "achievements");
         AchievementRecord r;
         Read(e, "identifier", r.identifier);
         Read(e, "percentComplete", r.percentComplete);
@@ -65,8 +93,9 @@ void StoreFromJson(const json& j, GameCenterStore& s)
         Read(e, "lastReportedDate", r.lastReportedDate);
         s.achievements.push_back(r);
     }
-    for (const json& e : j.value("descriptions", json::array()))
+    for (const json& entry : Member(j, "descriptions", json::value_t::array))
     {
+        const json& e = Record(entry, "descriptions");
         AchievementDescriptionRecord r;
         Read(e, "identifier", r.identifier);
         Read(e, "title", r.title);
@@ -78,7 +107,7 @@ void StoreFromJson(const json& j, GameCenterStore& s)
         s.descriptions.push_back(r);
     }
     // Kept in a named value: items() refers to the object it walks.
-    const json titles = j.value("leaderboardTitles", json::object());
+    const json titles = Member(j, "leaderboardTitles", json::value_t::object);
     for (const auto& [category, title] : titles.items())
         s.leaderboardTitles[category] = title.get<std::string>();
 }
@@ -137,23 +166,21 @@ bool ReadGameCenterStore(const std::string& path, GameCenterStore& store, std::s
         store = GameCenterStore();
         return true;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    if (const int readError = HostFoundation::ReadWholeFile(path, text); readError != 0)
     {
-        error = "cannot open " + path;
+        error = "cannot read " + path + ": " + HostFoundation::DescribeReadFailure(readError);
         return false;
     }
-    std::stringstream text;
-    text << file.rdbuf();
     // The readers below copy the store's arrays; a bounded depth keeps that shallow.
-    if (std::string nesting; !HostFoundation::CheckJSONNesting(text.str(), nesting))
+    if (std::string nesting; !HostFoundation::CheckJSONNesting(text, nesting))
     {
         error = path + ": " + nesting;
         return false;
     }
     try
     {
-        const json parsed = json::parse(text.str());
+        const json parsed = json::parse(text);
         if (!parsed.is_object())
         {
             error = path + " is not a Game Center store (not an object)";
@@ -165,6 +192,11 @@ bool ReadGameCenterStore(const std::string& path, GameCenterStore& store, std::s
         return true;
     }
     catch (const json::exception& e)
+    {
+        error = path + ": " + e.what();
+        return false;
+    }
+    catch (const WrongKind& e)
     {
         error = path + ": " + e.what();
         return false;

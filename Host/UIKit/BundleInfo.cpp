@@ -2,11 +2,11 @@
 
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/Foundation/JSONNestingLimit.h"
+#include "Host/Foundation/WholeFile.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 namespace HostUIKit
 {
@@ -19,18 +19,21 @@ nlohmann::json g_Info = nlohmann::json::object();
 nlohmann::json LoadInfo()
 {
     const std::string path = HostFoundation::GetBundlePath() + "/Info.json";
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    if (const int readError = HostFoundation::ReadWholeFile(path, text); readError != 0)
+    {
+        if (readError != ENOENT)
+            std::fprintf(stderr, "Bundle info \"%s\" cannot be read (%s); reading it as empty\n", path.c_str(),
+                         HostFoundation::DescribeReadFailure(readError).c_str());
         return nlohmann::json::object();
-    std::stringstream text;
-    text << file.rdbuf();
+    }
     // Every lookup hands out a copy of its value: the depth stays bounded.
-    if (std::string nesting; !HostFoundation::CheckJSONNesting(text.str(), nesting))
+    if (std::string nesting; !HostFoundation::CheckJSONNesting(text, nesting))
     {
         std::fprintf(stderr, "Bundle info \"%s\": %s; reading it as empty\n", path.c_str(), nesting.c_str());
         return nlohmann::json::object();
     }
-    nlohmann::json info = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json info = nlohmann::json::parse(text, nullptr, false);
     if (info.is_discarded())
     {
         std::fprintf(stderr, "Bundle info \"%s\" is not valid JSON; reading it as empty\n", path.c_str());

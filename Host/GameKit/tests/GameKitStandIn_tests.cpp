@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -87,7 +89,9 @@ TEST_F(GameKitStandInTest, AStoreThatCannotBeReadIsReportedAndNeverWrittenOver)
     // The deep one once overflowed the stack in the readers' copies.
     const std::string deep = R"({"players": )" + std::string(60000, '[') + std::string(60000, ']') + "}";
     const std::string broken[] = {"{ not json", "[1, 2]", R"({"scores": [{"value": "many"}]})",
-                                  R"({"leaderboardTitles": {"hi": 3}})", deep};
+                                  R"({"leaderboardTitles": {"hi": 3}})", deep,
+                                  // Lists and records of another kind were read as empty and written over.
+                                  R"({"achievements": "x"})", R"({"players": [7]})", R"({"localPlayer": "me"})"};
     for (const std::string& text : broken)
     {
         SCOPED_TRACE(text.substr(0, 40));
@@ -99,6 +103,26 @@ TEST_F(GameKitStandInTest, AStoreThatCannotBeReadIsReportedAndNeverWrittenOver)
         EXPECT_EQ(ReadFile(StorePath()), text) << "the file keeps what it held";
         EXPECT_TRUE(log.Contains("Game Center stand-in: the store is not read"));
     }
+}
+
+TEST_F(GameKitStandInTest, AStoreThatIsNotARegularFileIsReportedWithoutWaitingOnIt)
+{
+    // A store linked to /dev/zero was read until memory ran out; a pipe no one
+    // writes kept the reader waiting.
+    for (const bool fifo : {false, true})
+    {
+        SCOPED_TRACE(fifo ? "pipe" : "link to /dev/zero");
+        std::filesystem::create_directories(m_Temp / "gc");
+        std::filesystem::remove(StorePath());
+        ASSERT_EQ(fifo ? mkfifo(StorePath().c_str(), 0644) : symlink("/dev/zero", StorePath().c_str()), 0);
+        Service().UseStoreFile(StorePath());
+        testsupport::LogCapture log;
+        Service().Modify([](HostGameKit::GameCenterStore& store) { store.scores.push_back({"hi", "G:1", 1, 1}); });
+        EXPECT_TRUE(log.Contains("it is not a regular file"));
+        EXPECT_EQ(fifo, std::filesystem::is_fifo(std::filesystem::symlink_status(StorePath())));
+        EXPECT_EQ(!fifo, std::filesystem::is_symlink(std::filesystem::symlink_status(StorePath())));
+    }
+    std::filesystem::remove(StorePath());
 }
 
 TEST_F(GameKitStandInTest, WritesNeverFollowAPlantedLinkAndLeaveNoTemporaryFiles)

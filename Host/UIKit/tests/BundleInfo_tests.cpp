@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace HostUIKit;
 
@@ -76,5 +78,22 @@ TEST_F(UIKitBundleInfo, MissingOrBadFilesReadAsEmptyAndBadOnesAreReported)
         }
         else
             EXPECT_TRUE(printed.empty()) << printed;
+    }
+}
+
+TEST_F(UIKitBundleInfo, AnInfoFileThatIsNotARegularFileIsReportedWithoutWaitingOnIt)
+{
+    // A bundle's Info.json linked to /dev/zero once kept the start-up reading
+    // until memory ran out; a pipe no one writes would keep it waiting.
+    for (const bool fifo : {false, true})
+    {
+        SCOPED_TRACE(fifo ? "pipe" : "link to /dev/zero");
+        std::remove(InfoPath().c_str());
+        ASSERT_EQ(fifo ? mkfifo(InfoPath().c_str(), 0644) : symlink("/dev/zero", InfoPath().c_str()), 0);
+        ReloadBundleInfo();
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(ObjectForInfoDictionaryKey("A").is_null());
+        const std::string printed = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find("Info.json\" cannot be read (it is not a regular file)"), std::string::npos) << printed;
     }
 }

@@ -75,7 +75,12 @@ public:
         const uint32_t table = token >> 24;
         const uint32_t row = token & 0xFFFFFF;
         if (operand == Operand::String)
-            return table == 0x70 && m_Metadata.userStrings.present && row < m_Metadata.userStrings.size;
+        {
+            // The runtime copies a loaded string by its length prefix: the entry must lie whole in its heap.
+            const uint8_t* data = nullptr;
+            uint32_t length = 0;
+            return table == 0x70 && HeapEntryAt(m_File, m_Metadata.userStrings, row, data, length);
+        }
         auto among = [table](std::initializer_list<uint32_t> tables) {
             return std::find(tables.begin(), tables.end(), table) != tables.end();
         };

@@ -25,6 +25,25 @@ bool OffsetOfRVA(const Bytes& file, size_t sectionTable, uint32_t sections, uint
     return false;
 }
 
+bool HeapEntryAt(const Bytes& file, const Heap& heap, uint32_t index, const uint8_t*& data, uint32_t& length)
+{
+    if (!heap.present || index >= heap.size)
+        return false;
+    const uint8_t* at = file.At(heap.offset + index);
+    const size_t left = heap.size - index;
+    size_t header = 0;
+    if ((at[0] & 0x80) == 0)
+        header = 1, length = at[0];
+    else if ((at[0] & 0xC0) == 0x80 && left >= 2)
+        header = 2, length = ((at[0] & 0x3Fu) << 8) | at[1];
+    else if ((at[0] & 0xE0) == 0xC0 && left >= 4)
+        header = 4, length = ((at[0] & 0x1Fu) << 24) | (at[1] << 16) | (at[2] << 8) | at[3];
+    else
+        return false;
+    data = at + header;
+    return length <= left - header;
+}
+
 bool FindMetadata(const Bytes& file, Metadata& metadata, std::string& error)
 {
     uint32_t peOffset = 0;

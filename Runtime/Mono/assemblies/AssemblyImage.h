@@ -57,6 +57,10 @@ struct Metadata
 /// holds them; false when no section holds them all inside the file.
 bool OffsetOfRVA(const Bytes& file, size_t sectionTable, uint32_t sections, uint32_t rva, uint32_t length,
                  size_t& offset);
+/// The entry at index of a heap of length-prefixed entries (blobs, user
+/// strings): a compressed length, then that many bytes. Its bytes and length,
+/// when it lies whole inside the heap.
+bool HeapEntryAt(const Bytes& file, const Heap& heap, uint32_t index, const uint8_t*& data, uint32_t& length);
 /// The metadata streams of the PE image; false with the reason when the
 /// headers do not lead to a table stream inside the file.
 bool FindMetadata(const Bytes& file, Metadata& metadata, std::string& error);

@@ -12,6 +12,6 @@
 
 /// True when the metadata of the assembly image in [bytes, bytes + size) is
 /// consistent: headers inside the file, known tables only, every heap index
-/// inside its heap (strings terminated, blobs whole) and every row index and
-/// coded index inside its table. False with the reason in error otherwise.
+/// inside its heap (strings terminated, blobs and the strings code loads
+/// whole) and every row index and coded index inside its table. False with the reason in error otherwise.
 bool CheckAssemblyMetadata(const uint8_t* bytes, size_t size, std::string& error);

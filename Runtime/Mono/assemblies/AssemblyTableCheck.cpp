@@ -122,23 +122,7 @@ private:
     /// The blob at index: its bytes and length, when it lies whole inside the heap.
     bool BlobAt(uint32_t index, const uint8_t*& data, uint32_t& length) const
     {
-        const Heap& heap = m_Metadata.blobs;
-        if (!heap.present || index >= heap.size)
-            return false;
-        // The compressed length, then that many bytes.
-        const uint8_t* at = m_File.At(heap.offset + index);
-        const size_t left = heap.size - index;
-        size_t header = 0;
-        if ((at[0] & 0x80) == 0)
-            header = 1, length = at[0];
-        else if ((at[0] & 0xC0) == 0x80 && left >= 2)
-            header = 2, length = ((at[0] & 0x3Fu) << 8) | at[1];
-        else if ((at[0] & 0xE0) == 0xC0 && left >= 4)
-            header = 4, length = ((at[0] & 0x1Fu) << 24) | (at[1] << 16) | (at[2] << 8) | at[3];
-        else
-            return false;
-        data = at + header;
-        return length <= left - header;
+        return HeapEntryAt(m_File, m_Metadata.blobs, index, data, length);
     }
 
     bool BlobIsWhole(uint32_t index) const

@@ -2,6 +2,7 @@
 // assembly the game loads passes, and a cut image is refused without a read
 // past its end (the sanitizer build sees those).
 #include "Runtime/Mono/assemblies/AssemblyMetadataCheck.h"
+#include "Runtime/Mono/assemblies/AssemblyImage.h"
 #include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
 
 #include <gtest/gtest.h>
@@ -77,4 +78,20 @@ TEST(AssemblyMetadataCheck, AnImageCutShortIsRefused)
             EXPECT_FALSE(passed) << length;
         }
     }
+}
+
+TEST(AssemblyMetadataCheck, AStringTheCodeLoadsMustLieWholeInItsHeap)
+{
+    // One flipped length byte of a user string once made the runtime copy far
+    // past the heap when the method that loads it ran.
+    std::vector<uint8_t> image = ReadBytes(std::filesystem::path(VELTO_MANAGED_DIR) / "VeltoEngine.dll");
+    AssemblyImage::Metadata metadata;
+    std::string error;
+    ASSERT_TRUE(AssemblyImage::FindMetadata(AssemblyImage::Bytes(image.data(), image.size()), metadata, error)) << error;
+    ASSERT_TRUE(metadata.userStrings.present);
+    ASSERT_GT(metadata.userStrings.size, 2u);
+    // The first string after the empty one: a four-byte length prefix far past the heap.
+    image[metadata.userStrings.offset + 1] = 0xDF;
+    EXPECT_FALSE(CheckAssemblyMetadata(image.data(), image.size(), error));
+    EXPECT_NE(error.find("a token of the wrong kind or past its table"), std::string::npos) << error;
 }

@@ -14,9 +14,16 @@
 namespace
 {
 // Opens for reading; a folder given where a file belongs is the caller's
-// mistake and is reported, a missing file is an answer and is not.
+// mistake and is reported, a missing file is an answer and is not. Nor is a
+// device or a pipe read: opening a pipe no one writes would wait for ever.
 FILE* OpenForReading(const std::string& path)
 {
+    struct stat info;
+    if (stat(MakeAbsolutePath(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    {
+        ErrorString("Cannot read " + path + ": it is not a regular file");
+        return nullptr;
+    }
     FILE* handle = OpenFileWithMode(path, kFileModeRead);
     if (!handle && DirectoryExists(path))
         ErrorString("Cannot read " + path + ": it is a folder, not a file");

@@ -57,6 +57,8 @@ TEST_F(FileUtilitiesTest, WholeFileFaultsAreReported)
 {
     testsupport::WriteText(m_Temp / "short", "abc");
     MakeFolder("folder");
+    // A pipe no one writes: opening it to read once waited for ever.
+    ASSERT_EQ(mkfifo((m_Temp / "pipe").c_str(), 0644), 0);
     char buffer[8];
     std::string text = "stale";
     struct Case
@@ -70,6 +72,7 @@ TEST_F(FileUtilitiesTest, WholeFileFaultsAreReported)
         {"folder to buffer", ReadFileIntoBuffer(m_Temp / "folder", buffer, 1), "it is a folder"},
         {"folder to string", ReadFileToString(m_Temp / "folder", text), "it is a folder"},
         {"folder size", FileSizeOf(m_Temp / "folder") != 0, "it is a folder"},
+        {"pipe to string", ReadFileToString(m_Temp / "pipe", text), "it is not a regular file"},
     };
     ASSERT_EQ(m_Log.Count(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)

@@ -213,4 +213,32 @@ TEST_F(PreferencesFileTest, UnreadableFileIsNeverOverwritten)
     EXPECT_EQ(ReadBytes(PreferencesFile() + "/inside"), "keep me");
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 1) << "the values stay usable in memory";
 }
+// A link planted at the file's name, to a device that never ends or a pipe no
+// one writes, once kept the store reading or waiting for ever.
+TEST_F(PreferencesFileTest, AFileThatIsNotARegularOneIsNeitherWaitedForNorReplaced)
+{
+    const struct
+    {
+        const char* what;
+        bool fifo;
+    } cases[] = {{"a link to /dev/zero", false}, {"a pipe no one writes", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::filesystem::create_directories(PreferencesFolder());
+        unlink(PreferencesFile().c_str());
+        ASSERT_EQ(c.fifo ? mkfifo(PreferencesFile().c_str(), 0644) : symlink("/dev/zero", PreferencesFile().c_str()), 0);
+        Relaunch();
+        m_Log.Clear();
+
+        EXPECT_EQ(PlayerPrefs::GetInt("k", -1), -1);
+        EXPECT_TRUE(m_Log.Contains("it is not a regular file; it is kept")) << c.what;
+        PlayerPrefs::SetInt("k", 1);
+        EXPECT_FALSE(PlayerPrefs::Sync());
+        struct stat info;
+        ASSERT_EQ(lstat(PreferencesFile().c_str(), &info), 0);
+        EXPECT_TRUE(c.fifo ? S_ISFIFO(info.st_mode) : S_ISLNK(info.st_mode)) << "what was there stays";
+        unlink(PreferencesFile().c_str());
+    }
+}
 } // namespace
