@@ -22,9 +22,9 @@
 
 namespace
 {
-MonoManager* g_Manager = nullptr;
+MonoManager* g_ModuleMonoManager = nullptr;
 
-std::string ReadSource()
+std::string ReadModuleProbeSource()
 {
     std::ifstream file(VELTO_MODULE_SCRIPT);
     std::stringstream text;
@@ -46,10 +46,10 @@ class EngineModuleTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(CompileTestAssembly("ModuleProbe.dll", {{"ModuleProbe.cs", ReadSource()}}));
-        g_Manager = CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({"ModuleProbe.dll"}));
+        ASSERT_TRUE(CompileTestAssembly("ModuleProbe.dll", {{"ModuleProbe.cs", ReadModuleProbeSource()}}));
+        g_ModuleMonoManager = CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({"ModuleProbe.dll"}));
     }
-    static void TearDownTestSuite() { DestroyObjectAndFree(g_Manager); }
+    static void TearDownTestSuite() { DestroyObjectAndFree(g_ModuleMonoManager); }
 
     static MonoObject* Call(const char* method, std::vector<void*> arguments = {})
     {

@@ -33,18 +33,6 @@ bool ChannelBindings::operator==(const ChannelBindings& other) const
            std::equal(std::begin(sourceMap), std::end(sourceMap), std::begin(other.sourceMap));
 }
 
-int ShaderChannelFromName(std::string_view name)
-{
-    static constexpr const char* kNames[] = {"VERTEX", "NORMAL", "COLOR", "TEXCOORD", "TEXCOORD1", "TANGENT"};
-    const std::string upper = ToUpper(name);
-    for (int channel = 0; channel < static_cast<int>(std::size(kNames)); ++channel)
-    {
-        if (upper == kNames[channel])
-            return channel;
-    }
-    return kChannelNone;
-}
-
 bool ValidateChannelBinding(int target, int source, ShaderErrors& errors)
 {
     bool valid = false;

@@ -7,6 +7,7 @@
 // TEXCOORD1 4, TANGENT 5 (-1: a name that is none of them).
 
 #include "Runtime/core/utilities/BaseTypes.h"
+#include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 
 #include <string_view>
 
@@ -54,8 +55,9 @@ struct ChannelBindings
     bool operator!=(const ChannelBindings& other) const { return !(*this == other); }
 };
 
-/// The channel of a name in any letter case ("VERTEX", "TexCoord1", ...), or -1.
-int ShaderChannelFromName(std::string_view name);
+/// The channel of a name in any letter case ("VERTEX", "TexCoord1", ...), or -1:
+/// the device's own reading, one for both modules.
+using ::ShaderChannelFromName;
 /// True for the pairs a "bindchannels" block accepts (and for source 0);
 /// otherwise adds "Invalid channel binding (target to source)" with line 0.
 bool ValidateChannelBinding(int target, int source, ShaderErrors& errors);
