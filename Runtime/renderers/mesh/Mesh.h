@@ -95,6 +95,10 @@ public:
     const dynamic_array<BoneInfluence>& GetSkin() const { return m_Skin; }
     dynamic_array<Matrix4x4f>& GetBindPoses() { return m_BindPose; }
     const dynamic_array<Matrix4x4f>& GetBindPoses() const { return m_BindPose; }
+    dynamic_array<UInt32>& GetBoneNameHashes() { return m_BoneNameHashes; }
+    const dynamic_array<UInt32>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    UInt32 GetRootBoneNameHash() const { return m_RootBoneNameHash; }
+    void SetRootBoneNameHash(UInt32 hash) { m_RootBoneNameHash = hash; }
     BlendShapeData& GetBlendShapeData() { return m_Shapes; }
     const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
 
