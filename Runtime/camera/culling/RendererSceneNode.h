@@ -1,11 +1,10 @@
 #pragma once
 // A renderer's entry in the renderer scene, as culling reads it. The
-// renderer itself lives in the module above; culling only asks whether the
-// slot holds one.
+// renderer itself lives in the module above and reaches the scene through
+// RendererSceneClient.
 
+#include "Runtime/camera/scene/RendererSceneClient.h"
 #include "Runtime/core/utilities/BaseTypes.h"
-
-class BaseRenderer;
 
 enum
 {
@@ -22,11 +21,17 @@ inline int ClampCullingLayer(int layer)
 struct RendererSceneNode
 {
     /// Null for an empty slot.
-    BaseRenderer* renderer = nullptr;
+    RendererSceneClient* renderer = nullptr;
     int layer = 0;
+    /// The object's index in the occlusion data, -1 for none.
+    int occlusionIndex = -1;
     /// The node's LOD group, and its LOD level bits there (0: in no group).
     UInt32 lodGroupIndex = 0;
     UInt8 lodMask = 0;
-    /// Pending removal from the scene.
+    /// The game object wants "OnWillRenderObject".
+    bool willRender = false;
+    /// The world bounds are refreshed before the next cull.
+    bool boundsDirty = false;
+    /// Removed while the scene was locked: culled out until the removal is applied.
     bool disabled = false;
 };

@@ -10,7 +10,7 @@
 namespace
 {
 // Any non-null pointer stands for a renderer: culling never follows it.
-BaseRenderer* const kSomeRenderer = reinterpret_cast<BaseRenderer*>(16);
+RendererSceneClient* const kSomeRenderer = reinterpret_cast<RendererSceneClient*>(16);
 
 RendererSceneNode Node(int layer, UInt8 lodMask = 0, UInt32 lodGroup = 0)
 {
