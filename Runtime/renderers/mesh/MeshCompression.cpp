@@ -16,6 +16,8 @@ constexpr int kNormalBits[3] = {8, 8, 6};
 constexpr int kWeightSteps = 31;
 // No index list this long fits a mesh; damaged counts must not size allocations.
 constexpr size_t kMaxCompressedIndices = 0x4000000;
+// More bones than this no skin addresses.
+constexpr size_t kMaxCompressedBindPoses = 0x10000;
 
 int BitsForLevel(const int (&table)[3], int level)
 {
@@ -72,12 +74,11 @@ void CompressSkin(CompressedMesh& compressed, const dynamic_array<BoneInfluence>
 // Reads the influences back; false when the weights and bones run out before the vertices.
 bool DecompressSkin(const CompressedMesh& compressed, dynamic_array<BoneInfluence>& skin, size_t vertexCount)
 {
-    std::vector<UInt32> weights(compressed.m_Weights.GetStoredItemCount());
-    std::vector<UInt32> bones(compressed.m_BoneIndices.GetStoredItemCount());
-    if (weights.size() > kMaxCompressedIndices || bones.size() > kMaxCompressedIndices)
-        return false;
-    compressed.m_Weights.UnpackInts(weights.data());
-    compressed.m_BoneIndices.UnpackInts(bones.data());
+    // At most three weights and four bones a vertex: more is damage, and is not read.
+    std::vector<UInt32> weights(std::min(compressed.m_Weights.GetStoredItemCount(), 3 * vertexCount));
+    std::vector<UInt32> bones(std::min(compressed.m_BoneIndices.GetStoredItemCount(), 4 * vertexCount));
+    compressed.m_Weights.UnpackInts(weights.data(), weights.size());
+    compressed.m_BoneIndices.UnpackInts(bones.data(), bones.size());
     skin.clear();
     skin.resize_initialized(vertexCount, BoneInfluence());
     size_t w = 0;
@@ -116,9 +117,10 @@ void UnpackDirections(const PackedFloatVector& directions, const PackedIntVector
                       std::vector<float>& xy, std::vector<UInt32>& signs)
 {
     xy.assign(2 * vertexCount, 0.0f);
-    signs.assign(packedSigns.GetStoredItemCount(), 0);
+    // Two signs a vertex at most (tangents); more is not read.
+    signs.assign(std::min(packedSigns.GetStoredItemCount(), 2 * vertexCount), 0);
     directions.UnpackFloats(xy.data(), 2, 2 * sizeof(float), 0, static_cast<int>(vertexCount));
-    packedSigns.UnpackInts(signs.data());
+    packedSigns.UnpackInts(signs.data(), signs.size());
 }
 
 // z from x and y of a unit vector, negative when the sign says so.
@@ -285,6 +287,8 @@ bool DecompressMesh(const CompressedMesh& compressed, Mesh& mesh)
     if (compressed.m_BindPoses.m_NumItems > 0)
     {
         const size_t poses = compressed.m_BindPoses.GetStoredItemCount() / 16;
+        if (poses > kMaxCompressedBindPoses)
+            return refuse("too many bind poses");
         dynamic_array<Matrix4x4f>& bindPoses = mesh.GetBindPoses();
         bindPoses.clear();
         bindPoses.resize_initialized(poses, Matrix4x4f::identity);
@@ -315,8 +319,8 @@ bool DecompressMesh(const CompressedMesh& compressed, Mesh& mesh)
     }
     if (hasColors)
     {
-        std::vector<UInt32> values(compressed.m_Colors.GetStoredItemCount());
-        compressed.m_Colors.UnpackInts(values.data());
+        std::vector<UInt32> values(vertexCount);
+        compressed.m_Colors.UnpackInts(values.data(), vertexCount);
         StrideIterator<UInt32> colors = data.GetChannelIterator<UInt32>(kVertexChannelColor);
         for (size_t v = 0; v < vertexCount; ++v)
             colors[v] = values[v];

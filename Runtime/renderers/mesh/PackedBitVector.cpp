@@ -69,10 +69,10 @@ void PackIntegers(PackedIntVector& vector, const T* values, size_t count)
 }
 
 template <class T>
-void UnpackIntegers(const PackedIntVector& vector, T* out)
+void UnpackIntegers(const PackedIntVector& vector, T* out, size_t maxItems)
 {
     const int bits = std::min<int>(vector.m_BitSize, 32);
-    const size_t items = vector.GetStoredItemCount();
+    const size_t items = std::min(vector.GetStoredItemCount(), maxItems);
     size_t position = 0;
     for (size_t i = 0; i < items; ++i)
         out[i] = static_cast<T>(BitCursor::Read(vector.m_Data, position, bits));
@@ -172,14 +172,14 @@ void PackedIntVector::PackInts(const UInt16* values, size_t count)
     PackIntegers(*this, values, count);
 }
 
-void PackedIntVector::UnpackInts(UInt32* out) const
+void PackedIntVector::UnpackInts(UInt32* out, size_t maxItems) const
 {
-    UnpackIntegers(*this, out);
+    UnpackIntegers(*this, out, maxItems);
 }
 
-void PackedIntVector::UnpackInts(UInt16* out) const
+void PackedIntVector::UnpackInts(UInt16* out, size_t maxItems) const
 {
-    UnpackIntegers(*this, out);
+    UnpackIntegers(*this, out, maxItems);
 }
 
 size_t PackedQuatVector::GetStoredItemCount() const

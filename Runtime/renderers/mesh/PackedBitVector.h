@@ -10,6 +10,7 @@
 #include "Runtime/core/utilities/BaseTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 /// Reads and writes bit fields of an LSB-first byte array.
@@ -67,9 +68,11 @@ class PackedIntVector : public PackedBitVector
 public:
     void PackInts(const UInt32* values, size_t count);
     void PackInts(const UInt16* values, size_t count);
-    /// Writes the stored items into out, which holds room for GetStoredItemCount().
-    void UnpackInts(UInt32* out) const;
-    void UnpackInts(UInt16* out) const;
+    /// Writes the stored items, at most maxItems, into out. A vector of 0-bit
+    /// items stores any count in no bytes, so readers of damaged data pass the
+    /// most they can use.
+    void UnpackInts(UInt32* out, size_t maxItems = SIZE_MAX) const;
+    void UnpackInts(UInt16* out, size_t maxItems = SIZE_MAX) const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)

@@ -173,6 +173,10 @@ TEST(MeshCompression, DamagedVectorsAreRefused)
         {"colours short", [](CompressedMesh& c) { c.m_Colors.m_Data.resize(4); }},
         {"weights short", [](CompressedMesh& c) { c.m_Weights.m_Data.resize(1); }},
         {"positions claim more", [](CompressedMesh& c) { c.m_Vertices.m_NumItems = 3000; }},
+        {"bind poses of no bits", [](CompressedMesh& c) {
+             c.m_BindPoses.m_NumItems = 0x10000000;
+             c.m_BindPoses.m_BitSize = 0;
+         }},
         {"too many vertices", [](CompressedMesh& c) {
              c.m_Vertices.m_NumItems = 3 * 70000;
              c.m_Vertices.m_BitSize = 0;
