@@ -123,6 +123,24 @@ public:
     void Clear(bool keepVertexLayout);
     void CopyTransformed(const Mesh& source, const Matrix4x4f& matrix);
 
+    // Script access: arrays are checked against the vertex count; a refusal is
+    // reported and changes nothing. Writes to a stream-compressed mesh are ignored.
+    bool SetVertices(const Vector3f* vertices, UInt32 count);
+    bool SetNormals(const Vector3f* normals, UInt32 count);
+    bool SetTangents(const Vector4f* tangents, UInt32 count);
+    bool SetUV(int index, const Vector2f* uvs, UInt32 count);
+    bool SetColors32(const UInt32* colors, UInt32 count);
+    /// r, g, b, a floats each; clamped to 0..1 (NaN as 0) and rounded to bytes.
+    bool SetColors(const float* rgba, UInt32 count);
+    bool SetBoneWeights(const BoneInfluence* weights, UInt32 count);
+    void SetBindposes(const Matrix4x4f* matrices, UInt32 count);
+    void RecalculateNormals();
+    /// Each copies GetVertexCount() elements; false (nothing written) without the channel.
+    bool GetVertices(Vector3f* out) const;
+    bool GetUV(int index, Vector2f* out) const;
+    bool GetColors32(UInt32* out) const;
+    bool GetColors(float* rgba) const;
+
     // Users.
     void AddMeshUser(Object& user);
     void RemoveMeshUser(Object& user);
@@ -172,6 +190,15 @@ public:
     bool ValidateLoadedData();
 
 private:
+    enum ChannelWrite
+    {
+        kChannelWriteRefused,
+        kChannelWriteValues,
+        kChannelWriteRemoved,
+    };
+    /// The checks every channel setter makes; kChannelWriteValues when the
+    /// channel is there to be written.
+    ChannelWrite BeginChannelWrite(int channel, const void* values, UInt32 count);
     void ReleaseDeviceResource() {}
     void SendMeshMessage(const MessageDescriptor& message);
     void RecalculateSubMeshBounds(SubMesh& submesh);
