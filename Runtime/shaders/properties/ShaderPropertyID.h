@@ -5,6 +5,7 @@
 // their table index under a kind in the top two bits.
 
 #include "Runtime/core/utilities/BaseTypes.h"
+#include "Runtime/gfxdevice/programs/ShaderPropertyIDs.h"
 
 using ShaderPropertyID = SInt32;
 
@@ -25,11 +26,9 @@ enum BuiltinPropertyKind : UInt32
 constexpr UInt32 kBuiltinKindMask = 0xC0000000u;
 constexpr UInt32 kBuiltinIndexMask = 0x3FFFFFFFu;
 
-/// True for the IDs of the device's built-in parameters (-1 is not one).
-constexpr bool IsBuiltinPropertyID(ShaderPropertyID id)
-{
-    return static_cast<UInt32>(id) > static_cast<UInt32>(kLastOrdinaryPropertyID) && id != kNoProperty;
-}
+/// True for the IDs of the device's built-in parameters (-1 is not one): the
+/// device's own test, one for both modules.
+using ::IsBuiltinPropertyID;
 constexpr BuiltinPropertyKind BuiltinKindOf(ShaderPropertyID id)
 {
     return static_cast<BuiltinPropertyKind>(static_cast<UInt32>(id) & kBuiltinKindMask);

@@ -1,5 +1,7 @@
 #include "Runtime/shaders/renderstate/StateValue.h"
 
+#include "Runtime/shaders/properties/PropertySheet.h"
+
 #include <climits>
 #include <cmath>
 
@@ -16,36 +18,36 @@ int TruncateToInt(float value)
     return static_cast<int>(value);
 }
 
-float Resolve(const StateValue& state, const PropertyValueSource& source)
+float Resolve(const StateValue& state, const PropertySheet& source)
 {
-    return state.IsConstant() ? state.value : source.GetValueProp(state.propertyID);
+    return state.IsConstant() ? state.value : *source.GetValueProp(state.propertyID);
 }
 
-int ResolveClamped(const StateValue& state, const PropertyValueSource& source, int max)
+int ResolveClamped(const StateValue& state, const PropertySheet& source, int max)
 {
     const int value = TruncateToInt(Resolve(state, source));
     return value < 0 ? 0 : (value > max ? max : value);
 }
 
-bool ResolveBool(const StateValue& state, const PropertyValueSource& source)
+bool ResolveBool(const StateValue& state, const PropertySheet& source)
 {
     return Resolve(state, source) != 0.0f;
 }
 
-int ResolveTruncated(const StateValue& state, const PropertyValueSource& source)
+int ResolveTruncated(const StateValue& state, const PropertySheet& source)
 {
     return TruncateToInt(Resolve(state, source));
 }
 
-int ResolveMask8(const StateValue& state, const PropertyValueSource& source)
+int ResolveMask8(const StateValue& state, const PropertySheet& source)
 {
     return TruncateToInt(Resolve(state, source)) & 0xFF;
 }
 
-Vector4f Resolve(const VectorValue& state, const PropertyValueSource& source)
+Vector4f Resolve(const VectorValue& state, const PropertySheet& source)
 {
     if (state.vectorPropertyID != kNoProperty)
-        return source.GetVectorProp(state.vectorPropertyID);
+        return *source.GetVectorProp(state.vectorPropertyID);
     return Vector4f(Resolve(state.x, source), Resolve(state.y, source), Resolve(state.z, source),
                     Resolve(state.w, source));
 }

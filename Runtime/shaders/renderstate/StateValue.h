@@ -5,10 +5,12 @@
 // records: the parser passes them by value.
 
 #include "Runtime/shaders/properties/ShaderPropertyID.h"
-#include "Runtime/shaders/renderstate/PropertyValueSource.h"
+#include "Runtime/core/math/Vector4f.h"
 
 namespace Tintora
 {
+class PropertySheet;
+
 struct StateValue
 {
     float value;
@@ -68,18 +70,19 @@ struct StencilOpValues
     }
 };
 
-/// The constant, or the property's value from the source.
-float Resolve(const StateValue& state, const PropertyValueSource& source);
+/// The constant, or the property's value as the sheet finds it (the sheet,
+/// the global sheet, built-in values, else 0).
+float Resolve(const StateValue& state, const PropertySheet& source);
 /// Truncated toward zero, then clamped to [0, max] (the enumerations' ranges).
-int ResolveClamped(const StateValue& state, const PropertyValueSource& source, int max);
+int ResolveClamped(const StateValue& state, const PropertySheet& source, int max);
 /// Non-zero is true (depth write, alpha to mask).
-bool ResolveBool(const StateValue& state, const PropertyValueSource& source);
+bool ResolveBool(const StateValue& state, const PropertySheet& source);
 /// Truncated toward zero, not clamped (depth offset units, stencil reference).
-int ResolveTruncated(const StateValue& state, const PropertyValueSource& source);
+int ResolveTruncated(const StateValue& state, const PropertySheet& source);
 /// Truncated, the low 8 bits kept (stencil masks).
-int ResolveMask8(const StateValue& state, const PropertyValueSource& source);
+int ResolveMask8(const StateValue& state, const PropertySheet& source);
 /// The vector property's value, else component by component.
-Vector4f Resolve(const VectorValue& state, const PropertyValueSource& source);
+Vector4f Resolve(const VectorValue& state, const PropertySheet& source);
 
 /// A float truncated toward zero to a 32-bit integer; values beyond the range
 /// saturate and NaN gives 0 (a property may hold anything).

@@ -22,6 +22,7 @@ struct TagRegistry
     std::map<std::string, int, CaseInsensitiveLess> ids;
     // ID -> the registered text, for the reverse lookup.
     std::vector<const std::string*> texts;
+    int generation = 0;
 };
 
 Mutex& RegistryLock()
@@ -65,5 +66,12 @@ void CleanupShaderTags()
     TagRegistry& registry = Registry();
     registry.ids.clear();
     registry.texts.clear();
+    ++registry.generation;
+}
+
+int GetShaderTagGeneration()
+{
+    Mutex::AutoLock lock(RegistryLock());
+    return Registry().generation;
 }
 } // namespace Tintora

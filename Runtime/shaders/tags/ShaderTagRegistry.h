@@ -17,4 +17,6 @@ std::string GetShaderTagName(int id);
 /// Forgets every text; numbering starts again at 0. Whatever holds old IDs
 /// must be gone.
 void CleanupShaderTags();
+/// Changes at every clean-up: IDs kept from an earlier generation are stale.
+int GetShaderTagGeneration();
 } // namespace Tintora

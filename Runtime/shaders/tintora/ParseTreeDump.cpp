@@ -338,6 +338,33 @@ private:
 };
 } // namespace
 
+std::string DumpTags(const ParserTags& tags)
+{
+    return Tags(tags);
+}
+
+std::string DumpValue(const StateValue& value)
+{
+    return Value(value);
+}
+
+std::string DumpVector(const VectorValue& value)
+{
+    return Vector(value);
+}
+
+std::string DumpQuoted(const std::string& text)
+{
+    return Quoted(text);
+}
+
+std::string DumpMessages(const ShaderErrors& errors)
+{
+    Dump dump;
+    dump.Messages(errors);
+    return dump.Take();
+}
+
 std::string DumpParseTree(const ParserShader* shader, const ShaderErrors& errors)
 {
     Dump dump;

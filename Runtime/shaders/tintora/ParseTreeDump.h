@@ -7,12 +7,24 @@
 // The messages come last, errors first. What tintora-dump prints, and what
 // the parser's tests compare.
 
+#include "Runtime/shaders/tintora/ParserState.h"
+
 #include <string>
 
 namespace Tintora
 {
 class ShaderErrors;
 struct ParserShader;
+
+// The pieces the runtime shader's dump shares with this one.
+/// NAME=VALUE in name order.
+std::string DumpTags(const ParserTags& tags);
+/// A constant, or [property].
+std::string DumpValue(const StateValue& value);
+std::string DumpVector(const VectorValue& value);
+std::string DumpQuoted(const std::string& text);
+/// One line per message, errors first.
+std::string DumpMessages(const ShaderErrors& errors);
 
 /// shader may be null (a failed parse): the dump then says so before the messages.
 std::string DumpParseTree(const ParserShader* shader, const ShaderErrors& errors);

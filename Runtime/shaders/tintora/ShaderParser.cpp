@@ -40,6 +40,11 @@ const std::string& CurrentShaderName()
     return t_CurrentShaderName;
 }
 
+void SetCurrentShaderName(const std::string& name)
+{
+    t_CurrentShaderName = name;
+}
+
 std::unique_ptr<ParserShader> ParseShaderText(const char* text, size_t length, int platform, ShaderErrors& errors,
                                               const ShaderParseLimits& limits)
 {

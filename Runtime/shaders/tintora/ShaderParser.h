@@ -45,6 +45,9 @@ std::unique_ptr<ParserShader> ParseShaderText(const char* text, size_t length, i
 /// its header is read); kept after the parse, for the messages of the shader
 /// that is being loaded.
 const std::string& CurrentShaderName();
+/// Puts a saved name back after a nested parse (a shader built while
+/// another's build looks it up).
+void SetCurrentShaderName(const std::string& name);
 
 /// The name sub-programs for that renderer code carry, or null when the code
 /// filters none.

@@ -1,3 +1,4 @@
+#include "Runtime/shaders/properties/PropertySheet.h"
 #include "Runtime/shaders/renderstate/RenderStateEnums.h"
 #include "Runtime/shaders/renderstate/StateValue.h"
 
@@ -6,30 +7,13 @@
 #include <climits>
 #include <cmath>
 #include <limits>
-#include <map>
 
 using namespace Tintora;
 
 namespace
 {
-// A sheet of a few properties; absent ones read 0, as sheets answer.
-class FixtureSheet : public PropertyValueSource
-{
-public:
-    std::map<ShaderPropertyID, float> values;
-    std::map<ShaderPropertyID, Vector4f> vectors;
-
-    float GetValueProp(ShaderPropertyID id) const override
-    {
-        auto found = values.find(id);
-        return found != values.end() ? found->second : 0.0f;
-    }
-    Vector4f GetVectorProp(ShaderPropertyID id) const override
-    {
-        auto found = vectors.find(id);
-        return found != vectors.end() ? found->second : Vector4f::zero;
-    }
-};
+// Sheets of a few properties; absent ones read 0, as sheets answer.
+using FixtureSheet = PropertySheet;
 
 constexpr ShaderPropertyID kHeld = 7;
 constexpr ShaderPropertyID kAbsent = 8;
@@ -58,7 +42,7 @@ TEST(StateValue, PropertyValuesAreTruncatedAndClampedToTheirStatesRange)
     for (const Case& c : cases)
     {
         FixtureSheet sheet;
-        sheet.values[kHeld] = c.held;
+        sheet.SetFloat(kHeld, c.held);
         EXPECT_EQ(ResolveClamped(StateValue::Property(kHeld), sheet, c.max), c.expected) << c.held;
     }
 
@@ -72,7 +56,7 @@ TEST(StateValue, PropertyValuesAreTruncatedAndClampedToTheirStatesRange)
 TEST(StateValue, BooleansTruncatedValuesAndMasks)
 {
     FixtureSheet sheet;
-    sheet.values[kHeld] = 0.0001f;
+    sheet.SetFloat(kHeld, 0.0001f);
     EXPECT_TRUE(ResolveBool(StateValue::Property(kHeld), sheet));
     EXPECT_FALSE(ResolveBool(StateValue::Property(kAbsent), sheet));
 
@@ -87,19 +71,19 @@ TEST(StateValue, BooleansTruncatedValuesAndMasks)
     };
     for (const Case& c : cases)
     {
-        sheet.values[kHeld] = c.held;
+        sheet.SetFloat(kHeld, c.held);
         EXPECT_EQ(ResolveTruncated(StateValue::Property(kHeld), sheet), c.truncated) << c.held;
         EXPECT_EQ(ResolveMask8(StateValue::Property(kHeld), sheet), c.mask8) << c.held;
     }
-    sheet.values[kHeld] = 0.25f;
+    sheet.SetFloat(kHeld, 0.25f);
     EXPECT_EQ(Resolve(StateValue::Property(kHeld), sheet), 0.25f) << "floats as they are";
 }
 
 TEST(StateValue, VectorsResolveWholeOrComponentByComponent)
 {
     FixtureSheet sheet;
-    sheet.values[kHeld] = 0.5f;
-    sheet.vectors[kHeld] = Vector4f(1, 2, 3, 4);
+    sheet.SetFloat(kHeld, 0.5f);
+    sheet.SetVector(kHeld, Vector4f(1, 2, 3, 4));
 
     EXPECT_EQ(Resolve(VectorValue::Property(kHeld), sheet), Vector4f(1, 2, 3, 4));
     const VectorValue mixed = {StateValue::Constant(0.25f), StateValue::Property(kHeld), StateValue::Property(kAbsent),

@@ -1,0 +1,46 @@
+#pragma once
+// One compiled variant of a program: the device's GPU program, its
+// parameter lists (one per fog mode when the device makes fog variants, else
+// one shared by all four) and its vertex channel binding.
+
+#include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+
+class GpuProgram;
+class GpuProgramParameters;
+
+namespace Tintora
+{
+class SubProgram
+{
+public:
+    static constexpr int kFogModes = 4;
+
+    /// One parameter list in every fog slot.
+    SubProgram();
+    /// Deletes the GPU program through the device and each distinct list once.
+    ~SubProgram();
+    SubProgram(const SubProgram&) = delete;
+    SubProgram& operator=(const SubProgram&) = delete;
+
+    /// With fogVariants, each fog mode gets a list of its own.
+    void MakeParameterLists(bool fogVariants);
+    /// fogMode 0..3.
+    GpuProgramParameters& GetParameters(int fogMode = 0) { return *m_Parameters[fogMode & 3]; }
+    const GpuProgramParameters& GetParameters(int fogMode = 0) const { return *m_Parameters[fogMode & 3]; }
+    ChannelAssigns& GetChannels() { return m_Channels; }
+    const ChannelAssigns& GetChannels() const { return m_Channels; }
+    GpuProgram* GetGpuProgram() const { return m_GpuProgram; }
+    /// Takes ownership.
+    void SetGpuProgram(GpuProgram* program) { m_GpuProgram = program; }
+    /// The program uses more textures than the device has units.
+    void MarkUnsupported() { m_MarkedUnsupported = true; }
+    /// A GPU program the device supports.
+    bool IsSupported() const;
+
+private:
+    GpuProgramParameters* m_Parameters[kFogModes] = {nullptr, nullptr, nullptr, nullptr};
+    ChannelAssigns m_Channels;
+    GpuProgram* m_GpuProgram = nullptr;
+    bool m_MarkedUnsupported = false;
+};
+} // namespace Tintora

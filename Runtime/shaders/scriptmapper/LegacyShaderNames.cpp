@@ -1,0 +1,64 @@
+#include "Runtime/shaders/scriptmapper/LegacyShaderNames.h"
+
+namespace Tintora
+{
+namespace
+{
+struct LegacyName
+{
+    const char* old;
+    const char* current;
+};
+
+// Searched in this order; the first equal old name wins.
+constexpr LegacyName kLegacyNames[] = {
+    {" VertexLit", "VertexLit"},
+    {" Diffuse", "Diffuse"},
+    {" Glossy", "Specular"},
+    {" Bumped", "Bumped Diffuse"},
+    {" BumpedSpecular", "Bumped Specular"},
+    {"ParallaxBump/Diffuse", "Parallax Diffuse"},
+    {"ParallaxBump/Specular", "Parallax Specular"},
+    {"Alpha/VertexLit", "Transparent/VertexLit"},
+    {"Alpha/Diffuse", "Transparent/Diffuse"},
+    {"Alpha/Glossy", "Transparent/Specular"},
+    {"Alpha/Bumped", "Transparent/Bumped Diffuse"},
+    {"Alpha/BumpedSpecular", "Transparent/Bumped Specular"},
+    {"ParallaxBump/AlphaDiffuse", "Transparent/Parallax Diffuse"},
+    {"ParallaxBump/AlphaSpecular", "Transparent/Parallax Specular"},
+    {"Reflective/Glossy", "Reflective/Specular"},
+    {"Reflective/Bumped", "Reflective/Bumped Diffuse"},
+    {"Reflective/BumpedSpecular", "Reflective/Bumped Specular"},
+    {"ParallaxBump/ReflectDiffuse", "Reflective/Parallax Diffuse"},
+    {"ParallaxBump/ReflectSpecular", "Reflective/Parallax Specular"},
+    {"Lightmapped/Glossy", "Legacy Shaders/Lightmapped/Specular"},
+    {"Lightmapped/Bumped", "Legacy Shaders/Lightmapped/Bumped Diffuse"},
+    {"Lightmapped/BumpedSpecular", "Legacy Shaders/Lightmapped/Bumped Specular"},
+    {"Lightmapped/VertexLit", "Legacy Shaders/Lightmapped/VertexLit"},
+    {"Lightmapped/Diffuse", "Legacy Shaders/Lightmapped/Diffuse"},
+    {"Lightmapped/Specular", "Legacy Shaders/Lightmapped/Specular"},
+    {"Lightmapped/Bumped Diffuse", "Legacy Shaders/Lightmapped/Bumped Diffuse"},
+    {"Lightmapped/Bumped Specular", "Legacy Shaders/Lightmapped/Bumped Specular"},
+    {"Diffuse Fast", "Legacy Shaders/Diffuse Fast"},
+    {"Self-Illumin/Glossy", "Self-Illumin/Specular"},
+    {"Self-Illumin/Bumped", "Self-Illumin/Bumped Diffuse"},
+    {"Self-Illumin/BumpedSpecular", "Self-Illumin/Bumped Specular"},
+    {"ParallaxBump/IlluminDiffuse", "Self-Illumin/Parallax Diffuse"},
+    {"ParallaxBump/IlluminSpecular", "Self-Illumin/Parallax Specular"},
+    {" DiffuseDetail", "Diffuse Detail"},
+    {" Diffuse (fast)", "Legacy Shaders/Diffuse Fast"},
+    {" Decal", "Decal"},
+    {"Hidden/TerrainEngine/Splatmap/Lightmap-FirstPass", "Nature/Terrain/Diffuse"},
+};
+} // namespace
+
+const char* FindLegacyShaderName(std::string_view name)
+{
+    for (const LegacyName& entry : kLegacyNames)
+    {
+        if (name == entry.old)
+            return entry.current;
+    }
+    return nullptr;
+}
+} // namespace Tintora
