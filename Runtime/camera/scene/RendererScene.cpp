@@ -1,0 +1,213 @@
+#include "Runtime/camera/scene/RendererScene.h"
+
+#include "Runtime/camera/culling/CullingParameters.h"
+#include "Runtime/core/utilities/LogReport.h"
+
+#include <algorithm>
+
+namespace
+{
+RendererScene* g_RendererScene = nullptr;
+} // namespace
+
+RendererScene& GetRendererScene()
+{
+    if (g_RendererScene == nullptr)
+        CreateRendererScene();
+    return *g_RendererScene;
+}
+
+void CreateRendererScene()
+{
+    if (g_RendererScene == nullptr)
+        g_RendererScene = new RendererScene();
+}
+
+void DestroyRendererScene()
+{
+    if (g_RendererScene != nullptr)
+        g_RendererScene->ClearOcclusionData();
+    delete g_RendererScene;
+    g_RendererScene = nullptr;
+}
+
+int RendererScene::AppendNode(RendererSceneClient& renderer)
+{
+    RendererSceneNode node;
+    node.renderer = &renderer;
+    node.layer = renderer.GetSceneLayer();
+    m_Bounds.push_back(renderer.GetSceneWorldBounds());
+    m_Nodes.push_back(node);
+    m_Visibility.push_back(0);
+    return static_cast<int>(m_Nodes.size()) - 1;
+}
+
+int RendererScene::AddRenderer(RendererSceneClient& renderer)
+{
+    // Added once the lock ends, so a renderer enabled during a script callback is not lost.
+    if (IsLocked())
+    {
+        if (std::find(m_PendingAdditions.begin(), m_PendingAdditions.end(), &renderer) == m_PendingAdditions.end())
+            m_PendingAdditions.push_back(&renderer);
+        return -1;
+    }
+    return AppendNode(renderer);
+}
+
+RendererSceneClient* RendererScene::RemoveRenderer(int handle)
+{
+    if (handle < 0 || handle >= GetNodeCount())
+    {
+        ErrorString("Invalid SceneHandle");
+        return nullptr;
+    }
+    RendererSceneNode& node = m_Nodes[static_cast<size_t>(handle)];
+    RendererSceneClient* renderer = node.renderer;
+    if (IsLocked())
+    {
+        if (!node.disabled)
+            m_PendingRemovals.push_back(handle);
+        node.disabled = true;
+        return renderer;
+    }
+    RemoveNow(handle);
+    return renderer;
+}
+
+void RendererScene::RemoveNow(int handle)
+{
+    const size_t index = static_cast<size_t>(handle);
+    if (handle < m_StaticCount)
+    {
+        // Static indices must keep matching the occlusion data.
+        m_Nodes[index].renderer = nullptr;
+        m_Nodes[index].boundsDirty = false;
+        m_Nodes[index].disabled = false;
+        m_Visibility[index] = 0;
+        return;
+    }
+    const size_t last = m_Nodes.size() - 1;
+    if (index != last && m_Nodes[last].renderer != nullptr)
+    {
+        m_Nodes[index] = m_Nodes[last];
+        m_Bounds[index] = m_Bounds[last];
+        // The whole pattern moves: which frames saw it and whether it was announced.
+        m_Visibility[index] = m_Visibility[last];
+        if (m_Nodes[index].boundsDirty)
+            m_DirtyList.push_back(handle);
+        m_Nodes[index].renderer->SetSceneHandle(handle);
+    }
+    m_Nodes.resize_uninitialized(last);
+    m_Bounds.resize_uninitialized(last);
+    m_Visibility.resize_uninitialized(last);
+}
+
+void RendererScene::ApplyPendingRemovals()
+{
+    if (!m_PendingRemovals.empty())
+    {
+        std::sort(m_PendingRemovals.begin(), m_PendingRemovals.end());
+        for (size_t i = m_PendingRemovals.size(); i-- > 0;)
+        {
+            const int handle = m_PendingRemovals[i];
+            if (handle < GetNodeCount())
+                RemoveNow(handle);
+        }
+        m_PendingRemovals.clear();
+    }
+    if (!IsLocked() && !m_PendingAdditions.empty())
+    {
+        dynamic_array<RendererSceneClient*> additions;
+        additions.swap(m_PendingAdditions);
+        for (RendererSceneClient* renderer : additions)
+            renderer->SetSceneHandle(AppendNode(*renderer));
+    }
+}
+
+void RendererScene::SetBoundsDirty(int handle)
+{
+    if (handle < 0 || handle >= GetNodeCount())
+        return;
+    RendererSceneNode& node = m_Nodes[static_cast<size_t>(handle)];
+    if (!node.boundsDirty)
+        m_DirtyList.push_back(handle);
+    node.boundsDirty = true;
+}
+
+void RendererScene::UpdateDirtyNodes()
+{
+    for (int handle : m_DirtyList)
+    {
+        if (handle >= GetNodeCount())
+            continue;
+        RendererSceneNode& node = m_Nodes[static_cast<size_t>(handle)];
+        if (!node.boundsDirty || node.renderer == nullptr)
+            continue;
+        m_Bounds[static_cast<size_t>(handle)] = node.renderer->GetSceneWorldBounds();
+        node.boundsDirty = false;
+    }
+    m_DirtyList.clear();
+}
+
+void RendererScene::SetLocked(bool locked)
+{
+    m_LockCount += locked ? 1 : -1;
+    if (m_LockCount < 0)
+        m_LockCount = 0;
+}
+
+void RendererScene::MarkVisible(const CullingResults& visible)
+{
+    const VisibleIndices& statics = visible.lists[kStaticRenderers];
+    const VisibleIndices& dynamics = visible.lists[kDynamicRenderers];
+    const int nodeCount = GetNodeCount();
+    for (int i = 0; i < statics.count; ++i)
+    {
+        const int index = statics.indices[static_cast<size_t>(i)];
+        if (index >= 0 && index < m_StaticCount)
+            m_Visibility[static_cast<size_t>(index)] |= kVisibleThisFrame;
+    }
+    for (int i = 0; i < dynamics.count; ++i)
+    {
+        const int index = m_StaticCount + dynamics.indices[static_cast<size_t>(i)];
+        if (index >= m_StaticCount && index < nodeCount)
+            m_Visibility[static_cast<size_t>(index)] |= kVisibleThisFrame;
+    }
+    SetLocked(true);
+    for (int i = 0; i < nodeCount; ++i)
+    {
+        if (m_Visibility[static_cast<size_t>(i)] != kVisibleThisFrame || m_Nodes[static_cast<size_t>(i)].renderer == nullptr)
+            continue;
+        m_Visibility[static_cast<size_t>(i)] |= kBecameVisibleSent;
+        m_Nodes[static_cast<size_t>(i)].renderer->RendererBecameVisible();
+    }
+    SetLocked(false);
+}
+
+void RendererScene::NotifyInvisible()
+{
+    SetLocked(true);
+    for (size_t i = 0; i < m_Nodes.size(); ++i)
+    {
+        if (m_Visibility[i] == kVisibleLastFrame && m_Nodes[i].renderer != nullptr)
+            m_Nodes[i].renderer->RendererBecameInvisible();
+    }
+    for (UInt8& visibility : m_Visibility)
+        visibility = (visibility & kVisibleThisFrame) ? kVisibleLastFrame : 0;
+    SetLocked(false);
+    ApplyPendingRemovals();
+}
+
+void RendererScene::ClearOcclusionData()
+{
+    for (RendererSceneNode& node : m_Nodes)
+        node.occlusionIndex = -1;
+    m_StaticCount = 0;
+    for (int i = 0; i < GetNodeCount();)
+    {
+        if (m_Nodes[static_cast<size_t>(i)].renderer == nullptr)
+            RemoveNow(i);
+        else
+            ++i;
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The flat store culling walks: one node, one world box and one visibility
+// byte per active renderer, in parallel arrays. Static renderers the
+// occlusion data know come first, so the data's object indices are node
+// indices. While the scene is locked (scripts run inside culling) additions
+// and removals wait and are applied after the camera's render.
+
+#include "Runtime/camera/culling/RendererSceneNode.h"
+#include "Runtime/core/geometry/AABB.h"
+#include "Runtime/core/memory/dynamic_array.h"
+
+struct CullingResults;
+
+enum RendererVisibilityBits
+{
+    kVisibleThisFrame = 1,
+    kVisibleLastFrame = 2,
+    kBecameVisibleSent = 4,
+};
+
+class RendererScene
+{
+public:
+    /// The renderer's handle, or -1 while locked: it is added when the lock
+    /// ends and learns its handle through SetSceneHandle.
+    int AddRenderer(RendererSceneClient& renderer);
+    /// The removed renderer; null (reported) for a bad handle.
+    RendererSceneClient* RemoveRenderer(int handle);
+    void ApplyPendingRemovals();
+    void UpdateDirtyNodes();
+    /// The renderer's bounds changed: refreshed before the next cull.
+    void SetBoundsDirty(int handle);
+    void SetLocked(bool locked);
+    bool IsLocked() const { return m_LockCount > 0; }
+
+    /// Marks what a camera sees and sends "became visible" to what no camera saw before.
+    void MarkVisible(const CullingResults& visible);
+    /// Once per rendered frame: "became invisible" to what was seen last frame and not since.
+    void NotifyInvisible();
+
+    int GetNodeCount() const { return static_cast<int>(m_Nodes.size()); }
+    /// Nodes linked to occlusion data come first.
+    int GetStaticCount() const { return m_StaticCount; }
+    int GetDynamicCount() const { return GetNodeCount() - m_StaticCount; }
+    RendererSceneNode& GetNode(int handle) { return m_Nodes[static_cast<size_t>(handle)]; }
+    const RendererSceneNode* GetStaticNodes() const { return m_Nodes.data(); }
+    const AABB* GetStaticBounds() const { return m_Bounds.data(); }
+    const RendererSceneNode* GetDynamicNodes() const { return m_Nodes.data() + m_StaticCount; }
+    const AABB* GetDynamicBounds() const { return m_Bounds.data() + m_StaticCount; }
+    const AABB& GetBounds(int handle) const { return m_Bounds[static_cast<size_t>(handle)]; }
+    UInt8 GetVisibility(int handle) const { return m_Visibility[static_cast<size_t>(handle)]; }
+
+    /// Takes out every occlusion link and placeholder node.
+    void ClearOcclusionData();
+
+private:
+    int AppendNode(RendererSceneClient& renderer);
+    void RemoveNow(int handle);
+
+    dynamic_array<int> m_PendingRemovals;
+    dynamic_array<RendererSceneClient*> m_PendingAdditions;
+    dynamic_array<RendererSceneNode> m_Nodes;
+    dynamic_array<AABB> m_Bounds;
+    dynamic_array<UInt8> m_Visibility;
+    dynamic_array<int> m_DirtyList;
+    int m_StaticCount = 0;
+    int m_LockCount = 0;
+};
+
+/// The scene's one renderer scene; the scene settings class makes and ends it.
+RendererScene& GetRendererScene();
+void CreateRendererScene();
+void DestroyRendererScene();

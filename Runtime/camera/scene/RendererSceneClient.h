@@ -1,0 +1,18 @@
+#pragma once
+// What the renderer scene needs of a renderer; the renderer base fills it.
+
+#include "Runtime/core/geometry/AABB.h"
+
+class RendererSceneClient
+{
+public:
+    virtual ~RendererSceneClient() = default;
+    /// World bounds, refreshing the renderer's cached transform data.
+    virtual AABB GetSceneWorldBounds() = 0;
+    virtual int GetSceneLayer() const = 0;
+    /// The renderer's node moved (or -1: it left the scene).
+    virtual void SetSceneHandle(int handle) = 0;
+    /// "OnBecameVisible" and "OnBecameInvisible" to the renderer's game object.
+    virtual void RendererBecameVisible() = 0;
+    virtual void RendererBecameInvisible() = 0;
+};
