@@ -227,8 +227,7 @@ int main(int argc, char** argv)
     WriteBenchFile(kSmallSamples);
     WriteBenchFile(kLargeSamples);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

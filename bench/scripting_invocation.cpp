@@ -106,36 +106,6 @@ void BM_InvocationRecordNoArguments(benchmark::State& state)
     }
 }
 BENCHMARK(BM_InvocationRecordNoArguments);
-// The two calls differ by a few nanoseconds out of some fifty: each is run
-// several times and its fastest run taken, so a busy machine does not decide
-// the ratio.
-class FastestRunReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            const std::string name = run.run_name.function_name;
-            const double time = run.GetAdjustedRealTime();
-            auto found = m_Fastest.find(name);
-            m_Fastest[name] = found == m_Fastest.end() ? time : std::min(found->second, time);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        auto found = m_Fastest.find(name);
-        return found != m_Fastest.end() ? found->second : 0.0;
-    }
-
-private:
-    std::map<std::string, double> m_Fastest;
-};
-
-constexpr int kRepetitions = 7;
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,16 +127,9 @@ int main(int argc, char** argv)
     if (g_Target.step == nullptr || g_Target.update == nullptr)
         return 1;
 
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=" + std::to_string(kRepetitions);
-    if (std::none_of(arguments.begin(), arguments.end(),
-                     [](const char* argument) { return std::strstr(argument, "--benchmark_repetitions") != nullptr; }))
-        arguments.push_back(repetitions.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
-    FastestRunReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double bare = reporter.Time("BM_BareRuntimeInvoke");
@@ -175,8 +138,9 @@ int main(int argc, char** argv)
     const double recordNoArguments = reporter.Time("BM_InvocationRecordNoArguments");
     if (bare > 0.0 && bareNoArguments > 0.0)
     {
-        std::printf("fastest of %d runs per call: invocation record %.2f ns, bare invoke %.2f ns; without arguments %.2f ns and %.2f ns\n",
-                    kRepetitions, record, bare, recordNoArguments, bareNoArguments);
+        std::printf("per call, processor time: invocation record %.2f ns, bare invoke %.2f ns; without arguments "
+                    "%.2f ns and %.2f ns\n",
+                    record, bare, recordNoArguments, bareNoArguments);
         std::printf("ratio invocation_vs_runtime_invoke: %.2f (goal 1.2 or less; one int argument)\n",
                     Ratio(record, bare));
         std::printf("ratio invocation_vs_runtime_invoke_no_arguments: %.2f (goal 1.2 or less)\n",

@@ -200,10 +200,14 @@ TEST_F(PlayerRun, ReportsItsStartUpAndOnRequestTheAllocatorsBeforeTheFrameLimitE
     for (const RunResult* run : {&plain, &asked})
     {
         double seconds = -1.0;
+        double processorSeconds = -1.0;
         const size_t at = run->output.find("player: first loop step after ");
         ASSERT_NE(at, std::string::npos) << run->output;
-        ASSERT_EQ(std::sscanf(run->output.c_str() + at, "player: first loop step after %lf s", &seconds), 1);
+        ASSERT_EQ(std::sscanf(run->output.c_str() + at, "player: first loop step after %lf s (processor time %lf s)",
+                              &seconds, &processorSeconds),
+                  2);
         EXPECT_GT(seconds, 0.0);
+        EXPECT_GT(processorSeconds, 0.0);
     }
     EXPECT_EQ(plain.output.find("Memory overview"), std::string::npos) << plain.output;
     // Printed while the engine still runs: its allocators hold the scene.

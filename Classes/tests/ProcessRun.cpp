@@ -73,6 +73,8 @@ RunResult RunUntilOutputThenKill(const std::vector<std::string>& arguments, cons
     if (wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
     result.peakResidentKiB = usage.ru_maxrss;
+    result.processorSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     return result;
 }
 
