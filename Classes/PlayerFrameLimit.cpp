@@ -9,7 +9,16 @@
 
 void PlayerFrameLimit::PumpEvents(uint64_t)
 {
-    if (m_Terminated || GetPlayerLoopState().frameCount < m_LoopSteps)
+    if (m_Terminated)
+        return;
+    const uint64_t frameCount = GetPlayerLoopState().frameCount;
+    const HostUIKit::Application::State state = HostUIKit::Application::Shared().GetState();
+    // Only after the first activation: the refreshes of the launch are not pauses.
+    m_WasActive = m_WasActive || state == HostUIKit::Application::State::Active;
+    if (m_WasActive && frameCount == m_LastFrameCount && state != HostUIKit::Application::State::Active)
+        ++m_PausedRefreshes;
+    m_LastFrameCount = frameCount;
+    if (frameCount + m_PausedRefreshes < m_LoopSteps)
         return;
     m_Terminated = true;
     if (m_PrintMemoryOverview)

@@ -1,8 +1,10 @@
 #pragma once
 // Ends the run after a number of player-loop steps, through the
-// application's normal termination, at the start of the next refresh; on
-// request it prints the memory overview of every allocator first, while the
-// engine still holds everything the run made.
+// application's normal termination, at the start of the next refresh. A
+// refresh of an application that was active and is no longer runs no step
+// but counts as one, so a run paused for good (resigned, in the background)
+// still ends. On request it prints the memory overview of every allocator
+// first, while the engine still holds everything the run made.
 
 #include "Host/UIKit/RunLoop.h"
 
@@ -23,4 +25,7 @@ private:
     uint64_t m_LoopSteps;
     bool m_PrintMemoryOverview;
     bool m_Terminated = false;
+    uint64_t m_PausedRefreshes = 0;
+    uint64_t m_LastFrameCount = 0;
+    bool m_WasActive = false;
 };

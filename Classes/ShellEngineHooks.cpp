@@ -55,8 +55,20 @@ void DropUnconsumedGUIEvents()
     GetGUIEventQueue().Clear();
 }
 
+namespace
+{
+void (*g_ShellExitHook)(int& code) = nullptr;
+} // namespace
+
+void SetShellExitHook(void (*hook)(int& code))
+{
+    g_ShellExitHook = hook;
+}
+
 void ExitProcessOfShell(int code)
 {
+    if (g_ShellExitHook != nullptr)
+        g_ShellExitHook(code);
     // No sensor thread may outlive the engine's stores into the exit.
     ReleaseMotionSensors();
     // As when the application returns: the shell's singletons go before the

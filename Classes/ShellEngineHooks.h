@@ -18,5 +18,10 @@ bool CreateGfxDeviceOfShell();
 /// the sensor threads stop first.
 [[noreturn]] void ExitProcessOfShell(int code);
 
+/// Runs in ExitProcessOfShell while the shell still stands (the player's
+/// last-frame capture); it may turn the exit code into a failure. Main
+/// thread; nullptr removes it.
+void SetShellExitHook(void (*hook)(int& code));
+
 /// A hardware key by engine key name into the input manager's key state.
 void ForwardHardwareKey(const std::string& keyName, bool down);

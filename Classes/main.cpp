@@ -91,6 +91,15 @@ int main(int argc, char** argv)
 
     InstallShellEngineHooks();
     const bool keepFrames = !options.screenshotPath.empty();
+    if (keepFrames)
+    {
+        RequestScreenshotAtExit(options.screenshotPath);
+        // A game that quits itself leaves through the shell's exit, inside ApplicationMain.
+        SetShellExitHook([](int& code) {
+            if (!WriteRequestedScreenshot() && code == 0)
+                code = 1;
+        });
+    }
     HostUIKit::ApplicationMain(argc, argv, [keepFrames] { return std::make_unique<PlayerAppController>(keepFrames); });
 
     std::printf("player: %u loop steps in %llu refreshes\n", GetPlayerLoopState().frameCount,
@@ -105,11 +114,6 @@ int main(int argc, char** argv)
 
     ReleaseShellSingletons();
 
-    if (keepFrames && !WriteMainDisplayScreenshot(options.screenshotPath, error))
-    {
-        std::fprintf(stderr, "player: no screenshot written to %s: %s\n", options.screenshotPath.c_str(),
-                     error.c_str());
-        return 1;
-    }
-    return 0;
+    SetShellExitHook(nullptr);
+    return WriteRequestedScreenshot() ? 0 : 1;
 }

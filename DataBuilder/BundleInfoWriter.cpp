@@ -1,5 +1,6 @@
 #include "DataBuilder/BundleInfoWriter.h"
 
+#include "Host/Foundation/JSONNestingLimit.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
@@ -60,6 +61,11 @@ bool WriteBundleInfo(const std::string& sourceFolder, const std::string& bundleF
     if (!ReadFileToString(source, text))
     {
         ErrorString(FormatString("%s: cannot be read", source.c_str()));
+        return false;
+    }
+    if (std::string nesting; !HostFoundation::CheckJSONNesting(text, nesting))
+    {
+        ErrorString(FormatString("%s: %s", source.c_str(), nesting.c_str()));
         return false;
     }
     const nlohmann::json info = nlohmann::json::parse(text, nullptr, false);

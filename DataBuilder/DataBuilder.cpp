@@ -38,6 +38,7 @@
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -83,7 +84,6 @@ public:
     {
         while (m_OutputFolder.size() > 1 && m_OutputFolder.back() == '/')
             m_OutputFolder.pop_back();
-        m_StagingFolder = m_OutputFolder + ".partial";
     }
     ~DataBuildRun() { Cleanup(); }
     DataBuildRun(const DataBuildRun&) = delete;
@@ -381,12 +381,16 @@ private:
 
     bool WriteFiles()
     {
-        RemovePath(m_StagingFolder);
-        if (!CreateDirectoryRecursive(m_StagingFolder))
+        // A fresh folder of a name no one else has: only what this run made is ever removed.
+        std::string staging = m_OutputFolder + ".partial-XXXXXX";
+        const std::string parent = GetDirectoryPart(staging);
+        if ((!parent.empty() && !DirectoryExists(parent) && !CreateDirectoryRecursive(parent)) ||
+            mkdtemp(staging.data()) == nullptr)
         {
-            ErrorString(FormatString("%s: cannot make the folder", m_StagingFolder.c_str()));
+            ErrorString(FormatString("%s: cannot make a staging folder beside it", m_OutputFolder.c_str()));
             return false;
         }
+        m_StagingFolder = staging;
         m_StagingMade = true;
         for (const BuiltFile& file : m_Files)
         {

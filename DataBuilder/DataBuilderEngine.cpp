@@ -9,6 +9,7 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
+#include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 
 #include <filesystem>
@@ -19,6 +20,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     InitializeEngineCore();
     RegisterPlayerClasses();
     RegisterMonoClasses();
+    RegisterPhysics2DClasses();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();

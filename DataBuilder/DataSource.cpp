@@ -33,6 +33,8 @@
 
 #include "DataBuilder/DataSource.h"
 
+#include "Host/Foundation/JSONNestingLimit.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -112,6 +114,12 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         return true;
     };
 
+    // The fields are copied and walked recursively below.
+    if (std::string nesting; !HostFoundation::CheckJSONNesting(text, nesting))
+    {
+        ReportSource(path, nesting);
+        return false;
+    }
     json root;
     try
     {
@@ -156,6 +164,13 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
     if (!IsDataFolderFileName(out.fileName))
     {
         ReportSource(path, "\"" + out.fileName + "\" is not a plain file name for the Data folder");
+        return false;
+    }
+    // That folder holds the scripts' assemblies, which a serialized file of the same name would replace.
+    if (ToLower(out.fileName.substr(0, out.fileName.find('/'))) == ToLower(MonoManager::kManagedFolder))
+    {
+        ReportSource(path, "\"" + out.fileName + "\" would be written into the Data folder's \"" +
+                               MonoManager::kManagedFolder + "\" folder, which holds the scripts' assemblies");
         return false;
     }
 

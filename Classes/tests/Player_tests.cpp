@@ -11,16 +11,90 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace
 {
 using ShellTests::Quoted;
+
+/// The bytes of a file, or empty.
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+uint32_t LittleEndian32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+/// The assembly with the method list of its second type pointing far past
+/// the method table: metadata the runtime asserts on when it loads the type.
+/// Laid out for a small assembly (two-byte indexes), which the demo's is.
+std::vector<uint8_t> WithDamagedMetadata(std::vector<uint8_t> assembly)
+{
+    const std::string signature = "BSJB";
+    const size_t root = std::search(assembly.begin(), assembly.end(), signature.begin(), signature.end()) -
+                        assembly.begin();
+    const size_t firstStream = root + 16 + LittleEndian32(assembly, root + 12) + 4;
+    const size_t tables = root + LittleEndian32(assembly, firstStream); // "#~" comes first
+    EXPECT_EQ(assembly[tables + 6], 0) << "two-byte heap indexes";
+    const uint64_t valid = LittleEndian32(assembly, tables + 8) | (uint64_t(LittleEndian32(assembly, tables + 12)) << 32);
+    size_t counts = tables + 24;
+    std::vector<uint32_t> rows(64, 0);
+    for (int table = 0; table < 64; ++table)
+        if (valid & (1ull << table))
+        {
+            rows[table] = LittleEndian32(assembly, counts);
+            counts += 4;
+        }
+    EXPECT_GE(rows[2], 2u) << "two types";
+    // Module rows are 10 bytes, type references 6, type definitions 14 with the method list last.
+    const size_t secondType = counts + rows[0] * 10 + rows[1] * 6 + 14;
+    assembly[secondType + 12] = 0xF0;
+    assembly[secondType + 13] = 0xFF;
+    return assembly;
+}
+
+/// The assembly with every field token of its code naming a table that holds
+/// no fields: code the runtime asserts on when it compiles it, past any check
+/// of the metadata tables.
+std::vector<uint8_t> WithDamagedCode(std::vector<uint8_t> assembly)
+{
+    const std::string signature = "BSJB";
+    const size_t root = std::search(assembly.begin(), assembly.end(), signature.begin(), signature.end()) -
+                        assembly.begin();
+    int changed = 0;
+    for (size_t at = 0; at + 4 < root; ++at)
+    {
+        // ldfld, stfld, ldsfld, stsfld and their field token (table 0x04).
+        const uint8_t op = assembly[at];
+        if ((op == 0x7B || op == 0x7D || op == 0x7E || op == 0x80) && assembly[at + 4] == 0x04)
+        {
+            assembly[at + 4] = 0x80;
+            ++changed;
+        }
+    }
+    EXPECT_GT(changed, 0);
+    return assembly;
+}
+
 using ShellTests::RunCommand;
 using ShellTests::RunResult;
 
@@ -242,6 +316,99 @@ TEST_F(PlayerRun, ScreenshotShowsTheClearColourReadBackFromGL)
                 ++wrong;
     EXPECT_EQ(wrong, 0);
     std::filesystem::remove(shot);
+}
+
+TEST_F(PlayerRun, AGameThatQuitsItselfStillLeavesItsScreenshot)
+{
+    // The demo quits through a script; the capture once ran only when the application returned.
+    const std::string shot = HostUIKitTests::TestFolder() + "/quit-shot.png";
+    const RunResult run = RunPlayer("-headless -screenshot " + Quoted(shot), "env VELTO_DEMO_QUIT_AFTER=0.25 ");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> pixels;
+    EXPECT_TRUE(HostOpenGLESTests::ReadPNG(shot, width, height, pixels)) << run.output;
+    EXPECT_EQ(width, 750u);
+    std::filesystem::remove(shot);
+}
+
+TEST_F(PlayerRun, APausedHeadlessRunStillEndsAtItsFrameLimit)
+{
+    // Resigned for good, no loop step runs: the limit once never came and the loop spun.
+    const std::string scenario = WriteScenario("paused.txt", "0 activate\n20 resign\n30 background\n");
+    const RunResult run = RunPlayer("-headless -frames 400 -scenario " + Quoted(scenario), "timeout 60 ");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+    const int steps = LoopSteps(run.output);
+    EXPECT_GT(steps, 0) << run.output;
+    EXPECT_LT(steps, 20) << run.output;
+}
+
+TEST_F(PlayerRun, ADamagedAssemblyStartsNothingAndWritesNothingOutsideTheSandbox)
+{
+    // A Data folder of its own, carrying a program where the runtime's crash
+    // handler once looked for its hang watchdog.
+    const std::string bundle = HostUIKitTests::TestFolder() + "/hostile-bundle";
+    const std::string data = bundle + "/Data";
+    std::filesystem::remove_all(bundle);
+    std::filesystem::create_directories(bundle);
+    std::filesystem::copy(DataFolder(), data, std::filesystem::copy_options::recursive);
+    const std::string marker = HostUIKitTests::TestFolder() + "/watchdog-started";
+    std::filesystem::create_directories(data + "/bin");
+    std::ofstream(data + "/bin/mono-hang-watchdog") << "#!/bin/sh\ntouch " << Quoted(marker) << "\n";
+    std::filesystem::permissions(data + "/bin/mono-hang-watchdog", std::filesystem::perms::owner_all);
+    const std::string scripts = data + "/Managed/Assembly-CSharp.dll";
+    const std::vector<uint8_t> original = ReadBytes(scripts);
+    ASSERT_FALSE(original.empty());
+
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> assembly;
+        /// Empty: the runtime is made to fail instead (an abort while it runs, as its assertions end it).
+        std::string refusal;
+    } cases[] = {
+        {"damaged metadata", WithDamagedMetadata(original),
+         "Managed/Assembly-CSharp.dll is damaged: a list start past the end of its table (table 0x02, row 2, "
+         "column 6)\nFailed loading assembly Managed/Assembly-CSharp.dll\n"},
+        {"damaged code", WithDamagedCode(original),
+         "Managed/Assembly-CSharp.dll is damaged: method "},
+        {"the runtime failing", original, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteBytes(scripts, c.assembly);
+        const std::string working = HostUIKitTests::TestFolder() + "/hostile-working";
+        std::filesystem::remove_all(working);
+        std::filesystem::create_directories(working);
+        // env runs the player in its own process, so $! is the player's.
+        const std::string player = "env VELTO_SANDBOX_ROOT=" + Quoted(HostUIKitTests::TestFolder() + "/hostile-sandbox") +
+                                   " VELTO_DEMO_QUIT_AFTER=100000 " + Quoted(VELTO_PLAYER) + " -headless -datafolder " +
+                                   Quoted(data);
+        const RunResult run =
+            c.refusal.empty()
+                ? RunCommand("cd " + Quoted(working) + " && { " + player +
+                             " & pid=$!; sleep 5; kill -ABRT $pid; for i in $(seq 60); do kill -0 $pid 2>/dev/null || "
+                             "break; sleep 0.5; done; kill -KILL $pid 2>/dev/null; wait $pid; }")
+                : RunCommand("cd " + Quoted(working) + " && timeout 120 " + player + " -frames 5");
+        if (c.refusal.empty())
+            EXPECT_EQ(run.exitCode, 128 + SIGABRT) << "ended by the abort itself, in time\n" << run.output;
+        else
+        {
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_NE(run.output.find(c.refusal), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("Loading script assembly \"Managed/Assembly-CSharp.dll\" failed!"),
+                      std::string::npos)
+                << run.output;
+        }
+        // No crash summaries in the working folder, no watchdog, no debugger.
+        EXPECT_TRUE(std::filesystem::is_empty(working));
+        EXPECT_FALSE(std::filesystem::exists(marker));
+        EXPECT_EQ(run.output.find("mono-hang-watchdog"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("gdb"), std::string::npos) << run.output;
+    }
+    WriteBytes(scripts, original);
 }
 
 TEST_F(PlayerRun, MalformedScenarioIsRefusedBeforeAnythingStarts)

@@ -28,6 +28,17 @@ namespace
 {
 const char kAssets[] = VELTO_ASSETS_DIR;
 
+/// A staging folder of a build ("<output>.partial-...") left beside the output folder.
+bool StagingFolderLeftBeside(const std::string& output)
+{
+    const std::filesystem::path path(output);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error))
+        if (entry.path().filename().string().rfind(path.filename().string() + ".partial-", 0) == 0)
+            return true;
+    return false;
+}
+
 template <class T>
 T* FindLoaded(const std::vector<int>& ids)
 {
@@ -91,7 +102,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
     }
     ASSERT_TRUE(FileExists(JoinPath(data, "mainData")));
     ASSERT_TRUE(FileExists(JoinPath(data, "sharedassets0.assets")));
-    EXPECT_FALSE(DirectoryExists(data + ".partial"));
+    EXPECT_FALSE(StagingFolderLeftBeside(data));
     // The built-in resource files the player looks for (no resource class
     // exists yet, so they hold no objects), and the demo's assemblies.
     for (const char* file : {"velto default resources", "Resources/velto_builtin_extra", "Managed/VeltoEngine.dll",
@@ -114,7 +125,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
     }
     // One manager for every global slot whose class this engine has (player,
     // input, tags, scripting, graphics, time, delayed calls, build, quality
-    // settings and resources so far), in the slots' order.
+    // settings, resources and 2D physics settings so far), in the slots' order.
     int previousPathID = 0;
     int slotted = 0;
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
@@ -128,7 +139,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
         EXPECT_GT(pathIDOfClass[managerClass], previousPathID);
         previousPathID = pathIDOfClass[managerClass];
     }
-    EXPECT_EQ(slotted, 10);
+    EXPECT_EQ(slotted, 11);
     EXPECT_EQ(classes.count(ClassID(GameObject)), 5u);
     EXPECT_EQ(classes.count(ClassID(Transform)), 5u);
     EXPECT_EQ(classes.count(114), 2u) << "the demo's two script behaviours";
@@ -310,7 +321,7 @@ TEST_F(DataBuilderTest, AFileNameMayNameFoldersInsideTheDataFolderButNeverLeaveI
         BuildLogCapture log;
         ASSERT_TRUE(DataBuilder::BuildDataFolder(sources, data)) << log.Dump();
     }
-    EXPECT_FALSE(DirectoryExists(data + ".partial"));
+    EXPECT_FALSE(StagingFolderLeftBeside(data));
     OpenDataFolder(data);
     const std::vector<int> ids = LoadFile("Resources/extra");
     ASSERT_EQ(ids.size(), 1u);
@@ -374,6 +385,14 @@ TEST_F(DataBuilderTest, BadSourcesAreReportedWithTheirPlaceAndWriteNothing)
         {"field outside fields", R"({"objects": [{"id": 2, "class": "GameObject", "m_Name": "x"}]})",
          {"mainData.json: object 2: unknown key \"m_Name\""}},
         {"file name leaving the folder", R"({"file": "../mainData", "objects": []})", {"is not a plain file name"}},
+        // Once overwrote the engine module and exited 0.
+        {"file over an assembly", R"({"file": "Managed/VeltoEngine.dll", "objects": []})",
+         {"mainData.json: \"Managed/VeltoEngine.dll\" would be written into the Data folder's \"Managed\" folder"}},
+        {"file named as the assemblies' folder", R"({"file": "managed", "objects": []})",
+         {"would be written into the Data folder's \"Managed\" folder"}},
+        // Once overflowed the builder's stack.
+        {"nested too deep", "{\"objects\": " + std::string(60000, '[') + std::string(60000, ']') + "}",
+         {"mainData.json: JSON nested deeper than 512 levels"}},
         {"two sources of one file", R"({"file": "SharedAssets0.assets", "objects": []})",
          {"sharedassets0.json: makes \"sharedassets0.assets\", as"}},
         {"several faults at once",
@@ -394,7 +413,7 @@ TEST_F(DataBuilderTest, BadSourcesAreReportedWithTheirPlaceAndWriteNothing)
         for (const std::string& fragment : c.expected)
             EXPECT_EQ(log.Count(fragment), 1) << fragment << "\n" << log.Dump();
         EXPECT_FALSE(DirectoryExists(data));
-        EXPECT_FALSE(DirectoryExists(data + ".partial"));
+        EXPECT_FALSE(StagingFolderLeftBeside(data));
     }
 }
 
@@ -427,7 +446,25 @@ TEST_F(DataBuilderTest, AFailedBuildLeavesTheOutputFolderAsItWas)
     EXPECT_FALSE(DataBuilder::BuildDataFolder(sources, data));
     EXPECT_EQ(ReadText(JoinPath(data, "mainData")), before);
     EXPECT_EQ(ReadText(JoinPath(data, "keep.txt")), "other files stay");
-    EXPECT_FALSE(DirectoryExists(data + ".partial"));
+    EXPECT_FALSE(StagingFolderLeftBeside(data));
+}
+
+TEST_F(DataBuilderTest, AFolderOfTheStagingFoldersOldNameIsNeverTouched)
+{
+    // A builder once deleted "<output>.partial" with everything in it.
+    const std::string sources = PathOf("sources");
+    const std::string data = PathOf("Data");
+    WriteText(JoinPath(data + ".partial", "mine.txt"), "a user's file");
+    for (const char* fields : {R"({"m_Name": "Fine"})", R"({"m_Name": 1})"})
+    {
+        SCOPED_TRACE(fields);
+        WriteText(JoinPath(sources, "mainData.json"),
+                  std::string(R"({"objects": [{"id": 1, "class": "GameObject", "fields": )") + fields + "}]}");
+        BuildLogCapture log;
+        DataBuilder::BuildDataFolder(sources, data);
+        EXPECT_EQ(ReadText(JoinPath(data + ".partial", "mine.txt")), "a user's file");
+        EXPECT_FALSE(StagingFolderLeftBeside(data));
+    }
 }
 
 TEST_F(DataBuilderTest, AnEmptyOrMissingSourceFolderIsAnError)

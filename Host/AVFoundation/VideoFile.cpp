@@ -33,14 +33,6 @@ MediaTime StreamTime(int64_t ticks, AVRational base)
         return MakeMediaTime(ticks, base.den);
     return MediaTimeFromSeconds(static_cast<double>(ticks) * base.num / base.den, 600000);
 }
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
 } // namespace
 
 struct VideoFile::Codec
@@ -252,22 +244,7 @@ bool VideoFile::SeekTo(const MediaTime& time)
 std::string FilePathOfURL(const std::string& text)
 {
     const std::optional<URL> url = URL::FromString(text);
-    if (!url || url->Scheme() != "file")
-        return std::string();
-    const std::string& path = url->Path();
-    std::string decoded;
-    for (size_t i = 0; i < path.size(); ++i)
-    {
-        if (path[i] == '%' && i + 2 < path.size() && HexValue(path[i + 1]) >= 0 && HexValue(path[i + 2]) >= 0)
-        {
-            decoded += static_cast<char>(HexValue(path[i + 1]) * 16 + HexValue(path[i + 2]));
-            i += 2;
-        }
-        else
-            decoded += path[i];
-    }
-    // An escaped NUL would cut the path short at the system call.
-    return decoded.find('\0') == std::string::npos ? decoded : std::string();
+    return url ? url->FilePath() : std::string();
 }
 } // namespace HostAVFoundation
 

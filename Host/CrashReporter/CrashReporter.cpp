@@ -134,7 +134,9 @@ void WriteSignalReport(int signal, const siginfo_t* info)
     text.AppendUnsigned(hasAddress && info ? reinterpret_cast<uintptr_t>(info->si_addr) : 0, 16, 16);
     text.Append("\n");
 
-    const int fd = open(temporaryPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A file or link already of that name is removed, never written through.
+    unlink(temporaryPath);
+    const int fd = open(temporaryPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
     const bool whole = WriteAll(fd, body, text.length);
@@ -264,7 +266,7 @@ std::string WriteCrashReport(const std::string& folder, const CrashReport& repor
                       g_WrittenCount.fetch_add(1));
         const std::string path = folder + "/" + name;
         const std::string temporary = path + ".tmp";
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0)
         {
             if (errno == EEXIST)

@@ -1,5 +1,6 @@
 #include "Host/Foundation/UserDefaults.h"
 
+#include "Host/Foundation/AtomicFile.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/Foundation/UserDefaultsFormat.h"
 
@@ -22,18 +23,6 @@ std::unique_ptr<UserDefaults> g_Standard;
 std::string ErrnoText(int error)
 {
     return std::strerror(error);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
-}
-
-std::string NameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool PathExists(const std::string& path)
@@ -69,39 +58,6 @@ int ReadWholeFile(const std::string& path, std::string& text)
     return 0;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
-}
-
-// Makes the rename itself durable; a folder that cannot be flushed is not an
-// error of the write (the new file is complete either way).
-void FlushFolder(const std::string& folder)
-{
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)fsync(fd);
-    close(fd);
-}
-
-bool EnsureFolder(const std::string& folder)
-{
-    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
-        return false;
-    struct stat info;
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 } // namespace
 
 UserDefaults& UserDefaults::Standard()
@@ -205,6 +161,8 @@ void UserDefaults::Load()
 {
     if (m_FilePath.empty())
         return;
+    // Left by writes killed midway; the store itself was never touched by them.
+    RemoveStaleAtomicTemporaries(m_FilePath);
     std::string text;
     const int readError = ReadWholeFile(m_FilePath, text);
     if (readError == ENOENT)
@@ -263,39 +221,12 @@ bool UserDefaults::WriteFile(std::string& error)
         return false;
     }
 
-    const std::string folder = FolderOf(m_FilePath);
-    if (!EnsureFolder(folder))
+    std::string cause;
+    if (!WriteFileAtomically(m_FilePath, text, cause, m_BeforeReplaceHook))
     {
-        error = prefix + "cannot make the folder '" + folder + "': " + ErrnoText(errno);
+        error = prefix + cause;
         return false;
     }
-    // The new content goes to a hidden file beside the store, so that the
-    // rename stays within one file system and replaces the store in one step.
-    std::string temporary = folder + "/." + NameOf(m_FilePath) + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-    {
-        error = prefix + "cannot create a temporary file: " + ErrnoText(errno);
-        return false;
-    }
-    auto fail = [&](const char* step, int cause) {
-        unlink(temporary.c_str());
-        error = prefix + step + " failed: " + ErrnoText(cause);
-        return false;
-    };
-    if (!WriteAll(fd, text) || fsync(fd) != 0)
-    {
-        const int cause = errno;
-        close(fd);
-        return fail("write", cause);
-    }
-    if (close(fd) != 0)
-        return fail("close", errno);
-    if (m_BeforeReplaceHook)
-        m_BeforeReplaceHook(temporary);
-    if (rename(temporary.c_str(), m_FilePath.c_str()) != 0)
-        return fail("replace", errno);
-    FlushFolder(folder);
     return true;
 }
 } // namespace HostFoundation

@@ -1,5 +1,7 @@
 #include "Host/Foundation/UserDefaultsFormat.h"
 
+#include "Host/Foundation/JSONNestingLimit.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -146,6 +148,8 @@ std::string EncodeDefaults(const DefaultsDictionary& values)
 bool DecodeDefaults(const std::string& text, DefaultsDictionary& values, std::string& error)
 {
     values.clear();
+    if (!CheckJSONNesting(text, error))
+        return false;
     json file;
     try
     {

@@ -1,5 +1,8 @@
 #include "Host/GameKit/GameCenterStore.h"
 
+#include "Host/Foundation/AtomicFile.h"
+#include "Host/Foundation/JSONNestingLimit.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -126,6 +129,8 @@ AchievementRecord* GameCenterStore::FindAchievement(const std::string& identifie
 
 bool ReadGameCenterStore(const std::string& path, GameCenterStore& store, std::string& error)
 {
+    // Left by writes killed midway; the store itself was never touched by them.
+    HostFoundation::RemoveStaleAtomicTemporaries(path);
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored))
     {
@@ -140,6 +145,12 @@ bool ReadGameCenterStore(const std::string& path, GameCenterStore& store, std::s
     }
     std::stringstream text;
     text << file.rdbuf();
+    // The readers below copy the store's arrays; a bounded depth keeps that shallow.
+    if (std::string nesting; !HostFoundation::CheckJSONNesting(text.str(), nesting))
+    {
+        error = path + ": " + nesting;
+        return false;
+    }
     try
     {
         const json parsed = json::parse(text.str());
@@ -162,22 +173,10 @@ bool ReadGameCenterStore(const std::string& path, GameCenterStore& store, std::s
 
 bool WriteGameCenterStore(const std::string& path, const GameCenterStore& store, std::string& error)
 {
-    std::error_code code;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), code);
-    const std::string temporary = path + ".tmp";
+    std::string cause;
+    if (!HostFoundation::WriteFileAtomically(path, StoreToJson(store).dump(2) + "\n", cause))
     {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << StoreToJson(store).dump(2) << "\n";
-        if (!file.flush())
-        {
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, code);
-    if (code)
-    {
-        error = "cannot replace " + path + ": " + code.message();
+        error = "cannot write " + path + ": " + cause;
         return false;
     }
     return true;

@@ -1,8 +1,9 @@
 #include "Host/OpenGLES/PNGWriter.h"
 
-#include <png.h>
+#include "Host/Foundation/AtomicFile.h"
 
-#include <cstdio>
+#include <png.h>
+#include <sys/stat.h>
 
 namespace HostOpenGLES
 {
@@ -20,25 +21,39 @@ bool WriteRGBAPNG(const std::string& path, uint32_t width, uint32_t height, cons
                 std::to_string(static_cast<size_t>(width) * height * 4);
         return false;
     }
-    // Written beside the target and renamed, so a failure leaves any earlier file whole.
-    const std::string partial = path + ".partial";
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = width;
     image.height = height;
     image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, partial.c_str(), 0, pixels.data(), static_cast<png_int_32>(width * 4),
-                                 nullptr))
+    const png_int_32 stride = static_cast<png_int_32>(width * 4);
+    png_alloc_size_t size = 0;
+    std::string bytes;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), stride, nullptr))
+    {
+        bytes.resize(size);
+        if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), stride, nullptr))
+            bytes.clear();
+    }
+    if (bytes.empty())
     {
         error = std::string("libpng: ") + image.message;
         png_image_free(&image);
-        std::remove(partial.c_str());
         return false;
     }
-    if (std::rename(partial.c_str(), path.c_str()) != 0)
+    bytes.resize(size);
+    // The screenshot goes where it is asked for, into a folder that is there.
+    const size_t slash = path.rfind('/');
+    struct stat folder;
+    if (slash != std::string::npos && slash > 0 && (stat(path.substr(0, slash).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)))
     {
-        error = "cannot rename \"" + partial + "\" to \"" + path + "\"";
-        std::remove(partial.c_str());
+        error = "cannot write \"" + path + "\": its folder does not exist";
+        return false;
+    }
+    // Replaced in one step, so a failure leaves any earlier file whole.
+    if (!HostFoundation::WriteFileAtomically(path, bytes, error))
+    {
+        error = "cannot write \"" + path + "\": " + error;
         return false;
     }
     error.clear();

@@ -1,6 +1,7 @@
 #include "Host/UIKit/BundleInfo.h"
 
 #include "Host/Foundation/HostFoundation.h"
+#include "Host/Foundation/JSONNestingLimit.h"
 
 #include <cstdio>
 #include <fstream>
@@ -23,6 +24,12 @@ nlohmann::json LoadInfo()
         return nlohmann::json::object();
     std::stringstream text;
     text << file.rdbuf();
+    // Every lookup hands out a copy of its value: the depth stays bounded.
+    if (std::string nesting; !HostFoundation::CheckJSONNesting(text.str(), nesting))
+    {
+        std::fprintf(stderr, "Bundle info \"%s\": %s; reading it as empty\n", path.c_str(), nesting.c_str());
+        return nlohmann::json::object();
+    }
     nlohmann::json info = nlohmann::json::parse(text.str(), nullptr, false);
     if (info.is_discarded())
     {

@@ -15,6 +15,7 @@ namespace
 {
 constexpr uint64_t kNanosPerSecond = 1000000000ull;
 constexpr uint64_t kRefreshesPerSecond = 60;
+constexpr int kPausedVirtualRefreshMilliseconds = 1;
 
 // What the virtual clock reads; outside the loop object so that readers on
 // other threads, or at exit, never reach a destroyed object.
@@ -170,9 +171,14 @@ void RunLoop::FireDisplayLinks()
 {
     const double timestamp = Now();
     const std::vector<DisplayLink*> links = m_Links;
+    m_AllLinksPaused = !links.empty();
     for (DisplayLink* link : links)
-        if (Contains(m_Links, link))
-            link->OnRefresh(timestamp);
+    {
+        if (!Contains(m_Links, link))
+            continue;
+        m_AllLinksPaused = m_AllLinksPaused && link->IsPaused();
+        link->OnRefresh(timestamp);
+    }
 }
 
 void RunLoop::WaitForNextRefresh()
@@ -182,6 +188,10 @@ void RunLoop::WaitForNextRefresh()
         // Whole nanoseconds, computed from the start so 60 refreshes make exactly one second.
         ++m_VirtualRefreshes;
         g_VirtualNow = m_VirtualStart + m_VirtualRefreshes * kNanosPerSecond / kRefreshesPerSecond;
+        // Nothing draws while every link is paused (a resigned or background
+        // application): a short real pause keeps such a run from spinning.
+        if (m_AllLinksPaused)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPausedVirtualRefreshMilliseconds));
         return;
     }
     const int64_t period = static_cast<int64_t>(kNanosPerSecond / kRefreshesPerSecond);
@@ -199,6 +209,7 @@ void RunLoop::ResetForTests()
 {
     SetClock(Clock::Real);
     m_Refresh = 0;
+    m_AllLinksPaused = false;
     m_CallOrder = 0;
     m_Stopped = false;
     m_Calls.clear();

@@ -84,6 +84,8 @@ private:
     std::vector<DelayedCall> m_Calls;
     std::vector<EventSource*> m_Sources;
     std::vector<DisplayLink*> m_Links;
+    /// Links were there on the last refresh and none of them was running.
+    bool m_AllLinksPaused = false;
 
     // Calls queued from any thread, taken into m_Calls on the main thread.
     std::mutex m_ForeignLock;

@@ -214,3 +214,30 @@ std::string URL::StringWithoutCredentials() const
         return m_Text;
     return m_Text.substr(0, m_UserInfoBegin) + m_Text.substr(m_UserInfoEnd);
 }
+
+std::string URL::FilePath() const
+{
+    if (strcasecmp(m_Scheme.c_str(), "file") != 0)
+        return std::string();
+    auto hexValue = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string decoded;
+    for (size_t i = 0; i < m_Path.size(); ++i)
+    {
+        if (m_Path[i] == '%' && i + 2 < m_Path.size() && hexValue(m_Path[i + 1]) >= 0 && hexValue(m_Path[i + 2]) >= 0)
+        {
+            decoded += static_cast<char>(hexValue(m_Path[i + 1]) * 16 + hexValue(m_Path[i + 2]));
+            i += 2;
+        }
+        else
+            decoded += m_Path[i];
+    }
+    return decoded.find('\0') == std::string::npos ? decoded : std::string();
+}

@@ -41,6 +41,11 @@ public:
     /// requests and for anything shown or logged.
     std::string StringWithoutCredentials() const;
 
+    /// For a file URL, its path with the percent escapes decoded; empty for
+    /// any other scheme and for a path with an escaped NUL (which would cut
+    /// it short at the system call).
+    std::string FilePath() const;
+
 private:
     std::string m_Text;
     std::string m_Scheme;

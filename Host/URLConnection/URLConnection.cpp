@@ -1,5 +1,7 @@
 #include "Host/URLConnection/URLConnection.h"
 
+#include "Host/Foundation/HostFoundation.h"
+
 #include "Host/URLConnection/CurlErrors.h"
 #include "Host/URLConnection/HTTPHeaderBlock.h"
 
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <strings.h>
@@ -27,6 +30,32 @@ bool SchemeIs(const URL& url, const char* scheme)
 bool IsHTTPScheme(const URL& url)
 {
     return SchemeIs(url, "http") || SchemeIs(url, "https");
+}
+
+/// A file URL reaches only what the application's own sandbox would let it
+/// read: the bundle (with the Data folder) and the sandbox's folders, after
+/// links and ".." are resolved.
+bool IsReadableFileURL(const URL& url)
+{
+    const std::string path = url.FilePath();
+    if (path.empty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    if (error)
+        return false;
+    for (const std::string& root : {HostFoundation::GetBundlePath(), HostFoundation::GetSandboxRoot()})
+    {
+        if (root.empty())
+            continue;
+        const std::filesystem::path allowed = std::filesystem::weakly_canonical(root, error);
+        if (error)
+            continue;
+        const auto [end, unused] = std::mismatch(allowed.begin(), allowed.end(), target.begin(), target.end());
+        if (end == allowed.end())
+            return true;
+    }
+    return false;
 }
 
 bool IsSupportedScheme(const URL& url)
@@ -345,6 +374,12 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
             startError = URLError{kURLErrorUnsupportedURL, "unsupported URL"};
             return;
         }
+        if (SchemeIs(*url, "file") && !IsReadableFileURL(*url))
+        {
+            startError = URLError{kURLErrorNoPermissionsToReadFile,
+                                  "The file lies outside the application's bundle and sandbox."};
+            return;
+        }
         for (const auto& [name, value] : request.AllHTTPHeaderFields())
         {
             if (!IsValidHTTPHeaderField(name, value))
@@ -449,6 +484,12 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
         if (!IsHTTPScheme(*target))
         {
             Fail(URLError{kURLErrorUnsupportedURL, "unsupported URL"});
+            return;
+        }
+        // What was asked for over TLS is never fetched in the clear.
+        if (SchemeIs(hopURL, "https") && !SchemeIs(*target, "https"))
+        {
+            Fail(URLError{kURLErrorSecureConnectionFailed, "a secure request was redirected to an insecure address"});
             return;
         }
         const int status = block.StatusCode();

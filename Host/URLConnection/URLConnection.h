@@ -41,6 +41,7 @@ enum URLErrorCode
     kURLErrorBadServerResponse = -1011,
     kURLErrorUserCancelledAuthentication = -1012,
     kURLErrorFileDoesNotExist = -1100,
+    kURLErrorNoPermissionsToReadFile = -1102,
     kURLErrorSecureConnectionFailed = -1200,
     kURLErrorServerCertificateUntrusted = -1202,
 };

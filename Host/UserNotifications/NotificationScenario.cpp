@@ -1,5 +1,6 @@
 #include "Host/UserNotifications/NotificationScenario.h"
 
+#include "Host/Foundation/JSONNestingLimit.h"
 #include "Host/Scenario/ScenarioServices.h"
 #include "Host/UserNotifications/NotificationScheduler.h"
 
@@ -33,6 +34,9 @@ bool ParseNumber(const std::string& word, Number& value)
 
 bool ParseJSON(const std::string& text, nlohmann::json& json, std::string& error)
 {
+    // Payloads are cut to a few levels later, but only after they are copied.
+    if (!HostFoundation::CheckJSONNesting(text, error))
+        return false;
     json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded())
     {

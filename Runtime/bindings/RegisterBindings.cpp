@@ -40,6 +40,8 @@
 #include "Runtime/bindings/objects/VeltoEngineTextAsset.h"
 #include "Runtime/bindings/objects/VeltoEngineTransform.h"
 #include "Runtime/bindings/core/VeltoEngineVector3.h"
+#include "Runtime/bindings/physics2d/Physics2DBindings.h"
+#include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
 #include "Runtime/player/managers/TimeBindings.h"
 
 void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
@@ -98,14 +100,17 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAssetBundleInternalCalls(registrar);
     RegisterResourcesInternalCalls(registrar);
     RegisterScriptableObjectInternalCalls(registrar);
+    RegisterPhysics2DInternalCalls(registrar);
 }
 
 void InitializeBindings()
 {
     AddModuleInternalCallRegistration(&RegisterBindingsInternalCalls);
     InstallGameCenterScripting();
+    InstallPhysics2DPlayerModule();
 }
 
 void CleanupBindings()
 {
+    RemovePhysics2DPlayerModule();
 }

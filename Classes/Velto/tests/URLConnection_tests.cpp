@@ -1,9 +1,12 @@
 #include "Host/URLConnection/URLConnection.h"
 
 #include "Classes/Velto/tests/WWWTestSupport.h"
+#include "Host/Foundation/HostFoundation.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -235,7 +238,9 @@ TEST_F(URLConnectionTest, PostsTheBodyAndReportsUpload)
 
 TEST_F(URLConnectionTest, FileURLGivesAPlainResponse)
 {
-    const std::string file = WWWTestFolder() + "/local.bin";
+    // In the sandbox: a file URL reaches only the bundle and the sandbox.
+    std::filesystem::create_directories(HostFoundation::GetSandboxRoot());
+    const std::string file = HostFoundation::GetSandboxRoot() + "/local.bin";
     std::ofstream(file, std::ios::binary) << PatternBytes(2000);
     RecordingDelegate delegate;
     Load("file://" + file, delegate);
@@ -243,9 +248,42 @@ TEST_F(URLConnectionTest, FileURLGivesAPlainResponse)
     EXPECT_EQ(delegate.m_Body, PatternBytes(2000));
 
     RecordingDelegate missing;
-    Load("file://" + WWWTestFolder() + "/missing.bin", missing);
+    Load("file://" + HostFoundation::GetSandboxRoot() + "/missing.bin", missing);
     EXPECT_EQ(missing.m_Events.size(), 1u);
     EXPECT_EQ(missing.m_Error.code, kURLErrorFileDoesNotExist);
+}
+
+TEST_F(URLConnectionTest, FileURLsReachOnlyTheBundleAndTheSandbox)
+{
+    // Scripts once read any file the user could.
+    std::string outsideFolder = "/tmp/velto-outside-XXXXXX";
+    ASSERT_NE(mkdtemp(outsideFolder.data()), nullptr);
+    const std::string outside = outsideFolder + "/secret.txt";
+    std::ofstream(outside) << "not the game's";
+    const std::string sandbox = HostFoundation::GetSandboxRoot();
+    std::filesystem::create_directories(sandbox);
+    const std::string link = sandbox + "/link-out.txt";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(outside, link);
+    const std::string inside = sandbox + "/inside.txt";
+    std::ofstream(inside) << "the game's";
+
+    // The sandbox sits two folders below /tmp, beside which the outside folder is.
+    const std::string up = "/../../" + outsideFolder.substr(5) + "/secret.txt";
+    for (const std::string& url : {"file://" + outside, "file://" + link, "file://" + sandbox + up,
+                                   "file://" + sandbox + "/..%2F..%2F" + outsideFolder.substr(5) + "/secret.txt",
+                                   "file://" + WWWTestFolder() + "/next-to-the-sandbox.txt"})
+    {
+        SCOPED_TRACE(url);
+        RecordingDelegate refused;
+        Load(url, refused);
+        EXPECT_EQ(refused.m_Error.code, kURLErrorNoPermissionsToReadFile);
+        EXPECT_TRUE(refused.m_Body.empty());
+    }
+    RecordingDelegate allowed;
+    Load("file://" + inside, allowed);
+    EXPECT_EQ(allowed.m_Body, "the game's");
+    std::filesystem::remove_all(outsideFolder);
 }
 
 TEST_F(URLConnectionTest, CredentialsGoOnlyThroughChallengesAndCountFailures)
@@ -309,6 +347,28 @@ TEST(URLConnectionTLS, VerifiesCertificatesUnlessTheDelegateTrustsTheServer)
               (std::vector<std::string>{"challenge NSURLAuthenticationMethodServerTrust  0", "response 200", "data",
                                         "finish"}));
     EXPECT_EQ(trusting.m_Body, "over tls");
+}
+
+TEST(URLConnectionTLS, ARedirectFromASecureAddressToAPlainOneIsRefused)
+{
+    std::string certificate;
+    std::string key;
+    if (!MakeSelfSignedCertificate(WWWTestFolder(), certificate, key))
+        GTEST_SKIP() << "no openssl tool to make a certificate";
+    LoopbackServer secure;
+    ASSERT_TRUE(secure.Start({std::string(), certificate, key}));
+    LoopbackServer plain;
+    ASSERT_TRUE(plain.Start());
+    plain.AddFile("clear.txt", "in the clear");
+
+    RecordingDelegate delegate;
+    delegate.m_TrustServers = true;
+    URLConnection::ConnectionWithRequest(
+        URLRequest(*URL::FromString(secure.Url("/redirect?to=" + plain.Url("/files/clear.txt")))), &delegate);
+    ASSERT_TRUE(RunFramesUntil([&] { return delegate.m_Ended; }));
+    EXPECT_EQ(delegate.m_Error.code, kURLErrorSecureConnectionFailed);
+    EXPECT_TRUE(delegate.m_Body.empty());
+    EXPECT_TRUE(plain.Requests().empty()) << "the plain address is never asked";
 }
 
 TEST(URLConnectionRun, DoesNothingInsideADelegateCall)

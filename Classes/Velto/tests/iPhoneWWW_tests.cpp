@@ -2,11 +2,13 @@
 
 #include "Classes/Velto/WWWConnectionClasses.h"
 #include "Classes/Velto/tests/WWWTestSupport.h"
+#include "Host/Foundation/HostFoundation.h"
 #include "Host/URLConnection/URLConnection.h"
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -251,7 +253,9 @@ TEST_F(iPhoneWWWTest, WaitUntilDoneRunsTheConnectionItself)
 
 TEST(iPhoneWWWFile, AFileURLHasNoHeadersAndNoLength)
 {
-    const std::string path = WWWTestFolder() + "/local.bin";
+    // In the sandbox: a file URL reaches only the bundle and the sandbox.
+    const std::string path = HostFoundation::GetSandboxRoot() + "/local.bin";
+    std::filesystem::create_directories(HostFoundation::GetSandboxRoot());
     {
         std::ofstream out(path, std::ios::binary);
         out << PatternBytes(4000);

@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -81,11 +84,13 @@ TEST_F(GameKitStandInTest, TheStoreIsWrittenWholeAndReadBackAfterARelaunch)
 
 TEST_F(GameKitStandInTest, AStoreThatCannotBeReadIsReportedAndNeverWrittenOver)
 {
-    const char* const broken[] = {"{ not json", "[1, 2]", R"({"scores": [{"value": "many"}]})",
-                                  R"({"leaderboardTitles": {"hi": 3}})"};
-    for (const char* text : broken)
+    // The deep one once overflowed the stack in the readers' copies.
+    const std::string deep = R"({"players": )" + std::string(60000, '[') + std::string(60000, ']') + "}";
+    const std::string broken[] = {"{ not json", "[1, 2]", R"({"scores": [{"value": "many"}]})",
+                                  R"({"leaderboardTitles": {"hi": 3}})", deep};
+    for (const std::string& text : broken)
     {
-        SCOPED_TRACE(text);
+        SCOPED_TRACE(text.substr(0, 40));
         std::filesystem::create_directories(m_Temp / "gc");
         std::ofstream(StorePath()) << text;
         Service().UseStoreFile(StorePath());
@@ -94,6 +99,29 @@ TEST_F(GameKitStandInTest, AStoreThatCannotBeReadIsReportedAndNeverWrittenOver)
         EXPECT_EQ(ReadFile(StorePath()), text) << "the file keeps what it held";
         EXPECT_TRUE(log.Contains("Game Center stand-in: the store is not read"));
     }
+}
+
+TEST_F(GameKitStandInTest, WritesNeverFollowAPlantedLinkAndLeaveNoTemporaryFiles)
+{
+    // A link where the writer once put its temporary file, pointing outside the sandbox.
+    std::filesystem::create_directories(m_Temp / "gc");
+    const std::string outside = m_Temp / "outside.txt";
+    std::ofstream(outside) << "keep";
+    std::filesystem::create_symlink(outside, StorePath() + ".tmp");
+    // And the temporary file of a write killed midway.
+    const std::string stale = m_Temp / "gc/.GameCenter.json.a1B2c3";
+    std::ofstream(stale) << "{\"half";
+    Service().UseStoreFile(StorePath());
+    Service().Modify([](HostGameKit::GameCenterStore& store) { store.scores.push_back({"hi", "G:1", 1, 1}); });
+    EXPECT_FALSE(std::filesystem::exists(stale)) << "a killed write's file is removed when the store is read";
+    EXPECT_EQ(ReadFile(outside), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(StorePath()));
+    EXPECT_NE(ReadFile(StorePath()).find("\"hi\""), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Temp / "gc"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"GameCenter.json", "GameCenter.json.tmp"}));
 }
 
 TEST_F(GameKitStandInTest, FileNamesFromTheStoreStayInsideItsFolder)

@@ -53,8 +53,11 @@ TEST_F(UIKitBundleInfo, MissingOrBadFilesReadAsEmptyAndBadOnesAreReported)
         const char* text; // null: no file
         bool reported;
     };
+    // Nested this deep, the lookups' copies once overflowed the stack.
+    const std::string deep = "{\"A\": " + std::string(60000, '[') + std::string(60000, ']') + "}";
     for (const Case& c : {Case{"missing", nullptr, false}, Case{"malformed", "{\"A\": ", true},
-                          Case{"not an object", "[1, 2]", true}, Case{"empty", "", true}})
+                          Case{"not an object", "[1, 2]", true}, Case{"empty", "", true},
+                          Case{"nested too deep", deep.c_str(), true}})
     {
         SCOPED_TRACE(c.name);
         std::remove(InfoPath().c_str());

@@ -227,7 +227,10 @@ TEST_F(NotificationStandInTest, ScenarioLinesDeliverPayloadsAndRefuseBadOnes)
     const std::vector<std::vector<std::string>> refused = {
         {"remote-payload", "{not json"}, {"remote-payload", "[1,2]"}, {"remote-payload", R"({"x":{"$data":"q"}})"},
         {"local", R"({"alertBody":3})"}, {"remote-fail", "code"}, {"remote-token", "abc"}, {"date", "soon"},
-        {"badge"}, {"ring"}, {}};
+        {"badge"}, {"ring"}, {},
+        // Nested this deep, the payload's copy before the depth cut once overflowed the stack.
+        {"remote-payload", std::string(60000, '[') + std::string(60000, ']')},
+        {"local", R"({"userInfo":)" + std::string(60000, '[') + std::string(60000, ']') + "}"}};
     for (const auto& words : refused)
     {
         std::string error;

@@ -19,11 +19,18 @@ bool CanHandleAnyMessage(Object& receiver, int messageIndex, MessageData&)
     return static_cast<MonoBehaviour&>(receiver).CanHandleMessage(messageIndex);
 }
 
+CollisionArgumentFactory g_Collision2DArgumentFactory = nullptr;
+
 MonoObject* BoxValue(MonoClass* klass, void* value)
 {
     return mono_value_box(mono_domain_get(), klass, value);
 }
 } // namespace
+
+void SetCollision2DArgumentFactory(CollisionArgumentFactory factory)
+{
+    g_Collision2DArgumentFactory = factory;
+}
 
 void RegisterMonoBehaviourMessageHandler()
 {
@@ -87,9 +94,14 @@ void MonoBehaviour::HandleMessage(int messageNumber, MessageData& data)
             }
             break;
         }
-        case kMessageParameterCollision:
         case kMessageParameterCollision2D:
-            // The physics modules convert their contacts; without them there is nothing to pass.
+            // One record per receiving method, made by the 2D physics module.
+            argument = g_Collision2DArgumentFactory != nullptr ? g_Collision2DArgumentFactory(data) : nullptr;
+            if (argument == nullptr)
+                return;
+            break;
+        case kMessageParameterCollision:
+            // The 3D physics module converts its contacts; without it there is nothing to pass.
             return;
         default:
             argument = ObjectToScriptingObject(data.GetPointer<Object>());

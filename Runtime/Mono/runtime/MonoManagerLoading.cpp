@@ -1,6 +1,7 @@
 // The loading of the build's assemblies into the runtime.
 #include "Runtime/Mono/runtime/MonoManager.h"
 
+#include "Runtime/Mono/assemblies/AssemblyMetadataCheck.h"
 #include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
 #include "Runtime/Mono/invocation/ScriptingStaticCalls.h"
 #include "Runtime/core/os/PlatformServices.h"
@@ -153,7 +154,15 @@ bool MonoManager::LoadAssembly(int index)
     const std::string absolutePath = MakeAbsolutePath(relativePath);
 
     std::string bytes;
-    if (named && ReadFileToString(absolutePath, bytes))
+    std::string damage;
+    if (named && ReadFileToString(absolutePath, bytes) &&
+        !CheckAssemblyMetadata(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), damage))
+    {
+        // The runtime would assert on it and end the process.
+        PrintConsole("%s is damaged: %s\n", relativePath.c_str(), damage.c_str());
+        PrintConsole("Failed loading assembly %s\n", relativePath.c_str());
+    }
+    else if (named && !bytes.empty())
     {
         MonoImageOpenStatus status = MONO_IMAGE_OK;
         MonoImage* image = mono_image_open_from_data_with_name(bytes.data(), static_cast<uint32_t>(bytes.size()),

@@ -3,6 +3,7 @@
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/Mono/runtime/MonoNativeSymbols.h"
 #include "Runtime/Mono/runtime/MonoRuntimeBridge.h"
+#include "Runtime/core/threads/MainThread.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 // Exported by the runtime without a declaration in its public headers.
 extern "C" {
@@ -61,6 +63,35 @@ void ParseRuntimeConfiguration(const std::string& configPath)
         ReadFileToString(JoinPath(systemConfig, "4.5/machine.config"), state.machineConfig))
         mono_register_machine_config(state.machineConfig.c_str());
 }
+/// When the runtime itself fails (an assertion on a damaged assembly), its
+/// crash handler would attach the system's debugger through a command file
+/// of a fixed name in the temporary folder, start a hang watchdog from the
+/// Data folder (which a downloaded Data folder could carry), and write crash
+/// summaries into the working folder; at every start it also maps a shared
+/// counter area outside the sandbox. Its own options turn all of that off;
+/// the crash is still reported and ends the process.
+void TurnOffRuntimeCrashHelpers()
+{
+    std::string debugOptions = "no-gdb-backtrace";
+    if (const char* given = std::getenv("MONO_DEBUG"); given != nullptr && given[0] != '\0')
+        debugOptions = std::string(given) + "," + debugOptions;
+    setenv("MONO_DEBUG", debugOptions.c_str(), 1);
+    setenv("MONO_CRASH_NOFILE", "1", 1);
+    setenv("MONO_DISABLE_SHARED_AREA", "1", 1);
+}
+/// The runtime calls this for an exception that escaped a thread, after the
+/// domain's handlers (the engine module's reports it), and would end the
+/// whole process from that thread, running the exit handlers under the main
+/// thread's feet, if it returned. A script's own thread ends alone instead.
+[[noreturn]] void EndThreadOfUnhandledException(MonoObject*, void*)
+{
+    if (!CurrentThreadIsMainThread())
+    {
+        ErrorString("An exception no script caught ended the script thread it was thrown on; the game goes on");
+        mono_thread_exit();
+    }
+    std::exit(mono_environment_exitcode_get());
+}
 } // namespace
 
 bool InitializeMonoRuntime(const std::vector<std::string>& searchPaths, const std::string& configPath)
@@ -100,6 +131,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& searchPaths, const st
     setenv("MONO_THREADS_SUSPEND", "preemptive", 0);
     // Source files and lines in the stack traces of script exceptions.
     mono_debug_init(MONO_DEBUG_FORMAT_MONO);
+    TurnOffRuntimeCrashHelpers();
 
     state.rootDomain = mono_jit_init_version(kMonoRootDomainName, kRequestedMonoRuntimeVersion);
     if (state.rootDomain == nullptr)
@@ -108,6 +140,7 @@ bool InitializeMonoRuntime(const std::vector<std::string>& searchPaths, const st
         return false;
     }
     mono_thread_set_main(mono_thread_current());
+    mono_install_unhandled_exception_hook(&EndThreadOfUnhandledException, nullptr);
 
     SetScriptingBridge(&GetMonoRuntimeBridge());
     InstallMonoNativeSymbols();

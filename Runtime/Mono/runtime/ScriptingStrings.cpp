@@ -1,5 +1,7 @@
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 
+#include "Runtime/objects/streaming/UTF16ToUTF8.h"
+
 #include <cstring>
 
 namespace
@@ -56,11 +58,9 @@ std::string ScriptingStringToStdString(MonoString* string)
         if (NarrowAsciiUTF16(narrow, chars, static_cast<size_t>(length)))
             return std::string(narrow, static_cast<size_t>(length));
     }
-    char* utf8 = mono_string_to_utf8(string);
-    if (utf8 == nullptr)
-        return std::string();
-    std::string result(utf8);
-    mono_free(utf8);
+    // Not the runtime's converter: it gives no text at all for a lone surrogate.
+    std::string result;
+    AppendUTF16AsUTF8(chars, static_cast<size_t>(length), result);
     return result;
 }
 

@@ -40,6 +40,20 @@ namespace VeltoTests
         {
             return VeltoEngine.StackTraceUtility.ExtractStackTrace(); // HERE
         }
+
+        static volatile bool s_ThreadThrew;
+
+        public static void ThrowOnOwnThread()
+        {
+            var thread = new System.Threading.Thread(() => {
+                s_ThreadThrew = true;
+                throw new InvalidOperationException("thread boom");
+            });
+            thread.Start();
+            thread.Join();
+        }
+
+        public static bool ThreadThrew() { return s_ThreadThrew; }
     }
 }
 )";
@@ -97,6 +111,19 @@ TEST_F(ScriptExceptionsTest, AScriptExceptionIsLoggedWithItsMessageStackFileAndL
     EXPECT_TRUE(console.Printed(std::string("(Filename: ") + kSourceFile + " Line: " +
                                 std::to_string(LineOf("THROW")) + ")"))
         << console.Text();
+}
+
+TEST_F(ScriptExceptionsTest, AnExceptionEscapingAScriptsOwnThreadEndsThatThreadOnly)
+{
+    // The runtime once ended the process from that thread while the main thread ran on.
+    ScriptingConsoleCapture console;
+    InvokeStaticTestMethod(Thrower(), "ThrowOnOwnThread", nullptr);
+    MonoObject* threw = InvokeStaticTestMethod(Thrower(), "ThreadThrew", nullptr);
+    ASSERT_NE(threw, nullptr);
+    EXPECT_TRUE(*static_cast<bool*>(mono_object_unbox(threw)));
+    EXPECT_TRUE(console.Printed("ended the script thread it was thrown on")) << console.Text();
+    // The main thread still runs scripts.
+    EXPECT_NE(InvokeStaticTestMethod(Thrower(), "Here", nullptr), nullptr);
 }
 
 TEST_F(ScriptExceptionsTest, AnInnerExceptionComesFirstWithTheOuterOneAsARethrow)

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -209,6 +210,33 @@ TEST_F(ScriptingUtilityTest, ManagedStringsConvertOnBothSidesOfTheShortASCIIPath
     EXPECT_FALSE(IsAsciiUTF16(wide, 3));
     EXPECT_FALSE(NarrowAsciiUTF16(narrow, wide, 3));
     EXPECT_EQ(narrow[0], 'a');
+}
+
+TEST_F(ScriptingUtilityTest, LoneSurrogatesBecomeTheReplacementCharacterNotAnEmptyText)
+{
+    // The runtime's own converter gave no text for these, so every such
+    // preference key was the key "". Expected bytes: Python's UTF-8 of the
+    // text with each lone surrogate replaced by U+FFFD.
+    const struct
+    {
+        const char* what;
+        std::vector<UInt16> units;
+        std::string utf8;
+    } cases[] = {
+        {"lone high", {'a', 0xD800, 'b'}, "a\xEF\xBF\xBD" "b"},
+        {"lone low", {0xDC00}, "\xEF\xBF\xBD"},
+        {"high at the end", {'k', 0xDBFF}, "k\xEF\xBF\xBD"},
+        {"pair reversed", {0xDE00, 0xD83D}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"pair", {0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},
+        {"two bytes and three", {0xE9, 0x20AC}, "\xC3\xA9\xE2\x82\xAC"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MonoString* string = mono_string_new_utf16(mono_domain_get(), reinterpret_cast<const mono_unichar2*>(c.units.data()),
+                                                   static_cast<int>(c.units.size()));
+        EXPECT_EQ(ScriptingStringToStdString(string), c.utf8);
+    }
 }
 
 TEST_F(ScriptingUtilityTest, ArraysAreAddressedByTheRuntimesLayout)

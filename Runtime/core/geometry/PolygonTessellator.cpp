@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 struct TessTesselator
 {
@@ -19,6 +21,7 @@ struct TessTesselator
     /// The result: only the vertices the triangles use, numbered in order of first use.
     dynamic_array<float> vertices = dynamic_array<float>(kMemGeometry);
     dynamic_array<int> elements = dynamic_array<int>(kMemGeometry);
+    int polySize = 3;
     GLenum error = 0;
 };
 
@@ -90,6 +93,93 @@ void CompactResult(TessTesselator& tess)
     // A corner dropped above would shift the triangles: keep whole ones only.
     tess.elements.resize_uninitialized(tess.elements.size() / 3 * 3);
 }
+
+float Cross(const float* v, int o, int a, int b)
+{
+    const float ax = v[a * 2] - v[o * 2], ay = v[a * 2 + 1] - v[o * 2 + 1];
+    const float bx = v[b * 2] - v[o * 2], by = v[b * 2 + 1] - v[o * 2 + 1];
+    return ax * by - ay * bx;
+}
+
+bool IsConvex(const float* v, const std::vector<int>& polygon)
+{
+    const size_t n = polygon.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        if (Cross(v, polygon[i], polygon[(i + 1) % n], polygon[(i + 2) % n]) < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+// The polygon made of p and q joined along p's edge a -> b (q has b -> a);
+// empty when the edge is not shared that way.
+std::vector<int> JoinAlongEdge(const std::vector<int>& p, size_t edge, const std::vector<int>& q)
+{
+    const int a = p[edge], b = p[(edge + 1) % p.size()];
+    size_t qb = q.size();
+    for (size_t i = 0; i < q.size(); ++i)
+    {
+        if (q[i] == b && q[(i + 1) % q.size()] == a)
+            qb = i;
+    }
+    if (qb == q.size())
+        return {};
+    std::vector<int> joined;
+    for (size_t i = 0; i < p.size(); ++i)
+        joined.push_back(p[(edge + 1 + i) % p.size()]);
+    // q's corners strictly after a and before b.
+    for (size_t i = 2; i < q.size(); ++i)
+        joined.push_back(q[(qb + i) % q.size()]);
+    return joined;
+}
+
+// Greedy merging of neighbouring triangles while the union stays convex and
+// small enough, as libtess2 does for polygon output.
+void MergeIntoConvexPolygons(TessTesselator& tess, int polySize)
+{
+    const float* v = tess.vertices.data();
+    std::vector<std::vector<int>> polygons;
+    for (size_t i = 0; i + 2 < tess.elements.size(); i += 3)
+    {
+        std::vector<int> triangle = {tess.elements[i], tess.elements[i + 1], tess.elements[i + 2]};
+        const float area = Cross(v, triangle[0], triangle[1], triangle[2]);
+        if (area == 0.0f)
+            continue;
+        if (area < 0.0f)
+            std::swap(triangle[1], triangle[2]);
+        polygons.push_back(std::move(triangle));
+    }
+    bool merged = true;
+    while (merged)
+    {
+        merged = false;
+        for (size_t p = 0; p < polygons.size() && !merged; ++p)
+        {
+            for (size_t edge = 0; edge < polygons[p].size() && !merged; ++edge)
+            {
+                for (size_t q = p + 1; q < polygons.size(); ++q)
+                {
+                    if (polygons[p].size() + polygons[q].size() - 2 > static_cast<size_t>(polySize))
+                        continue;
+                    std::vector<int> joined = JoinAlongEdge(polygons[p], edge, polygons[q]);
+                    if (joined.empty() || !IsConvex(v, joined))
+                        continue;
+                    polygons[p] = std::move(joined);
+                    polygons.erase(polygons.begin() + static_cast<std::ptrdiff_t>(q));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+    tess.elements.clear();
+    for (const std::vector<int>& polygon : polygons)
+    {
+        for (int i = 0; i < polySize; ++i)
+            tess.elements.push_back(static_cast<size_t>(i) < polygon.size() ? polygon[static_cast<size_t>(i)] : TESS_UNDEF);
+    }
+}
 } // namespace
 
 TessTesselator* tessNewTess(TessAlloc*)
@@ -145,11 +235,14 @@ int tessTesselate(TessTesselator* tess, int windingRule, int elementType, int po
 {
     if (tess == nullptr)
         return 0;
-    if (windingRule != TESS_WINDING_NONZERO || elementType != TESS_POLYGONS || polySize != 3 || vertexSize != 2)
+    if ((windingRule != TESS_WINDING_NONZERO && windingRule != TESS_WINDING_ODD) || elementType != TESS_POLYGONS ||
+        polySize < 3 || polySize > 32 || vertexSize != 2)
     {
-        ErrorString("The polygon tessellator only makes triangles of 2D vertices with the nonzero winding rule");
+        ErrorString("The polygon tessellator only makes polygons of 3 to 32 corners of 2D vertices with the odd or "
+                    "nonzero winding rule");
         return 0;
     }
+    tess->polySize = polySize;
     tess->allVertices.clear();
     tess->allElements.clear();
     tess->vertices.clear();
@@ -162,7 +255,8 @@ int tessTesselate(TessTesselator* tess, int windingRule, int elementType, int po
         tess->allVertices.push_back(static_cast<float>(tess->inputCoords[i * 3 + 1]));
     }
 
-    gluTessProperty(tess->glu, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+    gluTessProperty(tess->glu, GLU_TESS_WINDING_RULE,
+                    windingRule == TESS_WINDING_ODD ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
     gluTessBeginPolygon(tess->glu, tess);
     size_t vertex = 0;
     for (int contourSize : tess->contourSizes)
@@ -181,6 +275,8 @@ int tessTesselate(TessTesselator* tess, int windingRule, int elementType, int po
         return 0;
     }
     CompactResult(*tess);
+    if (polySize > 3)
+        MergeIntoConvexPolygons(*tess, polySize);
     return 1;
 }
 
@@ -198,5 +294,5 @@ const int* tessGetElements(TessTesselator* tess)
 }
 int tessGetElementCount(TessTesselator* tess)
 {
-    return tess != nullptr ? static_cast<int>(tess->elements.size() / 3) : 0;
+    return tess != nullptr ? static_cast<int>(tess->elements.size() / static_cast<size_t>(tess->polySize)) : 0;
 }

@@ -11,6 +11,11 @@ inline char LowerASCII(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
+inline char UpperASCII(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
 inline int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -49,6 +54,19 @@ int StrICmp(const char* a, const char* b)
         if (ca != cb || ca == 0)
             return ca - cb;
     }
+}
+
+int StrICmp(std::string_view a, std::string_view b)
+{
+    const size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < common; ++i)
+    {
+        signed char ca = static_cast<signed char>(LowerASCII(a[i]));
+        signed char cb = static_cast<signed char>(LowerASCII(b[i]));
+        if (ca != cb)
+            return ca - cb;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 int StrCmp(const char* a, const char* b)
@@ -113,6 +131,14 @@ std::string ToLower(std::string_view text)
     std::string result(text);
     for (char& c : result)
         c = LowerASCII(c);
+    return result;
+}
+
+std::string ToUpper(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = UpperASCII(c);
     return result;
 }
 

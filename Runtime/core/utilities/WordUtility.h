@@ -14,6 +14,9 @@ bool BeginsWith(std::string_view text, std::string_view prefix);
 /// Like strcmp, with A to Z compared as lower case. The result is the
 /// difference of the first differing (lowered) characters as signed chars.
 int StrICmp(const char* a, const char* b);
+/// The same order on views, which may hold zero bytes: a view that is a
+/// prefix of the other sorts first.
+int StrICmp(std::string_view a, std::string_view b);
 /// Plain byte comparison: the difference of the first differing characters
 /// as signed chars, 0 when the texts are equal.
 int StrCmp(const char* a, const char* b);
@@ -29,6 +32,8 @@ float StringToFloat(const char* text, int* consumed = nullptr);
 
 /// A copy with A to Z lowered; every other byte stays.
 std::string ToLower(std::string_view text);
+/// A copy with a to z raised; every other byte stays.
+std::string ToUpper(std::string_view text);
 
 std::string ConcatCStrings(const char* a, const char* b);
 std::string ConcatCStrings(const std::string& a, const char* b);

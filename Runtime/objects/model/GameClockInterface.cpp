@@ -16,6 +16,16 @@ int GameClockInterface::GetFrameCount() const
     return 0;
 }
 
+double GameClockInterface::GetFixedTime() const
+{
+    return 0.0;
+}
+
+float GameClockInterface::GetFixedDeltaTime() const
+{
+    return 0.02f;
+}
+
 void SetGameClock(GameClockInterface* clock)
 {
     g_Clock = clock;

@@ -1,6 +1,7 @@
 #pragma once
-// What the object model reads of the time manager, which sits above it: the
-// current game time and the frame count. The time manager installs itself
+// What the object model and the modules below the player read of the time
+// manager, which sits above them: the current game time, the frame count and
+// the fixed-step clock. The time manager installs itself
 // here; until then the clock stands at time 0, frame 0.
 
 class GameClockInterface
@@ -12,6 +13,10 @@ public:
     virtual double GetCurTime() const;
     /// Frames updated since start.
     virtual int GetFrameCount() const;
+    /// Seconds on the fixed-step clock at its last step (0 by default).
+    virtual double GetFixedTime() const;
+    /// Seconds of one fixed step (0.02 by default).
+    virtual float GetFixedDeltaTime() const;
 };
 
 /// Null puts back the default. Not owned. Main thread only.

@@ -100,6 +100,20 @@ public:
     }
     /// An empty record for a class outside the table.
     const MessageHandlers& GetHandlers(int classID) const;
+    /// Switches one class's bit for one message off and on again, so a module
+    /// can keep its own writes from reaching its components (the physics
+    /// write-back and "OnTransformChanged"). Ignored outside the built table.
+    void SetMessageCallback(int classID, int messageIndex, bool enabled)
+    {
+        if (static_cast<unsigned>(classID) >= static_cast<unsigned>(m_ClassCount) ||
+            static_cast<unsigned>(messageIndex) >= static_cast<unsigned>(m_MessageCount))
+            return;
+        const size_t bit = static_cast<size_t>(classID) + static_cast<size_t>(messageIndex) * m_ClassCount;
+        if (enabled)
+            m_SupportedBits[bit >> 5] |= 1u << (bit & 31);
+        else
+            m_SupportedBits[bit >> 5] &= ~(1u << (bit & 31));
+    }
 
     int GetClassCount() const { return m_ClassCount; }
     /// Messages the supported bits cover (set by Build).

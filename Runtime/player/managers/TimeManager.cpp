@@ -26,6 +26,16 @@ public:
         const TimeManager* manager = GetTimeManagerPtr();
         return manager ? manager->GetFrameCount() : 0;
     }
+    double GetFixedTime() const override
+    {
+        const TimeManager* manager = GetTimeManagerPtr();
+        return manager ? manager->GetFixedTime() : 0.0;
+    }
+    float GetFixedDeltaTime() const override
+    {
+        const TimeManager* manager = GetTimeManagerPtr();
+        return manager ? manager->GetFixedTimestep() : GameClockInterface::GetFixedDeltaTime();
+    }
 };
 
 SlottedTimeManagerClock g_SlottedClock;

@@ -33,7 +33,14 @@ TEST(WordUtility, StrICmpFoldsOnlyASCIILettersAndReturnsTheSignedDifference)
         {"\x80", "a", static_cast<signed char>('\x80') - 'a'}, // signed: high bytes sort first
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(StrICmp(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(Sign(StrICmp(std::string_view(c.a), std::string_view(c.b))), Sign(c.expected))
+            << c.a << " vs " << c.b << " as views";
+    }
+    // Views end at their size, not at a zero byte.
+    EXPECT_LT(StrICmp(std::string_view("Ab\0", 2), std::string_view("ab\0c", 4)), 0);
+    EXPECT_EQ(StrICmp(std::string_view("A\0b", 3), std::string_view("a\0B", 3)), 0);
 }
 
 TEST(WordUtility, StrCmpIsCaseSensitiveWithSignedBytes)
@@ -98,6 +105,7 @@ TEST(WordUtility, IntegerConversions)
 TEST(WordUtility, ToLowerAndConcat)
 {
     EXPECT_EQ(ToLower("MiXeD-Case_\xC4"), "mixed-case_\xC4");
+    EXPECT_EQ(ToUpper("MiXeD-case_\xE4{}"), "MIXED-CASE_\xE4{}");
     EXPECT_EQ(ConcatCStrings("sharedassets", "0.assets"), "sharedassets0.assets");
     EXPECT_EQ(ConcatCStrings(std::string("a"), "b"), "ab");
     EXPECT_EQ(ConcatCStrings(nullptr, "b"), "b");

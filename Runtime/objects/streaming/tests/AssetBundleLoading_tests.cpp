@@ -176,7 +176,7 @@ TEST_F(AssetBundleLoadingTest, OnlyKnownFileNamePrefixesMakeABundle)
         SCOPED_TRACE(test.names.front());
         std::vector<ContainerFile> files = {{test.names[0], MakeBundleFile(test.names[0])}};
         if (test.names.size() > 1)
-            files.emplace_back(test.names[1], MakePlainFile(test.names[1], 7));
+            files.push_back({test.names[1], MakePlainFile(test.names[1], 7)});
         const std::string path = WriteContainer("prefix" + std::to_string(++index), true, files);
         const std::vector<UInt8> bytes = ReadContainer(path);
 

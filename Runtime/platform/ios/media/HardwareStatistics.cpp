@@ -1,6 +1,7 @@
 #include "Runtime/platform/ios/media/HardwareStatistics.h"
 
 #include "Host/UIKit/BundleInfo.h"
+#include "Host/URLConnection/URL.h"
 #include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/CommandLine.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -20,6 +21,8 @@
 #include <GLES2/gl2.h>
 
 #include <cstring>
+#include <optional>
+#include <strings.h>
 
 namespace
 {
@@ -224,6 +227,24 @@ HardwareReportValues GatherHardwareReportValues()
     return values;
 }
 
+namespace
+{
+/// The report carries the device's identifier: it goes only over TLS, but
+/// for the machine itself (a loopback address), where there is no wire.
+bool IsSecureReportAddress(const std::string& address)
+{
+    const std::optional<URL> url = URL::FromString(address);
+    if (!url)
+        return false;
+    if (strcasecmp(url->Scheme().c_str(), "https") == 0)
+        return true;
+    const std::string& host = url->Host();
+    return strcasecmp(url->Scheme().c_str(), "http") == 0 &&
+           (strcasecmp(host.c_str(), "localhost") == 0 || host.rfind("127.", 0) == 0 || host == "::1" ||
+            host == "[::1]");
+}
+} // namespace
+
 void SendHardwareStatisticsReport(WWW** holder)
 {
     const HardwareStatisticsSettings& settings = Settings();
@@ -234,6 +255,11 @@ void SendHardwareStatisticsReport(WWW** holder)
     if (settings.url.empty())
     {
         WarningString("The hardware report is on but has no address; nothing is sent");
+        return;
+    }
+    if (!IsSecureReportAddress(settings.url))
+    {
+        ErrorString("The hardware report's address \"" + settings.url + "\" is not an https address; nothing is sent");
         return;
     }
     // Set first: a report that fails is not sent again.

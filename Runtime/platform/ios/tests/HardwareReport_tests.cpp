@@ -198,6 +198,22 @@ TEST_F(HardwareReportSend, NothingIsSentAndThePreferenceStaysUntouchedUnlessEver
     EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST_F(HardwareReportSend, APlainAddressOffThisMachineIsRefused)
+{
+    for (const char* address : {"http://velto.example/HWStats.cgi", "ftp://velto.example/HWStats.cgi", "not a url"})
+    {
+        SCOPED_TRACE(address);
+        HardwareStatisticsSettings settings = Enabled();
+        settings.url = address;
+        SetHardwareStatisticsSettings(settings);
+        LogCapture capture;
+        SendHardwareStatisticsReport(&holder);
+        EXPECT_EQ(holder, nullptr);
+        EXPECT_FALSE(PlayerPrefs::HasKey("StatsDone"));
+        EXPECT_EQ(capture.Count("is not an https address; nothing is sent"), 1);
+    }
+}
+
 TEST_F(HardwareReportSend, WhenOnItPostsTheFormOnceToTheConfiguredAddress)
 {
     SetHardwareStatisticsSettings(Enabled());

@@ -1,10 +1,16 @@
 // What happens to the preferences file when writing or reading it goes wrong.
 
+#include "Host/Foundation/UserDefaults.h"
 #include "Host/Foundation/UserDefaultsFormat.h"
 #include "Runtime/platform/ios/prefs/PlayerPrefs.h"
 #include "Runtime/platform/ios/tests/PrefsTestSupport.h"
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -105,6 +111,33 @@ TEST_F(PreferencesFileTest, FileIsReplacedInOneStep)
     EXPECT_EQ(m_Log.Count(), 0u);
 }
 
+TEST_F(PreferencesFileTest, TemporaryFilesOfKilledWritesAreRemovedAtTheNextLaunch)
+{
+    PlayerPrefs::SetInt("level", 1);
+    ASSERT_TRUE(PlayerPrefs::Sync());
+    Defaults().SetBeforeReplaceHookForTests([](const std::string&) { std::_Exit(3); });
+    PlayerPrefs::SetInt("level", 2);
+    EXPECT_EXIT(PlayerPrefs::Sync(), ::testing::ExitedWithCode(3), "");
+    Defaults().SetBeforeReplaceHookForTests(nullptr);
+    // The killed child left its temporary file; a file of another name beside
+    // it is not the writer's and stays.
+    const std::string folder = PreferencesFile().substr(0, PreferencesFile().rfind('/'));
+    const std::string other = folder + "/." + HostFoundation::UserDefaults::kPreferencesFileName + ".old";
+    std::ofstream(other) << "mine";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 3);
+
+    Relaunch();
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 1);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{HostFoundation::UserDefaults::kPreferencesFileName,
+                                            std::string(".") + HostFoundation::UserDefaults::kPreferencesFileName +
+                                                ".old"}));
+    EXPECT_EQ(ReadBytes(other), "mine");
+    EXPECT_EQ(m_Log.Count(), 0u);
+}
+
 TEST_F(PreferencesFileTest, DamagedFileIsReportedAndKeptAside)
 {
     const std::string good = HostFoundation::EncodeDefaults({{"k", DefaultsValue::Integer(5)}});
@@ -123,6 +156,8 @@ TEST_F(PreferencesFileTest, DamagedFileIsReportedAndKeptAside)
         {"integer out of range",
          R"({"format": 1, "values": {"k": {"type": "integer", "value": 18446744073709551615}}})"},
         {"bad data", R"({"format": 1, "values": {"k": {"type": "data", "value": "abc"}}})"},
+        {"nested too deep", R"({"format": 1, "values": {"k": )" + std::string(60000, '[') + std::string(60000, ']') +
+                                "}}"},
     };
     for (const auto& c : cases)
     {

@@ -1,14 +1,12 @@
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/player/input/InputEvent.h"
 #include "Runtime/player/levels/MutualLinkList.h"
-#include "Runtime/player/levels/WeldVertices.h"
 #include "Runtime/player/levels/tests/LevelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <memory>
 
@@ -154,54 +152,4 @@ TEST(InputEvent, CopiesOwnTheirCommandName)
     EXPECT_STREQ(event.commandName, "Copy");
     event.SetCommandName(event.commandName);
     EXPECT_STREQ(event.commandName, "Copy");
-}
-
-TEST(WeldVertices, AQuadWithRepeatedCornersShrinksToFourVertices)
-{
-    dynamic_array<Vector3f> positions;
-    for (const Vector3f& p : {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 0, 0),
-                              Vector3f(1, 1, 0), Vector3f(0, 1, 0)})
-        positions.push_back(p);
-    dynamic_array<UInt16> indices;
-    for (UInt16 i : {0, 1, 2, 3, 4, 5})
-        indices.push_back(i);
-    dynamic_array<UInt16> remap;
-
-    ASSERT_TRUE(WeldVertices(positions, indices, remap));
-    ASSERT_EQ(positions.size(), 4u);
-    EXPECT_EQ(positions[3], Vector3f(0, 1, 0));
-    EXPECT_EQ(std::vector<UInt16>(indices.begin(), indices.end()), (std::vector<UInt16>{0, 1, 2, 0, 2, 3}));
-    EXPECT_EQ(std::vector<UInt16>(remap.begin(), remap.end()), (std::vector<UInt16>{0, 1, 2, 0, 2, 3}));
-}
-
-TEST(WeldVertices, NothingChangesWhenNoVertexMerges)
-{
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case
-    {
-        const char* what;
-        std::vector<Vector3f> positions;
-        std::vector<UInt16> indices;
-    };
-    const Case cases[] = {
-        {"distinct", {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)}, {0, 1, 2}},
-        {"NaN never equals", {Vector3f(nan, 0, 0), Vector3f(nan, 0, 0)}, {0, 1}},
-        {"empty", {}, {}},
-        {"index past the vertices", {Vector3f(0, 0, 0), Vector3f(0, 0, 0)}, {0, 1, 9}},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        dynamic_array<Vector3f> positions;
-        for (const Vector3f& p : c.positions)
-            positions.push_back(p);
-        dynamic_array<UInt16> indices;
-        for (UInt16 i : c.indices)
-            indices.push_back(i);
-        dynamic_array<UInt16> remap;
-        ReportCapture capture;
-        EXPECT_FALSE(WeldVertices(positions, indices, remap));
-        EXPECT_EQ(positions.size(), c.positions.size());
-        EXPECT_EQ(std::vector<UInt16>(indices.begin(), indices.end()), c.indices);
-    }
 }

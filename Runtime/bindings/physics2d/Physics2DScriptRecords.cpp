@@ -1,0 +1,214 @@
+#include "Runtime/bindings/physics2d/Physics2DScriptRecords.h"
+
+#include "Runtime/Mono/runtime/CommonScriptingClasses.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/runtime/ScriptingManager.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/physics2d/bodies/Rigidbody2D.h"
+#include "Runtime/physics2d/colliders/Collider2D.h"
+#include "Runtime/physics2d/contacts/CollisionRecord2D.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+const CommonScriptingClasses* Common()
+{
+    const ScriptingManager* manager = GetScriptingManagerPtr();
+    return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
+}
+
+MonoObject* WrapperOf(Object* object)
+{
+    return object != nullptr ? ObjectToScriptingObject(object) : nullptr;
+}
+
+// The offset of a field inside a value of its class (the runtime counts the
+// object header in for value types).
+int ValueFieldOffset(MonoClass* klass, const char* name)
+{
+    MonoClassField* field = mono_class_get_field_from_name(klass, name);
+    if (field == nullptr)
+        return -1;
+    const int offset = static_cast<int>(mono_field_get_offset(field));
+    return mono_class_is_valuetype(klass) ? offset - static_cast<int>(sizeof(MonoObject)) : offset;
+}
+
+// The Collision2D and ContactPoint2D fields, read from the runtime once per
+// loaded class (Mono lays classes out in its own order).
+struct Collision2DLayout
+{
+    MonoClass* collisionClass = nullptr;
+    MonoClass* contactClass = nullptr;
+    MonoClassField* rigidbody = nullptr;
+    MonoClassField* collider = nullptr;
+    MonoClassField* contacts = nullptr;
+    MonoClassField* relativeVelocity = nullptr;
+    int contactSize = 0;
+    int contactPoint = -1;
+    int contactNormal = -1;
+    int contactCollider = -1;
+    int contactOtherCollider = -1;
+
+    bool IsComplete() const
+    {
+        return rigidbody != nullptr && collider != nullptr && contacts != nullptr && relativeVelocity != nullptr &&
+               contactPoint >= 0 && contactNormal >= 0 && contactCollider >= 0 && contactOtherCollider >= 0;
+    }
+};
+
+const Collision2DLayout* GetCollision2DLayout()
+{
+    static Collision2DLayout layout;
+    const CommonScriptingClasses* common = Common();
+    if (common == nullptr || common->collision2D == nullptr || common->contactPoint2D == nullptr)
+        return nullptr;
+    if (layout.collisionClass != common->collision2D || layout.contactClass != common->contactPoint2D)
+    {
+        layout = Collision2DLayout();
+        layout.collisionClass = common->collision2D;
+        layout.contactClass = common->contactPoint2D;
+        layout.rigidbody = mono_class_get_field_from_name(layout.collisionClass, "m_Rigidbody");
+        layout.collider = mono_class_get_field_from_name(layout.collisionClass, "m_Collider");
+        layout.contacts = mono_class_get_field_from_name(layout.collisionClass, "m_Contacts");
+        layout.relativeVelocity = mono_class_get_field_from_name(layout.collisionClass, "m_RelativeVelocity");
+        std::uint32_t alignment = 0;
+        layout.contactSize = mono_class_value_size(layout.contactClass, &alignment);
+        layout.contactPoint = ValueFieldOffset(layout.contactClass, "m_Point");
+        layout.contactNormal = ValueFieldOffset(layout.contactClass, "m_Normal");
+        layout.contactCollider = ValueFieldOffset(layout.contactClass, "m_Collider");
+        layout.contactOtherCollider = ValueFieldOffset(layout.contactClass, "m_OtherCollider");
+    }
+    return layout.IsComplete() ? &layout : nullptr;
+}
+} // namespace
+
+void StoreRaycastHit2D(ScriptingRaycastHit2D& record, const RaycastHit2D& hit, MonoObject* colliderWrapper)
+{
+    std::memcpy(record.values, &hit, kRaycastHit2DValueBytes);
+    StoreScriptingReference(&record.collider, colliderWrapper);
+}
+
+MonoArray* CreateRaycastHit2DArray(const dynamic_array<RaycastHit2D>& hits)
+{
+    const CommonScriptingClasses* common = Common();
+    if (common == nullptr || common->raycastHit2D == nullptr)
+        return nullptr;
+    // Every wrapper first: making one may allocate, and wrappers stay where
+    // they are (their objects pin them); the new array is filled with no
+    // allocation between.
+    std::vector<MonoObject*> wrappers;
+    wrappers.reserve(hits.size());
+    for (const RaycastHit2D& hit : hits)
+        wrappers.push_back(WrapperOf(hit.collider));
+    MonoArray* array = CreateScriptingArray(common->raycastHit2D, hits.size());
+    for (size_t i = 0; i < hits.size(); ++i)
+        StoreRaycastHit2D(GetScriptingArrayElement<ScriptingRaycastHit2D>(array, i), hits[i], wrappers[i]);
+    return array;
+}
+
+int FillRaycastHit2DArray(MonoArray* array, const RaycastHit2D* hits, int count)
+{
+    const int written = std::min(count, static_cast<int>(GetScriptingArraySize(array)));
+    MonoObject* wrappers[16];
+    std::vector<MonoObject*> more;
+    MonoObject** held = wrappers;
+    if (written > 16)
+    {
+        more.resize(static_cast<size_t>(written));
+        held = more.data();
+    }
+    for (int i = 0; i < written; ++i)
+        held[i] = WrapperOf(hits[i].collider);
+    for (int i = 0; i < written; ++i)
+        StoreRaycastHit2D(GetScriptingArrayElement<ScriptingRaycastHit2D>(array, i), hits[i], held[i]);
+    return written;
+}
+
+MonoArray* CreateCollider2DArray(const dynamic_array<Collider2D*>& colliders)
+{
+    const ScriptingManager* manager = GetScriptingManagerPtr();
+    MonoClass* klass = manager != nullptr ? manager->ClassIDToScriptingClass(ClassID(Collider2D)) : nullptr;
+    if (klass == nullptr)
+        return nullptr;
+    std::vector<MonoObject*> wrappers;
+    wrappers.reserve(colliders.size());
+    for (Collider2D* collider : colliders)
+        wrappers.push_back(WrapperOf(collider));
+    MonoArray* array = CreateScriptingArray(klass, colliders.size());
+    for (size_t i = 0; i < wrappers.size(); ++i)
+        SetScriptingArrayElementObject(array, i, wrappers[i]);
+    return array;
+}
+
+int FillCollider2DArray(MonoArray* array, const dynamic_array<Collider2D*>& colliders)
+{
+    const size_t written = std::min(colliders.size(), static_cast<size_t>(GetScriptingArraySize(array)));
+    std::vector<MonoObject*> wrappers;
+    wrappers.reserve(written);
+    for (size_t i = 0; i < written; ++i)
+        wrappers.push_back(WrapperOf(colliders[i]));
+    for (size_t i = 0; i < written; ++i)
+        SetScriptingArrayElementObject(array, i, wrappers[i]);
+    return static_cast<int>(written);
+}
+
+MonoObject* CreateCollision2D(const MessageData& data)
+{
+    const Collision2DLayout* layout = GetCollision2DLayout();
+    const CollisionRecord2D* record = data.GetPointer<CollisionRecord2D>();
+    if (layout == nullptr || record == nullptr)
+        return nullptr;
+    // The receiver is on side A: it sees B as the other party, and the normal
+    // and velocity from B's side.
+    const bool towardA = record->towardA;
+    MonoObject* rigidbody = WrapperOf(towardA ? record->rigidbodyB : record->rigidbodyA);
+    MonoObject* collider = WrapperOf(towardA ? record->colliderB : record->colliderA);
+    MonoObject* otherCollider = WrapperOf(towardA ? record->colliderA : record->colliderB);
+    const float sign = towardA ? -1.0f : 1.0f;
+    const Vector2f normal = record->normal * sign;
+    const Vector2f relativeVelocity = record->relativeVelocity * sign;
+    const int pointCount = std::max(0, std::min(record->pointCount, 2));
+
+    // Two allocations follow each other: the array is held across the second.
+    ScriptingObjectHandle contacts(reinterpret_cast<MonoObject*>(CreateScriptingArray(layout->contactClass,
+                                                                                      static_cast<uintptr_t>(pointCount))));
+    MonoObject* collision = mono_object_new(mono_domain_get(), layout->collisionClass);
+    if (collision == nullptr)
+        return nullptr;
+    MonoArray* array = reinterpret_cast<MonoArray*>(contacts.Get());
+    for (int i = 0; i < pointCount; ++i)
+    {
+        unsigned char* element = static_cast<unsigned char*>(
+            GetScriptingArrayElementAddress(array, static_cast<uintptr_t>(i), layout->contactSize));
+        std::memcpy(element + layout->contactPoint, &record->points[i], sizeof(Vector2f));
+        std::memcpy(element + layout->contactNormal, &normal, sizeof(Vector2f));
+        StoreScriptingReference(element + layout->contactCollider, collider);
+        StoreScriptingReference(element + layout->contactOtherCollider, otherCollider);
+    }
+    StoreScriptingReferenceInField(collision, layout->rigidbody, rigidbody);
+    StoreScriptingReferenceInField(collision, layout->collider, collider);
+    StoreScriptingReferenceInField(collision, layout->contacts, reinterpret_cast<MonoObject*>(array));
+    mono_field_set_value(collision, layout->relativeVelocity, const_cast<Vector2f*>(&relativeVelocity));
+    return collision;
+}
+
+Physics2DRecordLayout GetPhysics2DRecordLayout()
+{
+    Physics2DRecordLayout result{-1, -1, -1};
+    const CommonScriptingClasses* common = Common();
+    if (common == nullptr)
+        return result;
+    std::uint32_t alignment = 0;
+    if (common->raycastHit2D != nullptr)
+    {
+        result.raycastHit2DSize = mono_class_value_size(common->raycastHit2D, &alignment);
+        result.raycastHit2DColliderOffset = ValueFieldOffset(common->raycastHit2D, "m_Collider");
+    }
+    if (common->contactPoint2D != nullptr)
+        result.contactPoint2DSize = mono_class_value_size(common->contactPoint2D, &alignment);
+    return result;
+}

@@ -1,0 +1,130 @@
+#include "Runtime/physics2d/colliders/PolygonColliderBase2D.h"
+
+#include "Runtime/core/geometry/PolygonTessellator.h"
+#include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/physics2d/colliders/PolygonShapeValidity.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+IMPLEMENT_CLASS(PolygonColliderBase2D)
+IMPLEMENT_OBJECT_SERIALIZE(PolygonColliderBase2D)
+
+namespace
+{
+constexpr float kPointWeldDistanceSquared = 2.5e-5f;
+constexpr float kPointLimitSquared = 1e12f;
+constexpr float kSkinRadius = 0.01f;
+} // namespace
+
+PolygonColliderBase2D::PolygonColliderBase2D(MemoryLabel label, ObjectCreationMode mode) : Collider2D(label, mode)
+{
+}
+
+void PolygonColliderBase2D::TransformPath(const Polygon2D::Path& path, const Matrix4x4f& matrix,
+                                          std::vector<Vector2f>& out)
+{
+    out.clear();
+    out.reserve(path.size());
+    for (const Vector2f& point : path)
+    {
+        const Vector3f mapped = matrix.MultiplyPoint3(Vector3f(point.x, point.y, 0.0f));
+        if (!std::isfinite(mapped.x) || !std::isfinite(mapped.y) || !std::isfinite(mapped.z) ||
+            SqrMagnitude(mapped) > kPointLimitSquared)
+        {
+            out.clear();
+            return;
+        }
+        const Vector2f flat(mapped.x, mapped.y);
+        if (!out.empty() && SqrMagnitude(flat - out.back()) <= kPointWeldDistanceSquared)
+            continue;
+        out.push_back(flat);
+    }
+}
+
+void PolygonColliderBase2D::DecomposePolygon(const Polygon2D& polygon, const Matrix4x4f& matrix,
+                                             std::vector<std::vector<Vector2f>>& pieces, bool& someLeftOut)
+{
+    pieces.clear();
+    someLeftOut = false;
+    TessTesselator* tess = tessNewTess(nullptr);
+    if (tess == nullptr)
+        return;
+    bool added = false;
+    std::vector<Vector2f> mapped;
+    for (size_t i = 0; i < polygon.GetPathCount(); ++i)
+    {
+        const Polygon2D::Path& path = polygon.GetPath(i);
+        if (path.size() <= 2)
+            continue;
+        TransformPath(path, matrix, mapped);
+        tessAddContour(tess, 2, mapped.data(), sizeof(Vector2f), static_cast<int>(mapped.size()));
+        added = true;
+    }
+    if (!added ||
+        !tessTesselate(tess, TESS_WINDING_ODD, TESS_POLYGONS, kMaxPolygonShapeVertices, 2, nullptr))
+    {
+        tessDeleteTess(tess);
+        return;
+    }
+    const float* vertices = tessGetVertices(tess);
+    const int* elements = tessGetElements(tess);
+    const int elementCount = tessGetElementCount(tess);
+    pieces.reserve(static_cast<size_t>(elementCount));
+    for (int e = 0; e < elementCount; ++e)
+    {
+        std::vector<Vector2f> piece;
+        for (int k = 0; k < kMaxPolygonShapeVertices; ++k)
+        {
+            const int index = elements[e * kMaxPolygonShapeVertices + k];
+            if (index == TESS_UNDEF)
+                break;
+            const Vector2f point(vertices[index * 2], vertices[index * 2 + 1]);
+            if (!piece.empty() && SqrMagnitude(point - piece.back()) <= kPointWeldDistanceSquared)
+                continue;
+            piece.push_back(point);
+        }
+        if (piece.size() > 2 && IsValidPolygonShape(piece.data(), static_cast<int>(piece.size())))
+            pieces.push_back(std::move(piece));
+        else
+            someLeftOut = true;
+    }
+    tessDeleteTess(tess);
+}
+
+void PolygonColliderBase2D::Create(const Rigidbody2D* ignore)
+{
+    if (!IsBuildable())
+        return;
+    const Polygon2D& polygon = GetPolygon();
+    if (polygon.GetPathCount() == 0 || polygon.GetPath(0).size() < 3)
+        return;
+    Matrix4x4f matrix;
+    b2Body* body = FindAttachedBody(ignore, matrix);
+    if (body == nullptr)
+        return;
+    std::vector<std::vector<Vector2f>> pieces;
+    bool someLeftOut = false;
+    DecomposePolygon(polygon, matrix, pieces, someLeftOut);
+    if (pieces.empty())
+    {
+        SetErrorState(kCollider2DNoShapes);
+        return;
+    }
+    std::vector<b2PolygonShape> shapes(pieces.size());
+    std::vector<b2Shape*> list(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        b2Vec2 points[kMaxPolygonShapeVertices];
+        for (size_t k = 0; k < pieces[i].size(); ++k)
+            points[k].Set(pieces[i][k].x, pieces[i][k].y);
+        shapes[i].Set(points, static_cast<int32>(pieces[i].size()));
+        shapes[i].m_radius = kSkinRadius;
+        list[i] = &shapes[i];
+    }
+    b2FixtureDef definition;
+    CreateFixtures(definition, *body, list.data(), static_cast<int>(list.size()));
+    if (someLeftOut)
+        SetErrorState(kCollider2DSomeShapesIgnored);
+}

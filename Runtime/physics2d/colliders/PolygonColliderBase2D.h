@@ -1,0 +1,39 @@
+#pragma once
+// The colliders built from a Polygon2D: the paths are mapped into the
+// body's frame and cut by the tessellator (odd winding rule) into convex
+// pieces of at most 8 vertices, one fixture each. A piece Box2D could not
+// take is left out and reported through the error state.
+
+#include "Runtime/physics2d/colliders/Collider2D.h"
+#include "Runtime/physics2d/colliders/Polygon2D.h"
+
+#include <vector>
+
+class b2PolygonShape;
+
+class PolygonColliderBase2D : public Collider2D
+{
+    REGISTER_DERIVED_ABSTRACT_CLASS(PolygonColliderBase2D, Collider2D)
+    DECLARE_OBJECT_SERIALIZE()
+
+    PolygonColliderBase2D(MemoryLabel label, ObjectCreationMode mode);
+
+    void Create(const Rigidbody2D* ignore) override;
+    virtual const Polygon2D& GetPolygon() const = 0;
+
+    /// The convex pieces of the polygon in the matrix's frame; sets the
+    /// error state to 2 when a piece is left out.
+    static void DecomposePolygon(const Polygon2D& polygon, const Matrix4x4f& matrix,
+                                 std::vector<std::vector<Vector2f>>& pieces, bool& someLeftOut);
+    /// One path through the full matrix, neighbours within the weld distance
+    /// dropped; empty when a point is not finite or too far from the origin.
+    static void TransformPath(const Polygon2D::Path& path, const Matrix4x4f& matrix, std::vector<Vector2f>& out);
+};
+
+template <class TransferFunction>
+void PolygonColliderBase2D::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+}
+
+void RegisterClass_PolygonColliderBase2D();

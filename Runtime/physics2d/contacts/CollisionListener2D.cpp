@@ -1,0 +1,441 @@
+#include "Runtime/physics2d/contacts/CollisionListener2D.h"
+
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/physics2d/bodies/Rigidbody2D.h"
+#include "Runtime/physics2d/colliders/Collider2D.h"
+#include "Runtime/physics2d/world/ContactFilter2D.h"
+#include "Runtime/physics2d/world/Physics2DSettings.h"
+#include "Runtime/physics2d/world/Physics2DState.h"
+
+#include <box2d/box2d.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace
+{
+const Collider2D* const kDeletedCollider = reinterpret_cast<const Collider2D*>(~std::uintptr_t(0));
+const b2Fixture* const kDeletedFixture = reinterpret_cast<const b2Fixture*>(~std::uintptr_t(0));
+
+bool IsLiveCollider(const Collider2D* collider)
+{
+    const GameObject* gameObject = collider != nullptr ? collider->GetGameObjectPtr() : nullptr;
+    return gameObject != nullptr && gameObject->IsActive() && collider->GetEnabled();
+}
+
+bool BothAsleep(const CollisionRecord2D& record)
+{
+    if (record.rigidbodyA == nullptr || record.rigidbodyB == nullptr)
+        return false;
+    const b2Body* a = record.rigidbodyA->GetBody();
+    const b2Body* b = record.rigidbodyB->GetBody();
+    return a != nullptr && b != nullptr && !a->IsAwake() && !b->IsAwake();
+}
+
+b2Body* BodyOf(Rigidbody2D* rigidbody)
+{
+    b2Body* body = rigidbody != nullptr ? rigidbody->GetBody() : nullptr;
+    return body != nullptr ? body : GetPhysics2DGroundBody();
+}
+
+const MessageDescriptor& MessageFor(const CollisionRecord2D& record)
+{
+    if (record.isTrigger)
+    {
+        if (record.state == kContactEntered)
+            return kOnTriggerEnter2D;
+        return record.state == kContactExited ? kOnTriggerExit2D : kOnTriggerStay2D;
+    }
+    if (record.state == kContactEntered)
+        return kOnCollisionEnter2D;
+    return record.state == kContactExited ? kOnCollisionExit2D : kOnCollisionStay2D;
+}
+
+// The non-dynamic bodies' fixtures that overlap one fixture, for the sensor
+// pairs Box2D does not make.
+class SensorPairQuery : public b2QueryCallback
+{
+public:
+    SensorPairQuery(b2Fixture& fixture, std::vector<b2Fixture*>& found) : m_Fixture(fixture), m_Found(found) {}
+
+    bool ReportFixture(b2Fixture* other) override
+    {
+        b2Body* body = other->GetBody();
+        if (body == m_Fixture.GetBody() || body->GetType() == b2_dynamicBody || !body->IsEnabled())
+            return true;
+        if (!m_Fixture.IsSensor() && !other->IsSensor())
+            return true;
+        m_Found.push_back(other);
+        return true;
+    }
+
+private:
+    b2Fixture& m_Fixture;
+    std::vector<b2Fixture*>& m_Found;
+};
+
+bool FixturesOverlap(const b2Fixture& a, const b2Fixture& b)
+{
+    const b2Shape* shapeA = a.GetShape();
+    const b2Shape* shapeB = b.GetShape();
+    const b2Transform& transformA = a.GetBody()->GetTransform();
+    const b2Transform& transformB = b.GetBody()->GetTransform();
+    for (int32 i = 0; i < shapeA->GetChildCount(); ++i)
+    {
+        for (int32 j = 0; j < shapeB->GetChildCount(); ++j)
+        {
+            if (b2TestOverlap(shapeA, i, shapeB, j, transformA, transformB))
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+size_t CollisionListener2D::ColliderPairHash::operator()(const ColliderPair& pair) const
+{
+    // The first four rounds of Bob Jenkins' integer hash over the two IDs.
+    const std::uint32_t id1 = pair.first != nullptr && pair.first != kDeletedCollider
+                                  ? static_cast<std::uint32_t>(pair.first->GetInstanceID())
+                                  : 0u;
+    const std::uint32_t id2 = pair.second != nullptr && pair.second != kDeletedCollider
+                                  ? static_cast<std::uint32_t>(pair.second->GetInstanceID())
+                                  : 0u;
+    std::uint32_t h = id1 * 4097u + 2127912214u;
+    h = (h ^ id2 ^ (h >> 19) ^ 0xc761c23cu) * 33u;
+    h = (h - 369570787u) ^ ((h + 374761393u) << 9);
+    return h;
+}
+
+size_t CollisionListener2D::FixturePairHash::operator()(const FixturePair& pair) const
+{
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(pair.first);
+    const std::uintptr_t b = reinterpret_cast<std::uintptr_t>(pair.second);
+    return std::hash<std::uintptr_t>()(a ^ (b * 0x9e3779b97f4a7c15ull));
+}
+
+CollisionListener2D::CollisionListener2D() : m_PendingMessages(kMemPhysics)
+{
+    m_PairRecords.set_empty_key(ColliderPair{nullptr, nullptr});
+    m_PairRecords.set_deleted_key(ColliderPair{kDeletedCollider, kDeletedCollider});
+    m_EmulatedPairs.set_empty_key(FixturePair{nullptr, nullptr});
+    m_EmulatedPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
+}
+
+CollisionListener2D::~CollisionListener2D() = default;
+
+CollisionListener2D::ColliderPair CollisionListener2D::MakePair(const Collider2D& a, const Collider2D& b)
+{
+    if (a.GetInstanceID() <= b.GetInstanceID())
+        return ColliderPair{&a, &b};
+    return ColliderPair{&b, &a};
+}
+
+const CollisionRecord2D* CollisionListener2D::FindRecord(const Collider2D& a, const Collider2D& b) const
+{
+    auto found = m_PairRecords.find(MakePair(a, b));
+    return found != m_PairRecords.end() ? &found->second : nullptr;
+}
+
+void CollisionListener2D::BeginContact(b2Contact* contact)
+{
+    BeginPair(*contact->GetFixtureA(), *contact->GetFixtureB());
+}
+
+void CollisionListener2D::EndContact(b2Contact* contact)
+{
+    EndPair(*contact->GetFixtureA(), *contact->GetFixtureB());
+}
+
+void CollisionListener2D::BeginPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
+{
+    Collider2D* a = ColliderOfFixture(fixtureA);
+    Collider2D* b = ColliderOfFixture(fixtureB);
+    if (a == nullptr || b == nullptr)
+        return;
+    auto inserted = m_PairRecords.insert(std::make_pair(MakePair(*a, *b), CollisionRecord2D()));
+    CollisionRecord2D& record = inserted.first->second;
+    bool enteredReset = true;
+    if (inserted.second)
+        std::memset(&record, 0, sizeof(record));
+    else if (record.state == kContactEntered || record.state == kContactStaying)
+    {
+        ++record.contactCount;
+        return;
+    }
+    else if (record.state == kContactRecreating)
+        enteredReset = false;
+    const bool recreating = !inserted.second && record.state == kContactRecreating;
+    record.rigidbodyA = a->GetAttachedRigidbody();
+    record.rigidbodyB = b->GetAttachedRigidbody();
+    record.colliderA = a;
+    record.colliderB = b;
+    record.contactCount = 1;
+    record.pointCount = 0;
+    record.relativeVelocity = Vector2f(0.0f, 0.0f);
+    record.towardA = false;
+    record.isTrigger = fixtureA.IsSensor() || fixtureB.IsSensor();
+    record.state = recreating ? kContactStaying : kContactEntered;
+    if (enteredReset)
+        record.entered = false;
+}
+
+void CollisionListener2D::EndPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
+{
+    Collider2D* a = ColliderOfFixture(fixtureA);
+    Collider2D* b = ColliderOfFixture(fixtureB);
+    if (a == nullptr || b == nullptr)
+        return;
+    auto found = m_PairRecords.find(MakePair(*a, *b));
+    // The records of a body's colliders may be gone before Box2D ends their contacts.
+    if (found == m_PairRecords.end())
+        return;
+    CollisionRecord2D& record = found->second;
+    const int previousCount = record.contactCount;
+    record.contactCount -= 1;
+    if (previousCount != 1)
+        return;
+    if (IsLiveCollider(a) && IsLiveCollider(b))
+    {
+        if (record.state == kContactDead || record.state == kContactRecreating)
+            return;
+        if (!record.entered)
+            m_PairRecords.erase(found);
+        else
+            record.state = kContactExited;
+    }
+    else
+        record.state = kContactDead;
+}
+
+void CollisionListener2D::PreSolve(b2Contact* contact, const b2Manifold*)
+{
+    b2Fixture* fixtureA = contact->GetFixtureA();
+    b2Fixture* fixtureB = contact->GetFixtureB();
+    Collider2D* a = ColliderOfFixture(*fixtureA);
+    Collider2D* b = ColliderOfFixture(*fixtureB);
+    if (a == nullptr || b == nullptr)
+        return;
+    auto found = m_PairRecords.find(MakePair(*a, *b));
+    if (found == m_PairRecords.end())
+        return;
+    CollisionRecord2D& record = found->second;
+    if (record.state != kContactEntered && record.state != kContactStaying && record.state != kContactRecreating)
+        return;
+    const b2Manifold* manifold = contact->GetManifold();
+    record.pointCount = manifold->pointCount;
+    b2WorldManifold world;
+    world.Initialize(manifold, fixtureA->GetBody()->GetTransform(), fixtureA->GetShape()->m_radius,
+                     fixtureB->GetBody()->GetTransform(), fixtureB->GetShape()->m_radius);
+    // The record names its colliders in its own order; the contact may name them the other way.
+    const bool swapped = record.colliderA != a;
+    const float sign = swapped ? -1.0f : 1.0f;
+    record.normal = Vector2f(world.normal.x * sign, world.normal.y * sign);
+    for (int i = 0; i < 2; ++i)
+    {
+        record.points[i] = Vector2f(world.points[i].x, world.points[i].y);
+        record.separations[i] = world.separations[i];
+    }
+    const b2Body* bodyA = BodyOf(record.rigidbodyA);
+    const b2Body* bodyB = BodyOf(record.rigidbodyB);
+    if (bodyA == nullptr || bodyB == nullptr)
+        return;
+    const Vector2f p = record.points[0];
+    const b2Vec2 cA = bodyA->GetWorldCenter(), cB = bodyB->GetWorldCenter();
+    const b2Vec2 vA = bodyA->GetLinearVelocity(), vB = bodyB->GetLinearVelocity();
+    const float wA = bodyA->GetAngularVelocity(), wB = bodyB->GetAngularVelocity();
+    record.relativeVelocity = Vector2f(vB.x - (p.y - cB.y) * wB - (vA.x - (p.y - cA.y) * wA),
+                                       vB.y + (p.x - cB.x) * wB - (vA.y + (p.x - cA.x) * wA));
+}
+
+void CollisionListener2D::DetectSensorPairsWithoutDynamicBody(b2World& world)
+{
+    if (m_EmulatedPairs.empty())
+    {
+        bool anyKinematic = false;
+        for (b2Body* body = world.GetBodyList(); body != nullptr && !anyKinematic; body = body->GetNext())
+            anyKinematic = body->GetType() == b2_kinematicBody && body->IsEnabled() && body->GetFixtureList() != nullptr;
+        if (!anyKinematic)
+            return;
+    }
+    google::dense_hash_set<FixturePair, FixturePairHash> touching;
+    touching.set_empty_key(FixturePair{nullptr, nullptr});
+    touching.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
+    std::vector<b2Fixture*> candidates;
+    const ContactFilter2D& filter = GetContactFilter2D();
+    for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext())
+    {
+        if (body->GetType() != b2_kinematicBody || !body->IsEnabled())
+            continue;
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
+        {
+            for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
+            {
+                candidates.clear();
+                SensorPairQuery query(*fixture, candidates);
+                world.QueryAABB(&query, fixture->GetAABB(child));
+                for (b2Fixture* other : candidates)
+                {
+                    const FixturePair key = fixture < other ? FixturePair{fixture, other} : FixturePair{other, fixture};
+                    if (touching.count(key) != 0 || !filter.ShouldCollide(fixture, other) ||
+                        !FixturesOverlap(*fixture, *other))
+                        continue;
+                    touching.insert(key);
+                }
+            }
+        }
+    }
+    for (const FixturePair& pair : touching)
+    {
+        if (m_EmulatedPairs.count(pair) == 0)
+            BeginPair(*const_cast<b2Fixture*>(pair.first), *const_cast<b2Fixture*>(pair.second));
+    }
+    for (const FixturePair& pair : m_EmulatedPairs)
+    {
+        if (touching.count(pair) == 0)
+            EndPair(*const_cast<b2Fixture*>(pair.first), *const_cast<b2Fixture*>(pair.second));
+    }
+    m_EmulatedPairs.swap(touching);
+}
+
+void CollisionListener2D::ForgetEmulatedPairsOf(const Collider2D& collider)
+{
+    if (m_EmulatedPairs.empty())
+        return;
+    std::vector<FixturePair> doomed;
+    for (const FixturePair& pair : m_EmulatedPairs)
+    {
+        if (ColliderOfFixture(*pair.first) == &collider || ColliderOfFixture(*pair.second) == &collider)
+            doomed.push_back(pair);
+    }
+    for (const FixturePair& pair : doomed)
+        m_EmulatedPairs.erase(pair);
+}
+
+void CollisionListener2D::InvalidateColliderContacts(Collider2D& collider, int state)
+{
+    // Its fixtures are about to go: an emulated pair begins afresh with the new ones.
+    ForgetEmulatedPairsOf(collider);
+    for (auto& entry : m_PairRecords)
+    {
+        if (entry.second.state != kContactDead && (entry.first.first == &collider || entry.first.second == &collider))
+            entry.second.state = state;
+    }
+    for (CollisionRecord2D& message : m_PendingMessages)
+    {
+        if (message.colliderA == &collider || message.colliderB == &collider)
+            message.state = kContactDead;
+    }
+}
+
+void CollisionListener2D::RemoveColliderContacts(Collider2D& collider)
+{
+    ForgetEmulatedPairsOf(collider);
+    std::vector<ColliderPair> doomed;
+    for (const auto& entry : m_PairRecords)
+    {
+        if (entry.first.first == &collider || entry.first.second == &collider)
+            doomed.push_back(entry.first);
+    }
+    for (const ColliderPair& pair : doomed)
+        m_PairRecords.erase(pair);
+    for (CollisionRecord2D& message : m_PendingMessages)
+    {
+        if (message.colliderA == &collider || message.colliderB == &collider)
+            message.state = kContactDead;
+    }
+}
+
+void CollisionListener2D::RemoveRigidbodyContacts(Rigidbody2D& body)
+{
+    std::vector<ColliderPair> doomed;
+    for (const auto& entry : m_PairRecords)
+    {
+        if (entry.second.rigidbodyA == &body || entry.second.rigidbodyB == &body)
+            doomed.push_back(entry.first);
+    }
+    for (const ColliderPair& pair : doomed)
+        m_PairRecords.erase(pair);
+    for (CollisionRecord2D& message : m_PendingMessages)
+    {
+        if (message.rigidbodyA == &body || message.rigidbodyB == &body)
+            message.state = kContactDead;
+    }
+}
+
+void CollisionListener2D::DispatchCollisionMessages()
+{
+    if (m_PairRecords.empty())
+        return;
+    std::vector<ColliderPair> doomed;
+    for (auto& entry : m_PairRecords)
+    {
+        CollisionRecord2D& record = entry.second;
+        switch (record.state)
+        {
+            case kContactDead:
+                doomed.push_back(entry.first);
+                break;
+            case kContactRecreating:
+                // Rebuilt and not touching again: an Exit, unless the pair never had its Enter.
+                if (!record.entered)
+                {
+                    doomed.push_back(entry.first);
+                    break;
+                }
+                record.state = kContactExited;
+                [[fallthrough]];
+            case kContactExited:
+                m_PendingMessages.push_back(record);
+                doomed.push_back(entry.first);
+                break;
+            default:
+                record.entered = true;
+                if (!(record.state == kContactStaying && BothAsleep(record)))
+                    m_PendingMessages.push_back(record);
+                record.state = kContactStaying;
+                break;
+        }
+    }
+    for (const ColliderPair& pair : doomed)
+        m_PairRecords.erase(pair);
+
+    // Handlers may invalidate later messages (never add any): walk by index.
+    for (size_t i = 0; i < m_PendingMessages.size(); ++i)
+        DeliverPending(m_PendingMessages[i]);
+    m_PendingMessages.clear_dealloc();
+}
+
+void CollisionListener2D::DeliverPending(CollisionRecord2D& message)
+{
+    const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+    const bool deleteStops = settings == nullptr || settings->GetDeleteStopsCallbacks();
+    const MessageDescriptor& descriptor = MessageFor(message);
+    Component* receivers[4] = {message.rigidbodyA, message.colliderA, message.rigidbodyB, message.colliderB};
+    if (receivers[0] != nullptr && receivers[1] != nullptr &&
+        receivers[0]->GetGameObjectPtr() == receivers[1]->GetGameObjectPtr())
+        receivers[1] = nullptr;
+    if (receivers[2] != nullptr && receivers[3] != nullptr &&
+        receivers[2]->GetGameObjectPtr() == receivers[3]->GetGameObjectPtr())
+        receivers[3] = nullptr;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (receivers[i] == nullptr)
+            continue;
+        const bool sideA = i < 2;
+        MessageData data;
+        if (message.isTrigger)
+            data = MessageData::FromPointer(ClassID(Collider2D), sideA ? message.colliderB : message.colliderA);
+        else
+        {
+            message.towardA = sideA;
+            data = MessageData::FromPointer(kMessageParameterCollision2D, &message);
+        }
+        receivers[i]->SendEngineMessage(descriptor, data);
+        if (deleteStops && message.state == kContactDead)
+            break;
+    }
+    message.towardA = false;
+}

@@ -1,0 +1,186 @@
+#include "Runtime/physics2d/colliders/BoxCollider2D.h"
+#include "Runtime/physics2d/colliders/CircleCollider2D.h"
+#include "Runtime/physics2d/contacts/CollisionListener2D.h"
+#include "Runtime/physics2d/tests/Physics2DTestSupport.h"
+
+#include <box2d/box2d.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class ContactsTest : public Physics2DScene
+{
+protected:
+    std::vector<std::string> Texts(const MessageRecorder2D& recorder)
+    {
+        std::vector<std::string> texts;
+        for (const MessageRecorder2D::Line& line : recorder.m_Lines)
+            texts.push_back(line.text);
+        return texts;
+    }
+};
+} // namespace
+
+TEST_F(ContactsTest, ARestingBodyGetsEnterThenStayUntilBothSleep)
+{
+    GameObject& floor = MakeObject("floor");
+    Add<Rigidbody2D>(floor).SetIsKinematic(true);
+    Add<BoxCollider2D>(floor).SetSize(Vector2f(20, 1));
+    Rigidbody2D& box = MakeBox("box", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
+    MessageRecorder2D& recorder = Add<MessageRecorder2D>(box.GetGameObject());
+    Step(200);
+    ASSERT_GE(recorder.m_Lines.size(), 2u);
+    EXPECT_EQ(recorder.m_Lines[0].text, "OnCollisionEnter2D floor");
+    for (size_t i = 1; i < recorder.m_Lines.size(); ++i)
+        EXPECT_EQ(recorder.m_Lines[i].text, "OnCollisionStay2D floor");
+    // A kinematic floor never moves: it sleeps, and so does the box.
+    EXPECT_TRUE(box.IsSleeping());
+    const size_t whileAsleep = recorder.m_Lines.size();
+    Step(10);
+    EXPECT_EQ(recorder.m_Lines.size(), whileAsleep) << "no Stay while both bodies sleep";
+    // The normal points toward the receiver.
+    EXPECT_GT(recorder.m_Lines[0].normal.y, 0.9f);
+}
+
+TEST_F(ContactsTest, TheRelativeVelocityIsTheReceiversMinusTheOthers)
+{
+    MakeGroundLine("ground", {Vector2f(-10, 0), Vector2f(10, 0)});
+    Rigidbody2D& box = MakeBox("box", Vector3f(0, 0.6f, 0), Vector2f(1, 1));
+    box.SetVelocity(Vector2f(0.0f, -5.0f));
+    MessageRecorder2D& recorder = Add<MessageRecorder2D>(box.GetGameObject());
+    Step();
+    ASSERT_FALSE(recorder.m_Lines.empty());
+    EXPECT_EQ(recorder.m_Lines[0].text, "OnCollisionEnter2D ground");
+    EXPECT_LT(recorder.m_Lines[0].relativeVelocity.y, -4.0f);
+    EXPECT_GT(recorder.m_Lines[0].normal.y, 0.9f);
+    EXPECT_GE(recorder.m_Lines[0].pointCount, 1);
+}
+
+TEST_F(ContactsTest, ATouchThatPartsWithinOneStepSendsNothing)
+{
+    GameObject& wall = MakeObject("wall");
+    Add<BoxCollider2D>(wall).SetSize(Vector2f(1, 1));
+    MessageRecorder2D& wallRecorder = Add<MessageRecorder2D>(wall);
+    Rigidbody2D& body = MakeBox("visitor", Vector3f(0.5f, 0, 0), Vector2f(1, 1));
+    MessageRecorder2D& visitorRecorder = Add<MessageRecorder2D>(body.GetGameObject());
+    // Box2D begins the contact in a step whose messages are not dispatched
+    // yet, and ends it in the next one: the pair never gets a message.
+    GetPhysics2DWorld()->Step(0.02f, 8, 3);
+    ASSERT_EQ(GetCollisionListener2D().GetRecordCount(), 1u);
+    TransformOf(body.GetGameObject()).SetPosition(Vector3f(50, 0, 0));
+    Step();
+    for (const MessageRecorder2D::Line& line : wallRecorder.m_Lines)
+        ADD_FAILURE() << "wall: " << line.text;
+    for (const MessageRecorder2D::Line& line : visitorRecorder.m_Lines)
+        ADD_FAILURE() << "visitor: " << line.text;
+    EXPECT_EQ(GetCollisionListener2D().GetRecordCount(), 0u);
+}
+
+TEST_F(ContactsTest, MovingAGroundColliderSendsNoSecondEnter)
+{
+    GameObject& ground = MakeObject("ground");
+    Add<BoxCollider2D>(ground).SetSize(Vector2f(20, 1));
+    Rigidbody2D& box = MakeBox("box", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
+    box.SetSleepMode(kRigidbodyNeverSleep);
+    MessageRecorder2D& recorder = Add<MessageRecorder2D>(box.GetGameObject());
+    Step(20);
+    TransformOf(ground).SetPosition(Vector3f(0.5f, 0, 0));
+    Step(5);
+    int enters = 0;
+    for (const std::string& text : Texts(recorder))
+        enters += text == "OnCollisionEnter2D ground";
+    EXPECT_EQ(enters, 1);
+    // Moved away, the rebuilt collider no longer touches: Exit in the same step.
+    TransformOf(ground).SetPosition(Vector3f(0, -50, 0));
+    Step();
+    EXPECT_EQ(recorder.m_Lines.back().text, "OnCollisionExit2D ground");
+}
+
+TEST_F(ContactsTest, DisablingAColliderSendsNoExit)
+{
+    GameObject& ground = MakeObject("ground");
+    BoxCollider2D& floor = Add<BoxCollider2D>(ground);
+    floor.SetSize(Vector2f(20, 1));
+    Rigidbody2D& box = MakeBox("box", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
+    MessageRecorder2D& recorder = Add<MessageRecorder2D>(box.GetGameObject());
+    Step(5);
+    floor.SetEnabled(false);
+    Step(5);
+    for (const std::string& text : Texts(recorder))
+        EXPECT_NE(text, "OnCollisionExit2D ground");
+    EXPECT_EQ(GetCollisionListener2D().GetRecordCount(), 0u);
+}
+
+TEST_F(ContactsTest, AKinematicBodyEnteringAStaticTriggerGetsEnterAndExit)
+{
+    GameObject& zone = MakeObject("zone");
+    BoxCollider2D& trigger = Add<BoxCollider2D>(zone);
+    trigger.SetSize(Vector2f(2, 2));
+    trigger.SetIsTrigger(true);
+    Rigidbody2D& mover = MakeBox("mover", Vector3f(-5, 0, 0), Vector2f(1, 1));
+    mover.SetIsKinematic(true);
+    mover.SetVelocity(Vector2f(10.0f, 0.0f));
+    MessageRecorder2D& recorder = Add<MessageRecorder2D>(mover.GetGameObject());
+    MessageRecorder2D& zoneRecorder = Add<MessageRecorder2D>(zone);
+    Step(100);
+    const std::vector<std::string> texts = Texts(recorder);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts.front(), "OnTriggerEnter2D zone");
+    EXPECT_EQ(texts.back(), "OnTriggerExit2D zone");
+    EXPECT_EQ(Texts(zoneRecorder).front(), "OnTriggerEnter2D mover");
+}
+
+TEST_F(ContactsTest, TwoStaticCollidersNeverTouchButIgnoredPairsAndLayersFilter)
+{
+    GameObject& a = MakeObject("a");
+    BoxCollider2D& boxA = Add<BoxCollider2D>(a);
+    GameObject& b = MakeObject("b", Vector3f(0.5f, 0, 0));
+    Add<BoxCollider2D>(b);
+    MessageRecorder2D& recorder = Add<MessageRecorder2D>(a);
+    Step(3);
+    EXPECT_TRUE(recorder.m_Lines.empty());
+
+    Rigidbody2D& box = MakeBox("box", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
+    BoxCollider2D& falling = *box.GetGameObject().QueryComponent<BoxCollider2D>();
+    Manager().IgnoreCollision(&boxA, &falling, true);
+    EXPECT_TRUE(Manager().GetIgnoreCollision(&falling, &boxA));
+    Manager().IgnoreCollision(&boxA, &boxA, true);
+    EXPECT_FALSE(Manager().GetIgnoreCollision(&boxA, &boxA));
+    Step(3);
+    EXPECT_TRUE(recorder.m_Lines.empty());
+    Manager().IgnoreCollision(&boxA, &falling, false);
+    Step(3);
+    EXPECT_FALSE(recorder.m_Lines.empty());
+    // Deactivating forgets the collider's ignored pairs.
+    Manager().IgnoreCollision(&boxA, &falling, true);
+    box.GetGameObject().SetActive(false);
+    EXPECT_FALSE(Manager().GetIgnoreCollision(&boxA, &falling));
+}
+
+TEST_F(ContactsTest, AHandlerThatDeactivatesTheOtherSideStopsItsDeliveries)
+{
+    GameObject& ground = MakeObject("ground");
+    Add<BoxCollider2D>(ground).SetSize(Vector2f(20, 1));
+    MessageRecorder2D& groundRecorder = Add<MessageRecorder2D>(ground);
+    Rigidbody2D& box = MakeBox("box", Vector3f(0, 1.0f, 0), Vector2f(1, 1));
+    MessageRecorder2D& boxRecorder = Add<MessageRecorder2D>(box.GetGameObject());
+    static GameObject* s_Victim = nullptr;
+    s_Victim = &box.GetGameObject();
+    auto deactivate = [](MessageRecorder2D&, const char*) {
+        if (s_Victim != nullptr)
+            s_Victim->SetActive(false);
+        s_Victim = nullptr;
+    };
+    // Whichever side Box2D names first, the handler on it takes the other away.
+    groundRecorder.m_After = deactivate;
+    boxRecorder.m_After = deactivate;
+    s_Victim = nullptr;
+    Step();
+    groundRecorder.m_Lines.clear();
+    boxRecorder.m_Lines.clear();
+    s_Victim = &box.GetGameObject();
+    Step();
+    EXPECT_EQ(groundRecorder.m_Lines.size() + boxRecorder.m_Lines.size(), 1u);
+}

@@ -1,0 +1,12 @@
+#include "Runtime/shaders/RegisterShaders.h"
+
+#include "Runtime/shaders/NameTables.h"
+
+void InitializeShaders()
+{
+}
+
+void CleanupShaders()
+{
+    Tintora::CleanupNameTables();
+}

@@ -1,0 +1,50 @@
+#include "Runtime/shaders/tintora/ParserProgram.h"
+
+#include "Runtime/shaders/keywords/ShaderKeywords.h"
+
+namespace Tintora
+{
+namespace
+{
+constexpr const char* kKindNames[kProgramKindCount] = {"", "vp", "fp", "gp", "hp", "dp"};
+} // namespace
+
+ParserSubProgram::ParserSubProgram()
+{
+    valueParams.reserve(8);
+    matrixParams.reserve(4);
+    textureParams.reserve(4);
+}
+
+std::vector<ParserValueParam>& ParserSubProgram::CurrentValueParams()
+{
+    return constantBuffers.empty() ? valueParams : constantBuffers.back().valueParams;
+}
+
+std::vector<ParserMatrixParam>& ParserSubProgram::CurrentMatrixParams()
+{
+    return constantBuffers.empty() ? matrixParams : constantBuffers.back().matrixParams;
+}
+
+int ProgramKindFromName(std::string_view name)
+{
+    for (int kind = kProgramVertex; kind < kProgramKindCount; ++kind)
+    {
+        if (name == kKindNames[kind])
+            return kind;
+    }
+    return 0;
+}
+
+const char* ProgramKindName(int kind)
+{
+    return kind > 0 && kind < kProgramKindCount ? kKindNames[kind] : "";
+}
+
+void SetSubProgramKeywords(ParserSubProgram& subProgram, const std::vector<std::string>& names)
+{
+    subProgram.keywords.Reset();
+    for (const std::string& name : names)
+        subProgram.keywords.Enable(ShaderKeywords::GetOrCreate(name));
+}
+} // namespace Tintora
