@@ -96,10 +96,12 @@ PersistentManager::PersistentManager(TransferInstructionFlags options, size_t ca
     , m_CachedBlockCount(cachedBlockCount)
     , m_Remapper(VELTO_NEW(Remapper, kMemSerialization)())
     , m_ActivationListPool("Remapper pool", 16384, kMemSerialization)
-    , m_ActivationMapPool("RemapperMap pool", 16384, kMemSerialization)
     , m_ActivationQueue(ActivationList::allocator_type(m_ActivationListPool))
-    , m_ActivationMap(ActivationMap::allocator_type(m_ActivationMapPool))
 {
+    m_ActivationMap.set_empty_key(kInstanceIDEmptyKey);
+    m_ActivationMap.set_deleted_key(kInstanceIDDeletedKey);
+    m_ThreadLoading.set_empty_key(kInstanceIDEmptyKey);
+    m_ThreadLoading.set_deleted_key(kInstanceIDDeletedKey);
     g_PersistentManager = this;
     SetPersistentManagerInterface(this);
     SetManagerFileLoader(this);
@@ -489,12 +491,11 @@ bool PersistentManager::RereadObjectFromFile(Object& object)
 // ---------------------------------------------------------------------------
 // Loading on a loading thread.
 
-bool PersistentManager::IsLoadedOrQueued(int instanceID)
+void PersistentManager::ReserveActivationEntries(size_t count)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    if (m_ActivationMap.count(instanceID) != 0)
-        return true;
-    return Object::FindObjectByInstanceIDLocked(instanceID) != nullptr;
+    m_ActivationMap.resize(m_ActivationMap.size() + count);
+    m_ThreadLoading.resize(m_ThreadLoading.size() + count);
 }
 
 void PersistentManager::FilterLoadedIDs(int* instanceIDs, int count)
@@ -509,17 +510,35 @@ void PersistentManager::FilterLoadedIDs(int* instanceIDs, int count)
     Object::ZeroLoadedInstanceIDs(instanceIDs, count);
 }
 
-void PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, bool persistent)
+SerializedFile* PersistentManager::OpenStream(int index)
 {
-    SerializedFile* file = GetStream(index);
+    // Open already on every object of a load but the first: no second lock.
+    if (index >= 0 && static_cast<size_t>(index) < m_Streams.size())
+    {
+        if (SerializedFile* open = m_Streams[static_cast<size_t>(index)].stream)
+            return open;
+    }
+    return GetStream(index);
+}
+
+bool PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, bool persistent, ThreadedClaim claim)
+{
+    SerializedFile* file = OpenStream(index);
     if (file == nullptr)
-        return;
+        return false;
 
     ActivationList::iterator entry;
     {
+        // The checks and the claim in one section, so no other loading
+        // thread can claim the object in between.
         Mutex::AutoLock integration(m_IntegrationMutex);
+        if (claim != kClaimAlways && m_ThreadLoading.count(instanceID) != 0)
+            return false;
+        if (claim == kClaimUnlessLoadedOrQueued &&
+            (m_ActivationMap.count(instanceID) != 0 || Object::FindObjectByInstanceIDLocked(instanceID) != nullptr))
+            return false;
         entry = m_ActivationQueue.insert(m_ActivationQueue.end(), ActivationEntry{instanceID, nullptr, false});
-        m_ActivationMap.emplace(instanceID, entry);
+        m_ActivationMap.insert(std::make_pair(instanceID, entry));
         m_ThreadLoading.insert(instanceID);
     }
 
@@ -534,6 +553,7 @@ void PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, b
     Mutex::AutoLock integration(m_IntegrationMutex);
     entry->object = object;
     entry->completed = true;
+    return true;
 }
 
 Object* PersistentManager::LoadObjectThreaded(int instanceID)
@@ -554,7 +574,8 @@ Object* PersistentManager::LoadObjectThreaded(int instanceID)
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
         return nullptr;
     const bool persistent = !m_Remapper->IsInPreallocatedBlock(instanceID);
-    LoadOneThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, persistent);
+    LoadOneThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, persistent,
+                    kClaimAlways);
 
     Mutex::AutoLock integration(m_IntegrationMutex);
     ActivationMap::iterator queued = m_ActivationMap.find(instanceID);
@@ -571,15 +592,10 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
         {
             // Per object: a main-thread load must never wait for the whole batch.
             MainLock lock(*this);
-            bool claimed = false;
-            {
-                Mutex::AutoLock integration(m_IntegrationMutex);
-                claimed = m_ThreadLoading.count(instanceID) != 0;
-            }
             SerializedObjectIdentifier identifier;
-            if (!claimed && !IsLoadedOrQueued(instanceID) &&
-                m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
-                LoadOneThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, true);
+            if (m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+                LoadOneThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, true,
+                                kClaimUnlessLoadedOrQueued);
         }
         if (progress != nullptr)
             progress->Step();
@@ -645,6 +661,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
             FilterLoadedIDs(pending.data(), static_cast<int>(pending.size()));
         }
     }
+    ReserveActivationEntries(pending.size());
 
     for (size_t i = 0; i < pending.size(); ++i)
     {
@@ -652,13 +669,8 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
         if (instanceID != 0)
         {
             MainLock lock(*this);
-            bool claimed = false;
-            {
-                Mutex::AutoLock integration(m_IntegrationMutex);
-                claimed = m_ThreadLoading.count(instanceID) != 0;
-            }
-            if (!claimed && (loadScene || !IsLoadedOrQueued(instanceID)))
-                LoadOneThreaded(index, localIDs[i], instanceID, !loadScene);
+            LoadOneThreaded(index, localIDs[i], instanceID, !loadScene,
+                            loadScene ? kClaimUnlessClaimed : kClaimUnlessLoadedOrQueued);
         }
         if (progress != nullptr)
             progress->Step();
