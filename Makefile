@@ -1,5 +1,7 @@
 # The two everyday commands are `make play` and `make test`; both install any
-# missing Debian packages first (see packages.txt).
+# missing Debian packages first (see packages.txt). `make play ASSETS=FOLDER`
+# builds and runs a source folder of your own; PLAYER_OPTIONS="-headless
+# -frames 300" passes options to the player.
 
 BUILD_TYPE ?= RelWithDebInfo
 SANITIZE   ?=
@@ -29,13 +31,24 @@ build: configure
 # Runs the Data folder the build made (the demo scene): in a window when
 # there is a display, headless on the virtual clock otherwise. The demo quits
 # by itself after 4 s of game time.
+# With ASSETS=FOLDER, builds that source folder (scripts and all) into a Data
+# folder of its own under $(BUILD_DIR)/play/ and runs that instead.
+ASSETS ?=
 play: build
+ifeq ($(ASSETS),)
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	    echo "make play: $(BUILD_DIR)/bin/player in a window; the demo quits by itself after 4 s - close the window or press Ctrl-C to quit sooner"; \
 	else \
 	    echo "make play: no display, so $(BUILD_DIR)/bin/player runs headless; the demo quits by itself after 4 s - press Ctrl-C to quit sooner"; \
 	fi
 	@$(BUILD_DIR)/bin/player
+else
+	@folder="$$(cd "$(ASSETS)" && pwd)" && \
+	data="$(BUILD_DIR)/play/$$(printf '%s' "$$folder" | sed 's|^/||; s|[/ ]|_|g')/Data" && \
+	$(BUILD_DIR)/bin/databuild "$$folder" "$$data" && \
+	echo "make play: $$data - close the window or press Ctrl-C to quit" && \
+	$(BUILD_DIR)/bin/player -datafolder "$$data" $(PLAYER_OPTIONS)
+endif
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600

@@ -3,11 +3,52 @@
 #include "Runtime/core/utilities/CommandLine.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 
+#include "Runtime/core/utilities/WordUtility.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
 namespace
 {
+struct KnownOption
+{
+    const char* name;
+    /// What follows the option as its value; null for a flag.
+    const char* value;
+    const char* does;
+};
+
+const KnownOption kKnownOptions[] = {
+    {"datafolder", "DIR", "runs the Data folder DIR (a folder named Data) instead of the build's"},
+    {"headless", nullptr, "no window, even with a display; the clock is virtual (each refresh is 1/60 s)"},
+    {"scenario", "FILE", "plays the scenario FILE on the main run loop"},
+    {"frames", "N", "terminates the application after N loop steps"},
+    {"screenshot", "FILE", "at exit, writes the last presented frame as PNG"},
+    {"memoryoverview", nullptr, "with -frames, prints every allocator's use before the engine shuts down"},
+    {"gles2", nullptr, "draws through the OpenGL ES 2 device whatever the context offers"},
+    {"batchmode", nullptr, "a non-interactive session"},
+    {"automated", nullptr, "a non-interactive session"},
+    {"help", nullptr, "prints these options and exits (also --help)"},
+};
+
+/// The option an argument names ("-Frames" and "--help" name frames and
+/// help), or null.
+const KnownOption* FindKnownOption(const char* argument)
+{
+    if (argument[0] != '-')
+        return nullptr;
+    const char* name = argument + 1;
+    if (StrICmp(name, "-help") == 0)
+        name = "help";
+    for (const KnownOption& option : kKnownOptions)
+    {
+        if (StrICmp(name, option.name) == 0)
+            return &option;
+    }
+    return nullptr;
+}
+
 /// The option's value; false (with the error) when the option is given without one.
 bool ReadValue(const char* name, std::string& value, std::string& error)
 {
@@ -29,6 +70,45 @@ bool IsSet(const char* variable)
 }
 } // namespace
 
+std::string FindUnknownPlayerArgument(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const KnownOption* option = FindKnownOption(argv[i]);
+        if (option == nullptr)
+            return argv[i];
+        // A missing value is ReadPlayerOptions' to report.
+        if (option->value != nullptr && i + 1 < argc && argv[i + 1][0] != '-')
+            ++i;
+    }
+    return std::string();
+}
+
+bool WantsPlayerHelp(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const KnownOption* option = FindKnownOption(argv[i]);
+        if (option != nullptr && std::string(option->name) == "help")
+            return true;
+    }
+    return false;
+}
+
+std::string PlayerOptionsHelp()
+{
+    std::string help = "usage: player [options]\noptions:\n";
+    for (const KnownOption& option : kKnownOptions)
+    {
+        std::string name = std::string("-") + option.name;
+        if (option.value != nullptr)
+            name += std::string(" ") + option.value;
+        name.resize(std::max<size_t>(name.size() + 2, 20), ' ');
+        help += "  " + name + option.does + "\n";
+    }
+    return help;
+}
+
 bool HasNoDisplay()
 {
     return !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
@@ -42,6 +122,7 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
         return false;
     options.headless = HasCommandLineOption("headless") || HasNoDisplay();
     options.memoryOverview = HasCommandLineOption("memoryoverview");
+    options.gles2 = HasCommandLineOption("gles2");
 
     if (!frames.empty())
     {

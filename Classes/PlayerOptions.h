@@ -1,8 +1,8 @@
 #pragma once
 // The options of this port's player, given like "-batchmode" ("-" and the
 // name, any case): -datafolder DIR, -headless, -scenario FILE, -frames N,
-// -screenshot FILE, -memoryoverview. Read from the recorded command line
-// (ParseCommandLine).
+// -screenshot FILE, -memoryoverview, -gles2, -batchmode, -automated, -help
+// (also "--help"). Read from the recorded command line (ParseCommandLine).
 
 #include <cstdint>
 #include <string>
@@ -21,7 +21,17 @@ struct PlayerOptions
     /// When the frame limit ends the run, the memory overview of every
     /// allocator is printed before the engine shuts down.
     bool memoryOverview = false;
+    /// Draw through the OpenGL ES 2 device whatever the context offers.
+    bool gles2 = false;
 };
+
+/// Empty when every argument after the program's name is a known option or
+/// the value of one that takes a value; otherwise the first that is neither.
+std::string FindUnknownPlayerArgument(int argc, const char* const* argv);
+/// Whether the arguments ask for the options' list (-help, --help).
+bool WantsPlayerHelp(int argc, const char* const* argv);
+/// The usage line and one line per option.
+std::string PlayerOptionsHelp();
 
 /// False with the reason in `error` for an option without its value, a
 /// frame count that is not a positive whole number, or a data folder not

@@ -7,12 +7,14 @@
 #include "Classes/Velto/GameControllers.h"
 #include "Classes/Velto/MotionSensors.h"
 #include "Classes/Velto/SensorServicesInstall.h"
+#include "Classes/Velto/iPhoneWWW.h"
 #include "Classes/VeltoAppController+Rendering.h"
 #include "Host/UIKit/HardwareInput.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
+#include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 #include "Runtime/platform/ios/media/HardwareStatistics.h"
 #include "Runtime/platform/ios/input/PlatformInput.h"
 #include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
@@ -32,11 +34,13 @@ bool CreateGfxDeviceOfShell()
     if (!CreateMainDisplayContext(&window, &width, &height, &api))
         return false;
     // The context is current: what its driver offers is what scripts and the engine see.
+    SetPlatformGLESLevel(api);
+    if (StartPlatformGfxDevice())
+        return true;
+    // No device for this context: frames still show the surface's clear colour.
     if (!FillGraphicsCapsFromCurrentContext(api))
         PrintConsole("Graphics device: the OpenGL ES %d context gives no driver information\n", api);
-    PrintConsole("Graphics device: not built yet; frames show the surface's clear colour "
-                 "(OpenGL ES %d context, %dx%d)\n",
-                 api, width, height);
+    PrintConsole("Graphics device: none could be made for the OpenGL ES %d context (%dx%d)\n", api, width, height);
     InstallGfxDeviceStandIn();
     return true;
 }
@@ -94,6 +98,8 @@ void InstallShellEngineHooks()
     InstallAdShellServices();
     InstallDeviceShellServices();
     InstallHardwareStatisticsHooks();
+    // Scripts' web requests and cached downloads go through the URL connections.
+    RegisterPlatformWWW();
     SetVeltoOrientationSettingsChangedCallback(&AttemptRotationToDeviceOrientation);
 
     VeltoShellCallbacks callbacks;

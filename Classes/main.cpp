@@ -8,6 +8,7 @@
 #include "Classes/PlayerFrameLimit.h"
 #include "Classes/PlayerInterruptQuit.h"
 #include "Classes/PlayerOptions.h"
+#include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 #include "Classes/PlayerScenarioServices.h"
 #include "Classes/PlayerScreenshot.h"
 #include "Classes/PlayerStartupReport.h"
@@ -28,6 +29,16 @@
 
 int main(int argc, char** argv)
 {
+    if (WantsPlayerHelp(argc, argv))
+    {
+        std::fputs(PlayerOptionsHelp().c_str(), stdout);
+        return 0;
+    }
+    if (const std::string unknown = FindUnknownPlayerArgument(argc, argv); !unknown.empty())
+    {
+        std::fprintf(stderr, "player: unknown option \"%s\"\n%s", unknown.c_str(), PlayerOptionsHelp().c_str());
+        return 2;
+    }
     PlayerStartupReport startupReport;
     ParseCommandLine(argc, argv);
     PlayerOptions options;
@@ -90,6 +101,7 @@ int main(int argc, char** argv)
     runLoop.AddEventSource(&interruptQuit);
 
     InstallShellEngineHooks();
+    SetPlatformForceGLES2(options.gles2);
     const bool keepFrames = !options.screenshotPath.empty();
     if (keepFrames)
     {

@@ -21,7 +21,11 @@
 
 #include "DataBuilder/DataBuilder.h"
 
+#include "DataBuilder/DataBuildChecks.h"
+#include "DataBuilder/DataBuildReport.h"
 #include "DataBuilder/DataBuilderScripting.h"
+#include "DataBuilder/ScriptAssemblyBuild.h"
+#include "DataBuilder/ScriptReferenceCheck.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
 #include "Runtime/core/utilities/FileUtilities.h"
@@ -91,8 +95,8 @@ public:
 
     bool Run()
     {
-        return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() && WriteFiles() &&
-               MoveIntoOutput();
+        return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() && CheckObjects() &&
+               WriteFiles() && MoveIntoOutput();
     }
 
     const BuiltFile* FindFile(const std::string& fileName) const
@@ -216,6 +220,20 @@ private:
         return kFillPlainObjects;
     }
 
+    /// What the player would refuse or trip over, found before anything is written (DataBuildChecks.h).
+    bool CheckObjects()
+    {
+        std::vector<const DataSourceFile*> files;
+        std::vector<BuiltSourceObject> objects;
+        for (const BuiltFile& file : m_Files)
+        {
+            files.push_back(&file.source);
+            for (const std::pair<const int, BuiltObject>& entry : file.objects)
+                objects.push_back(BuiltSourceObject{entry.second.object, &file.source, entry.second.source});
+        }
+        return CheckBuiltObjects(files, objects);
+    }
+
     bool FillObjects()
     {
         return FillStageObjects(kFillPlainObjects) && FillStageObjects(kFillScripts) &&
@@ -275,6 +293,8 @@ private:
                 for (const json& name : *names)
                     assemblyNames.push_back(name.get<std::string>());
                 namesGiven = true;
+                if (!CheckAssemblyNameList(file.source, source, assemblyNames))
+                    return false;
             }
         }
         if (!needed)
@@ -310,7 +330,7 @@ private:
         std::string error;
         if (!resolver.Resolve(*script, "MonoScript", instanceID, error))
         {
-            ReportObject(file, *built.source, "m_Script: " + error);
+            ReportObject(file, *built.source, "m_Script: " + error, "m_Script");
             return false;
         }
         PPtr<MonoScript> scriptReference;
@@ -321,7 +341,8 @@ private:
         {
             ReportObject(file, *built.source,
                          FormatString("the class \"%s\" of its script is not in the loaded assemblies",
-                                      resolved->GetScriptFullClassName().c_str()));
+                                      resolved->GetScriptFullClassName().c_str()),
+                         "m_Script");
             return false;
         }
         if (!behaviour.HasInstance())
@@ -337,6 +358,9 @@ private:
         Object& object = *built.object;
         TypeTree tree;
         GenerateTypeTree(object, tree);
+        // A script component's fields are its script class's: name it in the codec's messages.
+        if (const std::string scriptClass = ScriptClassOf(object); !scriptClass.empty())
+            tree.m_Type = scriptClass.c_str();
 
         // The class's defaults must come back byte for byte, or the codec and
         // the transfer function disagree on the layout and nothing built over
@@ -345,9 +369,7 @@ private:
         WriteObjectToBuffer(object, defaults);
         json base;
         std::string error;
-        dynamic_array<UInt8> check;
-        if (!TypeTreeValueCodec::Decode(tree, defaults, base, error) ||
-            !TypeTreeValueCodec::Encode(tree, base, check, error) || !SameBytes(check, defaults))
+        if (!TypeTreeValueCodec::DecodeExactly(tree, defaults, base, error))
         {
             ReportObject(file, *built.source,
                          "the layout of the class does not describe what it writes" +
@@ -358,10 +380,11 @@ private:
         SourceReferenceResolver resolver(*this, file);
         json merged;
         dynamic_array<UInt8> bytes;
-        if (!TypeTreeValueCodec::Merge(tree, base, built.source->fields, resolver, merged, error) ||
+        std::string field;
+        if (!TypeTreeValueCodec::Merge(tree, base, built.source->fields, resolver, merged, error, &field) ||
             !TypeTreeValueCodec::Encode(tree, merged, bytes, error))
         {
-            ReportObject(file, *built.source, error);
+            ReportObject(file, *built.source, error, field, &object);
             return false;
         }
         ReadObjectFromBuffer(object, bytes);
@@ -471,15 +494,25 @@ private:
         return false;
     }
 
-    static bool SameBytes(const dynamic_array<UInt8>& a, const dynamic_array<UInt8>& b)
+    static std::string ScriptClassOf(const Object& object)
     {
-        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+        const MonoBehaviour* behaviour = dynamic_cast<const MonoBehaviour*>(&object);
+        return behaviour != nullptr ? behaviour->GetScriptFullClassName() : std::string();
     }
 
-    static void ReportObject(const BuiltFile& file, const DataSourceObject& source, const std::string& what)
+    /// field locates the line ("m_Children[1]"); a script component is named with its script's class.
+    static void ReportObject(const BuiltFile& file, const DataSourceObject& source, const std::string& what,
+                             const std::string& field = std::string(), const Object* object = nullptr)
     {
-        ErrorString(FormatString("%s: object %d (%s): %s", file.source.sourcePath.c_str(), source.localID,
-                                 source.className.c_str(), what.c_str()));
+        ReportSourceObjectError(file.source, source, field, what, DescribeClass(source, object));
+    }
+
+    static std::string DescribeClass(const DataSourceObject& source, const Object* object)
+    {
+        const MonoBehaviour* behaviour = dynamic_cast<const MonoBehaviour*>(object);
+        if (behaviour == nullptr || behaviour->GetScriptFullClassName().empty())
+            return source.className;
+        return source.className + " " + behaviour->GetScriptFullClassName();
     }
 
     PersistentManager& m_Manager;
@@ -563,6 +596,13 @@ bool SourceReferenceResolver::Resolve(const json& source, const std::string& cla
                              className.c_str());
         return false;
     }
+    // A script field's class: the reference would read back as null.
+    if (std::string held; IsScriptFieldClass(className, held) && !ScriptReferenceFits(object, held))
+    {
+        error = FormatString("object %d of \"%s\" is a %s, where a %s is expected", localID,
+                             target->source.fileName.c_str(), DescribeReferenced(object).c_str(), held.c_str());
+        return false;
+    }
     instanceID = object.GetInstanceID();
     return true;
 }
@@ -577,9 +617,16 @@ bool DataBuilder::BuildDataFolder(const std::string& sourceFolder, const std::st
         ErrorString("The data builder needs the persistent manager");
         return false;
     }
+    // The scripts first: the script objects are laid out by their classes.
+    ScriptAssemblyBuild scripts(sourceFolder, outputFolder);
+    if (!scripts.Compile() || !scripts.Install())
+        return false;
     DataBuildRun run(*manager, sourceFolder, outputFolder);
     if (!run.Run())
+    {
+        scripts.Restore();
         return false;
+    }
     if (written != nullptr)
         run.ListWritten(*written);
     return true;

@@ -23,10 +23,12 @@ public:
         size_t objectCount;
     };
 
-    /// Builds every "*.json" of sourceFolder into outputFolder (made when
-    /// missing). Every fault is reported through the log with the source file
-    /// and object; then nothing is written and the result is false. Other
-    /// files in outputFolder stay. written (may be null) receives the files.
+    /// Compiles the "*.cs" under sourceFolder into outputFolder's Managed
+    /// (ScriptAssemblyBuild.h), then builds every "*.json" of sourceFolder
+    /// into outputFolder (made when missing). Every fault is reported through
+    /// the log with the source file, line and object; then nothing is written
+    /// and the result is false. Other files in outputFolder stay. written (may
+    /// be null) receives the files.
     static bool BuildDataFolder(const std::string& sourceFolder, const std::string& outputFolder,
                                 std::vector<WrittenFile>* written = nullptr);
 };

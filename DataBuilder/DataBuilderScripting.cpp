@@ -30,7 +30,9 @@ bool DataBuilderScripting::Begin(const std::string& outputFolder, const std::vec
     {
         if (!DirectoryExists(managedFolder))
         {
-            ErrorString(FormatString("%s: the script objects need their assemblies in this folder", managedFolder.c_str()));
+            ErrorString(FormatString("%s: the script objects are laid out by their classes, but there is no such "
+                                     "folder of assemblies: put the scripts (*.cs) in the source folder",
+                                     managedFolder.c_str()));
             return false;
         }
         InstallMonoScriptingBridge();

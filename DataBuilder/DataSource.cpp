@@ -33,6 +33,8 @@
 
 #include "DataBuilder/DataSource.h"
 
+#include "DataBuilder/DataBuildReport.h"
+
 #include "Host/Foundation/JSONNestingLimit.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/core/utilities/BaseTypes.h"
@@ -81,16 +83,17 @@ bool IsDataFolderFileName(const std::string& name)
 
 void ReportSource(const std::string& path, const std::string& what)
 {
-    ErrorString(FormatString("%s: %s", path.c_str(), what.c_str()));
+    ReportSourceError(path, 0, what);
 }
 
-void ReportObject(const std::string& path, size_t index, const json& entry, const std::string& what)
+void ReportObject(const DataSourceFile& file, size_t index, const json& entry, const std::string& what)
 {
+    const int line = file.lines.LineOf("/objects/" + std::to_string(index));
     const json::const_iterator id = entry.is_object() ? entry.find("id") : entry.end();
     if (entry.is_object() && id != entry.end() && id->is_number_integer())
-        ReportSource(path, "object " + id->dump() + ": " + what);
+        ReportSourceError(file.sourcePath, line, "object " + id->dump() + ": " + what);
     else
-        ReportSource(path, "object #" + std::to_string(index) + " of \"objects\": " + what);
+        ReportSourceError(file.sourcePath, line, "object #" + std::to_string(index) + " of \"objects\": " + what);
 }
 } // namespace
 
@@ -140,6 +143,7 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         ReportSource(path, "expected a JSON object at the top");
         return false;
     }
+    out.lines.Map(text);
 
     bool ok = true;
     for (json::const_iterator key = root.begin(); key != root.end(); ++key)
@@ -187,7 +191,7 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         const json& entry = (*objects)[index];
         if (!entry.is_object())
         {
-            ReportObject(path, index, entry, std::string("expected a JSON object, found ") + entry.type_name());
+            ReportObject(out, index, entry, std::string("expected a JSON object, found ") + entry.type_name());
             ok = false;
             continue;
         }
@@ -196,7 +200,7 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         {
             if (key.key() != "id" && key.key() != "class" && key.key() != "fields")
             {
-                ReportObject(path, index, entry,
+                ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\" and \"fields\"; "
                              "fields go inside \"fields\")");
                 entryOK = false;
@@ -204,25 +208,26 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         }
 
         DataSourceObject object;
+        object.index = index;
         const json::const_iterator id = entry.find("id");
         if (id == entry.end() || !id->is_number_integer() || id->get<SInt64>() <= 0 ||
             id->get<SInt64>() > std::numeric_limits<SInt32>::max())
         {
-            ReportObject(path, index, entry, "\"id\" must be an integer from 1 to 2147483647");
+            ReportObject(out, index, entry, "\"id\" must be an integer from 1 to 2147483647");
             ok = false;
             continue;
         }
         object.localID = static_cast<int>(id->get<SInt64>());
         if (!ids.insert(object.localID).second)
         {
-            ReportObject(path, index, entry, "the id is used by an earlier object of the file");
+            ReportObject(out, index, entry, "the id is used by an earlier object of the file");
             entryOK = false;
         }
 
         const json::const_iterator className = entry.find("class");
         if (className == entry.end() || !className->is_string() || className->get<std::string>().empty())
         {
-            ReportObject(path, index, entry, "\"class\" must be a class name");
+            ReportObject(out, index, entry, "\"class\" must be a class name");
             entryOK = false;
         }
         else
@@ -232,7 +237,7 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         {
             if (!fields->is_object())
             {
-                ReportObject(path, index, entry,
+                ReportObject(out, index, entry,
                              std::string("\"fields\": expected a JSON object, found ") + fields->type_name());
                 entryOK = false;
             }

@@ -3,6 +3,8 @@
 // the Data folder, read from JSON kept in the repo. The format is described
 // at the top of DataSource.cpp.
 
+#include "DataBuilder/DataSourceLines.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -15,6 +17,8 @@ struct DataSourceObject
     std::string className;
     /// Field name -> value, by the fields' serialized names; an object.
     nlohmann::json fields = nlohmann::json::object();
+    /// Its position in the source's "objects", for the lines of reports.
+    size_t index = 0;
 };
 
 struct DataSourceFile
@@ -24,6 +28,8 @@ struct DataSourceFile
     /// The name of the serialized file it makes ("mainData").
     std::string fileName;
     std::vector<DataSourceObject> objects;
+    /// The line of every value of the source.
+    DataSourceLines lines;
 };
 
 /// Reads and checks the shape of one source (not the classes or fields, which

@@ -1,7 +1,10 @@
 #include "DataBuilder/TypeTreeValueCodec.h"
 
+#include "DataBuilder/QuaternionSource.h"
+
 #include "Runtime/objects/serialize/SerializeTypes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -514,10 +517,18 @@ bool EncodeNode(const TypeTree& node, const json& value, ByteWriter& writer, con
 // ---------------------------------------------------------------------------
 // Merging.
 
+struct MergeContext
+{
+    TypeTreeValueCodec::ReferenceResolver& resolver;
+    /// The field of the first fault, as deep as it was met.
+    std::string failedPath;
+    bool failed = false;
+};
+
 // base null: no value to fall back on (array elements), so a struct must
 // list every field.
 bool MergeNode(const TypeTree& node, const json* base, const json& source, const std::string& path,
-               TypeTreeValueCodec::ReferenceResolver& resolver, json& out, std::string& error);
+               MergeContext& context, json& out, std::string& error);
 
 bool MergeBasic(const TypeTree& node, const json& source, const std::string& path, json& out, std::string& error)
 {
@@ -586,8 +597,17 @@ bool MergeBasic(const TypeTree& node, const json& source, const std::string& pat
     return false;
 }
 
-bool MergeNode(const TypeTree& node, const json* base, const json& source, const std::string& path,
-               TypeTreeValueCodec::ReferenceResolver& resolver, json& out, std::string& error)
+/// Fails, noting path as the field of the fault unless a deeper one was noted.
+bool FailAt(MergeContext& context, const std::string& path)
+{
+    if (!context.failed)
+        context.failedPath = path;
+    context.failed = true;
+    return false;
+}
+
+bool MergeNodeHere(const TypeTree& node, const json* base, const json& source, const std::string& path,
+                   MergeContext& context, json& out, std::string& error)
 {
     const NodeKind kind = Classify(node);
     switch (kind)
@@ -614,7 +634,7 @@ bool MergeNode(const TypeTree& node, const json* base, const json& source, const
         for (size_t i = 0; i < source.size(); ++i)
         {
             json value;
-            if (!MergeNode(*element, nullptr, source[i], ElementPath(path, i), resolver, value, error))
+            if (!MergeNode(*element, nullptr, source[i], ElementPath(path, i), context, value, error))
                 return false;
             out.push_back(std::move(value));
         }
@@ -629,7 +649,7 @@ bool MergeNode(const TypeTree& node, const json* base, const json& source, const
         }
         int instanceID = 0;
         std::string why;
-        if (!resolver.Resolve(source, TypeTreeValueCodec::ReferencedClassName(node), instanceID, why))
+        if (!context.resolver.Resolve(source, TypeTreeValueCodec::ReferencedClassName(node), instanceID, why))
         {
             error = Where(path) + ": " + why;
             return false;
@@ -658,11 +678,11 @@ bool MergeNode(const TypeTree& node, const json* base, const json& source, const
             {
                 error = "unknown field '" + childPath + "' (the class '" + std::string(node.m_Type.c_str()) +
                         "' has no such field)";
-                return false;
+                return FailAt(context, childPath);
             }
             const json::const_iterator previous = out.find(field.key());
             json value;
-            if (!MergeNode(*child, previous != out.end() ? &*previous : nullptr, field.value(), childPath, resolver,
+            if (!MergeNode(*child, previous != out.end() ? &*previous : nullptr, field.value(), childPath, context,
                            value, error))
                 return false;
             out[field.key()] = std::move(value);
@@ -681,6 +701,30 @@ bool MergeNode(const TypeTree& node, const json* base, const json& source, const
     }
     return false;
 }
+bool MergeNode(const TypeTree& node, const json* base, const json& source, const std::string& path,
+               MergeContext& context, json& out, std::string& error)
+{
+    if (node.m_Type != "Quaternionf")
+        return MergeNodeHere(node, base, source, path, context, out, error) || FailAt(context, path);
+    json expanded;
+    if (!ExpandEulerSource(source, expanded, error))
+    {
+        error = Where(path) + ": " + error;
+        return FailAt(context, path);
+    }
+    if (!MergeNodeHere(node, base, expanded, path, context, out, error))
+        return FailAt(context, path);
+    // A Transform's rotation scales what lies below it unless it is of unit length.
+    if (node.m_Name == "m_LocalRotation")
+    {
+        if (const std::string fault = UnitQuaternionFault(out); !fault.empty())
+        {
+            error = Where(path) + ": " + fault;
+            return FailAt(context, path);
+        }
+    }
+    return true;
+}
 } // namespace
 
 bool TypeTreeValueCodec::Decode(const TypeTree& tree, const dynamic_array<UInt8>& bytes, json& value,
@@ -698,6 +742,14 @@ bool TypeTreeValueCodec::Decode(const TypeTree& tree, const dynamic_array<UInt8>
     return true;
 }
 
+bool TypeTreeValueCodec::DecodeExactly(const TypeTree& tree, const dynamic_array<UInt8>& bytes, json& value,
+                                       std::string& error)
+{
+    dynamic_array<UInt8> again;
+    return Decode(tree, bytes, value, error) && Encode(tree, value, again, error) && again.size() == bytes.size() &&
+           std::equal(again.begin(), again.end(), bytes.begin());
+}
+
 bool TypeTreeValueCodec::Encode(const TypeTree& tree, const json& value, dynamic_array<UInt8>& bytes,
                                 std::string& error)
 {
@@ -706,9 +758,14 @@ bool TypeTreeValueCodec::Encode(const TypeTree& tree, const json& value, dynamic
 }
 
 bool TypeTreeValueCodec::Merge(const TypeTree& tree, const json& base, const json& source,
-                               ReferenceResolver& resolver, json& merged, std::string& error)
+                               ReferenceResolver& resolver, json& merged, std::string& error, std::string* errorField)
 {
-    return MergeNode(tree, &base, source, std::string(), resolver, merged, error);
+    MergeContext context{resolver, std::string(), false};
+    if (MergeNode(tree, &base, source, std::string(), context, merged, error))
+        return true;
+    if (errorField != nullptr)
+        *errorField = context.failedPath;
+    return false;
 }
 
 std::string TypeTreeValueCodec::ReferencedClassName(const TypeTree& node)

@@ -36,6 +36,10 @@ public:
     /// set, when the bytes do not fit the tree exactly.
     static bool Decode(const TypeTree& tree, const dynamic_array<UInt8>& bytes, nlohmann::json& value,
                        std::string& error);
+    /// Decode, when the value encodes back to the same bytes: the tree then
+    /// describes what its class writes, and a source can be built over it.
+    static bool DecodeExactly(const TypeTree& tree, const dynamic_array<UInt8>& bytes, nlohmann::json& value,
+                              std::string& error);
     /// The bytes of value laid out by tree; value must have the shape Decode gives.
     static bool Encode(const TypeTree& tree, const nlohmann::json& value, dynamic_array<UInt8>& bytes,
                        std::string& error);
@@ -43,9 +47,12 @@ public:
     /// over it. Fields and struct members source leaves out keep base's value;
     /// an array source gives replaces base's, and its struct elements must
     /// list every field (there is no default element to fall back on). error
-    /// names the field path ("m_LocalPosition.x", "m_Axes[2].gravity").
+    /// names the field path ("m_LocalPosition.x", "m_Axes[2].gravity"), and
+    /// errorField (may be null) receives it alone. A rotation ("Quaternionf")
+    /// must be of unit length, or be given as {"euler": [x, y, z]} in degrees.
     static bool Merge(const TypeTree& tree, const nlohmann::json& base, const nlohmann::json& source,
-                      ReferenceResolver& resolver, nlohmann::json& merged, std::string& error);
+                      ReferenceResolver& resolver, nlohmann::json& merged, std::string& error,
+                      std::string* errorField = nullptr);
 
     /// "Transform" for a node of type "PPtr<Transform>"; empty when node is no reference.
     static std::string ReferencedClassName(const TypeTree& node);

@@ -6,6 +6,7 @@
 #include "Classes/Velto/FullScreenMovie.h"
 #include "Runtime/bindings/platform/ScriptDeviceServices.h"
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/gfxdevice/gles/ProgramBinaryCache.h"
 
 namespace
 {
@@ -34,6 +35,7 @@ void InstallDeviceShellServices()
     services.playMovie = &PlayMovie;
     services.startActivityIndicator = &StartActivityIndicator;
     services.stopActivityIndicator = &StopActivityIndicator;
+    services.clearProgramCache = &ClearShaderCache;
     services.createKeyboard = &CreateKeyboard;
     services.destroyKeyboard = &DestroyKeyboard;
     services.setKeyboardActive = &SetKeyboardActive;

@@ -2,11 +2,22 @@
 
 #include "Classes/Velto/VeltoWWWConnectionDelegate.h"
 #include "Host/URLConnection/URLConnection.h"
+#include "Host/UIKit/RunLoop.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 namespace
 {
+// Web requests' connections are scheduled on the main run loop: each refresh
+// moves them on, so a request completes while the game runs frames.
+class ConnectionPump : public HostUIKit::EventSource
+{
+public:
+    void PumpEvents(uint64_t) override { RunURLConnections(0.0); }
+};
+
+ConnectionPump g_ConnectionPump;
+
 VeltoWWWConnectionDelegate* StartConnection(iPhoneWWW* udata, const URLRequest::HeaderFields& headers,
                                             const char* url, const char* method, const void* body, int bodyLength)
 {
@@ -24,6 +35,8 @@ VeltoWWWConnectionDelegate* StartConnection(iPhoneWWW* udata, const URLRequest::
         request->SetValueForHTTPHeaderField(FormatString("%d", bodyLength), "Content-Length");
     }
     delegate->SetConnection(URLConnection::ConnectionWithRequest(*request, delegate));
+    // Added once; again after the run loop forgot its sources.
+    HostUIKit::RunLoop::Main().AddEventSource(&g_ConnectionPump);
     return delegate;
 }
 } // namespace

@@ -15,6 +15,10 @@
 #include "Runtime/gfxdevice/GLESExtensionQuery.h"
 #include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
 #include "Runtime/platform/ios/gfx/GfxSurfaceEntryPoints.h"
+#include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
+#include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/player/managers/RenderingServicesInterface.h"
 
 #include <GLES3/gl3.h>
 // The extension header needs the core one first.
@@ -394,6 +398,63 @@ INSTANTIATE_TEST_SUITE_P(
                       PresentCase{"MultisampledTarget", 3, Params(32, 24, 4)},
                       PresentCase{"LevelTwoTarget", 2, Params(32, 24)}),
     [](const ::testing::TestParamInfo<PresentCase>& info) { return std::string(info.param.name); });
+
+// Which device the context gets, and that the shell's pair is its back buffer.
+struct DeviceChoice
+{
+    int level;
+    bool forceES2;
+    int renderer;
+};
+
+class GlesSurfaceDeviceTest : public GlesSurfaceTest, public ::testing::WithParamInterface<DeviceChoice>
+{
+};
+
+TEST_P(GlesSurfaceDeviceTest, TheShellsSurfaceIsTheDevicesBackBuffer)
+{
+    const DeviceChoice choice = GetParam();
+    MakeSurface(choice.level);
+    Apply(Params(32, 24));
+    ASSERT_NE(m_Surface.targetFB, 0u) << "a render target smaller than the system surface";
+    SetRenderTargetToSurface(&m_Surface);
+    SetPlatformGLESLevel(choice.level);
+    SetPlatformForceGLES2(choice.forceES2);
+    ASSERT_TRUE(StartPlatformGfxDevice());
+    GfxDevice& device = GetGfxDevice();
+    EXPECT_EQ(device.GetRenderer(), choice.renderer);
+    EXPECT_TRUE(GetRenderingServices().IsGraphicsDeviceCreated());
+    EXPECT_EQ(GetRenderingServices().SupportsLinearRendering(), choice.renderer == kGfxRendererOpenGLES30);
+    RenderSurfaceBase* back = device.GetBackBufferColorSurface();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->width, 32);
+    EXPECT_TRUE(back->textureID.IsValid()) << "the shell's texture is reached through an ID";
+    EXPECT_EQ(device.GetNativeTextureID(back->textureID), static_cast<intptr_t>(m_Surface.targetColorRT));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    device.BeginFrame();
+    device.SetViewport(0, 0, 32, 24);
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    device.Clear(kGfxClearColor, green, 1.0f, 0);
+    device.EndFrame();
+    uint8_t pixel[4] = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Surface.targetFB);
+    glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 255) << "the device cleared the shell's own framebuffer";
+    StopPlatformGfxDevice();
+    SetPlatformForceGLES2(false);
+    EXPECT_FALSE(IsGfxDeviceCreated());
+    ResetGraphicsCapsToNoDevice();
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, GlesSurfaceDeviceTest,
+                         ::testing::Values(DeviceChoice{2, false, kGfxRendererOpenGLES20},
+                                           DeviceChoice{3, true, kGfxRendererOpenGLES20},
+                                           DeviceChoice{3, false, kGfxRendererOpenGLES30}),
+                         [](const ::testing::TestParamInfo<DeviceChoice>& info) {
+                             return "ES" + std::to_string(info.param.level) + (info.param.forceES2 ? "AsES2" : "");
+                         });
 
 TEST_F(GlesSurfaceTest, TeardownZeroesTheRecordAndDropsTheRenderTarget)
 {

@@ -172,7 +172,7 @@ TEST_F(PlayerRun, LifeCycleLinesComeInOrderAndTheRunEndsCleanly)
                                  "/Data/Managed'",
                                  "Mono config path = '",
                                  "-> applicationDidBecomeActive()",
-                                 "Graphics device: not built yet",
+                                 "Creating OpenGLES",
                                  "Initialize engine version: ",
                                  "Begin MonoManager ReloadAssembly",
                                  "/Data/Managed/VeltoEngine.dll into Velto Child Domain",
@@ -426,6 +426,41 @@ TEST_F(PlayerRun, BadOptionsAreRefused)
     const RunResult wrongFolder = RunCommand(Quoted(VELTO_PLAYER) + " -headless -datafolder /tmp/NotData");
     EXPECT_EQ(wrongFolder.exitCode, 1);
     EXPECT_NE(wrongFolder.output.find("called Data"), std::string::npos) << wrongFolder.output;
+}
+
+TEST_F(PlayerRun, TheES2DeviceOptionIsKnown)
+{
+    const RunResult run = RunPlayer("-headless -frames 2 -gles2");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(LoopSteps(run.output), 2) << run.output;
+}
+
+TEST_F(PlayerRun, UnknownOptionsAreRefusedWithTheKnownOnesAndHelpListsThemWithoutStarting)
+{
+    const struct
+    {
+        const char* arguments;
+        int exitCode;
+        const char* shows;
+    } cases[] = {
+        {"-scenaro x", 2, "player: unknown option \"-scenaro\""},
+        {"-headless stray", 2, "player: unknown option \"stray\""},
+        {"--frames 3", 2, "player: unknown option \"--frames\""},
+        {"--help", 0, "usage: player [options]"},
+        {"-HELP -nosuchoption", 0, "usage: player [options]"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const RunResult run = RunCommand(Quoted(VELTO_PLAYER) + " " + c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.shows), std::string::npos) << run.output;
+        // Every known option is listed, and nothing of the engine started.
+        for (const char* option : {"-datafolder DIR", "-headless", "-scenario FILE", "-frames N", "-screenshot FILE",
+                                   "-memoryoverview", "-gles2", "-batchmode", "-automated", "-help"})
+            EXPECT_NE(run.output.find(option), std::string::npos) << option << "\n" << run.output;
+        EXPECT_EQ(run.output.find("-> registered mono modules"), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(PlayerRun, WindowedUnderAVirtualDisplay)

@@ -1,12 +1,15 @@
 #include "Classes/tests/ProcessRun.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace ShellTests
 {
@@ -27,6 +30,13 @@ RunResult RunCommand(const std::string& command)
 
 RunResult RunUntilOutputThenKill(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                                  const std::string& fragment)
+{
+    return RunUntilOutputThenSignal(arguments, environment, fragment, {SIGKILL});
+}
+
+RunResult RunUntilOutputThenSignal(const std::vector<std::string>& arguments,
+                                   const std::vector<std::string>& environment, const std::string& fragment,
+                                   const std::vector<int>& signals)
 {
     RunResult result;
     int output[2];
@@ -56,15 +66,32 @@ RunResult RunUntilOutputThenKill(const std::vector<std::string>& arguments, cons
     }
     close(output[1]);
     char buffer[4096];
-    ssize_t read = 0;
-    bool killed = false;
-    while ((read = ::read(output[0], buffer, sizeof(buffer))) > 0)
+    bool signalled = false;
+    std::chrono::steady_clock::time_point signalledAt;
+    for (;;)
     {
-        result.output.append(buffer, static_cast<size_t>(read));
-        if (!killed && !fragment.empty() && result.output.find(fragment) != std::string::npos)
+        // A program that outlives its signals by a minute is ended, so a test never hangs.
+        pollfd readable{output[0], POLLIN, 0};
+        if (poll(&readable, 1, 1000) == 0)
         {
-            kill(child, SIGKILL);
-            killed = true;
+            if (signalled && std::chrono::steady_clock::now() - signalledAt > std::chrono::seconds(60))
+                kill(child, SIGKILL);
+            continue;
+        }
+        const ssize_t read = ::read(output[0], buffer, sizeof(buffer));
+        if (read <= 0)
+            break;
+        result.output.append(buffer, static_cast<size_t>(read));
+        if (!signalled && !fragment.empty() && result.output.find(fragment) != std::string::npos)
+        {
+            signalled = true;
+            signalledAt = std::chrono::steady_clock::now();
+            for (size_t i = 0; i < signals.size(); ++i)
+            {
+                if (i > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                kill(child, signals[i]);
+            }
         }
     }
     close(output[0]);
@@ -72,6 +99,9 @@ RunResult RunUntilOutputThenKill(const std::vector<std::string>& arguments, cons
     rusage usage = {};
     if (wait4(child, &status, 0, &usage) == child && WIFEXITED(status))
         result.exitCode = WEXITSTATUS(status);
+    if (signalled)
+        result.secondsAfterSignal =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - signalledAt).count();
     result.peakResidentKiB = usage.ru_maxrss;
     result.processorSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;

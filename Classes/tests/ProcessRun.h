@@ -17,6 +17,8 @@ struct RunResult
     long peakResidentKiB = 0;
     /// User and system time of a program run without a shell, in seconds.
     double processorSeconds = 0.0;
+    /// From the first signal RunUntilOutputThenSignal sent to the program's end.
+    double secondsAfterSignal = 0.0;
 };
 
 RunResult RunCommand(const std::string& command);
@@ -26,6 +28,11 @@ RunResult RunCommand(const std::string& command);
 /// was killed; the output is what it printed until then.
 RunResult RunUntilOutputThenKill(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                                  const std::string& fragment);
+/// As RunUntilOutputThenKill, but sends these signals (200 ms apart) once the
+/// fragment shows, then waits for the program to end (a minute at most).
+RunResult RunUntilOutputThenSignal(const std::vector<std::string>& arguments,
+                                   const std::vector<std::string>& environment, const std::string& fragment,
+                                   const std::vector<int>& signals);
 /// Runs the program (no shell) with the extra environment entries until it ends.
 RunResult RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
 /// text in single quotes for the shell (text holds no single quote).

@@ -77,7 +77,7 @@ TEST_F(SkeletonRun, RunsTheDemoSceneFromStartUpToTheScriptsQuit)
                                   "-> applicationDidFinishLaunching()",
                                   "Mono path[0] = '",
                                   "-> applicationDidBecomeActive()",
-                                  "Graphics device: ",
+                                  "Creating OpenGLES",
                                   "Initialize engine version: ",
                                   "Begin MonoManager ReloadAssembly",
                                   "/Data/Managed/VeltoEngine.dll into Velto Child Domain",

@@ -74,6 +74,16 @@ Transform* TransformOf(GameObject& gameObject)
     return nullptr;
 }
 
+/// The objects of a main data file after the five managers the player needs.
+std::string MainDataWith(const std::string& objects)
+{
+    return R"({"objects": [
+        {"id": 901, "class": "PlayerSettings"}, {"id": 902, "class": "InputManager"},
+        {"id": 903, "class": "BuildSettings"}, {"id": 904, "class": "GraphicsSettings"},
+        {"id": 905, "class": "QualitySettings"},
+        )" + objects + "]}";
+}
+
 bool IsFileObjectID(int instanceID)
 {
     return instanceID > 0 && instanceID % 2 == 0;
@@ -235,8 +245,8 @@ TEST_F(DataBuilderTest, ReferencesAcrossFilesBecomeExternalReferences)
 {
     const std::string sources = PathOf("sources");
     const std::string data = PathOf("Data");
-    WriteText(JoinPath(sources, "mainData.json"), R"({"objects": [
-        {"id": 7, "class": "GameObject", "fields": {"m_Name": "Asset user"}}]})");
+    WriteText(JoinPath(sources, "mainData.json"),
+              MainDataWith(R"({"id": 7, "class": "GameObject", "fields": {"m_Name": "Asset user"}})"));
     WriteText(JoinPath(sources, "sharedassets0.json"), R"({"file": "sharedassets0.assets", "objects": [
         {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [
             {"file": "mainData", "id": 7},
@@ -354,11 +364,11 @@ TEST_F(DataBuilderTest, BadSourcesAreReportedWithTheirPlaceAndWriteNothing)
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"unknown class", R"({"objects": [{"id": 4, "class": "Teapot"}]})", {"mainData.json: object 4 (Teapot): unknown class"}},
+        {"unknown class", R"({"objects": [{"id": 4, "class": "Teapot"}]})", {"mainData.json:1: object 4 (Teapot): unknown class"}},
         {"abstract class", R"({"objects": [{"id": 4, "class": "GameManager"}]})", {"object 4 (GameManager): the class is abstract"}},
         {"class without a type", R"({"objects": [{"id": 4, "class": "Camera"}]})", {"object 4 (Camera): the class has no C++ type"}},
         {"unknown field", R"({"objects": [{"id": 2, "class": "GameObject", "fields": {"m_Nmae": "x"}}]})",
-         {"mainData.json: object 2 (GameObject): unknown field 'm_Nmae'"}},
+         {"mainData.json:1: object 2 (GameObject): unknown field 'm_Nmae'"}},
         {"unknown struct member", R"({"objects": [{"id": 2, "class": "Transform", "fields": {"m_LocalPosition": {"q": 1}}}]})",
          {"object 2 (Transform): unknown field 'm_LocalPosition.q'"}},
         {"wrong type", R"({"objects": [{"id": 2, "class": "GameObject", "fields": {"m_Name": 5}}]})",
@@ -378,12 +388,12 @@ TEST_F(DataBuilderTest, BadSourcesAreReportedWithTheirPlaceAndWriteNothing)
         {"reference of the wrong class", "{\"objects\": [" + kGameObject + R"(, {"id": 2, "class": "Transform", "fields": {"m_Father": {"id": 1}}}]})",
          {"field 'm_Father': object 1 of \"mainData\" is a GameObject, where a Transform is expected"}},
         {"truncated JSON", R"({"objects": [{"id": 2, "class": "GameObject", "fiel)", {"mainData.json: not valid JSON"}},
-        {"repeated id", "{\"objects\": [" + kGameObject + "," + kGameObject + "]}", {"mainData.json: object 1: the id is used by an earlier object"}},
+        {"repeated id", "{\"objects\": [" + kGameObject + "," + kGameObject + "]}", {"mainData.json:1: object 1: the id is used by an earlier object"}},
         {"repeated key", R"({"objects": [{"id": 2, "class": "GameObject", "fields": {"m_Name": "a", "m_Name": "b"}}]})",
          {"mainData.json: the key \"m_Name\" appears twice"}},
-        {"missing id", R"({"objects": [{"class": "GameObject"}]})", {"mainData.json: object #0 of \"objects\": \"id\" must be an integer"}},
+        {"missing id", R"({"objects": [{"class": "GameObject"}]})", {"mainData.json:1: object #0 of \"objects\": \"id\" must be an integer"}},
         {"field outside fields", R"({"objects": [{"id": 2, "class": "GameObject", "m_Name": "x"}]})",
-         {"mainData.json: object 2: unknown key \"m_Name\""}},
+         {"mainData.json:1: object 2: unknown key \"m_Name\""}},
         {"file name leaving the folder", R"({"file": "../mainData", "objects": []})", {"is not a plain file name"}},
         // Once overwrote the engine module and exited 0.
         {"file over an assembly", R"({"file": "Managed/VeltoEngine.dll", "objects": []})",
@@ -424,7 +434,7 @@ TEST_F(DataBuilderTest, AClassWhoseLayoutDriftedFromItsTypeTreeIsRefused)
         {"id": 1, "class": "DriftedLayoutObject", "fields": {"m_Label": "abc", "m_Count": 5}}]})");
     BuildLogCapture log;
     EXPECT_FALSE(DataBuilder::BuildDataFolder(sources, PathOf("Data")));
-    EXPECT_EQ(log.Count("mainData.json: object 1 (DriftedLayoutObject): the class's fields no longer fit its layout"), 1)
+    EXPECT_EQ(log.Count("mainData.json:2: object 1 (DriftedLayoutObject): the class's fields no longer fit its layout"), 1)
         << log.Dump();
     EXPECT_FALSE(DirectoryExists(PathOf("Data")));
 }
@@ -433,7 +443,7 @@ TEST_F(DataBuilderTest, AFailedBuildLeavesTheOutputFolderAsItWas)
 {
     const std::string sources = PathOf("sources");
     const std::string data = PathOf("Data");
-    WriteText(JoinPath(sources, "mainData.json"), R"({"objects": [{"id": 1, "class": "GameObject"}]})");
+    WriteText(JoinPath(sources, "mainData.json"), MainDataWith(R"({"id": 1, "class": "GameObject"})"));
     {
         BuildLogCapture log;
         ASSERT_TRUE(DataBuilder::BuildDataFolder(sources, data)) << log.Dump();
@@ -441,7 +451,8 @@ TEST_F(DataBuilderTest, AFailedBuildLeavesTheOutputFolderAsItWas)
     const std::string before = ReadText(JoinPath(data, "mainData"));
     WriteText(JoinPath(data, "keep.txt"), "other files stay");
 
-    WriteText(JoinPath(sources, "mainData.json"), R"({"objects": [{"id": 1, "class": "GameObject", "fields": {"m_Name": 1}}]})");
+    WriteText(JoinPath(sources, "mainData.json"),
+              MainDataWith(R"({"id": 1, "class": "GameObject", "fields": {"m_Name": 1}})"));
     BuildLogCapture log;
     EXPECT_FALSE(DataBuilder::BuildDataFolder(sources, data));
     EXPECT_EQ(ReadText(JoinPath(data, "mainData")), before);

@@ -4,6 +4,7 @@
 // the loaded objects write the same bytes the builder wrote.
 
 #include "DataBuilder/DataBuilder.h"
+#include "DataBuilder/tests/SourceJson.h"
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
@@ -42,18 +43,6 @@ std::string ReadFileText(const std::string& path)
 json ReadFixture(const char* name)
 {
     return json::parse(ReadFileText(std::string(VELTO_SCRIPTED_SCENE_DIR) + "/sources/" + name));
-}
-
-json& FixtureObject(json& source, int id)
-{
-    for (json& object : source["objects"])
-    {
-        if (object["id"] == id)
-            return object;
-    }
-    ADD_FAILURE() << "no object " << id;
-    static json none;
-    return none;
 }
 
 class ScriptedScene : public ::testing::Test
@@ -199,28 +188,38 @@ TEST_F(ScriptedScene, SourcesTheScriptsLayoutDoesNotFitAreRefusedAndNothingIsWri
         const char* expected;
     };
     const Case cases[] = {
-        {"a field the script lacks", kProbeID, "speed", 3, "unknown field 'speed'"},
+        {"a field the script lacks", kProbeID, "speed", 3,
+         "object 12 (MonoBehaviour SceneTests.SceneProbe): unknown field 'speed' (the class 'SceneTests.SceneProbe' "
+         "has no such field)"},
         {"a member the nested class lacks", kProbeID, "home", json{{"height", 2}}, "unknown field 'home.height'"},
         {"a field of the other script", kProbeID, "strength", 1, "unknown field 'strength'"},
         {"a value of the wrong type", kProbeID, "count", "many", "count"},
         {"a script that is no script", kProbeID, "m_Script", json{{"id", 10}}, "m_Script"},
+        // References a script field would read back as null.
+        {"a Transform for a GameObject field", kProbeID, "other", json{{"id", 21}},
+         "field 'other': object 21 of \"scriptedScene\" is a Transform, where a GameObject is expected"},
+        {"a game object for a Transform field", kProbeID, "target", json{{"id", 20}},
+         "field 'target': object 20 of \"scriptedScene\" is a GameObject, where a Transform is expected"},
+        {"a component of another script", kProbeID, "helper", json{{"id", 12}},
+         "field 'helper': object 12 of \"scriptedScene\" is a MonoBehaviour of script SceneTests.SceneProbe, where "
+         "a Helper is expected"},
     };
     StartManager();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         json scene = ReadFixture("scriptedScene.json");
-        FixtureObject(scene, c.objectID)["fields"][c.field] = c.value;
+        SourceObject(scene, c.objectID)["fields"][c.field] = c.value;
         ScriptingConsoleCapture console;
         EXPECT_FALSE(Build(scene));
-        EXPECT_EQ(console.CountEntries("object 12 (MonoBehaviour)"), 1);
+        EXPECT_EQ(console.CountEntries("object 12 (MonoBehaviour"), 1);
         EXPECT_EQ(console.CountEntries(c.expected), 1);
         EXPECT_FALSE(fs::exists(BuiltPath()));
     }
 
     // A script whose class the assemblies lack leaves no layout to build its component by.
     json scene = ReadFixture("scriptedScene.json");
-    FixtureObject(scene, 1)["fields"]["m_ClassName"] = "NoSuchProbe";
+    SourceObject(scene, 1)["fields"]["m_ClassName"] = "NoSuchProbe";
     ScriptingConsoleCapture console;
     EXPECT_FALSE(Build(scene));
     EXPECT_EQ(console.CountEntries("the class \"SceneTests.NoSuchProbe\" of its script is not in the loaded assemblies"), 1);

@@ -40,6 +40,12 @@
 #include "Runtime/bindings/objects/VeltoEngineTextAsset.h"
 #include "Runtime/bindings/objects/VeltoEngineTransform.h"
 #include "Runtime/bindings/core/VeltoEngineVector3.h"
+#include "Runtime/bindings/core/VeltoEngineVeltoLogWriter.h"
+#include "Runtime/bindings/objects/VeltoEngineCaching.h"
+#include "Runtime/bindings/objects/VeltoEngineWWW.h"
+#include "Runtime/bindings/player/VeltoEngineLightProbeGroup.h"
+#include "Runtime/bindings/player/VeltoEngineWeakListenerBindings.h"
+#include "Runtime/bindings/ui/UIModule.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
 #include "Runtime/player/managers/TimeBindings.h"
@@ -100,6 +106,11 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAssetBundleInternalCalls(registrar);
     RegisterResourcesInternalCalls(registrar);
     RegisterScriptableObjectInternalCalls(registrar);
+    RegisterWWWInternalCalls(registrar);
+    RegisterCachingInternalCalls(registrar);
+    RegisterVeltoLogWriterInternalCalls(registrar);
+    RegisterWeakListenerBindingsInternalCalls(registrar);
+    RegisterLightProbeGroupInternalCalls(registrar);
     RegisterPhysics2DInternalCalls(registrar);
 }
 
@@ -107,6 +118,7 @@ void InitializeBindings()
 {
     AddModuleInternalCallRegistration(&RegisterBindingsInternalCalls);
     InstallGameCenterScripting();
+    UIModule::AddToModuleList();
     InstallPhysics2DPlayerModule();
 }
 

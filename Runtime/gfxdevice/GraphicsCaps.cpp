@@ -1,9 +1,9 @@
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 
 #include "Runtime/core/os/PlatformServices.h"
-#include "Runtime/gfxdevice/GLESExtensionQuery.h"
-
-#include <GLES3/gl3.h>
+#include "Runtime/gfxdevice/gles/GLESCaps.h"
+#include "Runtime/gfxdevice/gles/GLESExtensions.h"
+#include "Runtime/gfxdevice/gles/GLESIncludes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,12 +15,6 @@ bool g_RenderTexturesEnabled = true;
 
 // ES 2's draw-buffers extensions share the limit's enum with ES 3.
 constexpr GLenum kMaxDrawBuffers = 0x8824;
-
-std::string DriverString(GLenum name)
-{
-    const GLubyte* text = glGetString(name);
-    return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string("<unknown>");
-}
 
 int DriverInteger(GLenum name)
 {
@@ -35,7 +29,7 @@ int DriverInteger(GLenum name)
 
 bool HasExtension(const char* name)
 {
-    return VeltoGLESQueryExtension(name);
+    return GLES::QueryExtension(name);
 }
 
 int RenderTargetCount(int apiLevel)
@@ -86,16 +80,16 @@ bool FillGraphicsCapsFromCurrentContext(int apiLevel)
         return false;
     const bool es3 = apiLevel >= 3;
     GraphicsCaps caps;
-    caps.rendererString = DriverString(GL_RENDERER);
-    caps.vendorString = DriverString(GL_VENDOR);
-    caps.versionString = DriverString(GL_VERSION);
-    caps.driverString = caps.versionString;
+    if (es3)
+        InitGLES30SharedCaps(caps);
+    else
+        InitGLES20ExtensionCaps(caps);
     caps.vendorID = 0;
     caps.rendererID = 0;
     caps.shaderCaps = 30;
-    caps.videoMemoryMB = VideoMemoryMBForSystemMemory(GetPhysicalMemoryMB());
     caps.maxTextureSize = DriverInteger(GL_MAX_TEXTURE_SIZE);
-    caps.maxVaryingVectors = DriverInteger(GL_MAX_VARYING_VECTORS);
+    caps.gles.maxTextureImageUnits = DriverInteger(GL_MAX_TEXTURE_IMAGE_UNITS);
+    caps.gles.hasVertexTextures = caps.gles.maxVertexTextureUnits > 0;
     caps.maxMRTs = RenderTargetCount(apiLevel);
     caps.hasRenderToTexture = true;
     caps.hasRenderToCubemap = true;
@@ -110,6 +104,14 @@ bool FillGraphicsCapsFromCurrentContext(int apiLevel)
     FillRenderTextureFormats(caps, apiLevel);
     g_Caps = caps;
     return true;
+}
+
+void FinishGraphicsCapsSetup(GraphicsCaps& caps)
+{
+    const int memoryMB = GetPhysicalMemoryMB();
+    const bool enoughMemory = memoryMB <= 0 || memoryMB >= 450;
+    caps.hasMemoryForEffects = caps.shaderCaps >= 30 && caps.hasRenderToTexture && caps.hasRenderToCubemap &&
+                               caps.hasNativeDepthTexture && caps.hasStencil && enoughMemory;
 }
 
 float VideoMemoryMBForSystemMemory(int systemMemoryMB)

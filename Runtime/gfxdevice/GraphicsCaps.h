@@ -34,6 +34,99 @@ enum NPOTSupport
     kNPOTFull = 2,
 };
 
+/// What the OpenGL ES devices and their GLSL code read of the driver besides
+/// the common fields.
+struct GraphicsCapsGLES
+{
+    /// The version string as the driver gives it.
+    std::string fullVersion;
+    int maxVertexAttributes = 0;
+    int maxVertexTextureUnits = 0;
+    int maxTextureImageUnits = 0;
+    /// Only asked when the device multisamples; 0 otherwise.
+    int maxSamples = 0;
+    /// The GL enum the sample limit is asked with (0: GL_MAX_SAMPLES).
+    unsigned maxSamplesQuery = 0;
+
+    // The GPU family from the renderer string. The PowerVR flag is then set
+    // for every GPU: the workarounds it selects are needed on all of them.
+    bool isPowerVR = false;
+    bool isMali = false;
+    bool isAdreno = false;
+    bool isTegra = false;
+
+    /// The ES 3 device clears the default framebuffer when a frame begins.
+    bool clearFrameAtStart = false;
+    bool hasDebugMarkers = false;
+    /// The platform alpha-test function (GL_QCOM_alpha_test) replaces the
+    /// alpha test in generated programs.
+    bool hasAlphaTestQCOM = false;
+    bool hasDebugOutput = false;
+    /// Write buffer contents through mapping instead of sub-range updates.
+    bool useMapBufferForWrites = false;
+    /// Keep dynamic geometry in buffer objects even where client memory is preferred.
+    bool keepDynamicGeometryInBuffers = false;
+
+    bool hasMultisample = false;
+    bool hasMultisampleResolve = false;
+    bool hasMultisampleRenderToTexture = false;
+    /// The GL type of half floats in vertex and texture data.
+    unsigned halfFloatType = 0;
+
+    bool hasProgramBinary = false;
+    /// The program-binary cache folder is in use.
+    bool useProgramBinaryCache = false;
+    /// Vertex programs may sample textures.
+    bool hasVertexTextures = false;
+    /// Fragment programs get "precision highp float" instead of mediump.
+    bool useHighpFragmentPrecision = false;
+    /// The driver's cube-LOD extension functions fail to compile; the program
+    /// code renames them and tries once more.
+    bool buggyCubeLodExtension = false;
+    /// glUseProgram of the current program is sent again (through 0).
+    bool rebindProgramQuirk = false;
+    /// Constant buffers are uniform buffers (the ES 3 device).
+    bool useUniformBuffers = false;
+
+    // What the devices' own capability steps add.
+    int maxLights = 0;
+    int maxTextureUnits = 0;
+    int maxCubeMapSize = 0;
+    int maxRenderbufferSize = 0;
+    bool hasAnisoFilter = false;
+    int maxAnisoLevel = 1;
+    bool hasMipLevelBias = false;
+    bool hasMipMaxLevel = false;
+    bool hasBlendMinMax = false;
+    bool hasTextureRG = false;
+    bool hasPackedDepthStencil = false;
+    bool hasTwoSidedStencil = false;
+    bool hasDepth24 = false;
+    bool hasDepthStencilTexture = false;
+    bool hasNonlinearDepth = false;
+    bool hasSRGB = false;
+    bool hasHalfFloatVertices = false;
+    bool hasHalfFloatLinearFilter = false;
+    bool hasMapBuffer = false;
+    bool hasMapBufferRange = false;
+    bool hasDiscardFramebuffer = false;
+    bool hasDrawBuffers = false;
+    /// The masked-blend workaround of one device generation.
+    bool needsMaskedBlendWorkaround = false;
+    /// Dynamic geometry is drawn from client memory, not buffer objects.
+    bool useClientMemoryForDynamicGeometry = false;
+    /// Indices of draws from CPU data are passed as client memory.
+    bool useClientMemoryForIndices = false;
+    /// glFlush after each texture level uploaded.
+    bool flushAfterTextureUpload = false;
+    /// Buffers are uploaded whole (glBufferData), never in part.
+    bool preferBufferDataUploads = false;
+    /// Surfaces freshly bound as targets are cleared.
+    bool clearOnBind = true;
+    /// Per engine texture format (0-59): the GPU takes it as it is.
+    bool supportsTextureFormat[60] = {};
+};
+
 struct GraphicsCaps
 {
     std::string rendererString;
@@ -61,6 +154,11 @@ struct GraphicsCaps
     bool hasSparseTextures = false;
     bool hasNativeDepthTexture = false;
     bool hasShadowSamplers = false;
+    /// Set when the device has started: enough shader level, capabilities
+    /// and memory for the memory-heavy effects.
+    bool hasMemoryForEffects = false;
+
+    GraphicsCapsGLES gles;
 };
 
 /// The record of this process's device.
@@ -69,9 +167,15 @@ GraphicsCaps& GetGraphicsCaps();
 void ResetGraphicsCapsToNoDevice();
 
 /// Fills the record from the OpenGL ES context current on this thread, of
-/// API level 2 or 3. False, with the record left as it was, when no context
-/// answers.
+/// API level 2 or 3: the shared OpenGL ES step (its entry-point table made
+/// current, the program-binary cache decided) and the common fields. False,
+/// with the record left as it was, when no context answers.
 bool FillGraphicsCapsFromCurrentContext(int apiLevel);
+
+/// The device has started: derives the memory-dependent flag (shader level
+/// 30, render to texture and cube maps, native depth textures, stencil, and at
+/// least 450 MB of memory or an unknown amount).
+void FinishGraphicsCapsSetup(GraphicsCaps& caps);
 
 /// The video memory the OpenGL ES devices assume, which the driver does not
 /// tell: a quarter of the smallest power of two at least the system memory.

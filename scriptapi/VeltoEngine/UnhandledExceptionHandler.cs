@@ -1,16 +1,22 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace VeltoEngine
 {
-    /// Reports exceptions no script caught (those of threads scripts start),
-    /// in the engine's trace form.
+    /// Writes an exception nothing caught to the log, one error line for it
+    /// and one for each of its inner exceptions, then ends the process at
+    /// once when it reached the main thread. The engine installs it.
     internal sealed class UnhandledExceptionHandler
     {
+        const string kTitle = "Unhandled Exception: ";
+        const string kInnerTitle = "Inner Exception: ";
+
         static bool s_Registered;
 
         /// The engine calls it once the engine module is loaded.
         static void RegisterUECatcher()
         {
+            // One handler however often the engine loads the module into this domain.
             if (s_Registered)
                 return;
             s_Registered = true;
@@ -19,14 +25,21 @@ namespace VeltoEngine
 
         static void HandleUnhandledException(object sender, UnhandledExceptionEventArgs args)
         {
-            var exception = args.ExceptionObject as Exception;
-            if (exception == null)
-                return;
-            string message;
-            string stackTrace;
-            StackTraceUtility.ExtractStringFromExceptionInternal(exception, out message, out stackTrace);
-            Console.Error.WriteLine("Unhandled Exception: " + message + "\n" +
-                                    StackTraceUtility.PostprocessStacktrace(stackTrace, true));
+            Exception exception = args.ExceptionObject as Exception;
+            if (exception != null)
+                PrintException(kTitle, exception);
+            NativeUnhandledExceptionHandler();
         }
+
+        static void PrintException(string title, Exception e)
+        {
+            Debug.LogError(title + e.ToString());
+            if (e.InnerException != null)
+                PrintException(kInnerTitle, e.InnerException);
+        }
+
+        /// Ends the process at once on the main thread; nothing elsewhere.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void NativeUnhandledExceptionHandler();
     }
 }

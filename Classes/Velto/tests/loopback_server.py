@@ -15,9 +15,20 @@ Paths:
   /auth/NAME              the file behind basic authentication (--user, --password)
   /redirect?to=URL        302 to URL
   /echo                   the request body back (POST)
+  /typed/NAME?type=T      the file NAME with "Content-Type: T"
+  /form?expect=NAME       a multipart form post checked byte for byte against
+                          the standard library's MIME encoding (the email
+                          package) of the fields that the JSON file NAME of the
+                          root lists: [{"name", "type", "filename" (may be
+                          null), "data" (hex)}]; answers "match", else where
+                          the bytes first differ; the body received is kept
+                          as NAME.received
 """
 import argparse
 import base64
+import email.message
+import email.policy
+import io
 import json
 import os
 import ssl
@@ -25,9 +36,45 @@ import sys
 import threading
 import time
 import urllib.parse
+from email.generator import BytesGenerator
+from email.mime.multipart import MIMEMultipart
+from email.mime.nonmultipart import MIMENonMultipart
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 LOG_LOCK = threading.Lock()
+
+
+def reference_multipart(boundary, fields):
+    """The body the email package makes of the fields under that boundary.
+
+    The package rewrites line ends inside payloads, so each part carries a
+    placeholder that the field's bytes replace afterwards."""
+    message = MIMEMultipart("form-data", boundary=boundary)
+    del message["MIME-Version"]
+    message.preamble = ""
+    message.epilogue = ""
+    payloads = []
+    for index, field in enumerate(fields):
+        maintype, subtype = field["type"].split(";")[0].strip().split("/")
+        part = MIMENonMultipart(maintype, subtype)
+        del part["MIME-Version"]
+        del part["Content-Type"]
+        part["Content-Type"] = field["type"]
+        parameters = {"name": field["name"]}
+        if field.get("filename") is not None:
+            parameters["filename"] = field["filename"]
+        part.add_header("Content-Disposition", "form-data", **parameters)
+        token = "VELTOPAYLOAD%04d" % index
+        part.set_payload(token)
+        payloads.append((token.encode("ascii"), bytes.fromhex(field["data"])))
+        message.attach(part)
+    out = io.BytesIO()
+    BytesGenerator(out, policy=email.policy.HTTP).flatten(message)
+    whole = out.getvalue()
+    body = whole[whole.index(b"\r\n\r\n") + 4:]
+    for token, data in payloads:
+        body = body.replace(token, data, 1)
+    return body
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -89,6 +136,16 @@ class Handler(BaseHTTPRequestHandler):
         if kind == "echo":
             self.send_body(200, body)
             return
+        if kind == "form":
+            self.check_form(body, query.get("expect", [""])[0])
+            return
+        if kind == "typed":
+            data = self.file_bytes(name)
+            if data is None:
+                self.send_body(404, b"no such file")
+            else:
+                self.send_body(200, data, [("Content-Type", query.get("type", ["text/plain"])[0])])
+            return
         if kind == "auth":
             expected = "Basic " + base64.b64encode(
                 ("%s:%s" % (self.server.user, self.server.password)).encode()).decode()
@@ -121,6 +178,27 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             self.write_pieces(data, chunk, delay, False)
             self.close_connection = True
+
+    def check_form(self, body, expect):
+        name = os.path.basename(expect)
+        with open(os.path.join(self.server.root, name + ".received"), "wb") as kept:
+            kept.write(body)
+        with open(os.path.join(self.server.root, name)) as f:
+            fields = json.load(f)
+        header = email.message.Message()
+        header["Content-Type"] = self.headers.get("Content-Type", "")
+        boundary = header.get_boundary()
+        if header.get_content_type() != "multipart/form-data" or not boundary:
+            self.send_body(200, b"not a multipart form: " + header["Content-Type"].encode())
+            return
+        expected = reference_multipart(boundary, fields)
+        if body == expected:
+            self.send_body(200, b"match")
+            return
+        at = next((i for i in range(min(len(body), len(expected))) if body[i] != expected[i]),
+                  min(len(body), len(expected)))
+        self.send_body(200, b"mismatch at byte %d of %d (expected %d): %r / %r" % (
+            at, len(body), len(expected), body[at:at + 24], expected[at:at + 24]))
 
     def write_pieces(self, data, chunk, delay, chunked):
         for at in range(0, len(data), chunk):

@@ -317,7 +317,11 @@ void Coroutine::WaitForDownload(MonoObject* download)
 {
     WWW* www = static_cast<WWW*>(ReadPointerField(download, "m_Ptr"));
     if (www == nullptr)
+    {
+        // A disposed request has nothing left to wait for: the coroutine goes on.
+        ScheduleContinue(0.0F, kContinueNextFrame);
         return;
+    }
     m_RefCount += 1;
     WWW::WaitInCoroutine(www, &Continue, m_Behaviour, this, &Release);
 }

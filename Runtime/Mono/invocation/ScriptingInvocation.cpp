@@ -1,6 +1,7 @@
 #include "Runtime/Mono/invocation/ScriptingInvocation.h"
 
 #include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/invocation/RunningScriptMethod.h"
 #include "Runtime/Mono/invocation/ScriptingExceptionLog.h"
 #include "Runtime/Mono/invocation/ScriptingMethodThunk.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
@@ -14,6 +15,7 @@ MonoObject* ScriptingMethodInvoke(const ScriptingMethod& method, MonoObject* obj
     // exception is logged like any other script exception.
     MonoObject* exception = nullptr;
     MonoObject** slot = exceptionOut != nullptr ? exceptionOut : &exception;
+    RunningScriptMethodScope running(method.method);
     // The thunk takes a `this`: a call without one keeps the invoke and its checks.
     MonoObject* result = method.directThunk != nullptr && object != nullptr &&
                                  (method.parameterCount == 0 || arguments != nullptr)

@@ -94,7 +94,9 @@ private:
     bool LoadAssembly(int index);
     /// The mask of the engine module and every script assembly whose file exists.
     AssemblyMask MakeFullAssemblyMask() const;
-    void RegisterUnhandledExceptionCatcher();
+    /// The engine module's own start: its handler of exceptions nothing
+    /// caught, and the runtime console written into the engine's console.
+    void StartEngineModule();
 
     std::vector<MonoImage*> m_ScriptImages;
     std::vector<std::string> m_AssemblyNames;

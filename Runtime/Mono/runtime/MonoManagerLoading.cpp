@@ -140,7 +140,7 @@ MonoManager::AssemblyLoadResult MonoManager::LoadAssemblies(const AssemblyMask& 
             loadedEngineModule = true;
     }
     if (loadedEngineModule)
-        RegisterUnhandledExceptionCatcher();
+        StartEngineModule();
     return result;
 }
 
@@ -189,7 +189,8 @@ bool MonoManager::LoadAssembly(int index)
     return false;
 }
 
-void MonoManager::RegisterUnhandledExceptionCatcher()
+void MonoManager::StartEngineModule()
 {
     CallStaticMethod("UnhandledExceptionHandler", "RegisterUECatcher", nullptr);
+    CallStaticMethod("VeltoLogWriter", "Init", nullptr);
 }

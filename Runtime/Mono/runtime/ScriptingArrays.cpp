@@ -2,6 +2,8 @@
 
 #include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 
+#include <cstring>
+
 std::uintptr_t GetScriptingArraySize(MonoArray* array)
 {
     return array != nullptr ? mono_array_length(array) : 0;
@@ -40,6 +42,14 @@ void SetScriptingArrayElementObject(MonoArray* array, std::uintptr_t i, MonoObje
 MonoArray* CreateScriptingArray(MonoClass* elementClass, std::uintptr_t length)
 {
     return mono_array_new(mono_domain_get(), elementClass, length);
+}
+
+MonoArray* CreateScriptingByteArray(const void* bytes, std::size_t length)
+{
+    MonoArray* array = CreateScriptingArray(mono_get_byte_class(), length);
+    if (array != nullptr && length > 0)
+        std::memcpy(GetScriptingArrayElementAddress(array, 0, 1), bytes, length);
+    return array;
 }
 
 MonoArray* CreateScriptingArray2D(MonoClass* elementClass, std::uintptr_t length0, std::uintptr_t length1)

@@ -33,6 +33,8 @@ void SetScriptingArrayElementObject(MonoArray* array, std::uintptr_t i, MonoObje
 
 /// A one-dimensional array in the current domain.
 MonoArray* CreateScriptingArray(MonoClass* elementClass, std::uintptr_t length);
+/// A new byte[] holding a copy of the bytes (length 0 for none).
+MonoArray* CreateScriptingByteArray(const void* bytes, std::size_t length);
 /// Rectangular arrays of rank 2 and 3.
 MonoArray* CreateScriptingArray2D(MonoClass* elementClass, std::uintptr_t length0, std::uintptr_t length1);
 MonoArray* CreateScriptingArray3D(MonoClass* elementClass, std::uintptr_t length0, std::uintptr_t length1,

@@ -6,11 +6,10 @@
 #include "Host/Foundation/HostFoundation.h"
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
-#include "Runtime/Mono/RegisterMono.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
+#include "Runtime/Mono/tests/ScriptingTestPlayer.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
-#include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/bindings/player/ScriptScreenshotRequest.h"
 #include "Runtime/bindings/platform/ScriptShellServices.h"
 #include "Runtime/core/os/PlatformServices.h"
@@ -154,23 +153,8 @@ protected:
         UseScriptingTestDataFolder(data);
         ASSERT_TRUE(CompileTestAssembly("AppProbe.dll", {{"AppProbe.cs", kApplicationSource}}));
 
-        GetEngineEntryHooks().exitProcess = [](int) { ADD_FAILURE() << "the player gave up starting"; };
-        InitializeMono();
-        InitializeBindings();
-        VeltoLoadEngine(s_Bundle->Path().c_str());
-        ASSERT_TRUE(PlayerInitEngineGraphics());
-        VeltoLoadFirstLevel();
-        // This build's main data has no scripting manager, so the player made an
-        // empty one; it gives way to one with the test's assemblies, as the
-        // build's own would hold. One manager of the kind: the slot table is
-        // rebuilt from the live managers after every level load.
-        MonoManager* empty = GetMonoManagerPtr();
-        SetManagerInSlot(kMonoManagerSlot, nullptr);
-        DestroyObjectAndFree(empty);
-        s_Manager = CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({"AppProbe.dll"}));
-        // Made from code, it belongs to no file: kept through the unused-asset
-        // pass after each level load, as the build's own manager is.
-        s_Manager->SetHideFlags(s_Manager->GetHideFlags() | GenericSlowGarbageCollector::kKeepHideFlag);
+        s_Manager = StartTestPlayerWithScripts(s_Bundle->Path(), {"AppProbe.dll"});
+        ASSERT_NE(s_Manager, nullptr);
     }
     static void TearDownTestSuite()
     {

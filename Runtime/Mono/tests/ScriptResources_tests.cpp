@@ -10,12 +10,11 @@
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/scripts/MonoScript.h"
-#include "Runtime/Mono/RegisterMono.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
+#include "Runtime/Mono/tests/ScriptingTestPlayer.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
-#include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/core/utilities/EngineCore.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
@@ -382,20 +381,8 @@ protected:
         UseScriptingTestDataFolder(data);
         ASSERT_TRUE(CompileTestAssembly("ResourceProbe.dll", {{"ResourceProbe.cs", kProbeSource}}));
 
-        GetEngineEntryHooks().exitProcess = [](int) { ADD_FAILURE() << "the player gave up starting"; };
-        InitializeMono();
-        InitializeBindings();
-        VeltoLoadEngine(s_Bundle->Path().c_str());
-        ASSERT_TRUE(PlayerInitEngineGraphics());
-        VeltoLoadFirstLevel();
-        // The build names no script assemblies: its empty scripting manager
-        // gives way to one with the test's, kept through unused-asset passes
-        // as a build's own manager is.
-        MonoManager* empty = GetMonoManagerPtr();
-        SetManagerInSlot(kMonoManagerSlot, nullptr);
-        DestroyObjectAndFree(empty);
-        s_Manager = CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({"ResourceProbe.dll"}));
-        s_Manager->SetHideFlags(s_Manager->GetHideFlags() | GenericSlowGarbageCollector::kKeepHideFlag);
+        s_Manager = StartTestPlayerWithScripts(s_Bundle->Path(), {"ResourceProbe.dll"});
+        ASSERT_NE(s_Manager, nullptr);
     }
     static void TearDownTestSuite()
     {

@@ -1,13 +1,10 @@
 #include "Runtime/bindings/objects/VeltoEngineTextAsset.h"
 
 #include "Runtime/Mono/runtime/InternalCall.h"
-#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/runtime/TextAsset.h"
-
-#include <cstring>
 
 MonoString* TextAsset_get_text(ScriptingRaise& raise, MonoObject* self)
 {
@@ -23,12 +20,7 @@ MonoArray* TextAsset_get_bytes(ScriptingRaise& raise, MonoObject* self)
     if (asset == nullptr)
         return nullptr;
     const std::string& content = asset->GetScript();
-    MonoManager* manager = GetMonoManagerPtr();
-    MonoClass* byteClass = manager != nullptr ? manager->GetCommonClasses().byte : nullptr;
-    MonoArray* bytes = CreateScriptingArray(byteClass != nullptr ? byteClass : mono_get_byte_class(), content.size());
-    if (!content.empty())
-        std::memcpy(GetScriptingArrayElementAddress(bytes, 0, 1), content.data(), content.size());
-    return bytes;
+    return CreateScriptingByteArray(content.data(), content.size());
 }
 
 void RegisterTextAssetInternalCalls(InternalCallRegistrar registrar)

@@ -9,7 +9,6 @@
 #include "Runtime/platform/ios/notifications/NotificationScheduling.h"
 #include "Runtime/platform/ios/notifications/NotificationStore.h"
 
-#include <cstring>
 
 namespace
 {
@@ -131,10 +130,7 @@ MonoArray* NotificationServices_get_deviceToken()
     const std::optional<std::string>& token = Store().GetDeviceToken();
     if (!token)
         return nullptr;
-    MonoArray* bytes = CreateScriptingArray(mono_get_byte_class(), token->size());
-    if (!token->empty())
-        std::memcpy(GetScriptingArrayElementAddress(bytes, 0, 1), token->data(), token->size());
-    return bytes;
+    return CreateScriptingByteArray(token->data(), token->size());
 }
 
 MonoString* NotificationServices_get_registrationError()

@@ -15,6 +15,7 @@ std::atomic<bool> g_ConsoleLogHookAnyThread{false};
 std::atomic<LogPreprocessHook> g_PreprocessHook{nullptr};
 std::atomic<LogEntryCallback> g_LogEntryCallback{nullptr};
 std::atomic<FILE*> g_ConsoleStream{nullptr};
+std::atomic<bool> g_ReportPlacePrinted{true};
 
 // Set while this thread writes a report: a report made from inside a report
 // (a hook that logs, say) is dropped instead of recursing.
@@ -98,7 +99,16 @@ void WriteLogEntry(const char* message, const char* stackTrace, const char* cons
     bool severalLines = consoleText.find('\n') != std::string::npos;
     const char* fileName = file ? file : "";
     long lineNumber = line;
-    if (errorNumber == 0)
+    if (!g_ReportPlacePrinted.load())
+    {
+        std::string plain = text;
+        if (consoleTrace && consoleTrace[0] != '\0')
+            plain += std::string("\n") + consoleTrace;
+        while (!plain.empty() && plain.back() == '\n')
+            plain.pop_back();
+        PrintConsoleAt(level, "%s\n", plain.c_str());
+    }
+    else if (errorNumber == 0)
         PrintConsoleAt(level, severalLines ? "%s \n(Filename: %s Line: %li)\n\n" : "%s (Filename: %s Line: %li)\n",
                        consoleText.c_str(), fileName, lineNumber);
     else
@@ -204,6 +214,11 @@ void SetLogPreprocessHook(LogPreprocessHook hook)
 void SetLogEntryCallback(LogEntryCallback callback)
 {
     g_LogEntryCallback.store(callback);
+}
+
+void SetReportPlacePrinted(bool printed)
+{
+    g_ReportPlacePrinted.store(printed);
 }
 
 std::string VFormatString(const char* format, va_list args)

@@ -81,6 +81,9 @@ void SetConsoleLogHook(ConsoleLogHook hook, bool allowOtherThreads);
 void SetLogPreprocessHook(LogPreprocessHook hook);
 /// Null turns the callback off.
 void SetLogEntryCallback(LogEntryCallback callback);
+/// Off: reports print as their message alone, for command-line tools whose
+/// messages say where they are about ("mainData.json:107: ..."). On by default.
+void SetReportPlacePrinted(bool printed);
 
 /// printf-style formatting into a 10,240-byte buffer; longer results are cut.
 std::string FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));

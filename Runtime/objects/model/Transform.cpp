@@ -259,7 +259,13 @@ void Transform::SetLocalRotation(const Quaternionf& rotation)
 
 void Transform::SetLocalEulerAngles(const Vector3f& degrees)
 {
-    SetLocalRotation(EulerToQuaternion(degrees * kDegreesToRadians));
+    m_LocalRotation = RotationFromEulerDegrees(degrees);
+    NotifyTransformChanged(RotationChanged);
+}
+
+Quaternionf Transform::RotationFromEulerDegrees(const Vector3f& degrees)
+{
+    return NormalizeRotationSafe(EulerToQuaternion(degrees * kDegreesToRadians));
 }
 
 Vector3f Transform::GetLocalEulerAngles() const

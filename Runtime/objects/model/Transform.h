@@ -66,6 +66,8 @@ class Transform : public Component
     void SetLocalRotation(const Quaternionf& rotation);
     /// Degrees, applied Z, then X, then Y.
     void SetLocalEulerAngles(const Vector3f& degrees);
+    /// The rotation SetLocalEulerAngles stores for these degrees.
+    static Quaternionf RotationFromEulerDegrees(const Vector3f& degrees);
     /// Degrees.
     Vector3f GetLocalEulerAngles() const;
     void SetLocalScale(const Vector3f& scale);
@@ -88,6 +90,9 @@ class Transform : public Component
     /// Resolved in place; 0 <= index < GetChildCount() is the caller's business.
     Transform* GetChild(int index) const { return m_Children[static_cast<size_t>(index)].Resolve(); }
     TransformComList& GetChildrenInternal() { return m_Children; }
+    const TransformComList& GetChildrenInternal() const { return m_Children; }
+    /// The parent link's instance ID, without resolving it; 0 for none.
+    int GetParentInstanceID() const { return m_Father.GetInstanceID(); }
     /// The link itself, for loading code and repairs; the parent's list is the caller's business.
     void SetParentInternal(Transform* parent) { m_Father = parent; }
     Transform& GetRoot();

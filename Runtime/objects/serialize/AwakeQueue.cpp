@@ -1,7 +1,9 @@
 #include "Runtime/objects/serialize/AwakeQueue.h"
 
+#include "Runtime/core/threads/MainThread.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/objects/model/ScriptingBridgeInterface.h"
+#include "Runtime/objects/serialize/PersistentManager.h"
 
 #include <algorithm>
 #include <vector>
@@ -47,16 +49,28 @@ void AwakeQueue::Add(Object& object)
 
 void AwakeQueue::AddAllToInstanceIDTable()
 {
-    ObjectCreationLock lock;
     size_t count = 0;
     for (const dynamic_array<Item>& stage : m_Stages)
         count += stage.size();
-    Object::ReserveInstanceIDTableNoLock(count);
-    for (dynamic_array<Item>& stage : m_Stages)
+    std::vector<Object*> added;
+    added.reserve(count);
     {
-        for (const Item& item : stage)
-            Object::AddToInstanceIDTableNoLock(item.object);
+        ObjectCreationLock lock;
+        Object::ReserveInstanceIDTableNoLock(count);
+        for (dynamic_array<Item>& stage : m_Stages)
+        {
+            for (const Item& item : stage)
+            {
+                Object::AddToInstanceIDTableNoLock(item.object);
+                added.push_back(item.object);
+            }
+        }
     }
+    // Every threaded load's objects come into memory here, where their links
+    // to the objects already in it can be checked.
+    PersistentManager* manager = GetPersistentManager();
+    if (manager != nullptr && CurrentThreadIsMainThread())
+        manager->CheckHierarchyInMemory(added);
 }
 
 void AwakeQueue::AwakeStage(int stage, AwakeFromLoadMode mode)

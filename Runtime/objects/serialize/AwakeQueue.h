@@ -33,7 +33,9 @@ public:
     /// Room for count items in every stage.
     void Reserve(size_t count);
     void Add(Object& object);
-    /// Under the object-creation lock, stage 0 to 7 in item order.
+    /// Under the object-creation lock, stage 0 to 7 in item order; then, on
+    /// the main thread, the persistent manager checks the hierarchy links of
+    /// the objects against the others in memory.
     void AddAllToInstanceIDTable();
     /// Each stage sorted by instance ID, ascending.
     void AwakeAll(AwakeFromLoadMode mode);

@@ -10,6 +10,7 @@
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/WordUtility.h"
 #include "Runtime/objects/serialize/AwakeQueue.h"
+#include "Runtime/objects/serialize/LoadedHierarchyCheck.h"
 #include "Runtime/objects/serialize/MemoryCacheWriter.h"
 #include "Runtime/objects/serialize/PathNamePersistentManager.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
@@ -295,6 +296,9 @@ bool PersistentManager::ForgetFile(const std::string& path)
     if (index < 0)
         return false;
     m_Remapper->RemoveCompleteSerializedFileIndex(index, nullptr);
+    m_SceneBlocks.erase(std::remove_if(m_SceneBlocks.begin(), m_SceneBlocks.end(),
+                                       [index](const SceneBlock& block) { return block.fileIndex == index; }),
+                        m_SceneBlocks.end());
     return true;
 }
 
@@ -422,7 +426,10 @@ Object* PersistentManager::IntegrateEntryAndUnlock(ActivationMap::iterator entry
     }
     m_IntegrationMutex.Unlock();
     if (object != nullptr)
+    {
+        CheckHierarchyInMemory({object});
         object->AwakeAfterLoad(kDidLoadFromDiskThreaded);
+    }
     return object;
 }
 
@@ -450,16 +457,12 @@ Object* PersistentManager::LoadObject(int instanceID)
     SerializedObjectIdentifier identifier;
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
         return nullptr;
-    SerializedFile* file = GetStream(identifier.serializedFileIndex);
-    if (file == nullptr)
+    Object* object = ReadObjectUnawakened(identifier, instanceID);
+    if (object == nullptr)
         return nullptr;
-
-    Object* object = nullptr;
-    m_ActiveFileStack.push_back(identifier.serializedFileIndex);
-    file->ReadObject(identifier.localIdentifierInFile, instanceID, kCreateObjectDefault, true, object);
-    m_ActiveFileStack.pop_back();
-    if (object != nullptr)
-        object->AwakeAfterLoad(kDidLoadFromDisk);
+    if (LoadedHierarchyCheck::IsHierarchyObject(*object))
+        return LoadHierarchyAndAwake(*object);
+    object->AwakeAfterLoad(kDidLoadFromDisk);
     return object;
 }
 
@@ -576,6 +579,7 @@ Object* PersistentManager::LoadObjectThreaded(int instanceID)
     const bool persistent = !m_Remapper->IsInPreallocatedBlock(instanceID);
     LoadOneThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, persistent,
                     kClaimAlways);
+    CheckThreadedHierarchy({instanceID});
 
     Mutex::AutoLock integration(m_IntegrationMutex);
     ActivationMap::iterator queued = m_ActivationMap.find(instanceID);
@@ -599,6 +603,10 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
         }
         if (progress != nullptr)
             progress->Step();
+    }
+    {
+        MainLock lock(*this);
+        CheckThreadedHierarchy(pending);
     }
     Mutex::AutoLock integration(m_IntegrationMutex);
     m_ThreadLoading.clear();
@@ -644,6 +652,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
             // Kept locked until the block is dropped again (see the note atop the header).
             Lock();
             m_Remapper->SetPreallocatedBlock(index, static_cast<int>(first), static_cast<int>(last));
+            m_SceneBlocks.push_back({index, static_cast<int>(first), static_cast<int>(last)});
             for (size_t i = 0; i < localIDs.size(); ++i)
                 ids[i] = localIDs[i] >= 0 ? static_cast<int>(first) + 2 * localIDs[i] : 0;
             pending = ids;
@@ -676,6 +685,11 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
             progress->Step();
     }
 
+    {
+        // Before the block goes: the scene's objects are named by it.
+        MainLock lock(*this);
+        CheckThreadedHierarchy(pending);
+    }
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         m_ThreadLoading.clear();

@@ -140,6 +140,10 @@ public:
     bool HasThreadedObjectsToIntegrate();
     /// Moves every completed queued object into queue.
     void ExtractActivationQueue(AwakeQueue& queue);
+    /// Main thread: checks the hierarchy links of objects a threaded load
+    /// brought into memory against every object in memory (the load could
+    /// check them only among themselves); before they awake.
+    void CheckHierarchyInMemory(const std::vector<Object*>& objects);
 
     // Files.
 
@@ -251,6 +255,31 @@ private:
     /// Takes a completed entry out of the queue and integrates it; the caller
     /// holds the integration mutex, which is released before the object awakes.
     Object* IntegrateEntryAndUnlock(ActivationMap::iterator entry);
+
+    // Hierarchy links of loaded objects (PersistentManagerHierarchyLoad.cpp).
+
+    /// Main thread, main mutex held: the object of an identifier read from its
+    /// file into the instance-ID table, not awakened; null when it can't be.
+    Object* ReadObjectUnawakened(const SerializedObjectIdentifier& identifier, int instanceID);
+    /// Main thread, main mutex held: reads every game object and component
+    /// the just-read object's hierarchy links reach, checks the links of
+    /// them all and awakes them; the object, or null when an awake destroyed it.
+    Object* LoadHierarchyAndAwake(Object& object);
+    /// Loading thread, main mutex held: checks the hierarchy links among the
+    /// completed queued objects of these IDs (those of one threaded load).
+    void CheckThreadedHierarchy(const std::vector<int>& instanceIDs);
+    /// The object's file and path ID; takes the main mutex.
+    bool LocateObject(int instanceID, std::string& path, int& pathID);
+
+    /// The instance IDs of each scene a load numbered as one block: the file
+    /// table forgets them, and reports about them still name their file.
+    struct SceneBlock
+    {
+        int fileIndex;
+        int firstInstanceID;
+        int lastInstanceID;
+    };
+    std::vector<SceneBlock> m_SceneBlocks;
 
     TransferInstructionFlags m_Options;
     size_t m_CachedBlockCount;

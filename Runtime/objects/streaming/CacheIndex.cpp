@@ -1,6 +1,7 @@
 #include "Runtime/objects/streaming/CacheIndex.h"
 
 #include "Runtime/core/utilities/FileUtilities.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/objects/streaming/CachePaths.h"
 
@@ -65,11 +66,20 @@ void DestroyCacheIndexList()
 
 bool RemoveCacheFolder(const std::string& name)
 {
-    // An empty name would be the whole root.
+    // An empty name would be the whole root. Names come from scripts: a cache
+    // is one folder right below the root, never a path reaching elsewhere.
     if (name.empty())
         return false;
-    const std::string path = GetCachePath(name, false);
-    if (path.empty() || IsPathLocked(path))
+    const std::string root = GetCacheRoot();
+    std::string path;
+    if (root.empty() || !JoinPathSafe(root, name, path))
+        return false;
+    if (GetDirectoryPart(path) != root)
+    {
+        ErrorString(FormatString("'%s' names no cache: a cache is one folder of the cache root.", name.c_str()));
+        return false;
+    }
+    if (IsPathLocked(path))
         return false;
     DestroyCacheIndexList();
     // A cache without a folder is as clean as one whose folder was removed.

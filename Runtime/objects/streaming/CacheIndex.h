@@ -19,5 +19,6 @@ void BuildCacheIndex(CacheIndexList& list, bool startScans);
 void DestroyCacheIndexList();
 
 /// Removes the cache folder of that name unless it is locked; the index is
-/// dropped first. True when the folder was removed.
+/// dropped first. True when the folder was removed. A name that is not one
+/// plain folder name ("..", "a/b", absolute) is refused, reported.
 bool RemoveCacheFolder(const std::string& name);

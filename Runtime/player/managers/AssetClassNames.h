@@ -1,7 +1,8 @@
 #pragma once
-// The asset classes the settings managers refer to live in modules that do
-// not exist yet. A reference only needs its class's name to be stored, so
-// these name-only stand-ins take the classes' place in PPtr until then.
+// The classes that settings managers and other classes refer to live in
+// modules that do not exist yet. A reference only needs its class's name to
+// be stored, so these name-only stand-ins take the classes' place in PPtr
+// until then.
 
 struct ShaderClassName
 {
@@ -11,4 +12,9 @@ struct ShaderClassName
 struct Texture2DClassName
 {
     static const char* GetClassStringStatic() { return "Texture2D"; }
+};
+
+struct CameraClassName
+{
+    static const char* GetClassStringStatic() { return "Camera"; }
 };

@@ -25,10 +25,14 @@ void BuildSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
     if (levels.empty())
         levels.emplace_back();
     m_LevelFileNames.assign(levels.size(), std::string());
-    m_LevelFileNames[0] = kMainDataFileName;
-    for (size_t i = 1; i < levels.size(); ++i)
-        m_LevelFileNames[i] = FormatString("level%d", static_cast<int>(i - 1));
+    for (size_t i = 0; i < levels.size(); ++i)
+        m_LevelFileNames[i] = LevelFileNameOf(static_cast<int>(i));
     m_NumericVersion = GetNumericVersion(m_Version.c_str());
+}
+
+std::string BuildSettings::LevelFileNameOf(int index)
+{
+    return index == 0 ? std::string(kMainDataFileName) : FormatString("level%d", index - 1);
 }
 
 std::string BuildSettings::GetLevelFileName(int index) const

@@ -22,6 +22,8 @@ class BuildSettings : public GlobalGameManager
 
     /// The data file of the level; empty when the index is out of range.
     std::string GetLevelFileName(int index) const;
+    /// The data file of level index (0 or above) of any build: "mainData", then "level0", "level1", ...
+    static std::string LevelFileNameOf(int index);
     /// The level's path without its folders and extension; empty when the
     /// index is out of range.
     std::string GetLevelName(int index) const;

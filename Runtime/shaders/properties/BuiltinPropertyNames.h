@@ -2,8 +2,9 @@
 // The graphics device's tables of built-in parameter names (vectors, matrices
 // and texture environments it computes or keeps itself), as the property IDs
 // need them. The device owns the tables and sits below this module, so it
-// cannot call up here: whoever starts the engine installs them once, before the
-// first property lookup. Without tables no name is built in.
+// cannot call up here: the module's registration installs them
+// (ConnectDevicePropertyNames) before the first property lookup. Without
+// tables no name is built in.
 
 namespace Tintora
 {

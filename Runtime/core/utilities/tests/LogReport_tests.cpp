@@ -166,6 +166,20 @@ TEST_F(LogReportTest, PreprocessHookMayChangeFileLineAndTrace)
     EXPECT_EQ(g_Prints[0].text, "Boom\nat Foo.Bar()\n \n(Filename: Script.cs Line: 99)\n\n");
 }
 
+TEST_F(LogReportTest, WithoutThePlaceAReportPrintsAsItsMessageAndTraceAlone)
+{
+    SetReportPlacePrinted(false);
+    ReportLogEntry("mainData.json:7: object 2 (Transform): wrong", 0, "mainData.json", 7, kLogModeError, 0, 0);
+    SetLogPreprocessHook([](const std::string&, std::string&, std::string& console, int, std::string&, int&, int,
+                            int) { console = "at Foo.Bar()\n"; });
+    ReportLogEntry("Boom", 0, "Native.cpp", 1, kLogModeError, 0, 0);
+    SetReportPlacePrinted(true);
+    ASSERT_EQ(g_Prints.size(), 2u);
+    EXPECT_EQ(g_Prints[0].level, kConsoleError);
+    EXPECT_EQ(g_Prints[0].text, "mainData.json:7: object 2 (Transform): wrong\n");
+    EXPECT_EQ(g_Prints[1].text, "Boom\nat Foo.Bar()\n");
+}
+
 TEST_F(LogReportTest, PrintConsoleLinesSplitsLongLinesAndSkipsBreaks)
 {
     std::string longLine(3000, 'x');

@@ -12,20 +12,6 @@
 
 namespace
 {
-/// Runs work on an engine thread (as the preload thread runs) and waits for it.
-void RunOnLoadingThread(std::function<void()> work)
-{
-    Thread thread;
-    thread.SetName("TestLoading");
-    thread.Start(
-        [](void* userData) -> int32_t {
-            (*static_cast<std::function<void()>*>(userData))();
-            return 0;
-        },
-        &work);
-    thread.Join(false);
-}
-
 /// Ends the process when the test makes no progress: a deadlocked main thread
 /// can't fail a test any other way.
 class DeadlockWatchdog

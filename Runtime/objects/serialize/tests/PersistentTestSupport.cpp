@@ -1,5 +1,6 @@
 #include "Runtime/objects/serialize/tests/PersistentTestSupport.h"
 
+#include "Runtime/core/threads/Thread.h"
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/serialize/MemoryCacheWriter.h"
@@ -173,6 +174,19 @@ std::vector<UInt8> AssetBytes(int value, const std::string& name, const std::vec
     transfer.GetCachedWriter().CompleteWriting();
     DestroyObjectAndFree(asset);
     return std::vector<UInt8>(buffer.begin(), buffer.end());
+}
+
+void RunOnLoadingThread(std::function<void()> work)
+{
+    Thread thread;
+    thread.SetName("TestLoading");
+    thread.Start(
+        [](void* userData) -> int32_t {
+            (*static_cast<std::function<void()>*>(userData))();
+            return 0;
+        },
+        &work);
+    thread.Join(false);
 }
 
 void PersistentManagerTest::SetUp()

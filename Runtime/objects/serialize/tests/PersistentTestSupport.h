@@ -105,6 +105,9 @@ public:
 std::vector<UInt8> AssetBytes(int value, const std::string& name, const std::vector<int>& data = {},
                               TransferInstructionFlags flags = kNoTransferInstructionFlags);
 
+/// Runs work on an engine thread (as the preload thread runs) and waits for it.
+void RunOnLoadingThread(std::function<void()> work);
+
 /// A fresh persistent manager over a scratch folder that is the current directory,
 /// so files are named relative to it as data files are.
 class PersistentManagerTest : public ::testing::Test

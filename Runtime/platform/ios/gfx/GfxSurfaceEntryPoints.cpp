@@ -2,6 +2,12 @@
 
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/TextureNameTable.h"
+#include "Runtime/gfxdevice/gles20/RenderTargetsGLES20.h"
+#include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
+
+#include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
 
 #include <GLES3/gl3.h>
 
@@ -28,7 +34,20 @@ Surface* FillSurface(int apiLevel, Surface* previous, uint32_t textureName, uint
     surface->height = height;
     surface->samples = samples;
     surface->externalStorage = externalStorage;
+    surface->backBuffer = true;
+    surface->flags = 0;
+    surface->dimension = kTextureDimension2D;
     return surface;
+}
+
+// A shell texture is reached by the device through a TextureID of its own.
+void MapShellTexture(RenderSurfaceGLES20& surface)
+{
+    if (surface.textureName == 0 || !IsGfxDeviceCreated())
+        return;
+    if (!surface.textureID.IsValid())
+        surface.textureID = GetGfxDevice().AllocTextureID();
+    GetTextureNameTable().Set(surface.textureID, surface.textureName);
 }
 
 // Stops the surface being the render target and frees it; surfaces whose
@@ -40,6 +59,10 @@ void DestroySurface(Surface* surface, Surface*& active)
         return;
     if (active == surface)
         active = nullptr;
+    if (RenderTargetsGLES20* targets = GetPlatformRenderTargets())
+        targets->ForgetExternalSurface(surface);
+    if (surface->textureID.IsValid() && HasTextureNameTable())
+        GetTextureNameTable().Erase(surface->textureID);
     if (!surface->externalStorage)
     {
         if (surface->textureName != 0)
@@ -58,7 +81,12 @@ VeltoColorSurface* VeltoCreateColorSurfaceGLES(int apiLevel, VeltoColorSurface* 
     VeltoColorSurface* surface =
         FillSurface(apiLevel, previous, textureName, renderbufferName, width, height, samples, externalStorage);
     if (surface != nullptr)
+    {
         surface->use32bitColor = use32bitColor;
+        surface->colorSurface = true;
+        surface->format = use32bitColor ? kRTFormatARGB32 : kRTFormatRGB565;
+        MapShellTexture(*surface);
+    }
     return surface;
 }
 
@@ -69,7 +97,12 @@ VeltoDepthSurface* VeltoCreateDepthSurfaceGLES(int apiLevel, VeltoDepthSurface* 
     VeltoDepthSurface* surface =
         FillSurface(apiLevel, previous, textureName, renderbufferName, width, height, samples, externalStorage);
     if (surface != nullptr)
+    {
         surface->use24bitDepth = use24bitDepth;
+        surface->colorSurface = false;
+        surface->format = use24bitDepth ? kDepthFormat24 : kDepthFormat16;
+        surface->packed = use24bitDepth && GetGraphicsCaps().gles.hasPackedDepthStencil;
+    }
     return surface;
 }
 
@@ -89,12 +122,21 @@ void VeltoRegisterFBOGLES(int, uint32_t framebufferName, VeltoColorSurface* colo
         color->framebufferName = framebufferName;
     if (depth != nullptr)
         depth->framebufferName = framebufferName;
+    if (RenderTargetsGLES20* targets = GetPlatformRenderTargets())
+        targets->RegisterFramebuffer(color, depth, framebufferName);
 }
 
 void VeltoSetRenderTargetGLES(int, VeltoColorSurface* color, VeltoDepthSurface* depth)
 {
     g_ActiveColor = color;
     g_ActiveDepth = depth;
+    if (RenderTargetsGLES20* targets = GetPlatformRenderTargets())
+    {
+        // The device binds the pair's framebuffer when it next draws.
+        if (color != nullptr && depth != nullptr)
+            targets->SetBackBufferSurfaces(*color, *depth);
+        return;
+    }
     const uint32_t framebuffer = color != nullptr ? color->framebufferName
                                  : depth != nullptr ? depth->framebufferName
                                                     : 0;

@@ -1,38 +1,26 @@
 #pragma once
 // The graphics device's render surfaces as the shell's GL code reaches them:
-// colour and depth surfaces around the GL names the shell made, the
-// framebuffer that holds a pair, and the pair the engine renders into.
-// Until the graphics device exists the surfaces are plain records of GL
-// names and sizes; binding a pair binds its framebuffer. Every entry takes
-// the OpenGL ES level of the caller's context first. Main thread only, with
-// the GL context of the surfaces current.
+// the shell's colour and depth surfaces are the device's own surface records
+// around the GL names the shell made, the framebuffer that holds a pair is
+// registered with the device, and the pair the engine renders into is the
+// device's back buffer. Before a device exists the records only keep the
+// names and binding a pair binds its framebuffer. Every entry takes the
+// OpenGL ES level of the caller's context first. Main thread only, with the
+// GL context of the surfaces current.
+
+#include "Runtime/gfxdevice/gles20/RenderSurfaceGLES20.h"
 
 #include <cstdint>
 
-/// What colour and depth surfaces both record.
-struct VeltoRenderSurfaceBase
-{
-    int apiLevel = 0;
-    uint32_t textureName = 0;
-    uint32_t renderbufferName = 0;
-    /// The framebuffer registered for the surface's pair; 0 until then.
-    uint32_t framebufferName = 0;
-    int width = 0;
-    int height = 0;
-    int samples = 1;
-    /// The GL names belong to the shell; the engine never deletes them.
-    bool externalStorage = false;
-};
-
 /// An engine colour surface: a texture or a renderbuffer of the shell's.
-struct VeltoColorSurface : VeltoRenderSurfaceBase
+struct VeltoColorSurface : RenderSurfaceGLES20
 {
     bool use32bitColor = false;
 };
 
 /// An engine depth surface: a renderbuffer of the shell's, or none (the
 /// depth of a framebuffer the engine never draws depth into).
-struct VeltoDepthSurface : VeltoRenderSurfaceBase
+struct VeltoDepthSurface : RenderSurfaceGLES20
 {
     bool use24bitDepth = false;
 };

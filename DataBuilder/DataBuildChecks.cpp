@@ -1,0 +1,176 @@
+#include "DataBuilder/DataBuildChecks.h"
+
+#include "DataBuilder/DataBuildReport.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/objects/model/GameManager.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/serialize/LoadedHierarchyCheck.h"
+#include "Runtime/player/managers/BuildSettings.h"
+
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace
+{
+const char* const kPreloadedManagers[] = {"PlayerSettings", "InputManager", "BuildSettings", "GraphicsSettings",
+                                          "QualitySettings"};
+const char kEditorAssemblyName[] = "VeltoEditor.dll";
+
+/// The run's objects as the hierarchy check sees them; its reports are the
+/// builder's, located in the sources.
+class SourceObjects : public LoadedHierarchyCheck::Objects
+{
+public:
+    explicit SourceObjects(const std::vector<BuiltSourceObject>& objects)
+    {
+        for (const BuiltSourceObject& built : objects)
+            m_ByID[built.object->GetInstanceID()] = &built;
+    }
+
+    Object* Find(int instanceID) override
+    {
+        const BuiltSourceObject* built = FindBuilt(instanceID);
+        return built != nullptr ? built->object : nullptr;
+    }
+    bool Locate(const Object& object, std::string& file, int& pathID) override
+    {
+        const BuiltSourceObject* built = FindBuilt(object.GetInstanceID());
+        if (built == nullptr)
+            return false;
+        file = built->file->fileName;
+        pathID = built->source->localID;
+        return true;
+    }
+    void Report(const Object& object, const std::string& field, const std::string& fault, const std::string&) override
+    {
+        const BuiltSourceObject* built = FindBuilt(object.GetInstanceID());
+        if (built != nullptr)
+            ReportSourceObjectError(*built->file, *built->source, field, field + ": " + fault);
+    }
+
+private:
+    const BuiltSourceObject* FindBuilt(int instanceID) const
+    {
+        const std::unordered_map<int, const BuiltSourceObject*>::const_iterator found = m_ByID.find(instanceID);
+        return found != m_ByID.end() ? found->second : nullptr;
+    }
+
+    std::unordered_map<int, const BuiltSourceObject*> m_ByID;
+};
+
+bool IsGlobalManagerClass(int classID)
+{
+    return IsDerivedFrom(classID, ClassID(GlobalGameManager));
+}
+
+bool CheckGlobalManagers(const DataSourceFile* mainData, const std::vector<BuiltSourceObject>& objects)
+{
+    bool ok = true;
+    std::map<int, const BuiltSourceObject*> firstOfClass;
+    for (const BuiltSourceObject& built : objects)
+    {
+        const int classID = built.object->GetClassID();
+        if (!IsGlobalManagerClass(classID))
+            continue;
+        if (built.file->fileName != BuildSettings::kMainDataFileName)
+        {
+            ReportSourceObjectError(*built.file, *built.source, std::string(),
+                                    "a global manager is only loaded from \"mainData\"; move it there");
+            ok = false;
+            continue;
+        }
+        const auto [first, isFirst] = firstOfClass.emplace(classID, &built);
+        if (!isFirst)
+        {
+            ReportSourceObjectError(*built.file, *built.source, std::string(),
+                                    FormatString("object %d is a %s already; mainData holds one of each manager",
+                                                 first->second->source->localID, built.source->className.c_str()));
+            ok = false;
+        }
+    }
+    // Sources without a main data file (a bundle, a level of its own) need no managers.
+    if (mainData == nullptr)
+        return ok;
+    for (const char* className : kPreloadedManagers)
+    {
+        const int classID = Object::GetClassIDByName(className);
+        if (firstOfClass.count(classID) != 0)
+            continue;
+        ReportSourceError(mainData->sourcePath, 0,
+                          FormatString("mainData has no %s (class %d): the player cannot start without one; add "
+                                       "{\"id\": N, \"class\": \"%s\"} to its objects",
+                                       className, classID, className));
+        ok = false;
+    }
+    return ok;
+}
+
+bool CheckLevelFiles(const BuiltSourceObject& built, const BuildSettings& settings,
+                     const std::set<std::string>& fileNames)
+{
+    bool ok = true;
+    for (int index = 1; index < settings.GetLevelCount(); ++index)
+    {
+        const std::string levelFile = BuildSettings::LevelFileNameOf(index);
+        if (fileNames.count(levelFile) != 0)
+            continue;
+        ReportSourceObjectError(*built.file, *built.source, FormatString("levels[%d]", index),
+                                FormatString("levels[%d] (\"%s\") is loaded from the file \"%s\", which no source "
+                                             "makes (a source with \"file\": \"%s\")",
+                                             index, settings.levels[static_cast<size_t>(index)].c_str(),
+                                             levelFile.c_str(), levelFile.c_str()));
+        ok = false;
+    }
+    return ok;
+}
+} // namespace
+
+bool CheckAssemblyNameList(const DataSourceFile& file, const DataSourceObject& source,
+                           const std::vector<std::string>& names)
+{
+    bool ok = true;
+    if (names.empty() || names[MonoManager::kEngineAssembly] != MonoManager::kEngineAssemblyName)
+    {
+        ReportSourceObjectError(file, source, "m_AssemblyNames[0]",
+                                FormatString("m_AssemblyNames must begin with the engine module \"%s\"",
+                                             MonoManager::kEngineAssemblyName));
+        ok = false;
+    }
+    if (names.size() > MonoManager::kEditorAssembly && names[MonoManager::kEditorAssembly] != kEditorAssemblyName)
+    {
+        const std::string& named = names[MonoManager::kEditorAssembly];
+        ReportSourceObjectError(
+            file, source, "m_AssemblyNames[1]",
+            FormatString("m_AssemblyNames[1] is \"%s\", but the player never loads the second entry (it is the "
+                         "editor's, \"%s\"); list the script assemblies from the third on: [\"%s\", \"%s\", \"%s\"]",
+                         named.c_str(), kEditorAssemblyName, MonoManager::kEngineAssemblyName, kEditorAssemblyName,
+                         named.c_str()));
+        ok = false;
+    }
+    return ok;
+}
+
+bool CheckBuiltObjects(const std::vector<const DataSourceFile*>& files, const std::vector<BuiltSourceObject>& objects)
+{
+    SourceObjects sources(objects);
+    std::vector<Object*> batch;
+    for (const BuiltSourceObject& built : objects)
+        batch.push_back(built.object);
+    std::set<std::string> fileNames;
+    const DataSourceFile* mainData = nullptr;
+    for (const DataSourceFile* file : files)
+    {
+        fileNames.insert(file->fileName);
+        if (file->fileName == BuildSettings::kMainDataFileName)
+            mainData = file;
+    }
+    bool ok = LoadedHierarchyCheck::Run(batch, sources) == 0;
+    ok = CheckGlobalManagers(mainData, objects) && ok;
+    for (const BuiltSourceObject& built : objects)
+    {
+        if (const BuildSettings* settings = dynamic_cast<const BuildSettings*>(built.object))
+            ok = CheckLevelFiles(built, *settings, fileNames) && ok;
+    }
+    return ok;
+}

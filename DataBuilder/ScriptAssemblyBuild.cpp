@@ -1,0 +1,262 @@
+#include "DataBuilder/ScriptAssemblyBuild.h"
+
+#include "DataBuilder/ChildProgram.h"
+#include "DataBuilder/DataBuildReport.h"
+#include "Host/Foundation/AtomicFile.h"
+#include "Host/Foundation/JSONNestingLimit.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/core/utilities/FileUtilities.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/PathNameUtility.h"
+#include "Runtime/core/utilities/WordUtility.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const char kDefaultAssemblyName[] = "Assembly-CSharp.dll";
+// The build's engine module and compiler, found when the build was configured.
+const char kEngineModulePath[] = VELTO_ENGINE_MODULE;
+const char kCompilerPath[] = VELTO_MCS_PROGRAM;
+
+bool IsHidden(const fs::path& path)
+{
+    const std::string name = path.filename().string();
+    return !name.empty() && name[0] == '.';
+}
+
+/// Every "*.cs" below folder, in name order; hidden folders are skipped.
+std::vector<std::string> FindScripts(const std::string& folder)
+{
+    std::vector<std::string> scripts;
+    std::error_code error;
+    fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && entry != fs::recursive_directory_iterator(); entry.increment(error))
+    {
+        if (IsHidden(entry->path()))
+        {
+            if (entry->is_directory(error))
+                entry.disable_recursion_pending();
+            continue;
+        }
+        if (entry->is_regular_file(error) && ToLower(entry->path().extension().string()) == ".cs")
+            scripts.push_back(entry->path().string());
+    }
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+
+/// The assembly names the MonoScripts of the folder's sources give; sources
+/// that do not read are the data build's to report.
+std::set<std::string> NamedScriptAssemblies(const std::string& folder)
+{
+    std::set<std::string> names;
+    std::set<std::string> entries;
+    if (!ListDirectory(folder, entries))
+        return names;
+    for (const std::string& entry : entries)
+    {
+        std::string text;
+        std::string tooDeep;
+        if (ToLower(GetExtension(entry)) != "json" || !ReadFileToString(entry, text) ||
+            !HostFoundation::CheckJSONNesting(text, tooDeep))
+            continue;
+        const nlohmann::json source = nlohmann::json::parse(text, nullptr, false);
+        if (!source.is_object() || !source.contains("objects") || !source["objects"].is_array())
+            continue;
+        for (const nlohmann::json& object : source["objects"])
+        {
+            if (!object.is_object() || object.value("class", nlohmann::json()) != "MonoScript" ||
+                !object.contains("fields") || !object["fields"].is_object())
+                continue;
+            const nlohmann::json name = object["fields"].value("m_AssemblyName", nlohmann::json());
+            if (name.is_string() && name.get<std::string>() != MonoManager::kEngineAssemblyName)
+                names.insert(name.get<std::string>());
+        }
+    }
+    return names;
+}
+
+bool SameFileContents(const std::string& a, const std::string& b)
+{
+    std::string first;
+    std::string second;
+    return ReadFileToString(a, first) && ReadFileToString(b, second) && first == second;
+}
+
+/// mcs's lines, each reported: errors as errors, the rest as warnings.
+void ReportCompilerOutput(const std::string& output)
+{
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.empty() || line.rfind("Compilation ", 0) == 0)
+            continue;
+        const int mode = line.find(" error ") != std::string::npos ? kLogModeError : kLogModeWarning;
+        ReportLogEntry(line.c_str(), 0, "", 0, mode);
+    }
+}
+} // namespace
+
+ScriptAssemblyBuild::ScriptAssemblyBuild(const std::string& sourceFolder, const std::string& outputFolder)
+    : m_SourceFolder(sourceFolder), m_ManagedFolder(JoinPath(outputFolder, MonoManager::kManagedFolder))
+{
+}
+
+ScriptAssemblyBuild::~ScriptAssemblyBuild()
+{
+    if (!m_ScratchFolder.empty())
+        RemovePathRecursive(m_ScratchFolder);
+}
+
+bool ScriptAssemblyBuild::ChooseAssemblyName()
+{
+    const std::set<std::string> named = NamedScriptAssemblies(m_SourceFolder);
+    if (named.size() > 1)
+    {
+        std::string list;
+        for (const std::string& name : named)
+            list += (list.empty() ? "\"" : ", \"") + name + "\"";
+        ReportSourceError(m_SourceFolder, 0,
+                          "the scripts of a folder build into one assembly, but the MonoScripts name " + list);
+        return false;
+    }
+    m_AssemblyName = named.empty() ? kDefaultAssemblyName : *named.begin();
+    std::string checked;
+    if (ToLower(GetExtension(m_AssemblyName)) != "dll" || m_AssemblyName.find('/') != std::string::npos ||
+        !JoinPathSafe(m_ManagedFolder, m_AssemblyName, checked))
+    {
+        ReportSourceError(m_SourceFolder, 0,
+                          "the MonoScripts name the assembly \"" + m_AssemblyName +
+                              "\", which is not a plain file name ending in \".dll\"");
+        return false;
+    }
+    return true;
+}
+
+bool ScriptAssemblyBuild::Compile()
+{
+    m_Sources = FindScripts(m_SourceFolder);
+    if (m_Sources.empty())
+        return true;
+    if (!ChooseAssemblyName())
+        return false;
+    if (!FileExists(kEngineModulePath))
+    {
+        ReportSourceError(m_SourceFolder, 0,
+                          std::string("the scripts need the engine module ") + kEngineModulePath +
+                              ", which the build makes (make build)");
+        return false;
+    }
+
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern = JoinPath(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp",
+                                   "velto-databuild-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr)
+    {
+        ReportSourceError(m_SourceFolder, 0, "no scratch folder for the compiler (" + pattern + ")");
+        return false;
+    }
+    m_ScratchFolder = pattern;
+
+    std::vector<std::string> arguments = {kCompilerPath, "-debug", "-nologo", "-target:library",
+                                          // The engine writes serialized fields that C# never assigns.
+                                          "-nowarn:169,414,649", "-out:" + JoinPath(m_ScratchFolder, m_AssemblyName),
+                                          std::string("-r:") + kEngineModulePath};
+    arguments.insert(arguments.end(), m_Sources.begin(), m_Sources.end());
+    std::string output;
+    const int exitCode = RunChildProgram(arguments, output);
+    ReportCompilerOutput(output);
+    if (exitCode != 0)
+    {
+        ReportSourceError(m_SourceFolder, 0,
+                          FormatString("the scripts do not compile (%s exited with %d); nothing was written",
+                                       kCompilerPath, exitCode));
+        return false;
+    }
+    return true;
+}
+
+bool ScriptAssemblyBuild::InstallFile(const std::string& from, const std::string& name)
+{
+    const std::string target = JoinPath(m_ManagedFolder, name);
+    ReplacedFile replaced{target, FileExists(target), std::string()};
+    std::string bytes;
+    if ((replaced.existed && !ReadFileToString(target, replaced.bytes)) || !ReadFileToString(from, bytes))
+    {
+        ReportSourceError(m_SourceFolder, 0, "cannot read " + (replaced.existed ? target : from));
+        return false;
+    }
+    // A failed write leaves the old file.
+    if (std::string error; !HostFoundation::WriteFileAtomically(target, bytes, error))
+    {
+        ReportSourceError(m_SourceFolder, 0, "cannot write " + target + ": " + error);
+        return false;
+    }
+    m_Replaced.push_back(std::move(replaced));
+    return true;
+}
+
+bool ScriptAssemblyBuild::Install()
+{
+    if (m_AssemblyName.empty())
+        return true;
+    // The folders made here go again with a failed build, when nothing else came into them.
+    for (std::string folder = m_ManagedFolder; !folder.empty() && !DirectoryExists(folder);
+         folder = GetDirectoryPart(folder))
+        m_MadeFolders.push_back(folder);
+    if (!DirectoryExists(m_ManagedFolder) && !CreateDirectoryRecursive(m_ManagedFolder))
+    {
+        ReportSourceError(m_SourceFolder, 0, "cannot make the folder " + m_ManagedFolder);
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> files = {
+        {JoinPath(m_ScratchFolder, m_AssemblyName), m_AssemblyName}};
+    const std::string mdb = m_AssemblyName + ".mdb";
+    if (FileExists(JoinPath(m_ScratchFolder, mdb)))
+        files.emplace_back(JoinPath(m_ScratchFolder, mdb), mdb);
+    const std::string engineTarget = JoinPath(m_ManagedFolder, MonoManager::kEngineAssemblyName);
+    if (!FileExists(engineTarget) || !SameFileContents(engineTarget, kEngineModulePath))
+    {
+        files.emplace_back(kEngineModulePath, MonoManager::kEngineAssemblyName);
+        const std::string engineSymbols = std::string(kEngineModulePath) + ".mdb";
+        if (FileExists(engineSymbols))
+            files.emplace_back(engineSymbols, std::string(MonoManager::kEngineAssemblyName) + ".mdb");
+    }
+    for (const std::pair<std::string, std::string>& file : files)
+    {
+        if (!InstallFile(file.first, file.second))
+        {
+            Restore();
+            return false;
+        }
+    }
+    return true;
+}
+
+void ScriptAssemblyBuild::Restore()
+{
+    for (auto replaced = m_Replaced.rbegin(); replaced != m_Replaced.rend(); ++replaced)
+    {
+        if (!replaced->existed)
+            RemovePath(replaced->path);
+        else if (std::string error; !HostFoundation::WriteFileAtomically(replaced->path, replaced->bytes, error))
+            ReportSourceError(m_SourceFolder, 0, "cannot put back " + replaced->path + ": " + error);
+    }
+    m_Replaced.clear();
+    for (const std::string& folder : m_MadeFolders)
+    {
+        std::error_code notEmpty;
+        fs::remove(folder, notEmpty);
+    }
+    m_MadeFolders.clear();
+}

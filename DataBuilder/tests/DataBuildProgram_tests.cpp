@@ -1,0 +1,101 @@
+// The databuild program as a user runs it: its exit codes, its usage, and
+// messages that say where in the source they are about and nothing of the
+// builder's own code.
+
+#include "Classes/tests/ProcessRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class DataBuildProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/velto-databuild-program-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Folder = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(m_Folder, ignored);
+    }
+
+    std::string Write(const std::string& name, const std::string& text) const
+    {
+        const fs::path path = fs::path(m_Folder) / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    std::string m_Folder;
+};
+} // namespace
+
+TEST_F(DataBuildProgram, AFaultySourceIsNamedByFileAndLineAloneAndNothingIsWritten)
+{
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        const char* text;
+        /// The whole message after "<source folder>/".
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an unknown class", "mainData.json", "{\"objects\": [\n  {\"id\": 1, \"class\": \"PlayerSettings\"},\n"
+                                              "  {\"id\": 4, \"class\": \"Teapot\"}\n]}\n",
+         "mainData.json:3: object 4 (Teapot): unknown class"},
+        {"a script that does not compile", "Scripts/Broken.cs", "class Broken { int x = ; }\n",
+         "Broken.cs(1,23): error CS1525: Unexpected symbol `;'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        fs::remove_all(fs::path(m_Folder) / "Assets", ignored);
+        Write(std::string("Assets/") + c.file, c.text);
+        const std::string data = m_Folder + "/Data";
+        const ShellTests::RunResult run = ShellTests::RunProgram({VELTO_DATABUILD, m_Folder + "/Assets", data}, {});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        // The builder's own files and lines are no business of the user's.
+        EXPECT_EQ(run.output.find(".cpp:"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(data)) << run.output;
+    }
+}
+
+TEST_F(DataBuildProgram, UsageAndTheListOfClasses)
+{
+    const struct
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* shows;
+    } cases[] = {
+        {{}, 2, "usage: databuild SOURCE DATA"},
+        {{"only-one"}, 2, "usage: databuild SOURCE DATA"},
+        {{"--help"}, 0, "databuild --classes"},
+        {{"--classes"}, 0, "\nTransform (4)\n  m_GameObject                      reference to GameObject\n"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> arguments{VELTO_DATABUILD};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        SCOPED_TRACE(arguments.size() > 1 ? arguments[1] : "no arguments");
+        const ShellTests::RunResult run = ShellTests::RunProgram(arguments, {});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.shows), std::string::npos) << run.output;
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The internal calls of the managed VeltoEngine.WWW: a script's web request
+// over the engine's download (WWW, WWWCached). The managed object owns one
+// reference to the download from InitWWW (or the cached constructor) until
+// DestroyWWW.
+
+#include "Runtime/Mono/runtime/MonoIncludes.h"
+#include "Runtime/player/managers/InternalCallTable.h"
+
+class WWW;
+
+/// The download a managed WWW holds; null for none or a disposed one.
+WWW* GetScriptingWWW(MonoObject* managed);
+
+void RegisterWWWInternalCalls(InternalCallRegistrar registrar);

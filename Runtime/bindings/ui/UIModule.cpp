@@ -1,0 +1,25 @@
+#include "Runtime/bindings/ui/UIModule.h"
+
+#include "Runtime/bindings/ui/Canvas.h"
+#include "Runtime/bindings/ui/RectTransform.h"
+#include "Runtime/bindings/ui/UIRenderer.h"
+#include "Runtime/objects/model/RegisterAllClasses.h"
+
+namespace UIModule
+{
+void AddToModuleList()
+{
+    // The first class's stub registers all three in the module's order; the
+    // pass over the remaining classes then finds the other two registered.
+    AddModuleNativeClass(ClassID(UIRenderer), &RegisterClasses, &UI::UIRenderer::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(RectTransform), &UI::RegisterClass_RectTransform, &UI::RectTransform::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(Canvas), &UI::RegisterClass_Canvas, &UI::Canvas::RegisterClassInfo);
+}
+
+void RegisterClasses()
+{
+    UI::RegisterClass_UIRenderer();
+    UI::RegisterClass_RectTransform();
+    UI::RegisterClass_Canvas();
+}
+} // namespace UIModule

@@ -1,0 +1,101 @@
+#include "Runtime/gfxdevice/buffers/ChunkVertexTransform.h"
+
+#include "Runtime/gfxdevice/buffers/DynamicVBO.h"
+#include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+
+#include <cstring>
+
+namespace
+{
+Vector3f ReadVector3(const uint8_t* at)
+{
+    Vector3f v;
+    std::memcpy(&v.x, at, sizeof(float) * 3);
+    return v;
+}
+
+void WriteVector3(uint8_t* at, const Vector3f& v)
+{
+    std::memcpy(at, &v.x, sizeof(float) * 3);
+}
+} // namespace
+
+uint32_t TransformVerticesToChunk(const VertexBufferData& data, void* dest, const Matrix4x4f& matrix,
+                                  uint32_t firstVertex, uint32_t count, uint32_t channelMask)
+{
+    if (data.vertexCount <= 0 || firstVertex >= static_cast<uint32_t>(data.vertexCount))
+        return 0;
+    if (count > static_cast<uint32_t>(data.vertexCount) - firstVertex)
+        count = static_cast<uint32_t>(data.vertexCount) - firstVertex;
+
+    const uint8_t* sources[kShaderChannelCount] = {};
+    uint32_t strides[kShaderChannelCount] = {};
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        const VertexChannelInfo& info = data.channels[channel];
+        if (!info.IsValid() || data.buffer == nullptr)
+            continue;
+        const VertexStreamInfo& stream = data.streams[info.stream];
+        sources[channel] = data.buffer + stream.offset + info.offset + static_cast<size_t>(firstVertex) * stream.stride;
+        strides[channel] = stream.stride;
+    }
+
+    uint8_t* out = static_cast<uint8_t*>(dest);
+    for (uint32_t v = 0; v < count; ++v)
+    {
+        for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        {
+            if ((channelMask & (1u << channel)) == 0)
+                continue;
+            const int size = DynamicVBO::GetChunkChannelSize(channel);
+            const uint8_t* in = sources[channel] != nullptr ? sources[channel] + static_cast<size_t>(v) * strides[channel]
+                                                            : nullptr;
+            if (in == nullptr)
+                std::memset(out, 0, static_cast<size_t>(size));
+            else if (channel == kShaderChannelVertex)
+                WriteVector3(out, matrix.MultiplyPoint3(ReadVector3(in)));
+            else if (channel == kShaderChannelNormal || channel == kShaderChannelTangent)
+            {
+                // A tangent's w (its handedness) is copied as it is.
+                std::memcpy(out, in, static_cast<size_t>(size));
+                WriteVector3(out, matrix.MultiplyVector3(ReadVector3(in)));
+            }
+            else
+                std::memcpy(out, in, static_cast<size_t>(size));
+            out += size;
+        }
+    }
+    return count;
+}
+
+void TransformVerticesAndOffsetIndices(const SpriteVertex* vertices, void* dest, uint32_t channelMask,
+                                       const Matrix4x4f& matrix, uint32_t vertexCount, ColorRGBA32 color,
+                                       const uint16_t* indices, uint32_t indexCount, uint32_t verticesWritten,
+                                       uint16_t* destIndices)
+{
+    uint8_t* out = static_cast<uint8_t*>(dest);
+    for (uint32_t v = 0; v < vertexCount; ++v)
+    {
+        const SpriteVertex& vertex = vertices[v];
+        for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        {
+            if ((channelMask & (1u << channel)) == 0)
+                continue;
+            const int size = DynamicVBO::GetChunkChannelSize(channel);
+            switch (channel)
+            {
+            case kShaderChannelVertex:
+                WriteVector3(out, matrix.MultiplyPoint3(Vector3f(vertex.position[0], vertex.position[1],
+                                                                 vertex.position[2])));
+                break;
+            case kShaderChannelColor: std::memcpy(out, &color, sizeof(color)); break;
+            case kShaderChannelTexCoord0:
+            case kShaderChannelTexCoord1: std::memcpy(out, vertex.uv, sizeof(vertex.uv)); break;
+            default: std::memset(out, 0, static_cast<size_t>(size)); break;
+            }
+            out += size;
+        }
+    }
+    for (uint32_t i = 0; i < indexCount; ++i)
+        destIndices[i] = static_cast<uint16_t>(indices[i] + verticesWritten);
+}

@@ -1,0 +1,97 @@
+#include "Runtime/gfxdevice/gles/GLSLAttributes.h"
+
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+
+#include <string>
+
+namespace
+{
+const GLSLAttribute kAttributes[kGLSLAttributeCount] = {
+    {"_glesVertex", 0, kVertexCompVertex, "Vertex"},
+    {"_glesColor", 1, kVertexCompColor, "Color"},
+    {"_glesNormal", 2, kVertexCompNormal, "Normal"},
+    {"_gles_unused__", -1, kVertexCompReserved, nullptr},
+    {"_glesMultiTexCoord0", 3, kVertexCompTexCoord0, "TexCoord"},
+    {"_glesMultiTexCoord1", 4, kVertexCompTexCoord1, "TexCoord1"},
+    {"_glesMultiTexCoord2", 5, 7, "TexCoord2"},
+    {"_glesMultiTexCoord3", 6, 8, "TexCoord3"},
+    {"_glesMultiTexCoord4", 7, 9, "TexCoord4"},
+    {"_glesMultiTexCoord5", 8, 10, "TexCoord5"},
+    {"_glesMultiTexCoord6", 9, 11, "TexCoord6"},
+    {"_glesMultiTexCoord7", 10, 12, "TexCoord7"},
+};
+
+int CountOccurrences(const std::string& text, const char* word)
+{
+    int count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+} // namespace
+
+const GLSLAttribute* GetGLSLAttributes()
+{
+    return kAttributes;
+}
+
+bool BindAttributesAndChannels(const std::string& vertexSource, ChannelAssigns& channels, GLuint program)
+{
+    const int attributeLimit = GetGraphicsCaps().gles.maxVertexAttributes;
+    for (const GLSLAttribute& attribute : kAttributes)
+    {
+        if (vertexSource.find(attribute.name) == std::string::npos)
+            continue;
+        if (attribute.location >= attributeLimit)
+        {
+            ErrorString("Shader uses too many vertex attributes for this platform");
+            return false;
+        }
+        if (attribute.location >= 0)
+            glBindAttribLocation(program, static_cast<GLuint>(attribute.location), attribute.name);
+        const int channel = attribute.channelName != nullptr ? ShaderChannelFromName(attribute.channelName) : -1;
+        if (channel >= 0)
+            channels.Bind(channel, attribute.component);
+    }
+    if (CountOccurrences(vertexSource, "TANGENT") >= 2)
+    {
+        for (int component = 7; component <= 11; ++component)
+        {
+            if (channels.GetSourceForTarget(component) >= 0)
+                continue;
+            channels.Bind(kShaderChannelTangent, component);
+            glBindAttribLocation(program, static_cast<GLuint>(component - 2), "_glesTANGENT");
+            break;
+        }
+    }
+    return true;
+}
+
+void CopyAttributeLocations(GLuint source, GLuint program)
+{
+    GLint count = 0;
+    glGetProgramiv(source, GL_ACTIVE_ATTRIBUTES, &count);
+    for (GLint i = 0; i < count; ++i)
+    {
+        char name[1024];
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveAttrib(source, static_cast<GLuint>(i), sizeof(name), &length, &size, &type, name);
+        const GLint location = glGetAttribLocation(source, name);
+        if (location >= 0)
+            glBindAttribLocation(program, static_cast<GLuint>(location), name);
+    }
+}
+
+void BindAllAttributes(GLuint program)
+{
+    const int attributeLimit = GetGraphicsCaps().gles.maxVertexAttributes;
+    for (const GLSLAttribute& attribute : kAttributes)
+    {
+        if (attribute.location >= 0 && attribute.location < attributeLimit)
+            glBindAttribLocation(program, static_cast<GLuint>(attribute.location), attribute.name);
+    }
+}

@@ -1,0 +1,287 @@
+#include "Runtime/gfxdevice/gles/GlslGpuProgramGLES.h"
+
+#include "Runtime/core/utilities/GLSLUtilities.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/gles/GLProgramState.h"
+#include "Runtime/gfxdevice/gles/GLSLAttributes.h"
+#include "Runtime/gfxdevice/gles/GLSLCompile.h"
+#include "Runtime/gfxdevice/gles/GLSLProgramText.h"
+#include "Runtime/gfxdevice/gles/GLSLUniforms.h"
+#include "Runtime/gfxdevice/gles/ProgramBinaryCache.h"
+#include "Runtime/gfxdevice/programs/GpuProgramCreateInfo.h"
+#include "Runtime/gfxdevice/programs/GpuProgramParameters.h"
+#include "Runtime/gfxdevice/programs/TextureRecordBinding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+void AnnounceConstantBuffers(const GpuProgramParameters& params)
+{
+    if (!IsGfxDeviceCreated())
+        return;
+    for (const GpuProgramParameters::ConstantBuffer& cb : params.GetConstantBuffers())
+        GetGfxDevice().RegisterConstantBuffer(cb.m_Name, cb.m_Size);
+}
+
+bool SamplesTexturesInVertexStage(const std::string& vertexSource)
+{
+    return vertexSource.find("texture2D") != std::string::npos || vertexSource.find("tex2D") != std::string::npos;
+}
+} // namespace
+
+GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& source, GpuProgramCreateInfo& info)
+{
+    m_Kind = kGpuProgramGLSL;
+    info.m_Kind = 1;
+    if (source.empty())
+        return;
+    m_NotSupported = true;
+    ChannelAssigns& channels = info.CreateChannelAssigns();
+    if (!CompileProgram(source, channels))
+    {
+        ErrorString(FormatString("Warning: Creation of shader '%s' failed.", GetCurrentLoadingShaderName()));
+        return;
+    }
+    ReadUniforms(kFogDisabled, info.CreateParameters(), &info);
+    if (info.GetParameters()->GetTextureParamCount() > GetGraphicsCaps().gles.maxTextureImageUnits)
+    {
+        ErrorString(FormatString(
+            "Warning: Shader '%s' exceeds the number of texture image units, marking as unsupported.",
+            GetCurrentLoadingShaderName()));
+        return;
+    }
+    m_NotSupported = false;
+}
+
+GlslGpuProgramGLES::~GlslGpuProgramGLES()
+{
+    for (int mode = 0; mode < kFogModeCount; ++mode)
+    {
+        DeleteVariant(mode);
+        m_UniformCaches[mode].Destroy();
+    }
+    m_VertexSource.clear();
+}
+
+void GlslGpuProgramGLES::DeleteVariant(int fogMode)
+{
+    if (m_VertexShaders[fogMode] != 0)
+        glDeleteShader(m_VertexShaders[fogMode]);
+    if (m_FragmentShaders[fogMode] != 0)
+        glDeleteShader(m_FragmentShaders[fogMode]);
+    if (m_Programs[fogMode] != 0)
+    {
+        if (GetGLProgramState().GetCurrentProgram() == m_Programs[fogMode])
+            GetGLProgramState().Invalidate();
+        glDeleteProgram(m_Programs[fogMode]);
+    }
+    m_VertexShaders[fogMode] = m_FragmentShaders[fogMode] = m_Programs[fogMode] = 0;
+}
+
+bool GlslGpuProgramGLES::CompileProgram(const std::string& text, ChannelAssigns& channels)
+{
+    m_Programs[kFogDisabled] = glCreateProgram();
+    std::string common = text;
+    const std::string vertexBlock = ExtractDefineBlock("VERTEX", common);
+    const std::string fragmentBlock = ExtractDefineBlock("FRAGMENT", common);
+    const std::string vertexSource = common + vertexBlock;
+    const std::string fragmentSource = common + fragmentBlock;
+    if (!CompileAndLink(kFogDisabled, vertexSource, fragmentSource, &channels))
+        return false;
+    m_VertexSource = vertexSource;
+    m_Source = fragmentSource;
+    return true;
+}
+
+bool GlslGpuProgramGLES::BindAttributes(int fogMode, const std::string& vertexSource, ChannelAssigns* channels)
+{
+    if (fogMode == kFogDisabled && channels != nullptr)
+        return BindAttributesAndChannels(vertexSource, *channels, m_Programs[fogMode]);
+    CopyAttributeLocations(m_Programs[kFogDisabled], m_Programs[fogMode]);
+    return true;
+}
+
+bool GlslGpuProgramGLES::CompileAndLink(int fogMode, const std::string& vertexSource,
+                                        const std::string& fragmentSource, ChannelAssigns* channels)
+{
+    const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
+    const GLuint program = m_Programs[fogMode];
+    std::string fragment = InsertFragmentPrecision(fragmentSource, caps.useHighpFragmentPrecision);
+
+    if (!GetProgramBinaryCacheFolder().empty() && BindAttributes(fogMode, vertexSource, channels) &&
+        LoadProgramBinaryFromCache(program, vertexSource, fragment))
+        return true;
+
+    if (!caps.hasVertexTextures && SamplesTexturesInVertexStage(vertexSource))
+    {
+        PrintConsole("GLES20: %s:\n", GetCurrentLoadingShaderName());
+        PrintConsole("GLES20: vprog textures are used, but not supported.\n");
+        return false;
+    }
+
+    m_VertexShaders[fogMode] = glCreateShader(GL_VERTEX_SHADER);
+    if (!BindAttributes(fogMode, vertexSource, channels) ||
+        !CompileShader(m_VertexShaders[fogMode], GL_VERTEX_SHADER, vertexSource))
+        return false;
+
+    m_FragmentShaders[fogMode] = glCreateShader(GL_FRAGMENT_SHADER);
+    bool compiled = CompileShader(m_FragmentShaders[fogMode], GL_FRAGMENT_SHADER, fragment);
+    if (!compiled && caps.buggyCubeLodExtension && UsesCubeLodExtension(fragment))
+    {
+        PrintConsole("textureCubeLodEXT or textureCubeGradEXT usage detected.\n");
+        PrintConsole("GL_EXT_shader_texture_lod extension is buggy on PowerVR drivers.\n");
+        PrintConsole("replacing textureCubeLodEXT->textureCubeLod and textureCubeGradEXT->textureCubeGradARB as a "
+                     "workaround.\n");
+        ReplaceCubeLodExtension(fragment);
+        compiled = CompileShader(m_FragmentShaders[fogMode], GL_FRAGMENT_SHADER, fragment);
+    }
+    if (!compiled)
+        return false;
+
+    glAttachShader(program, m_VertexShaders[fogMode]);
+    glAttachShader(program, m_FragmentShaders[fogMode]);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE)
+    {
+        PrintProgramInfoLog(program);
+        return false;
+    }
+    StoreProgramBinaryInCache(program, vertexSource, fragment);
+    return true;
+}
+
+void GlslGpuProgramGLES::ReadUniforms(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo* info)
+{
+    const GLuint program = m_Programs[fogMode];
+    GetGLProgramState().SetCurrentProgram(program);
+    ScanProgramUniforms(program, params, info != nullptr ? info->GetPropertyNames() : nullptr, true);
+    AnnounceConstantBuffers(params);
+    if (fogMode != kFogDisabled)
+    {
+        m_FogParamsLocations[fogMode] = glGetUniformLocation(program, "_velto_FogParams");
+        m_FogColorLocations[fogMode] = glGetUniformLocation(program, "_velto_FogColor");
+        params.MakeReady();
+    }
+    const int largest =
+        std::max({params.GetLargestLocation(), m_FogParamsLocations[fogMode], m_FogColorLocations[fogMode]});
+    m_UniformCaches[fogMode].Create(largest + 1);
+}
+
+int GlslGpuProgramGLES::GetFogVariant(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo* info)
+{
+    if (fogMode <= kFogDisabled || fogMode >= kFogModeCount || m_FogFailed[fogMode] || m_Source.empty())
+        return kFogDisabled;
+    if (m_Programs[fogMode] != 0)
+        return fogMode;
+
+    std::string vertex = m_VertexSource;
+    std::string fragment = m_Source;
+    const bool perVertex = GLSLVaryingsFit(vertex, GetGraphicsCaps().maxVaryingVectors);
+    if (!PatchGLSLFog(vertex, fragment, fogMode, perVertex))
+    {
+        ErrorString("failed to patch fog code into shader");
+        m_FogFailed[fogMode] = true;
+        return kFogDisabled;
+    }
+    m_Programs[fogMode] = glCreateProgram();
+    if (!CompileAndLink(fogMode, vertex, fragment, nullptr))
+    {
+        DeleteVariant(fogMode);
+        m_FogFailed[fogMode] = true;
+        return kFogDisabled;
+    }
+    ReadUniforms(fogMode, params, info);
+    return fogMode;
+}
+
+int GlslGpuProgramGLES::ApplyProgram(const GpuProgramParameters& params, const uint8_t* buffer)
+{
+    const GfxFogParams& fog = GetGfxDevice().GetFogParams();
+    int mode = fog.mode > kFogDisabled && fog.mode < kFogModeCount ? fog.mode : kFogDisabled;
+    // A variant that could not be made draws with the main program.
+    if (m_Programs[mode] == 0)
+        mode = kFogDisabled;
+    GetGLProgramState().SetCurrentProgram(m_Programs[mode]);
+    UniformCacheGLES& cache = m_UniformCaches[mode];
+    const uint8_t* at = UploadProgramParams(params, buffer, cache);
+    for (const GpuProgramParameters::TextureParameter& texture : params.GetTextureParams())
+    {
+        TexEnvData record;
+        std::memcpy(&record, at, sizeof(record));
+        at += sizeof(record);
+        ApplyTextureRecord(texture.m_Index, texture.m_Index, record);
+    }
+    if (mode != kFogDisabled)
+    {
+        cache.SetUniform4(false, m_FogColorLocations[mode], fog.color.GetPtr());
+        const Vector4f fogParams = ComputeFogParamsVector(fog);
+        cache.SetUniform4(false, m_FogParamsLocations[mode], fogParams.GetPtr());
+    }
+    return mode;
+}
+
+Vector4f ComputeFogParamsVector(const GfxFogParams& fog)
+{
+    Vector4f params(fog.density * 1.2011224f, fog.density * 1.442695f, 0.0f, 0.0f);
+    if (fog.mode == kFogLinear)
+    {
+        const float range = fog.end - fog.start;
+        const float g = std::fabs(range) > 0.0001f ? 1.0f / range : 0.0f;
+        params.z = -g;
+        params.w = g * fog.end;
+    }
+    return params;
+}
+
+namespace
+{
+const uint8_t* UploadValue(const GpuProgramParameters::ValueParameter& param, const uint8_t* at,
+                           UniformCacheGLES* cache)
+{
+    if (param.IsSingleVector())
+    {
+        if (cache != nullptr)
+            cache->Set(param.m_Type != kShaderParamFloat, param.m_Index, at, param.m_ColCount);
+        return at + 16;
+    }
+    int32_t words = 0;
+    std::memcpy(&words, at, sizeof(words));
+    const float* values = reinterpret_cast<const float*>(at + sizeof(words));
+    if (cache != nullptr && param.m_Index >= 0)
+    {
+        if (param.m_RowCount == 3 && param.m_ColCount == 3)
+        {
+            const float block[9] = {values[0], values[1], values[2], values[4], values[5],
+                                    values[6], values[8], values[9], values[10]};
+            glUniformMatrix3fv(param.m_Index, 1, GL_FALSE, block);
+        }
+        else if (param.m_RowCount > 1)
+            glUniformMatrix4fv(param.m_Index, 1, GL_FALSE, values);
+        else if (words >= 4)
+            glUniform4fv(param.m_Index, words / 4, values);
+    }
+    return at + sizeof(words) + sizeof(float) * static_cast<size_t>(std::max(words, 0));
+}
+} // namespace
+
+const uint8_t* UploadProgramParams(const GpuProgramParameters& params, const uint8_t* buffer, UniformCacheGLES& cache)
+{
+    const uint8_t* at = buffer;
+    for (const GpuProgramParameters::ValueParameter& param : params.GetValueParams())
+        at = UploadValue(param, at, &cache);
+    // Constant buffers go through the device's uniform buffers, not here.
+    for (const GpuProgramParameters::ConstantBuffer& cb : params.GetConstantBuffers())
+    {
+        for (const GpuProgramParameters::ValueParameter& param : cb.m_ValueParams)
+            at = UploadValue(param, at, nullptr);
+    }
+    return at;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// A GLSL ES program of a shader pass: one text holds both stages in VERTEX
+// and FRAGMENT blocks. It is cut into its stages, given the fragment
+// precision, its attributes bound to the fixed locations, compiled and linked
+// (or loaded from the program-binary cache), and its uniforms read into the
+// parameter list. A variant per fog mode is made on first use by patching fog
+// code into copies of the sources; before each draw the variant of the
+// device's fog mode is made current and its values uploaded through its own
+// uniform cache. Main thread, with the context current.
+
+#include "Runtime/gfxdevice/GfxDeviceTypes.h"
+#include "Runtime/gfxdevice/gles/GLESIncludes.h"
+#include "Runtime/gfxdevice/gles/UniformCacheGLES.h"
+#include "Runtime/gfxdevice/programs/GpuProgram.h"
+
+#include <string>
+
+class ChannelAssigns;
+class GpuProgramCreateInfo;
+class GpuProgramParameters;
+
+class GlslGpuProgramGLES : public GpuProgramGL
+{
+public:
+    /// Builds the main program from the text without its prefix; the info
+    /// receives the parameter list and the channel assignments. An empty
+    /// text makes a program without GL objects.
+    GlslGpuProgramGLES(const std::string& source, GpuProgramCreateInfo& info);
+    ~GlslGpuProgramGLES() override;
+
+    /// GLSL programs are applied through ApplyProgram.
+    void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
+
+    /// The fog mode whose variant is there to use (0: the main program),
+    /// making it on first use; its uniforms go into params. A variant that
+    /// failed once is never tried again.
+    int GetFogVariant(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo* info);
+    /// Makes the variant of the device's fog mode current and uploads the
+    /// values and textures of the buffer (params' layout), and the fog
+    /// uniforms; the fog mode used.
+    int ApplyProgram(const GpuProgramParameters& params, const uint8_t* buffer);
+
+    const std::string& GetVertexSource() const { return m_VertexSource; }
+    const std::string& GetFragmentSource() const { return m_Source; }
+    bool HasFogVariantFailed(int fogMode) const { return m_FogFailed[fogMode]; }
+    int GetFogColorLocation(int fogMode) const { return m_FogColorLocations[fogMode]; }
+    int GetFogParamsLocation(int fogMode) const { return m_FogParamsLocations[fogMode]; }
+    const UniformCacheGLES& GetUniformCache(int fogMode) const { return m_UniformCaches[fogMode]; }
+
+private:
+    bool CompileProgram(const std::string& text, ChannelAssigns& channels);
+    /// channels: the main program's (fog mode 0); null for variants, which
+    /// take the main program's attribute locations.
+    bool CompileAndLink(int fogMode, const std::string& vertexSource, const std::string& fragmentSource,
+                        ChannelAssigns* channels);
+    bool BindAttributes(int fogMode, const std::string& vertexSource, ChannelAssigns* channels);
+    /// Reads the variant's uniforms into params and makes its uniform cache.
+    void ReadUniforms(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo* info);
+    void DeleteVariant(int fogMode);
+
+    UniformCacheGLES m_UniformCaches[kFogModeCount];
+    std::string m_VertexSource;
+    GLuint m_VertexShaders[kFogModeCount] = {0, 0, 0, 0};
+    GLuint m_FragmentShaders[kFogModeCount] = {0, 0, 0, 0};
+    int m_FogColorLocations[kFogModeCount] = {-1, -1, -1, -1};
+    int m_FogParamsLocations[kFogModeCount] = {-1, -1, -1, -1};
+    bool m_FogFailed[kFogModeCount] = {false, false, false, false};
+};
+
+/// Uploads the buffer's values (plain list; the constant buffers' values are
+/// stepped over) through the cache: single values cached, matrices and
+/// arrays sent directly. The position after every value.
+const uint8_t* UploadProgramParams(const GpuProgramParameters& params, const uint8_t* buffer, UniformCacheGLES& cache);
+
+/// The fog parameter vector of the fog uniforms: (density x 1.2011224,
+/// density x 1.442695, 0, 0), and for linear fog z = -g and w = g x end with
+/// g = 1 / (end - start) (0 when end and start nearly meet).
+Vector4f ComputeFogParamsVector(const GfxFogParams& fog);

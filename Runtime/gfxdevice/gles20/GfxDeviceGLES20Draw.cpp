@@ -1,0 +1,431 @@
+// The OpenGL ES 2 device's draw preparation (program choice, built-in values
+// and matrices) and immediate mode.
+
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/gles/FFProgramGLES.h"
+#include "Runtime/gfxdevice/gles/FFShaderGenerator.h"
+#include "Runtime/gfxdevice/gles/GLSLCompile.h"
+#include "Runtime/gfxdevice/gles/GlslGpuProgramGLES.h"
+#include "Runtime/gfxdevice/gles20/DynamicVBOGLES20.h"
+#include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
+#include "Runtime/gfxdevice/programs/GpuProgramParameters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace
+{
+// What the vertex and the fragment shader of a key depend on, for their caches.
+auto VertexFields(const FFProgramKeyGLES& k)
+{
+    return std::tie(k.lightTypes, k.texCoordFlags, k.cubeUnits, k.unitCount, k.lightCount, k.fogMode, k.flags);
+}
+
+auto FragmentFields(const FFProgramKeyGLES& k)
+{
+    return std::tie(k.cubeUnits, k.unitCount, k.fogMode, k.alphaTest);
+}
+
+Matrix4x4f ScaleUpper3x3(Matrix4x4f matrix, float scale)
+{
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            matrix.Get(row, column) *= scale;
+    return matrix;
+}
+
+Matrix4x4f ClearTranslation(Matrix4x4f matrix)
+{
+    matrix.Get(0, 3) = matrix.Get(1, 3) = matrix.Get(2, 3) = 0.0f;
+    return matrix;
+}
+
+void SendMatrix(const BuiltinShaderParamIndices& indices, int which, const Matrix4x4f& matrix)
+{
+    const BuiltinShaderParamIndices::MatrixParamData& data = indices.mat[which];
+    if (data.gpuIndex < 0 || data.cbID != -1)
+        return;
+    if (data.rows == 3 && data.cols == 3)
+    {
+        const float m3[9] = {matrix[0], matrix[1], matrix[2], matrix[4], matrix[5], matrix[6],
+                             matrix[8], matrix[9], matrix[10]};
+        glUniformMatrix3fv(data.gpuIndex, 1, GL_FALSE, m3);
+    }
+    else
+        glUniformMatrix4fv(data.gpuIndex, 1, GL_FALSE, matrix.GetPtr());
+}
+
+uint32_t PackColor(float r, float g, float b, float a)
+{
+    auto channel = [](float value) -> uint32_t {
+        if (value < 0.0f)
+            return 0;
+        if (value > 1.0f)
+            return 255;
+        return static_cast<uint32_t>(value * 255.0f);
+    };
+    return channel(r) | channel(g) << 8 | channel(b) << 16 | channel(a) << 24;
+}
+} // namespace
+
+bool GfxDeviceGLES20::VertexKeyLess::operator()(const FFProgramKeyGLES& a, const FFProgramKeyGLES& b) const
+{
+    if (VertexFields(a) != VertexFields(b))
+        return VertexFields(a) < VertexFields(b);
+    for (int unit = 0; unit < a.unitCount && unit < kFFMaxTextureUnits; ++unit)
+    {
+        if (a.texGen[unit] != b.texGen[unit])
+            return a.texGen[unit] < b.texGen[unit];
+    }
+    return false;
+}
+
+bool GfxDeviceGLES20::FragmentKeyLess::operator()(const FFProgramKeyGLES& a, const FFProgramKeyGLES& b) const
+{
+    if (FragmentFields(a) != FragmentFields(b))
+        return FragmentFields(a) < FragmentFields(b);
+    for (int unit = 0; unit < a.unitCount && unit < kFFMaxTextureUnits; ++unit)
+    {
+        const auto left = std::tie(a.texGen[unit], a.colorCombiners[unit], a.alphaCombiners[unit]);
+        const auto right = std::tie(b.texGen[unit], b.colorCombiners[unit], b.alphaCombiners[unit]);
+        if (left != right)
+            return left < right;
+    }
+    return false;
+}
+
+FFProgramGLES* GfxDeviceGLES20::FindOrCreateFFProgram(const FFProgramKeyGLES& key)
+{
+    auto found = m_FFPrograms.find(key);
+    if (found != m_FFPrograms.end())
+        return found->second.get();
+    const int glslVersion = GetRenderer() == kGfxRendererOpenGLES30 ? 300 : 200;
+    auto compile = [glslVersion](GLenum stage, const FFProgramKeyGLES& k) -> GLuint {
+        std::string text;
+        text.reserve(200);
+        if (stage == GL_VERTEX_SHADER)
+            GenerateFFVertexShader(text, k, glslVersion);
+        else
+            GenerateFFFragmentShader(text, k, glslVersion);
+        const GLuint shader = glCreateShader(stage);
+        if (!CompileShader(shader, stage, text))
+        {
+            glDeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    };
+    GLuint& vertex = m_FFVertexShaders[key];
+    if (vertex == 0)
+        vertex = compile(GL_VERTEX_SHADER, key);
+    GLuint& fragment = m_FFFragmentShaders[key];
+    if (fragment == 0)
+        fragment = compile(GL_FRAGMENT_SHADER, key);
+    std::unique_ptr<FFProgramGLES>& program = m_FFPrograms[key];
+    if (vertex != 0 && fragment != 0)
+        program = std::make_unique<FFProgramGLES>(vertex, fragment);
+    if (program != nullptr && !program->IsValid())
+        program.reset();
+    return program.get();
+}
+
+void GfxDeviceGLES20::ApplyFixedFunctionProgram()
+{
+    m_BuiltinParamValues.SetVectorParam(kBuiltinFFColor, Vector4f(m_Color.r, m_Color.g, m_Color.b, m_Color.a));
+    for (int unit = 0; unit < std::min(m_UnitsInUse, 8); ++unit)
+    {
+        const float* color = m_Units[unit].color;
+        m_BuiltinParamValues.SetVectorParam(kBuiltinTextureEnvColor0 + unit,
+                                            Vector4f(color[0], color[1], color[2], color[3]));
+    }
+    m_FFState.textureUnitCount = std::min(m_UnitsInUse, static_cast<int>(kFFMaxTextureUnits));
+    for (int unit = 0; unit < m_FFState.textureUnitCount; ++unit)
+    {
+        FixedFunctionStateGLES::TextureUnit& ff = m_FFState.units[unit];
+        const TextureUnitStateGLES& state = m_Units[unit];
+        ff.texGen = std::max(state.texGen, 0);
+        ff.dimension = state.dimension;
+        ff.identityMatrix = state.identityMatrix != 0;
+        ff.projected = state.projected != 0;
+    }
+    FFProgramKeyGLES key;
+    GfxFogParams fog = m_FogParams;
+    if (fog.mode < 0)
+        fog.mode = kFogDisabled;
+    BuildFFProgramKey(m_FFState, fog, key);
+    FFProgramGLES* program = FindOrCreateFFProgram(key);
+    if (program == nullptr)
+        return;
+    program->Apply(m_BuiltinParamValues);
+    if (m_SentProgram == program->GetGLProgram() && m_SentGeneration == m_InstanceGeneration)
+        return;
+    UploadInstanceMatrices(program->GetParams().GetBuiltinParams(),
+                           const_cast<UniformCacheGLES*>(&program->GetUniformCache()));
+    m_SentProgram = program->GetGLProgram();
+    m_SentGeneration = m_InstanceGeneration;
+}
+
+void GfxDeviceGLES20::UploadInstanceMatrices(const BuiltinShaderParamIndices& indices, UniformCacheGLES* cache)
+{
+    const float inverseScale = m_BuiltinParamValues.GetInstanceVectorParam().w;
+    const float normalScale = m_NormalizationMode == 1 ? inverseScale : 1.0f;
+    const Matrix4x4f& worldView = m_WorldView;
+    SendMatrix(indices, kInstanceMatrixMVP, m_Projection * worldView);
+    SendMatrix(indices, kInstanceMatrixMV, worldView);
+    if (indices.mat[kInstanceMatrixTransposeMV].gpuIndex >= 0)
+    {
+        Matrix4x4f transposed = worldView;
+        SendMatrix(indices, kInstanceMatrixTransposeMV, transposed.Transpose());
+    }
+    if (indices.mat[kInstanceMatrixInverseTransposeMV].gpuIndex >= 0)
+    {
+        Matrix4x4f inverse;
+        InvertAffineMatrix4x4(ScaleUpper3x3(worldView, normalScale), inverse);
+        SendMatrix(indices, kInstanceMatrixInverseTransposeMV, inverse.Transpose());
+    }
+    SendMatrix(indices, kInstanceMatrixObjectToWorld, m_World);
+    if (indices.mat[kInstanceMatrixWorldToObject].gpuIndex >= 0)
+    {
+        Matrix4x4f inverse;
+        InvertAffineMatrix4x4(ScaleUpper3x3(m_World, normalScale), inverse);
+        SendMatrix(indices, kInstanceMatrixWorldToObject, inverse);
+    }
+    SendMatrix(indices, kInstanceMatrixNormalMatrix, ClearTranslation(ScaleUpper3x3(worldView, normalScale)));
+    if (indices.vec.gpuIndex >= 0 && indices.vec.cbID == -1 && indices.vec.dim >= 1 && indices.vec.dim <= 4 &&
+        cache != nullptr)
+        cache->Set(false, indices.vec.gpuIndex, m_BuiltinParamValues.GetInstanceVectorParam().GetPtr(),
+                   indices.vec.dim);
+
+    for (int unit = 0; unit < 8; ++unit)
+    {
+        if (indices.mat[kInstanceMatrixTexture0 + unit].gpuIndex < 0)
+            continue;
+        // An unknown mode is reported and gets the identity, never stale memory.
+        Matrix4x4f matrix = Matrix4x4f::identity;
+        if (unit < m_UnitsInUse)
+        {
+            const TextureUnitStateGLES& state = m_Units[unit];
+            const int mode = std::max(state.texGen, 0);
+            switch (mode)
+            {
+            case kTexGenDisabled:
+            case kTexGenObject:
+                matrix = state.matrix;
+                break;
+            case kTexGenSphereMap:
+            {
+                const Vector3f axis = worldView.GetAxisX();
+                const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+                const float s = length > 0.0f ? 0.5f / length : 0.0f;
+                Matrix4x4f scale;
+                scale.SetScale(Vector3f(s, s, 0.0f));
+                scale.SetPosition(Vector3f(0.5f, 0.5f, 0.0f));
+                matrix = state.matrix * (scale * ClearTranslation(worldView));
+                break;
+            }
+            case kTexGenEyeLinear:
+                matrix = state.matrix * worldView;
+                break;
+            case kTexGenCubeReflect:
+            case kTexGenCubeNormal:
+            {
+                const Vector3f axis = m_World.GetAxisX();
+                const float length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+                matrix = ClearTranslation(ScaleUpper3x3(worldView, length > 0.0f ? 1.0f / length : 1.0f));
+                break;
+            }
+            default:
+                ErrorString(FormatString("Unknown TexGen mode %d", mode));
+                break;
+            }
+        }
+        SendMatrix(indices, kInstanceMatrixTexture0 + unit, matrix);
+    }
+}
+
+void GfxDeviceGLES20::PrepareDraw(bool)
+{
+    m_Targets.ApplyPendingRenderTargets();
+    if (m_MatrixDirty & 3)
+    {
+        m_WorldView = GetViewMatrix() * m_World;
+        m_MatrixDirty &= ~3;
+    }
+    if (m_FFState.lighting)
+    {
+        m_BuiltinParamValues.SetVectorParam(kBuiltinFrontMaterialEmission,
+                                            Vector4f(m_Material[12], m_Material[13], m_Material[14], m_Material[15]));
+        m_BuiltinParamValues.SetVectorParam(kBuiltinFrontMaterialAmbient,
+                                            Vector4f(m_Material[0], m_Material[1], m_Material[2], m_Material[3]));
+        m_BuiltinParamValues.SetVectorParam(kBuiltinFrontMaterialDiffuse,
+                                            Vector4f(m_Material[4], m_Material[5], m_Material[6], m_Material[7]));
+        m_BuiltinParamValues.SetVectorParam(kBuiltinFrontMaterialSpecular,
+                                            Vector4f(m_Material[8], m_Material[9], m_Material[10], m_Material[11]));
+        const float shininess = m_Material[16];
+        m_BuiltinParamValues.SetVectorParam(kBuiltinFrontMaterialShininess,
+                                            Vector4f(shininess, shininess, shininess, shininess));
+    }
+    if (m_FogParams.mode >= kFogLinear)
+    {
+        const ColorRGBAf& color = m_FogParams.color;
+        m_BuiltinParamValues.SetVectorParam(kBuiltinFogColor, Vector4f(color.r, color.g, color.b, color.a));
+        m_BuiltinParamValues.SetVectorParam(kBuiltinFogParams, ComputeFogParamsVector(m_FogParams));
+    }
+    m_BuiltinParamValues.SetVectorParam(kBuiltinAlphaTestReference,
+                                        Vector4f(m_AlphaRef, m_AlphaRef, m_AlphaRef, m_AlphaRef));
+
+    if (m_UserProgram != nullptr && m_UserParams != nullptr)
+    {
+        const int fogMode = m_UserProgram->ApplyProgram(*m_UserParams, m_UserParamValues.data());
+        UploadInstanceMatrices(m_UserParams->GetBuiltinParams(),
+                               const_cast<UniformCacheGLES*>(&m_UserProgram->GetUniformCache(fogMode)));
+        m_SentProgram = 0;
+    }
+    else
+        ApplyFixedFunctionProgram();
+}
+
+// Immediate mode.
+
+void GfxDeviceGLES20::ImmediateBegin(int mode)
+{
+    m_ImmediateMode = mode;
+    m_ImmediateVertices.clear();
+}
+
+void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z)
+{
+    m_ImmediateCurrent.normal[0] = x;
+    m_ImmediateCurrent.normal[1] = y;
+    m_ImmediateCurrent.normal[2] = z;
+}
+
+void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)
+{
+    m_ImmediateCurrent.color = PackColor(r, g, b, a);
+}
+
+void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z)
+{
+    if (unit < 0 || unit >= 8)
+    {
+        ErrorString("Invalid unit for texcoord");
+        return;
+    }
+    m_ImmediateCurrent.texCoords[unit][0] = x;
+    m_ImmediateCurrent.texCoords[unit][1] = y;
+    m_ImmediateCurrent.texCoords[unit][2] = z;
+}
+
+void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
+{
+    const int count = std::clamp(GetGraphicsCaps().gles.maxTextureUnits, 1, 16);
+    for (int unit = 0; unit < count; ++unit)
+    {
+        m_ImmediateCurrent.texCoords[unit][0] = x;
+        m_ImmediateCurrent.texCoords[unit][1] = y;
+        m_ImmediateCurrent.texCoords[unit][2] = z;
+    }
+}
+
+void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
+{
+    const size_t count = m_ImmediateVertices.size();
+    if (count >= kImmediateBatchLimit)
+    {
+        const size_t whole = m_ImmediateMode == kPrimitiveTriangles ? 3 : 4;
+        if (count % whole == 0)
+        {
+            const int mode = m_ImmediateMode;
+            ImmediateEnd();
+            ImmediateBegin(mode);
+        }
+    }
+    m_ImmediateCurrent.position[0] = x;
+    m_ImmediateCurrent.position[1] = y;
+    m_ImmediateCurrent.position[2] = z;
+    m_ImmediateVertices.push_back(m_ImmediateCurrent);
+}
+
+void GfxDeviceGLES20::ImmediateEnd()
+{
+    const int n = static_cast<int>(m_ImmediateVertices.size());
+    if (n == 0)
+        return;
+    DynamicGLES2VBO& dynamic = static_cast<DynamicGLES2VBO&>(GetDynamicVBO());
+    const size_t bytes = static_cast<size_t>(n) * kImmediateVertexSize;
+    void* memory = dynamic.AcquireDynamicMemory(GL_ARRAY_BUFFER, bytes);
+    if (memory == nullptr)
+    {
+        m_ImmediateVertices.clear();
+        return;
+    }
+    std::memcpy(memory, m_ImmediateVertices.data(), bytes);
+    const GLuint buffer = dynamic.ReleaseDynamicMemory(GL_ARRAY_BUFFER, bytes);
+    const uint8_t* base = buffer != 0 ? nullptr : static_cast<const uint8_t*>(memory);
+
+    const bool quads = m_ImmediateMode == kPrimitiveQuads;
+    if (quads && m_QuadIndexBuffer == 0)
+    {
+        glGenBuffers(1, &m_QuadIndexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, 12288, m_QuadIndices.data(), GL_STATIC_DRAW);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads ? m_QuadIndexBuffer : 0);
+
+    uint32_t wanted = 0x7;
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kImmediateVertexSize, base);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, kImmediateVertexSize, base + 12);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kImmediateVertexSize, base + 24);
+    const int units = std::clamp(GetGraphicsCaps().gles.maxTextureImageUnits, 1, 16);
+    for (int unit = 0; unit < units && 3 + unit < GetGraphicsCaps().gles.maxVertexAttributes && unit < 8; ++unit)
+    {
+        glVertexAttribPointer(static_cast<GLuint>(3 + unit), 3, GL_FLOAT, GL_FALSE, kImmediateVertexSize,
+                              base + 28 + 12 * unit);
+        wanted |= 1u << (3 + unit);
+    }
+    for (int attribute = 0; attribute < 32; ++attribute)
+    {
+        const uint32_t bit = 1u << attribute;
+        if ((wanted & bit) && !(m_EnabledAttributes & bit))
+            glEnableVertexAttribArray(static_cast<GLuint>(attribute));
+        else if (!(wanted & bit) && (m_EnabledAttributes & bit))
+            glDisableVertexAttribArray(static_cast<GLuint>(attribute));
+    }
+    m_EnabledAttributes = wanted;
+    m_FFState.SetFFHasVertexColor(true);
+    m_FFState.SetFFPrimitiveType(kPrimitiveTriangles);
+
+    PrepareDraw(true);
+    int triangles = 0;
+    switch (m_ImmediateMode)
+    {
+    case kPrimitiveTriangles:
+        glDrawArrays(GL_TRIANGLES, 0, n);
+        triangles = n / 3;
+        break;
+    case kPrimitiveTriangleStrip:
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, n);
+        triangles = std::max(n - 2, 0);
+        break;
+    case kPrimitiveQuads:
+        glDrawElements(GL_TRIANGLES, 3 * (n / 2), GL_UNSIGNED_SHORT, nullptr);
+        triangles = n / 2;
+        break;
+    case kPrimitiveLines:
+        glDrawArrays(GL_LINES, 0, n);
+        triangles = n / 2;
+        break;
+    default:
+        break;
+    }
+    if (m_ImmediateMode >= kPrimitiveTriangles && m_ImmediateMode <= kPrimitiveLines)
+        m_Stats.AddDrawCall(triangles, n);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    ResetAttributeArrays();
+    m_ImmediateVertices.clear();
+}

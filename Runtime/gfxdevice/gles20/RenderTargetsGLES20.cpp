@@ -1,0 +1,747 @@
+#include "Runtime/gfxdevice/gles20/RenderTargetsGLES20.h"
+
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/TextureNameTable.h"
+#include "Runtime/gfxdevice/gles/GLESEntryPoints.h"
+#include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
+#include "Runtime/gfxdevice/gles20/TextureFormatsGLES20.h"
+#include "Runtime/image/formats/ImageReference.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+// The state-change counter render-target switches are counted in.
+constexpr int kRenderTargetChangeCounter = 4;
+
+bool IsDepthFormat(int format)
+{
+    return format == kRTFormatDepth || format == kRTFormatShadowMap;
+}
+
+struct ColorFormatGLES
+{
+    GLenum format;
+    GLenum type;
+};
+
+ColorFormatGLES GetColorFormat(int format, bool srgb)
+{
+    const GLenum half = static_cast<GLenum>(GetGraphicsCaps().gles.halfFloatType);
+    switch (format)
+    {
+    case kRTFormatARGB32: return {static_cast<GLenum>(srgb ? GL_SRGB_ALPHA_EXT : GL_RGBA), GL_UNSIGNED_BYTE};
+    case kRTFormatARGBHalf: return {GL_RGBA, half};
+    case kRTFormatRGB565: return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case kRTFormatARGB4444: return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+    case kRTFormatARGB1555: return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1};
+    case kRTFormatARGBFloat: return {GL_RGBA, GL_FLOAT};
+    case kRTFormatRGFloat: return {GL_RG_EXT, GL_FLOAT};
+    case kRTFormatRGHalf: return {GL_RG_EXT, half};
+    case kRTFormatRFloat: return {GL_RED_EXT, GL_FLOAT};
+    case kRTFormatRHalf: return {GL_RED_EXT, half};
+    case kRTFormatR8: return {GL_RED_EXT, GL_UNSIGNED_BYTE};
+    default: return {0, 0};
+    }
+}
+
+GLenum GetColorRenderbufferFormat(int format)
+{
+    if (format == kRTFormatARGB32)
+        return GL_RGBA8_OES;
+    if (format == kRTFormatRGB565)
+        return GL_RGB565_OES;
+    return 0;
+}
+
+void RenderbufferStorage(int samples, GLenum format, int width, int height)
+{
+    const GLESEntryPoints& entries = GetGLESEntryPoints();
+    if (samples >= 2 && GetGraphicsCaps().gles.hasMultisample && entries.glRenderbufferStorageMultisample != nullptr)
+        entries.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+}
+
+GLuint GetTextureName(const RenderSurfaceGLES20* surface)
+{
+    if (surface == nullptr || !surface->textureID.IsValid())
+        return 0;
+    return static_cast<GLuint>(GetTextureNameTable().Get(surface->textureID));
+}
+
+/// The bound 2D texture clamps at its edges and samples with the filter.
+void SetClampedFilter(GLint filter)
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+GLuint CurrentFramebuffer()
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    return static_cast<GLuint>(bound);
+}
+} // namespace
+
+bool RenderTargetKeyGLES20::Uses(const RenderSurfaceGLES20* surface) const
+{
+    if (surface == nullptr)
+        return false;
+    return depth == surface || std::find(colors, colors + 4, surface) != colors + 4;
+}
+
+RenderTargetsGLES20::RenderTargetsGLES20(GfxDeviceGLES20& device) : m_Device(device)
+{
+    for (RenderSurfaceGLES20* empty : {&m_EmptyColor, &m_EmptyDepth, &m_BackBufferColor, &m_BackBufferDepth})
+    {
+        empty->samples = 1;
+        empty->backBuffer = true;
+    }
+    m_EmptyDepth.colorSurface = false;
+    m_BackBufferDepth.colorSurface = false;
+    m_DefaultKey.colors[0] = &m_BackBufferColor;
+    m_DefaultKey.depth = &m_BackBufferDepth;
+    m_DefaultKey.colorCount = 1;
+    m_Pending = m_DefaultKey;
+}
+
+void RenderTargetsGLES20::EnsureDefaultFramebufferKnown()
+{
+    if (m_DefaultKnown)
+        return;
+    m_DefaultKnown = true;
+    m_DefaultFramebuffer = CurrentFramebuffer();
+    GLint bits[4] = {};
+    glGetIntegerv(GL_RED_BITS, &bits[0]);
+    glGetIntegerv(GL_GREEN_BITS, &bits[1]);
+    glGetIntegerv(GL_BLUE_BITS, &bits[2]);
+    glGetIntegerv(GL_ALPHA_BITS, &bits[3]);
+    auto is = [&bits](int r, int g, int b, int a) { return bits[0] == r && bits[1] == g && bits[2] == b && bits[3] == a; };
+    m_BackBufferFormat = is(4, 4, 4, 4) ? kRTFormatARGB4444
+                         : is(5, 6, 5, 0) ? kRTFormatRGB565
+                         : is(5, 5, 5, 1) ? kRTFormatARGB1555
+                                          : kRTFormatARGB32;
+    m_BackBufferColor.format = m_BackBufferFormat;
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    m_BackBufferDepthFormat = depthBits == 0 ? kDepthFormatNone : depthBits == 16 ? kDepthFormat16 : kDepthFormat24;
+    m_Framebuffers[m_DefaultKey] = m_DefaultFramebuffer;
+}
+
+bool RenderTargetsGLES20::ActiveColorSurfaceHasColor() const
+{
+    const RenderSurfaceGLES20* color = m_Pending.colors[0];
+    if (color == nullptr)
+        return false;
+    if (color->backBuffer)
+        return true;
+    return !IsDepthFormat(color->format) && (GetTextureName(color) != 0 || color->renderbufferName != 0);
+}
+
+bool RenderTargetsGLES20::ActiveColorSurfaceIsMultisampled() const
+{
+    return m_Pending.colors[0] != nullptr && m_Pending.colors[0]->samples > 1;
+}
+
+void RenderTargetsGLES20::StoreViewportRect(const int rect[4])
+{
+    std::copy(rect, rect + 4, m_Viewport);
+    if (m_IsApplied)
+        glViewport(rect[0], rect[1], rect[2], rect[3]);
+}
+
+void RenderTargetsGLES20::StoreScissorRect(const int rect[4])
+{
+    std::copy(rect, rect + 4, m_Scissor);
+    if (m_IsApplied)
+        glScissor(rect[0], rect[1], rect[2], rect[3]);
+}
+
+bool RenderTargetsGLES20::SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                                           int mipLevel, int face)
+{
+    RenderTargetKeyGLES20 key;
+    count = std::clamp(count, 0, 4);
+    for (int i = 0; i < count; ++i)
+        key.colors[i] = static_cast<RenderSurfaceGLES20*>(colors[i]);
+    key.depth = static_cast<RenderSurfaceGLES20*>(depth);
+    key.colorCount = count;
+    key.mipLevel = mipLevel;
+    key.face = face;
+    if (key == m_Pending)
+        return false;
+    ++m_Device.GetFrameStats().stateChanges[kRenderTargetChangeCounter];
+    EnsureDefaultFramebufferKnown();
+    CarryOutPendingDiscards();
+    m_Pending = key;
+    m_IsApplied = false;
+    return true;
+}
+
+void RenderTargetsGLES20::Discard(const RenderSurfaceGLES20* color, bool colorToo, bool depthToo)
+{
+    const GLESExtensionFunctions& functions = GetGLESExtensionFunctions();
+    const bool es3 = m_Device.GetRenderer() == kGfxRendererOpenGLES30;
+    if (!GetGraphicsCaps().gles.hasDiscardFramebuffer || (!es3 && functions.glDiscardFramebuffer == nullptr))
+        return;
+    const bool defaultNames = color != nullptr && color->backBuffer && CurrentFramebuffer() == 0;
+    GLenum attachments[3];
+    int n = 0;
+    if (colorToo)
+        attachments[n++] = defaultNames ? GL_COLOR_EXT : GL_COLOR_ATTACHMENT0;
+    if (depthToo)
+    {
+        attachments[n++] = defaultNames ? GL_DEPTH_EXT : GL_DEPTH_ATTACHMENT;
+        attachments[n++] = defaultNames ? GL_STENCIL_EXT : GL_STENCIL_ATTACHMENT;
+    }
+    if (n == 0)
+        return;
+    if (es3)
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, n, attachments);
+    else
+        functions.glDiscardFramebuffer(GL_FRAMEBUFFER, n, attachments);
+}
+
+void RenderTargetsGLES20::CarryOutPendingDiscards()
+{
+    if (!m_IsApplied)
+        return;
+    RenderSurfaceGLES20* color = m_Applied.colors[0];
+    RenderSurfaceGLES20* depth = m_Applied.depth;
+    const bool colorToo = color != nullptr && color->discardPending;
+    const bool depthToo = depth != nullptr && depth->discardPending;
+    Discard(color, colorToo, depthToo);
+    if (color != nullptr)
+        color->discardPending = false;
+    if (depth != nullptr)
+        depth->discardPending = false;
+}
+
+GLuint RenderTargetsGLES20::GetFramebuffer(const RenderTargetKeyGLES20& key)
+{
+    auto found = m_Framebuffers.find(key);
+    if (found != m_Framebuffers.end())
+        return found->second;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    const GLESExtensionFunctions& functions = GetGLESExtensionFunctions();
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GLenum drawBuffers[4] = {GL_NONE, GL_NONE, GL_NONE, GL_NONE};
+    for (int i = 0; i < key.colorCount; ++i)
+    {
+        const RenderSurfaceGLES20* color = key.colors[i];
+        if (color == nullptr)
+            continue;
+        const GLenum attachment = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
+        const GLuint texture = GetTextureName(color);
+        if (texture == 0 || IsDepthFormat(color->format))
+        {
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, color->renderbufferName);
+            drawBuffers[i] = color->renderbufferName != 0 ? attachment : GL_NONE;
+            continue;
+        }
+        drawBuffers[i] = attachment;
+        if (color->dimension == kTextureDimensionCube)
+            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment,
+                                   GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(std::clamp(key.face, 0, 5)),
+                                   texture, key.mipLevel);
+        else if (color->samples >= 2 && caps.gles.hasMultisampleRenderToTexture &&
+                 functions.glFramebufferTexture2DMultisample != nullptr)
+            functions.glFramebufferTexture2DMultisample(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture,
+                                                        key.mipLevel, color->samples);
+        else
+            glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, key.mipLevel);
+    }
+    if (m_Device.GetRenderer() == kGfxRendererOpenGLES30 && key.colorCount > 0)
+        glDrawBuffers(key.colorCount, drawBuffers);
+    else if (caps.gles.hasDrawBuffers && functions.glDrawBuffers != nullptr && key.colorCount > 0)
+        functions.glDrawBuffers(key.colorCount, drawBuffers);
+    if (const RenderSurfaceGLES20* depth = key.depth)
+    {
+        const GLuint texture = GetTextureName(depth);
+        if (texture != 0)
+        {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+            const bool stencil = depth->packed && caps.gles.hasDepthStencilTexture;
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D, stencil ? texture : 0, 0);
+        }
+        else
+        {
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth->renderbufferName);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      depth->packed ? depth->renderbufferName : 0);
+        }
+    }
+    // Checked once, here: a framebuffer the driver refuses draws nothing.
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+    {
+        ++m_IncompleteFramebuffers;
+        ErrorString(FormatString("Render target framebuffer is incomplete (status 0x%04X); drawing into it does nothing",
+                                 static_cast<unsigned>(status)));
+    }
+    m_Framebuffers[key] = framebuffer;
+    return framebuffer;
+}
+
+void RenderTargetsGLES20::ApplyPendingRenderTargets()
+{
+    if (m_IsApplied)
+        return;
+    const RenderTargetKeyGLES20 previous = m_Applied;
+    m_Applied = m_Pending;
+    m_IsApplied = true;
+    EnsureDefaultFramebufferKnown();
+    glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_Applied));
+    glViewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
+    glScissor(m_Scissor[0], m_Scissor[1], m_Scissor[2], m_Scissor[3]);
+
+    RenderSurfaceGLES20* color = m_Pending.colors[0];
+    RenderSurfaceGLES20* depth = m_Pending.depth;
+    uint32_t clear = 0;
+    if (GetGraphicsCaps().gles.clearOnBind)
+    {
+        if (color != nullptr && color->clearOnBind)
+            clear |= kGfxClearColor;
+        if (depth != nullptr && depth->clearOnBind)
+            clear |= kGfxClearDepth | kGfxClearStencil;
+    }
+    for (int i = 0; i < m_Pending.colorCount; ++i)
+    {
+        if (m_Pending.colors[i] != nullptr)
+            m_Pending.colors[i]->clearOnBind = false;
+    }
+    if (depth != nullptr)
+        depth->clearOnBind = false;
+    if (clear != 0)
+    {
+        static const float kClearColor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        m_Device.Clear(clear, kClearColor, 1.0f, 0);
+    }
+
+    // Automatic mipmaps come when a render texture stops being the target.
+    const RenderSurfaceGLES20* last = previous.colors[0];
+    if (last != nullptr && !(previous == m_Applied) && (last->flags & kSurfaceCreateMipmap) &&
+        (last->flags & kSurfaceCreateAutoGenMips) && GetTextureName(last) != 0)
+    {
+        const int dimension = last->dimension == kTextureDimensionCube ? kTextureDimensionCube : kTextureDimension2D;
+        m_Device.SetTexture(kShaderStageFragment, 0, 0, last->textureID, dimension, 0.0f);
+        glGenerateMipmap(dimension == kTextureDimensionCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
+    }
+}
+
+void RenderTargetsGLES20::MarkBackBufferForFrame()
+{
+    m_BackBufferColor.clearOnBind = true;
+    m_BackBufferDepth.clearOnBind = true;
+    if (!(m_Pending == m_DefaultKey))
+    {
+        m_Pending = m_DefaultKey;
+        m_IsApplied = false;
+    }
+    else if (m_IsApplied)
+        m_IsApplied = false;
+}
+
+void RenderTargetsGLES20::DiscardBackBufferDepth()
+{
+    if (m_IsApplied && m_Applied.colors[0] == &m_BackBufferColor)
+        Discard(&m_BackBufferColor, false, true);
+}
+
+void RenderTargetsGLES20::DiscardContents(RenderSurfaceGLES20* surface)
+{
+    if (surface == nullptr)
+        return;
+    const bool active = surface->colorSurface ? m_Pending.colors[0] == surface : m_Pending.depth == surface;
+    if (GetGraphicsCaps().gles.hasDiscardFramebuffer && active)
+        surface->discardPending = true;
+    surface->clearOnBind = GetGraphicsCaps().gles.clearOnBind;
+}
+
+void RenderTargetsGLES20::ClearFramebufferCache()
+{
+    m_Framebuffers.clear();
+    m_DefaultKnown = false;
+    m_IsApplied = false;
+}
+
+RenderSurfaceGLES20* RenderTargetsGLES20::CreateColorSurface(TextureID texture, int width, int height, int samples,
+                                                             int dimension, int format, uint32_t flags)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.hasRenderToTexture || format < 0 || format >= kRTFormatCount || !caps.supportsRenderTextureFormat[format])
+        return nullptr;
+    RenderSurfaceGLES20* surface = new RenderSurfaceGLES20();
+    surface->textureID = texture;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = std::clamp(samples, 1, std::max(caps.gles.maxSamples, 1));
+    surface->flags = flags;
+    surface->colorSurface = true;
+    surface->format = format;
+    surface->dimension = dimension;
+    if (texture.IsValid())
+        m_Device.EnsureTextureName(texture);
+    if (IsDepthFormat(format))
+        return surface;
+
+    const ColorFormatGLES gl = GetColorFormat(format, (flags & kSurfaceCreateSRGB) != 0);
+    if (!texture.IsValid())
+    {
+        glGenRenderbuffers(1, &surface->renderbufferName);
+        glBindRenderbuffer(GL_RENDERBUFFER, surface->renderbufferName);
+        RenderbufferStorage(surface->samples, GetColorRenderbufferFormat(format), width, height);
+        return surface;
+    }
+    m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, dimension == kTextureDimensionCube ? 4 : 2, 0.0f);
+    if (dimension == kTextureDimensionCube)
+    {
+        for (int face = 0; face < 6; ++face)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, static_cast<GLint>(gl.format),
+                         width, height, 0, gl.format, gl.type, nullptr);
+        if (flags & kSurfaceCreateMipmap)
+            glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+        return surface;
+    }
+    SetClampedFilter(GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.format), width, height, 0, gl.format, gl.type, nullptr);
+    if (flags & kSurfaceCreateMipmap)
+        glGenerateMipmap(GL_TEXTURE_2D);
+    return surface;
+}
+
+RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, int width, int height, int samples,
+                                                             int depthFormat, uint32_t flags)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!caps.hasRenderToTexture)
+        return nullptr;
+    RenderSurfaceGLES20* surface = new RenderSurfaceGLES20();
+    surface->textureID = texture;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = std::clamp(samples, 1, std::max(caps.gles.maxSamples, 1));
+    surface->flags = flags;
+    surface->colorSurface = false;
+    surface->format = depthFormat;
+
+    GLenum renderbufferFormat = GL_DEPTH_COMPONENT16;
+    GLenum textureFormat = GL_DEPTH_COMPONENT;
+    GLenum textureType = GL_UNSIGNED_SHORT;
+    if (depthFormat == kDepthFormat24 && caps.gles.hasPackedDepthStencil)
+    {
+        renderbufferFormat = GL_DEPTH24_STENCIL8_OES;
+        textureFormat = GL_DEPTH_STENCIL_OES;
+        textureType = GL_UNSIGNED_INT_24_8_OES;
+        surface->packed = true;
+    }
+    else if (depthFormat == kDepthFormat24 && caps.gles.hasDepth24)
+    {
+        renderbufferFormat = GL_DEPTH_COMPONENT24_OES;
+        textureType = GL_UNSIGNED_INT;
+    }
+    else if (caps.gles.hasNonlinearDepth)
+        renderbufferFormat = GL_DEPTH_COMPONENT16_NONLINEAR_NV;
+
+    const GLuint name = texture.IsValid() ? static_cast<GLuint>(GetTextureNameTable().Get(texture)) : 0;
+    if (name != 0)
+    {
+        m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(textureFormat), width, height, 0, textureFormat, textureType,
+                     nullptr);
+        SetClampedFilter(GL_LINEAR);
+        if (flags & kSurfaceCreateShadowmap)
+        {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_EXT, GL_COMPARE_REF_TO_TEXTURE_EXT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_EXT, GL_LEQUAL);
+        }
+        m_Device.SetTexture(kShaderStageFragment, 0, 0, TextureID(), kTextureDimension2D, 0.0f);
+        return surface;
+    }
+    if (depthFormat == kDepthFormatNone)
+        return surface;
+    glGenRenderbuffers(1, &surface->renderbufferName);
+    glBindRenderbuffer(GL_RENDERBUFFER, surface->renderbufferName);
+    RenderbufferStorage(surface->samples, renderbufferFormat, width, height);
+    return surface;
+}
+
+void RenderTargetsGLES20::BindDefaultFramebuffer()
+{
+    m_Applied = m_DefaultKey;
+    m_IsApplied = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_DefaultKey));
+    glViewport(m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3]);
+    glScissor(m_Scissor[0], m_Scissor[1], m_Scissor[2], m_Scissor[3]);
+}
+
+void RenderTargetsGLES20::DestroySurface(RenderSurfaceGLES20* surface)
+{
+    if (surface == nullptr || surface->backBuffer)
+        return;
+    if (surface->textureID.IsValid())
+        m_Device.DeleteTexture(surface->textureID);
+    const GLuint previous = CurrentFramebuffer();
+    bool deletedBound = false;
+    for (auto entry = m_Framebuffers.begin(); entry != m_Framebuffers.end();)
+    {
+        if (!entry->first.Uses(surface))
+        {
+            ++entry;
+            continue;
+        }
+        GLuint framebuffer = entry->second;
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        for (int i = 0; i < entry->first.colorCount; ++i)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i), GL_RENDERBUFFER,
+                                      0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+        deletedBound = deletedBound || framebuffer == previous;
+        glBindFramebuffer(GL_FRAMEBUFFER, deletedBound ? 0 : previous);
+        glDeleteFramebuffers(1, &framebuffer);
+        entry = m_Framebuffers.erase(entry);
+    }
+    if (m_Pending.Uses(surface))
+    {
+        WarningString("RenderTexture warning: Destroying active render texture. Switching to main context.");
+        m_Pending = m_DefaultKey;
+        BindDefaultFramebuffer();
+    }
+    else if (m_IsApplied && m_Applied.Uses(surface))
+        BindDefaultFramebuffer();
+    else if (deletedBound)
+        glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_Applied));
+    if (surface->renderbufferName != 0)
+        glDeleteRenderbuffers(1, &surface->renderbufferName);
+    delete surface;
+}
+
+void RenderTargetsGLES20::RegisterFramebuffer(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth,
+                                              GLuint framebuffer)
+{
+    RenderTargetKeyGLES20 key;
+    key.colors[0] = color != nullptr ? color : &m_EmptyColor;
+    key.depth = depth != nullptr ? depth : &m_EmptyDepth;
+    key.colorCount = 1;
+    m_Framebuffers[key] = framebuffer;
+}
+
+void RenderTargetsGLES20::SetBackBufferSurfaces(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth)
+{
+    RenderTargetKeyGLES20 shellKey;
+    shellKey.colors[0] = const_cast<RenderSurfaceGLES20*>(&color);
+    shellKey.depth = const_cast<RenderSurfaceGLES20*>(&depth);
+    shellKey.colorCount = 1;
+    auto found = m_Framebuffers.find(shellKey);
+    const GLuint framebuffer = found != m_Framebuffers.end() ? found->second : color.framebufferName;
+    m_BackBufferColor = color;
+    m_BackBufferDepth = depth;
+    m_BackBufferColor.backBuffer = m_BackBufferDepth.backBuffer = true;
+    m_BackBufferColor.colorSurface = true;
+    m_BackBufferDepth.colorSurface = false;
+    m_Framebuffers[m_DefaultKey] = framebuffer;
+    m_DefaultFramebuffer = framebuffer;
+    m_DefaultKnown = true;
+    m_BackBufferFormat = color.format;
+    m_BackBufferColor.clearOnBind = m_BackBufferDepth.clearOnBind = true;
+    m_Pending = m_DefaultKey;
+    m_IsApplied = false;
+}
+
+void RenderTargetsGLES20::ForgetExternalSurface(RenderSurfaceGLES20* surface)
+{
+    for (auto entry = m_Framebuffers.begin(); entry != m_Framebuffers.end();)
+    {
+        if (entry->first.Uses(surface))
+            entry = m_Framebuffers.erase(entry);
+        else
+            ++entry;
+    }
+}
+
+bool RenderTargetsGLES20::CanResolve() const
+{
+    return m_Device.GetRenderer() == kGfxRendererOpenGLES30 ||
+           GetGLESExtensionFunctions().glResolveMultisampleFramebuffer != nullptr;
+}
+
+void RenderTargetsGLES20::ResolveInto(RenderSurfaceGLES20* destination, const RenderSurfaceGLES20* from)
+{
+    const GLESExtensionFunctions& functions = GetGLESExtensionFunctions();
+    if (!CanResolve())
+        return;
+    const bool es3 = m_Device.GetRenderer() == kGfxRendererOpenGLES30;
+    if (m_Applied.depth != nullptr && m_Applied.depth->discardPending)
+    {
+        Discard(m_Applied.colors[0], false, true);
+        m_Applied.depth->discardPending = false;
+    }
+    RenderTargetKeyGLES20 key;
+    key.colors[0] = destination != nullptr ? destination : &m_BackBufferColor;
+    key.depth = &m_EmptyDepth;
+    key.colorCount = 1;
+    const GLuint source = CurrentFramebuffer();
+    if (from == nullptr)
+        from = m_Pending.colors[0];
+    const GLuint target = GetFramebuffer(key);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    const GLenum color = GL_COLOR_ATTACHMENT0;
+    if (es3)
+    {
+        const int width = from != nullptr ? from->width : key.colors[0]->width;
+        const int height = from != nullptr ? from->height : key.colors[0]->height;
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 1, &color);
+    }
+    else
+    {
+        functions.glResolveMultisampleFramebuffer();
+        if (GetGraphicsCaps().gles.hasDiscardFramebuffer && functions.glDiscardFramebuffer != nullptr)
+            functions.glDiscardFramebuffer(GL_READ_FRAMEBUFFER_APPLE, 1, &color);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, source);
+    if (m_Applied.colors[0] != nullptr)
+        m_Applied.colors[0]->discardPending = false;
+}
+
+void RenderTargetsGLES20::ResolveColorSurface(RenderSurfaceGLES20* source, RenderSurfaceGLES20* destination)
+{
+    if (source == nullptr || destination == nullptr || !source->colorSurface || !destination->colorSurface)
+    {
+        WarningString("RenderTexture: Resolving non-color surfaces.");
+        return;
+    }
+    if (GetTextureName(destination) == 0 || source->renderbufferName == 0)
+    {
+        WarningString("RenderTexture: Resolving NULL buffers.");
+        return;
+    }
+    ApplyPendingRenderTargets();
+    const GLuint saved = CurrentFramebuffer();
+    RenderTargetKeyGLES20 key;
+    key.colors[0] = source;
+    key.depth = &m_EmptyDepth;
+    key.colorCount = 1;
+    glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(key));
+    ResolveInto(destination, source);
+    glBindFramebuffer(GL_FRAMEBUFFER, saved);
+}
+
+RenderSurfaceGLES20* RenderTargetsGLES20::ResolveIntoTemporary()
+{
+    RenderSurfaceGLES20* color = m_Pending.colors[0];
+    if (color == nullptr || color->samples < 2 || !CanResolve())
+        return nullptr;
+    RenderSurfaceGLES20* temporary = CreateColorSurface(m_Device.AllocTextureID(), color->width, color->height, 1,
+                                                        kTextureDimension2D, color->format, 0);
+    if (temporary == nullptr)
+        return nullptr;
+    ResolveInto(temporary);
+    RenderTargetKeyGLES20 key;
+    key.colors[0] = temporary;
+    key.depth = &m_EmptyDepth;
+    key.colorCount = 1;
+    glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(key));
+    return temporary;
+}
+
+void RenderTargetsGLES20::DestroyTemporary(RenderSurfaceGLES20* temporary)
+{
+    if (temporary == nullptr)
+        return;
+    const bool applied = m_IsApplied;
+    DestroySurface(temporary);
+    m_IsApplied = applied;
+}
+
+bool RenderTargetsGLES20::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
+{
+    ApplyPendingRenderTargets();
+    const GLuint saved = CurrentFramebuffer();
+    RenderSurfaceGLES20* temporary = ResolveIntoTemporary();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba32);
+    glBindFramebuffer(GL_FRAMEBUFFER, saved);
+    DestroyTemporary(temporary);
+    return true;
+}
+
+bool RenderTargetsGLES20::ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                                        int destY)
+{
+    const TextureFormat format = image.GetFormat();
+    int bytesPerPixel = 0;
+    switch (format)
+    {
+    case TextureFormat::Alpha8: bytesPerPixel = 1; break;
+    case TextureFormat::RGB24: bytesPerPixel = 3; break;
+    case TextureFormat::RGBA32:
+    case TextureFormat::ARGB32: bytesPerPixel = 4; break;
+    case TextureFormat::RGB565: bytesPerPixel = 2; break;
+    default: return false;
+    }
+    if (image.IsEmpty() || width <= 0 || height <= 0 || destX < 0 || destY < 0 || destX + width > image.GetWidth() ||
+        destY + height > image.GetHeight())
+    {
+        ErrorString("Reading pixels outside the image: nothing read");
+        return false;
+    }
+    ApplyPendingRenderTargets();
+    const GLuint saved = CurrentFramebuffer();
+    RenderSurfaceGLES20* temporary = ResolveIntoTemporary();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    uint8_t* destination = image.GetRowPtr(destY) + static_cast<size_t>(destX) * bytesPerPixel;
+    GLint readFormat = 0;
+    GLint readType = 0;
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
+    const TextureFormatGLES20& entry = GetTextureFormatGLES20(format);
+    if (readFormat == entry.linearFormat && readType == entry.type && width == image.GetWidth())
+        glReadPixels(left, bottom, width, height, static_cast<GLenum>(readFormat), static_cast<GLenum>(readType),
+                     destination);
+    else
+    {
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+        glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        ImageReference source(width, height, width * 4, TextureFormat::RGBA32, rgba.data());
+        image.BlitImageAt(destX, destY, source);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, saved);
+    DestroyTemporary(temporary);
+    return true;
+}
+
+void RenderTargetsGLES20::GrabIntoRenderTexture(RenderSurfaceGLES20* color, int x, int y, int width, int height)
+{
+    if (color == nullptr || color->backBuffer)
+        return;
+    ApplyPendingRenderTargets();
+    const GLuint saved = CurrentFramebuffer();
+    RenderSurfaceGLES20* temporary = nullptr;
+    const RenderSurfaceGLES20* pending = m_Pending.colors[0];
+    if (pending != nullptr && pending->samples >= 2 && CanResolve())
+    {
+        if (x == 0 && y == 0 && width == pending->width && height == pending->height)
+        {
+            ResolveInto(color);
+            glBindFramebuffer(GL_FRAMEBUFFER, saved);
+            return;
+        }
+        temporary = ResolveIntoTemporary();
+    }
+    m_Device.SetTexture(kShaderStageFragment, 0, 0, color->textureID, kTextureDimension2D, 0.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, saved);
+    DestroyTemporary(temporary);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The OpenGL ES 2 device's render targets: the surfaces the engine asked for
+// (pending) and those bound in GL (applied), bound lazily through cached
+// framebuffer objects; freshly bound surfaces marked for it are cleared and
+// contents no longer needed are discarded. Also the shell's back-buffer
+// surfaces and the default framebuffer. Main thread.
+
+#include "Runtime/gfxdevice/gles/GLESIncludes.h"
+#include "Runtime/gfxdevice/gles20/RenderSurfaceGLES20.h"
+
+#include <cstring>
+#include <map>
+
+class GfxDeviceGLES20;
+
+/// The surfaces of one framebuffer; compared as raw bytes.
+struct RenderTargetKeyGLES20
+{
+    RenderSurfaceGLES20* colors[4];
+    RenderSurfaceGLES20* depth;
+    int32_t colorCount;
+    int32_t mipLevel;
+    int32_t face;
+
+    RenderTargetKeyGLES20() { std::memset(this, 0, sizeof(*this)); face = -1; }
+    bool operator==(const RenderTargetKeyGLES20& other) const { return std::memcmp(this, &other, sizeof(*this)) == 0; }
+    bool operator<(const RenderTargetKeyGLES20& other) const { return std::memcmp(this, &other, sizeof(*this)) < 0; }
+    bool Uses(const RenderSurfaceGLES20* surface) const;
+};
+
+class RenderTargetsGLES20
+{
+public:
+    explicit RenderTargetsGLES20(GfxDeviceGLES20& device);
+    RenderTargetsGLES20(const RenderTargetsGLES20&) = delete;
+    RenderTargetsGLES20& operator=(const RenderTargetsGLES20&) = delete;
+
+    /// Reads the bound framebuffer as the default one (once).
+    void EnsureDefaultFramebufferKnown();
+    /// Binds the pending targets when they are not bound yet.
+    void ApplyPendingRenderTargets();
+    /// False when the targets equal the pending ones (nothing changes).
+    bool SetRenderTargets(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth, int mipLevel, int face);
+
+    bool ActiveColorSurfaceHasColor() const;
+    bool ActiveColorSurfaceIsMultisampled() const;
+    RenderSurfaceGLES20* GetPendingColor() const { return m_Pending.colors[0]; }
+    RenderSurfaceGLES20* GetPendingDepth() const { return m_Pending.depth; }
+    RenderSurfaceGLES20* GetBackBufferColor() { return &m_BackBufferColor; }
+    RenderSurfaceGLES20* GetBackBufferDepth() { return &m_BackBufferDepth; }
+
+    void StoreViewportRect(const int rect[4]);
+    void StoreScissorRect(const int rect[4]);
+
+    /// BeginFrame: the back buffer becomes pending and is cleared on bind.
+    void MarkBackBufferForFrame();
+    /// EndFrame: depth and stencil of the back buffer are not kept.
+    void DiscardBackBufferDepth();
+    void DiscardContents(RenderSurfaceGLES20* surface);
+    /// The GL names are forgotten, not deleted (their context is gone).
+    void ClearFramebufferCache();
+
+    RenderSurfaceGLES20* CreateColorSurface(TextureID texture, int width, int height, int samples, int dimension,
+                                            int format, uint32_t flags);
+    RenderSurfaceGLES20* CreateDepthSurface(TextureID texture, int width, int height, int samples, int depthFormat,
+                                            uint32_t flags);
+    /// Detaches the surface from every framebuffer and deletes its GL objects;
+    /// the active surface falls back to the back buffer, with a warning.
+    void DestroySurface(RenderSurfaceGLES20* surface);
+
+    // The shell's surfaces.
+    void RegisterFramebuffer(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth, GLuint framebuffer);
+    void SetBackBufferSurfaces(const RenderSurfaceGLES20& color, const RenderSurfaceGLES20& depth);
+    /// The shell is about to free one of its records: it stops being a target.
+    void ForgetExternalSurface(RenderSurfaceGLES20* surface);
+
+    void ResolveColorSurface(RenderSurfaceGLES20* source, RenderSurfaceGLES20* destination);
+    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32);
+    bool ReadbackImage(class ImageReference& image, int left, int bottom, int width, int height, int destX, int destY);
+    void GrabIntoRenderTexture(RenderSurfaceGLES20* color, int x, int y, int width, int height);
+
+    int GetBackBufferFormat() const { return m_BackBufferFormat; }
+    int GetBackBufferDepthBits() const { return m_BackBufferDepthFormat; }
+    GLuint GetDefaultFramebuffer() const { return m_DefaultFramebuffer; }
+    /// Framebuffers in the cache (tests).
+    size_t GetFramebufferCount() const { return m_Framebuffers.size(); }
+    /// Framebuffers made but refused by the driver since start.
+    int GetIncompleteFramebufferCount() const { return m_IncompleteFramebuffers; }
+
+private:
+    GLuint GetFramebuffer(const RenderTargetKeyGLES20& key);
+    void Discard(const RenderSurfaceGLES20* color, bool colorToo, bool depthToo);
+    void CarryOutPendingDiscards();
+    void BindDefaultFramebuffer();
+    /// The pending colour resolved into a temporary surface, bound; null when
+    /// it is not multisampled.
+    RenderSurfaceGLES20* ResolveIntoTemporary();
+    /// Resolves the bound framebuffer (of from, the pending colour when null).
+    void ResolveInto(RenderSurfaceGLES20* destination, const RenderSurfaceGLES20* from = nullptr);
+    bool CanResolve() const;
+    void DestroyTemporary(RenderSurfaceGLES20* temporary);
+
+    GfxDeviceGLES20& m_Device;
+    RenderTargetKeyGLES20 m_Pending;
+    RenderTargetKeyGLES20 m_Applied;
+    RenderTargetKeyGLES20 m_DefaultKey;
+    bool m_IsApplied = false;
+    bool m_DefaultKnown = false;
+    GLuint m_DefaultFramebuffer = 0;
+    int m_BackBufferFormat = 0;
+    int m_BackBufferDepthFormat = 0;
+    RenderSurfaceGLES20 m_BackBufferColor;
+    RenderSurfaceGLES20 m_BackBufferDepth;
+    RenderSurfaceGLES20 m_EmptyColor;
+    RenderSurfaceGLES20 m_EmptyDepth;
+    int m_Viewport[4] = {0, 0, 0, 0};
+    int m_Scissor[4] = {0, 0, 0, 0};
+    std::map<RenderTargetKeyGLES20, GLuint> m_Framebuffers;
+    int m_IncompleteFramebuffers = 0;
+};

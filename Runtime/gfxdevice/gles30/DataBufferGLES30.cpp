@@ -1,0 +1,245 @@
+#include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
+
+#include "Runtime/core/memory/AllocationRecord.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+struct UsageGL
+{
+    GLenum target;
+    GLenum hint;
+};
+
+const UsageGL kUsages[kDataBufferUsageCount] = {
+    {GL_ARRAY_BUFFER, GL_STATIC_DRAW},          {GL_ARRAY_BUFFER, GL_DYNAMIC_DRAW},
+    {GL_TRANSFORM_FEEDBACK_BUFFER, GL_STATIC_COPY}, {GL_ELEMENT_ARRAY_BUFFER, GL_STATIC_DRAW},
+    {GL_ELEMENT_ARRAY_BUFFER, GL_DYNAMIC_DRAW}, {GL_UNIFORM_BUFFER, GL_STATIC_DRAW},
+    {GL_UNIFORM_BUFFER, GL_DYNAMIC_DRAW}};
+
+uintptr_t RecordKey(GLuint name)
+{
+    return static_cast<uintptr_t>(name) | 0xC0000000u;
+}
+} // namespace
+
+DataBufferGLES30::DataBufferGLES30(DataBufferPoolGLES30& owner, int size, int usage)
+    : m_Owner(owner), m_Size(size), m_Usage(usage), m_LastRendered(owner.GetFrame() - 2)
+{
+    if (usage >= 0 && usage < kDataBufferUsageCount)
+    {
+        m_Target = kUsages[usage].target;
+        m_Hint = kUsages[usage].hint;
+    }
+    else
+    {
+        PrintConsole("ERROR: Invalid DataBufferGLES30 binding: %d", usage);
+        PrintConsole("ERROR: Invalid DataBufferGLES30 usage: %d", usage);
+        m_Target = GL_COPY_WRITE_BUFFER;
+        m_Hint = GL_DYNAMIC_DRAW;
+    }
+    glGenBuffers(1, &m_Name);
+}
+
+DataBufferGLES30::~DataBufferGLES30()
+{
+    if (m_Name == 0)
+        return;
+    UnregisterAllocationRecord(RecordKey(m_Name));
+    glDeleteBuffers(1, &m_Name);
+}
+
+void DataBufferGLES30::Allocate(int size, const void* data)
+{
+    glBindBuffer(m_Target, m_Name);
+    glBufferData(m_Target, size, data, m_Hint);
+    glBindBuffer(m_Target, 0);
+    m_Size = size;
+    m_LastUpdated = m_Owner.GetFrame();
+    m_Allocated = true;
+    UnregisterAllocationRecord(RecordKey(m_Name));
+    RegisterAllocationRecord(RecordKey(m_Name), size, this, __FILE__, __LINE__);
+}
+
+void DataBufferGLES30::Reserve(int size)
+{
+    if (!m_Allocated || m_Size < size)
+        Allocate(size, nullptr);
+}
+
+void DataBufferGLES30::Upload(int offset, int size, const void* data)
+{
+    if (!m_Allocated)
+    {
+        if (offset == 0 && size == m_Size)
+        {
+            Allocate(size, data);
+            return;
+        }
+        Allocate(m_Size, nullptr);
+    }
+    glBindBuffer(m_Target, m_Name);
+    if (GetGraphicsCaps().gles.useMapBufferForWrites)
+    {
+        void* mapped = glMapBufferRange(m_Target, offset, size, GL_MAP_WRITE_BIT);
+        if (mapped != nullptr)
+            std::memcpy(mapped, data, static_cast<size_t>(size));
+        glUnmapBuffer(m_Target);
+    }
+    else
+        glBufferSubData(m_Target, offset, size, data);
+    glBindBuffer(m_Target, 0);
+    m_LastUpdated = m_Owner.GetFrame();
+}
+
+void* DataBufferGLES30::Map(int offset, int size, GLbitfield access)
+{
+    if (!m_Allocated)
+        Allocate(m_Size, nullptr);
+    glBindBuffer(m_Target, m_Name);
+    void* pointer = glMapBufferRange(m_Target, offset, size, access);
+    glBindBuffer(m_Target, 0);
+    return pointer;
+}
+
+void DataBufferGLES30::FlushMappedRange(int offset, int size)
+{
+    glBindBuffer(m_Target, m_Name);
+    glFlushMappedBufferRange(m_Target, offset, size);
+    glBindBuffer(m_Target, 0);
+}
+
+void DataBufferGLES30::Unmap()
+{
+    glBindBuffer(m_Target, m_Name);
+    glUnmapBuffer(m_Target);
+    glBindBuffer(m_Target, 0);
+    m_LastUpdated = m_Owner.GetFrame();
+}
+
+void DataBufferGLES30::MarkUpdated()
+{
+    m_LastUpdated = m_Owner.GetFrame();
+}
+
+void DataBufferGLES30::MarkRendered()
+{
+    m_LastRendered = m_Owner.GetFrame();
+}
+
+bool DataBufferGLES30::IsInFlight() const
+{
+    return m_Owner.GetFrame() - m_LastRendered < 2u;
+}
+
+void DataBufferGLES30::Release()
+{
+    m_Owner.ReleaseBuffer(this);
+}
+
+DataBufferPoolGLES30& DataBufferPoolGLES30::Get()
+{
+    static DataBufferPoolGLES30* pool = new DataBufferPoolGLES30();
+    return *pool;
+}
+
+DataBufferGLES30* DataBufferPoolGLES30::AcquireBuffer(int size, int usage)
+{
+    if (usage >= 0 && usage < kDataBufferUsageCount)
+    {
+        std::multimap<int, DataBufferGLES30*>& free = m_Free[usage];
+        auto found = free.lower_bound(size);
+        if (found != free.end() && found->first < 2 * size)
+        {
+            DataBufferGLES30* buffer = found->second;
+            free.erase(found);
+            ++m_Hits;
+            return buffer;
+        }
+    }
+    ++m_Misses;
+    return new DataBufferGLES30(*this, size, usage);
+}
+
+void DataBufferPoolGLES30::ReleaseBuffer(DataBufferGLES30* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    if (buffer->GetUsage() < 0 || buffer->GetUsage() >= kDataBufferUsageCount)
+    {
+        delete buffer;
+        return;
+    }
+    if (buffer->IsInFlight())
+        m_Pending.push_back(buffer);
+    else
+        m_Free[buffer->GetUsage()].emplace(buffer->GetSize(), buffer);
+}
+
+void DataBufferPoolGLES30::EndFrame()
+{
+    ++m_Frame;
+    for (size_t i = 0; i < m_Pending.size();)
+    {
+        DataBufferGLES30* buffer = m_Pending[i];
+        if (buffer->IsInFlight())
+        {
+            ++i;
+            continue;
+        }
+        m_Free[buffer->GetUsage()].emplace(buffer->GetSize(), buffer);
+        m_Pending[i] = m_Pending.back();
+        m_Pending.pop_back();
+    }
+    if (m_Frame % 10 != 0)
+        return;
+    for (std::multimap<int, DataBufferGLES30*>& free : m_Free)
+    {
+        for (auto entry = free.begin(); entry != free.end();)
+        {
+            DataBufferGLES30* buffer = entry->second;
+            // Large buffers go sooner: 300,000 bytes or more after about 9 frames.
+            const float unused = static_cast<float>(m_Frame - buffer->GetLastRenderedFrame());
+            const float sizeWeight = std::min(static_cast<float>(buffer->GetSize()) * 0.00016666666f, 50.0f);
+            if (unused + sizeWeight >= 59.0f)
+            {
+                delete buffer;
+                entry = free.erase(entry);
+                ++m_Trims;
+            }
+            else
+                ++entry;
+        }
+    }
+}
+
+void DataBufferPoolGLES30::DeleteAll()
+{
+    for (DataBufferGLES30* buffer : m_Pending)
+    {
+        buffer->ForgetName();
+        delete buffer;
+    }
+    m_Pending.clear();
+    for (std::multimap<int, DataBufferGLES30*>& free : m_Free)
+    {
+        for (auto& entry : free)
+        {
+            entry.second->ForgetName();
+            delete entry.second;
+        }
+        free.clear();
+    }
+}
+
+size_t DataBufferPoolGLES30::GetFreeCount() const
+{
+    size_t count = 0;
+    for (const auto& free : m_Free)
+        count += free.size();
+    return count;
+}

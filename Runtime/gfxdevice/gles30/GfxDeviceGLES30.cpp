@@ -1,0 +1,248 @@
+#include "Runtime/gfxdevice/gles30/GfxDeviceGLES30.h"
+
+#include "Runtime/core/memory/AllocationRecord.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/TextureNameTable.h"
+#include "Runtime/gfxdevice/gles/TextureLevelDecode.h"
+#include "Runtime/gfxdevice/gles20/TextureFormatsGLES20.h"
+#include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
+#include "Runtime/gfxdevice/gles30/TextureFormatsGLES30.h"
+#include "Runtime/image/formats/ImageReference.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace
+{
+constexpr float kKeepBias = std::numeric_limits<float>::infinity();
+
+GLenum InternalFormat(const TextureFormatGLES30& entry, int colorSpace)
+{
+    const bool srgb = colorSpace == 1 || colorSpace == 2;
+    return srgb && entry.srgbInternalFormat != 0 ? entry.srgbInternalFormat : entry.internalFormat;
+}
+} // namespace
+
+GfxDevice* CreateGfxDeviceGLES30()
+{
+    InitGLES30DeviceCaps(GetGraphicsCaps());
+    return new GfxDeviceGLES30();
+}
+
+GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20(kGfxRendererOpenGLES30)
+{
+}
+
+void GfxDeviceGLES30::EndFrame()
+{
+    GfxDeviceGLES20::EndFrame();
+    DataBufferPoolGLES30::Get().EndFrame();
+}
+
+void GfxDeviceGLES30::ReloadResources()
+{
+    DataBufferPoolGLES30::Get().DeleteAll();
+    GfxDeviceGLES20::ReloadResources();
+}
+
+int GfxDeviceGLES30::UploadLevel(GLenum target, int level, TextureFormat format, int colorSpace, int width,
+                                 int height, const uint8_t* pixels)
+{
+    if (pixels == nullptr)
+        return -1;
+    const UploadPathGLES30 path = ChooseUploadPathGLES30(format);
+    const TextureFormatGLES30& entry = GetTextureFormatGLES30(format);
+    const bool srgb = colorSpace == 1 || colorSpace == 2;
+    switch (path)
+    {
+    case kUploadCompressed:
+    {
+        const int size = GetCompressedImageSizeGLES(format, width, height);
+        glCompressedTexImage2D(target, level, InternalFormat(entry, colorSpace), width, height, 0, size, pixels);
+        return size;
+    }
+    case kUploadDecoded:
+    {
+        std::vector<uint8_t> decoded;
+        int rowPixels = 0;
+        if (!DecodeTextureLevel(format, width, height, pixels, decoded, rowPixels))
+            return -1;
+        // The decoder's rows are whole blocks wide.
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
+        glTexImage2D(target, level, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     decoded.data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        return static_cast<int>(decoded.size());
+    }
+    case kUploadConverted:
+    {
+        const TextureFormat to = entry.convertTo;
+        const TextureFormatGLES30& target30 = GetTextureFormatGLES30(to);
+        std::vector<uint8_t> converted(static_cast<size_t>(GetImageSize(width, height, to)));
+        ImageReference from(width, height, GetRowSize(width, format), format, const_cast<uint8_t*>(pixels));
+        ImageReference into(width, height, GetRowSize(width, to), to, converted.data());
+        into.BlitImage(from, kBlitNoScale);
+        glTexImage2D(target, level, static_cast<GLint>(InternalFormat(target30, colorSpace)), width, height, 0,
+                     target30.format, target30.type, converted.data());
+        return static_cast<int>(converted.size());
+    }
+    case kUploadNative:
+        glTexImage2D(target, level, static_cast<GLint>(InternalFormat(entry, colorSpace)), width, height, 0,
+                     entry.format, entry.type, pixels);
+        return GetImageSize(width, height, format);
+    default:
+        ErrorString(FormatString("Format not supported: %u!", static_cast<unsigned>(format)));
+        return -1;
+    }
+}
+
+void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const uint8_t* data, int, int width,
+                                      int height, TextureFormat format, int mipCount, uint32_t, int skipMipLevels,
+                                      int, int colorSpace)
+{
+    if (dimension != kTextureDimension2D)
+    {
+        ErrorString(FormatString("Incorrect texture dimension! (dimension = %d)", dimension));
+        return;
+    }
+    EnsureTextureName(texture);
+    SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, kKeepBias);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int skip = std::clamp(skipMipLevels, 0, std::max(mipCount - 1, 0));
+    const uint8_t* source = data;
+    for (int level = 0; level < skip; ++level)
+    {
+        if (source != nullptr)
+            source += GetImageSize(width, height, format);
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+    }
+    mipCount -= skip;
+    int total = 0;
+    for (int level = 0; level < mipCount; ++level)
+    {
+        const int sent = UploadLevel(GL_TEXTURE_2D, level, format, colorSpace, width, height, source);
+        if (sent < 0)
+            return;
+        total += sent;
+        if (source != nullptr)
+            source += GetImageSize(width, height, format);
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, std::max(mipCount - 1, 0));
+    UnregisterAllocationRecord(TextureAllocationKey(texture));
+    RegisterAllocationRecord(TextureAllocationKey(texture), total, nullptr, __FILE__, __LINE__);
+}
+
+void GfxDeviceGLES30::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int, int mipLevel, int x, int y,
+                                             int width, int height, TextureFormat format, int)
+{
+    if (GetTextureNameTable().Get(texture) == 0 || data == nullptr)
+        return;
+    SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, kKeepBias);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const TextureFormatGLES30& entry = GetTextureFormatGLES30(format);
+    switch (ChooseUploadPathGLES30(format))
+    {
+    case kUploadCompressed:
+        glCompressedTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, entry.internalFormat,
+                                  GetCompressedImageSizeGLES(format, width, height), data);
+        break;
+    case kUploadDecoded:
+    {
+        std::vector<uint8_t> decoded;
+        int rowPixels = 0;
+        if (!DecodeTextureLevel(format, width, height, data, decoded, rowPixels))
+            return;
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowPixels);
+        glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, decoded.data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        break;
+    }
+    case kUploadConverted:
+    {
+        const TextureFormat to = entry.convertTo;
+        const TextureFormatGLES30& target = GetTextureFormatGLES30(to);
+        std::vector<uint8_t> converted(static_cast<size_t>(GetImageSize(width, height, to)));
+        ImageReference from(width, height, GetRowSize(width, format), format, const_cast<uint8_t*>(data));
+        ImageReference into(width, height, GetRowSize(width, to), to, converted.data());
+        into.BlitImage(from, kBlitNoScale);
+        glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, target.format, target.type, converted.data());
+        break;
+    }
+    case kUploadNative:
+        glTexSubImage2D(GL_TEXTURE_2D, mipLevel, x, y, width, height, entry.format, entry.type, data);
+        break;
+    default:
+        break;
+    }
+}
+
+void GfxDeviceGLES30::UploadTextureCube(TextureID texture, const uint8_t* data, int, int faceDataSize, int size,
+                                        TextureFormat format, int mipCount, uint32_t, int colorSpace)
+{
+    EnsureTextureName(texture);
+    SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimensionCube, kKeepBias);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int total = 0;
+    for (int face = 0; face < 6; ++face)
+    {
+        const uint8_t* source = data != nullptr ? data + static_cast<size_t>(face) * faceDataSize : nullptr;
+        int side = size;
+        for (int level = 0; level < mipCount; ++level)
+        {
+            const int sent = UploadLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), level, format,
+                                         colorSpace, side, side, source);
+            if (sent < 0)
+                return;
+            // All six faces count: each is stored.
+            total += sent;
+            if (source != nullptr)
+                source += GetImageSize(side, side, format);
+            side = std::max(side / 2, 1);
+        }
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, std::max(mipCount - 1, 0));
+    UnregisterAllocationRecord(TextureAllocationKey(texture));
+    RegisterAllocationRecord(TextureAllocationKey(texture), total, nullptr, __FILE__, __LINE__);
+}
+
+void GfxDeviceGLES30::UploadTexture3D(TextureID texture, const uint8_t* data, int, int width, int height, int depth,
+                                      TextureFormat format, int mipCount, uint32_t)
+{
+    const TextureFormatGLES30& entry = GetTextureFormatGLES30(format);
+    if (entry.kind != kFormatKindNative)
+    {
+        ErrorString(FormatString("3D textures of format %d are not supported", static_cast<int>(format)));
+        return;
+    }
+    const GLuint name = EnsureTextureName(texture);
+    if (m_ActiveUnit != 0)
+    {
+        glActiveTexture(GL_TEXTURE0);
+        m_ActiveUnit = 0;
+    }
+    glBindTexture(GL_TEXTURE_3D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const uint8_t* source = data;
+    int total = 0;
+    for (int level = 0; level < mipCount; ++level)
+    {
+        glTexImage3D(GL_TEXTURE_3D, level, static_cast<GLint>(entry.internalFormat), width, height, depth, 0,
+                     entry.format, entry.type, source);
+        const int size = GetImageSize(width, height, format) * depth;
+        total += size;
+        if (source != nullptr)
+            source += size;
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+        depth = std::max(depth / 2, 1);
+    }
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAX_LEVEL, std::max(mipCount - 1, 0));
+    glBindTexture(GL_TEXTURE_3D, 0);
+    UnregisterAllocationRecord(TextureAllocationKey(texture));
+    RegisterAllocationRecord(TextureAllocationKey(texture), total, nullptr, __FILE__, __LINE__);
+}

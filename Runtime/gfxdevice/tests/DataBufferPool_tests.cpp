@@ -1,0 +1,100 @@
+// The ES 3 buffer pool on a Mesa context: which buffer an acquisition gets,
+// buffers kept out of reuse while in flight, and the trimming of buffers
+// unused for long.
+
+#include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
+#include "Runtime/gfxdevice/tests/GfxTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+class DataBufferPool : public GfxDeviceTests::GLContextTest
+{
+protected:
+    void TearDown() override
+    {
+        DataBufferPoolGLES30::Get().DeleteAll();
+        GLContextTest::TearDown();
+    }
+    static void EndFrames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            DataBufferPoolGLES30::Get().EndFrame();
+    }
+};
+
+TEST_P(DataBufferPool, AFreeBufferServesSizesFromHalfToAllOfIt)
+{
+    DataBufferPoolGLES30& pool = DataBufferPoolGLES30::Get();
+    DataBufferGLES30* buffer = pool.AcquireBuffer(1000, kDataBufferDynamicVertex);
+    buffer->Upload(0, 1000, std::vector<uint8_t>(1000, 7).data());
+    GLint size = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->GetName());
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    EXPECT_EQ(size, 1000) << "the first upload allocates the storage";
+    buffer->Release();
+    struct Case
+    {
+        int size;
+        int usage;
+        bool reused;
+    };
+    const Case cases[] = {{1001, kDataBufferDynamicVertex, false},
+                          {500, kDataBufferDynamicVertex, false},
+                          {1000, kDataBufferDynamicIndex, false},
+                          {501, kDataBufferDynamicVertex, true},
+                          {1000, kDataBufferDynamicVertex, true}};
+    for (const Case& c : cases)
+    {
+        DataBufferGLES30* got = pool.AcquireBuffer(c.size, c.usage);
+        EXPECT_EQ(got == buffer, c.reused) << c.size << " of kind " << c.usage;
+        got->Release();
+    }
+}
+
+TEST_P(DataBufferPool, ABufferDrawnFromWaitsTwoFramesBeforeReuse)
+{
+    DataBufferPoolGLES30& pool = DataBufferPoolGLES30::Get();
+    DataBufferGLES30* buffer = pool.AcquireBuffer(256, kDataBufferStaticIndex);
+    buffer->MarkRendered();
+    buffer->Release();
+    EXPECT_EQ(pool.GetPendingCount(), 1u);
+    DataBufferGLES30* other = pool.AcquireBuffer(256, kDataBufferStaticIndex);
+    EXPECT_NE(other, buffer) << "in flight in this frame";
+    other->Release();
+    EndFrames(1);
+    EXPECT_EQ(pool.GetPendingCount(), 1u) << "read by the previous frame";
+    EndFrames(1);
+    EXPECT_EQ(pool.GetPendingCount(), 0u);
+    DataBufferGLES30* again = pool.AcquireBuffer(256, kDataBufferStaticIndex);
+    EXPECT_TRUE(again == buffer || again == other);
+    again->Release();
+}
+
+TEST_P(DataBufferPool, UnusedBuffersAreTrimmedLargeOnesSooner)
+{
+    DataBufferPoolGLES30& pool = DataBufferPoolGLES30::Get();
+    DataBufferGLES30* small = pool.AcquireBuffer(100, kDataBufferDynamicVertex);
+    DataBufferGLES30* large = pool.AcquireBuffer(300000, kDataBufferDynamicVertex);
+    small->MarkRendered();
+    large->MarkRendered();
+    small->Release();
+    large->Release();
+    // Trims happen on every tenth frame: 10 unused frames are enough for the large one.
+    const uint32_t start = pool.GetFrame();
+    int frames = 0;
+    while ((start + frames) % 10 != 0 || frames < 10)
+        ++frames;
+    EndFrames(frames);
+    EXPECT_EQ(pool.GetFreeCount(), 1u) << "the large buffer went after " << frames << " frames";
+    EndFrames(60);
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DataBufferPool, ::testing::Values(3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+} // namespace

@@ -1,0 +1,507 @@
+// The OpenGL ES device on Mesa: what reaches GL of its state cache, texture
+// upload of every uncompressed format drawn 1:1 against a Python reference,
+// render textures with their mipmaps, read-backs and the draw counters.
+
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/core/memory/AllocationRecord.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/gles20/TextureFormatsGLES20.h"
+#include "Runtime/gfxdevice/buffers/DynamicVBO.h"
+#include "Runtime/gfxdevice/buffers/VBO.h"
+#include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/gles/GLESExtensions.h"
+#include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
+#include "Runtime/gfxdevice/tests/DeviceFixture.h"
+#include "Runtime/image/formats/ImageReference.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+using GfxDeviceTests::DeviceTest;
+using GfxDeviceTests::Pixels;
+
+namespace
+{
+GLint GetInteger(GLenum name)
+{
+    GLint value = -1;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+std::vector<uint8_t> RandomBytes(size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(count);
+    for (uint8_t& byte : bytes)
+        byte = static_cast<uint8_t>(random());
+    return bytes;
+}
+
+class GLESDevice : public DeviceTest
+{
+};
+
+TEST_P(GLESDevice, BlendStatesReachGLOnlyWhenTheyChange)
+{
+    GfxDevice& device = *m_Device;
+    GfxBlendStateDesc alpha;
+    alpha.srcColor = alpha.srcAlpha = 5;   // source alpha
+    alpha.dstColor = alpha.dstAlpha = 10;  // one minus source alpha
+    DeviceBlendState* blend = device.CreateBlendState(alpha);
+    EXPECT_EQ(blend, device.CreateBlendState(alpha)) << "one object per descriptor";
+    device.SetBlendState(blend, 0.0f);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(GetInteger(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
+    EXPECT_EQ(GetInteger(GL_BLEND_DST_ALPHA), GL_ONE_MINUS_SRC_ALPHA);
+
+    // Something else changes GL; the same object again is filtered, a new one is not.
+    glDisable(GL_BLEND);
+    device.SetBlendState(blend, 0.0f);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    device.SetBlendState(blend, 0.5f);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "the cache still says enabled";
+    device.InvalidateState();
+    device.SetBlendState(blend, 0.5f);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+
+    // One/zero for both is no blending; the write mask follows the object.
+    GfxBlendStateDesc opaque;
+    opaque.colorWriteMask = 8 | 1;
+    device.SetBlendState(device.CreateBlendState(opaque), 0.0f);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    EXPECT_EQ(mask[0], GL_TRUE);
+    EXPECT_EQ(mask[1], GL_FALSE);
+    EXPECT_EQ(mask[2], GL_FALSE);
+    EXPECT_EQ(mask[3], GL_TRUE);
+}
+
+TEST_P(GLESDevice, MinMaxBlendingNeedsItsExtension)
+{
+    if (Level() >= 3)
+        GTEST_SKIP() << "min and max are core in ES 3";
+    GLES::SetHiddenExtensions({"GL_EXT_blend_minmax"});
+    RecreateDevice(Level());
+    GfxBlendStateDesc minimum;
+    minimum.srcColor = 5;
+    minimum.colorOp = 3;
+    m_Device->SetBlendState(m_Device->CreateBlendState(minimum), 0.0f);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(GetInteger(GL_BLEND_SRC_RGB), GL_SRC_ALPHA);
+    EXPECT_EQ(GetInteger(GL_BLEND_EQUATION_RGB), GL_FUNC_ADD) << "the equation stays as it was";
+    GLES::SetHiddenExtensions({});
+}
+
+TEST_P(GLESDevice, RasterDepthAndStencilStates)
+{
+    GfxDevice& device = *m_Device;
+    struct Case
+    {
+        int cullMode;
+        bool enabled;
+        GLint face;
+    };
+    const Case cases[] = {{2, true, GL_BACK}, {1, true, GL_FRONT}, {3, true, GL_FRONT}, {0, false, GL_FRONT}};
+    for (const Case& c : cases)
+    {
+        GfxRasterStateDesc raster;
+        raster.cullMode = c.cullMode;
+        device.SetRasterState(device.CreateRasterState(raster));
+        EXPECT_EQ(glIsEnabled(GL_CULL_FACE), c.enabled) << "cull mode " << c.cullMode;
+        EXPECT_EQ(GetInteger(GL_CULL_FACE_MODE), c.face) << "cull mode " << c.cullMode;
+    }
+    GfxRasterStateDesc biased;
+    biased.slopeScaledDepthBias = 2.0f;
+    biased.depthBias = 1;
+    device.SetRasterState(device.CreateRasterState(biased));
+    EXPECT_TRUE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+    device.SetRasterState(device.CreateRasterState(GfxRasterStateDesc()));
+    EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+
+    GfxDepthStateDesc less;
+    less.depthFunc = kCompareLess;
+    less.depthWrite = 1;
+    device.SetDepthState(device.CreateDepthState(less));
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(GetInteger(GL_DEPTH_FUNC), GL_LESS);
+    GfxDepthStateDesc off;
+    off.depthFunc = kCompareDisabled;
+    device.SetDepthState(device.CreateDepthState(off));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+
+    GfxStencilStateDesc stencil;
+    stencil.enabled = 1;
+    stencil.frontFunc = kCompareEqual;
+    stencil.frontPass = 2;  // replace
+    stencil.writeMask = 0x0F;
+    device.SetStencilState(device.CreateStencilState(stencil), 7);
+    EXPECT_TRUE(glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_EQ(GetInteger(GL_STENCIL_FUNC), GL_EQUAL);
+    EXPECT_EQ(GetInteger(GL_STENCIL_PASS_DEPTH_PASS), GL_REPLACE);
+    EXPECT_EQ(GetInteger(GL_STENCIL_WRITEMASK), 0x0F);
+    // Compare value 0 is no test: every fragment passes on both devices.
+    stencil.frontFunc = kCompareDisabled;
+    device.SetStencilState(device.CreateStencilState(stencil), 7);
+    EXPECT_EQ(GetInteger(GL_STENCIL_FUNC), GL_ALWAYS);
+}
+
+TEST_P(GLESDevice, TextureMemoryIsRecordedPerTextureWithEveryCubeFace)
+{
+    const TextureID flat = m_Device->AllocTextureID();
+    const std::vector<uint8_t> pixels(static_cast<size_t>(MipChainByteSize(8, 8, TextureFormat::RGBA32, 4)), 9);
+    m_Device->UploadTexture2D(flat, kTextureDimension2D, pixels.data(), static_cast<int>(pixels.size()), 8, 8,
+                              TextureFormat::RGBA32, 4, 0, 0, 0, 0);
+    AllocationRecord record;
+    ASSERT_TRUE(FindAllocationRecord(TextureAllocationKey(flat), record));
+    EXPECT_EQ(record.size, MipChainByteSize(8, 8, TextureFormat::RGBA32, 4));
+
+    const TextureID cube = m_Device->AllocTextureID();
+    const int face = GetImageSize(8, 8, TextureFormat::RGBA32);
+    const std::vector<uint8_t> faces(static_cast<size_t>(face) * 6, 3);
+    m_Device->UploadTextureCube(cube, faces.data(), face * 6, face, 8, TextureFormat::RGBA32, 1, 0, 0);
+    ASSERT_TRUE(FindAllocationRecord(TextureAllocationKey(cube), record));
+    EXPECT_EQ(record.size, face * 6);
+    m_Device->DeleteTexture(flat);
+    m_Device->DeleteTexture(cube);
+    EXPECT_FALSE(FindAllocationRecord(TextureAllocationKey(flat), record));
+}
+
+TEST_P(GLESDevice, TextureParamsLeaveUnitZeroEmpty)
+{
+    GfxDevice& device = *m_Device;
+    const TextureID texture = device.AllocTextureID();
+    struct Case
+    {
+        int filter;
+        bool mipmaps;
+        GLint min;
+        GLint mag;
+    };
+    const Case cases[] = {{0, false, GL_NEAREST, GL_NEAREST},
+                          {2, false, GL_LINEAR, GL_LINEAR},
+                          {2, true, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+                          {1, true, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR}};
+    for (const Case& c : cases)
+    {
+        device.SetTextureParams(texture, kTextureDimension2D, c.filter, 1, 1, c.mipmaps);
+        EXPECT_EQ(GetInteger(GL_TEXTURE_BINDING_2D), 0);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(device.GetNativeTextureID(texture)));
+        GLint min = 0;
+        GLint mag = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+        EXPECT_EQ(min, c.min) << "filter " << c.filter << " mipmaps " << c.mipmaps;
+        EXPECT_EQ(mag, c.mag) << "filter " << c.filter << " mipmaps " << c.mipmaps;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        device.InvalidateState();
+    }
+}
+
+TEST_P(GLESDevice, EveryUncompressedFormatDrawsAsPythonConvertsIt)
+{
+    constexpr int kSide = DeviceTest::kSize;
+    // Float textures have their own tests; AlphaLum16 has no GL form or blitter view.
+    const TextureFormat formats[] = {TextureFormat::Alpha8,  TextureFormat::ARGB4444, TextureFormat::RGB24,
+                                     TextureFormat::RGBA32,  TextureFormat::ARGB32,   TextureFormat::RGB565,
+                                     TextureFormat::BGR24,   TextureFormat::RGBA4444, TextureFormat::BGRA32};
+    for (TextureFormat format : formats)
+    {
+        SCOPED_TRACE(static_cast<int>(format));
+        const std::vector<uint8_t> source =
+            RandomBytes(static_cast<size_t>(GetImageSize(kSide, kSide, format)), static_cast<unsigned>(format));
+        const TextureID texture = m_Device->AllocTextureID();
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, source.data(), static_cast<int>(source.size()), kSide,
+                                  kSide, format, 1, 0, 0, 0, 0);
+        SetPassThroughState();
+        DrawTexturedQuad(texture);
+        const Pixels pixels = ReadBack();
+        const std::vector<int> expected = RunReference(
+            {"texels", std::to_string(static_cast<int>(format)), std::to_string(kSide), std::to_string(kSide),
+             Hex(source)});
+        ASSERT_EQ(expected.size(), pixels.size());
+        int wrong = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            wrong += std::abs(pixels[i] - expected[i]) > 1;
+        EXPECT_EQ(wrong, 0);
+        m_Device->DeleteTexture(texture);
+        EXPECT_EQ(m_Device->GetNativeTextureID(texture), 0);
+    }
+}
+
+TEST_P(GLESDevice, LevelsAboveTheSizeLimitAreDroppedAndCounted)
+{
+    if (Level() >= 3)
+        GTEST_SKIP() << "the ES 3 device leaves levels to the driver";
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.maxTextureSize = 4;
+    const TextureID texture = m_Device->AllocTextureID();
+    // 16, 8, 4, 2, 1: the first two are dropped, the 4x4 level becomes level 0.
+    const int total = MipChainByteSize(16, 16, TextureFormat::RGBA32, 5);
+    std::vector<uint8_t> data(static_cast<size_t>(total));
+    const int level4 = GetImageSize(16, 16, TextureFormat::RGBA32) + GetImageSize(8, 8, TextureFormat::RGBA32);
+    for (int i = 0; i < 16; ++i)
+        std::memcpy(&data[level4 + 4 * i], "\x10\x20\x30\x40", 4);
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, data.data(), total, 16, 16, TextureFormat::RGBA32, 5, 0, 0,
+                              0, 0);
+    SetPassThroughState(4);
+    DrawTexturedQuad(texture);
+    const Pixels pixels = ReadBack(4);
+    EXPECT_EQ(pixels[0], 0x10);
+    EXPECT_EQ(pixels[3], 0x40);
+}
+
+TEST_P(GLESDevice, ADecodeThatFailsUploadsNothingAndSays)
+{
+    testsupport::LogCapture log;
+    RecreateDevice(Level());
+    const TextureID texture = m_Device->AllocTextureID();
+    // ATC has no software decoder.
+    std::vector<uint8_t> blocks(8 * 16, 0x55);
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, blocks.data(), static_cast<int>(blocks.size()), 16, 16,
+                              TextureFormat::ATC_RGB4, 1, 0, 0, 0, 0);
+    EXPECT_TRUE(log.Contains("could not be decoded"));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_Device->GetNativeTextureID(texture)));
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           static_cast<GLuint>(m_Device->GetNativeTextureID(texture)), 0);
+    EXPECT_NE(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE))
+        << "the texture has no storage";
+    glDeleteFramebuffers(1, &framebuffer);
+    GLES::SetHiddenExtensions({});
+}
+
+TEST_P(GLESDevice, RenderTextureReadBackAndAutomaticMipmaps)
+{
+    GfxDevice& device = *m_Device;
+    constexpr int kSide = 8;
+    const TextureID texture = device.AllocTextureID();
+    RenderSurfaceHandle color = device.CreateRenderColorSurface(texture, kSide, kSide, 1, kTextureDimension2D,
+                                                                kRTFormatARGB32, 2 | 0x80);
+    RenderSurfaceHandle depth = device.CreateRenderDepthSurface(TextureID(), kSide, kSide, 1, kTextureDimension2D,
+                                                                1, 0);
+    ASSERT_NE(color, nullptr);
+    device.SetRenderTargets(1, &color, depth, 0, -1);
+    EXPECT_EQ(device.GetActiveRenderColorSurface(0), color);
+    SetPassThroughState(kSide);
+    const ColorRGBAf corners[4] = {ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 0, 1, 1),
+                                   ColorRGBAf(1, 1, 1, 0)};
+    DrawColoredQuad(corners);
+    const Pixels level0 = ReadBack(kSide);
+
+    // The mipmaps come when another target is applied.
+    RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+    device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
+    const float black[4] = {0, 0, 0, 1};
+    device.Clear(kGfxClearColor, black, 1.0f, 0);
+
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                           static_cast<GLuint>(device.GetNativeTextureID(texture)), 1);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    Pixels level1(kSide / 2 * kSide / 2 * 4);
+    glReadPixels(0, 0, kSide / 2, kSide / 2, GL_RGBA, GL_UNSIGNED_BYTE, level1.data());
+    glDeleteFramebuffers(1, &framebuffer);
+    const std::vector<int> expected =
+        RunReference({"box", std::to_string(kSide), std::to_string(kSide), DeviceTest::Hex(level0)});
+    ASSERT_EQ(expected.size(), level1.size());
+    for (size_t i = 0; i < level1.size(); ++i)
+        EXPECT_NEAR(level1[i], expected[i], 1) << "byte " << i;
+    device.DestroyRenderSurface(color);
+    device.DestroyRenderSurface(depth);
+    EXPECT_EQ(color, nullptr);
+}
+
+TEST_P(GLESDevice, TargetsAreBoundLazilyAndDestroyingTheActiveOneFallsBack)
+{
+    testsupport::LogCapture log;
+    GfxDevice& device = *m_Device;
+    RenderSurfaceHandle color =
+        device.CreateRenderColorSurface(device.AllocTextureID(), 4, 4, 1, kTextureDimension2D, kRTFormatARGB32, 0);
+    const int changes = device.GetFrameStats().stateChanges[4];
+    device.SetRenderTargets(1, &color, nullptr, 0, -1);
+    device.SetRenderTargets(1, &color, nullptr, 0, -1);
+    EXPECT_EQ(device.GetFrameStats().stateChanges[4], changes + 1) << "the same targets count once";
+    const GLint before = GetInteger(GL_FRAMEBUFFER_BINDING);
+    const float green[4] = {0, 1, 0, 1};
+    device.Clear(kGfxClearColor, green, 1.0f, 0);
+    EXPECT_NE(GetInteger(GL_FRAMEBUFFER_BINDING), before) << "bound at the first clear";
+    device.DestroyRenderSurface(color);
+    EXPECT_TRUE(log.Contains("Destroying active render texture"));
+    EXPECT_EQ(device.GetActiveRenderColorSurface(0), device.GetBackBufferColorSurface());
+    EXPECT_EQ(GetInteger(GL_FRAMEBUFFER_BINDING), before);
+}
+
+TEST_P(GLESDevice, AnIncompleteFramebufferIsReportedOnceAtCreation)
+{
+    testsupport::LogCapture log;
+    GfxDevice& device = *m_Device;
+    // A texture of no size has no image to render into.
+    RenderSurfaceHandle empty =
+        device.CreateRenderColorSurface(device.AllocTextureID(), 0, 0, 1, kTextureDimension2D, kRTFormatARGB32, 0);
+    ASSERT_NE(empty, nullptr);
+    const float black[4] = {0, 0, 0, 1};
+    for (int i = 0; i < 3; ++i)
+    {
+        device.SetRenderTargets(1, &empty, nullptr, 0, -1);
+        device.Clear(kGfxClearColor, black, 1.0f, 0);
+        RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+        device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
+        device.Clear(kGfxClearColor, black, 1.0f, 0);
+    }
+    int reports = 0;
+    for (const auto& entry : log.Entries())
+        reports += entry.message.find("incomplete") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+    device.DestroyRenderSurface(empty);
+}
+
+TEST_P(GLESDevice, ReadBackRefusesFormatsAndAreasItCannotFill)
+{
+    const float blue[4] = {0, 0, 1, 1};
+    m_Device->SetViewport(0, 0, kSize, kSize);
+    m_Device->Clear(kGfxClearColor, blue, 1.0f, 0);
+    std::vector<uint8_t> memory(kSize * kSize * 4, 0xAB);
+    ImageReference floats(kSize, kSize / 4, kSize * 16, TextureFormat::ARGBFloat, memory.data());
+    EXPECT_FALSE(m_Device->ReadbackImage(floats, 0, 0, kSize, kSize / 4, 0, 0));
+    ImageReference small(4, 4, 16, TextureFormat::RGBA32, memory.data());
+    EXPECT_FALSE(m_Device->ReadbackImage(small, 0, 0, 8, 8, 0, 0)) << "would write past the image";
+    EXPECT_EQ(memory[64], 0xAB);
+
+    // RGB24 through the conversion, at an offset.
+    std::vector<uint8_t> rgb(8 * 8 * 3, 0);
+    ImageReference image(8, 8, 24, TextureFormat::RGB24, rgb.data());
+    EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, 4, 4, 2, 3));
+    EXPECT_EQ(rgb[(3 * 8 + 2) * 3 + 2], 255);
+    EXPECT_EQ(rgb[(3 * 8 + 2) * 3 + 0], 0);
+    EXPECT_EQ(rgb[0], 0);
+}
+
+TEST_P(GLESDevice, DrawCountersCountTheDrawsMade)
+{
+    SetPassThroughState();
+    m_Device->GetFrameStats().ResetCounters();
+    const ColorRGBAf corners[4] = {ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1), ColorRGBAf(1, 1, 1, 1),
+                                   ColorRGBAf(1, 1, 1, 1)};
+    DrawColoredQuad(corners);
+    DrawColoredQuad(corners);
+    m_Device->ImmediateBegin(kPrimitiveTriangles);
+    for (int i = 0; i < 6; ++i)
+        m_Device->ImmediateVertex(static_cast<float>(i % 2), static_cast<float>(i / 2 % 2), 0.0f);
+    m_Device->ImmediateEnd();
+    m_Device->ImmediateBegin(kPrimitiveLineStrip);
+    m_Device->ImmediateVertex(0, 0, 0);
+    m_Device->ImmediateVertex(1, 1, 0);
+    m_Device->ImmediateEnd();
+    const GfxDeviceStats& stats = m_Device->GetFrameStats();
+    EXPECT_EQ(stats.drawCalls, 3) << "an immediate line strip draws nothing";
+    EXPECT_EQ(stats.triangles, 2 + 2 + 2);
+    EXPECT_EQ(stats.vertices, 4 + 4 + 6);
+}
+
+// Position and colour, as meshes and chunks lay them out.
+struct ColoredVertex
+{
+    float position[3];
+    uint8_t color[4];
+};
+
+/// Two triangles per cell of a grid over the viewport, all in one colour.
+void FillGrid(int cells, const uint8_t color[4], ColoredVertex* vertices, uint16_t* indices)
+{
+    for (int y = 0; y <= cells; ++y)
+        for (int x = 0; x <= cells; ++x)
+        {
+            ColoredVertex& v = vertices[y * (cells + 1) + x];
+            v.position[0] = -1.0f + 2.0f * x / cells;
+            v.position[1] = -1.0f + 2.0f * y / cells;
+            v.position[2] = 0.0f;
+            std::memcpy(v.color, color, 4);
+        }
+    for (int y = 0, i = 0; y < cells; ++y)
+        for (int x = 0; x < cells; ++x)
+        {
+            const uint16_t a = static_cast<uint16_t>(y * (cells + 1) + x);
+            const uint16_t b = static_cast<uint16_t>(a + 1);
+            const uint16_t c = static_cast<uint16_t>(a + cells + 1);
+            const uint16_t d = static_cast<uint16_t>(c + 1);
+            for (uint16_t index : {a, b, d, a, d, c})
+                indices[i++] = index;
+        }
+}
+
+ChannelAssigns PositionAndColor()
+{
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelColor, kVertexCompColor);
+    return channels;
+}
+
+TEST_P(GLESDevice, MeshesAndLargeDynamicChunksDrawTheirPixels)
+{
+    SetPassThroughState();
+    const ColorRGBAf white(1, 1, 1, 1);
+    const ColorRGBAf corners[4] = {white, white, white, white};
+    DrawColoredQuad(corners);  // the vertex-colour combiner stays set
+    const float black[4] = {0, 0, 0, 1};
+
+    // A chunk of 30x30 cells: 5400 indices, far above the first index block.
+    constexpr int kCells = 30;
+    constexpr uint32_t kVertices = (kCells + 1) * (kCells + 1);
+    constexpr uint32_t kIndices = kCells * kCells * 6;
+    const uint8_t orange[4] = {255, 128, 0, 255};
+    m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+    DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    ASSERT_TRUE(dynamic.GetChunk(1u << kShaderChannelVertex | 1u << kShaderChannelColor, kVertices, kIndices,
+                                 kDrawIndexedTriangles, &vertices, &indices));
+    ASSERT_NE(indices, nullptr);
+    FillGrid(kCells, orange, static_cast<ColoredVertex*>(vertices), static_cast<uint16_t*>(indices));
+    dynamic.ReleaseChunk(kVertices, kIndices);
+    dynamic.DrawChunk(PositionAndColor());
+    Pixels pixels = ReadBack();
+    EXPECT_EQ(pixels[0], 255);
+    EXPECT_EQ(pixels[1], 128);
+    EXPECT_EQ(pixels[pixels.size() - 3], 128);
+
+    // The same grid as a mesh in buffer objects.
+    const uint8_t teal[4] = {0, 128, 128, 255};
+    std::vector<ColoredVertex> meshVertices(kVertices);
+    std::vector<uint16_t> meshIndices(kIndices);
+    FillGrid(kCells, teal, meshVertices.data(), meshIndices.data());
+    VertexBufferData data;
+    data.buffer = reinterpret_cast<uint8_t*>(meshVertices.data());
+    data.bufferSize = meshVertices.size() * sizeof(ColoredVertex);
+    data.vertexCount = static_cast<int>(kVertices);
+    data.streams[0].channelMask = 1u << kShaderChannelVertex | 1u << kShaderChannelColor;
+    data.streams[0].stride = sizeof(ColoredVertex);
+    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    data.channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 1};
+    VBO* vbo = m_Device->CreateVBO();
+    vbo->SetStreamMode(0, kStreamModeWritePersist);
+    vbo->UploadVertexData(data);
+    vbo->UploadIndexData(meshIndices.data(), static_cast<int>(kIndices));
+    m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+    m_Device->GetFrameStats().ResetCounters();
+    vbo->DrawIndexed(PositionAndColor(), 0, kIndices, kPrimitiveTriangles, 0, kVertices);
+    EXPECT_EQ(m_Device->GetFrameStats().drawCalls, 1);
+    EXPECT_EQ(m_Device->GetFrameStats().triangles, static_cast<int>(kIndices / 3));
+    pixels = ReadBack();
+    EXPECT_EQ(pixels[0], 0);
+    EXPECT_EQ(pixels[1], 128);
+    EXPECT_EQ(pixels[pixels.size() - 2], 128);
+    m_Device->DeleteVBO(vbo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GLESDevice, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+} // namespace

@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// Sound data that audio sources play.
+    public sealed class AudioClip : Object
+    {
+    }
+}
