@@ -303,3 +303,42 @@ TEST(InstanceIDIndexLookup, FlatArrayForSmallFileIDsAndAMapOtherwise)
             EXPECT_EQ(lookup.Find(absent), -1) << absent;
     }
 }
+
+TEST(InstanceIDIndexLookup, RunTimeIDsTakeTheirFlatArrayWhileTheirRangeIsDense)
+{
+    const struct
+    {
+        std::vector<std::pair<int, int>> entries;
+        bool flat;
+    } cases[] = {
+        // Handed out downwards in steps of two from -12, as objects made at run time are.
+        {{{-12, 0}, {-14, 1}, {-16, 2}, {-200000, 3}, {5, 4}}, false},
+        {{{-12, 0}, {-63998, 1}, {7, 2}}, true},
+        {{{-12, 0}, {-2147483647 - 1, 1}}, false},
+    };
+    for (const auto& c : cases)
+    {
+        dynamic_array<std::pair<int, int>> entries(kMemTempAlloc);
+        for (const auto& entry : c.entries)
+            entries.push_back(entry);
+        InstanceIDIndexLookup lookup;
+        lookup.Build(entries);
+        EXPECT_EQ(lookup.UsesNegativeFlatArray(), c.flat);
+        for (const auto& [id, index] : c.entries)
+            EXPECT_EQ(lookup.Find(id), index) << id;
+        for (int absent : {0, -1, -2, -10, -18, -63996, -64000, -199998, -2147483647})
+            EXPECT_EQ(lookup.Find(absent), -1) << absent;
+    }
+
+    // A long dense run beyond the flat limit of file IDs stays flat.
+    dynamic_array<std::pair<int, int>> dense(kMemTempAlloc);
+    for (int i = 0; i < 100000; ++i)
+        dense.push_back({-12 - 2 * i, i});
+    InstanceIDIndexLookup lookup;
+    lookup.Build(dense);
+    EXPECT_TRUE(lookup.UsesNegativeFlatArray());
+    for (int i = 0; i < 100000; i += 997)
+        EXPECT_EQ(lookup.Find(-12 - 2 * i), i);
+    EXPECT_EQ(lookup.Find(-13), -1);
+    EXPECT_EQ(lookup.Find(-12 - 2 * 100000), -1);
+}
