@@ -715,6 +715,12 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
     if (!m_IntegrationMutex.TryLock())
         return;
     const double start = GetTimeSinceStartup();
+    // The budget is checked before each object too: the longest object of
+    // the slice so far stands for the next, and one that would end past the
+    // budget waits for the next slice. The first always goes, so every slice
+    // makes progress.
+    double longest = 0.0;
+    bool first = true;
     while (!m_ActivationQueue.empty())
     {
         const ActivationEntry& front = m_ActivationQueue.front();
@@ -723,8 +729,14 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
             ErrorString("Stalling Integration because ThreadAwake for object is not completed");
             break;
         }
+        const double before = GetTimeSinceStartup();
+        if (!first && before - start + longest > budgetSeconds)
+            break;
         IntegrateEntryAndUnlock(m_ActivationMap.find(front.instanceID));
-        if (GetTimeSinceStartup() - start > budgetSeconds)
+        const double after = GetTimeSinceStartup();
+        longest = std::max(longest, after - before);
+        first = false;
+        if (after - start > budgetSeconds)
             return;
         if (!m_IntegrationMutex.TryLock())
             return;
