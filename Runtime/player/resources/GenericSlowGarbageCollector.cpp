@@ -7,8 +7,6 @@
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 
-#include <algorithm>
-#include <functional>
 #include <vector>
 
 GenericSlowGarbageCollector::GenericSlowGarbageCollector(bool includeManaged)
@@ -80,11 +78,6 @@ void GenericSlowGarbageCollector::FindLiveObjects()
 {
     std::vector<Object*> objects;
     Object::FindObjectsOfClass(ClassID(Object), &objects, false);
-    // The table hands the objects out in hash order; in address order every
-    // later walk over the entries reads memory forwards, and objects made
-    // together (a game object, its components, its children) sit in
-    // neighbouring entries.
-    std::sort(objects.begin(), objects.end(), std::less<Object*>());
     m_Entries.reserve(objects.size());
     for (Object* object : objects)
     {
@@ -94,20 +87,22 @@ void GenericSlowGarbageCollector::FindLiveObjects()
         m_Entries.push_back({object, word});
     }
 
-    // Kept entries move down in place, so they stay in address order.
-    size_t count = 0;
-    for (size_t j = 0; j < m_Entries.size(); ++j)
+    size_t count = m_Entries.size();
+    for (size_t j = 0; j < count;)
     {
-        const Entry entry = m_Entries[j];
+        const Entry& entry = m_Entries[j];
         const int classID = entry.GetClassID();
         // The scene's game objects and transforms are alive by being in the
         // scene; their components are the roots that keep what they use.
         if (!entry.IsPersistent() && (classID == ClassID_GameObject || classID == ClassID_Transform))
+        {
+            m_Entries[j] = m_Entries[count - 1];
+            --count;
             continue;
-        m_Entries[count] = entry;
+        }
         if (IsRoot(entry))
-            MarkIndex(static_cast<int>(count));
-        ++count;
+            MarkIndex(static_cast<int>(j));
+        ++j;
     }
     m_Entries.resize_uninitialized(count);
 }
