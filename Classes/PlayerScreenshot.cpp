@@ -2,10 +2,12 @@
 
 #include "Classes/Velto/DisplayManager.h"
 #include "Host/OpenGLES/GLLayer.h"
-#include "Host/OpenGLES/PNGWriter.h"
 #include "Host/UIKit/View.h"
+#include "Runtime/image/formats/Image.h"
+#include "Runtime/textures/imaging/ImageEncoding.h"
 
 #include <cstdio>
+#include <cstring>
 
 bool WriteMainDisplayScreenshot(const std::string& path, std::string& error)
 {
@@ -17,8 +19,24 @@ bool WriteMainDisplayScreenshot(const std::string& path, std::string& error)
         error = "the main display presented no frame";
         return false;
     }
-    return HostOpenGLES::WriteRGBAPNG(path, layer->GetPresentedWidth(), layer->GetPresentedHeight(),
-                                      layer->GetPresentedPixels(), error);
+    const int width = static_cast<int>(layer->GetPresentedWidth());
+    const int height = static_cast<int>(layer->GetPresentedHeight());
+    const std::vector<uint8_t>& pixels = layer->GetPresentedPixels();
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height * 4)
+    {
+        error = "the presented frame is smaller than its size";
+        return false;
+    }
+    // The layer keeps rows from the top; images run from the bottom.
+    Image frame(width, height, TextureFormat::RGBA32);
+    std::memcpy(frame.GetImageData(), pixels.data(), static_cast<size_t>(width) * height * 4);
+    frame.FlipImageY();
+    if (!WriteImageToPNGFile(frame, path))
+    {
+        error = "Failed to store screen shot";
+        return false;
+    }
+    return true;
 }
 
 namespace

@@ -17,6 +17,7 @@
 #include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 #include "Runtime/platform/ios/media/HardwareStatistics.h"
 #include "Runtime/platform/ios/input/PlatformInput.h"
+#include "Runtime/platform/ios/gfx/PlatformTextureHooks.h"
 #include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
 #include "Runtime/platform/ios/input/TouchTable.h"
 #include "Runtime/player/input/GUIEventQueue.h"
@@ -94,6 +95,7 @@ void InstallShellEngineHooks()
     hooks.exitProcess = &ExitProcessOfShell;
 
     InstallScreenManagerHooks();
+    InstallTextureHooks();
     InstallSensorShellServices();
     InstallAdShellServices();
     InstallDeviceShellServices();

@@ -26,6 +26,7 @@
 #include "DataBuilder/DataBuilderScripting.h"
 #include "DataBuilder/ScriptAssemblyBuild.h"
 #include "DataBuilder/ScriptReferenceCheck.h"
+#include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
 #include "Runtime/core/utilities/FileUtilities.h"
@@ -40,6 +41,7 @@
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferUtility.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -388,6 +390,8 @@ private:
             return false;
         }
         ReadObjectFromBuffer(object, bytes);
+        if (!built.source->image.is_null() && !FillImage(file, built))
+            return false;
 
         // What the class writes now must still fit its layout; strings of other
         // lengths than the defaults' would show a misplaced alignment here.
@@ -397,6 +401,25 @@ private:
         if (!TypeTreeValueCodec::Decode(tree, written, rewritten, error))
         {
             ReportObject(file, *built.source, "the class's fields no longer fit its layout after reading: " + error);
+            return false;
+        }
+        return true;
+    }
+
+    /// The pixels of a texture whose source names PNG files, over the fields just read.
+    bool FillImage(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        if (!IsDerivedFrom(object.GetClassID(), ClassID(Texture2D)))
+        {
+            ReportObject(file, *built.source, "\"image\" is only for a Texture2D or a Cubemap", "", &object);
+            return false;
+        }
+        std::string error;
+        if (!FillTextureFromImageSource(static_cast<Texture2D&>(object), built.source->image,
+                                        GetDirectoryPart(file.source.sourcePath), error))
+        {
+            ReportObject(file, *built.source, error, "", &object);
             return false;
         }
         return true;

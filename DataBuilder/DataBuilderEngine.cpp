@@ -11,6 +11,7 @@
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
+#include "Runtime/textures/RegisterTextures.h"
 
 #include <filesystem>
 #include <system_error>
@@ -21,6 +22,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPlayerClasses();
     RegisterMonoClasses();
     RegisterPhysics2DClasses();
+    InitializeTextures();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();
@@ -38,6 +40,7 @@ void StopDataBuilderEngine()
     CleanupPersistentManager();
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
+    CleanupTextures();
     CleanupEngineCore();
 }
 

@@ -27,6 +27,17 @@
 // every field, since there is no default element to fall back on. A game
 // object's components are {"first": class ID, "second": reference}.
 //
+// A Texture2D or a Cubemap may take its pixels from PNG files beside the
+// source instead of its "image data" field:
+//
+//   "image": { "png": "road.png",          a Texture2D's one image, or
+//              "faces": ["px.png", ...],   a Cubemap's six (+X, -X, +Y, -Y, +Z, -Z)
+//              "format": "RGBA32",         RGBA32, ARGB32, RGB24, Alpha8, RGB565 or RGBA4444
+//              "mipmaps": true }           optional; default true
+//
+// The sizes, format and pixels come from the files; the other fields
+// (filtering, anisotropy, colour space) from "fields".
+//
 // This file checks the shape only; classes, field names, types and the
 // targets of references are checked against the engine's classes when the
 // objects are made (DataBuilder.cpp).
@@ -198,11 +209,11 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         bool entryOK = true;
         for (json::const_iterator key = entry.begin(); key != entry.end(); ++key)
         {
-            if (key.key() != "id" && key.key() != "class" && key.key() != "fields")
+            if (key.key() != "id" && key.key() != "class" && key.key() != "fields" && key.key() != "image")
             {
                 ReportObject(out, index, entry,
-                             "unknown key \"" + key.key() + "\" (expected \"id\", \"class\" and \"fields\"; "
-                             "fields go inside \"fields\")");
+                             "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\" and "
+                             "\"image\"; fields go inside \"fields\")");
                 entryOK = false;
             }
         }
@@ -233,16 +244,20 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         else
             object.className = className->get<std::string>();
 
-        if (const json::const_iterator fields = entry.find("fields"); fields != entry.end())
+        // "fields" and "image" are JSON objects when present.
+        for (auto [key, member] : {std::pair<const char*, json*>{"fields", &object.fields}, {"image", &object.image}})
         {
-            if (!fields->is_object())
+            const json::const_iterator value = entry.find(key);
+            if (value == entry.end())
+                continue;
+            if (!value->is_object())
             {
                 ReportObject(out, index, entry,
-                             std::string("\"fields\": expected a JSON object, found ") + fields->type_name());
+                             FormatString("\"%s\": expected a JSON object, found %s", key, value->type_name()));
                 entryOK = false;
             }
             else
-                object.fields = *fields;
+                *member = *value;
         }
 
         if (entryOK)

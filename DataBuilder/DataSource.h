@@ -17,6 +17,8 @@ struct DataSourceObject
     std::string className;
     /// Field name -> value, by the fields' serialized names; an object.
     nlohmann::json fields = nlohmann::json::object();
+    /// A texture's pixels from PNG files (TextureImageSource.h); null when absent.
+    nlohmann::json image;
     /// Its position in the source's "objects", for the lines of reports.
     size_t index = 0;
 };

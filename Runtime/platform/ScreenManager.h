@@ -6,6 +6,10 @@
 
 #include "Runtime/player/managers/RenderingServicesInterface.h"
 
+#include <vector>
+
+class LowerResBlitTexture;
+
 /// The screen's orientations, numbered as the platform's interface
 /// orientations. Automatic rotation is a request only, never current.
 enum EngineScreenOrientation
@@ -58,18 +62,51 @@ public:
 
     /// Records the request as pending; the platform decides when it applies.
     virtual void RequestResolution(int width, int height, bool fullscreen, int preferredRefreshRate);
-    virtual bool SetResolutionImmediate(int width, int height, bool fullscreen, int refreshRate) = 0;
-    virtual Resolution GetCurrentResolution() const = 0;
+    /// Applies what is pending, once per frame: a resolution request (with the
+    /// latest full-screen request), then a full-screen request that changes
+    /// the state. True when either called SetResolutionImmediate.
+    virtual bool ApplyPendingChanges();
+    /// The base takes no resolution: false.
+    virtual bool SetResolutionImmediate(int width, int height, bool fullscreen, int refreshRate);
+    /// The resolutions scripts may ask for; none in the base.
+    virtual std::vector<Resolution> GetResolutions() const { return {}; }
+    virtual Resolution GetCurrentResolution() const;
+    virtual bool GetShowCursor() const { return true; }
+    virtual void SetShowCursor(bool) {}
+    virtual bool GetLockCursor() const { return false; }
+    virtual void SetLockCursor(bool) {}
     /// Seconds of inactivity before the screen dims; -1 for never.
-    virtual int GetSleepTimeout() const = 0;
-    virtual void SetSleepTimeout(int timeout) = 0;
-    virtual int GetWidth() const = 0;
-    virtual int GetHeight() const = 0;
-    virtual float GetDPI() const = 0;
+    virtual int GetSleepTimeout() const { return -1; }
+    virtual void SetSleepTimeout(int) {}
+    bool GetCursorInsideWindow() const { return m_CursorInsideWindow; }
+    /// Stores it and re-applies the cursor's visibility.
+    void SetCursorInsideWindow(bool inside);
+    virtual int GetWidth() const { return m_Width; }
+    virtual int GetHeight() const { return m_Height; }
+    virtual float GetDPI() const { return 0.0f; }
+    bool IsFullscreen() const { return m_IsFullscreen; }
     /// Records the orientation scripts ask for (1 to 5).
     virtual void RequestOrientation(int orientation);
-    virtual int GetScreenOrientation() const = 0;
-    virtual void SetScreenOrientation(int orientation) = 0;
+    virtual int GetScreenOrientation() const { return m_ScreenOrientation; }
+    virtual void SetScreenOrientation(int orientation) { m_ScreenOrientation = orientation; }
+    /// The surface size in pixels, each rounded to the nearest.
+    void SetSize(float width, float height);
+
+    /// A full-screen request for the next ApplyPendingChanges.
+    void RequestFullscreen(bool fullscreen) { m_PendingResolution.fullScreen = fullscreen ? 1 : 0; }
+    /// False also unlocks the cursor.
+    void SetCursorLockAllowed(bool allowed);
+    bool GetCursorLockAllowed() const { return m_CursorLockAllowed; }
+    /// Sets or clears autorotation bits (1, 2, 4, 8), then lets the device turn.
+    void SetAllowedAutorotation(int bits, bool enabled) { SetIsOrientationEnabled(bits, enabled); }
+    /// The player settings' four switches into the autorotation mask.
+    void InitAutorotationFromPlayerSettings(bool portrait, bool portraitUpsideDown, bool landscapeRight,
+                                            bool landscapeLeft);
+    /// The stored default orientation (0 portrait, 1 upside down, 2 landscape
+    /// right, 3 landscape left, 4 automatic) as a request; others do nothing.
+    void SetOrientationFromPlayerSettings(int defaultOrientation);
+    /// The texture the shell presents a smaller surface through; made on first use.
+    LowerResBlitTexture* GetLowerResBlitTexture();
 
     bool HasPendingResolution() const { return m_HasPendingResolution; }
     /// The last request not yet applied; -1 in every field when none is pending.
@@ -88,7 +125,16 @@ public:
     static void SetOrientationSettingsListener(void (*listener)());
 
 protected:
+    void ClearPendingResolution();
+
     int m_RequestedOrientation = kOrientationUnknown;
+    int m_ScreenOrientation = kPortrait;
+    int m_Width = 0;
+    int m_Height = 0;
+    bool m_IsFullscreen = false;
+    bool m_CursorLockAllowed = true;
+    bool m_CursorInsideWindow = false;
+    LowerResBlitTexture* m_LowerResBlitTexture = nullptr;
     int m_AllowedOrientations = kAutorotateAll;
     ScreenResolutionRequest m_PendingResolution;
     bool m_HasPendingResolution = false;

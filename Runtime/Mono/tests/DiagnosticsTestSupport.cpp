@@ -11,9 +11,6 @@
 #include <algorithm>
 #include <iterator>
 
-IMPLEMENT_CLASS(Texture)
-IMPLEMENT_CLASS(Texture2D)
-
 MonoManager* DiagnosticsScriptTest::s_Manager = nullptr;
 
 void RegisterDiagnosticsTestClasses()

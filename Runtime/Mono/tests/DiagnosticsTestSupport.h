@@ -1,11 +1,12 @@
 #pragma once
 // The scripting tests of layers, system information and the diagnostics
 // classes: the probe scripts (DiagnosticsScripts/DiagnosticsProbes.cs)
-// compiled and loaded once per program, calls into them, and stand-ins of
-// the texture classes the cursor takes.
+// compiled and loaded once per program, calls into them, and the texture
+// classes the cursor takes.
 
 #include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/objects/model/NamedObject.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,6 @@
 #include <vector>
 
 class MonoManager;
-
-class Texture : public NamedObject
-{
-    REGISTER_DERIVED_ABSTRACT_CLASS(Texture, NamedObject)
-    Texture(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
-};
-
-class Texture2D : public Texture
-{
-    REGISTER_DERIVED_CLASS(Texture2D, Texture)
-    Texture2D(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
-};
 
 void RegisterDiagnosticsTestClasses();
 

@@ -18,6 +18,7 @@
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/core/utilities/EngineCore.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
@@ -30,6 +31,8 @@
 #include "Runtime/player/loop/PlayerLoop.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 #include "Runtime/player/resources/GenericSlowGarbageCollector.h"
+#include "Runtime/textures/RegisterTextures.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +142,9 @@ namespace VeltoTests
                 Note(text);
             });
         }
+        /// The local player's picture as scripts see it: null unless it is a Texture2D.
+        public static Texture2D UserImage() { return SocialAccess.LocalUser.image as Texture2D; }
+
         public static void ShowViews() { SocialAccess.ShowAchievementsUI(); SocialAccess.ShowLeaderboardUI(); }
 
         class OtherPlatform : GameCenterPlatform
@@ -185,6 +191,8 @@ protected:
         GetEngineEntryHooks().exitProcess = [](int) { ADD_FAILURE() << "the player gave up starting"; };
         InitializeMono();
         InitializeBindings();
+        // Photos become Texture2D objects.
+        InitializeTextures();
         HostGameKit::RegisterGameCenterScenarioService();
         VeltoLoadEngine(s_Bundle->Path().c_str());
         ASSERT_TRUE(PlayerInitEngineGraphics());
@@ -207,6 +215,7 @@ protected:
         DestroyObjectImmediately(s_Social, true);
         DestroyObjectAndFree(s_Manager);
         PlayerCleanup(true, true);
+        CleanupTextures();
         delete s_Bundle;
     }
 
@@ -293,6 +302,31 @@ TEST_F(GameCenterScriptTest, ASignedInPlayerSubmitsAScoreAndAnAchievementAndRead
     EXPECT_EQ(RunFrames(3), (Noted{"0:board True High Scores 2 local 1234 G:1=1234 G:2=500 loading False"}));
 }
 
+TEST_F(GameCenterScriptTest, TheLocalPlayersPhotoReachesScriptsAsATexture2DOfItsPNG)
+{
+    // rgba8.png, written by Python's zlib alone: 5 x 3, pixel (x, row from the
+    // top) = (40x + 10, 60row + 5, (7x + 31row) mod 256, 255 - 20x - row).
+    const std::string store = *s_Bundle / "store";
+    std::filesystem::create_directories(store);
+    std::filesystem::copy_file(std::string(VELTO_TEXTURE_FIXTURES) + "/rgba8.png", store + "/ace.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    Service().Modify([](HostGameKit::GameCenterStore& s) { s.localPlayer.photo = "ace.png"; });
+    SignIn();
+    Texture2D* photo = ScriptingObjectToObject<Texture2D>(Call("UserImage"));
+    ASSERT_NE(photo, nullptr) << "the script's image is a Texture2D";
+    ASSERT_EQ(photo->GetDataWidth(), 5);
+    ASSERT_EQ(photo->GetDataHeight(), 3);
+    for (int row = 0; row < 3; ++row)
+        for (int x = 0; x < 5; ++x)
+        {
+            const ColorRGBAf got = photo->GetPixel(0, x, 2 - row);
+            const int want[4] = {x * 40 + 10, row * 60 + 5, (x * 7 + row * 31) % 256, 255 - x * 20 - row};
+            const float channels[4] = {got.r, got.g, got.b, got.a};
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(channels[c] * 255, want[c], 0.01) << x << "," << row << " channel " << c;
+        }
+}
+
 TEST_F(GameCenterScriptTest, FriendsPlayersAndDescriptionsArriveWhole)
 {
     SignIn();
@@ -304,8 +338,9 @@ TEST_F(GameCenterScriptTest, FriendsPlayersAndDescriptionsArriveWhole)
     // Each answer comes on a frame of its own; which of the three completes first is the server's business.
     ASSERT_EQ(noted.size(), 3u);
     EXPECT_EQ(noted[0].substr(noted[0].find(':')), ":descriptions first/First/Done/False/10 secret/Secret//True/50");
-    EXPECT_EQ(noted[1].substr(noted[1].find(':')), ":friends True Bea/G:2/True/no image");
-    EXPECT_EQ(noted[2].substr(noted[2].find(':')), ":users Bea/G:2/True/no image Ace/G:1/False/no image");
+    // Players without a photo file get the default user image.
+    EXPECT_EQ(noted[1].substr(noted[1].find(':')), ":friends True Bea/G:2/True/image");
+    EXPECT_EQ(noted[2].substr(noted[2].find(':')), ":users Bea/G:2/True/image Ace/G:1/False/image");
     EXPECT_NE(noted[0].substr(0, noted[0].find(':')), noted[1].substr(0, noted[1].find(':')));
 }
 

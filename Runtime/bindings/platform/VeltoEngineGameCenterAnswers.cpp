@@ -1,6 +1,7 @@
 #include "Runtime/bindings/platform/VeltoEngineGameCenterAnswers.h"
 
 #include "Runtime/Mono/runtime/CommonScriptingClasses.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/behaviours/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
@@ -300,12 +301,11 @@ void RecordGameCenterScriptingDomain()
 
 MonoObject* GameCenterImageToScripting(const GameCenterImagePtr& image)
 {
-    if (image == nullptr)
+    if (image == nullptr || image->textureInstanceID == 0)
         return nullptr;
-    static std::atomic<bool> reported{false};
-    if (!reported.exchange(true))
-        LogString("Game Center: player and achievement pictures reach scripts as null: this engine has no Texture2D yet");
-    return nullptr;
+    // Answers may come on a completion's thread: the locked lookup.
+    Object* texture = Object::FindObjectByInstanceIDLocked(image->textureInstanceID);
+    return texture != nullptr ? ObjectToScriptingObject(texture) : nullptr;
 }
 
 GameCenterScriptAnswers& GetManagedGameCenterAnswers()

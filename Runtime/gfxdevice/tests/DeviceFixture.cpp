@@ -1,4 +1,5 @@
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
+#include "Runtime/gfxdevice/tests/DeviceDrawing.h"
 
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/gfxdevice/gles30/GfxDeviceGLES30.h"
@@ -20,13 +21,13 @@ void DeviceTest::SetUp()
     ASSERT_TRUE(m_Target->IsComplete());
 }
 
-void DeviceTest::RecreateDevice(int level)
+void DeviceTest::RecreateDevice(int level, int width, int height)
 {
     delete m_Device;
     SetGfxDevice(nullptr);
     // Each device reads the back buffer from the binding it finds.
     m_Target.reset();
-    m_Target = std::make_unique<OffscreenTarget>(kSize, kSize);
+    m_Target = std::make_unique<OffscreenTarget>(width, height);
     m_Device = level >= 3 ? CreateGfxDeviceGLES30() : CreateGfxDeviceGLES20();
     ASSERT_NE(m_Device, nullptr);
     SetGfxDevice(m_Device);
@@ -43,50 +44,19 @@ void DeviceTest::TearDown()
         ReleaseContext(m_Context);
 }
 
-void DeviceTest::SetPassThroughState(int size)
+void DeviceTest::SetPassThroughState(int width, int height)
 {
-    GfxDevice& device = *m_Device;
-    device.SetViewport(0, 0, size, size);
-    device.SetBlendState(device.CreateBlendState(GfxBlendStateDesc()), 0.0f);
-    GfxDepthStateDesc depth;
-    depth.depthWrite = 0;
-    depth.depthFunc = kCompareDisabled;
-    device.SetDepthState(device.CreateDepthState(depth));
-    GfxRasterStateDesc raster;
-    raster.cullMode = 0;
-    device.SetRasterState(device.CreateRasterState(raster));
-    device.SetProjectionMatrix(Matrix4x4f::identity);
-    device.SetViewMatrix(Matrix4x4f::identity);
-    device.SetWorldMatrix(Matrix4x4f::identity);
-    device.SetFFLighting(false, false, 0);
-    device.DisableLights(0);
-    device.DisableFog();
-    device.SetColor(ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f));
+    GfxDeviceTests::SetPassThroughState(*m_Device, width, height);
 }
 
 void DeviceTest::DrawTexturedQuad(TextureID texture)
 {
-    GfxThreadableDevice& device = static_cast<GfxThreadableDevice&>(*m_Device);
-    device.SetTextureParams(texture, kTextureDimension2D, 0, 1, 1, false);
-    TextureCombinerBinding binding;
-    binding.colorCombiner = MakeCombiner(kFFReplace, kFFSourceTexture, kFFModifierValue, 0, 0);
-    binding.alphaCombiner = binding.colorCombiner;
-    TextureCombinersHandle combiners = device.CreateTextureCombiners(1, &binding, nullptr, false, false);
-    ASSERT_TRUE(combiners.IsValid());
-    TexEnvData record;
-    record.textureID = texture;
-    record.SetFlags(kTextureDimension2D, kTexGenDisabled, true);
-    const Vector4f color(0.0f, 0.0f, 0.0f, 0.0f);
-    device.SetTextureCombinersThreadable(combiners, &record, &color);
-    static const float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    device.ImmediateBegin(kPrimitiveQuads);
-    for (const auto& corner : kCorners)
-    {
-        device.ImmediateTexCoord(0, (corner[0] + 1) * 0.5f, (corner[1] + 1) * 0.5f, 0.0f);
-        device.ImmediateVertex(corner[0], corner[1], 0.0f);
-    }
-    device.ImmediateEnd();
-    device.DeleteTextureCombiners(combiners);
+    ASSERT_TRUE(GfxDeviceTests::DrawTexturedQuad(*m_Device, texture));
+}
+
+void DeviceTest::DrawTexturedQuad(TextureID texture, int dimension, const float texCoords[4][3])
+{
+    ASSERT_TRUE(GfxDeviceTests::DrawTexturedQuad(*m_Device, texture, dimension, texCoords));
 }
 
 void DeviceTest::DrawColoredQuad(const ColorRGBAf corners[4])
@@ -110,11 +80,11 @@ void DeviceTest::DrawColoredQuad(const ColorRGBAf corners[4])
     device.DeleteTextureCombiners(combiners);
 }
 
-Pixels DeviceTest::ReadBack(int size)
+Pixels DeviceTest::ReadBack(int width, int height)
 {
-    Pixels pixels(static_cast<size_t>(size) * size * 4, 0xCD);
-    ImageReference image(size, size, size * 4, TextureFormat::RGBA32, pixels.data());
-    EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, size, size, 0, 0));
+    Pixels pixels(static_cast<size_t>(width) * height * 4, 0xCD);
+    ImageReference image(width, height, width * 4, TextureFormat::RGBA32, pixels.data());
+    EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, width, height, 0, 0));
     return pixels;
 }
 

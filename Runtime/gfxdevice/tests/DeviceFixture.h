@@ -26,17 +26,23 @@ protected:
     void SetUp() override;
     void TearDown() override;
     int Level() const { return GetParam(); }
-    /// A new device of the level (2 or 3) on the same context, the old one gone.
-    void RecreateDevice(int level);
+    /// A new device of the level (2 or 3) on the same context, the old one
+    /// gone, its back buffer a new target of width x height.
+    void RecreateDevice(int level, int width = kSize, int height = kSize);
 
-    /// No blending, depth, stencil or culling; identity matrices; the viewport over size x size.
-    void SetPassThroughState(int size = kSize);
+    /// No blending, depth, stencil or culling; identity matrices; the viewport over width x height.
+    void SetPassThroughState(int size = kSize) { SetPassThroughState(size, size); }
+    void SetPassThroughState(int width, int height);
     /// The texture through a replace-texture combiner, point-sampled, over the viewport.
     void DrawTexturedQuad(TextureID texture);
+    /// The same with texture coordinates of its own at the corners (bottom
+    /// left, bottom right, top right, top left): 2D or cube directions.
+    void DrawTexturedQuad(TextureID texture, int dimension, const float texCoords[4][3]);
     /// A quad over the viewport whose corners have the colours (bottom left, bottom right, top right, top left).
     void DrawColoredQuad(const ColorRGBAf corners[4]);
-    /// The back buffer's size x size pixels through the device's read-back.
-    Pixels ReadBack(int size = kSize);
+    /// The back buffer's width x height pixels through the device's read-back.
+    Pixels ReadBack(int size = kSize) { return ReadBack(size, size); }
+    Pixels ReadBack(int width, int height);
 
     /// The lines of the reference script's output as numbers.
     static std::vector<int> RunReference(const std::vector<std::string>& arguments);

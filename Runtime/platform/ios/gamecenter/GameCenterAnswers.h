@@ -20,6 +20,8 @@ struct GameCenterImage
     /// RGBA8, rows from the top; empty for the default user image.
     std::vector<uint8_t> pixels;
     bool isDefaultUserImage = false;
+    /// The Texture2D scripts get (ARGB32, no mips); 0 when none could be made.
+    int textureInstanceID = 0;
 };
 using GameCenterImagePtr = std::shared_ptr<const GameCenterImage>;
 

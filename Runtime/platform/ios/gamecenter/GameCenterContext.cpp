@@ -7,6 +7,10 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/gamecenter/GameCenterCallbackQueue.h"
 #include "Runtime/platform/ios/device/SystemVersion.h"
+#include "Runtime/image/formats/Image.h"
+#include "Runtime/textures/imaging/ImageDecoding.h"
+#include "Runtime/textures/imaging/ImageEncoding.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <cstring>
 #include <memory>
@@ -147,25 +151,71 @@ GameCenterImagePtr GameCenterUserImage(GameCenterContext& context)
     return image;
 }
 
+namespace
+{
+// An ARGB32 texture of the size without mips; null when the class or the size is refused.
+Texture2D* MakeUserTexture(int width, int height)
+{
+    Texture2D* texture = ProduceObject<Texture2D>();
+    if (texture == nullptr)
+        return nullptr;
+    if (!texture->InitTexture(width, height, TextureFormat::ARGB32, 0, 1))
+    {
+        DestroyObjectAndFree(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+// The image as a PNG file, as the platform's PNG representation gives it.
+bool EncodeImageAsPNG(const HostUIKit::Image& image, dynamic_array<UInt8>& bytes)
+{
+    const int width = static_cast<int>(image.GetPixelWidth());
+    const int height = static_cast<int>(image.GetPixelHeight());
+    if (width <= 0 || height <= 0 || image.GetPixels().size() < static_cast<size_t>(width) * height * 4)
+        return false;
+    // The stand-in keeps rows from the top; texture memory runs from the bottom.
+    Image rows(width, height, TextureFormat::RGBA32);
+    std::memcpy(rows.GetImageData(), image.GetPixels().data(), static_cast<size_t>(width) * height * 4);
+    rows.FlipImageY();
+    return EncodeImageToPNG(rows, bytes);
+}
+} // namespace
+
 GameCenterImagePtr CreateDefaultUserImage()
 {
     auto image = std::make_shared<GameCenterImage>();
     image->width = kDefaultUserImageSize;
     image->height = kDefaultUserImageSize;
     image->isDefaultUserImage = true;
+    if (Texture2D* texture = MakeUserTexture(kDefaultUserImageSize, kDefaultUserImageSize))
+        image->textureInstanceID = texture->GetInstanceID();
     return image;
 }
 
 GameCenterImagePtr CreateTextureFromImage(const HostUIKit::Image* image)
 {
-    auto texture = std::make_shared<GameCenterImage>();
+    auto result = std::make_shared<GameCenterImage>();
+    const HostUIKit::Size points = image != nullptr ? image->GetSize() : HostUIKit::Size();
+    Texture2D* texture = MakeUserTexture(image != nullptr ? static_cast<int>(points.width) : 0,
+                                         image != nullptr ? static_cast<int>(points.height) : 0);
     if (image == nullptr)
-        return texture;
+    {
+        result->textureInstanceID = texture != nullptr ? texture->GetInstanceID() : 0;
+        return result;
+    }
     // Decoding the PNG into the texture sizes it to the image's pixels.
-    texture->width = static_cast<int>(image->GetPixelWidth());
-    texture->height = static_cast<int>(image->GetPixelHeight());
-    texture->pixels = image->GetPixels();
-    return texture;
+    result->width = static_cast<int>(image->GetPixelWidth());
+    result->height = static_cast<int>(image->GetPixelHeight());
+    result->pixels = image->GetPixels();
+    if (texture != nullptr)
+    {
+        dynamic_array<UInt8> png(kMemTempAlloc);
+        if (EncodeImageAsPNG(*image, png))
+            LoadImageIntoTexture(*texture, png.data(), png.size());
+        result->textureInstanceID = texture->GetInstanceID();
+    }
+    return result;
 }
 
 GameCenterImagePtr TextureForDownloadedPhoto(const HostUIKit::Image* image, const HostGameKit::Error* error)

@@ -9,6 +9,7 @@
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -310,3 +311,61 @@ TEST_F(ScreenManagerTest, TheInstalledHooksMakeTheManagerAndReachIt)
     CreateScreenManager();
 }
 } // namespace
+
+namespace
+{
+// The base screen manager's rules, with the calls it makes counted.
+class CountingScreenManager : public ScreenManager
+{
+public:
+    bool SetResolutionImmediate(int width, int height, bool fullscreen, int refreshRate) override
+    {
+        calls.push_back({width, height, fullscreen ? 1 : 0, refreshRate});
+        return true;
+    }
+    std::vector<ScreenResolutionRequest> calls;
+};
+} // namespace
+
+TEST(ScreenManagerBase, PendingRequestsApplyOnceWithTheLatestFullscreenValue)
+{
+    CountingScreenManager screen;
+    screen.SetSize(1023.6f, 767.4f);
+    EXPECT_EQ(screen.GetWidth(), 1024);
+    EXPECT_EQ(screen.GetHeight(), 767);
+
+    screen.RequestResolution(800, 600, false, 60);
+    screen.RequestFullscreen(true);
+    EXPECT_TRUE(screen.ApplyPendingChanges());
+    ASSERT_EQ(screen.calls.size(), 1u);
+    EXPECT_EQ(screen.calls[0].width, 800);
+    EXPECT_EQ(screen.calls[0].fullScreen, 1);
+    EXPECT_FALSE(screen.ApplyPendingChanges()) << "both requests were cleared";
+
+    screen.RequestFullscreen(false);
+    EXPECT_FALSE(screen.ApplyPendingChanges()) << "the state it already has makes no call";
+    EXPECT_EQ(screen.calls.size(), 1u);
+    screen.RequestFullscreen(true);
+    EXPECT_TRUE(screen.ApplyPendingChanges());
+    ASSERT_EQ(screen.calls.size(), 2u);
+    EXPECT_EQ(screen.calls[1].width, 1024) << "a full-screen change keeps the size";
+}
+
+TEST(ScreenManagerBase, AutorotationBitsAndDefaultOrientationsMap)
+{
+    CountingScreenManager screen;
+    screen.SetAllowedAutorotation(kAutorotateToLandscapeLeft, false);
+    EXPECT_EQ(screen.GetAutorotationMask(), kAutorotateAll & ~kAutorotateToLandscapeLeft);
+    screen.InitAutorotationFromPlayerSettings(true, false, true, false);
+    EXPECT_EQ(screen.GetAutorotationMask(), kAutorotateToPortrait | kAutorotateToLandscapeRight);
+
+    const std::pair<int, int> cases[] = {{0, kPortrait}, {1, kPortraitUpsideDown}, {2, kLandscapeRight},
+                                         {3, kLandscapeLeft}, {4, kAutoRotation}};
+    for (const auto& [stored, requested] : cases)
+    {
+        screen.SetOrientationFromPlayerSettings(stored);
+        EXPECT_EQ(screen.GetRequestedOrientation(), requested) << stored;
+    }
+    screen.SetOrientationFromPlayerSettings(7);
+    EXPECT_EQ(screen.GetRequestedOrientation(), kAutoRotation) << "other values change nothing";
+}

@@ -1,0 +1,143 @@
+#include "DataBuilder/TextureImageSource.h"
+
+#include "Runtime/core/utilities/FileUtilities.h"
+#include "Runtime/core/utilities/PathNameUtility.h"
+#include "Runtime/image/formats/ImageReference.h"
+#include "Runtime/objects/model/Object.h"
+#include "Runtime/textures/cubemap/Cubemap.h"
+#include "Runtime/textures/imaging/ImageDecoding.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+using nlohmann::json;
+
+namespace
+{
+struct FormatName
+{
+    const char* name;
+    TextureFormat format;
+};
+
+// What a source may ask for: the uncompressed formats every device takes.
+const FormatName kFormats[] = {
+    {"RGBA32", TextureFormat::RGBA32}, {"ARGB32", TextureFormat::ARGB32}, {"RGB24", TextureFormat::RGB24},
+    {"Alpha8", TextureFormat::Alpha8}, {"RGB565", TextureFormat::RGB565}, {"RGBA4444", TextureFormat::RGBA4444},
+};
+
+bool FormatFromName(const json& value, TextureFormat& format)
+{
+    if (!value.is_string())
+        return false;
+    for (const FormatName& entry : kFormats)
+        if (value.get<std::string>() == entry.name)
+        {
+            format = entry.format;
+            return true;
+        }
+    return false;
+}
+
+struct ObjectDeleter
+{
+    void operator()(Object* object) const { DestroyObjectAndFree(object); }
+};
+using DecodedImage = std::unique_ptr<Texture2D, ObjectDeleter>;
+
+/// The PNG at the name (relative to the folder) decoded into a new ARGB32 texture.
+DecodedImage DecodePNG(const json& name, const std::string& folder, std::string& error)
+{
+    std::string path;
+    if (!name.is_string() || !JoinPathSafe(folder, name.get<std::string>(), path))
+    {
+        error = "image: a PNG must be named by a path inside the source's folder";
+        return nullptr;
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.empty())
+    {
+        error = "image: cannot read " + name.get<std::string>();
+        return nullptr;
+    }
+    DecodedImage decoded(ProduceObject<Texture2D>());
+    if (!LoadPNGIntoTexture(*decoded, bytes.data(), bytes.size()))
+    {
+        error = "image: " + name.get<std::string>() + " is not a PNG the loader takes";
+        return nullptr;
+    }
+    return decoded;
+}
+} // namespace
+
+bool FillTextureFromImageSource(Texture2D& texture, const json& image, const std::string& sourceFolder,
+                                std::string& error)
+{
+    const bool cube = texture.GetDimension() == kTextureDimensionCube;
+    const char* filesKey = cube ? "faces" : "png";
+    for (json::const_iterator key = image.begin(); key != image.end(); ++key)
+        if (key.key() != filesKey && key.key() != "format" && key.key() != "mipmaps")
+        {
+            error = "image: unknown key \"" + key.key() + "\" (expected \"" + filesKey +
+                    "\", \"format\" and \"mipmaps\")";
+            return false;
+        }
+    TextureFormat format = TextureFormat::RGBA32;
+    if (!FormatFromName(image.value("format", json()), format))
+    {
+        error = "image: \"format\" must be RGBA32, ARGB32, RGB24, Alpha8, RGB565 or RGBA4444";
+        return false;
+    }
+    const json mipmaps = image.value("mipmaps", json(true));
+    if (!mipmaps.is_boolean())
+    {
+        error = "image: \"mipmaps\" must be true or false";
+        return false;
+    }
+    const json files = image.value(filesKey, json());
+    if (cube ? !files.is_array() || files.size() != 6 : !files.is_string())
+    {
+        error = cube ? "image: a Cubemap's \"faces\" must name six PNGs" : "image: \"png\" must name a PNG";
+        return false;
+    }
+
+    std::vector<DecodedImage> decoded;
+    for (const json& name : cube ? files : json::array({files}))
+    {
+        decoded.push_back(DecodePNG(name, sourceFolder, error));
+        if (decoded.back() == nullptr)
+            return false;
+        if (decoded.back()->GetDataWidth() != decoded.front()->GetDataWidth() ||
+            decoded.back()->GetDataHeight() != decoded.front()->GetDataHeight())
+        {
+            error = "image: the faces must all have the size of the first";
+            return false;
+        }
+    }
+    const int width = decoded.front()->GetDataWidth();
+    const int height = decoded.front()->GetDataHeight();
+    const int imageCount = static_cast<int>(decoded.size());
+    if (!texture.InitTexture(width, height, format, mipmaps.get<bool>() ? kTextureCreateMipmaps : 0, imageCount))
+    {
+        error = FormatString("image: a %s cannot be %d x %d%s", Object::GetClassNameByID(texture.GetClassID()).c_str(), width, height,
+                             cube ? " (faces are square powers of two)" : "");
+        return false;
+    }
+    for (int frame = 0; frame < imageCount; ++frame)
+    {
+        ImageReference source, target;
+        if (!decoded[static_cast<size_t>(frame)]->GetImageReferenceForMip(source, 0, 0) ||
+            !texture.GetWriteImageReference(target, frame, 0))
+        {
+            error = "image: no pixels to convert";
+            return false;
+        }
+        target.BlitImage(source, kBlitNoScale);
+    }
+    texture.RebuildMipMap();
+    return true;
+}
