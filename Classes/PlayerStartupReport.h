@@ -1,8 +1,10 @@
 #pragma once
 // Prints once how long the player took from the start of main to its first
-// loop step ("player: first loop step after N.NNN s"), read by the start-up
-// benchmark. Checked at the start of each refresh, so the figure includes
-// the refresh that ran the step.
+// loop step ("player: first loop step after N.NNN s"), with the processor
+// time the process used until then, loading its libraries before main
+// included ("(processor time N.NNN s)"); read by the start-up benchmark.
+// Checked at the start of each refresh, so the figures include the refresh
+// that ran the step.
 
 #include "Host/UIKit/RunLoop.h"
 

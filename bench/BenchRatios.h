@@ -1,54 +1,121 @@
 #pragma once
-// Shared by the benchmark programs: a console reporter that remembers each
-// run's adjusted time, so main() can print ratios against a baseline measured
-// in the same run; with repetitions, the median of them.
+// Shared by the benchmark programs: the command line with this project's
+// defaults, and a console reporter that remembers each run's processor and
+// wall time, so main() can print ratios against a baseline measured in the
+// same run.
+//
+// Every figure is processor time: on a machine shared with builds, wall
+// time swings with whatever else runs, while the processor time a run used
+// stays put. Each benchmark runs three times (unless the command line says
+// otherwise) and its figure is the median of the three; the median wall time
+// is printed beside it, informative.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
-class RecordingReporter : public benchmark::ConsoleReporter
+/// The median of the values; 0 for none.
+inline double MedianOf(std::vector<double> values)
 {
-public:
-    enum Clock
-    {
-        kRealTime,
-        /// Processor time, for runs whose wall time is dominated by sleeps.
-        kProcessorTime,
-    };
-    explicit RecordingReporter(Clock clock = kRealTime) : m_Clock(clock) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_Times[run.benchmark_name()].push_back(m_Clock == kProcessorTime ? run.GetAdjustedCPUTime()
-                                                                                  : run.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    /// The run's time per iteration (the median over repetitions), 0 when it
-    /// did not run (filtered out).
-    double Time(const std::string& name) const
-    {
-        auto found = m_Times.find(name);
-        if (found == m_Times.end() || found->second.empty())
-            return 0.0;
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        const size_t middle = times.size() / 2;
-        return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-    }
-
-private:
-    Clock m_Clock;
-    std::map<std::string, std::vector<double>> m_Times;
-};
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 /// value / baseline, 0 when the baseline did not run.
 inline double Ratio(double value, double baseline)
 {
     return baseline > 0.0 ? value / baseline : 0.0;
 }
+
+/// The repetitions every benchmark runs unless the command line sets them.
+constexpr int kBenchRepetitions = 3;
+
+/// benchmark::Initialize over the command line with three repetitions and
+/// the extra flags ("--benchmark_name=value") added where the command line
+/// does not set them. False (reported) on a flag the library does not know.
+inline bool InitializeBenchmarks(int argc, char** argv, std::vector<std::string> defaults = {})
+{
+    defaults.insert(defaults.begin(), "--benchmark_repetitions=" + std::to_string(kBenchRepetitions));
+    // The library keeps pointers into the arguments for the whole run.
+    static std::vector<std::string> added;
+    static std::vector<char*> arguments;
+    arguments.assign(argv, argv + argc);
+    for (const std::string& flag : defaults)
+    {
+        const size_t nameLength = flag.find('=');
+        bool given = false;
+        for (int i = 1; i < argc; ++i)
+            given |= std::strncmp(argv[i], flag.c_str(), nameLength) == 0 && argv[i][nameLength] == '=';
+        if (!given)
+            added.push_back(flag);
+    }
+    for (std::string& flag : added)
+        arguments.push_back(flag.data());
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
+    return !benchmark::ReportUnrecognizedArguments(count, arguments.data());
+}
+
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            Times& times = m_Times[run.benchmark_name()];
+            times.processor.push_back(run.GetAdjustedCPUTime());
+            times.wall.push_back(run.GetAdjustedRealTime());
+            times.unit = benchmark::GetTimeUnitString(run.time_unit);
+            if (std::find(m_Order.begin(), m_Order.end(), run.benchmark_name()) == m_Order.end())
+                m_Order.push_back(run.benchmark_name());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    /// After the last run: every benchmark's medians, one line each.
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const std::string& name : m_Order)
+        {
+            const Times& times = m_Times[name];
+            std::printf("median of %zu: %s processor %.2f %s, wall %.2f %s\n", times.processor.size(), name.c_str(),
+                        MedianOf(times.processor), times.unit, MedianOf(times.wall), times.unit);
+        }
+    }
+
+    /// The run's processor time per iteration, the median over its
+    /// repetitions; 0 when it did not run (filtered out).
+    double Time(const std::string& name) const { return Median(name, &Times::processor); }
+    /// The same in wall time, informative.
+    double WallTime(const std::string& name) const { return Median(name, &Times::wall); }
+
+private:
+    struct Times
+    {
+        std::vector<double> processor;
+        std::vector<double> wall;
+        const char* unit = "";
+    };
+
+    double Median(const std::string& name, std::vector<double> Times::*which) const
+    {
+        auto found = m_Times.find(name);
+        return found == m_Times.end() ? 0.0 : MedianOf(found->second.*which);
+    }
+
+    std::map<std::string, Times> m_Times;
+    std::vector<std::string> m_Order;
+};

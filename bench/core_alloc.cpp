@@ -11,12 +11,13 @@
 // before any thread and the labelled runs after the 8-thread ones, so the
 // baseline alone had them; a thread is started before anything runs, as the
 // engine always has threads. The runs of all benchmarks are interleaved in random
-// order and the ratios taken from medians over the repetitions (5 unless
-// --benchmark_repetitions says otherwise), since one run on a shared machine
-// swings by tens of percent.
+// order and the ratios taken from medians over the repetitions, since one run
+// on a shared machine swings by tens of percent.
 
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/threads/MainThread.h"
+
+#include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -110,37 +111,6 @@ BENCHMARK(BM_Malloc)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(BM_LabelDefault)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(BM_LabelTempAlloc)->Threads(1)->Threads(8)->UseRealTime();
 
-// Remembers every repetition's time; the ratios use medians.
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                m_Times[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-    /// Median time per iteration over the repetitions, 0 when it did not run.
-    double Median(const std::string& name) const
-    {
-        auto found = m_Times.find(name);
-        if (found == m_Times.end() || found->second.empty())
-            return 0.0;
-        std::vector<double> times = found->second;
-        std::sort(times.begin(), times.end());
-        size_t middle = times.size() / 2;
-        return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
-    }
-
-private:
-    std::map<std::string, std::vector<double>> m_Times;
-};
-
-double Ratio(double value, double baseline)
-{
-    return baseline > 0.0 ? value / baseline : 0.0;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,32 +119,17 @@ int main(int argc, char** argv)
     GetMemoryManager().AttachThread(0);
     std::thread([] {}).join();
 
-    // The defaults above, unless the command line says otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
-    char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    for (char* flag : {repetitions, interleaving})
-    {
-        size_t nameLength = std::strchr(flag, '=') - flag;
-        bool given = false;
-        for (int i = 1; i < argc; ++i)
-            given |= std::strncmp(argv[i], flag, nameLength) == 0;
-        if (!given)
-            args.push_back(flag);
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+    if (!InitializeBenchmarks(argc, argv, {"--benchmark_enable_random_interleaving=true"}))
         return 1;
-    MedianReporter reporter;
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     for (int threads : {1, 8})
     {
         const std::string suffix = "/real_time/threads:" + std::to_string(threads);
-        double malloc = reporter.Median("BM_Malloc" + suffix);
-        double general = reporter.Median("BM_LabelDefault" + suffix);
-        double temp = reporter.Median("BM_LabelTempAlloc" + suffix);
+        double malloc = reporter.Time("BM_Malloc" + suffix);
+        double general = reporter.Time("BM_LabelDefault" + suffix);
+        double temp = reporter.Time("BM_LabelTempAlloc" + suffix);
         if (malloc <= 0.0)
             continue; // filtered out
         std::printf("%d thread(s), median per block: malloc %.1f ns, Default %.1f ns, TempAlloc %.1f ns\n", threads,

@@ -1,7 +1,8 @@
 // Cost of the job scheduler: an empty job amortised over a large group, and
 // the time from opening a small group to FinishGroup returning. Baselines from
 // the same run: the same jobs called inline on one thread, and the same jobs
-// spread over eight std::threads started and joined for each batch.
+// spread over eight std::threads started and joined for each batch. The
+// processor time is the whole process's, so the workers' share counts.
 
 #include "Runtime/core/threads/JobScheduler.h"
 
@@ -84,22 +85,36 @@ void BM_EmptyJobs_Inline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_EmptyJobs_Scheduler)->Arg(kLargeBatch)->Arg(kSmallBatch)->Unit(benchmark::kNanosecond)->UseRealTime();
-BENCHMARK(BM_EmptyJobs_FreshThreads)->Arg(kLargeBatch)->Arg(kSmallBatch)->Unit(benchmark::kNanosecond)->UseRealTime();
-BENCHMARK(BM_EmptyJobs_Inline)->Arg(kLargeBatch)->Arg(kSmallBatch)->Unit(benchmark::kNanosecond)->UseRealTime();
+BENCHMARK(BM_EmptyJobs_Scheduler)
+    ->Arg(kLargeBatch)
+    ->Arg(kSmallBatch)
+    ->Unit(benchmark::kNanosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_EmptyJobs_FreshThreads)
+    ->Arg(kLargeBatch)
+    ->Arg(kSmallBatch)
+    ->Unit(benchmark::kNanosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_EmptyJobs_Inline)
+    ->Arg(kLargeBatch)
+    ->Arg(kSmallBatch)
+    ->Unit(benchmark::kNanosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const std::string large = "/" + std::to_string(kLargeBatch) + "/real_time";
-    const std::string small = "/" + std::to_string(kSmallBatch) + "/real_time";
+    const std::string large = "/" + std::to_string(kLargeBatch) + "/process_time/real_time";
+    const std::string small = "/" + std::to_string(kSmallBatch) + "/process_time/real_time";
     double schedulerJob = reporter.Time("BM_EmptyJobs_Scheduler" + large) / kLargeBatch;
     double inlineJob = reporter.Time("BM_EmptyJobs_Inline" + large) / kLargeBatch;
     double freshJob = reporter.Time("BM_EmptyJobs_FreshThreads" + large) / kLargeBatch;

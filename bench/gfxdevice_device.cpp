@@ -360,7 +360,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RecordingReporter reporter(RecordingReporter::kProcessorTime);
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("ratio device_draws_vs_raw_gl: %.3f (goal: at most 1.3; %d draws switching blend and texture)\n",
                 Ratio(reporter.Time("BM_DeviceDraws/repeats:3"), reporter.Time("BM_RawDraws/repeats:3")), kDraws);

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RecordingReporter reporter(RecordingReporter::kProcessorTime);
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("ratio ff_text_generation_vs_compile: %.3f (goal: at most 0.05; %zu keys, both stages)\n",
                 Ratio(reporter.Time("BM_GenerateTexts/repeats:3"), reporter.Time("BM_CompileTexts/repeats:3")),

@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RecordingReporter reporter(RecordingReporter::kProcessorTime);
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double cold = reporter.Time("BM_ProgramCold/repeats:3");
     const double warm = reporter.Time("BM_ProgramWarm/repeats:3");

@@ -74,10 +74,9 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("BM_Blit_") + c.name).c_str(), BM_Blit, c)->Repetitions(3);
         benchmark::RegisterBenchmark((std::string("BM_Memcpy_") + c.name).c_str(), BM_Memcpy, c)->Repetitions(3);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
-    RecordingReporter reporter(RecordingReporter::kProcessorTime);
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Case& c : kCases)
     {

@@ -75,12 +75,11 @@ int main(int argc, char** argv)
                 ->Repetitions(3)
                 ->MeasureProcessCPUTime();
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
     if (g_Mesa == nullptr)
         std::printf("no Mesa baseline: %s\n", why.c_str());
-    RecordingReporter reporter(RecordingReporter::kProcessorTime);
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Case& c : kCases)
     {

@@ -148,8 +148,7 @@ int main(int argc, char** argv)
     InitializeBenchClasses(kBenchClassesWithMessages);
     BuildScene();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -262,10 +262,9 @@ int main(int argc, char** argv)
     g_Body = bodyWrapper.Get();
     g_ReadsObject = readsObject.Get();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
-    RecordingReporter reporter(RecordingReporter::kProcessorTime);
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     const double velocity = reporter.Time("BM_VelocityReads");

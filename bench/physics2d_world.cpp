@@ -247,10 +247,9 @@ int main(int argc, char** argv)
     GameManager* settings = CreateGameManagerFromCode(ClassID(Physics2DSettings));
     SetManagerInSlot(kPhysics2DSettingsSlot, settings);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
-    RecordingReporter reporter(RecordingReporter::kProcessorTime);
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     for (const char* bodies : {"200", "1000"})

@@ -97,10 +97,9 @@ int main(int argc, char** argv)
     PlayerLoadFirstLevel();
     SetPrintHook(nullptr);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
-    RecordingReporter reporter(RecordingReporter::kProcessorTime);
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("ratio player_loop_vs_direct_steps (processor time): %.2f (goal: at most 1.10)\n",
                 Ratio(reporter.Time("BM_PlayerLoopStep"), reporter.Time("BM_DirectSteps")));

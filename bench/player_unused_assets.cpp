@@ -86,8 +86,7 @@ int main(int argc, char** argv)
     RegisterAllClasses();
     InitializeBenchClasses(kBenchClassesWithMessages);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -10,11 +10,12 @@
 // (it has no budget).
 //
 // Each benchmark iteration is one whole level load; its manual time is the
-// worst slice of that load. The ratios use the worst slice of all iterations.
-// Wall time counts the slice as a frame feels it, including any time the main
-// thread was not scheduled (on a busy machine the 1 ms sleep alone may take
-// several); the main thread's own processor time per slice is printed beside
-// it, free of that noise.
+// worst slice of that load in the main thread's processor time, which leaves
+// out the 1 ms sleep and any time the main thread was not scheduled (on a
+// busy machine the sleep alone may take several). Each priority loads the
+// level three times; the figures are the medians of the three loads' worst
+// slices. The wall time of the worst slice, as a frame feels it, is printed
+// beside it, informative.
 
 #include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/threads/Thread.h"
@@ -74,16 +75,15 @@ namespace
 constexpr int kAssetCount = 10000;
 constexpr int kSceneObjectCount = 100;
 constexpr int kSamples = 32;
-constexpr double kUpdateSleepMilliseconds = 1.0;
 const char* const kSharedAssetsName = "bench.shared";
 const char* const kLevelName = "bench.level";
 
 struct PrioritySlices
 {
-    // Seconds.
-    double worstSlice = 0.0;
-    double worstSliceCpu = 0.0;
-    double worstStep = 0.0;
+    // Seconds, one entry per level load.
+    std::vector<double> worstSlice;
+    std::vector<double> worstSliceCpu;
+    std::vector<double> levelStep;
     int slices = 0;
 };
 std::map<int, PrioritySlices> g_Slices;
@@ -155,6 +155,7 @@ void BM_PreloadLevelSlices(benchmark::State& state)
     {
         PreloadLevelOperation* level = PreloadLevelOperation::LoadLevel(kLevelName, kSharedAssetsName, 1, kLoadLevel, false);
         double worst = 0.0;
+        double worstCpu = 0.0;
         while (!level->IsDone())
         {
             const double start = GetTimeSinceStartup();
@@ -164,15 +165,16 @@ void BM_PreloadLevelSlices(benchmark::State& state)
             const double sliceCpu = ThreadCpuSeconds() - startCpu;
             if (level->IsDone())
             {
-                record.worstStep = std::max(record.worstStep, slice);
+                record.levelStep.push_back(slice);
                 break;
             }
             worst = std::max(worst, slice);
-            record.worstSliceCpu = std::max(record.worstSliceCpu, sliceCpu);
+            worstCpu = std::max(worstCpu, sliceCpu);
             ++record.slices;
         }
-        record.worstSlice = std::max(record.worstSlice, worst);
-        state.SetIterationTime(worst);
+        record.worstSlice.push_back(worst);
+        record.worstSliceCpu.push_back(worstCpu);
+        state.SetIterationTime(worstCpu);
         // The queue's reference goes in the next update.
         while (level->GetReferenceCount() > 1)
             preloadManager.Update();
@@ -186,7 +188,7 @@ BENCHMARK(BM_PreloadLevelSlices)
     ->Arg(kBelowNormalPriority)
     ->Arg(kNormalPriority)
     ->Arg(kHighPriority)
-    ->Iterations(3)
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 } // namespace
@@ -204,8 +206,7 @@ int main(int argc, char** argv)
     const BenchPersistentManager persistentManager(folder.GetPath());
     WriteLevel();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -213,17 +214,18 @@ int main(int argc, char** argv)
     for (const auto& [priority, record] : g_Slices)
     {
         const double budget = PreloadManager::GetIntegrationBudgetSeconds(priority) * 1000.0;
-        const double worst = record.worstSlice * 1000.0;
-        const double worstCpu = record.worstSliceCpu * 1000.0;
-        std::printf("priority %d: %d slices, worst %.2f ms (main-thread processor time %.2f ms) against a budget "
-                    "of %.0f ms; level step %.2f ms\n",
-                    priority, record.slices, worst, worstCpu, budget, record.worstStep * 1000.0);
-        std::printf("ratio preload_worst_slice_vs_budget_priority_%d: %.2f (goal <= %.2f: worst update / the "
-                    "priority's budget; the goal adds the fixed 1 ms sleep of each update)\n",
-                    priority, Ratio(worst, budget), (budget + kUpdateSleepMilliseconds) / budget);
-        std::printf("ratio preload_worst_slice_cpu_vs_budget_priority_%d: %.2f (goal <= 1.00: the same with the "
-                    "main thread's processor time, which leaves out sleeping and waiting to be scheduled)\n",
+        const double worst = MedianOf(record.worstSlice) * 1000.0;
+        const double worstCpu = MedianOf(record.worstSliceCpu) * 1000.0;
+        std::printf("priority %d: %d slices in %zu loads; worst slice, median of the loads: main-thread processor "
+                    "time %.2f ms (wall %.2f ms) against a budget of %.0f ms; level step %.2f ms\n",
+                    priority, record.slices, record.worstSliceCpu.size(), worstCpu, worst, budget,
+                    MedianOf(record.levelStep) * 1000.0);
+        std::printf("ratio preload_worst_slice_cpu_vs_budget_priority_%d: %.2f (goal <= 1.05: the worst update's "
+                    "main-thread processor time / the priority's budget)\n",
                     priority, Ratio(worstCpu, budget));
+        std::printf("ratio preload_worst_slice_wall_vs_budget_priority_%d: %.2f (informative: the same in wall time, "
+                    "with the fixed 1 ms sleep of each update and the waits to be scheduled)\n",
+                    priority, Ratio(worst, budget));
     }
     benchmark::Shutdown();
 

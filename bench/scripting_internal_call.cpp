@@ -121,8 +121,7 @@ int main(int argc, char** argv)
     g_LoopManaged = mono_class_get_method_from_name(calls, "LoopManaged", 1);
     g_LoopRaw = mono_class_get_method_from_name(calls, "LoopRaw", 1);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -104,8 +104,7 @@ int main(int argc, char** argv)
     ScriptingObjectHandle wrapper(ObjectToScriptingObject(child->GetTransformPtr()));
     g_Transform = wrapper.Get();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -96,8 +96,7 @@ int main(int argc, char** argv)
     g_WithVector3 = mono_class_get_method_from_name(loops, "WithVector3", 1);
     g_WithFloats = mono_class_get_method_from_name(loops, "WithFloats", 1);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -3,7 +3,11 @@
 // frame is presented and the GPU is done with it. Once with the main surface
 // rendering at the system size, once at half of it, which adds the blit of
 // the target over the system surface. Both run in one process, on the
-// player's own Data folder, one after the other on the same engine.
+// player's own Data folder, one after the other on the same engine. The
+// figure is the process's processor time per refresh (the rasteriser's
+// threads draw); the refresh-to-present wall time is printed beside it.
+// The demo quits by itself after a few seconds of game time, which would end
+// the process before the figures are printed: its quit time is set far away.
 
 #include "Classes/ShellLifecycleFlags.h"
 #include "Classes/Velto/DisplayConnection.h"
@@ -25,6 +29,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -117,13 +122,13 @@ void BM_RefreshToPresentAtSystemSize(benchmark::State& state)
 {
     RunFrames(state, g_SystemWidth, g_SystemHeight, false);
 }
-BENCHMARK(BM_RefreshToPresentAtSystemSize)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshToPresentAtSystemSize)->MeasureProcessCPUTime()->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RefreshToPresentWithTargetBlit(benchmark::State& state)
 {
     RunFrames(state, g_SystemWidth / 2, g_SystemHeight / 2, true);
 }
-BENCHMARK(BM_RefreshToPresentWithTargetBlit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshToPresentWithTargetBlit)->MeasureProcessCPUTime()->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 bool StartShell(const std::string& sandbox)
 {
@@ -156,9 +161,9 @@ bool StartShell(const std::string& sandbox)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
+    setenv("VELTO_DEMO_QUIT_AFTER", "1000000", 1);
     BenchTemporaryFolder sandbox("shell-present");
     RefreshStartStamp refreshStart;
     HostUIKit::RunLoop::Main().AddEventSource(&refreshStart);
@@ -171,9 +176,13 @@ int main(int argc, char** argv)
                     g_SystemHeight / 2);
         RecordingReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        const double systemSize = reporter.Time("BM_RefreshToPresentAtSystemSize/manual_time");
-        const double withBlit = reporter.Time("BM_RefreshToPresentWithTargetBlit/manual_time");
-        std::printf("refresh to present: system size %.0f us, half size with the blit %.0f us\n", systemSize, withBlit);
+        const std::string systemName = "BM_RefreshToPresentAtSystemSize/process_time/manual_time";
+        const std::string blitName = "BM_RefreshToPresentWithTargetBlit/process_time/manual_time";
+        const double systemSize = reporter.Time(systemName);
+        const double withBlit = reporter.Time(blitName);
+        std::printf("refresh to present, processor time: system size %.0f us, half size with the blit %.0f us "
+                    "(wall %.0f us and %.0f us)\n",
+                    systemSize, withBlit, reporter.WallTime(systemName), reporter.WallTime(blitName));
         std::printf("ratio refresh_to_present_with_target_blit_vs_system_size: %.2f (goal: informative, the cost of "
                     "rendering at a target size other than the system size)\n",
                     Ratio(withBlit, systemSize));

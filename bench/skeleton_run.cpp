@@ -1,12 +1,16 @@
 // The walking skeleton measured from outside, as a user runs it: the player
 // headless on the Data folder the build made.
 //
-//   - Start-up: from main to the first loop step, as the player reports it
-//     (best and median of five runs; goal under 1 s).
+//   - Start-up: from main to the first loop step, as the player reports it:
+//     the processor time the process used until then (its libraries'
+//     loading before main included; goal at most 0.3 s), the wall time
+//     beside it. The median of three runs.
 //   - Memory: the peak resident memory of the skeleton run (the demo until
 //     its script quits) against the floor program, which only starts the
-//     same scripting runtime and an EGL context; the difference is the
-//     engine's own share (goal under 20 MB).
+//     same scripting runtime and an EGL context and draws frames on the
+//     surface the player draws on; the difference is the engine's own share
+//     (goal at most 8 MB). The median of three runs of each; the floor
+//     without the surface is printed beside it, informative.
 //   - Leaks per frame: the memory overview of every allocator at the end of
 //     a 1,000-step and a 10,000-step run; an allocator whose use grew with
 //     the steps is reported and fails the program.
@@ -14,6 +18,7 @@
 //   bench_skeleton_run [--benchmark_* options are ignored]
 
 #include "Classes/tests/ProcessRun.h"
+#include "bench/BenchRatios.h"
 
 #include <unistd.h>
 
@@ -70,14 +75,15 @@ bool Report(const RunResult& run, const char* what)
     return false;
 }
 
-/// "player: first loop step after N s"; negative when missing.
-double FirstLoopStepSeconds(const std::string& output)
+constexpr int kRuns = 3;
+
+/// "player: first loop step after N s (processor time P s)"; false when missing.
+bool FirstLoopStepSeconds(const std::string& output, double& wall, double& processor)
 {
     const size_t at = output.find("player: first loop step after ");
-    double seconds = -1.0;
-    if (at == std::string::npos || std::sscanf(output.c_str() + at, "player: first loop step after %lf", &seconds) != 1)
-        return -1.0;
-    return seconds;
+    return at != std::string::npos &&
+           std::sscanf(output.c_str() + at, "player: first loop step after %lf s (processor time %lf s)", &wall,
+                       &processor) == 2;
 }
 
 /// Allocator name -> bytes in use, from the memory overview's lines
@@ -99,50 +105,67 @@ std::map<std::string, size_t> AllocatorUse(const std::string& output)
 
 bool MeasureStartUp(Scratch& scratch)
 {
-    std::vector<double> times;
-    for (int i = 0; i < 5; ++i)
+    std::vector<double> walls;
+    std::vector<double> processors;
+    for (int i = 0; i < kRuns; ++i)
     {
         const RunResult run = RunPlayer(scratch, {"-frames", "1"});
         if (!Report(run, "start-up run"))
             return false;
-        const double seconds = FirstLoopStepSeconds(run.output);
-        if (seconds < 0.0)
+        double wall = 0.0;
+        double processor = 0.0;
+        if (!FirstLoopStepSeconds(run.output, wall, processor))
         {
             std::printf("start-up run: no first-loop-step line\n%s\n", run.output.c_str());
             return false;
         }
-        times.push_back(seconds);
+        walls.push_back(wall);
+        processors.push_back(processor);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("start-up to the first loop step, headless: best %.3f s, median %.3f s (goal under 1 s)%s\n",
-                times.front(), times[times.size() / 2], times[times.size() / 2] < 1.0 ? "" : "  ** OVER THE GOAL **");
-    std::printf("ratio skeleton_startup_median_over_goal %.3f\n", times[times.size() / 2] / 1.0);
+    const double processor = MedianOf(processors);
+    std::printf("start-up to the first loop step, headless, median of %d: processor time %.3f s (goal at most "
+                "0.3 s)%s, wall %.3f s\n",
+                kRuns, processor, processor <= 0.3 ? "" : "  ** OVER THE GOAL **", MedianOf(walls));
+    std::printf("ratio skeleton_startup_processor_over_goal: %.3f\n", processor / 0.3);
     return true;
+}
+
+/// The median peak resident memory of three runs, in MB; negative when a run failed.
+double MedianPeakMiB(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                     Scratch& scratch, const char* what)
+{
+    std::vector<double> peaks;
+    for (int i = 0; i < kRuns; ++i)
+    {
+        std::vector<std::string> withSandbox = environment;
+        withSandbox.push_back(scratch.Sandbox());
+        const RunResult run = RunProgram(arguments, withSandbox);
+        if (!Report(run, what))
+            return -1.0;
+        peaks.push_back(run.peakResidentKiB / 1024.0);
+    }
+    return MedianOf(peaks);
 }
 
 bool MeasurePeakMemory(Scratch& scratch)
 {
     // The demo quits by itself: the whole skeleton, start-up to exit.
-    const RunResult player = RunPlayer(scratch, {"-frames", "100000"});
-    const RunResult floor = RunProgram({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR}, {scratch.Sandbox()});
-    const RunResult floorWithFrame =
-        RunProgram({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--draw-frame"}, {scratch.Sandbox()});
-    if (!Report(player, "skeleton run") || !Report(floor, "floor program") ||
-        !Report(floorWithFrame, "floor program drawing a frame"))
+    const double playerMiB =
+        MedianPeakMiB({VELTO_PLAYER, "-headless", "-datafolder", VELTO_DATA_DIR, "-frames", "100000"}, {}, scratch,
+                      "skeleton run");
+    const double floorMiB = MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR}, {}, scratch, "floor program");
+    const double surfaceFloorMiB = MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--draw-frames"}, {}, scratch,
+                                                 "floor program drawing frames");
+    if (playerMiB < 0.0 || floorMiB < 0.0 || surfaceFloorMiB < 0.0)
         return false;
-    const double playerMiB = player.peakResidentKiB / 1024.0;
-    const double floorMiB = floor.peakResidentKiB / 1024.0;
-    const double share = playerMiB - floorMiB;
-    std::printf("peak resident memory: skeleton run %.1f MB, floor (runtime and EGL context only) %.1f MB\n",
-                playerMiB, floorMiB);
-    std::printf("the engine's share above the floor: %.1f MB (goal under 20 MB)%s\n", share,
-                share < 20.0 ? "" : "  ** OVER THE GOAL **");
-    // Most of the difference is the GL library's code generator, paged in by
-    // the first frame drawn; the second floor shows the engine without it.
-    const double frameFloorMiB = floorWithFrame.peakResidentKiB / 1024.0;
-    std::printf("with one frame drawn the floor is %.1f MB: the engine's share above it %.1f MB\n", frameFloorMiB,
-                playerMiB - frameFloorMiB);
-    std::printf("ratio skeleton_peak_rss_over_floor %.3f\n", floorMiB > 0.0 ? playerMiB / floorMiB : 0.0);
+    const double share = playerMiB - surfaceFloorMiB;
+    std::printf("peak resident memory, median of %d: skeleton run %.1f MB, floor drawing the player's surface "
+                "%.1f MB (runtime and EGL context only: %.1f MB)\n",
+                kRuns, playerMiB, surfaceFloorMiB, floorMiB);
+    std::printf("the engine's share above the floor: %.1f MB (goal at most 8 MB)%s\n", share,
+                share <= 8.0 ? "" : "  ** OVER THE GOAL **");
+    std::printf("ratio skeleton_engine_memory_over_goal: %.3f\n", share / 8.0);
+    std::printf("ratio skeleton_peak_rss_over_floor: %.3f\n", Ratio(playerMiB, surfaceFloorMiB));
     return true;
 }
 

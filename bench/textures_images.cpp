@@ -314,7 +314,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RecordingReporter reporter(RecordingReporter::kProcessorTime);
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto time = [&](const char* name) { return reporter.Time(std::string(name) + "/repeats:3"); };
     std::printf("ratio load_image_vs_libpng_decode: %.2f (512 x 512 PNG into a Texture2D with mips / libpng alone)\n",

@@ -10,6 +10,10 @@
 // Also timed: the producer's (main thread's) cost of one FeedData call with a
 // 128 KiB piece, on a stored container of the same payload, so the worker
 // never holds the producer back.
+//
+// Processor time throughout: the whole process's for the stream (its worker
+// decodes), the child processes' for xz (the shell and xz), the main
+// thread's for FeedData.
 
 #include "Runtime/objects/streaming/VeltoWebStream.h"
 #include "Runtime/objects/streaming/tests/ContainerTestSupport.h"
@@ -19,7 +23,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <sys/resource.h>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -34,6 +40,21 @@ constexpr size_t kFeedPiece = 128 * 1024;
 std::string g_Folder;
 std::vector<UInt8> g_Compressed;
 std::vector<UInt8> g_Stored;
+
+double ChildrenProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double ThreadProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 std::string PayloadPath()
 {
@@ -95,8 +116,10 @@ void BM_XzDecode(benchmark::State& state)
     const std::string command = "xz --format=lzma -d -c '" + PayloadPath() + "' > /dev/null";
     for (auto _ : state)
     {
+        const double before = ChildrenProcessorSeconds();
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("xz failed");
+        state.SetIterationTime(ChildrenProcessorSeconds() - before);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kPayloadSize));
 }
@@ -115,9 +138,9 @@ void BM_FeedData128K(benchmark::State& state)
             const size_t count = std::min(kFeedPiece, g_Stored.size() - at);
             const int status =
                 at + count == g_Stored.size() ? VeltoWebStream::kFeedLastBytes : VeltoWebStream::kFeedMoreToCome;
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ThreadProcessorSeconds();
             stream->FeedData(g_Stored.data() + at, count, status);
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds += ThreadProcessorSeconds() - start;
             ++calls;
         }
         stream->WaitForCompletion();
@@ -129,8 +152,9 @@ void BM_FeedData128K(benchmark::State& state)
     state.counters["calls"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
 }
 
-BENCHMARK(BM_WebStreamDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_XzDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WebStreamDecode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+// Manual time: the children's processor time, which the library cannot see.
+BENCHMARK(BM_XzDecode)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_FeedData128K)->Unit(benchmark::kMicrosecond)->UseManualTime();
 } // namespace
 
@@ -147,17 +171,16 @@ int main(int argc, char** argv)
     int result = 1;
     if (made)
     {
-        benchmark::Initialize(&argc, argv);
-        if (!benchmark::ReportUnrecognizedArguments(argc, argv))
+        if (InitializeBenchmarks(argc, argv))
         {
             RecordingReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
-            const double ours = reporter.Time("BM_WebStreamDecode/real_time");
-            const double xz = reporter.Time("BM_XzDecode/real_time");
-            const double feed = reporter.Time("BM_FeedData128K/manual_time");
+            const double ours = reporter.Time("BM_WebStreamDecode/process_time/real_time");
+            const double xz = reporter.WallTime("BM_XzDecode/manual_time");
+            const double feed = reporter.WallTime("BM_FeedData128K/manual_time");
             if (ours > 0.0 && xz > 0.0)
             {
-                std::printf("decoding %zu MiB: web stream %.1f ms (%.0f MiB/s), xz %.1f ms (%.0f MiB/s)\n",
+                std::printf("decoding %zu MiB, processor time: web stream %.1f ms (%.0f MiB/s), xz %.1f ms (%.0f MiB/s)\n",
                             kPayloadSize >> 20, ours, (kPayloadSize >> 20) * 1000.0 / ours, xz,
                             (kPayloadSize >> 20) * 1000.0 / xz);
                 std::printf("ratio webstream_decode_vs_xz: %.2f (goal <= 1.50: time of decoding through "

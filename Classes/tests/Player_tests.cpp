@@ -191,6 +191,23 @@ TEST_F(PlayerRun, LifeCycleLinesComeInOrderAndTheRunEndsCleanly)
     EXPECT_EQ(run.output.find("Failed loading assembly"), std::string::npos) << run.output;
 }
 
+TEST_F(PlayerRun, MapsNoVideoDecoderAtStartAndFindsItsLibraryBesideItsFolder)
+{
+    // ldd lists every library the loader maps at start, those that others pull in too.
+    const RunResult player = RunCommand("ldd " + Quoted(VELTO_PLAYER));
+    ASSERT_EQ(player.exitCode, 0) << player.output;
+    ASSERT_NE(player.output.find("libstdc++"), std::string::npos) << player.output;
+    const std::string decoder =
+        std::filesystem::path(VELTO_PLAYER).parent_path().string() + "/../lib/libvelto_video_decoder.so";
+    const RunResult library = RunCommand("ldd " + Quoted(decoder));
+    ASSERT_EQ(library.exitCode, 0) << library.output;
+    for (const char* ffmpeg : {"libavformat", "libavcodec", "libswscale", "libavutil"})
+    {
+        EXPECT_EQ(player.output.find(ffmpeg), std::string::npos) << ffmpeg << "\n" << player.output;
+        EXPECT_NE(library.output.find(ffmpeg), std::string::npos) << ffmpeg << "\n" << library.output;
+    }
+}
+
 TEST_F(PlayerRun, TheScriptAssembliesTheMainDataNamesLoadWithTheEngineModule)
 {
     // One of the script assemblies the builder's main data lists, present in Managed.
@@ -274,10 +291,14 @@ TEST_F(PlayerRun, ReportsItsStartUpAndOnRequestTheAllocatorsBeforeTheFrameLimitE
     for (const RunResult* run : {&plain, &asked})
     {
         double seconds = -1.0;
+        double processorSeconds = -1.0;
         const size_t at = run->output.find("player: first loop step after ");
         ASSERT_NE(at, std::string::npos) << run->output;
-        ASSERT_EQ(std::sscanf(run->output.c_str() + at, "player: first loop step after %lf s", &seconds), 1);
+        ASSERT_EQ(std::sscanf(run->output.c_str() + at, "player: first loop step after %lf s (processor time %lf s)",
+                              &seconds, &processorSeconds),
+                  2);
         EXPECT_GT(seconds, 0.0);
+        EXPECT_GT(processorSeconds, 0.0);
     }
     EXPECT_EQ(plain.output.find("Memory overview"), std::string::npos) << plain.output;
     // Printed while the engine still runs: its allocators hold the scene.

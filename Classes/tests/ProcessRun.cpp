@@ -103,6 +103,8 @@ RunResult RunUntilOutputThenSignal(const std::vector<std::string>& arguments,
         result.secondsAfterSignal =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - signalledAt).count();
     result.peakResidentKiB = usage.ru_maxrss;
+    result.processorSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     return result;
 }
 

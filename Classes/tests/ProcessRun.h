@@ -15,6 +15,8 @@ struct RunResult
     std::string output;
     /// Peak resident set of a program run without a shell, in KiB.
     long peakResidentKiB = 0;
+    /// User and system time of a program run without a shell, in seconds.
+    double processorSeconds = 0.0;
     /// From the first signal RunUntilOutputThenSignal sent to the program's end.
     double secondsAfterSignal = 0.0;
 };

@@ -1,8 +1,12 @@
 #pragma once
-// The decoder beneath the video stand-in: one media file opened with
-// FFmpeg's libraries, its first video track described, and its frames
-// decoded in presentation order into 32-bit BGRA pixels. One object per
-// reader; not shared between threads.
+// The decoder beneath the video stand-in: one media file opened, its first
+// video track described, and its frames decoded in presentation order into
+// 32-bit BGRA pixels. One object per reader; not shared between threads.
+//
+// The decoding itself (FFmpeg's libraries) sits in a library of its own,
+// loaded on the first file probed or opened: a run that plays no video never
+// maps FFmpeg and the hundred libraries it pulls in. When that library cannot
+// be loaded, every probe and open fails with the reason; nothing else does.
 
 #include "Host/AVFoundation/MediaTime.h"
 
@@ -41,7 +45,7 @@ public:
     static std::unique_ptr<VideoFile> Open(const std::string& path, std::string& error);
     /// Opens and describes the file; false with the reason when it cannot be read.
     static bool Probe(const std::string& path, MediaFileInfo& info, std::string& error);
-    ~VideoFile();
+    virtual ~VideoFile() = default;
     VideoFile(const VideoFile&) = delete;
     VideoFile& operator=(const VideoFile&) = delete;
 
@@ -49,22 +53,17 @@ public:
 
     /// The next frame in presentation order; false at the end of the track
     /// or on a decoding error (then GetError is not empty).
-    bool ReadNextFrame(DecodedFrame& frame);
+    virtual bool ReadNextFrame(DecodedFrame& frame) = 0;
     /// Positions the decoder so that the next frame read is the first one
     /// whose presentation time is not before `time`.
-    bool SeekTo(const MediaTime& time);
+    virtual bool SeekTo(const MediaTime& time) = 0;
     const std::string& GetError() const { return m_Error; }
 
-private:
-    struct Codec;
-    VideoFile();
-    bool DecodeOne(DecodedFrame& frame);
+protected:
+    VideoFile() = default;
 
-    std::unique_ptr<Codec> m_Codec;
     MediaFileInfo m_Info;
     std::string m_Error;
-    /// A frame decoded by SeekTo that the next read returns.
-    std::unique_ptr<DecodedFrame> m_Pending;
 };
 
 /// The local file path of a "file" URL (percent escapes decoded); empty for

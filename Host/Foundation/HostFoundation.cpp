@@ -45,17 +45,6 @@ std::string DefaultSandboxRoot()
     return "/tmp/.velto-sandbox";
 }
 
-std::string ExecutableFolder()
-{
-    char buffer[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0)
-        return ".";
-    std::string path(buffer, static_cast<size_t>(length));
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 bool MakeFolders(const std::string& path)
 {
     for (size_t at = 1; at <= path.size(); ++at)
@@ -70,6 +59,17 @@ bool MakeFolders(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 } // namespace
+
+std::string GetExecutableFolder()
+{
+    char buffer[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0)
+        return ".";
+    std::string path(buffer, static_cast<size_t>(length));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
 
 void SetSandboxRoot(const std::string& path)
 {
@@ -97,7 +97,7 @@ std::string GetBundlePath()
     if (g_BundlePath.empty())
     {
         const char* env = std::getenv("VELTO_BUNDLE_PATH");
-        g_BundlePath = env && *env ? env : ExecutableFolder();
+        g_BundlePath = env && *env ? env : GetExecutableFolder();
     }
     return g_BundlePath;
 }

@@ -21,6 +21,9 @@ std::string GetSandboxRoot();
 void SetBundlePath(const std::string& path);
 std::string GetBundlePath();
 
+/// The folder of the running executable; "." when the system does not say.
+std::string GetExecutableFolder();
+
 enum class SearchPathDirectory { Documents, Library, Caches };
 /// The sandbox folder of that kind, created on first request; empty when it
 /// cannot be created.

@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace VeltoEngine
 {
@@ -11,6 +12,7 @@ namespace VeltoEngine
         public float b;
         public float a;
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Color(float r, float g, float b, float a)
         {
             this.r = r;
@@ -19,6 +21,7 @@ namespace VeltoEngine
             this.a = a;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Color(float r, float g, float b)
         {
             this.r = r;
@@ -53,7 +56,7 @@ namespace VeltoEngine
             }
         }
 
-        public float grayscale { get { return 0.299f * r + 0.587f * g + 0.114f * b; } }
+        public float grayscale { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return 0.299f * r + 0.587f * g + 0.114f * b; } }
 
         /// The colour channels decoded from gamma space; alpha as it is.
         public Color linear
@@ -79,88 +82,102 @@ namespace VeltoEngine
             }
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Color RGBMultiplied(float multiplier)
         {
             return new Color(r * multiplier, g * multiplier, b * multiplier, a);
         }
 
         /// The multiplier's alpha is ignored.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Color RGBMultiplied(Color multiplier)
         {
             return new Color(r * multiplier.r, g * multiplier.g, b * multiplier.b, a);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Color AlphaMultiplied(float multiplier)
         {
             return new Color(r, g, b, a * multiplier);
         }
 
         /// t is clamped to 0..1.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Color Lerp(Color a, Color b, float t)
         {
             t = Mathf.Clamp01(t);
             return new Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t);
         }
 
-        public static Color red { get { return new Color(1f, 0f, 0f, 1f); } }
-        public static Color green { get { return new Color(0f, 1f, 0f, 1f); } }
-        public static Color blue { get { return new Color(0f, 0f, 1f, 1f); } }
-        public static Color white { get { return new Color(1f, 1f, 1f, 1f); } }
-        public static Color black { get { return new Color(0f, 0f, 0f, 1f); } }
+        public static Color red { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Color(1f, 0f, 0f, 1f); } }
+        public static Color green { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Color(0f, 1f, 0f, 1f); } }
+        public static Color blue { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Color(0f, 0f, 1f, 1f); } }
+        public static Color white { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Color(1f, 1f, 1f, 1f); } }
+        public static Color black { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Color(0f, 0f, 0f, 1f); } }
         /// (1, 235/255, 4/255, 1), not (1, 1, 0, 1).
-        public static Color yellow { get { return new Color(1f, 0.921568632f, 0.0156862754f, 1f); } }
-        public static Color cyan { get { return new Color(0f, 1f, 1f, 1f); } }
-        public static Color magenta { get { return new Color(1f, 0f, 1f, 1f); } }
-        public static Color gray { get { return new Color(0.5f, 0.5f, 0.5f, 1f); } }
-        public static Color grey { get { return new Color(0.5f, 0.5f, 0.5f, 1f); } }
-        public static Color clear { get { return new Color(0f, 0f, 0f, 0f); } }
+        public static Color yellow { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Color(1f, 0.921568632f, 0.0156862754f, 1f); } }
+        public static Color cyan { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Color(0f, 1f, 1f, 1f); } }
+        public static Color magenta { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Color(1f, 0f, 1f, 1f); } }
+        public static Color gray { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Color(0.5f, 0.5f, 0.5f, 1f); } }
+        public static Color grey { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Color(0.5f, 0.5f, 0.5f, 1f); } }
+        public static Color clear { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Color(0f, 0f, 0f, 0f); } }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Color operator +(Color a, Color b)
         {
             return new Color(a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Color operator -(Color a, Color b)
         {
             return new Color(a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Color operator *(Color a, Color b)
         {
             return new Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Color operator *(Color a, float d)
         {
             return new Color(a.r * d, a.g * d, a.b * d, a.a * d);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Color operator *(float d, Color a)
         {
             return new Color(a.r * d, a.g * d, a.b * d, a.a * d);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Color operator /(Color a, float d)
         {
             return new Color(a.r / d, a.g / d, a.b / d, a.a / d);
         }
 
         /// Tolerant, as four-component vectors.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator ==(Color lhs, Color rhs)
         {
             return (Vector4)lhs == (Vector4)rhs;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator !=(Color lhs, Color rhs)
         {
             return (Vector4)lhs != (Vector4)rhs;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static implicit operator Vector4(Color c)
         {
             return new Vector4(c.r, c.g, c.b, c.a);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static implicit operator Color(Vector4 v)
         {
             return new Color(v.x, v.y, v.z, v.w);
@@ -184,6 +201,7 @@ namespace VeltoEngine
             return StringFormatter.Format("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})", new object[] { r, g, b, a });
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public string ToString(string format)
         {
             return StringFormatter.Format(Color32.textFormat,

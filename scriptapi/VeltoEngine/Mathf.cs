@@ -7,21 +7,34 @@ namespace VeltoEngine
     /// arguments, except the SmoothDamp forms that read the frame time.
     public struct Mathf
     {
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Sin(float f) { return (float)Math.Sin(f); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Cos(float f) { return (float)Math.Cos(f); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Tan(float f) { return (float)Math.Tan(f); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Asin(float f) { return (float)Math.Asin(f); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Acos(float f) { return (float)Math.Acos(f); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Atan(float f) { return (float)Math.Atan(f); }
         /// The angle of the point (x, y); y comes first.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Atan2(float y, float x) { return (float)Math.Atan2(y, x); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Sqrt(float f) { return (float)Math.Sqrt(f); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Pow(float f, float p) { return (float)Math.Pow(f, p); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Exp(float power) { return (float)Math.Exp(power); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Log(float f) { return (float)Math.Log(f); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Log10(float f) { return (float)Math.Log10(f); }
 
         /// The logarithm of f to the base p; never -0.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Log(float f, float p)
         {
             float result = (float)(Math.Log(f) / Math.Log(p));
@@ -29,18 +42,24 @@ namespace VeltoEngine
         }
 
         /// floor(f), plus 1 when that differs from f.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Ceil(float f)
         {
             double floor = Math.Floor(f);
             return (float)(floor != f ? floor + 1.0 : floor);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Floor(float f) { return (float)Math.Floor(f); }
         /// Halves go to the even neighbour.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Round(float f) { return (float)Math.Round(f); }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static int CeilToInt(float f) { return SaturateToInt(Math.Ceiling(f)); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static int FloorToInt(float f) { return SaturateToInt(Math.Floor(f)); }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static int RoundToInt(float f) { return SaturateToInt(Math.Round(f)); }
 
         /// Out-of-range values give the nearest limit and NaN gives 0: the
@@ -57,13 +76,19 @@ namespace VeltoEngine
         }
 
         /// -0 and NaN come back unchanged.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Abs(float f) { return f < 0f ? -f : f; }
         /// Raises OverflowException for int.MinValue.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static int Abs(int value) { return Math.Abs(value); }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Min(float a, float b) { return a < b ? a : b; }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static int Min(int a, int b) { return a < b ? a : b; }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Max(float a, float b) { return a > b ? a : b; }
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static int Max(int a, int b) { return a > b ? a : b; }
 
         /// 0 for no values.
@@ -116,6 +141,7 @@ namespace VeltoEngine
         }
 
         /// 1 for zero (either sign), -1 below zero and for NaN.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Sign(float f) { return f >= 0f ? 1f : -1f; }
 
         /// min is tested first.
@@ -149,12 +175,14 @@ namespace VeltoEngine
 
         /// Within a millionth of the larger magnitude, never tighter than
         /// eight times the smallest normal float.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool Approximately(float a, float b)
         {
             return Abs(b - a) < Max(1E-06f * Max(Abs(a), Abs(b)), 9.403955E-38f);
         }
 
         /// t is clamped to 0..1.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Lerp(float a, float b, float t)
         {
             return a + (b - a) * Clamp01(t);
@@ -186,6 +214,7 @@ namespace VeltoEngine
         }
 
         /// Along the shorter arc; angles in degrees.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float LerpAngle(float a, float b, float t)
         {
             float delta = Repeat(b - a, 360f);
@@ -195,6 +224,7 @@ namespace VeltoEngine
         }
 
         /// The signed shortest difference in degrees, in (-180, 180].
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float DeltaAngle(float current, float target)
         {
             float delta = Repeat(target - current, 360f);
@@ -204,6 +234,7 @@ namespace VeltoEngine
         }
 
         /// A negative maxDelta moves away from target.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float MoveTowards(float current, float target, float maxDelta)
         {
             if (maxDelta >= Abs(target - current))
@@ -211,12 +242,14 @@ namespace VeltoEngine
             return current + Sign(target - current) * maxDelta;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float MoveTowardsAngle(float current, float target, float maxDelta)
         {
             target = current + DeltaAngle(current, target);
             return MoveTowards(current, target, maxDelta);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float SmoothStep(float from, float to, float t)
         {
             t = Clamp01(t);
@@ -236,12 +269,14 @@ namespace VeltoEngine
         }
 
         /// t wrapped into [0, length) for a positive length.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Repeat(float t, float length)
         {
             return t - Floor(t / length) * length;
         }
 
         /// t bounced between 0 and length.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float PingPong(float t, float length)
         {
             t = Repeat(t, length * 2f);

@@ -12,6 +12,7 @@ namespace VeltoEngine
         public float z;
         public float w;
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Quaternion(float x, float y, float z, float w)
         {
             this.x = x;
@@ -46,6 +47,7 @@ namespace VeltoEngine
             }
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Set(float newX, float newY, float newZ, float newW)
         {
             x = newX;
@@ -54,14 +56,16 @@ namespace VeltoEngine
             w = newW;
         }
 
-        public static Quaternion identity { get { return new Quaternion(0f, 0f, 0f, 1f); } }
+        public static Quaternion identity { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Quaternion(0f, 0f, 0f, 1f); } }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Dot(Quaternion a, Quaternion b)
         {
             return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
         }
 
         /// In degrees; q and -q are 0 apart.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Angle(Quaternion a, Quaternion b)
         {
             return Mathf.Acos(Mathf.Min(Mathf.Abs(Dot(a, b)), 1f)) * 2f * 57.29578f;
@@ -105,6 +109,7 @@ namespace VeltoEngine
         static extern void INTERNAL_CALL_FromToRotation(ref Vector3 fromDirection, ref Vector3 toDirection,
                                                         out Quaternion value);
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void SetFromToRotation(Vector3 fromDirection, Vector3 toDirection)
         {
             this = FromToRotation(fromDirection, toDirection);
@@ -117,6 +122,7 @@ namespace VeltoEngine
             return value;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Quaternion LookRotation(Vector3 forward)
         {
             return LookRotation(forward, Vector3.up);
@@ -125,11 +131,13 @@ namespace VeltoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_LookRotation(ref Vector3 forward, ref Vector3 upwards, out Quaternion value);
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void SetLookRotation(Vector3 view)
         {
             this = LookRotation(view, Vector3.up);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void SetLookRotation(Vector3 view, Vector3 up)
         {
             this = LookRotation(view, up);
@@ -187,11 +195,13 @@ namespace VeltoEngine
         }
 
         /// Rotates about z, then x, then y; angles in degrees.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Quaternion Euler(float x, float y, float z)
         {
             return Internal_FromEulerRad(new Vector3(x, y, z) * 0.017453292f);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Quaternion Euler(Vector3 euler)
         {
             return Internal_FromEulerRad(euler * 0.017453292f);
@@ -238,36 +248,43 @@ namespace VeltoEngine
 
         // The radian-based forms beside the degree-based ones.
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Quaternion EulerRotation(float x, float y, float z)
         {
             return Internal_FromEulerRad(new Vector3(x, y, z));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Quaternion EulerRotation(Vector3 euler)
         {
             return Internal_FromEulerRad(euler);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void SetEulerRotation(float x, float y, float z)
         {
             this = Internal_FromEulerRad(new Vector3(x, y, z));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void SetEulerRotation(Vector3 euler)
         {
             this = Internal_FromEulerRad(euler);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector3 ToEuler()
         {
             return Internal_ToEulerRad(this);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Quaternion EulerAngles(float x, float y, float z)
         {
             return Internal_FromEulerRad(new Vector3(x, y, z));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Quaternion EulerAngles(Vector3 euler)
         {
             return Internal_FromEulerRad(euler);
@@ -279,32 +296,38 @@ namespace VeltoEngine
             Internal_ToAxisAngleRad(this, out axis, out angle);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void SetEulerAngles(float x, float y, float z)
         {
             SetEulerRotation(new Vector3(x, y, z));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void SetEulerAngles(Vector3 euler)
         {
             this = EulerRotation(euler);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 ToEulerAngles(Quaternion rotation)
         {
             return Internal_ToEulerRad(rotation);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector3 ToEulerAngles()
         {
             return Internal_ToEulerRad(this);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void SetAxisAngle(Vector3 axis, float angle)
         {
             this = AxisAngle(axis, angle);
         }
 
         /// Hamilton product: applied to a vector, rhs turns it first, then lhs.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Quaternion operator *(Quaternion lhs, Quaternion rhs)
         {
             return new Quaternion(lhs.w * rhs.x + lhs.x * rhs.w + lhs.y * rhs.z - lhs.z * rhs.y,
@@ -338,11 +361,13 @@ namespace VeltoEngine
 
         /// Tolerant: the dot product is above 0.999999, so q == -q is false
         /// although both are the same rotation.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator ==(Quaternion lhs, Quaternion rhs)
         {
             return Dot(lhs, rhs) > 0.999999f;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator !=(Quaternion lhs, Quaternion rhs)
         {
             return Dot(lhs, rhs) <= 0.999999f;
@@ -366,6 +391,7 @@ namespace VeltoEngine
             return StringFormatter.Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", new object[] { x, y, z, w });
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public string ToString(string format)
         {
             return StringFormatter.Format("({0}, {1}, {2}, {3})",

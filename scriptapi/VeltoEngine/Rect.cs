@@ -1,3 +1,5 @@
+using System.Runtime.CompilerServices;
+
 namespace VeltoEngine
 {
     /// A rectangle by its minimum corner and size; laid out like the engine's
@@ -9,6 +11,7 @@ namespace VeltoEngine
         float m_Width;
         float m_Height;
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Rect(float left, float top, float width, float height)
         {
             m_XMin = left;
@@ -17,6 +20,7 @@ namespace VeltoEngine
             m_Height = height;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Rect(Rect source)
         {
             m_XMin = source.m_XMin;
@@ -25,11 +29,13 @@ namespace VeltoEngine
             m_Height = source.m_Height;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Rect MinMaxRect(float left, float top, float right, float bottom)
         {
             return new Rect(left, top, right - left, bottom - top);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Set(float left, float top, float width, float height)
         {
             m_XMin = left;
@@ -94,10 +100,10 @@ namespace VeltoEngine
             }
         }
 
-        public float left { get { return m_XMin; } }
-        public float right { get { return m_XMin + m_Width; } }
-        public float top { get { return m_YMin; } }
-        public float bottom { get { return m_YMin + m_Height; } }
+        public float left { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return m_XMin; } }
+        public float right { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return m_XMin + m_Width; } }
+        public float top { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return m_YMin; } }
+        public float bottom { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return m_YMin + m_Height; } }
 
         /// Setting it keeps the right edge.
         public float xMin
@@ -137,11 +143,13 @@ namespace VeltoEngine
         }
 
         /// The minimum edges are inside, the maximum edges outside.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public bool Contains(Vector2 point)
         {
             return point.x >= xMin && point.x < xMax && point.y >= yMin && point.y < yMax;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public bool Contains(Vector3 point)
         {
             return point.x >= xMin && point.x < xMax && point.y >= yMin && point.y < yMax;
@@ -160,6 +168,7 @@ namespace VeltoEngine
         }
 
         /// Rectangles that only touch do not overlap.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public bool Overlaps(Rect other)
         {
             return other.xMax > xMin && other.xMin < xMax && other.yMax > yMin && other.yMin < yMax;
@@ -195,12 +204,14 @@ namespace VeltoEngine
         }
 
         /// The coordinates are clamped to 0..1: the point stays in the rectangle.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 NormalizedToPoint(Rect rectangle, Vector2 normalizedRectCoordinates)
         {
             return new Vector2(Mathf.Lerp(rectangle.x, rectangle.xMax, normalizedRectCoordinates.x),
                                Mathf.Lerp(rectangle.y, rectangle.yMax, normalizedRectCoordinates.y));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 PointToNormalized(Rect rectangle, Vector2 point)
         {
             return new Vector2(Mathf.InverseLerp(rectangle.x, rectangle.xMax, point.x),
@@ -208,11 +219,13 @@ namespace VeltoEngine
         }
 
         /// Exact per field: a NaN field makes the rectangles unequal.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator ==(Rect lhs, Rect rhs)
         {
             return lhs.x == rhs.x && lhs.y == rhs.y && lhs.width == rhs.width && lhs.height == rhs.height;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator !=(Rect lhs, Rect rhs)
         {
             return lhs.x != rhs.x || lhs.y != rhs.y || lhs.width != rhs.width || lhs.height != rhs.height;
@@ -238,6 +251,7 @@ namespace VeltoEngine
                                           new object[] { x, y, width, height });
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public string ToString(string format)
         {
             return StringFormatter.Format("(x:{0}, y:{1}, width:{2}, height:{3})",

@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace VeltoEngine
 {
@@ -8,6 +9,7 @@ namespace VeltoEngine
         public float x;
         public float y;
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector2(float x, float y)
         {
             this.x = x;
@@ -36,12 +38,14 @@ namespace VeltoEngine
             }
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Set(float newX, float newY)
         {
             x = newX;
             y = newY;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Scale(Vector2 scale)
         {
             x *= scale.x;
@@ -58,13 +62,14 @@ namespace VeltoEngine
                 this = zero;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public float SqrMagnitude()
         {
             return x * x + y * y;
         }
 
-        public float magnitude { get { return Mathf.Sqrt(x * x + y * y); } }
-        public float sqrMagnitude { get { return x * x + y * y; } }
+        public float magnitude { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return Mathf.Sqrt(x * x + y * y); } }
+        public float sqrMagnitude { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return x * x + y * y; } }
 
         public Vector2 normalized
         {
@@ -76,12 +81,13 @@ namespace VeltoEngine
             }
         }
 
-        public static Vector2 zero { get { return new Vector2(0f, 0f); } }
-        public static Vector2 one { get { return new Vector2(1f, 1f); } }
-        public static Vector2 up { get { return new Vector2(0f, 1f); } }
-        public static Vector2 right { get { return new Vector2(1f, 0f); } }
+        public static Vector2 zero { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector2(0f, 0f); } }
+        public static Vector2 one { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector2(1f, 1f); } }
+        public static Vector2 up { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector2(0f, 1f); } }
+        public static Vector2 right { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector2(1f, 0f); } }
 
         /// t is clamped to 0..1.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 Lerp(Vector2 a, Vector2 b, float t)
         {
             t = Mathf.Clamp01(t);
@@ -97,27 +103,32 @@ namespace VeltoEngine
             return current + toTarget / distance * maxDistanceDelta;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 Scale(Vector2 a, Vector2 b)
         {
             return new Vector2(a.x * b.x, a.y * b.y);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Dot(Vector2 lhs, Vector2 rhs)
         {
             return lhs.x * rhs.x + lhs.y * rhs.y;
         }
 
         /// In degrees; 90 when either vector is zero.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Angle(Vector2 from, Vector2 to)
         {
             return Mathf.Acos(Mathf.Clamp(Dot(from.normalized, to.normalized), -1f, 1f)) * 57.29578f;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Distance(Vector2 a, Vector2 b)
         {
             return (a - b).magnitude;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 ClampMagnitude(Vector2 vector, float maxLength)
         {
             if (vector.sqrMagnitude > maxLength * maxLength)
@@ -125,67 +136,80 @@ namespace VeltoEngine
             return vector;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float SqrMagnitude(Vector2 a)
         {
             return a.x * a.x + a.y * a.y;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 Min(Vector2 lhs, Vector2 rhs)
         {
             return new Vector2(Mathf.Min(lhs.x, rhs.x), Mathf.Min(lhs.y, rhs.y));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 Max(Vector2 lhs, Vector2 rhs)
         {
             return new Vector2(Mathf.Max(lhs.x, rhs.x), Mathf.Max(lhs.y, rhs.y));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator +(Vector2 a, Vector2 b)
         {
             return new Vector2(a.x + b.x, a.y + b.y);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator -(Vector2 a, Vector2 b)
         {
             return new Vector2(a.x - b.x, a.y - b.y);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator -(Vector2 a)
         {
             return new Vector2(-a.x, -a.y);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator *(Vector2 a, float d)
         {
             return new Vector2(a.x * d, a.y * d);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator *(float d, Vector2 a)
         {
             return new Vector2(a.x * d, a.y * d);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector2 operator /(Vector2 a, float d)
         {
             return new Vector2(a.x / d, a.y / d);
         }
 
         /// Tolerant, as for Vector3.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator ==(Vector2 lhs, Vector2 rhs)
         {
             return SqrMagnitude(lhs - rhs) < 9.99999944E-11f;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator !=(Vector2 lhs, Vector2 rhs)
         {
             return SqrMagnitude(lhs - rhs) >= 9.99999944E-11f;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static implicit operator Vector2(Vector3 v)
         {
             return new Vector2(v.x, v.y);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static implicit operator Vector3(Vector2 v)
         {
             return new Vector3(v.x, v.y, 0f);
@@ -209,6 +233,7 @@ namespace VeltoEngine
             return StringFormatter.Format("({0:F1}, {1:F1})", new object[] { x, y });
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public string ToString(string format)
         {
             return StringFormatter.Format("({0}, {1})", new object[] { x.ToString(format), y.ToString(format) });

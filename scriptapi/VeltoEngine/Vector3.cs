@@ -11,6 +11,7 @@ namespace VeltoEngine
         public float y;
         public float z;
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector3(float x, float y, float z)
         {
             this.x = x;
@@ -18,6 +19,7 @@ namespace VeltoEngine
             this.z = z;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector3(float x, float y)
         {
             this.x = x;
@@ -49,6 +51,7 @@ namespace VeltoEngine
             }
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Set(float newX, float newY, float newZ)
         {
             x = newX;
@@ -56,6 +59,7 @@ namespace VeltoEngine
             z = newZ;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Scale(Vector3 scale)
         {
             x *= scale.x;
@@ -63,26 +67,28 @@ namespace VeltoEngine
             z *= scale.z;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Normalize()
         {
             this = Normalize(this);
         }
 
-        public float magnitude { get { return Mathf.Sqrt(x * x + y * y + z * z); } }
-        public float sqrMagnitude { get { return x * x + y * y + z * z; } }
-        public Vector3 normalized { get { return Normalize(this); } }
+        public float magnitude { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return Mathf.Sqrt(x * x + y * y + z * z); } }
+        public float sqrMagnitude { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return x * x + y * y + z * z; } }
+        public Vector3 normalized { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return Normalize(this); } }
 
-        public static Vector3 zero { get { return new Vector3(0f, 0f, 0f); } }
-        public static Vector3 one { get { return new Vector3(1f, 1f, 1f); } }
-        public static Vector3 forward { get { return new Vector3(0f, 0f, 1f); } }
-        public static Vector3 back { get { return new Vector3(0f, 0f, -1f); } }
-        public static Vector3 up { get { return new Vector3(0f, 1f, 0f); } }
-        public static Vector3 down { get { return new Vector3(0f, -1f, 0f); } }
-        public static Vector3 left { get { return new Vector3(-1f, 0f, 0f); } }
-        public static Vector3 right { get { return new Vector3(1f, 0f, 0f); } }
-        public static Vector3 fwd { get { return new Vector3(0f, 0f, 1f); } }
+        public static Vector3 zero { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector3(0f, 0f, 0f); } }
+        public static Vector3 one { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector3(1f, 1f, 1f); } }
+        public static Vector3 forward { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector3(0f, 0f, 1f); } }
+        public static Vector3 back { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector3(0f, 0f, -1f); } }
+        public static Vector3 up { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector3(0f, 1f, 0f); } }
+        public static Vector3 down { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector3(0f, -1f, 0f); } }
+        public static Vector3 left { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector3(-1f, 0f, 0f); } }
+        public static Vector3 right { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector3(1f, 0f, 0f); } }
+        public static Vector3 fwd { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector3(0f, 0f, 1f); } }
 
         /// t is clamped to 0..1.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 Lerp(Vector3 a, Vector3 b, float t)
         {
             t = Mathf.Clamp01(t);
@@ -135,27 +141,32 @@ namespace VeltoEngine
             return output;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 Scale(Vector3 a, Vector3 b)
         {
             return new Vector3(a.x * b.x, a.y * b.y, a.z * b.z);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 Cross(Vector3 lhs, Vector3 rhs)
         {
             return new Vector3(lhs.y * rhs.z - lhs.z * rhs.y, lhs.z * rhs.x - lhs.x * rhs.z, lhs.x * rhs.y - lhs.y * rhs.x);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Dot(Vector3 lhs, Vector3 rhs)
         {
             return lhs.x * rhs.x + lhs.y * rhs.y + lhs.z * rhs.z;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 Reflect(Vector3 inDirection, Vector3 inNormal)
         {
             return -2f * Dot(inNormal, inDirection) * inNormal + inDirection;
         }
 
         /// The unit vector; zero when the length is not above 1e-5 (or is NaN).
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 Normalize(Vector3 value)
         {
             float length = Magnitude(value);
@@ -173,29 +184,34 @@ namespace VeltoEngine
             return onNormal * Dot(vector, onNormal) / sqrLength;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 Exclude(Vector3 excludeThis, Vector3 fromThat)
         {
             return fromThat - Project(fromThat, excludeThis);
         }
 
         /// In degrees; 90 when either vector is zero.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Angle(Vector3 from, Vector3 to)
         {
             return Mathf.Acos(Mathf.Clamp(Dot(from.normalized, to.normalized), -1f, 1f)) * 57.29578f;
         }
 
         /// In radians.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float AngleBetween(Vector3 from, Vector3 to)
         {
             return Mathf.Acos(Mathf.Clamp(Dot(from.normalized, to.normalized), -1f, 1f));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Distance(Vector3 a, Vector3 b)
         {
             Vector3 difference = new Vector3(a.x - b.x, a.y - b.y, a.z - b.z);
             return Mathf.Sqrt(difference.x * difference.x + difference.y * difference.y + difference.z * difference.z);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 ClampMagnitude(Vector3 vector, float maxLength)
         {
             if (vector.sqrMagnitude > maxLength * maxLength)
@@ -203,21 +219,25 @@ namespace VeltoEngine
             return vector;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Magnitude(Vector3 a)
         {
             return Mathf.Sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float SqrMagnitude(Vector3 a)
         {
             return a.x * a.x + a.y * a.y + a.z * a.z;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 Min(Vector3 lhs, Vector3 rhs)
         {
             return new Vector3(Mathf.Min(lhs.x, rhs.x), Mathf.Min(lhs.y, rhs.y), Mathf.Min(lhs.z, rhs.z));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 Max(Vector3 lhs, Vector3 rhs)
         {
             return new Vector3(Mathf.Max(lhs.x, rhs.x), Mathf.Max(lhs.y, rhs.y), Mathf.Max(lhs.z, rhs.z));
@@ -275,31 +295,37 @@ namespace VeltoEngine
         static extern void INTERNAL_CALL_RotateTowards(ref Vector3 current, ref Vector3 target, float maxRadiansDelta,
                                                        float maxMagnitudeDelta, out Vector3 value);
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator +(Vector3 a, Vector3 b)
         {
             return new Vector3(a.x + b.x, a.y + b.y, a.z + b.z);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator -(Vector3 a, Vector3 b)
         {
             return new Vector3(a.x - b.x, a.y - b.y, a.z - b.z);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator -(Vector3 a)
         {
             return new Vector3(-a.x, -a.y, -a.z);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator *(Vector3 a, float d)
         {
             return new Vector3(a.x * d, a.y * d, a.z * d);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator *(float d, Vector3 a)
         {
             return new Vector3(a.x * d, a.y * d, a.z * d);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector3 operator /(Vector3 a, float d)
         {
             return new Vector3(a.x / d, a.y / d, a.z / d);
@@ -307,11 +333,13 @@ namespace VeltoEngine
 
         /// Tolerant: the difference is shorter than 1e-5. A NaN makes both
         /// == and != false.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator ==(Vector3 lhs, Vector3 rhs)
         {
             return SqrMagnitude(lhs - rhs) < 9.99999944E-11f;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator !=(Vector3 lhs, Vector3 rhs)
         {
             return SqrMagnitude(lhs - rhs) >= 9.99999944E-11f;
@@ -336,6 +364,7 @@ namespace VeltoEngine
             return StringFormatter.Format("({0:F1}, {1:F1}, {2:F1})", new object[] { x, y, z });
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public string ToString(string format)
         {
             return StringFormatter.Format("({0}, {1}, {2})",

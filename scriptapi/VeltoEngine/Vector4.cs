@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.CompilerServices;
 
 namespace VeltoEngine
 {
@@ -10,6 +11,7 @@ namespace VeltoEngine
         public float z;
         public float w;
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector4(float x, float y, float z, float w)
         {
             this.x = x;
@@ -18,6 +20,7 @@ namespace VeltoEngine
             this.w = w;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector4(float x, float y, float z)
         {
             this.x = x;
@@ -26,6 +29,7 @@ namespace VeltoEngine
             w = 0f;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public Vector4(float x, float y)
         {
             this.x = x;
@@ -60,6 +64,7 @@ namespace VeltoEngine
             }
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Set(float newX, float newY, float newZ, float newW)
         {
             x = newX;
@@ -68,6 +73,7 @@ namespace VeltoEngine
             w = newW;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Scale(Vector4 scale)
         {
             x *= scale.x;
@@ -76,24 +82,27 @@ namespace VeltoEngine
             w *= scale.w;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public void Normalize()
         {
             this = Normalize(this);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public float SqrMagnitude()
         {
             return Dot(this, this);
         }
 
-        public float magnitude { get { return Mathf.Sqrt(Dot(this, this)); } }
-        public float sqrMagnitude { get { return Dot(this, this); } }
-        public Vector4 normalized { get { return Normalize(this); } }
+        public float magnitude { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return Mathf.Sqrt(Dot(this, this)); } }
+        public float sqrMagnitude { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return Dot(this, this); } }
+        public Vector4 normalized { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return Normalize(this); } }
 
-        public static Vector4 zero { get { return new Vector4(0f, 0f, 0f, 0f); } }
-        public static Vector4 one { get { return new Vector4(1f, 1f, 1f, 1f); } }
+        public static Vector4 zero { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector4(0f, 0f, 0f, 0f); } }
+        public static Vector4 one { [MethodImpl(MethodImplOptions.AggressiveInlining)] get { return new Vector4(1f, 1f, 1f, 1f); } }
 
         /// t is clamped to 0..1.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 Lerp(Vector4 from, Vector4 to, float t)
         {
             t = Mathf.Clamp01(t);
@@ -110,12 +119,14 @@ namespace VeltoEngine
             return current + toTarget / distance * maxDistanceDelta;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 Scale(Vector4 a, Vector4 b)
         {
             return new Vector4(a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w);
         }
 
         /// The unit vector; zero when the length is not above 1e-5 (or is NaN).
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 Normalize(Vector4 a)
         {
             float length = Magnitude(a);
@@ -124,100 +135,119 @@ namespace VeltoEngine
             return zero;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Dot(Vector4 a, Vector4 b)
         {
             return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
         }
 
         /// No guard: projecting onto zero gives NaN components.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 Project(Vector4 a, Vector4 b)
         {
             return b * Dot(a, b) / Dot(b, b);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Distance(Vector4 a, Vector4 b)
         {
             return Magnitude(a - b);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float Magnitude(Vector4 a)
         {
             return Mathf.Sqrt(Dot(a, a));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static float SqrMagnitude(Vector4 a)
         {
             return Dot(a, a);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 Min(Vector4 lhs, Vector4 rhs)
         {
             return new Vector4(Mathf.Min(lhs.x, rhs.x), Mathf.Min(lhs.y, rhs.y), Mathf.Min(lhs.z, rhs.z),
                                Mathf.Min(lhs.w, rhs.w));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 Max(Vector4 lhs, Vector4 rhs)
         {
             return new Vector4(Mathf.Max(lhs.x, rhs.x), Mathf.Max(lhs.y, rhs.y), Mathf.Max(lhs.z, rhs.z),
                                Mathf.Max(lhs.w, rhs.w));
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 operator +(Vector4 a, Vector4 b)
         {
             return new Vector4(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 operator -(Vector4 a, Vector4 b)
         {
             return new Vector4(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 operator -(Vector4 a)
         {
             return new Vector4(-a.x, -a.y, -a.z, -a.w);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 operator *(Vector4 a, float d)
         {
             return new Vector4(a.x * d, a.y * d, a.z * d, a.w * d);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 operator *(float d, Vector4 a)
         {
             return new Vector4(a.x * d, a.y * d, a.z * d, a.w * d);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static Vector4 operator /(Vector4 a, float d)
         {
             return new Vector4(a.x / d, a.y / d, a.z / d, a.w / d);
         }
 
         /// Tolerant, as for Vector3.
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator ==(Vector4 lhs, Vector4 rhs)
         {
             return SqrMagnitude(lhs - rhs) < 9.99999944E-11f;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static bool operator !=(Vector4 lhs, Vector4 rhs)
         {
             return SqrMagnitude(lhs - rhs) >= 9.99999944E-11f;
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static implicit operator Vector4(Vector3 v)
         {
             return new Vector4(v.x, v.y, v.z, 0f);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static implicit operator Vector3(Vector4 v)
         {
             return new Vector3(v.x, v.y, v.z);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static implicit operator Vector4(Vector2 v)
         {
             return new Vector4(v.x, v.y, 0f, 0f);
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public static implicit operator Vector2(Vector4 v)
         {
             return new Vector2(v.x, v.y);
@@ -241,6 +271,7 @@ namespace VeltoEngine
             return StringFormatter.Format("({0:F1}, {1:F1}, {2:F1}, {3:F1})", new object[] { x, y, z, w });
         }
 
+        [MethodImpl(MethodImplOptions.AggressiveInlining)]
         public string ToString(string format)
         {
             return StringFormatter.Format("({0}, {1}, {2}, {3})",

@@ -7,6 +7,7 @@
 #include "Host/AVFoundation/Player.h"
 #include "Host/AVFoundation/PlayerLayer.h"
 #include "Host/AVFoundation/URLAsset.h"
+#include "Host/AVFoundation/VideoDecoderLibrary.h"
 #include "Host/AVFoundation/VideoFile.h"
 #include "Host/AVFoundation/tests/VideoTestSupport.h"
 #include "Host/UIKit/NotificationCenter.h"
@@ -14,6 +15,8 @@
 #include "Host/UIKit/tests/UIKitTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <link.h>
 
 #include <fstream>
 #include <thread>
@@ -31,6 +34,11 @@ protected:
         UIKitTest::SetUp();
         HostUIKit::RunLoop::Main().SetClock(HostUIKit::RunLoop::Clock::Virtual);
         ASSERT_FALSE(TenFrameClip().empty());
+    }
+    void TearDown() override
+    {
+        SetVideoDecoderLibraryPath("");
+        UIKitTest::TearDown();
     }
     static void Refresh(int count = 1)
     {
@@ -87,6 +95,71 @@ TEST_F(VideoStandInTest, FilesThatAreNoVideoAreRefusedWithAReason)
         EXPECT_FALSE(VideoFile::Open(path, error)) << path;
         EXPECT_FALSE(error.empty()) << path;
     }
+}
+
+namespace
+{
+/// The path of the C library this process has mapped: a shared library that
+/// is no video decoder.
+std::string MappedCLibrary()
+{
+    std::string found;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.find("/libc.so") == std::string::npos)
+                return 0;
+            *static_cast<std::string*>(out) = name;
+            return 1;
+        },
+        &found);
+    return found;
+}
+} // namespace
+
+TEST_F(VideoStandInTest, WithoutItsDecoderLibraryEachVideoFailsWithTheReasonAndLaterOnesPlayOnceItIsThere)
+{
+    const std::string notALibrary = HostUIKitTests::TestFolder() + "/not-a-library.so";
+    std::ofstream(notALibrary) << "no ELF file";
+    const std::string cLibrary = MappedCLibrary();
+    ASSERT_FALSE(cLibrary.empty());
+    const struct
+    {
+        std::string library;
+        const char* reason;
+    } cases[] = {
+        {HostUIKitTests::TestFolder() + "/nowhere/libvelto_video_decoder.so", " cannot be loaded: "},
+        {notALibrary, " cannot be loaded: "},
+        {cLibrary, " has no VeltoVideoDecoderTable"},
+    };
+    for (const auto& c : cases)
+    {
+        SetVideoDecoderLibraryPath(c.library);
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            std::string error;
+            EXPECT_FALSE(VideoFile::Open(TenFrameClip(), error)) << c.library;
+            EXPECT_EQ(error.rfind("cannot open " + TenFrameClip() + ": the video decoder library " + c.library, 0), 0u)
+                << error;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+            MediaFileInfo info;
+            std::string probeError;
+            EXPECT_FALSE(VideoFile::Probe(TenFrameClip(), info, probeError));
+            EXPECT_EQ(probeError, error);
+        }
+        std::shared_ptr<URLAsset> asset = URLAsset::Create(FileURL(TenFrameClip()));
+        asset->LoadValuesAsynchronously({"playable"}, nullptr);
+        asset->WaitUntilLoaded();
+        std::string error;
+        EXPECT_EQ(asset->StatusOfValue("playable", &error), KeyValueStatus::Failed) << c.library;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    SetVideoDecoderLibraryPath("");
+    std::string error;
+    std::unique_ptr<VideoFile> file = VideoFile::Open(TenFrameClip(), error);
+    ASSERT_TRUE(file) << error;
+    DecodedFrame frame;
+    EXPECT_TRUE(file->ReadNextFrame(frame)) << file->GetError();
 }
 
 TEST_F(VideoStandInTest, FileURLsGiveTheirDecodedPathAndOtherURLsNone)

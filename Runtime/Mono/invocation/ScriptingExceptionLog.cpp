@@ -97,6 +97,27 @@ std::string PostprocessScriptingStackTrace(const std::string& rawStackTrace)
     return ScriptingStringToStdString(reinterpret_cast<MonoString*>(result));
 }
 
+namespace
+{
+// A call through a method's unmanaged thunk leaves the thunk's own frame at
+// the end of the trace, where a call through the runtime's invoke leaves
+// none: it is the engine's way in, not the script's code, so it goes.
+void DropDirectCallFrames(std::string& trace)
+{
+    static const char kFrame[] = "  at (wrapper native-to-managed) ";
+    size_t lineStart = 0;
+    while (lineStart < trace.size())
+    {
+        size_t lineEnd = trace.find('\n', lineStart);
+        lineEnd = lineEnd == std::string::npos ? trace.size() : lineEnd + 1;
+        if (trace.compare(lineStart, sizeof(kFrame) - 1, kFrame) == 0)
+            trace.erase(lineStart, lineEnd - lineStart);
+        else
+            lineStart = lineEnd;
+    }
+}
+} // namespace
+
 void ExtractScriptingExceptionMessageAndStackTrace(MonoObject* exception, ScriptingExceptionRecord& record)
 {
     record = ScriptingExceptionRecord();
@@ -126,6 +147,7 @@ void ExtractScriptingExceptionMessageAndStackTrace(MonoObject* exception, Script
     ScriptingObjectHandle heldTrace(reinterpret_cast<MonoObject*>(stackTrace));
     record.message = ScriptingStringToStdString(message);
     record.stackTrace = ScriptingStringToStdString(reinterpret_cast<MonoString*>(heldTrace.Get()));
+    DropDirectCallFrames(record.stackTrace);
     if (!record.stackTrace.empty())
     {
         record.strippedStackTrace = PostprocessScriptingStackTrace(record.stackTrace);

@@ -3,13 +3,9 @@
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/invocation/RunningScriptMethod.h"
 #include "Runtime/Mono/invocation/ScriptingExceptionLog.h"
+#include "Runtime/Mono/invocation/ScriptingMethodThunk.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/core/utilities/LogReport.h"
-
-namespace
-{
-using DirectCall = MonoObject* (*)(MonoObject* object, MonoObject** exceptionOut);
-} // namespace
 
 MonoObject* ScriptingMethodInvoke(const ScriptingMethod& method, MonoObject* object, void** arguments,
                                   MonoObject** exceptionOut)
@@ -20,8 +16,10 @@ MonoObject* ScriptingMethodInvoke(const ScriptingMethod& method, MonoObject* obj
     MonoObject* exception = nullptr;
     MonoObject** slot = exceptionOut != nullptr ? exceptionOut : &exception;
     RunningScriptMethodScope running(method.method);
-    MonoObject* result = method.directThunk != nullptr
-                             ? reinterpret_cast<DirectCall>(method.directThunk)(object, slot)
+    // The thunk takes a `this`: a call without one keeps the invoke and its checks.
+    MonoObject* result = method.directThunk != nullptr && object != nullptr &&
+                                 (method.parameterCount == 0 || arguments != nullptr)
+                             ? CallScriptingMethodThunk(method, object, arguments, slot)
                              : mono_runtime_invoke(method.method, object, arguments, slot);
     if (exception != nullptr)
     {

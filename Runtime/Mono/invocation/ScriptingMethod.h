@@ -19,14 +19,18 @@ enum ScriptingMethodFilter
 
 struct ScriptingMethod
 {
-    MonoMethod* method;
-    /// Native code called directly for an instance method without parameters
-    /// when the runtime's fast-call option is on. It is off here: always null.
-    void* directThunk;
+    MonoMethod* method = nullptr;
+    /// The method's unmanaged thunk, called instead of the runtime's invoke
+    /// when the signature has one of the shapes of ScriptingMethodThunk.h;
+    /// null otherwise.
+    void* directThunk = nullptr;
     /// The signature has a `this`.
-    bool isInstance;
+    bool isInstance = false;
     /// From the signature, read once when the record is made.
-    int parameterCount;
+    int parameterCount = 0;
+    /// The thunk's parameter and result kinds (ScriptingThunkValue).
+    unsigned char thunkParameter = 0;
+    unsigned char thunkResult = 0;
 };
 
 /// The method's parameter count; 0 for a null record.

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/invocation/ScriptingMethodFactory.h"
 
 #include "Runtime/Mono/invocation/ScriptingExceptionLog.h"
+#include "Runtime/Mono/invocation/ScriptingMethodThunk.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/LogReport.h"
 
@@ -64,10 +65,9 @@ ScriptingMethod* ScriptingMethodFactory_Mono::CreateMethod(MonoMethod* method)
     if (record == nullptr)
         return nullptr;
     record->method = method;
-    // The fast-call option is off in this runtime, so nothing is called directly.
-    record->directThunk = nullptr;
     record->isInstance = mono_signature_is_instance(signature) != 0;
     record->parameterCount = static_cast<int>(mono_signature_get_param_count(signature));
+    ResolveScriptingMethodThunk(*record, signature);
     return record;
 }
 

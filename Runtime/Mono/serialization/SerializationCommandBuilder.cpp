@@ -289,10 +289,9 @@ bool ResolveCallbackMethod(MonoClass* klass, ScriptingMethod* interfaceMethod, S
     MonoMethod* implementation = mono_object_get_virtual_method(temporary, interfaceMethod->method);
     if (implementation == nullptr)
         return false;
+    out = ScriptingMethod{};
     out.method = implementation;
-    out.directThunk = nullptr;
     out.isInstance = true;
-    out.parameterCount = 0;
     return true;
 }
 

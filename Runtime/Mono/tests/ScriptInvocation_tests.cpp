@@ -294,6 +294,94 @@ TEST_F(ScriptInvocation, AScriptExceptionIsCaughtKeptAndLoggedAgainstTheContextO
         << printed;
 }
 
+// The frame's calls go through the method's unmanaged thunk; whatever the
+// script throws must reach the log exactly as through the runtime's invoke.
+TEST_F(ScriptInvocation, AnExceptionThroughTheDirectCallIsLoggedAsThroughTheInvoke)
+{
+    struct Case
+    {
+        const char* method;
+        void (*addArguments)(ScriptingArguments& arguments);
+        /// What the message shows of the argument: it reached the script.
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"FailNow", [](ScriptingArguments&) {}, "no arguments"},
+        {"FailWrapped", [](ScriptingArguments&) {}, "outer"},
+        {"FailWithCode", [](ScriptingArguments& arguments) { arguments.AddInt(7); }, "code 7"},
+        {"FailWithFlag", [](ScriptingArguments& arguments) { arguments.AddBoolean(true); }, "flag True"},
+        {"FailWithHalf", [](ScriptingArguments& arguments) { arguments.AddFloat(3.0f); }, "half 1.5"},
+        {"FailWithTarget", [](ScriptingArguments& arguments) { arguments.AddObject(nullptr); }, "target True"},
+        {"Fail", [](ScriptingArguments& arguments) { arguments.AddString("through a string"); }, "through a string"},
+    };
+    ScriptingObjectHandle target = NewObject("Target");
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.method);
+        ScriptingMethod* direct = Method("Target", testCase.method);
+        ASSERT_NE(direct, nullptr);
+        ASSERT_NE(direct->directThunk, nullptr) << "the method is not called directly";
+        ScriptingMethod invoked = *direct;
+        invoked.directThunk = nullptr;
+
+        std::vector<LogRecorder::Entry> logged[2];
+        std::string printed[2];
+        std::string thrownClass[2];
+        ScriptingMethod* records[2] = {direct, &invoked};
+        for (int path = 0; path < 2; ++path)
+        {
+            m_Log.Clear();
+            ScriptingInvocation invocation(records[path]);
+            invocation.SetObject(target.Get());
+            invocation.contextInstanceID = 5150;
+            testCase.addArguments(invocation.arguments);
+            MonoObject* exception = nullptr;
+            EXPECT_EQ(invocation.Invoke(&exception), nullptr);
+            ASSERT_NE(exception, nullptr);
+            thrownClass[path] = mono_class_get_name(mono_object_get_class(exception));
+            logged[path] = m_Log.Entries();
+            printed[path] = m_Log.Printed();
+        }
+        EXPECT_EQ(thrownClass[0], thrownClass[1]);
+        ASSERT_EQ(logged[0].size(), 1u);
+        ASSERT_EQ(logged[1].size(), 1u);
+        EXPECT_EQ(logged[0][0].text, logged[1][0].text);
+        EXPECT_EQ(logged[0][0].file, logged[1][0].file);
+        EXPECT_EQ(logged[0][0].line, logged[1][0].line);
+        EXPECT_EQ(logged[0][0].mode, logged[1][0].mode);
+        EXPECT_EQ(logged[0][0].instanceID, 5150);
+        EXPECT_EQ(logged[1][0].instanceID, 5150);
+        EXPECT_EQ(printed[0], printed[1]);
+        EXPECT_NE(printed[0].find(testCase.expected), std::string::npos) << printed[0];
+    }
+}
+
+// Shapes the thunk does not take keep the invoke: a primitive result, a
+// static method, more than one parameter, generic code (the runtime would
+// stop the process).
+TEST_F(ScriptInvocation, OnlyInstanceMethodsOfTheThunkShapesAreCalledDirectly)
+{
+    const struct
+    {
+        const char* className;
+        const char* method;
+        bool direct;
+    } cases[] = {
+        {"Target", "FailNow", true},        {"Target", "Fail", true},
+        {"Target", "Describe", true},       {"Target", "FailWithTarget", true},
+        {"Target", "Count", false},         {"Target", "Half", false},
+        {"Target", "Add", false},           {"Target", "Answer", false},
+        {"Target", "Echo", false},          {"Target", "Concat", false},
+        {"Target", "Generic", false},       {"GenericTarget`1", "Update", false},
+    };
+    for (const auto& testCase : cases)
+    {
+        ScriptingMethod* record = Method(testCase.className, testCase.method);
+        ASSERT_NE(record, nullptr) << testCase.method;
+        EXPECT_EQ(record->directThunk != nullptr, testCase.direct) << testCase.method;
+    }
+}
+
 TEST_F(ScriptInvocation, WithLoggingOffTheExceptionIsOnlyKept)
 {
     ScriptingObjectHandle target = NewObject("Target");

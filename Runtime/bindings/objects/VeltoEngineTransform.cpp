@@ -23,6 +23,14 @@ namespace
 /// wrapper names no live Transform.
 Transform* Self(MonoObject* self, ScriptingRaise& raise)
 {
+    // Nearly every call comes through the cached pointer of a live Transform,
+    // whose own class ID answers the class check without the class table.
+    if (self != nullptr)
+    {
+        Object* cached = GetCachedPtrFromScriptingWrapper(self);
+        if (cached != nullptr && cached->GetCachedClassID() == ClassID(Transform))
+            return static_cast<Transform*>(cached);
+    }
     return ScriptingObjectToObjectOrThrow<Transform>(self, raise);
 }
 

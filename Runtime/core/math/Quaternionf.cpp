@@ -1,6 +1,7 @@
 #include "Runtime/core/math/Quaternionf.h"
 
 #include "Runtime/core/math/Matrix4x4f.h"
+#include "Runtime/core/math/QuaternionRotation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,7 @@ Quaternionf AxisAngleToQuaternion(const Vector3f& axis, float angle)
 
 Vector3f RotateVectorByQuat(const Quaternionf& q, const Vector3f& v)
 {
-    // v + 2w(u x v) + 2u x (u x v), u the vector part: fewer products than q v q*.
-    Vector3f u(q.x, q.y, q.z);
-    Vector3f t = 2.0f * Cross(u, v);
-    return v + q.w * t + Cross(u, t);
+    return RotateVectorByQuatInline(q, v);
 }
 
 namespace

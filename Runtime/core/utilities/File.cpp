@@ -50,6 +50,8 @@ bool File::Open(const std::string& path, int mode, int behavior)
         m_Direction = Direction::None;
         if (m_Handle)
         {
+            if (behavior & kFileOpenUnbuffered)
+                std::setvbuf(m_Handle, nullptr, _IONBF, 0);
             if (mode == kFileModeAppend)
             {
                 // Appends land at the end whatever the stream's offset says;

@@ -22,6 +22,10 @@ enum FileOpenBehavior
 {
     kFileOpenSilent = 1 << 0, // a failure is not reported
     kFileOpenRetry = 1 << 1,  // up to 4 further attempts, 0.2 s apart
+    // No stream buffer: each read is one system call straight into the
+    // caller's memory. For readers of large blocks, which the buffer would
+    // only split and copy.
+    kFileOpenUnbuffered = 1 << 2,
 };
 
 /// Opens MakeAbsolutePath (path) with the mode of the index; null on failure,

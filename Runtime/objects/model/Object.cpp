@@ -219,6 +219,12 @@ void Object::AddToInstanceIDTableNoLock(Object* object)
     InsertIntoInstanceIDTable(object);
 }
 
+void Object::ReserveInstanceIDTableNoLock(size_t additionalCount)
+{
+    CreateInstanceIDTable();
+    g_InstanceIDTable->resize(g_InstanceIDTable->size() + additionalCount);
+}
+
 void Object::InsertIntoInstanceIDTable(Object* object)
 {
     const int instanceID = object->m_InstanceID;

@@ -184,6 +184,9 @@ public:
     static void AddToInstanceIDTable(Object* object);
     /// Caches the class ID and inserts; the caller holds the lock.
     static void AddToInstanceIDTableNoLock(Object* object);
+    /// Makes room for that many more entries at once, so a batch entering
+    /// the table does not grow it step by step; the caller holds the lock.
+    static void ReserveInstanceIDTableNoLock(size_t additionalCount);
     /// The bare insertion; an ID already present keeps its old entry.
     static void InsertIntoInstanceIDTable(Object* object);
     /// Fires the destroy event, releases the event list, erases the ID and sets it to 0.

@@ -7,6 +7,7 @@
 // with a fixed list of 32 entries, so a query neither recurses nor allocates.
 
 #include "Runtime/core/math/MatrixKernels.h"
+#include "Runtime/core/math/QuaternionRotation.h"
 #include "Runtime/objects/model/Transform.h"
 
 #include <cmath>
@@ -79,7 +80,7 @@ Vector3f Transform::GetPosition() const
 {
     Vector3f position = m_LocalPosition;
     for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
-        position = a->m_LocalPosition + RotateVectorByQuat(a->m_LocalRotation, Scale(a->m_LocalScale, position));
+        position = a->m_LocalPosition + RotateVectorByQuatInline(a->m_LocalRotation, Scale(a->m_LocalScale, position));
     return position;
 }
 
@@ -103,7 +104,7 @@ int Transform::GetPositionAndRotationWithTransformType(Vector3f& position, Quate
     int bits = m_LocalScaleKind;
     for (const Transform* a = GetParent(); a != nullptr; a = a->GetParent())
     {
-        p = a->m_LocalPosition + RotateVectorByQuat(a->m_LocalRotation, Scale(a->m_LocalScale, p));
+        p = a->m_LocalPosition + RotateVectorByQuatInline(a->m_LocalRotation, Scale(a->m_LocalScale, p));
         r = a->m_LocalRotation * r;
         bits = AccumulateTransformType(bits, a->m_LocalScaleKind);
     }
@@ -148,7 +149,7 @@ Vector3f Transform::TransformPoint(const Vector3f& point) const
 {
     Vector3f p = point;
     for (const Transform* t = this; t != nullptr; t = t->GetParent())
-        p = t->m_LocalPosition + RotateVectorByQuat(t->m_LocalRotation, Scale(t->m_LocalScale, p));
+        p = t->m_LocalPosition + RotateVectorByQuatInline(t->m_LocalRotation, Scale(t->m_LocalScale, p));
     return p;
 }
 
@@ -157,7 +158,7 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
     // Root first: each level undoes its own translation, rotation and scale.
     const Transform* parent = GetParent();
     Vector3f q = parent != nullptr ? parent->InverseTransformPoint(point) : point;
-    q = RotateVectorByQuat(Conjugate(m_LocalRotation), q - m_LocalPosition);
+    q = RotateVectorByQuatInline(Conjugate(m_LocalRotation), q - m_LocalPosition);
     if (m_LocalScaleKind != NoScale)
         q = Scale(q, InverseScaleSafe(m_LocalScale));
     return q;
@@ -165,12 +166,12 @@ Vector3f Transform::InverseTransformPoint(const Vector3f& point) const
 
 Vector3f Transform::TransformDirection(const Vector3f& direction) const
 {
-    return RotateVectorByQuat(GetRotation(), direction);
+    return RotateVectorByQuatInline(GetRotation(), direction);
 }
 
 Vector3f Transform::InverseTransformDirection(const Vector3f& direction) const
 {
-    return RotateVectorByQuat(Conjugate(GetRotation()), direction);
+    return RotateVectorByQuatInline(Conjugate(GetRotation()), direction);
 }
 
 // World setters.

@@ -49,9 +49,14 @@ void AwakeQueue::Add(Object& object)
 
 void AwakeQueue::AddAllToInstanceIDTable()
 {
+    size_t count = 0;
+    for (const dynamic_array<Item>& stage : m_Stages)
+        count += stage.size();
     std::vector<Object*> added;
+    added.reserve(count);
     {
         ObjectCreationLock lock;
+        Object::ReserveInstanceIDTableNoLock(count);
         for (dynamic_array<Item>& stage : m_Stages)
         {
             for (const Item& item : stage)
@@ -81,10 +86,13 @@ void AwakeQueue::AwakeStage(int stage, AwakeFromLoadMode mode)
 
 void AwakeQueue::AwakeAll(AwakeFromLoadMode mode)
 {
+    const auto byInstanceID = [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; };
     for (int stage = 0; stage < kStageCount; ++stage)
     {
-        std::sort(m_Stages[stage].begin(), m_Stages[stage].end(),
-                  [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        // A file's objects come in instance-ID order already, mostly.
+        dynamic_array<Item>& items = m_Stages[stage];
+        if (!std::is_sorted(items.begin(), items.end(), byInstanceID))
+            std::sort(items.begin(), items.end(), byInstanceID);
         AwakeStage(stage, mode);
     }
 }

@@ -11,7 +11,7 @@
 FileCacherRead::FileCacherRead(const std::string& path, size_t blockSize, size_t maxCachedBlocks)
     : m_Path(MakeAbsolutePath(path)), m_BlockSize(blockSize > 0 ? blockSize : 1), m_MaxCachedBlocks(maxCachedBlocks)
 {
-    if (!m_File.Open(m_Path, kFileModeRead, kFileOpenSilent))
+    if (!m_File.Open(m_Path, kFileModeRead, kFileOpenSilent | kFileOpenUnbuffered))
     {
         ErrorString(FormatString("Could not open file %s for read", m_Path.c_str()));
         return;

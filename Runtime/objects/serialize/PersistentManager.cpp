@@ -97,10 +97,12 @@ PersistentManager::PersistentManager(TransferInstructionFlags options, size_t ca
     , m_CachedBlockCount(cachedBlockCount)
     , m_Remapper(VELTO_NEW(Remapper, kMemSerialization)())
     , m_ActivationListPool("Remapper pool", 16384, kMemSerialization)
-    , m_ActivationMapPool("RemapperMap pool", 16384, kMemSerialization)
     , m_ActivationQueue(ActivationList::allocator_type(m_ActivationListPool))
-    , m_ActivationMap(ActivationMap::allocator_type(m_ActivationMapPool))
 {
+    m_ActivationMap.set_empty_key(kInstanceIDEmptyKey);
+    m_ActivationMap.set_deleted_key(kInstanceIDDeletedKey);
+    m_ThreadLoading.set_empty_key(kInstanceIDEmptyKey);
+    m_ThreadLoading.set_deleted_key(kInstanceIDDeletedKey);
     g_PersistentManager = this;
     SetPersistentManagerInterface(this);
     SetManagerFileLoader(this);
@@ -492,12 +494,11 @@ bool PersistentManager::RereadObjectFromFile(Object& object)
 // ---------------------------------------------------------------------------
 // Loading on a loading thread.
 
-bool PersistentManager::IsLoadedOrQueued(int instanceID)
+void PersistentManager::ReserveActivationEntries(size_t count)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
-    if (m_ActivationMap.count(instanceID) != 0)
-        return true;
-    return Object::FindObjectByInstanceIDLocked(instanceID) != nullptr;
+    m_ActivationMap.resize(m_ActivationMap.size() + count);
+    m_ThreadLoading.resize(m_ThreadLoading.size() + count);
 }
 
 void PersistentManager::FilterLoadedIDs(int* instanceIDs, int count)
@@ -512,17 +513,35 @@ void PersistentManager::FilterLoadedIDs(int* instanceIDs, int count)
     Object::ZeroLoadedInstanceIDs(instanceIDs, count);
 }
 
-void PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, bool persistent)
+SerializedFile* PersistentManager::OpenStream(int index)
 {
-    SerializedFile* file = GetStream(index);
+    // Open already on every object of a load but the first: no second lock.
+    if (index >= 0 && static_cast<size_t>(index) < m_Streams.size())
+    {
+        if (SerializedFile* open = m_Streams[static_cast<size_t>(index)].stream)
+            return open;
+    }
+    return GetStream(index);
+}
+
+bool PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, bool persistent, ThreadedClaim claim)
+{
+    SerializedFile* file = OpenStream(index);
     if (file == nullptr)
-        return;
+        return false;
 
     ActivationList::iterator entry;
     {
+        // The checks and the claim in one section, so no other loading
+        // thread can claim the object in between.
         Mutex::AutoLock integration(m_IntegrationMutex);
+        if (claim != kClaimAlways && m_ThreadLoading.count(instanceID) != 0)
+            return false;
+        if (claim == kClaimUnlessLoadedOrQueued &&
+            (m_ActivationMap.count(instanceID) != 0 || Object::FindObjectByInstanceIDLocked(instanceID) != nullptr))
+            return false;
         entry = m_ActivationQueue.insert(m_ActivationQueue.end(), ActivationEntry{instanceID, nullptr, false});
-        m_ActivationMap.emplace(instanceID, entry);
+        m_ActivationMap.insert(std::make_pair(instanceID, entry));
         m_ThreadLoading.insert(instanceID);
     }
 
@@ -537,6 +556,7 @@ void PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, b
     Mutex::AutoLock integration(m_IntegrationMutex);
     entry->object = object;
     entry->completed = true;
+    return true;
 }
 
 Object* PersistentManager::LoadObjectThreaded(int instanceID)
@@ -557,7 +577,8 @@ Object* PersistentManager::LoadObjectThreaded(int instanceID)
     if (!m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
         return nullptr;
     const bool persistent = !m_Remapper->IsInPreallocatedBlock(instanceID);
-    LoadOneThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, persistent);
+    LoadOneThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, persistent,
+                    kClaimAlways);
     CheckThreadedHierarchy({instanceID});
 
     Mutex::AutoLock integration(m_IntegrationMutex);
@@ -575,15 +596,10 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
         {
             // Per object: a main-thread load must never wait for the whole batch.
             MainLock lock(*this);
-            bool claimed = false;
-            {
-                Mutex::AutoLock integration(m_IntegrationMutex);
-                claimed = m_ThreadLoading.count(instanceID) != 0;
-            }
             SerializedObjectIdentifier identifier;
-            if (!claimed && !IsLoadedOrQueued(instanceID) &&
-                m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
-                LoadOneThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, true);
+            if (m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+                LoadOneThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, true,
+                                kClaimUnlessLoadedOrQueued);
         }
         if (progress != nullptr)
             progress->Step();
@@ -654,6 +670,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
             FilterLoadedIDs(pending.data(), static_cast<int>(pending.size()));
         }
     }
+    ReserveActivationEntries(pending.size());
 
     for (size_t i = 0; i < pending.size(); ++i)
     {
@@ -661,13 +678,8 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
         if (instanceID != 0)
         {
             MainLock lock(*this);
-            bool claimed = false;
-            {
-                Mutex::AutoLock integration(m_IntegrationMutex);
-                claimed = m_ThreadLoading.count(instanceID) != 0;
-            }
-            if (!claimed && (loadScene || !IsLoadedOrQueued(instanceID)))
-                LoadOneThreaded(index, localIDs[i], instanceID, !loadScene);
+            LoadOneThreaded(index, localIDs[i], instanceID, !loadScene,
+                            loadScene ? kClaimUnlessClaimed : kClaimUnlessLoadedOrQueued);
         }
         if (progress != nullptr)
             progress->Step();
@@ -703,6 +715,12 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
     if (!m_IntegrationMutex.TryLock())
         return;
     const double start = GetTimeSinceStartup();
+    // The budget is checked before each object too: the longest object of
+    // the slice so far stands for the next, and one that would end past the
+    // budget waits for the next slice. The first always goes, so every slice
+    // makes progress.
+    double longest = 0.0;
+    bool first = true;
     while (!m_ActivationQueue.empty())
     {
         const ActivationEntry& front = m_ActivationQueue.front();
@@ -711,8 +729,14 @@ void PersistentManager::IntegrateThreadedObjects(float budgetSeconds)
             ErrorString("Stalling Integration because ThreadAwake for object is not completed");
             break;
         }
+        const double before = GetTimeSinceStartup();
+        if (!first && before - start + longest > budgetSeconds)
+            break;
         IntegrateEntryAndUnlock(m_ActivationMap.find(front.instanceID));
-        if (GetTimeSinceStartup() - start > budgetSeconds)
+        const double after = GetTimeSinceStartup();
+        longest = std::max(longest, after - before);
+        first = false;
+        if (after - start > budgetSeconds)
             return;
         if (!m_IntegrationMutex.TryLock())
             return;

@@ -23,12 +23,15 @@
 // half-made, so it keeps the mutex from the block's creation to its end.
 
 #include "Runtime/core/threads/Mutex.h"
+#include "Runtime/objects/model/InstanceIDTable.h"
 #include "Runtime/objects/model/ManagerFileLoaderInterface.h"
 #include "Runtime/objects/model/PersistentManagerInterface.h"
 #include "Runtime/objects/serialize/PoolNodeAllocator.h"
 #include "Runtime/objects/serialize/Remapper.h"
 #include "Runtime/objects/serialize/SerializedFile.h"
 #include "Runtime/objects/serialize/SerializedFileWriter.h"
+
+#include <sparsehash/dense_hash_set>
 
 #include <atomic>
 #include <list>
@@ -210,8 +213,13 @@ private:
         bool completed;
     };
     using ActivationList = std::list<ActivationEntry, PoolNodeAllocator<ActivationEntry>>;
-    using ActivationMap = std::map<int, ActivationList::iterator, std::less<int>,
-                                   PoolNodeAllocator<std::pair<const int, ActivationList::iterator>>>;
+    // Hashed like the instance-ID table, with its two marker keys: a load
+    // looks each object up in both several times.
+    using ActivationMap =
+        google::dense_hash_map<int, ActivationList::iterator, InstanceIDHash, std::equal_to<int>,
+                               LabelledSTLAllocator<std::pair<const int, ActivationList::iterator>, kMemSerialization>>;
+    using ThreadLoadingSet =
+        google::dense_hash_set<int, InstanceIDHash, std::equal_to<int>, LabelledSTLAllocator<int, kMemSerialization>>;
 
     void DestroyStream(int index);
     /// Closes the files opened from disk, but for those with an object in
@@ -225,11 +233,23 @@ private:
     void RemoveMemoryStreamName(const std::string& pathName);
     int ActiveFileIndex() const { return m_ActiveFileStack.empty() ? -1 : m_ActiveFileStack.back(); }
 
+    /// Which objects a threaded read leaves alone.
+    enum ThreadedClaim
+    {
+        kClaimAlways,
+        /// One a loading thread has read in this batch.
+        kClaimUnlessClaimed,
+        /// That, one in the activation queue and one in memory.
+        kClaimUnlessLoadedOrQueued,
+    };
+    /// The file of an index, opened if needed. The caller holds the main mutex.
+    SerializedFile* OpenStream(int index);
     /// Reads one object on the calling loading thread into the activation
-    /// queue. The caller holds the main mutex.
-    void LoadOneThreaded(int index, int pathID, int instanceID, bool persistent);
-    /// In memory or in the activation queue. Takes the integration mutex.
-    bool IsLoadedOrQueued(int instanceID);
+    /// queue, unless the claim rule leaves it alone; true when it was read.
+    /// The caller holds the main mutex.
+    bool LoadOneThreaded(int index, int pathID, int instanceID, bool persistent, ThreadedClaim claim);
+    /// Room for that many more queued objects, made at once.
+    void ReserveActivationEntries(size_t count);
     /// Zeroes the IDs that are queued or in memory.
     void FilterLoadedIDs(int* instanceIDs, int count);
     /// Takes a completed entry out of the queue and integrates it; the caller
@@ -283,10 +303,9 @@ private:
 
     Mutex m_IntegrationMutex;
     NodePool m_ActivationListPool;
-    NodePool m_ActivationMapPool;
     ActivationList m_ActivationQueue;
     ActivationMap m_ActivationMap;
-    std::set<int> m_ThreadLoading;
+    ThreadLoadingSet m_ThreadLoading;
     std::atomic<bool> m_AllowIntegration{false};
 
     Mutex m_MemoryStreamNamesMutex;

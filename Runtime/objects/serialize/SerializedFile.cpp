@@ -335,11 +335,23 @@ bool SerializedFile::ParseMetadata(UInt32 version, UInt64 dataOffset, const UInt
 
 const SerializedObjectInfo* SerializedFile::FindObject(int pathID) const
 {
+    // Loads walk the table in order: the entry after the last one found is
+    // tried before the search.
+    const size_t count = m_Objects.size();
+    const size_t next = m_NextFindHint.load(std::memory_order_relaxed);
+    if (next < count && m_Objects[next].pathID == pathID)
+    {
+        m_NextFindHint.store(next + 1, std::memory_order_relaxed);
+        return &m_Objects[next];
+    }
     const SerializedObjectInfo* begin = m_Objects.begin();
     const SerializedObjectInfo* end = m_Objects.end();
     const SerializedObjectInfo* found = std::lower_bound(
         begin, end, pathID, [](const SerializedObjectInfo& info, int id) { return info.pathID < id; });
-    return found != end && found->pathID == pathID ? found : nullptr;
+    if (found == end || found->pathID != pathID)
+        return nullptr;
+    m_NextFindHint.store(static_cast<size_t>(found - begin) + 1, std::memory_order_relaxed);
+    return found;
 }
 
 bool SerializedFile::IsAvailable(int pathID) const

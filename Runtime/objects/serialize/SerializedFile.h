@@ -14,6 +14,7 @@
 #include "Runtime/objects/serialize/ResourceImage.h"
 #include "Runtime/objects/serialize/SerializeTypes.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -132,4 +133,6 @@ private:
     bool m_Dirty = false;
     bool m_MemoryBacked = false;
     bool m_LoadedFromStream = false;
+    /// Where FindObject looks first (only a hint: any thread may move it).
+    mutable std::atomic<size_t> m_NextFindHint{0};
 };

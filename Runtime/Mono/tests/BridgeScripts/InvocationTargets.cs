@@ -21,10 +21,26 @@ namespace BridgeTests
             return a0 + a1 + a2 + a3 + a4 + a5 + a6 + a7 + a8 + a9;
         }
         public void Fail(string message) { Thrower.Throw(message); }
+        public void FailNow() { Thrower.Throw("no arguments"); }
+        public void FailWrapped()
+        {
+            try { Thrower.Throw("inner"); }
+            catch (Exception e) { throw new ArgumentException("outer", e); }
+        }
+        public void FailWithCode(int code) { Thrower.Throw("code " + code); }
+        public void FailWithFlag(bool flag) { Thrower.Throw("flag " + flag); }
+        public void FailWithHalf(float value) { Thrower.Throw("half " + (value / 2.0f).ToString(System.Globalization.CultureInfo.InvariantCulture)); }
+        public Target FailWithTarget(Target other) { Thrower.Throw("target " + (other == null)); return other; }
         public static int Answer() { return 42; }
         public static string Echo(string text) { return text; }
         public static void StaticFail() { Thrower.Throw("static failure"); }
         public virtual string Kind() { return "base"; }
+        public void Generic<T>() { }
+    }
+
+    public class GenericTarget<T>
+    {
+        public void Update() { }
     }
 
     public class DerivedTarget : Target
