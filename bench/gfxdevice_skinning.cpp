@@ -198,7 +198,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RecordingReporter reporter(RecordingReporter::kProcessorTime);
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int kind = 0; kind < 3; ++kind)
         for (int bones : kBoneCounts)

@@ -75,7 +75,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RecordingReporter reporter(RecordingReporter::kProcessorTime);
+    RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     for (int size : kSizes)
