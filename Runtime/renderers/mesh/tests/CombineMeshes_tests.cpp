@@ -1,4 +1,5 @@
 #include "Runtime/renderers/mesh/CombineMeshes.h"
+#include "Runtime/renderers/mesh/tests/MeshTestSupport.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
@@ -9,11 +10,8 @@
 
 namespace
 {
-struct MeshDeleter
-{
-    void operator()(Object* object) const { DestroyObjectAndFree(object); }
-};
-using MeshPtr = std::unique_ptr<Mesh, MeshDeleter>;
+using meshtest::MeshDeleter;
+using meshtest::MeshPtr;
 
 // One triangle at x offset dx, with the channels of the mask.
 MeshPtr Triangle(float dx, UInt32 channels, const char* name = "Piece")
@@ -44,12 +42,7 @@ CombineInstance Instance(Mesh* mesh, const Matrix4x4f& transform = Matrix4x4f::i
     return instance;
 }
 
-std::vector<int> Indices(const Mesh& mesh, int submesh)
-{
-    std::vector<int> out;
-    mesh.GetIndices(out, submesh);
-    return out;
-}
+using meshtest::Indices;
 } // namespace
 
 TEST(CombineMeshes, ChannelsOfAnySourceWithDefaultsForTheOthers)

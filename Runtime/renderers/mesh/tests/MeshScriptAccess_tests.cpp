@@ -1,4 +1,5 @@
 #include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/renderers/mesh/tests/MeshTestSupport.h"
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 
@@ -11,11 +12,8 @@
 
 namespace
 {
-struct MeshDeleter
-{
-    void operator()(Object* object) const { DestroyObjectAndFree(object); }
-};
-using MeshPtr = std::unique_ptr<Mesh, MeshDeleter>;
+using meshtest::MeshDeleter;
+using meshtest::MeshPtr;
 
 std::vector<Vector3f> Points(int count)
 {

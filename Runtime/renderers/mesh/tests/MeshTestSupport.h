@@ -3,10 +3,13 @@
 
 #include "Classes/tests/ProcessRun.h"
 #include "Runtime/objects/model/Component.h"
+#include "Runtime/objects/model/Object.h"
+#include "Runtime/renderers/mesh/Mesh.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +30,21 @@ void RegisterClass_MeshMessageRecorder();
 
 namespace meshtest
 {
+/// Owns a mesh made by the object factory; destroys it as the engine does.
+struct MeshDeleter
+{
+    void operator()(Object* object) const { DestroyObjectAndFree(object); }
+};
+using MeshPtr = std::unique_ptr<Mesh, MeshDeleter>;
+
+/// The indices of one submesh.
+inline std::vector<int> Indices(const Mesh& mesh, int submesh)
+{
+    std::vector<int> out;
+    mesh.GetIndices(out, submesh);
+    return out;
+}
+
 /// The packer's output for the arguments; fails the test when it does not run.
 inline std::string RunBitPacking(const std::string& arguments)
 {

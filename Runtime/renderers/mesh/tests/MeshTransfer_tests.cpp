@@ -18,11 +18,8 @@ using serializetest::WriteWith;
 
 namespace
 {
-struct MeshDeleter
-{
-    void operator()(Object* object) const { DestroyObjectAndFree(object); }
-};
-using MeshPtr = std::unique_ptr<Mesh, MeshDeleter>;
+using meshtest::MeshDeleter;
+using meshtest::MeshPtr;
 
 // Three vertices of every channel, one triangle, one skin.
 MeshPtr Sample()

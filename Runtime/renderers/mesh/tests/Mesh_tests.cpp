@@ -50,11 +50,8 @@ public:
     int deleted = 0;
 };
 
-struct MeshDeleter
-{
-    void operator()(Object* object) const { DestroyObjectAndFree(object); }
-};
-using MeshPtr = std::unique_ptr<Mesh, MeshDeleter>;
+using meshtest::MeshDeleter;
+using meshtest::MeshPtr;
 
 MeshPtr NewMesh()
 {
@@ -82,12 +79,7 @@ MeshPtr Quad()
     return mesh;
 }
 
-std::vector<int> Indices(const Mesh& mesh, int submesh)
-{
-    std::vector<int> out;
-    mesh.GetIndices(out, submesh);
-    return out;
-}
+using meshtest::Indices;
 } // namespace
 
 TEST(Mesh, NewMeshHasOneEmptySubMesh)
