@@ -278,3 +278,27 @@ TEST(VertexData, NarrowingEqualsPython)
         EXPECT_EQ((&packed.GetChannelIterator<SInt8>(kVertexChannelNormal)[v])[3], 0);
     }
 }
+
+// Every half comes back from its float, and the float halfway between two
+// neighbouring halves goes to the one with the even mantissa.
+TEST(FloatToHalf, RoundTripsEveryHalfAndBreaksTiesToEven)
+{
+    int mismatches = 0;
+    for (UInt32 h = 0; h < 0x10000; ++h)
+    {
+        const UInt16 half = static_cast<UInt16>(h);
+        if ((half & 0x7C00) == 0x7C00 && (half & 0x3FF) != 0)
+            continue; // NaNs: their payloads are not kept
+        if (FloatToHalf(HalfToFloat(half)) != half && ++mismatches < 10)
+            ADD_FAILURE() << std::hex << "half 0x" << h << " came back as 0x" << FloatToHalf(HalfToFloat(half));
+        // Below the largest finite half of each sign, the tie with the next one up.
+        if ((half & 0x7FFF) >= 0x7BFF)
+            continue;
+        const double tie = (static_cast<double>(HalfToFloat(half)) + HalfToFloat(static_cast<UInt16>(half + 1))) / 2;
+        const UInt16 even = (half & 1) == 0 ? half : static_cast<UInt16>(half + 1);
+        if (FloatToHalf(static_cast<float>(tie)) != even && ++mismatches < 10)
+            ADD_FAILURE() << std::hex << "the tie above 0x" << h << " went to 0x"
+                          << FloatToHalf(static_cast<float>(tie));
+    }
+    EXPECT_EQ(mismatches, 0);
+}
