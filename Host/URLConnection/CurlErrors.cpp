@@ -1,5 +1,7 @@
 #include "Host/URLConnection/CurlErrors.h"
 
+#include "Host/URLConnection/CurlLibrary.h"
+
 URLError CurlErrorToURLError(CURLcode code)
 {
     switch (code)
@@ -33,7 +35,7 @@ URLError CurlErrorToURLError(CURLcode code)
     case CURLE_REMOTE_ACCESS_DENIED:
         return {kURLErrorResourceUnavailable, "The requested resource is not available."};
     default:
-        return {kURLErrorUnknown, std::string("The operation couldn't be completed. (") + curl_easy_strerror(code) +
+        return {kURLErrorUnknown, std::string("The operation couldn't be completed. (") + LoadedCurl().easy_strerror(code) +
                                       ")"};
     }
 }

@@ -3,9 +3,9 @@
 #include "Host/Foundation/HostFoundation.h"
 
 #include "Host/URLConnection/CurlErrors.h"
+#include "Host/URLConnection/CurlLibrary.h"
 #include "Host/URLConnection/HTTPHeaderBlock.h"
-
-#include <curl/curl.h>
+#include "Runtime/core/utilities/LogReport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -91,23 +91,29 @@ struct RunLoop
             connection->Cancel();
         connections.clear();
         if (multi)
-            curl_multi_cleanup(multi);
+            LoadedCurl().multi_cleanup(multi);
         if (share)
-            curl_share_cleanup(share);
+            LoadedCurl().share_cleanup(share);
     }
 
     bool Start()
     {
         if (multi)
             return true;
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        std::string error;
+        if (GetCurl(error) == nullptr)
+        {
+            ErrorString("URL connections cannot start: " + error);
             return false;
-        multi = curl_multi_init();
-        share = curl_share_init();
+        }
+        if (LoadedCurl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return false;
+        multi = LoadedCurl().multi_init();
+        share = LoadedCurl().share_init();
         if (share)
         {
-            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+            LoadedCurl().share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+            LoadedCurl().share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
         }
         return multi != nullptr;
     }
@@ -253,14 +259,14 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
         if (easy)
         {
             if (multi)
-                curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+                LoadedCurl().multi_remove_handle(multi, easy);
+            LoadedCurl().easy_cleanup(easy);
             easy = nullptr;
             multi = nullptr;
         }
         if (headerList)
         {
-            curl_slist_free_all(headerList);
+            LoadedCurl().slist_free_all(headerList);
             headerList = nullptr;
         }
     }
@@ -280,7 +286,7 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
         errorBuffer[0] = '\0';
 
         RunLoop& runLoop = GetRunLoop();
-        easy = runLoop.Start() ? curl_easy_init() : nullptr;
+        easy = runLoop.Start() ? LoadedCurl().easy_init() : nullptr;
         if (!easy)
         {
             startError = URLError{kURLErrorUnknown, "The URL connection could not be started."};
@@ -288,33 +294,33 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
         }
         // Credentials written in the URL are never sent by the transfer itself.
         const std::string target = url.StringWithoutCredentials();
-        curl_easy_setopt(easy, CURLOPT_URL, target.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, hopSendsBody ? 0L : 1L);
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        LoadedCurl().easy_setopt(easy, CURLOPT_URL, target.c_str());
+        LoadedCurl().easy_setopt(easy, CURLOPT_PRIVATE, this);
+        LoadedCurl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        LoadedCurl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+        LoadedCurl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
+        LoadedCurl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        LoadedCurl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        LoadedCurl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        LoadedCurl().easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        LoadedCurl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        LoadedCurl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        LoadedCurl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+        LoadedCurl().easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        LoadedCurl().easy_setopt(easy, CURLOPT_NOPROGRESS, hopSendsBody ? 0L : 1L);
+        LoadedCurl().easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
         if (runLoop.share)
-            curl_easy_setopt(easy, CURLOPT_SHARE, runLoop.share);
-        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+            LoadedCurl().easy_setopt(easy, CURLOPT_SHARE, runLoop.share);
+        LoadedCurl().easy_setopt(easy, CURLOPT_COOKIEFILE, "");
 
         const double timeout = request.GetTimeoutInterval() > 0 ? request.GetTimeoutInterval() : 60.0;
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout * 1000.0));
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(timeout)));
+        LoadedCurl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout * 1000.0));
+        LoadedCurl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        LoadedCurl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(timeout)));
 
         const bool trusted = trustedServers.count(ServerKey(url)) != 0;
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, trusted ? 0L : 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, trusted ? 0L : 2L);
+        LoadedCurl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, trusted ? 0L : 1L);
+        LoadedCurl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, trusted ? 0L : 2L);
 
         bool hasExpect = false;
         for (const auto& [name, value] : hopHeaders)
@@ -322,37 +328,37 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
             hasExpect = hasExpect || strcasecmp(name.c_str(), "Expect") == 0;
             // curl sends "Name;" as a header with an empty value.
             const std::string line = value.empty() ? name + ";" : name + ": " + value;
-            headerList = curl_slist_append(headerList, line.c_str());
+            headerList = LoadedCurl().slist_append(headerList, line.c_str());
         }
         if (!hasExpect)
-            headerList = curl_slist_append(headerList, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+            headerList = LoadedCurl().slist_append(headerList, "Expect:");
+        LoadedCurl().easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
 
         if (strcasecmp(hopMethod.c_str(), "GET") == 0)
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            LoadedCurl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         else if (strcasecmp(hopMethod.c_str(), "HEAD") == 0)
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            LoadedCurl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
         else
         {
             if (strcasecmp(hopMethod.c_str(), "POST") == 0)
-                curl_easy_setopt(easy, CURLOPT_POST, 1L);
+                LoadedCurl().easy_setopt(easy, CURLOPT_POST, 1L);
             else
-                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, hopMethod.c_str());
+                LoadedCurl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, hopMethod.c_str());
             if (hopSendsBody)
             {
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Body().size()));
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, Body().data());
+                LoadedCurl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Body().size()));
+                LoadedCurl().easy_setopt(easy, CURLOPT_POSTFIELDS, Body().data());
             }
         }
 
         if (hopAuthMask != 0)
         {
-            curl_easy_setopt(easy, CURLOPT_USERNAME, hopUser.c_str());
-            curl_easy_setopt(easy, CURLOPT_PASSWORD, hopPassword.c_str());
-            curl_easy_setopt(easy, CURLOPT_HTTPAUTH, hopAuthMask);
+            LoadedCurl().easy_setopt(easy, CURLOPT_USERNAME, hopUser.c_str());
+            LoadedCurl().easy_setopt(easy, CURLOPT_PASSWORD, hopPassword.c_str());
+            LoadedCurl().easy_setopt(easy, CURLOPT_HTTPAUTH, hopAuthMask);
         }
 
-        if (curl_multi_add_handle(runLoop.multi, easy) == CURLM_OK)
+        if (LoadedCurl().multi_add_handle(runLoop.multi, easy) == CURLM_OK)
             multi = runLoop.multi;
         else
         {
@@ -426,7 +432,7 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
         if (hopIsHTTP)
             return block.ContentLength();
         curl_off_t length = -1;
-        if (easy && curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+        if (easy && LoadedCurl().easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
             length = -1;
         return length;
     }
@@ -464,17 +470,17 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
             return;
         }
         std::optional<URL> target;
-        if (CURLU* resolver = curl_url())
+        if (CURLU* resolver = LoadedCurl().url())
         {
             char* resolved = nullptr;
             const std::string base = hopURL.StringWithoutCredentials();
-            if (curl_url_set(resolver, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
-                curl_url_set(resolver, CURLUPART_URL, block.Value("Location")->c_str(), CURLU_URLENCODE) ==
+            if (LoadedCurl().url_set(resolver, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+                LoadedCurl().url_set(resolver, CURLUPART_URL, block.Value("Location")->c_str(), CURLU_URLENCODE) ==
                     CURLUE_OK &&
-                curl_url_get(resolver, CURLUPART_URL, &resolved, 0) == CURLUE_OK)
+                LoadedCurl().url_get(resolver, CURLUPART_URL, &resolved, 0) == CURLUE_OK)
                 target = URL::FromString(resolved);
-            curl_free(resolved);
-            curl_url_cleanup(resolver);
+            LoadedCurl().free(resolved);
+            LoadedCurl().url_cleanup(resolver);
         }
         if (!target)
         {
@@ -721,12 +727,12 @@ namespace
 void CollectFinishedTransfers(RunLoop& runLoop)
 {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(runLoop.multi, &left))
+    while (CURLMsg* message = LoadedCurl().multi_info_read(runLoop.multi, &left))
     {
         if (message->msg != CURLMSG_DONE)
             continue;
         void* user = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);
+        LoadedCurl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &user);
         if (auto* transfer = static_cast<URLConnection::Transfer*>(user))
         {
             transfer->hopDone = true;
@@ -740,7 +746,7 @@ void PerformTransfers(RunLoop& runLoop)
     if (!runLoop.multi)
         return;
     int running = 0;
-    curl_multi_perform(runLoop.multi, &running);
+    LoadedCurl().multi_perform(runLoop.multi, &running);
     CollectFinishedTransfers(runLoop);
 }
 } // namespace
@@ -760,7 +766,7 @@ bool RunURLConnections(double timeoutSeconds)
                                    [](const auto& connection) { return connection->m_Transfer->HasWork(); });
     if (!ready && runLoop.multi && timeoutSeconds > 0)
     {
-        curl_multi_poll(runLoop.multi, nullptr, 0, static_cast<int>(timeoutSeconds * 1000.0), nullptr);
+        LoadedCurl().multi_poll(runLoop.multi, nullptr, 0, static_cast<int>(timeoutSeconds * 1000.0), nullptr);
         PerformTransfers(runLoop);
     }
     for (const auto& connection : snapshot)
@@ -788,11 +794,11 @@ void ShutdownURLConnections()
     connections.clear();
     if (runLoop.multi)
     {
-        curl_multi_cleanup(runLoop.multi);
+        LoadedCurl().multi_cleanup(runLoop.multi);
         runLoop.multi = nullptr;
         if (runLoop.share)
-            curl_share_cleanup(runLoop.share);
+            LoadedCurl().share_cleanup(runLoop.share);
         runLoop.share = nullptr;
-        curl_global_cleanup();
+        LoadedCurl().global_cleanup();
     }
 }

@@ -2,6 +2,8 @@
 
 #include "Classes/Velto/tests/WWWTestSupport.h"
 #include "Host/Foundation/HostFoundation.h"
+#include "Host/URLConnection/CurlLibrary.h"
+#include "Runtime/objects/model/tests/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +222,27 @@ TEST_F(URLConnectionTest, ClosedPortFailsToConnect)
     RecordingDelegate delegate;
     Load(url, delegate);
     EXPECT_EQ(delegate.m_Events, (std::vector<std::string>{"fail Could not connect to the server."}));
+}
+
+TEST_F(URLConnectionTest, WithoutTheDownloadLibraryConnectionsFailWithTheReasonAndLaterOnesStartOnceItLoads)
+{
+    m_Server.AddFile("x", "body");
+    ShutdownURLConnections();
+    SetCurlLibraryName("libvelto-absent-download.so");
+    {
+        LogCapture capture;
+        RecordingDelegate delegate;
+        Load(m_Server.Url("/files/x"), delegate);
+        EXPECT_EQ(delegate.m_Events, (std::vector<std::string>{"fail The URL connection could not be started."}));
+        EXPECT_EQ(capture.Count("URL connections cannot start: the download library libvelto-absent-download.so "
+                                "cannot be loaded: "),
+                  1);
+    }
+    SetCurlLibraryName("");
+    RecordingDelegate delegate;
+    Load(m_Server.Url("/files/x"), delegate);
+    EXPECT_EQ(delegate.m_Events, (std::vector<std::string>{"response 200", "data", "finish"}));
+    EXPECT_EQ(delegate.m_Body, "body");
 }
 
 TEST_F(URLConnectionTest, PostsTheBodyAndReportsUpload)

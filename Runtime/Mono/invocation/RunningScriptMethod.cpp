@@ -12,8 +12,12 @@ std::atomic<MonoMethod*> g_RunningMethod{nullptr};
 RunningScriptMethodScope::RunningScriptMethodScope(MonoMethod* method)
     : m_Marked(CurrentThreadIsMainThread()), m_Previous(nullptr)
 {
+    // Only the main thread writes: a plain load and store, not a locked exchange.
     if (m_Marked)
-        m_Previous = g_RunningMethod.exchange(method, std::memory_order_relaxed);
+    {
+        m_Previous = g_RunningMethod.load(std::memory_order_relaxed);
+        g_RunningMethod.store(method, std::memory_order_relaxed);
+    }
 }
 
 RunningScriptMethodScope::~RunningScriptMethodScope()

@@ -62,8 +62,8 @@ void MonoScriptCache::Release()
 
 ScriptingMethod* MonoScriptCache::FindMethodByName(const char* name) const
 {
-    auto found = m_MethodsByName.find(std::string_view(name ? name : ""));
-    return found != m_MethodsByName.end() ? found->second : nullptr;
+    const auto found = m_MethodIndex.find(std::string_view(name ? name : ""));
+    return found != m_MethodIndex.end() ? found->second : nullptr;
 }
 
 bool MonoScriptCache::PublishSerializationCommands(SerializationCommandTable* table,

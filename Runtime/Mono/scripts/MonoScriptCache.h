@@ -17,6 +17,8 @@
 #include <atomic>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class Object;
 struct SerializationCommandTable;
@@ -104,6 +106,10 @@ private:
     MonoClass* m_Class;
     dynamic_array<ScriptingMethod*> m_Methods;
     std::map<std::string, ScriptingMethod*, std::less<>> m_MethodsByName;
+    // The same by hash, over the map's own keys: messages sent by name look a
+    // method up for every receiver, and the ordered map's compares were most
+    // of a send's cost.
+    std::unordered_map<std::string_view, ScriptingMethod*> m_MethodIndex;
     int m_ScriptType;
     UInt32 m_KeyHash;
     std::atomic<SerializationCommandTable*> m_SerializationCommands;

@@ -195,6 +195,7 @@ void MonoScriptCacheBuilder::Build()
 
 void MonoScriptCacheBuilder::CollectMethodsByName()
 {
+    m_Cache.m_MethodIndex.clear();
     m_Cache.m_MethodsByName.clear();
     std::vector<ScriptingMethod*> methods;
     GetScriptingMethodRegistry().CollectMethods(m_Cache.m_Class, kScriptingMethodInstanceOnly, methods);
@@ -202,6 +203,9 @@ void MonoScriptCacheBuilder::CollectMethodsByName()
     // of a name wins.
     for (ScriptingMethod* method : methods)
         m_Cache.m_MethodsByName.emplace(GetScriptingMethodName(method->method), method);
+    m_Cache.m_MethodIndex.reserve(m_Cache.m_MethodsByName.size());
+    for (const auto& [name, method] : m_Cache.m_MethodsByName)
+        m_Cache.m_MethodIndex.emplace(name, method);
 }
 
 ScriptingMethod* MonoScriptCacheBuilder::AcceptFixedEntry(int index, ScriptingMethod* method)

@@ -101,6 +101,7 @@ Object::Object(MemoryLabel label, ObjectCreationMode /*mode*/)
     , m_Flags(static_cast<std::uint32_t>(label) & kMemLabelMask)
     , m_EventList(nullptr)
     , m_ManagedHandle(0)
+    , m_CollectionMark(0)
     , m_ManagedWrapper(nullptr)
 {
 }
@@ -346,6 +347,17 @@ int Object::FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sort
                   [](const Object* a, const Object* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     }
     return count;
+}
+
+void Object::ForEachObjectInTable(void (*visit)(void* context, Object& object), void* context)
+{
+    if (g_InstanceIDTable == nullptr)
+        return;
+    for (InstanceIDMap::const_iterator it = g_InstanceIDTable->begin(); it != g_InstanceIDTable->end(); ++it)
+    {
+        if (it->second != nullptr)
+            visit(context, *it->second);
+    }
 }
 
 void Object::ResetInstanceIDCounter()

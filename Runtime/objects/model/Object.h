@@ -170,6 +170,12 @@ public:
     /// Writes GetClassID() into the flags word.
     void CacheClassID();
 
+    /// The number of the last unused-asset pass that reached the object (0:
+    /// none). The pass marks objects here rather than in a table of its own,
+    /// and a new pass number unmarks every object without a walk to clear them.
+    std::uint32_t GetCollectionMark() const { return m_CollectionMark; }
+    void SetCollectionMark(std::uint32_t pass) { m_CollectionMark = pass; }
+
     /// The registered name of the object's cached class ID; empty when unknown.
     const std::string& GetOwnClassName() const;
 
@@ -205,6 +211,9 @@ public:
     /// With sort the list comes back ascending by instance ID. Returns the count.
     static int FindObjectIDsOfClass(int classID, std::vector<int>* out, bool sort);
     static int FindObjectsOfClass(int classID, std::vector<Object*>* out, bool sort);
+    /// Every object in the table, in table order, without reading the objects;
+    /// visit may neither create nor delete objects.
+    static void ForEachObjectInTable(void (*visit)(void* context, Object& object), void* context);
     /// Moves the run-time counter to -10000 unless it is already below -9999.
     static void ResetInstanceIDCounter();
     /// Entries in the table (0 before it exists).
@@ -266,6 +275,8 @@ private:
     std::uint32_t m_Flags;
     ObjectEventEntry* m_EventList;
     ScriptingGCHandle m_ManagedHandle;
+    // Fills the padding before the wrapper pointer: objects keep their size.
+    std::uint32_t m_CollectionMark;
     ScriptingObjectPtr m_ManagedWrapper;
 };
 

@@ -24,6 +24,7 @@ FileCacherRead::~FileCacherRead()
 {
     for (auto& entry : m_Blocks)
         VELTO_FREE(kMemFile, entry.second.data);
+    DropWindow();
     if (m_File.IsOpen())
         m_File.Close();
 }
@@ -50,10 +51,7 @@ void FileCacherRead::LockBlock(size_t block, unsigned char*& begin, unsigned cha
             begin = end = nullptr;
             return;
         }
-        const size_t wanted = BytesInBlock(block);
-        size_t got = 0;
-        if (wanted > 0 && m_File.IsOpen())
-            got = m_File.ReadAt(static_cast<int64_t>(block * m_BlockSize), fresh.data, wanted);
+        const size_t got = ReadBlock(block, fresh.data);
         // A failed or short read must not hand out stale heap bytes.
         std::memset(fresh.data + got, 0, m_BlockSize - got);
         found = m_Blocks.emplace(block, fresh).first;
@@ -63,6 +61,56 @@ void FileCacherRead::LockBlock(size_t block, unsigned char*& begin, unsigned cha
     cached.lockCount++;
     begin = cached.data;
     end = cached.data + BytesInBlock(block);
+}
+
+size_t FileCacherRead::ReadBlock(size_t block, unsigned char* data)
+{
+    const size_t wanted = BytesInBlock(block);
+    if (wanted == 0 || !m_File.IsOpen())
+        return 0;
+    // The first miss counts as one in file order when it is block 0: a file
+    // is read from its header on.
+    const bool inFileOrder = block == m_LastMissed + 1;
+    m_LastMissed = block;
+    const bool inWindow = m_Window != nullptr && block >= m_WindowFirst && block < m_WindowFirst + m_WindowBlocks;
+    if (!inWindow)
+    {
+        DropWindow();
+        const size_t start = block * m_BlockSize;
+        if (!inFileOrder)
+            return m_File.ReadAt(static_cast<int64_t>(start), data, wanted);
+        // A block right after the last one missed: the read goes on in file
+        // order, so the next blocks come in the same call.
+        const size_t span = std::min(kReadAheadBlocks * m_BlockSize, m_FileSize - start);
+        m_Window = static_cast<unsigned char*>(VELTO_MALLOC(kMemFile, span));
+        if (m_Window == nullptr)
+            return m_File.ReadAt(static_cast<int64_t>(start), data, wanted);
+        m_WindowFirst = block;
+        m_WindowBlocks = (span + m_BlockSize - 1) / m_BlockSize;
+        m_WindowBytes = m_File.ReadAt(static_cast<int64_t>(start), m_Window, span);
+        if (m_WindowBytes == 0)
+        {
+            // A failed read is tried again block by block, as without the window.
+            DropWindow();
+            return 0;
+        }
+    }
+    const size_t offset = (block - m_WindowFirst) * m_BlockSize;
+    const size_t got = offset < m_WindowBytes ? std::min(wanted, m_WindowBytes - offset) : 0;
+    std::memcpy(data, m_Window + offset, got);
+    // Each block is taken once: the window goes with its last one.
+    if (block + 1 == m_WindowFirst + m_WindowBlocks)
+        DropWindow();
+    return got;
+}
+
+void FileCacherRead::DropWindow()
+{
+    if (m_Window != nullptr)
+        VELTO_FREE(kMemFile, m_Window);
+    m_Window = nullptr;
+    m_WindowBlocks = 0;
+    m_WindowBytes = 0;
 }
 
 void FileCacherRead::UnlockBlock(size_t block)

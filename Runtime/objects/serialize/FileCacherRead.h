@@ -3,6 +3,8 @@
 // has it locked, and an unlocked one is evicted (least recently used first)
 // once the cache holds its maximum. When every block is locked the cache grows
 // past its maximum rather than fail, and shrinks back as blocks are unlocked.
+// Blocks missed in file order are read ahead, several in one read call, into
+// a window that lives only until its blocks are taken.
 
 #include "Runtime/core/utilities/File.h"
 #include "Runtime/objects/serialize/CacheReaderBase.h"
@@ -24,6 +26,9 @@ public:
     std::string GetPathName() const override { return m_Path; }
     size_t GetFileLength() const override { return m_FileSize; }
 
+    /// Blocks one read-ahead call reads.
+    static constexpr size_t kReadAheadBlocks = 8;
+
     /// Blocks held now (locked or not).
     size_t GetCachedBlockCount() const { return m_Blocks.size(); }
     bool HasCachedBlock(size_t block) const { return m_Blocks.count(block) != 0; }
@@ -38,6 +43,9 @@ private:
 
     size_t BytesInBlock(size_t block) const;
     void EvictOne();
+    /// Reads a missed block into data; the bytes read.
+    size_t ReadBlock(size_t block, unsigned char* data);
+    void DropWindow();
 
     std::string m_Path;
     File m_File;
@@ -46,4 +54,12 @@ private:
     size_t m_MaxCachedBlocks;
     size_t m_UseCounter = 0;
     std::map<size_t, CacheBlock> m_Blocks;
+    // The read-ahead window: blocks [m_WindowFirst, m_WindowFirst +
+    // m_WindowBlocks) as m_WindowBytes bytes read from the file; null when
+    // there is none.
+    unsigned char* m_Window = nullptr;
+    size_t m_WindowFirst = 0;
+    size_t m_WindowBlocks = 0;
+    size_t m_WindowBytes = 0;
+    size_t m_LastMissed = ~size_t(0);
 };

@@ -213,13 +213,22 @@ private:
         bool completed;
     };
     using ActivationList = std::list<ActivationEntry, PoolNodeAllocator<ActivationEntry>>;
-    // Hashed like the instance-ID table, with its two marker keys: a load
-    // looks each object up in both several times.
+    // A load looks each object up in both several times. Its objects' IDs
+    // are two apart in the order they load, so the halved ID puts them in
+    // neighbouring buckets, where the instance-ID table's mixing hash made
+    // every entry a cache miss. The marker keys are the table's.
+    struct LoadOrderHash
+    {
+        size_t operator()(int instanceID) const
+        {
+            return static_cast<size_t>(static_cast<std::uint32_t>(instanceID) >> 1);
+        }
+    };
     using ActivationMap =
-        google::dense_hash_map<int, ActivationList::iterator, InstanceIDHash, std::equal_to<int>,
+        google::dense_hash_map<int, ActivationList::iterator, LoadOrderHash, std::equal_to<int>,
                                LabelledSTLAllocator<std::pair<const int, ActivationList::iterator>, kMemSerialization>>;
     using ThreadLoadingSet =
-        google::dense_hash_set<int, InstanceIDHash, std::equal_to<int>, LabelledSTLAllocator<int, kMemSerialization>>;
+        google::dense_hash_set<int, LoadOrderHash, std::equal_to<int>, LabelledSTLAllocator<int, kMemSerialization>>;
 
     void DestroyStream(int index);
     /// Closes the files opened from disk, but for those with an object in

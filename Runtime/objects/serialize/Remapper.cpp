@@ -2,7 +2,6 @@
 
 #include "Runtime/core/utilities/LogReport.h"
 
-#include <algorithm>
 #include <limits>
 
 Remapper::Remapper()
@@ -26,8 +25,7 @@ Remapper::PathIDToInstanceID* Remapper::FileMap(int serializedFileIndex, bool cr
     }
     std::unique_ptr<PathIDToInstanceID>& map = m_IdentifierToInstanceID[index];
     if (map == nullptr && create)
-        map.reset(new PathIDToInstanceID(0, std::hash<int>(), std::equal_to<int>(),
-                                         PathIDToInstanceID::allocator_type(m_ForwardPool)));
+        map.reset(new PathIDToInstanceID(m_ForwardPool));
     return map.get();
 }
 
@@ -49,9 +47,8 @@ int Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier
         return blockID;
 
     PathIDToInstanceID& file = *FileMap(identifier.serializedFileIndex, true);
-    PathIDToInstanceID::const_iterator found = file.find(identifier.localIdentifierInFile);
-    if (found != file.end())
-        return found->second;
+    if (const int found = file.Find(identifier.localIdentifierInFile))
+        return found;
 
     if (m_HighestInstanceID > std::numeric_limits<int>::max() - 2)
     {
@@ -59,7 +56,7 @@ int Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier
         return 0;
     }
     m_HighestInstanceID += 2;
-    file.emplace(identifier.localIdentifierInFile, m_HighestInstanceID);
+    file.Set(identifier.localIdentifierInFile, m_HighestInstanceID);
     m_InstanceIDToIdentifier.emplace(m_HighestInstanceID, identifier);
     return m_HighestInstanceID;
 }
@@ -73,9 +70,7 @@ int Remapper::FindInstanceID(const SerializedObjectIdentifier& identifier) const
     const size_t index = static_cast<size_t>(identifier.serializedFileIndex);
     if (index >= m_IdentifierToInstanceID.size() || m_IdentifierToInstanceID[index] == nullptr)
         return 0;
-    const PathIDToInstanceID& file = *m_IdentifierToInstanceID[index];
-    PathIDToInstanceID::const_iterator found = file.find(identifier.localIdentifierInFile);
-    return found != file.end() ? found->second : 0;
+    return m_IdentifierToInstanceID[index]->Find(identifier.localIdentifierInFile);
 }
 
 bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, SerializedObjectIdentifier& out) const
@@ -107,14 +102,8 @@ void Remapper::SetInstanceID(const SerializedObjectIdentifier& identifier, int i
         return;
     RemoveInstanceID(instanceID);
     PathIDToInstanceID& file = *FileMap(identifier.serializedFileIndex, true);
-    PathIDToInstanceID::iterator previous = file.find(identifier.localIdentifierInFile);
-    if (previous != file.end())
-    {
-        m_InstanceIDToIdentifier.erase(previous->second);
-        previous->second = instanceID;
-    }
-    else
-        file.emplace(identifier.localIdentifierInFile, instanceID);
+    if (const int previous = file.Set(identifier.localIdentifierInFile, instanceID))
+        m_InstanceIDToIdentifier.erase(previous);
     m_InstanceIDToIdentifier[instanceID] = identifier;
     RaiseHighestInstanceID(instanceID);
 }
@@ -125,7 +114,7 @@ void Remapper::RemoveInstanceID(int instanceID)
     if (found == m_InstanceIDToIdentifier.end())
         return;
     if (PathIDToInstanceID* file = FileMap(found->second.serializedFileIndex, false))
-        file->erase(found->second.localIdentifierInFile);
+        file->Erase(found->second.localIdentifierInFile);
     m_InstanceIDToIdentifier.erase(found);
 }
 
@@ -134,9 +123,7 @@ void Remapper::RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::v
     PathIDToInstanceID* file = FileMap(serializedFileIndex, false);
     if (file == nullptr)
         return;
-    std::vector<std::pair<int, int>> pairs(file->begin(), file->end());
-    std::sort(pairs.begin(), pairs.end());
-    for (const std::pair<int, int>& pair : pairs)
+    for (const std::pair<int, int>& pair : file->SortedPairs())
     {
         InstanceIDToIdentifier::iterator reverse = m_InstanceIDToIdentifier.find(pair.second);
         if (reverse != m_InstanceIDToIdentifier.end())
@@ -148,7 +135,7 @@ void Remapper::RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::v
         if (removed != nullptr)
             removed->push_back(pair.second);
     }
-    file->clear();
+    file->Clear();
 }
 
 void Remapper::GetInstanceIDsOfFile(int serializedFileIndex, std::vector<int>& out) const
@@ -156,10 +143,7 @@ void Remapper::GetInstanceIDsOfFile(int serializedFileIndex, std::vector<int>& o
     if (serializedFileIndex < 0 || static_cast<size_t>(serializedFileIndex) >= m_IdentifierToInstanceID.size() ||
         m_IdentifierToInstanceID[static_cast<size_t>(serializedFileIndex)] == nullptr)
         return;
-    const PathIDToInstanceID& file = *m_IdentifierToInstanceID[static_cast<size_t>(serializedFileIndex)];
-    std::vector<std::pair<int, int>> pairs(file.begin(), file.end());
-    std::sort(pairs.begin(), pairs.end());
-    for (const std::pair<int, int>& pair : pairs)
+    for (const std::pair<int, int>& pair : m_IdentifierToInstanceID[static_cast<size_t>(serializedFileIndex)]->SortedPairs())
         out.push_back(pair.second);
 }
 

@@ -9,6 +9,7 @@
 // arithmetically to the block's IDs and nothing is entered in the maps. Not
 // thread-safe: the persistent manager's main mutex guards it.
 
+#include "Runtime/objects/serialize/PathIDTable.h"
 #include "Runtime/objects/serialize/PoolNodeAllocator.h"
 
 #include <functional>
@@ -78,10 +79,9 @@ private:
     /// The block's ID of a place inside it, else 0.
     int BlockInstanceID(const SerializedObjectIdentifier& identifier) const;
 
-    // Path ID -> instance ID, one map per file; instance ID -> place. Hash maps:
-    // every reference read from a file is looked up here.
-    using PathIDToInstanceID =
-        std::unordered_map<int, int, std::hash<int>, std::equal_to<int>, PoolNodeAllocator<std::pair<const int, int>>>;
+    // Path ID -> instance ID, one table per file; instance ID -> place, a hash
+    // map: every reference read from a file is looked up here.
+    using PathIDToInstanceID = PathIDTable;
     using InstanceIDToIdentifier =
         std::unordered_map<int, SerializedObjectIdentifier, std::hash<int>, std::equal_to<int>,
                            PoolNodeAllocator<std::pair<const int, SerializedObjectIdentifier>>>;

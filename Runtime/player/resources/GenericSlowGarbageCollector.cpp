@@ -7,10 +7,15 @@
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 
-#include <vector>
+namespace
+{
+// The number of the last pass; objects are made with mark 0, which no pass takes.
+UInt32 g_LastPass = 0;
+} // namespace
 
 GenericSlowGarbageCollector::GenericSlowGarbageCollector(bool includeManaged)
-    : m_Entries(kMemTempAlloc),
+    : m_Pass(++g_LastPass == 0 ? ++g_LastPass : g_LastPass),
+      m_Candidates(kMemTempAlloc),
       m_ScanStack(kMemTempAlloc),
       m_ReferenceVisitor(kReferenceWalkFlags, false),
       m_IncludeManaged(includeManaged)
@@ -49,74 +54,53 @@ bool GenericSlowGarbageCollector::IsLeafClass(int classID)
     }
 }
 
-void GenericSlowGarbageCollector::MarkIndex(int index)
+bool GenericSlowGarbageCollector::IsMarked(const Object& object) const
 {
-    Entry& entry = m_Entries[static_cast<size_t>(index)];
-    if (entry.IsMarked())
-        return;
-    entry.word |= kMarkedBit;
-    if (!IsLeafClass(entry.GetClassID()))
-        m_ScanStack.push_back(index);
+    return object.GetCollectionMark() == m_Pass;
 }
 
-bool GenericSlowGarbageCollector::IsRoot(const Entry& entry) const
+void GenericSlowGarbageCollector::Mark(Object& object)
 {
-    const int classID = entry.GetClassID();
+    if (IsMarked(object))
+        return;
+    object.SetCollectionMark(m_Pass);
+    if (!IsLeafClass(object.GetCachedClassID()))
+        m_ScanStack.push_back(&object);
+}
+
+bool GenericSlowGarbageCollector::IsRoot(const Object& object)
+{
+    const int classID = object.GetCachedClassID();
     if (classID == ClassID_AssetBundle)
         return true;
-    if (!entry.IsPersistent())
+    if (!object.IsPersistent())
     {
         // A script behaviour keeps itself only while attached.
         if (IsDerivedFrom(classID, ClassID(Component)))
             return classID != ClassID_MonoBehaviour ||
-                   static_cast<Component*>(entry.object)->GetGameObjectInstanceID() != 0;
+                   static_cast<const Component&>(object).GetGameObjectInstanceID() != 0;
     }
-    return (entry.object->GetHideFlags() & kKeepHideFlag) != 0;
+    return (object.GetHideFlags() & kKeepHideFlag) != 0;
+}
+
+void GenericSlowGarbageCollector::VisitTableObject(void* context, Object& object)
+{
+    GenericSlowGarbageCollector& collector = *static_cast<GenericSlowGarbageCollector*>(context);
+    const int classID = object.GetCachedClassID();
+    // The scene's game objects and transforms are alive by being in the
+    // scene; their components are the roots that keep what they use.
+    if (!object.IsPersistent() && (classID == ClassID_GameObject || classID == ClassID_Transform))
+        object.SetCollectionMark(collector.m_Pass);
+    else if (IsRoot(object))
+        collector.Mark(object);
+    else
+        collector.m_Candidates.push_back(&object);
 }
 
 void GenericSlowGarbageCollector::FindLiveObjects()
 {
-    std::vector<Object*> objects;
-    Object::FindObjectsOfClass(ClassID(Object), &objects, false);
-    m_Entries.reserve(objects.size());
-    for (Object* object : objects)
-    {
-        UInt32 word = static_cast<UInt32>(object->GetCachedClassID()) & kClassIDMask;
-        if (object->IsPersistent())
-            word |= kPersistentBit;
-        m_Entries.push_back({object, word});
-    }
-
-    size_t count = m_Entries.size();
-    for (size_t j = 0; j < count;)
-    {
-        const Entry& entry = m_Entries[j];
-        const int classID = entry.GetClassID();
-        // The scene's game objects and transforms are alive by being in the
-        // scene; their components are the roots that keep what they use.
-        if (!entry.IsPersistent() && (classID == ClassID_GameObject || classID == ClassID_Transform))
-        {
-            m_Entries[j] = m_Entries[count - 1];
-            --count;
-            continue;
-        }
-        if (IsRoot(entry))
-            MarkIndex(static_cast<int>(j));
-        ++j;
-    }
-    m_Entries.resize_uninitialized(count);
-}
-
-void GenericSlowGarbageCollector::CreateObjectMapping()
-{
-    dynamic_array<std::pair<int, int>> unmarked(kMemTempAlloc);
-    unmarked.reserve(m_Entries.size());
-    for (size_t i = 0; i < m_Entries.size(); ++i)
-    {
-        if (!m_Entries[i].IsMarked())
-            unmarked.push_back({m_Entries[i].object->GetInstanceID(), static_cast<int>(i)});
-    }
-    m_Lookup.Build(unmarked);
+    m_Candidates.reserve(Object::GetInstanceIDTableSize());
+    Object::ForEachObjectInTable(&VisitTableObject, this);
 }
 
 void GenericSlowGarbageCollector::MarkObjects(const dynamic_array<int>& managedReferences)
@@ -131,22 +115,22 @@ void GenericSlowGarbageCollector::MarkObjects(const dynamic_array<int>& managedR
 
     while (!m_ScanStack.empty())
     {
-        const int index = m_ScanStack.back();
+        Object* object = m_ScanStack.back();
         m_ScanStack.pop_back();
-        ScanEntry(*this, index);
+        ScanObject(*this, *object);
     }
 }
 
 void GenericSlowGarbageCollector::CollectUnmarked(dynamic_array<int>& unused,
                                                   dynamic_array<int>& unusedBehaviours) const
 {
-    for (const Entry& entry : m_Entries)
+    for (const Object* object : m_Candidates)
     {
-        if (entry.IsMarked())
+        if (IsMarked(*object))
             continue;
-        const int instanceID = entry.object->GetInstanceID();
+        const int instanceID = object->GetInstanceID();
         unused.push_back(instanceID);
-        if (entry.GetClassID() == ClassID_MonoBehaviour)
+        if (object->GetCachedClassID() == ClassID_MonoBehaviour)
             unusedBehaviours.push_back(instanceID);
     }
 }
@@ -155,41 +139,48 @@ void MarkInstanceID(GenericSlowGarbageCollector& collector, int instanceID)
 {
     if (instanceID == 0)
         return;
-    const int index = collector.FindIndex(instanceID);
-    if (index >= 0)
-        collector.MarkIndex(index);
+    if (Object* object = Object::FindObjectByInstanceID(instanceID))
+        collector.Mark(*object);
 }
 
 void MarkObject(GenericSlowGarbageCollector& collector, Object* object)
 {
     if (object != nullptr)
-        MarkInstanceID(collector, object->GetInstanceID());
+        collector.Mark(*object);
 }
 
 namespace
 {
+/// A resolved reference is the live object itself, marked without a table
+/// lookup; an unresolved one goes by its instance ID and is never loaded: an
+/// object that is not in memory is not in the table either.
+template <class T>
+void MarkReference(GenericSlowGarbageCollector& collector, const LazyPtr<T>& reference)
+{
+    if (reference.IsResolved())
+        MarkObject(collector, reinterpret_cast<T*>(reference.GetWord()));
+    else
+        MarkInstanceID(collector, reference.GetInstanceID());
+}
+
 void ScanGameObject(GenericSlowGarbageCollector& collector, GameObject& gameObject)
 {
-    // By instance ID: a component that is not in memory is not in the lookup
-    // either, so there is nothing to gain from loading it.
     for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
-        MarkInstanceID(collector, pair.component.GetInstanceID());
+        MarkReference(collector, pair.component);
 }
 
 void ScanTransform(GenericSlowGarbageCollector& collector, Transform& transform)
 {
     MarkInstanceID(collector, transform.GetGameObjectInstanceID());
     for (const auto& child : transform.GetChildrenInternal())
-        MarkInstanceID(collector, child.GetInstanceID());
+        MarkReference(collector, child);
     MarkObject(collector, transform.GetParent());
 }
 } // namespace
 
-void ScanEntry(GenericSlowGarbageCollector& collector, int index)
+void ScanObject(GenericSlowGarbageCollector& collector, Object& object)
 {
-    const GenericSlowGarbageCollector::Entry& entry = collector.GetEntry(index);
-    Object& object = *entry.object;
-    switch (entry.GetClassID())
+    switch (object.GetCachedClassID())
     {
         case ClassID_GameObject:
             ScanGameObject(collector, static_cast<GameObject&>(object));

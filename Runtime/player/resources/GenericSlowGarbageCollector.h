@@ -2,84 +2,70 @@
 // One mark pass over every object in the instance-ID table: the live scene,
 // the global managers, objects that ask to stay, asset bundles and what
 // managed code reaches are roots; everything they reference, directly or
-// through other objects, is marked; what stays unmarked is unused. Made on
-// the caller's stack for one pass; all of it is temporary memory.
+// through other objects, is marked; what stays unmarked is unused. The marks
+// sit in the objects themselves (their collection mark holds the pass's
+// number), so a reference costs one instance-ID table lookup and no side
+// table is built. Made on the caller's stack for one pass; its lists are
+// temporary memory.
 
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 #include "Runtime/objects/serialize/GenerateIDFunctor.h"
 #include "Runtime/objects/serialize/IDRemapTransfer.h"
-#include "Runtime/player/resources/InstanceIDIndexLookup.h"
 
 class Object;
 
 class GenericSlowGarbageCollector : public GenerateIDFunctor
 {
 public:
-    // Layout of an entry's word.
-    static constexpr UInt32 kClassIDMask = 0xFFF;
-    static constexpr UInt32 kMarkedBit = 1u << 29;
-    static constexpr UInt32 kPersistentBit = 1u << 30;
-
     /// The hide-flag bit of objects that keep themselves and what they reference.
     static constexpr int kKeepHideFlag = 4;
     /// Transfer flags of the generic reference walk.
     static constexpr TransferInstructionFlags kReferenceWalkFlags = 0x2002000;
 
-    struct Entry
-    {
-        Object* object;
-        UInt32 word;
-
-        int GetClassID() const { return static_cast<int>(word & kClassIDMask); }
-        bool IsMarked() const { return (word & kMarkedBit) != 0; }
-        bool IsPersistent() const { return (word & kPersistentBit) != 0; }
-    };
-
+    /// Takes the next pass number: every object starts the pass unmarked.
     explicit GenericSlowGarbageCollector(bool includeManaged);
 
     /// Marks the referenced object; the reference is kept as it is.
     int GenerateID(int instanceID, TransferMetaFlags metaFlags) override;
 
-    /// Copies the instance-ID table into the entries, drops the scene's game
-    /// objects and transforms, and marks the roots.
+    /// One walk of the instance-ID table: the scene's game objects and
+    /// transforms count as marked but are never scanned, the roots are
+    /// marked, and the rest are the candidates.
     void FindLiveObjects();
-    /// The instance-ID lookup of every entry still unmarked.
-    void CreateObjectMapping();
     /// Marks the global managers and the given managed references, then
     /// follows references until nothing is left to scan.
     void MarkObjects(const dynamic_array<int>& managedReferences);
-    /// The instance IDs of the unmarked entries in entry order, and those of
-    /// exactly class MonoBehaviour.
+    /// The instance IDs of the candidates left unmarked in table order, and
+    /// those of exactly class MonoBehaviour.
     void CollectUnmarked(dynamic_array<int>& unused, dynamic_array<int>& unusedBehaviours) const;
 
     bool IncludesManaged() const { return m_IncludeManaged; }
-    size_t GetEntryCount() const { return m_Entries.size(); }
-    const Entry& GetEntry(int index) const { return m_Entries[static_cast<size_t>(index)]; }
-    /// The entry index of an unmarked object as the lookup has it; -1 otherwise.
-    int FindIndex(int instanceID) const { return m_Lookup.Find(instanceID); }
+    size_t GetCandidateCount() const { return m_Candidates.size(); }
+    bool IsMarked(const Object& object) const;
     IDRemapTransfer& GetReferenceVisitor() { return m_ReferenceVisitor; }
 
-    /// Sets the marked bit and, unless the class is a leaf, queues the entry.
-    void MarkIndex(int index);
+    /// Marks the object and, unless its class is a leaf, queues it for a scan.
+    void Mark(Object& object);
 
     /// Classes whose references are not followed: they are marked, never scanned.
     static bool IsLeafClass(int classID);
 
 private:
-    /// Whether the entry is a root of the pass.
-    bool IsRoot(const Entry& entry) const;
+    /// Whether a persistent or component object is a root of the pass.
+    static bool IsRoot(const Object& object);
+    static void VisitTableObject(void* collector, Object& object);
 
-    dynamic_array<Entry> m_Entries;
-    InstanceIDIndexLookup m_Lookup;
-    dynamic_array<int> m_ScanStack;
+    std::uint32_t m_Pass;
+    dynamic_array<Object*> m_Candidates;
+    dynamic_array<Object*> m_ScanStack;
     IDRemapTransfer m_ReferenceVisitor;
     bool m_IncludeManaged;
 };
 
-/// Instance ID 0, an ID not in the lookup and a marked entry do nothing.
+/// Instance ID 0, an ID not in the table and a marked object do nothing.
 void MarkInstanceID(GenericSlowGarbageCollector& collector, int instanceID);
-/// The same by the object's instance ID; null does nothing.
+/// The same for a live object, without the table lookup; null does nothing.
 void MarkObject(GenericSlowGarbageCollector& collector, Object* object);
-/// Follows the references of one marked entry.
-void ScanEntry(GenericSlowGarbageCollector& collector, int index);
+/// Follows the references of one marked object.
+void ScanObject(GenericSlowGarbageCollector& collector, Object& object);

@@ -61,7 +61,7 @@ int UnloadUnusedAssetsImmediate(bool includeManaged)
         collector.FindLiveObjects();
         foundLive = Clock::now();
 
-        collector.CreateObjectMapping();
+        // The marks live in the objects: there is no mapping left to build.
         mapped = Clock::now();
 
         dynamic_array<int> managedReferences(kMemTempAlloc);

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <vector>
 
@@ -474,6 +477,44 @@ TEST_F(FileCacherReadTest, GrowsPastItsMaximumWhileEverythingIsLocked)
     EXPECT_EQ(source.GetCachedBlockCount(), 2u);
     EXPECT_TRUE(source.HasCachedBlock(2));
     EXPECT_FALSE(source.HasCachedBlock(0));
+}
+
+TEST_F(FileCacherReadTest, BlocksReadAheadInFileOrderMatchTheFileInAnyOrderOfAccess)
+{
+    // 19 whole blocks and a short one: more than two read-ahead windows.
+    constexpr size_t kBlock = 16;
+    std::vector<unsigned char> content(19 * kBlock + 5);
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<unsigned char>(i * 131 + i / 251);
+    const std::string path = m_Folder.File("ahead.bin");
+    ASSERT_TRUE(WriteBytesToFile(content.data(), content.size(), path));
+    std::ifstream stream(path, std::ios::binary);
+    const std::vector<unsigned char> onDisk((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(onDisk, content);
+
+    const std::vector<std::vector<size_t>> orders = {
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+        {0, 1, 2, 4, 5, 3, 9, 10, 11, 19, 18, 17},
+        {5, 6, 0, 1, 7, 2, 8, 19, 3},
+        {19, 18, 1, 2, 1, 3, 0},
+    };
+    for (const std::vector<size_t>& order : orders)
+    {
+        FileCacherRead source(path, kBlock, 2);
+        for (size_t block : order)
+        {
+            unsigned char* begin = nullptr;
+            unsigned char* end = nullptr;
+            source.LockBlock(block, begin, end);
+            const size_t start = block * kBlock;
+            const size_t length = std::min(kBlock, onDisk.size() - start);
+            ASSERT_EQ(static_cast<size_t>(end - begin), length) << "block " << block;
+            EXPECT_TRUE(std::equal(begin, end, onDisk.begin() + static_cast<std::ptrdiff_t>(start)))
+                << "block " << block;
+            source.UnlockBlock(block);
+        }
+        EXPECT_LE(source.GetCachedBlockCount(), 2u);
+    }
 }
 
 TEST_F(FileCacherReadTest, DirectReadPastTheEndIsReported)

@@ -7,6 +7,7 @@
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/objects/serialize/tests/PersistentTestSupport.h"
 #include "Runtime/player/resources/GenericSlowGarbageCollector.h"
+#include "Runtime/player/resources/InstanceIDIndexLookup.h"
 #include "Runtime/player/resources/ResourceManager.h"
 
 #include <gtest/gtest.h>
