@@ -20,6 +20,10 @@ struct TextureServices
     void (*currentWindowRect)(int rect[4]) = nullptr;
     /// Every procedural material rebuilds its outputs.
     void (*reloadProceduralMaterials)(bool unload, bool load) = nullptr;
+    /// The texture drops its device resources (on release and destruction):
+    /// whatever refers to it through its users lets go. Called while the
+    /// texture may be half destroyed: the pointer only identifies it.
+    void (*textureReleased)(Texture* texture) = nullptr;
 };
 
 /// Null puts back the empty table. Copied.
