@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""What a sprite's mesh must cover when drawn over its texture 1:1, computed
+apart from the engine: the mesh's triangles from its vertex positions and
+UV transform, and the pixels of the PNG whose alpha is above 0.
+
+    sprite_coverage.py PNG UX UY VX VY POSITIONS INDICES
+
+POSITIONS is "x,y;x,y;..." in sprite units, INDICES "i,j,k,..."; a vertex
+lies at texture pixel (UX * x + UY, VX * y + VY). Prints the width and
+height, then one line per mask, rows from the bottom: the triangles' mask
+("1" the pixel's centre is inside a triangle, "0" outside, "?" within
+1e-3 pixels of an edge, which float rounding lets either rasterisation
+take), then the alpha mask ("1" alpha > 0).
+Reads 8-bit RGBA PNGs whose rows are unfiltered, as the fixtures are.
+"""
+
+import struct
+import sys
+import zlib
+
+
+def read_alpha(path):
+    data = open(path, "rb").read()
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour = header[:4]
+    if depth != 8 or colour != 6:
+        raise SystemExit("expected an 8-bit RGBA PNG")
+    raw = zlib.decompress(idat)
+    stride = width * 4 + 1
+    rows = []
+    for y in range(height):
+        line = raw[y * stride:(y + 1) * stride]
+        if line[0] != 0:
+            raise SystemExit("expected unfiltered rows")
+        rows.append([line[1 + x * 4 + 3] for x in range(width)])
+    return width, height, rows[::-1]
+
+
+def edge(a, b, p):
+    return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])
+
+
+def main():
+    path, ux, uy, vx, vy, positions, indices = sys.argv[1:8]
+    width, height, alpha = read_alpha(path)
+    ux, uy, vx, vy = float(ux), float(uy), float(vx), float(vy)
+    points = []
+    for pair in positions.split(";"):
+        x, y = (float(v) for v in pair.split(","))
+        points.append((ux * x + uy, vx * y + vy))
+    order = [int(i) for i in indices.split(",")]
+    triangles = [(points[order[i]], points[order[i + 1]], points[order[i + 2]]) for i in range(0, len(order), 3)]
+
+    mask = []
+    for y in range(height):
+        for x in range(width):
+            centre = (x + 0.5, y + 0.5)
+            state = "0"
+            for a, b, c in triangles:
+                e = (edge(a, b, centre), edge(b, c, centre), edge(c, a, centre))
+                if all(v > 1e-3 for v in e) or all(v < -1e-3 for v in e):
+                    state = "1"
+                    break
+                if (all(v >= -1e-3 for v in e) or all(v <= 1e-3 for v in e)) and any(abs(v) <= 1e-3 for v in e):
+                    state = "?"
+            mask.append(state)
+    print(width, height)
+    print("".join(mask))
+    print("".join("1" if alpha[y][x] > 0 else "0" for y in range(height) for x in range(width)))
+
+
+if __name__ == "__main__":
+    main()
