@@ -1,6 +1,8 @@
 #include "Runtime/shaders/RegisterShaders.h"
 
+#include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/shaders/NameTables.h"
+#include "Runtime/shaders/compute/ComputeShader.h"
 #include "Runtime/shaders/properties/DevicePropertyNames.h"
 #include "Runtime/shaders/properties/TextureTexEnvLink.h"
 #include "Runtime/textures/base/TextureServices.h"
@@ -18,6 +20,7 @@ void InstallTextureLinks(bool install)
 
 void InitializeShaders()
 {
+    AddModuleNativeClass(ClassID(ComputeShader), &RegisterClass_ComputeShader, &ComputeShader::RegisterClassInfo);
     Tintora::ConnectDevicePropertyNames();
     InstallTextureLinks(true);
 }

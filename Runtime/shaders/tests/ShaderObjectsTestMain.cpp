@@ -1,6 +1,6 @@
 // Brings the object model up with the texture classes and the shader module
-// (which lets textures reach the property sheets), runs the tests and takes
-// it down.
+// (its classes, and the textures' way to the property sheets), runs the
+// tests of the module's engine objects and takes it down.
 
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/tests/EngineTestStart.h"
