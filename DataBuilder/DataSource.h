@@ -19,6 +19,8 @@ struct DataSourceObject
     nlohmann::json fields = nlohmann::json::object();
     /// A texture's pixels from PNG files (TextureImageSource.h); null when absent.
     nlohmann::json image;
+    /// A sprite's rectangle and mesh over a texture (SpriteMeshSource.h); null when absent.
+    nlohmann::json sprite;
     /// Its position in the source's "objects", for the lines of reports.
     size_t index = 0;
 };

@@ -14,10 +14,12 @@ namespace Tintora
 {
 namespace
 {
+// Never destroyed: environments in static storage (the built-in ones) may
+// let go of their links while the process exits.
 std::unordered_map<const Texture*, TextureTexEnvLink*>& Links()
 {
-    static std::unordered_map<const Texture*, TextureTexEnvLink*> links;
-    return links;
+    static auto* links = new std::unordered_map<const Texture*, TextureTexEnvLink*>();
+    return *links;
 }
 } // namespace
 

@@ -28,14 +28,19 @@ void GenerateSpriteMesh(Texture2D* texture, float pixelsToUnits, const Rectf& re
         return;
     const int width = texture->GetDataWidth();
     const int height = texture->GetDataHeight();
-    const int x0 = static_cast<int>(std::floor(rect.x));
-    const int y0 = static_cast<int>(std::floor(rect.y));
-    const int x1 = std::min(static_cast<int>(std::ceil(rect.x + rect.width)), width);
-    const int y1 = std::min(static_cast<int>(std::ceil(rect.y + rect.height)), height);
     // Only the far edges are clamped; a region starting outside the texture
-    // would read before its pixels, so it makes no mesh.
-    if (x0 < 0 || y0 < 0 || x1 <= x0 || y1 <= y0)
+    // would read before its pixels, so it makes no mesh. The bounds are taken
+    // in double so that no value of a loaded rectangle overflows an int.
+    const double left = std::floor(static_cast<double>(rect.x));
+    const double bottom = std::floor(static_cast<double>(rect.y));
+    const double right = std::ceil(static_cast<double>(rect.x) + rect.width);
+    const double top = std::ceil(static_cast<double>(rect.y) + rect.height);
+    if (!(left >= 0.0 && bottom >= 0.0 && left < width && bottom < height && right > left && top > bottom))
         return;
+    const int x0 = static_cast<int>(left);
+    const int y0 = static_cast<int>(bottom);
+    const int x1 = static_cast<int>(std::min(right, static_cast<double>(width)));
+    const int y1 = static_cast<int>(std::min(top, static_cast<double>(height)));
     const int regionWidth = x1 - x0;
     const int regionHeight = y1 - y0;
 

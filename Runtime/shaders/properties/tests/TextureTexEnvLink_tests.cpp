@@ -1,15 +1,18 @@
 // Texture assets on property sheets: what a program's texture parameter
 // hands the device, the texture's later changes reaching the sheets, a
-// texture going while sheets hold it, and render textures made global
-// properties.
+// texture going while sheets hold it, render textures made global
+// properties, and the built-in textures behind properties left empty.
 
+#include "Runtime/gfxdevice/builtins/BuiltinShaderParamNames.h"
 #include "Runtime/gfxdevice/programs/GpuProgramParameters.h"
 #include "Runtime/gfxdevice/programs/TextureRecordBinding.h"
+#include "Runtime/shaders/properties/BuiltinPropertyValues.h"
 #include "Runtime/shaders/properties/GlobalProperties.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/shaders/properties/PropertySheet.h"
 #include "Runtime/shaders/properties/TextureTexEnvLink.h"
 #include "Runtime/shaders/runtime/TintoraRuntime.h"
+#include "Runtime/textures/builtin/BuiltinTextures.h"
 #include "Runtime/textures/render/RenderTexture.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 #include "Runtime/textures/tests/TextureTestSupport.h"
@@ -149,4 +152,39 @@ TEST_F(TexturesOnSheets, ARenderTextureNamedAsGlobalPropertyIsWhatAPassWithoutIt
     RenderTexture* other = Make<RenderTexture>();
     other->SetGlobalShaderProperty("_Seen");
     EXPECT_EQ(BindThroughProgram(material, "_Seen", &missing).textureID, other->GetTextureID());
+}
+
+TEST_F(TexturesOnSheets, TheBuiltInTexturesStandBehindPropertiesWithoutATexture)
+{
+    InitBuiltinTextures();
+    int white = -1;
+    ASSERT_TRUE(BuiltinShaderParamNames::FindTexEnv("white", &white));
+    struct Case
+    {
+        const char* what;
+        ShaderPropertyID defaultProperty;
+        int declared;
+        TextureID expected;
+    } cases[] = {
+        {"a default naming a built-in texture", MakeBuiltinPropertyID(kBuiltinTexEnv, white), kTextureDimension2D,
+         GetBuiltinWhiteTexture()->GetTextureID()},
+        {"no default: the neutral texture of the dimension", kNoProperty, kTextureDimension2D,
+         GetBuiltinTextureIDForDimension(kTextureDimension2D)},
+    };
+    PropertySheet sheet;
+    for (const Case& c : cases)
+    {
+        TexEnv env;
+        env.SetDefaultTextureProperty(c.defaultProperty);
+        env.SetDeclaredDimension(c.declared);
+        env.SetTextureInfo(TextureID(), kTextureDimensionNone, nullptr, nullptr);
+        TexEnvData binding;
+        env.MakeTextureBinding(GetPropertyID("_MainTex"), kNoProperty, sheet, binding);
+        EXPECT_TRUE(c.expected.IsValid()) << c.what;
+        EXPECT_EQ(binding.textureID, c.expected) << c.what;
+    }
+    // The built-in environments let go of the textures as they go.
+    ReleaseBuiltinTextures();
+    EXPECT_EQ(FindBuiltinTexEnv(white)->GetTexture(), nullptr);
+    ResetBuiltinTexEnvs();
 }
