@@ -11,37 +11,22 @@ height, then one line per mask, rows from the bottom: the triangles' mask
 ("1" the pixel's centre is inside a triangle, "0" outside, "?" within
 1e-3 pixels of an edge, which float rounding lets either rasterisation
 take), then the alpha mask ("1" alpha > 0).
-Reads 8-bit RGBA PNGs whose rows are unfiltered, as the fixtures are.
+Reads 8-bit RGBA PNGs through imgtool_check's zlib decoder.
 """
 
-import struct
+import os
 import sys
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "imgtool"))
+from imgtool_check import decode_png  # noqa: E402  (the image checks' own zlib decoder)
 
 
 def read_alpha(path):
-    data = open(path, "rb").read()
-    at, idat, header = 8, b"", None
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    width, height, depth, colour = header[:4]
-    if depth != 8 or colour != 6:
+    """(width, height, alpha rows from the bottom) of an 8-bit RGBA PNG."""
+    width, height, channels, rows = decode_png(open(path, "rb").read())
+    if channels != 4:
         raise SystemExit("expected an 8-bit RGBA PNG")
-    raw = zlib.decompress(idat)
-    stride = width * 4 + 1
-    rows = []
-    for y in range(height):
-        line = raw[y * stride:(y + 1) * stride]
-        if line[0] != 0:
-            raise SystemExit("expected unfiltered rows")
-        rows.append([line[1 + x * 4 + 3] for x in range(width)])
-    return width, height, rows[::-1]
+    return width, height, [[row[x * 4 + 3] for x in range(width)] for row in rows[::-1]]
 
 
 def edge(a, b, p):
