@@ -9,6 +9,7 @@
 #include "Runtime/textures/tests/TextureTestSupport.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -342,4 +343,37 @@ TEST_F(SpriteTest, UsersHearWhenTheSpriteGoesAndChannelsFollowTheAssignment)
 
     EXPECT_EQ(GetSpriteVertexChannels(0), 0x0Du);
     EXPECT_EQ(GetSpriteVertexChannels(0xFFu), 0x2Fu) << "normal and tangent when asked, never the second UV";
+}
+
+TEST_F(SpriteTest, ColliderOutlinesAreClosedPathsInSpriteUnitsAroundTheOpaquePixels)
+{
+    // An opaque 20 x 10 block at (30, 20) of a 64 x 64 texture, pivot at the centre, 100 pixels a unit.
+    Texture2D* texture = MakeSpriteTexture(64, 64, 30, 20, 50, 30);
+    Sprite* sprite = MakeSprite(texture, Rectf(0, 0, 64, 64), Vector2f(0.5f, 0.5f), 0, 3);
+    struct Case
+    {
+        const char* what;
+        int extrude;
+        float grownBy;
+    } cases[] = {{"the sprite's own extrude", -1, 3}, {"an extrude of the call", 1, 1}};
+    for (const Case& c : cases)
+    {
+        std::vector<std::vector<Vector2f>> paths;
+        sprite->GenerateOutline(1.0f, 0, true, paths, c.extrude);
+        ASSERT_EQ(paths.size(), 1u) << c.what;
+        ASSERT_GE(paths[0].size(), 4u) << c.what;
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const Vector2f& point : paths[0])
+        {
+            minX = std::min(minX, point.x);
+            maxX = std::max(maxX, point.x);
+            minY = std::min(minY, point.y);
+            maxY = std::max(maxY, point.y);
+        }
+        // The block spans x 30..50, y 20..30 of pixels around the centre 32, 32.
+        EXPECT_NEAR(minX, (30 - c.grownBy - 32) / 100.0f, 1e-5f) << c.what;
+        EXPECT_NEAR(maxX, (50 + c.grownBy - 32) / 100.0f, 1e-5f) << c.what;
+        EXPECT_NEAR(minY, (20 - c.grownBy - 32) / 100.0f, 1e-5f) << c.what;
+        EXPECT_NEAR(maxY, (30 + c.grownBy - 32) / 100.0f, 1e-5f) << c.what;
+    }
 }
