@@ -27,6 +27,7 @@
 #include "DataBuilder/ScriptAssemblyBuild.h"
 #include "DataBuilder/ScriptReferenceCheck.h"
 #include "DataBuilder/MeshSource.h"
+#include "DataBuilder/SpriteMeshSource.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
@@ -43,6 +44,7 @@
 #include "Runtime/objects/serialize/TransferUtility.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
 #include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/textures/sprite/Sprite.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <algorithm>
@@ -99,8 +101,8 @@ public:
 
     bool Run()
     {
-        return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() && CheckObjects() &&
-               WriteFiles() && MoveIntoOutput();
+        return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() && MakeSprites() &&
+               CheckObjects() && WriteFiles() && MoveIntoOutput();
     }
 
     const BuiltFile* FindFile(const std::string& fileName) const
@@ -442,6 +444,59 @@ private:
         if (!FillMeshFromSource(static_cast<Mesh&>(object), built.source->mesh, error))
         {
             ReportObject(file, *built.source, error, "", &object);
+            return false;
+        }
+        return true;
+    }
+
+    /// Sprites whose source has a "sprite" entry, once every texture holds
+    /// its pixels, whatever the order of the objects.
+    bool MakeSprites()
+    {
+        bool ok = true;
+        for (const BuiltFile& file : m_Files)
+        {
+            for (const std::pair<const int, BuiltObject>& entry : file.objects)
+            {
+                if (!entry.second.source->sprite.is_null())
+                    ok = MakeSprite(file, entry.second) && ok;
+            }
+        }
+        return ok;
+    }
+
+    bool MakeSprite(const BuiltFile& file, const BuiltObject& built)
+    {
+        Sprite* sprite = dynamic_cast<Sprite*>(built.object);
+        if (sprite == nullptr)
+        {
+            ReportObject(file, *built.source, "\"sprite\" is only for a Sprite", "", built.object);
+            return false;
+        }
+        const json& section = built.source->sprite;
+        const json::const_iterator reference = section.find("texture");
+        if (reference == section.end())
+        {
+            ReportObject(file, *built.source, "\"sprite\" needs its \"texture\"", "", sprite);
+            return false;
+        }
+        SourceReferenceResolver resolver(*this, file);
+        int instanceID = 0;
+        std::string error;
+        if (!resolver.Resolve(*reference, "Texture2D", instanceID, error))
+        {
+            ReportObject(file, *built.source, "\"sprite\": texture: " + error, "", sprite);
+            return false;
+        }
+        Texture2D* texture = dynamic_cast<Texture2D*>(Object::FindObjectByInstanceID(instanceID));
+        if (texture == nullptr || texture->GetDimension() != kTextureDimension2D)
+        {
+            ReportObject(file, *built.source, "\"sprite\": texture: not a Texture2D of this build", "", sprite);
+            return false;
+        }
+        if (!FillSpriteFromMeshSource(*sprite, *texture, section, error))
+        {
+            ReportObject(file, *built.source, error, "", sprite);
             return false;
         }
         return true;

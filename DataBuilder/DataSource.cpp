@@ -53,6 +53,21 @@
 // Compression ("m_MeshCompression", "m_StreamCompression") and the other
 // fields come from "fields".
 //
+// A Sprite may be made over a Texture2D as the player makes sprites, its mesh
+// traced from the texture's pixels at build time:
+//
+//   "sprite": { "texture": {"id": 2},      the Texture2D (any reference form)
+//               "rect": {"x": 0, "y": 0, "width": 64, "height": 64},
+//                                          optional; default the whole texture
+//               "pivot": {"x": 0.5, "y": 0.5},      optional; normalised
+//               "pixelsToUnits": 100,      optional
+//               "extrude": 0,              optional; 0 to 32 pixels
+//               "mesh": "tight",           "tight" (default) or "rect"
+//               "border": {"x": 0, "y": 0, "z": 0, "w": 0} }   optional
+//
+// The sprite's other fields (its name) come from "fields"; the rectangle,
+// pivot and render data from the entry.
+//
 // This file checks the shape only; classes, field names, types and the
 // targets of references are checked against the engine's classes when the
 // objects are made (DataBuilder.cpp).
@@ -225,11 +240,11 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         for (json::const_iterator key = entry.begin(); key != entry.end(); ++key)
         {
             if (key.key() != "id" && key.key() != "class" && key.key() != "fields" && key.key() != "image" &&
-                key.key() != "mesh")
+                key.key() != "mesh" && key.key() != "sprite")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
-                             "\"image\" and \"mesh\"; fields go inside \"fields\")");
+                             "\"image\", \"mesh\" and \"sprite\"; fields go inside \"fields\")");
                 entryOK = false;
             }
         }
@@ -260,9 +275,9 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         else
             object.className = className->get<std::string>();
 
-        // "fields", "image" and "mesh" are JSON objects when present.
+        // "fields", "image", "mesh" and "sprite" are JSON objects when present.
         for (auto [key, member] : {std::pair<const char*, json*>{"fields", &object.fields}, {"image", &object.image},
-                                   {"mesh", &object.mesh}})
+                                   {"mesh", &object.mesh}, {"sprite", &object.sprite}})
         {
             const json::const_iterator value = entry.find(key);
             if (value == entry.end())

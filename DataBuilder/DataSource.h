@@ -21,6 +21,8 @@ struct DataSourceObject
     nlohmann::json image;
     /// A mesh's geometry (MeshSource.h); null when absent.
     nlohmann::json mesh;
+    /// A sprite's rectangle and mesh over a texture (SpriteMeshSource.h); null when absent.
+    nlohmann::json sprite;
     /// Its position in the source's "objects", for the lines of reports.
     size_t index = 0;
 };

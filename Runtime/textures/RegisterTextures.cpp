@@ -6,6 +6,7 @@
 #include "Runtime/textures/base/Texture.h"
 #include "Runtime/textures/cubemap/Cubemap.h"
 #include "Runtime/textures/render/RenderTexture.h"
+#include "Runtime/textures/sprite/Sprite.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 #include "Runtime/textures/volume/SparseTexture.h"
 #include "Runtime/textures/volume/Texture3D.h"
@@ -22,6 +23,7 @@ void InitializeTextures()
     VELTO_ADD_TEXTURE_CLASS(RenderTexture);
     VELTO_ADD_TEXTURE_CLASS(Texture3D);
     VELTO_ADD_TEXTURE_CLASS(SparseTexture);
+    VELTO_ADD_TEXTURE_CLASS(Sprite);
 
     PreloadManagerHooks hooks = GetPreloadManagerHooks();
     hooks.uploadPendingTextures = &UploadPendingTextures;

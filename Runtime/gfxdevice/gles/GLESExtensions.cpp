@@ -24,19 +24,6 @@ bool IsHidden(const char* name)
     return std::find(g_Hidden.begin(), g_Hidden.end(), name) != g_Hidden.end();
 }
 
-bool ListsWord(const char* list, const char* name)
-{
-    const size_t length = std::strlen(name);
-    // A whole word only: "GL_OES_depth" must not match "GL_OES_depth24".
-    for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name))
-    {
-        const bool startsWord = at == list || at[-1] == ' ';
-        const bool endsWord = at[length] == '\0' || at[length] == ' ';
-        if (startsWord && endsWord)
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 namespace GLES
@@ -45,8 +32,23 @@ bool QueryExtension(const char* name)
 {
     if (name == nullptr || *name == '\0' || IsHidden(name))
         return false;
-    const char* extensions = ContextExtensions();
-    return extensions != nullptr && ListsWord(extensions, name);
+    return HasWholeWord(ContextExtensions(), name);
+}
+
+bool HasWholeWord(const char* list, const char* word)
+{
+    if (list == nullptr || word == nullptr || *word == '\0' || std::strchr(word, ' ') != nullptr)
+        return false;
+    const size_t length = std::strlen(word);
+    // A whole word only: "GL_OES_depth" must not match "GL_OES_depth24".
+    for (const char* at = std::strstr(list, word); at != nullptr; at = std::strstr(at + length, word))
+    {
+        const bool startsWord = at == list || at[-1] == ' ';
+        const bool endsWord = at[length] == '\0' || at[length] == ' ';
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
 }
 
 std::string GetExtensionString()

@@ -13,6 +13,12 @@ namespace GLES
 /// word, and no test hid it. False without a context or for an empty name.
 bool QueryExtension(const char* name);
 
+/// Whether the space-separated list holds the word whole (at the start or
+/// after a space, and followed by the end or a space). False for a null
+/// list, and for a null or empty word or one with a space, which would
+/// otherwise match across two listed names.
+bool HasWholeWord(const char* list, const char* word);
+
 /// The extension string as the context gives it, without hidden names; empty
 /// without a context.
 std::string GetExtensionString();

@@ -237,11 +237,34 @@ TEST(GLESExtensions, WholeWordsOfTheStringOnly)
     EXPECT_TRUE(GLES::QueryExtension("GL_EXT_b"));
     EXPECT_FALSE(GLES::QueryExtension(""));
     EXPECT_FALSE(GLES::QueryExtension(nullptr));
+    EXPECT_FALSE(GLES::QueryExtension("GL_EXT_a GL_EXT_b")) << "a name with a space spans two listed names";
     GLES::SetHiddenExtensions({"GL_EXT_a"});
     EXPECT_FALSE(GLES::QueryExtension("GL_EXT_a"));
     EXPECT_EQ(GLES::GetExtensionString(), "GL_OES_depth24 GL_EXT_b");
     GLES::SetHiddenExtensions({});
     GLES::SetExtensionStringOverride(nullptr);
+}
+
+TEST(GLESExtensions, WholeWordsOfAnyList)
+{
+    const char* list = "GL_QCOM_alpha_test GL_EXT_debug_marker";
+    struct Case
+    {
+        const char* list;
+        const char* word;
+        bool found;
+    } cases[] = {
+        {list, "GL_EXT_debug_marker", true},
+        {list, "GL_QCOM_alpha_test", true},
+        {list, "GL_EXT_debug", false},
+        {list, "debug_marker", false},
+        {list, "alpha_test GL_EXT", false},
+        {"GL_EXT_debug_markers GL_EXT_debug_marker", "GL_EXT_debug_marker", true},
+        {nullptr, "GL_EXT_debug_marker", false},
+        {list, nullptr, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GLES::HasWholeWord(c.list, c.word), c.found) << (c.word != nullptr ? c.word : "(null)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GLESCapsOnContext, ::testing::Values(2, 3),

@@ -7,6 +7,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/WordUtility.h"
+#include "Runtime/gfxdevice/GPUSupport.h"
 #include "Runtime/objects/model/ClassIDs.h"
 #include "Runtime/objects/model/GameManager.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -211,6 +212,12 @@ bool InitializeEngine()
 bool PlayerInitEngineGraphics()
 {
     InitializeEngineGraphics();
+    const std::string unsupported = CheckGPUSupported();
+    if (!unsupported.empty())
+    {
+        PrintConsole("PlayerInitEngineGraphics: %s\n", unsupported.c_str());
+        return false;
+    }
     const PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     RunHook(hooks.startHardwareStatistics);
 

@@ -64,6 +64,8 @@ Texture::~Texture()
 
 bool Texture::ReleaseResources()
 {
+    if (GetTextureServices().textureReleased != nullptr)
+        GetTextureServices().textureReleased(this);
     if (m_TexID.IsValid())
         TextureIdMap::Remove(m_TexID);
     FreeTextureIDIfDevice(m_TexID);

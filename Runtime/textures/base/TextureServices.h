@@ -1,7 +1,7 @@
 #pragma once
 // What textures need of the modules above them: the project's colour space
-// (the player's settings), the global property sheet (the shaders module)
-// and the procedural materials. Each entry may be null (the default): gamma
+// (the player's settings), the property sheets (the shaders module) and the
+// procedural materials. Each entry may be null (the default): gamma
 // space, no global sheet, no procedural materials. The modules fill it when
 // they register; main thread.
 
@@ -20,6 +20,13 @@ struct TextureServices
     void (*currentWindowRect)(int rect[4]) = nullptr;
     /// Every procedural material rebuilds its outputs.
     void (*reloadProceduralMaterials)(bool unload, bool load) = nullptr;
+    /// The texture drops its device resources (on release and destruction):
+    /// whatever refers to it through its users lets go. Called while the
+    /// texture may be half destroyed: the pointer only identifies it.
+    void (*textureReleased)(Texture* texture) = nullptr;
+    /// The built-in texture environment of the index now holds the texture
+    /// (null: none); the device's record and texel size are already written.
+    void (*builtinTextureBound)(int index, Texture* texture) = nullptr;
 };
 
 /// Null puts back the empty table. Copied.

@@ -4,6 +4,7 @@
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamNames.h"
 #include "Runtime/objects/model/PPtr.h"
+#include "Runtime/textures/base/TextureServices.h"
 #include "Runtime/textures/cubemap/Cubemap.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 #include "Runtime/textures/volume/Texture3D.h"
@@ -137,8 +138,10 @@ Texture3D* CreateDitherMaskTexture()
     return texture;
 }
 
-void BindEnvironment(int index, const Texture* texture, const char* texelSizeName)
+void BindEnvironment(int index, Texture* texture, const char* texelSizeName)
 {
+    if (GetTextureServices().builtinTextureBound != nullptr)
+        GetTextureServices().builtinTextureBound(index, texture);
     GfxDevice& device = GetGfxDevice();
     TexEnvData& environment = device.GetBuiltinParamValues().GetWritableTexEnvParam(index);
     if (texture == nullptr)
@@ -253,7 +256,7 @@ void BindBuiltinTexturesToDevice()
     BuiltinState& state = State();
     const struct
     {
-        const Texture* texture;
+        Texture* texture;
         const char* texelSize;
     } bindings[kBuiltinTexEnvCount] = {
         {Resolve(state.white), "white_TexelSize"},

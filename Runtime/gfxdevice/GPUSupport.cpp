@@ -1,0 +1,6 @@
+#include "Runtime/gfxdevice/GPUSupport.h"
+
+std::string CheckGPUSupported()
+{
+    return std::string();
+}
