@@ -134,6 +134,14 @@ void RendererScene::SetBoundsDirty(int handle)
     node.boundsDirty = true;
 }
 
+void RendererScene::SetNodeBounds(int handle, const AABB& bounds)
+{
+    if (handle < 0 || handle >= GetNodeCount())
+        return;
+    m_Bounds[static_cast<size_t>(handle)] = bounds;
+    m_Nodes[static_cast<size_t>(handle)].boundsDirty = false;
+}
+
 void RendererScene::UpdateDirtyNodes()
 {
     for (int handle : m_DirtyList)
@@ -198,8 +206,29 @@ void RendererScene::NotifyInvisible()
     ApplyPendingRemovals();
 }
 
+void RendererScene::MarkOcclusionStale()
+{
+    ClearOcclusionData();
+    m_OcclusionStale = true;
+}
+
+void RendererScene::SetPortalOpen(int gate, bool open)
+{
+    if (m_GateStates.empty())
+        return;
+    if (gate < 0 || static_cast<size_t>(gate) >= m_GateStates.size() * 8)
+    {
+        ErrorString("Invalid portal index");
+        return;
+    }
+    const UInt8 bit = static_cast<UInt8>(1u << (gate & 7));
+    UInt8& byte = m_GateStates[static_cast<size_t>(gate) / 8];
+    byte = open ? static_cast<UInt8>(byte | bit) : static_cast<UInt8>(byte & ~bit);
+}
+
 void RendererScene::ClearOcclusionData()
 {
+    m_GateStates.clear();
     for (RendererSceneNode& node : m_Nodes)
         node.occlusionIndex = -1;
     m_StaticCount = 0;

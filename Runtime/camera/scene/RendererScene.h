@@ -6,6 +6,7 @@
 // and removals wait and are applied after the camera's render.
 
 #include "Runtime/camera/culling/RendererSceneNode.h"
+#include "Runtime/camera/intermediate/IntermediateRenderers.h"
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/memory/dynamic_array.h"
 
@@ -30,6 +31,8 @@ public:
     void UpdateDirtyNodes();
     /// The renderer's bounds changed: refreshed before the next cull.
     void SetBoundsDirty(int handle);
+    /// The renderer's fresh world bounds; its node leaves the dirty state.
+    void SetNodeBounds(int handle, const AABB& bounds);
     void SetLocked(bool locked);
     bool IsLocked() const { return m_LockCount > 0; }
 
@@ -50,8 +53,19 @@ public:
     const AABB& GetBounds(int handle) const { return m_Bounds[static_cast<size_t>(handle)]; }
     UInt8 GetVisibility(int handle) const { return m_Visibility[static_cast<size_t>(handle)]; }
 
+    /// Renderers queued for this frame that every camera draws.
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+
     /// Takes out every occlusion link and placeholder node.
     void ClearOcclusionData();
+    /// The scene settings' occlusion data changed: the links go until the next relink.
+    void MarkOcclusionStale();
+    bool IsOcclusionStale() const { return m_OcclusionStale; }
+    /// A portal's gate, while occlusion data are linked; a gate beyond the
+    /// data is reported and changes nothing.
+    void SetPortalOpen(int gate, bool open);
+    /// One bit per gate of the linked data, 1 = open; empty while unlinked.
+    const dynamic_array<UInt8>& GetGateStates() const { return m_GateStates; }
 
 private:
     int AppendNode(RendererSceneClient& renderer);
@@ -63,6 +77,9 @@ private:
     dynamic_array<AABB> m_Bounds;
     dynamic_array<UInt8> m_Visibility;
     dynamic_array<int> m_DirtyList;
+    IntermediateRenderers m_IntermediateRenderers;
+    dynamic_array<UInt8> m_GateStates;
+    bool m_OcclusionStale = false;
     int m_StaticCount = 0;
     int m_LockCount = 0;
 };

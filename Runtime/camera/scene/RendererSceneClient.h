@@ -15,4 +15,7 @@ public:
     /// "OnBecameVisible" and "OnBecameInvisible" to the renderer's game object.
     virtual void RendererBecameVisible() = 0;
     virtual void RendererBecameInvisible() = 0;
+    /// A renderer queued for one frame ends here when its list is emptied;
+    /// scene renderers are components and are never released by a list.
+    virtual void ReleaseQueuedRenderer() {}
 };
