@@ -1,0 +1,14 @@
+#include "Runtime/camera/CameraClasses.h"
+
+#include "Runtime/camera/occlusion/OcclusionArea.h"
+#include "Runtime/camera/occlusion/OcclusionPortal.h"
+#include "Runtime/camera/occlusion/SceneSettings.h"
+#include "Runtime/objects/model/RegisterAllClasses.h"
+
+void RegisterCameraClasses()
+{
+    AddModuleNativeClass(ClassID(SceneSettings), &RegisterClass_SceneSettings, &SceneSettings::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(OcclusionPortal), &RegisterClass_OcclusionPortal,
+                         &OcclusionPortal::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(OcclusionArea), &RegisterClass_OcclusionArea, &OcclusionArea::RegisterClassInfo);
+}
