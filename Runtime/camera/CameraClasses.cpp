@@ -1,5 +1,6 @@
 #include "Runtime/camera/CameraClasses.h"
 
+#include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/occlusion/OcclusionArea.h"
 #include "Runtime/camera/occlusion/OcclusionPortal.h"
 #include "Runtime/camera/occlusion/SceneSettings.h"
@@ -7,6 +8,7 @@
 
 void RegisterCameraClasses()
 {
+    AddModuleNativeClass(ClassID(Camera), &RegisterClass_Camera, &Camera::RegisterClassInfo);
     AddModuleNativeClass(ClassID(SceneSettings), &RegisterClass_SceneSettings, &SceneSettings::RegisterClassInfo);
     AddModuleNativeClass(ClassID(OcclusionPortal), &RegisterClass_OcclusionPortal,
                          &OcclusionPortal::RegisterClassInfo);

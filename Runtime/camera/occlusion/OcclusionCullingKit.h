@@ -46,6 +46,21 @@ public:
         return nullptr;
     }
     virtual void FreeData(OcclusionData* data) {}
+
+    // Linking the data to the renderer scene.
+
+    /// The static objects; their nodes come first in the scene.
+    virtual int GetObjectCount(const OcclusionData* data) { return 0; }
+    /// Index into the scene settings' renderers; negative: no renderer.
+    virtual int GetObjectUserIndex(const OcclusionData* data, int object) { return -1; }
+    virtual int GetGateCount(const OcclusionData* data) { return 0; }
+    /// Index into the scene settings' portals once the renderer count is subtracted.
+    virtual int GetGateUserIndex(const OcclusionData* data, int gate) { return -1; }
+    /// The query culling runs over the data, and its end.
+    virtual void BeginQuery(const OcclusionData* data) {}
+    virtual void EndQuery() {}
+    /// One bit per gate, 1 = open; the buffer stays the caller's and lives until EndQuery.
+    virtual void SetGateStates(const UInt8* bits) {}
 };
 
 /// The kit of no data.

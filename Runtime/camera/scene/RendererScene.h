@@ -11,6 +11,13 @@
 #include "Runtime/core/memory/dynamic_array.h"
 
 struct CullingResults;
+struct OcclusionData;
+class Object;
+
+/// The scene-renderer view of a live object, or null when it is no renderer;
+/// the renderers module installs it.
+using SceneRendererOfObjectFunction = RendererSceneClient* (*)(Object* object);
+void SetSceneRendererOfObjectFunction(SceneRendererOfObjectFunction function);
 
 enum RendererVisibilityBits
 {
@@ -60,6 +67,13 @@ public:
     void ClearOcclusionData();
     /// The scene settings' occlusion data changed: the links go until the next relink.
     void MarkOcclusionStale();
+    /// Before each on-screen camera: relinks when the data changed.
+    void BeginCameraRender();
+    /// Puts the static renderers the scene settings' data name first, in the
+    /// data's order (a placeholder for each that is absent), and the portals'
+    /// gate states.
+    void LinkOcclusionData();
+    bool HasLinkedOcclusionData() const { return m_LinkedData != nullptr; }
     bool IsOcclusionStale() const { return m_OcclusionStale; }
     /// A portal's gate, while occlusion data are linked; a gate beyond the
     /// data is reported and changes nothing.
@@ -77,7 +91,10 @@ private:
     dynamic_array<AABB> m_Bounds;
     dynamic_array<UInt8> m_Visibility;
     dynamic_array<int> m_DirtyList;
+    void SwapNodes(int a, int b);
+
     IntermediateRenderers m_IntermediateRenderers;
+    const OcclusionData* m_LinkedData = nullptr;
     dynamic_array<UInt8> m_GateStates;
     bool m_OcclusionStale = false;
     int m_StaticCount = 0;

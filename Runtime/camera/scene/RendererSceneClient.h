@@ -1,7 +1,10 @@
 #pragma once
 // What the renderer scene needs of a renderer; the renderer base fills it.
 
+#include "Runtime/camera/culling/RendererTransformInfo.h"
 #include "Runtime/core/geometry/AABB.h"
+
+struct MessageDescriptor;
 
 class RendererSceneClient
 {
@@ -10,6 +13,12 @@ public:
     /// World bounds, refreshing the renderer's cached transform data.
     virtual AABB GetSceneWorldBounds() = 0;
     virtual int GetSceneLayer() const = 0;
+    /// The cached transform data, refreshed first when marked dirty.
+    virtual const RendererTransformInfo& GetSceneTransformInfo() = 0;
+    /// "OnWillRenderObject" to the renderer's game object; nothing without one.
+    virtual void SendWillRenderObject() {}
+    /// The node the renderer knows as its own; -1 outside the scene.
+    virtual int GetSceneHandle() const { return -1; }
     /// The renderer's node moved (or -1: it left the scene).
     virtual void SetSceneHandle(int handle) = 0;
     /// "OnBecameVisible" and "OnBecameInvisible" to the renderer's game object.

@@ -31,6 +31,13 @@ AABB BaseRenderer::GetSceneWorldBounds()
     return bounds;
 }
 
+const RendererTransformInfo& BaseRenderer::GetSceneTransformInfo()
+{
+    AABB bounds;
+    GetWorldAABB(bounds);
+    return m_TransformInfo;
+}
+
 void BaseRenderer::GetWorldAABB(AABB& result)
 {
     if (m_TransformDirty || m_BoundsDirty)

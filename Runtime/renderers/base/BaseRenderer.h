@@ -5,6 +5,7 @@
 // behind two dirty flags, the lightmap settings and the per-renderer shader
 // values.
 
+#include "Runtime/camera/culling/RendererTransformInfo.h"
 #include "Runtime/camera/scene/RendererSceneClient.h"
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/math/Matrix4x4f.h"
@@ -44,18 +45,6 @@ enum
     kFirstNonLightmappedIndex = 254,
 };
 
-/// The cached transform data culling copies whole into each visible renderer.
-struct RendererTransformInfo
-{
-    Matrix4x4f worldMatrix = Matrix4x4f::identity;
-    AABB worldAABB = AABB::zero;
-    AABB localAABB = AABB::zero;
-    /// 1 / the uniform scale the world matrix had taken out; 1 without scale.
-    float invScale = 0.0f;
-    /// Bits 1 uniform scale, 2 non-uniform scale, 4 odd negative scale.
-    int transformType = 0;
-};
-
 class BaseRenderer : public RendererSceneClient
 {
 public:
@@ -79,6 +68,7 @@ public:
     // What the renderer scene calls.
     AABB GetSceneWorldBounds() override;
     int GetSceneLayer() const override { return GetLayer(); }
+    const RendererTransformInfo& GetSceneTransformInfo() override;
     void SetSceneHandle(int) override {}
     void RendererBecameVisible() override { m_IsVisibleInScene = true; }
     void RendererBecameInvisible() override { m_IsVisibleInScene = false; }

@@ -1,5 +1,6 @@
 #include "Runtime/renderers/base/Renderer.h"
 
+#include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
@@ -42,8 +43,20 @@ Renderer::~Renderer()
     SetInUpdateList(false);
 }
 
+namespace
+{
+RendererSceneClient* SceneRendererOfObject(Object* object)
+{
+    if (!object->IsDerivedFromClassID(ClassID(Renderer)))
+        return nullptr;
+    return static_cast<Renderer*>(object);
+}
+} // namespace
+
 void Renderer::InitializeClass()
 {
+    SetSceneRendererOfObjectFunction(&SceneRendererOfObject);
+    SetPrepareRenderersFunction(&Renderer::ProcessUpdateList);
     RegisterMessageHandler<Renderer, &Renderer::OnTransformChangedMessage>(kOnTransformChanged,
                                                                            kMessageParameterInt);
     RegisterMessageHandler<Renderer, &Renderer::OnLayersChangedMessage>(kOnLayersChanged, 0);
@@ -65,6 +78,8 @@ void Renderer::CleanupClass()
     // Forgotten, not destroyed: the object table goes down on its own.
     g_IdentityTransform = PPtr<Transform>();
     ClearUpdateList();
+    SetSceneRendererOfObjectFunction(nullptr);
+    SetPrepareRenderersFunction(nullptr);
 }
 
 void Renderer::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -114,6 +129,12 @@ void Renderer::BecameInvisible()
     MessageData data;
     SendEngineMessage(kOnBecameInvisible, data);
     FireEvent(kBecameInvisibleEvent);
+}
+
+void Renderer::SendWillRenderObject()
+{
+    MessageData data;
+    SendEngineMessage(kOnWillRenderObject, data);
 }
 
 // Scene membership.

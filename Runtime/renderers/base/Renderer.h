@@ -49,6 +49,7 @@ class Renderer : public Component, public BaseRenderer
     void SetSceneHandle(int handle) override { m_SceneHandle = handle; }
     void RendererBecameVisible() override { BecameVisible(); }
     void RendererBecameInvisible() override { BecameInvisible(); }
+    void SendWillRenderObject() override;
     void UpdateTransformInfo() override;
     int GetMaterialCount() const override { return static_cast<int>(m_Materials.size()); }
     MaterialReference GetMaterial(int index) const override { return m_Materials[static_cast<size_t>(index)]; }
@@ -82,7 +83,7 @@ class Renderer : public Component, public BaseRenderer
     bool ShouldBeInScene() const;
     bool IsVisible() const { return IsVisibleInScene(); }
 
-    int GetSceneHandle() const { return m_SceneHandle; }
+    int GetSceneHandle() const override { return m_SceneHandle; }
     bool IsInScene() const { return m_SceneHandle != -1; }
     void SetDirtyInScene();
     void TransformChanged();
