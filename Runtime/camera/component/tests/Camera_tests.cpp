@@ -1,5 +1,7 @@
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/serialize/tests/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +88,40 @@ TEST(Camera, ProjectionNearAndFarComeFromACustomMatrix)
     camera.ResetProjectionMatrix();
     EXPECT_FLOAT_EQ(camera.GetProjectionNear(), 0.3f);
     DestroyCamera(camera);
+}
+
+TEST(Camera, SettingsStreamFollowsTheFileLayout)
+{
+    Camera* camera = ProduceObject<Camera>();
+    camera->Reset();
+    camera->SetCullingMask(0x00FF00FFu);
+    serializetest::Bytes expected;
+    auto put = [&](const void* value, size_t size) {
+        const UInt8* bytes = static_cast<const UInt8*>(value);
+        expected.insert(expected.end(), bytes, bytes + size);
+    };
+    auto putFloat = [&](float value) { put(&value, 4); };
+    auto putInt = [&](UInt32 value) { put(&value, 4); };
+    putInt(1);
+    for (float channel : {49.0f / 255, 77.0f / 255, 121.0f / 255, 5.0f / 255})
+        putFloat(channel);
+    for (float edge : {0.0f, 0.0f, 1.0f, 1.0f})
+        putFloat(edge);
+    putFloat(0.3f);
+    putFloat(1000.0f);
+    putFloat(60.0f);
+    putInt(0); // orthographic, padded to 4
+    putFloat(5.0f);
+    putFloat(0.0f);
+    putInt(0x00FF00FFu);
+    putInt(0xFFFFFFFFu); // rendering path -1
+    putInt(0);           // target texture: none
+    putInt(0);
+    putInt(0);           // target display
+    putInt(0x00000100u); // HDR off, occlusion culling on, padded
+    putFloat(10.0f);
+    putFloat(0.022f);
+    EXPECT_EQ(serializetest::WriteWith([&](BinaryWriteTransfer& transfer) { camera->TransferSettings(transfer); }),
+              expected);
+    DestroyObjectAndFree(camera);
 }
