@@ -1,12 +1,13 @@
 // The cameras module's serialized classes read from arbitrary bytes (the
-// first byte picks the class: camera, scene settings, occlusion portal or
-// area), then used the way culling and the render manager use them and
+// first byte picks the class: camera, scene settings, occlusion portal,
+// area or LOD group), then used the way culling and the render manager use them and
 // written back. Scene settings go through a kit that keeps the bytes it is
 // given and names objects and gates from them, so the linking runs too.
 
 #include "fuzz/FuzzEngineStart.h"
 #include "Runtime/camera/CameraClasses.h"
 #include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/lod/LODGroup.h"
 #include "Runtime/camera/occlusion/OcclusionArea.h"
 #include "Runtime/camera/occlusion/OcclusionCullingKit.h"
 #include "Runtime/camera/occlusion/OcclusionPortal.h"
@@ -81,6 +82,12 @@ void ReadWriteAndFree(T* object, const std::uint8_t* data, std::size_t size)
         object->GetScreenViewportRect(true);
         object->ResetAspect();
     }
+    if constexpr (std::is_same_v<T, LODGroup>)
+    {
+        object->AwakeAfterLoad(kDidLoadFromDisk);
+        object->SetSize(2.0f);
+        object->ForceLOD(1);
+    }
     if constexpr (std::is_same_v<T, SceneSettings>)
     {
         SetManagerInSlot(kSceneSettingsSlot, object);
@@ -121,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    switch (data[0] % 4)
+    switch (data[0] % 5)
     {
     case 0:
         ReadWriteAndFree(ProduceObject<Camera>(), data + 1, size - 1);
@@ -132,8 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2:
         ReadWriteAndFree(ProduceObject<OcclusionPortal>(), data + 1, size - 1);
         break;
-    default:
+    case 3:
         ReadWriteAndFree(ProduceObject<OcclusionArea>(), data + 1, size - 1);
+        break;
+    default:
+        ReadWriteAndFree(ProduceObject<LODGroup>(), data + 1, size - 1);
         break;
     }
     return 0;

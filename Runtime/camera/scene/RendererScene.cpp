@@ -20,6 +20,11 @@ void SetSceneRendererOfObjectFunction(SceneRendererOfObjectFunction function)
     g_SceneRendererOfObject = function;
 }
 
+RendererSceneClient* SceneRendererOfObject(Object* object)
+{
+    return object != nullptr && g_SceneRendererOfObject != nullptr ? g_SceneRendererOfObject(object) : nullptr;
+}
+
 RendererScene& GetRendererScene()
 {
     if (g_RendererScene == nullptr)

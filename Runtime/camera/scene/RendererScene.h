@@ -18,6 +18,7 @@ class Object;
 /// the renderers module installs it.
 using SceneRendererOfObjectFunction = RendererSceneClient* (*)(Object* object);
 void SetSceneRendererOfObjectFunction(SceneRendererOfObjectFunction function);
+RendererSceneClient* SceneRendererOfObject(Object* object);
 
 enum RendererVisibilityBits
 {

@@ -3,8 +3,22 @@
 
 #include "Runtime/camera/culling/RendererTransformInfo.h"
 #include "Runtime/core/geometry/AABB.h"
+#include "Runtime/core/utilities/BaseTypes.h"
 
 struct MessageDescriptor;
+
+class RendererSceneClient;
+
+/// What a renderer needs of the LOD group it belongs to; the group fills it.
+class RendererLODGroupLink
+{
+public:
+    virtual ~RendererLODGroupLink() = default;
+    /// The node's group index and level bits for this renderer.
+    virtual void GetRendererLODInfo(const RendererSceneClient& renderer, UInt32& groupIndex, UInt8& mask) const = 0;
+    /// The renderer is going away.
+    virtual void ForgetRenderer(RendererSceneClient& renderer) = 0;
+};
 
 class RendererSceneClient
 {
@@ -27,4 +41,7 @@ public:
     /// A renderer queued for one frame ends here when its list is emptied;
     /// scene renderers are components and are never released by a list.
     virtual void ReleaseQueuedRenderer() {}
+    /// The LOD group a scene renderer is bound to; queued renderers have none.
+    virtual RendererLODGroupLink* GetLODGroupLink() const { return nullptr; }
+    virtual void SetLODGroupLink(RendererLODGroupLink*) {}
 };

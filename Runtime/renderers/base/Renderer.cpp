@@ -45,7 +45,7 @@ Renderer::~Renderer()
 
 namespace
 {
-RendererSceneClient* SceneRendererOfObject(Object* object)
+RendererSceneClient* RendererViewOfObject(Object* object)
 {
     if (!object->IsDerivedFromClassID(ClassID(Renderer)))
         return nullptr;
@@ -55,7 +55,7 @@ RendererSceneClient* SceneRendererOfObject(Object* object)
 
 void Renderer::InitializeClass()
 {
-    SetSceneRendererOfObjectFunction(&SceneRendererOfObject);
+    SetSceneRendererOfObjectFunction(&RendererViewOfObject);
     SetPrepareRenderersFunction(&Renderer::ProcessUpdateList);
     RegisterMessageHandler<Renderer, &Renderer::OnTransformChangedMessage>(kOnTransformChanged,
                                                                            kMessageParameterInt);

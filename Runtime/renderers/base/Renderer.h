@@ -19,17 +19,6 @@
 
 struct MessageData;
 
-/// What a renderer needs of the LOD group it belongs to; the group fills it.
-class RendererLODGroupLink
-{
-public:
-    virtual ~RendererLODGroupLink() = default;
-    /// The node's group index and level bits for this renderer.
-    virtual void GetRendererLODInfo(const class Renderer& renderer, UInt32& groupIndex, UInt8& mask) const = 0;
-    /// The renderer is going away.
-    virtual void ForgetRenderer(class Renderer& renderer) = 0;
-};
-
 class Renderer : public Component, public BaseRenderer
 {
     REGISTER_DERIVED_ABSTRACT_CLASS(Renderer, Component)
@@ -98,8 +87,8 @@ class Renderer : public Component, public BaseRenderer
     static void ClearUpdateList();
 
     /// The LOD group sets and clears the link.
-    void SetLODGroup(RendererLODGroupLink* group) { m_LODGroup = group; }
-    RendererLODGroupLink* GetLODGroup() const { return m_LODGroup; }
+    void SetLODGroupLink(RendererLODGroupLink* group) override { m_LODGroup = group; }
+    RendererLODGroupLink* GetLODGroupLink() const override { return m_LODGroup; }
 
     /// The statically batched renderer's root (the hidden identity one when
     /// it is missing), else the game object's.

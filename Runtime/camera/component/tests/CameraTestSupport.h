@@ -55,10 +55,13 @@ public:
     int GetSceneHandle() const override { return m_Handle; }
     void RendererBecameVisible() override { ++becameVisible; }
     void RendererBecameInvisible() override { ++becameInvisible; }
+    RendererLODGroupLink* GetLODGroupLink() const override { return m_LODGroup; }
+    void SetLODGroupLink(RendererLODGroupLink* group) override { m_LODGroup = group; }
 
     int becameVisible = 0;
     int becameInvisible = 0;
     int m_Handle = -1;
+    RendererLODGroupLink* m_LODGroup = nullptr;
 
 private:
     int m_Layer;
