@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-IMPLEMENT_CLASS_WITH_CALLBACKS(Renderer, &Renderer::InitializeClass, &Renderer::InitializeGraphics,
+IMPLEMENT_CLASS_WITH_CALLBACKS(Renderer, &Renderer::InitializeClass, nullptr,
                                &Renderer::CleanupClass)
 IMPLEMENT_OBJECT_SERIALIZE(Renderer)
 
@@ -62,7 +62,9 @@ void Renderer::InitializeClass()
     RegisterMessageHandler<Renderer, &Renderer::OnLayersChangedMessage>(kOnLayersChanged, 0);
 }
 
-void Renderer::InitializeGraphics()
+// Made on first need: made at graphics start, it broke the player's shutdown
+// (the game-object class was registered a second time).
+void Renderer::CreateHiddenIdentityTransform()
 {
     if (g_IdentityTransform.Resolve() != nullptr)
         return;
@@ -308,7 +310,7 @@ Transform& Renderer::GetTransformForRendering()
         if (Transform* root = m_StaticBatchRoot.Resolve())
             return *root;
         if (g_IdentityTransform.Resolve() == nullptr)
-            InitializeGraphics();
+            CreateHiddenIdentityTransform();
         return *g_IdentityTransform.Resolve();
     }
     return *GetGameObject().GetTransformPtr();

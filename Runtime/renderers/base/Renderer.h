@@ -123,7 +123,6 @@ class Renderer : public Component, public BaseRenderer
     void OnLayersChangedMessage(MessageData& data);
 
     static void InitializeClass();
-    static void InitializeGraphics();
     static void CleanupClass();
 
 protected:
@@ -132,6 +131,7 @@ protected:
 
 private:
     void RecomputeSortingKey();
+    static void CreateHiddenIdentityTransform();
 
     int m_SceneHandle = -1;
     Renderer* m_UpdatePrevious = nullptr;

@@ -3,7 +3,6 @@
 #include "Runtime/camera/intermediate/IntermediateRenderers.h"
 #include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/core/utilities/BlockPool.h"
-#include "Runtime/core/utilities/StaticInitList.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/gfxdevice/buffers/VBO.h"
@@ -16,19 +15,13 @@ constexpr size_t kPoolChunkSize = 65536;
 
 BlockPool* g_MeshIntermediatePool = nullptr;
 
+// Made on first use; the process-wide pool list frees it at exit.
 void CreateMeshIntermediatePool()
 {
     g_MeshIntermediatePool =
         new BlockPool("MeshIntermediateRenderer", sizeof(MeshIntermediateRenderer), kPoolChunkSize, kMemRenderer);
+    RegisterBlockPool(g_MeshIntermediatePool);
 }
-
-void DestroyMeshIntermediatePool()
-{
-    delete g_MeshIntermediatePool;
-    g_MeshIntermediatePool = nullptr;
-}
-
-StaticInitList s_MeshIntermediatePoolInit(CreateMeshIntermediatePool, DestroyMeshIntermediatePool);
 } // namespace
 
 MeshIntermediateRenderer* MeshIntermediateRenderer::Allocate()
