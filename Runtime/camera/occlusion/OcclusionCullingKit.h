@@ -4,9 +4,14 @@
 // frustum alone; tests install a kit of their own.
 
 #include "Runtime/core/math/Plane.h"
+#include "Runtime/core/utilities/BaseTypes.h"
 #include "Runtime/core/math/Vector3f.h"
 
+#include <cstddef>
 #include <vector>
+
+/// Baked data as the kit loaded them; only the kit knows what is inside.
+struct OcclusionData;
 
 enum OcclusionQueryResult
 {
@@ -27,6 +32,35 @@ public:
     virtual bool IsBoxVisible(const Vector3f& minimum, const Vector3f& maximum) = 0;
     /// Culling tells the kit how many of its statics stayed after the node tests.
     virtual void SetVisibleStaticCount(int count) = 0;
+
+    // The scene settings' data. A kit that cannot read the bytes answers null,
+    // and the scene is culled by the frustum alone.
+
+    virtual OcclusionData* LoadData(const UInt8* bytes, size_t size) { return nullptr; }
+    /// True for data of a format the kit reads no more.
+    virtual bool IsDeprecatedData(const OcclusionData* data) { return false; }
+    /// The bytes the data are written back as; the kit keeps them.
+    virtual const UInt8* GetDataBytes(const OcclusionData* data, size_t& size)
+    {
+        size = 0;
+        return nullptr;
+    }
+    virtual void FreeData(OcclusionData* data) {}
+
+    // Linking the data to the renderer scene.
+
+    /// The static objects; their nodes come first in the scene.
+    virtual int GetObjectCount(const OcclusionData* data) { return 0; }
+    /// Index into the scene settings' renderers; negative: no renderer.
+    virtual int GetObjectUserIndex(const OcclusionData* data, int object) { return -1; }
+    virtual int GetGateCount(const OcclusionData* data) { return 0; }
+    /// Index into the scene settings' portals once the renderer count is subtracted.
+    virtual int GetGateUserIndex(const OcclusionData* data, int gate) { return -1; }
+    /// The query culling runs over the data, and its end.
+    virtual void BeginQuery(const OcclusionData* data) {}
+    virtual void EndQuery() {}
+    /// One bit per gate, 1 = open; the buffer stays the caller's and lives until EndQuery.
+    virtual void SetGateStates(const UInt8* bits) {}
 };
 
 /// The kit of no data.

@@ -1,14 +1,29 @@
 #include "Runtime/camera/scene/RendererScene.h"
 
 #include "Runtime/camera/culling/CullingParameters.h"
+#include "Runtime/camera/occlusion/OcclusionCullingKit.h"
+#include "Runtime/camera/occlusion/OcclusionPortal.h"
+#include "Runtime/camera/occlusion/SceneSettings.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/Object.h"
 
 #include <algorithm>
 
 namespace
 {
 RendererScene* g_RendererScene = nullptr;
+SceneRendererOfObjectFunction g_SceneRendererOfObject = nullptr;
 } // namespace
+
+void SetSceneRendererOfObjectFunction(SceneRendererOfObjectFunction function)
+{
+    g_SceneRendererOfObject = function;
+}
+
+RendererSceneClient* SceneRendererOfObject(Object* object)
+{
+    return object != nullptr && g_SceneRendererOfObject != nullptr ? g_SceneRendererOfObject(object) : nullptr;
+}
 
 RendererScene& GetRendererScene()
 {
@@ -134,6 +149,14 @@ void RendererScene::SetBoundsDirty(int handle)
     node.boundsDirty = true;
 }
 
+void RendererScene::SetNodeBounds(int handle, const AABB& bounds)
+{
+    if (handle < 0 || handle >= GetNodeCount())
+        return;
+    m_Bounds[static_cast<size_t>(handle)] = bounds;
+    m_Nodes[static_cast<size_t>(handle)].boundsDirty = false;
+}
+
 void RendererScene::UpdateDirtyNodes()
 {
     for (int handle : m_DirtyList)
@@ -198,8 +221,118 @@ void RendererScene::NotifyInvisible()
     ApplyPendingRemovals();
 }
 
+void RendererScene::MarkOcclusionStale()
+{
+    ClearOcclusionData();
+    m_OcclusionStale = true;
+}
+
+void RendererScene::SetPortalOpen(int gate, bool open)
+{
+    if (m_LinkedData == nullptr || m_GateStates.empty())
+        return;
+    if (gate < 0 || gate >= GetOcclusionCullingKit().GetGateCount(m_LinkedData))
+    {
+        ErrorString("Invalid portal index");
+        return;
+    }
+    const UInt8 bit = static_cast<UInt8>(1u << (gate & 7));
+    UInt8& byte = m_GateStates[static_cast<size_t>(gate) / 8];
+    byte = open ? static_cast<UInt8>(byte | bit) : static_cast<UInt8>(byte & ~bit);
+}
+
+void RendererScene::BeginCameraRender()
+{
+    if (!m_OcclusionStale)
+        return;
+    m_OcclusionStale = false;
+    LinkOcclusionData();
+}
+
+void RendererScene::SwapNodes(int a, int b)
+{
+    std::swap(m_Nodes[static_cast<size_t>(a)], m_Nodes[static_cast<size_t>(b)]);
+    std::swap(m_Bounds[static_cast<size_t>(a)], m_Bounds[static_cast<size_t>(b)]);
+    std::swap(m_Visibility[static_cast<size_t>(a)], m_Visibility[static_cast<size_t>(b)]);
+    for (int handle : {a, b})
+    {
+        RendererSceneNode& node = m_Nodes[static_cast<size_t>(handle)];
+        if (node.renderer != nullptr)
+            node.renderer->SetSceneHandle(handle);
+        // A queued refresh must follow the node it was queued for.
+        if (node.boundsDirty)
+            m_DirtyList.push_back(handle);
+    }
+}
+
+void RendererScene::LinkOcclusionData()
+{
+    UpdateDirtyNodes();
+    ClearOcclusionData();
+    const SceneSettings* settings = GetSceneSettingsPtr();
+    const OcclusionData* data = settings != nullptr ? settings->GetOcclusionData() : nullptr;
+    if (data == nullptr)
+        return;
+    OcclusionCullingKit& kit = GetOcclusionCullingKit();
+    const int objectCount = kit.GetObjectCount(data);
+    const int rendererCount = static_cast<int>(settings->m_PVSObjectsArray.size());
+    // Every object gets a node, a placeholder when its renderer is absent or
+    // already taken, so that node indices below the object count are object indices.
+    for (int i = 0; i < objectCount; ++i)
+    {
+        const int user = kit.GetObjectUserIndex(data, i);
+        RendererSceneClient* renderer = nullptr;
+        if (user >= 0 && user < rendererCount && g_SceneRendererOfObject != nullptr)
+        {
+            const int id = settings->m_PVSObjectsArray[static_cast<size_t>(user)].GetInstanceID();
+            if (Object* object = Object::FindObjectByInstanceID(id))
+                renderer = g_SceneRendererOfObject(object);
+        }
+        int handle = renderer != nullptr ? renderer->GetSceneHandle() : -1;
+        if (handle < 0 || handle >= GetNodeCount() || m_Nodes[static_cast<size_t>(handle)].renderer != renderer ||
+            m_Nodes[static_cast<size_t>(handle)].occlusionIndex != -1)
+        {
+            m_Nodes.push_back(RendererSceneNode());
+            m_Bounds.push_back(AABB::zero);
+            m_Visibility.push_back(0);
+            handle = GetNodeCount() - 1;
+        }
+        m_Nodes[static_cast<size_t>(handle)].occlusionIndex = i;
+    }
+    for (int i = 0; i < GetNodeCount(); ++i)
+    {
+        while (m_Nodes[static_cast<size_t>(i)].occlusionIndex != -1 && m_Nodes[static_cast<size_t>(i)].occlusionIndex != i)
+            SwapNodes(i, m_Nodes[static_cast<size_t>(i)].occlusionIndex);
+    }
+    m_StaticCount = objectCount;
+    m_LinkedData = data;
+    kit.BeginQuery(data);
+
+    const int gateCount = kit.GetGateCount(data);
+    if (gateCount == 0 || settings->m_PVSPortalsArray.empty())
+        return;
+    m_GateStates.resize_initialized(static_cast<size_t>((gateCount + 31) / 32 * 4), 0);
+    for (int gate = 0; gate < gateCount; ++gate)
+    {
+        const int user = kit.GetGateUserIndex(data, gate) - rendererCount;
+        if (user < 0 || user >= static_cast<int>(settings->m_PVSPortalsArray.size()))
+            continue;
+        Object* object = Object::FindObjectByInstanceID(settings->m_PVSPortalsArray[static_cast<size_t>(user)].GetInstanceID());
+        if (object == nullptr || !object->IsDerivedFromClassID(ClassID(OcclusionPortal)))
+            continue;
+        OcclusionPortal& portal = static_cast<OcclusionPortal&>(*object);
+        portal.SetGateIndex(gate);
+        SetPortalOpen(gate, portal.GetOpen());
+    }
+    kit.SetGateStates(m_GateStates.data());
+}
+
 void RendererScene::ClearOcclusionData()
 {
+    if (m_LinkedData != nullptr)
+        GetOcclusionCullingKit().EndQuery();
+    m_LinkedData = nullptr;
+    m_GateStates.clear();
     for (RendererSceneNode& node : m_Nodes)
         node.occlusionIndex = -1;
     m_StaticCount = 0;

@@ -6,10 +6,19 @@
 // and removals wait and are applied after the camera's render.
 
 #include "Runtime/camera/culling/RendererSceneNode.h"
+#include "Runtime/camera/intermediate/IntermediateRenderers.h"
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/memory/dynamic_array.h"
 
 struct CullingResults;
+struct OcclusionData;
+class Object;
+
+/// The scene-renderer view of a live object, or null when it is no renderer;
+/// the renderers module installs it.
+using SceneRendererOfObjectFunction = RendererSceneClient* (*)(Object* object);
+void SetSceneRendererOfObjectFunction(SceneRendererOfObjectFunction function);
+RendererSceneClient* SceneRendererOfObject(Object* object);
 
 enum RendererVisibilityBits
 {
@@ -30,6 +39,8 @@ public:
     void UpdateDirtyNodes();
     /// The renderer's bounds changed: refreshed before the next cull.
     void SetBoundsDirty(int handle);
+    /// The renderer's fresh world bounds; its node leaves the dirty state.
+    void SetNodeBounds(int handle, const AABB& bounds);
     void SetLocked(bool locked);
     bool IsLocked() const { return m_LockCount > 0; }
 
@@ -50,8 +61,26 @@ public:
     const AABB& GetBounds(int handle) const { return m_Bounds[static_cast<size_t>(handle)]; }
     UInt8 GetVisibility(int handle) const { return m_Visibility[static_cast<size_t>(handle)]; }
 
+    /// Renderers queued for this frame that every camera draws.
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+
     /// Takes out every occlusion link and placeholder node.
     void ClearOcclusionData();
+    /// The scene settings' occlusion data changed: the links go until the next relink.
+    void MarkOcclusionStale();
+    /// Before each on-screen camera: relinks when the data changed.
+    void BeginCameraRender();
+    /// Puts the static renderers the scene settings' data name first, in the
+    /// data's order (a placeholder for each that is absent), and the portals'
+    /// gate states.
+    void LinkOcclusionData();
+    bool HasLinkedOcclusionData() const { return m_LinkedData != nullptr; }
+    bool IsOcclusionStale() const { return m_OcclusionStale; }
+    /// A portal's gate, while occlusion data are linked; a gate beyond the
+    /// data is reported and changes nothing.
+    void SetPortalOpen(int gate, bool open);
+    /// One bit per gate of the linked data, 1 = open; empty while unlinked.
+    const dynamic_array<UInt8>& GetGateStates() const { return m_GateStates; }
 
 private:
     int AppendNode(RendererSceneClient& renderer);
@@ -63,6 +92,12 @@ private:
     dynamic_array<AABB> m_Bounds;
     dynamic_array<UInt8> m_Visibility;
     dynamic_array<int> m_DirtyList;
+    void SwapNodes(int a, int b);
+
+    IntermediateRenderers m_IntermediateRenderers;
+    const OcclusionData* m_LinkedData = nullptr;
+    dynamic_array<UInt8> m_GateStates;
+    bool m_OcclusionStale = false;
     int m_StaticCount = 0;
     int m_LockCount = 0;
 };

@@ -1,7 +1,24 @@
 #pragma once
 // What the renderer scene needs of a renderer; the renderer base fills it.
 
+#include "Runtime/camera/culling/RendererTransformInfo.h"
 #include "Runtime/core/geometry/AABB.h"
+#include "Runtime/core/utilities/BaseTypes.h"
+
+struct MessageDescriptor;
+
+class RendererSceneClient;
+
+/// What a renderer needs of the LOD group it belongs to; the group fills it.
+class RendererLODGroupLink
+{
+public:
+    virtual ~RendererLODGroupLink() = default;
+    /// The node's group index and level bits for this renderer.
+    virtual void GetRendererLODInfo(const RendererSceneClient& renderer, UInt32& groupIndex, UInt8& mask) const = 0;
+    /// The renderer is going away.
+    virtual void ForgetRenderer(RendererSceneClient& renderer) = 0;
+};
 
 class RendererSceneClient
 {
@@ -10,9 +27,21 @@ public:
     /// World bounds, refreshing the renderer's cached transform data.
     virtual AABB GetSceneWorldBounds() = 0;
     virtual int GetSceneLayer() const = 0;
+    /// The cached transform data, refreshed first when marked dirty.
+    virtual const RendererTransformInfo& GetSceneTransformInfo() = 0;
+    /// "OnWillRenderObject" to the renderer's game object; nothing without one.
+    virtual void SendWillRenderObject() {}
+    /// The node the renderer knows as its own; -1 outside the scene.
+    virtual int GetSceneHandle() const { return -1; }
     /// The renderer's node moved (or -1: it left the scene).
     virtual void SetSceneHandle(int handle) = 0;
     /// "OnBecameVisible" and "OnBecameInvisible" to the renderer's game object.
     virtual void RendererBecameVisible() = 0;
     virtual void RendererBecameInvisible() = 0;
+    /// A renderer queued for one frame ends here when its list is emptied;
+    /// scene renderers are components and are never released by a list.
+    virtual void ReleaseQueuedRenderer() {}
+    /// The LOD group a scene renderer is bound to; queued renderers have none.
+    virtual RendererLODGroupLink* GetLODGroupLink() const { return nullptr; }
+    virtual void SetLODGroupLink(RendererLODGroupLink*) {}
 };

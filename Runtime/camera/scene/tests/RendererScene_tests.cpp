@@ -23,6 +23,7 @@ public:
 
     AABB GetSceneWorldBounds() override { return m_Bounds; }
     int GetSceneLayer() const override { return 3; }
+    const RendererTransformInfo& GetSceneTransformInfo() override { return m_Info; }
     void SetSceneHandle(int handle) override { this->handle = handle; }
     void RendererBecameVisible() override { Log().push_back(m_Name + " visible"); }
     void RendererBecameInvisible() override { Log().push_back(m_Name + " invisible"); }
@@ -33,6 +34,7 @@ public:
 private:
     std::string m_Name;
     AABB m_Bounds;
+    RendererTransformInfo m_Info;
 };
 
 CullingResults Seen(std::vector<int> dynamicIndices)

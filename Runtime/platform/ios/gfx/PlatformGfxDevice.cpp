@@ -1,5 +1,6 @@
 #include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 
+#include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
@@ -30,6 +31,10 @@ public:
     {
         return ::IsGfxDeviceCreated() && GetGfxDevice().GetRenderer() == kGfxRendererOpenGLES30;
     }
+    // The quality settings' LOD values reach the cameras' LOD group manager.
+    bool HasLODGroupManager() override { return true; }
+    void SetLODBias(float bias) override { GetLODGroupManager().SetLODBias(bias); }
+    void SetMaximumLODLevel(int level) override { GetLODGroupManager().SetMaximumLODLevel(level); }
 };
 DeviceRenderingServices g_RenderingServices;
 

@@ -1,0 +1,18 @@
+#include "Runtime/camera/CameraClasses.h"
+
+#include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/lod/LODGroup.h"
+#include "Runtime/camera/occlusion/OcclusionArea.h"
+#include "Runtime/camera/occlusion/OcclusionPortal.h"
+#include "Runtime/camera/occlusion/SceneSettings.h"
+#include "Runtime/objects/model/RegisterAllClasses.h"
+
+void RegisterCameraClasses()
+{
+    AddModuleNativeClass(ClassID(Camera), &RegisterClass_Camera, &Camera::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(SceneSettings), &RegisterClass_SceneSettings, &SceneSettings::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(OcclusionPortal), &RegisterClass_OcclusionPortal,
+                         &OcclusionPortal::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(LODGroup), &RegisterClass_LODGroup, &LODGroup::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(OcclusionArea), &RegisterClass_OcclusionArea, &OcclusionArea::RegisterClassInfo);
+}

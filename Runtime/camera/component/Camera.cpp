@@ -1,0 +1,353 @@
+#include "Runtime/camera/component/Camera.h"
+
+#include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/MessageDispatchTable.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/objects/model/Transform.h"
+#include "Runtime/objects/serialize/TransferFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+IMPLEMENT_CLASS_WITH_CALLBACKS(Camera, &Camera::InitializeClass, nullptr, nullptr)
+IMPLEMENT_OBJECT_SERIALIZE(Camera)
+
+namespace
+{
+Rectf IntersectRects(const Rectf& a, const Rectf& b)
+{
+    const float x = std::max(a.x, b.x);
+    const float y = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width);
+    const float top = std::min(a.y + a.height, b.y + b.height);
+    return Rectf(x, y, std::max(0.0f, right - x), std::max(0.0f, top - y));
+}
+} // namespace
+
+Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_IntermediateRenderers(std::make_unique<IntermediateRenderers>())
+{
+}
+
+Camera::~Camera()
+{
+    m_IntermediateRenderers->Clear(0);
+}
+
+void Camera::InitializeClass()
+{
+    RegisterMessageHandler<Camera, &Camera::OnTransformChangedMessage>(kOnTransformChanged, kMessageParameterInt);
+}
+
+void Camera::Reset()
+{
+    Behaviour::Reset();
+    m_NormalizedViewPortRect = Rectf(0, 0, 1, 1);
+    m_BackGroundColor = ColorRGBAf(49.0f / 255, 77.0f / 255, 121.0f / 255, 5.0f / 255);
+    m_Depth = 0.0f;
+    m_NearClip = 0.3f;
+    m_FarClip = 1000.0f;
+    m_RenderingPath = -1;
+    m_Aspect = 1.0f;
+    m_Orthographic = false;
+    m_HDR = false;
+    m_OrthographicSize = 5.0f;
+    m_FieldOfView = 60.0f;
+    m_ClearFlags = kCameraClearSkybox;
+    m_TargetDisplay = 0;
+    m_WorldToCameraDirty = m_ProjectionDirty = m_WorldToClipDirty = true;
+}
+
+void Camera::CheckConsistency()
+{
+    Behaviour::CheckConsistency();
+    m_RenderingPath = std::clamp(m_RenderingPath, -1, 2);
+    if (!m_Orthographic && m_NearClip < 0.01f)
+        m_NearClip = 0.01f;
+    if (m_FarClip < m_NearClip + 0.01f)
+        m_FarClip = m_NearClip + 0.01f;
+}
+
+void Camera::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Behaviour::AwakeAfterLoad(mode);
+    // A loaded depth may differ from the one the lists were sorted by.
+    if ((mode & kDidLoadFromDisk) == 0 && IsAddedToManager())
+        ReRegister();
+    m_WorldToCameraDirty = m_ProjectionDirty = m_WorldToClipDirty = true;
+    if (m_ImplicitAspect)
+        ResetAspect();
+}
+
+void Camera::JoinUpdateManager()
+{
+    GetRenderManager().AddCamera(this);
+    if (m_ImplicitAspect)
+        ResetAspect();
+}
+
+void Camera::LeaveUpdateManager()
+{
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->RemoveCamera(this);
+}
+
+void Camera::ReRegister()
+{
+    RenderManager& manager = GetRenderManager();
+    manager.RemoveCamera(this);
+    manager.AddCamera(this);
+}
+
+void Camera::OnTransformChangedMessage(MessageData&)
+{
+    m_WorldToCameraDirty = m_WorldToClipDirty = true;
+}
+
+// Matrices.
+
+void Camera::UpdateMatrices()
+{
+    if (!m_WorldToCameraDirty && !m_ProjectionDirty && !m_WorldToClipDirty)
+        return;
+    if (m_ImplicitWorldToCameraMatrix)
+    {
+        const Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransformPtr() : nullptr;
+        if (transform != nullptr)
+            m_Conversions.SetWorldToCameraFromTransform(transform->GetPosition(), transform->GetRotation());
+        else
+            m_Conversions.SetWorldToCameraFromTransform(Vector3f(0, 0, 0), Quaternionf::identity);
+    }
+    else
+    {
+        m_Conversions.SetWorldToCamera(m_CustomWorldToCamera, GetPosition());
+    }
+    if (!m_ImplicitProjectionMatrix)
+        m_Conversions.SetProjection(m_CustomProjection, m_NearClip, m_FarClip);
+    else if (m_Orthographic)
+        m_Conversions.SetOrthographic(m_OrthographicSize, m_Aspect, m_NearClip, m_FarClip);
+    else
+        m_Conversions.SetPerspective(m_FieldOfView, m_Aspect, m_NearClip, m_FarClip);
+    m_WorldToCameraDirty = m_ProjectionDirty = m_WorldToClipDirty = false;
+}
+
+const Matrix4x4f& Camera::GetWorldToCameraMatrix()
+{
+    UpdateMatrices();
+    return m_Conversions.GetWorldToCamera();
+}
+
+const Matrix4x4f& Camera::GetProjectionMatrix()
+{
+    UpdateMatrices();
+    return m_Conversions.GetProjection();
+}
+
+const Matrix4x4f& Camera::GetWorldToClipMatrix()
+{
+    UpdateMatrices();
+    return m_Conversions.GetWorldToClip();
+}
+
+Matrix4x4f Camera::GetCameraToWorldMatrix()
+{
+    UpdateMatrices();
+    return m_Conversions.GetCameraToWorld();
+}
+
+const CameraProjection& Camera::GetProjection()
+{
+    UpdateMatrices();
+    m_Conversions.SetPixelViewport(GetScreenViewportRect(true));
+    return m_Conversions;
+}
+
+void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
+{
+    m_CustomWorldToCamera = matrix;
+    m_ImplicitWorldToCameraMatrix = false;
+    m_WorldToClipDirty = true;
+}
+
+void Camera::ResetWorldToCameraMatrix()
+{
+    m_ImplicitWorldToCameraMatrix = true;
+    m_WorldToCameraDirty = m_WorldToClipDirty = true;
+}
+
+void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_CustomProjection = matrix;
+    m_ImplicitProjectionMatrix = false;
+    m_WorldToClipDirty = true;
+    if (matrix.Get(2, 0) == 0.0f && matrix.Get(2, 1) == 0.0f)
+    {
+        m_NonObliqueProjection = matrix;
+        m_ImplicitNonObliqueProjection = false;
+    }
+}
+
+void Camera::ResetProjectionMatrix()
+{
+    m_ImplicitProjectionMatrix = m_ImplicitNonObliqueProjection = true;
+    MarkProjectionDirty();
+}
+
+float Camera::GetProjectionNear()
+{
+    const Matrix4x4f& m = GetProjectionMatrix();
+    if (!ReadsClipPlanesFromMatrix(m))
+        return m_NearClip;
+    const Vector4f plane = m.GetRow(3) + m.GetRow(2);
+    return -plane.w / Magnitude(Vector3f(plane.x, plane.y, plane.z));
+}
+
+float Camera::GetProjectionFar()
+{
+    const Matrix4x4f& m = GetProjectionMatrix();
+    if (!ReadsClipPlanesFromMatrix(m))
+        return m_FarClip;
+    const Vector4f plane = m.GetRow(3) - m.GetRow(2);
+    return plane.w / Magnitude(Vector3f(plane.x, plane.y, plane.z));
+}
+
+bool Camera::ReadsClipPlanesFromMatrix(const Matrix4x4f& m) const
+{
+    // A sheared or rotated 3x3 part mixes the planes: the stored values stand.
+    return !m_ImplicitProjectionMatrix && m.Get(0, 1) == 0 && m.Get(0, 2) == 0 && m.Get(1, 0) == 0 &&
+           m.Get(1, 2) == 0 && m.Get(2, 0) == 0 && m.Get(2, 1) == 0;
+}
+
+Vector3f Camera::GetPosition() const
+{
+    const GameObject* gameObject = GetGameObjectPtr();
+    const Transform* transform = gameObject != nullptr ? const_cast<GameObject*>(gameObject)->GetTransformPtr() : nullptr;
+    return transform != nullptr ? transform->GetPosition() : Vector3f(0, 0, 0);
+}
+
+// Settings.
+
+void Camera::SetFieldOfView(float degrees)
+{
+    m_FieldOfView = degrees;
+    MarkProjectionDirty();
+}
+
+void Camera::SetNear(float nearClip)
+{
+    m_NearClip = nearClip;
+    MarkProjectionDirty();
+}
+
+void Camera::SetFar(float farClip)
+{
+    m_FarClip = farClip;
+    MarkProjectionDirty();
+}
+
+void Camera::SetOrthographic(bool orthographic)
+{
+    m_Orthographic = orthographic;
+    MarkProjectionDirty();
+}
+
+void Camera::SetOrthographicSize(float size)
+{
+    m_OrthographicSize = size;
+    MarkProjectionDirty();
+}
+
+void Camera::SetAspect(float aspect)
+{
+    m_Aspect = aspect;
+    MarkProjectionDirty();
+    m_ImplicitAspect = false;
+}
+
+void Camera::ResetAspect()
+{
+    const Rectf viewport = GetScreenViewportRect(true);
+    m_Aspect = viewport.height != 0.0f ? viewport.width / viewport.height : 1.0f;
+    MarkProjectionDirty();
+    m_ImplicitAspect = true;
+}
+
+void Camera::SetDepth(float depth)
+{
+    m_Depth = depth;
+    if (IsActive() && GetEnabled() && IsAddedToManager())
+        ReRegister();
+}
+
+void Camera::SetNormalizedViewportRect(const Rectf& rect)
+{
+    m_NormalizedViewPortRect = rect;
+    if (m_ImplicitAspect)
+        ResetAspect();
+}
+
+Rectf Camera::GetCameraTargetRect(bool zeroOrigin) const
+{
+    if (const RenderTexture* texture = m_TargetTexture.Resolve())
+        return Rectf(0, 0, static_cast<float>(texture->GetDataWidth()), static_cast<float>(texture->GetDataHeight()));
+    const RenderManager* manager = GetRenderManagerPtr();
+    Rectf window = manager != nullptr ? manager->GetWindowRect() : Rectf(0, 0, 128, 128);
+    if (zeroOrigin)
+        window.x = window.y = 0;
+    return window;
+}
+
+Rectf Camera::GetScreenViewportRect(bool zeroOrigin) const
+{
+    const Rectf target = GetCameraTargetRect(zeroOrigin);
+    const Rectf& n = m_NormalizedViewPortRect;
+    const Rectf viewport(target.x + n.x * target.width, target.y + n.y * target.height, n.width * target.width,
+                         n.height * target.height);
+    return IntersectRects(viewport, target);
+}
+
+void Camera::SetScreenViewportRect(const Rectf& pixels)
+{
+    const Rectf target = GetCameraTargetRect(true);
+    if (target.width > 0 && target.height > 0)
+        SetNormalizedViewportRect(Rectf((pixels.x - target.x) / target.width, (pixels.y - target.y) / target.height,
+                                        pixels.width / target.width, pixels.height / target.height));
+    else
+        SetNormalizedViewportRect(Rectf(0, 0, 0, 0));
+}
+
+void Camera::SetTargetTexture(RenderTexture* texture)
+{
+    const PPtr<RenderTexture> target(texture);
+    if (target == m_TargetTexture)
+        return;
+    RenderManager& manager = GetRenderManager();
+    const bool wasCurrent = manager.GetCurrentCameraID() == GetInstanceID();
+    const bool wasOnScreen = m_TargetTexture.Resolve() == nullptr;
+    m_TargetTexture = target;
+    if (IsAddedToManager())
+        ReRegister();
+    if (wasCurrent && wasOnScreen && texture != nullptr)
+        manager.SetCurrentCamera(this);
+}
+
+void Camera::SetLayerCullDistances(const float* distances)
+{
+    std::memcpy(m_LayerCullDistances, distances, sizeof(m_LayerCullDistances));
+}
+
+bool Camera::IsValidToRender() const
+{
+    const Rectf& n = m_NormalizedViewPortRect;
+    if (n.width <= 1e-5f || n.height <= 1e-5f)
+        return false;
+    if (n.x >= 1 || n.x + n.width <= 0 || n.y >= 1 || n.y + n.height <= 0)
+        return false;
+    if (m_NearClip >= m_FarClip)
+        return false;
+    if (m_Orthographic)
+        return std::fabs(m_OrthographicSize) >= 1e-6f;
+    return m_NearClip > 0 && std::fabs(m_FieldOfView) >= 1e-6f;
+}

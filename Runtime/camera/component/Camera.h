@@ -1,0 +1,207 @@
+#pragma once
+// The component the scene is seen through: the view settings saved with a
+// scene, the matrices derived from them behind dirty flags, its pixel
+// viewport on its target, and its entry in the render manager, which draws
+// it every frame while it is enabled and its game object active.
+
+#include "Runtime/camera/intermediate/IntermediateRenderers.h"
+#include "Runtime/camera/projection/CameraProjection.h"
+#include "Runtime/core/math/ColorRGBAf.h"
+#include "Runtime/core/math/Rectf.h"
+#include "Runtime/objects/model/Behaviour.h"
+#include "Runtime/objects/model/PPtr.h"
+#include "Runtime/objects/serialize/TransferBase.h"
+#include "Runtime/textures/render/RenderTexture.h"
+
+#include <memory>
+
+struct MessageData;
+
+/// A layer mask as files store it.
+struct BitField
+{
+    UInt32 m_Bits = 0xFFFFFFFF;
+
+    static const char* GetTypeString() { return "BitField"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TRANSFER(m_Bits);
+    }
+};
+
+enum CameraClearFlags
+{
+    kCameraClearSkybox = 1,
+    kCameraClearSolidColor = 2,
+    kCameraClearDepthOnly = 3,
+    kCameraClearNothing = 4,
+};
+
+class Camera : public Behaviour
+{
+    REGISTER_DERIVED_CLASS(Camera, Behaviour)
+    DECLARE_OBJECT_SERIALIZE()
+
+    Camera(MemoryLabel label, ObjectCreationMode mode);
+    ~Camera() override;
+
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void CheckConsistency() override;
+    void Reset() override;
+    /// Enters the render manager's lists.
+    void JoinUpdateManager() override;
+    void LeaveUpdateManager() override;
+
+    // Matrices, recomputed when read after a change.
+    const Matrix4x4f& GetWorldToCameraMatrix();
+    const Matrix4x4f& GetProjectionMatrix();
+    const Matrix4x4f& GetWorldToClipMatrix();
+    Matrix4x4f GetCameraToWorldMatrix();
+    void SetWorldToCameraMatrix(const Matrix4x4f& matrix);
+    void ResetWorldToCameraMatrix();
+    void SetProjectionMatrix(const Matrix4x4f& matrix);
+    void ResetProjectionMatrix();
+    bool IsImplicitWorldToCameraMatrix() const { return m_ImplicitWorldToCameraMatrix; }
+    /// The projection matrix's near and far, also for a custom matrix.
+    float GetProjectionNear();
+    float GetProjectionFar();
+    /// The conversions, with the matrices and pixel viewport of now.
+    const CameraProjection& GetProjection();
+
+    Vector3f GetPosition() const;
+
+    // Settings.
+    float GetFieldOfView() const { return m_FieldOfView; }
+    void SetFieldOfView(float degrees);
+    float GetNear() const { return m_NearClip; }
+    void SetNear(float nearClip);
+    float GetFar() const { return m_FarClip; }
+    void SetFar(float farClip);
+    bool GetOrthographic() const { return m_Orthographic; }
+    void SetOrthographic(bool orthographic);
+    float GetOrthographicSize() const { return m_OrthographicSize; }
+    void SetOrthographicSize(float size);
+    float GetAspect() const { return m_Aspect; }
+    void SetAspect(float aspect);
+    /// The aspect of the pixel viewport again, and it follows the viewport from now on.
+    void ResetAspect();
+    bool IsImplicitAspect() const { return m_ImplicitAspect; }
+    float GetDepth() const { return m_Depth; }
+    /// Re-sorts the camera in the render manager when it is registered.
+    void SetDepth(float depth);
+    UInt32 GetCullingMask() const { return m_CullingMask.m_Bits; }
+    void SetCullingMask(UInt32 mask) { m_CullingMask.m_Bits = mask; }
+    const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
+    void SetNormalizedViewportRect(const Rectf& rect);
+    /// Pixels of what the camera draws into.
+    Rectf GetCameraTargetRect(bool zeroOrigin) const;
+    /// The camera's viewport in pixels of its target.
+    Rectf GetScreenViewportRect(bool zeroOrigin) const;
+    void SetScreenViewportRect(const Rectf& pixels);
+    PPtr<RenderTexture> GetTargetTexture() const { return m_TargetTexture; }
+    /// Moves the camera between the render manager's lists when registered.
+    void SetTargetTexture(RenderTexture* texture);
+    bool GetUseOcclusionCulling() const { return m_OcclusionCulling; }
+    void SetUseOcclusionCulling(bool use) { m_OcclusionCulling = use; }
+    /// 32 floats: per layer, 0 for the far plane (or no limit when spherical).
+    const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
+    void SetLayerCullDistances(const float* distances);
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    int GetClearFlags() const { return static_cast<int>(m_ClearFlags); }
+    void SetClearFlags(int flags) { m_ClearFlags = static_cast<UInt32>(flags); }
+    const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
+    void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
+    int GetRenderingPathSetting() const { return m_RenderingPath; }
+
+    /// False for a viewport outside its target, bad clip planes or a degenerate projection.
+    bool IsValidToRender() const;
+    /// Meshes queued for this camera only.
+    IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
+    bool IsCulling() const { return m_IsCulling; }
+    void SetIsCulling(bool culling) { m_IsCulling = culling; }
+
+    void OnTransformChangedMessage(MessageData& data);
+    static void InitializeClass();
+
+    template <class TransferFunction>
+    void TransferSettings(TransferFunction& transfer);
+
+private:
+    void MarkProjectionDirty() { m_ProjectionDirty = m_WorldToClipDirty = true; }
+    void ReRegister();
+    bool ReadsClipPlanesFromMatrix(const Matrix4x4f& projection) const;
+
+    void UpdateMatrices();
+
+    /// Holds the current matrices and does the conversions.
+    CameraProjection m_Conversions;
+    Matrix4x4f m_CustomWorldToCamera = Matrix4x4f::identity;
+    Matrix4x4f m_CustomProjection = Matrix4x4f::identity;
+    Matrix4x4f m_NonObliqueProjection = Matrix4x4f::identity;
+    PPtr<RenderTexture> m_TargetTexture;
+    UInt32 m_TargetDisplay = 0;
+    std::unique_ptr<IntermediateRenderers> m_IntermediateRenderers;
+    UInt32 m_ClearFlags = kCameraClearSkybox;
+    ColorRGBAf m_BackGroundColor = ColorRGBAf(49.0f / 255, 77.0f / 255, 121.0f / 255, 5.0f / 255);
+    Rectf m_NormalizedViewPortRect = Rectf(0, 0, 1, 1);
+    BitField m_CullingMask;
+    UInt32 m_EventMask = 0xFFFFFFFF;
+    float m_Depth = 0.0f;
+    float m_OrthographicSize = 5.0f;
+    float m_FieldOfView = 60.0f;
+    float m_NearClip = 0.3f;
+    float m_FarClip = 1000.0f;
+    int m_RenderingPath = -1;
+    float m_LayerCullDistances[32] = {};
+    float m_Aspect = 1.0f;
+    bool m_WorldToCameraDirty = true;
+    bool m_ProjectionDirty = true;
+    bool m_WorldToClipDirty = true;
+    bool m_ImplicitWorldToCameraMatrix = true;
+    bool m_ImplicitProjectionMatrix = true;
+    bool m_ImplicitNonObliqueProjection = true;
+    bool m_ImplicitAspect = true;
+    bool m_Orthographic = false;
+    bool m_OcclusionCulling = true;
+    bool m_LayerCullSpherical = false;
+    bool m_HDR = false;
+    bool m_IsCulling = false;
+    float m_StereoSeparation = 0.022f;
+    float m_StereoConvergence = 10.0f;
+};
+
+template <class TransferFunction>
+void Camera::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    TransferSettings(transfer);
+}
+
+template <class TransferFunction>
+void Camera::TransferSettings(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    transfer.Transfer(m_ClearFlags, "m_ClearFlags", 0x800);
+    transfer.Transfer(m_BackGroundColor, "m_BackGroundColor", 0x800);
+    TRANSFER(m_NormalizedViewPortRect);
+    transfer.Transfer(m_NearClip, "near clip plane");
+    transfer.Transfer(m_FarClip, "far clip plane");
+    transfer.Transfer(m_FieldOfView, "field of view", 0x800);
+    transfer.Transfer(m_Orthographic, "orthographic");
+    transfer.Align();
+    transfer.Transfer(m_OrthographicSize, "orthographic size");
+    TRANSFER(m_Depth);
+    TRANSFER(m_CullingMask);
+    TRANSFER(m_RenderingPath);
+    TRANSFER(m_TargetTexture);
+    TRANSFER(m_TargetDisplay);
+    TRANSFER(m_HDR);
+    TRANSFER(m_OcclusionCulling);
+    transfer.Align();
+    TRANSFER(m_StereoConvergence);
+    TRANSFER(m_StereoSeparation);
+}
+
+void RegisterClass_Camera();

@@ -1,0 +1,49 @@
+#pragma once
+// One camera's cull: the camera's planes, layer mask, per-layer distances
+// and LOD levels turned into the node tests' parameters, the five node lists
+// culled, and the visible renderers with copies of their transform data.
+
+#include "Runtime/camera/culling/CullingParameters.h"
+#include "Runtime/camera/culling/RendererTransformInfo.h"
+#include "Runtime/core/memory/dynamic_array.h"
+
+#include <vector>
+
+class Camera;
+
+struct VisibleRenderer
+{
+    RendererTransformInfo transformInfo;
+    RendererSceneClient* renderer = nullptr;
+    int extra = 0;
+};
+
+enum CullingRequestFlags
+{
+    /// Cull even a disabled camera or one whose game object is inactive.
+    kCullEvenWhenDisabled = 1,
+    kCullWithOcclusion = 2,
+    kCullLights = 4,
+};
+
+/// Lives for one camera render.
+struct CullingOutput
+{
+    SceneCullingParameters parameters;
+    CullingResults visible;
+    std::vector<VisibleRenderer> visibleRenderers;
+    std::vector<UInt8> lodMasks;
+    std::vector<float> lodFades;
+    bool useOcclusion = false;
+    bool cullLights = false;
+    bool valid = false;
+};
+
+/// The camera's own cull: lights, and the occlusion data when the camera uses them.
+void CullCamera(Camera& camera, CullingOutput& output);
+/// flags: CullingRequestFlags.
+void CullCameraInternal(Camera& camera, int flags, CullingOutput& output);
+/// The camera's planes, mask and distances into the node tests' parameters.
+void CalculateCullingParameters(Camera& camera, SceneCullingParameters& parameters);
+/// The node lists of the parameters culled into the output's visible renderers.
+void CullScene(CullingOutput& output);

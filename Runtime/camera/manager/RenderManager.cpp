@@ -1,0 +1,215 @@
+#include "Runtime/camera/manager/RenderManager.h"
+
+#include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/scene/RendererScene.h"
+
+#include <algorithm>
+
+namespace
+{
+RenderManager* g_RenderManager = nullptr;
+CameraRenderInterface g_DefaultCameraRenderer;
+PrepareRenderersFunction g_PrepareRenderers = nullptr;
+
+Camera* ResolveCamera(int instanceID)
+{
+    Object* object = Object::FindObjectByInstanceID(instanceID);
+    if (object == nullptr || !object->IsDerivedFromClassID(ClassID(Camera)))
+        return nullptr;
+    return static_cast<Camera*>(object);
+}
+
+bool DrawsIntoTexture(const Camera& camera)
+{
+    return camera.GetTargetTexture().Resolve() != nullptr;
+}
+} // namespace
+
+void CameraRenderInterface::RenderCamera(Camera& camera, CullingOutput&, int)
+{
+    camera.GetIntermediateRenderers().Clear(0);
+}
+
+RenderManager& GetRenderManager()
+{
+    if (g_RenderManager == nullptr)
+        CreateRenderManager();
+    return *g_RenderManager;
+}
+
+RenderManager* GetRenderManagerPtr()
+{
+    return g_RenderManager;
+}
+
+void CreateRenderManager()
+{
+    if (g_RenderManager == nullptr)
+        g_RenderManager = new RenderManager();
+}
+
+void DestroyRenderManager()
+{
+    delete g_RenderManager;
+    g_RenderManager = nullptr;
+}
+
+void SetPrepareRenderersFunction(PrepareRenderersFunction function)
+{
+    g_PrepareRenderers = function;
+}
+
+void PrepareRenderersForRendering()
+{
+    if (g_PrepareRenderers != nullptr)
+        g_PrepareRenderers();
+}
+
+Camera* RenderManager::GetCurrentCamera() const
+{
+    return ResolveCamera(m_CurrentCamera);
+}
+
+void RenderManager::SetCurrentCamera(Camera* camera)
+{
+    m_CurrentCamera = camera != nullptr ? camera->GetInstanceID() : 0;
+}
+
+void RenderManager::AddCamera(Camera* camera)
+{
+    const int id = camera != nullptr ? camera->GetInstanceID() : 0;
+    if (m_InsideRender)
+    {
+        m_PendingRemovals.remove(id);
+        m_PendingAdditions.push_back(id);
+        return;
+    }
+    m_PendingAdditions.remove(id);
+    m_PendingRemovals.remove(id);
+    m_OnscreenCameras.remove(id);
+    m_OffscreenCameras.remove(id);
+    if (camera == nullptr)
+        return;
+    std::list<int>& list = DrawsIntoTexture(*camera) ? m_OffscreenCameras : m_OnscreenCameras;
+    // Equal depths keep the order in which they came.
+    auto position = list.begin();
+    for (; position != list.end(); ++position)
+    {
+        const Camera* other = ResolveCamera(*position);
+        if (other != nullptr && other->GetDepth() > camera->GetDepth())
+            break;
+    }
+    list.insert(position, id);
+}
+
+void RenderManager::RemoveCamera(Camera* camera)
+{
+    const int id = camera != nullptr ? camera->GetInstanceID() : 0;
+    m_PendingAdditions.remove(id);
+    m_PendingRemovals.remove(id);
+    if (m_InsideRender)
+    {
+        m_PendingRemovals.push_back(id);
+    }
+    else
+    {
+        m_OnscreenCameras.remove(id);
+        m_OffscreenCameras.remove(id);
+    }
+    if (id != 0 && m_CurrentCamera == id)
+        m_CurrentCamera = m_OnscreenCameras.empty() ? 0 : m_OnscreenCameras.front();
+}
+
+void RenderManager::ProcessPendingCameraChanges()
+{
+    std::list<int> removals;
+    std::list<int> additions;
+    removals.swap(m_PendingRemovals);
+    additions.swap(m_PendingAdditions);
+    for (int id : removals)
+    {
+        // A destroyed camera still leaves the lists by its ID.
+        m_OnscreenCameras.remove(id);
+        m_OffscreenCameras.remove(id);
+        if (m_CurrentCamera == id)
+            m_CurrentCamera = m_OnscreenCameras.empty() ? 0 : m_OnscreenCameras.front();
+    }
+    for (int id : additions)
+    {
+        if (Camera* camera = ResolveCamera(id))
+            AddCamera(camera);
+    }
+}
+
+void RenderManager::CullAndRender(Camera& camera)
+{
+    CullingOutput culling;
+    if (camera.GetEnabled())
+        CullCamera(camera, culling);
+    // A script may have disabled it during its own cull.
+    if (camera.GetEnabled())
+        (m_CameraRenderer != nullptr ? *m_CameraRenderer : g_DefaultCameraRenderer)
+            .RenderCamera(camera, culling, kRenderFlagsOfManager);
+}
+
+void RenderManager::RenderOffscreenCameras()
+{
+    m_InsideRender = true;
+    int savedViewport[4];
+    std::copy(m_CurrentViewport, m_CurrentViewport + 4, savedViewport);
+    for (int id : m_OffscreenCameras)
+    {
+        Camera* camera = ResolveCamera(id);
+        m_CurrentCamera = camera != nullptr ? id : 0;
+        if (camera != nullptr)
+            CullAndRender(*camera);
+    }
+    std::copy(savedViewport, savedViewport + 4, m_CurrentViewport);
+    m_InsideRender = false;
+    ProcessPendingCameraChanges();
+}
+
+void RenderManager::RenderOnscreenCameras()
+{
+    m_InsideRender = true;
+    RendererScene& scene = GetRendererScene();
+    for (int id : m_OnscreenCameras)
+    {
+        Camera* camera = ResolveCamera(id);
+        scene.BeginCameraRender();
+        m_CurrentCamera = camera != nullptr ? id : 0;
+        if (camera != nullptr)
+            CullAndRender(*camera);
+        scene.ApplyPendingRemovals();
+    }
+    m_InsideRender = false;
+    ProcessPendingCameraChanges();
+}
+
+void RenderManager::SetWindowRect(const Rectf& rect)
+{
+    m_WindowRect = rect;
+    for (int id : m_OnscreenCameras)
+    {
+        Camera* camera = ResolveCamera(id);
+        if (camera != nullptr && camera->IsImplicitAspect())
+            camera->ResetAspect();
+    }
+}
+
+void RenderManager::SetCurrentViewport(const int viewport[4])
+{
+    std::copy(viewport, viewport + 4, m_CurrentViewport);
+}
+
+void RenderManager::AddRenderable(int queue, Renderable* renderable)
+{
+    m_Renderables.insert(m_Renderables.upper_bound(queue), std::make_pair(queue, renderable));
+}
+
+void RenderManager::RemoveRenderable(Renderable* renderable)
+{
+    for (auto it = m_Renderables.begin(); it != m_Renderables.end();)
+        it = it->second == renderable ? m_Renderables.erase(it) : std::next(it);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A renderer's own shader values: property records and the float buffer
+// they point into. The renderer base only stores, copies and hashes them;
+// the draw hands them to the device as they stand.
+
+#include "Runtime/core/memory/dynamic_array.h"
+#include "Runtime/core/utilities/BaseTypes.h"
+#include "Runtime/gfxdevice/GfxDeviceTypes.h"
+
+/// One value of the block: 16 bytes, as the device and the materials read them.
+struct RendererPropertyRecord
+{
+    int nameID = -1;
+    UInt8 rows = 0;
+    UInt8 columns = 0;
+    UInt8 textureDimension = 0;
+    UInt8 padding = 0;
+    int count = 0;
+    /// Index of the first float in the value buffer.
+    int offset = 0;
+};
+static_assert(sizeof(RendererPropertyRecord) == 16, "a property record is 16 bytes");
+
+class RendererPropertyBlock
+{
+public:
+    RendererPropertyBlock() : m_Records(kMemDynamicArray), m_Values(kMemDynamicArray) {}
+
+    /// A vector (rows 1, columns 4), a float (1, 1) or a matrix (4, 4).
+    void AddFloats(int nameID, int rows, int columns, const float* values);
+    void Clear()
+    {
+        m_Records.clear();
+        m_Values.clear();
+    }
+    void CopyFrom(const RendererPropertyBlock& other)
+    {
+        m_Records.assign(other.m_Records.begin(), other.m_Records.end());
+        m_Values.assign(other.m_Values.begin(), other.m_Values.end());
+    }
+    bool IsEmpty() const { return m_Records.empty(); }
+
+    const dynamic_array<RendererPropertyRecord>& GetRecords() const { return m_Records; }
+    const dynamic_array<float>& GetValues() const { return m_Values; }
+    /// The device's view: the float buffer as it stands.
+    MaterialPropertyBlockData GetDeviceData() const;
+
+private:
+    dynamic_array<RendererPropertyRecord> m_Records;
+    dynamic_array<float> m_Values;
+};
