@@ -131,7 +131,7 @@ bool GLES2VBO::MapVertexStream(VertexStreamData& out, unsigned stream)
     if (stream >= kMaxVertexStreams || !m_VertexInBuffer || m_BufferCount == 0)
         return BufferedVBO::MapVertexStream(out, stream);
     // Dynamic data goes to the next of its buffers, so the GPU may still read the last.
-    m_Current = m_BufferCount == 3 ? (m_Current + 1) % 3 : 0;
+    const int next = m_BufferCount == 3 ? (m_Current + 1) % 3 : 0;
     const VertexStreamInfo& info = GetCopy().streams[stream];
     const size_t size = static_cast<size_t>(info.stride) * static_cast<size_t>(GetCopy().vertexCount);
     const bool whole = info.offset == 0 && size == GetCopy().bufferSize;
@@ -140,9 +140,18 @@ bool GLES2VBO::MapVertexStream(VertexStreamData& out, unsigned stream)
     const bool unmap = entries.glUnmapBuffer != nullptr;
     const bool range = caps.hasMapBufferRange && entries.glMapBufferRange != nullptr && unmap;
     const bool wholeMap = caps.hasMapBuffer && GetGLESExtensionFunctions().glMapBuffer != nullptr && unmap;
+    // A part of a buffer in the rotation would leave the other streams there
+    // as they were when it was last written: those go through the copy, which is sent whole.
+    const bool inPlace = whole || m_BufferCount == 1;
     if (m_StreamModes[stream] == kStreamModeNoAccess || info.channelMask == 0 || size == 0 ||
-        !(range || (whole && wholeMap)))
-        return BufferedVBO::MapVertexStream(out, stream);
+        !((range && inPlace) || (whole && wholeMap)))
+    {
+        if (!BufferedVBO::MapVertexStream(out, stream))
+            return false;
+        m_Current = next;
+        return true;
+    }
+    m_Current = next;
     glBindBuffer(GL_ARRAY_BUFFER, m_Buffers[m_Current]);
     void* mapped = nullptr;
     if (range)

@@ -58,7 +58,7 @@ protected:
 // client-memory limit when dynamic): interleaved in one stream, or positions and colours in two.
 constexpr int kES2MeshVertices = 100;
 
-GLES2VBO* MakeES2Mesh(GfxDevice& device, bool twoStreams, std::vector<uint8_t>& memory)
+GLES2VBO* MakeES2Mesh(GfxDevice& device, bool twoStreams, int mode, std::vector<uint8_t>& memory)
 {
     static const float kCorners[4][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     memory.assign(kES2MeshVertices * 16, 0);
@@ -83,8 +83,8 @@ GLES2VBO* MakeES2Mesh(GfxDevice& device, bool twoStreams, std::vector<uint8_t>& 
         data.channels[kShaderChannelColor] = {0, 12, kChannelFormatColor, 1};
     }
     auto* vbo = static_cast<GLES2VBO*>(device.CreateVBO());
-    vbo->SetStreamMode(0, kStreamModeDynamic);
-    vbo->SetStreamMode(1, kStreamModeDynamic);
+    vbo->SetStreamMode(0, mode);
+    vbo->SetStreamMode(1, mode);
     vbo->UploadVertexData(data);
     static const uint16_t kTriangles[6] = {0, 1, 2, 0, 2, 3};
     vbo->UploadIndexData(kTriangles, 6);
@@ -97,30 +97,49 @@ TEST_P(GLES2Buffers, StreamsMapInsideTheirBufferWhereTheDriverCan)
     {
         std::vector<std::string> hidden;
         bool twoStreams;
+        int mode;
         bool inBuffer;
     };
+    // A stream that is a part of one of three buffers in rotation is written
+    // through the copy: mapped in place, the other streams there would be stale.
     const Case cases[] = {
-        {{}, false, true},
-        {{}, true, true},
-        {{"GL_EXT_map_buffer_range"}, false, true},
-        {{"GL_EXT_map_buffer_range"}, true, false},
-        {{"GL_EXT_map_buffer_range", "GL_OES_mapbuffer"}, false, false},
+        {{}, false, kStreamModeDynamic, true},
+        {{}, true, kStreamModeWritePersist, true},
+        {{}, true, kStreamModeDynamic, false},
+        {{"GL_EXT_map_buffer_range"}, false, kStreamModeDynamic, true},
+        {{"GL_EXT_map_buffer_range"}, true, kStreamModeWritePersist, false},
+        {{"GL_EXT_map_buffer_range", "GL_OES_mapbuffer"}, false, kStreamModeDynamic, false},
     };
     for (const Case& c : cases)
     {
         GLES::SetHiddenExtensions(c.hidden);
         RecreateDevice(2);
         Prepare();
-        const std::string what = std::string(c.twoStreams ? "two streams" : "one stream") + " without " +
+        const std::string what = std::string(c.twoStreams ? "two streams" : "one stream") + " of mode " +
+                                 std::to_string(c.mode) + " without " +
                                  (c.hidden.empty() ? "nothing" : c.hidden.back());
         std::vector<uint8_t> memory;
-        GLES2VBO* vbo = MakeES2Mesh(*m_Device, c.twoStreams, memory);
+        GLES2VBO* vbo = MakeES2Mesh(*m_Device, c.twoStreams, c.mode, memory);
         ASSERT_TRUE(vbo->IsVertexDataInBuffer()) << what;
-        ASSERT_EQ(vbo->GetVertexBufferCount(), 3) << what;
+        ASSERT_EQ(vbo->GetVertexBufferCount(), c.mode == kStreamModeDynamic ? 3 : 1) << what;
         uint8_t green[3] = {0, 200, 0};
         for (int round = 0; round < 4; ++round)
         {
             green[0] = static_cast<uint8_t>(40 * round);
+            // Every other round the positions of two streams shrink the quad
+            // to the left half, off the middle pixel.
+            const bool shrunk = c.twoStreams && (round & 1);
+            if (c.twoStreams)
+            {
+                VertexStreamData positions;
+                ASSERT_TRUE(vbo->MapVertexStream(positions, 0)) << what;
+                const float right = shrunk ? 0.0f : 1.0f;
+                const float corners[4][3] = {{-1, -1, 0}, {right, -1, 0}, {right, 1, 0}, {-1, 1, 0}};
+                std::memset(positions.buffer, 0, positions.vertexCount * positions.stride);
+                for (int v = 0; v < 4; ++v)
+                    std::memcpy(positions.buffer + v * positions.stride, corners[v], 12);
+                vbo->UnmapVertexStream(0);
+            }
             VertexStreamData stream;
             const unsigned index = c.twoStreams ? 1 : 0;
             ASSERT_TRUE(vbo->MapVertexStream(stream, index)) << what;
@@ -142,8 +161,9 @@ TEST_P(GLES2Buffers, StreamsMapInsideTheirBufferWhereTheDriverCan)
                     std::memcpy(stream.buffer + v * stream.stride, kCorners[v], 12);
             }
             vbo->UnmapVertexStream(index);
-            EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(Channels(), 0, 6, kPrimitiveTriangles, 0, 4); }),
-                      (std::vector<int>{green[0], green[1], green[2]}))
+            const std::vector<int> expected =
+                shrunk ? std::vector<int>{0, 0, 0} : std::vector<int>{green[0], green[1], green[2]};
+            EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(Channels(), 0, 6, kPrimitiveTriangles, 0, 4); }), expected)
                 << what << ", round " << round;
         }
         m_Device->DeleteVBO(vbo);
