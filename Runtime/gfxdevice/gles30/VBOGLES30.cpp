@@ -138,7 +138,7 @@ void GLES3VBO::GetChannelSources(VertexChannelSourcesGLES30& sources) const
 {
     for (int channel = 0; channel < 6; ++channel)
     {
-        const VertexChannelInfo& info = m_Channels[channel];
+        const ChannelInfo& info = m_Channels[channel];
         if (!info.IsValid() || info.stream >= kMaxVertexStreams)
             continue;
         const Stream& stream = m_StreamBuffers[info.stream];

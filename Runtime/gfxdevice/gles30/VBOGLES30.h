@@ -85,7 +85,7 @@ private:
 
     GfxDeviceGLES20& m_Device;
     Stream m_StreamBuffers[kMaxVertexStreams];
-    VertexChannelInfo m_Channels[6];
+    ChannelInfo m_Channels[6];
     int m_VertexCount = 0;
     std::vector<uint16_t> m_Indices;
     DataBufferGLES30* m_IndexBuffer = nullptr;
