@@ -5,8 +5,11 @@
 // (goal: at most 1.1x), and the time of a 1024x1024 PVRTC upload decoded in
 // software; dynamic quads streamed through the dynamic VBO against
 // glBufferData of the same bytes. Also the ES 3 buffer pool's hit rate and
-// trims for requests between 1x and 2x of the pooled sizes. Processor time,
-// three repetitions, the medians.
+// trims for requests between 1x and 2x of the pooled sizes, and the GL calls
+// of the 1,000 draws through the device (its state filter sends only what
+// changed) and of the raw program, which sends every state as a device
+// without the filter would, counted by name at the GL library's boundary.
+// Processor time, three repetitions, the medians.
 
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
@@ -19,13 +22,16 @@
 #include "Runtime/gfxdevice/tests/probe/FFKeyCatalogue.h"
 
 #include "bench/BenchGLContext.h"
+#include "bench/GLCallCounter.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -35,6 +41,27 @@ constexpr int kSide = 1024;
 
 GfxDeviceGLES20* g_Device = nullptr;
 GLuint g_Framebuffer = 0;
+
+/// The GL calls of one untimed pass of the draws, by name.
+struct DrawCalls
+{
+    uint64_t total = 0;
+    std::map<std::string, uint64_t> byName;
+};
+DrawCalls g_DeviceCalls;
+DrawCalls g_RawCalls;
+
+/// Counts the GL calls of the draws run.
+template <class Draws>
+void CountCalls(DrawCalls& into, Draws draws)
+{
+    GLCallCounter::SetTallying(true);
+    const uint64_t before = GLCallCounter::GetCount();
+    draws();
+    into.total = GLCallCounter::GetCount() - before;
+    into.byName = GLCallCounter::GetTally();
+    GLCallCounter::SetTallying(false);
+}
 
 struct QuadVertex
 {
@@ -109,8 +136,7 @@ void BM_DeviceDraws(benchmark::State& state)
     GfxRasterStateDesc raster;
     raster.cullMode = 0;
     g_Device->SetRasterState(g_Device->CreateRasterState(raster));
-    for (auto _ : state)
-    {
+    auto draws = [&] {
         for (int draw = 0; draw < kDraws; ++draw)
         {
             g_Device->SetBlendState(blends[draw & 1], 0.0f);
@@ -121,8 +147,14 @@ void BM_DeviceDraws(benchmark::State& state)
             g_Device->SetTextureCombinersThreadable(combiners, &record, &color);
             vbo->DrawIndexed(channels, 0, 6, kPrimitiveTriangles, 0, 4);
         }
+    };
+    for (auto _ : state)
+    {
+        draws();
         glFinish();
     }
+    CountCalls(g_DeviceCalls, draws);
+    glFinish();
     // The quads were drawn: the texture's texels cover the target.
     uint8_t pixel[4] = {};
     glReadPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
@@ -159,8 +191,7 @@ void BM_RawDraws(benchmark::State& state)
     }
     const GLint mvp = program->GetParams().GetBuiltinParams().mat[kInstanceMatrixMVP].gpuIndex;
     glViewport(0, 0, 64, 64);
-    for (auto _ : state)
-    {
+    auto draws = [&] {
         for (int draw = 0; draw < kDraws; ++draw)
         {
             if (draw & 1)
@@ -181,8 +212,14 @@ void BM_RawDraws(benchmark::State& state)
             glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(12));
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
         }
+    };
+    for (auto _ : state)
+    {
+        draws();
         glFinish();
     }
+    CountCalls(g_RawCalls, draws);
+    glFinish();
     glDeleteTextures(2, textures);
     glDeleteBuffers(2, buffers);
     g_Device->InvalidateState();
@@ -372,6 +409,15 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_DynamicChunks/repeats:3"), reporter.Time("BM_BufferDataStream/repeats:3")),
                 kDynamicQuads);
     ReportPool();
+    std::printf("count gl_calls_device_draws: %llu (%d draws; the state filter sends only what changed)\n",
+                static_cast<unsigned long long>(g_DeviceCalls.total), kDraws);
+    std::printf("count gl_calls_raw_draws: %llu (%d draws; every state sent, as without the filter)\n",
+                static_cast<unsigned long long>(g_RawCalls.total), kDraws);
+    for (const auto& entry : g_DeviceCalls.byName)
+        std::printf("count gl_calls_device_%s: %llu\n", entry.first.c_str(),
+                    static_cast<unsigned long long>(entry.second));
+    for (const auto& entry : g_RawCalls.byName)
+        std::printf("count gl_calls_raw_%s: %llu\n", entry.first.c_str(), static_cast<unsigned long long>(entry.second));
     benchmark::Shutdown();
     delete g_Device;
     SetGfxDevice(nullptr);

@@ -1,5 +1,6 @@
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 
+#include "Runtime/gfxdevice/GfxDeviceTypes.h"
 #include "Runtime/gfxdevice/buffers/VertexBufferData.h"
 
 namespace
@@ -47,4 +48,22 @@ int DynamicVBO::GetChunkStride(uint32_t channelMask)
             stride += kChunkChannels[channel].size;
     }
     return stride;
+}
+
+bool DynamicVBO::IsIndexedChunkKind(int kind)
+{
+    return kind != kDrawTriangleStrip && kind != kDrawQuads;
+}
+
+int DynamicVBO::GetChunkTopology(int kind)
+{
+    switch (kind)
+    {
+    case kDrawTriangleStrip:
+    case kDrawIndexedTriangleStrip: return kPrimitiveTriangleStrip;
+    case kDrawQuads: return kPrimitiveQuads;
+    case kDrawIndexedLines: return kPrimitiveLines;
+    case kDrawIndexedPoints: return kPrimitivePoints;
+    default: return kPrimitiveTriangles;
+    }
 }

@@ -40,6 +40,10 @@ public:
     static int GetChunkChannelDimension(int channel);
     /// The sum of the sizes of the channels in the mask.
     static int GetChunkStride(uint32_t channelMask);
+    /// Whether chunks of the kind are drawn with their own indices.
+    static bool IsIndexedChunkKind(int kind);
+    /// The primitive topology a chunk of the kind draws (quads as quads).
+    static int GetChunkTopology(int kind);
 
 protected:
     DynamicVBO() = default;

@@ -41,6 +41,17 @@ void ConstantBuffersGLES::Clear()
     m_Keys.clear();
 }
 
+void ConstantBuffersGLES::ForgetAll()
+{
+    for (Buffer& buffer : m_Buffers)
+    {
+        if (buffer.buffer != 0)
+            UnregisterAllocationRecord(AccountingKey(buffer.buffer));
+        buffer.buffer = 0;
+    }
+    Clear();
+}
+
 int ConstantBuffersGLES::Register(int nameID, int size)
 {
     const int key = MakeKey(nameID, size);

@@ -25,6 +25,8 @@ public:
 
     /// Frees every buffer and forgets the bindings.
     void Clear();
+    /// The same after the context was lost: the GL names are dropped, not deleted.
+    void ForgetAll();
     /// The key (name ID in the low 16 bits, size in the high 16) of the buffer
     /// for the pair, made when new.
     int Register(int nameID, int size);

@@ -5,6 +5,7 @@
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/gles/ConstantBuffersGLES.h"
 #include "Runtime/gfxdevice/gles/GLProgramState.h"
 #include "Runtime/gfxdevice/gles/GLSLAttributes.h"
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
@@ -202,7 +203,8 @@ int GlslGpuProgramGLES::GetFogVariant(int fogMode, GpuProgramParameters& params,
     return fogMode;
 }
 
-int GlslGpuProgramGLES::ApplyProgram(const GpuProgramParameters& params, const uint8_t* buffer)
+int GlslGpuProgramGLES::ApplyProgram(const GpuProgramParameters& params, const uint8_t* buffer,
+                                     ConstantBuffersGLES* blocks)
 {
     const GfxFogParams& fog = GetGfxDevice().GetFogParams();
     int mode = fog.mode > kFogDisabled && fog.mode < kFogModeCount ? fog.mode : kFogDisabled;
@@ -211,7 +213,7 @@ int GlslGpuProgramGLES::ApplyProgram(const GpuProgramParameters& params, const u
         mode = kFogDisabled;
     GetGLProgramState().SetCurrentProgram(m_Programs[mode]);
     UniformCacheGLES& cache = m_UniformCaches[mode];
-    const uint8_t* at = UploadProgramParams(params, buffer, cache);
+    const uint8_t* at = UploadProgramParams(params, buffer, cache, blocks);
     for (const GpuProgramParameters::TextureParameter& texture : params.GetTextureParams())
     {
         TexEnvData record;
@@ -243,6 +245,20 @@ Vector4f ComputeFogParamsVector(const GfxFogParams& fog)
 
 namespace
 {
+/// A value of the buffer into its block at the parameter's byte offset.
+void WriteBlockValue(const GpuProgramParameters::ValueParameter& param, const uint8_t* at, ConstantBuffersGLES& blocks,
+                     int block)
+{
+    if (param.IsSingleVector())
+    {
+        blocks.SetData(block, param.m_Index, at, 4 * param.m_ColCount);
+        return;
+    }
+    int32_t words = 0;
+    std::memcpy(&words, at, sizeof(words));
+    blocks.SetData(block, param.m_Index, at + sizeof(words), 4 * std::max(words, 0));
+}
+
 const uint8_t* UploadValue(const GpuProgramParameters::ValueParameter& param, const uint8_t* at,
                            UniformCacheGLES* cache)
 {
@@ -272,16 +288,21 @@ const uint8_t* UploadValue(const GpuProgramParameters::ValueParameter& param, co
 }
 } // namespace
 
-const uint8_t* UploadProgramParams(const GpuProgramParameters& params, const uint8_t* buffer, UniformCacheGLES& cache)
+const uint8_t* UploadProgramParams(const GpuProgramParameters& params, const uint8_t* buffer, UniformCacheGLES& cache,
+                                   ConstantBuffersGLES* blocks)
 {
     const uint8_t* at = buffer;
     for (const GpuProgramParameters::ValueParameter& param : params.GetValueParams())
         at = UploadValue(param, at, &cache);
-    // Constant buffers go through the device's uniform buffers, not here.
     for (const GpuProgramParameters::ConstantBuffer& cb : params.GetConstantBuffers())
     {
+        const int block = blocks != nullptr ? blocks->FindAndSetBinding(cb.m_Name, -1, cb.m_Size) : -1;
         for (const GpuProgramParameters::ValueParameter& param : cb.m_ValueParams)
+        {
+            if (block >= 0 && param.m_Index >= 0)
+                WriteBlockValue(param, at, *blocks, block);
             at = UploadValue(param, at, nullptr);
+        }
     }
     return at;
 }

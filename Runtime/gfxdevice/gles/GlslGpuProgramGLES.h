@@ -16,6 +16,7 @@
 #include <string>
 
 class ChannelAssigns;
+class ConstantBuffersGLES;
 class GpuProgramCreateInfo;
 class GpuProgramParameters;
 
@@ -37,8 +38,8 @@ public:
     int GetFogVariant(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo* info);
     /// Makes the variant of the device's fog mode current and uploads the
     /// values and textures of the buffer (params' layout), and the fog
-    /// uniforms; the fog mode used.
-    int ApplyProgram(const GpuProgramParameters& params, const uint8_t* buffer);
+    /// uniforms; values of uniform blocks go into the device's buffers when given. The fog mode used.
+    int ApplyProgram(const GpuProgramParameters& params, const uint8_t* buffer, ConstantBuffersGLES* blocks = nullptr);
 
     const std::string& GetVertexSource() const { return m_VertexSource; }
     const std::string& GetFragmentSource() const { return m_Source; }
@@ -67,10 +68,12 @@ private:
     bool m_FogFailed[kFogModeCount] = {false, false, false, false};
 };
 
-/// Uploads the buffer's values (plain list; the constant buffers' values are
-/// stepped over) through the cache: single values cached, matrices and
-/// arrays sent directly. The position after every value.
-const uint8_t* UploadProgramParams(const GpuProgramParameters& params, const uint8_t* buffer, UniformCacheGLES& cache);
+/// Uploads the buffer's values through the cache: single values cached,
+/// matrices and arrays sent directly; the constant buffers' values are
+/// written into their buffers of blocks (registered ones), else stepped
+/// over. The position after every value.
+const uint8_t* UploadProgramParams(const GpuProgramParameters& params, const uint8_t* buffer, UniformCacheGLES& cache,
+                                   ConstantBuffersGLES* blocks = nullptr);
 
 /// The fog parameter vector of the fog uniforms: (density x 1.2011224,
 /// density x 1.442695, 0, 0), and for linear fog z = -g and w = g x end with

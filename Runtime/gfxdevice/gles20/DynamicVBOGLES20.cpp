@@ -1,6 +1,7 @@
 #include "Runtime/gfxdevice/gles20/DynamicVBOGLES20.h"
 
 #include "Runtime/core/os/PlatformServices.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/buffers/IndexAppending.h"
 #include "Runtime/gfxdevice/buffers/VertexBufferData.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
@@ -15,36 +16,38 @@ size_t RoundUpKB(size_t bytes)
 {
     return (bytes + 1023) / 1024 * 1024;
 }
-
-bool IsIndexedKind(int kind)
-{
-    return kind != kDrawTriangleStrip && kind != kDrawQuads;
-}
-
-int TopologyOfKind(int kind)
-{
-    switch (kind)
-    {
-    case kDrawTriangleStrip:
-    case kDrawIndexedTriangleStrip: return kPrimitiveTriangleStrip;
-    case kDrawQuads: return kPrimitiveQuads;
-    case kDrawIndexedLines: return kPrimitiveLines;
-    case kDrawIndexedPoints: return kPrimitivePoints;
-    default: return kPrimitiveTriangles;
-    }
-}
 } // namespace
 
 DynamicGLES2VBO::DynamicGLES2VBO(GfxDeviceGLES20& device) : m_Device(device)
 {
-    m_Vertices.resize(8096);
-    m_Indices.resize(4096 / sizeof(uint16_t));
+    const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
+    m_ClientVertices = caps.useClientMemoryForDynamicGeometry;
+    m_ClientIndices = caps.useClientMemoryForDynamicGeometry && caps.useClientMemoryForIndices;
+    if (m_ClientVertices)
+        m_Vertices.resize(8096);
+    if (m_ClientIndices)
+        m_Indices.resize(4096 / sizeof(uint16_t));
+    if (m_ClientVertices && m_ClientIndices)
+        return;
+    m_SmallVertices = std::make_unique<StreamingBufferRingGLES20>(GL_ARRAY_BUFFER, 32, 8096);
+    m_SmallIndices = std::make_unique<StreamingBufferRingGLES20>(GL_ELEMENT_ARRAY_BUFFER, 16, 4096);
+    m_LargeVertices = std::make_unique<StreamingBufferRingGLES20>(GL_ARRAY_BUFFER, 32, 32768);
+    m_LargeIndices = std::make_unique<StreamingBufferRingGLES20>(GL_ELEMENT_ARRAY_BUFFER, 32, 16384);
 }
 
 DynamicGLES2VBO::~DynamicGLES2VBO()
 {
     if (m_QuadIndexBuffer != 0)
         glDeleteBuffers(1, &m_QuadIndexBuffer);
+}
+
+StreamingBufferRingGLES20* DynamicGLES2VBO::ChooseRing(GLenum target, size_t bytes) const
+{
+    StreamingBufferRingGLES20* small = target == GL_ARRAY_BUFFER ? m_SmallVertices.get() : m_SmallIndices.get();
+    StreamingBufferRingGLES20* large = target == GL_ARRAY_BUFFER ? m_LargeVertices.get() : m_LargeIndices.get();
+    if (small == nullptr)
+        return nullptr;
+    return 2 * small->GetCurrentSize() < bytes || bytes >= large->GetCurrentSize() / 2 ? large : small;
 }
 
 bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices, int kind,
@@ -54,36 +57,62 @@ bool DynamicGLES2VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     m_ChannelMask = channelMask;
     m_Stride = static_cast<uint32_t>(GetChunkStride(channelMask));
     m_Kind = kind;
+    m_LastVertexRing = m_LastIndexRing = nullptr;
     const size_t vertexBytes = RoundUpKB(static_cast<size_t>(m_Stride) * (maxVertices != 0 ? maxVertices : 8));
-    if (m_Vertices.size() < vertexBytes)
-        m_Vertices.assign(vertexBytes, 0);
-    *outVertices = m_Vertices.data();
-    if (outIndices != nullptr)
-        *outIndices = nullptr;
-    if (maxIndices != 0 && IsIndexedKind(kind))
+    if (m_ClientVertices)
+    {
+        if (m_Vertices.size() < vertexBytes)
+            m_Vertices.assign(vertexBytes, 0);
+        m_ChunkVertices = m_Vertices.data();
+    }
+    else
+    {
+        m_LastVertexRing = ChooseRing(GL_ARRAY_BUFFER, vertexBytes);
+        m_ChunkVertices = static_cast<uint8_t*>(m_LastVertexRing->BeginWrite(vertexBytes));
+    }
+    *outVertices = m_ChunkVertices;
+    m_ChunkIndices = nullptr;
+    if (maxIndices != 0 && IsIndexedChunkKind(kind))
     {
         const size_t indexBytes = RoundUpKB(static_cast<size_t>(maxIndices) * 2);
-        if (m_Indices.size() * 2 < indexBytes)
-            m_Indices.assign(indexBytes / 2, 0);
-        if (outIndices != nullptr)
-            *outIndices = m_Indices.data();
+        if (m_ClientIndices)
+        {
+            if (m_Indices.size() * 2 < indexBytes)
+                m_Indices.assign(indexBytes / 2, 0);
+            m_ChunkIndices = m_Indices.data();
+        }
+        else
+        {
+            m_LastIndexRing = ChooseRing(GL_ELEMENT_ARRAY_BUFFER, indexBytes);
+            m_ChunkIndices = static_cast<uint16_t*>(m_LastIndexRing->BeginWrite(indexBytes));
+        }
     }
-    return true;
+    if (outIndices != nullptr)
+        *outIndices = m_ChunkIndices;
+    return m_ChunkVertices != nullptr;
 }
 
 void DynamicGLES2VBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
 {
     m_VertexCount = vertexCount;
     m_IndexCount = indexCount;
-    m_ChunkReady = vertexCount != 0 && (!IsIndexedKind(m_Kind) || indexCount != 0);
+    if (m_LastVertexRing != nullptr)
+        m_LastVertexRing->EndWrite(static_cast<size_t>(vertexCount) * m_Stride);
+    if (m_LastIndexRing != nullptr)
+        m_LastIndexRing->EndWrite(static_cast<size_t>(indexCount) * 2);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    m_ChunkReady = vertexCount != 0 && (!IsIndexedChunkKind(m_Kind) || indexCount != 0);
 }
 
 void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
 {
     if (!m_ChunkReady)
         return;
+    m_ChunkReady = false;
     VertexChannelsGLES20 layout;
-    const uint8_t* position = m_Vertices.data();
+    // Offsets in the ring's buffer, or addresses in client memory.
+    const uint8_t* position = m_LastVertexRing != nullptr ? nullptr : m_Vertices.data();
     for (int channel = 0; channel < 6; ++channel)
     {
         if (!(m_ChannelMask & (1u << channel)))
@@ -94,8 +123,8 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
         layout.dimensions[channel] = static_cast<uint8_t>(GetChunkChannelDimension(channel));
         position += GetChunkChannelSize(channel);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    const int topology = TopologyOfKind(m_Kind);
+    glBindBuffer(GL_ARRAY_BUFFER, m_LastVertexRing != nullptr ? m_LastVertexRing->GetCurrentBuffer() : 0);
+    const int topology = GetChunkTopology(m_Kind);
     if (m_Kind == kDrawQuads)
     {
         if (m_QuadIndexBuffer == 0)
@@ -113,13 +142,11 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
         BindVertexChannelsGLES20(m_Device, channels, layout);
         DrawElementsGLES20(m_Device, topology, m_VertexCount / 2 * 3, nullptr, m_VertexCount);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        return;
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    BindVertexChannelsGLES20(m_Device, channels, layout);
-    if (m_Kind == kDrawTriangleStrip)
+    else if (m_Kind == kDrawTriangleStrip)
     {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        BindVertexChannelsGLES20(m_Device, channels, layout);
         m_Device.GetFFState().SetFFPrimitiveType(topology);
         m_Device.PrepareDraw(false);
         const uint64_t start = GetPlatformTicks();
@@ -128,20 +155,43 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
         stats.drawTicks += GetPlatformTicks() - start;
         stats.AddDrawCall(static_cast<int>(m_VertexCount >= 2 ? m_VertexCount - 2 : 0),
                           static_cast<int>(m_VertexCount));
-        return;
     }
-    DrawElementsGLES20(m_Device, topology, m_IndexCount, m_Indices.data(), m_VertexCount);
+    else
+    {
+        const GLuint indexBuffer = m_LastIndexRing != nullptr ? m_LastIndexRing->GetCurrentBuffer() : 0;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        BindVertexChannelsGLES20(m_Device, channels, layout);
+        DrawElementsGLES20(m_Device, topology, m_IndexCount, indexBuffer != 0 ? nullptr : m_Indices.data(),
+                           m_VertexCount);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void DynamicGLES2VBO::RecreateBuffers()
 {
     // The quad buffer's name belonged to the lost context.
     m_QuadIndexBuffer = 0;
+    for (StreamingBufferRingGLES20* ring :
+         {m_SmallVertices.get(), m_SmallIndices.get(), m_LargeVertices.get(), m_LargeIndices.get()})
+    {
+        if (ring != nullptr)
+            ring->Recreate();
+    }
+    m_LastVertexRing = m_LastIndexRing = nullptr;
+    m_ChunkReady = false;
 }
 
 void* DynamicGLES2VBO::AcquireDynamicMemory(GLenum target, size_t bytes)
 {
-    if (target == GL_ARRAY_BUFFER)
+    const bool vertices = target == GL_ARRAY_BUFFER;
+    if (vertices ? !m_ClientVertices : !m_ClientIndices)
+    {
+        StreamingBufferRingGLES20*& last = vertices ? m_LastVertexRing : m_LastIndexRing;
+        last = ChooseRing(target, bytes);
+        return last->BeginWrite(bytes);
+    }
+    if (vertices)
     {
         if (m_Vertices.size() < bytes)
             m_Vertices.assign(bytes, 0);
@@ -152,7 +202,12 @@ void* DynamicGLES2VBO::AcquireDynamicMemory(GLenum target, size_t bytes)
     return m_Indices.data();
 }
 
-GLuint DynamicGLES2VBO::ReleaseDynamicMemory(GLenum, size_t)
+GLuint DynamicGLES2VBO::ReleaseDynamicMemory(GLenum target, size_t bytes)
 {
-    return 0;
+    StreamingBufferRingGLES20* ring = target == GL_ARRAY_BUFFER ? m_LastVertexRing : m_LastIndexRing;
+    if (ring == nullptr || (target == GL_ARRAY_BUFFER ? m_ClientVertices : m_ClientIndices))
+        return 0;
+    ring->EndWrite(bytes);
+    glBindBuffer(target, 0);
+    return ring->GetCurrentBuffer();
 }

@@ -613,6 +613,11 @@ void GfxDeviceGLES20::DeleteVBO(VBO* vbo)
 
 DynamicVBO& GfxDeviceGLES20::GetDynamicVBO()
 {
+    return GetImmediateMemory();
+}
+
+DynamicGLES2VBO& GfxDeviceGLES20::GetImmediateMemory()
+{
     if (m_DynamicVBO == nullptr)
         m_DynamicVBO = std::make_unique<DynamicGLES2VBO>(*this);
     return *m_DynamicVBO;

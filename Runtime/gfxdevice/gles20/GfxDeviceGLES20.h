@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class ConstantBuffersGLES;
 class DynamicGLES2VBO;
 class FFProgramGLES;
 class GlslGpuProgramGLES;
@@ -227,6 +228,16 @@ protected:
     FFProgramGLES* FindOrCreateFFProgram(const FFProgramKeyGLES& key);
     void UploadInstanceMatrices(const BuiltinShaderParamIndices& indices, class UniformCacheGLES* cache);
     void ApplyQueuedParameterValues();
+    /// Binds the program's uniform blocks to the device's constant buffers; nothing without them.
+    void BindProgramBlocks(const GpuProgramParameters& params);
+    /// Puts the immediate vertices where GL reads them: the GL buffer to
+    /// bind and the base address of the data in it (null for a buffer);
+    /// false when there is no memory for them.
+    virtual bool StageImmediateVertices(const void* vertices, size_t bytes, GLuint& buffer, const uint8_t*& base);
+    /// After the immediate draw.
+    virtual void FinishImmediateVertices() {}
+    /// The dynamic VBO of this device's own kind, for the immediate mode's memory.
+    DynamicGLES2VBO& GetImmediateMemory();
     void FlushImmediate(bool restart);
     void ClearFFCaches();
     void ResetAttributeArrays();
@@ -319,4 +330,9 @@ protected:
     GLuint m_QuadIndexBuffer = 0;
 
     std::unique_ptr<DynamicGLES2VBO> m_DynamicVBO;
+
+    /// The uniform buffers of programs' constant buffers; none on ES 2.
+    ConstantBuffersGLES* m_ConstantBuffers = nullptr;
+    /// The current program's blocks: (constant buffer name ID, buffer index).
+    std::vector<std::pair<int, int>> m_ProgramBlocks;
 };

@@ -3,6 +3,7 @@
 
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/gles/ConstantBuffersGLES.h"
 #include "Runtime/gfxdevice/gles/FFProgramGLES.h"
 #include "Runtime/gfxdevice/gles/FFShaderGenerator.h"
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
@@ -42,12 +43,40 @@ Matrix4x4f ClearTranslation(Matrix4x4f matrix)
     return matrix;
 }
 
-void SendMatrix(const BuiltinShaderParamIndices& indices, int which, const Matrix4x4f& matrix)
+/// Where a program's built-in values go: plain uniforms, or its uniform blocks.
+struct MatrixDestination
+{
+    ConstantBuffersGLES* buffers;
+    const std::vector<std::pair<int, int>>& blocks;
+
+    /// The device's buffer index of the block named cbID, or -1.
+    int FindBlock(int cbID) const
+    {
+        for (const std::pair<int, int>& block : blocks)
+        {
+            if (block.first == cbID)
+                return block.second;
+        }
+        return -1;
+    }
+};
+
+void SendMatrix(const BuiltinShaderParamIndices& indices, int which, const Matrix4x4f& matrix,
+                const MatrixDestination& destination)
 {
     const BuiltinShaderParamIndices::MatrixParamData& data = indices.mat[which];
-    if (data.gpuIndex < 0 || data.cbID != -1)
+    if (data.gpuIndex < 0)
         return;
-    if (data.rows == 3 && data.cols == 3)
+    const bool matrix3 = data.rows == 3 && data.cols == 3;
+    if (data.cbID != -1)
+    {
+        const int block = destination.buffers != nullptr ? destination.FindBlock(data.cbID) : -1;
+        // In a block a 3x3 matrix takes three columns of four floats: the first 48 bytes of the 4x4.
+        if (block >= 0)
+            destination.buffers->SetData(block, data.gpuIndex, matrix.GetPtr(), matrix3 ? 48 : 64);
+        return;
+    }
+    if (matrix3)
     {
         const float m3[9] = {matrix[0], matrix[1], matrix[2], matrix[4], matrix[5], matrix[6],
                              matrix[8], matrix[9], matrix[10]};
@@ -159,7 +188,9 @@ void GfxDeviceGLES20::ApplyFixedFunctionProgram()
     if (program == nullptr)
         return;
     program->Apply(m_BuiltinParamValues);
-    if (m_SentProgram == program->GetGLProgram() && m_SentGeneration == m_InstanceGeneration)
+    BindProgramBlocks(program->GetParams());
+    // Blocks are shared by programs whose blocks have the same name and size, so they are always rewritten.
+    if (m_ProgramBlocks.empty() && m_SentProgram == program->GetGLProgram() && m_SentGeneration == m_InstanceGeneration)
         return;
     UploadInstanceMatrices(program->GetParams().GetBuiltinParams(),
                            const_cast<UniformCacheGLES*>(&program->GetUniformCache()));
@@ -167,36 +198,62 @@ void GfxDeviceGLES20::ApplyFixedFunctionProgram()
     m_SentGeneration = m_InstanceGeneration;
 }
 
+void GfxDeviceGLES20::BindProgramBlocks(const GpuProgramParameters& params)
+{
+    if (m_ConstantBuffers == nullptr)
+        return;
+    m_ConstantBuffers->ResetBindings();
+    m_ProgramBlocks.clear();
+    for (const GpuProgramParameters::ConstantBuffer& cb : params.GetConstantBuffers())
+    {
+        int index = m_ConstantBuffers->FindAndSetBinding(cb.m_Name, cb.m_BindIndex, cb.m_Size);
+        if (index < 0)
+        {
+            m_ConstantBuffers->Register(cb.m_Name, cb.m_Size);
+            index = m_ConstantBuffers->FindAndSetBinding(cb.m_Name, cb.m_BindIndex, cb.m_Size);
+        }
+        m_ProgramBlocks.emplace_back(cb.m_Name, index);
+    }
+}
+
 void GfxDeviceGLES20::UploadInstanceMatrices(const BuiltinShaderParamIndices& indices, UniformCacheGLES* cache)
 {
+    const MatrixDestination destination{m_ConstantBuffers, m_ProgramBlocks};
     const float inverseScale = m_BuiltinParamValues.GetInstanceVectorParam().w;
     const float normalScale = m_NormalizationMode == 1 ? inverseScale : 1.0f;
     const Matrix4x4f& worldView = m_WorldView;
-    SendMatrix(indices, kInstanceMatrixMVP, m_Projection * worldView);
-    SendMatrix(indices, kInstanceMatrixMV, worldView);
+    SendMatrix(indices, kInstanceMatrixMVP, m_Projection * worldView, destination);
+    SendMatrix(indices, kInstanceMatrixMV, worldView, destination);
     if (indices.mat[kInstanceMatrixTransposeMV].gpuIndex >= 0)
     {
         Matrix4x4f transposed = worldView;
-        SendMatrix(indices, kInstanceMatrixTransposeMV, transposed.Transpose());
+        SendMatrix(indices, kInstanceMatrixTransposeMV, transposed.Transpose(), destination);
     }
     if (indices.mat[kInstanceMatrixInverseTransposeMV].gpuIndex >= 0)
     {
         Matrix4x4f inverse;
         InvertAffineMatrix4x4(ScaleUpper3x3(worldView, normalScale), inverse);
-        SendMatrix(indices, kInstanceMatrixInverseTransposeMV, inverse.Transpose());
+        SendMatrix(indices, kInstanceMatrixInverseTransposeMV, inverse.Transpose(), destination);
     }
-    SendMatrix(indices, kInstanceMatrixObjectToWorld, m_World);
+    SendMatrix(indices, kInstanceMatrixObjectToWorld, m_World, destination);
     if (indices.mat[kInstanceMatrixWorldToObject].gpuIndex >= 0)
     {
         Matrix4x4f inverse;
         InvertAffineMatrix4x4(ScaleUpper3x3(m_World, normalScale), inverse);
-        SendMatrix(indices, kInstanceMatrixWorldToObject, inverse);
+        SendMatrix(indices, kInstanceMatrixWorldToObject, inverse, destination);
     }
-    SendMatrix(indices, kInstanceMatrixNormalMatrix, ClearTranslation(ScaleUpper3x3(worldView, normalScale)));
-    if (indices.vec.gpuIndex >= 0 && indices.vec.cbID == -1 && indices.vec.dim >= 1 && indices.vec.dim <= 4 &&
-        cache != nullptr)
-        cache->Set(false, indices.vec.gpuIndex, m_BuiltinParamValues.GetInstanceVectorParam().GetPtr(),
-                   indices.vec.dim);
+    SendMatrix(indices, kInstanceMatrixNormalMatrix, ClearTranslation(ScaleUpper3x3(worldView, normalScale)),
+               destination);
+    if (indices.vec.gpuIndex >= 0 && indices.vec.dim >= 1 && indices.vec.dim <= 4)
+    {
+        const float* scale = m_BuiltinParamValues.GetInstanceVectorParam().GetPtr();
+        const int block =
+            indices.vec.cbID != -1 && m_ConstantBuffers != nullptr ? destination.FindBlock(indices.vec.cbID) : -1;
+        if (block >= 0)
+            m_ConstantBuffers->SetData(block, indices.vec.gpuIndex, scale, indices.vec.dim * 4);
+        else if (indices.vec.cbID == -1 && cache != nullptr)
+            cache->Set(false, indices.vec.gpuIndex, scale, indices.vec.dim);
+    }
 
     for (int unit = 0; unit < 8; ++unit)
     {
@@ -241,7 +298,7 @@ void GfxDeviceGLES20::UploadInstanceMatrices(const BuiltinShaderParamIndices& in
                 break;
             }
         }
-        SendMatrix(indices, kInstanceMatrixTexture0 + unit, matrix);
+        SendMatrix(indices, kInstanceMatrixTexture0 + unit, matrix, destination);
     }
 }
 
@@ -278,13 +335,16 @@ void GfxDeviceGLES20::PrepareDraw(bool)
 
     if (m_UserProgram != nullptr && m_UserParams != nullptr)
     {
-        const int fogMode = m_UserProgram->ApplyProgram(*m_UserParams, m_UserParamValues.data());
+        BindProgramBlocks(*m_UserParams);
+        const int fogMode = m_UserProgram->ApplyProgram(*m_UserParams, m_UserParamValues.data(), m_ConstantBuffers);
         UploadInstanceMatrices(m_UserParams->GetBuiltinParams(),
                                const_cast<UniformCacheGLES*>(&m_UserProgram->GetUniformCache(fogMode)));
         m_SentProgram = 0;
     }
     else
         ApplyFixedFunctionProgram();
+    if (m_ConstantBuffers != nullptr)
+        m_ConstantBuffers->Commit();
 }
 
 // Immediate mode.
@@ -354,17 +414,14 @@ void GfxDeviceGLES20::ImmediateEnd()
     const int n = static_cast<int>(m_ImmediateVertices.size());
     if (n == 0)
         return;
-    DynamicGLES2VBO& dynamic = static_cast<DynamicGLES2VBO&>(GetDynamicVBO());
     const size_t bytes = static_cast<size_t>(n) * kImmediateVertexSize;
-    void* memory = dynamic.AcquireDynamicMemory(GL_ARRAY_BUFFER, bytes);
-    if (memory == nullptr)
+    GLuint buffer = 0;
+    const uint8_t* base = nullptr;
+    if (!StageImmediateVertices(m_ImmediateVertices.data(), bytes, buffer, base))
     {
         m_ImmediateVertices.clear();
         return;
     }
-    std::memcpy(memory, m_ImmediateVertices.data(), bytes);
-    const GLuint buffer = dynamic.ReleaseDynamicMemory(GL_ARRAY_BUFFER, bytes);
-    const uint8_t* base = buffer != 0 ? nullptr : static_cast<const uint8_t*>(memory);
 
     const bool quads = m_ImmediateMode == kPrimitiveQuads;
     if (quads && m_QuadIndexBuffer == 0)
@@ -426,6 +483,19 @@ void GfxDeviceGLES20::ImmediateEnd()
         m_Stats.AddDrawCall(triangles, n);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    FinishImmediateVertices();
     ResetAttributeArrays();
     m_ImmediateVertices.clear();
+}
+
+bool GfxDeviceGLES20::StageImmediateVertices(const void* vertices, size_t bytes, GLuint& buffer, const uint8_t*& base)
+{
+    DynamicGLES2VBO& dynamic = GetImmediateMemory();
+    void* memory = dynamic.AcquireDynamicMemory(GL_ARRAY_BUFFER, bytes);
+    if (memory == nullptr)
+        return false;
+    std::memcpy(memory, vertices, bytes);
+    buffer = dynamic.ReleaseDynamicMemory(GL_ARRAY_BUFFER, bytes);
+    base = buffer != 0 ? nullptr : static_cast<const uint8_t*>(memory);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/buffers/IndexAppending.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/gles/GLESEntryPoints.h"
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/gfxdevice/gles20/VertexAttribsGLES20.h"
 
@@ -82,21 +83,24 @@ void GLES2VBO::UploadToBuffers(bool recreate)
         m_Current = 0;
         recreate = true;
     }
-    GfxDeviceStats& stats = m_Device.GetFrameStats();
     for (int i = 0; i < m_BufferCount; ++i)
-    {
-        glBindBuffer(GL_ARRAY_BUFFER, m_Buffers[i]);
-        if (recreate || caps.gles.preferBufferDataUploads)
-        {
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), GetCopy().buffer, m_VertexUsage);
-            UnregisterAllocationRecord(BufferKey(m_Buffers[i]));
-            RegisterAllocationRecord(BufferKey(m_Buffers[i]), static_cast<int>(size), this, __FILE__, __LINE__);
-        }
-        else
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(size), GetCopy().buffer);
-        ++stats.furtherCounter;
-    }
+        SendCopy(recreate, m_Buffers[i]);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GLES2VBO::SendCopy(bool recreate, GLuint buffer)
+{
+    const size_t size = GetCopy().bufferSize;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (recreate || GetGraphicsCaps().gles.preferBufferDataUploads)
+    {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), GetCopy().buffer, m_VertexUsage);
+        UnregisterAllocationRecord(BufferKey(buffer));
+        RegisterAllocationRecord(BufferKey(buffer), static_cast<int>(size), this, __FILE__, __LINE__);
+    }
+    else
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(size), GetCopy().buffer);
+    ++m_Device.GetFrameStats().furtherCounter;
 }
 
 void GLES2VBO::UploadIndexData(const uint16_t* indices, int indexCount)
@@ -122,18 +126,69 @@ void GLES2VBO::UploadIndexData(const uint16_t* indices, int indexCount)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
+bool GLES2VBO::MapVertexStream(VertexStreamData& out, unsigned stream)
+{
+    if (stream >= kMaxVertexStreams || !m_VertexInBuffer || m_BufferCount == 0)
+        return BufferedVBO::MapVertexStream(out, stream);
+    // Dynamic data goes to the next of its buffers, so the GPU may still read the last.
+    const int next = m_BufferCount == 3 ? (m_Current + 1) % 3 : 0;
+    const VertexStreamInfo& info = GetCopy().streams[stream];
+    const size_t size = static_cast<size_t>(info.stride) * static_cast<size_t>(GetCopy().vertexCount);
+    const bool whole = info.offset == 0 && size == GetCopy().bufferSize;
+    const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
+    const GLESEntryPoints& entries = GetGLESEntryPoints();
+    const bool unmap = entries.glUnmapBuffer != nullptr;
+    const bool range = caps.hasMapBufferRange && entries.glMapBufferRange != nullptr && unmap;
+    const bool wholeMap = caps.hasMapBuffer && GetGLESExtensionFunctions().glMapBuffer != nullptr && unmap;
+    // A part of a buffer in the rotation would leave the other streams there
+    // as they were when it was last written: those go through the copy, which is sent whole.
+    const bool inPlace = whole || m_BufferCount == 1;
+    if (m_StreamModes[stream] == kStreamModeNoAccess || info.channelMask == 0 || size == 0 ||
+        !((range && inPlace) || (whole && wholeMap)))
+    {
+        if (!BufferedVBO::MapVertexStream(out, stream))
+            return false;
+        m_Current = next;
+        return true;
+    }
+    m_Current = next;
+    glBindBuffer(GL_ARRAY_BUFFER, m_Buffers[m_Current]);
+    void* mapped = nullptr;
+    if (range)
+        mapped = entries.glMapBufferRange(
+            GL_ARRAY_BUFFER, static_cast<GLintptr>(info.offset), static_cast<GLsizeiptr>(size),
+            GL_MAP_WRITE_BIT | (whole ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_INVALIDATE_RANGE_BIT));
+    else
+        mapped = GetGLESExtensionFunctions().glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (mapped == nullptr)
+        return false;
+    out.buffer = static_cast<uint8_t*>(mapped);
+    out.channelMask = info.channelMask;
+    out.stride = info.stride;
+    out.vertexCount = static_cast<uint32_t>(GetCopy().vertexCount);
+    m_IsStreamMapped[stream] = true;
+    m_MappedInBuffer[stream] = true;
+    return true;
+}
+
 void GLES2VBO::UnmapVertexStream(unsigned stream)
 {
+    if (stream >= kMaxVertexStreams)
+        return;
+    const bool inBuffer = m_MappedInBuffer[stream];
+    m_MappedInBuffer[stream] = false;
     BufferedVBO::UnmapVertexStream(stream);
-    if (m_VertexInBuffer && m_BufferCount > 0)
+    if (!m_VertexInBuffer || m_BufferCount == 0)
+        return;
+    if (inBuffer)
     {
-        // Dynamic data goes to the next of its buffers, so the GPU may still read the last.
-        if (m_BufferCount == 3)
-            m_Current = (m_Current + 1) % 3;
         glBindBuffer(GL_ARRAY_BUFFER, m_Buffers[m_Current]);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(GetCopy().bufferSize), GetCopy().buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        GetGLESEntryPoints().glUnmapBuffer(GL_ARRAY_BUFFER);
     }
+    else
+        SendCopy(false, m_Buffers[m_Current]);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GLES2VBO::ForgetBuffers()

@@ -27,6 +27,10 @@ public:
     void DrawCustomIndexed(const ChannelAssigns& channels, const uint16_t* indices, uint32_t indexCount, int topology,
                            uint32_t firstVertex, uint32_t vertexRangeEnd, uint32_t vertexCount) override;
     void RestoreBuffers() override;
+    /// Maps the stream inside the current GL buffer where the driver can
+    /// (a range, or the whole buffer), else in the CPU copy; dynamic data
+    /// moves to the next of its buffers first.
+    bool MapVertexStream(VertexStreamData& out, unsigned stream) override;
     void UnmapVertexStream(unsigned stream) override;
     bool HasLostVertexBuffer() const override { return m_VertexInBuffer && m_Buffers[m_Current] == 0; }
     bool HasLostIndexBuffer() const override { return m_IndicesInBuffer && m_IndexBuffer == 0; }
@@ -45,6 +49,8 @@ public:
 
 private:
     void UploadToBuffers(bool recreate);
+    /// The CPU copy into the bound buffer: allocated anew or updated in place.
+    void SendCopy(bool recreate, GLuint buffer);
     void Draw(const ChannelAssigns& channels, const uint16_t* clientIndices, uint32_t indexOffsetBytes,
               uint32_t indexCount, int topology, uint32_t vertexCount);
 
@@ -59,4 +65,6 @@ private:
     bool m_VertexInBuffer = true;
     bool m_IndicesInBuffer = true;
     size_t m_UploadedSize = 0;
+    /// Streams mapped inside a GL buffer, not in the copy.
+    bool m_MappedInBuffer[kMaxVertexStreams] = {};
 };

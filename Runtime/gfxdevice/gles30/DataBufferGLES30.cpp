@@ -27,6 +27,11 @@ uintptr_t RecordKey(GLuint name)
 }
 } // namespace
 
+bool WritesBuffersThroughMappingGLES30()
+{
+    return !GetGraphicsCaps().gles.isAdreno;
+}
+
 DataBufferGLES30::DataBufferGLES30(DataBufferPoolGLES30& owner, int size, int usage)
     : m_Owner(owner), m_Size(size), m_Usage(usage), m_LastRendered(owner.GetFrame() - 2)
 {

@@ -27,6 +27,9 @@ enum DataBufferUsageGLES30
 
 class DataBufferPoolGLES30;
 
+/// Buffers are written through mappings with invalidation (all but Adreno GPUs).
+bool WritesBuffersThroughMappingGLES30();
+
 class DataBufferGLES30
 {
 public:

@@ -55,6 +55,7 @@ void InitGLES30DeviceCaps(GraphicsCaps& caps)
     caps.maxMRTs = std::clamp(Integer(GL_MAX_DRAW_BUFFERS, 1), 1, 4);
     gles.useClientMemoryForDynamicGeometry = gles.isPowerVR || gles.isAdreno || gles.isMali;
     gles.useClientMemoryForIndices = true;
+    gles.useUniformBuffers = true;
     gles.clearOnBind = true;
     caps.has3DTexture = true;
     caps.npot = caps.npotRT = kNPOTFull;

@@ -7,7 +7,9 @@
 #include "Runtime/gfxdevice/gles/TextureLevelDecode.h"
 #include "Runtime/gfxdevice/gles20/TextureFormatsGLES20.h"
 #include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
+#include "Runtime/gfxdevice/gles30/DynamicVBOGLES30.h"
 #include "Runtime/gfxdevice/gles30/TextureFormatsGLES30.h"
+#include "Runtime/gfxdevice/gles30/VBOGLES30.h"
 #include "Runtime/image/formats/ImageReference.h"
 
 #include <algorithm>
@@ -33,6 +35,50 @@ GfxDevice* CreateGfxDeviceGLES30()
 
 GfxDeviceGLES30::GfxDeviceGLES30() : GfxDeviceGLES20(kGfxRendererOpenGLES30)
 {
+    m_ConstantBuffers = &m_Blocks;
+}
+
+VBO* GfxDeviceGLES30::CreateVBO()
+{
+    VBO* vbo = new GLES3VBO(*this);
+    GetWritableVBOList().PushBack(*vbo);
+    return vbo;
+}
+
+DynamicVBO& GfxDeviceGLES30::GetDynamicVBO()
+{
+    if (m_DynamicVBO3 == nullptr)
+        m_DynamicVBO3 = std::make_unique<DynamicGLES3VBO>(*this);
+    return *m_DynamicVBO3;
+}
+
+void GfxDeviceGLES30::RegisterConstantBuffer(int nameID, int size)
+{
+    m_Blocks.Register(nameID, size);
+}
+
+bool GfxDeviceGLES30::StageImmediateVertices(const void* vertices, size_t bytes, GLuint& buffer, const uint8_t*& base)
+{
+    if (bytes < 2048)
+    {
+        buffer = 0;
+        base = static_cast<const uint8_t*>(vertices);
+        return true;
+    }
+    m_ImmediateBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(bytes), kDataBufferDynamicVertex);
+    m_ImmediateBuffer->Upload(0, static_cast<int>(bytes), vertices);
+    buffer = m_ImmediateBuffer->GetName();
+    base = nullptr;
+    return true;
+}
+
+void GfxDeviceGLES30::FinishImmediateVertices()
+{
+    if (m_ImmediateBuffer == nullptr)
+        return;
+    m_ImmediateBuffer->MarkRendered();
+    m_ImmediateBuffer->Release();
+    m_ImmediateBuffer = nullptr;
 }
 
 void GfxDeviceGLES30::EndFrame()
@@ -44,6 +90,10 @@ void GfxDeviceGLES30::EndFrame()
 void GfxDeviceGLES30::ReloadResources()
 {
     DataBufferPoolGLES30::Get().DeleteAll();
+    for (VBO* vbo = GetVBOList().GetFirst(); vbo != nullptr; vbo = vbo->GetNextInList())
+        vbo->RestoreBuffers();
+    // The uniform buffers' names died with the context; programs register theirs again.
+    m_Blocks.ForgetAll();
     GfxDeviceGLES20::ReloadResources();
 }
 

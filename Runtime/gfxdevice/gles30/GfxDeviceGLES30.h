@@ -5,10 +5,16 @@
 // sized texture formats with ETC2, EAC and (where listed) ASTC uploaded
 // natively, 3D textures, unpack row lengths, multisampled render buffers
 // resolved with glBlitFramebuffer, and glInvalidateFramebuffer for discards;
-// skinned meshes are skinned on the GPU by transform feedback.
-// Main thread, with the context current.
+// skinned meshes are skinned on the GPU by transform feedback. Its vertex
+// buffers and the immediate mode's larger batches live in pooled buffers,
+// with vertex array objects cached per mesh, and programs' constant buffers
+// are uniform buffers. Main thread, with the context current.
 
+#include "Runtime/gfxdevice/gles/ConstantBuffersGLES.h"
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
+
+class DataBufferGLES30;
+class DynamicGLES3VBO;
 
 /// Runs the ES 3 capability step, then makes the device.
 GfxDevice* CreateGfxDeviceGLES30();
@@ -21,6 +27,11 @@ public:
     GfxDeviceGLES30();
     /// Also deletes the skinning programs.
     ~GfxDeviceGLES30() override;
+
+    VBO* CreateVBO() override;
+    DynamicVBO& GetDynamicVBO() override;
+    void RegisterConstantBuffer(int nameID, int size) override;
+    const ConstantBuffersGLES& GetConstantBuffers() const { return m_Blocks; }
 
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
@@ -39,14 +50,23 @@ public:
                          TextureFormat format, int mipCount, uint32_t uploadFlags) override;
     /// Also ends the buffer pool's frame.
     void EndFrame() override;
-    /// Also forgets every pooled buffer.
+    /// Also forgets every pooled buffer and rebuilds every mesh's buffers from its copies.
     void ReloadResources() override;
 
     /// Unit 0 made active and the texture bound there, through the unit cache.
     void BindUnitZeroTexture(GLuint texture);
 
+protected:
+    /// At least 2048 bytes go into a pooled buffer, smaller batches stay in client memory.
+    bool StageImmediateVertices(const void* vertices, size_t bytes, GLuint& buffer, const uint8_t*& base) override;
+    void FinishImmediateVertices() override;
+
 private:
     /// One level of a 2D or cube face target; the bytes it takes on the GPU, -1 when nothing was sent.
     int UploadLevel(GLenum target, int level, TextureFormat format, int colorSpace, int width, int height,
                     const uint8_t* pixels);
+
+    ConstantBuffersGLES m_Blocks;
+    std::unique_ptr<DynamicGLES3VBO> m_DynamicVBO3;
+    DataBufferGLES30* m_ImmediateBuffer = nullptr;
 };

@@ -3,7 +3,8 @@
 
 #include "Runtime/gfxdevice/gles30/GfxDeviceGLES30.h"
 
-#include "Runtime/gfxdevice/gles20/VBOGLES20.h"
+#include "Runtime/gfxdevice/gles30/DynamicVBOGLES30.h"
+#include "Runtime/gfxdevice/gles30/VBOGLES30.h"
 #include "Runtime/gfxdevice/gles30/skinning/TransformFeedbackSkinningInfo.h"
 
 namespace
@@ -20,7 +21,7 @@ void BindUnitZero(void* device, GLuint texture)
 
 GLuint TransformFeedbackTarget(VBO* vbo)
 {
-    return vbo != nullptr ? static_cast<GLES2VBO*>(vbo)->GetTransformFeedbackTarget() : 0;
+    return vbo != nullptr ? static_cast<GLES3VBO*>(vbo)->GetTransformFeedbackTarget() : 0;
 }
 } // namespace
 

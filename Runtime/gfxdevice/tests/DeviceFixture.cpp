@@ -1,10 +1,11 @@
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
 #include "Runtime/gfxdevice/tests/DeviceDrawing.h"
 
-#include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
-#include "Runtime/gfxdevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/gfxdevice/gles/FFProgramKeyGLES.h"
 #include "Runtime/gfxdevice/gles/GLESExtensions.h"
+#include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
+#include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
+#include "Runtime/gfxdevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/gfxdevice/tests/probe/FFKeyCatalogue.h"
 #include "Runtime/image/formats/ImageReference.h"
 
@@ -38,6 +39,8 @@ void DeviceTest::TearDown()
     delete m_Device;
     m_Device = nullptr;
     SetGfxDevice(nullptr);
+    // Pooled buffers' names go with the context.
+    DataBufferPoolGLES30::Get().DeleteAll();
     GLES::SetHiddenExtensions({});
     m_Target.reset();
     if (m_Context != nullptr)

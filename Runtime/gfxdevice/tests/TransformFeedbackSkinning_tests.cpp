@@ -5,7 +5,7 @@
 
 #include "Runtime/gfxdevice/buffers/VBO.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
-#include "Runtime/gfxdevice/gles20/VBOGLES20.h"
+#include "Runtime/gfxdevice/gles30/VBOGLES30.h"
 #include "Runtime/gfxdevice/gles30/skinning/TransformFeedbackSkinningInfo.h"
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
 
@@ -110,7 +110,7 @@ protected:
     /// The first stream of the VBO as the GPU left it.
     static std::vector<float> ReadStream(VBO* vbo)
     {
-        const GLuint buffer = static_cast<GLES2VBO*>(vbo)->GetTransformFeedbackTarget();
+        const GLuint buffer = static_cast<GLES3VBO*>(vbo)->GetStreamBuffer(0);
         std::vector<float> floats(kStripVertices * 10);
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
         const void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(floats.size() * 4),

@@ -1,0 +1,324 @@
+// The OpenGL ES 3 device's own buffers on Mesa, checked by read-back: mesh
+// streams in pooled buffers drawn through cached vertex arrays, streams
+// rewritten through their ring of three, indices kept out of reuse while in
+// flight, quads, rebuilt buffers, dynamic chunks in CPU memory or mapped
+// pooled buffers, and the uniform buffers of programs' matrices.
+
+#include "Runtime/gfxdevice/buffers/DynamicVBO.h"
+#include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
+#include "Runtime/gfxdevice/gles30/DynamicVBOGLES30.h"
+#include "Runtime/gfxdevice/gles30/GfxDeviceGLES30.h"
+#include "Runtime/gfxdevice/gles30/VBOGLES30.h"
+#include "Runtime/gfxdevice/tests/DeviceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using GfxDeviceTests::DeviceTest;
+using GfxDeviceTests::Pixels;
+
+namespace
+{
+class GLES3Buffers : public DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        SetPassThroughState();
+        const ColorRGBAf white(1, 1, 1, 1);
+        const ColorRGBAf corners[4] = {white, white, white, white};
+        DrawColoredQuad(corners); // leaves the vertex-colour combiner set
+    }
+
+    GLES3VBO* MakeMesh(const uint8_t color[4], int colorMode)
+    {
+        // Stream 0: positions of a quad over the viewport; stream 1: its colours.
+        static const float kCorners[4][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        m_Memory.assign(48 + 16, 0);
+        std::memcpy(m_Memory.data(), kCorners, 48);
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(m_Memory.data() + 48 + 4 * i, color, 4);
+        VertexBufferData data;
+        data.buffer = m_Memory.data();
+        data.bufferSize = m_Memory.size();
+        data.vertexCount = 4;
+        data.streams[0] = {1u << kShaderChannelVertex, 0, 12};
+        data.streams[1] = {1u << kShaderChannelColor, 48, 4};
+        data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+        data.channels[kShaderChannelColor] = {1, 0, kChannelFormatColor, 1};
+        auto* vbo = static_cast<GLES3VBO*>(m_Device->CreateVBO());
+        vbo->SetStreamMode(0, kStreamModeWritePersist);
+        vbo->SetStreamMode(1, colorMode);
+        vbo->UploadVertexData(data);
+        static const uint16_t kTriangles[6] = {0, 1, 2, 0, 2, 3};
+        vbo->UploadIndexData(kTriangles, 6);
+        return vbo;
+    }
+
+    static ChannelAssigns MeshChannels()
+    {
+        ChannelAssigns channels;
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelColor, kVertexCompColor);
+        return channels;
+    }
+
+    /// The colour of the middle pixel after clearing to black and drawing.
+    template <class Draw> std::vector<int> DrawnColor(Draw draw)
+    {
+        const float black[4] = {0, 0, 0, 1};
+        m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+        draw();
+        const Pixels pixels = ReadBack();
+        const size_t middle = (kSize / 2 * kSize + kSize / 2) * 4;
+        return {pixels[middle], pixels[middle + 1], pixels[middle + 2]};
+    }
+
+    void EndFrames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            m_Device->BeginFrame();
+            m_Device->EndFrame();
+        }
+    }
+
+    std::vector<uint8_t> m_Memory;
+};
+
+TEST_P(GLES3Buffers, StreamsDrawThroughAtMostEightCachedVertexArrays)
+{
+    const uint8_t orange[4] = {255, 128, 0, 255};
+    GLES3VBO* vbo = MakeMesh(orange, kStreamModeWritePersist);
+    ASSERT_NE(vbo->GetStreamBuffer(0), vbo->GetStreamBuffer(1)) << "each stream has a buffer of its own";
+    EXPECT_EQ(vbo->GetRuntimeMemorySize(), 48 + 16 + 12);
+    const std::vector<int> expected = {255, 128, 0};
+    EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }), expected);
+    EXPECT_EQ(vbo->GetCachedVertexArrayCount(), 1);
+    vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4);
+    EXPECT_EQ(vbo->GetCachedVertexArrayCount(), 1) << "the same assignment hits";
+
+    // Eight more assignments, each also feeding one unused texture coordinate
+    // input: seven fill the cache, the ninth draws by binding directly.
+    for (int extra = 0; extra < 8; ++extra)
+    {
+        ChannelAssigns channels = MeshChannels();
+        channels.Bind(kShaderChannelVertex, kVertexCompTexCoord0 + extra);
+        EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(channels, 0, 6, kPrimitiveTriangles, 0, 4); }), expected)
+            << "assignment " << extra;
+        EXPECT_EQ(vbo->GetCachedVertexArrayCount(), std::min(extra + 2, 8));
+    }
+    EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }), expected)
+        << "the first vertex array is still good after a direct draw";
+    m_Device->DeleteVBO(vbo);
+}
+
+TEST_P(GLES3Buffers, AMappedStreamMovesOnWhileItsBufferIsInFlight)
+{
+    const uint8_t red[4] = {255, 0, 0, 255};
+    GLES3VBO* vbo = MakeMesh(red, kStreamModeDynamic);
+    const GLuint first = vbo->GetStreamBuffer(1);
+    auto recolor = [&](uint8_t r, uint8_t g, uint8_t b) {
+        VertexStreamData stream;
+        ASSERT_TRUE(vbo->MapVertexStream(stream, 1));
+        ASSERT_EQ(stream.stride, 4u);
+        ASSERT_EQ(stream.vertexCount, 4u);
+        for (int i = 0; i < 4; ++i)
+        {
+            const uint8_t color[4] = {r, g, b, 255};
+            std::memcpy(stream.buffer + 4 * i, color, 4);
+        }
+        vbo->UnmapVertexStream(1);
+    };
+    recolor(0, 255, 0);
+    EXPECT_EQ(vbo->GetRingIndex(1), 0) << "a buffer never drawn is written in place";
+    EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }),
+              (std::vector<int>{0, 255, 0}));
+    struct Step
+    {
+        uint8_t color[3];
+        int ring;
+    };
+    const Step steps[] = {{{0, 0, 255}, 1}, {{255, 255, 0}, 2}, {{0, 255, 255}, 0}};
+    for (const Step& step : steps)
+    {
+        recolor(step.color[0], step.color[1], step.color[2]);
+        EXPECT_EQ(vbo->GetRingIndex(1), step.ring);
+        EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }),
+                  (std::vector<int>{step.color[0], step.color[1], step.color[2]}));
+    }
+    EXPECT_EQ(vbo->GetStreamBuffer(1), first) << "the ring came round to its first buffer";
+    EXPECT_EQ(vbo->GetRingIndex(0), 0) << "the stream left alone stays where it was";
+    m_Device->DeleteVBO(vbo);
+}
+
+TEST_P(GLES3Buffers, IndicesDrawnThisFrameGoToAnotherBuffer)
+{
+    const uint8_t white[4] = {255, 255, 255, 255};
+    GLES3VBO* vbo = MakeMesh(white, kStreamModeWritePersist);
+    const GLuint drawn = vbo->GetIndexBuffer();
+    vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4);
+    // Only the lower right triangle: the upper left corner stays black.
+    static const uint16_t kLowerRight[6] = {0, 1, 2, 0, 1, 2};
+    vbo->UploadIndexData(kLowerRight, 6);
+    EXPECT_NE(vbo->GetIndexBuffer(), drawn);
+    const float black[4] = {0, 0, 0, 1};
+    m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+    vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4);
+    const Pixels pixels = ReadBack();
+    EXPECT_EQ(pixels[(1 * kSize + kSize - 2) * 4], 255) << "lower right";
+    EXPECT_EQ(pixels[((kSize - 2) * kSize + 1) * 4], 0) << "upper left";
+
+    EndFrames(2);
+    const GLuint settled = vbo->GetIndexBuffer();
+    vbo->UploadIndexData(kLowerRight, 6);
+    EXPECT_EQ(vbo->GetIndexBuffer(), settled) << "two frames on, it is rewritten in place";
+    m_Device->DeleteVBO(vbo);
+}
+
+TEST_P(GLES3Buffers, QuadsAndCustomIndicesDrawFromPooledIndexBuffers)
+{
+    const uint8_t teal[4] = {0, 128, 128, 255};
+    GLES3VBO* vbo = MakeMesh(teal, kStreamModeWritePersist);
+    static const uint16_t kQuad[4] = {0, 1, 2, 3};
+    vbo->UploadIndexData(kQuad, 4);
+    m_Device->GetFrameStats().ResetCounters();
+    EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 4, kPrimitiveQuads, 0, 4); }),
+              (std::vector<int>{0, 128, 128}));
+    EXPECT_EQ(m_Device->GetFrameStats().drawCalls, 1);
+    EXPECT_EQ(m_Device->GetFrameStats().triangles, 2);
+
+    static const uint16_t kTriangles[6] = {0, 1, 2, 0, 2, 3};
+    m_Device->GetFrameStats().ResetCounters();
+    EXPECT_EQ(DrawnColor([&] { vbo->DrawCustomIndexed(MeshChannels(), kTriangles, 6, kPrimitiveTriangles, 0, 4, 4); }),
+              (std::vector<int>{0, 128, 128}));
+    EXPECT_EQ(m_Device->GetFrameStats().triangles, 2);
+    EXPECT_EQ(m_Device->GetFrameStats().vertices, 4);
+    m_Device->DeleteVBO(vbo);
+}
+
+TEST_P(GLES3Buffers, RestoredBuffersDrawTheSameContentFromTheCopies)
+{
+    const uint8_t violet[4] = {128, 0, 255, 255};
+    GLES3VBO* vbo = MakeMesh(violet, kStreamModeDynamic);
+    vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4);
+    const GLuint before = vbo->GetStreamBuffer(0);
+    // As after a lost context: the pool and the mesh forget every name.
+    m_Device->ReloadResources();
+    SetPassThroughState();
+    const ColorRGBAf white(1, 1, 1, 1);
+    const ColorRGBAf corners[4] = {white, white, white, white};
+    DrawColoredQuad(corners);
+    EXPECT_NE(vbo->GetStreamBuffer(0), before);
+    EXPECT_EQ(vbo->GetCachedVertexArrayCount(), 0);
+    EXPECT_EQ(DrawnColor([&] { vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4); }),
+              (std::vector<int>{128, 0, 255}));
+    m_Device->DeleteVBO(vbo);
+}
+
+// Position and colour: 16 bytes a vertex.
+struct ES3ChunkVertex
+{
+    float position[3];
+    uint8_t color[4];
+};
+
+TEST_P(GLES3Buffers, ChunksOfAKilobyteAndMoreAreWrittenIntoMappedPooledBuffers)
+{
+    DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+    auto& chunks = static_cast<DynamicGLES3VBO&>(dynamic);
+    const uint32_t mask = 1u << kShaderChannelVertex | 1u << kShaderChannelColor;
+    struct Case
+    {
+        uint32_t vertices;
+        bool pooled;
+    };
+    // 60 vertices are 960 bytes; 61 are 976, a kilobyte in 64-byte steps.
+    const Case cases[] = {{60, false}, {61, true}, {600, true}};
+    for (const Case& c : cases)
+    {
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        ASSERT_TRUE(dynamic.GetChunk(mask, c.vertices, c.vertices / 4 * 6, kDrawIndexedTriangles, &vertices, &indices));
+        EXPECT_EQ(chunks.ChunkVerticesArePooled(), c.pooled) << c.vertices << " vertices";
+        ASSERT_NE(vertices, nullptr);
+        ASSERT_NE(indices, nullptr);
+        // Quads over the viewport, the last one green, the others red.
+        auto* out = static_cast<ES3ChunkVertex*>(vertices);
+        auto* outIndices = static_cast<uint16_t*>(indices);
+        static const float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const uint32_t quads = c.vertices / 4;
+        for (uint32_t q = 0; q < quads; ++q)
+        {
+            for (int k = 0; k < 4; ++k)
+            {
+                ES3ChunkVertex& v = out[q * 4 + k];
+                v = {{kCorners[k][0], kCorners[k][1], 0.0f},
+                     {uint8_t(q + 1 == quads ? 0 : 255), uint8_t(q + 1 == quads ? 255 : 0), 0, 255}};
+            }
+            const uint16_t base = static_cast<uint16_t>(q * 4);
+            const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                      base, uint16_t(base + 2), uint16_t(base + 3)};
+            std::memcpy(outIndices + q * 6, quad, sizeof(quad));
+        }
+        dynamic.ReleaseChunk(quads * 4, quads * 6);
+        m_Device->GetFrameStats().ResetCounters();
+        EXPECT_EQ(DrawnColor([&] { dynamic.DrawChunk(MeshChannels()); }), (std::vector<int>{0, 255, 0}))
+            << c.vertices << " vertices";
+        EXPECT_EQ(m_Device->GetFrameStats().triangles, static_cast<int>(quads * 2));
+        EXPECT_FALSE(chunks.ChunkVerticesArePooled()) << "drawing gives the buffers back";
+    }
+}
+
+TEST_P(GLES3Buffers, QuadChunksDrawTwoTrianglesPerFourVertices)
+{
+    DynamicVBO& dynamic = m_Device->GetDynamicVBO();
+    const uint32_t mask = 1u << kShaderChannelVertex | 1u << kShaderChannelColor;
+    static const float kCorners[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (uint32_t vertices : {8u, 400u})
+    {
+        void* memory = nullptr;
+        ASSERT_TRUE(dynamic.GetChunk(mask, vertices, 0, kDrawQuads, &memory, nullptr));
+        auto* out = static_cast<ES3ChunkVertex*>(memory);
+        for (uint32_t i = 0; i < vertices; ++i)
+            out[i] = {{kCorners[i % 4][0], kCorners[i % 4][1], 0.0f}, {0, 0, 255, 255}};
+        dynamic.ReleaseChunk(vertices, 0);
+        m_Device->GetFrameStats().ResetCounters();
+        EXPECT_EQ(DrawnColor([&] { dynamic.DrawChunk(MeshChannels()); }), (std::vector<int>{0, 0, 255}));
+        EXPECT_EQ(m_Device->GetFrameStats().triangles, static_cast<int>(vertices / 2));
+        EXPECT_EQ(m_Device->GetFrameStats().vertices, static_cast<int>(vertices));
+    }
+}
+
+TEST_P(GLES3Buffers, FixedFunctionMatricesLiveInUniformBuffersUploadedWhenTheyChange)
+{
+    auto& device = static_cast<GfxDeviceGLES30&>(*m_Device);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    GLES3VBO* vbo = MakeMesh(white, kStreamModeWritePersist);
+    vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4);
+    ASSERT_GT(device.GetConstantBuffers().GetBufferCount(), 0) << "the generated programs declare blocks";
+    const int uploads = device.GetConstantBuffers().GetUploadCount();
+    vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4);
+    EXPECT_EQ(device.GetConstantBuffers().GetUploadCount(), uploads) << "unchanged matrices are not sent again";
+
+    // Half the size: the quad covers the middle only.
+    Matrix4x4f half;
+    half.SetScale(Vector3f(0.5f, 0.5f, 1.0f));
+    m_Device->SetWorldMatrix(half);
+    const float black[4] = {0, 0, 0, 1};
+    m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+    vbo->DrawIndexed(MeshChannels(), 0, 6, kPrimitiveTriangles, 0, 4);
+    EXPECT_GT(device.GetConstantBuffers().GetUploadCount(), uploads);
+    const Pixels pixels = ReadBack();
+    EXPECT_EQ(pixels[(kSize / 2 * kSize + kSize / 2) * 4], 255) << "middle";
+    EXPECT_EQ(pixels[(1 * kSize + 1) * 4], 0) << "corner";
+    m_Device->DeleteVBO(vbo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Level, GLES3Buffers, ::testing::Values(3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+} // namespace

@@ -1,0 +1,106 @@
+#include "bench/GLCallCounter.h"
+
+#include "Runtime/gfxdevice/gles/GLESIncludes.h"
+
+#include <dlfcn.h>
+
+namespace
+{
+uint64_t g_Count = 0;
+bool g_Tallying = false;
+
+std::map<std::string, uint64_t>& Tally()
+{
+    static std::map<std::string, uint64_t> tally;
+    return tally;
+}
+
+void Count(const char* name)
+{
+    ++g_Count;
+    if (g_Tallying)
+        ++Tally()[name];
+}
+
+template <class Function>
+Function Real(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+namespace GLCallCounter
+{
+uint64_t GetCount()
+{
+    return g_Count;
+}
+
+void SetTallying(bool on)
+{
+    if (on)
+        Tally().clear();
+    g_Tallying = on;
+}
+
+const std::map<std::string, uint64_t>& GetTally()
+{
+    return Tally();
+}
+} // namespace GLCallCounter
+
+// One definition per entry point: count, then call the driver's.
+#define VELTO_COUNTED_GL(ret, name, params, args)                                                                      \
+    extern "C" GL_APICALL ret GL_APIENTRY name params                                                                  \
+    {                                                                                                                  \
+        static auto real = Real<ret(GL_APIENTRY*) params>(#name);                                                      \
+        Count(#name);                                                                                                  \
+        return real args;                                                                                              \
+    }
+
+VELTO_COUNTED_GL(void, glEnable, (GLenum cap), (cap))
+VELTO_COUNTED_GL(void, glDisable, (GLenum cap), (cap))
+VELTO_COUNTED_GL(void, glBlendFunc, (GLenum s, GLenum d), (s, d))
+VELTO_COUNTED_GL(void, glBlendFuncSeparate, (GLenum a, GLenum b, GLenum c, GLenum d), (a, b, c, d))
+VELTO_COUNTED_GL(void, glBlendEquation, (GLenum mode), (mode))
+VELTO_COUNTED_GL(void, glBlendEquationSeparate, (GLenum a, GLenum b), (a, b))
+VELTO_COUNTED_GL(void, glColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a), (r, g, b, a))
+VELTO_COUNTED_GL(void, glDepthFunc, (GLenum func), (func))
+VELTO_COUNTED_GL(void, glDepthMask, (GLboolean flag), (flag))
+VELTO_COUNTED_GL(void, glCullFace, (GLenum mode), (mode))
+VELTO_COUNTED_GL(void, glFrontFace, (GLenum mode), (mode))
+VELTO_COUNTED_GL(void, glPolygonOffset, (GLfloat f, GLfloat u), (f, u))
+VELTO_COUNTED_GL(void, glStencilFuncSeparate, (GLenum f, GLenum g, GLint r, GLuint m), (f, g, r, m))
+VELTO_COUNTED_GL(void, glStencilOpSeparate, (GLenum f, GLenum a, GLenum b, GLenum c), (f, a, b, c))
+VELTO_COUNTED_GL(void, glStencilMask, (GLuint mask), (mask))
+VELTO_COUNTED_GL(void, glActiveTexture, (GLenum unit), (unit))
+VELTO_COUNTED_GL(void, glBindTexture, (GLenum target, GLuint texture), (target, texture))
+VELTO_COUNTED_GL(void, glTexParameteri, (GLenum t, GLenum p, GLint v), (t, p, v))
+VELTO_COUNTED_GL(void, glTexParameterf, (GLenum t, GLenum p, GLfloat v), (t, p, v))
+VELTO_COUNTED_GL(void, glUseProgram, (GLuint program), (program))
+VELTO_COUNTED_GL(void, glUniform1i, (GLint l, GLint v), (l, v))
+VELTO_COUNTED_GL(void, glUniform1f, (GLint l, GLfloat v), (l, v))
+VELTO_COUNTED_GL(void, glUniform4f, (GLint l, GLfloat x, GLfloat y, GLfloat z, GLfloat w), (l, x, y, z, w))
+VELTO_COUNTED_GL(void, glUniform1fv, (GLint l, GLsizei c, const GLfloat* v), (l, c, v))
+VELTO_COUNTED_GL(void, glUniform2fv, (GLint l, GLsizei c, const GLfloat* v), (l, c, v))
+VELTO_COUNTED_GL(void, glUniform3fv, (GLint l, GLsizei c, const GLfloat* v), (l, c, v))
+VELTO_COUNTED_GL(void, glUniform4fv, (GLint l, GLsizei c, const GLfloat* v), (l, c, v))
+VELTO_COUNTED_GL(void, glUniform4iv, (GLint l, GLsizei c, const GLint* v), (l, c, v))
+VELTO_COUNTED_GL(void, glUniformMatrix3fv, (GLint l, GLsizei c, GLboolean t, const GLfloat* v), (l, c, t, v))
+VELTO_COUNTED_GL(void, glUniformMatrix4fv, (GLint l, GLsizei c, GLboolean t, const GLfloat* v), (l, c, t, v))
+VELTO_COUNTED_GL(void, glBindBuffer, (GLenum target, GLuint buffer), (target, buffer))
+VELTO_COUNTED_GL(void, glBufferData, (GLenum t, GLsizeiptr s, const void* d, GLenum u), (t, s, d, u))
+VELTO_COUNTED_GL(void, glBufferSubData, (GLenum t, GLintptr o, GLsizeiptr s, const void* d), (t, o, s, d))
+VELTO_COUNTED_GL(void, glEnableVertexAttribArray, (GLuint index), (index))
+VELTO_COUNTED_GL(void, glDisableVertexAttribArray, (GLuint index), (index))
+VELTO_COUNTED_GL(void, glVertexAttribPointer,
+                 (GLuint i, GLint s, GLenum t, GLboolean n, GLsizei st, const void* p), (i, s, t, n, st, p))
+VELTO_COUNTED_GL(void, glDrawElements, (GLenum m, GLsizei c, GLenum t, const void* i), (m, c, t, i))
+VELTO_COUNTED_GL(void, glDrawArrays, (GLenum m, GLint f, GLsizei c), (m, f, c))
+VELTO_COUNTED_GL(void, glBindFramebuffer, (GLenum target, GLuint framebuffer), (target, framebuffer))
+VELTO_COUNTED_GL(void, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))
+VELTO_COUNTED_GL(void, glScissor, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))
+VELTO_COUNTED_GL(void, glBindVertexArray, (GLuint array), (array))
+VELTO_COUNTED_GL(void, glBindBufferBase, (GLenum t, GLuint i, GLuint b), (t, i, b))
+VELTO_COUNTED_GL(void, glClear, (GLbitfield mask), (mask))
+VELTO_COUNTED_GL(void, glFlush, (), ())
