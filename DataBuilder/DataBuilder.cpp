@@ -26,6 +26,7 @@
 #include "DataBuilder/DataBuilderScripting.h"
 #include "DataBuilder/ScriptAssemblyBuild.h"
 #include "DataBuilder/ScriptReferenceCheck.h"
+#include "DataBuilder/MeshSource.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
@@ -41,6 +42,7 @@
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferUtility.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
+#include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <algorithm>
@@ -392,6 +394,8 @@ private:
         ReadObjectFromBuffer(object, bytes);
         if (!built.source->image.is_null() && !FillImage(file, built))
             return false;
+        if (!built.source->mesh.is_null() && !FillMesh(file, built))
+            return false;
 
         // What the class writes now must still fit its layout; strings of other
         // lengths than the defaults' would show a misplaced alignment here.
@@ -418,6 +422,24 @@ private:
         std::string error;
         if (!FillTextureFromImageSource(static_cast<Texture2D&>(object), built.source->image,
                                         GetDirectoryPart(file.source.sourcePath), error))
+        {
+            ReportObject(file, *built.source, error, "", &object);
+            return false;
+        }
+        return true;
+    }
+
+    /// The geometry of a mesh whose source gives it, over the fields just read.
+    bool FillMesh(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        if (object.GetClassID() != ClassID(Mesh))
+        {
+            ReportObject(file, *built.source, "\"mesh\" is only for a Mesh", "", &object);
+            return false;
+        }
+        std::string error;
+        if (!FillMeshFromSource(static_cast<Mesh&>(object), built.source->mesh, error))
         {
             ReportObject(file, *built.source, error, "", &object);
             return false;

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
+#include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/textures/RegisterTextures.h"
 
 #include <filesystem>
@@ -23,6 +24,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterMonoClasses();
     RegisterPhysics2DClasses();
     InitializeTextures();
+    RegisterRendererClasses();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();

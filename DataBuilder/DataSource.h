@@ -19,6 +19,8 @@ struct DataSourceObject
     nlohmann::json fields = nlohmann::json::object();
     /// A texture's pixels from PNG files (TextureImageSource.h); null when absent.
     nlohmann::json image;
+    /// A mesh's geometry (MeshSource.h); null when absent.
+    nlohmann::json mesh;
     /// Its position in the source's "objects", for the lines of reports.
     size_t index = 0;
 };
