@@ -1,7 +1,7 @@
 // The player program end to end, headless on the virtual clock, over a
 // Data folder the data builder makes: the life-cycle lines in order, the
 // display link's pace, the screenshot read back from the GL framebuffer, the
-// frame limit, and a refused scenario.
+// frame limit, a refused scenario, and damaged script assemblies.
 
 #include "Classes/tests/ProcessRun.h"
 #include "Host/OpenGLES/tests/GLTestSupport.h"
@@ -440,6 +440,38 @@ TEST_F(PlayerRun, ADamagedAssemblyStartsNothingAndWritesNothingOutsideTheSandbox
         EXPECT_EQ(run.output.find("gdb"), std::string::npos) << run.output;
     }
     WriteBytes(scripts, original);
+}
+
+TEST_F(PlayerRun, AMethodTheRuntimeRefusesToCompileFailsAloneAndTheRunEndsCleanly)
+{
+    // Code that passes the engine's checks of an assembly, which only the
+    // runtime's compiler refuses: a pop on the empty stack, in place of the
+    // fixture's marked constant. Its InvalidProgramException reaches the log
+    // and the script runs on; under the sanitizers the exit code also says
+    // nothing leaked.
+    const std::string data = HostUIKitTests::TestFolder() + "/refused-code/Data";
+    std::filesystem::remove_all(data);
+    const RunResult built =
+        RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_REFUSED_CODE_FIXTURE) + " " + Quoted(data));
+    ASSERT_EQ(built.exitCode, 0) << built.output;
+    const std::string scripts = data + "/Managed/Assembly-CSharp.dll";
+    std::vector<uint8_t> assembly = ReadBytes(scripts);
+    const std::vector<uint8_t> marked = {0x20, 0xDE, 0xC0, 0xAD, 0x0B}; // ldc.i4 0x0BADC0DE
+    const auto at = std::search(assembly.begin(), assembly.end(), marked.begin(), marked.end());
+    ASSERT_NE(at, assembly.end());
+    const std::vector<uint8_t> popOnEmpty = {0x26, 0x00, 0x00, 0x00, 0x00}; // pop, four nops
+    std::copy(popOnEmpty.begin(), popOnEmpty.end(), at);
+    WriteBytes(scripts, assembly);
+
+    const std::string sandbox = HostUIKitTests::TestFolder() + "/refused-code/sandbox";
+    const RunResult run = RunCommand("env VELTO_SANDBOX_ROOT=" + Quoted(sandbox) + " timeout 120 " +
+                                     Quoted(VELTO_PLAYER) + " -headless -frames 5 -datafolder " + Quoted(data));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("InvalidProgramException: Invalid IL code in RefusedCode.Checker:Damaged ()"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Checker: still running"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
 }
 
 TEST_F(PlayerRun, MalformedScenarioIsRefusedBeforeAnythingStarts)
