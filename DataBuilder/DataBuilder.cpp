@@ -26,6 +26,7 @@
 #include "DataBuilder/DataBuilderScripting.h"
 #include "DataBuilder/ScriptAssemblyBuild.h"
 #include "DataBuilder/ScriptReferenceCheck.h"
+#include "DataBuilder/ShaderTintoraSource.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
@@ -41,6 +42,7 @@
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferUtility.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
+#include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <algorithm>
@@ -69,6 +71,9 @@ struct BuiltFile
 };
 
 class DataBuildRun;
+
+/// The built-in resource file of the Data folder, as its source names it.
+constexpr const char* kBuiltinResourcesFileName = "velto default resources";
 
 // Turns the source's {"file", "id"} into the instance ID of the object it names.
 class SourceReferenceResolver : public TypeTreeValueCodec::ReferenceResolver
@@ -152,7 +157,21 @@ private:
             ErrorString(FormatString("%s: no source files (*.json) to build", m_SourceFolder.c_str()));
             return false;
         }
-        return ok;
+        return ok && AddPlayerBuiltinResources();
+    }
+
+    /// The player needs its built-in resources (the error shader above all)
+    /// in every Data folder: sources that do not make them get the player's own.
+    bool AddPlayerBuiltinResources()
+    {
+        if (m_FileByName.count(ToLower(std::string(kBuiltinResourcesFileName))) != 0)
+            return true;
+        BuiltFile file;
+        if (!ReadDataSourceFile(VELTO_PLAYER_BUILTIN_RESOURCES, file.source))
+            return false;
+        m_FileByName[ToLower(file.source.fileName)] = m_Files.size();
+        m_Files.push_back(std::move(file));
+        return true;
     }
 
     bool MakeObjects()
@@ -392,6 +411,8 @@ private:
         ReadObjectFromBuffer(object, bytes);
         if (!built.source->image.is_null() && !FillImage(file, built))
             return false;
+        if (!built.source->tintora.empty() && !FillShaderText(file, built))
+            return false;
 
         // What the class writes now must still fit its layout; strings of other
         // lengths than the defaults' would show a misplaced alignment here.
@@ -418,6 +439,25 @@ private:
         std::string error;
         if (!FillTextureFromImageSource(static_cast<Texture2D&>(object), built.source->image,
                                         GetDirectoryPart(file.source.sourcePath), error))
+        {
+            ReportObject(file, *built.source, error, "", &object);
+            return false;
+        }
+        return true;
+    }
+
+    /// The text of a shader whose source names a Tintora file; it must parse.
+    bool FillShaderText(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        if (object.GetClassID() != ClassID(Shader))
+        {
+            ReportObject(file, *built.source, "\"tintora\" is only for a Shader", "", &object);
+            return false;
+        }
+        std::string error;
+        if (!FillShaderFromTintoraSource(static_cast<Shader&>(object), built.source->tintora,
+                                         GetDirectoryPart(file.source.sourcePath), error))
         {
             ReportObject(file, *built.source, error, "", &object);
             return false;

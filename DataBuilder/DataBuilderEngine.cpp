@@ -11,6 +11,7 @@
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
+#include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/textures/RegisterTextures.h"
 
 #include <filesystem>
@@ -23,6 +24,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterMonoClasses();
     RegisterPhysics2DClasses();
     InitializeTextures();
+    InitializeShaders();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();
@@ -40,6 +42,7 @@ void StopDataBuilderEngine()
     CleanupPersistentManager();
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
+    CleanupShaders();
     CleanupTextures();
     CleanupEngineCore();
 }

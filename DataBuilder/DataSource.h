@@ -19,6 +19,8 @@ struct DataSourceObject
     nlohmann::json fields = nlohmann::json::object();
     /// A texture's pixels from PNG files (TextureImageSource.h); null when absent.
     nlohmann::json image;
+    /// A shader's Tintora file beside the source (ShaderTintoraSource.h); empty when absent.
+    std::string tintora;
     /// Its position in the source's "objects", for the lines of reports.
     size_t index = 0;
 };
