@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
@@ -71,21 +72,29 @@ void BM_DrawOnly(benchmark::State& state)
     }
 }
 
-Tintora::Program& VertexProgram()
+/// The pass's first program (the slots follow the program kinds).
+Tintora::Program& PassProgram()
 {
-    return *g_Material->GetShader()->GetRuntimeShader()->GetSubShader(0).passes[0]->GetState().GetProgram(0);
+    const Tintora::RuntimeShader& shader = *g_Material->GetShader()->GetRuntimeShader();
+    const Tintora::PassState& state = shader.GetSubShader(0).passes[0]->GetState();
+    for (int slot = 0; slot < Tintora::PassState::kProgramSlots; ++slot)
+    {
+        if (Tintora::Program* program = state.GetProgram(slot))
+            return *program;
+    }
+    std::abort();
 }
 
 void BM_VariantCached(benchmark::State& state)
 {
-    Tintora::Program& program = VertexProgram();
+    Tintora::Program& program = PassProgram();
     for (auto _ : state)
         benchmark::DoNotOptimize(program.GetMatchingSubProgram(0));
 }
 
 void BM_VariantScored(benchmark::State& state)
 {
-    Tintora::Program& program = VertexProgram();
+    Tintora::Program& program = PassProgram();
     for (auto _ : state)
         benchmark::DoNotOptimize(program.FindBestMatch(0));
 }
