@@ -161,10 +161,14 @@ private:
     }
 
     /// The player needs its built-in resources (the error shader above all)
-    /// in every Data folder: sources that do not make them get the player's own.
+    /// in every Data folder: sources that do not make them get the player's
+    /// own, when the engine running the builder has the shader class.
     bool AddPlayerBuiltinResources()
     {
         if (m_FileByName.count(ToLower(std::string(kBuiltinResourcesFileName))) != 0)
+            return true;
+        const ClassTypeInfo* shaderClass = Object::FindClassTypeInfo(ClassID(Shader));
+        if (shaderClass == nullptr || shaderClass->factory == nullptr)
             return true;
         BuiltFile file;
         if (!ReadDataSourceFile(VELTO_PLAYER_BUILTIN_RESOURCES, file.source))
