@@ -26,6 +26,7 @@
 #include "DataBuilder/DataBuilderScripting.h"
 #include "DataBuilder/ScriptAssemblyBuild.h"
 #include "DataBuilder/ScriptReferenceCheck.h"
+#include "DataBuilder/MeshSource.h"
 #include "DataBuilder/ShaderTintoraSource.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
@@ -42,6 +43,7 @@
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferUtility.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
+#include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
@@ -417,6 +419,8 @@ private:
             return false;
         if (!built.source->tintora.empty() && !FillShaderText(file, built))
             return false;
+        if (!built.source->mesh.is_null() && !FillMesh(file, built))
+            return false;
 
         // What the class writes now must still fit its layout; strings of other
         // lengths than the defaults' would show a misplaced alignment here.
@@ -462,6 +466,24 @@ private:
         std::string error;
         if (!FillShaderFromTintoraSource(static_cast<Shader&>(object), built.source->tintora,
                                          GetDirectoryPart(file.source.sourcePath), error))
+        {
+            ReportObject(file, *built.source, error, "", &object);
+            return false;
+        }
+        return true;
+    }
+
+    /// The geometry of a mesh whose source gives it, over the fields just read.
+    bool FillMesh(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        if (object.GetClassID() != ClassID(Mesh))
+        {
+            ReportObject(file, *built.source, "\"mesh\" is only for a Mesh", "", &object);
+            return false;
+        }
+        std::string error;
+        if (!FillMeshFromSource(static_cast<Mesh&>(object), built.source->mesh, error))
         {
             ReportObject(file, *built.source, error, "", &object);
             return false;

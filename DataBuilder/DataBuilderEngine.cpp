@@ -12,6 +12,7 @@
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
+#include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/textures/RegisterTextures.h"
 
 #include <filesystem>
@@ -25,6 +26,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPhysics2DClasses();
     InitializeTextures();
     InitializeShaders();
+    RegisterRendererClasses();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();

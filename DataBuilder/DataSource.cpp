@@ -38,6 +38,21 @@
 // The sizes, format and pixels come from the files; the other fields
 // (filtering, anisotropy, colour space) from "fields".
 //
+// A Mesh may take its geometry from a "mesh" entry instead of its vertex
+// data fields:
+//
+//   "mesh": { "builtin": "New-Sphere.fbx" }  one of the built-in meshes made
+//                                            in code (BuiltinMeshes.h), or
+//   "mesh": { "vertices": [[x, y, z], ...],  the channels, one entry a vertex;
+//             "normals": [[x, y, z], ...],   all but "vertices" optional
+//             "tangents": [[x, y, z, w], ...],
+//             "uv": [[u, v], ...], "uv2": [[u, v], ...],
+//             "colors32": [[r, g, b, a], ...],      bytes
+//             "submeshes": [[0, 1, 2, ...], ...] }  a triangle list each
+//
+// Compression ("m_MeshCompression", "m_StreamCompression") and the other
+// fields come from "fields".
+//
 // A Shader may take its text from a Tintora file beside the source instead of
 // its "m_Script" field; a text that does not parse is refused:
 //
@@ -215,11 +230,11 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         for (json::const_iterator key = entry.begin(); key != entry.end(); ++key)
         {
             if (key.key() != "id" && key.key() != "class" && key.key() != "fields" && key.key() != "image" &&
-                key.key() != "tintora")
+                key.key() != "mesh" && key.key() != "tintora")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
-                             "\"image\" and \"tintora\"; fields go inside \"fields\")");
+                             "\"image\", \"mesh\" and \"tintora\"; fields go inside \"fields\")");
                 entryOK = false;
             }
         }
@@ -250,8 +265,9 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         else
             object.className = className->get<std::string>();
 
-        // "fields" and "image" are JSON objects when present.
-        for (auto [key, member] : {std::pair<const char*, json*>{"fields", &object.fields}, {"image", &object.image}})
+        // "fields", "image" and "mesh" are JSON objects when present.
+        for (auto [key, member] : {std::pair<const char*, json*>{"fields", &object.fields}, {"image", &object.image},
+                                   {"mesh", &object.mesh}})
         {
             const json::const_iterator value = entry.find(key);
             if (value == entry.end())

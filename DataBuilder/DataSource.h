@@ -21,6 +21,8 @@ struct DataSourceObject
     nlohmann::json image;
     /// A shader's Tintora file beside the source (ShaderTintoraSource.h); empty when absent.
     std::string tintora;
+    /// A mesh's geometry (MeshSource.h); null when absent.
+    nlohmann::json mesh;
     /// Its position in the source's "objects", for the lines of reports.
     size_t index = 0;
 };

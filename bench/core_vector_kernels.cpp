@@ -31,7 +31,7 @@ struct Data
     std::vector<float> mesh;         // kVertices * 8 floats
     std::vector<float> skin;         // kVertices * 10 floats: position, normal, tangent
     std::vector<float> sprite;       // kVertices * 5 floats: position, texture coordinate
-    std::vector<BoneInfluence4> influences;
+    std::vector<BoneInfluence> influences;
     std::vector<unsigned char> out;
 
     Data()
@@ -54,7 +54,7 @@ struct Data
             f = value(engine);
         for (int v = 0; v < kVertices; ++v)
         {
-            BoneInfluence4 influence = {{0.4f, 0.3f, 0.2f, 0.1f},
+            BoneInfluence influence = {{0.4f, 0.3f, 0.2f, 0.1f},
                                         {v % kBones, (v + 5) % kBones, (v + 11) % kBones, (v * 7) % kBones}};
             influences.push_back(influence);
         }
@@ -92,7 +92,7 @@ void ScalarSkin4(const Data& d, float* out)
     const float* src = d.skin.data();
     for (int v = 0; v < kVertices; ++v, src += 10, out += 10)
     {
-        const BoneInfluence4& influence = d.influences[v];
+        const BoneInfluence& influence = d.influences[v];
         float m[16];
         for (int e = 0; e < 16; ++e)
             m[e] = influence.weight[0] * d.palette[influence.boneIndex[0]][e] +

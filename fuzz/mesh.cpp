@@ -1,9 +1,11 @@
 // A mesh read from arbitrary bytes, raw or compressed (its compression byte
-// decides), then walked the way renderers, skinning and scripts walk one:
+// decides), then walked the way renderers, skinning and scripts walk one,
+// and re-laid out into the half-float and packed channels and back:
 // whatever the bytes, nothing may be read or written outside the mesh's
 // arrays.
 
 #include "fuzz/FuzzEngineStart.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/Object.h"
@@ -55,6 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VertexBufferData description;
     mesh->GetVertexBufferData(description, kVertexChannelMaskAll);
     mesh->UploadMeshData(false);
+    // Re-laid out for a device that takes half-float or packed channels, and back.
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.gles.hasHalfFloatVertices = true;
+    mesh->SetStreamCompression(static_cast<UInt8>(1 + size % 2));
+    mesh->RefreshVertexLayout();
+    caps.gles.hasHalfFloatVertices = false;
+    mesh->RefreshVertexLayout();
+    for (int s = 0; s < mesh->GetSubMeshCount(); ++s)
+        mesh->GetTriangleStrip(triangles, s);
+    for (int c = -1; c <= mesh->GetBlendShapeChannelCount(); ++c)
+        if (const char* name = mesh->GetBlendShapeName(c))
+            mesh->GetBlendShapeIndex(name);
     {
         dynamic_array<UInt8> written;
         MemoryCacheWriter sink(written);

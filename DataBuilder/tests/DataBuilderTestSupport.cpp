@@ -1,5 +1,7 @@
 #include "DataBuilder/tests/DataBuilderTestSupport.h"
 
+#include "DataBuilder/DataBuilder.h"
+
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -197,4 +199,13 @@ void DataBuilderTest::DestroyLoaded()
             DestroyObjectAndFree(object);
     }
     m_Loaded.clear();
+}
+
+void DataBuilderTest::ExpectBuildRefused(const std::string& sources, const std::string& data,
+                                         const std::string& expected)
+{
+    BuildLogCapture log;
+    EXPECT_FALSE(DataBuilder::BuildDataFolder(sources, data));
+    EXPECT_EQ(log.Count(expected), 1) << log.Dump();
+    EXPECT_FALSE(DirectoryExists(data));
 }

@@ -67,6 +67,9 @@ protected:
     std::vector<int> LoadFile(const std::string& fileName, std::vector<int>* pathIDs = nullptr);
     /// Destroys what LoadFile loaded and the managers in the slots.
     void DestroyLoaded();
+    /// Builds sources into data and expects the build refused with exactly one
+    /// report containing expected, and nothing written.
+    void ExpectBuildRefused(const std::string& sources, const std::string& data, const std::string& expected);
 
     std::string m_Folder;
     std::vector<int> m_Loaded;

@@ -157,12 +157,7 @@ TEST_F(TextureSources, BadImageEntriesAreReportedAndWriteNothing)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const std::string sources = WriteSources(c.name, c.object);
-        const std::string data = PathOf(std::string("data/") + c.name);
-        BuildLogCapture log;
-        EXPECT_FALSE(DataBuilder::BuildDataFolder(sources, data));
-        EXPECT_EQ(log.Count(c.expected), 1) << log.Dump();
-        EXPECT_FALSE(DirectoryExists(data));
+        ExpectBuildRefused(WriteSources(c.name, c.object), PathOf(std::string("data/") + c.name), c.expected);
     }
 }
 

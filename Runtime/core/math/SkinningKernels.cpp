@@ -43,7 +43,7 @@ VELTO_SIMD_INLINE simd::Columns BlendedMatrix(const Matrix4x4f* palette, const B
 
 // Summed as a tree: the serial chain of adds, not the arithmetic, is what limits
 // how many vertices the processor can keep in flight.
-VELTO_SIMD_INLINE simd::Columns BlendedMatrix(const Matrix4x4f* palette, const BoneInfluence4* influence)
+VELTO_SIMD_INLINE simd::Columns BlendedMatrix(const Matrix4x4f* palette, const BoneInfluence* influence)
 {
     return Sum(Sum(WeightedBone(palette, influence->boneIndex[0], influence->weight[0]),
                    WeightedBone(palette, influence->boneIndex[1], influence->weight[1])),
@@ -58,11 +58,11 @@ struct InfluenceRecord<1> { using Type = std::int32_t; };
 template <>
 struct InfluenceRecord<2> { using Type = BoneInfluence2; };
 template <>
-struct InfluenceRecord<4> { using Type = BoneInfluence4; };
+struct InfluenceRecord<4> { using Type = BoneInfluence; };
 
 const void* FirstBone(const std::int32_t* index) { return index; }
 const void* FirstBone(const BoneInfluence2* influence) { return &influence->boneIndex[0]; }
-const void* FirstBone(const BoneInfluence4* influence) { return &influence->boneIndex[0]; }
+const void* FirstBone(const BoneInfluence* influence) { return &influence->boneIndex[0]; }
 }
 
 template <int kBonesPerVertex, SkinChannels kChannels>

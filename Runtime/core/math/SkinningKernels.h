@@ -4,24 +4,10 @@
 // then optionally normal (3 floats), then optionally tangent (4 floats, w only
 // copied). The NEON suffix is the name the callers know; the bodies are SSE2.
 
+#include "Runtime/core/math/BoneInfluence.h"
 #include "Runtime/core/math/Matrix4x4f.h"
 
 #include <cstdint>
-
-struct BoneInfluence2
-{
-    float weight[2];
-    std::int32_t boneIndex[2];
-};
-static_assert(sizeof(BoneInfluence2) == 16, "influence records are read as raw streams");
-
-/// The layout of the script API's bone weight.
-struct BoneInfluence4
-{
-    float weight[4];
-    std::int32_t boneIndex[4];
-};
-static_assert(sizeof(BoneInfluence4) == 32, "influence records are read as raw streams");
 
 /// The channels of a skinned vertex: 12, 24 or 40 bytes.
 enum SkinChannels
@@ -33,7 +19,7 @@ enum SkinChannels
 
 /// Skins the vertices from sourceBegin up to sourceEnd (a whole number of
 /// vertices) into destination. influences holds one record per vertex: an int32
-/// bone index for one bone, BoneInfluence2 or BoneInfluence4 otherwise. Weights
+/// bone index for one bone, BoneInfluence2 or BoneInfluence otherwise. Weights
 /// are used as given, not renormalised. The palette is an array of matrices.
 /// Nothing happens when sourceEnd is not past sourceBegin.
 template <int kBonesPerVertex, SkinChannels kChannels>

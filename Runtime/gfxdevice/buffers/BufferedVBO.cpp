@@ -103,7 +103,7 @@ bool BufferedVBO::UpdateVertexData(const VertexBufferData& data, const VBOStream
 
 uint8_t* BufferedVBO::GetChannelPointer(int channel, uint32_t& stride) const
 {
-    const VertexChannelInfo& info = m_Copy.channels[channel];
+    const ChannelInfo& info = m_Copy.channels[channel];
     if (!info.IsValid() || m_Copy.buffer == nullptr || m_Copy.streams[info.stream].channelMask == 0)
     {
         stride = 0;
@@ -124,7 +124,7 @@ void BufferedVBO::GetChannelOffsets(size_t offsets[6], uint32_t strides[6]) cons
 {
     for (int channel = 0; channel < 6; ++channel)
     {
-        const VertexChannelInfo& info = m_Copy.channels[channel];
+        const ChannelInfo& info = m_Copy.channels[channel];
         const VertexStreamInfo& stream = m_Copy.streams[info.stream];
         if (!info.IsValid() || stream.channelMask == 0)
         {

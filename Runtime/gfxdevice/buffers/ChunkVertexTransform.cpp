@@ -32,7 +32,7 @@ uint32_t TransformVerticesToChunk(const VertexBufferData& data, void* dest, cons
     uint32_t strides[kShaderChannelCount] = {};
     for (int channel = 0; channel < kShaderChannelCount; ++channel)
     {
-        const VertexChannelInfo& info = data.channels[channel];
+        const ChannelInfo& info = data.channels[channel];
         if (!info.IsValid() || data.buffer == nullptr)
             continue;
         const VertexStreamInfo& stream = data.streams[info.stream];

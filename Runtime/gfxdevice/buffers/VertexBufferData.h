@@ -22,7 +22,8 @@ enum VertexChannelFormat
     kChannelFormatByte = 3,
 };
 
-struct VertexChannelInfo
+/// Where one channel lives; meshes store it as it stands.
+struct ChannelInfo
 {
     uint8_t stream = 0;
     uint8_t offset = 0;
@@ -31,6 +32,17 @@ struct VertexChannelInfo
     uint8_t dimension = 0;
 
     bool IsValid() const { return dimension != 0; }
+    bool operator==(const ChannelInfo&) const = default;
+
+    static const char* GetTypeString() { return "ChannelInfo"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(stream, "stream");
+        transfer.Transfer(offset, "offset");
+        transfer.Transfer(format, "format");
+        transfer.Transfer(dimension, "dimension");
+    }
 };
 
 struct VertexStreamInfo
@@ -43,7 +55,7 @@ struct VertexStreamInfo
 
 struct VertexBufferData
 {
-    VertexChannelInfo channels[6];
+    ChannelInfo channels[6];
     VertexStreamInfo streams[kMaxVertexStreams];
     uint8_t* buffer = nullptr;
     size_t bufferSize = 0;

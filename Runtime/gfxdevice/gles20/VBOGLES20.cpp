@@ -166,7 +166,7 @@ void GLES2VBO::Draw(const ChannelAssigns& channels, const uint16_t* clientIndice
     const uint8_t* base = m_VertexInBuffer ? nullptr : GetCopy().buffer;
     for (int channel = 0; channel < 6; ++channel)
     {
-        const VertexChannelInfo& info = GetCopy().channels[channel];
+        const ChannelInfo& info = GetCopy().channels[channel];
         layout.formats[channel] = info.format;
         layout.dimensions[channel] = layout.strides[channel] != 0 ? info.dimension : 0;
         layout.pointers[channel] = base + offsets[channel];

@@ -6,3 +6,6 @@
 /// The exact float of a half: zeros keep their sign, subnormals, infinities
 /// and NaNs come through.
 float HalfToFloat(UInt16 half);
+/// The nearest half, ties to even: values beyond the largest half become
+/// infinities, NaNs stay NaNs, tiny values become subnormals or zeros.
+UInt16 FloatToHalf(float value);

@@ -10,7 +10,7 @@
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/renderers/mesh/TransformVertices.h"
-#include "Runtime/renderers/mesh/TriangleStrip.h"
+#include "Runtime/textures/strips/TriangleStrips.h"
 
 #include <algorithm>
 #include <cstring>
@@ -200,8 +200,12 @@ void Mesh::GetTrianglesOfSubMesh(std::vector<int>& out, int submeshIndex) const
             out.insert(out.end(), {indices[q], indices[q + 1], indices[q + 2], indices[q], indices[q + 2], indices[q + 3]});
         break;
     case kPrimitiveTopologyTriangleStrip:
-        AppendStripTriangles(indices, count, out);
+    {
+        dynamic_array<uint32_t> triangles;
+        AppendStripAsTriangles(indices, static_cast<int>(count), triangles);
+        out.assign(triangles.begin(), triangles.end());
         break;
+    }
     default:
         ErrorStringObject("Failed getting triangles. Submesh topology is lines or points.", GetInstanceID());
         break;

@@ -12,6 +12,7 @@
 #include "Runtime/core/math/Matrix4x4f.h"
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/objects/model/NamedObject.h"
+#include "Runtime/renderers/mesh/BlendShapeData.h"
 #include "Runtime/renderers/mesh/MeshCompression.h"
 #include "Runtime/renderers/mesh/SubMesh.h"
 #include "Runtime/renderers/mesh/VertexData.h"
@@ -19,6 +20,9 @@
 #include <vector>
 
 class VBO;
+
+/// What scripts hear for a blend-shape index outside the mesh's channels.
+constexpr const char* kBlendShapeIndexOutOfRange = "Blend shape data index out of range.";
 struct MessageDescriptor;
 
 /// What an object user of a mesh hears; it unlinks itself before it dies.
@@ -135,6 +139,16 @@ public:
     bool SetBoneWeights(const BoneInfluence* weights, UInt32 count);
     void SetBindposes(const Matrix4x4f* matrices, UInt32 count);
     void RecalculateNormals();
+    /// The strip's triangles, degenerate ones left out, as the submesh's triangle list.
+    bool SetTriangleStrip(const UInt32* strip, UInt32 count, UInt32 submesh);
+    /// The submesh's triangles as one strip; empty when they make no single strip.
+    void GetTriangleStrip(std::vector<int>& out, int submesh) const;
+    int GetBlendShapeChannelCount() const { return static_cast<int>(m_Shapes.channels.size()); }
+    /// The channel's name; null for an index outside the channels, which
+    /// scripts hear as kBlendShapeIndexOutOfRange.
+    const char* GetBlendShapeName(int index) const;
+    /// The first channel of that name, -1 when there is none.
+    int GetBlendShapeIndex(const char* name) const { return m_Shapes.FindChannel(name); }
     /// Each copies GetVertexCount() elements; false (nothing written) without the channel.
     bool GetVertices(Vector3f* out) const;
     bool GetUV(int index, Vector2f* out) const;

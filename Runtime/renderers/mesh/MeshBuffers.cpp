@@ -17,13 +17,7 @@ void Mesh::GetVertexBufferData(VertexBufferData& description, UInt32 wantedChann
         InitChannels(0, m_VertexData.GetVertexCount(), color);
     }
     for (int c = 0; c < kVertexChannelCount; ++c)
-    {
-        const ChannelInfo& channel = m_VertexData.GetChannel(c);
-        description.channels[c].stream = channel.stream;
-        description.channels[c].offset = channel.offset;
-        description.channels[c].format = channel.format;
-        description.channels[c].dimension = channel.dimension;
-    }
+        description.channels[c] = m_VertexData.GetChannel(c);
     for (int s = 0; s < kMaxVertexStreams; ++s)
     {
         const StreamInfo& stream = m_VertexData.GetStream(s);

@@ -6,8 +6,10 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/renderers/mesh/CombineMeshes.h"
+#include "Runtime/textures/strips/TriangleStrips.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -262,4 +264,32 @@ bool Mesh::GetColors(float* rgba) const
         for (int k = 0; k < 4; ++k)
             rgba[4 * v + static_cast<UInt32>(k)] = static_cast<float>((it[v] >> (8 * k)) & 0xFF) / 255.0f;
     return true;
+}
+
+bool Mesh::SetTriangleStrip(const UInt32* strip, UInt32 count, UInt32 submesh)
+{
+    dynamic_array<uint32_t> triangles;
+    if (strip != nullptr)
+        AppendStripAsTriangles32(strip, static_cast<int>(std::min<UInt32>(count, INT_MAX)), triangles);
+    return SetIndices(triangles.data(), static_cast<UInt32>(triangles.size()), submesh, kPrimitiveTopologyTriangles,
+                      kSetIndicesMarkCollisionDirty);
+}
+
+void Mesh::GetTriangleStrip(std::vector<int>& out, int submesh) const
+{
+    std::vector<int> triangles;
+    GetTrianglesOfSubMesh(triangles, submesh);
+    out.clear();
+    dynamic_array<uint32_t> strip;
+    if (triangles.empty() ||
+        !Stripify(reinterpret_cast<const uint32_t*>(triangles.data()), static_cast<int>(triangles.size()), strip))
+        return;
+    out.assign(strip.begin(), strip.end());
+}
+
+const char* Mesh::GetBlendShapeName(int index) const
+{
+    if (index < 0 || index >= GetBlendShapeChannelCount())
+        return nullptr;
+    return m_Shapes.GetChannelName(index);
 }

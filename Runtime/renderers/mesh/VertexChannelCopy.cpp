@@ -1,5 +1,7 @@
-// Copying and converting vertex channels between two layouts. Only widening
-// to Float is converted; narrowing would need rounding rules no caller wants.
+// Copying and converting vertex channels between two layouts. Float narrows
+// to Half (nearest, ties to even) and to signed normalised Byte, so a mesh
+// whose device takes compressed streams keeps its values; Color converts to
+// nothing else.
 
 #include "Runtime/renderers/mesh/VertexData.h"
 
@@ -7,6 +9,7 @@
 #include "Runtime/renderers/mesh/HalfFloat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -41,6 +44,33 @@ float SignedByteToFloat(const UInt8* byte)
 {
     const SInt8 value = static_cast<SInt8>(*byte);
     return std::max(static_cast<float>(value) / 127.0f, -1.0f);
+}
+
+template <class Component, class Convert>
+void NarrowFromFloat(UInt32 vertexCount, int sourceDimension, int destinationDimension, const UInt8* source,
+                     size_t sourceStride, UInt8* destination, size_t destinationStride, Convert convert)
+{
+    const int converted = std::min(sourceDimension, destinationDimension);
+    for (UInt32 v = 0; v < vertexCount; ++v)
+    {
+        const UInt8* in = source + v * sourceStride;
+        UInt8* out = destination + v * destinationStride;
+        for (int k = 0; k < destinationDimension; ++k)
+        {
+            float value = 0.0f;
+            if (k < converted)
+                std::memcpy(&value, in + k * sizeof(float), sizeof(float));
+            const Component component = convert(value);
+            std::memcpy(out + k * sizeof(Component), &component, sizeof(Component));
+        }
+    }
+}
+
+SInt8 FloatToSignedByte(float value)
+{
+    // NaN fails both tests and becomes 0.
+    value = value > -1.0f ? std::min(value, 1.0f) : (value <= -1.0f ? -1.0f : 0.0f);
+    return static_cast<SInt8>(std::lround(value * 127.0f));
 }
 
 float HalfBytesToFloat(const UInt8* bytes)
@@ -82,6 +112,12 @@ void CopyVertexChannels(UInt32 vertexCount, UInt32 channelMask, const StreamInfo
         else if (in.format == kChannelFormatByte && out.format == kChannelFormatFloat)
             WidenToFloat(vertexCount, in.dimension, 1, out.dimension, source, inStream.stride, destination,
                          outStream.stride, SignedByteToFloat);
+        else if (in.format == kChannelFormatFloat && out.format == kChannelFormatFloat16)
+            NarrowFromFloat<UInt16>(vertexCount, in.dimension, out.dimension, source, inStream.stride, destination,
+                                    outStream.stride, FloatToHalf);
+        else if (in.format == kChannelFormatFloat && out.format == kChannelFormatByte)
+            NarrowFromFloat<SInt8>(vertexCount, in.dimension, out.dimension, source, inStream.stride, destination,
+                                   outStream.stride, FloatToSignedByte);
         else
             ErrorString("Unsupported conversion of vertex formats");
     }

@@ -42,28 +42,6 @@ enum
 /// Bytes of one component of a format; 0 for a value that is no format.
 int GetVertexFormatSize(int format);
 
-struct ChannelInfo
-{
-    UInt8 stream = 0;
-    UInt8 offset = 0;
-    UInt8 format = 0;
-    /// 0 when the channel is absent.
-    UInt8 dimension = 0;
-
-    bool IsValid() const { return dimension != 0; }
-    bool operator==(const ChannelInfo&) const = default;
-
-    static const char* GetTypeString() { return "ChannelInfo"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TRANSFER(stream);
-        TRANSFER(offset);
-        TRANSFER(format);
-        TRANSFER(dimension);
-    }
-};
-
 struct StreamInfo
 {
     UInt32 channelMask = 0;

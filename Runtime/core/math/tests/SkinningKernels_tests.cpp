@@ -56,7 +56,7 @@ protected:
             m_Single.push_back(v % kBones);
             BoneInfluence2 two = {{0.3f, 0.7f}, {v % kBones, (v * 3 + 1) % kBones}};
             m_Two.push_back(two);
-            BoneInfluence4 four = {{0.1f, 0.2f, 0.3f, 0.4f}, {v % kBones, (v + 2) % kBones, (v + 4) % kBones, (v * 5) % kBones}};
+            BoneInfluence four = {{0.1f, 0.2f, 0.3f, 0.4f}, {v % kBones, (v + 2) % kBones, (v + 4) % kBones, (v * 5) % kBones}};
             m_Four.push_back(four);
         }
     }
@@ -76,7 +76,7 @@ protected:
     std::vector<float> m_Source;
     std::vector<std::int32_t> m_Single;
     std::vector<BoneInfluence2> m_Two;
-    std::vector<BoneInfluence4> m_Four;
+    std::vector<BoneInfluence> m_Four;
 };
 }
 

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace
@@ -133,4 +136,102 @@ TEST(MeshScriptAccess, BoneWeightsMoveTheLayoutAndNormalsAreRecalculated)
     EXPECT_EQ(normals[2], Vector3f(0, 0, 1));
     EXPECT_EQ(normals[3], Vector3f(0, 1, 0));
     EXPECT_NEAR(normals[0].y, 2.0f / std::sqrt(5.0f), 1e-6f);
+}
+
+namespace
+{
+// A triangle as its three corners turned so the smallest comes first: the
+// same triangle with the same winding compares equal.
+std::array<int, 3> CanonicalTriangle(const int* corners)
+{
+    const int first = static_cast<int>(std::min_element(corners, corners + 3) - corners);
+    return {corners[first], corners[(first + 1) % 3], corners[(first + 2) % 3]};
+}
+
+std::multiset<std::array<int, 3>> TriangleSet(const std::vector<int>& list)
+{
+    std::multiset<std::array<int, 3>> triangles;
+    for (size_t t = 0; t + 3 <= list.size(); t += 3)
+        triangles.insert(CanonicalTriangle(&list[t]));
+    return triangles;
+}
+} // namespace
+
+TEST(MeshScriptAccess, TriangleStripsBecomeListsAndBack)
+{
+    testsupport::LogCapture log;
+    MeshPtr mesh(ProduceObject<Mesh>());
+    const std::vector<Vector3f> eight = Points(8);
+    ASSERT_TRUE(mesh->SetVertices(eight.data(), 8));
+
+    // Odd triangles turn back to the strip's winding; repeated corners drop out.
+    const UInt32 strip[] = {0, 1, 2, 2, 3, 4, 5};
+    ASSERT_TRUE(mesh->SetTriangleStrip(strip, 7, 0));
+    EXPECT_EQ(mesh->GetSubMesh(0).topology, kPrimitiveTopologyTriangles);
+    EXPECT_EQ(meshtest::Indices(*mesh, 0), (std::vector<int>{0, 1, 2, 3, 2, 4, 3, 4, 5}));
+
+    // A strip naming a vertex the mesh lacks is refused and the triangles stay.
+    const UInt32 tooFar[] = {0, 1, 8};
+    EXPECT_FALSE(mesh->SetTriangleStrip(tooFar, 3, 0));
+    EXPECT_GT(log.Count(), 0u);
+    EXPECT_EQ(meshtest::Indices(*mesh, 0).size(), 9u);
+
+    // A grid of two rows of quads strips into one strip of the same triangles.
+    const std::vector<int> grid = {0, 4, 1, 1, 4, 5, 1, 5, 2, 2, 5, 6, 2, 6, 3, 3, 6, 7};
+    const std::vector<UInt32> gridIndices(grid.begin(), grid.end());
+    ASSERT_TRUE(mesh->SetIndices(gridIndices.data(), 18, 0, kPrimitiveTopologyTriangles, 0));
+    std::vector<int> stripped;
+    mesh->GetTriangleStrip(stripped, 0);
+    ASSERT_FALSE(stripped.empty());
+    const std::vector<UInt32> strippedIndices(stripped.begin(), stripped.end());
+    ASSERT_TRUE(mesh->SetTriangleStrip(strippedIndices.data(), static_cast<UInt32>(strippedIndices.size()), 0));
+    EXPECT_EQ(TriangleSet(meshtest::Indices(*mesh, 0)), TriangleSet(grid));
+
+    // No triangles, no strip; a submesh outside the mesh is reported.
+    mesh->SetSubMeshCount(2);
+    mesh->GetTriangleStrip(stripped, 1);
+    EXPECT_TRUE(stripped.empty());
+    log.Clear();
+    mesh->GetTriangleStrip(stripped, 2);
+    EXPECT_TRUE(stripped.empty());
+    EXPECT_TRUE(log.Contains("Submesh index is out of bounds."));
+}
+
+TEST(MeshScriptAccess, BlendShapeNamesByIndexNameAndHash)
+{
+    MeshPtr mesh(ProduceObject<Mesh>());
+    BlendShapeData& shapes = mesh->GetBlendShapeData();
+    for (const char* name : {"smile", "blink", "smile"})
+    {
+        MeshBlendShapeChannel channel;
+        channel.name = name;
+        channel.nameHash = static_cast<UInt32>(shapes.channels.size() + 100);
+        shapes.channels.push_back(channel);
+    }
+    EXPECT_EQ(mesh->GetBlendShapeChannelCount(), 3);
+    struct NameCase
+    {
+        int index;
+        const char* name;
+    };
+    for (const NameCase& c : {NameCase{0, "smile"}, NameCase{1, "blink"}, NameCase{2, "smile"}, NameCase{3, nullptr},
+                              NameCase{-1, nullptr}})
+    {
+        const char* name = mesh->GetBlendShapeName(c.index);
+        if (c.name == nullptr)
+        {
+            EXPECT_EQ(name, nullptr) << c.index;
+            EXPECT_STREQ(shapes.GetChannelName(c.index), "") << c.index;
+        }
+        else
+            EXPECT_STREQ(name, c.name) << c.index;
+    }
+    // The first of two equal names; exact names only.
+    EXPECT_EQ(mesh->GetBlendShapeIndex("smile"), 0);
+    EXPECT_EQ(mesh->GetBlendShapeIndex("blink"), 1);
+    EXPECT_EQ(mesh->GetBlendShapeIndex("Blink"), -1);
+    EXPECT_EQ(mesh->GetBlendShapeIndex(""), -1);
+    EXPECT_EQ(shapes.FindChannelByHash(102), 2);
+    EXPECT_EQ(shapes.FindChannelByHash(7), -1);
+    EXPECT_STREQ(kBlendShapeIndexOutOfRange, "Blend shape data index out of range.");
 }

@@ -3,6 +3,7 @@
 #include "Runtime/renderers/mesh/tests/MeshTestSupport.h"
 
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/objects/serialize/tests/TransferTestSupport.h"
 
@@ -129,6 +130,52 @@ TEST(MeshTransfer, CompressedRoundTripStaysWithinOneStep)
     std::vector<int> indices;
     back->GetIndices(indices, 0);
     EXPECT_EQ(indices, (std::vector<int>{0, 1, 2}));
+}
+
+// A compressed mesh decompresses into float channels; on a device that takes
+// half-float vertices its stream compression then narrows them into the half
+// or packed layout, every value written.
+TEST(MeshTransfer, StreamCompressionNarrowsLoadedFloatsOnAHalfFloatDevice)
+{
+    testsupport::LogCapture log;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool halves = caps.gles.hasHalfFloatVertices;
+    caps.gles.hasHalfFloatVertices = true;
+    struct Case
+    {
+        UInt8 streamCompression;
+        int normalFormat;
+        float normalTolerance;
+    };
+    for (const Case& c : {Case{1, kChannelFormatFloat16, 1e-3f}, Case{2, kChannelFormatByte, 1.0f / 127}})
+    {
+        MeshPtr mesh = Sample();
+        mesh->SetMeshCompression(1);
+        mesh->SetStreamCompression(c.streamCompression);
+        MeshPtr back = Read(Write(*mesh));
+        back->AwakeAfterLoad(kDidLoadFromDisk);
+        const VertexData& out = back->GetVertexData();
+        ASSERT_EQ(out.GetChannel(kVertexChannelNormal).format, c.normalFormat);
+        EXPECT_EQ(out.GetChannel(kVertexChannelTexCoord0).format, kChannelFormatFloat16);
+        VertexData wide;
+        ASSERT_TRUE(wide.Resize(3, out.GetChannelMask(), kStreamsLayoutSingle, kChannelsLayoutFloat));
+        VertexData::CopyChannels(3, out.GetChannelMask(), out, wide);
+        // Against the decompressed floats the narrowing started from.
+        MeshPtr floats = Read(Write(*mesh));
+        const VertexData& expected = floats->GetVertexData();
+        for (int v = 0; v < 3; ++v)
+        {
+            const Vector3f a = expected.GetChannelIterator<Vector3f>(kVertexChannelNormal)[v];
+            const Vector3f b = wide.GetChannelIterator<Vector3f>(kVertexChannelNormal)[v];
+            EXPECT_NEAR(a.x, b.x, c.normalTolerance);
+            EXPECT_NEAR(a.y, b.y, c.normalTolerance);
+            EXPECT_NEAR(a.z, b.z, c.normalTolerance);
+            const Vector2f uv = expected.GetChannelIterator<Vector2f>(kVertexChannelTexCoord0)[v];
+            EXPECT_NEAR(wide.GetChannelIterator<Vector2f>(kVertexChannelTexCoord0)[v].x, uv.x, 1e-3f);
+        }
+    }
+    caps.gles.hasHalfFloatVertices = halves;
+    EXPECT_FALSE(log.Contains("Unsupported conversion of vertex formats"));
 }
 
 TEST(MeshCompression, WeightsNormalsAndTheUV1Warning)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -174,8 +175,8 @@ TEST(VertexData, ResizeConvertsHalvesAndBytesToFloatsAndRefusesNarrowing)
     // Signed normalised bytes: 127 is 1, -127 and -128 are -1, 0 is 0.
     ASSERT_TRUE(data.Resize(1, 0x02, kStreamsLayoutSingle, kChannelsLayoutPacked));
     SInt8* packed = data.GetChannelIterator<SInt8>(kVertexChannelNormal).operator->();
-    EXPECT_EQ(log.Count(), 1u);
-    EXPECT_TRUE(log.Contains("Unsupported conversion of vertex formats"));
+    // Float narrows to bytes (VertexData.NarrowingEqualsPython holds the values).
+    EXPECT_EQ(log.Count(), 0u);
     const SInt8 bytes[4] = {127, -127, -128, 0};
     std::memcpy(packed, bytes, 4);
     ASSERT_TRUE(data.Resize(1, 0x02, kStreamsLayoutSingle, kChannelsLayoutFloat));
@@ -222,6 +223,82 @@ TEST(HalfToFloat, EqualsPythonForEveryHalf)
         if (meshtest::FloatBits(HalfToFloat(static_cast<UInt16>(h))) != line && ++mismatches < 10)
             ADD_FAILURE() << std::hex << "half 0x" << h << ": " << meshtest::FloatBits(HalfToFloat(UInt16(h)))
                           << " against " << line;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Float channels narrowed into the half and packed layouts, against Python's
+// own binary16 packing (ties to even) and a rounded signed normalised byte.
+TEST(VertexData, NarrowingEqualsPython)
+{
+    testsupport::LogCapture log;
+    // Ties, the largest half and the first value past it, subnormals and
+    // their underflow, signed zeros, infinities, NaN, values beyond -1..1.
+    const std::vector<float> values = {1.0f,        -0.5f,       0.33333334f, 65504.0f,    65519.996f,
+                                       65520.0f,    5.9604645e-8f, 2.9802322e-8f, 4.4703484e-8f, 1.0009766f,
+                                       1.00146484f, 0.0f,        -0.0f,        INFINITY,     -INFINITY,
+                                       NAN,         -3.0f,       2.0f,         0.0039370079f, -1.0f,
+                                       6.1035156e-5f, 1e-3f,     -7.5f,        0.99607843f};
+    const UInt32 vertexCount = static_cast<UInt32>(values.size() / 3);
+    std::string arguments = "narrow";
+    for (float v : values)
+        arguments += " " + meshtest::FloatBits(v);
+    std::istringstream python(meshtest::RunBitPacking(arguments));
+
+    VertexData half;
+    VertexData packed;
+    for (VertexData* data : {&half, &packed})
+    {
+        ASSERT_TRUE(data->Resize(vertexCount, 0x02, kStreamsLayoutSingle, kChannelsLayoutFloat));
+        for (UInt32 v = 0; v < vertexCount; ++v)
+            data->GetChannelIterator<Vector3f>(kVertexChannelNormal)[v] =
+                Vector3f(values[v * 3], values[v * 3 + 1], values[v * 3 + 2]);
+    }
+    ASSERT_TRUE(half.Resize(vertexCount, 0x02, kStreamsLayoutSingle, kChannelsLayoutHalf));
+    ASSERT_TRUE(packed.Resize(vertexCount, 0x02, kStreamsLayoutSingle, kChannelsLayoutPacked));
+    EXPECT_EQ(log.Count(), 0u);
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        std::string expectedHalf;
+        int expectedByte = 0;
+        ASSERT_TRUE(python >> expectedHalf >> expectedByte);
+        const UInt32 v = static_cast<UInt32>(i / 3);
+        const int k = static_cast<int>(i % 3);
+        const UInt16 gotHalf = (&half.GetChannelIterator<UInt16>(kVertexChannelNormal)[v])[k];
+        const SInt8 gotByte = (&packed.GetChannelIterator<SInt8>(kVertexChannelNormal)[v])[k];
+        char hex[8];
+        std::snprintf(hex, sizeof(hex), "%04x", gotHalf);
+        EXPECT_EQ(hex, expectedHalf) << "value " << values[i];
+        EXPECT_EQ(gotByte, expectedByte) << "value " << values[i];
+    }
+    // The fourth normal component, which Float channels lack, is zero.
+    for (UInt32 v = 0; v < vertexCount; ++v)
+    {
+        EXPECT_EQ((&half.GetChannelIterator<UInt16>(kVertexChannelNormal)[v])[3], 0);
+        EXPECT_EQ((&packed.GetChannelIterator<SInt8>(kVertexChannelNormal)[v])[3], 0);
+    }
+}
+
+// Every half comes back from its float, and the float halfway between two
+// neighbouring halves goes to the one with the even mantissa.
+TEST(FloatToHalf, RoundTripsEveryHalfAndBreaksTiesToEven)
+{
+    int mismatches = 0;
+    for (UInt32 h = 0; h < 0x10000; ++h)
+    {
+        const UInt16 half = static_cast<UInt16>(h);
+        if ((half & 0x7C00) == 0x7C00 && (half & 0x3FF) != 0)
+            continue; // NaNs: their payloads are not kept
+        if (FloatToHalf(HalfToFloat(half)) != half && ++mismatches < 10)
+            ADD_FAILURE() << std::hex << "half 0x" << h << " came back as 0x" << FloatToHalf(HalfToFloat(half));
+        // Below the largest finite half of each sign, the tie with the next one up.
+        if ((half & 0x7FFF) >= 0x7BFF)
+            continue;
+        const double tie = (static_cast<double>(HalfToFloat(half)) + HalfToFloat(static_cast<UInt16>(half + 1))) / 2;
+        const UInt16 even = (half & 1) == 0 ? half : static_cast<UInt16>(half + 1);
+        if (FloatToHalf(static_cast<float>(tie)) != even && ++mismatches < 10)
+            ADD_FAILURE() << std::hex << "the tie above 0x" << h << " went to 0x"
+                          << FloatToHalf(static_cast<float>(tie));
     }
     EXPECT_EQ(mismatches, 0);
 }
