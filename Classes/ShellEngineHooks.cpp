@@ -17,6 +17,7 @@
 #include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 #include "Runtime/platform/ios/media/HardwareStatistics.h"
 #include "Runtime/platform/ios/input/PlatformInput.h"
+#include "Runtime/platform/ios/gfx/PlatformShaderHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformTextureHooks.h"
 #include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
 #include "Runtime/platform/ios/input/TouchTable.h"
@@ -96,6 +97,7 @@ void InstallShellEngineHooks()
 
     InstallScreenManagerHooks();
     InstallTextureHooks();
+    InstallShaderHooks();
     InstallSensorShellServices();
     InstallAdShellServices();
     InstallDeviceShellServices();

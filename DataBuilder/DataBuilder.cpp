@@ -28,6 +28,7 @@
 #include "DataBuilder/ScriptReferenceCheck.h"
 #include "DataBuilder/MeshSource.h"
 #include "DataBuilder/SpriteMeshSource.h"
+#include "DataBuilder/ShaderTintoraSource.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
@@ -45,6 +46,7 @@
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/textures/sprite/Sprite.h"
+#include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <algorithm>
@@ -73,6 +75,9 @@ struct BuiltFile
 };
 
 class DataBuildRun;
+
+/// The built-in resource file of the Data folder, as its source names it.
+constexpr const char* kBuiltinResourcesFileName = "velto default resources";
 
 // Turns the source's {"file", "id"} into the instance ID of the object it names.
 class SourceReferenceResolver : public TypeTreeValueCodec::ReferenceResolver
@@ -156,7 +161,25 @@ private:
             ErrorString(FormatString("%s: no source files (*.json) to build", m_SourceFolder.c_str()));
             return false;
         }
-        return ok;
+        return ok && AddPlayerBuiltinResources();
+    }
+
+    /// The player needs its built-in resources (the error shader above all)
+    /// in every Data folder: sources that do not make them get the player's
+    /// own, when the engine running the builder has the shader class.
+    bool AddPlayerBuiltinResources()
+    {
+        if (m_FileByName.count(ToLower(std::string(kBuiltinResourcesFileName))) != 0)
+            return true;
+        const ClassTypeInfo* shaderClass = Object::FindClassTypeInfo(ClassID(Shader));
+        if (shaderClass == nullptr || shaderClass->factory == nullptr)
+            return true;
+        BuiltFile file;
+        if (!ReadDataSourceFile(VELTO_PLAYER_BUILTIN_RESOURCES, file.source))
+            return false;
+        m_FileByName[ToLower(file.source.fileName)] = m_Files.size();
+        m_Files.push_back(std::move(file));
+        return true;
     }
 
     bool MakeObjects()
@@ -396,6 +419,8 @@ private:
         ReadObjectFromBuffer(object, bytes);
         if (!built.source->image.is_null() && !FillImage(file, built))
             return false;
+        if (!built.source->tintora.empty() && !FillShaderText(file, built))
+            return false;
         if (!built.source->mesh.is_null() && !FillMesh(file, built))
             return false;
 
@@ -424,6 +449,25 @@ private:
         std::string error;
         if (!FillTextureFromImageSource(static_cast<Texture2D&>(object), built.source->image,
                                         GetDirectoryPart(file.source.sourcePath), error))
+        {
+            ReportObject(file, *built.source, error, "", &object);
+            return false;
+        }
+        return true;
+    }
+
+    /// The text of a shader whose source names a Tintora file; it must parse.
+    bool FillShaderText(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        if (object.GetClassID() != ClassID(Shader))
+        {
+            ReportObject(file, *built.source, "\"tintora\" is only for a Shader", "", &object);
+            return false;
+        }
+        std::string error;
+        if (!FillShaderFromTintoraSource(static_cast<Shader&>(object), built.source->tintora,
+                                         GetDirectoryPart(file.source.sourcePath), error))
         {
             ReportObject(file, *built.source, error, "", &object);
             return false;

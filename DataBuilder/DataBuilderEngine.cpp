@@ -11,6 +11,7 @@
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
+#include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/textures/RegisterTextures.h"
@@ -25,6 +26,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterMonoClasses();
     RegisterPhysics2DClasses();
     InitializeTextures();
+    InitializeShaders();
     RegisterRendererClasses();
     InitializeShaders();
     RegisterAllClasses();

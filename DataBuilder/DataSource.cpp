@@ -68,6 +68,11 @@
 // The sprite's other fields (its name) come from "fields"; the rectangle,
 // pivot and render data from the entry.
 //
+// A Shader may take its text from a Tintora file beside the source instead of
+// its "m_Script" field; a text that does not parse is refused:
+//
+//   "tintora": "Shaders/Internal-ErrorShader.shader"
+//
 // This file checks the shape only; classes, field names, types and the
 // targets of references are checked against the engine's classes when the
 // objects are made (DataBuilder.cpp).
@@ -240,11 +245,11 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         for (json::const_iterator key = entry.begin(); key != entry.end(); ++key)
         {
             if (key.key() != "id" && key.key() != "class" && key.key() != "fields" && key.key() != "image" &&
-                key.key() != "mesh" && key.key() != "sprite")
+                key.key() != "mesh" && key.key() != "sprite" && key.key() != "tintora")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
-                             "\"image\", \"mesh\" and \"sprite\"; fields go inside \"fields\")");
+                             "\"image\", \"mesh\", \"sprite\" and \"tintora\"; fields go inside \"fields\")");
                 entryOK = false;
             }
         }
@@ -290,6 +295,17 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
             }
             else
                 *member = *value;
+        }
+
+        if (const json::const_iterator tintora = entry.find("tintora"); tintora != entry.end())
+        {
+            if (!tintora->is_string() || tintora->get<std::string>().empty())
+            {
+                ReportObject(out, index, entry, "\"tintora\" must be the path of a shader text");
+                entryOK = false;
+            }
+            else
+                object.tintora = tintora->get<std::string>();
         }
 
         if (entryOK)

@@ -19,6 +19,8 @@ struct DataSourceObject
     nlohmann::json fields = nlohmann::json::object();
     /// A texture's pixels from PNG files (TextureImageSource.h); null when absent.
     nlohmann::json image;
+    /// A shader's Tintora file beside the source (ShaderTintoraSource.h); empty when absent.
+    std::string tintora;
     /// A mesh's geometry (MeshSource.h); null when absent.
     nlohmann::json mesh;
     /// A sprite's rectangle and mesh over a texture (SpriteMeshSource.h); null when absent.

@@ -113,8 +113,8 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
     ASSERT_TRUE(FileExists(JoinPath(data, "mainData")));
     ASSERT_TRUE(FileExists(JoinPath(data, "sharedassets0.assets")));
     EXPECT_FALSE(StagingFolderLeftBeside(data));
-    // The built-in resource files the player looks for (no resource class
-    // exists yet, so they hold no objects), and the demo's assemblies.
+    // The built-in resource files the player looks for (the error shader, the
+    // default material's shader), and the demo's assemblies.
     for (const char* file : {"velto default resources", "Resources/velto_builtin_extra", "Managed/VeltoEngine.dll",
                              "Managed/Assembly-CSharp.dll"})
         EXPECT_TRUE(FileExists(JoinPath(data, file))) << file;
@@ -134,8 +134,9 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
         pathIDOfClass[object->GetClassID()] = mainDataPathIDs[i];
     }
     // One manager for every global slot whose class this engine has (player,
-    // input, tags, scripting, graphics, time, delayed calls, build, quality
-    // settings, resources and 2D physics settings so far), in the slots' order.
+    // input, tags, script mapper, scripting, graphics, time, delayed calls,
+    // build, quality settings, resources and 2D physics settings so far), in
+    // the slots' order.
     int previousPathID = 0;
     int slotted = 0;
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
@@ -149,7 +150,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
         EXPECT_GT(pathIDOfClass[managerClass], previousPathID);
         previousPathID = pathIDOfClass[managerClass];
     }
-    EXPECT_EQ(slotted, 11);
+    EXPECT_EQ(slotted, 12);
     EXPECT_EQ(classes.count(ClassID(GameObject)), 5u);
     EXPECT_EQ(classes.count(ClassID(Transform)), 5u);
     EXPECT_EQ(classes.count(114), 2u) << "the demo's two script behaviours";

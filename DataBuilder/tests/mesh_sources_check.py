@@ -225,6 +225,10 @@ def main(argv):
     os.makedirs(source_folder)
     for source in sources:
         shutil.copy(source, source_folder)
+        # Shader texts the built-in resources name, beside their source.
+        shaders = os.path.join(os.path.dirname(source), "Shaders")
+        if os.path.isdir(shaders):
+            shutil.copytree(shaders, os.path.join(source_folder, "Shaders"), dirs_exist_ok=True)
     run = subprocess.run([databuild, source_folder, data_folder], capture_output=True, text=True)
     if run.returncode != 0:
         print("databuild failed:", run.stdout, run.stderr)

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
 #include "Runtime/Mono/wrappers/MonoScriptingBridge.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
+#include "Runtime/objects/assets/TextAsset.h"
 #include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 
@@ -26,6 +27,7 @@ void CleanupMono()
     // engine start may find it again.
     GetEngineEntryHooks().initializeScriptingRuntime = nullptr;
     GetPlayerSubsystemHooks().shutdownScripting = nullptr;
+    SetTextAssetUTF8Check(nullptr);
 }
 
 bool InitializeMonoRuntimeForPlayer(const std::string& assemblyFolder, const std::string& configFolder)

@@ -5,7 +5,7 @@
 // Its text asset part (the source) is not serialized with it.
 
 #include "Runtime/Mono/runtime/MonoIncludes.h"
-#include "Runtime/Mono/runtime/TextAsset.h"
+#include "Runtime/objects/assets/TextAsset.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 
 #include <string>

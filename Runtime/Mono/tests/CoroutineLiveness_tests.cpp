@@ -3,7 +3,7 @@
 #include "Runtime/Mono/liveness/ManagedAssetReferences.h"
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
-#include "Runtime/Mono/runtime/TextAsset.h"
+#include "Runtime/objects/assets/TextAsset.h"
 #include "Runtime/Mono/tests/BehaviourTestSupport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/PPtr.h"

@@ -6,7 +6,7 @@
 #include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/runtime/ScriptingManager.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
-#include "Runtime/Mono/runtime/TextAsset.h"
+#include "Runtime/objects/assets/TextAsset.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/objects/model/PPtr.h"

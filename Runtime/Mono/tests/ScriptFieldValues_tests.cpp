@@ -7,7 +7,7 @@
 #include "Runtime/Mono/serialization/SerializationCommandList.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
-#include "Runtime/Mono/runtime/TextAsset.h"
+#include "Runtime/objects/assets/TextAsset.h"
 #include "Runtime/Mono/tests/ScriptFieldTestSupport.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"

@@ -11,7 +11,7 @@
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/runtime/ScriptingThreadAttach.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
-#include "Runtime/Mono/runtime/TextAsset.h"
+#include "Runtime/objects/assets/TextAsset.h"
 #include "Runtime/Mono/wrappers/TrackedScriptingObject.h"
 #include "Runtime/Mono/tests/BridgeTestClasses.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"

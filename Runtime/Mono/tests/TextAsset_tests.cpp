@@ -3,7 +3,7 @@
 #include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
-#include "Runtime/Mono/runtime/TextAsset.h"
+#include "Runtime/objects/assets/TextAsset.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/objects/model/PPtr.h"

@@ -4,7 +4,7 @@
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
-#include "Runtime/Mono/runtime/TextAsset.h"
+#include "Runtime/objects/assets/TextAsset.h"
 
 MonoString* TextAsset_get_text(ScriptingRaise& raise, MonoObject* self)
 {

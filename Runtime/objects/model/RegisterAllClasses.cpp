@@ -1,6 +1,7 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/assets/TextAsset.h"
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/ClassRegistryData.h"
 #include "Runtime/objects/model/DelayedCallManager.h"
@@ -41,6 +42,7 @@ const NativeClass kNativeClasses[] = {
     {ClassID(DelayedCallManager), &RegisterClass_DelayedCallManager, &DelayedCallManager::RegisterClassInfo},
     {ClassID(PreloadData), &RegisterClass_PreloadData, &PreloadData::RegisterClassInfo},
     {ClassID(AssetBundle), &RegisterClass_AssetBundle, &AssetBundle::RegisterClassInfo},
+    {ClassID(TextAsset), &RegisterClass_TextAsset, &TextAsset::RegisterClassInfo},
 };
 
 // Filled by the modules above the object model, which this file cannot name.

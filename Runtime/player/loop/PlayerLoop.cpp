@@ -176,6 +176,7 @@ bool PlayerLoop()
             return false;
         }
     }
+    RunHook(subsystems.replaceQueuedShaders);
     RunHook(subsystems.integrateProceduralMaterials);
     UpdateCursorInsideWindow();
 

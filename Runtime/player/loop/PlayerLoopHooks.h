@@ -61,7 +61,12 @@ struct PlayerSubsystemHooks
 
     void (*integrateProceduralMaterials)() = nullptr;
     void (*initializeShaders)() = nullptr;
-    void (*loadDefaultShaders)() = nullptr;
+    /// Loads the error shader every shader that cannot run falls back to;
+    /// false when the built-in resources lack it (graphics do not start).
+    bool (*loadDefaultShaders)() = nullptr;
+    /// Each frame: shaders whose programs failed at draw time go to the
+    /// error shader.
+    void (*replaceQueuedShaders)() = nullptr;
     /// The materials touched this frame drop their per-frame property data.
     void (*clearMaterialFrameCaches)() = nullptr;
     /// Shutdown: every material drops its cached property sheet.

@@ -211,7 +211,8 @@ bool InitializeEngine()
 
 bool PlayerInitEngineGraphics()
 {
-    InitializeEngineGraphics();
+    if (!InitializeEngineGraphics())
+        return false;
     const std::string unsupported = CheckGPUSupported();
     if (!unsupported.empty())
     {
@@ -246,7 +247,12 @@ bool InitializeEngineGraphics()
     Object::CallClassGraphicsInitializers();
     MessageDispatchTable::Build();
     GetBuiltinResourceManager().InitializeResources();
-    RunHook(hooks.loadDefaultShaders);
+    // Without the error shader a shader that cannot run would draw with none.
+    if (hooks.loadDefaultShaders != nullptr && !hooks.loadDefaultShaders())
+    {
+        ErrorString("The built-in resources hold no usable \"Internal-ErrorShader.shader\": graphics cannot start");
+        return false;
+    }
     g_EngineGraphicsInitialized = true;
     RunHook(hooks.didInitializeEngineGraphics);
     return true;

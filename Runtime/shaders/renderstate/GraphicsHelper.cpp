@@ -12,6 +12,11 @@ ColorRGBAf ToColor(const Vector4f& value)
 }
 } // namespace
 
+void GraphicsHelper::Clear(uint32_t flags, const float color[4], float depth, int stencil)
+{
+    GetGfxDevice().Clear(flags, color, depth, stencil);
+}
+
 void GraphicsHelper::SetBlendState(const DeviceBlendState* state, const StateValue& alphaRef, const PropertySheet& sheet)
 {
     GetGfxDevice().SetBlendState(state, Resolve(alphaRef, sheet));

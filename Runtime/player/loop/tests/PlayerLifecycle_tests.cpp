@@ -176,3 +176,18 @@ TEST(PlayerLifecycle, StartsRunsPausesAndQuits)
     EXPECT_EQ(Object::GetInstanceIDTableSize(), 0u);
     EXPECT_EQ(console.Count("rror"), 0) << console.Text();
 }
+
+TEST(PlayerStartup, GraphicsDoNotStartWithoutTheErrorShader)
+{
+    PlayerDataFolder folder;
+    SetExtraClassRegistration(&RegisterLoopTestClasses);
+    ConsoleCapture console;
+    ASSERT_TRUE(PlayerInitEngineNoGraphics(folder.DataPath(), folder.BundlePath())) << console.Text();
+    PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
+    hooks.loadDefaultShaders = [] { return false; };
+    EXPECT_FALSE(PlayerInitEngineGraphics());
+    EXPECT_EQ(console.Count("The built-in resources hold no usable \"Internal-ErrorShader.shader\""), 1)
+        << console.Text();
+    EXPECT_EQ(GetTimeManagerPtr(), nullptr) << "the global managers are not loaded";
+    hooks.loadDefaultShaders = nullptr;
+}

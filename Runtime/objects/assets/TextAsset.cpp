@@ -1,7 +1,5 @@
-#include "Runtime/Mono/runtime/TextAsset.h"
+#include "Runtime/objects/assets/TextAsset.h"
 
-#include "Runtime/Mono/runtime/MonoIncludes.h"
-#include "Runtime/Mono/runtime/ScriptingThreadAttach.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 
 IMPLEMENT_CLASS(TextAsset)
@@ -9,17 +7,24 @@ IMPLEMENT_OBJECT_SERIALIZE(TextAsset)
 
 namespace
 {
-/// The runtime's own test: text it accepts as UTF-8 converts to a string.
-bool RuntimeAcceptsAsUTF8(const std::string& text)
+TextAssetUTF8Check g_UTF8Check = nullptr;
+
+bool KeepsEveryByte(const std::string& text)
 {
-    return mono_string_new_len(mono_domain_get(), text.data(), static_cast<unsigned int>(text.size())) != nullptr;
+    bool accepted = true;
+    return g_UTF8Check == nullptr || !g_UTF8Check(text, accepted) || accepted;
 }
 } // namespace
+
+void SetTextAssetUTF8Check(TextAssetUTF8Check check)
+{
+    g_UTF8Check = check;
+}
 
 bool TextAsset::SetText(const std::string& text, bool keepAllBytes)
 {
     m_Script = text;
-    if (keepAllBytes || !IsCurrentThreadAttachedToScripting() || RuntimeAcceptsAsUTF8(text))
+    if (keepAllBytes || KeepsEveryByte(text))
         return true;
     std::string kept;
     kept.reserve(text.size());

@@ -16,8 +16,9 @@ class TextAsset : public NamedObject
     TextAsset(MemoryLabel label, ObjectCreationMode mode) : NamedObject(label, mode) {}
 
     /// Slot 19: stores the text. Text that is not valid UTF-8 keeps only its
-    /// bytes 0 to 126 unless keepAllBytes. The test needs an attached thread
-    /// of the running runtime; without one every byte is kept. Always true.
+    /// bytes 0 to 126 unless keepAllBytes. The test is the scripting
+    /// runtime's (SetTextAssetUTF8Check); without it every byte is kept.
+    /// Always true.
     virtual bool SetText(const std::string& text, bool keepAllBytes);
     /// Slot 20: SetText without keepAllBytes.
     virtual bool SetTextDefault(const std::string& text);
@@ -54,3 +55,10 @@ void TextAsset::Transfer(TransferFunction& transfer)
 }
 
 void RegisterClass_TextAsset();
+
+/// The scripting runtime's UTF-8 test: true when it can answer on this thread
+/// (accepted then says whether the text is UTF-8 to it), false when it cannot
+/// (no runtime, or a thread not attached to it).
+using TextAssetUTF8Check = bool (*)(const std::string& text, bool& accepted);
+/// Installed by the scripting module at its registration; null removes it.
+void SetTextAssetUTF8Check(TextAssetUTF8Check check);

@@ -1,0 +1,83 @@
+// Shaders whose text the builder takes from Tintora files: written baked
+// with the file's text, and refused with the file and line of the first
+// error when the text does not parse.
+
+#include "DataBuilder/DataBuilder.h"
+#include "DataBuilder/tests/DataBuilderTestSupport.h"
+#include "Runtime/core/utilities/FileUtilities.h"
+#include "Runtime/core/utilities/PathNameUtility.h"
+#include "Runtime/shaders/asset/Shader.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class ShaderSources : public DataBuilderTest
+{
+protected:
+    std::string WriteShaderSources(const std::string& name, const std::string& objects, const std::string& text)
+    {
+        const std::string folder = PathOf("shader-sources/" + name);
+        WriteText(JoinPath(folder, "shaders.json"), "{\"objects\": [" + objects + "]}");
+        WriteText(JoinPath(folder, "Shaders/Plain.shader"), text);
+        return folder;
+    }
+};
+
+const char* const kPlainText = "// A plain shader.\nShader \"Velto/Plain\" { SubShader { Pass { Color (1,1,1,1) } } }\n";
+} // namespace
+
+TEST_F(ShaderSources, AShaderTakesItsTextFromTheFileAndIsWrittenBaked)
+{
+    const std::string sources = WriteShaderSources(
+        "good", R"({"id": 1, "class": "Shader", "tintora": "Shaders/Plain.shader", "fields": {"m_Name": "Plain"}})",
+        kPlainText);
+    const std::string data = PathOf("shader-data/good");
+    {
+        BuildLogCapture log;
+        ASSERT_TRUE(DataBuilder::BuildDataFolder(sources, data)) << log.Dump();
+        EXPECT_TRUE(log.Errors().empty()) << log.Dump();
+    }
+    OpenDataFolder(data);
+    const std::vector<int> ids = LoadFile("shaders");
+    ASSERT_EQ(ids.size(), 1u);
+    auto* shader = dynamic_cast<Shader*>(Object::FindObjectByInstanceID(ids[0]));
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->GetScript(), kPlainText);
+    EXPECT_TRUE(shader->IsBaked());
+    DestroyLoaded();
+}
+
+TEST_F(ShaderSources, ShaderTextsThatCannotBeUsedAreRefusedWithTheirPlace)
+{
+    struct Case
+    {
+        const char* name;
+        const char* object;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"syntax error", R"({"id": 1, "class": "Shader", "tintora": "Shaders/Plain.shader"})",
+         "// broken\nShader \"Velto/Broken\" { SubShader { Pass { Color (1,1) } } }\n",
+         "Shaders/Plain.shader:2: Parse error: syntax error"},
+        {"missing file", R"({"id": 1, "class": "Shader", "tintora": "Shaders/None.shader"})", kPlainText,
+         "\"tintora\": cannot read 'Shaders/None.shader'"},
+        {"leaving the folder", R"({"id": 1, "class": "Shader", "tintora": "../Plain.shader"})", kPlainText,
+         "\"tintora\": '../Plain.shader' is not a path inside the source's folder"},
+        {"not a shader", R"({"id": 1, "class": "GameObject", "tintora": "Shaders/Plain.shader"})", kPlainText,
+         "\"tintora\" is only for a Shader"},
+        {"not a path", R"({"id": 1, "class": "Shader", "tintora": 3})", kPlainText,
+         "\"tintora\" must be the path of a shader text"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string sources = WriteShaderSources(c.name, c.object, c.text);
+        const std::string data = PathOf(std::string("shader-data/") + c.name);
+        BuildLogCapture log;
+        EXPECT_FALSE(DataBuilder::BuildDataFolder(sources, data));
+        EXPECT_EQ(log.Count(c.expected), 1) << log.Dump();
+        EXPECT_FALSE(DirectoryExists(data));
+    }
+}

@@ -1,0 +1,3 @@
+#include "Runtime/shaders/asset/CGProgram.h"
+
+IMPLEMENT_CLASS(CGProgram)

@@ -1,0 +1,155 @@
+// Materials drawn by the OpenGL ES devices on Mesa and read back: a colour
+// given in gamma space reaching the target in linear space, and shaders that
+// cannot run here drawing the error shader's magenta.
+
+#include "Runtime/gfxdevice/tests/DeviceFixture.h"
+#include "Runtime/shaders/asset/tests/ColorShaderText.h"
+#include "Runtime/shaders/asset/Shader.h"
+#include "Runtime/shaders/asset/ShaderServices.h"
+#include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
+#include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/properties/PropertyNames.h"
+#include "Runtime/shaders/properties/PropertySheet.h"
+#include "Runtime/shaders/runtime/TintoraRuntime.h"
+#include "Runtime/shaders/runtime/tests/ConsoleCapture.h"
+#include "Runtime/textures/base/TextureServices.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+const char kErrorText[] = R"(Shader "Hidden/InternalErrorShader" { SubShader { Pass {
+    Cull Off ZTest Always ZWrite Off Color (1, 0, 1, 1) } } })";
+
+using ShaderAssetTests::ColorShaderText;
+
+int g_DrawnColorSpace = 0;
+Shader* g_DrawnErrorShader = nullptr;
+
+class DrawnMaterial : public GfxDeviceTests::DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Tintora::InitializeRuntime();
+        GlobalShaderKeywords().Reset();
+        g_DrawnErrorShader = Keep(ProduceObject<Shader>());
+        ASSERT_TRUE(g_DrawnErrorShader->SetScript(kErrorText));
+        ShaderServices services;
+        services.findBuiltinResource = [](int, const char*) -> Object* { return g_DrawnErrorShader; };
+        SetShaderServices(&services);
+        ASSERT_EQ(Shader::GetDefault(), g_DrawnErrorShader);
+        TextureServices textures = GetTextureServices();
+        textures.currentColorSpace = [] { return g_DrawnColorSpace; };
+        SetTextureServices(&textures);
+        g_DrawnColorSpace = 0;
+    }
+    void TearDown() override
+    {
+        for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
+        {
+            if (*object != g_DrawnErrorShader)
+                DestroyObjectAndFree(*object);
+        }
+        Shader::StaticCleanup();
+        DestroyObjectAndFree(g_DrawnErrorShader);
+        m_Objects.clear();
+        SetShaderServices(nullptr);
+        TextureServices textures = GetTextureServices();
+        textures.currentColorSpace = nullptr;
+        SetTextureServices(&textures);
+        DeviceTest::TearDown();
+    }
+
+    template <class T>
+    T* Keep(T* object)
+    {
+        m_Objects.push_back(object);
+        return object;
+    }
+    Material* MaterialOf(const std::string& text)
+    {
+        Shader* shader = Keep(ProduceObject<Shader>());
+        shader->SetScript(text);
+        return Keep(Material::CreateMaterial(shader, 0));
+    }
+    void DrawQuadWith(Material& material, int width = kSize, int height = kSize)
+    {
+        SetPassThroughState(width, height);
+        material.SetPass(0);
+        static const float kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        for (const auto& corner : kCorners)
+            m_Device->ImmediateVertex(corner[0], corner[1], 0.0f);
+        m_Device->ImmediateEnd();
+    }
+    std::vector<int> Centre()
+    {
+        const GfxDeviceTests::Pixels pixels = ReadBack();
+        const size_t centre = (static_cast<size_t>(kSize / 2) * kSize + kSize / 2) * 4;
+        return {pixels[centre], pixels[centre + 1], pixels[centre + 2], pixels[centre + 3]};
+    }
+
+    std::vector<Object*> m_Objects;
+};
+
+TEST_P(DrawnMaterial, AGammaColourReachesTheTargetInLinearSpace)
+{
+    struct Case
+    {
+        int colorSpace;
+        int drawn;
+    };
+    // Gamma 0.5 is sRGB-decoded to 0.21404 (Python), 55 of 255 in a plain
+    // target; in gamma space it goes through as 128.
+    const Case cases[] = {{1, 55}, {0, 128}};
+    for (const Case& c : cases)
+    {
+        g_DrawnColorSpace = c.colorSpace;
+        Material* material = MaterialOf(ColorShaderText(true));
+        ASSERT_TRUE(material->GetShader()->IsSupported());
+        const ShaderPropertyID color = Tintora::GetPropertyID("_Color");
+        material->SetColor(color, ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+        EXPECT_NEAR(material->GetColor(color).r, 0.5f, 1e-4f) << "answered in gamma space";
+        DrawQuadWith(*material);
+        const std::vector<int> centre = Centre();
+        EXPECT_NEAR(centre[0], c.drawn, 1) << "colour space " << c.colorSpace;
+        EXPECT_NEAR(centre[2], c.drawn, 1);
+        EXPECT_EQ(centre[3], 255) << "alpha is never converted";
+    }
+}
+
+TEST_P(DrawnMaterial, AShaderThatCannotRunDrawsTheErrorShadersColour)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool unsupportedHere;
+    };
+    const Case cases[] = {
+        {"a UsePass that finds nothing", R"(Shader "Drawn/Missing" { SubShader { UsePass "Missing/PASS" } })", true},
+        {"only the ES 3 program", ColorShaderText(false), Level() == 2},
+        {"both programs", ColorShaderText(true), false},
+    };
+    for (const Case& c : cases)
+    {
+        ShaderTests::ConsoleCapture console;
+        Material* material = MaterialOf(c.text);
+        material->SetColor(Tintora::GetPropertyID("_Color"), ColorRGBAf(0, 1, 0, 1));
+        EXPECT_EQ(material->GetShader()->IsSupported(), !c.unsupportedHere) << c.what;
+        EXPECT_EQ(console.Contains("' - Setting to default shader.\n"), c.unsupportedHere) << c.what;
+        DrawQuadWith(*material);
+        const std::vector<int> expected =
+            c.unsupportedHere ? std::vector<int>{255, 0, 255, 255} : std::vector<int>{0, 255, 0, 255};
+        EXPECT_EQ(Centre(), expected) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DrawnMaterial, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+} // namespace
