@@ -18,8 +18,6 @@ per Mesh object of a source:
 Standard library only.
 """
 
-import importlib.machinery
-import importlib.util
 import json
 import math
 import os
@@ -27,15 +25,18 @@ import shutil
 import struct
 import subprocess
 import sys
+import types
 
 MESH_CLASS_ID = 43
 
 
 def load_module(name, path):
-    loader = importlib.machinery.SourceFileLoader(name, path)
-    spec = importlib.util.spec_from_loader(name, loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    """A Python file by path, whatever its name ends in (the tools have no .py)."""
+    module = types.ModuleType(name)
+    module.__file__ = path
+    sys.modules[name] = module
+    with open(path) as source:
+        exec(compile(source.read(), path, "exec"), module.__dict__)
     return module
 
 
