@@ -13,6 +13,7 @@
 #include "Runtime/gfxdevice/gles30/skinning/TransformFeedbackSkinningInfo.h"
 
 #include "bench/BenchGLContext.h"
+#include "bench/BenchOffscreenDevice.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -182,18 +183,8 @@ int main(int argc, char** argv)
     BenchGLContext context(3);
     if (!context.IsReady())
         return 1;
-    // Draws need a complete framebuffer even with rasterisation off.
-    GLuint framebuffer = 0, color = 0;
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 16, 16);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    SetPrintHook([](int, const char*, va_list) { return 0; });
-    g_Device = CreateGfxDeviceGLES30();
-    SetPrintHook(nullptr);
-    SetGfxDevice(g_Device);
+    BenchOffscreenDevice target = StartBenchOffscreenDevice();
+    g_Device = target.device;
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -210,7 +201,6 @@ int main(int argc, char** argv)
                         kMethodNames[kind], bones, Ratio(reporter.Time(gpu), reporter.Time(cpu)), kVertices);
         }
     benchmark::Shutdown();
-    SetGfxDevice(nullptr);
-    delete g_Device;
+    StopBenchOffscreenDevice(target);
     return 0;
 }

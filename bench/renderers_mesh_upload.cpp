@@ -16,6 +16,7 @@
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchGLContext.h"
+#include "bench/BenchOffscreenDevice.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -134,20 +135,11 @@ int main(int argc, char** argv)
     InitializeBenchClasses(kBenchClassesWithMessages);
     // The ES 3 device on Mesa, its back buffer a small off-screen target.
     BenchGLContext context(3);
-    GLuint framebuffer = 0;
-    GLuint color = 0;
+    BenchOffscreenDevice target;
     if (context.IsReady())
     {
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 16, 16);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        SetPrintHook([](int, const char*, va_list) { return 0; });
-        g_Device = CreateGfxDeviceGLES30();
-        SetPrintHook(nullptr);
-        SetGfxDevice(g_Device);
+        target = StartBenchOffscreenDevice();
+        g_Device = target.device;
     }
     for (int count : kVertexCounts)
     {
@@ -170,13 +162,7 @@ int main(int argc, char** argv)
     std::printf("ratio unchanged_fetch_vs_glbufferdata_100: %.4f (fetching an unchanged mesh's buffer / one upload "
                 "of the 100-vertex mesh's bytes; it sends nothing)\n",
                 Ratio(time("BM_UnchangedMeshFetch"), time("BM_GLBufferData/" + std::to_string(kVertexCounts[0]))));
-    if (g_Device != nullptr)
-    {
-        SetGfxDevice(nullptr);
-        delete g_Device;
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &color);
-    }
+    StopBenchOffscreenDevice(target);
     StopBenchEngine();
     return 0;
 }

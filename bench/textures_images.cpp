@@ -27,6 +27,7 @@
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchGLContext.h"
+#include "bench/BenchOffscreenDevice.h"
 #include "bench/BenchRatios.h"
 
 #include <png.h>
@@ -277,20 +278,11 @@ int main(int argc, char** argv)
     InitializeBenchClasses(kBenchClassesOnly);
     // The ES 3 device on Mesa, its back buffer a small off-screen target.
     BenchGLContext context(3);
-    GLuint framebuffer = 0;
-    GLuint color = 0;
+    BenchOffscreenDevice target;
     if (context.IsReady())
     {
-        glGenRenderbuffers(1, &color);
-        glBindRenderbuffer(GL_RENDERBUFFER, color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 16, 16);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-        SetPrintHook([](int, const char*, va_list) { return 0; });
-        g_Device = CreateGfxDeviceGLES30();
-        SetPrintHook(nullptr);
-        SetGfxDevice(g_Device);
+        target = StartBenchOffscreenDevice();
+        g_Device = target.device;
     }
     using Function = void (*)(benchmark::State&);
     const std::pair<const char*, Function> benchmarks[] = {
@@ -331,13 +323,7 @@ int main(int argc, char** argv)
         std::printf("loading-thread stall, %d textures of 256 KB: %.2f ms; ratio stall_vs_upload_cpu: %.2f\n", counts[i],
                     Median(g_Stalls[i].stalls) * 1e3, Ratio(Median(g_Stalls[i].stalls), Median(g_Stalls[i].uploads)));
     benchmark::Shutdown();
-    SetGfxDevice(nullptr);
-    delete g_Device;
-    if (framebuffer != 0)
-    {
-        glDeleteFramebuffers(1, &framebuffer);
-        glDeleteRenderbuffers(1, &color);
-    }
+    StopBenchOffscreenDevice(target);
     CleanupTextures();
     StopBenchEngine();
     return 0;
