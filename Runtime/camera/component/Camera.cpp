@@ -1,6 +1,7 @@
 #include "Runtime/camera/component/Camera.h"
 
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -27,13 +28,16 @@ Rectf IntersectRects(const Rectf& a, const Rectf& b)
 } // namespace
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_IntermediateRenderers(std::make_unique<IntermediateRenderers>())
+    : Behaviour(label, mode),
+      m_IntermediateRenderers(std::make_unique<IntermediateRenderers>()),
+      m_RenderLoop(CreateRenderLoop(*this))
 {
 }
 
 Camera::~Camera()
 {
     m_IntermediateRenderers->Clear(0);
+    DeleteRenderLoop(m_RenderLoop);
 }
 
 void Camera::InitializeClass()
@@ -53,6 +57,7 @@ void Camera::Reset()
     m_Aspect = 1.0f;
     m_Orthographic = false;
     m_HDR = false;
+    m_TransparencySortMode = kTransparencySortDefault;
     m_OrthographicSize = 5.0f;
     m_FieldOfView = 60.0f;
     m_ClearFlags = kCameraClearSkybox;

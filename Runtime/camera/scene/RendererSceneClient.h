@@ -7,6 +7,7 @@
 
 struct MessageDescriptor;
 
+class Material;
 class RendererSceneClient;
 
 /// What a renderer needs of the LOD group it belongs to; the group fills it.
@@ -44,4 +45,21 @@ public:
     /// The LOD group a scene renderer is bound to; queued renderers have none.
     virtual RendererLODGroupLink* GetLODGroupLink() const { return nullptr; }
     virtual void SetLODGroupLink(RendererLODGroupLink*) {}
+
+    // What the render queues read of a visible renderer.
+
+    virtual int GetMaterialCount() const { return 0; }
+    /// The slot's material, or null when it does not resolve (the queues
+    /// then draw the default material).
+    virtual Material* GetRenderMaterial(int) const { return nullptr; }
+    /// The submesh a material slot draws.
+    virtual int GetSubsetIndex(int index) const { return index; }
+    /// Subtracted from the camera distance when the queues are sorted.
+    virtual float GetSortingFudge() const { return 0.0f; }
+    /// Non-zero while part of a static batch.
+    virtual int GetStaticBatchIndex() const { return 0; }
+    /// Sorting layer value (signed) in the low 16 bits, sorting order in the high 16.
+    virtual UInt32 GetRenderSortingKey() const { return 0; }
+    /// The stored lightmap index byte; 255 is none.
+    virtual UInt8 GetRenderLightmapIndex() const { return 255; }
 };
