@@ -1,6 +1,7 @@
 #include "Runtime/camera/RegisterCamera.h"
 
 #include "Runtime/camera/CameraClasses.h"
+#include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
 
@@ -9,6 +10,7 @@ void InitializeCamera()
     RegisterCameraClasses();
     CreateRenderManager();
     CreateLODGroupManager();
+    CreateLightManager();
 }
 
 void CleanupCamera()
@@ -16,4 +18,5 @@ void CleanupCamera()
     // Classes stay registered until the registry itself is freed.
     DestroyLODGroupManager();
     DestroyRenderManager();
+    DestroyLightManager();
 }
