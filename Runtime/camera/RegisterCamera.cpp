@@ -4,6 +4,14 @@
 #include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/rendersettings/RenderSettings.h"
+#include "Runtime/shaders/passes/PassRenderHooks.h"
+
+namespace
+{
+// Passes that leave fog to the scene follow the render settings.
+const Tintora::PassRenderHooks kPassRenderHooks = {&GetCurrentFogMode, nullptr};
+} // namespace
 
 void InitializeCamera()
 {
@@ -11,6 +19,7 @@ void InitializeCamera()
     CreateRenderManager();
     CreateLODGroupManager();
     CreateLightManager();
+    Tintora::SetPassRenderHooks(&kPassRenderHooks);
 }
 
 void CleanupCamera()
@@ -19,4 +28,5 @@ void CleanupCamera()
     DestroyLODGroupManager();
     DestroyRenderManager();
     DestroyLightManager();
+    Tintora::SetPassRenderHooks(nullptr);
 }

@@ -1,6 +1,7 @@
-// Brings the object model up with the texture, shader and camera classes.
+// Brings the object model up with the texture and shader classes and the
+// camera module.
 
-#include "Runtime/camera/CameraClasses.h"
+#include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/tests/EngineTestStart.h"
 #include "Runtime/shaders/RegisterShaders.h"
@@ -11,10 +12,11 @@ int main(int argc, char** argv)
     StartEngineCoreForTests();
     InitializeTextures();
     InitializeShaders();
-    RegisterCameraClasses();
+    InitializeCamera();
     RegisterAllClasses();
     InitializeClassesForTests(kWithMessages);
     const int result = RunTestsAndStopEngine(argc, argv);
+    CleanupCamera();
     CleanupShaders();
     CleanupTextures();
     return result;
