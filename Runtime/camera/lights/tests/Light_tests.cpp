@@ -10,6 +10,8 @@
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamNames.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/serialize/TypeTree.h"
+#include "Runtime/objects/serialize/TypeTreeTransfer.h"
 #include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
 #include "Runtime/shaders/keywords/ShaderKeywords.h"
 #include "Runtime/shaders/properties/GlobalProperties.h"
@@ -21,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 
 using namespace lighttest;
 using testsupport::LogCapture;
@@ -347,6 +351,16 @@ TEST_F(LightTest, TheKeywordAndColourSetUpReachTheGlobalState)
     const char* const names[] = {"SPOT", "DIRECTIONAL", "DIRECTIONAL_COOKIE", "POINT", "POINT_COOKIE"};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(ShaderKeywords::GetOrCreate(names[i]), i) << names[i];
+    // The lightmap and vertex-light keywords are built in after the shadow ones.
+    struct Builtin
+    {
+        const char* name;
+        int index;
+    };
+    const Builtin builtins[] = {{"LIGHTMAP_OFF", 12}, {"LIGHTMAP_ON", 13}, {"DIRLIGHTMAP_OFF", 14},
+                                {"DIRLIGHTMAP_ON", 15}, {"VERTEXLIGHT_ON", 16}};
+    for (const Builtin& builtin : builtins)
+        EXPECT_EQ(ShaderKeywords::GetOrCreate(builtin.name), builtin.index) << builtin.name;
     ShaderKeywordSet& keywords = GlobalShaderKeywords();
     keywords.Enable(kLightKeywordPoint);
     keywords.Enable(kLightKeywordSpot);
@@ -447,5 +461,87 @@ TEST_F(LightTest, HaloAndFlareRecordsFollowTheLight)
     EXPECT_EQ(light.GetFlareHandle(), -1);
 
     SetManagerInSlot(kRenderSettingsSlot, nullptr);
+    DestroyObjectAndFree(settings);
+}
+
+TEST_F(LightTest, ADestroyedLightTakesItsHaloAndFlareWithIt)
+{
+    Light& light = MakeLight(kLightTypePoint);
+    light.SetDrawHalo(true);
+    light.SetFlare(light.GetGameObjectPtr());
+    ASSERT_EQ(effects.halos.size(), 1u);
+    ASSERT_EQ(effects.flares.size(), 1u);
+    // Destroyed while still enabled, as a level unload does.
+    GameObject& gameObject = light.GetGameObject();
+    gameObject.MarkBeingDestroyed();
+    gameObject.RemoveComponentAtIndex(gameObject.GetComponentIndex(&light));
+    DestroyObjectAndFree(&light);
+    EXPECT_TRUE(effects.halos.empty());
+    EXPECT_TRUE(effects.flares.empty());
+    EXPECT_EQ(GetLightManager().GetLightCount(), 0);
+    while (gameObject.GetComponentCount() > 0)
+    {
+        Component* component = gameObject.GetComponentPtrAtIndex(0);
+        gameObject.RemoveComponentAtIndex(0);
+        DestroyObjectAndFree(component);
+    }
+    DestroyObjectAndFree(&gameObject);
+}
+
+TEST_F(LightTest, TheTypeTreesFollowTheFileFormat)
+{
+    struct Field
+    {
+        const char* name;
+        const char* type;
+        TransferMetaFlags flags;
+    };
+    // Names, types and meta flags of the file format, in order, after the component's fields.
+    const Field lightFields[] = {
+        {"m_Type", "int", 0x800},        {"m_Color", "ColorRGBA", 0x800},       {"m_Intensity", "float", 0},
+        {"m_Range", "float", 0x800},     {"m_SpotAngle", "float", 0x800},       {"m_CookieSize", "float", 0},
+        {"m_Shadows", "ShadowSettings", 0}, {"m_Cookie", "PPtr<Texture>", 0},   {"m_DrawHalo", "bool", 0x800},
+        {"m_ActuallyLightmapped", "bool", 0x800000}, {"m_Flare", "PPtr<Flare>", 0}, {"m_RenderMode", "int", 0},
+        {"m_CullingMask", "BitField", 0}, {"m_Lightmapping", "int", 0},
+    };
+    const Field settingsFields[] = {
+        {"m_Fog", "bool", 0x800},          {"m_FogColor", "ColorRGBA", 0x800},   {"m_FogMode", "int", 0x800},
+        {"m_FogDensity", "float", 0x800},  {"m_LinearFogStart", "float", 0x800}, {"m_LinearFogEnd", "float", 0x800},
+        {"m_AmbientLight", "ColorRGBA", 0x800}, {"m_SkyboxMaterial", "PPtr<Material>", 0x800},
+        {"m_HaloStrength", "float", 0},    {"m_FlareStrength", "float", 0},      {"m_FlareFadeSpeed", "float", 0},
+        {"m_HaloTexture", "PPtr<Texture2D>", 0}, {"m_SpotCookie", "PPtr<Texture2D>", 0},
+    };
+    const auto check = [](Object& object, const Field* fields, size_t count, size_t skip, int version) {
+        TypeTree tree;
+        GenerateTypeTree(object, tree);
+        EXPECT_EQ(tree.m_Version, version) << tree.m_Type.c_str();
+        ASSERT_EQ(tree.m_Children.size(), skip + count) << tree.m_Type.c_str();
+        auto child = tree.m_Children.begin();
+        std::advance(child, skip);
+        for (size_t i = 0; i < count; ++i, ++child)
+        {
+            EXPECT_EQ(std::string(child->m_Name.c_str()), fields[i].name);
+            EXPECT_EQ(std::string(child->m_Type.c_str()), fields[i].type) << fields[i].name;
+            // The alignment flag is the transfer's own bookkeeping.
+            EXPECT_EQ(child->m_MetaFlag & ~(kAlignBytesFlag | kAnyChildUsesAlignBytesFlag), fields[i].flags)
+                << fields[i].name;
+        }
+    };
+    Light& light = Make(kLightTypePoint);
+    check(light, lightFields, std::size(lightFields), 2, 3);
+    TypeTree tree;
+    GenerateTypeTree(light, tree);
+    const TypeTree* shadows = tree.FindByPath("m_Shadows");
+    ASSERT_NE(shadows, nullptr);
+    const char* const shadowNames[] = {"m_Type", "m_Resolution", "m_Strength", "m_Bias", "m_Softness",
+                                       "m_SoftnessFade"};
+    ASSERT_EQ(shadows->m_Children.size(), std::size(shadowNames));
+    auto child = shadows->m_Children.begin();
+    for (const char* name : shadowNames)
+        EXPECT_EQ(std::string((child++)->m_Name.c_str()), name);
+    EXPECT_EQ(shadows->m_Children.front().m_MetaFlag & 0x800, 0x800u);
+
+    RenderSettings* settings = static_cast<RenderSettings*>(CreateGameManagerFromCode(ClassID(RenderSettings)));
+    check(*settings, settingsFields, std::size(settingsFields), 0, 1);
     DestroyObjectAndFree(settings);
 }
