@@ -1,6 +1,9 @@
 #include "Runtime/camera/CameraClasses.h"
 
 #include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/lightmaps/LightmapSettings.h"
+#include "Runtime/camera/lightprobes/LightProbeGroup.h"
+#include "Runtime/camera/lightprobes/LightProbes.h"
 #include "Runtime/camera/lod/LODGroup.h"
 #include "Runtime/camera/occlusion/OcclusionArea.h"
 #include "Runtime/camera/occlusion/OcclusionPortal.h"
@@ -15,4 +18,9 @@ void RegisterCameraClasses()
                          &OcclusionPortal::RegisterClassInfo);
     AddModuleNativeClass(ClassID(LODGroup), &RegisterClass_LODGroup, &LODGroup::RegisterClassInfo);
     AddModuleNativeClass(ClassID(OcclusionArea), &RegisterClass_OcclusionArea, &OcclusionArea::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(LightProbes), &RegisterClass_LightProbes, &LightProbes::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(LightmapSettings), &RegisterClass_LightmapSettings,
+                         &LightmapSettings::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(LightProbeGroup), &RegisterClass_LightProbeGroup,
+                         &LightProbeGroup::RegisterClassInfo);
 }
