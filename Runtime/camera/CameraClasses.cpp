@@ -4,10 +4,13 @@
 #include "Runtime/camera/lightmaps/LightmapSettings.h"
 #include "Runtime/camera/lightprobes/LightProbeGroup.h"
 #include "Runtime/camera/lightprobes/LightProbes.h"
+#include "Runtime/camera/lights/Light.h"
 #include "Runtime/camera/lod/LODGroup.h"
 #include "Runtime/camera/occlusion/OcclusionArea.h"
 #include "Runtime/camera/occlusion/OcclusionPortal.h"
 #include "Runtime/camera/occlusion/SceneSettings.h"
+#include "Runtime/camera/rendersettings/RenderSettings.h"
+#include "Runtime/camera/skybox/Skybox.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 
 void RegisterCameraClasses()
@@ -23,4 +26,7 @@ void RegisterCameraClasses()
                          &LightmapSettings::RegisterClassInfo);
     AddModuleNativeClass(ClassID(LightProbeGroup), &RegisterClass_LightProbeGroup,
                          &LightProbeGroup::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(Light), &RegisterClass_Light, &Light::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(RenderSettings), &RegisterClass_RenderSettings, &RenderSettings::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(Skybox), &RegisterClass_Skybox, &Skybox::RegisterClassInfo);
 }
