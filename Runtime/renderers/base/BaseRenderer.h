@@ -36,6 +36,8 @@ enum RendererType
     kRendererParticleSystem = 8,
     kRendererIntermediate = 9,
 };
+static_assert(kRendererSprite == kSceneRendererSprite && kRendererIntermediate == kSceneRendererMeshIntermediate,
+              "the camera side reads the renderer type by number");
 
 enum
 {
@@ -84,6 +86,7 @@ public:
     void ClearTransformDirtyFlags() { m_TransformDirty = m_BoundsDirty = false; }
 
     RendererType GetRendererType() const { return static_cast<RendererType>(m_RendererType); }
+    int GetSceneRendererType() const override { return m_RendererType; }
     bool IsVisibleInScene() const { return m_IsVisibleInScene; }
 
     /// -1 for none.
