@@ -1,10 +1,13 @@
 #include "Runtime/camera/CameraClasses.h"
 
 #include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/lights/Light.h"
 #include "Runtime/camera/lod/LODGroup.h"
 #include "Runtime/camera/occlusion/OcclusionArea.h"
 #include "Runtime/camera/occlusion/OcclusionPortal.h"
 #include "Runtime/camera/occlusion/SceneSettings.h"
+#include "Runtime/camera/rendersettings/RenderSettings.h"
+#include "Runtime/camera/skybox/Skybox.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 
 void RegisterCameraClasses()
@@ -15,4 +18,7 @@ void RegisterCameraClasses()
                          &OcclusionPortal::RegisterClassInfo);
     AddModuleNativeClass(ClassID(LODGroup), &RegisterClass_LODGroup, &LODGroup::RegisterClassInfo);
     AddModuleNativeClass(ClassID(OcclusionArea), &RegisterClass_OcclusionArea, &OcclusionArea::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(Light), &RegisterClass_Light, &Light::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(RenderSettings), &RegisterClass_RenderSettings, &RenderSettings::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(Skybox), &RegisterClass_Skybox, &Skybox::RegisterClassInfo);
 }
