@@ -10,6 +10,7 @@
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
+#include "Runtime/camera/skybox/Skybox.h"
 #include "Runtime/core/math/ColorSpaceConversion.h"
 #include "Runtime/core/math/MathConstants.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
@@ -336,21 +337,15 @@ void Camera::DoClear()
 
 Material* Camera::GetSkyboxMaterial()
 {
-    const CameraSetupServices& services = GetCameraSetupServices();
-    if (services.cameraSkybox != nullptr)
-        if (Material* material = services.cameraSkybox(*this))
-            return material;
-    return services.renderSettingsSkybox != nullptr ? services.renderSettingsSkybox() : nullptr;
+    return GetCameraSkyboxMaterial(*this);
 }
 
 void Camera::RenderSkyboxIfNeeded()
 {
     if (m_ClearFlags != kCameraClearSkybox)
         return;
-    Material* material = GetSkyboxMaterial();
-    const CameraSetupServices& services = GetCameraSetupServices();
-    if (material != nullptr && services.drawSkybox != nullptr)
-        services.drawSkybox(*this, *material);
+    if (Material* material = GetSkyboxMaterial())
+        RenderSkybox(material, *this);
 }
 
 void ClearWithSkybox(bool clearDepth, Camera* camera)
@@ -369,7 +364,5 @@ void ClearWithSkybox(bool clearDepth, Camera* camera)
         const float black[4] = {0, 0, 0, 0};
         Tintora::GraphicsHelper::Clear(kGfxClearDepth | kGfxClearStencil, black, 1.0f, 0);
     }
-    const CameraSetupServices& services = GetCameraSetupServices();
-    if (services.drawSkybox != nullptr)
-        services.drawSkybox(*camera, *material);
+    RenderSkybox(material, *camera);
 }

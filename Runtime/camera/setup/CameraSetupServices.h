@@ -1,12 +1,9 @@
 #pragma once
 // What the camera setup needs of the modules above the cameras: the clock
 // the built-in time values come from, the quality level's anti-aliasing, the
-// screen's height, and the sky (render settings and the skybox component).
-// Each entry may be null: zero time, no anti-aliasing, the render manager's
-// window for the screen, no sky. The player side fills it; main thread.
-
-class Camera;
-class Material;
+// screen's height. Each entry may be null: zero time, no anti-aliasing, the
+// render manager's window for the screen. The player side fills it; main
+// thread.
 
 struct CameraSetupServices
 {
@@ -19,12 +16,6 @@ struct CameraSetupServices
     int (*qualityAntiAliasing)() = nullptr;
     /// The screen's height in device pixels.
     int (*screenHeight)() = nullptr;
-    /// The sky material the render settings name; null for none.
-    Material* (*renderSettingsSkybox)() = nullptr;
-    /// The material of an enabled sky component on the camera's game object; null for none.
-    Material* (*cameraSkybox)(Camera& camera) = nullptr;
-    /// Draws the sky for the camera with the material.
-    void (*drawSkybox)(Camera& camera, Material& material) = nullptr;
 };
 
 /// Null puts back the empty table. Copied.
