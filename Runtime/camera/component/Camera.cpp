@@ -1,5 +1,6 @@
 #include "Runtime/camera/component/Camera.h"
 
+#include "Runtime/camera/imagefilters/ImageFilters.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
@@ -27,7 +28,8 @@ Rectf IntersectRects(const Rectf& a, const Rectf& b)
 } // namespace
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_IntermediateRenderers(std::make_unique<IntermediateRenderers>())
+    : Behaviour(label, mode), m_IntermediateRenderers(std::make_unique<IntermediateRenderers>()),
+      m_ImageFilters(std::make_unique<ImageFilters>())
 {
 }
 
