@@ -1,5 +1,6 @@
 #include "Runtime/camera/lightsetup/LightDeviceSetup.h"
 
+#include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/camera/visiblelights/LightAccess.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
@@ -41,10 +42,6 @@ Vector4f ToVector(const ColorRGBAf& c)
     return Vector4f(c.r, c.g, c.b, c.a);
 }
 
-int FloorToInt(float value)
-{
-    return static_cast<int>(std::floor(value));
-}
 } // namespace
 
 int GetVertexLightKeyword()
@@ -186,19 +183,15 @@ void SetLightScissorRect(const Rectf& lightRect, const Rectf& viewport, bool wit
         x += viewport.x;
         y += viewport.y;
     }
-    // Half up, also below zero; the size from the rounded far edge.
-    int rect[4];
-    rect[0] = FloorToInt(x + 0.5f);
-    rect[1] = FloorToInt(y + 0.5f);
-    rect[2] = static_cast<int>(x + width + 0.5f) - rect[0];
-    rect[3] = static_cast<int>(y + height + 0.5f) - rect[1];
-    device.SetScissorRect(rect[0], rect[1], rect[2], rect[3]);
+    RectInt rect = RoundRectToRectInt(Rectf(x, y, width, height));
+    FlipRectForDevice(device, rect);
+    device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
 }
 
-void SetOrDisableLightScissor(bool enable, const int rect[4], GfxDevice& device)
+void SetOrDisableLightScissor(bool enable, const RectInt& rect, GfxDevice& device)
 {
     if (enable)
-        device.SetScissorRect(rect[0], rect[1], rect[2], rect[3]);
+        device.SetScissorRect(rect.x, rect.y, rect.width, rect.height);
     else
         device.DisableScissor();
 }

@@ -10,6 +10,7 @@
 #include "Runtime/core/math/Rectf.h"
 
 class BuiltinShaderParamValues;
+struct RectInt;
 class GfxDevice;
 class Light;
 
@@ -53,5 +54,5 @@ void SetupVertexLights(Light* const* lights, int count, const ColorRGBAf& ambien
 /// Restricts drawing to the light's rectangle (viewport units) inside the
 /// viewport (pixels); withoutOffset leaves out the viewport's origin.
 void SetLightScissorRect(const Rectf& lightRect, const Rectf& viewport, bool withoutOffset, GfxDevice& device);
-/// rect: x, y, width, height in device pixels.
-void SetOrDisableLightScissor(bool enable, const int rect[4], GfxDevice& device);
+/// rect in device pixels.
+void SetOrDisableLightScissor(bool enable, const RectInt& rect, GfxDevice& device);

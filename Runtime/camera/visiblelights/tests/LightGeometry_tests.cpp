@@ -5,6 +5,7 @@
 #include "Runtime/camera/objectlights/ForwardLights.h"
 #include "Runtime/camera/visiblelights/LightCulling.h"
 #include "Runtime/camera/lightsetup/LightDeviceSetup.h"
+#include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/camera/visiblelights/tests/LightOracle.h"
 #include "Runtime/core/math/QuaternionOperations.h"
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamValues.h"
@@ -214,7 +215,11 @@ TEST(LightScissor, RectsScaleIntoTheViewportAndRound)
 TEST(LightScissor, EnableSetsTheRectAndDisableTurnsItOff)
 {
     ScissorRecordingDevice device;
-    const int rect[4] = {1, 2, 3, 4};
+    RectInt rect;
+    rect.x = 1;
+    rect.y = 2;
+    rect.width = 3;
+    rect.height = 4;
     SetOrDisableLightScissor(true, rect, device);
     SetOrDisableLightScissor(false, rect, device);
     ASSERT_EQ(device.scissors.size(), 1u);
