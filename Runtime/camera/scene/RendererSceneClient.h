@@ -56,6 +56,8 @@ public:
     virtual void SetLODGroupLink(RendererLODGroupLink*) {}
     /// A SceneRendererType value.
     virtual int GetSceneRendererType() const { return kSceneRendererUnknown; }
+    /// The renderer draws with a lightmap.
+    virtual bool IsSceneLightmapped() const { return false; }
     /// The renderer takes its baked light from the light probes.
     virtual bool GetSceneUseLightProbes() const { return false; }
     /// Where its light probe is looked up: its anchor's position, else fallback.

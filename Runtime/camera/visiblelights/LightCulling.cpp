@@ -1,5 +1,7 @@
 #include "Runtime/camera/visiblelights/LightCulling.h"
 
+#include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/culling/CameraCulling.h"
 #include "Runtime/camera/culling/CullingParameters.h"
 #include "Runtime/camera/visiblelights/LightAccess.h"
 #include "Runtime/camera/lights/LightManager.h"
@@ -452,6 +454,68 @@ void CullObjectLights(const VisibleLightList& lights, const ObjectLightsQuery& o
             const bool misses = spot ? SpotLightMissesObject(visible, object) : PointLightMissesObject(visible, object);
             if (!misses)
                 outIndices.push_back(index);
+        }
+    }
+}
+
+LightCullingView MakeLightCullingView(Camera& camera, float shadowDistance)
+{
+    LightCullingView view;
+    view.worldToClip = camera.GetWorldToClipMatrix();
+    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
+    view.position = cameraToWorld.GetPosition();
+    view.forward = NormalizeSafe(-cameraToWorld.GetAxisZ(), Vector3f(0.0f, 0.0f, 1.0f));
+    view.nearClip = camera.GetNear();
+    view.farClip = camera.GetFar();
+    view.cullingMask = camera.GetCullingMask();
+    view.shadowDistance = std::min(shadowDistance, view.farClip);
+    return view;
+}
+
+void CullLightsForOutput(const LightCullingView& view, bool perObjectLights, bool dualLightmaps, bool shadows,
+                         CullingOutput& output)
+{
+    CullLights(output.parameters, view, output.useOcclusion ? &GetOcclusionCullingKit() : nullptr,
+               output.visibleLights);
+
+    output.objectLightIndices.clear();
+    output.objectLightOffsets.clear();
+    if (perObjectLights)
+    {
+        output.objectLightOffsets.reserve(output.visibleRenderers.size() + 1);
+        for (VisibleRenderer& visible : output.visibleRenderers)
+        {
+            output.objectLightOffsets.push_back(static_cast<int>(output.objectLightIndices.size()));
+            const RendererTransformInfo& info = visible.transformInfo;
+            RendererSceneClient& renderer = *visible.renderer;
+            ObjectLightsQuery query;
+            query.worldBounds = info.worldAABB;
+            query.localBounds = info.localAABB;
+            query.worldMatrix = info.worldMatrix;
+            query.invScale = info.invScale;
+            query.rendererType = renderer.GetSceneRendererType();
+            const int layer = renderer.GetSceneLayer();
+            query.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0u;
+            query.bakedLit = renderer.IsSceneLightmapped() || renderer.GetSceneUseLightProbes();
+            query.dualLightmaps = dualLightmaps;
+            CullObjectLights(output.visibleLights, query, output.objectLightIndices);
+        }
+        output.objectLightOffsets.push_back(static_cast<int>(output.objectLightIndices.size()));
+    }
+
+    output.shadowLightIndices.clear();
+    VisibleLightList& lights = output.visibleLights;
+    const int candidates = lights.directionalCount + lights.onScreenSpotCount + lights.onScreenPointCount;
+    // The entries are pointed at: no growth once the first is taken.
+    output.shadowLightIndices.reserve(static_cast<size_t>(candidates));
+    for (int i = 0; i < candidates; ++i)
+    {
+        VisibleLight& visible = lights.lights[static_cast<size_t>(i)];
+        visible.shadowLightEntry = nullptr;
+        if (shadows && visible.shadowsVisible && visible.onScreen && LightHasShadows(*visible.light))
+        {
+            output.shadowLightIndices.push_back(i);
+            visible.shadowLightEntry = &output.shadowLightIndices.back();
         }
     }
 }

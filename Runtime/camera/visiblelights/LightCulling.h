@@ -13,8 +13,10 @@
 
 #include <vector>
 
+class Camera;
 class Light;
 class OcclusionCullingKit;
+struct CullingOutput;
 struct SceneCullingParameters;
 
 /// What light culling needs of the camera and of its shadow culling data.
@@ -36,6 +38,17 @@ struct LightCullingView
     bool (*isInShadowRange)(const void* context, const AABB& bounds) = nullptr;
     const void* shadowRangeContext = nullptr;
 };
+
+/// The camera's side of the view; shadowDistance is cut to the far clip distance.
+LightCullingView MakeLightCullingView(Camera& camera, float shadowDistance);
+
+/// A cull's light step over its parameters and visible renderers: the
+/// visible lights; with perObjectLights, each renderer's lights (its
+/// offsets one past the renderer count); with shadows, the shadow light
+/// indices over the directional and on-screen lights, each such light
+/// pointing at its entry.
+void CullLightsForOutput(const LightCullingView& view, bool perObjectLights, bool dualLightmaps, bool shadows,
+                         CullingOutput& output);
 
 /// Fills lights (replacing what it held) from the light manager's list.
 /// With occlusion in the parameters, in-view spot and point lights must also

@@ -94,6 +94,7 @@ public:
     /// -1 is none; a value not below 256 (as unsigned) is none too, and reported.
     void SetLightmapIndex(int index);
     bool IsLightmapped() const { return m_LightmapIndex < kFirstNonLightmappedIndex; }
+    bool IsSceneLightmapped() const override { return IsLightmapped(); }
     bool HasLightmapIndex() const { return m_LightmapIndex != kNoLightmapIndex; }
     const Vector4f& GetLightmapTilingOffset() const { return m_LightmapTilingOffset; }
 

@@ -439,3 +439,33 @@ TEST(ForwardLights, OneLightInHarmonicsEqualsPython)
                 << "light " << i << " coefficient " << k;
     }
 }
+
+TEST(ForwardLights, OnlyTheLightThatIsMainIsLeftToTheBasePass)
+{
+    // Without a main light in the list, a black directional light takes the
+    // role; the first entry, a not-important directional light, is not the
+    // main light and must still reach the harmonics rather than be dropped.
+    LightSpec notImportant = DirectionalTo(AxisHalfAngleToQuaternion(Vector3f(1, 0, 0), 0.5f), 1.0f);
+    notImportant.renderMode = kLightRenderNotImportant;
+    LightSpec black = DirectionalTo(Quaternionf(0, 0, 0, 1), 1.0f);
+    black.color = ColorRGBAf(0, 0, 0, 1);
+    LightSet set;
+    VisibleLightList lights;
+    BuildVisibleList(set, {{notImportant}, {black}}, false, lights);
+    LayerRenderer renderer(0);
+    const VisibleRenderer object = MakeObject(renderer);
+    const int indices[] = {0, 1};
+    ForwardLightsParams params;
+    params.pixelLightCount = 4;
+    ForwardLightsBuffer buffer(kMemTempAlloc);
+    const ForwardLightsRecord& record =
+        GetForwardLightsRecord(buffer, ComputeForwardLights(buffer, indices, 2, lights, object, params));
+    EXPECT_EQ(record.mainLight, &lights.lights[1]);
+    EXPECT_EQ(record.pixelLightCount, 0);
+    EXPECT_EQ(record.vertexLightCount, 0);
+    float expected[kSHCoefficientCount] = {};
+    AddLightToSH(object, set[0], expected, 1.0f);
+    for (int k = 3; k < kSHCoefficientCount; ++k)
+        EXPECT_NEAR(record.sh[k], expected[k], 1e-6) << "coefficient " << k;
+    EXPECT_NE(record.sh[4], 0.0f);
+}

@@ -3,6 +3,7 @@
 // expected values are worked by hand from the camera below: at the origin,
 // looking down +z, 60 degrees, aspect 1.5, near 0.3, far 100.
 
+#include "Runtime/camera/culling/CameraCulling.h"
 #include "Runtime/camera/culling/CullingParameters.h"
 #include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/scene/RendererSceneClient.h"
@@ -455,4 +456,74 @@ TEST(LightCulling, SpotConeAndPointSphereDecideInsideTheOverlappingBoxes)
     scaled.worldMatrix.SetTRS(Vector3f(0, 0, 10), Quaternionf(0, 0, 0, 1), Vector3f(2, 2, 2));
     scaled.invScale = 0.5f;
     EXPECT_FALSE(PointLightMissesObject(fixture.lights.lights[1], scaled));
+}
+
+namespace
+{
+class LitBoxRenderer : public RendererSceneClient
+{
+public:
+    LitBoxRenderer(const Vector3f& center, int layer, bool lightmapped) : m_Layer(layer), m_Lightmapped(lightmapped)
+    {
+        m_Info.worldAABB = AABB(center, Vector3f(0.5f, 0.5f, 0.5f));
+        m_Info.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+        m_Info.worldMatrix.SetTranslate(center);
+        m_Info.invScale = 1.0f;
+    }
+    AABB GetSceneWorldBounds() override { return m_Info.worldAABB; }
+    int GetSceneLayer() const override { return m_Layer; }
+    const RendererTransformInfo& GetSceneTransformInfo() override { return m_Info; }
+    void SetSceneHandle(int) override {}
+    void RendererBecameVisible() override {}
+    void RendererBecameInvisible() override {}
+    bool IsSceneLightmapped() const override { return m_Lightmapped; }
+    int GetSceneRendererType() const override { return kSceneRendererMesh; }
+
+private:
+    int m_Layer;
+    bool m_Lightmapped;
+    RendererTransformInfo m_Info;
+};
+} // namespace
+
+TEST(LightCulling, CullStepListsEachRenderersLightsAndTheShadowCasters)
+{
+    CullFixture fixture;
+    CullingOutput output;
+    output.parameters = fixture.parameters;
+    LitBoxRenderer nearLight(Vector3f(0, 0, 10), 0, false);
+    LitBoxRenderer lightmapped(Vector3f(0, 0, 10), 0, true);
+    LitBoxRenderer alone(Vector3f(0, 20, 60), 0, false);
+    for (RendererSceneClient* renderer : {static_cast<RendererSceneClient*>(&nearLight),
+                                          static_cast<RendererSceneClient*>(&lightmapped),
+                                          static_cast<RendererSceneClient*>(&alone)})
+    {
+        VisibleRenderer visible;
+        visible.renderer = renderer;
+        visible.transformInfo = renderer->GetSceneTransformInfo();
+        output.visibleRenderers.push_back(visible);
+    }
+    LightSpec sun = Directional(1.0f);
+    sun.shadows = kShadowHard;
+    sun.actuallyLightmapped = true;
+    LightSpec shadowed = Point(Vector3f(0, 0, 11), 3.0f);
+    shadowed.shadows = kShadowSoft;
+    LightSet set({sun, shadowed, Point(Vector3f(1, 0, 9), 2.0f)});
+    ASSERT_EQ(GetLightManager().GetLightCount(), 3);
+
+    CullLightsForOutput(fixture.view, true, false, true, output);
+    // Visible order: sun, shadowed point, plain point.
+    ASSERT_EQ(output.visibleLights.lights.size(), 3u);
+    EXPECT_EQ(output.objectLightOffsets, std::vector<int>({0, 3, 5, 6}));
+    // The lightmapped box loses the auto-lightmapped sun.
+    EXPECT_EQ(output.objectLightIndices, std::vector<int>({0, 1, 2, 1, 2, 0}));
+    ASSERT_EQ(output.shadowLightIndices, std::vector<int>({0, 1}));
+    EXPECT_EQ(output.visibleLights.lights[0].shadowLightEntry, &output.shadowLightIndices[0]);
+    EXPECT_EQ(output.visibleLights.lights[1].shadowLightEntry, &output.shadowLightIndices[1]);
+    EXPECT_EQ(output.visibleLights.lights[2].shadowLightEntry, nullptr);
+
+    CullLightsForOutput(fixture.view, false, false, false, output);
+    EXPECT_TRUE(output.objectLightOffsets.empty());
+    EXPECT_TRUE(output.shadowLightIndices.empty());
+    EXPECT_EQ(output.visibleLights.lights[0].shadowLightEntry, nullptr);
 }
