@@ -8,11 +8,16 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace lighttest
 {
 nlohmann::json RunLightReference(const nlohmann::json& cases)
 {
-    const std::string path = ::testing::TempDir() + "light_reference_input.json";
+    // One file per process and call: the test runner starts cases side by side.
+    static int calls = 0;
+    const std::string path = ::testing::TempDir() + "light_reference_input_" + std::to_string(getpid()) + "_" +
+                             std::to_string(++calls) + ".json";
     std::ofstream(path) << nlohmann::json({{"cases", cases}}).dump();
     const ShellTests::RunResult result = ShellTests::RunCommand(
         ShellTests::Quoted(VELTO_PYTHON) + " " + ShellTests::Quoted(VELTO_LIGHT_REFERENCE) + " < " +
