@@ -1,5 +1,6 @@
 #include "Runtime/camera/lightsetup/LightDeviceSetup.h"
 
+#include "Runtime/camera/rendersettings/RenderSettings.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/camera/visiblelights/LightAccess.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
@@ -143,7 +144,7 @@ void SetupLightForPass(const Light& light, float multiplier)
 void SetupVertexLightList(int count, const VisibleLight* const* lights)
 {
     GfxDevice& device = GetGfxDevice();
-    const int n = std::max(0, std::min(count, GetGraphicsCaps().gles.maxLights));
+    const int n = std::max(0, std::min({count, GetGraphicsCaps().gles.maxLights, static_cast<int>(kMaxSupportedVertexLights)}));
     for (int i = 0; i < n; ++i)
         LightSetupVertexLight(*lights[i]->light, i, lights[i]->fade);
     device.DisableLights(n);
@@ -151,6 +152,12 @@ void SetupVertexLightList(int count, const VisibleLight* const* lights)
 
 namespace Graphics
 {
+void SetupVertexLights(Light* const* lights, int count)
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    SetupVertexLights(lights, count, settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0, 0, 0, 0));
+}
+
 void SetupVertexLights(Light* const* lights, int count, const ColorRGBAf& ambient)
 {
     GfxDevice& device = GetGfxDevice();
@@ -162,8 +169,11 @@ void SetupVertexLights(Light* const* lights, int count, const ColorRGBAf& ambien
         color.b = GammaToLinearSpace(color.b);
     }
     device.SetAmbient(Vector4f(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, color.a));
+    // Scripts may hand over more lights than the device has slots for; the
+    // slots past them belong to other built-in values.
+    const int slots = std::min(GetGraphicsCaps().gles.maxLights, static_cast<int>(kMaxSupportedVertexLights));
     int set = 0;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count && set < slots; ++i)
     {
         if (lights[i] != nullptr)
             LightSetupVertexLight(*lights[i], set++, 1.0f);

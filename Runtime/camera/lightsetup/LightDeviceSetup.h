@@ -46,8 +46,10 @@ void SetupVertexLightList(int count, const VisibleLight* const* lights);
 
 namespace Graphics
 {
-/// Scripts' vertex lights: the ambient colour (gamma, as the render settings
-/// hold it), then each non-null light in order.
+/// Scripts' vertex lights: the render settings' ambient colour, then each
+/// non-null light in order.
+void SetupVertexLights(Light* const* lights, int count);
+/// The same with the ambient colour given (gamma, as the render settings hold it).
 void SetupVertexLights(Light* const* lights, int count, const ColorRGBAf& ambient);
 } // namespace Graphics
 

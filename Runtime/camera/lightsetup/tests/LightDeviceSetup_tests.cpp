@@ -230,9 +230,23 @@ TEST(LightDeviceSetup, PassLightsGivePositionOrDirectionAndTheirMatrix)
     EXPECT_TRUE(CompareApproximately(LightMatrix(), sentinel, 1e-6f));
 }
 
+namespace
+{
+struct DeviceLightSlots
+{
+    explicit DeviceLightSlots(int count) : saved(GetGraphicsCaps().gles.maxLights)
+    {
+        GetGraphicsCaps().gles.maxLights = count;
+    }
+    ~DeviceLightSlots() { GetGraphicsCaps().gles.maxLights = saved; }
+    int saved;
+};
+} // namespace
+
 TEST(LightDeviceSetup, ScriptVertexLightsSkipNullsWithoutGaps)
 {
     LightRecordingDevice device;
+    DeviceLightSlots slots(4);
     LightSet set({PointLight(Vector3f(1, 0, 0), 3, ColorRGBAf(1, 0, 0, 1), 1.0f),
                   PointLight(Vector3f(0, 1, 0), 3, ColorRGBAf(0, 1, 0, 1), 0.5f)});
     Light* array[] = {&set[0], nullptr, &set[1]};
@@ -249,18 +263,32 @@ TEST(LightDeviceSetup, ScriptVertexLightsSkipNullsWithoutGaps)
 TEST(LightDeviceSetup, VertexLitListStopsAtTheDevicesLightsAndUsesTheFades)
 {
     LightRecordingDevice device;
-    const int saved = GetGraphicsCaps().gles.maxLights;
-    GetGraphicsCaps().gles.maxLights = 2;
+    DeviceLightSlots slots(2);
     LightSet set({PointLight(Vector3f(1, 0, 0), 3, ColorRGBAf(1, 1, 1, 1), 1.0f),
                   PointLight(Vector3f(0, 1, 0), 3, ColorRGBAf(1, 1, 1, 1), 1.0f),
                   PointLight(Vector3f(0, 0, 1), 3, ColorRGBAf(1, 1, 1, 1), 1.0f)});
     const VisibleLightList lights = ListOf(set);
     const VisibleLight* list[] = {&lights.lights[2], &lights.lights[0], &lights.lights[1]};
     SetupVertexLightList(3, list);
-    GetGraphicsCaps().gles.maxLights = saved;
     ASSERT_EQ(device.lights.size(), 2u);
     // Fades 0.7 and 0.5 as the list above gave them.
     EXPECT_NEAR(device.lights[0].data.color.r, 0.7f, 1e-6);
     EXPECT_NEAR(device.lights[1].data.color.r, 0.5f, 1e-6);
     EXPECT_EQ(device.disabledFrom, std::vector<int>({2}));
+}
+
+TEST(LightDeviceSetup, ScriptVertexLightsStopAtTheDevicesSlots)
+{
+    // Ten lights for four slots: the surplus is not set, since the device's
+    // light values past its slots are other built-in values.
+    LightRecordingDevice device;
+    DeviceLightSlots slots(4);
+    LightSet set;
+    std::vector<Light*> array;
+    for (int i = 0; i < 10; ++i)
+        array.push_back(&set.Add(PointLight(Vector3f(1.0f * i, 0, 0), 3, ColorRGBAf(1, 1, 1, 1), 1.0f)));
+    Graphics::SetupVertexLights(array.data(), 10, ColorRGBAf(0, 0, 0, 1));
+    ASSERT_EQ(device.lights.size(), 4u);
+    EXPECT_EQ(device.lights.back().index, 3);
+    EXPECT_EQ(device.disabledFrom, std::vector<int>({4}));
 }
