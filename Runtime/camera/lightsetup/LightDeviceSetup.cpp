@@ -83,7 +83,7 @@ void SetupForwardBaseLights(const ForwardLightsRecord& record)
     for (int i = 0; i < vertexCount; ++i)
     {
         const Light& light = *vertexLights[i]->light;
-        float k = 2.0f * LightIntensity(light);
+        float k = 2.0f * light.GetIntensity();
         // The first vertex light repeats the fading last pixel light; the fade
         // of the last vertex light does not apply to it.
         if (i == 0 && record.lastPixelLightFade != 1.0f)
@@ -92,7 +92,7 @@ void SetupForwardBaseLights(const ForwardLightsRecord& record)
             k *= record.lastVertexLightFade;
         const ColorRGBAf color = LightShaderColor(light);
         colors[i] = ColorRGBAf(color.r * k, color.g * k, color.b * k, color.a * k);
-        const Vector3f position = LightWorldPosition(light);
+        const Vector3f position = light.GetWorldPosition();
         x[i] = position.x;
         y[i] = position.y;
         z[i] = position.z;
@@ -118,10 +118,10 @@ void SetupForwardBaseLights(const ForwardLightsRecord& record)
     if (record.mainLight != nullptr)
     {
         const Light& light = *record.mainLight->light;
-        params.SetVectorParam(kBuiltinWorldSpaceLightPos0, Vector4f(-LightForward(light), 0.0f));
+        params.SetVectorParam(kBuiltinWorldSpaceLightPos0, Vector4f(-light.GetForwardDirection(), 0.0f));
         LightGetLightMatrix(light, params.GetWritableMatrixParam(kBuiltinMatrixLight0));
-        LightSetKeyword(light);
-        LightSetColorAndTexture(light, 1.0f);
+        light.SetLightKeyword();
+        light.SetLightColorAndTexture(1.0f);
     }
     else
     {
@@ -132,21 +132,22 @@ void SetupForwardBaseLights(const ForwardLightsRecord& record)
 void SetupLightForPass(const Light& light, float multiplier)
 {
     BuiltinShaderParamValues& params = GetGfxDevice().GetBuiltinParamValues();
-    if (LightType(light) == kLightDirectional)
-        params.SetVectorParam(kBuiltinWorldSpaceLightPos0, Vector4f(-LightForward(light), 0.0f));
+    if (light.GetType() == kLightDirectional)
+        params.SetVectorParam(kBuiltinWorldSpaceLightPos0, Vector4f(-light.GetForwardDirection(), 0.0f));
     else
-        params.SetVectorParam(kBuiltinWorldSpaceLightPos0, Vector4f(LightWorldPosition(light), 1.0f));
+        params.SetVectorParam(kBuiltinWorldSpaceLightPos0, Vector4f(light.GetWorldPosition(), 1.0f));
     LightGetLightMatrix(light, params.GetWritableMatrixParam(kBuiltinMatrixLight0));
-    LightSetKeyword(light);
-    LightSetColorAndTexture(light, multiplier);
+    light.SetLightKeyword();
+    light.SetLightColorAndTexture(multiplier);
 }
 
 void SetupVertexLightList(int count, const VisibleLight* const* lights)
 {
     GfxDevice& device = GetGfxDevice();
-    const int n = std::max(0, std::min({count, GetGraphicsCaps().gles.maxLights, static_cast<int>(kMaxSupportedVertexLights)}));
+    const int slots = std::min(GetGraphicsCaps().gles.maxLights, static_cast<int>(kMaxSupportedVertexLights));
+    const int n = std::max(0, std::min(count, slots));
     for (int i = 0; i < n; ++i)
-        LightSetupVertexLight(*lights[i]->light, i, lights[i]->fade);
+        lights[i]->light->SetupVertexLight(i, lights[i]->fade);
     device.DisableLights(n);
 }
 
@@ -176,7 +177,7 @@ void SetupVertexLights(Light* const* lights, int count, const ColorRGBAf& ambien
     for (int i = 0; i < count && set < slots; ++i)
     {
         if (lights[i] != nullptr)
-            LightSetupVertexLight(*lights[i], set++, 1.0f);
+            lights[i]->SetupVertexLight(set++, 1.0f);
     }
     device.DisableLights(set);
 }

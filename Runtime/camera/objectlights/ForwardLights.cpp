@@ -85,7 +85,7 @@ void ScoreAndSortObjectLights(LightScore* outScores, const int* lightIndices, in
         }
         else
         {
-            score *= LightAttenuationForSquaredDistance(light, SqrMagnitude(objectCenter - LightWorldPosition(light)));
+            score *= light.AttenuationForSquaredDistance(SqrMagnitude(objectCenter - light.GetWorldPosition()));
         }
         outScores[i].index = index;
         outScores[i].score = score + LightRenderModeBias(visible.renderMode);
@@ -118,14 +118,14 @@ void AddLightToSH(const VisibleRenderer& renderer, const Light& light, float* sh
 {
     const Vector3f center = renderer.transformInfo.worldAABB.GetCenter();
     Vector3f direction;
-    float intensity = LightIntensity(light);
-    if (LightType(light) == kLightDirectional)
+    float intensity = light.GetIntensity();
+    if (light.GetType() == kLightDirectional)
     {
-        direction = -LightForward(light);
+        direction = -light.GetForwardDirection();
     }
     else
     {
-        const Vector3f toLight = LightWorldPosition(light) - center;
+        const Vector3f toLight = light.GetWorldPosition() - center;
         const float distanceSquared = SqrMagnitude(toLight);
         const float length = std::sqrt(distanceSquared);
         direction = length > 1e-5f ? toLight / length : Vector3f::zero;
@@ -135,11 +135,11 @@ void AddLightToSH(const VisibleRenderer& renderer, const Light& light, float* sh
         const float scale = invScale != 0.0f ? 1.0f / invScale : 1.0f;
         const float extent = Magnitude(renderer.transformInfo.localAABB.GetExtent()) * scale;
         const float extentSquared = extent * extent;
-        const float range = LightRange(light);
+        const float range = light.GetRange();
         const float rangeSquared = range * range;
         if (extentSquared > rangeSquared)
             intensity *= rangeSquared / extentSquared;
-        intensity *= LightAttenuationForSquaredDistance(light, std::max(distanceSquared, extentSquared));
+        intensity *= light.AttenuationForSquaredDistance(std::max(distanceSquared, extentSquared));
     }
     const ColorRGBAf color = LightShaderColor(light);
     const float k = intensity * 2.0f * weight * kSHLightScale;
@@ -209,8 +209,8 @@ size_t ComputeForwardLights(ForwardLightsBuffer& buffer, const int* lightIndices
         // whichever light took that role.
         if (&visible == mainLight && !realtimeOnLightmapped)
             continue;
-        if (mainLight == nullptr && visible.type == kLightDirectional && visible.renderMode != kLightRenderNotImportant &&
-            !visible.hasCookie && !realtimeOnLightmapped)
+        if (mainLight == nullptr && visible.type == kLightDirectional &&
+            visible.renderMode != kLightRenderNotImportant && !visible.hasCookie && !realtimeOnLightmapped)
         {
             mainLight = &visible;
             continue;
@@ -242,7 +242,8 @@ size_t ComputeForwardLights(ForwardLightsBuffer& buffer, const int* lightIndices
         if (!params.lightmapped)
         {
             // The fading pixel light fades in as much on the tier below.
-            const VisibleLight& visible = lights.lights[static_cast<size_t>(scores[static_cast<size_t>(lastAutoPixel)].index)];
+            const int index = scores[static_cast<size_t>(lastAutoPixel)].index;
+            const VisibleLight& visible = lights.lights[static_cast<size_t>(index)];
             if (visible.type == kLightDirectional)
             {
                 AddLightToSH(renderer, *visible.light, sh, 1.0f - lastPixelFade);

@@ -6,34 +6,12 @@
 #include "Runtime/core/math/ColorSpaceConversion.h"
 #include "Runtime/textures/base/TextureServices.h"
 
-inline int LightType(const Light& light) { return light.GetType(); }
-inline float LightIntensity(const Light& light) { return light.GetIntensity(); }
-inline float LightRange(const Light& light) { return light.GetRange(); }
-inline float LightSpotCotangent(const Light& light) { return light.GetCotanHalfSpotAngle(); }
-inline float LightSpotInverseCosine(const Light& light) { return light.GetInvCosHalfSpotAngle(); }
 inline bool LightHasShadows(const Light& light) { return light.GetShadows() != kShadowNone; }
-inline int LightRenderMode(const Light& light) { return light.GetRenderMode(); }
-inline UInt32 LightCullingMask(const Light& light) { return light.GetCullingMask(); }
 inline bool LightHasCookie(const Light& light) { return light.GetCookie() != nullptr; }
-inline bool LightIsValidToRender(const Light& light) { return light.IsValidToRender(); }
-inline Vector3f LightWorldPosition(const Light& light) { return light.GetWorldPosition(); }
-inline const Matrix4x4f& LightWorldToLocal(const Light& light) { return light.GetWorldToLocalMatrix(); }
-inline Vector3f LightForward(const Light& light) { return light.GetForwardDirection(); }
-inline int LightInstanceID(const Light& light) { return light.GetInstanceID(); }
-inline float LightAttenuationForSquaredDistance(const Light& light, float squaredDistance)
-{
-    return light.AttenuationForSquaredDistance(squaredDistance);
-}
 inline float LightQuadraticAttenuation(const Light& light) { return QuadraticAttenuationForRange(light.GetRange()); }
 inline void LightGetLightMatrix(const Light& light, Matrix4x4f& out)
 {
     light.GetLightMatrix(light.GetWorldToLocalMatrix(), out);
-}
-inline void LightSetKeyword(const Light& light) { light.SetLightKeyword(); }
-inline void LightSetColorAndTexture(const Light& light, float multiplier) { light.SetLightColorAndTexture(multiplier); }
-inline void LightSetupVertexLight(const Light& light, int index, float multiplier)
-{
-    const_cast<Light&>(light).SetupVertexLight(index, multiplier);
 }
 
 /// Its baked contribution is all it gives.

@@ -52,23 +52,24 @@ void InitCommonFields(VisibleLight& visible, Light& light)
     visible.light = &light;
     visible.shadowLightEntry = nullptr;
     visible.lightmappingMode = LightLightmappingMode(light);
-    visible.cullingMask = LightCullingMask(light);
+    visible.cullingMask = light.GetCullingMask();
     visible.hasCookie = LightHasCookie(light);
-    visible.renderMode = LightRenderMode(light);
-    visible.type = LightType(light);
+    visible.renderMode = light.GetRenderMode();
+    visible.type = light.GetType();
 }
 
 float MainLightScore(const Light& light)
 {
-    if (LightRenderMode(light) == kLightRenderNotImportant || LightType(light) == kLightTypeArea || LightIsBakedOnly(light))
+    if (light.GetRenderMode() == kLightRenderNotImportant || light.GetType() == kLightTypeArea ||
+        LightIsBakedOnly(light))
         return 0.0f;
     return LightBrightness(light) * (LightHasShadows(light) ? 16.0f : 1.0f);
 }
 
 bool LightIsCulledOutright(const Light& light, UInt32 cameraMask)
 {
-    return LightType(light) == kLightTypeArea || LightIsBakedOnly(light) || (cameraMask & LightCullingMask(light)) == 0 ||
-           LightIntensity(light) < 0.01f || !LightIsValidToRender(light);
+    return light.GetType() == kLightTypeArea || LightIsBakedOnly(light) || (cameraMask & light.GetCullingMask()) == 0 ||
+           light.GetIntensity() < 0.01f || !light.IsValidToRender();
 }
 
 // The in-view lights of one type: on screen, dropped for a sliver of a
@@ -81,7 +82,7 @@ void AppendSpotAndPointLights(int type, CallArray<Candidate>& inView, CallArray<
     for (int i = 0; i < inView.size(); ++i)
     {
         Candidate& candidate = inView[i];
-        if (LightType(*candidate.light) != type)
+        if (candidate.light->GetType() != type)
             continue;
         Rectf rect;
         if (!CalculateLightScreenRect(*candidate.light, LightLocalToWorldNoScale(*candidate.light), view, rect))
@@ -121,7 +122,7 @@ void AppendOffScreenLights(int type, CallArray<Candidate>& nearMisses, std::vect
     for (int i = 0; i < nearMisses.size(); ++i)
     {
         Candidate& candidate = nearMisses[i];
-        if (LightType(*candidate.light) != type)
+        if (candidate.light->GetType() != type)
             continue;
         FillVisibleLight(lights, *candidate.light, candidate.sphere, Rectf(0.0f, 0.0f, 0.0f, 0.0f), false,
                          candidate.fade, view);
@@ -155,7 +156,8 @@ bool CalculateLightVolumeScreenRect(int type, float range, float spotCotangent, 
             c + Vector3f(-r, -r, -r), c + Vector3f(r, -r, -r), c + Vector3f(r, r, -r), c + Vector3f(-r, r, -r),
             c + Vector3f(-r, -r, r),  c + Vector3f(r, -r, r),  c + Vector3f(r, r, r),  c + Vector3f(-r, r, r),
         };
-        static const int kFaces[6][4] = {{0, 1, 2, 3}, {7, 6, 5, 4}, {0, 4, 5, 1}, {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 5, 6, 2}};
+        static const int kFaces[6][4] = {{0, 1, 2, 3}, {7, 6, 5, 4}, {0, 4, 5, 1},
+                                         {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 5, 6, 2}};
         for (int face = 0; face < 6; ++face)
         {
             for (int k = 0; k < 4; ++k)
@@ -197,8 +199,8 @@ bool CalculateLightVolumeScreenRect(int type, float range, float spotCotangent, 
 bool CalculateLightScreenRect(const Light& light, const Matrix4x4f& lightToWorld, const LightCullingView& view,
                               Rectf& outRect)
 {
-    return CalculateLightVolumeScreenRect(LightType(light), LightRange(light), LightSpotCotangent(light), lightToWorld,
-                                          view, outRect);
+    return CalculateLightVolumeScreenRect(light.GetType(), light.GetRange(), light.GetCotanHalfSpotAngle(),
+                                          lightToWorld, view, outRect);
 }
 
 void FillVisibleDirectionalLight(VisibleLightList& lights, Light& light)
@@ -239,7 +241,7 @@ void FillVisibleLight(VisibleLightList& lights, Light& light, const Sphere& sphe
     else
     {
         Vector3f points[5];
-        GetSpotLightPyramid(LightLocalToWorldNoScale(light), LightRange(light), LightSpotCotangent(light), points);
+        GetSpotLightPyramid(LightLocalToWorldNoScale(light), light.GetRange(), light.GetCotanHalfSpotAngle(), points);
         MinMaxAABB box;
         float smallest = std::numeric_limits<float>::infinity();
         float largest = -std::numeric_limits<float>::infinity();
@@ -297,21 +299,21 @@ void CullLightList(Light* const* candidates, int candidateCount, const SceneCull
         Light& light = *candidates[i];
         if (LightIsCulledOutright(light, view.cullingMask))
             continue;
-        const int type = LightType(light);
+        const int type = light.GetType();
         if (type == kLightDirectional)
         {
             directional.push_back(&light);
         }
         else if (type == kLightSpot || type == kLightPoint)
         {
-            float radius = LightRange(light);
+            float radius = light.GetRange();
             if (type == kLightSpot)
-                radius *= LightSpotInverseCosine(light);
-            spheres.push_back({&light, Sphere(LightWorldPosition(light), radius), 1.0f});
+                radius *= light.GetInvCosHalfSpotAngle();
+            spheres.push_back({&light, Sphere(light.GetWorldPosition(), radius), 1.0f});
         }
         else
         {
-            ErrorStringObject("Unsupported light type", LightInstanceID(light));
+            ErrorStringObject("Unsupported light type", light.GetInstanceID());
         }
     }
 
@@ -400,12 +402,12 @@ bool SpotLightMissesObject(const VisibleLight& visible, const ObjectLightsQuery&
         return true;
 
     const Light& light = *visible.light;
-    const float range = LightRange(light);
+    const float range = light.GetRange();
     Matrix4x4f projection;
-    projection.SetPerspectiveCotan(LightSpotCotangent(light), std::max(1e-4f, range * 1e-5f), range);
+    projection.SetPerspectiveCotan(light.GetCotanHalfSpotAngle(), std::max(1e-4f, range * 1e-5f), range);
     Matrix4x4f flipZ;
     flipZ.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
-    const Matrix4x4f toClip = projection * flipZ * LightWorldToLocal(light) * object.worldMatrix;
+    const Matrix4x4f toClip = projection * flipZ * light.GetWorldToLocalMatrix() * object.worldMatrix;
     Plane planes[6];
     ExtractProjectionPlanes(toClip, planes);
     return !AABBInsideFrustum(object.localBounds, planes);
@@ -425,11 +427,11 @@ bool PointLightMissesObject(const VisibleLight& visible, const ObjectLightsQuery
 
     const Light& light = *visible.light;
     const Matrix4x4f& m = object.worldMatrix;
-    const Vector3f offset = LightWorldPosition(light) - m.GetPosition();
+    const Vector3f offset = light.GetWorldPosition() - m.GetPosition();
     // R^T * offset: the rows of the transposed rotation are the matrix's columns.
     const Vector3f local(Dot(m.GetAxisX(), offset), Dot(m.GetAxisY(), offset), Dot(m.GetAxisZ(), offset));
     const float s = object.invScale;
-    return !AABBOverlapsSphere(object.localBounds, Sphere(local * (s * s), LightRange(light) * s));
+    return !AABBOverlapsSphere(object.localBounds, Sphere(local * (s * s), light.GetRange() * s));
 }
 
 void CullObjectLights(const VisibleLightList& lights, const ObjectLightsQuery& object, std::vector<int>& outIndices)

@@ -145,7 +145,8 @@ std::vector<SelectionCase> SelectionCases()
         c.entries.push_back({DirectionalTo(tilted, 1.0f, kShadowSoft)});
         c.entries.push_back({PointAt(Vector3f(3, 1, 0), 10, 0.5f, kLightRenderImportant)});
         for (int i = 0; i < 6; ++i)
-            c.entries.push_back({PointAt(Vector3f(1.0f + i, -1.0f + 0.3f * i, 2.0f - 0.7f * i), 6.0f + i, 1.0f - 0.1f * i)});
+            c.entries.push_back(
+                {PointAt(Vector3f(1.0f + i, -1.0f + 0.3f * i, 2.0f - 0.7f * i), 6.0f + i, 1.0f - 0.1f * i)});
         cases.push_back(c);
     }
     {
@@ -212,8 +213,10 @@ std::vector<SelectionCase> SelectionCases()
         c.entries.push_back({DirectionalTo(other, 0.7f, kShadowHard)});
         c.entries.push_back({DirectionalTo(tilted, 0.4f)});
         for (int i = 0; i < 7; ++i)
-            c.entries.push_back({PointAt(Vector3f(2.0f * std::sin(1.3f * i), 1.0f - 0.4f * i, 2.0f * std::cos(1.3f * i)),
-                                         5.0f + i, 0.9f - 0.1f * i)});
+        {
+            const Vector3f position(2.0f * std::sin(1.3f * i), 1.0f - 0.4f * i, 2.0f * std::cos(1.3f * i));
+            c.entries.push_back({PointAt(position, 5.0f + i, 0.9f - 0.1f * i)});
+        }
         c.entries.push_back({PointAt(Vector3f(0.4f, 0.2f, 0.1f), 7.0f, 1.0f), true});
         cases.push_back(c);
     }

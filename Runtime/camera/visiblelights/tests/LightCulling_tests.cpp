@@ -56,7 +56,8 @@ LightSpec Point(const Vector3f& position, float range)
     return spec;
 }
 
-LightSpec Spot(const Vector3f& position, float range, float angle, const Quaternionf& rotation = Quaternionf(0, 0, 0, 1))
+LightSpec Spot(const Vector3f& position, float range, float angle,
+               const Quaternionf& rotation = Quaternionf(0, 0, 0, 1))
 {
     LightSpec spec = Point(position, range);
     spec.type = kLightTypeSpot;

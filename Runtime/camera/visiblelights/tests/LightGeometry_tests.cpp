@@ -99,8 +99,9 @@ TEST(LightScreenRect, VolumesProjectAsPythonClipsAndProjectsThem)
     {
         SCOPED_TRACE(cases[i].name);
         Rectf rect;
-        const bool any = CalculateLightVolumeScreenRect(cases[i].type, cases[i].range, SpotCotangent(cases[i].spotAngle),
-                                                        transforms[i], view, rect);
+        const VolumeCase& c = cases[i];
+        const bool any =
+            CalculateLightVolumeScreenRect(c.type, c.range, SpotCotangent(c.spotAngle), transforms[i], view, rect);
         ASSERT_EQ(any, !expected[i]["empty"].get<bool>());
         if (!any)
             continue;
@@ -149,7 +150,8 @@ TEST(LightSH, ZeroDirectionReachesOnlyTheConstantAndZonalBands)
     {
         for (int c = 0; c < 3; ++c)
         {
-            const float expected = k == 0 ? 0.2820948f * (c + 1) : (k == 6 ? 0.9461747f * (-1.0f / 3.0f) * (c + 1) : 0.0f);
+            const float zonal = 0.9461747f * (-1.0f / 3.0f);
+            const float expected = k == 0 ? 0.2820948f * (c + 1) : (k == 6 ? zonal * (c + 1) : 0.0f);
             EXPECT_NEAR(sh[3 * k + c], expected, 1e-6) << "band " << k << " channel " << c;
         }
     }
@@ -181,7 +183,8 @@ TEST(LightSH, ShaderConstantsEqualPythons)
         const Vector4f& actual = params.GetVectorParam(index);
         const float values[4] = {actual.x, actual.y, actual.z, actual.w};
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(values[k], expected[0][v.key][static_cast<size_t>(k)].get<double>(), 1e-5) << v.name << " " << k;
+            EXPECT_NEAR(values[k], expected[0][v.key][static_cast<size_t>(k)].get<double>(), 1e-5)
+                << v.name << " " << k;
     }
 }
 
