@@ -4,6 +4,7 @@
 // looking down +z, 60 degrees, aspect 1.5, near 0.3, far 100.
 
 #include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/culling/CullingParameters.h"
 #include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/scene/RendererSceneClient.h"
@@ -527,4 +528,34 @@ TEST(LightCulling, CullStepListsEachRenderersLightsAndTheShadowCasters)
     EXPECT_TRUE(output.objectLightOffsets.empty());
     EXPECT_TRUE(output.shadowLightIndices.empty());
     EXPECT_EQ(output.visibleLights.lights[0].shadowLightEntry, nullptr);
+}
+
+TEST(LightCulling, CameraViewLooksWhereTheCameraLooks)
+{
+    Camera& camera = cameratest::MakeCamera(Vector3f(1, 2, 3));
+    camera.SetNear(0.5f);
+    camera.SetFar(80.0f);
+    camera.SetCullingMask(0x00FF00FF);
+    const LightCullingView view = MakeLightCullingView(camera, 150.0f);
+    EXPECT_TRUE(CompareApproximately(view.position, Vector3f(1, 2, 3), 1e-5f));
+    EXPECT_TRUE(CompareApproximately(view.forward, Vector3f(0, 0, 1), 1e-5f));
+    EXPECT_FLOAT_EQ(view.nearClip, 0.5f);
+    EXPECT_FLOAT_EQ(view.farClip, 80.0f);
+    EXPECT_FLOAT_EQ(view.shadowDistance, 80.0f);
+    EXPECT_EQ(view.cullingMask, 0x00FF00FFu);
+
+    // A light ahead is on screen, one behind the camera is not listed.
+    SceneCullingParameters parameters;
+    CalculateCullingParameters(camera, parameters);
+    LightSet set({Point(Vector3f(1, 2, 13), 2.0f), Point(Vector3f(1, 2, -10), 2.0f)});
+    VisibleLightList lights;
+    CullLightList(set.data(), set.size(), parameters, view, nullptr, lights);
+    ASSERT_EQ(lights.lights.size(), 1u);
+    EXPECT_EQ(lights.lights[0].light, &set[0]);
+    EXPECT_TRUE(lights.lights[0].onScreen);
+    // Straight ahead: the rectangle is centred on the screen.
+    const Rectf& rect = lights.lights[0].screenRect;
+    EXPECT_NEAR(rect.x + rect.width * 0.5f, 0.5f, 1e-4);
+    EXPECT_NEAR(rect.y + rect.height * 0.5f, 0.5f, 1e-4);
+    cameratest::DestroyCamera(camera);
 }
