@@ -1,5 +1,6 @@
 #include "Runtime/camera/component/Camera.h"
 
+#include "Runtime/camera/imagefilters/ImageFilters.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -30,6 +31,7 @@ Rectf IntersectRects(const Rectf& a, const Rectf& b)
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode),
       m_IntermediateRenderers(std::make_unique<IntermediateRenderers>()),
+      m_ImageFilters(std::make_unique<ImageFilters>()),
       m_RenderLoop(CreateRenderLoop(*this))
 {
 }

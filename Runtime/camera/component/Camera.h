@@ -16,6 +16,17 @@
 #include <memory>
 
 struct MessageData;
+class ImageFilters;
+class Material;
+struct RectInt;
+
+/// Camera setup flags.
+enum CameraSetupFlags
+{
+    kCameraSetupTarget = 2,
+    kCameraSetupPrepareImageFilters = 4,
+    kCameraSetupSecondFilterBuffer = 0x10,
+};
 class RenderLoop;
 
 /// A layer mask as files store it.
@@ -135,6 +146,38 @@ class Camera : public Behaviour
     bool IsCulling() const { return m_IsCulling; }
     void SetIsCulling(bool culling) { m_IsCulling = culling; }
 
+    // Device setup before drawing (target, viewport, matrices, built-in values).
+
+    /// flags: CameraSetupFlags.
+    void SetupRender(int flags);
+    /// Makes this the render manager's current camera and sets it up with target and viewport.
+    void SetupCurrent();
+    void SetCameraShaderProps();
+    /// Pixels of the drawing area in the current render target.
+    Rectf GetRenderRectangle() const;
+    void ClearForRenderLoop(bool colourOnly);
+    /// The script-side clear: the stored colour, then the sky when it clears with it.
+    void DoClear();
+    static void ClearRect(int mask, const Rectf& rect, const ColorRGBAf& color);
+    Material* GetSkyboxMaterial();
+    void RenderSkyboxIfNeeded();
+    bool GetUsesHDR() const;
+    bool GetHDR() const { return m_HDR; }
+    void SetHDR(bool hdr) { m_HDR = hdr; }
+    void SetRenderingPath(int path) { m_RenderingPath = path; }
+    /// Whether this render runs the pre-pass lighting path.
+    bool IsPrePassPath() const { return m_RenderingPath == 2; }
+    int GetTargetDisplay() const { return static_cast<int>(m_TargetDisplay); }
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
+    /// The face a cube target is drawn into; -1 otherwise.
+    int GetCurrentCubeFace() const { return m_CurrentCubeFace; }
+    void SetCurrentCubeFace(int face) { m_CurrentCubeFace = face; }
+    /// Surfaces drawn into when there is no render texture; null entries mean the back buffer.
+    void SetTargetBuffers(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+                          RenderTexture* originatedFrom);
+    ImageFilters& GetImageFilters() { return *m_ImageFilters; }
+
     void OnTransformChangedMessage(MessageData& data);
     static void InitializeClass();
 
@@ -156,6 +199,13 @@ private:
     PPtr<RenderTexture> m_TargetTexture;
     UInt32 m_TargetDisplay = 0;
     std::unique_ptr<IntermediateRenderers> m_IntermediateRenderers;
+    std::unique_ptr<ImageFilters> m_ImageFilters;
+    RenderTexture* m_CurrentTargetTexture = nullptr;
+    RenderSurfaceHandle m_TargetColorBuffers[8] = {};
+    int m_TargetColorBufferCount = 1;
+    RenderSurfaceHandle m_TargetDepthBuffer = nullptr;
+    RenderTexture* m_TargetBuffersOriginatedFrom = nullptr;
+    int m_CurrentCubeFace = -1;
     RenderLoop* m_RenderLoop;
     UInt32 m_ClearFlags = kCameraClearSkybox;
     ColorRGBAf m_BackGroundColor = ColorRGBAf(49.0f / 255, 77.0f / 255, 121.0f / 255, 5.0f / 255);
@@ -220,3 +270,6 @@ void Camera::TransferSettings(TransferFunction& transfer)
 }
 
 void RegisterClass_Camera();
+
+/// Depth (when asked) cleared, then the camera's sky drawn; nothing without a camera or a sky.
+void ClearWithSkybox(bool clearDepth, Camera* camera);

@@ -165,6 +165,8 @@ class Light : public Behaviour
     int GetRenderMode() const { return m_RenderMode; }
     UInt32 GetCullingMask() const { return m_CullingMask.m_Bits; }
     int GetLightmappingMode() const { return m_Lightmapping; }
+    /// As baking leaves it (0 realtime only, 1 auto, 2 baked only).
+    void SetLightmappingMode(int mode) { m_Lightmapping = mode; }
     const ShadowSettings& GetShadowSettings() const { return m_Shadows; }
     int GetShadows() const { return m_Shadows.m_Type; }
     float GetShadowStrength() const { return m_Shadows.m_Strength; }

@@ -3,12 +3,22 @@
 
 #include "Runtime/camera/culling/RendererTransformInfo.h"
 #include "Runtime/core/geometry/AABB.h"
+#include "Runtime/core/math/Vector3f.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 
 struct MessageDescriptor;
 
 class Material;
 class RendererSceneClient;
+
+/// The renderer kind reported to the camera side; the renderer base numbers them.
+enum SceneRendererType
+{
+    kSceneRendererUnknown = 0,
+    kSceneRendererMesh = 1,
+    kSceneRendererSprite = 4,
+    kSceneRendererMeshIntermediate = 9,
+};
 
 /// What a renderer needs of the LOD group it belongs to; the group fills it.
 class RendererLODGroupLink
@@ -45,6 +55,16 @@ public:
     /// The LOD group a scene renderer is bound to; queued renderers have none.
     virtual RendererLODGroupLink* GetLODGroupLink() const { return nullptr; }
     virtual void SetLODGroupLink(RendererLODGroupLink*) {}
+    /// A SceneRendererType value.
+    virtual int GetSceneRendererType() const { return kSceneRendererUnknown; }
+    /// The renderer draws with a lightmap.
+    virtual bool IsSceneLightmapped() const { return false; }
+    /// The renderer takes its baked light from the light probes.
+    virtual bool GetSceneUseLightProbes() const { return false; }
+    /// Where its light probe is looked up: its anchor's position, else fallback.
+    virtual Vector3f GetSceneLightProbeAnchorPosition(const Vector3f& fallback) const { return fallback; }
+    /// The tetrahedron the last probe lookup ended in; null when the renderer keeps none.
+    virtual int* GetSceneLightProbeSearchHint() { return nullptr; }
 
     // What the render queues read of a visible renderer.
 

@@ -36,6 +36,8 @@ enum RendererType
     kRendererParticleSystem = 8,
     kRendererIntermediate = 9,
 };
+static_assert(kRendererSprite == kSceneRendererSprite && kRendererIntermediate == kSceneRendererMeshIntermediate,
+              "the camera side reads the renderer type by number");
 
 enum
 {
@@ -82,6 +84,7 @@ public:
     void ClearTransformDirtyFlags() { m_TransformDirty = m_BoundsDirty = false; }
 
     RendererType GetRendererType() const { return static_cast<RendererType>(m_RendererType); }
+    int GetSceneRendererType() const override { return m_RendererType; }
     bool IsVisibleInScene() const { return m_IsVisibleInScene; }
 
     /// -1 for none.
@@ -89,6 +92,7 @@ public:
     /// -1 is none; a value not below 256 (as unsigned) is none too, and reported.
     void SetLightmapIndex(int index);
     bool IsLightmapped() const { return m_LightmapIndex < kFirstNonLightmappedIndex; }
+    bool IsSceneLightmapped() const override { return IsLightmapped(); }
     bool HasLightmapIndex() const { return m_LightmapIndex != kNoLightmapIndex; }
     const Vector4f& GetLightmapTilingOffset() const { return m_LightmapTilingOffset; }
 

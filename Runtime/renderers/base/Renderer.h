@@ -103,6 +103,12 @@ class Renderer : public Component, public BaseRenderer
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
     Vector3f GetLightProbeAnchorPosition(const Vector3f& fallback) const;
     int& GetLightProbeSearchHint() { return m_LightProbeSearchHint; }
+    bool GetSceneUseLightProbes() const override { return m_UseLightProbes; }
+    Vector3f GetSceneLightProbeAnchorPosition(const Vector3f& fallback) const override
+    {
+        return GetLightProbeAnchorPosition(fallback);
+    }
+    int* GetSceneLightProbeSearchHint() override { return &m_LightProbeSearchHint; }
 
     void SetPropertyBlock(const RendererPropertyBlock& block);
     void GetPropertyBlock(RendererPropertyBlock& destination) const;

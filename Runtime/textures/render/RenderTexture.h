@@ -59,6 +59,12 @@ class RenderTexture : public Texture
     bool GetGenerateMips() const { return m_GenerateMips; }
     bool GetSRGBReadWrite() const { return m_SRGB; }
     bool GetFlipWhenActive() const { return m_FlipWhenActive; }
+    /// Whether the previous contents may be dropped when the texture is handed out again.
+    bool GetDiscardHint() const { return m_SurfaceFlagsHint; }
+    void SetDiscardHint(bool discard) { m_SurfaceFlagsHint = discard; }
+    /// Passed to the device as an option of the depth surface when it is created.
+    bool GetDepthSurfaceOption() const { return m_DepthSurfaceFlag; }
+    void SetDepthSurfaceOption(bool option) { m_DepthSurfaceFlag = option; }
     void SetFlipWhenActive(bool flip) { m_FlipWhenActive = flip; }
     TextureID GetSecondaryTextureID() const { return m_SecondaryTexID; }
     bool IsSecondaryTextureIDUsed() const { return m_SecondaryTexIDUsed; }

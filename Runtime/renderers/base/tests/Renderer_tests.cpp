@@ -285,3 +285,22 @@ TEST(Renderer, PropertyBlockIsCopiedAndHashedAndClearedToZero)
     object.renderer->GetPropertyBlock(copy);
     EXPECT_TRUE(copy.IsEmpty());
 }
+
+TEST(Renderer, CameraSideSeesTheLightingFlagsThroughTheSceneInterface)
+{
+    RendererObject object;
+    RendererSceneClient& client = *object.renderer;
+    EXPECT_EQ(client.GetSceneRendererType(), object.renderer->GetRendererType());
+    EXPECT_FALSE(client.IsSceneLightmapped());
+    object.renderer->SetLightmapIndex(3);
+    EXPECT_TRUE(client.IsSceneLightmapped());
+    object.renderer->SetLightmapIndex(254);
+    EXPECT_FALSE(client.IsSceneLightmapped());
+
+    EXPECT_FALSE(client.GetSceneUseLightProbes());
+    object.renderer->SetUseLightProbes(true);
+    EXPECT_TRUE(client.GetSceneUseLightProbes());
+    // No anchor: the fallback, and the hint is the renderer's own.
+    EXPECT_EQ(client.GetSceneLightProbeAnchorPosition(Vector3f(1, 2, 3)), Vector3f(1, 2, 3));
+    EXPECT_EQ(client.GetSceneLightProbeSearchHint(), &object.renderer->GetLightProbeSearchHint());
+}

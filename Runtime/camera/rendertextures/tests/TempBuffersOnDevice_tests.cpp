@@ -1,0 +1,78 @@
+// A temporary render texture taken, drawn into and released every frame on
+// the OpenGL ES devices makes its GL objects in the first frame only: the
+// GL entry points that make textures, framebuffers and renderbuffers are
+// counted at the library boundary (this program's definitions pass each
+// call on to the driver).
+
+#include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
+
+#include <GLES2/gl2.h>
+#include <dlfcn.h>
+
+namespace
+{
+int g_GLObjectsMade = 0;
+
+template <class Function>
+Function RealGL(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" {
+void glGenTextures(GLsizei n, GLuint* names)
+{
+    static auto real = RealGL<void (*)(GLsizei, GLuint*)>("glGenTextures");
+    g_GLObjectsMade += n;
+    real(n, names);
+}
+void glGenFramebuffers(GLsizei n, GLuint* names)
+{
+    static auto real = RealGL<void (*)(GLsizei, GLuint*)>("glGenFramebuffers");
+    g_GLObjectsMade += n;
+    real(n, names);
+}
+void glGenRenderbuffers(GLsizei n, GLuint* names)
+{
+    static auto real = RealGL<void (*)(GLsizei, GLuint*)>("glGenRenderbuffers");
+    g_GLObjectsMade += n;
+    real(n, names);
+}
+}
+
+namespace
+{
+using cameradevicetest::CameraDeviceTest;
+
+class TempBuffersOnDevice : public CameraDeviceTest
+{
+};
+
+TEST_P(TempBuffersOnDevice, AReleasedBufferTakenAgainEachFrameMakesNoNewGLObjects)
+{
+    RenderBufferManager& manager = GetRenderBufferManager();
+    std::vector<int> madePerFrame;
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        const int before = g_GLObjectsMade;
+        RenderTexture* texture =
+            manager.GetTempBuffer(kSize, kSize, kDepthFormat24, kRTFormatARGB32, kTempBufferDiscardHint);
+        ASSERT_NE(texture, nullptr);
+        ASSERT_TRUE(RenderTexture::SetActive(texture));
+        const float color[4] = {0.5f, 0.25f, 1.0f, 1.0f};
+        m_Device->Clear(kGfxClearAll, color, 1.0f, 0);
+        RenderTexture::SetActive(nullptr);
+        manager.ReleaseTempBuffer(texture);
+        manager.GarbageCollect(RenderBufferManager::kUnusedFramesBeforeDestroy);
+        madePerFrame.push_back(g_GLObjectsMade - before);
+    }
+    EXPECT_GT(madePerFrame[0], 0) << "the first frame makes the texture's objects (counting works)";
+    for (size_t frame = 1; frame < madePerFrame.size(); ++frame)
+        EXPECT_EQ(madePerFrame[frame], 0) << "frame " << frame;
+    EXPECT_EQ(manager.GetCreatedCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TempBuffersOnDevice, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// What the camera setup needs of the modules above the cameras: the clock
+// the built-in time values come from, the quality level's anti-aliasing, the
+// screen's height. Each entry may be null: zero time, no anti-aliasing, the
+// render manager's window for the screen. The player side fills it; main
+// thread.
+
+struct CameraSetupServices
+{
+    /// Seconds since the time manager's last offset reset.
+    double (*shaderTime)() = nullptr;
+    /// The frame's delta time and the smoothed one, in seconds.
+    float (*deltaTime)() = nullptr;
+    float (*smoothDeltaTime)() = nullptr;
+    /// The active quality level's anti-aliasing samples (0 or 1: none).
+    int (*qualityAntiAliasing)() = nullptr;
+    /// The screen's height in device pixels.
+    int (*screenHeight)() = nullptr;
+};
+
+/// Null puts back the empty table. Copied.
+void SetCameraSetupServices(const CameraSetupServices* services);
+const CameraSetupServices& GetCameraSetupServices();
