@@ -18,6 +18,7 @@
 #include "Runtime/platform/ios/media/HardwareStatistics.h"
 #include "Runtime/platform/ios/input/PlatformInput.h"
 #include "Runtime/platform/ios/gfx/PlatformCameraHooks.h"
+#include "Runtime/platform/ios/gfx/PlatformLightHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformShaderHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformTextureHooks.h"
 #include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
@@ -100,6 +101,7 @@ void InstallShellEngineHooks()
     InstallTextureHooks();
     InstallShaderHooks();
     InstallCameraHooks();
+    InstallLightHooks();
     InstallSensorShellServices();
     InstallAdShellServices();
     InstallDeviceShellServices();

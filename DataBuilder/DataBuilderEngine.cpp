@@ -9,6 +9,7 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
+#include "Runtime/camera/CameraClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
@@ -27,6 +28,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPhysics2DClasses();
     InitializeTextures();
     InitializeShaders();
+    RegisterCameraClasses();
     RegisterRendererClasses();
     InitializeShaders();
     RegisterAllClasses();

@@ -34,6 +34,7 @@
 //              "faces": ["px.png", ...],   a Cubemap's six (+X, -X, +Y, -Y, +Z, -Z)
 //              "format": "RGBA32",         RGBA32, ARGB32, RGB24, Alpha8, RGB565 or RGBA4444
 //              "mipmaps": true }           optional; default true
+//   "image": { "builtin": "Soft.psd" }     the built-in spot cookie, made in code
 //
 // The sizes, format and pixels come from the files; the other fields
 // (filtering, anisotropy, colour space) from "fields".

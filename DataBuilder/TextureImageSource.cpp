@@ -8,6 +8,8 @@
 #include "Runtime/textures/imaging/ImageDecoding.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -48,6 +50,45 @@ struct ObjectDeleter
 };
 using DecodedImage = std::unique_ptr<Texture2D, ObjectDeleter>;
 
+// The built-in textures the player's own resources carry, made in code.
+// "Soft.psd" is the spot lights' default cookie: a soft disc that is 1 at
+// the centre and reaches 0 just inside the border, so a clamped lookup
+// outside the cone gives no light.
+bool FillBuiltinTexture(Texture2D& texture, const json& name, std::string& error)
+{
+    if (!name.is_string() || name.get<std::string>() != "Soft.psd")
+    {
+        error = "image: \"builtin\" must be \"Soft.psd\"";
+        return false;
+    }
+    constexpr int kSize = 64;
+    if (texture.GetDimension() != kTextureDimension2D ||
+        !texture.InitTexture(kSize, kSize, TextureFormat::Alpha8, kTextureCreateMipmaps, 1))
+    {
+        error = "image: \"Soft.psd\" is a Texture2D";
+        return false;
+    }
+    ImageReference target;
+    if (!texture.GetWriteImageReference(target, 0, 0))
+    {
+        error = "image: no pixels to write";
+        return false;
+    }
+    for (int y = 0; y < kSize; ++y)
+    {
+        UInt8* row = target.GetImageData() + static_cast<size_t>(y) * target.GetRowBytes();
+        for (int x = 0; x < kSize; ++x)
+        {
+            const float dx = (x + 0.5f) / (kSize * 0.5f) - 1.0f;
+            const float dy = (y + 0.5f) / (kSize * 0.5f) - 1.0f;
+            const float falloff = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) / 0.95f, 0.0f, 1.0f);
+            row[x] = static_cast<UInt8>(std::floor(falloff * 255.0f + 0.5f));
+        }
+    }
+    texture.RebuildMipMap();
+    return true;
+}
+
 /// The PNG at the name (relative to the folder) decoded into a new ARGB32 texture.
 DecodedImage DecodePNG(const json& name, const std::string& folder, std::string& error)
 {
@@ -77,6 +118,15 @@ DecodedImage DecodePNG(const json& name, const std::string& folder, std::string&
 bool FillTextureFromImageSource(Texture2D& texture, const json& image, const std::string& sourceFolder,
                                 std::string& error)
 {
+    if (image.contains("builtin"))
+    {
+        if (image.size() != 1)
+        {
+            error = "image: \"builtin\" stands alone";
+            return false;
+        }
+        return FillBuiltinTexture(texture, image["builtin"], error);
+    }
     const bool cube = texture.GetDimension() == kTextureDimensionCube;
     const char* filesKey = cube ? "faces" : "png";
     for (json::const_iterator key = image.begin(); key != image.end(); ++key)

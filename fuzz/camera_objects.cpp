@@ -1,18 +1,21 @@
 // The cameras module's serialized classes read from arbitrary bytes (the
 // first byte picks the class: camera, scene settings, occlusion portal,
-// area or LOD group), then used the way culling and the render manager use them and
-// written back. Scene settings go through a kit that keeps the bytes it is
+// area, LOD group, light, render settings or skybox), then used the way
+// culling, the render loops and the render manager use them and written back. Scene settings go through a kit that keeps the bytes it is
 // given and names objects and gates from them, so the linking runs too.
 
 #include "fuzz/FuzzEngineStart.h"
 #include "Runtime/camera/CameraClasses.h"
 #include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/lights/Light.h"
 #include "Runtime/camera/lod/LODGroup.h"
 #include "Runtime/camera/occlusion/OcclusionArea.h"
 #include "Runtime/camera/occlusion/OcclusionCullingKit.h"
 #include "Runtime/camera/occlusion/OcclusionPortal.h"
 #include "Runtime/camera/occlusion/SceneSettings.h"
+#include "Runtime/camera/rendersettings/RenderSettings.h"
 #include "Runtime/camera/scene/RendererScene.h"
+#include "Runtime/camera/skybox/Skybox.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/Object.h"
@@ -88,6 +91,31 @@ void ReadWriteAndFree(T* object, const std::uint8_t* data, std::size_t size)
         object->SetSize(2.0f);
         object->ForceLOD(1);
     }
+    if constexpr (std::is_same_v<T, Light>)
+    {
+        object->CheckConsistency();
+        object->AwakeAfterLoad(kDidLoadFromDisk);
+        object->IsValidToRender();
+        object->GetVertexLightData();
+        object->AttenuationForSquaredDistance(4.0f);
+        object->GetShadowResolution();
+        Matrix4x4f matrix = Matrix4x4f::identity;
+        object->GetLightMatrix(object->GetWorldToLocalMatrix(), matrix);
+        object->SetSpotAngle(object->GetSpotAngle());
+    }
+    if constexpr (std::is_same_v<T, RenderSettings>)
+    {
+        SetManagerInSlot(kRenderSettingsSlot, object);
+        object->CheckConsistency();
+        object->AwakeAfterLoad(kDidLoadFromDisk);
+        object->ApplyFog();
+        object->FogFactorAt(50.0f);
+        object->GetSpotCookie();
+        object->GetSkyboxMaterial();
+        object->GetHaloTexture();
+    }
+    if constexpr (std::is_same_v<T, Skybox>)
+        object->GetMaterial();
     if constexpr (std::is_same_v<T, SceneSettings>)
     {
         SetManagerInSlot(kSceneSettingsSlot, object);
@@ -105,6 +133,8 @@ void ReadWriteAndFree(T* object, const std::uint8_t* data, std::size_t size)
     }
     if constexpr (std::is_same_v<T, SceneSettings>)
         SetManagerInSlot(kSceneSettingsSlot, nullptr);
+    if constexpr (std::is_same_v<T, RenderSettings>)
+        SetManagerInSlot(kRenderSettingsSlot, nullptr);
     DestroyObjectAndFree(object);
     GetRendererScene().ClearOcclusionData();
 }
@@ -128,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    switch (data[0] % 5)
+    switch (data[0] % 8)
     {
     case 0:
         ReadWriteAndFree(ProduceObject<Camera>(), data + 1, size - 1);
@@ -142,8 +172,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3:
         ReadWriteAndFree(ProduceObject<OcclusionArea>(), data + 1, size - 1);
         break;
-    default:
+    case 4:
         ReadWriteAndFree(ProduceObject<LODGroup>(), data + 1, size - 1);
+        break;
+    case 5:
+        ReadWriteAndFree(ProduceObject<Light>(), data + 1, size - 1);
+        break;
+    case 6:
+        ReadWriteAndFree(ProduceObject<RenderSettings>(), data + 1, size - 1);
+        break;
+    default:
+        ReadWriteAndFree(ProduceObject<Skybox>(), data + 1, size - 1);
         break;
     }
     return 0;

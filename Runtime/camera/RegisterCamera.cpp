@@ -1,14 +1,25 @@
 #include "Runtime/camera/RegisterCamera.h"
 
 #include "Runtime/camera/CameraClasses.h"
+#include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/rendersettings/RenderSettings.h"
+#include "Runtime/shaders/passes/PassRenderHooks.h"
+
+namespace
+{
+// Passes that leave fog to the scene follow the render settings.
+const Tintora::PassRenderHooks kPassRenderHooks = {&GetCurrentFogMode, nullptr};
+} // namespace
 
 void InitializeCamera()
 {
     RegisterCameraClasses();
     CreateRenderManager();
     CreateLODGroupManager();
+    CreateLightManager();
+    Tintora::SetPassRenderHooks(&kPassRenderHooks);
 }
 
 void CleanupCamera()
@@ -16,4 +27,6 @@ void CleanupCamera()
     // Classes stay registered until the registry itself is freed.
     DestroyLODGroupManager();
     DestroyRenderManager();
+    DestroyLightManager();
+    Tintora::SetPassRenderHooks(nullptr);
 }

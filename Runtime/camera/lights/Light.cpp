@@ -88,8 +88,8 @@ Light::Light(MemoryLabel label, ObjectCreationMode mode) : Behaviour(label, mode
 
 Light::~Light()
 {
-    if (LightManager* manager = GetLightManagerPtr(); manager != nullptr && IsInManager())
-        manager->RemoveLight(*this);
+    // A light destroyed while shown must not leave its halo or flare drawn.
+    RemoveFromManager();
     m_ManagerNode.RemoveFromList();
 }
 

@@ -28,6 +28,7 @@ constexpr float kNoFogStart = 10000.0f;
 constexpr float kNoFogEnd = 20000.0f;
 
 int s_SpotCookieInstanceID = 0;
+int s_CurrentFogMode = kFogDisabled;
 
 void SetBuiltinVector(const char* name, const Vector4f& value)
 {
@@ -54,6 +55,11 @@ ColorRGBAf GammaToLinearColor(const ColorRGBAf& color)
 ColorRGBAf ColorForActiveColorSpace(const ColorRGBAf& color)
 {
     return IsLinearColorSpace() ? GammaToLinearColor(color) : color;
+}
+
+int GetCurrentFogMode()
+{
+    return s_CurrentFogMode;
 }
 
 Texture2D* GetBuiltinSpotCookie()
@@ -132,10 +138,11 @@ void RenderSettings::AwakeAfterLoad(AwakeFromLoadMode mode)
 
 void RenderSettings::ApplyFog() const
 {
-    if (!IsGfxDeviceCreated())
-        return;
     GfxFogParams fog;
     fog.mode = m_Fog ? m_FogMode : kFogDisabled;
+    s_CurrentFogMode = fog.mode;
+    if (!IsGfxDeviceCreated())
+        return;
     if (fog.mode == kFogDisabled)
     {
         fog.start = kNoFogStart;

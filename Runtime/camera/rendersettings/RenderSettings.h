@@ -114,6 +114,10 @@ RenderSettings* GetRenderSettingsPtr();
 /// The scene's render settings; made from code when the slot is empty.
 RenderSettings& GetRenderSettings();
 
+/// The fog mode the last ApplyFog gave the device (0 with fog off); passes
+/// whose shader leaves fog to the scene draw with it.
+int GetCurrentFogMode();
+
 /// The built-in texture "Soft.psd" (looked up once); null without one.
 Texture2D* GetBuiltinSpotCookie();
 

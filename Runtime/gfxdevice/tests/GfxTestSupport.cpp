@@ -63,7 +63,7 @@ void GLContextTest::TearDown()
     ReleaseContext(m_Context);
 }
 
-OffscreenTarget::OffscreenTarget(int width, int height) : m_Width(width), m_Height(height)
+OffscreenTarget::OffscreenTarget(int width, int height, bool withDepth) : m_Width(width), m_Height(height)
 {
     glGenRenderbuffers(1, &m_Renderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
@@ -71,6 +71,13 @@ OffscreenTarget::OffscreenTarget(int width, int height) : m_Width(width), m_Heig
     glGenFramebuffers(1, &m_Framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Renderbuffer);
+    if (withDepth)
+    {
+        glGenRenderbuffers(1, &m_DepthRenderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_DepthRenderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthRenderbuffer);
+    }
     glViewport(0, 0, width, height);
 }
 
@@ -79,6 +86,8 @@ OffscreenTarget::~OffscreenTarget()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(1, &m_Framebuffer);
     glDeleteRenderbuffers(1, &m_Renderbuffer);
+    if (m_DepthRenderbuffer != 0)
+        glDeleteRenderbuffers(1, &m_DepthRenderbuffer);
 }
 
 bool OffscreenTarget::IsComplete() const

@@ -44,7 +44,8 @@ protected:
 class OffscreenTarget
 {
 public:
-    OffscreenTarget(int width, int height);
+    /// withDepth adds a 16-bit depth buffer.
+    OffscreenTarget(int width, int height, bool withDepth = false);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -58,6 +59,7 @@ private:
     int m_Height;
     GLuint m_Framebuffer = 0;
     GLuint m_Renderbuffer = 0;
+    GLuint m_DepthRenderbuffer = 0;
 };
 
 /// The text of a file of the tests' fixtures folder; empty when missing.
