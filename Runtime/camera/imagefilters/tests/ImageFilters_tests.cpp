@@ -8,7 +8,9 @@
 #include "Runtime/camera/imagefilters/Blit.h"
 #include "Runtime/camera/imagefilters/ImageFilters.h"
 #include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
+#include "Runtime/core/math/Vector2f.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/objects/model/ComponentServicesInterface.h"
 
 #include <string>
@@ -253,6 +255,49 @@ TEST_P(ImageFiltersOnDevice, ASourceWithNegativeTexelHeightIsBlittedMirrored)
     GfxDeviceTests::Pixels mirrored = ReadBack();
     EXPECT_EQ(At(mirrored, 8, 2)[2], 255) << "the top comes to the bottom";
     EXPECT_EQ(At(mirrored, 8, 13)[0], 255);
+}
+
+TEST_P(ImageFiltersOnDevice, AMultiTapBlitShiftsEachUnitByItsOffsetInTexels)
+{
+    RenderTexture* source = MakeTarget();
+    ASSERT_TRUE(RenderTexture::SetActive(source));
+    m_Device->SetViewport(0, 0, kSize, kSize);
+    const float blue[4] = {0, 0, 1, 1};
+    m_Device->Clear(kGfxClearAll, blue, 1.0f, 0);
+    // The left half red.
+    Camera::ClearRect(kGfxClearColor, Rectf(0, 0, kSize / 2, kSize), ColorRGBAf(1, 0, 0, 1));
+    RenderTexture::SetActive(nullptr);
+
+    const Vector2f none(0.0f, 0.0f);
+    BlitMultiTap(source, nullptr, GetBlitCopyMaterial(), 1, &none);
+    EXPECT_EQ(At(ReadBack(), 2, 8)[0], 255);
+    // Half the width to the right: the left half reads the blue half.
+    const Vector2f half(kSize / 2.0f, 0.0f);
+    BlitMultiTap(source, nullptr, GetBlitCopyMaterial(), 1, &half);
+    const GfxDeviceTests::Pixels shifted = ReadBack();
+    EXPECT_EQ(At(shifted, 2, 8), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(At(shifted, 13, 8), (std::vector<int>{0, 0, 255, 255})) << "clamped at the edge";
+}
+
+TEST_P(ImageFiltersOnDevice, WithoutRenderTexturesTheFiltersAreKeptButNeverRunAndThatIsSaidOnce)
+{
+    testsupport::LogCapture log;
+    RecordingInvoker invoker;
+    ImageFilters& filters = camera->GetImageFilters();
+    filters.AddImageFilter({camera, &invoker, false, false});
+    SetRenderTexturesEnabled(false);
+    filters.PrepareImageFilters(false, false, 1);
+    filters.PrepareImageFilters(false, false, 1);
+    filters.RenderImageFilters(nullptr, false, 0, false, false);
+    SetRenderTexturesEnabled(true);
+    EXPECT_EQ(filters.GetTextureA(), nullptr);
+    EXPECT_TRUE(invoker.calls.empty());
+    EXPECT_EQ(filters.GetFilters().size(), 1u);
+    int said = 0;
+    for (const testsupport::LoggedEntry& entry : log.Entries())
+        said += entry.message.find("can't use image filters (npot-RT are not supported or RT are disabled "
+                                   "completely)") != std::string::npos;
+    EXPECT_LE(said, 1) << "once per process";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ImageFiltersOnDevice, ::testing::Values(2, 3),
