@@ -17,6 +17,7 @@
 #include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 #include "Runtime/platform/ios/media/HardwareStatistics.h"
 #include "Runtime/platform/ios/input/PlatformInput.h"
+#include "Runtime/platform/ios/gfx/PlatformCameraHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformLightHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformShaderHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformTextureHooks.h"
@@ -99,6 +100,7 @@ void InstallShellEngineHooks()
     InstallScreenManagerHooks();
     InstallTextureHooks();
     InstallShaderHooks();
+    InstallCameraHooks();
     InstallLightHooks();
     InstallSensorShellServices();
     InstallAdShellServices();

@@ -22,10 +22,10 @@ PPtr<Material> g_BlitCopyMaterial;
 // Corners in quad order with their base coordinates.
 const float kCorners[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
+// Looked up at each use: the name table is remade when the shader runtime restarts.
 ShaderPropertyID MainTexID()
 {
-    static const ShaderPropertyID id = Tintora::GetPropertyID("_MainTex");
-    return id;
+    return Tintora::GetPropertyID("_MainTex");
 }
 
 // Begins a frame when the device is outside one; ends it on destruction.
@@ -200,7 +200,7 @@ void BlitMultiTap(RenderTexture* source, RenderTexture* destination, Material* m
 
     DeviceMatrixState matrices(device);
     LoadOrthoUnit(-1.0f, 100.0f, false, device);
-    static const ShaderPropertyID blurOffsetsID = Tintora::GetPropertyID("_BlurOffsets");
+    const ShaderPropertyID blurOffsetsID = Tintora::GetPropertyID("_BlurOffsets");
     const Vector2f first = offsetCount > 0 && offsets != nullptr ? offsets[0] : Vector2f(0.0f, 0.0f);
     for (int i = 0; i < material->GetPassCount(); ++i)
     {

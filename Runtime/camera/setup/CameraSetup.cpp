@@ -250,7 +250,7 @@ void Camera::SetCameraShaderProps()
         Matrix4x4f mirror;
         mirror.SetScale(Vector3f(1.0f, -1.0f, 1.0f));
         const Matrix4x4f reflection = cameraToWorld * mirror;
-        static const ShaderPropertyID reflectionID = Tintora::GetPropertyID("_Reflection");
+        const ShaderPropertyID reflectionID = Tintora::GetPropertyID("_Reflection");
         global->SetArray(reflectionID, 16, reflection.GetPtr());
     }
 

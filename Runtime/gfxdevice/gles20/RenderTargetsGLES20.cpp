@@ -451,6 +451,10 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, 
     else if (caps.gles.hasNonlinearDepth)
         renderbufferFormat = GL_DEPTH_COMPONENT16_NONLINEAR_NV;
 
+    // The name is made here as for colour surfaces: one made later would be
+    // attached as a depth texture without storage.
+    if (texture.IsValid())
+        m_Device.EnsureTextureName(texture);
     const GLuint name = texture.IsValid() ? static_cast<GLuint>(GetTextureNameTable().Get(texture)) : 0;
     if (name != 0)
     {

@@ -3,6 +3,7 @@
 #include "Runtime/core/math/ColorSpaceConversion.h"
 #include "Runtime/shaders/properties/PropertySheet.h"
 #include "Runtime/shaders/properties/TexEnvTexture.h"
+#include "Runtime/shaders/properties/TextureTexEnvLink.h"
 #include "Runtime/textures/base/TextureServices.h"
 
 namespace
@@ -29,8 +30,8 @@ bool IsTextureCompanion(const Tintora::PropertySheet& sheet, const Vector4f& vec
 
 Tintora::TexEnvTexture* TextureForSheet(Texture* texture)
 {
-    // The texture classes give the sheets their view of themselves.
-    return dynamic_cast<Tintora::TexEnvTexture*>(texture);
+    // The sheets see a texture through its link; a texture is no TexEnvTexture itself.
+    return Tintora::TextureTexEnvLink::Of(texture);
 }
 
 void VeltoPropertySheet::ApplyToSheet(Tintora::PropertySheet& sheet) const

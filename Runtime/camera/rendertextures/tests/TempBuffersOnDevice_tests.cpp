@@ -1,5 +1,6 @@
 // A temporary render texture taken, drawn into and released every frame on
-// the OpenGL ES devices makes its GL objects in the first frame only: the
+// the OpenGL ES devices is a complete target (depth buffer included) and
+// makes its GL objects in the first frame only: the
 // GL entry points that make textures, framebuffers and renderbuffers are
 // counted at the library boundary (this program's definitions pass each
 // call on to the driver).
@@ -62,6 +63,9 @@ TEST_P(TempBuffersOnDevice, AReleasedBufferTakenAgainEachFrameMakesNoNewGLObject
         ASSERT_TRUE(RenderTexture::SetActive(texture));
         const float color[4] = {0.5f, 0.25f, 1.0f, 1.0f};
         m_Device->Clear(kGfxClearAll, color, 1.0f, 0);
+        // With its 24-bit depth buffer the texture is a complete target.
+        const std::vector<int> drawn = At(ReadBack(), kSize / 2, kSize / 2);
+        EXPECT_EQ(drawn, (std::vector<int>{128, 64, 255, 255})) << "frame " << frame;
         RenderTexture::SetActive(nullptr);
         manager.ReleaseTempBuffer(texture);
         manager.GarbageCollect(RenderBufferManager::kUnusedFramesBeforeDestroy);

@@ -137,6 +137,7 @@ protected:
     RenderTexture* MakeTarget(int width = kSize, int height = kSize)
     {
         RenderTexture* texture = Keep(ProduceObject<RenderTexture>());
+        texture->Reset();
         texture->SetWidth(width);
         texture->SetHeight(height);
         texture->SetColorFormat(kRTFormatARGB32);

@@ -4,6 +4,7 @@
 // the clears read back.
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
+#include "Runtime/camera/imagefilters/ImageFilters.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamNames.h"
@@ -168,6 +169,42 @@ TEST_P(CameraSetupOnDevice, ClearFlagsChooseWhatIsCleared)
             EXPECT_EQ(inside[0] == 255, !c.colourCleared) << "flags " << c.flags << " script " << script;
         }
     }
+}
+
+class NoOpFilter : public ImageFilterInvoker
+{
+public:
+    void RenderImage(Object&, RenderTexture*, RenderTexture*) override {}
+};
+
+TEST_P(CameraSetupOnDevice, ACameraWithFiltersDrawsIntoAnIntermediateOfItsOwnSize)
+{
+    NoOpFilter filter;
+    camera->GetImageFilters().AddImageFilter({camera, &filter, false, false});
+    GetRenderManager().SetCurrentCamera(camera);
+    camera->SetupRender(kCameraSetupTarget | kCameraSetupPrepareImageFilters);
+    RenderTexture* a = camera->GetImageFilters().GetTextureA();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(camera->GetCurrentTargetTexture(), a);
+    EXPECT_EQ(a->GetDataWidth(), 8) << "the camera's pixel width";
+    EXPECT_EQ(a->GetDataHeight(), 16);
+    EXPECT_EQ(a->GetDepthFormat(), kDepthFormat24);
+    EXPECT_EQ(RenderTexture::GetActive(), a);
+    const Rectf rect = camera->GetRenderRectangle();
+    EXPECT_EQ(rect.x, 0.0f) << "the intermediate's own origin";
+    EXPECT_EQ(rect.width, 8.0f);
+    int viewport[4];
+    m_Device->GetViewport(viewport);
+    EXPECT_EQ(viewport[0], 0);
+    EXPECT_EQ(viewport[2], 8);
+    EXPECT_EQ(viewport[3], 16);
+
+    camera->SetupRender(kCameraSetupTarget | kCameraSetupSecondFilterBuffer);
+    EXPECT_EQ(camera->GetCurrentTargetTexture(), camera->GetImageFilters().GetTextureB());
+    EXPECT_EQ(camera->GetImageFilters().GetTextureB()->GetDepthFormat(), kDepthFormatNone);
+    camera->GetImageFilters().RenderImageFilters(nullptr, false, 0, false, false);
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u);
+    camera->GetImageFilters().RemoveImageFilter(camera, &filter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CameraSetupOnDevice, ::testing::Values(2, 3),
