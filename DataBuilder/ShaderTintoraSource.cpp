@@ -21,7 +21,8 @@ bool FillShaderFromTintoraSource(Shader& shader, const std::string& file, const 
         error = "\"tintora\": cannot read '" + file + "'";
         return false;
     }
-    // Platform 0 keeps every sub-program: the text must parse for both devices.
+    // Platform 0 keeps only the sub-programs for no device, but the parser
+    // still checks the program texts of those it drops.
     Tintora::ShaderErrors errors;
     const bool parsed = Tintora::ParseShaderText(text.data(), text.size(), 0, errors) != nullptr;
     if (!parsed || errors.HasErrors())
