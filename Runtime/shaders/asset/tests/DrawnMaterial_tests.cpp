@@ -1,8 +1,12 @@
 // Materials drawn by the OpenGL ES devices on Mesa and read back: a colour
 // given in gamma space reaching the target in linear space, shaders that
 // cannot run here drawing the error shader's magenta, and a property block
-// overriding its material's colour for one draw.
+// overriding its material's colour for one draw, and a colour drawn into an
+// sRGB render texture coming back in gamma space.
 
+#include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
+#include "Runtime/gfxdevice/gles20/RenderSurfaceGLES20.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
 #include "Runtime/shaders/asset/tests/ColorShaderText.h"
 #include "Runtime/shaders/asset/Shader.h"
@@ -189,6 +193,39 @@ TEST_P(DrawnMaterial, APropertyBlockOverridesTheMaterialForItsOneDraw)
     EXPECT_NEAR(middle[2], 128, 1);
     EXPECT_EQ(PixelAt(pixels, kSize * 5 / 6, kSize / 2), materials) << "the block was that draw's alone";
     EXPECT_EQ(material->GetColor(color).g, 1.0f) << "the material keeps its own colour";
+}
+
+TEST_P(DrawnMaterial, AColourDrawnIntoAnSRGBRenderTextureComesBackInGammaSpace)
+{
+    g_DrawnColorSpace = 1;
+    Material* material = MaterialOf(ColorShaderText(true));
+    ASSERT_TRUE(material->GetShader()->IsSupported());
+    material->SetColor(Tintora::GetPropertyID("_Color"), ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+    // Both devices' targets are the ES 2 device's.
+    const RenderTargetsGLES20& targets = static_cast<GfxDeviceGLES20&>(*m_Device).GetRenderTargets();
+    const int incomplete = targets.GetIncompleteFramebufferCount();
+    const TextureID texture = m_Device->AllocTextureID();
+    RenderSurfaceHandle color = m_Device->CreateRenderColorSurface(texture, kSize, kSize, 1, kTextureDimension2D,
+                                                                   kRTFormatARGB32, kSurfaceCreateSRGB);
+    ASSERT_NE(color, nullptr);
+    m_Device->SetRenderTargets(1, &color, nullptr, 0, -1);
+    m_Device->SetSRGBWrite(true);
+    DrawQuadWith(*material);
+    const std::vector<int> centre = Centre();
+    // The shader writes 0.5 decoded to linear (55 of 255, Python); an sRGB
+    // target encodes it back to 128. Without sRGB targets (an ES 2 context
+    // lacking the extension) the texture is a plain one and keeps 55.
+    const bool srgbTargets = Level() == 3 || GetGraphicsCaps().gles.hasSRGB;
+    EXPECT_NEAR(centre[0], srgbTargets ? 128 : 55, 1);
+    EXPECT_NEAR(centre[1], srgbTargets ? 128 : 55, 1);
+    EXPECT_EQ(centre[3], 255);
+    m_Device->SetSRGBWrite(false);
+    RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
+    m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, -1);
+    m_Device->DestroyRenderSurface(color);
+    m_Device->DeleteTexture(texture);
+    // Neither the target nor what stands in for it once it is gone.
+    EXPECT_EQ(targets.GetIncompleteFramebufferCount(), incomplete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DrawnMaterial, ::testing::Values(2, 3),
