@@ -60,8 +60,8 @@ bool FillShaderFromTintoraSource(Shader& shader, const std::string& file, const 
         error = "\"tintora\": cannot read '" + file + "'";
         return false;
     }
-    // Platform 0 keeps only the sub-programs for no device, but the parser
-    // still checks the program texts of those it drops.
+    // Platform 0 keeps only the sub-programs that name no platform or
+    // "opengl"; the parser still checks the program texts of those it drops.
     Tintora::ShaderErrors errors;
     const std::unique_ptr<Tintora::ParserShader> tree = Tintora::ParseShaderText(text.data(), text.size(), 0, errors);
     if (tree == nullptr || errors.HasErrors())
