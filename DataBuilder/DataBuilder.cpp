@@ -47,6 +47,7 @@
 #include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/textures/sprite/Sprite.h"
 #include "Runtime/shaders/asset/Shader.h"
+#include "Runtime/shaders/scriptmapper/LegacyShaderNames.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <algorithm>
@@ -106,8 +107,8 @@ public:
 
     bool Run()
     {
-        return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() && MakeSprites() &&
-               CheckObjects() && WriteFiles() && MoveIntoOutput();
+        return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() &&
+               LinkShaderDependencies() && MakeSprites() && CheckObjects() && WriteFiles() && MoveIntoOutput();
     }
 
     const BuiltFile* FindFile(const std::string& fileName) const
@@ -466,11 +467,52 @@ private:
             return false;
         }
         std::string error;
+        ShaderTextNames names;
         if (!FillShaderFromTintoraSource(static_cast<Shader&>(object), built.source->tintora,
-                                         GetDirectoryPart(file.source.sourcePath), error))
+                                         GetDirectoryPart(file.source.sourcePath), error, &names))
         {
             ReportObject(file, *built.source, error, "", &object);
             return false;
+        }
+        m_ShaderTexts.push_back({&file, &built, std::move(names)});
+        return true;
+    }
+
+    /// A baked shader finds the shaders its text names only among its
+    /// dependencies: each shader of a Tintora file gets every shader of this
+    /// build its text names (after those its fields gave). An old name is
+    /// looked for under its current one, as the player does. A name the
+    /// build lacks is a warning: the player goes on without it.
+    bool LinkShaderDependencies()
+    {
+        std::map<std::string, Shader*> byName;
+        for (const BuiltShaderText& text : m_ShaderTexts)
+            byName.emplace(text.names.name, static_cast<Shader*>(text.object->object));
+        for (const BuiltShaderText& text : m_ShaderTexts)
+        {
+            Shader& shader = *static_cast<Shader*>(text.object->object);
+            std::vector<PPtr<Shader>>& dependencies = shader.GetDependencies();
+            for (const std::string& name : text.names.references)
+            {
+                std::map<std::string, Shader*>::const_iterator found = byName.find(name);
+                if (found == byName.end())
+                {
+                    if (const char* current = Tintora::FindLegacyShaderName(name))
+                        found = byName.find(current);
+                }
+                if (found == byName.end())
+                {
+                    WarningString(FormatString("%s: %s: shader '%s' names shader '%s', which this build does not hold",
+                                               text.file->source.sourcePath.c_str(),
+                                               text.object->source->tintora.c_str(), text.names.name.c_str(),
+                                               name.c_str()));
+                    continue;
+                }
+                const PPtr<Shader> reference(found->second);
+                if (found->second != &shader &&
+                    std::find(dependencies.begin(), dependencies.end(), reference) == dependencies.end())
+                    dependencies.push_back(reference);
+            }
         }
         return true;
     }
@@ -665,6 +707,14 @@ private:
     std::string m_StagingFolder;
     bool m_StagingMade = false;
     std::vector<BuiltFile> m_Files;
+    struct BuiltShaderText
+    {
+        const BuiltFile* file;
+        const BuiltObject* object;
+        ShaderTextNames names;
+    };
+    /// The shaders filled from Tintora files, for their dependencies.
+    std::vector<BuiltShaderText> m_ShaderTexts;
     /// Lower-cased file name -> index in m_Files; the persistent manager
     /// ignores case in path names, so the builder does too.
     std::map<std::string, size_t> m_FileByName;

@@ -8,6 +8,7 @@
 #include "Runtime/gfxdevice/programs/GpuProgramFactory.h"
 #include "Runtime/core/os/PlatformServices.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -27,7 +28,7 @@ std::atomic<int32_t> g_ComputeBufferIDCounter{0};
 const char kNoRecording[] = "GfxDevice does not support recording";
 } // namespace
 
-GfxDevice::GfxDevice() : m_MaterialPropertyVectors(kMemGfxDevice), m_MaterialPropertyFloats(kMemGfxDevice)
+GfxDevice::GfxDevice() : m_MaterialPropertyRecords(kMemGfxDevice), m_MaterialPropertyFloats(kMemGfxDevice)
 {
     OnCreate();
 }
@@ -115,8 +116,21 @@ void GfxDevice::RecordEnableFog(int, const int[4], const ShaderPropertyLookup*)
 
 void GfxDevice::SetMaterialProperties(const MaterialPropertyBlockData& block)
 {
-    m_MaterialPropertyVectors.assign(block.vectors, block.vectors + (block.vectors ? block.vectorCount : 0));
-    m_MaterialPropertyFloats.assign(block.floats, block.floats + (block.floats ? block.floatCount : 0));
+    const int records = block.properties != nullptr ? std::max(block.propertyCount, 0) : 0;
+    const int values = block.values != nullptr ? std::max(block.valueCount, 0) : 0;
+    m_MaterialPropertyRecords.assign(block.properties, block.properties + records);
+    m_MaterialPropertyFloats.assign(block.values, block.values + values);
+}
+
+MaterialPropertyBlockData GfxDevice::GetQueuedMaterialProperties() const
+{
+    return MaterialPropertyBlockData::Borrow(m_MaterialPropertyRecords, m_MaterialPropertyFloats);
+}
+
+void GfxDevice::ClearQueuedMaterialProperties()
+{
+    m_MaterialPropertyRecords.resize_uninitialized(0);
+    m_MaterialPropertyFloats.resize_uninitialized(0);
 }
 
 GpuProgram* GfxDevice::CreateGpuProgram(const std::string& source, GpuProgramCreateInfo& outInfo)

@@ -183,7 +183,8 @@ public:
     virtual void SetTextureTransform(int unit, int dimension, int texGen, bool identity,
                                      const float matrix[16]) = 0;  // 49
     virtual void ReservedSlot50(void* argument) = 0;  // 50
-    /// Copies the block's values; the next draw applies them.
+    /// Copies the block's entries and values; the next draw lays them over
+    /// the bound program's parameters and drops them.
     virtual void SetMaterialProperties(const MaterialPropertyBlockData& block);  // 51
     /// A program object for the text, or null (Runtime/gfxdevice/programs).
     virtual GpuProgram* CreateGpuProgram(const std::string& source, GpuProgramCreateInfo& outInfo);  // 52
@@ -399,8 +400,16 @@ public:
     void SetActiveRenderTexture(void* renderTexture) { m_ActiveRenderTexture = renderTexture; }
     /// The built-in parameter indices of the program of each stage.
     const BuiltinShaderParamIndices* GetBuiltinParamIndices(int stage) const { return m_BuiltinParamIndices[stage]; }
-    const dynamic_array<Vector4f>& GetMaterialPropertyVectors() const { return m_MaterialPropertyVectors; }
+    /// The property block waiting for the next draw (empty when none).
+    const dynamic_array<MaterialPropertyRecord>& GetMaterialPropertyRecords() const
+    {
+        return m_MaterialPropertyRecords;
+    }
     const dynamic_array<float>& GetMaterialPropertyFloats() const { return m_MaterialPropertyFloats; }
+    /// The waiting block as the parameter lists take it.
+    MaterialPropertyBlockData GetQueuedMaterialProperties() const;
+    /// Drops the waiting block, keeping the arrays' memory: a draw took it.
+    void ClearQueuedMaterialProperties();
 
     /// The matrix as the GPU wants it; unchanged on these devices (GL clip space).
     Matrix4x4f GetGPUProjectionMatrix(const Matrix4x4f& projection, bool renderIntoTexture) const;
@@ -442,7 +451,7 @@ protected:
     void* m_ActiveRenderTexture = nullptr;
     const BuiltinShaderParamIndices* m_BuiltinParamIndices[kShaderStageCount];
     BuiltinShaderParamIndices m_NullParamIndices;
-    dynamic_array<Vector4f> m_MaterialPropertyVectors;
+    dynamic_array<MaterialPropertyRecord> m_MaterialPropertyRecords;
     dynamic_array<float> m_MaterialPropertyFloats;
     int m_InvertProjectionMatrix = 0;
     int m_Renderer = 0;

@@ -220,11 +220,36 @@ struct RenderSurfaceBase
 };
 using RenderSurfaceHandle = RenderSurfaceBase*;
 
-/// A per-renderer property block's values, as SetMaterialProperties takes them.
+/// One entry of a property block: a name, a shape and where its values lie.
+/// The shaders module's blocks and the renderers' keep arrays of these; the
+/// device looks a draw's entries up by name in the bound program.
+struct MaterialPropertyRecord
+{
+    int32_t nameID = -1;
+    /// A float is 1 x 1, a vector or colour 1 x 4, a matrix 4 x 4, a texture 1 x 1.
+    uint8_t rows = 0;
+    uint8_t cols = 0;
+    /// The texture dimension of a texture entry (its one value is the TextureID), 0 for all others.
+    uint8_t texDim = 0;
+    int32_t arraySize = 0;
+    /// Index of the first value in the block's float buffer.
+    int32_t offset = 0;
+};
+static_assert(sizeof(MaterialPropertyRecord) == 16, "a property record is 16 bytes");
+
+/// A property block as SetMaterialProperties takes it: the entries and the
+/// float buffer they point into, both borrowed for the call.
 struct MaterialPropertyBlockData
 {
-    const Vector4f* vectors = nullptr;
-    int vectorCount = 0;
-    const float* floats = nullptr;
-    int floatCount = 0;
+    const MaterialPropertyRecord* properties = nullptr;
+    int propertyCount = 0;
+    const float* values = nullptr;
+    int valueCount = 0;
+
+    /// A view of two arrays (anything with data() and size()), borrowed.
+    template <class Records, class Values>
+    static MaterialPropertyBlockData Borrow(const Records& records, const Values& values)
+    {
+        return {records.data(), static_cast<int>(records.size()), values.data(), static_cast<int>(values.size())};
+    }
 };

@@ -300,6 +300,8 @@ protected:
     GlslGpuProgramGLES* m_UserProgram = nullptr;
     const GpuProgramParameters* m_UserParams = nullptr;
     std::vector<uint8_t> m_UserParamValues;
+    /// The bound program's values with a draw's property block laid over them.
+    std::vector<uint8_t> m_DrawParamValues;
 
     // Generated programs: the whole key, the vertex part, the fragment part.
     struct VertexKeyLess

@@ -336,13 +336,24 @@ void GfxDeviceGLES20::PrepareDraw(bool)
     if (m_UserProgram != nullptr && m_UserParams != nullptr)
     {
         BindProgramBlocks(*m_UserParams);
-        const int fogMode = m_UserProgram->ApplyProgram(*m_UserParams, m_UserParamValues.data(), m_ConstantBuffers);
+        const uint8_t* values = m_UserParamValues.data();
+        if (!GetMaterialPropertyRecords().empty())
+        {
+            // The block is this draw's alone: it goes over a copy, so the
+            // pass's own values come back at the next draw.
+            m_DrawParamValues.assign(m_UserParamValues.begin(), m_UserParamValues.end());
+            m_UserParams->OverlayValues(GetQueuedMaterialProperties(), m_DrawParamValues.data(),
+                                        m_DrawParamValues.size());
+            values = m_DrawParamValues.data();
+        }
+        const int fogMode = m_UserProgram->ApplyProgram(*m_UserParams, values, m_ConstantBuffers);
         UploadInstanceMatrices(m_UserParams->GetBuiltinParams(),
                                const_cast<UniformCacheGLES*>(&m_UserProgram->GetUniformCache(fogMode)));
         m_SentProgram = 0;
     }
     else
         ApplyFixedFunctionProgram();
+    ClearQueuedMaterialProperties();
     if (m_ConstantBuffers != nullptr)
         m_ConstantBuffers->Commit();
 }

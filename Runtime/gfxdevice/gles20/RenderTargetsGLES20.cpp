@@ -25,14 +25,26 @@ struct ColorFormatGLES
 {
     GLenum format;
     GLenum type;
+    /// The internal format when it differs from format (0: the same).
+    GLenum internalFormat = 0;
+
+    GLint Internal() const { return static_cast<GLint>(internalFormat != 0 ? internalFormat : format); }
 };
 
-ColorFormatGLES GetColorFormat(int format, bool srgb)
+/// sRGB storage: ES 3 has the sized GL_SRGB8_ALPHA8 (colour-renderable) with
+/// plain RGBA pixels; ES 2 needs the extension, whose unsized format serves
+/// as both; without it the texture is a plain one, as the capabilities said.
+ColorFormatGLES GetColorFormat(int format, bool srgb, bool es3)
 {
     const GLenum half = static_cast<GLenum>(GetGraphicsCaps().gles.halfFloatType);
     switch (format)
     {
-    case kRTFormatARGB32: return {static_cast<GLenum>(srgb ? GL_SRGB_ALPHA_EXT : GL_RGBA), GL_UNSIGNED_BYTE};
+    case kRTFormatARGB32:
+        if (srgb && es3)
+            return {GL_RGBA, GL_UNSIGNED_BYTE, GL_SRGB8_ALPHA8};
+        if (srgb && GetGraphicsCaps().gles.hasSRGB)
+            return {static_cast<GLenum>(GL_SRGB_ALPHA_EXT), GL_UNSIGNED_BYTE};
+        return {GL_RGBA, GL_UNSIGNED_BYTE};
     case kRTFormatARGBHalf: return {GL_RGBA, half};
     case kRTFormatRGB565: return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
     case kRTFormatARGB4444: return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
@@ -393,7 +405,8 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateColorSurface(TextureID texture, 
     if (IsDepthFormat(format))
         return surface;
 
-    const ColorFormatGLES gl = GetColorFormat(format, (flags & kSurfaceCreateSRGB) != 0);
+    const ColorFormatGLES gl = GetColorFormat(format, (flags & kSurfaceCreateSRGB) != 0,
+                                              m_Device.GetRenderer() == kGfxRendererOpenGLES30);
     if (!texture.IsValid())
     {
         glGenRenderbuffers(1, &surface->renderbufferName);
@@ -405,14 +418,14 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateColorSurface(TextureID texture, 
     if (dimension == kTextureDimensionCube)
     {
         for (int face = 0; face < 6; ++face)
-            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, static_cast<GLint>(gl.format),
-                         width, height, 0, gl.format, gl.type, nullptr);
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(face), 0, gl.Internal(), width, height,
+                         0, gl.format, gl.type, nullptr);
         if (flags & kSurfaceCreateMipmap)
             glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
         return surface;
     }
     SetClampedFilter(GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.format), width, height, 0, gl.format, gl.type, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, gl.Internal(), width, height, 0, gl.format, gl.type, nullptr);
     if (flags & kSurfaceCreateMipmap)
         glGenerateMipmap(GL_TEXTURE_2D);
     return surface;
@@ -522,6 +535,14 @@ void RenderTargetsGLES20::DestroySurface(RenderSurfaceGLES20* surface)
     }
     else if (m_IsApplied && m_Applied.Uses(surface))
         BindDefaultFramebuffer();
+    else if (m_Applied.Uses(surface))
+    {
+        // Another target waits for the next draw; until then the default
+        // framebuffer stands in for the one that went, which must not be
+        // made again for a surface about to be freed.
+        m_Applied = m_DefaultKey;
+        glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_DefaultKey));
+    }
     else if (deletedBound)
         glBindFramebuffer(GL_FRAMEBUFFER, GetFramebuffer(m_Applied));
     if (surface->renderbufferName != 0)

@@ -31,6 +31,21 @@ void Record(ShaderValueSourceRecords* records, int propertyID, ShaderPropertySou
                         static_cast<int>(at - bufferStart)});
 }
 
+/// A single vector's 16 bytes. Integer and boolean uniforms are sent as
+/// integers: the buffer holds the integer words, not the floats' bits.
+void WriteVectorWords(const GpuProgramParameters::ValueParameter& param, const float words[4], uint8_t* at)
+{
+    if (param.m_Type == kShaderParamFloat)
+    {
+        std::memcpy(at, words, sizeof(float) * 4);
+        return;
+    }
+    int32_t integers[4];
+    for (int i = 0; i < 4; ++i)
+        integers[i] = static_cast<int32_t>(words[i]);
+    std::memcpy(at, integers, sizeof(integers));
+}
+
 uint8_t* WriteValue(const GpuProgramParameters::ValueParameter& param, const ShaderPropertyLookup& sheet, uint8_t* at,
                     const uint8_t* bufferStart, ShaderValueSourceRecords* records)
 {
@@ -49,19 +64,7 @@ uint8_t* WriteValue(const GpuProgramParameters::ValueParameter& param, const Sha
             std::memcpy(words, vector.GetPtr(), sizeof(words));
         }
         Record(records, param.m_Name, source, address, at, bufferStart);
-        if (param.m_Type == kShaderParamFloat)
-        {
-            std::memcpy(at, words, sizeof(words));
-        }
-        else
-        {
-            // Integer and boolean uniforms are sent as integers: the buffer
-            // holds the integer words, not the floats' bits.
-            int32_t integers[4];
-            for (int i = 0; i < 4; ++i)
-                integers[i] = static_cast<int32_t>(words[i]);
-            std::memcpy(at, integers, sizeof(integers));
-        }
+        WriteVectorWords(param, words, at);
         return at + kVectorBytes;
     }
     float values[16] = {};
@@ -74,7 +77,87 @@ uint8_t* WriteValue(const GpuProgramParameters::ValueParameter& param, const Sha
     std::memcpy(at + sizeof(wordCount), values, sizeof(float) * static_cast<size_t>(count));
     return at + sizeof(wordCount) + sizeof(float) * static_cast<size_t>(count);
 }
+/// The first entry of the name whose values lie inside the block, or null.
+const MaterialPropertyRecord* FindBlockEntry(const MaterialPropertyBlockData& block, int nameID, bool texture)
+{
+    for (int i = 0; i < block.propertyCount; ++i)
+    {
+        const MaterialPropertyRecord& entry = block.properties[i];
+        if (entry.nameID != nameID || (entry.texDim != 0) != texture)
+            continue;
+        const int64_t count = int64_t(entry.rows) * entry.cols * entry.arraySize;
+        if (entry.offset < 0 || count <= 0 || entry.offset + count > block.valueCount)
+            return nullptr;
+        return &entry;
+    }
+    return nullptr;
+}
+
+/// One value parameter's slot of the buffer from the entry; the slot's size.
+size_t OverlayValue(const GpuProgramParameters::ValueParameter& param, const MaterialPropertyBlockData& block,
+                    uint8_t* at, size_t room)
+{
+    if (param.IsSingleVector())
+    {
+        if (room < static_cast<size_t>(kVectorBytes))
+            return room;
+        const MaterialPropertyRecord* entry = FindBlockEntry(block, param.m_Name, false);
+        // A float takes a 1 x 1 entry, a vector a 1 x 4 one, as the sheet answers them.
+        const int wanted = param.m_ColCount == 1 ? 1 : 4;
+        if (entry != nullptr && entry->rows == 1 && entry->cols == wanted)
+        {
+            float words[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            std::memcpy(words, block.values + entry->offset, sizeof(float) * static_cast<size_t>(wanted));
+            WriteVectorWords(param, words, at);
+        }
+        return kVectorBytes;
+    }
+    int32_t wordCount = 0;
+    if (room < sizeof(wordCount))
+        return room;
+    std::memcpy(&wordCount, at, sizeof(wordCount));
+    const size_t bytes = sizeof(wordCount) + sizeof(float) * static_cast<size_t>(std::max(wordCount, 0));
+    if (bytes > room)
+        return room;
+    const MaterialPropertyRecord* entry = FindBlockEntry(block, param.m_Name, false);
+    if (entry == nullptr || (param.m_RowCount > 1 && (entry->rows != 4 || entry->cols != 4)))
+        return bytes;
+    // The slot keeps its size: the entry fills as many words as it has.
+    const int count = std::min<int>(wordCount, entry->rows * entry->cols * entry->arraySize);
+    std::memcpy(at + sizeof(wordCount), block.values + entry->offset, sizeof(float) * static_cast<size_t>(count));
+    return bytes;
+}
 } // namespace
+
+void GpuProgramParameters::OverlayValues(const MaterialPropertyBlockData& block, uint8_t* buffer, size_t size) const
+{
+    if (block.properties == nullptr || block.propertyCount <= 0 || block.values == nullptr || buffer == nullptr)
+        return;
+    size_t at = 0;
+    auto overlayList = [&](const ValueParameterArray& list) {
+        for (const ValueParameter& param : list)
+            at += OverlayValue(param, block, buffer + at, size - at);
+    };
+    overlayList(m_ValueParams);
+    for (const ConstantBuffer& cb : m_ConstantBuffers)
+        overlayList(cb.m_ValueParams);
+    for (const TextureParameter& texture : m_TextureParams)
+    {
+        if (size - at < static_cast<size_t>(kTextureBytes))
+            return;
+        const MaterialPropertyRecord* entry = FindBlockEntry(block, texture.m_NameID, true);
+        if (entry != nullptr && entry->rows == 1 && entry->cols == 1)
+        {
+            // The entry's one value carries the TextureID's bits; the
+            // material's sampling and transform stay.
+            TexEnvData record;
+            std::memcpy(&record, buffer + at, sizeof(record));
+            std::memcpy(&record.textureID.m_ID, block.values + entry->offset, sizeof(record.textureID.m_ID));
+            std::memcpy(buffer + at, &record, sizeof(record));
+        }
+        at += kTextureBytes;
+    }
+}
 
 GpuProgramParameters::GpuProgramParameters()
     : m_ValueParams(kMemGfxDevice), m_NamedParams(kMemGfxDevice), m_TextureParams(kMemGfxDevice),

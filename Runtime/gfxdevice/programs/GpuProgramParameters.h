@@ -10,6 +10,7 @@
 // per buffer parameter.
 
 #include "Runtime/core/memory/dynamic_array.h"
+#include "Runtime/gfxdevice/GfxDeviceTypes.h"
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamIndices.h"
 
 #include <cstdint>
@@ -129,6 +130,13 @@ public:
     /// was missing sets missingTexture.
     uint8_t* PrepareValues(const ShaderPropertyLookup& sheet, uint8_t* buffer, const uint8_t* bufferStart,
                            ShaderValueSourceRecords* records, bool* missingTexture);
+
+    /// Lays a draw's property block over a buffer PrepareValues wrote
+    /// (size bytes): each value or texture parameter named by an entry of a
+    /// fitting shape takes the entry's values (the first entry of a name
+    /// wins); all else stays as the material gave it. Entries pointing
+    /// outside the block's values are skipped.
+    void OverlayValues(const MaterialPropertyBlockData& block, uint8_t* buffer, size_t size) const;
 
     const ValueParameterArray& GetValueParams() const { return m_ValueParams; }
     const dynamic_array<TextureParameter>& GetTextureParams() const { return m_TextureParams; }

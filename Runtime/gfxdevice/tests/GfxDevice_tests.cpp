@@ -522,12 +522,19 @@ TEST_F(GfxDeviceBase, ReloadingRedoesTexturesShadersAndTargetsThenEveryBuffer)
 
 TEST_F(GfxDeviceBase, MaterialPropertiesAreCopied)
 {
-    const Vector4f vectors[2] = {Vector4f(1, 2, 3, 4), Vector4f(5, 6, 7, 8)};
-    const float floats[1] = {9};
-    m_Device.SetMaterialProperties({vectors, 2, floats, 1});
-    ASSERT_EQ(m_Device.GetMaterialPropertyVectors().size(), 2u);
-    EXPECT_EQ(m_Device.GetMaterialPropertyVectors()[1], Vector4f(5, 6, 7, 8));
-    EXPECT_EQ(m_Device.GetMaterialPropertyFloats()[0], 9.0f);
+    const MaterialPropertyRecord records[2] = {{3, 1, 4, 0, 1, 0}, {4, 1, 1, 0, 1, 4}};
+    std::vector<float> floats = {1, 2, 3, 4, 9};
+    m_Device.SetMaterialProperties({records, 2, floats.data(), 5});
+    floats.assign(5, 0.0f);
+    ASSERT_EQ(m_Device.GetMaterialPropertyRecords().size(), 2u);
+    EXPECT_EQ(m_Device.GetMaterialPropertyRecords()[1].nameID, 4);
+    EXPECT_EQ(m_Device.GetMaterialPropertyRecords()[1].offset, 4);
+    ASSERT_EQ(m_Device.GetMaterialPropertyFloats().size(), 5u) << "copied, not borrowed";
+    EXPECT_EQ(m_Device.GetMaterialPropertyFloats()[4], 9.0f);
+    m_Device.ClearQueuedMaterialProperties();
+    EXPECT_TRUE(m_Device.GetMaterialPropertyRecords().empty());
+    m_Device.SetMaterialProperties({nullptr, 3, nullptr, 2});
+    EXPECT_TRUE(m_Device.GetMaterialPropertyFloats().empty()) << "null arrays hold nothing whatever their counts";
 }
 
 /// A skin request that writes its vertex count's worth of 0xAB into the destination.

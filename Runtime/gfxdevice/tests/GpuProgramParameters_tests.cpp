@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -220,5 +221,89 @@ TEST(GpuProgramParameters, ConstantBufferValuesFollowThePlainOnesAndAreIndexed)
     float second[4];
     std::memcpy(second, buffer.data() + 16, sizeof(second));
     EXPECT_EQ(second[0], 5.0f) << "the block's value comes after the plain one";
+}
+TEST(GpuProgramParameters, ADrawsBlockOverlaysOnlyTheEntriesOfItsNamesAndShapes)
+{
+    GpuProgramParameters params;
+    params.AddVectorParam(1, kShaderParamFloat, 4, "_OverlayColor", -1, nullptr);
+    params.AddVectorParam(2, kShaderParamInt, 1, "_OverlayCount", -1, nullptr);
+    params.AddVectorParam(3, kShaderParamFloat, 4, "_OverlayKept", -1, nullptr);
+    params.AddMatrixParam(4, "_OverlayMatrix", 4, 4, -1, nullptr);
+    params.AddTextureParam(0, -1, "_OverlayTex", kTextureDimension2D, nullptr);
+    const int color = GetShaderPropertyID("_OverlayColor");
+    const int count = GetShaderPropertyID("_OverlayCount");
+    const int kept = GetShaderPropertyID("_OverlayKept");
+    const int matrix = GetShaderPropertyID("_OverlayMatrix");
+    const int tex = GetShaderPropertyID("_OverlayTex");
+
+    FakeSheet sheet;
+    sheet.vectors[color] = Vector4f(1, 1, 1, 1);
+    sheet.vectors[count] = Vector4f(3, 0, 0, 0);
+    sheet.vectors[kept] = Vector4f(7, 7, 7, 7);
+    TexEnvData material;
+    material.textureID = TextureID(41);
+    material.mipBias = 0.25f;
+    sheet.textures[tex] = material;
+    std::vector<uint8_t> prepared(params.GetValuesSize());
+    params.PrepareValues(sheet, prepared.data(), prepared.data(), nullptr, nullptr);
+    // Layout in name order: colour, count, kept, the matrix (word count and
+    // 16 words), then the texture record.
+    const size_t colorAt = 0, countAt = 16, keptAt = 32, matrixAt = 48, texAt = 48 + 4 + 64;
+
+    std::vector<float> values = {0.5f, 0.25f, 0.125f, 1.0f, 9.0f, 2.0f};
+    for (int i = 0; i < 16; ++i)
+        values.push_back(100.0f + i);
+    float texBits;
+    const int32_t blockTexture = 77;
+    std::memcpy(&texBits, &blockTexture, sizeof(texBits));
+    values.push_back(texBits);
+    const MaterialPropertyRecord records[] = {
+        {color, 1, 4, 0, 1, 0},
+        {count, 1, 1, 0, 1, 5},
+        // A second colour entry: the first of a name wins.
+        {color, 1, 4, 0, 1, 2},
+        // A float where a vector is wanted is not of a fitting shape.
+        {kept, 1, 1, 0, 1, 4},
+        {matrix, 4, 4, 0, 1, 6},
+        {tex, 1, 1, kTextureDimension2D, 1, 22},
+        // Values past the buffer's end are never read.
+        {GetShaderPropertyID("_OverlayOutside"), 1, 4, 0, 1, 21},
+    };
+    MaterialPropertyBlockData block{records, 7, values.data(), static_cast<int>(values.size())};
+    std::vector<uint8_t> drawn = prepared;
+    params.OverlayValues(block, drawn.data(), drawn.size());
+
+    float floats[4];
+    std::memcpy(floats, drawn.data() + colorAt, sizeof(floats));
+    EXPECT_EQ(std::vector<float>(floats, floats + 4), (std::vector<float>{0.5f, 0.25f, 0.125f, 1.0f}));
+    int32_t integers[4];
+    std::memcpy(integers, drawn.data() + countAt, sizeof(integers));
+    EXPECT_EQ(integers[0], 2) << "an integer uniform takes the block's float as an integer";
+    EXPECT_EQ(0, std::memcmp(drawn.data() + keptAt, prepared.data() + keptAt, 16)) << "the misfit stays";
+    int32_t words = 0;
+    std::memcpy(&words, drawn.data() + matrixAt, sizeof(words));
+    EXPECT_EQ(words, 16);
+    std::memcpy(floats, drawn.data() + matrixAt + 4 + 15 * 4, sizeof(float));
+    EXPECT_EQ(floats[0], 115.0f);
+    TexEnvData record;
+    std::memcpy(&record, drawn.data() + texAt, sizeof(record));
+    EXPECT_EQ(record.textureID.m_ID, 77);
+    EXPECT_EQ(record.mipBias, 0.25f) << "the material's sampling stays";
+
+    // No block, or entries that all point outside: the buffer is untouched.
+    const MaterialPropertyRecord outside[] = {{color, 1, 4, 0, 1, 1000}, {color, 1, 4, 0, -1, 0}};
+    for (const MaterialPropertyBlockData& untouched :
+         {MaterialPropertyBlockData{}, MaterialPropertyBlockData{outside, 2, values.data(), 4}})
+    {
+        drawn = prepared;
+        params.OverlayValues(untouched, drawn.data(), drawn.size());
+        EXPECT_EQ(drawn, prepared);
+    }
+    // A buffer cut short is walked only as far as it goes.
+    drawn = prepared;
+    params.OverlayValues(block, drawn.data(), 20);
+    std::memcpy(floats, drawn.data(), sizeof(floats));
+    EXPECT_EQ(floats[0], 0.5f);
+    EXPECT_EQ(0, std::memcmp(drawn.data() + 16, prepared.data() + 16, drawn.size() - 16));
 }
 } // namespace

@@ -5,8 +5,8 @@ void RendererPropertyBlock::AddFloats(int nameID, int rows, int columns, const f
     RendererPropertyRecord record;
     record.nameID = nameID;
     record.rows = static_cast<UInt8>(rows);
-    record.columns = static_cast<UInt8>(columns);
-    record.count = 1;
+    record.cols = static_cast<UInt8>(columns);
+    record.arraySize = 1;
     record.offset = static_cast<int>(m_Values.size());
     m_Records.push_back(record);
     for (int i = 0; i < rows * columns; ++i)
@@ -15,8 +15,5 @@ void RendererPropertyBlock::AddFloats(int nameID, int rows, int columns, const f
 
 MaterialPropertyBlockData RendererPropertyBlock::GetDeviceData() const
 {
-    MaterialPropertyBlockData data;
-    data.floats = m_Values.data();
-    data.floatCount = static_cast<int>(m_Values.size());
-    return data;
+    return MaterialPropertyBlockData::Borrow(m_Records, m_Values);
 }

@@ -7,19 +7,9 @@
 #include "Runtime/core/utilities/BaseTypes.h"
 #include "Runtime/gfxdevice/GfxDeviceTypes.h"
 
-/// One value of the block: 16 bytes, as the device and the materials read them.
-struct RendererPropertyRecord
-{
-    int nameID = -1;
-    UInt8 rows = 0;
-    UInt8 columns = 0;
-    UInt8 textureDimension = 0;
-    UInt8 padding = 0;
-    int count = 0;
-    /// Index of the first float in the value buffer.
-    int offset = 0;
-};
-static_assert(sizeof(RendererPropertyRecord) == 16, "a property record is 16 bytes");
+/// One value of the block: the device's 16-byte entry record, as the device
+/// and the materials read it.
+using RendererPropertyRecord = MaterialPropertyRecord;
 
 class RendererPropertyBlock
 {
@@ -42,7 +32,7 @@ public:
 
     const dynamic_array<RendererPropertyRecord>& GetRecords() const { return m_Records; }
     const dynamic_array<float>& GetValues() const { return m_Values; }
-    /// The device's view: the float buffer as it stands.
+    /// The device's view: the entries and the float buffer as they stand.
     MaterialPropertyBlockData GetDeviceData() const;
 
 private:

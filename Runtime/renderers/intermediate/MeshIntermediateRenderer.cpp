@@ -70,11 +70,12 @@ void MeshIntermediateRenderer::Render(int, const ChannelAssigns& channels)
 {
     if (m_Mesh == nullptr || m_SubMeshIndex >= m_Mesh->GetSubMeshCount())
         return;
-    if (GetCustomProperties() != nullptr)
-        GetGfxDevice().SetMaterialProperties(m_Properties.GetDeviceData());
     VBO* vbo = m_Mesh->GetSharedVBO(channels.GetSourceMap());
     if (vbo == nullptr)
         return;
+    // Queued only when this draw happens: the device hands it to the next draw.
+    if (GetCustomProperties() != nullptr)
+        GetGfxDevice().SetMaterialProperties(m_Properties.GetDeviceData());
     const SubMesh& subMesh = m_Mesh->GetSubMesh(m_SubMeshIndex);
     vbo->DrawIndexed(channels, subMesh.firstByte, subMesh.indexCount, subMesh.topology, subMesh.firstVertex,
                      subMesh.vertexCount);

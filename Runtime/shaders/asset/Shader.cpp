@@ -17,7 +17,8 @@
 
 #include <cstring>
 
-IMPLEMENT_CLASS(Shader)
+// The engine's shutdown runs the class cleanups once every object is gone.
+IMPLEMENT_CLASS_WITH_CALLBACKS(Shader, nullptr, nullptr, &Shader::StaticCleanup)
 IMPLEMENT_OBJECT_SERIALIZE(Shader)
 
 Shader* Shader::s_ErrorShader = nullptr;

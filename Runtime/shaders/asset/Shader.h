@@ -95,7 +95,8 @@ class Shader : public TextAsset, public Tintora::PassStateOwner
     static void ReloadAll();
     static int GetGlobalMaximumLOD();
     static void SetGlobalMaximumLOD(int lod);
-    /// Engine shutdown: the default shader and the Tintora runtime go.
+    /// Engine shutdown (the class cleanup, after every object is destroyed):
+    /// the default shader and the Tintora runtime go. Harmless when repeated.
     static void StaticCleanup();
 
 private:

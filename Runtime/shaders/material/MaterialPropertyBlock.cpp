@@ -176,3 +176,8 @@ void MaterialPropertyBlock::Clear()
     m_Properties.resize_uninitialized(0);
     m_Buffer.resize_uninitialized(0);
 }
+
+MaterialPropertyBlockData MaterialPropertyBlock::GetDeviceData() const
+{
+    return MaterialPropertyBlockData::Borrow(m_Properties, m_Buffer);
+}

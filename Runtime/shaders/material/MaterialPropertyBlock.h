@@ -14,17 +14,9 @@
 class MaterialPropertyBlock
 {
 public:
-    struct Property
-    {
-        ShaderPropertyID nameID;
-        uint8_t rows;
-        uint8_t cols;
-        /// The texture dimension of a texture entry, 0 for all others.
-        uint8_t texDim;
-        int32_t arraySize;
-        /// Index of the first value in the buffer.
-        int32_t offset;
-    };
+    /// The device's entry record: name, rows, cols, texDim, arraySize and
+    /// the offset of the first value in the buffer.
+    using Property = MaterialPropertyRecord;
 
     /// Appends rows * cols * arraySize values; an entry of the same ID stays.
     void AddProperty(ShaderPropertyID id, const float* values, int rows, int cols, int arraySize);
@@ -59,6 +51,8 @@ public:
     bool IsEmpty() const { return m_Properties.empty(); }
     const dynamic_array<Property>& GetProperties() const { return m_Properties; }
     const dynamic_array<float>& GetBuffer() const { return m_Buffer; }
+    /// Both arrays as GfxDevice::SetMaterialProperties takes them, borrowed.
+    MaterialPropertyBlockData GetDeviceData() const;
 
 private:
     Property* FindRecord(ShaderPropertyID id);

@@ -243,28 +243,27 @@ void ParseContext::BeginSubProgram(const TokenText* platforms)
     const bool skip = m_PlatformName != nullptr && platforms != nullptr &&
                       platforms->View().find(m_PlatformName) == std::string_view::npos;
     m_SubProgram = skip ? nullptr : std::make_unique<ParserSubProgram>();
+    m_SkippedProgramText.clear();
     m_ProgramTextLine = m_Scanner.GetLine();
 }
 
 void ParseContext::EndSubProgram()
 {
-    if (m_SubProgram == nullptr)
-        return;
-    if (!IsKnownProgramText(m_SubProgram->programText))
+    const std::string& text = m_SubProgram != nullptr ? m_SubProgram->programText : m_SkippedProgramText;
+    if (!IsKnownProgramText(text))
     {
-        m_Errors.AddError(FormatString("Unrecognized program string: %.10s ...", m_SubProgram->programText.c_str()),
-                          m_ProgramTextLine, false);
+        m_Errors.AddError(FormatString("Unrecognized program string: %.10s ...", text.c_str()), m_ProgramTextLine,
+                          false);
         m_SubProgram.reset();
         return;
     }
-    m_Program->subPrograms.push_back(std::move(m_SubProgram));
+    if (m_SubProgram != nullptr)
+        m_Program->subPrograms.push_back(std::move(m_SubProgram));
 }
 
 void ParseContext::SetProgramText(const TokenText& text)
 {
-    if (m_SubProgram == nullptr)
-        return;
-    m_SubProgram->programText = text.String();
+    (m_SubProgram != nullptr ? m_SubProgram->programText : m_SkippedProgramText) = text.String();
     m_ProgramTextLine = m_Scanner.GetLine();
 }
 

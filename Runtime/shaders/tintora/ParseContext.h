@@ -132,6 +132,10 @@ private:
     std::string m_ProgramKindText;
     int m_ProgramKind = 0;
     std::unique_ptr<ParserSubProgram> m_SubProgram;
+    /// The text of a sub-program for another platform: dropped, but checked
+    /// like any other, so a text no device knows is refused whatever the
+    /// platform it was parsed for.
+    std::string m_SkippedProgramText;
     int m_ProgramTextLine = 0;
     std::vector<std::string> m_Keywords;
 };

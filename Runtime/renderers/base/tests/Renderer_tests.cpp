@@ -273,7 +273,7 @@ TEST(Renderer, PropertyBlockIsCopiedAndHashedAndClearedToZero)
     object.renderer->GetPropertyBlock(copy);
     ASSERT_EQ(copy.GetRecords().size(), 1u);
     EXPECT_EQ(copy.GetRecords()[0].nameID, 7);
-    EXPECT_EQ(copy.GetRecords()[0].columns, 4);
+    EXPECT_EQ(copy.GetRecords()[0].cols, 4);
 
     object.renderer->GetOrCreatePropertyBlock().AddFloats(8, 1, 1, color);
     object.renderer->UpdatePropertyBlockHash();

@@ -1,5 +1,6 @@
 #include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/tests/RecordingGfxDevice.h"
 #include "Runtime/renderers/intermediate/MeshIntermediateRenderer.h"
 
 #include <gtest/gtest.h>
@@ -159,4 +160,38 @@ TEST_F(IntermediateListFixture, TheMatrixScaleGivesTheTransformTypeAndInverseSca
         EXPECT_FLOAT_EQ(renderer->GetTransformInfo().invScale, c.invScale) << c.scale;
         EXPECT_FALSE(renderer->IsTransformDirty());
     }
+}
+
+TEST_F(IntermediateListFixture, APropertyBlockGoesToTheDeviceByNameOnlyWhenTheRendererDraws)
+{
+    GfxDeviceTests::RecordingGfxDevice device;
+    IntermediateMeshPtr drawn = MakeTwoSubmeshMesh();
+    // No indices: there is nothing to draw, so nothing may wait for the next draw.
+    IntermediateMeshPtr empty(ProduceObject<Mesh>());
+    const Vector3f vertices[3] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
+    empty->SetVertices(vertices, 3);
+    RendererPropertyBlock block;
+    const float tint[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    block.AddFloats(42, 1, 4, tint);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+
+    MeshIntermediateRenderer* idle =
+        DrawMeshIntermediate(Matrix4x4f::identity, empty.get(), MaterialReference(), 0, true, true, 0, &cameraList);
+    idle->SetPropertyBlock(block);
+    idle->Render(0, channels);
+    EXPECT_TRUE(device.GetMaterialPropertyRecords().empty());
+
+    MeshIntermediateRenderer* renderer =
+        DrawMeshIntermediate(Matrix4x4f::identity, drawn.get(), MaterialReference(), 0, true, true, 0, &cameraList);
+    renderer->SetPropertyBlock(block);
+    renderer->Render(0, channels);
+    ASSERT_EQ(device.GetMaterialPropertyRecords().size(), 1u);
+    const MaterialPropertyRecord& record = device.GetMaterialPropertyRecords()[0];
+    EXPECT_EQ(record.nameID, 42);
+    EXPECT_EQ(record.rows, 1);
+    EXPECT_EQ(record.cols, 4);
+    ASSERT_EQ(device.GetMaterialPropertyFloats().size(), 4u);
+    EXPECT_EQ(device.GetMaterialPropertyFloats()[record.offset + 2], 0.75f);
+    cameraList.Clear(0);
 }

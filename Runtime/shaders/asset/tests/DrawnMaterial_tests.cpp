@@ -1,13 +1,19 @@
 // Materials drawn by the OpenGL ES devices on Mesa and read back: a colour
-// given in gamma space reaching the target in linear space, and shaders that
-// cannot run here drawing the error shader's magenta.
+// given in gamma space reaching the target in linear space, shaders that
+// cannot run here drawing the error shader's magenta, and a property block
+// overriding its material's colour for one draw, and a colour drawn into an
+// sRGB render texture coming back in gamma space.
 
+#include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
+#include "Runtime/gfxdevice/gles20/RenderSurfaceGLES20.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
 #include "Runtime/shaders/asset/tests/ColorShaderText.h"
 #include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/asset/ShaderServices.h"
 #include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
 #include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/material/MaterialPropertyBlock.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/shaders/properties/PropertySheet.h"
 #include "Runtime/shaders/runtime/TintoraRuntime.h"
@@ -87,12 +93,21 @@ protected:
             m_Device->ImmediateVertex(corner[0], corner[1], 0.0f);
         m_Device->ImmediateEnd();
     }
-    std::vector<int> Centre()
+    /// A quad over the whole height, from left to right in clip space.
+    void DrawStrip(float left, float right)
     {
-        const GfxDeviceTests::Pixels pixels = ReadBack();
-        const size_t centre = (static_cast<size_t>(kSize / 2) * kSize + kSize / 2) * 4;
-        return {pixels[centre], pixels[centre + 1], pixels[centre + 2], pixels[centre + 3]};
+        const float corners[4][2] = {{left, -1}, {right, -1}, {right, 1}, {left, 1}};
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        for (const auto& corner : corners)
+            m_Device->ImmediateVertex(corner[0], corner[1], 0.0f);
+        m_Device->ImmediateEnd();
     }
+    static std::vector<int> PixelAt(const GfxDeviceTests::Pixels& pixels, int x, int y)
+    {
+        const size_t at = (static_cast<size_t>(y) * kSize + x) * 4;
+        return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+    }
+    std::vector<int> Centre() { return PixelAt(ReadBack(), kSize / 2, kSize / 2); }
 
     std::vector<Object*> m_Objects;
 };
@@ -148,6 +163,69 @@ TEST_P(DrawnMaterial, AShaderThatCannotRunDrawsTheErrorShadersColour)
             c.unsupportedHere ? std::vector<int>{255, 0, 255, 255} : std::vector<int>{0, 255, 0, 255};
         EXPECT_EQ(Centre(), expected) << c.what;
     }
+}
+
+TEST_P(DrawnMaterial, APropertyBlockOverridesTheMaterialForItsOneDraw)
+{
+    Material* material = MaterialOf(ColorShaderText(true));
+    ASSERT_TRUE(material->GetShader()->IsSupported());
+    const ShaderPropertyID color = Tintora::GetPropertyID("_Color");
+    material->SetColor(color, ColorRGBAf(0, 1, 0, 1));
+    MaterialPropertyBlock block;
+    block.AddFloat(Tintora::GetPropertyID("_Unused"), 3.0f);
+    block.AddColor(color, ColorRGBAf(1, 0, 0.5f, 1));
+
+    // One pass set, three strips: the block rides on the middle one only.
+    SetPassThroughState();
+    material->SetPass(0);
+    DrawStrip(-1.0f, -1.0f / 3);
+    m_Device->SetMaterialProperties(block.GetDeviceData());
+    block.Clear();
+    DrawStrip(-1.0f / 3, 1.0f / 3);
+    DrawStrip(1.0f / 3, 1.0f);
+
+    const GfxDeviceTests::Pixels pixels = ReadBack();
+    const std::vector<int> materials = {0, 255, 0, 255};
+    EXPECT_EQ(PixelAt(pixels, kSize / 6, kSize / 2), materials);
+    const std::vector<int> middle = PixelAt(pixels, kSize / 2, kSize / 2);
+    EXPECT_EQ(middle[0], 255);
+    EXPECT_EQ(middle[1], 0);
+    EXPECT_NEAR(middle[2], 128, 1);
+    EXPECT_EQ(PixelAt(pixels, kSize * 5 / 6, kSize / 2), materials) << "the block was that draw's alone";
+    EXPECT_EQ(material->GetColor(color).g, 1.0f) << "the material keeps its own colour";
+}
+
+TEST_P(DrawnMaterial, AColourDrawnIntoAnSRGBRenderTextureComesBackInGammaSpace)
+{
+    g_DrawnColorSpace = 1;
+    Material* material = MaterialOf(ColorShaderText(true));
+    ASSERT_TRUE(material->GetShader()->IsSupported());
+    material->SetColor(Tintora::GetPropertyID("_Color"), ColorRGBAf(0.5f, 0.5f, 0.5f, 1.0f));
+    // Both devices' targets are the ES 2 device's.
+    const RenderTargetsGLES20& targets = static_cast<GfxDeviceGLES20&>(*m_Device).GetRenderTargets();
+    const int incomplete = targets.GetIncompleteFramebufferCount();
+    const TextureID texture = m_Device->AllocTextureID();
+    RenderSurfaceHandle color = m_Device->CreateRenderColorSurface(texture, kSize, kSize, 1, kTextureDimension2D,
+                                                                   kRTFormatARGB32, kSurfaceCreateSRGB);
+    ASSERT_NE(color, nullptr);
+    m_Device->SetRenderTargets(1, &color, nullptr, 0, -1);
+    m_Device->SetSRGBWrite(true);
+    DrawQuadWith(*material);
+    const std::vector<int> centre = Centre();
+    // The shader writes 0.5 decoded to linear (55 of 255, Python); an sRGB
+    // target encodes it back to 128. Without sRGB targets (an ES 2 context
+    // lacking the extension) the texture is a plain one and keeps 55.
+    const bool srgbTargets = Level() == 3 || GetGraphicsCaps().gles.hasSRGB;
+    EXPECT_NEAR(centre[0], srgbTargets ? 128 : 55, 1);
+    EXPECT_NEAR(centre[1], srgbTargets ? 128 : 55, 1);
+    EXPECT_EQ(centre[3], 255);
+    m_Device->SetSRGBWrite(false);
+    RenderSurfaceHandle back = m_Device->GetBackBufferColorSurface();
+    m_Device->SetRenderTargets(1, &back, m_Device->GetBackBufferDepthSurface(), 0, -1);
+    m_Device->DestroyRenderSurface(color);
+    m_Device->DeleteTexture(texture);
+    // Neither the target nor what stands in for it once it is gone.
+    EXPECT_EQ(targets.GetIncompleteFramebufferCount(), incomplete);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DrawnMaterial, ::testing::Values(2, 3),

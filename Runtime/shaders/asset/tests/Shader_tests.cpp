@@ -77,6 +77,25 @@ TEST_F(ShaderAssetTest, AShaderThatCannotServeFallsToTheErrorShaderWithOneConsol
     EXPECT_STREQ(shader->GetName(), "Broken/Missing");
 }
 
+TEST_F(ShaderAssetTest, TheShutdownsClassCleanupFreesTheDefaultShaderAndMayRunTwice)
+{
+    // What the engine's shutdown runs for the class once all objects are destroyed.
+    const ClassCallback cleanup = ClassRegistry::GetCallbacks(ClassID(Shader)).cleanup;
+    ASSERT_NE(cleanup, nullptr);
+    ConsoleCapture console;
+    Shader* fallen = MakeShader(kUnsupportedText);
+    ASSERT_EQ(fallen->GetRuntimeShader(), Shader::GetDefaultRuntimeShader());
+    ASSERT_NE(Shader::GetDefaultRuntimeShader(), nullptr);
+    cleanup();
+    EXPECT_EQ(Shader::GetDefaultRuntimeShader(), nullptr);
+    EXPECT_EQ(fallen->GetRuntimeShader(), nullptr) << "no shader keeps the freed default";
+    EXPECT_EQ(s_ErrorShader->GetRuntimeShader(), nullptr);
+    EXPECT_FALSE(Tintora::IsRuntimeInitialized());
+    cleanup();
+    EXPECT_EQ(Shader::GetDefaultRuntimeShader(), nullptr);
+    EXPECT_FALSE(Tintora::IsRuntimeInitialized());
+}
+
 TEST_F(ShaderAssetTest, ShadowPassesAreFoundByLightModeAndHonourTheSubShadersShadowChoice)
 {
     Shader* shader = MakeShader(kShadowText);

@@ -524,6 +524,28 @@ const ParseCase kCases[] = {
      "      subprogram\n"
      "        text \"ps_2_0 dcl\"\n"
      "error 2: Unrecognized program string: !!MYSTERY  ...\n"},
+    // A sub-program for the other device is dropped, but its text is still
+    // checked: else it would reach the device that keeps it unrefused.
+    {"UnknownTextsForAnotherPlatformAreRefusedToo",
+     "Shader \"u\" { SubShader { Pass { Program \"vp\" {\nSubProgram \"gles3 \" { \"!!NOPE\" }\n"
+     "SubProgram \"gles \" { \"!!GLES kept\" } } } } }",
+     "shader \"u\"\n"
+     "subshader\n"
+     "  pass\n"
+     "    program vp\n"
+     "      subprogram\n"
+     "        text \"!!GLES kept\"\n"
+     "error 2: Unrecognized program string: !!NOPE ...\n",
+     kShaderPlatformOpenGLES20},
+    {"UnknownTextsAreRefusedForTheBuildersPlatformToo",
+     "Shader \"u\" { SubShader { Pass { Program \"vp\" {\nSubProgram \"gles3 \" { \"!!NOPE\" }\n"
+     "SubProgram \"gles3 \" { \"!!GLES3\" } } } } }",
+     "shader \"u\"\n"
+     "subshader\n"
+     "  pass\n"
+     "    program vp\n"
+     "error 2: Unrecognized program string: !!NOPE ...\n",
+     0},
     {"SubProgramDeclarations",
      R"(Shader "d" { SubShader { Pass { Program "vp" { SubProgram "gles " {
         Keywords { "SPOT" "FOG_EXP" } Keywords { "SHADOWS_OFF" "LIGHTMAP_ON" }
