@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+using serializetest::AppendInt;
 using serializetest::Bytes;
 using serializetest::ReadWith;
 using serializetest::WriteWith;
@@ -30,13 +31,6 @@ using Owned = std::unique_ptr<T, LightmapTestDeleter>;
 
 namespace
 {
-void PushInt(Bytes& bytes, int value)
-{
-    UInt8 raw[4];
-    std::memcpy(raw, &value, 4);
-    bytes.insert(bytes.end(), raw, raw + 4);
-}
-
 std::vector<LightmapData> Lightmaps(size_t count, const Texture2D* texture = nullptr)
 {
     std::vector<LightmapData> lightmaps(count);
@@ -84,16 +78,16 @@ TEST(LightmapSettings, TheStreamHoldsProbesLightmapsModeColorSpaceAndFlag)
 {
     Owned<LightProbes> probes(ProduceObject<LightProbes>());
     Bytes bytes;
-    PushInt(bytes, probes->GetInstanceID());
-    PushInt(bytes, 0);
-    PushInt(bytes, 2);
+    AppendInt(bytes, probes->GetInstanceID());
+    AppendInt(bytes, 0);
+    AppendInt(bytes, 2);
     for (int reference : {10, 0, 12, 14})
     {
-        PushInt(bytes, reference);
-        PushInt(bytes, 0);
+        AppendInt(bytes, reference);
+        AppendInt(bytes, 0);
     }
-    PushInt(bytes, 2);
-    PushInt(bytes, 1);
+    AppendInt(bytes, 2);
+    AppendInt(bytes, 1);
     bytes.insert(bytes.end(), {1, 0, 0, 0});
 
     Owned<LightmapSettings> settings(ProduceObject<LightmapSettings>());
@@ -274,10 +268,10 @@ TEST_F(LightmapScene, AReferenceToAnotherClassIsNoProbes)
 {
     Owned<LightmapSettings> other(ProduceObject<LightmapSettings>());
     Bytes bytes;
-    PushInt(bytes, other->GetInstanceID());
-    PushInt(bytes, 0);
+    AppendInt(bytes, other->GetInstanceID());
+    AppendInt(bytes, 0);
     for (int i = 0; i < 4; ++i)
-        PushInt(bytes, 0);
+        AppendInt(bytes, 0);
     ReadWith(bytes, [&](BinaryReadTransfer& transfer) { Settings().Transfer(transfer); });
     EXPECT_EQ(Settings().GetLightProbesInstanceID(), other->GetInstanceID());
     EXPECT_EQ(GetLightProbes(), nullptr);

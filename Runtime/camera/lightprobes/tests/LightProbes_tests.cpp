@@ -13,6 +13,8 @@
 
 #include "Runtime/camera/lightprobes/tests/LightProbeOracleCases.inc"
 
+using serializetest::AppendFloat;
+using serializetest::AppendInt;
 using serializetest::Bytes;
 using serializetest::ReadWith;
 using testsupport::LogCapture;
@@ -25,23 +27,9 @@ struct ProbesDeleter
 };
 using ProbesPtr = std::unique_ptr<LightProbes, ProbesDeleter>;
 
-void PutInt(Bytes& bytes, int value)
-{
-    UInt8 raw[4];
-    std::memcpy(raw, &value, 4);
-    bytes.insert(bytes.end(), raw, raw + 4);
-}
-
-void PutFloat(Bytes& bytes, float value)
-{
-    int raw;
-    std::memcpy(&raw, &value, 4);
-    PutInt(bytes, raw);
-}
-
 void PutName(Bytes& bytes, const std::string& name)
 {
-    PutInt(bytes, static_cast<int>(name.size()));
+    AppendInt(bytes, static_cast<int>(name.size()));
     bytes.insert(bytes.end(), name.begin(), name.end());
     while (bytes.size() % 4 != 0)
         bytes.push_back(0);
@@ -64,36 +52,36 @@ Bytes ProbesStream(const std::string& name, const std::vector<Vector3f>& positio
 {
     Bytes bytes;
     PutName(bytes, name);
-    PutInt(bytes, static_cast<int>(positions.size()));
+    AppendInt(bytes, static_cast<int>(positions.size()));
     for (const Vector3f& p : positions)
     {
-        PutFloat(bytes, p.x);
-        PutFloat(bytes, p.y);
-        PutFloat(bytes, p.z);
+        AppendFloat(bytes, p.x);
+        AppendFloat(bytes, p.y);
+        AppendFloat(bytes, p.z);
     }
-    PutInt(bytes, static_cast<int>(coefficients.size()));
+    AppendInt(bytes, static_cast<int>(coefficients.size()));
     for (const std::vector<float>& set : coefficients)
     {
         for (float value : set)
-            PutFloat(bytes, value);
+            AppendFloat(bytes, value);
     }
-    PutInt(bytes, static_cast<int>(cells.size()));
+    AppendInt(bytes, static_cast<int>(cells.size()));
     for (const StreamCell& cell : cells)
     {
         for (int i = 0; i < 4; ++i)
-            PutInt(bytes, cell.indices[i]);
+            AppendInt(bytes, cell.indices[i]);
         for (int i = 0; i < 4; ++i)
-            PutInt(bytes, cell.neighbors[i]);
+            AppendInt(bytes, cell.neighbors[i]);
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 4; ++column)
-                PutFloat(bytes, cell.rows[row][column]);
+                AppendFloat(bytes, cell.rows[row][column]);
     }
-    PutInt(bytes, static_cast<int>(rays.size()));
+    AppendInt(bytes, static_cast<int>(rays.size()));
     for (const Vector3f& r : rays)
     {
-        PutFloat(bytes, r.x);
-        PutFloat(bytes, r.y);
-        PutFloat(bytes, r.z);
+        AppendFloat(bytes, r.x);
+        AppendFloat(bytes, r.y);
+        AppendFloat(bytes, r.z);
     }
     return bytes;
 }
