@@ -480,3 +480,66 @@ TEST(LightProbes, ATruncatedStreamLeavesACheckedAsset)
         probes->GetInterpolatedLightProbe(Vector3f(0.5f, 0.5f, 0.5f), nullptr, sh, hint, weights, t);
     }
 }
+
+// Cells whose neighbours lead nowhere: the walk stops when it comes back to the
+// cell of two steps before, or when it has taken as many steps as there are
+// cells, and interpolates with the (negative) weights of the cell it stopped
+// in, never with another cell's.
+TEST(LightProbes, AWalkThatCannotArriveStopsWithItsLastCellsOwnWeights)
+{
+    const Bytes whole = OracleStream();
+    ProbesPtr oracle = ReadProbes(whole);
+    struct Case
+    {
+        const char* what;
+        int cellCount;
+        int expectedCell;
+        int expectedSteps;
+    };
+    // One cell: out of steps at once. Two cells pointing at each other: out
+    // of steps in the second. Three (the third pointing back too): the walk
+    // oscillates between the first two.
+    const Case cases[] = {{"one cell", 1, 0, 1}, {"two cells", 2, 1, 2}, {"three cells", 3, 0, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        dynamic_array<Tetrahedron> cells;
+        for (int i = 0; i < c.cellCount; ++i)
+        {
+            Tetrahedron cell = oracle->GetTetrahedra()[static_cast<size_t>(i % 2)];
+            for (int& neighbor : cell.neighbors)
+                neighbor = c.cellCount == 1 ? 0 : 1 - i % 2;
+            cells.push_back(cell);
+        }
+        ProbesPtr probes(ProduceObject<LightProbes>());
+        LogCapture log;
+        probes->SetBakedData(oracle->GetPositions(), oracle->GetCoefficients(), cells, oracle->GetHullRays());
+        ASSERT_EQ(probes->GetCellCount(), c.cellCount);
+
+        // Far outside, beyond the hull's side: no inner cell holds it.
+        const Vector3f position(6.0f, -1.0f, 0.3f);
+        float weights[4];
+        float t = 0.0f;
+        int cell = 0;
+        int steps = 0;
+        probes->FindTetrahedron(position, cell, weights, t, steps);
+        EXPECT_EQ(cell, c.expectedCell);
+        EXPECT_EQ(steps, c.expectedSteps);
+        float own[4];
+        LightProbes::GetBarycentricCoordinates(probes->GetPositions(), probes->GetHullRays(), position,
+                                               probes->GetTetrahedra()[static_cast<size_t>(cell)], own, t);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(weights[i], own[i]) << i;
+        EXPECT_FALSE(AllAtLeast(weights, 0.0f));
+
+        // The light is that cell's corners extrapolated with those weights.
+        float sh[27];
+        int hint = 0;
+        probes->GetInterpolatedLightProbe(position, nullptr, sh, hint, weights, t);
+        const Tetrahedron& stopped = probes->GetTetrahedra()[static_cast<size_t>(hint)];
+        float expected = 0.0f;
+        for (int i = 0; i < 4; ++i)
+            expected += own[i] * kOracleCoefficients[stopped.indices[i]][5];
+        EXPECT_NEAR(sh[5], expected, 1e-5f);
+    }
+}
