@@ -2,6 +2,7 @@
 
 #include "DataBuilder/DataBuilderScripting.h"
 
+#include "Runtime/camera/CameraClasses.h"
 #include "Runtime/core/utilities/EngineCore.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"

@@ -1,13 +1,17 @@
 // The cameras module's serialized classes read from arbitrary bytes (the
 // first byte picks the class: camera, scene settings, occlusion portal,
-// area, LOD group, light, render settings or skybox), then used the way
-// culling, the render loops and the render manager use them and written back. Scene settings go through a kit that keeps the bytes it is
+// area, LOD group, light, render settings, skybox, light probes or lightmap
+// settings), then used the way culling, the render loops, the render manager
+// and the per-object lights use them and written back. Scene settings go
+// through a kit that keeps the bytes it is
 // given and names objects and gates from them, so the linking runs too.
 
 #include "fuzz/FuzzEngineStart.h"
 #include "Runtime/camera/CameraClasses.h"
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/lights/Light.h"
+#include "Runtime/camera/lightmaps/LightmapSettings.h"
+#include "Runtime/camera/lightprobes/LightProbes.h"
 #include "Runtime/camera/lod/LODGroup.h"
 #include "Runtime/camera/occlusion/OcclusionArea.h"
 #include "Runtime/camera/occlusion/OcclusionCullingKit.h"
@@ -23,6 +27,7 @@
 #include "Runtime/objects/serialize/MemoryCacheReader.h"
 #include "Runtime/objects/serialize/MemoryCacheWriter.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/textures/RegisterTextures.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -116,6 +121,40 @@ void ReadWriteAndFree(T* object, const std::uint8_t* data, std::size_t size)
     }
     if constexpr (std::is_same_v<T, Skybox>)
         object->GetMaterial();
+    if constexpr (std::is_same_v<T, LightProbes>)
+    {
+        // Walks from every cell and from hints outside them, inside and far outside the probes.
+        const Vector3f positions[] = {Vector3f(0, 0, 0), Vector3f(0.5f, 0.25f, 1), Vector3f(-40, 7, 3),
+                                      Vector3f(1e6f, -1e6f, 1e6f)};
+        const int cells = object->GetCellCount();
+        const int hints[] = {-1, 0, 1, cells - 1, cells, 1000};
+        int rendererHint = -1;
+        for (const Vector3f& position : positions)
+        {
+            for (int hint : hints)
+            {
+                float sh[27];
+                float weights[4];
+                float t = 0.0f;
+                int cell = hint;
+                object->GetInterpolatedLightProbe(position, &rendererHint, sh, cell, weights, t);
+            }
+        }
+        std::vector<float> coefficients(static_cast<size_t>(object->GetProbeCount()) * 27, 0.5f);
+        object->SetCoefficients(coefficients.data(), static_cast<int>(coefficients.size()));
+    }
+    if constexpr (std::is_same_v<T, LightmapSettings>)
+    {
+        object->AwakeAfterLoad(kDidLoadFromDisk);
+        SetManagerInSlot(kLightmapSettingsSlot, object);
+        GetLightProbes();
+        object->UseDualLightmapsInForward();
+        object->AppendLightmaps(object->GetLightmaps());
+        int ids[3];
+        for (int index = -1; index <= object->GetCachedLightmapCount(); ++index)
+            object->GetLightmapTextureIDs(index, ids);
+        SetManagerInSlot(kLightmapSettingsSlot, nullptr);
+    }
     if constexpr (std::is_same_v<T, SceneSettings>)
     {
         SetManagerInSlot(kSceneSettingsSlot, object);
@@ -143,6 +182,7 @@ void ReadWriteAndFree(T* object, const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartFuzzEngine();
+    InitializeTextures();
     RegisterCameraClasses();
     RegisterAllClasses();
     Object::CallClassInitializers();
@@ -158,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    switch (data[0] % 8)
+    switch (data[0] % 10)
     {
     case 0:
         ReadWriteAndFree(ProduceObject<Camera>(), data + 1, size - 1);
@@ -181,8 +221,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 6:
         ReadWriteAndFree(ProduceObject<RenderSettings>(), data + 1, size - 1);
         break;
-    default:
+    case 7:
         ReadWriteAndFree(ProduceObject<Skybox>(), data + 1, size - 1);
+        break;
+    case 8:
+        ReadWriteAndFree(ProduceObject<LightProbes>(), data + 1, size - 1);
+        break;
+    default:
+        ReadWriteAndFree(ProduceObject<LightmapSettings>(), data + 1, size - 1);
         break;
     }
     return 0;

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <memory>
 
+using serializetest::AppendFloat;
+using serializetest::AppendInt;
 using serializetest::Bytes;
 using serializetest::ReadWith;
 using serializetest::WriteWith;
@@ -59,20 +61,6 @@ struct ObjectDeleter
 };
 template <class T>
 using ObjectPtr = std::unique_ptr<T, ObjectDeleter>;
-
-void AppendInt(Bytes& bytes, int value)
-{
-    UInt8 raw[4];
-    std::memcpy(raw, &value, 4);
-    bytes.insert(bytes.end(), raw, raw + 4);
-}
-
-void AppendFloat(Bytes& bytes, float value)
-{
-    int raw;
-    std::memcpy(&raw, &value, 4);
-    AppendInt(bytes, raw);
-}
 
 // The settings' stream: the byte array, padding to 4, two empty reference arrays.
 Bytes SettingsStream(const Bytes& data)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace serializetest
@@ -40,6 +41,21 @@ size_t ReadWith(const Bytes& bytes, Function&& function, TransferInstructionFlag
     transfer.GetCachedReader().SetResourceImages(images);
     function(transfer);
     return transfer.GetCachedReader().End();
+}
+
+/// A stream laid out by hand, in the file's (little-endian) byte order.
+inline void AppendInt(Bytes& bytes, int value)
+{
+    UInt8 raw[4];
+    std::memcpy(raw, &value, 4);
+    bytes.insert(bytes.end(), raw, raw + 4);
+}
+
+inline void AppendFloat(Bytes& bytes, float value)
+{
+    int raw;
+    std::memcpy(&raw, &value, 4);
+    AppendInt(bytes, raw);
 }
 
 /// One field, optionally followed by alignment, as a class's transfer would have it.
