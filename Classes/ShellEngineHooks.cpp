@@ -17,8 +17,10 @@
 #include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 #include "Runtime/platform/ios/media/HardwareStatistics.h"
 #include "Runtime/platform/ios/input/PlatformInput.h"
+#include "Runtime/platform/ios/gfx/PlatformPrimitiveHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformShaderHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformTextureHooks.h"
+#include "Runtime/platform/ios/gfx/ScreenshotCapture.h"
 #include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
 #include "Runtime/platform/ios/input/TouchTable.h"
 #include "Runtime/player/input/GUIEventQueue.h"
@@ -98,6 +100,8 @@ void InstallShellEngineHooks()
     InstallScreenManagerHooks();
     InstallTextureHooks();
     InstallShaderHooks();
+    InstallScreenshotHooks();
+    InstallPrimitiveHooks();
     InstallSensorShellServices();
     InstallAdShellServices();
     InstallDeviceShellServices();
