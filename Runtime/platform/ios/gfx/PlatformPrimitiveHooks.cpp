@@ -2,13 +2,23 @@
 
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/player/components/PrimitiveObjects.h"
+#include "Runtime/player/resources/BuiltinResourceManager.h"
 #include "Runtime/renderers/base/Renderer.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/renderers/meshrenderer/MeshFilter.h"
 #include "Runtime/shaders/material/Material.h"
 
 void DressPrimitive(GameObject& primitive, const char* meshFileName)
 {
-    (void)meshFileName;
-    // A build without mesh renderers left the component out and said so.
+    // Components this build cannot make were left out, and said so, when the
+    // primitive was made: each step only dresses what is there. The filter
+    // hands the mesh on to the renderer; a missing resource sets no mesh.
+    if (auto* filter = static_cast<MeshFilter*>(primitive.FindComponentOfExactClass(ClassID(MeshFilter))))
+    {
+        Object* mesh = GetBuiltinResourceManager().FindResource(ClassID(Mesh), meshFileName);
+        filter->SetSharedMesh(PPtr<Mesh>(static_cast<Mesh*>(mesh)));
+    }
+    // The colliders' own set-up waits for 3D physics, which this build lacks.
     Renderer* renderer = primitive.QueryComponent<Renderer>();
     if (renderer == nullptr)
         return;
