@@ -19,8 +19,10 @@
 #include "Runtime/platform/ios/input/PlatformInput.h"
 #include "Runtime/platform/ios/gfx/PlatformCameraHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformLightHooks.h"
+#include "Runtime/platform/ios/gfx/PlatformPrimitiveHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformShaderHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformTextureHooks.h"
+#include "Runtime/platform/ios/gfx/ScreenshotCapture.h"
 #include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
 #include "Runtime/platform/ios/input/TouchTable.h"
 #include "Runtime/player/input/GUIEventQueue.h"
@@ -102,6 +104,8 @@ void InstallShellEngineHooks()
     InstallShaderHooks();
     InstallCameraHooks();
     InstallLightHooks();
+    InstallScreenshotHooks();
+    InstallPrimitiveHooks();
     InstallSensorShellServices();
     InstallAdShellServices();
     InstallDeviceShellServices();

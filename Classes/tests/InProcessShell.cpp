@@ -2,6 +2,9 @@
 
 #include "Classes/PlayerEntrySteps.h"
 #include "Classes/ShellEngineHooks.h"
+#include "Classes/VeltoAppController.h"
+#include "Host/Scenario/ScenarioDriver.h"
+#include "Host/UIKit/Application.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/UIKit/BundleInfo.h"
 #include "Host/UIKit/RunLoop.h"
@@ -10,6 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 namespace
 {
@@ -58,6 +62,15 @@ bool PrepareInProcessShell(const std::string& bundlePath, const std::string& san
     HostUIKit::RunLoop::Main().SetClock(HostUIKit::RunLoop::Clock::Virtual);
     InstallShellEngineHooks();
     return true;
+}
+
+void RunInProcessApplication(HostScenario::ScenarioDriver& driver)
+{
+    driver.AddToRunLoop();
+    char program[] = "player";
+    char* arguments[] = {program, nullptr};
+    HostUIKit::ApplicationMain(1, arguments, [] { return std::make_unique<VeltoAppController>(); });
+    driver.RemoveFromRunLoop();
 }
 
 void FinishInProcessShell()

@@ -7,6 +7,11 @@
 
 #include <string>
 
+namespace HostScenario
+{
+class ScenarioDriver;
+}
+
 /// Runs the data builder program over sourceFolder into dataFolder (a folder
 /// named "Data"; the bundle's "Info.json" goes beside it). False with the
 /// builder's output in `output` when it failed.
@@ -20,6 +25,10 @@ bool BuildDataFolderWithBuilder(const std::string& builderProgram, const std::st
 /// sandbox is made below sandboxRoot. False with the reason when there is
 /// no GL display.
 bool PrepareInProcessShell(const std::string& bundlePath, const std::string& sandboxRoot, std::string& error);
+
+/// The application, with the scenario driving its main run loop, until the
+/// run loop stops. Between PrepareInProcessShell and FinishInProcessShell.
+void RunInProcessApplication(HostScenario::ScenarioDriver& driver);
 
 /// What the entry does once the run loop has stopped.
 void FinishInProcessShell();

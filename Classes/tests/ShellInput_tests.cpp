@@ -132,11 +132,7 @@ protected:
         {
             ConsoleCapture console;
             InputStepRecorder recorder;
-            driver.AddToRunLoop();
-            char program[] = "player";
-            char* arguments[] = {program, nullptr};
-            HostUIKit::ApplicationMain(1, arguments, [] { return std::make_unique<VeltoAppController>(); });
-            driver.RemoveFromRunLoop();
+            RunInProcessApplication(driver);
             s_Steps = recorder.Steps();
             s_Console = console.text();
         }

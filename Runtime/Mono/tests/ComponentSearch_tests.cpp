@@ -137,6 +137,35 @@ TEST_F(ComponentSearch, ShortcutsFindTheirClassOnTheGameObject)
               "WithCamera.Transform|WithCamera.Camera|WithCamera.Transform|WithCamera.Camera|True");
 }
 
+TEST_F(ComponentSearch, EveryShortcutAnswersItsComponentOrNull)
+{
+    // Transform, MeshRenderer, BoxCollider, Rigidbody, Camera: the renderer and
+    // the collider are found through a class derived from the shortcut's.
+    GameObject* probe = MakeObject("Probe", nullptr, {"MeshRenderer", "BoxCollider", "Rigidbody", "Camera"});
+    struct Case
+    {
+        const char* name;
+        int expectedIndex;
+    };
+    const Case cases[] = {
+        {"transform", 0},        {"renderer", 1},       {"collider", 2},        {"rigidbody", 3},
+        {"camera", 4},           {"rigidbody2D", -1},   {"light", -1},          {"animation", -1},
+        {"constantForce", -1},   {"audio", -1},         {"guiText", -1},        {"networkView", -1},
+        {"guiElement", -1},      {"guiTexture", -1},    {"collider2D", -1},     {"hingeJoint", -1},
+        {"particleEmitter", -1}, {"particleSystem", -1},
+    };
+    for (const Case& testCase : cases)
+    {
+        MonoObject* expected = testCase.expectedIndex >= 0 ? Wrapper(At(*probe, testCase.expectedIndex)) : nullptr;
+        EXPECT_EQ(Call("SearchProbes", "Shortcut", {Wrapper(probe), Text(testCase.name)}), expected)
+            << testCase.name;
+        EXPECT_EQ(Call("SearchProbes", "ShortcutThroughComponent", {Wrapper(At(*probe, 2)), Text(testCase.name)}),
+                  expected)
+            << "through the collider: " << testCase.name;
+    }
+    EXPECT_EQ(CallText("SearchProbes", "MistypedShortcuts", {Wrapper(probe)}), "");
+}
+
 TEST_F(ComponentSearch, AComponentWithoutGameObjectRaisesWhereItNeedsOne)
 {
     Camera* detached = ProduceObject<Camera>();

@@ -10,7 +10,7 @@
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestPlayer.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
-#include "Runtime/bindings/player/ScriptScreenshotRequest.h"
+#include "Runtime/player/screenshot/ScreenshotRequest.h"
 #include "Runtime/bindings/platform/ScriptShellServices.h"
 #include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/threads/Thread.h"
@@ -316,7 +316,7 @@ TEST_F(ScriptApplicationTest, OpenURLIsRecordedAndNeverRun)
 
 TEST_F(ScriptApplicationTest, ScreenshotsStayInsideTheDocumentsFolderWithAClampedSize)
 {
-    ScriptScreenshotRequest request;
+    ScreenshotRequest request;
     while (TakeScreenshotRequest(request))
     {
     }

@@ -7,7 +7,7 @@
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/runtime/ScriptingThreadAttach.h"
-#include "Runtime/bindings/player/ScriptScreenshotRequest.h"
+#include "Runtime/player/screenshot/ScreenshotRequest.h"
 #include "Runtime/bindings/platform/ScriptShellServices.h"
 #include "Runtime/bindings/objects/VeltoEngineAsyncOperation.h"
 #include "Runtime/core/os/PlatformServices.h"
@@ -149,7 +149,7 @@ int Application_get_platform()
 
 void Application_CaptureScreenshot(MonoString* fileName, int superSize)
 {
-    QueueScreenshot(ScriptingStringToStdString(fileName), superSize);
+    RequestScreenshot(ScriptingStringToStdString(fileName), superSize);
 }
 
 MonoBoolean Application_get_runInBackground()

@@ -82,6 +82,8 @@ class Camera : public Behaviour
     void SetProjectionMatrix(const Matrix4x4f& matrix);
     void ResetProjectionMatrix();
     bool IsImplicitWorldToCameraMatrix() const { return m_ImplicitWorldToCameraMatrix; }
+    /// False while a custom projection (SetProjectionMatrix) is in force.
+    bool IsImplicitProjectionMatrix() const { return m_ImplicitProjectionMatrix; }
     /// The projection matrix's near and far, also for a custom matrix.
     float GetProjectionNear();
     float GetProjectionFar();

@@ -59,7 +59,8 @@ class Renderer : public Component, public BaseRenderer
     /// No range check: the caller made the slot exist.
     void SetMaterial(MaterialReference material, int index) { m_Materials[static_cast<size_t>(index)] = material; }
     const dynamic_array<UInt32>& GetSubsetIndices() const { return m_SubsetIndices; }
-    void SetSubsetIndex(int index, int subset);
+    /// Creates the identity table when it is empty, then sets one slot.
+    virtual void SetSubsetIndex(int index, int subset);
     void ResizeSubsetIndices();
     void ClearSubsetIndices();
     bool IsStaticBatched() const { return !m_SubsetIndices.empty(); }

@@ -1,5 +1,9 @@
 #include "Runtime/renderers/base/RendererPropertyBlock.h"
 
+#include "Runtime/core/utilities/LogReport.h"
+
+#include <cstring>
+
 void RendererPropertyBlock::AddFloats(int nameID, int rows, int columns, const float* values)
 {
     RendererPropertyRecord record;
@@ -16,4 +20,60 @@ void RendererPropertyBlock::AddFloats(int nameID, int rows, int columns, const f
 MaterialPropertyBlockData RendererPropertyBlock::GetDeviceData() const
 {
     return MaterialPropertyBlockData::Borrow(m_Records, m_Values);
+}
+
+void RendererPropertyBlock::SetRow(int nameID, int columns, const float* values, int textureDimension)
+{
+    for (RendererPropertyRecord& record : m_Records)
+    {
+        if (record.nameID != nameID)
+            continue;
+        if (record.rows != 1 || record.columns != columns || record.count != 1 ||
+            (record.textureDimension != 0) != (textureDimension != 0))
+        {
+            ErrorString("The property block already holds this property with another type");
+            return;
+        }
+        std::memcpy(&m_Values[static_cast<size_t>(record.offset)], values, sizeof(float) * static_cast<size_t>(columns));
+        record.textureDimension = static_cast<UInt8>(textureDimension);
+        return;
+    }
+    AddFloats(nameID, 1, columns, values);
+    m_Records.back().textureDimension = static_cast<UInt8>(textureDimension);
+}
+
+void RendererPropertyBlock::SetVector(int nameID, const float values[4])
+{
+    SetRow(nameID, 4, values, 0);
+}
+
+void RendererPropertyBlock::SetTexture(int nameID, int dimension, TextureID texture)
+{
+    float value;
+    static_assert(sizeof(value) == sizeof(texture.m_ID), "a texture ID fits one value");
+    std::memcpy(&value, &texture.m_ID, sizeof(value));
+    SetRow(nameID, 1, &value, dimension);
+}
+
+bool RendererPropertyBlock::GetTexture(int nameID, TextureID& texture) const
+{
+    for (const RendererPropertyRecord& record : m_Records)
+    {
+        if (record.nameID == nameID && record.textureDimension != 0)
+        {
+            std::memcpy(&texture.m_ID, &m_Values[static_cast<size_t>(record.offset)], sizeof(texture.m_ID));
+            return true;
+        }
+    }
+    return false;
+}
+
+const float* RendererPropertyBlock::Find(int nameID, int rows, int columns) const
+{
+    for (const RendererPropertyRecord& record : m_Records)
+    {
+        if (record.nameID == nameID && record.rows == rows && record.columns == columns)
+            return &m_Values[static_cast<size_t>(record.offset)];
+    }
+    return nullptr;
 }

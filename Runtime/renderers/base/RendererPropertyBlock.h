@@ -18,6 +18,15 @@ public:
 
     /// A vector (rows 1, columns 4), a float (1, 1) or a matrix (4, 4).
     void AddFloats(int nameID, int rows, int columns, const float* values);
+    /// Overwrite the first entry of the name in place, or append one. An
+    /// entry of another shape is reported and left as it is.
+    void SetVector(int nameID, const float values[4]);
+    /// The texture's ID is stored in the value's bits; dimension as the device numbers it.
+    void SetTexture(int nameID, int dimension, TextureID texture);
+    /// False when the name has no texture entry.
+    bool GetTexture(int nameID, TextureID& texture) const;
+    /// The values of the first entry of that name and shape, or null.
+    const float* Find(int nameID, int rows, int columns) const;
     void Clear()
     {
         m_Records.clear();
@@ -36,6 +45,9 @@ public:
     MaterialPropertyBlockData GetDeviceData() const;
 
 private:
+    /// One row of columns values (a texture is one float), set or replaced.
+    void SetRow(int nameID, int columns, const float* values, int textureDimension);
+
     dynamic_array<RendererPropertyRecord> m_Records;
     dynamic_array<float> m_Values;
 };

@@ -59,6 +59,93 @@ namespace ObjectTests
                    (transform.gameObject == target);
         }
 
+        /// One shortcut by its property name, read on the game object.
+        public static Component Shortcut(GameObject target, string name)
+        {
+            switch (name)
+            {
+                case "transform": return target.transform;
+                case "rigidbody": return target.rigidbody;
+                case "rigidbody2D": return target.rigidbody2D;
+                case "camera": return target.camera;
+                case "light": return target.light;
+                case "animation": return target.animation;
+                case "constantForce": return target.constantForce;
+                case "renderer": return target.renderer;
+                case "audio": return target.audio;
+                case "guiText": return target.guiText;
+                case "networkView": return target.networkView;
+                case "guiElement": return target.guiElement;
+                case "guiTexture": return target.guiTexture;
+                case "collider": return target.collider;
+                case "collider2D": return target.collider2D;
+                case "hingeJoint": return target.hingeJoint;
+                case "particleEmitter": return target.particleEmitter;
+                case "particleSystem": return target.particleSystem;
+            }
+            throw new ArgumentException(name);
+        }
+
+        /// The same shortcut read through one of the game object's components.
+        public static Component ShortcutThroughComponent(Component from, string name)
+        {
+            switch (name)
+            {
+                case "transform": return from.transform;
+                case "rigidbody": return from.rigidbody;
+                case "rigidbody2D": return from.rigidbody2D;
+                case "camera": return from.camera;
+                case "light": return from.light;
+                case "animation": return from.animation;
+                case "constantForce": return from.constantForce;
+                case "renderer": return from.renderer;
+                case "audio": return from.audio;
+                case "guiText": return from.guiText;
+                case "networkView": return from.networkView;
+                case "guiElement": return from.guiElement;
+                case "guiTexture": return from.guiTexture;
+                case "collider": return from.collider;
+                case "collider2D": return from.collider2D;
+                case "hingeJoint": return from.hingeJoint;
+                case "particleEmitter": return from.particleEmitter;
+                case "particleSystem": return from.particleSystem;
+            }
+            throw new ArgumentException(name);
+        }
+
+        // The engine hands back whatever wrapper the component has: each one
+        // must be of the property's class, or a read through it would lie.
+        static string Typed<T>(string name, T onGameObject, T throughComponent) where T : Component
+        {
+            object a = onGameObject;
+            object b = throughComponent;
+            return (a == null || a is T) && (b == null || b is T) ? "" : name + " ";
+        }
+
+        /// The shortcuts whose results are not of their class; empty when all are.
+        public static string MistypedShortcuts(GameObject target)
+        {
+            Component from = target.transform;
+            return
+                   Typed<Rigidbody>("rigidbody", target.rigidbody, from.rigidbody) +
+                   Typed<Rigidbody2D>("rigidbody2D", target.rigidbody2D, from.rigidbody2D) +
+                   Typed<Camera>("camera", target.camera, from.camera) +
+                   Typed<Light>("light", target.light, from.light) +
+                   Typed<Animation>("animation", target.animation, from.animation) +
+                   Typed<ConstantForce>("constantForce", target.constantForce, from.constantForce) +
+                   Typed<Renderer>("renderer", target.renderer, from.renderer) +
+                   Typed<AudioSource>("audio", target.audio, from.audio) +
+                   Typed<GUIText>("guiText", target.guiText, from.guiText) +
+                   Typed<NetworkView>("networkView", target.networkView, from.networkView) +
+                   Typed<GUIElement>("guiElement", target.guiElement, from.guiElement) +
+                   Typed<GUITexture>("guiTexture", target.guiTexture, from.guiTexture) +
+                   Typed<Collider>("collider", target.collider, from.collider) +
+                   Typed<Collider2D>("collider2D", target.collider2D, from.collider2D) +
+                   Typed<HingeJoint>("hingeJoint", target.hingeJoint, from.hingeJoint) +
+                   Typed<ParticleEmitter>("particleEmitter", target.particleEmitter, from.particleEmitter) +
+                   Typed<ParticleSystem>("particleSystem", target.particleSystem, from.particleSystem);
+        }
+
         /// A component that belongs to no game object.
         public static string Detached(Component detached)
         {

@@ -2,7 +2,9 @@
 
 #include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/platform/ios/gfx/GfxBlitProgram.h"
+#include "Runtime/platform/ios/gfx/ScreenshotCapture.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
+#include "Runtime/player/screenshot/ScreenshotRequest.h"
 
 #include <GLES3/gl3.h>
 
@@ -18,11 +20,27 @@ void VeltoInvalidateGLState()
 
 bool VeltoIsScreenshotRequested()
 {
-    return false;
+    return IsScreenshotPending();
 }
 
 void VeltoCaptureScreenshot()
 {
+    TakePendingScreenshot();
+}
+
+uint32_t VeltoBoundFramebuffer()
+{
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    return static_cast<uint32_t>(framebuffer);
+}
+
+bool VeltoReadbackPixels(uint32_t framebuffer, int x, int y, int width, int height, uint8_t* rgba)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return glGetError() == GL_NO_ERROR;
 }
 
 void PresentStandInFrame()

@@ -1,8 +1,8 @@
 #pragma once
 // What the shell's surface code asks of the graphics device around a
 // presented frame: finish the GPU work, draw the off-screen target over the
-// system surface, the screenshot hook, and the present
-// of the device stand-in that runs until the graphics device exists. Main
+// system surface, the screenshot capture, and the present of the device
+// stand-in that runs until the graphics device exists. Main
 // thread only, with the GL context in question current.
 
 #include <cstdint>
@@ -22,10 +22,18 @@ void VeltoBlitToSystemSurface(uint32_t textureName, int textureWidth, int textur
 /// looked up again at next use.
 void VeltoInvalidateGLState();
 
-/// Whether a screenshot was asked for; the capture takes it from the bound
-/// framebuffer. Nothing asks for one until the screenshot capture exists.
+/// Whether a script asked for a screenshot; the capture takes it from the
+/// bound framebuffer (ScreenshotCapture).
 bool VeltoIsScreenshotRequested();
 void VeltoCaptureScreenshot();
+
+/// The framebuffer bound now (the frame the shell is about to present).
+uint32_t VeltoBoundFramebuffer();
+/// Binds the framebuffer and reads the rectangle as 8-bit RGBA, rows from
+/// the bottom. The capture reads what the shell bound: the device's own
+/// read-back reads its render target, at present time the system surface
+/// the frame has not been drawn into yet. False on a GL error.
+bool VeltoReadbackPixels(uint32_t framebuffer, int x, int y, int width, int height, uint8_t* rgba);
 
 /// The colour every presented frame shows while no renderer draws (RGBA, 0..1).
 inline constexpr float kStandInClearColor[4] = {0.2f, 0.4f, 0.6f, 1.0f};

@@ -1,5 +1,6 @@
 #include "Runtime/platform/ios/screen/ScreenState.h"
 
+#include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/platform/ScreenManager.h"
 
 #include <climits>
@@ -62,9 +63,11 @@ void OnUpdateSurfaceSize(uint32_t width, uint32_t height, int orientation)
 
 void SetRenderingResolution(int width, int height)
 {
-    // The render manager's window rectangle follows once there is a renderer.
     g_ScreenState.screenWidth = width;
     g_ScreenState.screenHeight = height;
+    // The cameras and the screenshot capture work in the window rectangle.
+    if (RenderManager* manager = GetRenderManagerPtr())
+        manager->SetWindowRect(Rectf(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
 }
 
 void GetWantedRenderingSize(uint32_t& width, uint32_t& height)

@@ -1,4 +1,4 @@
-#include "Runtime/bindings/player/ScriptScreenshotRequest.h"
+#include "Runtime/player/screenshot/ScreenshotRequest.h"
 
 #include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -8,13 +8,11 @@
 
 namespace
 {
-constexpr int kMaxSuperSize = 16;
-
 bool g_Pending = false;
-ScriptScreenshotRequest g_Request;
+ScreenshotRequest g_Request;
 } // namespace
 
-bool QueueScreenshot(const std::string& fileName, int superSize)
+bool RequestScreenshot(const std::string& fileName, int superSize)
 {
     const std::string documents = GetDocumentsFolder();
     if (documents.empty())
@@ -26,12 +24,17 @@ bool QueueScreenshot(const std::string& fileName, int superSize)
     if (!JoinPathSafe(documents, fileName, path))
         return false;
     g_Request.path = path;
-    g_Request.superSize = std::clamp(superSize, 0, kMaxSuperSize);
+    g_Request.superSize = std::clamp(superSize, 0, kMaxScreenshotSuperSize);
     g_Pending = true;
     return true;
 }
 
-bool TakeScreenshotRequest(ScriptScreenshotRequest& request)
+bool IsScreenshotPending()
+{
+    return g_Pending;
+}
+
+bool TakeScreenshotRequest(ScreenshotRequest& request)
 {
     if (!g_Pending)
         return false;

@@ -1,0 +1,131 @@
+// Screenshots a script asks for, end to end: the player headless over a Data
+// folder whose one script requests them at fixed frames. Each file is read
+// back with libpng and held against the frame the shell read back from GL at
+// exit (the -screenshot file): the same size and pixels at factor 1, the
+// pixels interleaved at larger factors, and an image that would not fit in
+// memory made smaller with a warning.
+
+#include "Classes/tests/ProcessRun.h"
+#include "Host/OpenGLES/tests/GLTestSupport.h"
+#include "Host/UIKit/tests/UIKitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using ShellTests::Quoted;
+using ShellTests::RunCommand;
+using ShellTests::RunResult;
+
+struct DecodedPNG
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> rgba;
+    /// The colour type in the file's header (2 is RGB without alpha).
+    int colorType = -1;
+
+    int At(uint32_t x, uint32_t y, int channel) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + channel]; }
+};
+
+bool DecodeScreenshot(const std::string& path, DecodedPNG& decoded)
+{
+    if (!HostOpenGLESTests::ReadPNG(path, decoded.width, decoded.height, decoded.rgba))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    char header[26] = {};
+    file.read(header, sizeof header);
+    decoded.colorType = static_cast<unsigned char>(header[25]);
+    return true;
+}
+
+class ScriptScreenshots : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        const RunResult built =
+            RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_SCREENSHOTS_FIXTURE) + " " + Quoted(DataFolder()));
+        ASSERT_EQ(built.exitCode, 0) << built.output;
+    }
+
+    static std::string DataFolder() { return HostUIKitTests::TestFolder() + "/screenshots/Data"; }
+    static std::string Sandbox() { return HostUIKitTests::TestFolder() + "/screenshots-sandbox"; }
+};
+} // namespace
+
+TEST_F(ScriptScreenshots, CapturesMatchTheFrameReadBackAtEveryFactorWithinTheMemoryBound)
+{
+    const std::string documents = Sandbox() + "/Documents";
+    std::filesystem::remove_all(documents);
+    const std::string lastFrame = HostUIKitTests::TestFolder() + "/screenshots-last.png";
+    const RunResult run = RunCommand("env VELTO_SANDBOX_ROOT=" + Quoted(Sandbox()) + " " + Quoted(VELTO_PLAYER) +
+                                     " -datafolder " + Quoted(DataFolder()) + " -headless -frames 14 -screenshot " +
+                                     Quoted(lastFrame));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("Failed to"), std::string::npos) << run.output;
+
+    DecodedPNG frame;
+    ASSERT_TRUE(HostOpenGLESTests::ReadPNG(lastFrame, frame.width, frame.height, frame.rgba));
+    ASSERT_GT(frame.width, 0u);
+
+    DecodedPNG single;
+    ASSERT_TRUE(DecodeScreenshot(documents + "/single.png", single)) << run.output;
+    EXPECT_EQ(single.colorType, 2) << "RGB, without alpha";
+    ASSERT_EQ(single.width, frame.width);
+    ASSERT_EQ(single.height, frame.height);
+    int differing = 0;
+    for (size_t i = 0; i < single.rgba.size(); i += 4)
+        for (int channel = 0; channel < 3; ++channel)
+            if (std::abs(single.rgba[i + channel] - frame.rgba[i + channel]) > 2)
+                ++differing;
+    EXPECT_EQ(differing, 0) << "the factor-1 capture is the frame read back";
+
+    // Each 2 x 2 box of the factor-2 capture averages to the pixel of the single one.
+    DecodedPNG twice;
+    ASSERT_TRUE(DecodeScreenshot(documents + "/double.png", twice)) << run.output;
+    ASSERT_EQ(twice.width, 2 * frame.width);
+    ASSERT_EQ(twice.height, 2 * frame.height);
+    int offBoxes = 0;
+    for (uint32_t y = 0; y < single.height; ++y)
+        for (uint32_t x = 0; x < single.width; ++x)
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                const int sum = twice.At(2 * x, 2 * y, channel) + twice.At(2 * x + 1, 2 * y, channel) +
+                                twice.At(2 * x, 2 * y + 1, channel) + twice.At(2 * x + 1, 2 * y + 1, channel);
+                if (std::abs(sum - 4 * single.At(x, y, channel)) > 4 * 2)
+                    ++offBoxes;
+            }
+    EXPECT_EQ(offBoxes, 0);
+
+    // Two requests in one frame: one file, at the second path.
+    DecodedPNG triple;
+    ASSERT_TRUE(DecodeScreenshot(documents + "/triple.png", triple)) << run.output;
+    EXPECT_EQ(triple.width, 3 * frame.width);
+    EXPECT_EQ(triple.height, 3 * frame.height);
+    EXPECT_FALSE(std::filesystem::exists(documents + "/dropped.png"));
+
+    // Factor 16 would be 256 times the screen: the largest factor whose RGBA
+    // image stays within 128 MB is taken instead, and the run says so.
+    const unsigned long long bound = 128ull * 1024 * 1024;
+    unsigned expectedFactor = 1;
+    while (expectedFactor < 16 &&
+           4ull * frame.width * frame.height * (expectedFactor + 1) * (expectedFactor + 1) <= bound)
+        ++expectedFactor;
+    ASSERT_LT(expectedFactor, 16u) << "the phone's screen makes factor 16 too large";
+    DecodedPNG largest;
+    ASSERT_TRUE(DecodeScreenshot(documents + "/largest.png", largest)) << run.output;
+    EXPECT_EQ(largest.width, expectedFactor * frame.width);
+    EXPECT_EQ(largest.height, expectedFactor * frame.height);
+    EXPECT_NE(run.output.find("the factor is lowered to " + std::to_string(expectedFactor)), std::string::npos)
+        << run.output;
+    std::filesystem::remove_all(documents);
+    std::filesystem::remove(lastFrame);
+}

@@ -1,0 +1,67 @@
+#include "Runtime/renderers/meshrenderer/MeshFilter.h"
+
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/MessageDispatchTable.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/serialize/TypeTree.h"
+#include "Runtime/renderers/meshrenderer/MeshRenderer.h"
+
+IMPLEMENT_CLASS_WITH_CALLBACKS(MeshFilter, &MeshFilter::InitializeClass, nullptr, nullptr)
+IMPLEMENT_OBJECT_SERIALIZE(MeshFilter)
+
+MeshFilter::MeshFilter(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode)
+{
+}
+
+void MeshFilter::InitializeClass()
+{
+    // Older files name the field after the mesh class it once held.
+    AddAllowedFieldRename("MeshFilter", "m_LodMesh", "m_Mesh");
+    AddCompatibleTypeName("PPtr<LodMesh>", "PPtr<Mesh>");
+    RegisterMessageHandler<MeshFilter, &MeshFilter::OnDidAddComponent>(kOnDidAddComponent, ClassID(Component));
+}
+
+void MeshFilter::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Component::AwakeAfterLoad(mode);
+    PropagateMesh();
+}
+
+namespace
+{
+MeshRenderer* RendererOf(const Component& component)
+{
+    GameObject* gameObject = component.GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->QueryComponentExact<MeshRenderer>() : nullptr;
+}
+} // namespace
+
+void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
+{
+    m_Mesh = mesh;
+    if (MeshRenderer* renderer = RendererOf(*this))
+        renderer->SetSharedMesh(m_Mesh);
+}
+
+Mesh* MeshFilter::GetInstantiatedMesh()
+{
+    Mesh* instance = InstantiateMeshForOwner(m_Mesh.Resolve(), *this);
+    if (instance != nullptr && instance->GetInstanceID() != m_Mesh.GetInstanceID())
+        SetSharedMesh(PPtr<Mesh>(instance));
+    return instance;
+}
+
+void MeshFilter::PropagateMesh()
+{
+    if (MeshRenderer* renderer = RendererOf(*this))
+    {
+        if (renderer->GetSharedMesh() != m_Mesh)
+            renderer->SetSharedMesh(m_Mesh);
+    }
+}
+
+void MeshFilter::OnDidAddComponent(MessageData&)
+{
+    PropagateMesh();
+}

@@ -1,0 +1,274 @@
+#include "Runtime/renderers/sprite/SpriteRenderer.h"
+
+#include "Runtime/core/math/ColorSpaceConversion.h"
+#include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/gfxdevice/buffers/ChunkVertexTransform.h"
+#include "Runtime/gfxdevice/buffers/DynamicVBO.h"
+#include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/objects/model/TransformType.h"
+#include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/renderers/batching/BatchEntry.h"
+#include "Runtime/shaders/asset/ShaderServices.h"
+#include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/properties/PropertyNames.h"
+#include "Runtime/textures/base/TextureServices.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
+
+#include <algorithm>
+
+IMPLEMENT_CLASS_WITH_CALLBACKS(SpriteRenderer, &SpriteRenderer::InitializeClass, &SpriteRenderer::InitializeGraphics,
+                               &SpriteRenderer::CleanupClass)
+IMPLEMENT_OBJECT_SERIALIZE(SpriteRenderer)
+
+namespace
+{
+constexpr UInt32 kSpriteBatchIndexLimit = 2048;
+constexpr const char kDefaultSpriteMaterialName[] = "Sprites-Default.mat";
+
+MaterialReference g_DefaultSpriteMaterial;
+int g_MainTexID = -1;
+int g_MainTexTexelSizeID = -1;
+
+void FindPropertyIDs()
+{
+    if (g_MainTexID == -1)
+    {
+        g_MainTexID = Tintora::GetPropertyID("_MainTex");
+        g_MainTexTexelSizeID = Tintora::GetPropertyID("_MainTex_TexelSize");
+    }
+}
+
+UInt8 ChannelByte(float value)
+{
+    const float clamped = std::clamp(value, 0.0f, 1.0f);
+    return static_cast<UInt8>(clamped * 255.0f + 0.5f);
+}
+
+Sprite* DrawableSprite(const SpriteRenderer& renderer)
+{
+    Sprite* sprite = renderer.GetSprite().Resolve();
+    if (sprite == nullptr || sprite->GetRenderData().indices.empty())
+        return nullptr;
+    SpriteRenderData& rd = sprite->GetRenderData();
+    if (rd.uvsDirty)
+        rd.UpdateUVs();
+    return sprite;
+}
+
+SpriteRenderer& RendererOf(const BatchEntry& entry)
+{
+    return static_cast<SpriteRenderer&>(*entry.renderer);
+}
+
+void DrawSpriteGroup(const BatchEntry* entries, size_t count, UInt32 indexTotal, UInt32 vertexTotal,
+                     const ChannelAssigns& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    if (count > 0)
+    {
+        if (const RendererPropertyBlock* properties = entries[0].renderer->GetCustomProperties())
+            device.SetMaterialProperties(properties->GetDeviceData());
+    }
+    // The OpenGL ES devices copy the arrays at once: there is nothing to wait for.
+    const int token = 0;
+    const UInt32 mask = GetSpriteVertexChannels(channels.GetSourceMap());
+    if (!device.BeginDynamicBatching(channels, mask, vertexTotal, indexTotal, kPrimitiveTriangles))
+        return;
+    const bool linear = IsLinearColorSpace();
+    for (size_t i = 0; i < count; ++i)
+    {
+        SpriteRenderer& renderer = RendererOf(entries[i]);
+        Sprite* sprite = DrawableSprite(renderer);
+        if (sprite == nullptr)
+            continue;
+        sprite->SetDeviceToken(token);
+        const SpriteRenderData& rd = sprite->GetRenderData();
+        device.DynamicBatchSprite(entries[i].matrix, rd.vertices.data(), static_cast<uint32_t>(rd.vertices.size()),
+                                  rd.indices.data(), static_cast<uint32_t>(rd.indices.size()),
+                                  SpriteColorForColorSpace(renderer.GetColor(), linear));
+    }
+    device.SetInverseScale(1.0f);
+    device.EndDynamicBatching(0);
+}
+} // namespace
+
+ColorRGBA32 SpriteColorForColorSpace(const ColorRGBAf& color, bool linear)
+{
+    float r = color.r, g = color.g, b = color.b;
+    if (linear)
+    {
+        r = GammaToLinearSpace(r);
+        g = GammaToLinearSpace(g);
+        b = GammaToLinearSpace(b);
+    }
+    return ColorRGBA32(ChannelByte(r), ChannelByte(g), ChannelByte(b), ChannelByte(color.a));
+}
+
+void SetSpriteTextureProperties(RendererPropertyBlock& block, Texture2D* texture)
+{
+    FindPropertyIDs();
+    if (texture == nullptr)
+    {
+        const float none[4] = {0, 0, 0, 0};
+        block.SetTexture(g_MainTexID, kTextureDimension2D, TextureID());
+        block.SetVector(g_MainTexTexelSizeID, none);
+        return;
+    }
+    const float texelSize[4] = {texture->GetTexelSizeX(), texture->GetTexelSizeY(),
+                                static_cast<float>(texture->GetDataWidth()),
+                                static_cast<float>(texture->GetDataHeight())};
+    block.SetTexture(g_MainTexID, kTextureDimension2D, texture->GetTextureID());
+    block.SetVector(g_MainTexTexelSizeID, texelSize);
+}
+
+MaterialReference GetDefaultSpriteMaterial()
+{
+    if (!g_DefaultSpriteMaterial.IsNull() && DerefInstanceID(g_DefaultSpriteMaterial.GetInstanceID()) != nullptr)
+        return g_DefaultSpriteMaterial;
+    const ShaderServices& services = GetShaderServices();
+    Object* found = services.findBuiltinResource != nullptr
+                        ? services.findBuiltinResource(ClassID(Material), kDefaultSpriteMaterialName)
+                        : nullptr;
+    g_DefaultSpriteMaterial = MaterialReference();
+    if (found != nullptr && found->IsDerivedFromClassID(ClassID(Material)))
+        g_DefaultSpriteMaterial.SetInstanceID(found->GetInstanceID());
+    return g_DefaultSpriteMaterial;
+}
+
+SpriteRenderer::SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererSprite, label, mode)
+{
+    m_CastShadows = false;
+    m_ReceiveShadows = false;
+}
+
+void SpriteRenderer::InitializeClass()
+{
+    FindPropertyIDs();
+}
+
+void SpriteRenderer::InitializeGraphics()
+{
+    GetDefaultSpriteMaterial();
+}
+
+void SpriteRenderer::CleanupClass()
+{
+    g_DefaultSpriteMaterial = MaterialReference();
+    g_MainTexID = g_MainTexTexelSizeID = -1;
+}
+
+void SpriteRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Renderer::AwakeAfterLoad(mode);
+    SetDirtyInScene();
+    UpdateSpriteProperties();
+}
+
+void SpriteRenderer::ResetToDefaults()
+{
+    SetMaterialCount(1);
+    SetMaterial(GetDefaultSpriteMaterial(), 0);
+}
+
+void SpriteRenderer::SetSprite(PPtr<Sprite> sprite)
+{
+    if (sprite == m_Sprite)
+        return;
+    m_Sprite = sprite;
+    SetDirtyInScene();
+    UpdateSpriteProperties();
+}
+
+void SpriteRenderer::UpdateSpriteProperties()
+{
+    Sprite* sprite = m_Sprite.Resolve();
+    if (sprite == nullptr)
+        return;
+    SetSpriteTextureProperties(GetOrCreatePropertyBlock(), sprite->GetRenderData().texture.Resolve());
+    UpdatePropertyBlockHash();
+}
+
+void SpriteRenderer::UpdateTransformInfo()
+{
+    Transform& transform = GetTransformForRendering();
+    RendererTransformInfo& info = GetWritableTransformInfo();
+    if (IsTransformDirty())
+    {
+        // Sprites are drawn as given, scale and all: the device normalises.
+        const int type = transform.GetLocalToWorldMatrixAndType(info.worldMatrix);
+        info.transformType = (type & ~(UniformScale | NonUniformScale)) | NonUniformScale;
+        info.invScale = 1.0f;
+    }
+    if (IsBoundsDirty())
+        UpdateLocalAABB();
+    TransformAABBCorners(info.localAABB, info.worldMatrix, info.worldAABB);
+}
+
+void SpriteRenderer::UpdateLocalAABB()
+{
+    Sprite* sprite = m_Sprite.Resolve();
+    GetWritableTransformInfo().localAABB = sprite != nullptr ? sprite->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+}
+
+void SpriteRenderer::Render(int, const ChannelAssigns& channels)
+{
+    Sprite* sprite = DrawableSprite(*this);
+    if (sprite == nullptr)
+        return;
+    const SpriteRenderData& rd = sprite->GetRenderData();
+    const UInt32 mask = GetSpriteVertexChannels(channels.GetSourceMap());
+    const uint32_t vertexCount = static_cast<uint32_t>(rd.vertices.size());
+    const uint32_t indexCount = static_cast<uint32_t>(rd.indices.size());
+    GfxDevice& device = GetGfxDevice();
+    DynamicVBO& vbo = device.GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    if (!vbo.GetChunk(mask, vertexCount, indexCount, kDrawIndexedTriangles, &vertices, &indices))
+        return;
+    TransformVerticesAndOffsetIndices(rd.vertices.data(), vertices, mask, Matrix4x4f::identity, vertexCount,
+                                      SpriteColorForColorSpace(m_Color, IsLinearColorSpace()), rd.indices.data(),
+                                      indexCount, 0, static_cast<uint16_t*>(indices));
+    vbo.ReleaseChunk(vertexCount, indexCount);
+    if (const RendererPropertyBlock* properties = GetCustomProperties())
+        device.SetMaterialProperties(properties->GetDeviceData());
+    vbo.DrawChunk(channels);
+}
+
+void SpriteRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels)
+{
+    size_t groupStart = 0;
+    UInt32 indexTotal = 0;
+    UInt32 vertexTotal = 0;
+    size_t at = 0;
+    while (at < count)
+    {
+        Sprite* sprite = DrawableSprite(RendererOf(entries[at]));
+        if (sprite == nullptr)
+        {
+            ++at;
+            continue;
+        }
+        const UInt32 indices = static_cast<UInt32>(sprite->GetRenderData().indices.size());
+        const UInt32 vertices = static_cast<UInt32>(sprite->GetRenderData().vertices.size());
+        if (indexTotal + indices <= kSpriteBatchIndexLimit)
+        {
+            indexTotal += indices;
+            vertexTotal += vertices;
+            ++at;
+            continue;
+        }
+        if (indexTotal > 0)
+        {
+            DrawSpriteGroup(entries + groupStart, at - groupStart, indexTotal, vertexTotal, channels);
+            groupStart = at;
+            indexTotal = vertexTotal = 0;
+            continue;
+        }
+        // One sprite above the limit goes alone.
+        DrawSpriteGroup(entries + at, 1, indices, vertices, channels);
+        ++at;
+        groupStart = at;
+    }
+    if (indexTotal > 0)
+        DrawSpriteGroup(entries + groupStart, count - groupStart, indexTotal, vertexTotal, channels);
+}

@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// The base of the screen-space text and texture elements.
+    public class GUIElement : Behaviour
+    {
+    }
+}

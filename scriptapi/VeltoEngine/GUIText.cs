@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// A text drawn in screen space.
+    public sealed class GUIText : GUIElement
+    {
+    }
+}

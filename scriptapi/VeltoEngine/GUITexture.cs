@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// A texture drawn in screen space.
+    public sealed class GUITexture : GUIElement
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// A light of the scene.
+    public sealed class Light : Behaviour
+    {
+    }
+}

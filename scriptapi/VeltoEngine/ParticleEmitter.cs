@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// The legacy particle emitter.
+    public class ParticleEmitter : Component
+    {
+    }
+}

@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// A particle system.
+    public sealed class ParticleSystem : Component
+    {
+    }
+}
