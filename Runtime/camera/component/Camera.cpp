@@ -2,6 +2,7 @@
 
 #include "Runtime/camera/imagefilters/ImageFilters.h"
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -28,14 +29,17 @@ Rectf IntersectRects(const Rectf& a, const Rectf& b)
 } // namespace
 
 Camera::Camera(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_IntermediateRenderers(std::make_unique<IntermediateRenderers>()),
-      m_ImageFilters(std::make_unique<ImageFilters>())
+    : Behaviour(label, mode),
+      m_IntermediateRenderers(std::make_unique<IntermediateRenderers>()),
+      m_ImageFilters(std::make_unique<ImageFilters>()),
+      m_RenderLoop(CreateRenderLoop(*this))
 {
 }
 
 Camera::~Camera()
 {
     m_IntermediateRenderers->Clear(0);
+    DeleteRenderLoop(m_RenderLoop);
 }
 
 void Camera::InitializeClass()
@@ -55,6 +59,7 @@ void Camera::Reset()
     m_Aspect = 1.0f;
     m_Orthographic = false;
     m_HDR = false;
+    m_TransparencySortMode = kTransparencySortDefault;
     m_OrthographicSize = 5.0f;
     m_FieldOfView = 60.0f;
     m_ClearFlags = kCameraClearSkybox;

@@ -27,6 +27,7 @@ enum CameraSetupFlags
     kCameraSetupPrepareImageFilters = 4,
     kCameraSetupSecondFilterBuffer = 0x10,
 };
+class RenderLoop;
 
 /// A layer mask as files store it.
 struct BitField
@@ -39,6 +40,13 @@ struct BitField
     {
         TRANSFER(m_Bits);
     }
+};
+
+enum TransparencySortMode
+{
+    kTransparencySortDefault = 0,
+    kTransparencySortPerspective = 1,
+    kTransparencySortOrthographic = 2,
 };
 
 enum CameraClearFlags
@@ -125,11 +133,16 @@ class Camera : public Behaviour
     const ColorRGBAf& GetBackgroundColor() const { return m_BackGroundColor; }
     void SetBackgroundColor(const ColorRGBAf& color) { m_BackGroundColor = color; }
     int GetRenderingPathSetting() const { return m_RenderingPath; }
+    /// TransparencySortMode: how the transparent queue measures distance.
+    int GetTransparencySortMode() const { return m_TransparencySortMode; }
+    void SetTransparencySortMode(int mode) { m_TransparencySortMode = mode; }
 
     /// False for a viewport outside its target, bad clip planes or a degenerate projection.
     bool IsValidToRender() const;
     /// Meshes queued for this camera only.
     IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
+    /// The camera's own; lives as long as the camera.
+    RenderLoop& GetRenderLoop() { return *m_RenderLoop; }
     bool IsCulling() const { return m_IsCulling; }
     void SetIsCulling(bool culling) { m_IsCulling = culling; }
 
@@ -193,6 +206,7 @@ private:
     RenderSurfaceHandle m_TargetDepthBuffer = nullptr;
     RenderTexture* m_TargetBuffersOriginatedFrom = nullptr;
     int m_CurrentCubeFace = -1;
+    RenderLoop* m_RenderLoop;
     UInt32 m_ClearFlags = kCameraClearSkybox;
     ColorRGBAf m_BackGroundColor = ColorRGBAf(49.0f / 255, 77.0f / 255, 121.0f / 255, 5.0f / 255);
     Rectf m_NormalizedViewPortRect = Rectf(0, 0, 1, 1);
@@ -204,6 +218,7 @@ private:
     float m_NearClip = 0.3f;
     float m_FarClip = 1000.0f;
     int m_RenderingPath = -1;
+    int m_TransparencySortMode = kTransparencySortDefault;
     float m_LayerCullDistances[32] = {};
     float m_Aspect = 1.0f;
     bool m_WorldToCameraDirty = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 class Camera;
+class Shader;
 
 struct VisibleRenderer
 {
@@ -37,6 +38,13 @@ struct CullingOutput
     bool useOcclusion = false;
     bool cullLights = false;
     bool valid = false;
+    /// The camera's actual rendering path: 0 vertex lit, 1 forward, 2 pre-pass.
+    int renderingPath = 1;
+    /// The shader every object is drawn with instead of its own, or null;
+    /// with a tag, each slot takes the subshader whose tag value matches.
+    Shader* replacementShader = nullptr;
+    int replacementTag = 0;
+    bool hasReplacementTag = false;
 };
 
 /// The camera's own cull: lights, and the occlusion data when the camera uses them.

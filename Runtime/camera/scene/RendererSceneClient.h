@@ -8,6 +8,7 @@
 
 struct MessageDescriptor;
 
+class Material;
 class RendererSceneClient;
 
 /// The renderer kind reported to the camera side; the renderer base numbers them.
@@ -62,4 +63,21 @@ public:
     virtual Vector3f GetSceneLightProbeAnchorPosition(const Vector3f& fallback) const { return fallback; }
     /// The tetrahedron the last probe lookup ended in; null when the renderer keeps none.
     virtual int* GetSceneLightProbeSearchHint() { return nullptr; }
+
+    // What the render queues read of a visible renderer.
+
+    virtual int GetMaterialCount() const { return 0; }
+    /// The slot's material, or null when it does not resolve (the queues
+    /// then draw the default material).
+    virtual Material* GetRenderMaterial(int) const { return nullptr; }
+    /// The submesh a material slot draws.
+    virtual int GetSubsetIndex(int index) const { return index; }
+    /// Subtracted from the camera distance when the queues are sorted.
+    virtual float GetSortingFudge() const { return 0.0f; }
+    /// Non-zero while part of a static batch.
+    virtual int GetStaticBatchIndex() const { return 0; }
+    /// Sorting layer value (signed) in the low 16 bits, sorting order in the high 16.
+    virtual UInt32 GetRenderSortingKey() const { return 0; }
+    /// The stored lightmap index byte; 255 is none.
+    virtual UInt8 GetRenderLightmapIndex() const { return 255; }
 };

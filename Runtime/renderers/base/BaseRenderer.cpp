@@ -3,6 +3,7 @@
 #include "Runtime/core/memory/MurmurHash2A.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/renderers/base/RendererPropertyBlock.h"
+#include "Runtime/shaders/material/Material.h"
 
 namespace
 {
@@ -22,6 +23,14 @@ BaseRenderer::BaseRenderer(RendererType type)
       m_CustomPropertiesHash(0),
       m_SortingKey(0)
 {
+}
+
+Material* BaseRenderer::GetRenderMaterial(int index) const
+{
+    // A slot may hold a reference to an object of another class after a bad load.
+    Object* object = DerefInstanceID(GetMaterial(index).GetInstanceID());
+    return object != nullptr && object->IsDerivedFromClassID(ClassID(Material)) ? static_cast<Material*>(object)
+                                                                                 : nullptr;
 }
 
 AABB BaseRenderer::GetSceneWorldBounds()

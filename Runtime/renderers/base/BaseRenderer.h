@@ -58,18 +58,16 @@ public:
     /// Brings the cached transform data up to date.
     virtual void UpdateTransformInfo() = 0;
     virtual int GetLayer() const = 0;
-    /// Subtracted from the camera distance when transparent queues are sorted.
-    virtual float GetSortingFudge() const { return 0.0f; }
-    virtual int GetMaterialCount() const = 0;
+    int GetMaterialCount() const override = 0;
     virtual MaterialReference GetMaterial(int index) const = 0;
-    virtual int GetSubsetIndex(int index) const { return index; }
-    /// Non-zero while part of a static batch.
-    virtual int GetStaticBatchIndex() const { return 0; }
     virtual int GetMeshID() const { return 0; }
 
     // What the renderer scene calls.
     AABB GetSceneWorldBounds() override;
     int GetSceneLayer() const override { return GetLayer(); }
+    Material* GetRenderMaterial(int index) const override;
+    UInt32 GetRenderSortingKey() const override { return m_SortingKey; }
+    UInt8 GetRenderLightmapIndex() const override { return m_LightmapIndex; }
     const RendererTransformInfo& GetSceneTransformInfo() override;
     void SetSceneHandle(int) override {}
     void RendererBecameVisible() override { m_IsVisibleInScene = true; }

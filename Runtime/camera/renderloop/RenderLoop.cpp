@@ -1,0 +1,230 @@
+#include "Runtime/camera/renderloop/RenderLoop.h"
+
+#include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/shaders/asset/Shader.h"
+#include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/runtime/RuntimeShader.h"
+#include "Runtime/textures/base/TextureServices.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+RenderLoopStages s_Stages;
+
+/// A zero scale leaves an infinite or NaN inverse scale: nothing to draw.
+bool IsFinite(float value)
+{
+    UInt32 bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return (bits & 0x7F800000u) != 0x7F800000u;
+}
+
+/// Row 2 of the world-to-camera matrix applied to the point.
+float ViewZ(const Matrix4x4f& worldToCamera, const Vector3f& point)
+{
+    return worldToCamera.Get(2, 0) * point.x + worldToCamera.Get(2, 1) * point.y +
+           worldToCamera.Get(2, 2) * point.z + worldToCamera.Get(2, 3);
+}
+
+/// The replacement subshader a slot draws with: -1 without a replacement,
+/// -2 when the slot is not drawn at all.
+int ChooseReplacementSubShader(const CullingOutput& culling, Shader* materialShader)
+{
+    if (culling.replacementShader == nullptr)
+        return -1;
+    if (!culling.hasReplacementTag)
+        return 0;
+    const Tintora::RuntimeShader* runtime = materialShader != nullptr ? materialShader->GetRuntimeShader() : nullptr;
+    const int value = runtime != nullptr ? runtime->GetTag(culling.replacementTag, true) : -1;
+    if (value == -1)
+        return -2;
+    const int index = culling.replacementShader->GetSubShaderWithTagValue(culling.replacementTag, value);
+    return index >= 0 ? index : -2;
+}
+
+int ChooseRenderQueue(const CullingOutput& culling, const Material& material, Shader* materialShader,
+                      int subShaderIndex)
+{
+    if (material.GetCustomRenderQueue() >= 0)
+        return material.GetCustomRenderQueue();
+    if (culling.replacementShader != nullptr && culling.replacementShader->GetRuntimeShader() != nullptr)
+        return culling.replacementShader->GetRuntimeShader()->GetSubShaderQueue(subShaderIndex);
+    const Tintora::RuntimeShader* runtime = materialShader != nullptr ? materialShader->GetRuntimeShader() : nullptr;
+    return runtime != nullptr ? runtime->queue : 2000;
+}
+} // namespace
+
+RenderLoopStages SetRenderLoopStages(const RenderLoopStages& stages)
+{
+    const RenderLoopStages before = s_Stages;
+    s_Stages = stages;
+    return before;
+}
+
+const RenderLoopStages& GetRenderLoopStages()
+{
+    return s_Stages;
+}
+
+RenderLoop::RenderLoop(Camera& camera) : m_Camera(camera)
+{
+}
+
+RenderLoop* CreateRenderLoop(Camera& camera)
+{
+    return new RenderLoop(camera);
+}
+
+void DeleteRenderLoop(RenderLoop* loop)
+{
+    delete loop;
+}
+
+void RenderLoop::Prepare(bool hasReplacementShader)
+{
+    m_WorldToCamera = m_Camera.GetWorldToCameraMatrix();
+    m_CameraPosition = m_Camera.GetPosition();
+    m_RenderRect = m_Camera.GetScreenViewportRect(false);
+    switch (m_Camera.GetTransparencySortMode())
+    {
+    case kTransparencySortOrthographic:
+        m_SortByViewDepth = true;
+        break;
+    case kTransparencySortPerspective:
+        m_SortByViewDepth = false;
+        break;
+    default:
+        m_SortByViewDepth = m_Camera.GetOrthographic();
+        break;
+    }
+    m_HasReplacementShader = hasReplacementShader;
+    m_RenderQueues[0].clear();
+    m_RenderQueues[1].clear();
+}
+
+void RenderLoop::BuildRenderQueues(const CullingOutput& culling)
+{
+    Material* defaultMaterial = nullptr;
+    for (const VisibleRenderer& visible : culling.visibleRenderers)
+    {
+        if (!IsFinite(visible.transformInfo.invScale) || visible.renderer == nullptr)
+            continue;
+        const RendererSceneClient& renderer = *visible.renderer;
+        const Vector3f center = visible.transformInfo.worldAABB.GetCenter();
+        const float viewZ = ViewZ(m_WorldToCamera, center);
+        const Vector3f offset = center - m_CameraPosition;
+        const float distanceKey = m_SortByViewDepth ? viewZ : -Dot(offset, offset);
+        const float fudge = renderer.GetSortingFudge();
+        const int staticBatchIndex = renderer.GetStaticBatchIndex();
+        const UInt32 sortingKey = renderer.GetRenderSortingKey();
+        const int count = renderer.GetMaterialCount();
+        for (int slot = 0; slot < count; ++slot)
+        {
+            Material* material = renderer.GetRenderMaterial(slot);
+            if (material == nullptr)
+            {
+                if (defaultMaterial == nullptr)
+                    defaultMaterial = Material::GetDefault();
+                material = defaultMaterial;
+                if (material == nullptr)
+                    continue;
+            }
+            Shader* shader = material->GetShader();
+            const int subShader = ChooseReplacementSubShader(culling, shader);
+            if (subShader == -2)
+                continue;
+            const int queue = ChooseRenderQueue(culling, *material, shader, subShader);
+
+            RenderQueueEntry entry;
+            entry.material = material;
+            entry.renderQueue = static_cast<SInt16>(queue);
+            entry.subsetIndex = static_cast<SInt16>(renderer.GetSubsetIndex(slot));
+            entry.subShaderIndex = static_cast<SInt16>(subShader);
+            entry.materialSlot = static_cast<UInt16>(slot);
+            entry.lightmapIndex = renderer.GetRenderLightmapIndex();
+            entry.staticBatchIndex = staticBatchIndex;
+            entry.sortDistance = distanceKey - fudge;
+            entry.viewDepth = -viewZ;
+            entry.visibleRenderer = &visible;
+            entry.shader = culling.replacementShader != nullptr ? culling.replacementShader : shader;
+            entry.sortingLayerValue = static_cast<SInt16>(sortingKey & 0xFFFFu);
+            entry.sortingOrder = static_cast<SInt16>(sortingKey >> 16);
+            m_RenderQueues[queue > kLastOpaqueRenderQueue ? 1 : 0].push_back(entry);
+        }
+    }
+}
+
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullingOutput& culling)
+{
+    loop.m_CullingOutput = &culling;
+    loop.Prepare(culling.replacementShader != nullptr);
+    loop.BuildRenderQueues(culling);
+
+    const RenderLoopStages stages = s_Stages;
+    const bool linear = IsLinearColorSpace();
+
+    RenderRangeSettings opaque;
+    opaque.rangeFirst = kOpaqueRangeFirst;
+    opaque.rangeEnd = kOpaqueRangeEnd;
+    opaque.opaque = true;
+    opaque.linear = linear;
+    loop.SetQueueRange(opaque.rangeFirst, opaque.rangeEnd);
+
+    PrePassOutput prePass;
+    bool prePassRan = false;
+    if (renderingPath == kRenderPathPrePass)
+    {
+        if (stages.prePass != nullptr)
+        {
+            stages.prePass(loop, loop.GetRenderQueue(0), linear, prePass);
+            prePassRan = true;
+        }
+        if (!prePass.leftovers.empty())
+        {
+            RenderRangeSettings leftovers = opaque;
+            leftovers.restrictBatching = true;
+            leftovers.screenShadowTexture = prePass.screenShadowTexture;
+            if (stages.forward != nullptr)
+                stages.forward(loop, prePass.leftovers, leftovers);
+            if (stages.depthTexturesForEntries != nullptr)
+                stages.depthTexturesForEntries(loop, prePass.leftovers, true, prePass);
+        }
+    }
+    else
+    {
+        opaque.clearCamera = true;
+        auto pathLoop = renderingPath == kRenderPathForward ? stages.forward : stages.vertexLit;
+        if (pathLoop != nullptr)
+            pathLoop(loop, loop.GetRenderQueue(0), opaque);
+    }
+
+    GfxDevice& device = GetGfxDevice();
+    device.SetSRGBWrite(linear);
+    if (stages.skybox != nullptr)
+        stages.skybox(loop.GetCamera());
+    device.SetSRGBWrite(false);
+
+    if (stages.imageFilters != nullptr)
+        stages.imageFilters(loop, true);
+
+    RenderRangeSettings transparent;
+    transparent.rangeFirst = kTransparentRangeFirst;
+    transparent.rangeEnd = kTransparentRangeEnd;
+    transparent.opaque = false;
+    transparent.linear = linear;
+    loop.SetQueueRange(transparent.rangeFirst, transparent.rangeEnd);
+    auto transparentLoop = renderingPath == kRenderPathForward || renderingPath == kRenderPathPrePass
+                               ? stages.forward
+                               : stages.vertexLit;
+    if (transparentLoop != nullptr)
+        transparentLoop(loop, loop.GetRenderQueue(1), transparent);
+
+    if (prePassRan && prePass.depthTexture != nullptr && stages.depthTexturesForEntries != nullptr)
+        stages.depthTexturesForEntries(loop, loop.GetRenderQueue(1), false, prePass);
+
+    loop.m_CullingOutput = nullptr;
+}

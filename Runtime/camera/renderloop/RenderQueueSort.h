@@ -1,0 +1,38 @@
+#pragma once
+// The orders the render loops draw in. The forward and vertex-lit loops sort
+// 8-byte pass items (entry position and pass key), so entries never move and
+// the entry position is the last tie-break; the pre-pass order sorts the
+// entries themselves and leaves equal ones unordered.
+
+#include "Runtime/camera/renderloop/RenderQueueEntry.h"
+#include "Runtime/core/utilities/BaseTypes.h"
+
+#include <cstddef>
+
+struct RenderPassItem
+{
+    UInt32 entryIndex;
+    /// Its layout is the loop's own; the pass index is always the low byte.
+    UInt32 passKey;
+};
+
+enum RenderQueueSortOrder
+{
+    kSortForwardOpaque = 0,
+    kSortForwardTransparent,
+    kSortVertexLitOpaque,
+    kSortVertexLitTransparent,
+};
+
+/// Sorts pass items over their entries in one of the loops' orders;
+/// firstPassBit is the pass key's flag of an entry's first usable pass.
+void SortRenderPassItems(RenderPassItem* items, size_t count, const RenderQueueEntry* entries,
+                         RenderQueueSortOrder order, UInt32 firstPassBit);
+
+/// True when a is drawn before b; for tests and the loops' own checks.
+bool RenderPassItemBefore(const RenderPassItem& a, const RenderPassItem& b, const RenderQueueEntry* entries,
+                          RenderQueueSortOrder order, UInt32 firstPassBit);
+
+/// The pre-pass loop's order of the entries themselves.
+void SortRenderQueueForPrePass(RenderQueueEntry* entries, size_t count);
+
