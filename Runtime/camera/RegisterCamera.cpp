@@ -8,6 +8,7 @@ void InitializeCamera()
 {
     RegisterCameraClasses();
     CreateRenderManager();
+    InstallCameraRenderer();
     CreateLODGroupManager();
 }
 
