@@ -17,6 +17,7 @@ void InitializeCamera()
 {
     RegisterCameraClasses();
     CreateRenderManager();
+    InstallCameraRenderer();
     CreateLODGroupManager();
     CreateLightManager();
     Tintora::SetPassRenderHooks(&kPassRenderHooks);

@@ -150,6 +150,12 @@ struct GraphicsCaps
     bool hasInstancing = false;
     bool hasRenderToTexture = false;
     bool hasRenderToCubemap = false;
+    /// Rendering into cube maps is known to misbehave on this device.
+    bool buggyRenderToCubemap = false;
+    /// The pre-pass lighting path can run, and its loop makes the camera's
+    /// depth texture itself.
+    bool hasPrePassRenderLoop = false;
+    bool prePassRenderLoopMakesDepthTexture = false;
     bool hasStencil = false;
     bool hasSparseTextures = false;
     bool hasNativeDepthTexture = false;

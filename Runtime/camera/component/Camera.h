@@ -14,6 +14,7 @@
 #include "Runtime/textures/render/RenderTexture.h"
 
 #include <memory>
+#include <string>
 
 struct MessageData;
 class ImageFilters;
@@ -28,6 +29,29 @@ enum CameraSetupFlags
     kCameraSetupSecondFilterBuffer = 0x10,
 };
 class RenderLoop;
+class Shader;
+struct CullingOutput;
+
+/// Flags of a camera render.
+enum CameraRenderFlags
+{
+    /// Flares, render-object scripts, filters and the GUI even when the camera is disabled.
+    kRenderFlagStandalone = 1,
+    kRenderFlagSetTarget = 2,
+    kRenderFlagPrepareImageFilters = 4,
+    kRenderFlagDontRestoreState = 8,
+    kRenderFlagSecondFilterBuffer = 0x10,
+    /// A replacement-shader render: no pre- and post-render messages, no GUI.
+    kRenderFlagExplicitShaderReplace = 0x20,
+    /// The camera's queued meshes stay for another render.
+    kRenderFlagKeepIntermediateRenderers = 0x40,
+};
+
+enum DepthTextureModeBits
+{
+    kDepthTexDepthBit = 1,
+    kDepthTexDepthNormalsBit = 2,
+};
 
 /// A layer mask as files store it.
 struct BitField
@@ -164,6 +188,11 @@ class Camera : public Behaviour
     Material* GetSkyboxMaterial();
     void RenderSkyboxIfNeeded();
     bool GetUsesHDR() const;
+    /// The render goes through a texture of the filter chain (pre-pass,
+    /// image filters) instead of straight into its target.
+    bool NeedsIntermediateTarget() const;
+    /// The render lands straight in the back buffer.
+    bool RendersDirectlyToBackBuffer(bool needsIntermediate) const;
     bool GetHDR() const { return m_HDR; }
     void SetHDR(bool hdr) { m_HDR = hdr; }
     void SetRenderingPath(int path) { m_RenderingPath = path; }
@@ -179,6 +208,30 @@ class Camera : public Behaviour
     void SetTargetBuffers(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
                           RenderTexture* originatedFrom);
     ImageFilters& GetImageFilters() { return *m_ImageFilters; }
+
+    // Rendering a culled camera.
+
+    /// The path culling and the render loops use: the setting (or the
+    /// player's for -1) within what the device can draw.
+    int GetRenderingPath() const;
+    /// flags: CameraRenderFlags. Draws the output through the render loop.
+    void Render(CullingOutput& culling, int renderFlags);
+    /// Culls and renders now, outside the render manager's walk; the render
+    /// state is saved and restored unless kRenderFlagDontRestoreState.
+    void StandaloneRender(int renderFlags, Shader* replacement, const std::string& replacementTag);
+    /// The faces of faceMask into a cube render texture; false when nothing could be rendered.
+    bool RenderToCubemap(RenderTexture* target, int faceMask);
+    void RenderDepthTextures(CullingOutput& culling);
+    bool IsRendering() const { return m_IsRendering; }
+    /// DepthTextureModeBits.
+    int GetDepthTextureMode() const { return m_DepthTextureMode; }
+    void SetDepthTextureMode(int mode) { m_DepthTextureMode = mode; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+    /// The shader the camera draws every object with, with its tag; null for none.
+    void SetReplacementShader(Shader* shader, const std::string& tag);
+    void ResetReplacementShader() { SetReplacementShader(nullptr, std::string()); }
+    Shader* GetReplacementShader() const;
+    const std::string& GetReplacementTag() const { return m_ReplacementTag; }
 
     void OnTransformChangedMessage(MessageData& data);
     static void InitializeClass();
@@ -209,6 +262,14 @@ private:
     RenderTexture* m_TargetBuffersOriginatedFrom = nullptr;
     int m_CurrentCubeFace = -1;
     RenderLoop* m_RenderLoop;
+    bool m_IsRendering = false;
+    Vector3f m_Velocity = Vector3f(0, 0, 0);
+    Vector3f m_LastPosition = Vector3f(0, 0, 0);
+    int m_DepthTextureMode = 0;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
+    int m_ReplacementShader = 0;
+    std::string m_ReplacementTag;
     UInt32 m_ClearFlags = kCameraClearSkybox;
     ColorRGBAf m_BackGroundColor = ColorRGBAf(49.0f / 255, 77.0f / 255, 121.0f / 255, 5.0f / 255);
     Rectf m_NormalizedViewPortRect = Rectf(0, 0, 1, 1);

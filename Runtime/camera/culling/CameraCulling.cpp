@@ -8,6 +8,7 @@
 #include "Runtime/core/geometry/FrustumGeometry.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/shaders/tags/ShaderTagRegistry.h"
 
 #include <cmath>
 
@@ -147,6 +148,24 @@ void CullCamera(Camera& camera, CullingOutput& output)
     CullCameraInternal(camera, kCullLights | (camera.GetUseOcclusionCulling() ? kCullWithOcclusion : 0), output);
 }
 
+namespace
+{
+void SetReplacement(CullingOutput& output, Shader* shader, const std::string& tag)
+{
+    output.replacementShader = shader;
+    output.hasReplacementTag = shader != nullptr && !tag.empty();
+    output.replacementTag = output.hasReplacementTag ? Tintora::GetShaderTagID(tag) : 0;
+}
+} // namespace
+
+void CullCameraCustom(Camera& camera, Shader* replacement, const std::string& replacementTag, CullingOutput& output)
+{
+    const int flags = kCullEvenWhenDisabled | kCullLights | (camera.GetUseOcclusionCulling() ? kCullWithOcclusion : 0);
+    CullCameraInternal(camera, flags, output);
+    if (replacement != nullptr)
+        SetReplacement(output, replacement, replacementTag);
+}
+
 void CullCameraInternal(Camera& camera, int flags, CullingOutput& output)
 {
     if (camera.IsCulling())
@@ -163,6 +182,8 @@ void CullCameraInternal(Camera& camera, int flags, CullingOutput& output)
     camera.SetIsCulling(true);
     GetRendererScene().UpdateDirtyNodes();
     PrepareOutput(camera, flags, output);
+    output.renderingPath = camera.GetRenderingPath();
+    SetReplacement(output, camera.GetReplacementShader(), camera.GetReplacementTag());
     CullScene(output);
     output.valid = true;
     camera.SetIsCulling(false);

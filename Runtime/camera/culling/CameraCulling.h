@@ -8,6 +8,7 @@
 #include "Runtime/camera/visiblelights/VisibleLight.h"
 #include "Runtime/core/memory/dynamic_array.h"
 
+#include <string>
 #include <vector>
 
 class Camera;
@@ -57,6 +58,9 @@ struct CullingOutput
 
 /// The camera's own cull: lights, and the occlusion data when the camera uses them.
 void CullCamera(Camera& camera, CullingOutput& output);
+/// A cull on demand: even a disabled camera, with the given replacement
+/// shader and tag (or, without a shader, the camera's own).
+void CullCameraCustom(Camera& camera, Shader* replacement, const std::string& replacementTag, CullingOutput& output);
 /// flags: CullingRequestFlags.
 void CullCameraInternal(Camera& camera, int flags, CullingOutput& output);
 /// The camera's planes, mask and distances into the node tests' parameters.

@@ -31,6 +31,50 @@ void CameraRenderInterface::RenderCamera(Camera& camera, CullingOutput&, int)
     camera.GetIntermediateRenderers().Clear(0);
 }
 
+namespace
+{
+class RenderThroughCamera : public CameraRenderInterface
+{
+public:
+    void RenderCamera(Camera& camera, CullingOutput& culling, int renderFlags) override
+    {
+        camera.Render(culling, renderFlags);
+    }
+};
+RenderThroughCamera g_RenderThroughCamera;
+} // namespace
+
+void InstallCameraRenderer()
+{
+    GetRenderManager().SetCameraRenderer(&g_RenderThroughCamera);
+}
+
+void RenderManager::AddOnRenderObject(RenderObjectScript* script)
+{
+    RemoveOnRenderObject(script);
+    m_RenderObjectScripts.push_back(script);
+}
+
+void RenderManager::RemoveOnRenderObject(RenderObjectScript* script)
+{
+    m_RenderObjectScripts.remove(script);
+    m_RenderObjectPending.remove(script);
+}
+
+void RenderManager::InvokeOnRenderObject()
+{
+    // Walk a detached list: each script goes back at the end before it runs.
+    m_RenderObjectPending.splice(m_RenderObjectPending.end(), m_RenderObjectScripts);
+    while (!m_RenderObjectPending.empty())
+    {
+        RenderObjectScript* script = m_RenderObjectPending.front();
+        m_RenderObjectScripts.splice(m_RenderObjectScripts.end(), m_RenderObjectPending,
+                                     m_RenderObjectPending.begin());
+        if (script->IsRenderObjectScriptActive())
+            script->InvokeOnRenderObject();
+    }
+}
+
 RenderManager& GetRenderManager()
 {
     if (g_RenderManager == nullptr)

@@ -21,6 +21,15 @@ public:
     virtual void RenderRenderable(const CullingOutput& culling) = 0;
 };
 
+/// A script with an "OnRenderObject" method; the scripting side links it in.
+class RenderObjectScript
+{
+public:
+    virtual ~RenderObjectScript() = default;
+    virtual bool IsRenderObjectScriptActive() const = 0;
+    virtual void InvokeOnRenderObject() = 0;
+};
+
 /// Draws one culled camera; the render loops fill it. The default draws
 /// nothing and empties the camera's queued meshes, as a render would.
 class CameraRenderInterface
@@ -57,6 +66,13 @@ public:
     void RemoveRenderable(Renderable* renderable);
     const std::multimap<int, Renderable*>& GetRenderables() const { return m_Renderables; }
 
+    void AddOnRenderObject(RenderObjectScript* script);
+    void RemoveOnRenderObject(RenderObjectScript* script);
+    /// Once per camera render: every linked script whose game object is
+    /// active. Scripts that link or unlink themselves meanwhile do not
+    /// disturb the walk.
+    void InvokeOnRenderObject();
+
     const std::list<int>& GetOnscreenCameras() const { return m_OnscreenCameras; }
     const std::list<int>& GetOffscreenCameras() const { return m_OffscreenCameras; }
     bool IsInsideRender() const { return m_InsideRender; }
@@ -76,8 +92,15 @@ private:
     Rectf m_WindowRect = Rectf(0, 0, 128, 128);
     int m_CurrentViewport[4] = {0, 0, 128, 128};
     std::multimap<int, Renderable*> m_Renderables;
+    std::list<RenderObjectScript*> m_RenderObjectScripts;
+    /// The part of the walk not yet reached.
+    std::list<RenderObjectScript*> m_RenderObjectPending;
     CameraRenderInterface* m_CameraRenderer = nullptr;
 };
+
+/// Renders each culled camera through the camera's render; the camera
+/// module installs it at start.
+void InstallCameraRenderer();
 
 /// The one manager; the graphics settings class makes and ends it.
 RenderManager& GetRenderManager();

@@ -2,12 +2,18 @@
 
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/imagefilters/ImageFilters.h"
+#include "Runtime/camera/rendertextures/RenderBufferManager.h"
+#include "Runtime/camera/setup/CameraDeviceHelpers.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/shaders/asset/Shader.h"
+#include "Runtime/shaders/passes/GrabPass.h"
 #include "Runtime/shaders/material/Material.h"
 #include "Runtime/shaders/runtime/RuntimeShader.h"
 #include "Runtime/textures/base/TextureServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -104,6 +110,54 @@ void RenderLoop::Prepare(bool hasReplacementShader)
     m_HasReplacementShader = hasReplacementShader;
     m_RenderQueues[0].clear();
     m_RenderQueues[1].clear();
+    m_TempTextureCount = 0;
+}
+
+void RenderLoop::AddTempTexture(RenderTexture* texture)
+{
+    if (m_TempTextureCount == kMaxTempTextures)
+    {
+        // The loops record at most five; a sixth of one render is a fault, not a leak to hide.
+        ErrorString("Too many temporary render textures in one camera render");
+        GetRenderBufferManager().ReleaseTempBuffer(texture);
+        return;
+    }
+    m_TempTextures[m_TempTextureCount++] = texture;
+}
+
+void RenderLoop::ReleaseTempTextures()
+{
+    RenderBufferManager& pool = GetRenderBufferManager();
+    for (int i = 0; i < m_TempTextureCount; ++i)
+    {
+        pool.ReleaseTempBuffer(m_TempTextures[i]);
+        m_TempTextures[i] = nullptr;
+    }
+    m_TempTextureCount = 0;
+    Tintora::ReleaseGrabTextures();
+}
+
+void RenderLoop::RenderImageFilters(RenderTexture* target, bool opaqueOnly)
+{
+    ImageFilters& filters = m_Camera.GetImageFilters();
+    const bool intermediate = m_Camera.NeedsIntermediateTarget();
+    const bool listEmpty = opaqueOnly ? filters.GetOpaqueFilters().empty() : filters.GetFilters().empty();
+    const bool grabbed = !listEmpty && m_Camera.RendersDirectlyToBackBuffer(intermediate);
+    if (grabbed)
+    {
+        RenderTexture* texture =
+            opaqueOnly ? filters.GetOpaqueTexture() : filters.GetCameraTargetTexture(intermediate, 1);
+        if (texture != nullptr)
+        {
+            const RectInt rect = RoundRectToRectInt(m_Camera.GetScreenViewportRect(false));
+            texture->GrabPixels(rect.x, rect.y, std::min(rect.width, texture->GetDataWidth()),
+                                std::min(rect.height, texture->GetDataHeight()));
+            texture->ApplyTexelSizeFlip(false);
+        }
+    }
+    filters.RenderImageFilters(target, intermediate, opaqueOnly ? 1 : 0, grabbed, m_Camera.GetUsesHDR());
+    if (opaqueOnly && !grabbed)
+        m_Camera.SetCurrentTargetTexture(filters.GetCameraTargetTexture(intermediate, 0));
 }
 
 void RenderLoop::BuildRenderQueues(const CullingOutput& culling)
@@ -208,8 +262,7 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullingOutput& culling)
         stages.skybox(loop.GetCamera());
     device.SetSRGBWrite(false);
 
-    if (stages.imageFilters != nullptr)
-        stages.imageFilters(loop, true);
+    loop.RenderImageFilters(loop.GetCamera().GetTargetTexture(), true);
 
     RenderRangeSettings transparent;
     transparent.rangeFirst = kTransparentRangeFirst;

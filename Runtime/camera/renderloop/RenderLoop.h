@@ -5,8 +5,8 @@
 // fixed order: the opaque range with the rendering path's loop, the skybox,
 // the image filters on opaque geometry, the transparent range, and on the
 // pre-pass path the completion of the depth textures. The loops of the
-// paths are stages the camera module installs; a stage not installed draws
-// nothing. Main thread only; the queues keep their storage between renders
+// paths are stages the camera module installs as they are built; a stage
+// not installed draws nothing. Main thread only; the queues keep their storage between renders
 // so a steady scene allocates nothing per frame.
 
 #include "Runtime/camera/renderloop/RenderQueueEntry.h"
@@ -69,8 +69,9 @@ struct RenderLoopStages
     void (*depthTexturesForEntries)(RenderLoop& loop, RenderQueue& entries, bool afterOpaque,
                                     const PrePassOutput& prePass) = nullptr;
     void (*skybox)(Camera& camera) = nullptr;
-    /// opaqueOnly: the opaque-geometry point, else the end of the render.
-    void (*imageFilters)(RenderLoop& loop, bool opaqueOnly) = nullptr;
+    /// Draws the visible renderers with a replacement shader chosen per slot
+    /// by the tag's value (the camera's depth textures).
+    void (*renderNodesWithReplacement)(const CullingOutput& culling, Shader* shader, const char* tag) = nullptr;
 };
 
 /// Replaces the stages; returns the ones before, for tests to put back.
@@ -107,6 +108,18 @@ public:
     /// The visible renderers of the output into the two queues.
     void BuildRenderQueues(const CullingOutput& culling);
 
+    /// A temporary render texture handed back with the others at the end of
+    /// the camera's render; at most kMaxTempTextures.
+    void AddTempTexture(RenderTexture* texture);
+    /// Hands every recorded texture back to the pool, then the grab passes' ones.
+    void ReleaseTempTextures();
+    int GetTempTextureCount() const { return m_TempTextureCount; }
+    /// The camera's image filters towards target: at the opaque-geometry
+    /// point (opaqueOnly) or at the end of the render.
+    void RenderImageFilters(RenderTexture* target, bool opaqueOnly);
+
+    static constexpr int kMaxTempTextures = 8;
+
 private:
     friend void DoRenderLoop(RenderLoop& loop, int renderingPath, CullingOutput& culling);
 
@@ -120,6 +133,8 @@ private:
     int m_QueueRangeFirst = kOpaqueRangeFirst;
     int m_QueueRangeEnd = kOpaqueRangeEnd;
     RenderQueue m_RenderQueues[2];
+    RenderTexture* m_TempTextures[kMaxTempTextures] = {};
+    int m_TempTextureCount = 0;
 };
 
 RenderLoop* CreateRenderLoop(Camera& camera);

@@ -109,6 +109,24 @@ int RenderLoopClearMask(int flags)
 }
 } // namespace
 
+bool Camera::NeedsIntermediateTarget() const
+{
+    if (IsPrePassPath())
+        return true;
+    if (DeviceMultisamples() && QualityAntiAliasing() > 1)
+        return false;
+    return !m_ImageFilters->IsEmpty();
+}
+
+bool Camera::RendersDirectlyToBackBuffer(bool needsIntermediate) const
+{
+    const RenderSurfaceHandle first = m_TargetColorBuffers[0];
+    const bool backBufferFirst = first == nullptr || first == GetGfxDevice().GetBackBufferColorSurface();
+    return !needsIntermediate && m_TargetTexture.Resolve() == nullptr && backBufferFirst &&
+           ((QualityAntiAliasing() >= 2 && DeviceMultisamples()) ||
+            (m_ClearFlags != kCameraClearSkybox && m_ClearFlags != kCameraClearSolidColor));
+}
+
 bool Camera::GetUsesHDR() const
 {
     return m_HDR && AreRenderTexturesUsable() && GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf];
@@ -133,24 +151,13 @@ void Camera::SetupRender(int flags)
     const bool multisampling = DeviceMultisamples();
     RenderTexture* target = m_TargetTexture.Resolve();
 
-    bool needsIntermediate;
-    if (prePass)
-        needsIntermediate = true;
-    else if (multisampling && QualityAntiAliasing() > 1)
-        needsIntermediate = false;
-    else
-        needsIntermediate = !m_ImageFilters->IsEmpty();
+    const bool needsIntermediate = NeedsIntermediateTarget();
     const int targetAntiAliasing = target != nullptr && multisampling && !prePass ? target->GetAntiAliasing() : 1;
 
     if (flags & kCameraSetupPrepareImageFilters)
         m_ImageFilters->PrepareImageFilters(needsIntermediate, hdr, targetAntiAliasing);
 
-    const bool backBufferFirst =
-        m_TargetColorBuffers[0] == nullptr || m_TargetColorBuffers[0] == device.GetBackBufferColorSurface();
-    const bool straightToBackBuffer =
-        !needsIntermediate && target == nullptr && backBufferFirst &&
-        ((QualityAntiAliasing() >= 2 && multisampling) ||
-         (m_ClearFlags != kCameraClearSkybox && m_ClearFlags != kCameraClearSolidColor));
+    const bool straightToBackBuffer = RendersDirectlyToBackBuffer(needsIntermediate);
 
     m_CurrentTargetTexture = nullptr;
     if (!straightToBackBuffer)

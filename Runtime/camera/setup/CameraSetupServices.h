@@ -1,8 +1,8 @@
 #pragma once
 // What the camera setup needs of the modules above the cameras: the clock
 // the built-in time values come from, the quality level's anti-aliasing, the
-// screen's height. Each entry may be null: zero time, no anti-aliasing, the
-// render manager's window for the screen. The player side fills it; main
+// screen's height, the rendering path. Each entry may be null: zero time, no
+// anti-aliasing, the render manager's window for the screen, forward. The player side fills it; main
 // thread.
 
 struct CameraSetupServices
@@ -16,6 +16,10 @@ struct CameraSetupServices
     int (*qualityAntiAliasing)() = nullptr;
     /// The screen's height in device pixels.
     int (*screenHeight)() = nullptr;
+    /// The player settings' rendering path for cameras that take it (null: forward).
+    int (*playerRenderingPath)() = nullptr;
+    /// The active quality level draws soft particles.
+    bool (*qualitySoftParticles)() = nullptr;
 };
 
 /// Null puts back the empty table. Copied.

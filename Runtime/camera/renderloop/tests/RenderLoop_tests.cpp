@@ -98,10 +98,6 @@ void RecordSkybox(Camera&)
 {
     g_Stages.push_back("skybox");
 }
-void RecordFilters(RenderLoop&, bool opaqueOnly)
-{
-    g_Stages.push_back(opaqueOnly ? "filters opaque" : "filters end");
-}
 
 class RenderLoopTest : public ShaderAssetTest
 {
@@ -123,7 +119,6 @@ protected:
         stages.prePass = RecordPrePass;
         stages.depthTexturesForEntries = RecordDepthTextures;
         stages.skybox = RecordSkybox;
-        stages.imageFilters = RecordFilters;
         m_SavedStages = SetRenderLoopStages(stages);
         g_Stages.clear();
         g_PrePassLeavesOne = false;
@@ -293,14 +288,14 @@ TEST_F(RenderLoopTest, TheStagesRunInTheirFixedOrderOnEveryPath)
         std::vector<std::string> stages;
     } const cases[] = {
         {kRenderPathForward, false,
-         {"forward opaque clear 1", "skybox", "filters opaque", "forward transparent 1"}},
+         {"forward opaque clear 1", "skybox", "forward transparent 1"}},
         {kRenderPathVertexLit, false,
-         {"vertexlit opaque clear 1", "skybox", "filters opaque", "vertexlit transparent 1"}},
-        {9, false, {"vertexlit opaque clear 1", "skybox", "filters opaque", "vertexlit transparent 1"}},
+         {"vertexlit opaque clear 1", "skybox", "vertexlit transparent 1"}},
+        {9, false, {"vertexlit opaque clear 1", "skybox", "vertexlit transparent 1"}},
         {kRenderPathPrePass, false,
-         {"prepass 1", "skybox", "filters opaque", "forward transparent 1", "depth transparent 1"}},
+         {"prepass 1", "skybox", "forward transparent 1", "depth transparent 1"}},
         {kRenderPathPrePass, true,
-         {"prepass 1", "forward opaque restricted 1", "depth opaque 1", "skybox", "filters opaque",
+         {"prepass 1", "forward opaque restricted 1", "depth opaque 1", "skybox",
           "forward transparent 1", "depth transparent 1"}},
     };
     for (const Case& c : cases)

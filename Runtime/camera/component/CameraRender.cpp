@@ -1,0 +1,364 @@
+// A culled camera drawn: its depth textures, the device setup, the pre- and
+// post-render messages around the render loop, the end-of-render image
+// filters, and the clean-up; renders made on demand outside the render
+// manager's walk (standalone and cube-map renders), which save and restore
+// the render state around them.
+
+#include "Runtime/camera/component/Camera.h"
+
+#include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/renderloop/RenderLoop.h"
+#include "Runtime/camera/rendertextures/RenderBufferManager.h"
+#include "Runtime/camera/setup/CameraSetupServices.h"
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/shaders/asset/Shader.h"
+#include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
+#include "Runtime/shaders/keywords/ShaderKeywords.h"
+#include "Runtime/shaders/properties/TextureTexEnvLink.h"
+#include "Runtime/shaders/scriptmapper/ScriptMapper.h"
+#include "Runtime/textures/base/GLTextureSettings.h"
+
+#include <cmath>
+
+namespace
+{
+enum
+{
+    kColorFormatARGB32 = 0,
+};
+
+/// What a standalone or cube-map render puts back afterwards.
+struct SavedRenderState
+{
+    RenderTexture* target = nullptr;
+    int cameraID = 0;
+    int viewport[4] = {};
+    Matrix4x4f world, view, projection;
+
+    void Save()
+    {
+        GfxDevice& device = GetGfxDevice();
+        target = RenderTexture::GetActive();
+        cameraID = GetRenderManager().GetCurrentCameraID();
+        device.GetViewport(viewport);
+        world = device.GetWorldMatrix();
+        view = device.GetViewMatrix();
+        projection = device.GetProjectionMatrix();
+    }
+    void Restore() const
+    {
+        GfxDevice& device = GetGfxDevice();
+        RenderManager& manager = GetRenderManager();
+        Camera* camera = dynamic_cast<Camera*>(DerefInstanceID(cameraID));
+        manager.SetCurrentCamera(camera);
+        if (camera != nullptr)
+            camera->SetupRender(0);
+        RenderTexture::SetActive(target);
+        device.SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        device.SetWorldMatrix(world);
+        device.SetViewMatrix(view);
+        device.SetProjectionMatrix(projection);
+    }
+};
+
+/// Begins a frame when none is open; false when the device is then not valid
+/// (the frame begun is ended again).
+bool BeginFrameIfNeeded(bool& begun)
+{
+    GfxDevice& device = GetGfxDevice();
+    begun = false;
+    if (!device.IsInsideFrame())
+    {
+        device.BeginFrame();
+        begun = true;
+    }
+    if (device.IsValidState())
+        return true;
+    if (begun)
+        device.EndFrame();
+    begun = false;
+    return false;
+}
+
+Shader* FindHiddenShader(const char* name)
+{
+    ScriptMapper* mapper = GetScriptMapperPtr();
+    Shader* shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
+    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
+}
+
+int SoftParticlesKeyword()
+{
+    static const int keyword = ShaderKeywords::GetOrCreate("SOFTPARTICLES_ON");
+    return keyword;
+}
+
+/// Rows of each cube face's view rotation; the third row points away from
+/// the viewing direction.
+const float kCubeFaceRows[6][3][3] = {
+    {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},   {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+};
+} // namespace
+
+int Camera::GetRenderingPath() const
+{
+    const CameraSetupServices& services = GetCameraSetupServices();
+    int path = m_RenderingPath;
+    if (path == -1)
+        path = services.playerRenderingPath != nullptr ? services.playerRenderingPath() : kRenderPathForward;
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (path == kRenderPathPrePass && (!caps.hasPrePassRenderLoop || !AreRenderTexturesUsable() || m_Orthographic))
+        path = kRenderPathForward;
+    if (path == kRenderPathForward && caps.shaderCaps < 20)
+        path = kRenderPathVertexLit;
+    return path;
+}
+
+void Camera::SetReplacementShader(Shader* shader, const std::string& tag)
+{
+    m_ReplacementShader = shader != nullptr ? shader->GetInstanceID() : 0;
+    m_ReplacementTag = tag;
+}
+
+Shader* Camera::GetReplacementShader() const
+{
+    return dynamic_cast<Shader*>(DerefInstanceID(m_ReplacementShader));
+}
+
+void Camera::Render(CullingOutput& culling, int renderFlags)
+{
+    if (!IsValidToRender() || !culling.valid)
+        return;
+    if (m_IsRendering)
+    {
+        WarningStringObject("Attempting to render from a camera that is currently rendering. Create a copy of the "
+                            "camera (Camear.CopyFrom) if you wish to do this.",
+                            GetInstanceID());
+        return;
+    }
+    m_IsRendering = true;
+    const CameraSetupServices& services = GetCameraSetupServices();
+    const Vector3f position = GetPosition();
+    const float deltaTime = services.deltaTime != nullptr ? services.deltaTime() : 0.0f;
+    m_Velocity = deltaTime > 0.0f ? (position - m_LastPosition) * (1.0f / deltaTime) : Vector3f(0, 0, 0);
+    m_LastPosition = position;
+
+    GetRenderManager().SetCurrentCamera(this);
+    RenderDepthTextures(culling);
+    SetupRender(renderFlags | kRenderFlagPrepareImageFilters);
+
+    const bool scriptMessages = (renderFlags & kRenderFlagExplicitShaderReplace) == 0;
+    MessageData data;
+    if (scriptMessages)
+        SendEngineMessage(kOnPreRender, data);
+    DoRenderLoop(GetRenderLoop(), culling.renderingPath, culling);
+    if (scriptMessages)
+        SendEngineMessage(kOnPostRender, data);
+    GetGfxDevice().SetNormalizationBackface(0, false);
+
+    if ((renderFlags & kRenderFlagStandalone) != 0 || GetEnabled())
+    {
+        // Flares and the GUI layer join here once their components exist.
+        if (culling.replacementShader == nullptr)
+            GetRenderManager().InvokeOnRenderObject();
+        GetRenderLoop().RenderImageFilters(m_TargetTexture.Resolve(), false);
+    }
+    m_CurrentTargetTexture = m_TargetTexture.Resolve();
+    m_IsRendering = false;
+
+    if ((renderFlags & kRenderFlagKeepIntermediateRenderers) == 0)
+        GetIntermediateRenderers().Clear(0);
+    GetRenderLoop().ReleaseTempTextures();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    for (RenderTexture** slot : {&m_DepthTexture, &m_DepthNormalsTexture})
+    {
+        if (*slot != nullptr)
+            pool.ReleaseTempBuffer(*slot);
+        *slot = nullptr;
+    }
+}
+
+void Camera::RenderDepthTextures(CullingOutput& culling)
+{
+    ShaderKeywordSet& keywords = GlobalShaderKeywords();
+    const int softKeyword = SoftParticlesKeyword();
+    if (softKeyword != ShaderKeywords::kInvalidKeyword)
+        keywords.Disable(softKeyword);
+    int mode = m_DepthTextureMode;
+    const int path = culling.renderingPath;
+    const CameraSetupServices& services = GetCameraSetupServices();
+    const bool soft = services.qualitySoftParticles != nullptr && services.qualitySoftParticles();
+    const bool softKeywordUsable = soft && softKeyword != ShaderKeywords::kInvalidKeyword;
+    if (softKeywordUsable && path == kRenderPathPrePass)
+        keywords.Enable(softKeyword);
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (path == kRenderPathPrePass)
+    {
+        // The pre-pass loop makes what it can itself.
+        if (caps.prePassRenderLoopMakesDepthTexture)
+            mode &= ~kDepthTexDepthBit;
+        else
+            mode |= kDepthTexDepthBit;
+        mode &= ~kDepthTexDepthNormalsBit;
+    }
+    if (mode == 0 || caps.shaderCaps < 20 || !AreRenderTexturesUsable() ||
+        !caps.supportsRenderTextureFormat[kRTFormatDepth])
+        return;
+    if (softKeywordUsable && (mode & kDepthTexDepthBit) != 0)
+        keywords.Enable(softKeyword);
+    if (!IsValidToRender())
+        return;
+
+    const RenderLoopStages& stages = GetRenderLoopStages();
+    struct DepthTexture
+    {
+        int bit;
+        const char* shader;
+        int colorFormat;
+        ColorRGBAf clear;
+        RenderTexture** slot;
+        const char* property;
+    } const textures[] = {
+        {kDepthTexDepthBit, "Hidden/Camera-DepthTexture", kRTFormatDepth, ColorRGBAf(1, 1, 1, 1), &m_DepthTexture,
+         "_CameraDepthTexture"},
+        {kDepthTexDepthNormalsBit, "Hidden/Camera-DepthNormalTexture", kColorFormatARGB32,
+         ColorRGBAf(0.5f, 0.5f, 1, 1), &m_DepthNormalsTexture, "_CameraDepthNormalsTexture"},
+    };
+    bool rendered = false;
+    for (const DepthTexture& texture : textures)
+    {
+        if ((mode & texture.bit) == 0)
+            continue;
+        Shader* shader = FindHiddenShader(texture.shader);
+        if (shader == nullptr || stages.renderNodesWithReplacement == nullptr)
+            continue;
+        RenderBufferManager& pool = GetRenderBufferManager();
+        if (*texture.slot != nullptr)
+            pool.ReleaseTempBuffer(*texture.slot);
+        *texture.slot = pool.GetTempBuffer(-1, -1, kDepthFormat16, texture.colorFormat, 0, 1, 1);
+        if (*texture.slot == nullptr)
+            continue;
+        (*texture.slot)->SetFilterMode(kTexFilterPoint);
+        RenderTexture::SetActive(*texture.slot);
+        GetGfxDevice().Clear(kGfxClearAll, texture.clear.GetPtr(), 1.0f, 0);
+        SetupRender(0);
+        stages.renderNodesWithReplacement(culling, shader, "RenderType");
+        GetGfxDevice().SetNormalizationBackface(0, false);
+        Tintora::SetGlobalTexture(texture.property, *texture.slot);
+        rendered = true;
+    }
+    const int renderer = GetGfxDevice().GetRenderer();
+    if (rendered && (renderer == kGfxRendererOpenGLES20 || renderer == 10 || renderer == kGfxRendererOpenGLES30))
+        RenderTexture::SetActive(m_CurrentTargetTexture);
+}
+
+void Camera::StandaloneRender(int renderFlags, Shader* replacement, const std::string& replacementTag)
+{
+    PrepareRenderersForRendering();
+    const bool restore = (renderFlags & kRenderFlagDontRestoreState) == 0;
+    SavedRenderState saved;
+    if (restore)
+        saved.Save();
+    GetRenderManager().SetCurrentCamera(this);
+    if (m_ImplicitAspect)
+        ResetAspect();
+
+    CullingOutput culling;
+    CullCameraCustom(*this, replacement, replacementTag, culling);
+    bool begunFrame = false;
+    if (!BeginFrameIfNeeded(begunFrame))
+    {
+        if (restore)
+            saved.Restore();
+        return;
+    }
+    Render(culling, renderFlags | (replacement != nullptr ? kRenderFlagExplicitShaderReplace | 1 : 1));
+    if (restore)
+        saved.Restore();
+    if (begunFrame)
+        GetGfxDevice().EndFrame();
+}
+
+bool Camera::RenderToCubemap(RenderTexture* target, int faceMask)
+{
+    if (target == nullptr || target->GetDimension() != kTextureDimensionCube)
+    {
+        ErrorStringObject("Render texture must be a cubemap", GetInstanceID());
+        return false;
+    }
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (!AreRenderTexturesUsable() || !caps.hasRenderToCubemap || caps.buggyRenderToCubemap)
+        return false;
+    // Nothing to render: the camera is left as it was.
+    if ((faceMask & 0x3F) == 0)
+        return false;
+
+    SavedRenderState saved;
+    saved.Save();
+    GetRenderManager().SetCurrentCamera(this);
+    const PPtr<RenderTexture> savedTarget = m_TargetTexture;
+    const float savedFieldOfView = m_FieldOfView;
+    const float savedAspect = m_Aspect;
+    const bool savedImplicitAspect = m_ImplicitAspect;
+    const int savedPath = m_RenderingPath;
+    m_TargetTexture = target;
+    m_FieldOfView = 90.0f;
+    m_Aspect = 1.0f;
+    m_ImplicitAspect = false;
+    if (GetRenderingPath() == kRenderPathPrePass)
+        m_RenderingPath = kRenderPathForward;
+    MarkProjectionDirty();
+
+    auto restoreCamera = [&] {
+        m_ImplicitWorldToCameraMatrix = true;
+        m_WorldToCameraDirty = true;
+        m_RenderingPath = savedPath;
+        m_FieldOfView = savedFieldOfView;
+        m_Aspect = savedAspect;
+        m_ImplicitAspect = savedImplicitAspect;
+        MarkProjectionDirty();
+        m_TargetTexture = savedTarget;
+        m_CurrentCubeFace = -1;
+        saved.Restore();
+    };
+    bool begunFrame = false;
+    if (!BeginFrameIfNeeded(begunFrame))
+    {
+        restoreCamera();
+        return false;
+    }
+
+    GfxDevice& device = GetGfxDevice();
+    const Vector3f position = GetPosition();
+    for (int face = 0; face < 6; ++face)
+    {
+        if ((faceMask & (1 << face)) == 0)
+            continue;
+        m_CurrentCubeFace = face;
+        RenderTexture::SetActive(target, 0, face);
+        device.SetUserBackfaceMode(true);
+        Matrix4x4f view = Matrix4x4f::identity;
+        for (int row = 0; row < 3; ++row)
+        {
+            const float* r = kCubeFaceRows[face][row];
+            for (int column = 0; column < 3; ++column)
+                view.Get(row, column) = r[column];
+            view.Get(row, 3) = -(r[0] * position.x + r[1] * position.y + r[2] * position.z);
+        }
+        SetWorldToCameraMatrix(view);
+        CullingOutput culling;
+        CullCameraCustom(*this, nullptr, std::string(), culling);
+        Render(culling, kRenderFlagStandalone);
+    }
+    restoreCamera();
+    device.SetUserBackfaceMode(false);
+    if (begunFrame)
+        device.EndFrame();
+    return true;
+}
