@@ -1,5 +1,7 @@
 #include "Runtime/shaders/material/VeltoPropertySheet.h"
 
+#include "Runtime/shaders/properties/TextureTexEnvLink.h"
+
 #include "Runtime/core/math/ColorSpaceConversion.h"
 #include "Runtime/shaders/properties/PropertySheet.h"
 #include "Runtime/shaders/properties/TexEnvTexture.h"
@@ -29,8 +31,8 @@ bool IsTextureCompanion(const Tintora::PropertySheet& sheet, const Vector4f& vec
 
 Tintora::TexEnvTexture* TextureForSheet(Texture* texture)
 {
-    // The texture classes give the sheets their view of themselves.
-    return dynamic_cast<Tintora::TexEnvTexture*>(texture);
+    // Textures are no environments' textures themselves: each gets its one link.
+    return Tintora::TextureTexEnvLink::Of(texture);
 }
 
 void VeltoPropertySheet::ApplyToSheet(Tintora::PropertySheet& sheet) const
