@@ -150,7 +150,7 @@ void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
 
 void MeshRenderer::RefreshMeshLink()
 {
-    Mesh* mesh = m_Mesh.Resolve();
+    Mesh* mesh = m_Mesh.ResolveChecked();
     if (mesh == m_CachedMesh)
         return;
     Mesh* previous = m_CachedMesh;
