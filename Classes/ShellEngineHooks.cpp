@@ -17,6 +17,7 @@
 #include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 #include "Runtime/platform/ios/media/HardwareStatistics.h"
 #include "Runtime/platform/ios/input/PlatformInput.h"
+#include "Runtime/platform/ios/gfx/PlatformRendererHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformShaderHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformTextureHooks.h"
 #include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
@@ -98,6 +99,7 @@ void InstallShellEngineHooks()
     InstallScreenManagerHooks();
     InstallTextureHooks();
     InstallShaderHooks();
+    InstallRendererHooks();
     InstallSensorShellServices();
     InstallAdShellServices();
     InstallDeviceShellServices();
