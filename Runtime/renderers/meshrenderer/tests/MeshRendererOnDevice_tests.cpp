@@ -1,11 +1,13 @@
 // Mesh renderers drawn on the OpenGL ES 2 and ES 3 devices and read back:
 // each submesh with the material of its slot, small meshes merged into one
-// dynamic batch, and a non-uniformly scaled renderer drawing its scaled copy.
+// dynamic batch, renderers of one combined mesh as one static batch, and a
+// non-uniformly scaled renderer drawing its scaled copy.
 // The expected pixels are the rectangles worked out by hand in the comments.
 
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/renderers/batching/BatchRenderer.h"
+#include "Runtime/renderers/mesh/CombineMeshes.h"
 #include "Runtime/renderers/meshrenderer/MeshFilter.h"
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 #include "Runtime/renderers/meshrenderer/tests/DrawnComponentsFixture.h"
@@ -148,6 +150,49 @@ TEST_P(MeshRendererOnDevice, SmallMeshesShareOneDrawAndAScaledRendererDrawsItsCo
     // Quads of 8 x 8 at (8, 8) and (24, 20); the scaled one 16 x 2 at (16, 28).
     const Colour kBlue = {0, 0, 255, 255};
     ExpectPixels({{4, 4, 12, 12, kBlue}, {20, 16, 28, 24, kBlue}, {8, 27, 24, 29, kBlue}});
+}
+
+TEST_P(MeshRendererOnDevice, RenderersOfOneCombinedMeshDrawAsOneStaticBatch)
+{
+    Mesh* quad = Keep(componenttest::MakeQuadMesh(-4, -4, 4, 4));
+    std::vector<CombineInstance> instances(2);
+    const Vector3f places[2] = {Vector3f(8, 8, 0), Vector3f(24, 20, 0)};
+    for (int i = 0; i < 2; ++i)
+    {
+        instances[i].mesh = quad;
+        instances[i].transform.SetPosition(places[i]);
+        instances[i].vertexOffset = 4 * i;
+    }
+    Mesh* combined = InternalCombineVertices(instances, "static batch");
+    ASSERT_NE(combined, nullptr);
+    Keep(combined);
+    InternalCombineIndices(instances, *combined);
+    ASSERT_EQ(combined->GetSubMeshCount(), 2);
+
+    std::unique_ptr<TestObject> objects[2] = {MeshObject(combined, places[0]), MeshObject(combined, places[1])};
+    Material* blue = FlatMaterial(ColorRGBAf(0, 0, 1, 1));
+    BeginPixelCamera(kSide, kSide);
+    const ChannelAssigns* channels = blue->SetPass(0);
+    ASSERT_NE(channels, nullptr);
+    m_Device->ResetFrameStats();
+    {
+        BatchRenderer batch;
+        for (int i = 0; i < 2; ++i)
+        {
+            MeshRenderer& renderer = *objects[i]->Get<MeshRenderer>();
+            renderer.SetSubsetIndex(0, i);
+            AABB bounds;
+            renderer.GetWorldAABB(bounds);
+            batch.Add(renderer, renderer.GetSubsetIndex(0), channels, renderer.GetTransformInfo().worldMatrix,
+                      renderer.GetTransformInfo().transformType);
+        }
+        batch.Flush();
+    }
+    EXPECT_EQ(m_Device->GetFrameStats().drawCalls, 1);
+    EXPECT_EQ(m_Device->GetFrameStats().batchedDrawCalls, 2);
+    // Each quad where its instance put it, drawn under the batch's identity root.
+    const Colour kBlue = {0, 0, 255, 255};
+    ExpectPixels({{4, 4, 12, 12, kBlue}, {20, 16, 28, 24, kBlue}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MeshRendererOnDevice, ::testing::Values(2, 3),
