@@ -37,7 +37,8 @@ void RendererPropertyBlock::SetRow(int nameID, int columns, const float* values,
             ErrorString("The property block already holds this property with another type");
             return;
         }
-        std::memcpy(&m_Values[static_cast<size_t>(record.offset)], values, sizeof(float) * static_cast<size_t>(columns));
+        std::memcpy(&m_Values[static_cast<size_t>(record.offset)], values,
+                    sizeof(float) * static_cast<size_t>(columns));
         record.textureDimension = static_cast<UInt8>(textureDimension);
         return;
     }

@@ -207,7 +207,8 @@ void SpriteRenderer::UpdateTransformInfo()
 void SpriteRenderer::UpdateLocalAABB()
 {
     Sprite* sprite = m_Sprite.ResolveChecked();
-    GetWritableTransformInfo().localAABB = sprite != nullptr ? sprite->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    GetWritableTransformInfo().localAABB =
+        sprite != nullptr ? sprite->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 }
 
 void SpriteRenderer::Render(int, const ChannelAssigns& channels)

@@ -48,7 +48,8 @@ protected:
     std::unique_ptr<TestObject> MeshObject(Mesh* mesh, const Vector3f& position,
                                            const Vector3f& scale = Vector3f(1, 1, 1))
     {
-        auto object = std::make_unique<TestObject>(std::initializer_list<int>{ClassID(MeshFilter), ClassID(MeshRenderer)});
+        auto object =
+            std::make_unique<TestObject>(std::initializer_list<int>{ClassID(MeshFilter), ClassID(MeshRenderer)});
         object->Get<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
         Transform& transform = *object->gameObject->GetTransformPtr();
         transform.SetPosition(position);
@@ -72,8 +73,7 @@ protected:
                 const Colour got = {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
                 if (got != expected && wrong++ == 0)
                     first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(got[0]) +
-                            " " + std::to_string(got[1]) + " " + std::to_string(got[2]) + " " +
-                            std::to_string(got[3]);
+                            " " + std::to_string(got[1]) + " " + std::to_string(got[2]) + " " + std::to_string(got[3]);
             }
         EXPECT_EQ(wrong, 0) << "first wrong pixel " << first;
     }
@@ -124,7 +124,8 @@ TEST_P(MeshRendererOnDevice, EachSubmeshIsDrawnWithTheMaterialOfItsSlot)
 TEST_P(MeshRendererOnDevice, SmallMeshesShareOneDrawAndAScaledRendererDrawsItsCopy)
 {
     Mesh* quad = Keep(componenttest::MakeQuadMesh(-4, -4, 4, 4));
-    std::unique_ptr<TestObject> objects[3] = {MeshObject(quad, Vector3f(8, 8, 0)), MeshObject(quad, Vector3f(24, 20, 0)),
+    std::unique_ptr<TestObject> objects[3] = {MeshObject(quad, Vector3f(8, 8, 0)),
+                                              MeshObject(quad, Vector3f(24, 20, 0)),
                                               MeshObject(quad, Vector3f(16, 28, 0), Vector3f(2, 0.25f, 1))};
     Material* blue = FlatMaterial(ColorRGBAf(0, 0, 1, 1));
     BeginPixelCamera(kSide, kSide);
