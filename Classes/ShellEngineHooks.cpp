@@ -20,6 +20,7 @@
 #include "Runtime/platform/ios/gfx/PlatformCameraHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformLightHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformPrimitiveHooks.h"
+#include "Runtime/platform/ios/gfx/PlatformRendererHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformShaderHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformTextureHooks.h"
 #include "Runtime/platform/ios/gfx/ScreenshotCapture.h"
@@ -106,6 +107,7 @@ void InstallShellEngineHooks()
     InstallLightHooks();
     InstallScreenshotHooks();
     InstallPrimitiveHooks();
+    InstallRendererHooks();
     InstallSensorShellServices();
     InstallAdShellServices();
     InstallDeviceShellServices();

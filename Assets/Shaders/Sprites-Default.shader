@@ -20,7 +20,6 @@ Bind "color" Color
 Bind "texcoord" TexCoord0
 Matrix 0 [glstate_matrix_mvp]
 Vector 4 [_Color]
-SetTexture 0 [_MainTex] 2D 0
 "!!GLES
 #ifdef VERTEX
 attribute vec4 _glesVertex;
@@ -54,7 +53,6 @@ Bind "color" Color
 Bind "texcoord" TexCoord0
 Matrix 0 [glstate_matrix_mvp]
 Vector 4 [_Color]
-SetTexture 0 [_MainTex] 2D 0
 "!!GLES3
 #version 300 es
 #ifdef VERTEX

@@ -67,6 +67,11 @@ Object* DerefInstanceID(int instanceID)
     return LoadObjectByInstanceID(instanceID);
 }
 
+bool IsObjectOfClass(const Object* object, int classID)
+{
+    return object != nullptr && object->IsDerivedFromClassID(classID);
+}
+
 std::string MakePPtrTypeString(const char* className)
 {
     std::string typeString("PPtr<");

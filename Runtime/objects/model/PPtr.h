@@ -41,6 +41,9 @@ Object* LoadObjectByInstanceID(int instanceID);
 /// one, otherwise LoadObjectByInstanceID. Main thread.
 Object* DerefInstanceID(int instanceID);
 
+/// Whether the object is of the class or derived from it; false for null.
+bool IsObjectOfClass(const Object* object, int classID);
+
 /// "PPtr<" + className + ">", the type name of a reference in type trees.
 std::string MakePPtrTypeString(const char* className);
 
@@ -66,6 +69,13 @@ public:
     bool IsNull() const { return GetInstanceID() == 0; }
 
     T* Resolve() const { return Deref(GetInstanceID()); }
+    /// Null when the object is missing or of another class, as a reference
+    /// read from a damaged file may be.
+    T* ResolveChecked() const
+    {
+        Object* object = DerefInstanceID(GetInstanceID());
+        return IsObjectOfClass(object, T::GetClassIDStatic()) ? static_cast<T*>(object) : nullptr;
+    }
     operator T*() const { return Resolve(); }
     T* operator->() const { return Resolve(); }
     T& operator*() const { return *Resolve(); }

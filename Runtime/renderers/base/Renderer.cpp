@@ -112,7 +112,8 @@ int Renderer::GetLayer() const
 
 int Renderer::GetSubsetIndex(int index) const
 {
-    if (m_SubsetIndices.empty())
+    // A table read shorter than the slots (a damaged file) names no submesh for the rest.
+    if (index < 0 || static_cast<size_t>(index) >= m_SubsetIndices.size())
         return index;
     return static_cast<int>(m_SubsetIndices[static_cast<size_t>(index)]);
 }

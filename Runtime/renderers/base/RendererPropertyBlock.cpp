@@ -28,18 +28,19 @@ void RendererPropertyBlock::SetRow(int nameID, int columns, const float* values,
     {
         if (record.nameID != nameID)
             continue;
-        if (record.rows != 1 || record.columns != columns || record.count != 1 ||
-            (record.textureDimension != 0) != (textureDimension != 0))
+        if (record.rows != 1 || record.cols != columns || record.arraySize != 1 ||
+            (record.texDim != 0) != (textureDimension != 0))
         {
             ErrorString("The property block already holds this property with another type");
             return;
         }
-        std::memcpy(&m_Values[static_cast<size_t>(record.offset)], values, sizeof(float) * static_cast<size_t>(columns));
-        record.textureDimension = static_cast<UInt8>(textureDimension);
+        std::memcpy(&m_Values[static_cast<size_t>(record.offset)], values,
+                    sizeof(float) * static_cast<size_t>(columns));
+        record.texDim = static_cast<UInt8>(textureDimension);
         return;
     }
     AddFloats(nameID, 1, columns, values);
-    m_Records.back().textureDimension = static_cast<UInt8>(textureDimension);
+    m_Records.back().texDim = static_cast<UInt8>(textureDimension);
 }
 
 void RendererPropertyBlock::SetVector(int nameID, const float values[4])
@@ -59,7 +60,7 @@ bool RendererPropertyBlock::GetTexture(int nameID, TextureID& texture) const
 {
     for (const RendererPropertyRecord& record : m_Records)
     {
-        if (record.nameID == nameID && record.textureDimension != 0)
+        if (record.nameID == nameID && record.texDim != 0)
         {
             std::memcpy(&texture.m_ID, &m_Values[static_cast<size_t>(record.offset)], sizeof(texture.m_ID));
             return true;
@@ -72,7 +73,7 @@ const float* RendererPropertyBlock::Find(int nameID, int rows, int columns) cons
 {
     for (const RendererPropertyRecord& record : m_Records)
     {
-        if (record.nameID == nameID && record.rows == rows && record.columns == columns)
+        if (record.nameID == nameID && record.rows == rows && record.cols == columns)
             return &m_Values[static_cast<size_t>(record.offset)];
     }
     return nullptr;

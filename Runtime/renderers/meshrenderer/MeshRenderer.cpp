@@ -103,9 +103,7 @@ const SubMesh* GetSubMeshClamped(const Mesh& mesh, int index)
     return &mesh.GetSubMesh(clamped);
 }
 
-MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererMesh, label, mode)
-{
-}
+MeshRenderer::MeshRenderer(MemoryLabel label, ObjectCreationMode mode) : Renderer(kRendererMesh, label, mode) {}
 
 MeshRenderer::~MeshRenderer()
 {
@@ -119,8 +117,7 @@ void MeshRenderer::InitializeClass()
     RegisterMessageHandler<MeshRenderer, &MeshRenderer::OnTransformChangedMessage>(kOnTransformChanged,
                                                                                    kMessageParameterInt);
     RegisterMessageHandler<MeshRenderer, &MeshRenderer::OnDidModifyMeshBounds>(kOnDidModifyMeshBounds, 0);
-    RegisterMessageHandler<MeshRenderer, &MeshRenderer::OnDidModifyMeshDelete>(kOnDidModifyMeshDelete,
-                                                                               ClassID(Mesh));
+    RegisterMessageHandler<MeshRenderer, &MeshRenderer::OnDidModifyMeshDelete>(kOnDidModifyMeshDelete, ClassID(Mesh));
     RegisterMessageHandler<MeshRenderer, &MeshRenderer::OnDidModifyMesh>(kOnDidModifyMesh, 0);
 }
 
@@ -150,7 +147,7 @@ void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
 
 void MeshRenderer::RefreshMeshLink()
 {
-    Mesh* mesh = m_Mesh.Resolve();
+    Mesh* mesh = m_Mesh.ResolveChecked();
     if (mesh == m_CachedMesh)
         return;
     Mesh* previous = m_CachedMesh;
@@ -337,7 +334,8 @@ void MeshRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const C
                 if (entry.transformType != first.transformType || other.GetStaticBatchIndex() != staticKey)
                     break;
                 Mesh* otherMesh = other.GetMeshForRendering();
-                const SubMesh* otherSub = otherMesh != nullptr ? GetSubMeshClamped(*otherMesh, entry.subsetIndex) : nullptr;
+                const SubMesh* otherSub =
+                    otherMesh != nullptr ? GetSubMeshClamped(*otherMesh, entry.subsetIndex) : nullptr;
                 if (otherSub == nullptr || otherSub->topology != topology || otherMesh->GetSharedVBO(wanted) != vbo ||
                     (otherMesh->GetAvailableChannels() & wanted) != signature)
                     break;
@@ -397,8 +395,7 @@ void MeshRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const C
             at = end;
             continue;
         }
-        if (end - at < 2 ||
-            !device.BeginDynamicBatching(channels, signature, vertexTotal, indexTotal, topology))
+        if (end - at < 2 || !device.BeginDynamicBatching(channels, signature, vertexTotal, indexTotal, topology))
         {
             DrawOneByOne(entries + at, end - at, channels, savedScale, firstOfRun);
             at = end;

@@ -46,7 +46,7 @@ UInt8 ChannelByte(float value)
 
 Sprite* DrawableSprite(const SpriteRenderer& renderer)
 {
-    Sprite* sprite = renderer.GetSprite().Resolve();
+    Sprite* sprite = renderer.GetSprite().ResolveChecked();
     if (sprite == nullptr || sprite->GetRenderData().indices.empty())
         return nullptr;
     SpriteRenderData& rd = sprite->GetRenderData();
@@ -181,10 +181,10 @@ void SpriteRenderer::SetSprite(PPtr<Sprite> sprite)
 
 void SpriteRenderer::UpdateSpriteProperties()
 {
-    Sprite* sprite = m_Sprite.Resolve();
+    Sprite* sprite = m_Sprite.ResolveChecked();
     if (sprite == nullptr)
         return;
-    SetSpriteTextureProperties(GetOrCreatePropertyBlock(), sprite->GetRenderData().texture.Resolve());
+    SetSpriteTextureProperties(GetOrCreatePropertyBlock(), sprite->GetRenderData().texture.ResolveChecked());
     UpdatePropertyBlockHash();
 }
 
@@ -206,8 +206,9 @@ void SpriteRenderer::UpdateTransformInfo()
 
 void SpriteRenderer::UpdateLocalAABB()
 {
-    Sprite* sprite = m_Sprite.Resolve();
-    GetWritableTransformInfo().localAABB = sprite != nullptr ? sprite->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    Sprite* sprite = m_Sprite.ResolveChecked();
+    GetWritableTransformInfo().localAABB =
+        sprite != nullptr ? sprite->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 }
 
 void SpriteRenderer::Render(int, const ChannelAssigns& channels)

@@ -1,5 +1,7 @@
 #include "Runtime/shaders/material/VeltoPropertySheet.h"
 
+#include "Runtime/shaders/properties/TextureTexEnvLink.h"
+
 #include "Runtime/core/math/ColorSpaceConversion.h"
 #include "Runtime/shaders/properties/PropertySheet.h"
 #include "Runtime/shaders/properties/TexEnvTexture.h"

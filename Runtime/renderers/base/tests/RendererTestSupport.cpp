@@ -45,6 +45,11 @@ RendererObject::RendererObject()
 RendererObject::~RendererObject()
 {
     renderer->RemoveEventCallback(&RecordEvent, recorder);
+    DestroyGameObjectWithComponents(gameObject);
+}
+
+void DestroyGameObjectWithComponents(GameObject* gameObject)
+{
     gameObject->MarkBeingDestroyed();
     for (int i = gameObject->GetComponentCount(); i-- > 0;)
     {

@@ -51,6 +51,10 @@ void RegisterClass_VisibilityRecorder();
 
 namespace renderertest
 {
+/// Takes the game object apart as destruction does: components last to
+/// first (the Transform out of its parent), then the object.
+void DestroyGameObjectWithComponents(GameObject* gameObject);
+
 /// A fresh active game object with a Transform, a BoxTestRenderer and a recorder.
 struct RendererObject
 {

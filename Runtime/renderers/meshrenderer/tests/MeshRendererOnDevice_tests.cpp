@@ -1,11 +1,13 @@
 // Mesh renderers drawn on the OpenGL ES 2 and ES 3 devices and read back:
 // each submesh with the material of its slot, small meshes merged into one
-// dynamic batch, and a non-uniformly scaled renderer drawing its scaled copy.
+// dynamic batch, renderers of one combined mesh as one static batch, and a
+// non-uniformly scaled renderer drawing its scaled copy.
 // The expected pixels are the rectangles worked out by hand in the comments.
 
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/renderers/batching/BatchRenderer.h"
+#include "Runtime/renderers/mesh/CombineMeshes.h"
 #include "Runtime/renderers/meshrenderer/MeshFilter.h"
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 #include "Runtime/renderers/meshrenderer/tests/DrawnComponentsFixture.h"
@@ -46,7 +48,8 @@ protected:
     std::unique_ptr<TestObject> MeshObject(Mesh* mesh, const Vector3f& position,
                                            const Vector3f& scale = Vector3f(1, 1, 1))
     {
-        auto object = std::make_unique<TestObject>(std::initializer_list<int>{ClassID(MeshFilter), ClassID(MeshRenderer)});
+        auto object =
+            std::make_unique<TestObject>(std::initializer_list<int>{ClassID(MeshFilter), ClassID(MeshRenderer)});
         object->Get<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(mesh));
         Transform& transform = *object->gameObject->GetTransformPtr();
         transform.SetPosition(position);
@@ -70,8 +73,7 @@ protected:
                 const Colour got = {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
                 if (got != expected && wrong++ == 0)
                     first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(got[0]) +
-                            " " + std::to_string(got[1]) + " " + std::to_string(got[2]) + " " +
-                            std::to_string(got[3]);
+                            " " + std::to_string(got[1]) + " " + std::to_string(got[2]) + " " + std::to_string(got[3]);
             }
         EXPECT_EQ(wrong, 0) << "first wrong pixel " << first;
     }
@@ -122,7 +124,8 @@ TEST_P(MeshRendererOnDevice, EachSubmeshIsDrawnWithTheMaterialOfItsSlot)
 TEST_P(MeshRendererOnDevice, SmallMeshesShareOneDrawAndAScaledRendererDrawsItsCopy)
 {
     Mesh* quad = Keep(componenttest::MakeQuadMesh(-4, -4, 4, 4));
-    std::unique_ptr<TestObject> objects[3] = {MeshObject(quad, Vector3f(8, 8, 0)), MeshObject(quad, Vector3f(24, 20, 0)),
+    std::unique_ptr<TestObject> objects[3] = {MeshObject(quad, Vector3f(8, 8, 0)),
+                                              MeshObject(quad, Vector3f(24, 20, 0)),
                                               MeshObject(quad, Vector3f(16, 28, 0), Vector3f(2, 0.25f, 1))};
     Material* blue = FlatMaterial(ColorRGBAf(0, 0, 1, 1));
     BeginPixelCamera(kSide, kSide);
@@ -148,6 +151,49 @@ TEST_P(MeshRendererOnDevice, SmallMeshesShareOneDrawAndAScaledRendererDrawsItsCo
     // Quads of 8 x 8 at (8, 8) and (24, 20); the scaled one 16 x 2 at (16, 28).
     const Colour kBlue = {0, 0, 255, 255};
     ExpectPixels({{4, 4, 12, 12, kBlue}, {20, 16, 28, 24, kBlue}, {8, 27, 24, 29, kBlue}});
+}
+
+TEST_P(MeshRendererOnDevice, RenderersOfOneCombinedMeshDrawAsOneStaticBatch)
+{
+    Mesh* quad = Keep(componenttest::MakeQuadMesh(-4, -4, 4, 4));
+    std::vector<CombineInstance> instances(2);
+    const Vector3f places[2] = {Vector3f(8, 8, 0), Vector3f(24, 20, 0)};
+    for (int i = 0; i < 2; ++i)
+    {
+        instances[i].mesh = quad;
+        instances[i].transform.SetPosition(places[i]);
+        instances[i].vertexOffset = 4 * i;
+    }
+    Mesh* combined = InternalCombineVertices(instances, "static batch");
+    ASSERT_NE(combined, nullptr);
+    Keep(combined);
+    InternalCombineIndices(instances, *combined);
+    ASSERT_EQ(combined->GetSubMeshCount(), 2);
+
+    std::unique_ptr<TestObject> objects[2] = {MeshObject(combined, places[0]), MeshObject(combined, places[1])};
+    Material* blue = FlatMaterial(ColorRGBAf(0, 0, 1, 1));
+    BeginPixelCamera(kSide, kSide);
+    const ChannelAssigns* channels = blue->SetPass(0);
+    ASSERT_NE(channels, nullptr);
+    m_Device->ResetFrameStats();
+    {
+        BatchRenderer batch;
+        for (int i = 0; i < 2; ++i)
+        {
+            MeshRenderer& renderer = *objects[i]->Get<MeshRenderer>();
+            renderer.SetSubsetIndex(0, i);
+            AABB bounds;
+            renderer.GetWorldAABB(bounds);
+            batch.Add(renderer, renderer.GetSubsetIndex(0), channels, renderer.GetTransformInfo().worldMatrix,
+                      renderer.GetTransformInfo().transformType);
+        }
+        batch.Flush();
+    }
+    EXPECT_EQ(m_Device->GetFrameStats().drawCalls, 1);
+    EXPECT_EQ(m_Device->GetFrameStats().batchedDrawCalls, 2);
+    // Each quad where its instance put it, drawn under the batch's identity root.
+    const Colour kBlue = {0, 0, 255, 255};
+    ExpectPixels({{4, 4, 12, 12, kBlue}, {20, 16, 28, 24, kBlue}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MeshRendererOnDevice, ::testing::Values(2, 3),

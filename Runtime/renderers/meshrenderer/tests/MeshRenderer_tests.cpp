@@ -6,6 +6,7 @@
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/renderers/batching/BatchEntry.h"
+#include "Runtime/renderers/batching/BatchRenderer.h"
 #include "Runtime/renderers/mesh/CombineMeshes.h"
 #include "Runtime/renderers/meshrenderer/MeshFilter.h"
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"
@@ -238,4 +239,21 @@ TEST(MeshRenderer, StaticBatchGroupsEndAtADifferentTransformType)
     EXPECT_EQ(vbo.draws[0].indices.size(), 6u);
     EXPECT_EQ(vbo.plainDraws.size(), 1u) << "the third, of another transform type, alone";
     EXPECT_EQ(device.GetFrameStats().batchedDrawCalls, 2);
+}
+
+TEST(MeshRenderer, WithDynamicBatchingOffSmallMeshesDrawOneByOne)
+{
+    CountingDevice device;
+    OwnedMesh first(MakeMesh(3, 0, {3}));
+    OwnedMesh second(MakeMesh(3, 0, {3}));
+    MeshObject a(first.get()), b(second.get());
+    const ChannelAssigns channels = BindingsFor(1u);
+    const BatchEntry entries[2] = {EntryOf(a.Renderer()), EntryOf(b.Renderer())};
+    SetDynamicBatchingQuery([] { return false; });
+    MeshRenderer::DrawBatchRun(entries, 2, channels);
+    SetDynamicBatchingQuery(nullptr);
+    EXPECT_EQ(device.GetFrameStats().batches, 0);
+    EXPECT_EQ(device.PlainDrawCount(), 2u);
+    MeshRenderer::DrawBatchRun(entries, 2, channels);
+    EXPECT_EQ(device.GetFrameStats().batches, 1) << "on again without the build's answer";
 }

@@ -3,6 +3,7 @@
 #include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/Transform.h"
+#include "Runtime/renderers/base/tests/RendererTestSupport.h"
 
 #include <algorithm>
 
@@ -22,16 +23,7 @@ Component* TestObject::Add(int classID)
 
 TestObject::~TestObject()
 {
-    gameObject->MarkBeingDestroyed();
-    for (int i = gameObject->GetComponentCount(); i-- > 0;)
-    {
-        Component* component = gameObject->GetComponentPtrAtIndex(i);
-        if (component != nullptr && component->GetClassID() == ClassID(Transform))
-            static_cast<Transform*>(component)->RemoveFromParent();
-        gameObject->RemoveComponentAtIndex(i);
-        DestroyObjectAndFree(component);
-    }
-    DestroyObjectAndFree(gameObject);
+    renderertest::DestroyGameObjectWithComponents(gameObject);
 }
 
 Mesh* MakeMesh(UInt32 vertexCount, UInt32 channels, const std::vector<UInt32>& indexCounts, int topology)

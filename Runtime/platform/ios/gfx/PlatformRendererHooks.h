@@ -1,0 +1,6 @@
+#pragma once
+// What the renderers need of the player: whether the build lets small
+// meshes batch dynamically.
+
+/// Fills the renderers' hooks; called once at start-up by the shell.
+void InstallRendererHooks();
