@@ -9,6 +9,7 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
+#include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
@@ -27,6 +28,8 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPhysics2DClasses();
     InitializeTextures();
     InitializeShaders();
+    // Cameras, scene settings and LOD groups, with the managers their loads reach.
+    InitializeCamera();
     RegisterRendererClasses();
     InitializeShaders();
     RegisterAllClasses();
@@ -46,6 +49,7 @@ void StopDataBuilderEngine()
     CleanupPersistentManager();
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
+    CleanupCamera();
     CleanupShaders();
     CleanupTextures();
     CleanupEngineCore();
