@@ -2,7 +2,6 @@
 
 #include "DataBuilder/DataBuilderScripting.h"
 
-#include "Runtime/camera/CameraClasses.h"
 #include "Runtime/core/utilities/EngineCore.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
@@ -10,10 +9,9 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
-#include "Runtime/camera/CameraClasses.h"
+#include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
-#include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/textures/RegisterTextures.h"
@@ -29,9 +27,9 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPhysics2DClasses();
     InitializeTextures();
     InitializeShaders();
-    RegisterCameraClasses();
+    // Cameras, scene settings and LOD groups, with the managers their loads reach.
+    InitializeCamera();
     RegisterRendererClasses();
-    InitializeShaders();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();
@@ -49,6 +47,7 @@ void StopDataBuilderEngine()
     CleanupPersistentManager();
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
+    CleanupCamera();
     CleanupShaders();
     CleanupTextures();
     CleanupEngineCore();

@@ -1,8 +1,13 @@
 // Culling a renderer scene's nodes against 1 to 4 cameras, against a bare
-// loop doing the same box-plane tests over a flat array of boxes, and the
-// allocations a steady-state cull makes (it should make none).
+// loop doing the same box-plane tests over a flat array of boxes: the node
+// tests alone, and a whole scene cull (node tests, visible renderers with
+// their transform copies, visibility marks) over the renderer scene itself;
+// and the allocations, by the allocators' counters, that a cull into a
+// reused output makes (it should make none).
 
+#include "Runtime/camera/culling/CameraCulling.h"
 #include "Runtime/camera/culling/CullingNodeTests.h"
+#include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/core/geometry/Intersection.h"
 #include "Runtime/core/memory/BaseAllocator.h"
 #include "Runtime/core/memory/MemoryManager.h"
@@ -12,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,6 +62,57 @@ struct Scene
     }
 };
 
+/// A scene renderer that only knows its box and layer.
+class BenchRenderer : public RendererSceneClient
+{
+public:
+    BenchRenderer(const AABB& bounds, int layer) : m_Bounds(bounds), m_Layer(layer) {}
+    AABB GetSceneWorldBounds() override { return m_Bounds; }
+    int GetSceneLayer() const override { return m_Layer; }
+    const RendererTransformInfo& GetSceneTransformInfo() override { return m_Info; }
+    void SetSceneHandle(int) override {}
+    void RendererBecameVisible() override {}
+    void RendererBecameInvisible() override {}
+
+private:
+    AABB m_Bounds;
+    int m_Layer;
+    RendererTransformInfo m_Info;
+};
+
+/// The same boxes and layers as renderers of the renderer scene, with one
+/// culling output per camera over the scene's node arrays.
+struct RendererSceneBench
+{
+    std::vector<std::unique_ptr<BenchRenderer>> renderers;
+    std::vector<std::unique_ptr<CullingOutput>> outputs;
+
+    explicit RendererSceneBench(Scene& scene)
+    {
+        CreateRendererScene();
+        RendererScene& rendererScene = GetRendererScene();
+        for (size_t i = 0; i < scene.bounds.size(); ++i)
+        {
+            renderers.push_back(std::make_unique<BenchRenderer>(scene.bounds[i], scene.nodes[i].layer));
+            rendererScene.AddRenderer(*renderers.back());
+        }
+        for (const SceneCullingParameters& camera : scene.cameras)
+        {
+            auto output = std::make_unique<CullingOutput>();
+            output->parameters = camera;
+            output->parameters.lists[kDynamicRenderers] = {rendererScene.GetDynamicBounds(),
+                                                           rendererScene.GetDynamicNodes(),
+                                                           rendererScene.GetDynamicCount()};
+            outputs.push_back(std::move(output));
+        }
+    }
+    ~RendererSceneBench()
+    {
+        outputs.clear();
+        DestroyRendererScene();
+    }
+};
+
 Scene& GetScene(int count)
 {
     static Scene small(10000);
@@ -86,6 +143,20 @@ void BM_Cull(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * cameras);
 }
 
+void BM_SceneCull(benchmark::State& state)
+{
+    Scene& scene = GetScene(static_cast<int>(state.range(0)));
+    const int cameras = static_cast<int>(state.range(1));
+    RendererSceneBench bench(scene);
+    for (auto _ : state)
+    {
+        for (int c = 0; c < cameras; ++c)
+            CullScene(*bench.outputs[static_cast<size_t>(c)]);
+        benchmark::DoNotOptimize(bench.outputs.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * cameras);
+}
+
 void BM_Bare(benchmark::State& state)
 {
     Scene& scene = GetScene(static_cast<int>(state.range(0)));
@@ -110,13 +181,13 @@ void BM_Bare(benchmark::State& state)
 }
 
 BENCHMARK(BM_Cull)->ArgsProduct({{10000, 100000}, {1, 2, 3, 4}});
+BENCHMARK(BM_SceneCull)->ArgsProduct({{10000, 100000}, {1, 2, 3, 4}});
 BENCHMARK(BM_Bare)->ArgsProduct({{10000, 100000}, {1, 2, 3, 4}});
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!InitializeBenchmarks(argc, argv))
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -126,12 +197,17 @@ int main(int argc, char** argv)
         for (int cameras = 1; cameras <= 4; ++cameras)
         {
             const std::string args = "/" + std::to_string(nodes) + "/" + std::to_string(cameras);
-            const double cull = reporter.Time("BM_Cull" + args);
             const double bare = reporter.Time("BM_Bare" + args);
-            if (cull <= 0.0 || bare <= 0.0)
+            if (bare <= 0.0)
                 continue;
-            std::printf("ratio cull_%d_nodes_%d_cameras_vs_bare_loop: %.2f (goal <= 1.50; %.2f ns per node)\n", nodes,
-                        cameras, Ratio(cull, bare), cull / (nodes * cameras));
+            const double cull = reporter.Time("BM_Cull" + args);
+            if (cull > 0.0)
+                std::printf("ratio cull_%d_nodes_%d_cameras_vs_bare_loop: %.2f (goal <= 1.50; %.2f ns per node)\n",
+                            nodes, cameras, Ratio(cull, bare), cull / (nodes * cameras));
+            const double sceneCull = reporter.Time("BM_SceneCull" + args);
+            if (sceneCull > 0.0)
+                std::printf("ratio scene_cull_%d_nodes_%d_cameras_vs_bare_loop: %.2f (goal <= 1.50; %.2f ns per node)\n",
+                            nodes, cameras, Ratio(sceneCull, bare), sceneCull / (nodes * cameras));
         }
     }
 
@@ -143,5 +219,17 @@ int main(int argc, char** argv)
     for (int i = 0; i < 10; ++i)
         CullNodeListsByFrustum(scene.cameras[static_cast<size_t>(i % 4)], results);
     std::printf("ratio cull_allocations_per_steady_cull: %.2f (goal 0)\n", (AllocationCount() - before) / 10.0);
+
+    // The same for a whole scene cull into an output culled before.
+    {
+        RendererSceneBench bench(scene);
+        for (auto& output : bench.outputs)
+            CullScene(*output);
+        const int sceneBefore = AllocationCount();
+        for (int i = 0; i < 10; ++i)
+            CullScene(*bench.outputs[static_cast<size_t>(i % 4)]);
+        std::printf("ratio scene_cull_allocations_per_steady_cull: %.2f (goal 0)\n",
+                    (AllocationCount() - sceneBefore) / 10.0);
+    }
     return 0;
 }
