@@ -79,8 +79,8 @@ def main(argv):
     built = subprocess.run([databuild, os.path.join(work, "sources"), data], capture_output=True, text=True)
     if built.returncode != 0:
         fail("the builder failed:\n" + built.stdout + built.stderr)
-    spec = json.load(open(source))
-    path = os.path.join(data, spec["file"])
+    description = json.load(open(source))
+    path = os.path.join(data, description["file"])
     listed = subprocess.run([sys.executable, os.path.join(tools, "read-serialized-files"), "--json", path],
                             capture_output=True, text=True)
     if listed.returncode != 0:
@@ -90,7 +90,7 @@ def main(argv):
     raw = open(path, "rb").read()
     objects = {o["pathID"]: o for o in info["objects"]}
     checked = 0
-    for entry in spec["objects"]:
+    for entry in description["objects"]:
         if entry["class"] not in ("MeshFilter", "MeshRenderer", "SpriteRenderer"):
             continue
         stored = objects[entry["id"]]

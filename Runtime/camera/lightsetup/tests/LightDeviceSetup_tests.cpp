@@ -75,12 +75,12 @@ void ExpectVector(const Vector4f& actual, const Vector4f& expected, const std::s
 
 LightSpec PointLight(const Vector3f& position, float range, const ColorRGBAf& color, float intensity)
 {
-    LightSpec spec;
-    spec.position = position;
-    spec.range = range;
-    spec.color = color;
-    spec.intensity = intensity;
-    return spec;
+    LightSpec description;
+    description.position = position;
+    description.range = range;
+    description.color = color;
+    description.intensity = intensity;
+    return description;
 }
 
 /// A record with the given pixel and vertex lights, built as the selection writes it.

@@ -41,29 +41,29 @@ private:
 /// One light of a hand-built visible list.
 struct Entry
 {
-    LightSpec spec;
+    LightSpec description;
     bool offScreen = false;
     bool cookie = false;
 };
 
 LightSpec PointAt(const Vector3f& position, float range, float intensity, int renderMode = kLightRenderAuto)
 {
-    LightSpec spec;
-    spec.position = position;
-    spec.range = range;
-    spec.intensity = intensity;
-    spec.renderMode = renderMode;
-    return spec;
+    LightSpec description;
+    description.position = position;
+    description.range = range;
+    description.intensity = intensity;
+    description.renderMode = renderMode;
+    return description;
 }
 
 LightSpec DirectionalTo(const Quaternionf& rotation, float intensity, int shadows = kShadowNone)
 {
-    LightSpec spec;
-    spec.type = kLightTypeDirectional;
-    spec.rotation = rotation;
-    spec.intensity = intensity;
-    spec.shadows = shadows;
-    return spec;
+    LightSpec description;
+    description.type = kLightTypeDirectional;
+    description.rotation = rotation;
+    description.intensity = intensity;
+    description.shadows = shadows;
+    return description;
 }
 
 struct SelectionCase
@@ -116,7 +116,7 @@ void BuildVisibleList(LightSet& set, const std::vector<Entry>& entries, bool has
     view.farClip = 1000.0f;
     for (size_t i = 0; i < entries.size(); ++i)
     {
-        Light& light = set.Add(entries[i].spec);
+        Light& light = set.Add(entries[i].description);
         if (light.GetType() == kLightTypeDirectional)
             FillVisibleDirectionalLight(lights, light);
         else
@@ -170,10 +170,10 @@ std::vector<SelectionCase> SelectionCases()
         c.entries.push_back({DirectionalTo(tilted, 0.9f)});
         for (int i = 0; i < 4; ++i)
         {
-            LightSpec spec = PointAt(Vector3f(2.0f - i, 1.0f + 0.5f * i, -1.0f), 9.0f, 0.9f - 0.15f * i);
-            spec.actuallyLightmapped = true;
-            spec.lightmapping = kLightmappingAuto;
-            c.entries.push_back({spec});
+            LightSpec description = PointAt(Vector3f(2.0f - i, 1.0f + 0.5f * i, -1.0f), 9.0f, 0.9f - 0.15f * i);
+            description.actuallyLightmapped = true;
+            description.lightmapping = kLightmappingAuto;
+            c.entries.push_back({description});
         }
         cases.push_back(c);
     }
@@ -415,12 +415,12 @@ TEST(ForwardLights, OneLightInHarmonicsEqualsPython)
     sun.rotation = AxisHalfAngleToQuaternion(Normalize(Vector3f(1, 2, 0.5f)), 0.8f);
     sun.color = ColorRGBAf(1.0f, 0.8f, 0.6f, 1.0f);
     sun.intensity = 0.7f;
-    const std::vector<LightSpec> specs = {PointAt(Vector3f(1, 1, 1), 1.5f, 1.2f), PointAt(Vector3f(5, -3, 2), 9, 0.8f),
+    const std::vector<LightSpec> descriptions = {PointAt(Vector3f(1, 1, 1), 1.5f, 1.2f), PointAt(Vector3f(5, -3, 2), 9, 0.8f),
                                           PointAt(Vector3f(0.5f, 0.2f, 0.1f), 4, 1.0f), sun};
-    LightSet set(specs);
+    LightSet set(descriptions);
     nlohmann::json requests = nlohmann::json::array();
     const float weights[] = {1.0f, 0.5f, 1.0f, 0.25f};
-    for (size_t i = 0; i < specs.size(); ++i)
+    for (size_t i = 0; i < descriptions.size(); ++i)
     {
         VisibleLight visible;
         requests.push_back({{"op", "sh_light"},
@@ -432,8 +432,8 @@ TEST(ForwardLights, OneLightInHarmonicsEqualsPython)
                             {"weight", weights[i]}});
     }
     const nlohmann::json expected = lighttest::RunLightReference(requests);
-    ASSERT_EQ(expected.size(), specs.size());
-    for (size_t i = 0; i < specs.size(); ++i)
+    ASSERT_EQ(expected.size(), descriptions.size());
+    for (size_t i = 0; i < descriptions.size(); ++i)
     {
         float sh[kSHCoefficientCount] = {};
         AddLightToSH(object, set[i], sh, weights[i]);

@@ -50,30 +50,30 @@ struct CullFixture
 
 LightSpec Point(const Vector3f& position, float range)
 {
-    LightSpec spec;
-    spec.type = kLightTypePoint;
-    spec.position = position;
-    spec.range = range;
-    return spec;
+    LightSpec description;
+    description.type = kLightTypePoint;
+    description.position = position;
+    description.range = range;
+    return description;
 }
 
 LightSpec Spot(const Vector3f& position, float range, float angle,
                const Quaternionf& rotation = Quaternionf(0, 0, 0, 1))
 {
-    LightSpec spec = Point(position, range);
-    spec.type = kLightTypeSpot;
-    spec.spotAngle = angle;
-    spec.rotation = rotation;
-    return spec;
+    LightSpec description = Point(position, range);
+    description.type = kLightTypeSpot;
+    description.spotAngle = angle;
+    description.rotation = rotation;
+    return description;
 }
 
 LightSpec Directional(float intensity, int renderMode = kLightRenderAuto)
 {
-    LightSpec spec;
-    spec.type = kLightTypeDirectional;
-    spec.intensity = intensity;
-    spec.renderMode = renderMode;
-    return spec;
+    LightSpec description;
+    description.type = kLightTypeDirectional;
+    description.intensity = intensity;
+    description.renderMode = renderMode;
+    return description;
 }
 
 int CountTotal(const VisibleLightList& lights)
@@ -232,7 +232,7 @@ TEST(LightCulling, LightsThatCannotLightAnythingAreLeftOut)
     const struct
     {
         const char* name;
-        LightSpec spec;
+        LightSpec description;
     } cases[] = {{"area", area},
                  {"intensity below 0.01", dim},
                  {"baked only", bakedOnly},
@@ -243,7 +243,7 @@ TEST(LightCulling, LightsThatCannotLightAnythingAreLeftOut)
         SCOPED_TRACE(c.name);
         CullFixture fixture;
         fixture.view.cullingMask = ~(1u << 3);
-        LightSet set({c.spec});
+        LightSet set({c.description});
         fixture.Cull(set);
         EXPECT_TRUE(fixture.lights.lights.empty());
         EXPECT_EQ(fixture.lights.hasMainLight, 0);
@@ -303,9 +303,9 @@ TEST(LightCulling, ShadowsReachTheViewOnlyWithinTheShadowDistance)
         fixture.view.useShadowFadeSphere = c.useFadeSphere;
         fixture.view.shadowFadeSphereCenter = c.fadeCenter;
         fixture.view.shadowFadeSphereRadius = c.fadeRadius;
-        LightSpec spec = Point(Vector3f(0, 0, 10), 2.0f);
-        spec.lightmapping = kLightmappingRealtimeOnly;
-        LightSet set({spec});
+        LightSpec description = Point(Vector3f(0, 0, 10), 2.0f);
+        description.lightmapping = kLightmappingRealtimeOnly;
+        LightSet set({description});
         fixture.Cull(set);
         ASSERT_EQ(fixture.lights.lights.size(), 1u);
         EXPECT_EQ(fixture.lights.lights[0].shadowsVisible, c.expected);
@@ -329,7 +329,7 @@ TEST(LightCulling, PlaneFlagsOfPointAndSpotLights)
     const struct
     {
         const char* name;
-        LightSpec spec;
+        LightSpec description;
         bool nearFlag;
         bool farFlag;
     } cases[] = {
@@ -344,7 +344,7 @@ TEST(LightCulling, PlaneFlagsOfPointAndSpotLights)
     {
         SCOPED_TRACE(c.name);
         CullFixture fixture;
-        LightSet set({c.spec});
+        LightSet set({c.description});
         fixture.Cull(set);
         ASSERT_EQ(fixture.lights.lights.size(), 1u);
         EXPECT_EQ(fixture.lights.lights[0].intersectsNear, c.nearFlag);

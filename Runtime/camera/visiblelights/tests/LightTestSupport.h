@@ -27,22 +27,22 @@ struct LightSpec
     int lightmapping = kLightmappingAuto;
 };
 
-inline Light& MakeLight(const LightSpec& spec)
+inline Light& MakeLight(const LightSpec& description)
 {
     GameObject* gameObject = CreateGameObjectWithTransform("light");
-    gameObject->GetTransformPtr()->SetPositionAndRotation(spec.position, spec.rotation);
+    gameObject->GetTransformPtr()->SetPositionAndRotation(description.position, description.rotation);
     Light* light =
         static_cast<Light*>(GetComponentServices().AddComponent(*gameObject, ClassID(Light), nullptr, nullptr));
-    light->SetType(spec.type);
-    light->SetColor(spec.color);
-    light->SetIntensity(spec.intensity);
-    light->SetRange(spec.range);
-    light->SetSpotAngle(spec.spotAngle);
-    light->SetShadows(spec.shadows);
-    light->SetRenderMode(spec.renderMode);
-    light->SetCullingMask(spec.cullingMask);
-    light->SetActuallyLightmapped(spec.actuallyLightmapped);
-    light->SetLightmappingMode(spec.lightmapping);
+    light->SetType(description.type);
+    light->SetColor(description.color);
+    light->SetIntensity(description.intensity);
+    light->SetRange(description.range);
+    light->SetSpotAngle(description.spotAngle);
+    light->SetShadows(description.shadows);
+    light->SetRenderMode(description.renderMode);
+    light->SetCullingMask(description.cullingMask);
+    light->SetActuallyLightmapped(description.actuallyLightmapped);
+    light->SetLightmappingMode(description.lightmapping);
     return *light;
 }
 
@@ -62,15 +62,15 @@ inline void DestroyLight(Light& light)
     DestroyObjectAndFree(&gameObject);
 }
 
-/// Lights made from specs, destroyed with the set.
+/// Lights made from descriptions, destroyed with the set.
 class LightSet
 {
 public:
     LightSet() = default;
-    explicit LightSet(const std::vector<LightSpec>& specs)
+    explicit LightSet(const std::vector<LightSpec>& descriptions)
     {
-        for (const LightSpec& spec : specs)
-            Add(spec);
+        for (const LightSpec& description : descriptions)
+            Add(description);
     }
     ~LightSet()
     {
@@ -80,9 +80,9 @@ public:
     LightSet(const LightSet&) = delete;
     LightSet& operator=(const LightSet&) = delete;
 
-    Light& Add(const LightSpec& spec)
+    Light& Add(const LightSpec& description)
     {
-        m_Lights.push_back(&MakeLight(spec));
+        m_Lights.push_back(&MakeLight(description));
         return *m_Lights.back();
     }
     Light& operator[](size_t i) { return *m_Lights[i]; }
