@@ -3,12 +3,18 @@
 #include "Runtime/camera/CameraClasses.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/renderloop/ForwardRenderLoop.h"
+#include "Runtime/camera/renderloop/RenderLoop.h"
 
 void InitializeCamera()
 {
     RegisterCameraClasses();
     CreateRenderManager();
     CreateLODGroupManager();
+    // The path loops join whatever stages are installed already.
+    RenderLoopStages stages = GetRenderLoopStages();
+    stages.forward = RunForwardLoop;
+    SetRenderLoopStages(stages);
 }
 
 void CleanupCamera()

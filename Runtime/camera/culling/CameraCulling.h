@@ -5,6 +5,7 @@
 
 #include "Runtime/camera/culling/CullingParameters.h"
 #include "Runtime/camera/culling/RendererTransformInfo.h"
+#include "Runtime/camera/visiblelights/VisibleLight.h"
 #include "Runtime/core/memory/dynamic_array.h"
 
 #include <vector>
@@ -35,6 +36,13 @@ struct CullingOutput
     std::vector<VisibleRenderer> visibleRenderers;
     std::vector<UInt8> lodMasks;
     std::vector<float> lodFades;
+    VisibleLightList visibleLights;
+    /// Visible renderer i's lights: objectLightIndices from objectLightOffsets[i]
+    /// up to objectLightOffsets[i + 1], indices into visibleLights.lights.
+    std::vector<int> objectLightIndices;
+    std::vector<int> objectLightOffsets;
+    /// The visible lights that cast shadows; their VisibleLight points at its entry.
+    std::vector<int> shadowLightIndices;
     bool useOcclusion = false;
     bool cullLights = false;
     bool valid = false;

@@ -1,0 +1,445 @@
+#include "Runtime/camera/renderloop/ForwardRenderLoop.h"
+
+#include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/lightmaps/LightmapSettings.h"
+#include "Runtime/camera/lights/Light.h"
+#include "Runtime/camera/lightsetup/LightDeviceSetup.h"
+#include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/objectlights/ForwardLights.h"
+#include "Runtime/camera/renderloop/RenderLoopBatch.h"
+#include "Runtime/camera/renderloop/RenderLoopServices.h"
+#include "Runtime/camera/renderloop/RenderableRanges.h"
+#include "Runtime/camera/rendersettings/RenderSettings.h"
+#include "Runtime/camera/setup/CameraDeviceHelpers.h"
+#include "Runtime/core/math/ColorSpaceConversion.h"
+#include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/shaders/asset/Shader.h"
+#include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
+#include "Runtime/shaders/keywords/ShaderKeywords.h"
+#include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/passes/LightModes.h"
+#include "Runtime/shaders/passes/RuntimePass.h"
+#include "Runtime/shaders/runtime/RuntimeShader.h"
+#include "Runtime/textures/base/TextureServices.h"
+#include "Runtime/textures/render/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+/// Light records are about this size; reserving it keeps appends from allocating.
+constexpr size_t kLightBytesPerEntry = 140;
+
+/// What the loop compares between consecutive pass items to skip setup.
+struct ForwardDrawState
+{
+    int rendererType = -1;
+    int transformType = -1;
+    float invScale = 0.0f;
+    float lodFade = 0.0f;
+    Material* material = nullptr;
+    Shader* shader = nullptr;
+    int subShaderIndex = -1;
+    int lightMode = Tintora::kLightModeCount;
+    int passIndex = -1;
+    const ForwardLightsRecord* lights = nullptr;
+    int receiveShadows = -1;
+    int lightmapIndex = -1;
+    Vector4f lightmapTilingOffset = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+    UInt32 propertyBlockHash = 0;
+};
+
+bool SameLights(const ForwardLightsRecord* a, const ForwardLightsRecord* b)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (a->mainLight != b->mainLight || a->pixelLightCount != b->pixelLightCount ||
+        a->vertexLightCount != b->vertexLightCount)
+        return false;
+    const int count = a->pixelLightCount + a->vertexLightCount;
+    if (std::memcmp(a->GetLights(), b->GetLights(), sizeof(const VisibleLight*) * count) != 0)
+        return false;
+    if (std::memcmp(a->sh, b->sh, sizeof(a->sh)) != 0)
+        return false;
+    return std::fabs(a->lastPixelLightFade - b->lastPixelLightFade) < 1e-6f &&
+           std::fabs(a->lastVertexLightFade - b->lastVertexLightFade) < 1e-6f;
+}
+
+bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
+{
+    return a.rendererType == b.rendererType && a.transformType == b.transformType && a.material == b.material &&
+           a.shader == b.shader && SameLights(a.lights, b.lights) && a.subShaderIndex == b.subShaderIndex &&
+           a.lightMode == b.lightMode && a.passIndex == b.passIndex &&
+           std::fabs(a.invScale - b.invScale) < 1e-6f && std::fabs(a.lodFade - b.lodFade) < 0.0625f &&
+           a.receiveShadows == b.receiveShadows && a.lightmapIndex == b.lightmapIndex &&
+           std::memcmp(&a.lightmapTilingOffset, &b.lightmapTilingOffset, sizeof(Vector4f)) == 0 &&
+           a.propertyBlockHash == b.propertyBlockHash;
+}
+
+/// The renderer's tiling in its lightmap; a statically batched one has it baked into its vertices.
+Vector4f LightmapTilingOffsetOf(const RendererSceneClient& renderer)
+{
+    return renderer.GetStaticBatchIndex() != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f)
+                                               : renderer.GetRenderLightmapTilingOffset();
+}
+
+int LODFadeKeyword()
+{
+    static const int keyword = ShaderKeywords::GetOrCreate("ENABLE_LOD_FADE");
+    return keyword;
+}
+
+/// The object's lights as culling listed them.
+void ObjectLights(const CullingOutput& culling, const VisibleRenderer& visible, const int*& indices, int& count)
+{
+    indices = nullptr;
+    count = 0;
+    const size_t index = static_cast<size_t>(&visible - culling.visibleRenderers.data());
+    if (index >= culling.visibleRenderers.size() || index + 1 >= culling.objectLightOffsets.size())
+        return;
+    const int first = culling.objectLightOffsets[index];
+    const int end = culling.objectLightOffsets[index + 1];
+    if (first < 0 || end < first || static_cast<size_t>(end) > culling.objectLightIndices.size())
+        return;
+    indices = culling.objectLightIndices.data() + first;
+    count = end - first;
+}
+
+ColorRGBAf AmbientForLoop(bool linear)
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
+    if (linear)
+    {
+        ambient.r = GammaToLinearSpace(ambient.r);
+        ambient.g = GammaToLinearSpace(ambient.g);
+        ambient.b = GammaToLinearSpace(ambient.b);
+    }
+    return ambient;
+}
+
+void ApplyAmbient()
+{
+    if (const RenderSettings* settings = GetRenderSettingsPtr())
+        settings->ApplyAmbient();
+}
+
+class ForwardLoop
+{
+public:
+    ForwardLoop(RenderLoop& loop, RenderQueue& entries, const RenderRangeSettings& settings,
+                const CullingOutput& culling)
+        : m_Loop(loop), m_Entries(entries), m_Settings(settings), m_Culling(culling)
+    {
+    }
+
+    void Prepare();
+    void Render();
+
+    const std::vector<RenderPassItem>& GetItems() const { return m_Items; }
+
+private:
+    void DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const ChannelAssigns*& channels);
+    void DrawAdditionalLights(const RenderQueueEntry& entry, const ForwardObjectData& data,
+                              const ForwardLightsRecord& record, int passIndex);
+
+    RenderLoop& m_Loop;
+    RenderQueue& m_Entries;
+    const RenderRangeSettings& m_Settings;
+    const CullingOutput& m_Culling;
+    std::vector<ForwardObjectData> m_Objects;
+    ForwardLightsBuffer m_LightBuffer;
+    std::vector<RenderPassItem> m_Items;
+    RenderLoopBatch m_Batch;
+    bool m_SavedScissorEnabled = false;
+    RectInt m_SavedScissor;
+};
+
+void ForwardLoop::Prepare()
+{
+    const unsigned options = AvailablePassOptions();
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    ForwardLightsParams params;
+    params.dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
+    params.pixelLightCount = QualityPixelLightCount();
+    params.ambient = AmbientForLoop(m_Settings.linear);
+    // Neither device takes RGBM-encoded lightmaps.
+    const bool rgbmLightmaps = false;
+
+    m_Objects.assign(m_Entries.size(), ForwardObjectData());
+    m_LightBuffer.clear();
+    m_LightBuffer.reserve(m_Entries.size() * kLightBytesPerEntry);
+    m_Items.clear();
+    m_Items.reserve(m_Entries.size() * 2);
+
+    for (size_t position = 0; position < m_Entries.size(); ++position)
+    {
+        const RenderQueueEntry& entry = m_Entries[position];
+        if (entry.visibleRenderer == nullptr || entry.shader == nullptr || entry.material == nullptr)
+            continue;
+        const Tintora::RuntimeShader* runtime = entry.shader->GetRuntimeShader();
+        if (runtime == nullptr)
+            continue;
+        const bool lightmapped = entry.lightmapIndex < 254;
+
+        int subShader = entry.subShaderIndex;
+        bool vertexMode = false;
+        if (subShader < 0)
+            subShader = runtime->pathSubShader[Tintora::kPathForward];
+        if (subShader < 0)
+        {
+            subShader = runtime->pathSubShader[lightmapped ? Tintora::kPathLightmapped : Tintora::kPathVertexLit];
+            vertexMode = true;
+        }
+        if (subShader < 0 || subShader >= runtime->GetSubShaderCount())
+            continue;
+        Tintora::RuntimeSubShader& sub = runtime->GetSubShader(subShader);
+
+        ForwardObjectData& data = m_Objects[position];
+        data.subShaderIndex = subShader;
+        data.invScale = entry.visibleRenderer->transformInfo.invScale;
+        // Culling leaves no cross-fade between levels of detail on its records.
+        data.lodFade = 0.0f;
+
+        const int* lightIndices = nullptr;
+        int lightCount = 0;
+        ObjectLights(m_Culling, *entry.visibleRenderer, lightIndices, lightCount);
+        params.lightmapped = lightmapped;
+        params.vertexMode = vertexMode;
+        params.noAdditionalPass = !vertexMode && !sub.hasForwardAdd;
+        data.lightRecordOffset = static_cast<int>(ComputeForwardLights(
+            m_LightBuffer, lightIndices, lightCount, m_Culling.visibleLights, *entry.visibleRenderer, params));
+        const bool hasAdditionalLights = GetForwardLightsRecord(m_LightBuffer, data.lightRecordOffset).pixelLightCount != 0;
+
+        auto usable = [&](int passIndex, int& lightMode) {
+            Tintora::RuntimePass* pass = sub.passes[passIndex];
+            lightMode = pass->GetLightMode();
+            return IsForwardPassUsable(lightMode, pass->GetLightModeBits() & 0xFFFFu, options, lightmapped,
+                                       rgbmLightmaps, vertexMode, hasAdditionalLights);
+        };
+        const int passCount = std::min<int>(sub.passCount, static_cast<int>(sub.passes.size()));
+        int usableCount = 0;
+        for (int p = 0; p < passCount && usableCount < 2; ++p)
+        {
+            int mode;
+            if (usable(p, mode))
+                ++usableCount;
+        }
+        bool first = true;
+        for (int p = 0; p < passCount; ++p)
+        {
+            int mode;
+            if (!usable(p, mode))
+                continue;
+            UInt32 key = static_cast<UInt32>(mode) << 8 | static_cast<UInt32>(p & 0xFF);
+            if (first)
+                key |= kForwardFirstPassBit;
+            if (usableCount >= 2)
+                key |= kForwardSeveralPassesBit;
+            first = false;
+            m_Items.push_back(RenderPassItem{static_cast<UInt32>(position), key});
+        }
+    }
+    SortRenderPassItems(m_Items.data(), m_Items.size(), m_Entries.data(),
+                        m_Settings.opaque ? kSortForwardOpaque : kSortForwardTransparent, kForwardFirstPassBit);
+}
+
+void ForwardLoop::Render()
+{
+    GfxDevice& device = GetGfxDevice();
+    m_SavedScissorEnabled = device.IsScissorEnabled();
+    int scissor[4];
+    device.GetScissorRect(scissor);
+    m_SavedScissor = RectInt{scissor[0], scissor[1], scissor[2], scissor[3]};
+    device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix());
+    device.SetSRGBWrite(RenderLoopWritesSRGB(m_Loop, m_Settings.linear));
+    if (m_Settings.clearCamera)
+        m_Loop.GetCamera().ClearForRenderLoop(false);
+
+    RenderableRangeDrawer renderables(GetRenderManager().GetRenderables(), m_Culling, m_Settings.rangeFirst,
+                                      m_Settings.rangeEnd, [this] { m_Batch.Flush(); });
+    ForwardDrawState previous;
+    const ChannelAssigns* channels = nullptr;
+    for (const RenderPassItem& item : m_Items)
+    {
+        renderables.BeforeEntry(m_Entries[item.entryIndex].renderQueue);
+        DrawItem(item, previous, channels);
+    }
+    m_Batch.Flush();
+    SetOrDisableLightScissor(m_SavedScissorEnabled, m_SavedScissor, device);
+    renderables.Finish();
+    device.SetSRGBWrite(false);
+    device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix());
+}
+
+void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const ChannelAssigns*& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    const RenderQueueEntry& entry = m_Entries[item.entryIndex];
+    const ForwardObjectData& data = m_Objects[item.entryIndex];
+    const VisibleRenderer& visible = *entry.visibleRenderer;
+    RendererSceneClient& renderer = *visible.renderer;
+    const ForwardLightsRecord& record = GetForwardLightsRecord(m_LightBuffer, data.lightRecordOffset);
+    const int lightMode = ForwardPassLightMode(item.passKey);
+    const int passIndex = static_cast<int>(item.passKey & 0xFF);
+    const bool staticBatched = entry.staticBatchIndex != 0;
+
+    ForwardDrawState state;
+    state.rendererType = renderer.GetSceneRendererType();
+    state.transformType = visible.transformInfo.transformType;
+    state.invScale = data.invScale;
+    state.lodFade = data.lodFade;
+    state.material = entry.material;
+    state.shader = entry.shader;
+    state.subShaderIndex = data.subShaderIndex;
+    state.lightMode = lightMode;
+    state.passIndex = passIndex;
+    state.lights = &record;
+    // No shadow maps are made on these devices' forward path yet.
+    state.receiveShadows = 0;
+    state.lightmapIndex = entry.lightmapIndex;
+    state.lightmapTilingOffset = LightmapTilingOffsetOf(renderer);
+    state.propertyBlockHash = renderer.GetRenderPropertyBlockHash();
+
+    const bool setup = lightMode == Tintora::kLightModeForwardAdd || !SameDrawState(state, previous);
+    if (setup)
+    {
+        m_Batch.Flush();
+        previous = state;
+    }
+    else if (!staticBatched &&
+             (m_Settings.restrictBatching || (item.passKey & kForwardSeveralPassesBit) != 0))
+    {
+        m_Batch.Flush();
+    }
+
+    ApplyAmbient();
+    SetObjectScaleAndLODFade(data.invScale, data.lodFade);
+    renderer.ApplyRenderCustomProperties(*entry.material, entry.shader, data.subShaderIndex);
+
+    switch (lightMode)
+    {
+    case Tintora::kLightModeForwardAdd:
+        DrawAdditionalLights(entry, data, record, passIndex);
+        return;
+    case Tintora::kLightModeVertex:
+    case Tintora::kLightModeVertexLM:
+    case Tintora::kLightModeVertexLMRGBM:
+        if (setup)
+        {
+            device.SetWorldMatrix(Matrix4x4f::identity);
+            SetupLoopRendererLightmap(entry.lightmapIndex, state.lightmapTilingOffset, true);
+            SetupVertexLightList(record.vertexLightCount, record.GetVertexLights());
+        }
+        break;
+    case Tintora::kLightModeForwardBase:
+        if (setup)
+        {
+            device.SetWorldMatrix(Matrix4x4f::identity);
+            SetupForwardBaseLights(record);
+            SetupLoopRendererLightmap(entry.lightmapIndex, state.lightmapTilingOffset, false);
+        }
+        break;
+    case Tintora::kLightModeAlways:
+        if (setup)
+        {
+            device.DisableLights(0);
+            const float zeros[kSHCoefficientCount] = {};
+            SetSHShaderConstants(zeros, device.GetBuiltinParamValues());
+            SetupLoopRendererLightmap(entry.lightmapIndex, state.lightmapTilingOffset, false);
+        }
+        break;
+    default:
+        return;
+    }
+    if (setup)
+        channels = entry.material->SetPassWithShader(passIndex, entry.shader, data.subShaderIndex);
+    if (channels != nullptr)
+        m_Batch.Add(renderer, entry.subsetIndex, *channels, visible.transformInfo.worldMatrix,
+                    visible.transformInfo.transformType);
+}
+
+void ForwardLoop::DrawAdditionalLights(const RenderQueueEntry& entry, const ForwardObjectData& data,
+                                       const ForwardLightsRecord& record, int passIndex)
+{
+    GfxDevice& device = GetGfxDevice();
+    const VisibleRenderer& visible = *entry.visibleRenderer;
+    const VisibleLight* const* lights = record.GetLights();
+    for (int j = 0; j < record.pixelLightCount; ++j)
+    {
+        const VisibleLight& light = *lights[j];
+        if (light.light == nullptr)
+            continue;
+        const float fade = j == record.pixelLightCount - 1 ? record.lastPixelLightFade : 1.0f;
+        SetupLightForPass(*light.light, fade);
+        const bool local = light.type == kLightTypeSpot || light.type == kLightTypePoint;
+        if (local)
+            SetLightScissorRect(light.screenRect, m_Loop.GetRenderRect(), false, device);
+        // Each light draws directly: the additive passes never batch.
+        if (const ChannelAssigns* channels = entry.material->SetPassWithShader(passIndex, entry.shader,
+                                                                               data.subShaderIndex))
+        {
+            device.SetWorldMatrixAndType(visible.transformInfo.worldMatrix, visible.transformInfo.transformType);
+            visible.renderer->RenderSubset(entry.subsetIndex, *channels);
+        }
+        if (local)
+            SetOrDisableLightScissor(m_SavedScissorEnabled, m_SavedScissor, device);
+    }
+}
+} // namespace
+
+bool IsForwardPassUsable(int lightMode, unsigned requiredOptions, unsigned availableOptions, bool lightmapped,
+                         bool rgbmLightmaps, bool vertexMode, bool hasAdditionalLights)
+{
+    if ((requiredOptions & ~availableOptions) != 0)
+        return false;
+    switch (lightMode)
+    {
+    case Tintora::kLightModeAlways:
+        return true;
+    case Tintora::kLightModeVertex:
+        return vertexMode && !lightmapped;
+    case Tintora::kLightModeVertexLM:
+        return vertexMode && lightmapped && !rgbmLightmaps;
+    case Tintora::kLightModeVertexLMRGBM:
+        return vertexMode && lightmapped && rgbmLightmaps;
+    case Tintora::kLightModeForwardBase:
+        return !vertexMode;
+    case Tintora::kLightModeForwardAdd:
+        return !vertexMode && hasAdditionalLights;
+    default:
+        return false;
+    }
+}
+
+void SetObjectScaleAndLODFade(float invScale, float lodFade)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetInverseScale(invScale);
+    device.GetBuiltinParamValues().SetInstanceVectorParam(Vector4f(0.0f, 0.0f, lodFade, invScale));
+    if (lodFade == 0.999f)
+        GlobalShaderKeywords().Disable(LODFadeKeyword());
+    else
+        GlobalShaderKeywords().Enable(LODFadeKeyword());
+}
+
+bool RenderLoopWritesSRGB(const RenderLoop& loop, bool linear)
+{
+    if (!linear)
+        return false;
+    const RenderTexture* target = loop.GetCamera().GetCurrentTargetTexture();
+    return target == nullptr || target->GetSRGBReadWrite();
+}
+
+void RunForwardLoop(RenderLoop& loop, RenderQueue& entries, const RenderRangeSettings& settings)
+{
+    const CullingOutput* culling = loop.GetCullingOutput();
+    if (culling == nullptr)
+        return;
+    ForwardLoop forward(loop, entries, settings, *culling);
+    forward.Prepare();
+    forward.Render();
+}
