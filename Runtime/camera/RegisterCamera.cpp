@@ -5,6 +5,7 @@
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/ForwardRenderLoop.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
+#include "Runtime/camera/renderloop/VertexLitRenderLoop.h"
 
 void InitializeCamera()
 {
@@ -14,6 +15,7 @@ void InitializeCamera()
     // The path loops join whatever stages are installed already.
     RenderLoopStages stages = GetRenderLoopStages();
     stages.forward = RunForwardLoop;
+    stages.vertexLit = RunVertexLitLoop;
     SetRenderLoopStages(stages);
 }
 

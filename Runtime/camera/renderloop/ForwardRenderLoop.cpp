@@ -79,33 +79,10 @@ bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
            a.propertyBlockHash == b.propertyBlockHash;
 }
 
-/// The renderer's tiling in its lightmap; a statically batched one has it baked into its vertices.
-Vector4f LightmapTilingOffsetOf(const RendererSceneClient& renderer)
-{
-    return renderer.GetStaticBatchIndex() != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f)
-                                               : renderer.GetRenderLightmapTilingOffset();
-}
-
 int LODFadeKeyword()
 {
     static const int keyword = ShaderKeywords::GetOrCreate("ENABLE_LOD_FADE");
     return keyword;
-}
-
-/// The object's lights as culling listed them.
-void ObjectLights(const CullingOutput& culling, const VisibleRenderer& visible, const int*& indices, int& count)
-{
-    indices = nullptr;
-    count = 0;
-    const size_t index = static_cast<size_t>(&visible - culling.visibleRenderers.data());
-    if (index >= culling.visibleRenderers.size() || index + 1 >= culling.objectLightOffsets.size())
-        return;
-    const int first = culling.objectLightOffsets[index];
-    const int end = culling.objectLightOffsets[index + 1];
-    if (first < 0 || end < first || static_cast<size_t>(end) > culling.objectLightIndices.size())
-        return;
-    indices = culling.objectLightIndices.data() + first;
-    count = end - first;
 }
 
 ColorRGBAf AmbientForLoop(bool linear)
@@ -206,7 +183,7 @@ void ForwardLoop::Prepare()
 
         const int* lightIndices = nullptr;
         int lightCount = 0;
-        ObjectLights(m_Culling, *entry.visibleRenderer, lightIndices, lightCount);
+        GetObjectLights(m_Culling, *entry.visibleRenderer, lightIndices, lightCount);
         params.lightmapped = lightmapped;
         params.vertexMode = vertexMode;
         params.noAdditionalPass = !vertexMode && !sub.hasForwardAdd;
@@ -301,7 +278,7 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
     // No shadow maps are made on these devices' forward path yet.
     state.receiveShadows = 0;
     state.lightmapIndex = entry.lightmapIndex;
-    state.lightmapTilingOffset = LightmapTilingOffsetOf(renderer);
+    state.lightmapTilingOffset = RenderLoopLightmapTilingOffset(renderer);
     state.propertyBlockHash = renderer.GetRenderPropertyBlockHash();
 
     const bool setup = lightMode == Tintora::kLightModeForwardAdd || !SameDrawState(state, previous);
@@ -432,6 +409,28 @@ bool RenderLoopWritesSRGB(const RenderLoop& loop, bool linear)
         return false;
     const RenderTexture* target = loop.GetCamera().GetCurrentTargetTexture();
     return target == nullptr || target->GetSRGBReadWrite();
+}
+
+Vector4f RenderLoopLightmapTilingOffset(const RendererSceneClient& renderer)
+{
+    // A statically batched renderer has its tiling in its vertices.
+    return renderer.GetStaticBatchIndex() != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f)
+                                               : renderer.GetRenderLightmapTilingOffset();
+}
+
+void GetObjectLights(const CullingOutput& culling, const VisibleRenderer& visible, const int*& indices, int& count)
+{
+    indices = nullptr;
+    count = 0;
+    const size_t index = static_cast<size_t>(&visible - culling.visibleRenderers.data());
+    if (index >= culling.visibleRenderers.size() || index + 1 >= culling.objectLightOffsets.size())
+        return;
+    const int first = culling.objectLightOffsets[index];
+    const int end = culling.objectLightOffsets[index + 1];
+    if (first < 0 || end < first || static_cast<size_t>(end) > culling.objectLightIndices.size())
+        return;
+    indices = culling.objectLightIndices.data() + first;
+    count = end - first;
 }
 
 void RunForwardLoop(RenderLoop& loop, RenderQueue& entries, const RenderRangeSettings& settings)

@@ -9,11 +9,14 @@
 
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/renderloop/RenderQueueSort.h"
+#include "Runtime/core/math/Vector4f.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 
 #include <vector>
 
 class RendererSceneClient;
+struct CullingOutput;
+struct VisibleRenderer;
 
 /// One drawn entry's data, at its entry position.
 struct ForwardObjectData
@@ -49,6 +52,13 @@ bool IsForwardPassUsable(int lightMode, unsigned requiredOptions, unsigned avail
 void SetObjectScaleAndLODFade(float invScale, float lodFade);
 /// Linear colour space and the camera draws to the screen or an sRGB texture.
 bool RenderLoopWritesSRGB(const RenderLoop& loop, bool linear);
+
+/// The renderer's scale and offset in its lightmap; (1, 1, 0, 0) for a
+/// statically batched one.
+Vector4f RenderLoopLightmapTilingOffset(const RendererSceneClient& renderer);
+/// The visible renderer's lights as culling listed them (indices into the
+/// visible lights); none when culling listed none.
+void GetObjectLights(const CullingOutput& culling, const VisibleRenderer& visible, const int*& indices, int& count);
 
 /// The loop's two steps, for the driver's forward stage.
 void RunForwardLoop(RenderLoop& loop, RenderQueue& entries, const RenderRangeSettings& settings);

@@ -11,6 +11,7 @@
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/ForwardRenderLoop.h"
 #include "Runtime/camera/renderloop/RenderLoopServices.h"
+#include "Runtime/camera/renderloop/tests/LoopTestRenderers.h"
 #include "Runtime/camera/visiblelights/LightCulling.h"
 #include "Runtime/camera/visiblelights/tests/LightTestSupport.h"
 #include "Runtime/shaders/asset/tests/ShaderAssetFixture.h"
@@ -27,6 +28,8 @@ using ShaderAssetTests::ShaderAssetTest;
 
 namespace forwardlooptest
 {
+using namespace looptest;
+
 // Each pass sets a colour of its own only so that the texts differ.
 const char* const kLitText = R"(Shader "Forward/Lit" {
     SubShader {
@@ -46,72 +49,10 @@ const char* const kUnlitText = R"(Shader "Forward/Unlit" {
         Pass { Tags { "LightMode"="Always" "RequireOptions"="SoftVegetation" } Color (0,1,1,1) }
     } })";
 
-/// What one draw saw.
-struct Draw
-{
-    std::string renderer;
-    std::string pass;
-    int subset;
-    Vector4f lightColor;
-    Vector4f lightPosition;
-    Vector4f shA;
-    Vector3f worldOrigin;
-};
-
-std::vector<Draw> g_Draws;
-std::vector<std::string> g_Log;
-/// Pass bindings of the shaders made, to tell which pass a draw used.
-std::map<const ChannelAssigns*, std::string> g_PassNames;
 int g_PixelLights = 2;
 bool g_SoftVegetation = false;
 std::vector<std::string> g_LightmapSetups;
 std::vector<Vector4f> g_LightmapTilings;
-
-Vector4f DeviceVector(int index)
-{
-    return GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index);
-}
-
-class DrawRenderer : public RendererSceneClient
-{
-public:
-    DrawRenderer(std::string name, std::vector<Material*> materials)
-        : m_Name(std::move(name)), m_Materials(std::move(materials))
-    {
-    }
-    AABB GetSceneWorldBounds() override { return AABB(); }
-    int GetSceneLayer() const override { return 0; }
-    const RendererTransformInfo& GetSceneTransformInfo() override { return m_Info; }
-    void SetSceneHandle(int) override {}
-    void RendererBecameVisible() override {}
-    void RendererBecameInvisible() override {}
-    int GetSceneRendererType() const override { return kSceneRendererMesh; }
-    int GetMaterialCount() const override { return static_cast<int>(m_Materials.size()); }
-    Material* GetRenderMaterial(int slot) const override { return m_Materials[slot]; }
-    int GetStaticBatchIndex() const override { return staticBatch; }
-    UInt8 GetRenderLightmapIndex() const override { return lightmap; }
-    Vector4f GetRenderLightmapTilingOffset() const override { return tiling; }
-    UInt32 GetRenderPropertyBlockHash() const override { return propertyHash; }
-    void RenderSubset(int subset, const ChannelAssigns& channels) override
-    {
-        auto pass = g_PassNames.find(&channels);
-        const Matrix4x4f& world = GetGfxDevice().GetWorldMatrix();
-        g_Draws.push_back({m_Name, pass != g_PassNames.end() ? pass->second : "?", subset,
-                           DeviceVector(kBuiltinLightColorMain), DeviceVector(kBuiltinWorldSpaceLightPos0),
-                           DeviceVector(kBuiltinSHAr), Vector3f(world[12], world[13], world[14])});
-        g_Log.push_back("draw " + m_Name);
-    }
-
-    int staticBatch = 0;
-    UInt8 lightmap = 255;
-    Vector4f tiling = Vector4f(1, 1, 0, 0);
-    UInt32 propertyHash = 0;
-
-private:
-    std::string m_Name;
-    std::vector<Material*> m_Materials;
-    RendererTransformInfo m_Info;
-};
 
 class LoggedRenderable : public Renderable
 {
@@ -164,13 +105,7 @@ protected:
     {
         Shader* shader = MakeShader(text);
         EXPECT_TRUE(shader->IsSupported()) << name;
-        Tintora::RuntimeShader* runtime = shader->GetRuntimeShader();
-        for (int s = 0; s < runtime->GetSubShaderCount(); ++s)
-        {
-            Tintora::RuntimeSubShader& sub = runtime->GetSubShader(s);
-            for (size_t p = 0; p < sub.passes.size(); ++p)
-                g_PassNames[&sub.passes[p]->GetChannels()] = name + " " + std::to_string(p);
-        }
+        NamePasses(*shader, name);
         return Keep(Material::CreateMaterial(shader, 0));
     }
     /// The renderer in front of the camera at z, with the lights of the visible list given.
@@ -210,13 +145,7 @@ protected:
         g_LightmapTilings.clear();
     }
 
-    std::vector<std::string> Passes() const
-    {
-        std::vector<std::string> passes;
-        for (const Draw& draw : g_Draws)
-            passes.push_back(draw.renderer + ": " + draw.pass);
-        return passes;
-    }
+    std::vector<std::string> Passes() const { return DrawnPasses(); }
 
     Camera* camera = nullptr;
     RenderLoop* loop = nullptr;
