@@ -5,26 +5,14 @@
 // passes, the per-pass setup skipped between equal draws, and Renderables
 // between the entries.
 
-#include "Runtime/camera/component/tests/CameraTestSupport.h"
-#include "Runtime/camera/culling/CameraCulling.h"
-#include "Runtime/camera/lightsetup/LightDeviceSetup.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/ForwardRenderLoop.h"
-#include "Runtime/camera/renderloop/RenderLoopServices.h"
 #include "Runtime/camera/renderloop/tests/LoopTestRenderers.h"
-#include "Runtime/camera/visiblelights/LightCulling.h"
-#include "Runtime/camera/visiblelights/tests/LightTestSupport.h"
-#include "Runtime/shaders/asset/tests/ShaderAssetFixture.h"
 #include "Runtime/shaders/keywords/ShaderKeywords.h"
 #include "Runtime/shaders/material/Material.h"
-#include "Runtime/shaders/passes/RuntimePass.h"
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
-
-using ShaderAssetTests::ShaderAssetTest;
 
 namespace forwardlooptest
 {
@@ -64,17 +52,13 @@ private:
     std::string m_Name;
 };
 
-class ForwardLoopTest : public ShaderAssetTest
+class ForwardLoopTest : public LoopTest
 {
 protected:
     void SetUp() override
     {
-        ShaderAssetTest::SetUp();
-        camera = &cameratest::MakeCamera(Vector3f(0, 0, 0));
-        loop = CreateRenderLoop(*camera);
         RenderLoopStages stages;
         stages.forward = RunForwardLoop;
-        m_SavedStages = SetRenderLoopStages(stages);
         RenderLoopServices services;
         services.pixelLightCount = [] { return g_PixelLights; };
         services.softVegetation = [] { return g_SoftVegetation; };
@@ -82,79 +66,19 @@ protected:
             g_LightmapSetups.push_back(std::to_string(index) + (vertexLit ? " vertex" : " forward"));
             g_LightmapTilings.push_back(tiling);
         };
-        SetRenderLoopServices(&services);
-        g_Draws.clear();
-        g_Log.clear();
-        g_PassNames.clear();
-        g_LightmapSetups.clear();
-        g_LightmapTilings.clear();
+        SetUpLoop(stages, services);
+        Reset();
         g_PixelLights = 2;
         g_SoftVegetation = false;
     }
-    void TearDown() override
-    {
-        SetRenderLoopServices(nullptr);
-        SetRenderLoopStages(m_SavedStages);
-        DeleteRenderLoop(loop);
-        cameratest::DestroyCamera(*camera);
-        ShaderAssetTest::TearDown();
-    }
-
-    /// A shader whose passes are named "<name> <pass index>" in the draw log.
-    Material* MaterialOf(const char* text, const std::string& name)
-    {
-        Shader* shader = MakeShader(text);
-        EXPECT_TRUE(shader->IsSupported()) << name;
-        NamePasses(*shader, name);
-        return Keep(Material::CreateMaterial(shader, 0));
-    }
-    /// The renderer in front of the camera at z, with the lights of the visible list given.
-    void AddVisible(DrawRenderer& renderer, float z, const std::vector<int>& lights = {})
-    {
-        VisibleRenderer visible;
-        visible.renderer = &renderer;
-        visible.transformInfo.worldAABB = AABB(Vector3f(0, 0, z), Vector3f(0.5f, 0.5f, 0.5f));
-        visible.transformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
-        visible.transformInfo.worldMatrix.SetTranslate(Vector3f(0, 0, z));
-        visible.transformInfo.invScale = 1.0f;
-        culling.visibleRenderers.push_back(visible);
-        if (culling.objectLightOffsets.empty())
-            culling.objectLightOffsets.push_back(0);
-        culling.objectLightIndices.insert(culling.objectLightIndices.end(), lights.begin(), lights.end());
-        culling.objectLightOffsets.push_back(static_cast<int>(culling.objectLightIndices.size()));
-    }
-    /// A light listed as culling would list it, on screen.
-    Light& AddLight(const lighttest::LightSpec& spec)
-    {
-        Light& light = m_Lights.Add(spec);
-        if (light.GetType() == kLightTypeDirectional)
-            FillVisibleDirectionalLight(culling.visibleLights, light);
-        else
-            FillVisibleLight(culling.visibleLights, light, Sphere(light.GetWorldPosition(), light.GetRange()),
-                             Rectf(0, 0, 1, 1), true, 1.0f, m_View);
-        return light;
-    }
     void Render() { DoRenderLoop(*loop, kRenderPathForward, culling); }
-    /// A fresh culling output and logs, for the next case.
     void Reset()
     {
-        culling = CullingOutput();
-        g_Draws.clear();
-        g_Log.clear();
+        ResetDraws();
         g_LightmapSetups.clear();
         g_LightmapTilings.clear();
     }
-
     std::vector<std::string> Passes() const { return DrawnPasses(); }
-
-    Camera* camera = nullptr;
-    RenderLoop* loop = nullptr;
-    CullingOutput culling;
-
-private:
-    RenderLoopStages m_SavedStages;
-    lighttest::LightSet m_Lights;
-    LightCullingView m_View;
 };
 
 lighttest::LightSpec Point(const Vector3f& position, const ColorRGBAf& color, float intensity, int renderMode)
