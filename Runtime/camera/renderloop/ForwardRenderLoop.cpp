@@ -140,7 +140,8 @@ void ForwardLoop::Prepare()
     const unsigned options = AvailablePassOptions();
     const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
     ForwardLightsParams params;
-    params.dualLightmaps = lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
+    params.dualLightmaps =
+        lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
     params.pixelLightCount = QualityPixelLightCount();
     params.ambient = AmbientForLoop(m_Settings.linear);
     // Neither device takes RGBM-encoded lightmaps.
@@ -189,7 +190,8 @@ void ForwardLoop::Prepare()
         params.noAdditionalPass = !vertexMode && !sub.hasForwardAdd;
         data.lightRecordOffset = static_cast<int>(ComputeForwardLights(
             m_LightBuffer, lightIndices, lightCount, m_Culling.visibleLights, *entry.visibleRenderer, params));
-        const bool hasAdditionalLights = GetForwardLightsRecord(m_LightBuffer, data.lightRecordOffset).pixelLightCount != 0;
+        const bool hasAdditionalLights =
+            GetForwardLightsRecord(m_LightBuffer, data.lightRecordOffset).pixelLightCount != 0;
 
         auto usable = [&](int passIndex, int& lightMode) {
             Tintora::RuntimePass* pass = sub.passes[passIndex];
