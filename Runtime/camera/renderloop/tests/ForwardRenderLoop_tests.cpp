@@ -31,6 +31,8 @@ const char* const kVertexLitText = R"(Shader "Forward/VertexLit" {
         Pass { Tags { "LightMode"="Vertex" } Color (1,0,0,1) }
         Pass { Tags { "LightMode"="VertexLM" } Color (0,1,0,1) }
     } })";
+const char* const kPrePassOnlyText = R"(Shader "Forward/PrePassOnly" {
+    SubShader { Pass { Tags { "LightMode"="PrePassBase" } Color (1,0,0,1) } } })";
 const char* const kUnlitText = R"(Shader "Forward/Unlit" {
     SubShader {
         Pass { Tags { "LightMode"="Always" } Color (1,1,0,1) }
@@ -194,6 +196,7 @@ TEST_F(ForwardLoopTest, PassesAreChosenByLightModeLightmapAndOptions)
          {"255 forward"}},
         {"an unlit pass with its option", kUnlitText, "Unlit", 255, true, false, {"o: Unlit 0", "o: Unlit 1"},
          {"255 forward", "255 forward"}},
+        {"neither a forward nor a vertex-lit subshader", kPrePassOnlyText, "PrePassOnly", 255, false, false, {}, {}},
     };
     for (const Case& c : cases)
     {
