@@ -7,6 +7,7 @@
 #include "Runtime/camera/lightsetup/LightDeviceSetup.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/objectlights/ForwardLights.h"
+#include "Runtime/camera/renderloop/ForwardShadows.h"
 #include "Runtime/camera/renderloop/RenderLoopBatch.h"
 #include "Runtime/camera/renderloop/RenderLoopServices.h"
 #include "Runtime/camera/renderloop/RenderableRanges.h"
@@ -98,6 +99,41 @@ ColorRGBAf AmbientForLoop(bool linear)
     return ambient;
 }
 
+bool InShadowRange(const CullingOutput& culling, const AABB& bounds)
+{
+    const ForwardShadowHooks& hooks = GetForwardShadowHooks();
+    return hooks.isInShadowRange != nullptr && hooks.isInShadowRange(culling, bounds);
+}
+
+void SetNoShadowKeywords()
+{
+    if (GetForwardShadowHooks().setNoShadowKeywords != nullptr)
+        GetForwardShadowHooks().setNoShadowKeywords();
+}
+
+/// The light's receiver values and keywords for the pass about to be set.
+void SetupShadowReceiver(const VisibleLight& light, RenderTexture* shadowMap, const Matrix4x4f& shadowMatrix)
+{
+    const ForwardShadowHooks& hooks = GetForwardShadowHooks();
+    if (hooks.setupShadowReceiverParams != nullptr)
+        hooks.setupShadowReceiverParams(light, shadowMap, shadowMatrix);
+    if (hooks.setShadowKeywordsForLight != nullptr)
+        hooks.setShadowKeywordsForLight(light, light.light != nullptr && light.light->GetShadows() == kShadowSoft);
+}
+
+RenderTexture* RenderShadowMap(RenderLoop& loop, const VisibleLight& light, MinMaxAABB bounds, bool dualLightmaps,
+                               Matrix4x4f& outMatrix)
+{
+    const ForwardShadowHooks& hooks = GetForwardShadowHooks();
+    if (hooks.renderLightShadowMap == nullptr || !bounds.IsValid())
+        return nullptr;
+    // A little room, so receivers on the box's faces stay inside the map.
+    const Vector3f grow(0.01f, 0.01f, 0.01f);
+    bounds.min -= grow;
+    bounds.max += grow;
+    return hooks.renderLightShadowMap(loop, light, bounds, dualLightmaps, outMatrix);
+}
+
 void ApplyAmbient()
 {
     if (const RenderSettings* settings = GetRenderSettingsPtr())
@@ -121,7 +157,7 @@ public:
 private:
     void DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const ChannelAssigns*& channels);
     void DrawAdditionalLights(const RenderQueueEntry& entry, const ForwardObjectData& data,
-                              const ForwardLightsRecord& record, int passIndex);
+                              const ForwardLightsRecord& record, int passIndex, bool receivesShadows);
 
     RenderLoop& m_Loop;
     RenderQueue& m_Entries;
@@ -130,14 +166,127 @@ private:
     std::vector<ForwardObjectData> m_Objects;
     ForwardLightsBuffer m_LightBuffer;
     std::vector<RenderPassItem> m_Items;
+    void CollectShadowReceiver(size_t position, const Tintora::RuntimeSubShader& sub, bool vertexMode,
+                               const ForwardLightsRecord& record, float shadowDistance);
+    void RenderShadowMaps();
+    void ReleaseShadowMaps();
+    ShadowedLightRecord* FindShadowedLight(const VisibleLight* light);
+
     RenderLoopBatch m_Batch;
     bool m_SavedScissorEnabled = false;
     RectInt m_SavedScissor;
+
+    bool m_ShadowsOn = false;
+    bool m_ShadowsExist = false;
+    const VisibleLight* m_MainShadowLight = nullptr;
+    MinMaxAABB m_MainReceiverBounds;
+    RenderTexture* m_MainShadowMap = nullptr;
+    Matrix4x4f m_MainShadowMatrix = Matrix4x4f::identity;
+    std::vector<ShadowedLightRecord> m_ShadowedLights;
+    /// Entry positions of the objects in shadow range, for the screen-space shadows.
+    std::vector<int> m_Receivers;
 };
+
+ShadowedLightRecord* ForwardLoop::FindShadowedLight(const VisibleLight* light)
+{
+    for (ShadowedLightRecord& record : m_ShadowedLights)
+        if (record.light == light)
+            return &record;
+    return nullptr;
+}
+
+void ForwardLoop::CollectShadowReceiver(size_t position, const Tintora::RuntimeSubShader& sub, bool vertexMode,
+                                        const ForwardLightsRecord& record, float shadowDistance)
+{
+    const RenderQueueEntry& entry = m_Entries[position];
+    const AABB& bounds = entry.visibleRenderer->transformInfo.worldAABB;
+    if (!InShadowRange(m_Culling, bounds))
+        return;
+    m_Receivers.push_back(static_cast<int>(position));
+    if (!entry.visibleRenderer->renderer->GetRenderReceiveShadows())
+        return;
+    if (record.mainLight != nullptr && record.mainLight->shadowLightEntry != nullptr)
+    {
+        if (m_MainShadowLight == nullptr)
+            m_MainShadowLight = record.mainLight;
+        // Objects lit mainly by another shadowed light do not widen this map.
+        if (record.mainLight == m_MainShadowLight)
+            m_MainReceiverBounds.Encapsulate(MinMaxAABB(bounds));
+    }
+    if (vertexMode || !sub.forwardAddShadows)
+        return;
+    const VisibleLight* const* lights = record.GetLights();
+    for (int j = 0; j < record.pixelLightCount; ++j)
+    {
+        const VisibleLight* light = lights[j];
+        if (light->shadowLightEntry == nullptr || light->light == nullptr)
+            continue;
+        if (ShadowedLightRecord* shadowed = FindShadowedLight(light))
+        {
+            shadowed->receiverBounds.Encapsulate(MinMaxAABB(bounds));
+            continue;
+        }
+        if (light->type == kLightTypeSpot || light->type == kLightTypePoint)
+        {
+            // A light whose nearest reach lies past the shadow distance casts none here.
+            const Matrix4x4f& toView = m_Loop.GetWorldToCameraMatrix();
+            const Vector3f p = light->light->GetWorldPosition();
+            const float viewZ = toView.Get(2, 0) * p.x + toView.Get(2, 1) * p.y + toView.Get(2, 2) * p.z +
+                                toView.Get(2, 3);
+            if (-viewZ - light->light->GetRange() > shadowDistance)
+                continue;
+        }
+        ShadowedLightRecord shadowed;
+        shadowed.light = light;
+        shadowed.receiverBounds = MinMaxAABB(bounds);
+        m_ShadowedLights.push_back(shadowed);
+    }
+}
+
+void ForwardLoop::RenderShadowMaps()
+{
+    m_ShadowsExist = m_MainShadowLight != nullptr || !m_ShadowedLights.empty();
+    if (!m_ShadowsExist)
+        return;
+    if (m_MainShadowLight != nullptr)
+    {
+        const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+        const bool dual = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
+        m_MainShadowMap = RenderShadowMap(m_Loop, *m_MainShadowLight, m_MainReceiverBounds, dual, m_MainShadowMatrix);
+        // Without its map the main light draws unshadowed.
+        if (m_MainShadowMap == nullptr)
+            m_MainShadowLight = nullptr;
+    }
+    for (ShadowedLightRecord& shadowed : m_ShadowedLights)
+        shadowed.shadowMap =
+            RenderShadowMap(m_Loop, *shadowed.light, shadowed.receiverBounds, false, shadowed.shadowMatrix);
+    // The maps were drawn into targets of their own: back to the camera's.
+    m_Loop.GetCamera().SetupRender(kCameraSetupTarget);
+    SetNoShadowKeywords();
+}
+
+void ForwardLoop::ReleaseShadowMaps()
+{
+    const ForwardShadowHooks& hooks = GetForwardShadowHooks();
+    if (hooks.releaseShadowMap == nullptr)
+        return;
+    if (m_MainShadowMap != nullptr)
+        hooks.releaseShadowMap(m_MainShadowMap);
+    for (ShadowedLightRecord& shadowed : m_ShadowedLights)
+        if (shadowed.shadowMap != nullptr)
+            hooks.releaseShadowMap(shadowed.shadowMap);
+    m_MainShadowMap = nullptr;
+}
 
 void ForwardLoop::Prepare()
 {
     const unsigned options = AvailablePassOptions();
+    const RenderLoopServices& services = GetRenderLoopServices();
+    const int qualityShadows = services.shadows != nullptr ? services.shadows() : 0;
+    const float shadowDistance = services.shadowDistance != nullptr ? services.shadowDistance() : 0.0f;
+    const ForwardShadowHooks& shadowHooks = GetForwardShadowHooks();
+    m_ShadowsOn = m_Settings.opaque && shadowHooks.supportsShadows != nullptr && shadowHooks.supportsShadows() &&
+                  qualityShadows != 0 && shadowDistance > 0.0f;
     const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
     ForwardLightsParams params;
     params.dualLightmaps =
@@ -190,8 +339,10 @@ void ForwardLoop::Prepare()
         params.noAdditionalPass = !vertexMode && !sub.hasForwardAdd;
         data.lightRecordOffset = static_cast<int>(ComputeForwardLights(
             m_LightBuffer, lightIndices, lightCount, m_Culling.visibleLights, *entry.visibleRenderer, params));
-        const bool hasAdditionalLights =
-            GetForwardLightsRecord(m_LightBuffer, data.lightRecordOffset).pixelLightCount != 0;
+        const ForwardLightsRecord& record = GetForwardLightsRecord(m_LightBuffer, data.lightRecordOffset);
+        const bool hasAdditionalLights = record.pixelLightCount != 0;
+        if (m_ShadowsOn)
+            CollectShadowReceiver(position, sub, vertexMode, record, shadowDistance);
 
         auto usable = [&](int passIndex, int& lightMode) {
             Tintora::RuntimePass* pass = sub.passes[passIndex];
@@ -228,6 +379,7 @@ void ForwardLoop::Prepare()
 
 void ForwardLoop::Render()
 {
+    RenderShadowMaps();
     GfxDevice& device = GetGfxDevice();
     m_SavedScissorEnabled = device.IsScissorEnabled();
     int scissor[4];
@@ -248,7 +400,9 @@ void ForwardLoop::Render()
         DrawItem(item, previous, channels);
     }
     m_Batch.Flush();
+    SetNoShadowKeywords();
     SetOrDisableLightScissor(m_SavedScissorEnabled, m_SavedScissor, device);
+    ReleaseShadowMaps();
     renderables.Finish();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix());
@@ -277,8 +431,9 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
     state.lightMode = lightMode;
     state.passIndex = passIndex;
     state.lights = &record;
-    // No shadow maps are made on these devices' forward path yet.
-    state.receiveShadows = 0;
+    const bool receives = m_ShadowsExist && renderer.GetRenderReceiveShadows() &&
+                          InShadowRange(m_Culling, visible.transformInfo.worldAABB);
+    state.receiveShadows = receives ? 1 : 0;
     state.lightmapIndex = entry.lightmapIndex;
     state.lightmapTilingOffset = RenderLoopLightmapTilingOffset(renderer);
     state.propertyBlockHash = renderer.GetRenderPropertyBlockHash();
@@ -290,7 +445,8 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
         previous = state;
     }
     else if (!staticBatched &&
-             (m_Settings.restrictBatching || (item.passKey & kForwardSeveralPassesBit) != 0))
+             (m_Settings.restrictBatching || (item.passKey & kForwardSeveralPassesBit) != 0 ||
+              (m_MainShadowLight != nullptr && renderer.GetRenderCastShadows())))
     {
         m_Batch.Flush();
     }
@@ -302,7 +458,7 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
     switch (lightMode)
     {
     case Tintora::kLightModeForwardAdd:
-        DrawAdditionalLights(entry, data, record, passIndex);
+        DrawAdditionalLights(entry, data, record, passIndex, receives);
         return;
     case Tintora::kLightModeVertex:
     case Tintora::kLightModeVertexLM:
@@ -320,6 +476,8 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
             device.SetWorldMatrix(Matrix4x4f::identity);
             SetupForwardBaseLights(record);
             SetupLoopRendererLightmap(entry.lightmapIndex, state.lightmapTilingOffset, false);
+            if (receives && record.mainLight != nullptr && record.mainLight == m_MainShadowLight)
+                SetupShadowReceiver(*m_MainShadowLight, m_MainShadowMap, m_MainShadowMatrix);
         }
         break;
     case Tintora::kLightModeAlways:
@@ -339,10 +497,12 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
     if (channels != nullptr)
         m_Batch.Add(renderer, entry.subsetIndex, *channels, visible.transformInfo.worldMatrix,
                     visible.transformInfo.transformType);
+    if (lightMode == Tintora::kLightModeForwardBase)
+        SetNoShadowKeywords();
 }
 
 void ForwardLoop::DrawAdditionalLights(const RenderQueueEntry& entry, const ForwardObjectData& data,
-                                       const ForwardLightsRecord& record, int passIndex)
+                                       const ForwardLightsRecord& record, int passIndex, bool receivesShadows)
 {
     GfxDevice& device = GetGfxDevice();
     const VisibleRenderer& visible = *entry.visibleRenderer;
@@ -357,6 +517,16 @@ void ForwardLoop::DrawAdditionalLights(const RenderQueueEntry& entry, const Forw
         const bool local = light.type == kLightTypeSpot || light.type == kLightTypePoint;
         if (local)
             SetLightScissorRect(light.screenRect, m_Loop.GetRenderRect(), false, device);
+        bool shadowed = false;
+        if (receivesShadows && light.shadowLightEntry != nullptr)
+        {
+            const ShadowedLightRecord* record = FindShadowedLight(&light);
+            if (record != nullptr && record->shadowMap != nullptr)
+            {
+                SetupShadowReceiver(light, record->shadowMap, record->shadowMatrix);
+                shadowed = true;
+            }
+        }
         // Each light draws directly: the additive passes never batch.
         if (const ChannelAssigns* channels = entry.material->SetPassWithShader(passIndex, entry.shader,
                                                                                data.subShaderIndex))
@@ -364,6 +534,8 @@ void ForwardLoop::DrawAdditionalLights(const RenderQueueEntry& entry, const Forw
             device.SetWorldMatrixAndType(visible.transformInfo.worldMatrix, visible.transformInfo.transformType);
             visible.renderer->RenderSubset(entry.subsetIndex, *channels);
         }
+        if (shadowed)
+            SetNoShadowKeywords();
         if (local)
             SetOrDisableLightScissor(m_SavedScissorEnabled, m_SavedScissor, device);
     }

@@ -7,10 +7,12 @@
 
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/ForwardRenderLoop.h"
+#include "Runtime/camera/renderloop/ForwardShadows.h"
 #include "Runtime/camera/renderloop/tests/LoopTestRenderers.h"
 #include "Runtime/shaders/keywords/ShaderKeywords.h"
 #include "Runtime/shaders/material/Material.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,9 @@ const char* const kUnlitText = R"(Shader "Forward/Unlit" {
 
 int g_PixelLights = 2;
 bool g_SoftVegetation = false;
+int g_QualityShadows = 0;
+bool g_InShadowRange = true;
+bool g_MapsFail = false;
 std::vector<std::string> g_LightmapSetups;
 std::vector<Vector4f> g_LightmapTilings;
 
@@ -64,6 +69,8 @@ protected:
         RenderLoopServices services;
         services.pixelLightCount = [] { return g_PixelLights; };
         services.softVegetation = [] { return g_SoftVegetation; };
+        services.shadows = [] { return g_QualityShadows; };
+        services.shadowDistance = [] { return 50.0f; };
         services.setupRendererLightmap = [](int index, const Vector4f& tiling, bool vertexLit) {
             g_LightmapSetups.push_back(std::to_string(index) + (vertexLit ? " vertex" : " forward"));
             g_LightmapTilings.push_back(tiling);
@@ -72,6 +79,9 @@ protected:
         Reset();
         g_PixelLights = 2;
         g_SoftVegetation = false;
+        g_QualityShadows = 0;
+        g_InShadowRange = true;
+        g_MapsFail = false;
     }
     void Render() { DoRenderLoop(*loop, kRenderPathForward, culling); }
     void Reset()
@@ -295,6 +305,131 @@ TEST_F(ForwardLoopTest, RenderablesAreDrawnBetweenTheEntriesOfTheirQueue)
     GetRenderManager().RemoveRenderable(&transparent);
     EXPECT_EQ(g_Log, (std::vector<std::string>{"draw a", "renderable 2100", "draw b", "renderable 2450",
                                                "renderable 3000"}));
+}
+
+namespace
+{
+const char* const kShadowedLitText = R"(Shader "Forward/ShadowedLit" {
+    SubShader {
+        Pass { Tags { "LightMode"="ForwardBase" } Color (1,0,0,1) }
+        Pass { Tags { "LightMode"="ForwardAdd" "ShadowSupport"="True" } Color (0,1,0,1) }
+    } })";
+
+const char* LightKind(const VisibleLight& light)
+{
+    return light.type == kLightTypeDirectional ? "sun" : "lamp";
+}
+
+/// Shadow code that logs what the loop asks of it.
+ForwardShadowHooks LoggingShadowHooks()
+{
+    ForwardShadowHooks hooks;
+    hooks.supportsShadows = [] { return true; };
+    hooks.isInShadowRange = [](const CullingOutput&, const AABB&) { return g_InShadowRange; };
+    hooks.renderLightShadowMap = [](RenderLoop&, const VisibleLight& light, const MinMaxAABB& receivers, bool,
+                                    Matrix4x4f&) -> RenderTexture* {
+        char text[64];
+        std::snprintf(text, sizeof(text), "map %s %.2f..%.2f", LightKind(light), receivers.min.x, receivers.max.x);
+        g_Log.push_back(text);
+        static int fakeTexture;
+        return g_MapsFail ? nullptr : reinterpret_cast<RenderTexture*>(&fakeTexture);
+    };
+    hooks.setupShadowReceiverParams = [](const VisibleLight& light, RenderTexture*, const Matrix4x4f&) {
+        g_Log.push_back(std::string("receiver ") + LightKind(light));
+    };
+    hooks.setShadowKeywordsForLight = [](const VisibleLight&, bool soft) {
+        g_Log.push_back(soft ? "keywords soft" : "keywords hard");
+    };
+    hooks.setNoShadowKeywords = [] { g_Log.push_back("keywords off"); };
+    hooks.releaseShadowMap = [](RenderTexture*) { g_Log.push_back("release"); };
+    return hooks;
+}
+
+/// Culling's mark of a light that casts shadows for the camera.
+int g_ShadowEntry = 0;
+} // namespace
+
+TEST_F(ForwardLoopTest, ShadowMapsAreMadeBeforeDrawingAndReadByTheirReceivers)
+{
+    const ForwardShadowHooks hooks = LoggingShadowHooks();
+    SetForwardShadowHooks(&hooks);
+    lighttest::LightSpec sunSpec = Directional(ColorRGBAf(1, 1, 1, 1), 1.0f);
+    sunSpec.shadows = kShadowHard;
+    // Each range ends with the keywords off; the transparent one follows the opaque one.
+    const std::vector<std::string> shadowed = {
+        "map sun -0.51..0.51", "keywords off", "receiver sun", "keywords hard", "draw o", "keywords off",
+        "keywords off", "release", "keywords off"};
+    const std::vector<std::string> unshadowed = {"draw o", "keywords off", "keywords off", "keywords off"};
+    struct Case
+    {
+        const char* name;
+        int qualityShadows;
+        bool inRange;
+        bool receives;
+        int queue;
+        bool mapsFail;
+        std::vector<std::string> log;
+    } const cases[] = {
+        {"a receiver under a shadowed main light", 2, true, true, -1, false, shadowed},
+        {"shadows off in the quality level", 0, true, true, -1, false, unshadowed},
+        {"out of shadow range", 2, false, true, -1, false, unshadowed},
+        {"a renderer that receives none", 2, true, false, -1, false, unshadowed},
+        {"the transparent range", 2, true, true, 3000, false,
+         {"keywords off", "draw o", "keywords off", "keywords off"}},
+        {"no map made", 2, true, true, -1, true,
+         {"map sun -0.51..0.51", "keywords off", "draw o", "keywords off", "keywords off", "keywords off"}},
+    };
+    for (const Case& c : cases)
+    {
+        Reset();
+        g_QualityShadows = c.qualityShadows;
+        g_InShadowRange = c.inRange;
+        g_MapsFail = c.mapsFail;
+        AddLight(sunSpec);
+        culling.visibleLights.lights[0].shadowLightEntry = &g_ShadowEntry;
+        culling.visibleLights.hasMainLight = 1;
+        Material* material = MaterialOf(kLitText, "Lit");
+        material->SetCustomRenderQueue(c.queue);
+        DrawRenderer renderer("o", {material});
+        renderer.receiveShadows = c.receives;
+        AddVisible(renderer, 5, {0});
+        Render();
+        EXPECT_EQ(g_Log, c.log) << c.name;
+    }
+    SetForwardShadowHooks(nullptr);
+}
+
+TEST_F(ForwardLoopTest, AnExtraShadowedLightGetsAMapUnlessItIsBeyondTheShadowDistance)
+{
+    const ForwardShadowHooks hooks = LoggingShadowHooks();
+    SetForwardShadowHooks(&hooks);
+    g_QualityShadows = 1;
+    struct Case
+    {
+        const char* name;
+        Vector3f lampPosition;
+        std::vector<std::string> log;
+    } const cases[] = {
+        // The lamp's record holds the object's box; its pass reads its map.
+        {"near", Vector3f(0, 0, 8),
+         {"map lamp -0.51..0.51", "keywords off", "draw o", "keywords off", "receiver lamp", "keywords hard",
+          "draw o", "keywords off", "keywords off", "release", "keywords off"}},
+        // 100 deep with range 10: its nearest reach, 90, lies past 50.
+        {"beyond the shadow distance", Vector3f(0, 0, 100), {"draw o", "keywords off", "draw o", "keywords off", "keywords off"}},
+    };
+    for (const Case& c : cases)
+    {
+        Reset();
+        lighttest::LightSpec lamp = Point(c.lampPosition, ColorRGBAf(1, 1, 1, 1), 1.0f, kLightRenderImportant);
+        lamp.shadows = kShadowHard;
+        AddLight(lamp);
+        culling.visibleLights.lights[0].shadowLightEntry = &g_ShadowEntry;
+        DrawRenderer renderer("o", {MaterialOf(kShadowedLitText, "ShadowedLit")});
+        AddVisible(renderer, 5, {0});
+        Render();
+        EXPECT_EQ(g_Log, c.log) << c.name;
+    }
+    SetForwardShadowHooks(nullptr);
 }
 
 TEST(ForwardLoopScale, TheObjectScaleCarriesTheLODFadeAndItsKeyword)

@@ -69,6 +69,8 @@ public:
     UInt8 GetRenderLightmapIndex() const override { return lightmap; }
     Vector4f GetRenderLightmapTilingOffset() const override { return tiling; }
     UInt32 GetRenderPropertyBlockHash() const override { return propertyHash; }
+    bool GetRenderCastShadows() const override { return castShadows; }
+    bool GetRenderReceiveShadows() const override { return receiveShadows; }
     void RenderSubset(int subset, const ChannelAssigns& channels) override
     {
         auto pass = g_PassNames.find(&channels);
@@ -83,6 +85,8 @@ public:
     UInt8 lightmap = 255;
     Vector4f tiling = Vector4f(1, 1, 0, 0);
     UInt32 propertyHash = 0;
+    bool castShadows = true;
+    bool receiveShadows = true;
 
 private:
     std::string m_Name;
