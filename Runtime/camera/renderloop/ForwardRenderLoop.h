@@ -5,7 +5,9 @@
 // lights), then once per additional pixel light with its additive pass.
 // Shaders without a forward subshader fall back to their vertex-lit one,
 // drawn with its vertex passes in the same loop; "ALWAYS" passes draw unlit.
-// Per-pass setup is done only when the draw state changes. Main thread.
+// For the opaque range it also collects the shadow receivers and has the
+// shadow maps made before anything is drawn. Per-pass setup is done only
+// when the draw state changes. Main thread.
 
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/renderloop/RenderQueueSort.h"
