@@ -4,6 +4,9 @@
 #include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/renderloop/ForwardRenderLoop.h"
+#include "Runtime/camera/renderloop/RenderLoop.h"
+#include "Runtime/camera/renderloop/VertexLitRenderLoop.h"
 #include "Runtime/camera/rendersettings/RenderSettings.h"
 #include "Runtime/shaders/passes/PassRenderHooks.h"
 
@@ -21,6 +24,11 @@ void InitializeCamera()
     CreateLODGroupManager();
     CreateLightManager();
     Tintora::SetPassRenderHooks(&kPassRenderHooks);
+    // The path loops join whatever stages are installed already.
+    RenderLoopStages stages = GetRenderLoopStages();
+    stages.forward = RunForwardLoop;
+    stages.vertexLit = RunVertexLitLoop;
+    SetRenderLoopStages(stages);
 }
 
 void CleanupCamera()

@@ -4,12 +4,15 @@
 #include "Runtime/camera/culling/RendererTransformInfo.h"
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/math/Vector3f.h"
+#include "Runtime/core/math/Vector4f.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 
 struct MessageDescriptor;
 
+class ChannelAssigns;
 class Material;
 class RendererSceneClient;
+class Shader;
 
 /// The renderer kind reported to the camera side; the renderer base numbers them.
 enum SceneRendererType
@@ -82,4 +85,18 @@ public:
     virtual UInt32 GetRenderSortingKey() const { return 0; }
     /// The stored lightmap index byte; 255 is none.
     virtual UInt8 GetRenderLightmapIndex() const { return 255; }
+
+    // What the render loops draw with.
+
+    /// Draws one subset with the channel bindings of the pass just set.
+    virtual void RenderSubset(int, const ChannelAssigns&) {}
+    virtual bool GetRenderCastShadows() const { return false; }
+    virtual bool GetRenderReceiveShadows() const { return false; }
+    /// Scale x, y and offset x, y of the renderer's part of its lightmap.
+    virtual Vector4f GetRenderLightmapTilingOffset() const { return Vector4f(1.0f, 1.0f, 0.0f, 0.0f); }
+    /// Equal for renderers whose own shader values are equal; 0 without any.
+    virtual UInt32 GetRenderPropertyBlockHash() const { return 0; }
+    /// The renderer's own shader values onto the material, for the values
+    /// that subshader of the shader reads, before it is drawn.
+    virtual void ApplyRenderCustomProperties(Material&, Shader*, int) {}
 };

@@ -3,7 +3,11 @@
 #include "Runtime/core/memory/MurmurHash2A.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/renderers/base/RendererPropertyBlock.h"
+#include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/runtime/RuntimeShader.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -82,4 +86,34 @@ void BaseRenderer::UpdatePropertyBlockHash()
     }
     const dynamic_array<float>& values = m_CustomProperties->GetValues();
     m_CustomPropertiesHash = MurmurHash2A(values.data(), values.size() * sizeof(float), kPropertyBlockHashSeed);
+}
+
+void BaseRenderer::ApplyCustomPropertiesToMaterial(Material& material, Shader* shader, int subShaderIndex) const
+{
+    if (m_CustomProperties == nullptr || m_CustomProperties->IsEmpty() || shader == nullptr)
+        return;
+    const Tintora::RuntimeShader* runtime = shader->GetRuntimeShader();
+    if (runtime == nullptr || subShaderIndex < 0 || subShaderIndex >= runtime->GetSubShaderCount())
+        return;
+    const std::vector<ShaderPropertyID>& used = runtime->GetSubShader(subShaderIndex).stateProperties;
+    if (used.empty())
+        return;
+    const float* values = m_CustomProperties->GetValues().data();
+    const size_t valueCount = m_CustomProperties->GetValues().size();
+    for (const RendererPropertyRecord& record : m_CustomProperties->GetRecords())
+    {
+        if (std::find(used.begin(), used.end(), record.nameID) == used.end())
+            continue;
+        const size_t size = static_cast<size_t>(record.rows) * record.columns;
+        // A record that points past the buffer has nothing to give.
+        if (record.offset < 0 || static_cast<size_t>(record.offset) + size > valueCount)
+            continue;
+        const float* v = values + record.offset;
+        if (record.rows == 1 && record.columns == 4)
+            material.SetColor(record.nameID, ColorRGBAf(v[0], v[1], v[2], v[3]));
+        else if (record.rows == 1 && record.columns == 1)
+            material.SetFloat(record.nameID, v[0]);
+        else if (record.rows == 4 && record.columns == 4)
+            material.SetMatrix(record.nameID, v);
+    }
 }

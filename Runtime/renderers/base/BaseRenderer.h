@@ -72,6 +72,15 @@ public:
     void SetSceneHandle(int) override {}
     void RendererBecameVisible() override { m_IsVisibleInScene = true; }
     void RendererBecameInvisible() override { m_IsVisibleInScene = false; }
+    void RenderSubset(int subsetIndex, const ChannelAssigns& channels) override { Render(subsetIndex, channels); }
+    bool GetRenderCastShadows() const override { return m_CastShadows; }
+    bool GetRenderReceiveShadows() const override { return m_ReceiveShadows; }
+    Vector4f GetRenderLightmapTilingOffset() const override { return m_LightmapTilingOffset; }
+    UInt32 GetRenderPropertyBlockHash() const override { return m_CustomPropertiesHash; }
+    void ApplyRenderCustomProperties(Material& material, Shader* shader, int subShaderIndex) override
+    {
+        ApplyCustomPropertiesToMaterial(material, shader, subShaderIndex);
+    }
 
     /// Refreshes the cached data when either flag is set, then clears both.
     void GetWorldAABB(AABB& result);
@@ -106,6 +115,9 @@ public:
     UInt32 GetCustomPropertiesHash() const { return m_CustomPropertiesHash; }
     /// Rehashes the block's float values; 0 without a block.
     void UpdatePropertyBlockHash();
+    /// Each value of the block that the subshader reads goes to the material:
+    /// a vector as a colour, a float, a matrix; other shapes are skipped.
+    void ApplyCustomPropertiesToMaterial(Material& material, Shader* shader, int subShaderIndex) const;
 
     /// Sorting layer value (signed) in the low 16 bits, sorting order in the high 16.
     UInt32 GetSortingKey() const { return m_SortingKey; }

@@ -1,0 +1,618 @@
+#include "Runtime/camera/renderloop/ForwardRenderLoop.h"
+
+#include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/lightmaps/LightmapSettings.h"
+#include "Runtime/camera/lights/Light.h"
+#include "Runtime/camera/lightsetup/LightDeviceSetup.h"
+#include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/objectlights/ForwardLights.h"
+#include "Runtime/camera/renderloop/ForwardShadows.h"
+#include "Runtime/camera/renderloop/RenderLoopBatch.h"
+#include "Runtime/camera/renderloop/RenderLoopServices.h"
+#include "Runtime/camera/renderloop/RenderableRanges.h"
+#include "Runtime/camera/rendersettings/RenderSettings.h"
+#include "Runtime/camera/setup/CameraDeviceHelpers.h"
+#include "Runtime/core/math/ColorSpaceConversion.h"
+#include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/shaders/asset/Shader.h"
+#include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
+#include "Runtime/shaders/keywords/ShaderKeywords.h"
+#include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/passes/LightModes.h"
+#include "Runtime/shaders/passes/RuntimePass.h"
+#include "Runtime/shaders/runtime/RuntimeShader.h"
+#include "Runtime/textures/base/TextureServices.h"
+#include "Runtime/textures/render/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+/// Light records are about this size; reserving it keeps appends from allocating.
+constexpr size_t kLightBytesPerEntry = 140;
+
+/// What the loop compares between consecutive pass items to skip setup.
+struct ForwardDrawState
+{
+    int rendererType = -1;
+    int transformType = -1;
+    float invScale = 0.0f;
+    float lodFade = 0.0f;
+    Material* material = nullptr;
+    Shader* shader = nullptr;
+    int subShaderIndex = -1;
+    int lightMode = Tintora::kLightModeCount;
+    int passIndex = -1;
+    const ForwardLightsRecord* lights = nullptr;
+    int receiveShadows = -1;
+    int lightmapIndex = -1;
+    Vector4f lightmapTilingOffset = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+    UInt32 propertyBlockHash = 0;
+};
+
+bool SameLights(const ForwardLightsRecord* a, const ForwardLightsRecord* b)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    if (a->mainLight != b->mainLight || a->pixelLightCount != b->pixelLightCount ||
+        a->vertexLightCount != b->vertexLightCount)
+        return false;
+    const int count = a->pixelLightCount + a->vertexLightCount;
+    if (std::memcmp(a->GetLights(), b->GetLights(), sizeof(const VisibleLight*) * count) != 0)
+        return false;
+    if (std::memcmp(a->sh, b->sh, sizeof(a->sh)) != 0)
+        return false;
+    return std::fabs(a->lastPixelLightFade - b->lastPixelLightFade) < 1e-6f &&
+           std::fabs(a->lastVertexLightFade - b->lastVertexLightFade) < 1e-6f;
+}
+
+bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
+{
+    return a.rendererType == b.rendererType && a.transformType == b.transformType && a.material == b.material &&
+           a.shader == b.shader && SameLights(a.lights, b.lights) && a.subShaderIndex == b.subShaderIndex &&
+           a.lightMode == b.lightMode && a.passIndex == b.passIndex &&
+           std::fabs(a.invScale - b.invScale) < 1e-6f && std::fabs(a.lodFade - b.lodFade) < 0.0625f &&
+           a.receiveShadows == b.receiveShadows && a.lightmapIndex == b.lightmapIndex &&
+           std::memcmp(&a.lightmapTilingOffset, &b.lightmapTilingOffset, sizeof(Vector4f)) == 0 &&
+           a.propertyBlockHash == b.propertyBlockHash;
+}
+
+int LODFadeKeyword()
+{
+    static const int keyword = ShaderKeywords::GetOrCreate("ENABLE_LOD_FADE");
+    return keyword;
+}
+
+ColorRGBAf AmbientForLoop(bool linear)
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
+    if (linear)
+    {
+        ambient.r = GammaToLinearSpace(ambient.r);
+        ambient.g = GammaToLinearSpace(ambient.g);
+        ambient.b = GammaToLinearSpace(ambient.b);
+    }
+    return ambient;
+}
+
+bool InShadowRange(const CullingOutput& culling, const AABB& bounds)
+{
+    const ForwardShadowHooks& hooks = GetForwardShadowHooks();
+    return hooks.isInShadowRange != nullptr && hooks.isInShadowRange(culling, bounds);
+}
+
+void SetNoShadowKeywords()
+{
+    if (GetForwardShadowHooks().setNoShadowKeywords != nullptr)
+        GetForwardShadowHooks().setNoShadowKeywords();
+}
+
+/// The light's receiver values and keywords for the pass about to be set.
+void SetupShadowReceiver(const VisibleLight& light, RenderTexture* shadowMap, const Matrix4x4f& shadowMatrix)
+{
+    const ForwardShadowHooks& hooks = GetForwardShadowHooks();
+    if (hooks.setupShadowReceiverParams != nullptr)
+        hooks.setupShadowReceiverParams(light, shadowMap, shadowMatrix);
+    if (hooks.setShadowKeywordsForLight != nullptr)
+        hooks.setShadowKeywordsForLight(light, light.light != nullptr && light.light->GetShadows() == kShadowSoft);
+}
+
+RenderTexture* RenderShadowMap(RenderLoop& loop, const VisibleLight& light, MinMaxAABB bounds, bool dualLightmaps,
+                               Matrix4x4f& outMatrix)
+{
+    const ForwardShadowHooks& hooks = GetForwardShadowHooks();
+    if (hooks.renderLightShadowMap == nullptr || !bounds.IsValid())
+        return nullptr;
+    // A little room, so receivers on the box's faces stay inside the map.
+    const Vector3f grow(0.01f, 0.01f, 0.01f);
+    bounds.min -= grow;
+    bounds.max += grow;
+    return hooks.renderLightShadowMap(loop, light, bounds, dualLightmaps, outMatrix);
+}
+
+void ApplyAmbient()
+{
+    if (const RenderSettings* settings = GetRenderSettingsPtr())
+        settings->ApplyAmbient();
+}
+
+class ForwardLoop
+{
+public:
+    ForwardLoop(RenderLoop& loop, RenderQueue& entries, const RenderRangeSettings& settings,
+                const CullingOutput& culling)
+        : m_Loop(loop), m_Entries(entries), m_Settings(settings), m_Culling(culling)
+    {
+    }
+
+    void Prepare();
+    void Render();
+
+    const std::vector<RenderPassItem>& GetItems() const { return m_Items; }
+
+private:
+    void DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const ChannelAssigns*& channels);
+    void DrawAdditionalLights(const RenderQueueEntry& entry, const ForwardObjectData& data,
+                              const ForwardLightsRecord& record, int passIndex, bool receivesShadows);
+
+    RenderLoop& m_Loop;
+    RenderQueue& m_Entries;
+    const RenderRangeSettings& m_Settings;
+    const CullingOutput& m_Culling;
+    std::vector<ForwardObjectData> m_Objects;
+    ForwardLightsBuffer m_LightBuffer;
+    std::vector<RenderPassItem> m_Items;
+    void CollectShadowReceiver(size_t position, const Tintora::RuntimeSubShader& sub, bool vertexMode,
+                               const ForwardLightsRecord& record, float shadowDistance);
+    void RenderShadowMaps();
+    void ReleaseShadowMaps();
+    ShadowedLightRecord* FindShadowedLight(const VisibleLight* light);
+
+    RenderLoopBatch m_Batch;
+    bool m_SavedScissorEnabled = false;
+    RectInt m_SavedScissor;
+
+    bool m_ShadowsOn = false;
+    bool m_ShadowsExist = false;
+    const VisibleLight* m_MainShadowLight = nullptr;
+    MinMaxAABB m_MainReceiverBounds;
+    RenderTexture* m_MainShadowMap = nullptr;
+    Matrix4x4f m_MainShadowMatrix = Matrix4x4f::identity;
+    std::vector<ShadowedLightRecord> m_ShadowedLights;
+    /// Entry positions of the objects in shadow range, for the screen-space shadows.
+    std::vector<int> m_Receivers;
+};
+
+ShadowedLightRecord* ForwardLoop::FindShadowedLight(const VisibleLight* light)
+{
+    for (ShadowedLightRecord& record : m_ShadowedLights)
+        if (record.light == light)
+            return &record;
+    return nullptr;
+}
+
+void ForwardLoop::CollectShadowReceiver(size_t position, const Tintora::RuntimeSubShader& sub, bool vertexMode,
+                                        const ForwardLightsRecord& record, float shadowDistance)
+{
+    const RenderQueueEntry& entry = m_Entries[position];
+    const AABB& bounds = entry.visibleRenderer->transformInfo.worldAABB;
+    if (!InShadowRange(m_Culling, bounds))
+        return;
+    m_Receivers.push_back(static_cast<int>(position));
+    if (!entry.visibleRenderer->renderer->GetRenderReceiveShadows())
+        return;
+    if (record.mainLight != nullptr && record.mainLight->shadowLightEntry != nullptr)
+    {
+        if (m_MainShadowLight == nullptr)
+            m_MainShadowLight = record.mainLight;
+        // Objects lit mainly by another shadowed light do not widen this map.
+        if (record.mainLight == m_MainShadowLight)
+            m_MainReceiverBounds.Encapsulate(MinMaxAABB(bounds));
+    }
+    if (vertexMode || !sub.forwardAddShadows)
+        return;
+    const VisibleLight* const* lights = record.GetLights();
+    for (int j = 0; j < record.pixelLightCount; ++j)
+    {
+        const VisibleLight* light = lights[j];
+        if (light->shadowLightEntry == nullptr || light->light == nullptr)
+            continue;
+        if (ShadowedLightRecord* shadowed = FindShadowedLight(light))
+        {
+            shadowed->receiverBounds.Encapsulate(MinMaxAABB(bounds));
+            continue;
+        }
+        if (light->type == kLightTypeSpot || light->type == kLightTypePoint)
+        {
+            // A light whose nearest reach lies past the shadow distance casts none here.
+            const Matrix4x4f& toView = m_Loop.GetWorldToCameraMatrix();
+            const Vector3f p = light->light->GetWorldPosition();
+            const float viewZ = toView.Get(2, 0) * p.x + toView.Get(2, 1) * p.y + toView.Get(2, 2) * p.z +
+                                toView.Get(2, 3);
+            if (-viewZ - light->light->GetRange() > shadowDistance)
+                continue;
+        }
+        ShadowedLightRecord shadowed;
+        shadowed.light = light;
+        shadowed.receiverBounds = MinMaxAABB(bounds);
+        m_ShadowedLights.push_back(shadowed);
+    }
+}
+
+void ForwardLoop::RenderShadowMaps()
+{
+    m_ShadowsExist = m_MainShadowLight != nullptr || !m_ShadowedLights.empty();
+    if (!m_ShadowsExist)
+        return;
+    if (m_MainShadowLight != nullptr)
+    {
+        const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+        const bool dual = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
+        m_MainShadowMap = RenderShadowMap(m_Loop, *m_MainShadowLight, m_MainReceiverBounds, dual, m_MainShadowMatrix);
+        // Without its map the main light draws unshadowed.
+        if (m_MainShadowMap == nullptr)
+            m_MainShadowLight = nullptr;
+    }
+    for (ShadowedLightRecord& shadowed : m_ShadowedLights)
+        shadowed.shadowMap =
+            RenderShadowMap(m_Loop, *shadowed.light, shadowed.receiverBounds, false, shadowed.shadowMatrix);
+    // The maps were drawn into targets of their own: back to the camera's.
+    m_Loop.GetCamera().SetupRender(kCameraSetupTarget);
+    SetNoShadowKeywords();
+}
+
+void ForwardLoop::ReleaseShadowMaps()
+{
+    const ForwardShadowHooks& hooks = GetForwardShadowHooks();
+    if (hooks.releaseShadowMap == nullptr)
+        return;
+    if (m_MainShadowMap != nullptr)
+        hooks.releaseShadowMap(m_MainShadowMap);
+    for (ShadowedLightRecord& shadowed : m_ShadowedLights)
+        if (shadowed.shadowMap != nullptr)
+            hooks.releaseShadowMap(shadowed.shadowMap);
+    m_MainShadowMap = nullptr;
+}
+
+void ForwardLoop::Prepare()
+{
+    const unsigned options = AvailablePassOptions();
+    const RenderLoopServices& services = GetRenderLoopServices();
+    const int qualityShadows = services.shadows != nullptr ? services.shadows() : 0;
+    const float shadowDistance = services.shadowDistance != nullptr ? services.shadowDistance() : 0.0f;
+    const ForwardShadowHooks& shadowHooks = GetForwardShadowHooks();
+    m_ShadowsOn = m_Settings.opaque && shadowHooks.supportsShadows != nullptr && shadowHooks.supportsShadows() &&
+                  qualityShadows != 0 && shadowDistance > 0.0f;
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    ForwardLightsParams params;
+    params.dualLightmaps =
+        lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
+    params.pixelLightCount = QualityPixelLightCount();
+    params.ambient = AmbientForLoop(m_Settings.linear);
+    // Neither device takes RGBM-encoded lightmaps.
+    const bool rgbmLightmaps = false;
+
+    m_Objects.assign(m_Entries.size(), ForwardObjectData());
+    m_LightBuffer.clear();
+    m_LightBuffer.reserve(m_Entries.size() * kLightBytesPerEntry);
+    m_Items.clear();
+    m_Items.reserve(m_Entries.size() * 2);
+
+    for (size_t position = 0; position < m_Entries.size(); ++position)
+    {
+        const RenderQueueEntry& entry = m_Entries[position];
+        if (entry.visibleRenderer == nullptr || entry.shader == nullptr || entry.material == nullptr)
+            continue;
+        const Tintora::RuntimeShader* runtime = entry.shader->GetRuntimeShader();
+        if (runtime == nullptr)
+            continue;
+        const bool lightmapped = entry.lightmapIndex < 254;
+
+        int subShader = entry.subShaderIndex;
+        bool vertexMode = false;
+        if (subShader < 0)
+            subShader = runtime->pathSubShader[Tintora::kPathForward];
+        if (subShader < 0)
+        {
+            subShader = runtime->pathSubShader[lightmapped ? Tintora::kPathLightmapped : Tintora::kPathVertexLit];
+            vertexMode = true;
+        }
+        if (subShader < 0 || subShader >= runtime->GetSubShaderCount())
+            continue;
+        Tintora::RuntimeSubShader& sub = runtime->GetSubShader(subShader);
+
+        ForwardObjectData& data = m_Objects[position];
+        data.subShaderIndex = subShader;
+        data.invScale = entry.visibleRenderer->transformInfo.invScale;
+        // Culling leaves no cross-fade between levels of detail on its records.
+        data.lodFade = 0.0f;
+
+        const int* lightIndices = nullptr;
+        int lightCount = 0;
+        GetObjectLights(m_Culling, *entry.visibleRenderer, lightIndices, lightCount);
+        params.lightmapped = lightmapped;
+        params.vertexMode = vertexMode;
+        params.noAdditionalPass = !vertexMode && !sub.hasForwardAdd;
+        data.lightRecordOffset = static_cast<int>(ComputeForwardLights(
+            m_LightBuffer, lightIndices, lightCount, m_Culling.visibleLights, *entry.visibleRenderer, params));
+        const ForwardLightsRecord& record = GetForwardLightsRecord(m_LightBuffer, data.lightRecordOffset);
+        const bool hasAdditionalLights = record.pixelLightCount != 0;
+        if (m_ShadowsOn)
+            CollectShadowReceiver(position, sub, vertexMode, record, shadowDistance);
+
+        auto usable = [&](int passIndex, int& lightMode) {
+            Tintora::RuntimePass* pass = sub.passes[passIndex];
+            lightMode = pass->GetLightMode();
+            return IsForwardPassUsable(lightMode, pass->GetLightModeBits() & 0xFFFFu, options, lightmapped,
+                                       rgbmLightmaps, vertexMode, hasAdditionalLights);
+        };
+        const int passCount = std::min<int>(sub.passCount, static_cast<int>(sub.passes.size()));
+        int usableCount = 0;
+        for (int p = 0; p < passCount && usableCount < 2; ++p)
+        {
+            int mode;
+            if (usable(p, mode))
+                ++usableCount;
+        }
+        bool first = true;
+        for (int p = 0; p < passCount; ++p)
+        {
+            int mode;
+            if (!usable(p, mode))
+                continue;
+            UInt32 key = static_cast<UInt32>(mode) << 8 | static_cast<UInt32>(p & 0xFF);
+            if (first)
+                key |= kForwardFirstPassBit;
+            if (usableCount >= 2)
+                key |= kForwardSeveralPassesBit;
+            first = false;
+            m_Items.push_back(RenderPassItem{static_cast<UInt32>(position), key});
+        }
+    }
+    SortRenderPassItems(m_Items.data(), m_Items.size(), m_Entries.data(),
+                        m_Settings.opaque ? kSortForwardOpaque : kSortForwardTransparent, kForwardFirstPassBit);
+}
+
+void ForwardLoop::Render()
+{
+    RenderShadowMaps();
+    GfxDevice& device = GetGfxDevice();
+    m_SavedScissorEnabled = device.IsScissorEnabled();
+    int scissor[4];
+    device.GetScissorRect(scissor);
+    m_SavedScissor = RectInt{scissor[0], scissor[1], scissor[2], scissor[3]};
+    device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix());
+    device.SetSRGBWrite(RenderLoopWritesSRGB(m_Loop, m_Settings.linear));
+    if (m_Settings.clearCamera)
+        m_Loop.GetCamera().ClearForRenderLoop(false);
+
+    RenderableRangeDrawer renderables(GetRenderManager().GetRenderables(), m_Culling, m_Settings.rangeFirst,
+                                      m_Settings.rangeEnd, [this] { m_Batch.Flush(); });
+    ForwardDrawState previous;
+    const ChannelAssigns* channels = nullptr;
+    for (const RenderPassItem& item : m_Items)
+    {
+        renderables.BeforeEntry(m_Entries[item.entryIndex].renderQueue);
+        DrawItem(item, previous, channels);
+    }
+    m_Batch.Flush();
+    SetNoShadowKeywords();
+    SetOrDisableLightScissor(m_SavedScissorEnabled, m_SavedScissor, device);
+    ReleaseShadowMaps();
+    renderables.Finish();
+    device.SetSRGBWrite(false);
+    device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix());
+}
+
+void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const ChannelAssigns*& channels)
+{
+    GfxDevice& device = GetGfxDevice();
+    const RenderQueueEntry& entry = m_Entries[item.entryIndex];
+    const ForwardObjectData& data = m_Objects[item.entryIndex];
+    const VisibleRenderer& visible = *entry.visibleRenderer;
+    RendererSceneClient& renderer = *visible.renderer;
+    const ForwardLightsRecord& record = GetForwardLightsRecord(m_LightBuffer, data.lightRecordOffset);
+    const int lightMode = ForwardPassLightMode(item.passKey);
+    const int passIndex = static_cast<int>(item.passKey & 0xFF);
+    const bool staticBatched = entry.staticBatchIndex != 0;
+
+    ForwardDrawState state;
+    state.rendererType = renderer.GetSceneRendererType();
+    state.transformType = visible.transformInfo.transformType;
+    state.invScale = data.invScale;
+    state.lodFade = data.lodFade;
+    state.material = entry.material;
+    state.shader = entry.shader;
+    state.subShaderIndex = data.subShaderIndex;
+    state.lightMode = lightMode;
+    state.passIndex = passIndex;
+    state.lights = &record;
+    const bool receives = m_ShadowsExist && renderer.GetRenderReceiveShadows() &&
+                          InShadowRange(m_Culling, visible.transformInfo.worldAABB);
+    state.receiveShadows = receives ? 1 : 0;
+    state.lightmapIndex = entry.lightmapIndex;
+    state.lightmapTilingOffset = RenderLoopLightmapTilingOffset(renderer);
+    state.propertyBlockHash = renderer.GetRenderPropertyBlockHash();
+
+    const bool setup = lightMode == Tintora::kLightModeForwardAdd || !SameDrawState(state, previous);
+    if (setup)
+    {
+        m_Batch.Flush();
+        previous = state;
+    }
+    else if (!staticBatched &&
+             (m_Settings.restrictBatching || (item.passKey & kForwardSeveralPassesBit) != 0 ||
+              (m_MainShadowLight != nullptr && renderer.GetRenderCastShadows())))
+    {
+        m_Batch.Flush();
+    }
+
+    ApplyAmbient();
+    SetObjectScaleAndLODFade(data.invScale, data.lodFade);
+    renderer.ApplyRenderCustomProperties(*entry.material, entry.shader, data.subShaderIndex);
+
+    switch (lightMode)
+    {
+    case Tintora::kLightModeForwardAdd:
+        DrawAdditionalLights(entry, data, record, passIndex, receives);
+        return;
+    case Tintora::kLightModeVertex:
+    case Tintora::kLightModeVertexLM:
+    case Tintora::kLightModeVertexLMRGBM:
+        if (setup)
+        {
+            device.SetWorldMatrix(Matrix4x4f::identity);
+            SetupLoopRendererLightmap(entry.lightmapIndex, state.lightmapTilingOffset, true);
+            SetupVertexLightList(record.vertexLightCount, record.GetVertexLights());
+        }
+        break;
+    case Tintora::kLightModeForwardBase:
+        if (setup)
+        {
+            device.SetWorldMatrix(Matrix4x4f::identity);
+            SetupForwardBaseLights(record);
+            SetupLoopRendererLightmap(entry.lightmapIndex, state.lightmapTilingOffset, false);
+            if (receives && record.mainLight != nullptr && record.mainLight == m_MainShadowLight)
+                SetupShadowReceiver(*m_MainShadowLight, m_MainShadowMap, m_MainShadowMatrix);
+        }
+        break;
+    case Tintora::kLightModeAlways:
+        if (setup)
+        {
+            device.DisableLights(0);
+            const float zeros[kSHCoefficientCount] = {};
+            SetSHShaderConstants(zeros, device.GetBuiltinParamValues());
+            SetupLoopRendererLightmap(entry.lightmapIndex, state.lightmapTilingOffset, false);
+        }
+        break;
+    default:
+        return;
+    }
+    if (setup)
+        channels = entry.material->SetPassWithShader(passIndex, entry.shader, data.subShaderIndex);
+    if (channels != nullptr)
+        m_Batch.Add(renderer, entry.subsetIndex, *channels, visible.transformInfo.worldMatrix,
+                    visible.transformInfo.transformType);
+    if (lightMode == Tintora::kLightModeForwardBase)
+        SetNoShadowKeywords();
+}
+
+void ForwardLoop::DrawAdditionalLights(const RenderQueueEntry& entry, const ForwardObjectData& data,
+                                       const ForwardLightsRecord& record, int passIndex, bool receivesShadows)
+{
+    GfxDevice& device = GetGfxDevice();
+    const VisibleRenderer& visible = *entry.visibleRenderer;
+    const VisibleLight* const* lights = record.GetLights();
+    for (int j = 0; j < record.pixelLightCount; ++j)
+    {
+        const VisibleLight& light = *lights[j];
+        if (light.light == nullptr)
+            continue;
+        const float fade = j == record.pixelLightCount - 1 ? record.lastPixelLightFade : 1.0f;
+        SetupLightForPass(*light.light, fade);
+        const bool local = light.type == kLightTypeSpot || light.type == kLightTypePoint;
+        if (local)
+            SetLightScissorRect(light.screenRect, m_Loop.GetRenderRect(), false, device);
+        bool shadowed = false;
+        if (receivesShadows && light.shadowLightEntry != nullptr)
+        {
+            const ShadowedLightRecord* record = FindShadowedLight(&light);
+            if (record != nullptr && record->shadowMap != nullptr)
+            {
+                SetupShadowReceiver(light, record->shadowMap, record->shadowMatrix);
+                shadowed = true;
+            }
+        }
+        // Each light draws directly: the additive passes never batch.
+        if (const ChannelAssigns* channels = entry.material->SetPassWithShader(passIndex, entry.shader,
+                                                                               data.subShaderIndex))
+        {
+            device.SetWorldMatrixAndType(visible.transformInfo.worldMatrix, visible.transformInfo.transformType);
+            visible.renderer->RenderSubset(entry.subsetIndex, *channels);
+        }
+        if (shadowed)
+            SetNoShadowKeywords();
+        if (local)
+            SetOrDisableLightScissor(m_SavedScissorEnabled, m_SavedScissor, device);
+    }
+}
+} // namespace
+
+bool IsForwardPassUsable(int lightMode, unsigned requiredOptions, unsigned availableOptions, bool lightmapped,
+                         bool rgbmLightmaps, bool vertexMode, bool hasAdditionalLights)
+{
+    if ((requiredOptions & ~availableOptions) != 0)
+        return false;
+    switch (lightMode)
+    {
+    case Tintora::kLightModeAlways:
+        return true;
+    case Tintora::kLightModeVertex:
+        return vertexMode && !lightmapped;
+    case Tintora::kLightModeVertexLM:
+        return vertexMode && lightmapped && !rgbmLightmaps;
+    case Tintora::kLightModeVertexLMRGBM:
+        return vertexMode && lightmapped && rgbmLightmaps;
+    case Tintora::kLightModeForwardBase:
+        return !vertexMode;
+    case Tintora::kLightModeForwardAdd:
+        return !vertexMode && hasAdditionalLights;
+    default:
+        return false;
+    }
+}
+
+void SetObjectScaleAndLODFade(float invScale, float lodFade)
+{
+    GfxDevice& device = GetGfxDevice();
+    device.SetInverseScale(invScale);
+    device.GetBuiltinParamValues().SetInstanceVectorParam(Vector4f(0.0f, 0.0f, lodFade, invScale));
+    if (lodFade == 0.999f)
+        GlobalShaderKeywords().Disable(LODFadeKeyword());
+    else
+        GlobalShaderKeywords().Enable(LODFadeKeyword());
+}
+
+bool RenderLoopWritesSRGB(const RenderLoop& loop, bool linear)
+{
+    if (!linear)
+        return false;
+    const RenderTexture* target = loop.GetCamera().GetCurrentTargetTexture();
+    return target == nullptr || target->GetSRGBReadWrite();
+}
+
+Vector4f RenderLoopLightmapTilingOffset(const RendererSceneClient& renderer)
+{
+    // A statically batched renderer has its tiling in its vertices.
+    return renderer.GetStaticBatchIndex() != 0 ? Vector4f(1.0f, 1.0f, 0.0f, 0.0f)
+                                               : renderer.GetRenderLightmapTilingOffset();
+}
+
+void GetObjectLights(const CullingOutput& culling, const VisibleRenderer& visible, const int*& indices, int& count)
+{
+    indices = nullptr;
+    count = 0;
+    const size_t index = static_cast<size_t>(&visible - culling.visibleRenderers.data());
+    if (index >= culling.visibleRenderers.size() || index + 1 >= culling.objectLightOffsets.size())
+        return;
+    const int first = culling.objectLightOffsets[index];
+    const int end = culling.objectLightOffsets[index + 1];
+    if (first < 0 || end < first || static_cast<size_t>(end) > culling.objectLightIndices.size())
+        return;
+    indices = culling.objectLightIndices.data() + first;
+    count = end - first;
+}
+
+void RunForwardLoop(RenderLoop& loop, RenderQueue& entries, const RenderRangeSettings& settings)
+{
+    const CullingOutput* culling = loop.GetCullingOutput();
+    if (culling == nullptr)
+        return;
+    ForwardLoop forward(loop, entries, settings, *culling);
+    forward.Prepare();
+    forward.Render();
+}

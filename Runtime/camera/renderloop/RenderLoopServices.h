@@ -1,0 +1,33 @@
+#pragma once
+// What the render loops need of code above the cameras: the current quality
+// level's light budget and shadow settings (the player's settings sit above
+// this module) and the binding of a renderer's lightmap. The player side
+// fills the table when it starts. An empty entry reads as the plainest
+// quality level: no pixel lights, no soft vegetation, no shadows, and no
+// lightmap bound. Main thread.
+
+#include "Runtime/core/math/Vector4f.h"
+
+struct RenderLoopServices
+{
+    /// The quality level's pixel light count.
+    int (*pixelLightCount)() = nullptr;
+    /// The quality level's soft-vegetation switch.
+    bool (*softVegetation)() = nullptr;
+    /// The quality level's shadows: 0 off, 1 hard, 2 hard and soft.
+    int (*shadows)() = nullptr;
+    float (*shadowDistance)() = nullptr;
+    /// Binds the lightmap of that index with the renderer's scale and
+    /// offset in it; vertexLit asks for the vertex-lit binding (with the
+    /// lightmap matrix), else the forward one.
+    void (*setupRendererLightmap)(int lightmapIndex, const Vector4f& tilingOffset, bool vertexLit) = nullptr;
+};
+
+/// Null puts back the empty table. Copied.
+void SetRenderLoopServices(const RenderLoopServices* services);
+const RenderLoopServices& GetRenderLoopServices();
+
+int QualityPixelLightCount();
+/// The pass options the quality level makes available: bit 0 soft vegetation.
+unsigned AvailablePassOptions();
+void SetupLoopRendererLightmap(int lightmapIndex, const Vector4f& tilingOffset, bool vertexLit);
