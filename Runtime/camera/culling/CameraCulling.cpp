@@ -2,9 +2,12 @@
 
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/culling/CullingNodeTests.h"
+#include "Runtime/camera/lightmaps/LightmapSettings.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/occlusion/OcclusionCullingKit.h"
+#include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/scene/RendererScene.h"
+#include "Runtime/camera/visiblelights/LightCulling.h"
 #include "Runtime/core/geometry/FrustumGeometry.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -185,6 +188,14 @@ void CullCameraInternal(Camera& camera, int flags, CullingOutput& output)
     output.renderingPath = camera.GetRenderingPath();
     SetReplacement(output, camera.GetReplacementShader(), camera.GetReplacementTag());
     CullScene(output);
+    if (output.cullLights)
+    {
+        // Every path offered here lights per object; shadows wait for the shadow maps.
+        const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+        const bool dualLightmaps =
+            output.renderingPath == kRenderPathForward && lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
+        CullLightsForOutput(MakeLightCullingView(camera, 0.0f), true, dualLightmaps, false, output);
+    }
     output.valid = true;
     camera.SetIsCulling(false);
 }

@@ -102,18 +102,19 @@ void BaseRenderer::ApplyCustomPropertiesToMaterial(Material& material, Shader* s
     const size_t valueCount = m_CustomProperties->GetValues().size();
     for (const RendererPropertyRecord& record : m_CustomProperties->GetRecords())
     {
-        if (std::find(used.begin(), used.end(), record.nameID) == used.end())
+        // A texture entry's one value is a texture ID, not a number to copy.
+        if (record.texDim != 0 || std::find(used.begin(), used.end(), record.nameID) == used.end())
             continue;
-        const size_t size = static_cast<size_t>(record.rows) * record.columns;
+        const size_t size = static_cast<size_t>(record.rows) * record.cols;
         // A record that points past the buffer has nothing to give.
         if (record.offset < 0 || static_cast<size_t>(record.offset) + size > valueCount)
             continue;
         const float* v = values + record.offset;
-        if (record.rows == 1 && record.columns == 4)
+        if (record.rows == 1 && record.cols == 4)
             material.SetColor(record.nameID, ColorRGBAf(v[0], v[1], v[2], v[3]));
-        else if (record.rows == 1 && record.columns == 1)
+        else if (record.rows == 1 && record.cols == 1)
             material.SetFloat(record.nameID, v[0]);
-        else if (record.rows == 4 && record.columns == 4)
+        else if (record.rows == 4 && record.cols == 4)
             material.SetMatrix(record.nameID, v);
     }
 }

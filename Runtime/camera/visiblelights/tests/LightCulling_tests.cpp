@@ -7,6 +7,7 @@
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/culling/CullingParameters.h"
 #include "Runtime/camera/lights/LightManager.h"
+#include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/camera/scene/RendererSceneClient.h"
 #include "Runtime/camera/visiblelights/LightCulling.h"
 #include "Runtime/camera/visiblelights/tests/LightOracle.h"
@@ -557,5 +558,54 @@ TEST(LightCulling, CameraViewLooksWhereTheCameraLooks)
     const Rectf& rect = lights.lights[0].screenRect;
     EXPECT_NEAR(rect.x + rect.width * 0.5f, 0.5f, 1e-4);
     EXPECT_NEAR(rect.y + rect.height * 0.5f, 0.5f, 1e-4);
+    cameratest::DestroyCamera(camera);
+}
+
+namespace
+{
+/// A unit box placed by its world matrix, as a renderer's transform data holds it.
+class PlacedBoxRenderer : public RendererSceneClient
+{
+public:
+    explicit PlacedBoxRenderer(const Vector3f& center)
+    {
+        m_Info.worldMatrix.SetTranslate(center);
+        m_Info.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
+        m_Info.worldAABB = AABB(center, Vector3f(0.5f, 0.5f, 0.5f));
+        m_Info.invScale = 1.0f;
+    }
+    AABB GetSceneWorldBounds() override { return m_Info.worldAABB; }
+    int GetSceneLayer() const override { return 0; }
+    const RendererTransformInfo& GetSceneTransformInfo() override { return m_Info; }
+    void SetSceneHandle(int handle) override { m_Handle = handle; }
+    int GetSceneHandle() const override { return m_Handle; }
+    int GetSceneRendererType() const override { return kSceneRendererMesh; }
+    void RendererBecameVisible() override {}
+    void RendererBecameInvisible() override {}
+
+private:
+    RendererTransformInfo m_Info;
+    int m_Handle = -1;
+};
+} // namespace
+
+TEST(LightCulling, ACamerasOwnCullListsItsLightsAndEachRenderersShare)
+{
+    Camera& camera = cameratest::MakeCamera(Vector3f(0, 0, 0));
+    PlacedBoxRenderer box(Vector3f(0, 0, 10));
+    GetRendererScene().AddRenderer(box);
+    LightSet set({Point(Vector3f(0, 0, 9), 3.0f), Point(Vector3f(0, 0, -30), 2.0f)});
+
+    CullingOutput output;
+    CullCamera(camera, output);
+    ASSERT_TRUE(output.valid);
+    ASSERT_EQ(output.visibleRenderers.size(), 1u);
+    // The light behind the camera reaches nothing the camera sees.
+    ASSERT_EQ(output.visibleLights.lights.size(), 1u);
+    EXPECT_EQ(output.visibleLights.lights[0].light, &set[0]);
+    EXPECT_EQ(output.objectLightOffsets, std::vector<int>({0, 1}));
+    EXPECT_EQ(output.objectLightIndices, std::vector<int>({0}));
+
+    GetRendererScene().RemoveRenderer(box.GetSceneHandle());
     cameratest::DestroyCamera(camera);
 }

@@ -1,10 +1,17 @@
 #include "Runtime/platform/ios/gfx/PlatformCameraHooks.h"
 
+#include "Runtime/camera/lightmaps/LightmapSettings.h"
+#include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/renderloop/RenderLoopServices.h"
+#include "Runtime/camera/rendersettings/RendererLightmap.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
+#include "Runtime/player/managers/PlayerSettings.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/managers/QualitySettings.h"
 #include "Runtime/player/managers/TimeManager.h"
+
+#include <vector>
 
 namespace
 {
@@ -32,6 +39,44 @@ int QualityAntiAliasing()
     return quality != nullptr ? quality->GetCurrentLevel().antiAliasing : 0;
 }
 
+const QualitySetting* CurrentQuality()
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? &quality->GetCurrentLevel() : nullptr;
+}
+
+int PlayerRenderingPath()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->GetMobileRenderingPath() : 1;
+}
+
+/// The scene's lightmaps bound for one renderer.
+void SetupSceneRendererLightmap(int lightmapIndex, const Vector4f& tilingOffset, bool vertexLit)
+{
+    const LightmapSettings* settings = GetLightmapSettingsPtr();
+    std::vector<RendererLightmapEntry> entries;
+    if (settings != nullptr)
+    {
+        for (const LightmapData& data : settings->GetLightmaps())
+            entries.push_back({data.m_Lightmap.Resolve(), data.m_IndirectLightmap.Resolve(), data.m_ThirdLightmap.Resolve()});
+    }
+    SetupRendererLightmap(entries.data(), static_cast<int>(entries.size()),
+                          settings != nullptr ? settings->GetLightmapsMode() : 0, lightmapIndex, tilingOffset, vertexLit);
+}
+
+/// The frame's off-screen cameras, after the renderers settled their place in the scene.
+void RenderCameras()
+{
+    PrepareRenderersForRendering();
+    GetRenderManager().RenderOffscreenCameras();
+}
+
+void RenderOnscreenCameras()
+{
+    GetRenderManager().RenderOnscreenCameras();
+}
+
 int ScreenHeight()
 {
     int width = 0, height = 0;
@@ -53,5 +98,18 @@ void InstallCameraHooks()
     services.smoothDeltaTime = &SmoothDeltaTime;
     services.qualityAntiAliasing = &QualityAntiAliasing;
     services.screenHeight = &ScreenHeight;
+    services.playerRenderingPath = &PlayerRenderingPath;
+    services.qualitySoftParticles = [] { return CurrentQuality() != nullptr && CurrentQuality()->softParticles; };
     SetCameraSetupServices(&services);
+
+    RenderLoopServices loop;
+    loop.pixelLightCount = [] { return CurrentQuality() != nullptr ? static_cast<int>(CurrentQuality()->pixelLightCount) : 0; };
+    loop.softVegetation = [] { return CurrentQuality() != nullptr && CurrentQuality()->softVegetation; };
+    loop.shadows = [] { return CurrentQuality() != nullptr ? static_cast<int>(CurrentQuality()->shadows) : 0; };
+    loop.shadowDistance = [] { return CurrentQuality() != nullptr ? CurrentQuality()->shadowDistance : 0.0f; };
+    loop.setupRendererLightmap = &SetupSceneRendererLightmap;
+    SetRenderLoopServices(&loop);
+
+    subsystems.renderCameras = &RenderCameras;
+    subsystems.renderOnscreenCameras = &RenderOnscreenCameras;
 }
