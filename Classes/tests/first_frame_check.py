@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""The player's first frames drawn by its cameras, checked from outside.
+
+    first_frame_check.py DATABUILD PLAYER ASSETS WORK
+
+Builds the repository's Assets with one more camera and a cube turned 45
+degrees about its vertical axis (the default sprite material: flat white),
+runs the player headless on each device with -screenshot, and decodes the
+PNG with zlib alone. Each pixel well inside the cube's projected outline
+(worked out here from the camera's field of view and aspect) must be white,
+each well outside it the camera's background colour. A turn about the
+vertical axis draws the same outline whichever way it turns, so no
+convention of the engine's rotations is assumed.
+"""
+
+import json
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+BACKGROUND = (0.2, 0.4, 0.6)
+CAMERA_Z = -5.0
+FIELD_OF_VIEW = 60.0
+NEAR, FAR = 0.3, 100.0
+# Pixels this close to an outline edge are left out (rasterisation rules).
+MARGIN = 2.5
+BUILTIN = "library/velto default resources"
+
+
+def add_scene(main_data):
+    with open(main_data) as source:
+        data = json.load(source)
+    data["objects"] += [
+        {"id": 900, "class": "GameObject", "fields": {
+            "m_Name": "Frame Camera", "m_IsActive": True,
+            "m_Component": [{"first": 4, "second": {"id": 901}}, {"first": 20, "second": {"id": 902}}]}},
+        {"id": 901, "class": "Transform", "fields": {
+            "m_GameObject": {"id": 900}, "m_LocalPosition": {"x": 0, "y": 0, "z": CAMERA_Z}}},
+        {"id": 902, "class": "Camera", "fields": {
+            "m_GameObject": {"id": 900}, "m_Enabled": 1, "m_ClearFlags": 2,
+            "m_BackGroundColor": {"r": BACKGROUND[0], "g": BACKGROUND[1], "b": BACKGROUND[2], "a": 1},
+            "near clip plane": NEAR, "far clip plane": FAR, "field of view": FIELD_OF_VIEW}},
+        {"id": 910, "class": "GameObject", "fields": {
+            "m_Name": "Box", "m_IsActive": True,
+            "m_Component": [{"first": 4, "second": {"id": 911}}, {"first": 33, "second": {"id": 912}},
+                            {"first": 23, "second": {"id": 913}}]}},
+        {"id": 911, "class": "Transform", "fields": {
+            "m_GameObject": {"id": 910}, "m_LocalRotation": {"euler": [0, 45, 0]}}},
+        {"id": 912, "class": "MeshFilter", "fields": {
+            "m_GameObject": {"id": 910}, "m_Mesh": {"file": BUILTIN, "id": 10202}}},
+        {"id": 913, "class": "MeshRenderer", "fields": {
+            "m_GameObject": {"id": 910}, "m_Enabled": True, "m_Materials": [{"file": BUILTIN, "id": 10754}]}},
+    ]
+    with open(main_data, "w") as out:
+        json.dump(data, out, indent=1)
+
+
+def read_png(path):
+    with open(path, "rb") as source:
+        blob = source.read()
+    assert blob[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, header = 8, b"", None
+    while pos < len(blob):
+        length, kind = struct.unpack(">I4s", blob[pos:pos + 8])
+        body = blob[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour = header[:4]
+    assert depth == 8 and colour in (2, 6), "8-bit RGB or RGBA expected, got %d/%d" % (depth, colour)
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, pos = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[pos], bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    return width, height, channels, rows
+
+
+def outline(width, height):
+    """The cube's corners projected to pixels (origin bottom left), as a convex hull."""
+    h = math.sqrt(0.5)
+    corners = [(x, y, z) for y in (-0.5, 0.5) for (x, z) in ((h, 0), (-h, 0), (0, h), (0, -h))]
+    focal = 1.0 / math.tan(math.radians(FIELD_OF_VIEW) / 2)
+    aspect = width / height
+    points = []
+    for x, y, z in corners:
+        depth = z - CAMERA_Z
+        points.append(((x * focal / aspect / depth + 1) * width / 2, (y * focal / depth + 1) * height / 2))
+    points.sort()
+    hull = []
+    for sweep in (points, points[::-1]):
+        start = len(hull)
+        for p in sweep:
+            while len(hull) >= start + 2:
+                (ax, ay), (bx, by) = hull[-2], hull[-1]
+                if (bx - ax) * (p[1] - ay) - (by - ay) * (p[0] - ax) > 0:
+                    break
+                hull.pop()
+            hull.append(p)
+        hull.pop()
+    return hull
+
+
+def signed_distance(hull, x, y):
+    """Positive inside the counter-clockwise hull: the distance to its nearest edge line."""
+    nearest = float("inf")
+    for i, (ax, ay) in enumerate(hull):
+        bx, by = hull[(i + 1) % len(hull)]
+        length = math.hypot(bx - ax, by - ay)
+        nearest = min(nearest, ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / length)
+    return nearest
+
+
+def check(player, data, work, device_option):
+    shot = os.path.join(work, "frame%s.png" % device_option)
+    command = [player, "-datafolder", data, "-headless", "-frames", "10", "-screenshot", shot]
+    if device_option:
+        command.append(device_option)
+    run = subprocess.run(command, capture_output=True, text=True, timeout=240,
+                         env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
+    if run.returncode != 0 or not os.path.exists(shot):
+        return ["%s: the player exited %d without its screenshot\n%s" % (device_option or "default", run.returncode,
+                                                                         run.stdout[-2000:] + run.stderr[-2000:])]
+    width, height, channels, rows = read_png(shot)
+    hull = outline(width, height)
+    background = [round(c * 255) for c in BACKGROUND]
+    failures, inside, outside = [], 0, 0
+    for row in range(0, height, 3):
+        # The file's first row is the top of the screen.
+        y = height - 1 - row + 0.5
+        for column in range(0, width, 3):
+            distance = signed_distance(hull, column + 0.5, y)
+            if abs(distance) < MARGIN:
+                continue
+            pixel = list(rows[row][column * channels:column * channels + 3])
+            expected = [255, 255, 255] if distance > 0 else background
+            inside += distance > 0
+            outside += distance < 0
+            if any(abs(p - e) > 1 for p, e in zip(pixel, expected)) and len(failures) < 10:
+                failures.append("%s: pixel (%d, %d) is %s, expected %s" % (device_option or "default", column,
+                                                                           row, pixel, expected))
+    if inside < 1000 or outside < 1000:
+        failures.append("%s: the outline covers %d sampled pixels inside and %d outside" % (device_option or "default",
+                                                                                            inside, outside))
+    return failures
+
+
+def main():
+    databuild, player, assets, work = sys.argv[1:5]
+    shutil.rmtree(work, ignore_errors=True)
+    sources = os.path.join(work, "sources")
+    shutil.copytree(assets, sources)
+    add_scene(os.path.join(sources, "mainData.json"))
+    data = os.path.join(work, "Data")
+    build = subprocess.run([databuild, sources, data], capture_output=True, text=True, timeout=600)
+    if build.returncode != 0:
+        print("the data builder refused the scene:\n" + build.stdout + build.stderr)
+        return 1
+    failures = []
+    for option in ("", "-gles2"):
+        failures += check(player, data, work, option)
+    for failure in failures:
+        print(failure)
+    print("first frame: %s" % ("%d failures" % len(failures) if failures else "both devices draw the cube"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
