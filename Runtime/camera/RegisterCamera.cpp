@@ -4,6 +4,7 @@
 #include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/renderloop/ReplacementRenderLoop.h"
 #include "Runtime/camera/rendersettings/RenderSettings.h"
 #include "Runtime/shaders/passes/PassRenderHooks.h"
 
@@ -21,6 +22,10 @@ void InitializeCamera()
     CreateLODGroupManager();
     CreateLightManager();
     Tintora::SetPassRenderHooks(&kPassRenderHooks);
+    RenderLoopStages stages = GetRenderLoopStages();
+    stages.renderNodesWithReplacement = RenderNodesWithReplacement;
+    stages.depthTexturesForEntries = RenderDepthTexturesForEntriesStage;
+    SetRenderLoopStages(stages);
 }
 
 void CleanupCamera()

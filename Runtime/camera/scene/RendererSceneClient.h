@@ -8,6 +8,8 @@
 
 struct MessageDescriptor;
 
+class ChannelAssigns;
+
 class Material;
 class RendererSceneClient;
 
@@ -82,4 +84,7 @@ public:
     virtual UInt32 GetRenderSortingKey() const { return 0; }
     /// The stored lightmap index byte; 255 is none.
     virtual UInt8 GetRenderLightmapIndex() const { return 255; }
+    /// Draws one subset with the pass's channel bindings; the loops have set
+    /// the pass and the world matrix.
+    virtual void RenderSubset(int, const ChannelAssigns&) {}
 };

@@ -68,6 +68,7 @@ public:
     Material* GetRenderMaterial(int index) const override;
     UInt32 GetRenderSortingKey() const override { return m_SortingKey; }
     UInt8 GetRenderLightmapIndex() const override { return m_LightmapIndex; }
+    void RenderSubset(int subsetIndex, const ChannelAssigns& channels) override { Render(subsetIndex, channels); }
     const RendererTransformInfo& GetSceneTransformInfo() override;
     void SetSceneHandle(int) override {}
     void RendererBecameVisible() override { m_IsVisibleInScene = true; }
