@@ -12,6 +12,7 @@
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/shaders/tags/ShaderTagRegistry.h"
 
 #include <cmath>
 #include <cstring>
@@ -226,6 +227,17 @@ TEST_P(CameraDepthTextureTest, TwoQuadsLandInTheDepthTextureAtTheirProjectedDept
         for (int x : {10, 14})
             EXPECT_NEAR(At(pixels, x, y)[0], farExpected, 2) << x << "," << y << " ES " << Level();
     }
+}
+
+TEST_P(CameraDepthTextureTest, TheDepthNormalsShaderRunsAndDrawsOnlyOpaqueObjects)
+{
+    Shader* shader = Keep(ProduceObject<Shader>());
+    ASSERT_TRUE(shader->SetScript(cameradevicetest::ReadAsset("Shaders/Camera-DepthNormalTexture.shader")));
+    EXPECT_TRUE(shader->IsSupported()) << "ES " << Level();
+    EXPECT_EQ(shader->GetShaderName(), "Hidden/Camera-DepthNormalTexture");
+    const int renderType = Tintora::GetShaderTagID("RenderType");
+    EXPECT_EQ(shader->GetSubShaderWithTagValue(renderType, Tintora::GetShaderTagID("Opaque")), 0);
+    EXPECT_EQ(shader->GetSubShaderWithTagValue(renderType, Tintora::GetShaderTagID("Transparent")), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CameraDepthTextureTest, ::testing::Values(2, 3),
