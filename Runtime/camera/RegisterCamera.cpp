@@ -6,6 +6,7 @@
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/ForwardRenderLoop.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
+#include "Runtime/camera/renderloop/ReplacementRenderLoop.h"
 #include "Runtime/camera/renderloop/VertexLitRenderLoop.h"
 #include "Runtime/camera/rendersettings/RenderSettings.h"
 #include "Runtime/shaders/passes/PassRenderHooks.h"
@@ -28,6 +29,8 @@ void InitializeCamera()
     RenderLoopStages stages = GetRenderLoopStages();
     stages.forward = RunForwardLoop;
     stages.vertexLit = RunVertexLitLoop;
+    stages.renderNodesWithReplacement = RenderNodesWithReplacement;
+    stages.depthTexturesForEntries = RenderDepthTexturesForEntriesStage;
     SetRenderLoopStages(stages);
 }
 

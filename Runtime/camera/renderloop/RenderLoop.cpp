@@ -3,6 +3,7 @@
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/culling/CameraCulling.h"
 #include "Runtime/camera/imagefilters/ImageFilters.h"
+#include "Runtime/camera/renderloop/ReplacementRenderLoop.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -29,29 +30,6 @@ bool IsFinite(float value)
     return (bits & 0x7F800000u) != 0x7F800000u;
 }
 
-/// Row 2 of the world-to-camera matrix applied to the point.
-float ViewZ(const Matrix4x4f& worldToCamera, const Vector3f& point)
-{
-    return worldToCamera.Get(2, 0) * point.x + worldToCamera.Get(2, 1) * point.y +
-           worldToCamera.Get(2, 2) * point.z + worldToCamera.Get(2, 3);
-}
-
-/// The replacement subshader a slot draws with: -1 without a replacement,
-/// -2 when the slot is not drawn at all.
-int ChooseReplacementSubShader(const CullingOutput& culling, Shader* materialShader)
-{
-    if (culling.replacementShader == nullptr)
-        return -1;
-    if (!culling.hasReplacementTag)
-        return 0;
-    const Tintora::RuntimeShader* runtime = materialShader != nullptr ? materialShader->GetRuntimeShader() : nullptr;
-    const int value = runtime != nullptr ? runtime->GetTag(culling.replacementTag, true) : -1;
-    if (value == -1)
-        return -2;
-    const int index = culling.replacementShader->GetSubShaderWithTagValue(culling.replacementTag, value);
-    return index >= 0 ? index : -2;
-}
-
 int ChooseRenderQueue(const CullingOutput& culling, const Material& material, Shader* materialShader,
                       int subShaderIndex)
 {
@@ -63,6 +41,21 @@ int ChooseRenderQueue(const CullingOutput& culling, const Material& material, Sh
     return runtime != nullptr ? runtime->queue : 2000;
 }
 } // namespace
+
+float ViewSpaceZ(const Matrix4x4f& worldToCamera, const Vector3f& point)
+{
+    return worldToCamera.Get(2, 0) * point.x + worldToCamera.Get(2, 1) * point.y +
+           worldToCamera.Get(2, 2) * point.z + worldToCamera.Get(2, 3);
+}
+
+Material* ResolveSlotMaterial(const RendererSceneClient& renderer, int slot, Material*& defaultMaterial)
+{
+    if (Material* material = renderer.GetRenderMaterial(slot))
+        return material;
+    if (defaultMaterial == nullptr)
+        defaultMaterial = Material::GetDefault();
+    return defaultMaterial;
+}
 
 RenderLoopStages SetRenderLoopStages(const RenderLoopStages& stages)
 {
@@ -169,7 +162,7 @@ void RenderLoop::BuildRenderQueues(const CullingOutput& culling)
             continue;
         const RendererSceneClient& renderer = *visible.renderer;
         const Vector3f center = visible.transformInfo.worldAABB.GetCenter();
-        const float viewZ = ViewZ(m_WorldToCamera, center);
+        const float viewZ = ViewSpaceZ(m_WorldToCamera, center);
         const Vector3f offset = center - m_CameraPosition;
         const float distanceKey = m_SortByViewDepth ? viewZ : -Dot(offset, offset);
         const float fudge = renderer.GetSortingFudge();
@@ -178,17 +171,12 @@ void RenderLoop::BuildRenderQueues(const CullingOutput& culling)
         const int count = renderer.GetMaterialCount();
         for (int slot = 0; slot < count; ++slot)
         {
-            Material* material = renderer.GetRenderMaterial(slot);
+            Material* material = ResolveSlotMaterial(renderer, slot, defaultMaterial);
             if (material == nullptr)
-            {
-                if (defaultMaterial == nullptr)
-                    defaultMaterial = Material::GetDefault();
-                material = defaultMaterial;
-                if (material == nullptr)
-                    continue;
-            }
+                continue;
             Shader* shader = material->GetShader();
-            const int subShader = ChooseReplacementSubShader(culling, shader);
+            const int subShader = ChooseReplacementSubShader(culling.replacementShader, culling.replacementTag,
+                                                             culling.hasReplacementTag, shader);
             if (subShader == -2)
                 continue;
             const int queue = ChooseRenderQueue(culling, *material, shader, subShader);

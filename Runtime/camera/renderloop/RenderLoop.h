@@ -16,6 +16,8 @@
 #include "Runtime/core/memory/dynamic_array.h"
 
 class Camera;
+class Material;
+class RendererSceneClient;
 class RenderTexture;
 class Shader;
 struct CullingOutput;
@@ -73,6 +75,12 @@ struct RenderLoopStages
     /// by the tag's value (the camera's depth textures).
     void (*renderNodesWithReplacement)(const CullingOutput& culling, Shader* shader, const char* tag) = nullptr;
 };
+
+/// Row 2 of the world-to-camera matrix applied to the point: its view-space z.
+float ViewSpaceZ(const Matrix4x4f& worldToCamera, const Vector3f& point);
+/// The slot's material, else the default material (found once per caller
+/// through defaultMaterial); null when there is neither.
+Material* ResolveSlotMaterial(const RendererSceneClient& renderer, int slot, Material*& defaultMaterial);
 
 /// Replaces the stages; returns the ones before, for tests to put back.
 RenderLoopStages SetRenderLoopStages(const RenderLoopStages& stages);
