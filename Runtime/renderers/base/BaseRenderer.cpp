@@ -3,7 +3,11 @@
 #include "Runtime/core/memory/MurmurHash2A.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/renderers/base/RendererPropertyBlock.h"
+#include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/runtime/RuntimeShader.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -82,4 +86,33 @@ void BaseRenderer::UpdatePropertyBlockHash()
     }
     const dynamic_array<float>& values = m_CustomProperties->GetValues();
     m_CustomPropertiesHash = MurmurHash2A(values.data(), values.size() * sizeof(float), kPropertyBlockHashSeed);
+}
+
+void BaseRenderer::ApplyCustomPropertiesToMaterial(Material& material, Shader& shader, int subShaderIndex) const
+{
+    if (m_CustomProperties == nullptr || m_CustomProperties->IsEmpty())
+        return;
+    const Tintora::RuntimeShader* runtime = shader.GetRuntimeShader();
+    if (runtime == nullptr || subShaderIndex < 0 || subShaderIndex >= runtime->GetSubShaderCount())
+        return;
+    const std::vector<ShaderPropertyID>& used = runtime->GetSubShader(subShaderIndex).stateProperties;
+    if (used.empty())
+        return;
+    const dynamic_array<float>& values = m_CustomProperties->GetValues();
+    for (const RendererPropertyRecord& record : m_CustomProperties->GetRecords())
+    {
+        // A texture entry holds a texture ID, not a number for the material.
+        if (record.texDim != 0 || std::find(used.begin(), used.end(), record.nameID) == used.end())
+            continue;
+        const size_t count = static_cast<size_t>(record.rows) * record.cols;
+        if (record.offset < 0 || static_cast<size_t>(record.offset) + count > values.size())
+            continue;
+        const float* value = values.data() + record.offset;
+        if (record.rows == 1 && record.cols == 4)
+            material.SetColor(record.nameID, ColorRGBAf(value[0], value[1], value[2], value[3]));
+        else if (record.rows == 1 && record.cols == 1)
+            material.SetFloat(record.nameID, value[0]);
+        else if (record.rows == 4 && record.cols == 4)
+            material.SetMatrix(record.nameID, value);
+    }
 }
