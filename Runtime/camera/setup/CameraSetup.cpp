@@ -422,7 +422,7 @@ void ClearWithSkybox(bool clearDepth, Camera* camera)
     if (material == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
-    device.SetProjectionMatrix(camera->GetProjectionMatrix());
+    device.SetProjectionMatrix(camera->GetProjectionMatrixWithNear(camera->GetNear()));
     device.SetViewMatrix(camera->GetWorldToCameraMatrix());
     UpdateDeviceFrustumPlanes(device);
     if (clearDepth)
