@@ -3,6 +3,7 @@
 #include "Runtime/camera/imagefilters/ImageFilters.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
+#include "Runtime/camera/setup/CameraSetupServices.h"
 #include "Runtime/core/math/QuaternionOperations.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
@@ -98,6 +99,10 @@ void Camera::JoinUpdateManager()
         ResetAspect();
     m_LastPosition = GetPosition();
     m_Velocity = Vector3f(0, 0, 0);
+    const CameraSetupServices& services = GetCameraSetupServices();
+    const int displays = services.displayCount != nullptr ? services.displayCount() : 1;
+    if (m_TargetDisplay >= static_cast<UInt32>(std::max(displays, 0)))
+        SetEnabled(false);
 }
 
 void Camera::LeaveUpdateManager()

@@ -223,6 +223,8 @@ class Camera : public Behaviour
     /// Whether this render runs the pre-pass lighting path.
     bool IsPrePassPath() const { return m_RenderingPath == 2; }
     int GetTargetDisplay() const { return static_cast<int>(m_TargetDisplay); }
+    /// A display the platform lacks disables the camera when it joins the render manager.
+    void SetTargetDisplay(int display) { m_TargetDisplay = static_cast<UInt32>(display); }
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
     void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
     /// The face a cube target is drawn into; -1 otherwise.

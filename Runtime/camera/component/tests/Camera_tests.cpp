@@ -1,5 +1,6 @@
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/setup/CameraSetupServices.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/objects/serialize/tests/TransferTestSupport.h"
 
@@ -251,4 +252,32 @@ TEST(Camera, CopyFromTakesTheViewButNotHDROrTheEnabledState)
     EXPECT_TRUE(copy.GetEnabled());
     DestroyCamera(copy);
     DestroyCamera(source);
+}
+
+TEST(Camera, ACameraForADisplayThePlatformLacksDisablesItselfWhenEnabled)
+{
+    struct Case
+    {
+        int targetDisplay;
+        int displays; // 0: the platform's default of one screen
+        bool staysEnabled;
+    };
+    const Case cases[] = {{0, 0, true}, {1, 0, false}, {1, 2, true}, {2, 2, false}};
+    for (const Case& c : cases)
+    {
+        static int s_Displays = 0;
+        s_Displays = c.displays;
+        CameraSetupServices services;
+        if (c.displays != 0)
+            services.displayCount = [] { return s_Displays; };
+        SetCameraSetupServices(&services);
+        Camera& camera = MakeCamera();
+        camera.SetEnabled(false);
+        camera.SetTargetDisplay(c.targetDisplay);
+        camera.SetEnabled(true);
+        EXPECT_EQ(camera.GetEnabled(), c.staysEnabled) << c.targetDisplay << " of " << c.displays;
+        EXPECT_EQ(camera.IsAddedToManager(), c.staysEnabled);
+        DestroyCamera(camera);
+        SetCameraSetupServices(nullptr);
+    }
 }
