@@ -3,6 +3,8 @@
 #include "Runtime/camera/imagefilters/ImageFilters.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
+#include "Runtime/camera/setup/CameraSetupServices.h"
+#include "Runtime/core/math/QuaternionOperations.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -86,6 +88,8 @@ void Camera::AwakeAfterLoad(AwakeFromLoadMode mode)
     m_WorldToCameraDirty = m_ProjectionDirty = m_WorldToClipDirty = true;
     if (m_ImplicitAspect)
         ResetAspect();
+    if (m_HDR)
+        CheckHDRSupport();
 }
 
 void Camera::JoinUpdateManager()
@@ -93,6 +97,12 @@ void Camera::JoinUpdateManager()
     GetRenderManager().AddCamera(this);
     if (m_ImplicitAspect)
         ResetAspect();
+    m_LastPosition = GetPosition();
+    m_Velocity = Vector3f(0, 0, 0);
+    const CameraSetupServices& services = GetCameraSetupServices();
+    const int displays = services.displayCount != nullptr ? services.displayCount() : 1;
+    if (m_TargetDisplay >= static_cast<UInt32>(std::max(displays, 0)))
+        SetEnabled(false);
 }
 
 void Camera::LeaveUpdateManager()
@@ -194,6 +204,41 @@ void Camera::SetProjectionMatrix(const Matrix4x4f& matrix)
         m_NonObliqueProjection = matrix;
         m_ImplicitNonObliqueProjection = false;
     }
+}
+
+Matrix4x4f Camera::GetProjectionMatrixWithNear(float nearClip)
+{
+    Matrix4x4f result;
+    if (m_ImplicitNonObliqueProjection)
+    {
+        if (m_Orthographic)
+            result.SetOrtho(-m_OrthographicSize * m_Aspect, m_OrthographicSize * m_Aspect, -m_OrthographicSize,
+                            m_OrthographicSize, nearClip, m_FarClip);
+        else
+            result.SetPerspective(m_FieldOfView, m_Aspect, nearClip, m_FarClip);
+        return result;
+    }
+    // The stored projection's frustum edges at the old near plane, scaled to the new one.
+    const Matrix4x4f& p = m_NonObliqueProjection;
+    const float farClip = m_FarClip;
+    const float scale = nearClip / m_NearClip;
+    const float extent = 2.0f * m_NearClip;
+    const float width = scale * (extent / p.Get(0, 0));
+    const float height = scale * (extent / p.Get(1, 1));
+    const float right = width * ((p.Get(0, 2) + 1) * 0.5f);
+    const float left = width * ((p.Get(0, 2) + 1) * 0.5f - 1);
+    const float top = height * ((p.Get(1, 2) + 1) * 0.5f);
+    const float bottom = height * ((p.Get(1, 2) + 1) * 0.5f - 1);
+    for (int i = 0; i < 16; ++i)
+        result.m_Data[i] = 0.0f;
+    result.Get(0, 0) = 2.0f * nearClip / (right - left);
+    result.Get(0, 2) = (right + left) / (right - left);
+    result.Get(1, 1) = 2.0f * nearClip / (top - bottom);
+    result.Get(1, 2) = (top + bottom) / (top - bottom);
+    result.Get(2, 2) = -(farClip + nearClip) / (farClip - nearClip);
+    result.Get(2, 3) = -(2.0f * farClip * nearClip) / (farClip - nearClip);
+    result.Get(3, 2) = -1.0f;
+    return result;
 }
 
 void Camera::ResetProjectionMatrix()
@@ -299,6 +344,8 @@ Rectf Camera::GetCameraTargetRect(bool zeroOrigin) const
 {
     if (const RenderTexture* texture = m_TargetTexture.Resolve())
         return Rectf(0, 0, static_cast<float>(texture->GetDataWidth()), static_cast<float>(texture->GetDataHeight()));
+    if (const RenderSurfaceHandle color = m_TargetColorBuffers[0]; color != nullptr && !color->backBuffer)
+        return Rectf(0, 0, static_cast<float>(color->width), static_cast<float>(color->height));
     const RenderManager* manager = GetRenderManagerPtr();
     Rectf window = manager != nullptr ? manager->GetWindowRect() : Rectf(0, 0, 128, 128);
     if (zeroOrigin)
@@ -327,17 +374,101 @@ void Camera::SetScreenViewportRect(const Rectf& pixels)
 
 void Camera::SetTargetTexture(RenderTexture* texture)
 {
+    // A texture target is drawn through the texture itself (its surfaces
+    // change when it is recreated), so the buffers stay on the screen.
+    SetTargetBuffersInternal(texture, 1, nullptr, nullptr, nullptr);
+}
+
+void Camera::SetTargetBuffersInternal(RenderTexture* texture, int count, const RenderSurfaceHandle* colors,
+                                      RenderSurfaceHandle depth, RenderTexture* buffersTexture)
+{
     const PPtr<RenderTexture> target(texture);
-    if (target == m_TargetTexture)
+    count = std::clamp(count, 1, kMaxCameraColorBuffers);
+    bool unchanged = target == m_TargetTexture;
+    if (unchanged && texture == nullptr)
+    {
+        unchanged = count == m_TargetColorBufferCount && depth == m_TargetDepthBuffer &&
+                    buffersTexture == m_TargetBuffersOriginatedFrom;
+        for (int i = 0; unchanged && i < count; ++i)
+            unchanged = (colors != nullptr ? colors[i] : nullptr) == m_TargetColorBuffers[i];
+    }
+    if (unchanged)
         return;
     RenderManager& manager = GetRenderManager();
     const bool wasCurrent = manager.GetCurrentCameraID() == GetInstanceID();
-    const bool wasOnScreen = m_TargetTexture.Resolve() == nullptr;
     m_TargetTexture = target;
+    m_TargetColorBufferCount = count;
+    for (int i = 0; i < kMaxCameraColorBuffers; ++i)
+        m_TargetColorBuffers[i] = i < count && colors != nullptr ? colors[i] : nullptr;
+    m_TargetDepthBuffer = depth;
+    m_TargetBuffersOriginatedFrom = buffersTexture;
     if (IsAddedToManager())
         ReRegister();
-    if (wasCurrent && wasOnScreen && texture != nullptr)
+    // Leaving a list may have taken the current camera away: a camera that
+    // draws into a texture stays current for the render that set it.
+    if (wasCurrent && (texture != nullptr || buffersTexture != nullptr))
         manager.SetCurrentCamera(this);
+}
+
+void Camera::CopyFrom(const Camera& other)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    const GameObject* otherObject = other.GetGameObjectPtr();
+    if (gameObject != nullptr && otherObject != nullptr)
+    {
+        Transform* transform = gameObject->GetTransformPtr();
+        const Transform* otherTransform = const_cast<GameObject*>(otherObject)->GetTransformPtr();
+        if (transform != nullptr && otherTransform != nullptr)
+        {
+            transform->SetLocalScale(otherTransform->GetLocalScale());
+            transform->SetPositionAndRotation(otherTransform->GetPosition(), NormalizeOrIdentity(otherTransform->GetRotation()));
+        }
+        gameObject->SetLayer(static_cast<int>(otherObject->GetLayer()));
+    }
+    m_ClearFlags = other.m_ClearFlags;
+    m_BackGroundColor = other.m_BackGroundColor;
+    m_NormalizedViewPortRect = other.m_NormalizedViewPortRect;
+    m_CullingMask = other.m_CullingMask;
+    m_EventMask = other.m_EventMask;
+    m_Depth = other.m_Depth;
+    m_Velocity = other.m_Velocity;
+    m_LastPosition = other.m_LastPosition;
+    m_OrthographicSize = other.m_OrthographicSize;
+    m_FieldOfView = other.m_FieldOfView;
+    m_NearClip = other.m_NearClip;
+    m_FarClip = other.m_FarClip;
+    m_Aspect = other.m_Aspect;
+    m_CustomWorldToCamera = other.m_CustomWorldToCamera;
+    m_CustomProjection = other.m_CustomProjection;
+    m_NonObliqueProjection = other.m_NonObliqueProjection;
+    m_WorldToCameraDirty = other.m_WorldToCameraDirty;
+    m_ProjectionDirty = other.m_ProjectionDirty;
+    m_WorldToClipDirty = other.m_WorldToClipDirty;
+    m_ImplicitWorldToCameraMatrix = other.m_ImplicitWorldToCameraMatrix;
+    m_ImplicitProjectionMatrix = other.m_ImplicitProjectionMatrix;
+    m_ImplicitAspect = other.m_ImplicitAspect;
+    m_Orthographic = other.m_Orthographic;
+    m_TargetTexture = other.m_TargetTexture;
+    m_CurrentTargetTexture = other.m_CurrentTargetTexture;
+    m_TargetColorBufferCount = other.m_TargetColorBufferCount;
+    std::copy(std::begin(other.m_TargetColorBuffers), std::end(other.m_TargetColorBuffers), m_TargetColorBuffers);
+    m_TargetDepthBuffer = other.m_TargetDepthBuffer;
+    m_TargetBuffersOriginatedFrom = other.m_TargetBuffersOriginatedFrom;
+    m_ReplacementShader = other.m_ReplacementShader;
+    m_ReplacementTag = other.m_ReplacementTag;
+    m_DepthTextureMode = other.m_DepthTextureMode;
+    m_ClearStencilAfterLightingPass = other.m_ClearStencilAfterLightingPass;
+    m_StereoSeparation = other.m_StereoSeparation;
+    m_StereoConvergence = other.m_StereoConvergence;
+    m_TargetDisplay = other.m_TargetDisplay;
+    m_RenderingPath = other.m_RenderingPath;
+    std::memcpy(m_LayerCullDistances, other.m_LayerCullDistances, sizeof(m_LayerCullDistances));
+    m_TransparencySortMode = other.m_TransparencySortMode;
+    m_LayerCullSpherical = other.m_LayerCullSpherical;
+    m_OcclusionCulling = other.m_OcclusionCulling;
+    // The cached matrices belong to the other camera's state: rebuild ours from it.
+    if (!m_WorldToCameraDirty && !m_ProjectionDirty && !m_WorldToClipDirty)
+        m_WorldToClipDirty = true;
 }
 
 void Camera::SetLayerCullDistances(const float* distances)

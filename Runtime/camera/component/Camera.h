@@ -81,6 +81,9 @@ enum CameraClearFlags
     kCameraClearNothing = 4,
 };
 
+/// Colour buffers a camera can draw into at once.
+constexpr int kMaxCameraColorBuffers = 4;
+
 class Camera : public Behaviour
 {
     REGISTER_DERIVED_CLASS(Camera, Behaviour)
@@ -111,10 +114,18 @@ class Camera : public Behaviour
     /// The projection matrix's near and far, also for a custom matrix.
     float GetProjectionNear();
     float GetProjectionFar();
+    /// The projection again with another near distance (the sky is drawn
+    /// with one): rebuilt from the last projection without an oblique near
+    /// plane when a script set one.
+    Matrix4x4f GetProjectionMatrixWithNear(float nearClip);
     /// The conversions, with the matrices and pixel viewport of now.
     const CameraProjection& GetProjection();
 
     Vector3f GetPosition() const;
+    /// Takes another camera's view: its transform's place and the layer
+    /// too, but not its HDR setting or enabled state, and stays where it is
+    /// in the render manager.
+    void CopyFrom(const Camera& other);
 
     // Settings.
     float GetFieldOfView() const { return m_FieldOfView; }
@@ -137,6 +148,15 @@ class Camera : public Behaviour
     void SetDepth(float depth);
     UInt32 GetCullingMask() const { return m_CullingMask.m_Bits; }
     void SetCullingMask(UInt32 mask) { m_CullingMask.m_Bits = mask; }
+    /// Layers that receive input events through this camera.
+    UInt32 GetEventMask() const { return m_EventMask; }
+    void SetEventMask(UInt32 mask) { m_EventMask = mask; }
+    float GetStereoSeparation() const { return m_StereoSeparation; }
+    void SetStereoSeparation(float separation) { m_StereoSeparation = separation; }
+    float GetStereoConvergence() const { return m_StereoConvergence; }
+    void SetStereoConvergence(float convergence) { m_StereoConvergence = convergence; }
+    bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
+    void SetClearStencilAfterLightingPass(bool clear) { m_ClearStencilAfterLightingPass = clear; }
     const Rectf& GetNormalizedViewportRect() const { return m_NormalizedViewPortRect; }
     void SetNormalizedViewportRect(const Rectf& rect);
     /// Pixels of what the camera draws into.
@@ -188,6 +208,10 @@ class Camera : public Behaviour
     Material* GetSkyboxMaterial();
     void RenderSkyboxIfNeeded();
     bool GetUsesHDR() const;
+    /// What GetUsesHDR said at the last camera setup.
+    bool GetUsesHDRNow() const { return m_UsesHDRNow; }
+    /// Warns, once at load, when the HDR setting cannot be honoured.
+    void CheckHDRSupport() const;
     /// The render goes through a texture of the filter chain (pre-pass,
     /// image filters) instead of straight into its target.
     bool NeedsIntermediateTarget() const;
@@ -199,14 +223,22 @@ class Camera : public Behaviour
     /// Whether this render runs the pre-pass lighting path.
     bool IsPrePassPath() const { return m_RenderingPath == 2; }
     int GetTargetDisplay() const { return static_cast<int>(m_TargetDisplay); }
+    /// A display the platform lacks disables the camera when it joins the render manager.
+    void SetTargetDisplay(int display) { m_TargetDisplay = static_cast<UInt32>(display); }
     RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
     void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
     /// The face a cube target is drawn into; -1 otherwise.
     int GetCurrentCubeFace() const { return m_CurrentCubeFace; }
     void SetCurrentCubeFace(int face) { m_CurrentCubeFace = face; }
-    /// Surfaces drawn into when there is no render texture; null entries mean the back buffer.
-    void SetTargetBuffers(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+    /// Surfaces drawn into when there is no render texture; null entries
+    /// mean the back buffer. All from one render texture's size or all from
+    /// the screen, else an error and no change; false then.
+    bool SetTargetBuffers(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
                           RenderTexture* originatedFrom);
+    int GetTargetColorBufferCount() const { return m_TargetColorBufferCount; }
+    RenderSurfaceHandle GetTargetColorBuffer(int index) const { return m_TargetColorBuffers[index]; }
+    RenderSurfaceHandle GetTargetDepthBuffer() const { return m_TargetDepthBuffer; }
+    RenderTexture* GetTargetBuffersTexture() const { return m_TargetBuffersOriginatedFrom; }
     ImageFilters& GetImageFilters() { return *m_ImageFilters; }
 
     // Rendering a culled camera.
@@ -242,6 +274,8 @@ class Camera : public Behaviour
 private:
     void MarkProjectionDirty() { m_ProjectionDirty = m_WorldToClipDirty = true; }
     void ReRegister();
+    void SetTargetBuffersInternal(RenderTexture* texture, int count, const RenderSurfaceHandle* colors,
+                                  RenderSurfaceHandle depth, RenderTexture* buffersTexture);
     bool ReadsClipPlanesFromMatrix(const Matrix4x4f& projection) const;
 
     void UpdateMatrices();
@@ -256,7 +290,7 @@ private:
     std::unique_ptr<IntermediateRenderers> m_IntermediateRenderers;
     std::unique_ptr<ImageFilters> m_ImageFilters;
     RenderTexture* m_CurrentTargetTexture = nullptr;
-    RenderSurfaceHandle m_TargetColorBuffers[8] = {};
+    RenderSurfaceHandle m_TargetColorBuffers[kMaxCameraColorBuffers] = {};
     int m_TargetColorBufferCount = 1;
     RenderSurfaceHandle m_TargetDepthBuffer = nullptr;
     RenderTexture* m_TargetBuffersOriginatedFrom = nullptr;
@@ -295,7 +329,9 @@ private:
     bool m_OcclusionCulling = true;
     bool m_LayerCullSpherical = false;
     bool m_HDR = false;
+    bool m_UsesHDRNow = false;
     bool m_IsCulling = false;
+    bool m_ClearStencilAfterLightingPass = false;
     float m_StereoSeparation = 0.022f;
     float m_StereoConvergence = 10.0f;
 };

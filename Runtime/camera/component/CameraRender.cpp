@@ -84,13 +84,6 @@ bool BeginFrameIfNeeded(bool& begun)
     return false;
 }
 
-Shader* FindHiddenShader(const char* name)
-{
-    ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
-    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
-}
-
 int SoftParticlesKeyword()
 {
     static const int keyword = ShaderKeywords::GetOrCreate("SOFTPARTICLES_ON");
@@ -235,7 +228,7 @@ void Camera::RenderDepthTextures(CullingOutput& culling)
     {
         if ((mode & texture.bit) == 0)
             continue;
-        Shader* shader = FindHiddenShader(texture.shader);
+        Shader* shader = FindSupportedShader(texture.shader);
         if (shader == nullptr || stages.renderNodesWithReplacement == nullptr)
             continue;
         RenderBufferManager& pool = GetRenderBufferManager();

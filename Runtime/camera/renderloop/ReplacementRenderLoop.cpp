@@ -122,12 +122,6 @@ bool GetCurrentView(Matrix4x4f& view)
     return true;
 }
 
-Shader* FindSupportedShader(const char* name)
-{
-    ScriptMapper* mapper = GetScriptMapperPtr();
-    Shader* shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
-    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
-}
 } // namespace
 
 int ChooseReplacementSubShader(Shader* replacement, int tagID, bool hasTag, Shader* materialShader)

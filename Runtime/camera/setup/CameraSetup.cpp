@@ -8,11 +8,13 @@
 #include "Runtime/camera/imagefilters/Blit.h"
 #include "Runtime/camera/imagefilters/ImageFilters.h"
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
 #include "Runtime/camera/skybox/Skybox.h"
 #include "Runtime/core/math/ColorSpaceConversion.h"
 #include "Runtime/core/math/MathConstants.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamNames.h"
@@ -129,17 +131,73 @@ bool Camera::RendersDirectlyToBackBuffer(bool needsIntermediate) const
 
 bool Camera::GetUsesHDR() const
 {
-    return m_HDR && AreRenderTexturesUsable() && GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf];
+    // Multisampled forward rendering has no HDR buffers; the pre-pass path resolves its own.
+    return m_HDR && AreRenderTexturesUsable() && GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf] &&
+           (QualityAntiAliasing() == 0 || GetRenderingPath() == kRenderPathPrePass);
 }
 
-void Camera::SetTargetBuffers(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
+void Camera::CheckHDRSupport() const
+{
+    if (QualityAntiAliasing() >= 1 && GetRenderingPath() == kRenderPathForward)
+        WarningStringObject("HDR and MultisampleAntiAliasing (in Forward Rendering Path) is not supported. This camera "
+                            "will render without HDR buffers. Disable Antialiasing in the Quality settings if you "
+                            "want to use HDR.",
+                            GetInstanceID());
+    if (!GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf])
+        WarningStringObject("HDR RenderTexture format is not supported on this platform. This camera will render "
+                            "without HDR buffers.",
+                            GetInstanceID());
+}
+
+bool Camera::SetTargetBuffers(int count, const RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
                               RenderTexture* originatedFrom)
 {
-    m_TargetColorBufferCount = std::clamp(count, 1, 8);
-    for (int i = 0; i < 8; ++i)
-        m_TargetColorBuffers[i] = i < count && colors != nullptr ? colors[i] : nullptr;
-    m_TargetDepthBuffer = depth;
-    m_TargetBuffersOriginatedFrom = originatedFrom;
+    GfxDevice& device = GetGfxDevice();
+    count = std::clamp(count, 1, kMaxCameraColorBuffers);
+    RenderSurfaceHandle resolved[kMaxCameraColorBuffers] = {};
+    for (int i = 0; i < count; ++i)
+    {
+        resolved[i] = colors != nullptr ? colors[i] : nullptr;
+        if (resolved[i] == nullptr)
+            resolved[i] = device.GetBackBufferColorSurface();
+    }
+    const RenderSurfaceHandle resolvedDepth = depth != nullptr ? depth : device.GetBackBufferDepthSurface();
+    auto onScreen = [](RenderSurfaceHandle surface) { return surface == nullptr || surface->backBuffer; };
+    const bool colorsOnScreen = onScreen(resolved[0]);
+    for (int i = 1; i < count; ++i)
+    {
+        if (onScreen(resolved[i]) != colorsOnScreen)
+        {
+            ErrorStringObject("You're trying to mix color buffers from RenderTexture and from screen.", GetInstanceID());
+            return false;
+        }
+    }
+    if (onScreen(resolvedDepth) != colorsOnScreen)
+    {
+        ErrorStringObject("You're trying to mix color and depth buffers from RenderTexture and from screen.",
+                          GetInstanceID());
+        return false;
+    }
+    auto sameSize = [](RenderSurfaceHandle a, RenderSurfaceHandle b) {
+        const int aw = a != nullptr ? a->width : 0, ah = a != nullptr ? a->height : 0;
+        const int bw = b != nullptr ? b->width : 0, bh = b != nullptr ? b->height : 0;
+        return aw == bw && ah == bh;
+    };
+    for (int i = 1; i < count; ++i)
+    {
+        if (!sameSize(resolved[0], resolved[i]))
+        {
+            ErrorStringObject("Camera.SetTargetBuffers can only accept RenderBuffers with same size.", GetInstanceID());
+            return false;
+        }
+    }
+    if (!sameSize(resolved[0], resolvedDepth))
+    {
+        ErrorStringObject("Camera.SetTargetBuffers can only accept RenderBuffers with same size.", GetInstanceID());
+        return false;
+    }
+    SetTargetBuffersInternal(nullptr, count, resolved, resolvedDepth, originatedFrom);
+    return true;
 }
 
 void Camera::SetupRender(int flags)
@@ -147,6 +205,7 @@ void Camera::SetupRender(int flags)
     GfxDevice& device = GetGfxDevice();
     RenderManager& manager = GetRenderManager();
     const bool hdr = GetUsesHDR();
+    m_UsesHDRNow = hdr;
     const bool prePass = IsPrePassPath();
     const bool multisampling = DeviceMultisamples();
     RenderTexture* target = m_TargetTexture.Resolve();
@@ -363,7 +422,7 @@ void ClearWithSkybox(bool clearDepth, Camera* camera)
     if (material == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
-    device.SetProjectionMatrix(camera->GetProjectionMatrix());
+    device.SetProjectionMatrix(camera->GetProjectionMatrixWithNear(camera->GetNear()));
     device.SetViewMatrix(camera->GetWorldToCameraMatrix());
     UpdateDeviceFrustumPlanes(device);
     if (clearDepth)

@@ -20,6 +20,8 @@ struct CameraSetupServices
     int (*playerRenderingPath)() = nullptr;
     /// The active quality level draws soft particles.
     bool (*qualitySoftParticles)() = nullptr;
+    /// The displays the platform drives (null: the one screen).
+    int (*displayCount)() = nullptr;
 };
 
 /// Null puts back the empty table. Copied.

@@ -146,9 +146,10 @@ void RenderSkybox(Material* material, Camera& camera)
     world.SetPosition(camera.GetPosition());
 
     const float nearPlane = camera.GetNear() * 0.01f;
+    // A script's projection (an off-centre frustum) shapes the sky too.
     Matrix4x4f projection = Matrix4x4f::identity;
     if (!camera.GetOrthographic())
-        projection.SetPerspective(camera.GetFieldOfView(), camera.GetAspect(), nearPlane, camera.GetFar());
+        projection = camera.GetProjectionMatrixWithNear(nearPlane);
     projection[10] = kSkyDepthScale;
     projection[11] = -1.0f;
     projection[14] = kSkyDepthOffset * nearPlane;

@@ -16,7 +16,9 @@ bool RecordingDynamicVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, u
     vertices.assign(static_cast<size_t>(GetChunkStride(channelMask)) * maxVertices, 0xCD);
     indices.assign(maxIndices, 0xCDCD);
     *outVertices = vertices.data();
-    *outIndices = indices.data();
+    // Callers that draw without indices pass no index pointer.
+    if (outIndices != nullptr)
+        *outIndices = indices.data();
     return true;
 }
 

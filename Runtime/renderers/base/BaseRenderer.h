@@ -12,16 +12,10 @@
 #include "Runtime/core/math/Vector4f.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 #include "Runtime/objects/model/PPtr.h"
+#include "Runtime/shaders/material/Material.h"
 
 class RendererPropertyBlock;
 class ChannelAssigns;
-
-/// The material class lives in the shaders module; a reference only needs its name.
-struct MaterialClassName
-{
-    static const char* GetClassStringStatic() { return "Material"; }
-};
-using MaterialReference = PPtr<MaterialClassName>;
 
 enum RendererType
 {
@@ -59,7 +53,7 @@ public:
     virtual void UpdateTransformInfo() = 0;
     virtual int GetLayer() const = 0;
     int GetMaterialCount() const override = 0;
-    virtual MaterialReference GetMaterial(int index) const = 0;
+    virtual PPtr<Material> GetMaterial(int index) const = 0;
     virtual int GetMeshID() const { return 0; }
 
     // What the renderer scene calls.

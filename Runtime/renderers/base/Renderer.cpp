@@ -381,9 +381,21 @@ void Renderer::SetMaterialCount(int count)
 {
     if (count < 0 || count == GetMaterialCount())
         return;
-    m_Materials.resize_initialized(static_cast<size_t>(count), MaterialReference());
+    m_Materials.resize_initialized(static_cast<size_t>(count), PPtr<Material>());
     ResizeSubsetIndices();
     SetDirtyInScene();
+}
+
+Material* Renderer::GetMaterial(int index, bool quiet)
+{
+    Material* material = index >= 0 && index < GetMaterialCount() ? GetRenderMaterial(index) : nullptr;
+    Material* instance = Material::GetInstantiatedMaterial(material, GetInstanceID(), quiet);
+    if (instance != nullptr && instance != material)
+    {
+        SetMaterialCount(std::max(GetMaterialCount(), index + 1));
+        SetMaterial(PPtr<Material>(instance), index);
+    }
+    return instance;
 }
 
 void Renderer::SetSubsetIndex(int index, int subset)

@@ -41,7 +41,7 @@ class Renderer : public Component, public BaseRenderer
     void SendWillRenderObject() override;
     void UpdateTransformInfo() override;
     int GetMaterialCount() const override { return static_cast<int>(m_Materials.size()); }
-    MaterialReference GetMaterial(int index) const override { return m_Materials[static_cast<size_t>(index)]; }
+    PPtr<Material> GetMaterial(int index) const override { return m_Materials[static_cast<size_t>(index)]; }
     int GetSubsetIndex(int index) const override;
 
     /// Visible := true, object event 0, "OnBecameVisible".
@@ -53,11 +53,15 @@ class Renderer : public Component, public BaseRenderer
     /// Settles scene membership and refreshes the node; subclasses extend it.
     virtual void UpdateRenderer();
 
-    MaterialReference GetMaterialPPtr(int index) const { return m_Materials[static_cast<size_t>(index)]; }
+    PPtr<Material> GetMaterialPPtr(int index) const { return m_Materials[static_cast<size_t>(index)]; }
+    /// The renderer's own copy of a slot's material (of the default material
+    /// for an empty or missing slot), stored in the slot when it is new;
+    /// quiet passes through to the copy.
+    Material* GetMaterial(int index, bool quiet);
     /// Resizes the slots (new ones null); a change marks the bounds dirty.
     void SetMaterialCount(int count);
     /// No range check: the caller made the slot exist.
-    void SetMaterial(MaterialReference material, int index) { m_Materials[static_cast<size_t>(index)] = material; }
+    void SetMaterial(PPtr<Material> material, int index) { m_Materials[static_cast<size_t>(index)] = material; }
     const dynamic_array<UInt32>& GetSubsetIndices() const { return m_SubsetIndices; }
     /// Creates the identity table when it is empty, then sets one slot.
     virtual void SetSubsetIndex(int index, int subset);
@@ -144,7 +148,7 @@ private:
     Renderer* m_UpdatePrevious = nullptr;
     Renderer* m_UpdateNext = nullptr;
     bool m_InUpdateList = false;
-    dynamic_array<MaterialReference> m_Materials;
+    dynamic_array<PPtr<Material>> m_Materials;
     dynamic_array<UInt32> m_SubsetIndices;
     PPtr<Transform> m_StaticBatchRoot;
     RendererLODGroupLink* m_LODGroup = nullptr;
@@ -167,7 +171,8 @@ void Renderer::Transfer(TransferFunction& transfer)
     TRANSFER(m_CastShadows);
     TRANSFER(m_ReceiveShadows);
     transfer.Transfer(m_LightmapIndex, "m_LightmapIndex", 0x800001);
-    transfer.Transfer(m_LightmapTilingOffset, "m_LightmapTilingOffset", 0x800001);
+    // Written as one flow-style vector node.
+    transfer.Transfer(m_LightmapTilingOffset, "m_LightmapTilingOffset", 0x800001 | 0x200000);
     TRANSFER(m_Materials);
     transfer.Transfer(m_SubsetIndices, "m_SubsetIndices", kHideInEditorMask);
     transfer.Transfer(m_StaticBatchRoot, "m_StaticBatchRoot", kHideInEditorMask);

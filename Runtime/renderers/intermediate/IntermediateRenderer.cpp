@@ -5,7 +5,7 @@ IntermediateRenderer::~IntermediateRenderer()
     BaseRenderer::RendererBecameInvisible();
 }
 
-void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& localBounds, MaterialReference material,
+void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material,
                                       int layer, bool castShadows, bool receiveShadows)
 {
     m_Material = material;

@@ -12,17 +12,17 @@ public:
     ~IntermediateRenderer() override;
 
     /// Stores the settings and the transform data; a layer above 31 is 0.
-    void Initialize(const Matrix4x4f& matrix, const AABB& localBounds, MaterialReference material, int layer,
+    void Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material, int layer,
                     bool castShadows, bool receiveShadows);
 
     void UpdateTransformInfo() override {}
     int GetLayer() const override { return m_Layer; }
     int GetMaterialCount() const override { return 1; }
-    MaterialReference GetMaterial(int) const override { return m_Material; }
+    PPtr<Material> GetMaterial(int) const override { return m_Material; }
     /// 0 for a layer of 32 or more.
     UInt32 GetLayerMask() const { return m_Layer < 32 ? 1u << m_Layer : 0u; }
 
 private:
-    MaterialReference m_Material;
+    PPtr<Material> m_Material;
     int m_Layer = 0;
 };

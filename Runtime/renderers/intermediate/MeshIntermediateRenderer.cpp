@@ -45,7 +45,7 @@ MeshIntermediateRenderer::~MeshIntermediateRenderer()
 }
 
 void MeshIntermediateRenderer::Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds,
-                                          MaterialReference material, int layer, bool castShadows,
+                                          PPtr<Material> material, int layer, bool castShadows,
                                           bool receiveShadows, int subMeshIndex)
 {
     m_Mesh = mesh;
@@ -81,7 +81,7 @@ void MeshIntermediateRenderer::Render(int, const ChannelAssigns& channels)
                      subMesh.vertexCount);
 }
 
-MeshIntermediateRenderer* DrawMeshIntermediate(const Matrix4x4f& matrix, Mesh* mesh, MaterialReference material,
+MeshIntermediateRenderer* DrawMeshIntermediate(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material,
                                                int layer, bool castShadows, bool receiveShadows, int subMeshIndex,
                                                IntermediateRenderers* cameraList)
 {

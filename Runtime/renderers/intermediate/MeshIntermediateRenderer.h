@@ -19,7 +19,7 @@ public:
     ~MeshIntermediateRenderer() override;
 
     /// A null mesh draws nothing; a submesh index outside the mesh is 0.
-    void Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds, MaterialReference material,
+    void Initialize(const Matrix4x4f& matrix, Mesh* mesh, const AABB& localBounds, PPtr<Material> material,
                     int layer, bool castShadows, bool receiveShadows, int subMeshIndex);
     /// A copy of the block goes with the renderer and to the device before each draw.
     void SetPropertyBlock(const RendererPropertyBlock& block);
@@ -42,6 +42,6 @@ private:
 
 /// Queues the mesh for this frame: into the camera's list when there is one,
 /// else into the renderer scene's, with the layer as given.
-MeshIntermediateRenderer* DrawMeshIntermediate(const Matrix4x4f& matrix, Mesh* mesh, MaterialReference material,
+MeshIntermediateRenderer* DrawMeshIntermediate(const Matrix4x4f& matrix, Mesh* mesh, PPtr<Material> material,
                                                int layer, bool castShadows, bool receiveShadows, int subMeshIndex,
                                                IntermediateRenderers* cameraList);

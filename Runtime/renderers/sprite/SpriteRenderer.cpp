@@ -25,7 +25,7 @@ namespace
 constexpr UInt32 kSpriteBatchIndexLimit = 2048;
 constexpr const char kDefaultSpriteMaterialName[] = "Sprites-Default.mat";
 
-MaterialReference g_DefaultSpriteMaterial;
+PPtr<Material> g_DefaultSpriteMaterial;
 int g_MainTexID = -1;
 int g_MainTexTexelSizeID = -1;
 
@@ -121,7 +121,7 @@ void SetSpriteTextureProperties(RendererPropertyBlock& block, Texture2D* texture
     block.SetVector(g_MainTexTexelSizeID, texelSize);
 }
 
-MaterialReference GetDefaultSpriteMaterial()
+PPtr<Material> GetDefaultSpriteMaterial()
 {
     if (!g_DefaultSpriteMaterial.IsNull() && DerefInstanceID(g_DefaultSpriteMaterial.GetInstanceID()) != nullptr)
         return g_DefaultSpriteMaterial;
@@ -129,7 +129,7 @@ MaterialReference GetDefaultSpriteMaterial()
     Object* found = services.findBuiltinResource != nullptr
                         ? services.findBuiltinResource(ClassID(Material), kDefaultSpriteMaterialName)
                         : nullptr;
-    g_DefaultSpriteMaterial = MaterialReference();
+    g_DefaultSpriteMaterial = PPtr<Material>();
     if (found != nullptr && found->IsDerivedFromClassID(ClassID(Material)))
         g_DefaultSpriteMaterial.SetInstanceID(found->GetInstanceID());
     return g_DefaultSpriteMaterial;
@@ -153,7 +153,7 @@ void SpriteRenderer::InitializeGraphics()
 
 void SpriteRenderer::CleanupClass()
 {
-    g_DefaultSpriteMaterial = MaterialReference();
+    g_DefaultSpriteMaterial = PPtr<Material>();
     g_MainTexID = g_MainTexTexelSizeID = -1;
 }
 

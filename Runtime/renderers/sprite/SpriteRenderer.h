@@ -67,6 +67,6 @@ ColorRGBA32 SpriteColorForColorSpace(const ColorRGBAf& color, bool linear);
 void SetSpriteTextureProperties(RendererPropertyBlock& block, Texture2D* texture);
 /// The built-in "Sprites-Default.mat", loaded on first need; null when the
 /// built-in resources hold none.
-MaterialReference GetDefaultSpriteMaterial();
+PPtr<Material> GetDefaultSpriteMaterial();
 
 void RegisterClass_SpriteRenderer();

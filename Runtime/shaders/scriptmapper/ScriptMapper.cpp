@@ -19,6 +19,13 @@ ScriptMapper* GetScriptMapperPtr()
     return static_cast<ScriptMapper*>(GetManagerPtrFromSlot(kScriptMapperSlot));
 }
 
+Shader* FindSupportedShader(const std::string& name)
+{
+    ScriptMapper* mapper = GetScriptMapperPtr();
+    Shader* shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
+    return shader != nullptr && shader->IsSupported() ? shader : nullptr;
+}
+
 Shader* ScriptMapper::FindShaderInMap(const std::string& name)
 {
     Shader* result = nullptr;

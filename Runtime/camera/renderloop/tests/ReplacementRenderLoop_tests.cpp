@@ -40,7 +40,7 @@ struct DrawRecord
     ColorRGBAf color;
     Matrix4x4f world;
 };
-std::vector<DrawRecord> g_Draws;
+std::vector<DrawRecord> g_ReplacementDraws;
 
 /// Material slots whose draws are recorded with the device's colour and
 /// world matrix at the time.
@@ -63,7 +63,7 @@ public:
     UInt32 GetRenderSortingKey() const override { return sortingKey; }
     void RenderSubset(int subset, const ChannelAssigns&) override
     {
-        g_Draws.push_back({m_Name, subset, m_Device.color, m_Device.GetWorldMatrix()});
+        g_ReplacementDraws.push_back({m_Name, subset, m_Device.color, m_Device.GetWorldMatrix()});
     }
 
     UInt32 sortingKey = 0;
@@ -94,7 +94,7 @@ protected:
         untagged = Keep(Material::CreateMaterial(MakeShader(kUntaggedText), 0));
         replacement = MakeShader(kReplacementText);
         ASSERT_TRUE(replacement->IsSupported());
-        g_Draws.clear();
+        g_ReplacementDraws.clear();
     }
     void TearDown() override
     {
@@ -118,7 +118,7 @@ protected:
     std::vector<std::string> DrawnNames() const
     {
         std::vector<std::string> names;
-        for (const DrawRecord& draw : g_Draws)
+        for (const DrawRecord& draw : g_ReplacementDraws)
             names.push_back(draw.renderer + ":" + std::to_string(draw.subset));
         return names;
     }
@@ -145,24 +145,24 @@ TEST_F(ReplacementRenderLoopTest, OnlySlotsWhoseTagValueTheReplacementCarriesAre
     // Subshader 0 (the opaque slot) sorts first; the cut-out slot draws both
     // passes of subshader 1; the untagged and the transparent slot nothing.
     ASSERT_EQ(DrawnNames(), (std::vector<std::string>{"mixed:23", "mixed:22", "mixed:22"}));
-    EXPECT_EQ(g_Draws[0].color, ColorRGBAf(0, 1, 0, 1));
-    EXPECT_EQ(g_Draws[1].color, ColorRGBAf(1, 0, 0, 1));
-    EXPECT_EQ(g_Draws[2].color, ColorRGBAf(0, 0, 1, 1));
-    EXPECT_FLOAT_EQ(g_Draws[0].world.Get(2, 3), 5.0f);
+    EXPECT_EQ(g_ReplacementDraws[0].color, ColorRGBAf(0, 1, 0, 1));
+    EXPECT_EQ(g_ReplacementDraws[1].color, ColorRGBAf(1, 0, 0, 1));
+    EXPECT_EQ(g_ReplacementDraws[2].color, ColorRGBAf(0, 0, 1, 1));
+    EXPECT_FLOAT_EQ(g_ReplacementDraws[0].world.Get(2, 3), 5.0f);
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(device.GetViewMatrix()[i], camera->GetWorldToCameraMatrix()[i]);
 
     // Without a tag every slot draws subshader 0.
-    g_Draws.clear();
+    g_ReplacementDraws.clear();
     RenderNodesWithReplacement(culling, replacement, "");
-    ASSERT_EQ(g_Draws.size(), 4u);
-    for (const DrawRecord& draw : g_Draws)
+    ASSERT_EQ(g_ReplacementDraws.size(), 4u);
+    for (const DrawRecord& draw : g_ReplacementDraws)
         EXPECT_EQ(draw.color, ColorRGBAf(0, 1, 0, 1));
 
     // No replacement shader: nothing at all.
-    g_Draws.clear();
+    g_ReplacementDraws.clear();
     RenderNodesWithReplacement(culling, nullptr, "RenderType");
-    EXPECT_TRUE(g_Draws.empty());
+    EXPECT_TRUE(g_ReplacementDraws.empty());
 }
 
 TEST_F(ReplacementRenderLoopTest, DrawsGoByLayerThenOrderThenSubshaderThenNearestFirst)
@@ -266,7 +266,7 @@ TEST_F(ReplacementRenderLoopTest, AfterTheOpaqueRangeOnlyTheDepthNormalsTextureT
 
     // Neither shader in the script mapper: nothing is drawn.
     RenderDepthTexturesForEntries(*camera, depth, normals, entries, true, false, true);
-    EXPECT_TRUE(g_Draws.empty());
+    EXPECT_TRUE(g_ReplacementDraws.empty());
 
     // The depth pass draws green (subshader 0), the depth-normals pass blue.
     Shader* normalsShader = MakeShader(R"(Shader "Replace/Normals" {
@@ -288,18 +288,18 @@ TEST_F(ReplacementRenderLoopTest, AfterTheOpaqueRangeOnlyTheDepthNormalsTextureT
     };
     for (const Case& c : cases)
     {
-        g_Draws.clear();
+        g_ReplacementDraws.clear();
         camera->SetDepthTextureMode(c.mode);
         RenderDepthTexturesForEntries(*camera, c.withDepth ? depth : nullptr, normals, entries, true, c.afterOpaque,
                                       true);
         std::vector<ColorRGBAf> colors;
-        for (const DrawRecord& draw : g_Draws)
+        for (const DrawRecord& draw : g_ReplacementDraws)
             colors.push_back(draw.color);
         EXPECT_EQ(colors, c.colors) << c.afterOpaque << " " << c.mode << " " << c.withDepth;
     }
-    g_Draws.clear();
+    g_ReplacementDraws.clear();
     RenderDepthTexturesForEntries(*camera, depth, normals, RenderQueue(), true, false, true);
-    EXPECT_TRUE(g_Draws.empty());
+    EXPECT_TRUE(g_ReplacementDraws.empty());
     caps = savedCaps;
     for (const auto& entry : log.Entries())
         EXPECT_NE(entry.message.find("RenderTexture.Create failed"), std::string::npos) << entry.message;

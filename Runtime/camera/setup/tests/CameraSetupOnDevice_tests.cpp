@@ -7,9 +7,11 @@
 #include "Runtime/camera/imagefilters/ImageFilters.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamNames.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -205,6 +207,56 @@ TEST_P(CameraSetupOnDevice, ACameraWithFiltersDrawsIntoAnIntermediateOfItsOwnSiz
     camera->GetImageFilters().RenderImageFilters(nullptr, false, 0, false, false);
     EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u);
     camera->GetImageFilters().RemoveImageFilter(camera, &filter);
+}
+
+TEST_P(CameraSetupOnDevice, TargetBuffersMustShareOneOriginAndOneSize)
+{
+    testsupport::LogCapture log;
+    RenderTexture* a = MakeTarget(32, 16);
+    RenderTexture* b = MakeTarget(32, 16);
+    RenderTexture* small = MakeTarget(16, 16);
+    for (RenderTexture* texture : {a, b, small})
+        ASSERT_TRUE(texture->Create());
+    const RenderSurfaceHandle screen = m_Device->GetBackBufferColorSurface();
+    struct Case
+    {
+        std::vector<RenderSurfaceHandle> colors;
+        RenderSurfaceHandle depth;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{a->GetColorSurface(), screen}, a->GetDepthSurface(),
+         "You're trying to mix color buffers from RenderTexture and from screen."},
+        {{a->GetColorSurface()}, nullptr, "You're trying to mix color and depth buffers from RenderTexture and from screen."},
+        {{a->GetColorSurface(), small->GetColorSurface()}, a->GetDepthSurface(),
+         "Camera.SetTargetBuffers can only accept RenderBuffers with same size."},
+        {{a->GetColorSurface()}, small->GetDepthSurface(),
+         "Camera.SetTargetBuffers can only accept RenderBuffers with same size."},
+    };
+    for (const Case& c : cases)
+    {
+        log.Clear();
+        EXPECT_FALSE(camera->SetTargetBuffers(static_cast<int>(c.colors.size()), c.colors.data(), c.depth, a));
+        EXPECT_TRUE(log.Contains(c.error)) << c.error;
+        EXPECT_EQ(camera->GetTargetColorBufferCount(), 1) << "left unchanged";
+        EXPECT_EQ(camera->GetTargetBuffersTexture(), nullptr);
+    }
+
+    // Two colour buffers of one size: the camera's target is their size.
+    const RenderSurfaceHandle pair[] = {a->GetColorSurface(), b->GetColorSurface()};
+    log.Clear();
+    EXPECT_TRUE(camera->SetTargetBuffers(2, pair, a->GetDepthSurface(), a));
+    EXPECT_EQ(log.Count(), 0u);
+    EXPECT_EQ(camera->GetTargetColorBufferCount(), 2);
+    EXPECT_EQ(camera->GetTargetColorBuffer(1), b->GetColorSurface());
+    EXPECT_EQ(camera->GetTargetBuffersTexture(), a);
+    EXPECT_EQ(camera->GetCameraTargetRect(true), Rectf(0, 0, 32, 16));
+
+    // Nulls stand for the screen's surfaces.
+    EXPECT_TRUE(camera->SetTargetBuffers(1, nullptr, nullptr, nullptr));
+    EXPECT_EQ(camera->GetTargetColorBuffer(0), screen);
+    EXPECT_EQ(camera->GetTargetDepthBuffer(), m_Device->GetBackBufferDepthSurface());
+    EXPECT_EQ(camera->GetCameraTargetRect(true), Rectf(0, 0, kSize, kSize));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CameraSetupOnDevice, ::testing::Values(2, 3),

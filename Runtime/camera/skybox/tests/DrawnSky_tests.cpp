@@ -253,6 +253,42 @@ TEST_P(DrawnSky, AOnePassSkyDrawsTheCubeWithTheDirectionsAsTextureCoordinates)
     }
 }
 
+TEST_P(DrawnSky, AScriptsOffCentreProjectionShiftsTheSky)
+{
+    Material* sky = MaterialOf(kDirectionsText);
+    ASSERT_EQ(sky->GetPassCount(), 1);
+    // The camera's own frustum moved sideways: clip x = m00 x + m02 z, so a
+    // pixel at x in normalized device units looks along ((x + m02) / m00, y / m11, 1).
+    const float shift = 0.5f;
+    Matrix4x4f projection = m_Camera->GetProjectionMatrix();
+    projection.Get(0, 2) = shift;
+    m_Camera->SetProjectionMatrix(projection);
+    SetPassThroughState();
+    const float black[4] = {0, 0, 0, 0};
+    m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+    m_Device->SetViewMatrix(m_Camera->GetWorldToCameraMatrix());
+    RenderSkybox(sky, *m_Camera);
+
+    const GfxDeviceTests::Pixels pixels = ReadBack();
+    const float t = std::tan(3.14159265f / 3.0f);
+    for (int y = 0; y < kSize; ++y)
+    {
+        for (int x = 0; x < kSize; ++x)
+        {
+            const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * kSize + x) * 4];
+            const float nx = (x + 0.5f) / (kSize * 0.5f) - 1.0f;
+            const float ny = (y + 0.5f) / (kSize * 0.5f) - 1.0f;
+            const Vector3f ray((nx + shift) * t, ny * t, 1.0f);
+            const float scale = std::max({std::fabs(ray.x), std::fabs(ray.y), std::fabs(ray.z)});
+            const float point[3] = {ray.x / scale, ray.y / scale, ray.z / scale};
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(pixel[c], (point[c] * 0.5f + 0.5f) * 255.0f, 2.0f)
+                    << "channel " << c << " at " << x << ", " << y;
+        }
+    }
+    m_Camera->ResetProjectionMatrix();
+}
+
 TEST_P(DrawnSky, AFarPlaneNeverClipsTheSkyAndNoMaterialDrawsNothing)
 {
     // The cube's half-size is ten far planes, yet it is drawn whole; an

@@ -4,12 +4,10 @@
 // they were.
 
 #include "Runtime/camera/warmup/ShaderObjectsWarmupSource.h"
-#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/asset/ShaderServices.h"
 #include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
 #include "Runtime/shaders/keywords/ShaderKeywords.h"
-#include "Runtime/shaders/programs/Program.h"
 #include "Runtime/shaders/programs/tests/ProgramTestDevice.h"
 #include "Runtime/shaders/runtime/TintoraRuntime.h"
 
@@ -30,8 +28,8 @@ std::string& PrintedByWarmup()
     return printed;
 }
 
-// A vertex program with two keyword variants and a fragment program with
-// one, then a fixed-function pass.
+// A pass whose vertex program has two keyword variants and whose fragment
+// program has one, then a fixed-function pass.
 std::string VariantShaderText()
 {
     auto variant = [](const char* keyword) {
@@ -85,6 +83,7 @@ protected:
         Shader::StaticCleanup();
         g_WarmupErrorShader = nullptr;
         SetShaderServices(nullptr);
+        GlobalShaderKeywords().Reset();
     }
     template <class T>
     T* Keep(T* object)
@@ -102,19 +101,22 @@ TEST_F(ShaderObjectsWarmup, EveryVariantIsDrawnOnceWithItsKeywords)
     Shader* variants = Keep(ProduceObject<Shader>());
     ASSERT_TRUE(variants->SetScript(VariantShaderText()));
     Keep(ProduceObject<Shader>()); // never given a text: no runtime form
-    const int one = GetShaderKeywordIndex("WARM_ONE");
-    const int two = GetShaderKeywordIndex("WARM_TWO");
-    const int other = GetShaderKeywordIndex("WARM_OTHER");
+    const int one = ShaderKeywords::GetOrCreate("WARM_ONE");
+    const int two = ShaderKeywords::GetOrCreate("WARM_TWO");
+    const int other = ShaderKeywords::GetOrCreate("WARM_OTHER");
     GlobalShaderKeywords().Enable(other);
 
     ShaderObjectsWarmupSource source(device);
-    std::vector<std::uint64_t> drawnWith;
-    // Which keywords each draw saw: the variant list's, in order.
     ASSERT_EQ(source.GetShaderCount(), 3);
     int variantShader = -1;
+    int parsed = 0;
     for (int i = 0; i < source.GetShaderCount(); ++i)
+    {
+        parsed += source.HasParsedForm(i) ? 1 : 0;
         if (source.HasParsedForm(i) && source.GetPassCount(i) == 2)
             variantShader = i;
+    }
+    EXPECT_EQ(parsed, 2);
     ASSERT_GE(variantShader, 0);
     const ShaderWarmupPass first = source.GetPass(variantShader, 0);
     EXPECT_EQ(first.kind, 0);
@@ -123,6 +125,7 @@ TEST_F(ShaderObjectsWarmup, EveryVariantIsDrawnOnceWithItsKeywords)
     EXPECT_EQ(source.GetVariantKeywords(first.vertexVariants, 0), 1ull << one);
     EXPECT_EQ(source.GetVariantKeywords(first.vertexVariants, 1), 1ull << two);
     EXPECT_EQ(source.GetPass(variantShader, 1).vertexVariants, nullptr);
+    EXPECT_NE(source.GetPass(variantShader, 1).identity, first.identity);
 
     const Matrix4x4f projectionBefore = device.GetProjectionMatrix();
     const ShaderWarmupResult result = WarmupAllShaders(source);

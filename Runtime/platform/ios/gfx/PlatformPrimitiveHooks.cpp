@@ -26,7 +26,7 @@ void DressPrimitive(GameObject& primitive, const char* meshFileName)
         renderer->SetMaterialCount(1);
     // Every primitive shares the one default material; null leaves the slot empty.
     Material* material = Material::GetDefault();
-    renderer->SetMaterial(MaterialReference::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0), 0);
+    renderer->SetMaterial(PPtr<Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0), 0);
 }
 
 void InstallPrimitiveHooks()

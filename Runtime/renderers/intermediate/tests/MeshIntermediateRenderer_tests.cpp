@@ -53,9 +53,9 @@ TEST_F(IntermediateListFixture, QueuedWithoutACameraGoesToTheSceneListUntilItIsE
     IntermediateRenderers& sceneList = GetRendererScene().GetIntermediateRenderers();
     IntermediateMeshPtr mesh = MakeTwoSubmeshMesh();
     MeshIntermediateRenderer* first =
-        DrawMeshIntermediate(Translation(Vector3f(5, 0, 0)), mesh.get(), MaterialReference(), 3, true, false, 1,
+        DrawMeshIntermediate(Translation(Vector3f(5, 0, 0)), mesh.get(), PPtr<Material>(), 3, true, false, 1,
                              nullptr);
-    DrawMeshIntermediate(Matrix4x4f::identity, mesh.get(), MaterialReference(), 4, true, true, 0, &cameraList);
+    DrawMeshIntermediate(Matrix4x4f::identity, mesh.get(), PPtr<Material>(), 4, true, true, 0, &cameraList);
     ASSERT_EQ(sceneList.GetCount(), 1);
     EXPECT_EQ(cameraList.GetCount(), 1);
     EXPECT_EQ(sceneList.GetNodes()[0].renderer, first);
@@ -71,14 +71,14 @@ TEST_F(IntermediateListFixture, QueuedWithoutACameraGoesToTheSceneListUntilItIsE
     EXPECT_EQ(sceneList.GetCapacity(), capacity);
     EXPECT_EQ(cameraList.GetCount(), 1);
     // The pool hands the freed block out again.
-    EXPECT_EQ(DrawMeshIntermediate(Matrix4x4f::identity, nullptr, MaterialReference(), 0, true, true, 0, nullptr),
+    EXPECT_EQ(DrawMeshIntermediate(Matrix4x4f::identity, nullptr, PPtr<Material>(), 0, true, true, 0, nullptr),
               first);
 }
 
 TEST_F(IntermediateListFixture, ClearingFromAnIndexKeepsTheEntriesBeforeIt)
 {
     for (int i = 0; i < 3; ++i)
-        DrawMeshIntermediate(Translation(Vector3f(float(i), 0, 0)), nullptr, MaterialReference(), i, true, true, 0,
+        DrawMeshIntermediate(Translation(Vector3f(float(i), 0, 0)), nullptr, PPtr<Material>(), i, true, true, 0,
                              &cameraList);
     cameraList.Clear(1);
     ASSERT_EQ(cameraList.GetCount(), 1);
@@ -93,7 +93,7 @@ TEST_F(IntermediateListFixture, ASubmeshIndexOutsideTheMeshDrawsSubmeshZero)
     for (int index : {-1, 2, 100})
     {
         MeshIntermediateRenderer* renderer =
-            DrawMeshIntermediate(Matrix4x4f::identity, mesh.get(), MaterialReference(), 0, true, true, index,
+            DrawMeshIntermediate(Matrix4x4f::identity, mesh.get(), PPtr<Material>(), 0, true, true, index,
                                  &cameraList);
         EXPECT_EQ(renderer->GetSubMeshIndex(), 0) << index;
     }
@@ -103,7 +103,7 @@ TEST_F(IntermediateListFixture, ADestroyedMeshLeavesARendererThatDrawsNothing)
 {
     IntermediateMeshPtr mesh = MakeTwoSubmeshMesh();
     MeshIntermediateRenderer* renderer =
-        DrawMeshIntermediate(Matrix4x4f::identity, mesh.get(), MaterialReference(), 0, true, true, 0, &cameraList);
+        DrawMeshIntermediate(Matrix4x4f::identity, mesh.get(), PPtr<Material>(), 0, true, true, 0, &cameraList);
     mesh.reset();
     EXPECT_EQ(renderer->GetMesh(), nullptr);
     ChannelAssigns channels;
@@ -115,7 +115,7 @@ TEST_F(IntermediateListFixture, ADestroyedMeshLeavesARendererThatDrawsNothing)
 TEST_F(IntermediateListFixture, ANullMeshQueuesAnEmptyBoxAtTheMatrixPosition)
 {
     MeshIntermediateRenderer* renderer = DrawMeshIntermediate(Translation(Vector3f(1, 2, 3)), nullptr,
-                                                              MaterialReference(), 0, true, true, 7, &cameraList);
+                                                              PPtr<Material>(), 0, true, true, 7, &cameraList);
     EXPECT_EQ(cameraList.GetBounds()[0], AABB(Vector3f(1, 2, 3), Vector3f(0, 0, 0)));
     EXPECT_EQ(renderer->GetSubMeshIndex(), 7);
     ChannelAssigns channels;
@@ -133,7 +133,7 @@ TEST_F(IntermediateListFixture, LayerOutsideTheRangeIsZeroForTheRendererOnly)
     const Case cases[] = {{5, 5, 1u << 5}, {31, 31, 1u << 31}, {32, 0, 1u}, {-4, 0, 1u}, {1000, 0, 1u}};
     for (const Case& c : cases)
     {
-        MeshIntermediateRenderer* renderer = DrawMeshIntermediate(Matrix4x4f::identity, nullptr, MaterialReference(),
+        MeshIntermediateRenderer* renderer = DrawMeshIntermediate(Matrix4x4f::identity, nullptr, PPtr<Material>(),
                                                                   c.layer, true, true, 0, &cameraList);
         EXPECT_EQ(renderer->GetLayer(), c.rendererLayer) << c.layer;
         EXPECT_EQ(renderer->GetLayerMask(), c.mask) << c.layer;
@@ -155,7 +155,7 @@ TEST_F(IntermediateListFixture, TheMatrixScaleGivesTheTransformTypeAndInverseSca
         Matrix4x4f matrix = Matrix4x4f::identity;
         matrix.Get(0, 0) = matrix.Get(1, 1) = matrix.Get(2, 2) = c.scale;
         MeshIntermediateRenderer* renderer =
-            DrawMeshIntermediate(matrix, nullptr, MaterialReference(), 0, true, true, 0, &cameraList);
+            DrawMeshIntermediate(matrix, nullptr, PPtr<Material>(), 0, true, true, 0, &cameraList);
         EXPECT_EQ(renderer->GetTransformInfo().transformType, c.type) << c.scale;
         EXPECT_FLOAT_EQ(renderer->GetTransformInfo().invScale, c.invScale) << c.scale;
         EXPECT_FALSE(renderer->IsTransformDirty());
@@ -177,13 +177,13 @@ TEST_F(IntermediateListFixture, APropertyBlockGoesToTheDeviceByNameOnlyWhenTheRe
     channels.Bind(kShaderChannelVertex, kVertexCompVertex);
 
     MeshIntermediateRenderer* idle =
-        DrawMeshIntermediate(Matrix4x4f::identity, empty.get(), MaterialReference(), 0, true, true, 0, &cameraList);
+        DrawMeshIntermediate(Matrix4x4f::identity, empty.get(), PPtr<Material>(), 0, true, true, 0, &cameraList);
     idle->SetPropertyBlock(block);
     idle->Render(0, channels);
     EXPECT_TRUE(device.GetMaterialPropertyRecords().empty());
 
     MeshIntermediateRenderer* renderer =
-        DrawMeshIntermediate(Matrix4x4f::identity, drawn.get(), MaterialReference(), 0, true, true, 0, &cameraList);
+        DrawMeshIntermediate(Matrix4x4f::identity, drawn.get(), PPtr<Material>(), 0, true, true, 0, &cameraList);
     renderer->SetPropertyBlock(block);
     renderer->Render(0, channels);
     ASSERT_EQ(device.GetMaterialPropertyRecords().size(), 1u);

@@ -97,7 +97,7 @@ TEST(BatchRenderer, AnotherKindOfRendererIsDrawnAtOnceAndTwoMeshRenderersBatch)
 {
     CollectorFixture f;
     MeshIntermediateRenderer* queued = MeshIntermediateRenderer::Allocate();
-    queued->Initialize(Matrix4x4f::identity, f.mesh, f.mesh->GetBounds(), MaterialReference(), 0, false, false, 0);
+    queued->Initialize(Matrix4x4f::identity, f.mesh, f.mesh->GetBounds(), PPtr<Material>(), 0, false, false, 0);
     BatchRenderer batch;
     batch.Add(*f.a.Get<MeshRenderer>(), 0, &f.positions, CollectorFixture::At(1), 0);
     batch.Add(*f.b.Get<MeshRenderer>(), 0, &f.positions, CollectorFixture::At(2), 0);

@@ -315,7 +315,7 @@ void QueueDraws(Scene& scene)
         Matrix4x4f matrix;
         matrix.SetTranslate(draw.position);
         auto* mesh = static_cast<Mesh*>(scene.byPathID[draw.meshPathID]);
-        if (DrawMeshIntermediate(matrix, mesh, MaterialReference(), draw.layer, false, false, 0, cameraList) != nullptr)
+        if (DrawMeshIntermediate(matrix, mesh, PPtr<Material>(), draw.layer, false, false, 0, cameraList) != nullptr)
             scene.queuedThisFrame[draw.cameraPathID].push_back(static_cast<int>(i));
     }
 }
