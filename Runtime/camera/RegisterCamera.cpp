@@ -1,6 +1,7 @@
 #include "Runtime/camera/RegisterCamera.h"
 
 #include "Runtime/camera/CameraClasses.h"
+#include "Runtime/camera/grab/CameraGrabPass.h"
 #include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
@@ -21,6 +22,7 @@ void InitializeCamera()
     CreateLODGroupManager();
     CreateLightManager();
     Tintora::SetPassRenderHooks(&kPassRenderHooks);
+    InstallCameraGrabPassHooks();
 }
 
 void CleanupCamera()
@@ -30,4 +32,5 @@ void CleanupCamera()
     DestroyRenderManager();
     DestroyLightManager();
     Tintora::SetPassRenderHooks(nullptr);
+    RemoveCameraGrabPassHooks();
 }
