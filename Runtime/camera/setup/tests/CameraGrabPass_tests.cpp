@@ -11,6 +11,8 @@
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/camera/setup/DeviceMatrixState.h"
 #include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/shaders/passes/GrabPass.h"
 
 #include <functional>
 #include <string>
@@ -227,6 +229,24 @@ TEST_P(CameraGrabPassTest, AGrabOutsideACameraRenderTakesNothing)
     material->SetPass(0);
     EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u);
     EXPECT_EQ(GetRenderBufferManager().GetCreatedCount(), 0);
+}
+
+TEST_P(CameraGrabPassTest, EmptyingThePoolForgetsTheGrabTexturesItDestroyed)
+{
+    Material* material = MaterialOf(GrabMirrorShaderText("_Behind", 1));
+    RenderBufferManager& pool = GetRenderBufferManager();
+    // A grab left held when the pool is emptied, as at shutdown.
+    GetRenderManager().SetCurrentCamera(camera);
+    RenderTexture::SetActive(target);
+    material->SetPass(0);
+    ASSERT_EQ(pool.GetTakenCount(), 1u);
+    GetRenderManager().SetCurrentCamera(nullptr);
+    pool.Cleanup();
+
+    testsupport::LogCapture log;
+    Tintora::ReleaseGrabTextures();
+    EXPECT_EQ(pool.GetFreeCount(), 0u) << "a destroyed texture must not come back to the pool";
+    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CameraGrabPassTest, ::testing::Values(2, 3),
