@@ -23,6 +23,7 @@
 #include "Runtime/platform/ios/gfx/PlatformRendererHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformShaderHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformTextureHooks.h"
+#include "Runtime/platform/ios/physics/PlatformCollider2DHooks.h"
 #include "Runtime/platform/ios/gfx/ScreenshotCapture.h"
 #include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
 #include "Runtime/platform/ios/input/TouchTable.h"
@@ -108,6 +109,7 @@ void InstallShellEngineHooks()
     InstallScreenshotHooks();
     InstallPrimitiveHooks();
     InstallRendererHooks();
+    InstallCollider2DHooks();
     InstallSensorShellServices();
     InstallAdShellServices();
     InstallDeviceShellServices();

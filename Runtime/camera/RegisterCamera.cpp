@@ -1,6 +1,7 @@
 #include "Runtime/camera/RegisterCamera.h"
 
 #include "Runtime/camera/CameraClasses.h"
+#include "Runtime/camera/grab/CameraGrabPass.h"
 #include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
@@ -32,6 +33,7 @@ void InitializeCamera()
     stages.renderNodesWithReplacement = RenderNodesWithReplacement;
     stages.depthTexturesForEntries = RenderDepthTexturesForEntriesStage;
     SetRenderLoopStages(stages);
+    InstallCameraGrabPassHooks();
 }
 
 void CleanupCamera()
@@ -41,4 +43,5 @@ void CleanupCamera()
     DestroyRenderManager();
     DestroyLightManager();
     Tintora::SetPassRenderHooks(nullptr);
+    RemoveCameraGrabPassHooks();
 }

@@ -7,6 +7,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/objects/model/PPtr.h"
+#include "Runtime/shaders/passes/GrabPass.h"
 #include "Runtime/textures/base/TextureServices.h"
 #include "Runtime/textures/render/RenderTexture.h"
 
@@ -156,6 +157,8 @@ void RenderBufferManager::Cleanup()
         if (RenderTexture* texture = ResolveTexture(entry.textureID))
             DestroyObjectAndFree(texture);
     m_FreeTextures.clear();
+    // Grab passes may hold textures just destroyed: they must not hand them back.
+    Tintora::ResetGrabTextures();
 }
 
 void InitializeRenderBufferManager()
@@ -168,6 +171,7 @@ void CleanupRenderBufferManager()
 {
     delete g_Manager;
     g_Manager = nullptr;
+    Tintora::ResetGrabTextures();
 }
 
 RenderBufferManager* GetRenderBufferManagerPtr()

@@ -1,9 +1,9 @@
 #pragma once
 // What the colliders' context defaults read from the rendering side, which
-// sits above the 2D physics: the local bounds of what the game object shows
-// (an enabled renderer's, else its mesh's) and a sprite outline. Nothing
-// fills these until the renderers and sprites exist; without them the
-// defaults fall back to their fixed shapes.
+// the 2D physics does not see: the local bounds of what the game object
+// shows (an enabled renderer's, else its mesh's) and a sprite outline. The
+// player layer fills these; without them the defaults fall back to their
+// fixed shapes.
 
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/math/Vector2f.h"
