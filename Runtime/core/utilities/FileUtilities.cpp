@@ -6,6 +6,9 @@
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/WordUtility.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -125,6 +128,40 @@ bool WriteBytesToFile(const void* bytes, size_t length, const std::string& path)
     bool ok = file.Write(bytes, length);
     file.Close();
     return ok;
+}
+
+bool WriteBytesToFileReplacing(const void* bytes, size_t length, const std::string& path)
+{
+    const std::string absolute = MakeAbsolutePath(path);
+    std::string pattern = absolute + ".XXXXXX";
+    // mkstemp opens with O_CREAT | O_EXCL under a fresh name: no planted file
+    // or link is ever written through, and no other writer shares it.
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0)
+    {
+        ErrorString("Cannot write " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    const char* data = static_cast<const char*>(bytes);
+    size_t done = 0;
+    while (done < length)
+    {
+        const ssize_t wrote = ::write(fd, data + done, length - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            break;
+        done += static_cast<size_t>(wrote);
+    }
+    const bool complete = done == length;
+    const bool closed = ::close(fd) == 0;
+    if (!complete || !closed || std::rename(pattern.c_str(), absolute.c_str()) != 0)
+    {
+        ErrorString("Cannot write " + path + ": " + std::strerror(errno));
+        ::unlink(pattern.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool FileExists(const std::string& path)

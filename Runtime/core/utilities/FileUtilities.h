@@ -17,6 +17,11 @@ bool ReadFileIntoBuffer(const std::string& path, void* buffer, size_t length);
 bool ReadFileToString(const std::string& path, std::string& text);
 /// Creates or truncates the file and writes the bytes.
 bool WriteBytesToFile(const void* bytes, size_t length, const std::string& path);
+/// Writes the bytes into a temporary file of a name no one else holds beside
+/// the path, then renames it over the path: a reader meets the old file or
+/// the whole new one, and writers racing for one path never share a file.
+/// False, with the reason reported and nothing left behind, on failure.
+bool WriteBytesToFileReplacing(const void* bytes, size_t length, const std::string& path);
 
 /// A regular file exists at the path (links are followed).
 bool FileExists(const std::string& path);

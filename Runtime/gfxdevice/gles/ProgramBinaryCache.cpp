@@ -142,9 +142,6 @@ void StoreProgramBinaryInCache(GLuint program, const std::string& vertexSource, 
     const uint32_t code = format;
     std::memcpy(bytes.data(), &code, sizeof(code));
     bytes.resize(sizeof(code) + static_cast<size_t>(written));
-    // Written beside and renamed, so a reader never meets half a file.
-    const std::string path = FilePath(vertexSource, fragmentSource);
-    const std::string temporary = path + ".tmp";
-    if (WriteBytesToFile(bytes.data(), bytes.size(), temporary))
-        RenamePath(temporary, path);
+    // Processes sharing the cache may store the same program at once.
+    WriteBytesToFileReplacing(bytes.data(), bytes.size(), FilePath(vertexSource, fragmentSource));
 }

@@ -7,11 +7,27 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <dirent.h>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
+std::vector<std::string> ListFolderNamesForTests(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (dirent* entry = readdir(dir))
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
 class FileUtilitiesTest : public ::testing::Test
 {
 protected:
@@ -97,6 +113,27 @@ TEST_F(FileUtilitiesTest, WriteBytesToFileCreatesOrTruncates)
 
     EXPECT_FALSE(WriteBytesToFile("x", 1, m_Temp / "no/folder/out"));
     EXPECT_TRUE(m_Log.Contains("Failed to open file at path: "));
+}
+
+TEST_F(FileUtilitiesTest, ReplacingAFileNeverWritesThroughWhatLiesBesideIt)
+{
+    // The old fixed temporary name, planted as a link to a file outside.
+    testsupport::WriteText(m_Temp / "outside", "keep");
+    ASSERT_EQ(symlink((m_Temp / "outside").c_str(), (m_Temp / "cache.tmp").c_str()), 0);
+    testsupport::WriteText(m_Temp / "cache", "old contents");
+
+    EXPECT_TRUE(WriteBytesToFileReplacing("new", 3, m_Temp / "cache"));
+    std::string text;
+    EXPECT_TRUE(ReadFileToString(m_Temp / "cache", text));
+    EXPECT_EQ(text, "new");
+    EXPECT_TRUE(ReadFileToString(m_Temp / "outside", text));
+    EXPECT_EQ(text, "keep");
+    // Nothing of the write is left beside the file: the folder holds the three it had.
+    EXPECT_EQ(ListFolderNamesForTests(m_Temp.Path()).size(), 3u);
+
+    // A folder that does not exist: reported, nothing made.
+    EXPECT_FALSE(WriteBytesToFileReplacing("x", 1, m_Temp / "missing/cache"));
+    EXPECT_TRUE(m_Log.Contains("Cannot write"));
 }
 
 TEST_F(FileUtilitiesTest, ExistenceFollowsLinksAndTellsFilesFromFolders)
