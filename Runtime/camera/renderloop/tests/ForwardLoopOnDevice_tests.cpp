@@ -184,12 +184,12 @@ private:
 /// normal (0, 0, -1), N.L = 0.8.
 void AddSun(lighttest::LightSet& lights, CullingOutput& culling)
 {
-    lighttest::LightSpec spec;
-    spec.type = kLightTypeDirectional;
-    spec.rotation = AxisHalfAngleToQuaternion(Vector3f(0, 1, 0), std::asin(0.6f) * 0.5f);
-    spec.color = ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f);
-    spec.intensity = 0.8f;
-    FillVisibleDirectionalLight(culling.visibleLights, lights.Add(spec));
+    lighttest::LightSpec description;
+    description.type = kLightTypeDirectional;
+    description.rotation = AxisHalfAngleToQuaternion(Vector3f(0, 1, 0), std::asin(0.6f) * 0.5f);
+    description.color = ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f);
+    description.intensity = 0.8f;
+    FillVisibleDirectionalLight(culling.visibleLights, lights.Add(description));
     culling.visibleLights.hasMainLight = 1;
 }
 
@@ -235,11 +235,11 @@ TEST_P(ForwardLoopOnDevice, AnExtraPixelLightAddsItsPassInsideItsScreenRectOnly)
     AddSun(*m_Lights, culling);
     // An important point light, so a pixel light whatever the budget; culling
     // would have given it the left half of the screen.
-    lighttest::LightSpec spec;
-    spec.position = Vector3f(-2, 0, 4);
-    spec.color = ColorRGBAf(0.0f, 0.5f, 0.0f, 1.0f);
-    spec.renderMode = kLightRenderImportant;
-    Light& point = m_Lights->Add(spec);
+    lighttest::LightSpec description;
+    description.position = Vector3f(-2, 0, 4);
+    description.color = ColorRGBAf(0.0f, 0.5f, 0.0f, 1.0f);
+    description.renderMode = kLightRenderImportant;
+    Light& point = m_Lights->Add(description);
     LightCullingView view;
     FillVisibleLight(culling.visibleLights, point, Sphere(point.GetWorldPosition(), point.GetRange()),
                      Rectf(0.0f, 0.0f, 0.5f, 1.0f), true, 1.0f, view);

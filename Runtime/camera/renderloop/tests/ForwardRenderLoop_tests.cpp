@@ -95,21 +95,21 @@ protected:
 
 lighttest::LightSpec Point(const Vector3f& position, const ColorRGBAf& color, float intensity, int renderMode)
 {
-    lighttest::LightSpec spec;
-    spec.position = position;
-    spec.color = color;
-    spec.intensity = intensity;
-    spec.renderMode = renderMode;
-    return spec;
+    lighttest::LightSpec description;
+    description.position = position;
+    description.color = color;
+    description.intensity = intensity;
+    description.renderMode = renderMode;
+    return description;
 }
 
 lighttest::LightSpec Directional(const ColorRGBAf& color, float intensity)
 {
-    lighttest::LightSpec spec;
-    spec.type = kLightTypeDirectional;
-    spec.color = color;
-    spec.intensity = intensity;
-    return spec;
+    lighttest::LightSpec description;
+    description.type = kLightTypeDirectional;
+    description.color = color;
+    description.intensity = intensity;
+    return description;
 }
 
 void ExpectVector(const Vector4f& got, const Vector4f& expected, const std::string& what)

@@ -169,9 +169,9 @@ protected:
         culling.objectLightOffsets.push_back(static_cast<int>(culling.objectLightIndices.size()));
     }
     /// A light listed as culling would list it, on screen.
-    Light& AddLight(const lighttest::LightSpec& spec)
+    Light& AddLight(const lighttest::LightSpec& description)
     {
-        Light& light = m_Lights.Add(spec);
+        Light& light = m_Lights.Add(description);
         if (light.GetType() == kLightTypeDirectional)
             FillVisibleDirectionalLight(culling.visibleLights, light);
         else

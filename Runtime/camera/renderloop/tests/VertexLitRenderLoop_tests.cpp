@@ -126,10 +126,10 @@ TEST_F(VertexLitLoopTest, AReplacementsFixedSubshaderIsDrawnAsItIs)
 
 TEST_F(VertexLitLoopTest, TheObjectsLightsAreItsFixedFunctionLights)
 {
-    lighttest::LightSpec spec;
-    spec.position = Vector3f(0, 0, 5);
-    spec.color = ColorRGBAf(1, 0, 0, 1);
-    AddLight(spec);
+    lighttest::LightSpec description;
+    description.position = Vector3f(0, 0, 5);
+    description.color = ColorRGBAf(1, 0, 0, 1);
+    AddLight(description);
     // As many fixed-function lights as both devices have.
     GetGraphicsCaps().gles.maxLights = 4;
     Material* material = MaterialOf(kVertexText, "Vertex");
