@@ -8,8 +8,6 @@ by the outside reader (tools/read-serialized-files).
     camera_sources_check.py DATABUILD TOOLS SOURCE SCRATCH
 """
 
-import importlib.machinery
-import importlib.util
 import json
 import os
 import shutil
@@ -17,15 +15,9 @@ import struct
 import subprocess
 import sys
 
+from tool_modules import load_module
+
 sys.dont_write_bytecode = True
-
-
-def load_module(name, path):
-    loader = importlib.machinery.SourceFileLoader(name, path)
-    module_spec = importlib.util.spec_from_loader(name, loader)
-    module = importlib.util.module_from_spec(module_spec)
-    loader.exec_module(module)
-    return module
 
 
 class Packer:

@@ -21,21 +21,12 @@ import shutil
 import struct
 import subprocess
 import sys
-import types
+
+from tool_modules import load_module
 
 LIGHT_PROBES_CLASS_ID = 197
 LIGHTMAP_SETTINGS_CLASS_ID = 157
 TEXTURE2D_CLASS_ID = 28
-
-
-def load_module(name, path):
-    """A Python file by path, whatever its name ends in (the tools have no .py)."""
-    module = types.ModuleType(name)
-    module.__file__ = path
-    sys.modules[name] = module
-    with open(path) as source:
-        exec(compile(source.read(), path, "exec"), module.__dict__)
-    return module
 
 
 def f32(x):

@@ -25,19 +25,10 @@ import shutil
 import struct
 import subprocess
 import sys
-import types
+
+from tool_modules import load_module
 
 MESH_CLASS_ID = 43
-
-
-def load_module(name, path):
-    """A Python file by path, whatever its name ends in (the tools have no .py)."""
-    module = types.ModuleType(name)
-    module.__file__ = path
-    sys.modules[name] = module
-    with open(path) as source:
-        exec(compile(source.read(), path, "exec"), module.__dict__)
-    return module
 
 
 def f32(x):
