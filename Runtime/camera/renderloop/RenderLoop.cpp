@@ -128,6 +128,7 @@ void RenderLoop::ReleaseTempTextures()
     }
     m_TempTextureCount = 0;
     Tintora::ReleaseGrabTextures();
+    m_Camera.GetImageFilters().ReleaseChainTextures();
 }
 
 void RenderLoop::RenderImageFilters(RenderTexture* target, bool opaqueOnly)

@@ -119,7 +119,8 @@ public:
     /// A temporary render texture handed back with the others at the end of
     /// the camera's render; at most kMaxTempTextures.
     void AddTempTexture(RenderTexture* texture);
-    /// Hands every recorded texture back to the pool, then the grab passes' ones.
+    /// Hands every recorded texture back to the pool, then the grab passes'
+    /// ones and those of a filter chain left unfinished.
     void ReleaseTempTextures();
     int GetTempTextureCount() const { return m_TempTextureCount; }
     /// The camera's image filters towards target: at the opaque-geometry
