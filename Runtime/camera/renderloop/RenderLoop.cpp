@@ -3,6 +3,7 @@
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/culling/CameraCulling.h"
 #include "Runtime/camera/imagefilters/ImageFilters.h"
+#include "Runtime/camera/renderloop/RenderLoopObjects.h"
 #include "Runtime/camera/renderloop/ReplacementRenderLoop.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
@@ -69,9 +70,11 @@ const RenderLoopStages& GetRenderLoopStages()
     return s_Stages;
 }
 
-RenderLoop::RenderLoop(Camera& camera) : m_Camera(camera)
+RenderLoop::RenderLoop(Camera& camera) : m_Camera(camera), m_LoopObjects(std::make_unique<RenderLoopObjects>())
 {
 }
+
+RenderLoop::~RenderLoop() = default;
 
 RenderLoop* CreateRenderLoop(Camera& camera)
 {
