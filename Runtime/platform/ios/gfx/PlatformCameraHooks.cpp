@@ -6,6 +6,7 @@
 #include "Runtime/camera/rendersettings/RendererLightmap.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
+#include "Runtime/platform/ScreenManager.h"
 #include "Runtime/player/managers/PlayerSettings.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/managers/QualitySettings.h"
@@ -100,6 +101,7 @@ void InstallCameraHooks()
     services.screenHeight = &ScreenHeight;
     services.playerRenderingPath = &PlayerRenderingPath;
     services.qualitySoftParticles = [] { return CurrentQuality() != nullptr && CurrentQuality()->softParticles; };
+    services.stereoEnabled = [] { return GetScreenManagerPtr() != nullptr && GetScreenManagerPtr()->IsStereoEnabled(); };
     SetCameraSetupServices(&services);
 
     RenderLoopServices loop;
