@@ -59,10 +59,15 @@ bool CarriesAttribute(MonoBehaviour& behaviour, MonoClass* attribute)
 
 void JoinRenderObjects(MonoBehaviour& behaviour)
 {
+    // The manager lives from the engine's start to its end; a script joining
+    // outside that span has nothing to join.
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr)
+        return;
     CameraMembership& membership = g_Memberships[&behaviour];
     if (membership.renderObject == nullptr)
         membership.renderObject = std::make_unique<ScriptRenderObject>(behaviour);
-    GetRenderManager().AddOnRenderObject(membership.renderObject.get());
+    manager->AddOnRenderObject(membership.renderObject.get());
 }
 
 void AddImageFilter(MonoBehaviour& behaviour)
