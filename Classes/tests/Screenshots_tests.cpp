@@ -5,8 +5,8 @@
 // pixels interleaved at larger factors, and an image that would not fit in
 // memory made smaller with a warning.
 
+#include "Classes/tests/CaptureImages.h"
 #include "Classes/tests/ProcessRun.h"
-#include "Host/OpenGLES/tests/GLTestSupport.h"
 #include "Host/UIKit/tests/UIKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,20 +24,15 @@ using ShellTests::Quoted;
 using ShellTests::RunCommand;
 using ShellTests::RunResult;
 
-struct DecodedPNG
+struct DecodedPNG : ShellTests::CaptureImage
 {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint8_t> rgba;
     /// The colour type in the file's header (2 is RGB without alpha).
     int colorType = -1;
-
-    int At(uint32_t x, uint32_t y, int channel) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + channel]; }
 };
 
 bool DecodeScreenshot(const std::string& path, DecodedPNG& decoded)
 {
-    if (!HostOpenGLESTests::ReadPNG(path, decoded.width, decoded.height, decoded.rgba))
+    if (!ShellTests::ReadCaptureImage(path, decoded))
         return false;
     std::ifstream file(path, std::ios::binary);
     char header[26] = {};
@@ -73,7 +68,7 @@ TEST_F(ScriptScreenshots, CapturesMatchTheFrameReadBackAtEveryFactorWithinTheMem
     EXPECT_EQ(run.output.find("Failed to"), std::string::npos) << run.output;
 
     DecodedPNG frame;
-    ASSERT_TRUE(HostOpenGLESTests::ReadPNG(lastFrame, frame.width, frame.height, frame.rgba));
+    ASSERT_TRUE(ShellTests::ReadCaptureImage(lastFrame, frame));
     ASSERT_GT(frame.width, 0u);
 
     DecodedPNG single;
@@ -96,13 +91,7 @@ TEST_F(ScriptScreenshots, CapturesMatchTheFrameReadBackAtEveryFactorWithinTheMem
     int offBoxes = 0;
     for (uint32_t y = 0; y < single.height; ++y)
         for (uint32_t x = 0; x < single.width; ++x)
-            for (int channel = 0; channel < 3; ++channel)
-            {
-                const int sum = twice.At(2 * x, 2 * y, channel) + twice.At(2 * x + 1, 2 * y, channel) +
-                                twice.At(2 * x, 2 * y + 1, channel) + twice.At(2 * x + 1, 2 * y + 1, channel);
-                if (std::abs(sum - 4 * single.At(x, y, channel)) > 4 * 2)
-                    ++offBoxes;
-            }
+            offBoxes += ShellTests::OffBoxChannels(single, twice, x, y, 2);
     EXPECT_EQ(offBoxes, 0);
 
     // Two requests in one frame: one file, at the second path.

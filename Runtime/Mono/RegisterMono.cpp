@@ -1,6 +1,8 @@
 #include "Runtime/Mono/RegisterMono.h"
 
 #include "Runtime/Mono/liveness/ManagedAssetReferences.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/behaviours/MonoBehaviourCameras.h"
 #include "Runtime/Mono/behaviours/MonoBehaviourPlayerHooks.h"
 #include "Runtime/Mono/messages/MonoComponentScripting.h"
 #include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
@@ -17,6 +19,7 @@ void InitializeMono()
     GetEngineEntryHooks().initializeScriptingRuntime = &InitializeMonoRuntimeForPlayer;
     GetPlayerSubsystemHooks().shutdownScripting = &CleanupMonoRuntime;
     InstallMonoBehaviourPlayerHooks();
+    InstallMonoBehaviourCameraHooks();
     InstallManagedAssetReferences();
     InstallMonoComponentScripting();
 }
@@ -27,6 +30,7 @@ void CleanupMono()
     // engine start may find it again.
     GetEngineEntryHooks().initializeScriptingRuntime = nullptr;
     GetPlayerSubsystemHooks().shutdownScripting = nullptr;
+    SetMonoBehaviourCameraHooks(MonoBehaviourCameraHooks());
     SetTextAssetUTF8Check(nullptr);
 }
 

@@ -84,6 +84,8 @@ public:
     virtual int GetWidth() const { return m_Width; }
     virtual int GetHeight() const { return m_Height; }
     virtual float GetDPI() const { return 0.0f; }
+    /// The screen shows a stereo pair; no phone's does.
+    virtual bool IsStereoEnabled() const { return false; }
     bool IsFullscreen() const { return m_IsFullscreen; }
     /// Records the orientation scripts ask for (1 to 5).
     virtual void RequestOrientation(int orientation);

@@ -22,7 +22,14 @@ namespace
 // is filed ten seconds in the past so that it is due at once.
 constexpr float kStartDelay = -10.0F;
 constexpr int kStartModes = kDelayedCallFixedStep | kDelayedCallUpdate | kDelayedCallFrameStart;
+
+MonoBehaviourCameraHooks g_CameraHooks;
 } // namespace
+
+void SetMonoBehaviourCameraHooks(const MonoBehaviourCameraHooks& hooks)
+{
+    g_CameraHooks = hooks;
+}
 
 void MonoBehaviour::InitializeClass()
 {
@@ -39,11 +46,11 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
       m_FixedUpdateNode(this),
       m_LateUpdateNode(this),
       m_GUINode(this),
-      m_RenderObjectNode(this),
       m_DidAwake(false),
       m_DidStart(false),
       m_UseGUILayout(true),
-      m_IsDestroying(false)
+      m_IsDestroying(false),
+      m_InCameraLists(false)
 {
     m_ActiveCoroutines.m_Prev = &m_ActiveCoroutines;
     m_ActiveCoroutines.m_Next = &m_ActiveCoroutines;
@@ -61,7 +68,9 @@ MonoBehaviour::~MonoBehaviour()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_GUINode.RemoveFromList();
-    m_RenderObjectNode.RemoveFromList();
+    // The cameras must not call a behaviour that is gone.
+    if (m_InCameraLists && g_CameraHooks.leave != nullptr)
+        g_CameraHooks.leave(*this);
     // Records still linked (no delayed-call manager to cancel through) lose
     // their owner; their pending calls end them.
     while (m_ActiveCoroutines.m_Next != &m_ActiveCoroutines)
@@ -392,8 +401,13 @@ void MonoBehaviour::JoinUpdateManager()
         if (GetMethod(kScriptMethodLateUpdate) != nullptr)
             GetLateBehaviourManager().QueueBehaviour(m_LateUpdateNode, order);
     }
-    // OnRenderObject and OnGUI lists belong to the render and GUI managers,
-    // which take the nodes when they exist (GetRenderObjectNode, GetGUINode).
+    // The OnGUI list belongs to the GUI manager, which takes the node when it
+    // exists (GetGUINode).
+    if (GetMethod(kScriptMethodRenderObject) != nullptr && g_CameraHooks.joinRenderObjects != nullptr)
+    {
+        m_InCameraLists = true;
+        g_CameraHooks.joinRenderObjects(*this);
+    }
 
     if (!m_DidAwake)
     {
@@ -406,6 +420,12 @@ void MonoBehaviour::JoinUpdateManager()
         if (IsActive())
             CallMethodInactive(onEnable);
     }
+    if (IsScriptInstanceAlive(instance) && GetEnabled() && GetMethod(kScriptMethodRenderImage) != nullptr &&
+        g_CameraHooks.addImageFilter != nullptr)
+    {
+        m_InCameraLists = true;
+        g_CameraHooks.addImageFilter(*this);
+    }
 }
 
 void MonoBehaviour::LeaveUpdateManager()
@@ -414,7 +434,9 @@ void MonoBehaviour::LeaveUpdateManager()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_GUINode.RemoveFromList();
-    m_RenderObjectNode.RemoveFromList();
+    if (m_InCameraLists && g_CameraHooks.leave != nullptr)
+        g_CameraHooks.leave(*this);
+    m_InCameraLists = false;
     if (!HasInstance())
         return;
     if (m_DidAwake && !CallDisableMethods(GetInstance()))

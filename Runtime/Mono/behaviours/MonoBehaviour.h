@@ -21,7 +21,9 @@
 #include <string>
 
 class Coroutine;
+class MonoBehaviour;
 class MonoScript;
+class RenderTexture;
 struct MessageData;
 
 /// Update-pass indices of CallUpdateMethod: the entries of the method table.
@@ -41,6 +43,22 @@ constexpr int kDidReloadAfterAnimationApplied = 16;
 /// cached pointer. Safe after a script call that may have destroyed the
 /// behaviour, when the instance was read before the call.
 bool IsScriptInstanceAlive(MonoObject* instance);
+
+/// What behaviours are to the cameras: members of the render manager's list
+/// of render-object scripts and image filters of their camera. The bridge's
+/// registration fills it when the camera module is in the build; empty
+/// entries are skipped, so the bridge runs without cameras.
+struct MonoBehaviourCameraHooks
+{
+    /// The behaviour joins its managers and its script has "OnRenderObject".
+    void (*joinRenderObjects)(MonoBehaviour& behaviour) = nullptr;
+    /// The behaviour is awake, alive and enabled in its managers, and its
+    /// script has "OnRenderImage".
+    void (*addImageFilter)(MonoBehaviour& behaviour) = nullptr;
+    /// The behaviour leaves its managers, or goes while in a camera's lists.
+    void (*leave)(MonoBehaviour& behaviour) = nullptr;
+};
+void SetMonoBehaviourCameraHooks(const MonoBehaviourCameraHooks& hooks);
 
 class MonoBehaviour : public Behaviour
 {
@@ -155,6 +173,9 @@ class MonoBehaviour : public Behaviour
     void CallUpdateMethod(int index);
     /// OnRenderObject, for the render manager.
     void CallOnRenderObject();
+    /// OnRenderImage as its camera's image filter: Start when needed, then
+    /// the method with the two textures' wrappers (null for the screen).
+    void RenderImageCallback(RenderTexture* source, RenderTexture* destination);
     /// The GUI pass of this behaviour; true when the event was used. The GUI
     /// system drives it; without one there is nothing to begin and it answers false.
     virtual bool RunOnGUI(int layoutType, int skinMode);
@@ -184,9 +205,8 @@ class MonoBehaviour : public Behaviour
     /// The behaviour's running coroutines (Coroutine records).
     ListLinks& GetActiveCoroutines() { return m_ActiveCoroutines; }
     bool HasActiveCoroutines() const { return m_ActiveCoroutines.m_Next != &m_ActiveCoroutines; }
-    /// Nodes of the GUI and render manager lists, for those managers.
+    /// Node of the GUI manager's list, for that manager.
     ListNode& GetGUINode() { return m_GUINode; }
-    ListNode& GetRenderObjectNode() { return m_RenderObjectNode; }
 
     /// The read transfer's second half: the script fields of the instance.
     template <class TransferFunction>
@@ -218,11 +238,12 @@ private:
     ListNode m_FixedUpdateNode;
     ListNode m_LateUpdateNode;
     ListNode m_GUINode;
-    ListNode m_RenderObjectNode;
     bool m_DidAwake;
     bool m_DidStart;
     bool m_UseGUILayout;
     bool m_IsDestroying;
+    /// Joined a camera's lists through the camera hooks, until it leaves them.
+    bool m_InCameraLists;
 };
 
 void RegisterClass_MonoBehaviour();

@@ -139,9 +139,10 @@ TEST_F(ComponentSearch, ShortcutsFindTheirClassOnTheGameObject)
 
 TEST_F(ComponentSearch, EveryShortcutAnswersItsComponentOrNull)
 {
-    // Transform, MeshRenderer, BoxCollider, Rigidbody, Camera: the renderer and
-    // the collider are found through a class derived from the shortcut's.
-    GameObject* probe = MakeObject("Probe", nullptr, {"MeshRenderer", "BoxCollider", "Rigidbody", "Camera"});
+    // Transform, MeshRenderer, BoxCollider, Rigidbody, Camera, Light: the
+    // renderer and the collider are found through a class derived from the
+    // shortcut's.
+    GameObject* probe = MakeObject("Probe", nullptr, {"MeshRenderer", "BoxCollider", "Rigidbody", "Camera", "Light"});
     struct Case
     {
         const char* name;
@@ -149,7 +150,7 @@ TEST_F(ComponentSearch, EveryShortcutAnswersItsComponentOrNull)
     };
     const Case cases[] = {
         {"transform", 0},        {"renderer", 1},       {"collider", 2},        {"rigidbody", 3},
-        {"camera", 4},           {"rigidbody2D", -1},   {"light", -1},          {"animation", -1},
+        {"camera", 4},           {"rigidbody2D", -1},   {"light", 5},           {"animation", -1},
         {"constantForce", -1},   {"audio", -1},         {"guiText", -1},        {"networkView", -1},
         {"guiElement", -1},      {"guiTexture", -1},    {"collider2D", -1},     {"hingeJoint", -1},
         {"particleEmitter", -1}, {"particleSystem", -1},

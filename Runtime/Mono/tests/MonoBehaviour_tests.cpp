@@ -1,7 +1,7 @@
 // The script behaviour component on real game objects, driven frame by frame
 // on the scripted clock: the order of the life-cycle calls, the update
 // passes, delayed calls by name, calls by name with an argument, engine
-// messages, script assets and the serialized form.
+// messages, what it tells the cameras, script assets and the serialized form.
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/Mono/scripts/MonoScript.h"
 #include "Runtime/Mono/scripts/MonoScriptCache.h"
@@ -23,6 +23,14 @@
 namespace
 {
 using MonoBehaviourTest = BehaviourTest;
+
+// What a behaviour told the cameras, in order, as "<hook>:<class>".
+std::vector<std::string> g_CameraCalls;
+
+void NoteCameraCall(const char* hook, MonoBehaviour& behaviour)
+{
+    g_CameraCalls.push_back(std::string(hook) + ":" + behaviour.GetScriptClassName());
+}
 
 TEST_F(MonoBehaviourTest, TheLifeCycleOfTwoObjectsOverThreeFramesRunsInThePassOrder)
 {
@@ -399,5 +407,41 @@ TEST_F(MonoBehaviourTest, TheTypeTreeHoldsTheBehaviourFieldsThenTheScriptAndTheN
     ASSERT_GE(fields.size(), expected.size());
     fields.resize(expected.size());
     EXPECT_EQ(fields, expected);
+}
+TEST_F(MonoBehaviourTest, ABehaviourTellsTheCamerasWhenItJoinsAndLeavesOnlyForTheMethodsItHas)
+{
+    MonoBehaviourCameraHooks hooks;
+    hooks.joinRenderObjects = [](MonoBehaviour& behaviour) { NoteCameraCall("join", behaviour); };
+    hooks.addImageFilter = [](MonoBehaviour& behaviour) { NoteCameraCall("filter", behaviour); };
+    hooks.leave = [](MonoBehaviour& behaviour) { NoteCameraCall("leave", behaviour); };
+    SetMonoBehaviourCameraHooks(hooks);
+    g_CameraCalls.clear();
+    struct Case
+    {
+        const char* script;
+        bool disableAfterwards;
+        std::vector<std::string> calls;
+    } const cases[] = {
+        // Joined for OnRenderObject, a filter once awake and enabled, left when disabled.
+        {"CameraScript", true, {"join:CameraScript", "filter:CameraScript", "leave:CameraScript"}},
+        // Destroyed while in the lists: left once.
+        {"CameraScript", false, {"join:CameraScript", "filter:CameraScript", "leave:CameraScript"}},
+        // Disabled by its own Awake: never a filter, and nothing to leave.
+        {"ShyFilter", false, {}},
+        {"PlainScript", false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.script);
+        GameObject* gameObject = MakeGameObject("Holder");
+        MonoBehaviour* behaviour = AddScript(*gameObject, c.script);
+        if (c.disableAfterwards)
+            behaviour->SetEnabled(false);
+        DestroyNow(gameObject);
+        EXPECT_EQ(g_CameraCalls, c.calls);
+        g_CameraCalls.clear();
+    }
+    SetMonoBehaviourCameraHooks(MonoBehaviourCameraHooks());
+    TakeTrace();
 }
 } // namespace

@@ -4,6 +4,7 @@
 
 IMPLEMENT_CLASS(Camera)
 IMPLEMENT_CLASS(DerivedCamera)
+IMPLEMENT_CLASS(Light)
 IMPLEMENT_CLASS(MeshFilter)
 IMPLEMENT_CLASS(Renderer)
 IMPLEMENT_CLASS(MeshRenderer)
@@ -17,6 +18,7 @@ void RegisterObjectsTestClasses()
 {
     ADD_OBJECTS_TEST_CLASS(Camera);
     ADD_OBJECTS_TEST_CLASS(DerivedCamera);
+    ADD_OBJECTS_TEST_CLASS(Light);
     ADD_OBJECTS_TEST_CLASS(MeshFilter);
     ADD_OBJECTS_TEST_CLASS(Renderer);
     ADD_OBJECTS_TEST_CLASS(MeshRenderer);

@@ -1,7 +1,7 @@
 #pragma once
 // Engine component classes the object and search tests attach, standing in
-// for modules this build lacks. Camera has a managed class of its name;
-// DerivedCamera derives from it without one of its own.
+// for modules this build lacks. Camera and Light have managed classes of
+// their names; DerivedCamera derives from Camera without one of its own.
 
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/Component.h"
@@ -20,6 +20,7 @@ constexpr int ClassID_DerivedCamera = 218;
 
 class Camera : public Behaviour { OBJECTS_TEST_BEHAVIOUR(Camera, Behaviour) };
 class DerivedCamera : public Camera { OBJECTS_TEST_BEHAVIOUR(DerivedCamera, Camera) };
+class Light : public Behaviour { OBJECTS_TEST_BEHAVIOUR(Light, Behaviour) };
 class MeshFilter : public Component { OBJECTS_TEST_COMPONENT(MeshFilter, Component) };
 class Renderer : public Component
 {

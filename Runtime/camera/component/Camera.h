@@ -17,6 +17,7 @@
 #include <string>
 
 struct MessageData;
+class Cubemap;
 class ImageFilters;
 class Material;
 struct RectInt;
@@ -253,6 +254,17 @@ class Camera : public Behaviour
     void StandaloneRender(int renderFlags, Shader* replacement, const std::string& replacementTag);
     /// The faces of faceMask into a cube render texture; false when nothing could be rendered.
     bool RenderToCubemap(RenderTexture* target, int faceMask);
+    /// The same into a cubemap texture (ARGB32 or RGB24): each face drawn
+    /// into a temporary render texture of its size and read back into the
+    /// face's pixels, uploaded at the end. False when nothing could be rendered.
+    bool RenderToCubemapTexture(Cubemap* cubemap, int faceMask);
+    /// Draws to the screen as a stereo pair, when the screen shows one and
+    /// the camera has no target texture.
+    bool GetStereoEnabled() const;
+    /// Both eyes, each culled and drawn with the view moved sideways by half
+    /// the separation and the projection skewed to meet at the convergence
+    /// distance; the camera's matrices are put back afterwards.
+    void RenderStereo(int renderFlags);
     void RenderDepthTextures(CullingOutput& culling);
     bool IsRendering() const { return m_IsRendering; }
     /// DepthTextureModeBits.
@@ -277,6 +289,10 @@ private:
     void SetTargetBuffersInternal(RenderTexture* texture, int count, const RenderSurfaceHandle* colors,
                                   RenderSurfaceHandle depth, RenderTexture* buffersTexture);
     bool ReadsClipPlanesFromMatrix(const Matrix4x4f& projection) const;
+    /// The cube renders' common part: target is the cube render texture
+    /// (each face made active) or, with readBackInto, a 2D texture drawn
+    /// once per face and read back into that face of the cubemap.
+    bool RenderCubeFaces(RenderTexture* target, int faceMask, Cubemap* readBackInto);
 
     void UpdateMatrices();
 

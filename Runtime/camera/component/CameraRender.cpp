@@ -2,7 +2,7 @@
 // post-render messages around the render loop, the end-of-render image
 // filters, and the clean-up; renders made on demand outside the render
 // manager's walk (standalone and cube-map renders), which save and restore
-// the render state around them.
+// the render state around them; and the two eyes of a stereo pair.
 
 #include "Runtime/camera/component/Camera.h"
 
@@ -11,6 +11,7 @@
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
+#include "Runtime/core/math/MathConstants.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
@@ -21,6 +22,7 @@
 #include "Runtime/shaders/properties/TextureTexEnvLink.h"
 #include "Runtime/shaders/scriptmapper/ScriptMapper.h"
 #include "Runtime/textures/base/GLTextureSettings.h"
+#include "Runtime/textures/cubemap/Cubemap.h"
 
 #include <cmath>
 
@@ -291,7 +293,46 @@ bool Camera::RenderToCubemap(RenderTexture* target, int faceMask)
     // Nothing to render: the camera is left as it was.
     if ((faceMask & 0x3F) == 0)
         return false;
+    return RenderCubeFaces(target, faceMask, nullptr);
+}
 
+bool Camera::RenderToCubemapTexture(Cubemap* cubemap, int faceMask)
+{
+    if (cubemap == nullptr)
+    {
+        ErrorStringObject("Cubemap is null", GetInstanceID());
+        return false;
+    }
+    const TextureFormat format = cubemap->GetTextureFormat();
+    if (format != TextureFormat::ARGB32 && format != TextureFormat::RGB24)
+    {
+        ErrorStringObject("Unsupported cubemap format - needs to be ARGB32 or RGB24", GetInstanceID());
+        return false;
+    }
+    if (!AreRenderTexturesUsable())
+        return false;
+    // As for a cube render texture: no face asked for renders nothing.
+    if ((faceMask & 0x3F) == 0)
+        return false;
+    PrepareRenderersForRendering();
+    const int size = cubemap->GetDataWidth();
+    RenderBufferManager& pool = GetRenderBufferManager();
+    RenderTexture* temporary = pool.GetTempBuffer(size, size, kDepthFormat16, kColorFormatARGB32, 0, 0, 1);
+    if (temporary == nullptr)
+    {
+        ErrorStringObject("Error while rendering to cubemap - failed to get temporary render texture",
+                          GetInstanceID());
+        return false;
+    }
+    const bool rendered = RenderCubeFaces(temporary, faceMask, cubemap);
+    pool.ReleaseTempBuffer(temporary);
+    if (rendered)
+        cubemap->Apply(true, false);
+    return rendered;
+}
+
+bool Camera::RenderCubeFaces(RenderTexture* target, int faceMask, Cubemap* readBackInto)
+{
     SavedRenderState saved;
     saved.Save();
     GetRenderManager().SetCurrentCamera(this);
@@ -329,12 +370,18 @@ bool Camera::RenderToCubemap(RenderTexture* target, int faceMask)
 
     GfxDevice& device = GetGfxDevice();
     const Vector3f position = GetPosition();
+    // A 2D target is drawn as a whole each time; only a cube target has faces.
+    if (readBackInto != nullptr)
+        RenderTexture::SetActive(target);
     for (int face = 0; face < 6; ++face)
     {
         if ((faceMask & (1 << face)) == 0)
             continue;
-        m_CurrentCubeFace = face;
-        RenderTexture::SetActive(target, 0, face);
+        if (readBackInto == nullptr)
+        {
+            m_CurrentCubeFace = face;
+            RenderTexture::SetActive(target, 0, face);
+        }
         device.SetUserBackfaceMode(true);
         Matrix4x4f view = Matrix4x4f::identity;
         for (int row = 0; row < 3; ++row)
@@ -348,10 +395,73 @@ bool Camera::RenderToCubemap(RenderTexture* target, int faceMask)
         CullingOutput culling;
         CullCameraCustom(*this, nullptr, std::string(), culling);
         Render(culling, kRenderFlagStandalone);
+        if (readBackInto != nullptr)
+        {
+            // Filters may have left another texture active.
+            RenderTexture::SetActive(target);
+            readBackInto->ReadPixels(face, 0, 0, target->GetDataWidth(), target->GetDataHeight(), 0, 0, false, false);
+        }
     }
     restoreCamera();
     device.SetUserBackfaceMode(false);
     if (begunFrame)
         device.EndFrame();
     return true;
+}
+
+bool Camera::GetStereoEnabled() const
+{
+    if (m_TargetTexture.Resolve() != nullptr)
+        return false;
+    const CameraSetupServices& services = GetCameraSetupServices();
+    return services.stereoEnabled != nullptr && services.stereoEnabled();
+}
+
+void Camera::RenderStereo(int renderFlags)
+{
+    const float separation = m_StereoSeparation;
+    const float convergence = m_StereoConvergence;
+    const float nearClip = m_NearClip;
+    const float tanHalfFieldOfView = std::tan(m_FieldOfView * 0.5f * kDeg2Rad);
+    const float aspect = m_Aspect;
+    const Matrix4x4f savedView = GetWorldToCameraMatrix();
+    const Matrix4x4f savedProjection = GetProjectionMatrix();
+    const bool implicitView = m_ImplicitWorldToCameraMatrix;
+    const bool implicitProjection = m_ImplicitProjectionMatrix;
+
+    Matrix4x4f views[2] = {savedView, savedView};
+    Matrix4x4f projections[2] = {savedProjection, savedProjection};
+    CullingOutput cullings[2];
+    for (int eye = 0; eye < 2; ++eye)
+    {
+        const float side = static_cast<float>(2 * eye - 1);
+        views[eye].Get(0, 3) += separation * side * 0.5f;
+        // Shifts the frustum so the two eyes' images meet at the convergence distance.
+        projections[eye].Get(0, 2) +=
+            -(nearClip * separation * 0.5f / convergence) / (aspect * nearClip * tanHalfFieldOfView) * side;
+        SetWorldToCameraMatrix(views[eye]);
+        SetProjectionMatrix(projections[eye]);
+        CullCamera(*this, cullings[eye]);
+    }
+    if (GetEnabled())
+    {
+        GfxDevice& device = GetGfxDevice();
+        for (int eye = 0; eye < 2; ++eye)
+        {
+            device.SetStereoTarget(eye);
+            SetWorldToCameraMatrix(views[eye]);
+            SetProjectionMatrix(projections[eye]);
+            // The right eye draws the queued meshes too.
+            Render(cullings[eye], renderFlags | (eye == 0 ? kRenderFlagKeepIntermediateRenderers : 0));
+        }
+        device.SetStereoTarget(0);
+    }
+    if (implicitView)
+        ResetWorldToCameraMatrix();
+    else
+        SetWorldToCameraMatrix(savedView);
+    if (implicitProjection)
+        ResetProjectionMatrix();
+    else
+        SetProjectionMatrix(savedProjection);
 }

@@ -31,6 +31,11 @@ void CameraRenderInterface::RenderCamera(Camera& camera, CullingOutput&, int)
     camera.GetIntermediateRenderers().Clear(0);
 }
 
+void CameraRenderInterface::RenderCameraStereo(Camera& camera, int)
+{
+    camera.GetIntermediateRenderers().Clear(0);
+}
+
 namespace
 {
 class RenderThroughCamera : public CameraRenderInterface
@@ -40,6 +45,7 @@ public:
     {
         camera.Render(culling, renderFlags);
     }
+    void RenderCameraStereo(Camera& camera, int renderFlags) override { camera.RenderStereo(renderFlags); }
 };
 RenderThroughCamera g_RenderThroughCamera;
 } // namespace
@@ -186,6 +192,11 @@ void RenderManager::ProcessPendingCameraChanges()
     }
 }
 
+CameraRenderInterface& RenderManager::GetCameraRenderer()
+{
+    return m_CameraRenderer != nullptr ? *m_CameraRenderer : g_DefaultCameraRenderer;
+}
+
 void RenderManager::CullAndRender(Camera& camera)
 {
     CullingOutput culling;
@@ -193,8 +204,7 @@ void RenderManager::CullAndRender(Camera& camera)
         CullCamera(camera, culling);
     // A script may have disabled it during its own cull.
     if (camera.GetEnabled())
-        (m_CameraRenderer != nullptr ? *m_CameraRenderer : g_DefaultCameraRenderer)
-            .RenderCamera(camera, culling, kRenderFlagsOfManager);
+        GetCameraRenderer().RenderCamera(camera, culling, kRenderFlagsOfManager);
 }
 
 void RenderManager::RenderOffscreenCameras()
@@ -223,7 +233,9 @@ void RenderManager::RenderOnscreenCameras()
         Camera* camera = ResolveCamera(id);
         scene.BeginCameraRender();
         m_CurrentCamera = camera != nullptr ? id : 0;
-        if (camera != nullptr)
+        if (camera != nullptr && camera->GetEnabled() && camera->GetStereoEnabled())
+            GetCameraRenderer().RenderCameraStereo(*camera, kRenderFlagsOfManager);
+        else if (camera != nullptr)
             CullAndRender(*camera);
         scene.ApplyPendingRemovals();
     }

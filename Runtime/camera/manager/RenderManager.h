@@ -37,6 +37,8 @@ class CameraRenderInterface
 public:
     virtual ~CameraRenderInterface() = default;
     virtual void RenderCamera(Camera& camera, CullingOutput& culling, int renderFlags);
+    /// Both eyes of a stereo pair; each eye is culled on its own.
+    virtual void RenderCameraStereo(Camera& camera, int renderFlags);
 };
 
 class RenderManager
@@ -81,6 +83,7 @@ public:
     void SetCameraRenderer(CameraRenderInterface* renderer) { m_CameraRenderer = renderer; }
 
 private:
+    CameraRenderInterface& GetCameraRenderer();
     void CullAndRender(Camera& camera);
 
     int m_CurrentCamera = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // What the camera setup needs of the modules above the cameras: the clock
 // the built-in time values come from, the quality level's anti-aliasing, the
-// screen's height, the rendering path. Each entry may be null: zero time, no
-// anti-aliasing, the render manager's window for the screen, forward. The player side fills it; main
+// screen's height and whether it shows a stereo pair, the rendering path.
+// Each entry may be null: zero time, no anti-aliasing, the render manager's
+// window for the screen, no stereo, forward. The player side fills it; main
 // thread.
 
 struct CameraSetupServices
@@ -22,6 +23,8 @@ struct CameraSetupServices
     bool (*qualitySoftParticles)() = nullptr;
     /// The displays the platform drives (null: the one screen).
     int (*displayCount)() = nullptr;
+    /// The screen shows a stereo pair, so on-screen cameras draw both eyes (null: it does not).
+    bool (*stereoEnabled)() = nullptr;
 };
 
 /// Null puts back the empty table. Copied.

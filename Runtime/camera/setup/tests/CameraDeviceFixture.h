@@ -9,6 +9,7 @@
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
+#include "Runtime/camera/setup/tests/InvertShaderText.h"
 #include "Runtime/gfxdevice/tests/DeviceFixture.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/shaders/asset/Shader.h"
@@ -20,8 +21,6 @@
 #include "Runtime/textures/base/TextureServices.h"
 #include "Runtime/textures/render/RenderTexture.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,28 +36,6 @@ inline Shader*& ErrorShader()
 {
     static Shader* shader = nullptr;
     return shader;
-}
-
-inline std::string ReadAsset(const char* relative)
-{
-    std::ifstream in(std::string(VELTO_ASSETS_DIR) + "/" + relative);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-/// A copy of BlitCopy that writes 1 - colour (alpha kept).
-inline std::string InvertShaderText()
-{
-    std::string text = ReadAsset("Shaders/Internal-BlitCopy.shader");
-    const std::string es2 = "gl_FragData[0] = texture2D(_MainTex, v_uv);";
-    const std::string es3 = "_glesFragColor = texture(_MainTex, v_uv);";
-    text.replace(text.find(es2), es2.size(),
-                 "lowp vec4 c = texture2D(_MainTex, v_uv); gl_FragData[0] = vec4(1.0 - c.rgb, c.a);");
-    text.replace(text.find(es3), es3.size(),
-                 "mediump vec4 c = texture(_MainTex, v_uv); _glesFragColor = vec4(1.0 - c.rgb, c.a);");
-    text.replace(text.find("Hidden/BlitCopy"), 15, "Tests/Invert");
-    return text;
 }
 
 class CameraDeviceTest : public GfxDeviceTests::DeviceTest

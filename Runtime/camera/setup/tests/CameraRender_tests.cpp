@@ -1,8 +1,10 @@
 // A camera rendered on the OpenGL ES devices over Mesa through a forward
 // stage that records what it was handed: re-entrant renders refused, the
 // rendering path the device allows, standalone renders of a disabled camera
-// with the state put back, cube-map renders face by face, and a filter
-// chain's textures handed back when its last stage never runs.
+// with the state put back, cube-map renders face by face (into a cube render
+// texture, and into a cubemap texture read back against the render
+// texture's faces), the two eyes of a stereo pair, and a filter chain's
+// textures handed back when its last stage never runs.
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/culling/CameraCulling.h"
@@ -10,7 +12,9 @@
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/camera/setup/CameraSetupServices.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/textures/cubemap/Cubemap.h"
 
 #include <cmath>
 #include <functional>
@@ -26,13 +30,17 @@ struct ForwardCall
     bool opaque;
     Matrix4x4f worldToCamera;
     int cubeFace;
+    Matrix4x4f projection;
+    int intermediateRenderers;
 };
 std::vector<ForwardCall> g_ForwardCalls;
 std::function<void(RenderLoop&)> g_DuringForward;
 
 void RecordingForward(RenderLoop& loop, RenderQueue&, const RenderRangeSettings& settings)
 {
-    g_ForwardCalls.push_back({settings.opaque, loop.GetWorldToCameraMatrix(), loop.GetCamera().GetCurrentCubeFace()});
+    Camera& camera = loop.GetCamera();
+    g_ForwardCalls.push_back({settings.opaque, loop.GetWorldToCameraMatrix(), camera.GetCurrentCubeFace(),
+                              camera.GetProjectionMatrix(), camera.GetIntermediateRenderers().GetCount()});
     if (g_DuringForward)
         g_DuringForward(loop);
 }
@@ -60,6 +68,17 @@ protected:
         if (camera != nullptr)
             cameratest::DestroyCamera(*camera);
         CameraDeviceTest::TearDown();
+    }
+    /// A cube render texture of the back buffer's size.
+    RenderTexture* MakeCubeTarget()
+    {
+        RenderTexture* cube = Keep(ProduceObject<RenderTexture>());
+        cube->SetWidth(kSize);
+        cube->SetHeight(kSize);
+        cube->SetDimension(kTextureDimensionCube);
+        cube->SetColorFormat(kRTFormatARGB32);
+        cube->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        return cube;
     }
     Camera* camera = nullptr;
 
@@ -133,12 +152,7 @@ TEST_P(CameraRenderTest, CubeMapRendersGoFaceByFaceAndLeaveTheCameraAsItWas)
     EXPECT_FALSE(camera->RenderToCubemap(MakeTarget(), 0x3F));
     EXPECT_TRUE(log.Contains("Render texture must be a cubemap"));
 
-    RenderTexture* cube = Keep(ProduceObject<RenderTexture>());
-    cube->SetWidth(kSize);
-    cube->SetHeight(kSize);
-    cube->SetDimension(kTextureDimensionCube);
-    cube->SetColorFormat(kRTFormatARGB32);
-    cube->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    RenderTexture* cube = MakeCubeTarget();
     camera->SetFieldOfView(50.0f);
 
     // No face asked for: nothing rendered, nothing changed.
@@ -191,6 +205,165 @@ TEST_P(CameraRenderTest, AFilterChainWhoseLastStageNeverRunsHandsItsTexturesBack
     EXPECT_EQ(camera->GetImageFilters().GetTextureA(), nullptr);
     camera->GetImageFilters().RemoveImageFilter(camera, &invoker);
     camera->SetEnabled(true);
+}
+
+/// The face a view looks along, from the third row of its rotation (which
+/// points away from the viewing direction): +X, -X, +Y, -Y, +Z, -Z.
+int FaceOfView(const Matrix4x4f& view)
+{
+    int axis = 0;
+    for (int i = 1; i < 3; ++i)
+        if (std::fabs(view.Get(2, i)) > std::fabs(view.Get(2, axis)))
+            axis = i;
+    return 2 * axis + (view.Get(2, axis) < 0.0f ? 0 : 1);
+}
+
+const ColorRGBAf kFaceColors[6] = {
+    ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1),       ColorRGBAf(0, 0, 1, 1),
+    ColorRGBAf(1, 1, 0, 1), ColorRGBAf(0, 1, 1, 1),       ColorRGBAf(1, 0, 1, 1),
+};
+const ColorRGBAf kUpperHalf(0.5f, 0.5f, 0.5f, 1);
+
+// Each face's picture: its own colour, the upper rows of the target grey.
+void DrawFacePicture(RenderLoop& loop)
+{
+    if (!loop.GetCullingOutput())
+        return;
+    const int face = FaceOfView(loop.GetWorldToCameraMatrix());
+    const float size = static_cast<float>(GfxDeviceTests::DeviceTest::kSize);
+    Camera::ClearRect(kGfxClearAll, Rectf(0, 0, size, size), kFaceColors[face]);
+    Camera::ClearRect(kGfxClearColor, Rectf(0, size / 2, size, size / 2), kUpperHalf);
+}
+
+TEST_P(CameraRenderTest, ACubemapTextureTakesEachFaceAsTheCubeRenderTextureShowsIt)
+{
+    LogCapture log;
+    EXPECT_FALSE(camera->RenderToCubemapTexture(nullptr, 0x3F));
+    EXPECT_TRUE(log.Contains("Cubemap is null"));
+    Cubemap* alpha = Keep(ProduceObject<Cubemap>());
+    ASSERT_TRUE(alpha->InitTexture(kSize, kSize, TextureFormat::Alpha8, 0, 6));
+    EXPECT_FALSE(camera->RenderToCubemapTexture(alpha, 0x3F));
+    EXPECT_TRUE(log.Contains("Unsupported cubemap format - needs to be ARGB32 or RGB24"));
+
+    Cubemap* cubemap = Keep(ProduceObject<Cubemap>());
+    ASSERT_TRUE(cubemap->InitTexture(kSize, kSize, TextureFormat::ARGB32, 0, 6));
+    cubemap->SetIsReadable(true);
+    const int faceMask = 0x3F & ~(1 << 3);
+    for (int face = 0; face < 6; ++face)
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                cubemap->SetPixel(face, x, y, ColorRGBAf(0, 0, 0, 0));
+    EXPECT_FALSE(camera->RenderToCubemapTexture(cubemap, 0)) << "no face asked for";
+    EXPECT_TRUE(g_ForwardCalls.empty());
+
+    g_DuringForward = DrawFacePicture;
+    camera->SetFieldOfView(50.0f);
+    ASSERT_TRUE(camera->RenderToCubemapTexture(cubemap, faceMask));
+    EXPECT_EQ(g_ForwardCalls.size(), 10u) << "five faces, two ranges each";
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u) << "the temporary goes back to the pool";
+    EXPECT_FLOAT_EQ(camera->GetFieldOfView(), 50.0f);
+    EXPECT_EQ(camera->GetTargetTexture().Resolve(), nullptr);
+    EXPECT_TRUE(camera->IsImplicitWorldToCameraMatrix());
+
+    // The same faces through a cube render texture, read back by GL itself.
+    RenderTexture* cube = MakeCubeTarget();
+    ASSERT_TRUE(camera->RenderToCubemap(cube, faceMask));
+    for (int face = 0; face < 6; ++face)
+    {
+        SCOPED_TRACE(face);
+        RenderTexture::SetActive(cube, 0, face);
+        const GfxDeviceTests::Pixels shown = ReadBack();
+        RenderTexture::SetActive(nullptr);
+        int differing = 0;
+        int wrongPicture = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+            {
+                const ColorRGBAf taken = cubemap->GetPixel(face, x, y);
+                const uint8_t* gl = &shown[(static_cast<size_t>(y) * kSize + x) * 4];
+                const float channels[3] = {taken.r, taken.g, taken.b};
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(int(std::lround(channels[c] * 255)) - int(gl[c])) > 1)
+                        ++differing;
+                const ColorRGBAf expected = (faceMask & (1 << face)) == 0 ? ColorRGBAf(0, 0, 0, 0)
+                                            : y >= kSize / 2                ? kUpperHalf
+                                                                            : kFaceColors[face];
+                if (std::fabs(taken.r - expected.r) > 0.01f || std::fabs(taken.g - expected.g) > 0.01f ||
+                    std::fabs(taken.b - expected.b) > 0.01f)
+                    ++wrongPicture;
+            }
+        if ((faceMask & (1 << face)) != 0)
+            EXPECT_EQ(differing, 0) << "the texture's face equals the render texture's";
+        EXPECT_EQ(wrongPicture, 0) << "the face's own picture, upper rows on top; a face not asked for untouched";
+    }
+}
+
+TEST_P(CameraRenderTest, AStereoPairDrawsEachEyeMovedAndSkewedAndPutsTheCameraBack)
+{
+    camera->SetStereoSeparation(0.5f);
+    camera->SetStereoConvergence(4.0f);
+    camera->SetFieldOfView(90.0f);
+    camera->SetAspect(2.0f);
+    camera->SetNear(0.5f);
+    const Matrix4x4f view = camera->GetWorldToCameraMatrix();
+    const Matrix4x4f projection = camera->GetProjectionMatrix();
+    // Kept for the right eye, cleared after it.
+    cameratest::BoxSceneRenderer queued(Vector3f(1, 2, 8), 0);
+    camera->GetIntermediateRenderers().Add(queued, 0);
+
+    camera->RenderStereo(kRenderFlagSetTarget);
+    ASSERT_EQ(g_ForwardCalls.size(), 4u) << "two ranges for each eye";
+    // -(n s / 2 / c) / (a n tan(f / 2)) = -(0.5 0.25 / 4) / (2 0.5 1) = -1/32, by eye side.
+    const float skew = -1.0f / 32.0f;
+    for (int eye = 0; eye < 2; ++eye)
+    {
+        SCOPED_TRACE(eye);
+        const float side = eye == 0 ? -1.0f : 1.0f;
+        const ForwardCall& call = g_ForwardCalls[static_cast<size_t>(2 * eye)];
+        EXPECT_NEAR(call.worldToCamera.Get(0, 3), view.Get(0, 3) + 0.25f * side, 1e-6f);
+        EXPECT_NEAR(call.worldToCamera.Get(1, 3), view.Get(1, 3), 1e-6f);
+        EXPECT_NEAR(call.projection.Get(0, 2), projection.Get(0, 2) + skew * side, 1e-6f);
+        EXPECT_NEAR(call.projection.Get(0, 0), projection.Get(0, 0), 1e-6f);
+        EXPECT_EQ(call.intermediateRenderers, 1);
+    }
+    EXPECT_EQ(camera->GetIntermediateRenderers().GetCount(), 0);
+    EXPECT_TRUE(camera->IsImplicitWorldToCameraMatrix());
+    EXPECT_TRUE(camera->IsImplicitProjectionMatrix());
+
+    // A custom projection comes back as it was.
+    Matrix4x4f custom = projection;
+    custom.Get(0, 2) = 0.125f;
+    camera->SetProjectionMatrix(custom);
+    camera->RenderStereo(kRenderFlagSetTarget);
+    EXPECT_FALSE(camera->IsImplicitProjectionMatrix());
+    EXPECT_FLOAT_EQ(camera->GetProjectionMatrix().Get(0, 2), 0.125f);
+}
+
+TEST_P(CameraRenderTest, TheRenderManagerDrawsAStereoPairOnlyForAScreenThatShowsOne)
+{
+    InstallCameraRenderer();
+    struct Case
+    {
+        bool stereoScreen;
+        bool targetTexture;
+        size_t forwardCalls;
+    } const cases[] = {{false, false, 2}, {true, false, 4}, {true, true, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.stereoScreen << " " << c.targetTexture);
+        CameraSetupServices services;
+        if (c.stereoScreen)
+            services.stereoEnabled = [] { return true; };
+        SetCameraSetupServices(&services);
+        camera->SetTargetTexture(c.targetTexture ? MakeTarget() : nullptr);
+        EXPECT_EQ(camera->GetStereoEnabled(), c.stereoScreen && !c.targetTexture);
+        g_ForwardCalls.clear();
+        GetRenderManager().RenderOffscreenCameras();
+        GetRenderManager().RenderOnscreenCameras();
+        EXPECT_EQ(g_ForwardCalls.size(), c.forwardCalls);
+    }
+    camera->SetTargetTexture(nullptr);
+    GetRenderManager().SetCameraRenderer(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CameraRenderTest, ::testing::Values(2, 3),

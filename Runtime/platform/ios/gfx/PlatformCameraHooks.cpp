@@ -5,7 +5,9 @@
 #include "Runtime/camera/renderloop/RenderLoopServices.h"
 #include "Runtime/camera/rendersettings/RendererLightmap.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
+#include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
+#include "Runtime/platform/ScreenManager.h"
 #include "Runtime/player/managers/PlayerSettings.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/managers/QualitySettings.h"
@@ -65,9 +67,11 @@ void SetupSceneRendererLightmap(int lightmapIndex, const Vector4f& tilingOffset,
                           settings != nullptr ? settings->GetLightmapsMode() : 0, lightmapIndex, tilingOffset, vertexLit);
 }
 
-/// The frame's off-screen cameras, after the renderers settled their place in the scene.
+/// The frame's off-screen cameras, after the renderers no camera saw last
+/// frame were told so and the renderers settled their place in the scene.
 void RenderCameras()
 {
+    GetRendererScene().NotifyInvisible();
     PrepareRenderersForRendering();
     GetRenderManager().RenderOffscreenCameras();
 }
@@ -100,6 +104,7 @@ void InstallCameraHooks()
     services.screenHeight = &ScreenHeight;
     services.playerRenderingPath = &PlayerRenderingPath;
     services.qualitySoftParticles = [] { return CurrentQuality() != nullptr && CurrentQuality()->softParticles; };
+    services.stereoEnabled = [] { return GetScreenManagerPtr() != nullptr && GetScreenManagerPtr()->IsStereoEnabled(); };
     SetCameraSetupServices(&services);
 
     RenderLoopServices loop;
