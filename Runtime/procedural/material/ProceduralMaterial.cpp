@@ -183,7 +183,8 @@ bool ProceduralMaterial::ResolveTextures(bool loadingThread)
             SetFlag(kProceduralUnusable, true);
             return false;
         }
-        if (texture->GetSubstanceMaterial() == nullptr)
+        // Not resolved here: off the main thread the material may still be loading.
+        if (texture->GetCachedSubstanceMaterial() == nullptr)
             texture->SetSubstanceMaterial(this);
     }
     return true;

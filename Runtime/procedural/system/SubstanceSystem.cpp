@@ -541,7 +541,7 @@ void SubstanceSystem::OnMaterialDestroyed(ProceduralMaterial* material)
 
 void SubstanceSystem::OnTextureDestroyed(ProceduralTexture* texture)
 {
-    ProceduralMaterial* material = texture->GetSubstanceMaterial();
+    ProceduralMaterial* material = texture->GetCachedSubstanceMaterial();
     if (material == nullptr || material->HasFlag(kProceduralRemovedFromSystem))
         return;
     // The material's queued work names the texture; it goes, and the

@@ -176,6 +176,32 @@ TEST_F(ProceduralObjectsTest, APresetRoundTripsThroughAnotherMaterial)
               OraclePixels(m_Source, "Rock", "diffuse", {"tint=0.5,0.125,1,0.75", "$randomseed=4"}));
 }
 
+TEST(ProceduralPresetText, FloatsPrintWithSixDecimalsAndIntegersTruncated)
+{
+    SubstanceInput level;
+    level.name = "level";
+    level.internalType = kSubstanceInteger1;
+    level.internalIdentifier = 9;
+    level.value.scalar[0] = 3.7f;
+    SubstanceInput weight;
+    weight.name = "weight";
+    weight.internalType = kSubstanceFloat2;
+    weight.internalIdentifier = 4000000000u;
+    weight.value.scalar[0] = 0.5f;
+    weight.value.scalar[1] = -2.0f;
+    SubstanceInput picture;
+    picture.name = "picture";
+    picture.internalType = kSubstanceImage;
+    const std::string text = BuildProceduralPreset({level, weight, picture});
+    EXPECT_NE(text.find(" <presetinput identifier=\"level\" uid=\"9\" type=\"4\" value=\"3\"/>\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("identifier=\"weight\" uid=\"-294967296\" type=\"1\" value=\"0.500000,-2.000000\""),
+              std::string::npos)
+        << "the UID prints as a signed 32-bit number\n"
+        << text;
+    EXPECT_NE(text.find("identifier=\"picture\" uid=\"0\" type=\"5\" value=\"\"/>"), std::string::npos) << text;
+}
+
 TEST(ProceduralPresetText, LinesThatFailACheckAreSkipped)
 {
     std::vector<SubstanceInput> inputs = InputsOfGraph(RockSource(), "Rock");

@@ -4,8 +4,8 @@ formulas of Host/ProceduralKit/README.md alone.
 
     kit_pixels.py PACKAGE.json GRAPH OUTPUT [INPUT=V1,V2,...]...
 
-PACKAGE.json is a package source (the "package" entry of a builder source, or
-the file holding just it). Prints the raw RGBA bytes of the output, formatted
+PACKAGE.json is a package source: a builder source whose first object with a
+"package" entry holds it, or the file holding just that entry. Prints the raw RGBA bytes of the output, formatted
 with its own channels, as one line of hex, rows from y = 0.
 """
 
@@ -88,6 +88,10 @@ def main():
     with open(sys.argv[1], encoding="utf-8") as f:
         source = json.load(f)
     package = source.get("package", source)
+    for item in source.get("objects", []):
+        if "package" in item:
+            package = item["package"]
+            break
     overrides = {}
     for argument in sys.argv[4:]:
         name, _, text = argument.partition("=")

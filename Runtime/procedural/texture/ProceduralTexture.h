@@ -92,8 +92,10 @@ class ProceduralTexture : public Texture
     /// output is not raw, the material not readable or nothing is kept.
     bool GetPixels32(int x, int y, int blockWidth, int blockHeight, ColorRGBA32* out);
 
-    /// The cached material (resolved once when not cached yet); may be null.
+    /// The cached material (resolved once when not cached yet); may be null. Main thread.
     ProceduralMaterial* GetSubstanceMaterial();
+    /// The cached material without resolving it; any thread.
+    ProceduralMaterial* GetCachedSubstanceMaterial() const { return m_CachedMaterial; }
     void SetSubstanceMaterial(ProceduralMaterial* material);
     const PPtr<ProceduralMaterial>& GetSubstanceMaterialPPtr() const { return m_SubstanceMaterial; }
 
