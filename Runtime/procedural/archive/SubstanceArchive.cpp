@@ -3,9 +3,11 @@
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/procedural/material/ProceduralMaterial.h"
 #include "Runtime/procedural/system/SubstanceSystem.h"
 
 #include <cstring>
+#include <vector>
 
 IMPLEMENT_CLASS_WITH_CALLBACKS(SubstanceArchive, nullptr, &CreateSubstanceSystem, &DestroySubstanceSystem)
 IMPLEMENT_OBJECT_SERIALIZE(SubstanceArchive)
@@ -24,6 +26,11 @@ SubstanceArchive::~SubstanceArchive()
         system->OnPackageDestroyed(this);
         AcquireObjectCreationLock();
     }
+    // Materials keep the package's address for linking: none may keep it now.
+    std::vector<Object*> materials;
+    Object::FindObjectsOfClass(ClassID(ProceduralMaterial), &materials, false);
+    for (Object* material : materials)
+        static_cast<ProceduralMaterial*>(material)->ForgetPackage(this);
     for (auto& kept : m_LinkedData)
         VELTO_FREE(kMemSubstance, kept.second.bytes);
     m_LinkedData.clear();

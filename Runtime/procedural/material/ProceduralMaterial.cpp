@@ -58,6 +58,10 @@ ProceduralMaterial::~ProceduralMaterial()
     }
     ReleaseLinkedData();
     FreeTextureInputRecords();
+    // Textures outlive their material: they must not keep its address.
+    for (ProceduralTexture* texture : m_ResolvedTextures)
+        if (texture != nullptr && texture->GetCachedSubstanceMaterial() == this)
+            texture->ForgetCachedMaterial();
 }
 
 size_t ProceduralMaterial::GetAllocatedSize() const
@@ -208,6 +212,12 @@ void ProceduralMaterial::LinkAlphaSources()
 void ProceduralMaterial::ForgetTexture(ProceduralTexture* texture)
 {
     std::replace(m_ResolvedTextures.begin(), m_ResolvedTextures.end(), texture, static_cast<ProceduralTexture*>(nullptr));
+}
+
+void ProceduralMaterial::ForgetPackage(SubstanceArchive* archive)
+{
+    if (m_ResolvedPackage == archive)
+        m_ResolvedPackage = nullptr;
 }
 
 void ProceduralMaterial::AwakeAfterLoadThreaded()

@@ -118,6 +118,8 @@ class ProceduralMaterial : public Material
     void LinkAlphaSources();
     /// A destroyed texture leaves the resolved list (its slot becomes null).
     void ForgetTexture(ProceduralTexture* texture);
+    /// A destroyed package is no longer this material's (it cannot be linked again).
+    void ForgetPackage(SubstanceArchive* archive);
     SubstanceLinkedData* GetLinkedData() const { return m_LinkedData.load(); }
     /// Takes a reference of the record.
     void TakeLinkedData(SubstanceLinkedData* data);

@@ -186,3 +186,30 @@ TEST_F(SubstanceLinkerTest, AMaterialWithoutAPackageIsKeptOutOfTheBatch)
     EXPECT_TRUE(orphan->HasFlag(kProceduralUnusable));
     EXPECT_NE(rock->GetLinkedData(), nullptr);
 }
+
+TEST_F(SubstanceLinkerTest, DestroyedPackagesAndMaterialsLeaveNoAddressBehind)
+{
+    ProceduralMaterial* rock = Rock();
+    ProceduralMaterial* queued = Rock();
+    Link({rock});
+    queued->RebuildTextures();
+    ASSERT_TRUE(queued->IsProcessing());
+    Destroy(m_Package);
+    EXPECT_FALSE(queued->IsProcessing()) << "the package's queued work went with it";
+    EXPECT_EQ(queued->GetPackage(), nullptr);
+    queued->RebuildTextures();
+    ComputeAndUpload();
+    EXPECT_TRUE(queued->HasFlag(kProceduralUnusable)) << "nothing left to link it from";
+
+    // A linked material computes on without its package; its textures forget it when it goes.
+    const float seed[4] = {4, 0, 0, 0};
+    rock->SetProceduralVector("$randomseed", seed);
+    rock->RebuildTextures();
+    ComputeAndUpload();
+    ProceduralTexture* diffuse = TextureOf(rock, "diffuse");
+    EXPECT_TRUE(diffuse->HasBeenGenerated());
+    Destroy(rock);
+    EXPECT_EQ(diffuse->GetCachedSubstanceMaterial(), nullptr);
+    EXPECT_EQ(diffuse->GetSubstanceMaterial(), nullptr);
+    m_Package = nullptr;
+}

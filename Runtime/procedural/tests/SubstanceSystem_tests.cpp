@@ -108,6 +108,23 @@ TEST_F(SubstanceSystemTest, TheWorkerThreadComputesAndTheMainThreadUploads)
     EXPECT_EQ(LastPixels(TextureOf(rock, "mask")), OraclePixels(m_Source, "Rock", "mask"));
 }
 
+TEST_F(SubstanceSystemTest, ReloadingEveryTextureGeneratesTheMaterialsAgain)
+{
+    DestroySubstanceSystem();
+    StartSystem(true);
+    ProceduralMaterial* rock = Rock(kProceduralLoadingGenerate);
+    rock->RebuildTexturesImmediately();
+    ProceduralTexture* mask = TextureOf(rock, "mask");
+    ASSERT_TRUE(mask->HasBeenGenerated());
+    const size_t uploads = m_Device->uploads.size();
+    // As after a lost device: the textures upload anew, and their pixels come back.
+    ProceduralMaterial::ReloadAll(true, true);
+    EXPECT_FALSE(rock->IsProcessing());
+    ASSERT_GT(m_Device->uploads.size(), uploads);
+    EXPECT_EQ(m_Device->LastUploadOf(mask->GetTextureID())->flags, 1u);
+    EXPECT_EQ(LastPixels(mask), OraclePixels(m_Source, "Rock", "mask"));
+}
+
 TEST_F(SubstanceSystemTest, DestroyingAMaterialDuringItsComputationWaitsForTheEnd)
 {
     DestroySubstanceSystem();

@@ -96,6 +96,8 @@ class ProceduralTexture : public Texture
     ProceduralMaterial* GetSubstanceMaterial();
     /// The cached material without resolving it; any thread.
     ProceduralMaterial* GetCachedSubstanceMaterial() const { return m_CachedMaterial; }
+    /// The material is being destroyed: the reference stays, the address goes.
+    void ForgetCachedMaterial() { m_CachedMaterial = nullptr; }
     void SetSubstanceMaterial(ProceduralMaterial* material);
     const PPtr<ProceduralMaterial>& GetSubstanceMaterialPPtr() const { return m_SubstanceMaterial; }
 
