@@ -225,7 +225,9 @@ void ProceduralMaterial::AwakeAfterLoadThreaded()
     Material::AwakeAfterLoadThreaded();
     ResolveTextures(true);
     LinkAlphaSources();
-    if (m_LoadingBehavior == kProceduralLoadingGenerate || m_LoadingBehavior == kProceduralLoadingCache)
+    // Every behaviour a load generates: the main thread's part queues
+    // nothing after a threaded load, and the link pass queues the computation.
+    if (m_LoadingBehavior != kProceduralLoadingNothing && m_LoadingBehavior != kProceduralLoadingDoNothingAndCache)
         if (SubstanceSystem* system = GetSubstanceSystem())
             system->QueueForLinking(this);
 }

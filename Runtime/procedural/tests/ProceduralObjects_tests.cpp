@@ -131,6 +131,24 @@ TEST_F(ProceduralObjectsTest, ReadingAMaterialClearsOneLoadsBitsAndNamesItsProto
     EXPECT_TRUE(copy->IsProcessing());
 }
 
+TEST_F(ProceduralObjectsTest, AThreadedLoadQueuesEveryBehaviourALoadGenerates)
+{
+    struct Case
+    {
+        int behavior;
+        bool queued;
+    };
+    for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}, Case{3, true}, Case{4, true}, Case{5, false}})
+    {
+        ProceduralMaterial* material = MakeMaterial(m_Package, m_Source, "Rock", {"mask"}, c.behavior);
+        material->AwakeAfterLoadThreaded();
+        material->AwakeAfterLoad(kDidLoadFromDiskThreaded);
+        EXPECT_EQ(material->IsProcessing(), c.queued) << "behaviour " << c.behavior;
+        ComputeAndUpload();
+        EXPECT_EQ(TextureOf(material, "mask")->HasBeenGenerated(), c.queued) << "behaviour " << c.behavior;
+    }
+}
+
 TEST_F(ProceduralObjectsTest, AMaterialWithoutTexturesOrPackageIsUnusable)
 {
     ProceduralMaterial* bare = Make<ProceduralMaterial>();
