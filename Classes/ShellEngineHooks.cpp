@@ -20,6 +20,7 @@
 #include "Runtime/platform/ios/gfx/PlatformCameraHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformLightHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformPrimitiveHooks.h"
+#include "Runtime/platform/ios/gfx/PlatformProceduralHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformRendererHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformShaderHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformTextureHooks.h"
@@ -104,6 +105,7 @@ void InstallShellEngineHooks()
     InstallScreenManagerHooks();
     InstallTextureHooks();
     InstallShaderHooks();
+    InstallProceduralHooks();
     InstallCameraHooks();
     InstallLightHooks();
     InstallScreenshotHooks();

@@ -27,6 +27,7 @@
 #include "DataBuilder/ScriptAssemblyBuild.h"
 #include "DataBuilder/ScriptReferenceCheck.h"
 #include "DataBuilder/MeshSource.h"
+#include "DataBuilder/ProceduralPackageSource.h"
 #include "DataBuilder/SpriteMeshSource.h"
 #include "DataBuilder/ShaderTintoraSource.h"
 #include "DataBuilder/TextureImageSource.h"
@@ -45,6 +46,9 @@
 #include "Runtime/objects/serialize/TransferUtility.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
 #include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/procedural/archive/SubstanceArchive.h"
+#include "Runtime/procedural/material/ProceduralMaterial.h"
+#include "Runtime/procedural/texture/ProceduralTexture.h"
 #include "Runtime/textures/sprite/Sprite.h"
 #include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/scriptmapper/LegacyShaderNames.h"
@@ -108,7 +112,8 @@ public:
     bool Run()
     {
         return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() &&
-               LinkShaderDependencies() && MakeSprites() && CheckObjects() && WriteFiles() && MoveIntoOutput();
+               LinkShaderDependencies() && MakeSprites() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
+               MoveIntoOutput();
     }
 
     const BuiltFile* FindFile(const std::string& fileName) const
@@ -424,6 +429,8 @@ private:
             return false;
         if (!built.source->mesh.is_null() && !FillMesh(file, built))
             return false;
+        if (!built.source->package.is_null() && !FillPackage(file, built))
+            return false;
 
         // What the class writes now must still fit its layout; strings of other
         // lengths than the defaults' would show a misplaced alignment here.
@@ -585,6 +592,128 @@ private:
             ReportObject(file, *built.source, error, "", sprite);
             return false;
         }
+        return true;
+    }
+
+    /// A SubstanceArchive's bytes from its "package" entry.
+    bool FillPackage(const BuiltFile& file, const BuiltObject& built)
+    {
+        SubstanceArchive* archive = dynamic_cast<SubstanceArchive*>(built.object);
+        if (archive == nullptr)
+        {
+            ReportObject(file, *built.source, "\"package\" is only for a SubstanceArchive", "", built.object);
+            return false;
+        }
+        ProceduralKit::Package package;
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!EncodeProceduralPackage(built.source->package, package, bytes, error))
+        {
+            ReportObject(file, *built.source, "\"package\": " + error, "", archive);
+            return false;
+        }
+        archive->SetPackageData(bytes.data(), bytes.size());
+        return true;
+    }
+
+    /// Procedural materials, then their textures, take what their "procedural"
+    /// entries name from the packages, once every package holds its bytes.
+    bool FillProceduralObjects()
+    {
+        bool ok = true;
+        for (bool textures : {false, true})
+            for (const BuiltFile& file : m_Files)
+                for (const std::pair<const int, BuiltObject>& entry : file.objects)
+                {
+                    const BuiltObject& built = entry.second;
+                    if (built.source->procedural.is_null() ||
+                        (dynamic_cast<ProceduralTexture*>(built.object) != nullptr) != textures)
+                        continue;
+                    ok = (textures ? FillProceduralTexture(file, built) : FillProceduralMaterial(file, built)) && ok;
+                }
+        return ok;
+    }
+
+    /// The package a material references, read; null with the fault reported.
+    bool ReadMaterialPackage(const BuiltFile& file, const BuiltObject& built, ProceduralMaterial& material,
+                             ProceduralKit::Package& package)
+    {
+        Object* object = Object::FindObjectByInstanceID(material.GetPackagePPtr().GetInstanceID());
+        SubstanceArchive* archive = dynamic_cast<SubstanceArchive*>(object);
+        std::string error;
+        if (archive == nullptr)
+            error = "the material's m_SubstancePackage is no SubstanceArchive of this build";
+        else if (!ProceduralKit::ReadPackage(archive->GetPackageData(), archive->GetPackageSize(), package, error))
+            error = "its package: " + error;
+        if (error.empty())
+            return true;
+        ReportObject(file, *built.source, "\"procedural\": " + error, "", built.object);
+        return false;
+    }
+
+    bool FillProceduralMaterial(const BuiltFile& file, const BuiltObject& built)
+    {
+        ProceduralMaterial* material = dynamic_cast<ProceduralMaterial*>(built.object);
+        const json& section = built.source->procedural;
+        const json::const_iterator graph = section.find("graph");
+        if (material == nullptr || graph == section.end() || !graph->is_string() || section.size() != 1)
+        {
+            ReportObject(file, *built.source,
+                         "\"procedural\" is {\"graph\": name} on a ProceduralMaterial or {\"output\": name} on a "
+                         "ProceduralTexture",
+                         "", built.object);
+            return false;
+        }
+        ProceduralKit::Package package;
+        if (!ReadMaterialPackage(file, built, *material, package))
+            return false;
+        std::vector<SubstanceInput> inputs;
+        std::string error;
+        if (!ProceduralInputsOfGraph(package, graph->get<std::string>(), inputs, error))
+        {
+            ReportObject(file, *built.source, "\"procedural\": " + error, "", material);
+            return false;
+        }
+        if (built.source->fields.find("m_Inputs") == built.source->fields.end())
+            material->SetInputs(inputs);
+        if (built.source->fields.find("m_PrototypeName") == built.source->fields.end())
+            material->SetPrototypeName(graph->get<std::string>());
+        if (built.source->fields.find("m_Hash") == built.source->fields.end())
+            material->SetHash(ProceduralMaterialHash(file.source.fileName, built.source->localID));
+        return true;
+    }
+
+    bool FillProceduralTexture(const BuiltFile& file, const BuiltObject& built)
+    {
+        ProceduralTexture& texture = static_cast<ProceduralTexture&>(*built.object);
+        const json& section = built.source->procedural;
+        const json::const_iterator output = section.find("output");
+        if (output == section.end() || !output->is_string() || section.size() != 1)
+        {
+            ReportObject(file, *built.source, "\"procedural\" of a ProceduralTexture is {\"output\": name}", "",
+                         &texture);
+            return false;
+        }
+        ProceduralMaterial* material = dynamic_cast<ProceduralMaterial*>(
+            Object::FindObjectByInstanceID(texture.GetSubstanceMaterialPPtr().GetInstanceID()));
+        if (material == nullptr)
+        {
+            ReportObject(file, *built.source,
+                         "\"procedural\": the texture's m_SubstanceMaterial is no ProceduralMaterial of this build", "",
+                         &texture);
+            return false;
+        }
+        ProceduralKit::Package package;
+        uint32_t uid = 0;
+        std::string error;
+        if (!ReadMaterialPackage(file, built, *material, package) ||
+            !ProceduralOutputUID(package, material->GetPrototypeName(), output->get<std::string>(), uid, error))
+        {
+            if (!error.empty())
+                ReportObject(file, *built.source, "\"procedural\": " + error, "", &texture);
+            return false;
+        }
+        texture.SetSubstanceFullTextureUID(static_cast<uint64_t>(uid) << 32 | uid);
         return true;
     }
 

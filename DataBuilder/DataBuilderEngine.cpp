@@ -11,6 +11,7 @@
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
 #include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
+#include "Runtime/procedural/RegisterProcedural.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
@@ -27,6 +28,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPhysics2DClasses();
     InitializeTextures();
     InitializeShaders();
+    InitializeProcedural();
     // Cameras, scene settings and LOD groups, with the managers their loads reach.
     InitializeCamera();
     RegisterRendererClasses();
@@ -48,6 +50,7 @@ void StopDataBuilderEngine()
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
     CleanupCamera();
+    CleanupProcedural();
     CleanupShaders();
     CleanupTextures();
     CleanupEngineCore();

@@ -74,6 +74,20 @@
 //
 //   "tintora": "Shaders/Internal-ErrorShader.shader"
 //
+// A SubstanceArchive takes its package from a "package" entry, the kit's
+// JSON form of one (Host/ProceduralKit/README.md, "Package sources"):
+//
+//   "package": { "graphs": [ ... ] }
+//
+// A ProceduralMaterial over one of its graphs and each ProceduralTexture of
+// one of the graph's outputs name them; the builder fills the material's
+// inputs (unless "fields" gives "m_Inputs"), prototype name and hash, and the
+// texture's output UID, from the package its m_SubstancePackage references:
+//
+//   "procedural": { "graph": "Rock" }          on a ProceduralMaterial
+//   "procedural": { "output": "diffuse" }      on a ProceduralTexture (its
+//                                              m_SubstanceMaterial's graph)
+//
 // This file checks the shape only; classes, field names, types and the
 // targets of references are checked against the engine's classes when the
 // objects are made (DataBuilder.cpp).
@@ -246,11 +260,13 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         for (json::const_iterator key = entry.begin(); key != entry.end(); ++key)
         {
             if (key.key() != "id" && key.key() != "class" && key.key() != "fields" && key.key() != "image" &&
-                key.key() != "mesh" && key.key() != "sprite" && key.key() != "tintora")
+                key.key() != "mesh" && key.key() != "sprite" && key.key() != "tintora" && key.key() != "package" &&
+                key.key() != "procedural")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
-                             "\"image\", \"mesh\", \"sprite\" and \"tintora\"; fields go inside \"fields\")");
+                             "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\" and \"procedural\"; "
+                             "fields go inside \"fields\")");
                 entryOK = false;
             }
         }
@@ -281,9 +297,10 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         else
             object.className = className->get<std::string>();
 
-        // "fields", "image", "mesh" and "sprite" are JSON objects when present.
+        // "fields", "image", "mesh", "sprite", "package" and "procedural" are JSON objects when present.
         for (auto [key, member] : {std::pair<const char*, json*>{"fields", &object.fields}, {"image", &object.image},
-                                   {"mesh", &object.mesh}, {"sprite", &object.sprite}})
+                                   {"mesh", &object.mesh}, {"sprite", &object.sprite}, {"package", &object.package},
+                                   {"procedural", &object.procedural}})
         {
             const json::const_iterator value = entry.find(key);
             if (value == entry.end())

@@ -25,6 +25,10 @@ struct DataSourceObject
     nlohmann::json mesh;
     /// A sprite's rectangle and mesh over a texture (SpriteMeshSource.h); null when absent.
     nlohmann::json sprite;
+    /// A SubstanceArchive's package (ProceduralPackageSource.h); null when absent.
+    nlohmann::json package;
+    /// A procedural material's graph or a procedural texture's output; null when absent.
+    nlohmann::json procedural;
     /// Its position in the source's "objects", for the lines of reports.
     size_t index = 0;
 };
