@@ -5,8 +5,8 @@
 // disabled, which leaves the loop step, the surface's clear and the present.
 // Both run in one process on the player's own Data folder, the scene first.
 // The figure is the process's processor time per refresh (the rasteriser's
-// threads draw); wall time is printed beside it. A frame at 60 fps has
-// 16.7 ms; the scene should leave most of them to spare.
+// threads draw, most of it); wall time is printed beside it. A frame at
+// 60 fps has 16.7 ms on each core; the scene should leave most to spare.
 
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/objects/model/Object.h"
@@ -17,9 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -75,9 +77,15 @@ int main(int argc, char** argv)
                     scene, clear, reporter.WallTime(sceneName), reporter.WallTime(clearName));
         std::printf("ratio camera_scene_frame_vs_clear_only: %.2f (goal: informative, what the cameras add)\n",
                     Ratio(scene, clear));
-        std::printf("ratio camera_scene_frame_vs_60fps_budget: %.2f (goal: < 1, the scene at 60 fps with "
-                    "processor time to spare)\n",
-                    Ratio(scene, kFrameAt60Fps));
+        // The rasteriser draws on every core, so the processor time a 60 fps
+        // run may take is the frame's period on each of them.
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        std::printf("ratio camera_scene_processor_vs_60fps_on_%u_cores: %.2f (goal: < 0.5, 60 fps with processor "
+                    "time to spare)\n",
+                    cores, Ratio(scene, kFrameAt60Fps * cores));
+        std::printf("ratio camera_scene_wall_vs_60fps_frame: %.2f (goal: < 1; wall time swings with whatever else "
+                    "runs)\n",
+                    Ratio(reporter.WallTime(sceneName), kFrameAt60Fps));
     }
     StopBenchShell();
     benchmark::Shutdown();
