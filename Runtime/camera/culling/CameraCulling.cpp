@@ -129,6 +129,9 @@ void CullScene(CullingOutput& output)
             const RendererSceneNode& node = input.nodes[visible.indices[static_cast<size_t>(i)]];
             VisibleRenderer entry;
             entry.renderer = node.renderer;
+            // Index 0 is no group: such a renderer keeps the no-fade value.
+            if (node.lodGroupIndex != 0 && node.lodGroupIndex < output.lodFades.size())
+                entry.lodFade = output.lodFades[node.lodGroupIndex];
             output.visibleRenderers.push_back(entry);
             if (node.willRender)
                 willRender.push_back(node.renderer);

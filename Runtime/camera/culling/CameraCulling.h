@@ -14,10 +14,16 @@
 class Camera;
 class Shader;
 
+/// The LOD fade of a renderer that is not fading between levels of detail;
+/// the render loops switch "ENABLE_LOD_FADE" off for exactly this value.
+constexpr float kNoLODFade = 0.999f;
+
 struct VisibleRenderer
 {
     RendererTransformInfo transformInfo;
     RendererSceneClient* renderer = nullptr;
+    /// Its LOD group's fade for the camera; kNoLODFade outside any group.
+    float lodFade = kNoLODFade;
     int extra = 0;
 };
 

@@ -111,6 +111,8 @@ void ImageFilters::RemoveImageFilter(Object* filter, ImageFilterInvoker* invoker
 
 void ImageFilters::PrepareImageFilters(bool force, bool hdr, int antiAliasing)
 {
+    // A chain prepared before and never finished gives its textures back first.
+    ReleaseChainTextures();
     if (IsEmpty() && !force)
         return;
     if (!SupportsFilterTextures())
@@ -128,6 +130,15 @@ void ImageFilters::PrepareImageFilters(bool force, bool hdr, int antiAliasing)
         if (filter.transformsToLDR)
             hdr = false;
     m_TextureB = GetImageFilterTexture(false, hdr, linear, antiAliasing);
+}
+
+void ImageFilters::ReleaseChainTextures()
+{
+    if (m_FinalTexture != nullptr && (m_FinalTexture == m_TextureA || m_FinalTexture == m_TextureB))
+        m_FinalTexture = nullptr;
+    ReleaseImageFilterTexture(m_TextureA);
+    ReleaseImageFilterTexture(m_TextureB);
+    m_TextureA = m_TextureB = nullptr;
 }
 
 RenderTexture* ImageFilters::GetCameraTargetTexture(bool opaqueStage, int stage) const

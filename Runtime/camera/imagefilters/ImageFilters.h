@@ -50,6 +50,9 @@ public:
     RenderTexture* GetFinalTexture() const { return m_FinalTexture; }
     /// Runs the opaque list (stage 1) or the regular one (stage 0) into destination.
     void RenderImageFilters(RenderTexture* destination, bool opaqueStage, int stage, bool grabbed, bool hdr);
+    /// Hands back textures A and B when the end-of-render stage, which
+    /// normally does, never ran (the camera was disabled while it rendered).
+    void ReleaseChainTextures();
 
     const std::vector<ImageFilter>& GetOpaqueFilters() const { return m_OpaqueFilters; }
     const std::vector<ImageFilter>& GetFilters() const { return m_Filters; }

@@ -157,12 +157,20 @@ size_t ComputeForwardLights(ForwardLightsBuffer& buffer, const int* lightIndices
     const bool usesProbes = client.GetSceneRendererType() != kSceneRendererMeshIntermediate &&
                             client.GetSceneUseLightProbes() && probes != nullptr && probes->GetCellCount() > 0;
 
+    // Near misses (the off-screen flag) never light an object in forward.
+    // Culling puts the lights it demoted for want of a screen rectangle among
+    // them, although they still light it per vertex or through the
+    // harmonics, so the flag decides and not the place in the list.
     int considered = count;
+    dynamic_array<int> onScreenIndices(kMemTempAlloc);
     if (!params.vertexMode)
     {
+        onScreenIndices.resize_uninitialized(static_cast<size_t>(count));
         considered = 0;
-        while (considered < count && !lights.lights[static_cast<size_t>(lightIndices[considered])].offScreen)
-            ++considered;
+        for (int i = 0; i < count; ++i)
+            if (!lights.lights[static_cast<size_t>(lightIndices[i])].offScreen)
+                onScreenIndices[static_cast<size_t>(considered++)] = lightIndices[i];
+        lightIndices = onScreenIndices.data();
     }
     dynamic_array<LightScore> scores(static_cast<size_t>(considered), kMemTempAlloc);
     ScoreAndSortObjectLights(scores.data(), lightIndices, considered, lights,

@@ -5,12 +5,10 @@
 #include "Runtime/camera/lightmaps/LightmapSettings.h"
 #include "Runtime/camera/lights/Light.h"
 #include "Runtime/camera/lightsetup/LightDeviceSetup.h"
-#include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/objectlights/ForwardLights.h"
 #include "Runtime/camera/renderloop/ForwardShadows.h"
-#include "Runtime/camera/renderloop/RenderLoopBatch.h"
+#include "Runtime/camera/renderloop/RenderLoopObjects.h"
 #include "Runtime/camera/renderloop/RenderLoopServices.h"
-#include "Runtime/camera/renderloop/RenderableRanges.h"
 #include "Runtime/camera/rendersettings/RenderSettings.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/core/math/ColorSpaceConversion.h"
@@ -37,20 +35,10 @@ constexpr size_t kLightBytesPerEntry = 140;
 /// What the loop compares between consecutive pass items to skip setup.
 struct ForwardDrawState
 {
-    int rendererType = -1;
-    int transformType = -1;
-    float invScale = 0.0f;
-    float lodFade = 0.0f;
-    Material* material = nullptr;
-    Shader* shader = nullptr;
-    int subShaderIndex = -1;
+    LoopDrawState common;
     int lightMode = Tintora::kLightModeCount;
-    int passIndex = -1;
     const ForwardLightsRecord* lights = nullptr;
     int receiveShadows = -1;
-    int lightmapIndex = -1;
-    Vector4f lightmapTilingOffset = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
-    UInt32 propertyBlockHash = 0;
 };
 
 bool SameLights(const ForwardLightsRecord* a, const ForwardLightsRecord* b)
@@ -71,13 +59,8 @@ bool SameLights(const ForwardLightsRecord* a, const ForwardLightsRecord* b)
 
 bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
 {
-    return a.rendererType == b.rendererType && a.transformType == b.transformType && a.material == b.material &&
-           a.shader == b.shader && SameLights(a.lights, b.lights) && a.subShaderIndex == b.subShaderIndex &&
-           a.lightMode == b.lightMode && a.passIndex == b.passIndex &&
-           std::fabs(a.invScale - b.invScale) < 1e-6f && std::fabs(a.lodFade - b.lodFade) < 0.0625f &&
-           a.receiveShadows == b.receiveShadows && a.lightmapIndex == b.lightmapIndex &&
-           std::memcmp(&a.lightmapTilingOffset, &b.lightmapTilingOffset, sizeof(Vector4f)) == 0 &&
-           a.propertyBlockHash == b.propertyBlockHash;
+    return SameLoopDrawState(a.common, b.common) && a.lightMode == b.lightMode && SameLights(a.lights, b.lights) &&
+           a.receiveShadows == b.receiveShadows;
 }
 
 int LODFadeKeyword()
@@ -140,39 +123,26 @@ void ApplyAmbient()
         settings->ApplyAmbient();
 }
 
-class ForwardLoop
+class ForwardLoop : public RenderLoopRun
 {
 public:
-    ForwardLoop(RenderLoop& loop, RenderQueue& entries, const RenderRangeSettings& settings,
-                const CullingOutput& culling)
-        : m_Loop(loop), m_Entries(entries), m_Settings(settings), m_Culling(culling)
-    {
-    }
+    using RenderLoopRun::RenderLoopRun;
 
     void Prepare();
     void Render();
 
-    const std::vector<RenderPassItem>& GetItems() const { return m_Items; }
-
 private:
-    void DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const ChannelAssigns*& channels);
+    void DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const ChannelAssigns*& channels,
+                  BatchRenderer& batch);
     void DrawAdditionalLights(const RenderQueueEntry& entry, const ForwardObjectData& data,
                               const ForwardLightsRecord& record, int passIndex, bool receivesShadows);
 
-    RenderLoop& m_Loop;
-    RenderQueue& m_Entries;
-    const RenderRangeSettings& m_Settings;
-    const CullingOutput& m_Culling;
-    std::vector<ForwardObjectData> m_Objects;
-    ForwardLightsBuffer m_LightBuffer;
-    std::vector<RenderPassItem> m_Items;
     void CollectShadowReceiver(size_t position, const Tintora::RuntimeSubShader& sub, bool vertexMode,
                                const ForwardLightsRecord& record, float shadowDistance);
     void RenderShadowMaps();
     void ReleaseShadowMaps();
     ShadowedLightRecord* FindShadowedLight(const VisibleLight* light);
 
-    RenderLoopBatch m_Batch;
     bool m_SavedScissorEnabled = false;
     RectInt m_SavedScissor;
 
@@ -280,7 +250,6 @@ void ForwardLoop::ReleaseShadowMaps()
 
 void ForwardLoop::Prepare()
 {
-    const unsigned options = AvailablePassOptions();
     const RenderLoopServices& services = GetRenderLoopServices();
     const int qualityShadows = services.shadows != nullptr ? services.shadows() : 0;
     const float shadowDistance = services.shadowDistance != nullptr ? services.shadowDistance() : 0.0f;
@@ -293,21 +262,14 @@ void ForwardLoop::Prepare()
         lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
     params.pixelLightCount = QualityPixelLightCount();
     params.ambient = AmbientForLoop(m_Settings.linear);
-    // Neither device takes RGBM-encoded lightmaps.
-    const bool rgbmLightmaps = false;
 
-    m_Objects.assign(m_Entries.size(), ForwardObjectData());
-    m_LightBuffer.clear();
-    m_LightBuffer.reserve(m_Entries.size() * kLightBytesPerEntry);
-    m_Items.clear();
-    m_Items.reserve(m_Entries.size() * 2);
+    m_Storage.Reset(m_Entries.size(), kLightBytesPerEntry);
+    PassItemSelection selection = MakePassItemSelection(kForwardFirstPassBit, kForwardSeveralPassesBit, true);
 
     for (size_t position = 0; position < m_Entries.size(); ++position)
     {
         const RenderQueueEntry& entry = m_Entries[position];
-        if (entry.visibleRenderer == nullptr || entry.shader == nullptr || entry.material == nullptr)
-            continue;
-        const Tintora::RuntimeShader* runtime = entry.shader->GetRuntimeShader();
+        const Tintora::RuntimeShader* runtime = GetDrawableRuntimeShader(entry);
         if (runtime == nullptr)
             continue;
         const bool lightmapped = entry.lightmapIndex < 254;
@@ -325,12 +287,7 @@ void ForwardLoop::Prepare()
             continue;
         Tintora::RuntimeSubShader& sub = runtime->GetSubShader(subShader);
 
-        ForwardObjectData& data = m_Objects[position];
-        data.subShaderIndex = subShader;
-        data.invScale = entry.visibleRenderer->transformInfo.invScale;
-        // Culling leaves no cross-fade between levels of detail on its records.
-        data.lodFade = 0.0f;
-
+        ForwardObjectData& data = BeginDrawnObject(m_Storage, position, entry, subShader);
         const int* lightIndices = nullptr;
         int lightCount = 0;
         GetObjectLights(m_Culling, *entry.visibleRenderer, lightIndices, lightCount);
@@ -338,42 +295,17 @@ void ForwardLoop::Prepare()
         params.vertexMode = vertexMode;
         params.noAdditionalPass = !vertexMode && !sub.hasForwardAdd;
         data.lightRecordOffset = static_cast<int>(ComputeForwardLights(
-            m_LightBuffer, lightIndices, lightCount, m_Culling.visibleLights, *entry.visibleRenderer, params));
-        const ForwardLightsRecord& record = GetForwardLightsRecord(m_LightBuffer, data.lightRecordOffset);
-        const bool hasAdditionalLights = record.pixelLightCount != 0;
+            m_Storage.lightBuffer, lightIndices, lightCount, m_Culling.visibleLights, *entry.visibleRenderer, params));
+        const ForwardLightsRecord& record = GetForwardLightsRecord(m_Storage.lightBuffer, data.lightRecordOffset);
         if (m_ShadowsOn)
             CollectShadowReceiver(position, sub, vertexMode, record, shadowDistance);
 
-        auto usable = [&](int passIndex, int& lightMode) {
-            Tintora::RuntimePass* pass = sub.passes[passIndex];
-            lightMode = pass->GetLightMode();
-            return IsForwardPassUsable(lightMode, pass->GetLightModeBits() & 0xFFFFu, options, lightmapped,
-                                       rgbmLightmaps, vertexMode, hasAdditionalLights);
-        };
-        const int passCount = std::min<int>(sub.passCount, static_cast<int>(sub.passes.size()));
-        int usableCount = 0;
-        for (int p = 0; p < passCount && usableCount < 2; ++p)
-        {
-            int mode;
-            if (usable(p, mode))
-                ++usableCount;
-        }
-        bool first = true;
-        for (int p = 0; p < passCount; ++p)
-        {
-            int mode;
-            if (!usable(p, mode))
-                continue;
-            UInt32 key = static_cast<UInt32>(mode) << 8 | static_cast<UInt32>(p & 0xFF);
-            if (first)
-                key |= kForwardFirstPassBit;
-            if (usableCount >= 2)
-                key |= kForwardSeveralPassesBit;
-            first = false;
-            m_Items.push_back(RenderPassItem{static_cast<UInt32>(position), key});
-        }
+        selection.lightmapped = lightmapped;
+        selection.vertexMode = vertexMode;
+        selection.hasAdditionalLights = record.pixelLightCount != 0;
+        AppendUsablePassItems(m_Storage, position, sub, selection);
     }
-    SortRenderPassItems(m_Items.data(), m_Items.size(), m_Entries.data(),
+    SortRenderPassItems(m_Storage.items.data(), m_Storage.items.size(), m_Entries.data(),
                         m_Settings.opaque ? kSortForwardOpaque : kSortForwardTransparent, kForwardFirstPassBit);
 }
 
@@ -385,70 +317,55 @@ void ForwardLoop::Render()
     int scissor[4];
     device.GetScissorRect(scissor);
     m_SavedScissor = RectInt{scissor[0], scissor[1], scissor[2], scissor[3]};
-    device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix());
-    device.SetSRGBWrite(RenderLoopWritesSRGB(m_Loop, m_Settings.linear));
-    if (m_Settings.clearCamera)
-        m_Loop.GetCamera().ClearForRenderLoop(false);
-
-    RenderableRangeDrawer renderables(GetRenderManager().GetRenderables(), m_Culling, m_Settings.rangeFirst,
-                                      m_Settings.rangeEnd, [this] { m_Batch.Flush(); });
+    RenderLoopDrawing drawing(m_Loop, m_Settings, m_Culling);
+    BatchRenderer& batch = drawing.GetBatch();
     ForwardDrawState previous;
     const ChannelAssigns* channels = nullptr;
-    for (const RenderPassItem& item : m_Items)
+    for (const RenderPassItem& item : m_Storage.items)
     {
-        renderables.BeforeEntry(m_Entries[item.entryIndex].renderQueue);
-        DrawItem(item, previous, channels);
+        drawing.BeforeEntry(m_Entries[item.entryIndex].renderQueue);
+        DrawItem(item, previous, channels, batch);
     }
-    m_Batch.Flush();
+    batch.Flush();
     SetNoShadowKeywords();
     SetOrDisableLightScissor(m_SavedScissorEnabled, m_SavedScissor, device);
     ReleaseShadowMaps();
-    renderables.Finish();
-    device.SetSRGBWrite(false);
-    device.SetViewMatrix(m_Loop.GetWorldToCameraMatrix());
+    drawing.DrawRemainingRenderables();
+    drawing.EndWrites();
 }
 
-void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const ChannelAssigns*& channels)
+void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previous, const ChannelAssigns*& channels,
+                           BatchRenderer& batch)
 {
     GfxDevice& device = GetGfxDevice();
     const RenderQueueEntry& entry = m_Entries[item.entryIndex];
-    const ForwardObjectData& data = m_Objects[item.entryIndex];
+    const ForwardObjectData& data = m_Storage.objects[item.entryIndex];
     const VisibleRenderer& visible = *entry.visibleRenderer;
     RendererSceneClient& renderer = *visible.renderer;
-    const ForwardLightsRecord& record = GetForwardLightsRecord(m_LightBuffer, data.lightRecordOffset);
+    const ForwardLightsRecord& record = GetForwardLightsRecord(m_Storage.lightBuffer, data.lightRecordOffset);
     const int lightMode = ForwardPassLightMode(item.passKey);
     const int passIndex = static_cast<int>(item.passKey & 0xFF);
     const bool staticBatched = entry.staticBatchIndex != 0;
 
     ForwardDrawState state;
-    state.rendererType = renderer.GetSceneRendererType();
-    state.transformType = visible.transformInfo.transformType;
-    state.invScale = data.invScale;
-    state.lodFade = data.lodFade;
-    state.material = entry.material;
-    state.shader = entry.shader;
-    state.subShaderIndex = data.subShaderIndex;
+    state.common = MakeLoopDrawState(entry, data, passIndex);
     state.lightMode = lightMode;
-    state.passIndex = passIndex;
     state.lights = &record;
     const bool receives = m_ShadowsExist && renderer.GetRenderReceiveShadows() &&
                           InShadowRange(m_Culling, visible.transformInfo.worldAABB);
     state.receiveShadows = receives ? 1 : 0;
-    state.lightmapIndex = entry.lightmapIndex;
-    state.lightmapTilingOffset = RenderLoopLightmapTilingOffset(renderer);
-    state.propertyBlockHash = renderer.GetRenderPropertyBlockHash();
 
     const bool setup = lightMode == Tintora::kLightModeForwardAdd || !SameDrawState(state, previous);
     if (setup)
     {
-        m_Batch.Flush();
+        batch.Flush();
         previous = state;
     }
     else if (!staticBatched &&
              (m_Settings.restrictBatching || (item.passKey & kForwardSeveralPassesBit) != 0 ||
               (m_MainShadowLight != nullptr && renderer.GetRenderCastShadows())))
     {
-        m_Batch.Flush();
+        batch.Flush();
     }
 
     ApplyAmbient();
@@ -466,7 +383,7 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
         if (setup)
         {
             device.SetWorldMatrix(Matrix4x4f::identity);
-            SetupLoopRendererLightmap(entry.lightmapIndex, state.lightmapTilingOffset, true);
+            SetupLoopRendererLightmap(entry.lightmapIndex, state.common.lightmapTilingOffset, true);
             SetupVertexLightList(record.vertexLightCount, record.GetVertexLights());
         }
         break;
@@ -475,7 +392,7 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
         {
             device.SetWorldMatrix(Matrix4x4f::identity);
             SetupForwardBaseLights(record);
-            SetupLoopRendererLightmap(entry.lightmapIndex, state.lightmapTilingOffset, false);
+            SetupLoopRendererLightmap(entry.lightmapIndex, state.common.lightmapTilingOffset, false);
             if (receives && record.mainLight != nullptr && record.mainLight == m_MainShadowLight)
                 SetupShadowReceiver(*m_MainShadowLight, m_MainShadowMap, m_MainShadowMatrix);
         }
@@ -486,7 +403,7 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
             device.DisableLights(0);
             const float zeros[kSHCoefficientCount] = {};
             SetSHShaderConstants(zeros, device.GetBuiltinParamValues());
-            SetupLoopRendererLightmap(entry.lightmapIndex, state.lightmapTilingOffset, false);
+            SetupLoopRendererLightmap(entry.lightmapIndex, state.common.lightmapTilingOffset, false);
         }
         break;
     default:
@@ -495,8 +412,8 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
     if (setup)
         channels = entry.material->SetPassWithShader(passIndex, entry.shader, data.subShaderIndex);
     if (channels != nullptr)
-        m_Batch.Add(renderer, entry.subsetIndex, *channels, visible.transformInfo.worldMatrix,
-                    visible.transformInfo.transformType);
+        batch.Add(renderer, entry.subsetIndex, channels, visible.transformInfo.worldMatrix,
+                  visible.transformInfo.transformType);
     if (lightMode == Tintora::kLightModeForwardBase)
         SetNoShadowKeywords();
 }
@@ -571,7 +488,7 @@ void SetObjectScaleAndLODFade(float invScale, float lodFade)
     GfxDevice& device = GetGfxDevice();
     device.SetInverseScale(invScale);
     device.GetBuiltinParamValues().SetInstanceVectorParam(Vector4f(0.0f, 0.0f, lodFade, invScale));
-    if (lodFade == 0.999f)
+    if (lodFade == kNoLODFade)
         GlobalShaderKeywords().Disable(LODFadeKeyword());
     else
         GlobalShaderKeywords().Enable(LODFadeKeyword());
@@ -609,10 +526,5 @@ void GetObjectLights(const CullingOutput& culling, const VisibleRenderer& visibl
 
 void RunForwardLoop(RenderLoop& loop, RenderQueue& entries, const RenderRangeSettings& settings)
 {
-    const CullingOutput* culling = loop.GetCullingOutput();
-    if (culling == nullptr)
-        return;
-    ForwardLoop forward(loop, entries, settings, *culling);
-    forward.Prepare();
-    forward.Render();
+    RunLoopOverRange<ForwardLoop>(loop, entries, settings);
 }

@@ -10,26 +10,14 @@
 // when the draw state changes. Main thread.
 
 #include "Runtime/camera/renderloop/RenderLoop.h"
+#include "Runtime/camera/renderloop/RenderLoopObjects.h"
 #include "Runtime/camera/renderloop/RenderQueueSort.h"
 #include "Runtime/core/math/Vector4f.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 
-#include <vector>
-
 class RendererSceneClient;
 struct CullingOutput;
 struct VisibleRenderer;
-
-/// One drawn entry's data, at its entry position.
-struct ForwardObjectData
-{
-    float invScale = 1.0f;
-    float lodFade = 0.0f;
-    /// Byte offset of the object's light record (or list) in the light buffer.
-    int lightRecordOffset = 0;
-    /// -1: the entry is not drawn.
-    int subShaderIndex = -1;
-};
 
 enum ForwardPassKeyBits : UInt32
 {
@@ -50,7 +38,7 @@ bool IsForwardPassUsable(int lightMode, unsigned requiredOptions, unsigned avail
                          bool rgbmLightmaps, bool vertexMode, bool hasAdditionalLights);
 
 /// The device's object-scale vector to (0, 0, LOD fade, inverse scale) and
-/// "ENABLE_LOD_FADE" on unless the fade is exactly 0.999.
+/// "ENABLE_LOD_FADE" on unless the fade is exactly kNoLODFade.
 void SetObjectScaleAndLODFade(float invScale, float lodFade);
 /// Linear colour space and the camera draws to the screen or an sRGB texture.
 bool RenderLoopWritesSRGB(const RenderLoop& loop, bool linear);

@@ -3,6 +3,7 @@
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/culling/CameraCulling.h"
 #include "Runtime/camera/imagefilters/ImageFilters.h"
+#include "Runtime/camera/renderloop/RenderLoopObjects.h"
 #include "Runtime/camera/renderloop/ReplacementRenderLoop.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
@@ -69,9 +70,11 @@ const RenderLoopStages& GetRenderLoopStages()
     return s_Stages;
 }
 
-RenderLoop::RenderLoop(Camera& camera) : m_Camera(camera)
+RenderLoop::RenderLoop(Camera& camera) : m_Camera(camera), m_LoopObjects(std::make_unique<RenderLoopObjects>())
 {
 }
+
+RenderLoop::~RenderLoop() = default;
 
 RenderLoop* CreateRenderLoop(Camera& camera)
 {
@@ -128,6 +131,7 @@ void RenderLoop::ReleaseTempTextures()
     }
     m_TempTextureCount = 0;
     Tintora::ReleaseGrabTextures();
+    m_Camera.GetImageFilters().ReleaseChainTextures();
 }
 
 void RenderLoop::RenderImageFilters(RenderTexture* target, bool opaqueOnly)

@@ -15,12 +15,15 @@
 #include "Runtime/core/math/Vector3f.h"
 #include "Runtime/core/memory/dynamic_array.h"
 
+#include <memory>
+
 class Camera;
 class Material;
 class RendererSceneClient;
 class RenderTexture;
 class Shader;
 struct CullingOutput;
+struct RenderLoopObjects;
 
 enum RenderingPath
 {
@@ -90,6 +93,7 @@ class RenderLoop
 {
 public:
     explicit RenderLoop(Camera& camera);
+    ~RenderLoop();
     RenderLoop(const RenderLoop&) = delete;
     RenderLoop& operator=(const RenderLoop&) = delete;
 
@@ -110,6 +114,8 @@ public:
     }
     /// [0] render queue up to 2500, [1] above.
     RenderQueue& GetRenderQueue(int index) { return m_RenderQueues[index]; }
+    /// The forward and vertex-lit loops' working storage, kept between renders.
+    RenderLoopObjects& GetLoopObjects() { return *m_LoopObjects; }
 
     /// The per-render state: matrices, sort mode, empty queues.
     void Prepare(bool hasReplacementShader);
@@ -119,7 +125,8 @@ public:
     /// A temporary render texture handed back with the others at the end of
     /// the camera's render; at most kMaxTempTextures.
     void AddTempTexture(RenderTexture* texture);
-    /// Hands every recorded texture back to the pool, then the grab passes' ones.
+    /// Hands every recorded texture back to the pool, then the grab passes'
+    /// ones and those of a filter chain left unfinished.
     void ReleaseTempTextures();
     int GetTempTextureCount() const { return m_TempTextureCount; }
     /// The camera's image filters towards target: at the opaque-geometry
@@ -141,6 +148,7 @@ private:
     int m_QueueRangeFirst = kOpaqueRangeFirst;
     int m_QueueRangeEnd = kOpaqueRangeEnd;
     RenderQueue m_RenderQueues[2];
+    std::unique_ptr<RenderLoopObjects> m_LoopObjects;
     RenderTexture* m_TempTextures[kMaxTempTextures] = {};
     int m_TempTextureCount = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // What the renderer scene needs of a renderer; the renderer base fills it.
 
+#include "Runtime/camera/batching/BatchEntry.h"
 #include "Runtime/camera/culling/RendererTransformInfo.h"
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/math/Vector3f.h"
@@ -90,6 +91,9 @@ public:
 
     /// Draws one subset with the channel bindings of the pass just set.
     virtual void RenderSubset(int, const ChannelAssigns&) {}
+    /// What draws a collected run of renderers of this one's kind at once;
+    /// null draws each member alone.
+    virtual BatchRunDrawFunction GetBatchRunDraw() const { return nullptr; }
     virtual bool GetRenderCastShadows() const { return false; }
     virtual bool GetRenderReceiveShadows() const { return false; }
     /// Scale x, y and offset x, y of the renderer's part of its lightmap.

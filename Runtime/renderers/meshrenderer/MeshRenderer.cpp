@@ -6,8 +6,8 @@
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/TransformType.h"
-#include "Runtime/renderers/batching/BatchEntry.h"
-#include "Runtime/renderers/batching/BatchRenderer.h"
+#include "Runtime/camera/batching/BatchEntry.h"
+#include "Runtime/renderers/batching/DynamicBatching.h"
 #include "Runtime/renderers/mesh/MeshDrawing.h"
 
 #include <bit>
@@ -57,7 +57,7 @@ UInt32 IndicesOfNext(const SubMesh& subMesh)
 
 void HandOverProperties(GfxDevice& device, const BatchEntry& first)
 {
-    if (const RendererPropertyBlock* properties = first.renderer->GetCustomProperties())
+    if (const RendererPropertyBlock* properties = RendererOf(first).GetCustomProperties())
         device.SetMaterialProperties(properties->GetDeviceData());
 }
 

@@ -12,7 +12,6 @@
 #include "Runtime/renderers/base/Renderer.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
-struct BatchEntry;
 struct MessageData;
 
 /// The scale a renderer's private copy was made for, and the copy.
@@ -51,6 +50,8 @@ class MeshRenderer : public Renderer
 
     /// Draws a run of entries that share the pass and its bindings; any count from 1.
     static void DrawBatchRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels);
+    /// The collector draws runs of this kind through DrawBatchRun.
+    BatchRunDrawFunction GetBatchRunDraw() const override { return &DrawBatchRun; }
 
     void OnTransformChangedMessage(MessageData& data);
     void OnDidModifyMeshBounds(MessageData& data);

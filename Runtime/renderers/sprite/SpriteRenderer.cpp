@@ -7,7 +7,7 @@
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/objects/model/TransformType.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
-#include "Runtime/renderers/batching/BatchEntry.h"
+#include "Runtime/camera/batching/BatchEntry.h"
 #include "Runtime/shaders/asset/ShaderServices.h"
 #include "Runtime/shaders/material/Material.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
@@ -66,7 +66,7 @@ void DrawSpriteGroup(const BatchEntry* entries, size_t count, UInt32 indexTotal,
     GfxDevice& device = GetGfxDevice();
     if (count > 0)
     {
-        if (const RendererPropertyBlock* properties = entries[0].renderer->GetCustomProperties())
+        if (const RendererPropertyBlock* properties = RendererOf(entries[0]).GetCustomProperties())
             device.SetMaterialProperties(properties->GetDeviceData());
     }
     // The OpenGL ES devices copy the arrays at once: there is nothing to wait for.

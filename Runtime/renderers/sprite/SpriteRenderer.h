@@ -13,7 +13,6 @@
 #include "Runtime/renderers/base/Renderer.h"
 #include "Runtime/textures/sprite/Sprite.h"
 
-struct BatchEntry;
 class Texture2D;
 
 class SpriteRenderer : public Renderer
@@ -41,6 +40,8 @@ class SpriteRenderer : public Renderer
 
     /// Sprites drawn in batches of at most 2048 indices each.
     static void DrawBatchRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels);
+    /// The collector draws runs of this kind through DrawBatchRun.
+    BatchRunDrawFunction GetBatchRunDraw() const override { return &DrawBatchRun; }
 
     static void InitializeClass();
     static void InitializeGraphics();

@@ -1,9 +1,11 @@
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -117,4 +119,35 @@ TEST_F(CullFixture, CullingTheCameraInsideItsOwnCullIsRefused)
     EXPECT_FALSE(output.valid);
     ASSERT_EQ(testsupport::Logged().size(), 1u);
     EXPECT_EQ(testsupport::Logged()[0].message, "Recursive culling with the same camera is not possible.");
+}
+
+TEST_F(CullFixture, ARendererCarriesItsLODGroupsFadeAndOneInNoGroupTheNoFadeValue)
+{
+    // A unit group's level 0 (height 0.6) switches where 2 tan 30 times the
+    // distance reaches 1 / 0.6; a band of 0.1 below it fades across
+    // 1 / 0.5 - 1 / 0.6. At 1.6 of those units the fade is (1 / 0.6 - 1.6) / band.
+    const float heights[3] = {0.6f, 0.3f, 0.1f};
+    const Vector3f at(0, 0, 1.6f / (2.0f * std::tan(3.1415927f / 6.0f)));
+    LODGroupManager& lods = GetLODGroupManager();
+    const int group = lods.AddLODGroup(nullptr, {heights, 3, 0.1f}, at, 1.0f);
+    BoxSceneRenderer& grouped = Place(at);
+    BoxSceneRenderer& alone = Place(Vector3f(0, 0, 10));
+    RendererSceneNode& node = GetRendererScene().GetNode(grouped.m_Handle);
+    node.lodGroupIndex = static_cast<UInt32>(group);
+    node.lodMask = 1;
+
+    CullingOutput output;
+    CullCamera(camera, output);
+    GetRendererScene().NotifyInvisible();
+    lods.RemoveLODGroup(group);
+    ASSERT_EQ(output.visibleRenderers.size(), 2u);
+    const float band = 1.0f / 0.5f - 1.0f / 0.6f;
+    for (const VisibleRenderer& visible : output.visibleRenderers)
+    {
+        if (visible.renderer == &grouped)
+            EXPECT_NEAR(visible.lodFade, (1.0f / 0.6f - 1.6f) / band, 1e-4f);
+        else
+            EXPECT_EQ(visible.lodFade, kNoLODFade) << "so the loops leave ENABLE_LOD_FADE off for it";
+        EXPECT_TRUE(visible.renderer == &grouped || visible.renderer == &alone);
+    }
 }

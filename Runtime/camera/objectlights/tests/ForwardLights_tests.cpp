@@ -7,6 +7,7 @@
 #include "Runtime/camera/visiblelights/LightCulling.h"
 #include "Runtime/camera/visiblelights/tests/LightOracle.h"
 #include "Runtime/camera/visiblelights/tests/LightTestSupport.h"
+#include "Runtime/core/geometry/FrustumGeometry.h"
 #include "Runtime/core/math/QuaternionOperations.h"
 
 #include <gtest/gtest.h>
@@ -471,4 +472,47 @@ TEST(ForwardLights, OnlyTheLightThatIsMainIsLeftToTheBasePass)
     for (int k = 3; k < kSHCoefficientCount; ++k)
         EXPECT_NEAR(record.sh[k], expected[k], 1e-6) << "coefficient " << k;
     EXPECT_NE(record.sh[4], 0.0f);
+}
+
+TEST(ForwardLights, ALightCullingDemotedStillLightsPerVertexAfterANearMissOfAnotherKind)
+{
+    // Culled as a camera at the origin looking down +z (60 degrees, aspect
+    // 1.5) sees them: a spot whose cone sphere (radius 1 / cos 15) lies 1.5
+    // outside the right plane is a near miss; an auto-lightmapped point whose
+    // shadows cannot reach the view has a rectangle but nothing to draw in it,
+    // so culling demotes it to the off-screen points, after the spot.
+    LightCullingView view;
+    view.nearClip = 0.3f;
+    view.farClip = 100.0f;
+    view.shadowDistance = 5.0f;
+    view.worldToClip = lighttest::CameraWorldToClip(view.position, 60.0f, 1.5f, view.nearClip, view.farClip);
+    SceneCullingParameters parameters;
+    ExtractProjectionPlanes(view.worldToClip, parameters.cullingPlanes);
+    parameters.cullingPlaneCount = 6;
+    const float rightNormalX = 1.0f / std::sqrt(1.0f + 0.75f);
+    LightSpec nearMiss = PointAt(Vector3f((10.0f * 0.8660254f * rightNormalX + 1.5f) / rightNormalX, 0, 10), 1, 1);
+    nearMiss.type = kLightTypeSpot;
+    LightSpec demoted = PointAt(Vector3f(0, 1, 12), 2, 1);
+    demoted.actuallyLightmapped = true;
+    demoted.lightmapping = kLightmappingAuto;
+    LightSet set({nearMiss, demoted});
+    VisibleLightList lights;
+    CullLightList(set.data(), set.size(), parameters, view, nullptr, lights);
+    ASSERT_EQ(lights.lights.size(), 2u);
+    ASSERT_EQ(lights.lights[0].light, &set[0]);
+    ASSERT_TRUE(lights.lights[0].offScreen) << "the spot is a near miss";
+    ASSERT_EQ(lights.lights[1].light, &set[1]);
+    ASSERT_FALSE(lights.lights[1].onScreen) << "the point was demoted";
+
+    LayerRenderer renderer(0);
+    const VisibleRenderer object = MakeObject(renderer);
+    const int indices[] = {0, 1};
+    ForwardLightsParams params;
+    params.pixelLightCount = 0;
+    ForwardLightsBuffer buffer(kMemTempAlloc);
+    const ForwardLightsRecord& record =
+        GetForwardLightsRecord(buffer, ComputeForwardLights(buffer, indices, 2, lights, object, params));
+    EXPECT_EQ(record.pixelLightCount, 0);
+    ASSERT_EQ(record.vertexLightCount, 1) << "the near miss never lights in forward; the demoted point still does";
+    EXPECT_EQ(record.GetVertexLights()[0], &lights.lights[1]);
 }

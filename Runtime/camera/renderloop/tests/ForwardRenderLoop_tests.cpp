@@ -243,23 +243,27 @@ TEST_F(ForwardLoopTest, BasePassesCarryTheHarmonicsAndUnlitPassesNone)
     ExpectVector(always.shA, Vector4f(0, 0, 0, 0), "an unlit pass sees no harmonics");
 }
 
-TEST_F(ForwardLoopTest, EqualConsecutiveDrawsSkipTheirSetup)
+TEST_F(ForwardLoopTest, EqualConsecutiveDrawsSkipTheirSetupAndBatch)
 {
+    const std::vector<std::string> batched = {"batch a b"};
+    const std::vector<std::string> apart = {"draw a", "draw b"};
     struct Case
     {
         const char* name;
         void (*change)(DrawRenderer& second);
         size_t setups;
+        /// What reached the device: runs the batch drew at once, or draws alone.
+        std::vector<std::string> log;
     } const cases[] = {
-        {"equal", [](DrawRenderer&) {}, 1},
-        {"another property block", [](DrawRenderer& r) { r.propertyHash = 7; }, 2},
-        {"another lightmap tiling", [](DrawRenderer& r) { r.tiling = Vector4f(0.5f, 1, 0, 0); }, 2},
+        {"equal", [](DrawRenderer&) {}, 1, batched},
+        {"another property block", [](DrawRenderer& r) { r.propertyHash = 7; }, 2, apart},
+        {"another lightmap tiling", [](DrawRenderer& r) { r.tiling = Vector4f(0.5f, 1, 0, 0); }, 2, apart},
         {"another tiling, statically batched",
          [](DrawRenderer& r) {
              r.tiling = Vector4f(0.5f, 1, 0, 0);
              r.staticBatch = 1;
          },
-         1},
+         1, batched},
     };
     for (const Case& c : cases)
     {
@@ -274,15 +278,56 @@ TEST_F(ForwardLoopTest, EqualConsecutiveDrawsSkipTheirSetup)
         first.staticBatch = second.staticBatch;
         if (first.staticBatch != 0)
             first.tiling = Vector4f(0.25f, 1, 0, 0);
+        first.batchable = second.batchable = true;
         AddVisible(first, 5, {0});
         AddVisible(second, 5, {0});
         Render();
         EXPECT_EQ(g_Draws.size(), 2u) << c.name;
         EXPECT_EQ(g_LightmapSetups.size(), c.setups) << c.name;
+        EXPECT_EQ(g_Log, c.log) << c.name;
         if (first.staticBatch != 0 && !g_LightmapTilings.empty())
             ExpectVector(g_LightmapTilings[0], Vector4f(1, 1, 0, 0), "a static batch's tiling is in its vertices");
         for (const Draw& draw : g_Draws)
             EXPECT_EQ(draw.pass, "Lit 0") << c.name << ": the kept binding draws the second";
+    }
+}
+
+TEST_F(ForwardLoopTest, EqualDrawsStillEndTheRunWhereBatchingIsRestrictedUnlessStaticallyBatched)
+{
+    // The pre-pass hands its leftovers to the forward loop with batching restricted.
+    RenderLoopStages leftovers;
+    leftovers.forward = [](RenderLoop& loop, RenderQueue& queue, const RenderRangeSettings& settings) {
+        RenderRangeSettings restricted = settings;
+        restricted.restrictBatching = true;
+        RunForwardLoop(loop, queue, restricted);
+    };
+    struct Case
+    {
+        const char* name;
+        bool restricted;
+        bool softVegetation;
+        int staticBatch;
+        std::vector<std::string> log;
+    } const cases[] = {
+        {"the pre-pass leftovers", true, false, 0, {"draw a", "draw b"}},
+        {"the pre-pass leftovers, statically batched", true, false, 1, {"batch a b"}},
+        // Each object's second unlit pass comes after both first ones.
+        {"two passes each", false, true, 0, {"draw a", "draw b", "draw a", "draw b"}},
+        {"two passes each, statically batched", false, true, 1, {"batch a b", "batch a b"}},
+    };
+    Material* material = MaterialOf(kUnlitText, "Unlit");
+    for (const Case& c : cases)
+    {
+        Reset();
+        RenderLoopStages stages = GetRenderLoopStages();
+        stages.forward = c.restricted ? leftovers.forward : RunForwardLoop;
+        SetRenderLoopStages(stages);
+        g_SoftVegetation = c.softVegetation;
+        DrawRenderer a("a", {material});
+        DrawRenderer b("b", {material});
+        AddBatchablePair(a, b, c.staticBatch);
+        Render();
+        EXPECT_EQ(g_Log, c.log) << c.name;
     }
 }
 
@@ -355,11 +400,13 @@ TEST_F(ForwardLoopTest, ShadowMapsAreMadeBeforeDrawingAndReadByTheirReceivers)
     SetForwardShadowHooks(&hooks);
     lighttest::LightSpec sunSpec = Directional(ColorRGBAf(1, 1, 1, 1), 1.0f);
     sunSpec.shadows = kShadowHard;
-    // Each range ends with the keywords off; the transparent one follows the opaque one.
+    // Each range ends with the keywords off; the transparent one follows the
+    // opaque one. A base pass is set up with its keywords, which go off once
+    // its draw is handed to the batch; the batch draws it at the next flush.
     const std::vector<std::string> shadowed = {
-        "map sun -0.51..0.51", "keywords off", "receiver sun", "keywords hard", "draw o", "keywords off",
+        "map sun -0.51..0.51", "keywords off", "receiver sun", "keywords hard", "keywords off", "draw o",
         "keywords off", "release", "keywords off"};
-    const std::vector<std::string> unshadowed = {"draw o", "keywords off", "keywords off", "keywords off"};
+    const std::vector<std::string> unshadowed = {"keywords off", "draw o", "keywords off", "keywords off"};
     struct Case
     {
         const char* name;
@@ -375,9 +422,9 @@ TEST_F(ForwardLoopTest, ShadowMapsAreMadeBeforeDrawingAndReadByTheirReceivers)
         {"out of shadow range", 2, false, true, -1, false, unshadowed},
         {"a renderer that receives none", 2, true, false, -1, false, unshadowed},
         {"the transparent range", 2, true, true, 3000, false,
-         {"keywords off", "draw o", "keywords off", "keywords off"}},
+         {"keywords off", "keywords off", "draw o", "keywords off"}},
         {"no map made", 2, true, true, -1, true,
-         {"map sun -0.51..0.51", "keywords off", "draw o", "keywords off", "keywords off", "keywords off"}},
+         {"map sun -0.51..0.51", "keywords off", "keywords off", "draw o", "keywords off", "keywords off"}},
     };
     for (const Case& c : cases)
     {
@@ -411,11 +458,13 @@ TEST_F(ForwardLoopTest, AnExtraShadowedLightGetsAMapUnlessItIsBeyondTheShadowDis
         std::vector<std::string> log;
     } const cases[] = {
         // The lamp's record holds the object's box; its pass reads its map.
+        // The base draw waits in the batch until the additive pass flushes it.
         {"near", Vector3f(0, 0, 8),
-         {"map lamp -0.51..0.51", "keywords off", "draw o", "keywords off", "receiver lamp", "keywords hard",
+         {"map lamp -0.51..0.51", "keywords off", "keywords off", "draw o", "receiver lamp", "keywords hard",
           "draw o", "keywords off", "keywords off", "release", "keywords off"}},
         // 100 deep with range 10: its nearest reach, 90, lies past 50.
-        {"beyond the shadow distance", Vector3f(0, 0, 100), {"draw o", "keywords off", "draw o", "keywords off", "keywords off"}},
+        {"beyond the shadow distance", Vector3f(0, 0, 100),
+         {"keywords off", "draw o", "draw o", "keywords off", "keywords off"}},
     };
     for (const Case& c : cases)
     {
@@ -430,6 +479,20 @@ TEST_F(ForwardLoopTest, AnExtraShadowedLightGetsAMapUnlessItIsBeyondTheShadowDis
         EXPECT_EQ(g_Log, c.log) << c.name;
     }
     SetForwardShadowHooks(nullptr);
+}
+
+TEST_F(ForwardLoopTest, OnlyARendererFadingBetweenLevelsDrawsWithTheLODFadeKeyword)
+{
+    Material* material = MaterialOf(kBaseOnlyText, "BaseOnly");
+    DrawRenderer alone("alone", {material});
+    DrawRenderer fading("fading", {material});
+    // Culling's value for a renderer in no LOD group, and a group's fade.
+    AddVisible(alone, 5);
+    AddVisible(fading, 6, {}, 0.5f);
+    Render();
+    ASSERT_EQ(g_Draws.size(), 2u);
+    for (const Draw& draw : g_Draws)
+        EXPECT_EQ(draw.lodFadeKeyword, draw.renderer == "fading") << draw.renderer;
 }
 
 TEST(ForwardLoopScale, TheObjectScaleCarriesTheLODFadeAndItsKeyword)

@@ -1,9 +1,11 @@
 #pragma once
 // Renderer doubles for the render loops' tests: each draw is logged with the
 // pass it was drawn with (told by the pass's channel bindings) and the light
-// values the device held at that moment; and the loops' fixture: a camera
-// with its render loop, one loop installed, a culling output filled by hand.
+// values the device held at that moment, and a batchable one logs each run
+// the batch hands it; and the loops' fixture: a camera with its render loop,
+// one loop installed, a culling output filled by hand.
 
+#include "Runtime/camera/batching/BatchEntry.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/culling/CameraCulling.h"
 #include "Runtime/camera/lightsetup/LightDeviceSetup.h"
@@ -15,6 +17,8 @@
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/asset/tests/ShaderAssetFixture.h"
+#include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
+#include "Runtime/shaders/keywords/ShaderKeywords.h"
 #include "Runtime/shaders/material/Material.h"
 #include "Runtime/shaders/passes/RuntimePass.h"
 #include "Runtime/shaders/runtime/RuntimeShader.h"
@@ -37,6 +41,8 @@ struct Draw
     Vector3f worldOrigin;
     /// The first fixed-function light's colour.
     Vector4f vertexLight0;
+    /// "ENABLE_LOD_FADE" was on.
+    bool lodFadeKeyword;
 };
 
 inline std::vector<Draw> g_Draws;
@@ -73,12 +79,23 @@ public:
     bool GetRenderReceiveShadows() const override { return receiveShadows; }
     void RenderSubset(int subset, const ChannelAssigns& channels) override
     {
-        auto pass = g_PassNames.find(&channels);
-        const Matrix4x4f& world = GetGfxDevice().GetWorldMatrix();
-        g_Draws.push_back({m_Name, pass != g_PassNames.end() ? pass->second : "?", subset,
-                           DeviceVector(kBuiltinLightColorMain), DeviceVector(kBuiltinWorldSpaceLightPos0),
-                           DeviceVector(kBuiltinSHAr), Vector3f(world[12], world[13], world[14]), DeviceVector(0)});
+        RecordDraw(subset, channels, GetGfxDevice().GetWorldMatrix());
         g_Log.push_back("draw " + m_Name);
+    }
+    /// Runs of two or more come to DrawRun when batchable is set; else each is drawn alone.
+    BatchRunDrawFunction GetBatchRunDraw() const override { return batchable ? &DrawRun : nullptr; }
+
+    /// Logs "batch" and the members' names, and a draw of each under its own matrix.
+    static void DrawRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels)
+    {
+        std::string line = "batch";
+        for (size_t i = 0; i < count; ++i)
+        {
+            DrawRenderer& member = static_cast<DrawRenderer&>(*entries[i].renderer);
+            member.RecordDraw(entries[i].subsetIndex, channels, entries[i].matrix);
+            line += " " + member.m_Name;
+        }
+        g_Log.push_back(line);
     }
 
     int staticBatch = 0;
@@ -87,8 +104,18 @@ public:
     UInt32 propertyHash = 0;
     bool castShadows = true;
     bool receiveShadows = true;
+    bool batchable = false;
 
 private:
+    void RecordDraw(int subset, const ChannelAssigns& channels, const Matrix4x4f& world)
+    {
+        auto pass = g_PassNames.find(&channels);
+        g_Draws.push_back({m_Name, pass != g_PassNames.end() ? pass->second : "?", subset,
+                           DeviceVector(kBuiltinLightColorMain), DeviceVector(kBuiltinWorldSpaceLightPos0),
+                           DeviceVector(kBuiltinSHAr), Vector3f(world[12], world[13], world[14]), DeviceVector(0),
+                           GlobalShaderKeywords().IsEnabled(ShaderKeywords::GetOrCreate("ENABLE_LOD_FADE"))});
+    }
+
     std::string m_Name;
     std::vector<Material*> m_Materials;
     RendererTransformInfo m_Info;
@@ -154,10 +181,12 @@ protected:
         return Keep(Material::CreateMaterial(shader, 0));
     }
     /// The renderer in front of the camera at z, with those of the visible lights.
-    void AddVisible(DrawRenderer& renderer, float z, const std::vector<int>& lights = {})
+    void AddVisible(DrawRenderer& renderer, float z, const std::vector<int>& lights = {},
+                    float lodFade = kNoLODFade)
     {
         VisibleRenderer visible;
         visible.renderer = &renderer;
+        visible.lodFade = lodFade;
         visible.transformInfo.worldAABB = AABB(Vector3f(0, 0, z), Vector3f(0.5f, 0.5f, 0.5f));
         visible.transformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.5f, 0.5f));
         visible.transformInfo.worldMatrix.SetTranslate(Vector3f(0, 0, z));
@@ -167,6 +196,14 @@ protected:
             culling.objectLightOffsets.push_back(0);
         culling.objectLightIndices.insert(culling.objectLightIndices.end(), lights.begin(), lights.end());
         culling.objectLightOffsets.push_back(static_cast<int>(culling.objectLightIndices.size()));
+    }
+    /// Two batchable renderers side by side at z 5, in one static batch or none.
+    void AddBatchablePair(DrawRenderer& a, DrawRenderer& b, int staticBatch)
+    {
+        a.staticBatch = b.staticBatch = staticBatch;
+        a.batchable = b.batchable = true;
+        AddVisible(a, 5);
+        AddVisible(b, 5);
     }
     /// A light listed as culling would list it, on screen.
     Light& AddLight(const lighttest::LightSpec& description)

@@ -1,7 +1,7 @@
 // The vertex-lit loop over shader assets on the made-up program device: the
 // vertex or lightmapped pass by whether the scene really holds the object's
 // lightmap, a replacement's fixed subshader, the object's fixed-function
-// lights, and setup skipped between equal draws.
+// lights, and setup skipped and draws batched between equal draws.
 
 #include "Runtime/camera/lightmaps/LightmapSettings.h"
 #include "Runtime/camera/renderloop/VertexLitRenderLoop.h"
@@ -142,7 +142,7 @@ TEST_F(VertexLitLoopTest, TheObjectsLightsAreItsFixedFunctionLights)
     EXPECT_EQ(g_Draws[0].vertexLight0.z, 0.0f);
 }
 
-TEST_F(VertexLitLoopTest, EqualDrawsSkipSetupUnlessAnUnbatchedObjectHasSeveralPasses)
+TEST_F(VertexLitLoopTest, EqualDrawsSkipSetupAndBatchUnlessAnUnbatchedObjectHasSeveralPasses)
 {
     struct Case
     {
@@ -151,12 +151,14 @@ TEST_F(VertexLitLoopTest, EqualDrawsSkipSetupUnlessAnUnbatchedObjectHasSeveralPa
         int staticBatch;
         std::vector<std::string> passes;
         size_t setups;
+        /// What reached the device: runs the batch drew at once, or draws alone.
+        std::vector<std::string> log;
     } const cases[] = {
-        {"one pass each", kVertexText, 0, {"a: Vertex 0", "b: Vertex 0"}, 1},
+        {"one pass each", kVertexText, 0, {"a: Vertex 0", "b: Vertex 0"}, 1, {"batch a b"}},
         {"two passes, unbatched", kTwoPassText, 0, {"a: TwoPass 0", "b: TwoPass 0", "a: TwoPass 1", "b: TwoPass 1"},
-         4},
+         4, {"draw a", "draw b", "draw a", "draw b"}},
         {"two passes, statically batched", kTwoPassText, 1,
-         {"a: TwoPass 0", "b: TwoPass 0", "a: TwoPass 1", "b: TwoPass 1"}, 2},
+         {"a: TwoPass 0", "b: TwoPass 0", "a: TwoPass 1", "b: TwoPass 1"}, 2, {"batch a b", "batch a b"}},
     };
     for (const Case& c : cases)
     {
@@ -164,11 +166,10 @@ TEST_F(VertexLitLoopTest, EqualDrawsSkipSetupUnlessAnUnbatchedObjectHasSeveralPa
         Material* material = MaterialOf(c.text, c.text == kVertexText ? "Vertex" : "TwoPass");
         DrawRenderer a("a", {material});
         DrawRenderer b("b", {material});
-        a.staticBatch = b.staticBatch = c.staticBatch;
-        AddVisible(a, 5);
-        AddVisible(b, 5);
+        AddBatchablePair(a, b, c.staticBatch);
         Render();
         EXPECT_EQ(DrawnPasses(), c.passes) << c.name;
         EXPECT_EQ(g_Setups.size(), c.setups) << c.name;
+        EXPECT_EQ(g_Log, c.log) << c.name;
     }
 }

@@ -1,10 +1,12 @@
 // A camera rendered on the OpenGL ES devices over Mesa through a forward
 // stage that records what it was handed: re-entrant renders refused, the
 // rendering path the device allows, standalone renders of a disabled camera
-// with the state put back, and cube-map renders face by face.
+// with the state put back, cube-map renders face by face, and a filter
+// chain's textures handed back when its last stage never runs.
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/imagefilters/ImageFilters.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
@@ -162,6 +164,33 @@ TEST_P(CameraRenderTest, CubeMapRendersGoFaceByFaceAndLeaveTheCameraAsItWas)
     EXPECT_EQ(camera->GetTargetTexture().Resolve(), nullptr);
     EXPECT_EQ(camera->GetCurrentCubeFace(), -1);
     EXPECT_TRUE(camera->IsImplicitWorldToCameraMatrix());
+}
+
+TEST_P(CameraRenderTest, AFilterChainWhoseLastStageNeverRunsHandsItsTexturesBack)
+{
+    // A filter that is never called: the camera stops being enabled while it
+    // renders (as a script may turn it off), so the end-of-render stage is
+    // skipped, which would have handed the chain's two textures back.
+    struct NeverCalled : ImageFilterInvoker
+    {
+        void RenderImage(Object&, RenderTexture*, RenderTexture*) override { ++calls; }
+        int calls = 0;
+    } invoker;
+    camera->GetImageFilters().AddImageFilter({camera, &invoker, false, false});
+    size_t takenWhileDrawing = 0;
+    g_DuringForward = [&](RenderLoop&) {
+        takenWhileDrawing = GetRenderBufferManager().GetTakenCount();
+        camera->SetEnabled(false);
+    };
+    CullingOutput culling;
+    CullCamera(*camera, culling);
+    camera->Render(culling, kRenderFlagSetTarget);
+    EXPECT_EQ(takenWhileDrawing, 2u) << "the chain's source and its opaque stage's output";
+    EXPECT_EQ(invoker.calls, 0);
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u);
+    EXPECT_EQ(camera->GetImageFilters().GetTextureA(), nullptr);
+    camera->GetImageFilters().RemoveImageFilter(camera, &invoker);
+    camera->SetEnabled(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CameraRenderTest, ::testing::Values(2, 3),

@@ -1,7 +1,7 @@
 #include "Runtime/platform/ios/gfx/PlatformRendererHooks.h"
 
 #include "Runtime/player/managers/BuildSettings.h"
-#include "Runtime/renderers/batching/BatchRenderer.h"
+#include "Runtime/renderers/batching/DynamicBatching.h"
 
 namespace
 {

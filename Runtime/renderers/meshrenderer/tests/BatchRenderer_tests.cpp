@@ -2,7 +2,7 @@
 // a run, what is never collected, and what a flush draws.
 
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
-#include "Runtime/renderers/batching/BatchRenderer.h"
+#include "Runtime/camera/batching/BatchRenderer.h"
 #include "Runtime/renderers/intermediate/MeshIntermediateRenderer.h"
 #include "Runtime/renderers/meshrenderer/MeshFilter.h"
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"

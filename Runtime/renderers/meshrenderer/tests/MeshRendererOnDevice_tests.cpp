@@ -6,7 +6,7 @@
 
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/objects/model/Transform.h"
-#include "Runtime/renderers/batching/BatchRenderer.h"
+#include "Runtime/camera/batching/BatchRenderer.h"
 #include "Runtime/renderers/mesh/CombineMeshes.h"
 #include "Runtime/renderers/meshrenderer/MeshFilter.h"
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"

@@ -5,8 +5,8 @@
 
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/objects/model/Transform.h"
-#include "Runtime/renderers/batching/BatchEntry.h"
-#include "Runtime/renderers/batching/BatchRenderer.h"
+#include "Runtime/camera/batching/BatchEntry.h"
+#include "Runtime/renderers/batching/DynamicBatching.h"
 #include "Runtime/renderers/mesh/CombineMeshes.h"
 #include "Runtime/renderers/meshrenderer/MeshFilter.h"
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"

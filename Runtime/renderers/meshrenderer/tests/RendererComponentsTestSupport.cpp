@@ -4,6 +4,7 @@
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/renderers/base/tests/RendererTestSupport.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <algorithm>
 
@@ -57,6 +58,21 @@ Mesh* MakeQuadMesh(float x0, float y0, float x1, float y1)
     mesh->SetIndices(indices, 6, 0, kPrimitiveTopologyTriangles, kSetIndices16Bit);
     mesh->RecalculateBounds();
     return mesh;
+}
+
+Texture2D* MakeSpriteAtlas()
+{
+    Texture2D* atlas = ProduceObject<Texture2D>();
+    atlas->InitTexture(kSpriteAtlasSide, kSpriteAtlasSide, TextureFormat::RGBA32, 0, 1);
+    std::vector<ColorRGBA32> texels;
+    for (int y = 0; y < kSpriteAtlasSide; ++y)
+        for (int x = 0; x < kSpriteAtlasSide; ++x)
+            texels.emplace_back(static_cast<UInt8>(16 * x), static_cast<UInt8>(16 * y),
+                                static_cast<UInt8>(255 - 8 * x), 255);
+    atlas->SetPixels32(0, texels.data(), static_cast<int>(texels.size()));
+    atlas->Apply(false, false);
+    atlas->SetFilterMode(0);
+    return atlas;
 }
 
 VBO* CountingDevice::CreateVBO()

@@ -7,6 +7,8 @@
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
+class Texture2D;
+
 #include <initializer_list>
 #include <vector>
 
@@ -38,6 +40,12 @@ Mesh* MakeMesh(UInt32 vertexCount, UInt32 channels, const std::vector<UInt32>& i
 
 /// An axis-aligned quad from (x0, y0) to (x1, y1) at z 0: two triangles.
 Mesh* MakeQuadMesh(float x0, float y0, float x1, float y1);
+
+constexpr int kSpriteAtlasSide = 16;
+/// A 16 x 16 RGBA32 texture sampled by nearest texel, uploaded: texel (x, y),
+/// rows from the bottom, is (16 x, 16 y, 255 - 8 x, 255), the formula the
+/// sprite batch reference script shares. Destroyed by the caller.
+Texture2D* MakeSpriteAtlas();
 
 /// The recording device, whose VBOs count their one-by-one draws.
 class CountingVBO : public GfxDeviceTests::RecordingVBO

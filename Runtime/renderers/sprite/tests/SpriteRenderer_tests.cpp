@@ -3,7 +3,7 @@
 // its bounds, the texture it hands the shader and its default material.
 
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
-#include "Runtime/renderers/batching/BatchEntry.h"
+#include "Runtime/camera/batching/BatchEntry.h"
 #include "Runtime/renderers/meshrenderer/tests/RendererComponentsTestSupport.h"
 #include "Runtime/renderers/sprite/SpriteRenderer.h"
 #include "Runtime/shaders/asset/ShaderServices.h"

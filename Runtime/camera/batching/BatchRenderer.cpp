@@ -1,10 +1,8 @@
-#include "Runtime/renderers/batching/BatchRenderer.h"
+#include "Runtime/camera/batching/BatchRenderer.h"
 
+#include "Runtime/camera/scene/RendererSceneClient.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
-#include "Runtime/renderers/base/Renderer.h"
-#include "Runtime/renderers/meshrenderer/MeshRenderer.h"
-#include "Runtime/renderers/sprite/SpriteRenderer.h"
 
 namespace
 {
@@ -12,30 +10,18 @@ constexpr size_t kInitialEntryReserve = 128;
 // Bit 1 of the target mask: the pass reads vertex positions.
 constexpr uint32_t kPositionTargetBit = 1u << kVertexCompVertex;
 
-bool (*g_DynamicBatchingQuery)() = nullptr;
-
 bool IsBatchableKind(int type)
 {
     // Particle systems batch too once they exist; until then they draw alone.
-    return type == kRendererMesh || type == kRendererSprite;
+    return type == kSceneRendererMesh || type == kSceneRendererSprite;
 }
 
 void DrawAlone(const BatchEntry& entry, const ChannelAssigns& channels)
 {
     GetGfxDevice().SetWorldMatrixAndType(entry.matrix, entry.transformType);
-    static_cast<BaseRenderer*>(entry.renderer)->Render(entry.subsetIndex, channels);
+    entry.renderer->RenderSubset(entry.subsetIndex, channels);
 }
 } // namespace
-
-bool IsDynamicBatchingEnabled()
-{
-    return g_DynamicBatchingQuery == nullptr || g_DynamicBatchingQuery();
-}
-
-void SetDynamicBatchingQuery(bool (*query)())
-{
-    g_DynamicBatchingQuery = query;
-}
 
 BatchRenderer::BatchRenderer() : m_Entries(kMemTempAlloc)
 {
@@ -48,12 +34,12 @@ BatchRenderer::~BatchRenderer()
     Flush();
 }
 
-void BatchRenderer::Add(BaseRenderer& renderer, int subsetIndex, const ChannelAssigns* channels,
+void BatchRenderer::Add(RendererSceneClient& renderer, int subsetIndex, const ChannelAssigns* channels,
                         const Matrix4x4f& matrix, int transformType)
 {
     if (channels == nullptr)
         return;
-    const int type = renderer.GetRendererType();
+    const int type = renderer.GetSceneRendererType();
     if (channels != m_Channels || type != m_RendererType)
         Flush();
     m_Channels = channels;
@@ -65,13 +51,12 @@ void BatchRenderer::Add(BaseRenderer& renderer, int subsetIndex, const ChannelAs
     if (!collectable)
     {
         device.SetWorldMatrixAndType(matrix, transformType);
-        renderer.Render(subsetIndex, *channels);
+        renderer.RenderSubset(subsetIndex, *channels);
         return;
     }
-    // Only components batch: the entry keeps the whole renderer.
     BatchEntry& entry = m_Entries.push_back();
     entry.matrix = matrix;
-    entry.renderer = static_cast<Renderer*>(&renderer);
+    entry.renderer = &renderer;
     entry.subsetIndex = subsetIndex;
     entry.transformType = transformType;
 }
@@ -83,10 +68,12 @@ void BatchRenderer::Flush()
         DrawAlone(m_Entries[0], *m_Channels);
     else if (count > 1)
     {
-        if (m_RendererType == kRendererMesh)
-            MeshRenderer::DrawBatchRun(m_Entries.data(), count, *m_Channels);
-        else if (m_RendererType == kRendererSprite)
-            SpriteRenderer::DrawBatchRun(m_Entries.data(), count, *m_Channels);
+        // Every entry is of one kind, so the first one names the run's draw.
+        if (BatchRunDrawFunction draw = m_Entries[0].renderer->GetBatchRunDraw())
+            draw(m_Entries.data(), count, *m_Channels);
+        else
+            for (const BatchEntry& entry : m_Entries)
+                DrawAlone(entry, *m_Channels);
     }
     m_Entries.clear();
     m_Channels = nullptr;

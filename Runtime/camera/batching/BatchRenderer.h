@@ -2,14 +2,15 @@
 // The render loops' collector of draws. Consecutive passes of the same
 // channel bindings and renderer kind are kept and, when the run ends, drawn
 // through that kind's batched draw, which merges their geometry on the CPU;
-// a pass that cannot be batched is drawn at once. Lives on the stack of one
+// a pass that cannot be batched is drawn at once. The loops flush wherever
+// they change state the collected draws depend on. Lives on the stack of one
 // render loop; main thread.
 
+#include "Runtime/camera/batching/BatchEntry.h"
 #include "Runtime/core/memory/dynamic_array.h"
-#include "Runtime/renderers/batching/BatchEntry.h"
 
-class BaseRenderer;
 class ChannelAssigns;
+class RendererSceneClient;
 
 class BatchRenderer
 {
@@ -20,9 +21,10 @@ public:
     BatchRenderer& operator=(const BatchRenderer&) = delete;
 
     /// Collects one pass of a renderer or draws it now. channels must stay
-    /// alive until the next Add or Flush (the pass's own record).
-    void Add(BaseRenderer& renderer, int subsetIndex, const ChannelAssigns* channels, const Matrix4x4f& matrix,
-             int transformType);
+    /// alive until the next Add or Flush (the pass's own record); null draws
+    /// nothing.
+    void Add(RendererSceneClient& renderer, int subsetIndex, const ChannelAssigns* channels,
+             const Matrix4x4f& matrix, int transformType);
     /// Draws what was collected and empties the batch.
     void Flush();
 
@@ -34,9 +36,3 @@ private:
     const ChannelAssigns* m_Channels = nullptr;
     int m_RendererType = 0;
 };
-
-/// Whether the build lets small meshes batch dynamically; true until the
-/// player's settings say otherwise through SetDynamicBatchingQuery.
-bool IsDynamicBatchingEnabled();
-/// Filled by the layer that owns the build settings; null answers true.
-void SetDynamicBatchingQuery(bool (*query)());

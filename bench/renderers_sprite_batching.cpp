@@ -1,0 +1,322 @@
+// Sprites through the engine on the OpenGL ES 3 device on Mesa, processor
+// time, three repetitions, medians:
+// - a frame of 100 and of 1,000 sprite renderers of one atlas sharing the
+//   default sprite material: culled by an orthographic camera and drawn by
+//   the render loop through the batch renderer into the device's dynamic
+//   batch, against a minimal GLES program that writes the same quads (each
+//   sprite's corners through its world matrix, texture coordinates and tint)
+//   into one buffer and draws them with one glDrawElements (goal: at most
+//   1.5x). Both clear the target first and end with glFinish;
+// - draw calls, counted by the device: a frame of N batched sprites (10,
+//   100, 1,000) against a frame of one sprite (goal: one or two draws
+//   whatever N, where drawn alone they would take N; a batch holds at most
+//   2,048 indices, 341 sprites, so 1,000 take three).
+
+#include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/component/tests/CameraTestSupport.h"
+#include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/objects/model/Transform.h"
+#include "Runtime/renderers/RendererClasses.h"
+#include "Runtime/renderers/meshrenderer/tests/RendererComponentsTestSupport.h"
+#include "Runtime/renderers/sprite/SpriteRenderer.h"
+#include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/properties/PropertyNames.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
+
+#include "bench/BenchCameraEngine.h"
+#include "bench/BenchRatios.h"
+
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using componenttest::TestObject;
+
+namespace
+{
+constexpr int kColumns = 32;
+constexpr int kAtlasSide = componenttest::kSpriteAtlasSide;
+constexpr int kCell = 8;
+
+Texture2D* g_Atlas = nullptr;
+Sprite* g_Sprite = nullptr;
+Material* g_Material = nullptr;
+Camera* g_Camera = nullptr;
+
+std::string ReadText(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The tint of sprite i, as bytes.
+ColorRGBA32 TintOf(int i)
+{
+    return ColorRGBA32(static_cast<UInt8>(255 - i % 64), static_cast<UInt8>(100 + i % 128), 255, 255);
+}
+
+/// Sprite i stands in cell (i % 32, i / 32), one unit a cell.
+Vector3f PositionOf(int i)
+{
+    return Vector3f(static_cast<float>(i % kColumns) + 0.5f, static_cast<float>(i / kColumns) + 0.5f, 0.0f);
+}
+
+/// N sprite renderers in the scene, taken down with the object.
+struct SpriteField
+{
+    explicit SpriteField(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            objects.push_back(std::make_unique<TestObject>(std::initializer_list<int>{ClassID(SpriteRenderer)}));
+            SpriteRenderer& renderer = *objects.back()->Get<SpriteRenderer>();
+            renderer.SetSprite(PPtr<Sprite>(g_Sprite));
+            const ColorRGBA32 tint = TintOf(i);
+            renderer.SetColor(ColorRGBAf(tint.r / 255.0f, tint.g / 255.0f, tint.b / 255.0f, 1.0f));
+            renderer.SetMaterialCount(1);
+            renderer.SetMaterial(PPtr<Material>(g_Material), 0);
+            objects.back()->gameObject->GetTransformPtr()->SetPosition(PositionOf(i));
+        }
+        Renderer::ProcessUpdateList();
+    }
+    std::vector<std::unique_ptr<TestObject>> objects;
+};
+
+/// One frame of the player's: the renderers' updates, then every on-screen camera.
+void EngineFrame()
+{
+    Renderer::ProcessUpdateList();
+    GetRenderManager().RenderOnscreenCameras();
+    glFinish();
+}
+
+void BM_EngineSprites(benchmark::State& state)
+{
+    SpriteField field(static_cast<int>(state.range(0)));
+    EngineFrame();
+    for (auto _ : state)
+        EngineFrame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+/// The minimal program: one program, one texture, one buffer of quads, one draw.
+struct RawSprites
+{
+    struct Vertex
+    {
+        float position[3];
+        float uv[2];
+        UInt8 color[4];
+    };
+
+    GLuint program = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLuint texture = 0;
+    GLint matrixLocation = -1;
+    std::vector<Vertex> vertices;
+    std::vector<Matrix4x4f> worldMatrices;
+
+    static GLuint Compile(GLenum kind, const char* text)
+    {
+        const GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        return shader;
+    }
+
+    explicit RawSprites(int count)
+    {
+        const GLuint vertex = Compile(GL_VERTEX_SHADER, R"(#version 300 es
+in vec3 position; in vec2 uv; in vec4 color; uniform highp mat4 viewProjection;
+out vec2 v_uv; out lowp vec4 v_color;
+void main() { gl_Position = viewProjection * vec4(position, 1.0); v_uv = uv; v_color = color; })");
+        const GLuint fragment = Compile(GL_FRAGMENT_SHADER, R"(#version 300 es
+precision mediump float; uniform sampler2D mainTexture; in vec2 v_uv; in lowp vec4 v_color; out vec4 fragColor;
+void main() { fragColor = texture(mainTexture, v_uv) * v_color; })");
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glBindAttribLocation(program, 0, "position");
+        glBindAttribLocation(program, 1, "uv");
+        glBindAttribLocation(program, 2, "color");
+        glLinkProgram(program);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        matrixLocation = glGetUniformLocation(program, "viewProjection");
+
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        const std::vector<UInt8> texels(kAtlasSide * kAtlasSide * 4, 200);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlasSide, kAtlasSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+        std::vector<UInt16> indices;
+        for (int i = 0; i < count; ++i)
+        {
+            const UInt16 first = static_cast<UInt16>(4 * i);
+            indices.insert(indices.end(), {first, UInt16(first + 1), UInt16(first + 2), first, UInt16(first + 2),
+                                           UInt16(first + 3)});
+            Matrix4x4f world = Matrix4x4f::identity;
+            world.SetTranslate(PositionOf(i));
+            worldMatrices.push_back(world);
+        }
+        glGenBuffers(1, &indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(UInt16)),
+                     indices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &vertexBuffer);
+        vertices.resize(static_cast<size_t>(count) * 4);
+    }
+    ~RawSprites()
+    {
+        glDeleteBuffers(1, &vertexBuffer);
+        glDeleteBuffers(1, &indexBuffer);
+        glDeleteTextures(1, &texture);
+        glDeleteProgram(program);
+    }
+
+    void Frame(const Matrix4x4f& viewProjection)
+    {
+        // The sprite's quad: half a unit about its pivot, the atlas cell's corners.
+        static const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+        const float u0 = 4.0f / kAtlasSide, v0 = 6.0f / kAtlasSide;
+        const float u1 = u0 + static_cast<float>(kCell) / kAtlasSide, v1 = v0 + static_cast<float>(kCell) / kAtlasSide;
+        const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+        for (size_t i = 0; i < worldMatrices.size(); ++i)
+        {
+            const ColorRGBA32 tint = TintOf(static_cast<int>(i));
+            for (int c = 0; c < 4; ++c)
+            {
+                Vertex& vertex = vertices[i * 4 + static_cast<size_t>(c)];
+                const Vector3f p = worldMatrices[i].MultiplyPoint3(Vector3f(corners[c][0], corners[c][1], 0.0f));
+                vertex.position[0] = p.x;
+                vertex.position[1] = p.y;
+                vertex.position[2] = p.z;
+                vertex.uv[0] = uvs[c][0];
+                vertex.uv[1] = uvs[c][1];
+                vertex.color[0] = tint.r;
+                vertex.color[1] = tint.g;
+                vertex.color[2] = tint.b;
+                vertex.color[3] = tint.a;
+            }
+        }
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glUseProgram(program);
+        glUniformMatrix4fv(matrixLocation, 1, GL_FALSE, viewProjection.GetPtr());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
+        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(20));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(worldMatrices.size() * 6), GL_UNSIGNED_SHORT, nullptr);
+        glFinish();
+    }
+};
+
+void BM_RawSprites(benchmark::State& state)
+{
+    // The device's state is not the raw program's: it is set again around the runs.
+    GetGfxDevice().InvalidateState();
+    RawSprites raw(static_cast<int>(state.range(0)));
+    const Matrix4x4f viewProjection = g_Camera->GetWorldToClipMatrix();
+    raw.Frame(viewProjection);
+    for (auto _ : state)
+        raw.Frame(viewProjection);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glDisableVertexAttribArray(2);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    GetGfxDevice().InvalidateState();
+}
+
+BENCHMARK(BM_EngineSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+/// The device's draws in one frame of count sprites.
+int DrawsOfAFrame(int count)
+{
+    SpriteField field(count);
+    EngineFrame();
+    GfxDevice& device = GetGfxDevice();
+    device.ResetFrameStats();
+    EngineFrame();
+    return device.GetFrameStats().drawCalls;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchCameraEngine engine(&RegisterRendererClasses);
+    if (!engine.IsReady())
+        return 1;
+    Shader* shader = engine.MakeShader(ReadText(VELTO_SPRITE_SHADER), "sprite");
+    if (shader == nullptr)
+        return 1;
+    g_Atlas = componenttest::MakeSpriteAtlas();
+    g_Sprite = ProduceObject<Sprite>();
+    g_Sprite->Initialize(g_Atlas, Rectf(4, 6, kCell, kCell), Vector2f(0.5f, 0.5f), static_cast<float>(kCell), 0,
+                         kSpriteMeshTypeFullRect, Vector4f(0, 0, 0, 0));
+    g_Material = Material::CreateMaterial(shader, 0);
+    g_Material->SetTexture(Tintora::GetPropertyID("_MainTex"), g_Atlas);
+
+    // The 16-pixel target shows the 32 x 32 cells of the field.
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 16, 16));
+    g_Camera = &cameratest::MakeCamera(Vector3f(kColumns / 2.0f, kColumns / 2.0f, -10.0f));
+    g_Camera->SetOrthographic(true);
+    g_Camera->SetOrthographicSize(kColumns / 2.0f);
+    g_Camera->SetClearFlags(kCameraClearSolidColor);
+    g_Camera->SetBackgroundColor(ColorRGBAf(0, 0, 0, 0));
+    g_Camera->ResetAspect();
+
+    const int oneSprite = DrawsOfAFrame(1);
+    std::vector<std::pair<int, int>> draws;
+    for (int count : {10, 100, 1000})
+        draws.emplace_back(count, DrawsOfAFrame(count));
+
+    if (!InitializeBenchmarks(argc, argv))
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    for (int count : {100, 1000})
+    {
+        const std::string arg = "/" + std::to_string(count);
+        std::printf("ratio sprites_%d_engine_frame_vs_raw_gl: %.2f (goal: at most 1.5; %.1f us a frame)\n", count,
+                    Ratio(reporter.Time("BM_EngineSprites" + arg), reporter.Time("BM_RawSprites" + arg)),
+                    reporter.Time("BM_EngineSprites" + arg));
+    }
+    for (const auto& [count, frameDraws] : draws)
+        std::printf("ratio draw_calls_%d_batched_sprites_vs_1_sprite: %.2f (%d draws against %d; drawn alone %d)\n",
+                    count, Ratio(frameDraws, oneSprite), frameDraws, oneSprite, count);
+
+    cameratest::DestroyCamera(*g_Camera);
+    DestroyObjectAndFree(g_Material);
+    DestroyObjectAndFree(g_Sprite);
+    DestroyObjectAndFree(g_Atlas);
+    return 0;
+}
