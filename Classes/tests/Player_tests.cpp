@@ -312,7 +312,7 @@ TEST_F(PlayerRun, ReportsItsStartUpAndOnRequestTheAllocatorsBeforeTheFrameLimitE
     EXPECT_LT(overview, asked.output.find("-> applicationWillTerminate()")) << asked.output;
 }
 
-TEST_F(PlayerRun, ScreenshotShowsTheClearColourReadBackFromGL)
+TEST_F(PlayerRun, ScreenshotIsTheDrawnFrameReadBackFromGL)
 {
     const std::string shot = HostUIKitTests::TestFolder() + "/shot.png";
     const RunResult run = RunPlayer("-headless -frames 6 -screenshot " + Quoted(shot));
@@ -325,13 +325,19 @@ TEST_F(PlayerRun, ScreenshotShowsTheClearColourReadBackFromGL)
     EXPECT_EQ(width, 750u);
     EXPECT_EQ(height, 1334u);
     ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height * 4);
-    // A 16-bit display buffer keeps 5 or 6 bits a channel.
-    int wrong = 0;
+    // The demo's cameras cover the screen (its colours are checked pixel by
+    // pixel by e2e_camera_scene_check), so the surface's clear colour shows
+    // nowhere a camera drew.
+    int cleared = 0;
     for (size_t i = 0; i < pixels.size(); i += 4)
+    {
+        int off = 0;
         for (int channel = 0; channel < 3; ++channel)
-            if (std::abs(pixels[i + channel] - static_cast<int>(std::lround(kStandInClearColor[channel] * 255.0f))) > 8)
-                ++wrong;
-    EXPECT_EQ(wrong, 0);
+            off = std::max(off, std::abs(pixels[i + channel] -
+                                         static_cast<int>(std::lround(kStandInClearColor[channel] * 255.0f))));
+        cleared += off <= 2;
+    }
+    EXPECT_LT(cleared, static_cast<int>(width * height / 100)) << "pixels in the clear colour";
     std::filesystem::remove(shot);
 }
 

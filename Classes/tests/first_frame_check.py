@@ -5,6 +5,8 @@
 
 Builds the repository's Assets with one more camera and a cube turned 45
 degrees about its vertical axis (the default sprite material: flat white),
+the demo's own cameras and fog turned off and the new camera seeing only the
+cube's layer,
 runs the player headless on each device with -screenshot, and decodes the
 PNG with zlib alone. Each pixel well inside the cube's projected outline
 (worked out here from the camera's field of view and aspect) must be white,
@@ -29,11 +31,19 @@ NEAR, FAR = 0.3, 100.0
 # Pixels this close to an outline edge are left out (rasterisation rules).
 MARGIN = 2.5
 BUILTIN = "library/velto default resources"
+LAYER = 31
 
 
 def add_scene(main_data):
     with open(main_data) as source:
         data = json.load(source)
+    # The demo's own cameras and fog stay out of this frame; its camera sees
+    # only the box's layer.
+    for entry in data["objects"]:
+        if entry["class"] == "Camera":
+            entry["fields"]["m_Enabled"] = False
+        elif entry["class"] == "RenderSettings":
+            entry["fields"]["m_Fog"] = False
     data["objects"] += [
         {"id": 900, "class": "GameObject", "fields": {
             "m_Name": "Frame Camera", "m_IsActive": True,
@@ -43,9 +53,10 @@ def add_scene(main_data):
         {"id": 902, "class": "Camera", "fields": {
             "m_GameObject": {"id": 900}, "m_Enabled": 1, "m_ClearFlags": 2,
             "m_BackGroundColor": {"r": BACKGROUND[0], "g": BACKGROUND[1], "b": BACKGROUND[2], "a": 1},
-            "near clip plane": NEAR, "far clip plane": FAR, "field of view": FIELD_OF_VIEW}},
+            "near clip plane": NEAR, "far clip plane": FAR, "field of view": FIELD_OF_VIEW,
+            "m_CullingMask": {"m_Bits": 1 << LAYER}}},
         {"id": 910, "class": "GameObject", "fields": {
-            "m_Name": "Box", "m_IsActive": True,
+            "m_Name": "Box", "m_IsActive": True, "m_Layer": LAYER,
             "m_Component": [{"first": 4, "second": {"id": 911}}, {"first": 33, "second": {"id": 912}},
                             {"first": 23, "second": {"id": 913}}]}},
         {"id": 911, "class": "Transform", "fields": {

@@ -151,8 +151,10 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
         previousPathID = pathIDOfClass[managerClass];
     }
     EXPECT_EQ(slotted, 12);
-    EXPECT_EQ(classes.count(ClassID(GameObject)), 5u);
-    EXPECT_EQ(classes.count(ClassID(Transform)), 5u);
+    // The demo's five objects, then its camera scene's three meshes, three
+    // lights, inset camera and 50 sprites.
+    EXPECT_EQ(classes.count(ClassID(GameObject)), 62u);
+    EXPECT_EQ(classes.count(ClassID(Transform)), 62u);
     EXPECT_EQ(classes.count(114), 2u) << "the demo's two script behaviours";
 
     // Fields from the source, and defaults from the class where it says nothing.
@@ -185,13 +187,18 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
 
     // The hierarchy: references are file objects' IDs and resolve both ways.
     std::map<std::string, GameObject*> objects = GameObjectsByName(ids);
-    ASSERT_EQ(objects.size(), 5u);
-    for (const auto& [name, gameObject] : objects)
+    ASSERT_EQ(objects.size(), 62u);
+    // The demo's mover carries its two scripts after the transform, its
+    // camera the camera.
+    const std::map<std::string, int> demoComponents = {
+        {"World", 1}, {"Mountain", 1}, {"Flag", 1}, {"Main Camera", 2}, {"Mover", 3}};
+    for (const auto& [name, components] : demoComponents)
     {
         SCOPED_TRACE(name);
+        ASSERT_EQ(objects.count(name), 1u);
+        GameObject* gameObject = objects[name];
         EXPECT_TRUE(gameObject->IsSelfActive());
-        // The demo's mover carries its two scripts after the transform.
-        ASSERT_EQ(gameObject->GetComponentCount(), name == "Mover" ? 3 : 1);
+        ASSERT_EQ(gameObject->GetComponentCount(), components);
         EXPECT_EQ(gameObject->GetComponentClassIDAtIndex(0), ClassID(Transform));
         Transform* transform = TransformOf(*gameObject);
         ASSERT_NE(transform, nullptr);
@@ -223,7 +230,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
         {world, Vector3f(0.0f, 0.0f, 0.0f)},
         {mountain, Vector3f(0.0f, 0.0f, -10.0f)},
         {flag, Vector3f(0.0f, 10.0f, -10.0f)},
-        {camera, Vector3f(0.0f, 3.0f, -20.0f)},
+        {camera, Vector3f(0.0f, 1.5f, -9.0f)},
     };
     for (const auto& entry : expected)
     {
@@ -236,7 +243,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
 
     std::vector<int> pathIDs;
     const std::vector<int> shared = LoadFile("sharedassets0.assets", &pathIDs);
-    ASSERT_EQ(shared.size(), 3u) << "the preload table and the demo's two scripts";
+    ASSERT_EQ(shared.size(), 14u) << "the preload table, the demo's two scripts and its scene's eleven assets";
     EXPECT_EQ(pathIDs[0], 1);
     EXPECT_TRUE(IsFileObjectID(shared[0]));
     EXPECT_NE(FindLoaded<PreloadData>(shared), nullptr);

@@ -1,6 +1,7 @@
 #include "Runtime/camera/RegisterCamera.h"
 
 #include "Runtime/camera/CameraClasses.h"
+#include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/grab/CameraGrabPass.h"
 #include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
@@ -16,6 +17,12 @@ namespace
 {
 // Passes that leave fog to the scene follow the render settings.
 const Tintora::PassRenderHooks kPassRenderHooks = {&GetCurrentFogMode, nullptr};
+
+// The render loop's sky: drawn after the opaque range for cameras clearing with it.
+void RenderSkyStage(Camera& camera)
+{
+    camera.RenderSkyboxIfNeeded();
+}
 } // namespace
 
 void InitializeCamera()
@@ -30,6 +37,7 @@ void InitializeCamera()
     RenderLoopStages stages = GetRenderLoopStages();
     stages.forward = RunForwardLoop;
     stages.vertexLit = RunVertexLitLoop;
+    stages.skybox = RenderSkyStage;
     stages.renderNodesWithReplacement = RenderNodesWithReplacement;
     stages.depthTexturesForEntries = RenderDepthTexturesForEntriesStage;
     SetRenderLoopStages(stages);

@@ -477,8 +477,10 @@ public:
     virtual void SetShadersThreadable(GpuProgram* const programs[kShaderStageCount],
                                       const GpuProgramParameters* const params[kShaderStageCount],
                                       const uint8_t* const paramsBuffer[kShaderStageCount]) = 0;  // 182
-    /// Prepares the program's parameters for the fog variant.
-    virtual void CreateShaderParameters(GpuProgram* program, int fogMode) = 0;  // 183
+    /// Fills params, the program's parameter list for fogMode, for the program
+    /// that draws under that fog: its fog variant, made on first use, or the
+    /// main program when it has none.
+    virtual void CreateShaderParameters(GpuProgram* program, int fogMode, GpuProgramParameters& params) = 0;  // 183
     virtual bool ReservedSlot184();  // 184
 
 protected:

@@ -178,7 +178,22 @@ void GlslGpuProgramGLES::ReadUniforms(int fogMode, GpuProgramParameters& params,
 
 int GlslGpuProgramGLES::GetFogVariant(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo* info)
 {
-    if (fogMode <= kFogDisabled || fogMode >= kFogModeCount || m_FogFailed[fogMode] || m_Source.empty())
+    if (fogMode <= kFogDisabled || fogMode >= kFogModeCount)
+        return kFogDisabled;
+    const int drawn = MakeFogVariant(fogMode);
+    // The mode's list must describe the program ApplyProgram makes current
+    // for it, or that program draws with another's uniform locations.
+    if (params.GetStatus() != GpuProgramParameters::kStatusReady && m_Programs[drawn] != 0)
+    {
+        ReadUniforms(drawn, params, info);
+        params.MakeReady();
+    }
+    return drawn;
+}
+
+int GlslGpuProgramGLES::MakeFogVariant(int fogMode)
+{
+    if (m_FogFailed[fogMode] || m_Source.empty())
         return kFogDisabled;
     if (m_Programs[fogMode] != 0)
         return fogMode;
@@ -199,7 +214,6 @@ int GlslGpuProgramGLES::GetFogVariant(int fogMode, GpuProgramParameters& params,
         m_FogFailed[fogMode] = true;
         return kFogDisabled;
     }
-    ReadUniforms(fogMode, params, info);
     return fogMode;
 }
 

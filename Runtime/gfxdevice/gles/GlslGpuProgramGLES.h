@@ -33,8 +33,10 @@ public:
     void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
 
     /// The fog mode whose variant is there to use (0: the main program),
-    /// making it on first use; its uniforms go into params. A variant that
-    /// failed once is never tried again.
+    /// making it on first use. For a fog mode above 0, params (that mode's
+    /// list, when not ready yet) receives the uniforms of the program that
+    /// draws under it: the variant's, or the main program's when the variant
+    /// failed. A variant that failed once is never tried again.
     int GetFogVariant(int fogMode, GpuProgramParameters& params, GpuProgramCreateInfo* info);
     /// Makes the variant of the device's fog mode current and uploads the
     /// values and textures of the buffer (params' layout), and the fog
@@ -50,6 +52,8 @@ public:
 
 private:
     bool CompileProgram(const std::string& text, ChannelAssigns& channels);
+    /// The variant of fogMode (above 0) made when missing; 0 when it failed.
+    int MakeFogVariant(int fogMode);
     /// channels: the main program's (fog mode 0); null for variants, which
     /// take the main program's attribute locations.
     bool CompileAndLink(int fogMode, const std::string& vertexSource, const std::string& fragmentSource,

@@ -180,7 +180,7 @@ public:
     void SetShadersThreadable(GpuProgram* const programs[kShaderStageCount],
                               const GpuProgramParameters* const params[kShaderStageCount],
                               const uint8_t* const paramsBuffer[kShaderStageCount]) override;
-    void CreateShaderParameters(GpuProgram* program, int fogMode) override;
+    void CreateShaderParameters(GpuProgram* program, int fogMode, GpuProgramParameters& params) override;
     bool ReservedSlot184() override { return false; }
 
     // Not in the table.

@@ -239,11 +239,10 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderSta
     m_UserParamValues.clear();
 }
 
-void GfxDeviceGLES20::CreateShaderParameters(GpuProgram* program, int fogMode)
+void GfxDeviceGLES20::CreateShaderParameters(GpuProgram* program, int fogMode, GpuProgramParameters& params)
 {
     if (program == nullptr || program->GetKind() != kGpuProgramGLSL)
         return;
-    GpuProgramParameters params;
     static_cast<GlslGpuProgramGLES*>(program)->GetFogVariant(fogMode, params, nullptr);
 }
 

@@ -258,7 +258,7 @@ public:
                               const uint8_t* const[kShaderStageCount]) override
     {
     }
-    void CreateShaderParameters(GpuProgram*, int) override {}
+    void CreateShaderParameters(GpuProgram*, int, GpuProgramParameters&) override {}
 
     /// The constant buffers announced: (name ID, size).
     std::vector<std::pair<int, int>> constantBuffers;

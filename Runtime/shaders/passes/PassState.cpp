@@ -243,7 +243,7 @@ void PassState::BindPrograms(GfxDevice& device, SubProgram* const programs[kProg
             continue;
         GpuProgramParameters& list = programs[slot]->GetParameters(fogIndex);
         if (list.GetStatus() != GpuProgramParameters::kStatusReady && gpuPrograms[slot] != nullptr)
-            threadable.CreateShaderParameters(gpuPrograms[slot], fogIndex);
+            threadable.CreateShaderParameters(gpuPrograms[slot], fogIndex, list);
         params[slot] = &list;
         if (list.GetValuesSize() > 0)
         {

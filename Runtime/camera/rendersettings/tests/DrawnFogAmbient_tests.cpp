@@ -72,6 +72,37 @@ void main() { _glesFragColor = vec4(0.0, 0.0, 1.0, 1.0); }
 " } }
 Program "fp" { SubProgram "gles " { "!!GLES" } SubProgram "gles3 " { "!!GLES3" } } } } })";
 
+// A tint from the material, placed by the model-view-projection matrix: the
+// programs of its fog variants need their own uniform locations.
+const char kTintText[] = R"(Shader "Drawn/Tint" { Properties { _Color ("Tint", Color) = (0, 0.5, 1, 1) }
+SubShader { Pass { Cull Off ZTest Always ZWrite Off
+Program "vp" {
+SubProgram "gles " { Bind "vertex" Vertex "!!GLES
+#ifdef VERTEX
+attribute highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+void main() { gl_FragColor = _Color; }
+#endif
+" }
+SubProgram "gles3 " { Bind "vertex" Vertex "!!GLES3
+#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out highp vec4 _glesFragColor;
+void main() { _glesFragColor = _Color; }
+#endif
+" } }
+Program "fp" { SubProgram "gles " { "!!GLES" } SubProgram "gles3 " { "!!GLES3" } } } } })";
+
 int g_FogColorSpace = 0;
 Shader* g_FogErrorShader = nullptr;
 
@@ -194,6 +225,41 @@ TEST_P(DrawnFogAmbient, LinearFogBlendsTheFogColourByDepth)
         const std::vector<int> centre = DrawCentre(*material, 0.5f);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(centre[i], c.want[i], 1) << "colour space " << c.colorSpace << " fog " << c.fog << " channel " << i;
+    }
+}
+
+TEST_P(DrawnFogAmbient, AFoggedProgramDrawsWithItsOwnUniforms)
+{
+    struct Case
+    {
+        int fogMode;
+        int want[3];
+    };
+    // The tint (0, 0.5, 1) under fog colour (0.5, 0, 0) at clip depth 0.5:
+    // linear fog 0 to 2 keeps 0.75, so (0.125, 0.375, 0.75) -> (32, 96, 191);
+    // exponential squared fog of density 0.5 keeps exp(-0.0625) = 0.93941
+    // (Python), so (0.0303, 0.4697, 0.9394) -> (8, 120, 240). Once the fogged
+    // programs had no uniforms at all and drew nothing.
+    const Case cases[] = {{kFogLinear, {32, 96, 191}}, {kFogExp2, {8, 120, 240}}, {kFogLinear, {32, 96, 191}}};
+    Material* material = MaterialOf(kTintText);
+    ASSERT_TRUE(material->GetShader()->IsSupported());
+    for (const Case& c : cases)
+    {
+        SetPassThroughState();
+        m_Device->SetWorldMatrix(Matrix4x4f::identity);
+        m_Device->SetViewMatrix(Matrix4x4f::identity);
+        m_Device->SetProjectionMatrix(Matrix4x4f::identity);
+        const float black[4] = {0, 0, 0, 0};
+        m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+        m_Settings->SetFogMode(c.fogMode);
+        m_Settings->SetFogStart(0.0f);
+        m_Settings->SetFogEnd(2.0f);
+        m_Settings->SetFogDensity(0.5f);
+        m_Settings->SetFogColor(ColorRGBAf(0.5f, 0.0f, 0.0f, 1.0f));
+        m_Settings->SetUseFog(true);
+        const std::vector<int> centre = DrawCentre(*material, 0.5f);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(centre[i], c.want[i], 1) << "fog mode " << c.fogMode << " channel " << i;
     }
 }
 
