@@ -80,7 +80,14 @@ SubProgram* BuildSubProgram(const ParserSubProgram& parsed, ShaderErrors& errors
         channels.Bind(kShaderChannelVertex, kVertexCompVertex);
 
     GpuProgramParameters& params = subProgram->GetParameters();
-    AddParsedParameters(parsed, params, usedProperties);
+    // A program that read its parameters from the linked program keeps them
+    // as they are: the text's parameter lines give locations the driver never
+    // chose, and added on top they would send values to other uniforms and
+    // move the built-in matrices.
+    if (info.GetParameters() == nullptr)
+        AddParsedParameters(parsed, params, usedProperties);
+    else
+        params.MakeReady();
     if (params.GetTextureParamCount() > GetGraphicsCaps().gles.maxTextureImageUnits)
         subProgram->MarkUnsupported();
     return subProgram;

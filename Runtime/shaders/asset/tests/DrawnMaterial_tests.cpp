@@ -1,8 +1,9 @@
 // Materials drawn by the OpenGL ES devices on Mesa and read back: a colour
 // given in gamma space reaching the target in linear space, shaders that
 // cannot run here drawing the error shader's magenta, and a property block
-// overriding its material's colour for one draw, and a colour drawn into an
-// sRGB render texture coming back in gamma space.
+// overriding its material's colour for one draw, a colour drawn into an
+// sRGB render texture coming back in gamma space, and a GLSL program whose
+// text names other locations than the linked program's drawing with its own.
 
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/gfxdevice/gles20/RenderSurfaceGLES20.h"
@@ -226,6 +227,42 @@ TEST_P(DrawnMaterial, AColourDrawnIntoAnSRGBRenderTextureComesBackInGammaSpace)
     m_Device->DeleteTexture(texture);
     // Neither the target nor what stands in for it once it is gone.
     EXPECT_EQ(targets.GetIncompleteFramebufferCount(), incomplete);
+}
+
+TEST_P(DrawnMaterial, AGlslProgramDrawsWithItsLinkedLocationsWhateverItsParameterLinesSay)
+{
+    // Registered in this order, so the second uniform's values are uploaded
+    // after the first's: lines sending the second to every low location
+    // would overwrite the first wherever it was linked. The matrix line
+    // names a location the program does not have.
+    Tintora::GetPropertyID("_LinkedFirst");
+    Tintora::GetPropertyID("_LinkedSecond");
+    const bool es3 = Level() == 3;
+    const std::string lines = "Bind \"vertex\" Vertex Matrix 3 [glstate_matrix_mvp] Vector 0 [_LinkedSecond] "
+                              "Vector 1 [_LinkedSecond] Vector 2 [_LinkedSecond] ";
+    const std::string program =
+        std::string(es3 ? "SubProgram \"gles3 \" { " : "SubProgram \"gles \" { ") + lines +
+        (es3 ? "\"!!GLES3\n#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\n"
+             : "\"!!GLES\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n") +
+        "uniform highp mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\n"
+        "uniform highp vec4 _LinkedFirst;\nuniform highp vec4 _LinkedSecond;\n" +
+        (es3 ? "out highp vec4 _glesFragColor;\nvoid main() { _glesFragColor = _LinkedFirst + _LinkedSecond; }\n"
+             : "void main() { gl_FragColor = _LinkedFirst + _LinkedSecond; }\n") +
+        "#endif\n\" }";
+    const std::string text = R"(Shader "Drawn/LinkedLocations" {
+Properties { _LinkedFirst ("First", Color) = (0, 0, 0, 0) _LinkedSecond ("Second", Color) = (0, 0, 0, 0) }
+SubShader { Pass { Cull Off ZTest Always ZWrite Off Program "vp" { )" +
+                             program +
+                             R"( } Program "fp" { SubProgram "gles " { "!!GLES" } SubProgram "gles3 " { "!!GLES3" } } } } })";
+    Material* material = MaterialOf(text);
+    ASSERT_TRUE(material->GetShader()->IsSupported());
+    material->SetColor(Tintora::GetPropertyID("_LinkedFirst"), ColorRGBAf(1, 0, 0, 0));
+    material->SetColor(Tintora::GetPropertyID("_LinkedSecond"), ColorRGBAf(0, 0, 1, 1));
+    DrawQuadWith(*material);
+    // The device's MVP at the linked location draws the quad over the
+    // target, and each uniform keeps its own value: red plus blue.
+    EXPECT_EQ(Centre(), (std::vector<int>{255, 0, 255, 255}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DrawnMaterial, ::testing::Values(2, 3),
