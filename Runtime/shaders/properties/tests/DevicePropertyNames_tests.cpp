@@ -24,9 +24,10 @@ protected:
     }
     void TearDown() override
     {
-        SetShaderPropertyIDSource(nullptr);
+        // The program's environment joined the two at start-up; the tests
+        // after this one number names through the map as well.
         Tintora::CleanupPropertyIDs();
-        Tintora::SetBuiltinPropertyNameTables(nullptr);
+        Tintora::ConnectDevicePropertyNames();
     }
 };
 } // namespace

@@ -72,6 +72,10 @@ class RuntimeShaderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The tag, keyword and property tables are the process's: a test
+        // before this one may have filled them, and names print with the
+        // spelling registered first. Each test starts from empty tables.
+        Tintora::CleanupRuntime();
         Tintora::InitializeRuntime();
         ::GlobalShaderKeywords().Reset();
     }
