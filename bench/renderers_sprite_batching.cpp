@@ -90,11 +90,17 @@ struct SpriteField
     std::vector<std::unique_ptr<TestObject>> objects;
 };
 
-/// One frame of the player's: the renderers' updates, then every on-screen camera.
+/// One frame of the player's: the device's frame around the renderers'
+/// updates and every on-screen camera. Its end is where the device's buffer
+/// pool takes back the buffers drawn from two frames before; without it
+/// every frame would make new ones.
 void EngineFrame()
 {
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
     Renderer::ProcessUpdateList();
     GetRenderManager().RenderOnscreenCameras();
+    device.EndFrame();
     glFinish();
 }
 
