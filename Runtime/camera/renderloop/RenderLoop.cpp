@@ -3,6 +3,7 @@
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/culling/CameraCulling.h"
 #include "Runtime/camera/imagefilters/ImageFilters.h"
+#include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/RenderLoopObjects.h"
 #include "Runtime/camera/renderloop/ReplacementRenderLoop.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
@@ -40,6 +41,14 @@ int ChooseRenderQueue(const CullingOutput& culling, const Material& material, Sh
         return culling.replacementShader->GetRuntimeShader()->GetSubShaderQueue(subShaderIndex);
     const Tintora::RuntimeShader* runtime = materialShader != nullptr ? materialShader->GetRuntimeShader() : nullptr;
     return runtime != nullptr ? runtime->queue : 2000;
+}
+
+/// True when a registered Renderable's key lies in the opaque range.
+bool HasOpaqueRenderables()
+{
+    const std::multimap<int, Renderable*>& renderables = GetRenderManager().GetRenderables();
+    const auto first = renderables.lower_bound(kOpaqueRangeFirst);
+    return first != renderables.end() && first->first < kOpaqueRangeEnd;
 }
 } // namespace
 
@@ -238,6 +247,15 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullingOutput& culling)
                 stages.forward(loop, prePass.leftovers, leftovers);
             if (stages.depthTexturesForEntries != nullptr)
                 stages.depthTexturesForEntries(loop, prePass.leftovers, true, prePass);
+        }
+        else if (!loop.m_ReportedUndrawnRenderables && HasOpaqueRenderables())
+        {
+            // Only the forward loop over the leftovers draws the opaque
+            // range's Renderables on this path; with none they are lost.
+            loop.m_ReportedUndrawnRenderables = true;
+            WarningStringObject("Renderables of render queues below 2501 are not drawn by this camera: its pre-pass "
+                                "render left no objects to the forward loop, which draws them",
+                                loop.GetCamera().GetInstanceID());
         }
     }
     else

@@ -145,6 +145,8 @@ private:
     Vector3f m_CameraPosition = Vector3f(0, 0, 0);
     bool m_SortByViewDepth = false;
     bool m_HasReplacementShader = false;
+    /// Set once this camera's pre-pass render has told that it left opaque Renderables undrawn.
+    bool m_ReportedUndrawnRenderables = false;
     int m_QueueRangeFirst = kOpaqueRangeFirst;
     int m_QueueRangeEnd = kOpaqueRangeEnd;
     RenderQueue m_RenderQueues[2];

@@ -8,6 +8,7 @@
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/renderloop/RenderableRanges.h"
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/shaders/asset/tests/ShaderAssetFixture.h"
 #include "Runtime/shaders/material/Material.h"
 #include "Runtime/shaders/tags/ShaderTagRegistry.h"
@@ -380,4 +381,33 @@ TEST(RenderableRangeDrawerTest, RenderablesAreDrawnOnceBeforeTheFirstEntryPastTh
         drawer.Finish();
         EXPECT_EQ(log, c.expected);
     }
+}
+
+TEST_F(RenderLoopTest, APrePassRenderThatLeavesTheOpaqueRenderablesUndrawnSaysSoOnce)
+{
+    SlotRenderer renderer({MakeMaterial(opaqueShader)});
+    AddVisible(renderer, Vector3f(0, 0, 5));
+    std::vector<std::string> drawn;
+    NamedRenderable opaque("2000", drawn), transparent("3000", drawn);
+    GetRenderManager().AddRenderable(2000, &opaque);
+    GetRenderManager().AddRenderable(3000, &transparent);
+    const std::string warning = "Renderables of render queues below 2501 are not drawn by this camera";
+    {
+        testsupport::LogCapture log;
+        g_PrePassLeavesOne = true;
+        DoRenderLoop(*loop, kRenderPathPrePass, culling);
+        EXPECT_FALSE(log.Contains(warning)) << "the forward loop over the leftovers drew them";
+        g_PrePassLeavesOne = false;
+        DoRenderLoop(*loop, kRenderPathPrePass, culling);
+        DoRenderLoop(*loop, kRenderPathPrePass, culling);
+        size_t warnings = 0;
+        for (const testsupport::LoggedEntry& entry : log.Entries())
+        {
+            if (entry.message.find(warning) != std::string::npos)
+                ++warnings;
+        }
+        EXPECT_EQ(warnings, 1u) << "once for the camera, not every frame";
+    }
+    GetRenderManager().RemoveRenderable(&opaque);
+    GetRenderManager().RemoveRenderable(&transparent);
 }
