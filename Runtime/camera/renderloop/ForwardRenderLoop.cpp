@@ -306,7 +306,8 @@ void ForwardLoop::Prepare()
         AppendUsablePassItems(m_Storage, position, sub, selection);
     }
     SortRenderPassItems(m_Storage.items.data(), m_Storage.items.size(), m_Entries.data(),
-                        m_Settings.opaque ? kSortForwardOpaque : kSortForwardTransparent, kForwardFirstPassBit);
+                        m_Settings.opaque ? kSortForwardOpaque : kSortForwardTransparent, kForwardFirstPassBit,
+                        m_Storage.sortKeys);
 }
 
 void ForwardLoop::Render()

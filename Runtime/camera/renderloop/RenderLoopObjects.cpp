@@ -23,6 +23,9 @@ void RenderLoopObjects::Reset(size_t entryCount, size_t lightBytesPerEntry)
     lightBuffer.reserve(entryCount * lightBytesPerEntry);
     items.clear();
     items.reserve(entryCount * 2);
+    // Shaders may have been rebuilt since the last range: a subshader's address says nothing.
+    passModesOf = nullptr;
+    passModes.clear();
 }
 
 const Tintora::RuntimeShader* GetDrawableRuntimeShader(const RenderQueueEntry& entry)
@@ -57,14 +60,24 @@ PassItemSelection MakePassItemSelection(UInt32 firstPassBit, UInt32 severalPasse
 void AppendUsablePassItems(RenderLoopObjects& objects, size_t position, const Tintora::RuntimeSubShader& sub,
                            const PassItemSelection& selection)
 {
-    auto usable = [&](int passIndex, int& lightMode) {
-        Tintora::RuntimePass* pass = sub.passes[static_cast<size_t>(passIndex)];
-        lightMode = pass->GetLightMode();
-        return IsForwardPassUsable(lightMode, pass->GetLightModeBits() & 0xFFFFu, selection.availableOptions,
-                                   selection.lightmapped, selection.rgbmLightmaps, selection.vertexMode,
-                                   selection.hasAdditionalLights);
-    };
     const int passCount = std::min<int>(sub.passCount, static_cast<int>(sub.passes.size()));
+    if (objects.passModesOf != &sub)
+    {
+        objects.passModes.resize_uninitialized(static_cast<size_t>(passCount));
+        for (int p = 0; p < passCount; ++p)
+        {
+            Tintora::RuntimePass* pass = sub.passes[static_cast<size_t>(p)];
+            const UInt32 mode = static_cast<UInt32>(pass->GetLightMode());
+            objects.passModes[static_cast<size_t>(p)] = mode << 16 | (pass->GetLightModeBits() & 0xFFFFu);
+        }
+        objects.passModesOf = &sub;
+    }
+    auto usable = [&](int passIndex, int& lightMode) {
+        const UInt32 modes = objects.passModes[static_cast<size_t>(passIndex)];
+        lightMode = static_cast<int>(modes >> 16);
+        return IsForwardPassUsable(lightMode, modes & 0xFFFFu, selection.availableOptions, selection.lightmapped,
+                                   selection.rgbmLightmaps, selection.vertexMode, selection.hasAdditionalLights);
+    };
     int usableCount = 0;
     for (int p = 0; p < passCount && usableCount < 2; ++p)
     {

@@ -40,6 +40,13 @@ struct RenderLoopObjects
     dynamic_array<ForwardObjectData> objects;
     ForwardLightsBuffer lightBuffer;
     dynamic_array<RenderPassItem> items;
+    /// The items' sort's working storage.
+    dynamic_array<RenderPassSortKey> sortKeys;
+    /// The light mode (high half) and required options (low half) of each
+    /// pass of the subshader last given to AppendUsablePassItems in this
+    /// range: entries of one material ask for the same passes in a row.
+    const Tintora::RuntimeSubShader* passModesOf = nullptr;
+    dynamic_array<UInt32> passModes;
 
     /// Emptied for a range of entryCount entries: one undrawn record each,
     /// room for their light data and two pass items each.

@@ -4,6 +4,7 @@
 #include "Runtime/shaders/material/Material.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -85,12 +86,81 @@ bool RenderPassItemBefore(const RenderPassItem& a, const RenderPassItem& b, cons
     return ComparePassItems(a, b, entries, order, firstPassBit) < 0;
 }
 
+namespace
+{
+/// Signed values to unsigned ones of the same order.
+UInt64 Biased16(SInt16 value)
+{
+    return static_cast<UInt16>(value) ^ 0x8000u;
+}
+
+UInt64 Biased32(SInt32 value)
+{
+    return static_cast<UInt32>(value) ^ 0x80000000u;
+}
+
+/// A float to an unsigned key of the same order; both zeros compare equal.
+UInt64 FloatKey(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    UInt32 bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+/// The comparison's keys in its order: each word holds the keys that follow
+/// one another in it; a key the order skips is 0.
+RenderPassSortKey MakeSortKey(const RenderPassItem& item, const RenderQueueEntry& e, bool forward, bool transparent,
+                              UInt32 firstPassBit)
+{
+    RenderPassSortKey key;
+    key.words[0] = Biased16(e.sortingLayerValue) << 48 | Biased16(e.sortingOrder) << 32 | Biased16(e.renderQueue) << 16;
+    const UInt64 notFirst = (item.passKey & firstPassBit) != 0 ? 0u : 1u;
+    key.words[1] = (transparent ? FloatKey(e.sortDistance) : 0u) << 32 | notFirst << 31 |
+                   static_cast<UInt64>(e.lightmapIndex) << 15;
+    const UInt64 batch = forward ? ~Biased32(e.staticBatchIndex) & 0xFFFFFFFFu : Biased32(e.staticBatchIndex);
+    const UInt64 slot = e.staticBatchIndex == 0 ? e.materialSlot : 0u;
+    key.words[2] = batch << 32 | slot << 16;
+    key.words[3] = (forward ? Biased32(InstanceIDOf(e.shader)) : 0u) << 32 | Biased32(InstanceIDOf(e.material));
+    const UInt64 nearestFirst = transparent ? 0u : ~FloatKey(e.sortDistance) & 0xFFFFFFFFu;
+    key.words[4] = static_cast<UInt64>(item.passKey & 0xFFu) << 56 | nearestFirst << 24;
+    key.item = item;
+    return key;
+}
+
+bool SortKeyBefore(const RenderPassSortKey& a, const RenderPassSortKey& b)
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        if (a.words[i] != b.words[i])
+            return a.words[i] < b.words[i];
+    }
+    return a.item.entryIndex < b.item.entryIndex;
+}
+} // namespace
+
+void SortRenderPassItems(RenderPassItem* items, size_t count, const RenderQueueEntry* entries,
+                         RenderQueueSortOrder order, UInt32 firstPassBit, dynamic_array<RenderPassSortKey>& keys)
+{
+    const bool forward = order == kSortForwardOpaque || order == kSortForwardTransparent;
+    const bool transparent = order == kSortForwardTransparent || order == kSortVertexLitTransparent;
+    keys.resize_uninitialized(count);
+    for (size_t i = 0; i < count; ++i)
+        keys[i] = MakeSortKey(items[i], entries[items[i].entryIndex], forward, transparent, firstPassBit);
+    // A steady scene often hands its items over in order already: one pass
+    // tells, where the sort would still compare n log n times.
+    if (!std::is_sorted(keys.begin(), keys.end(), SortKeyBefore))
+        std::sort(keys.begin(), keys.end(), SortKeyBefore);
+    for (size_t i = 0; i < count; ++i)
+        items[i] = keys[i].item;
+}
+
 void SortRenderPassItems(RenderPassItem* items, size_t count, const RenderQueueEntry* entries,
                          RenderQueueSortOrder order, UInt32 firstPassBit)
 {
-    std::sort(items, items + count, [&](const RenderPassItem& a, const RenderPassItem& b) {
-        return ComparePassItems(a, b, entries, order, firstPassBit) < 0;
-    });
+    dynamic_array<RenderPassSortKey> keys(kMemTempAlloc);
+    SortRenderPassItems(items, count, entries, order, firstPassBit, keys);
 }
 
 void SortRenderQueueForPrePass(RenderQueueEntry* entries, size_t count)

@@ -79,7 +79,8 @@ void VertexLitLoop::Prepare()
         AppendUsablePassItems(m_Storage, position, runtime->GetSubShader(subShader), selection);
     }
     SortRenderPassItems(m_Storage.items.data(), m_Storage.items.size(), m_Entries.data(),
-                        m_Settings.opaque ? kSortVertexLitOpaque : kSortVertexLitTransparent, kVertexLitFirstPassBit);
+                        m_Settings.opaque ? kSortVertexLitOpaque : kSortVertexLitTransparent, kVertexLitFirstPassBit,
+                        m_Storage.sortKeys);
 }
 
 void VertexLitLoop::Render()

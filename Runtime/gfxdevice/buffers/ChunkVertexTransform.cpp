@@ -73,16 +73,27 @@ void TransformVerticesAndOffsetIndices(const SpriteVertex* vertices, void* dest,
                                        const uint16_t* indices, uint32_t indexCount, uint32_t verticesWritten,
                                        uint16_t* destIndices)
 {
+    // The channels written and their sizes, once for all vertices: sprites
+    // come by the thousand, four vertices each.
+    int channels[kShaderChannelCount];
+    int sizes[kShaderChannelCount];
+    int channelCount = 0;
+    for (int channel = 0; channel < kShaderChannelCount; ++channel)
+    {
+        if ((channelMask & (1u << channel)) == 0)
+            continue;
+        channels[channelCount] = channel;
+        sizes[channelCount] = DynamicVBO::GetChunkChannelSize(channel);
+        ++channelCount;
+    }
     uint8_t* out = static_cast<uint8_t*>(dest);
     for (uint32_t v = 0; v < vertexCount; ++v)
     {
         const SpriteVertex& vertex = vertices[v];
-        for (int channel = 0; channel < kShaderChannelCount; ++channel)
+        for (int c = 0; c < channelCount; ++c)
         {
-            if ((channelMask & (1u << channel)) == 0)
-                continue;
-            const int size = DynamicVBO::GetChunkChannelSize(channel);
-            switch (channel)
+            const int size = sizes[c];
+            switch (channels[c])
             {
             case kShaderChannelVertex:
                 WriteVector3(out, matrix.MultiplyPoint3(Vector3f(vertex.position[0], vertex.position[1],

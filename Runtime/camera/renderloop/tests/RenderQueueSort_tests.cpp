@@ -2,9 +2,13 @@
 // order draws first, and which key decided.
 
 #include "Runtime/camera/renderloop/RenderQueueSort.h"
+#include "Runtime/shaders/asset/Shader.h"
+#include "Runtime/shaders/material/Material.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,6 +103,63 @@ TEST(RenderQueueSortTest, SortingPassItemsLeavesTheEntriesInPlace)
     }
     for (size_t i = 0; i < entries.size(); ++i)
         EXPECT_EQ(entries[i].sortDistance, before[i].sortDistance);
+}
+
+TEST(RenderQueueSortTest, PackedKeysSortInTheComparisonsOrder)
+{
+    // Few values a key, so items tie on the first keys and the later ones
+    // decide; negative layers and orders, both zeros, extreme distances.
+    Material* materials[2] = {ProduceObject<Material>(), ProduceObject<Material>()};
+    Shader* shaders[2] = {ProduceObject<Shader>(), ProduceObject<Shader>()};
+    std::mt19937 random(11);
+    auto pick = [&](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    const float distances[] = {-0.0f, 0.0f, -2.5f, 7.0f, -1e30f, 1e30f};
+    const SInt32 batches[] = {0, 0, 2, 5};
+    std::vector<RenderQueueEntry> entries;
+    for (int i = 0; i < 400; ++i)
+    {
+        RenderQueueEntry e;
+        e.sortingLayerValue = static_cast<SInt16>(pick(3) - 1);
+        e.sortingOrder = static_cast<SInt16>(pick(2) * -300);
+        e.renderQueue = static_cast<SInt16>(pick(2) != 0 ? 2000 : 3000);
+        e.sortDistance = distances[pick(6)];
+        e.lightmapIndex = static_cast<UInt16>(pick(2) != 0 ? 255 : 3);
+        e.staticBatchIndex = batches[pick(4)];
+        e.materialSlot = static_cast<UInt16>(pick(2));
+        e.material = pick(3) != 0 ? materials[pick(2)] : nullptr;
+        e.shader = pick(3) != 0 ? shaders[pick(2)] : nullptr;
+        entries.push_back(e);
+    }
+    const RenderQueueSortOrder orders[] = {kSortForwardOpaque, kSortForwardTransparent, kSortVertexLitOpaque,
+                                           kSortVertexLitTransparent};
+    const UInt32 firstBits[] = {kForwardFirstPass, kForwardFirstPass, kVertexLitFirstPass, kVertexLitFirstPass};
+    for (int order = 0; order < 4; ++order)
+    {
+        // One or two passes an entry, of different indices, as the loops make them.
+        std::vector<RenderPassItem> items;
+        for (UInt32 i = 0; i < entries.size(); ++i)
+        {
+            const UInt32 first = static_cast<UInt32>(pick(3));
+            items.push_back({i, first | firstBits[order]});
+            if (pick(2) != 0)
+                items.push_back({i, first + 1});
+        }
+        std::shuffle(items.begin(), items.end(), random);
+        std::vector<RenderPassItem> expected = items;
+        std::sort(expected.begin(), expected.end(), [&](const RenderPassItem& a, const RenderPassItem& b) {
+            return RenderPassItemBefore(a, b, entries.data(), orders[order], firstBits[order]);
+        });
+        SortRenderPassItems(items.data(), items.size(), entries.data(), orders[order], firstBits[order]);
+        ASSERT_EQ(items.size(), expected.size());
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            ASSERT_EQ(items[i].entryIndex, expected[i].entryIndex) << "order " << order << ", position " << i;
+            ASSERT_EQ(items[i].passKey, expected[i].passKey) << "order " << order << ", position " << i;
+        }
+    }
+    for (Object* object : {static_cast<Object*>(materials[0]), static_cast<Object*>(materials[1]),
+                           static_cast<Object*>(shaders[0]), static_cast<Object*>(shaders[1])})
+        DestroyObjectAndFree(object);
 }
 
 TEST(RenderQueueSortTest, ThePrePassOrderSortsTheEntriesThemselves)
