@@ -5,7 +5,9 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -15,6 +17,11 @@ namespace HostAVFoundation
 {
 namespace
 {
+/// The largest block the libraries may allocate at once.
+constexpr size_t kMaxAllocation = size_t(64) << 20;
+/// The demuxer of the QuickTime family: .mov, .mp4, .m4v, .3gp.
+constexpr const char* kMovieFormats = "mov,mp4,m4a,3gp,3g2,mj2";
+
 std::string FFmpegError(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -54,10 +61,23 @@ struct FFmpegVideoFile::Codec
 
     bool OpenFormat(const std::string& path, std::string& error)
     {
-        // The libraries' own log lines would repeat what the error texts say.
-        static std::once_flag quiet;
-        std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
-        const int opened = avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+        static std::once_flag setUp;
+        std::call_once(setUp, [] {
+            // The libraries' own log lines would repeat what the error texts say.
+            av_log_set_level(AV_LOG_QUIET);
+            // The container's tables are allocated whole at the counts the file
+            // states: a 1 KB file claiming 2^28 chunk offsets took 2 GB. No
+            // table or frame of a movie this player can show comes near this.
+            av_max_alloc(kMaxAllocation);
+        });
+        // Only the movie containers the phone plays, and only from local
+        // files: a file of another format could be a playlist naming other
+        // files or network addresses for the library to open.
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "format_whitelist", kMovieFormats, 0);
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        const int opened = avformat_open_input(&format, path.c_str(), nullptr, &options);
+        av_dict_free(&options);
         if (opened < 0)
         {
             error = "cannot open " + path + ": " + FFmpegError(opened);

@@ -19,6 +19,8 @@
 #include <link.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 using namespace HostAVFoundation;
@@ -94,6 +96,52 @@ TEST_F(VideoStandInTest, FilesThatAreNoVideoAreRefusedWithAReason)
         std::string error;
         EXPECT_FALSE(VideoFile::Open(path, error)) << path;
         EXPECT_FALSE(error.empty()) << path;
+    }
+}
+
+namespace
+{
+std::string ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+// What a file states is not taken on trust: a chunk table claiming 2^28 - 1
+// entries in a file of a few hundred bytes gets no 2 GB table, and a file of
+// another format naming other files (a concatenation script) is not followed.
+TEST_F(VideoStandInTest, ContainersAreReadWithoutTakingWhatTheyStateOnTrust)
+{
+    const std::string clip = TenFrameClip();
+    const std::string folder = clip.substr(0, clip.rfind('/'));
+    std::string claimsHugeTable = ReadFileBytes(clip);
+    const size_t table = claimsHugeTable.find("stco");
+    ASSERT_NE(table, std::string::npos);
+    // After the type come the version and flags, then the entry count: the
+    // most 8-byte entries the library allocates by default, just under 2 GB.
+    claimsHugeTable.replace(table + 8, 4, std::string("\x0f\xff\xff\xff", 4));
+
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"huge-table.mp4", claimsHugeTable},
+        {"playlist.mp4", "ffconcat version 1.0\nfile '" + clip.substr(clip.rfind('/') + 1) + "'\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const long peakBefore = HostUIKitTests::PeakAddressSpaceKiB();
+        std::string error;
+        MediaFileInfo info;
+        EXPECT_FALSE(VideoFile::Probe(path, info, error) && info.hasVideo);
+        EXPECT_FALSE(VideoFile::Open(path, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_LT(HostUIKitTests::PeakAddressSpaceKiB() - peakBefore, 256 * 1024);
     }
 }
 

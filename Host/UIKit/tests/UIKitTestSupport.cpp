@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace HostUIKitTests
 {
@@ -63,5 +65,15 @@ void ResetUIKit()
     SetHardwareKeyHandler({});
     SetFirstResponder(nullptr);
     ReloadBundleInfo();
+}
+
+long PeakAddressSpaceKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmPeak:", 0) == 0)
+            return std::stol(line.substr(7));
+    return -1;
 }
 } // namespace HostUIKitTests

@@ -13,6 +13,11 @@ namespace HostUIKitTests
 /// The program's temporary folder (made at start, removed at exit).
 const std::string& TestFolder();
 
+/// The process's peak of address space so far, in KiB, from the kernel's
+/// account: what a reader reserved for a file's claims shows here even when
+/// the pages were never touched.
+long PeakAddressSpaceKiB();
+
 void ResetUIKit();
 
 class UIKitTest : public ::testing::Test

@@ -2,14 +2,29 @@
 // it at shutdown; the leak checker of sanitized builds is told so. Leaks of
 // the engine's own allocations are still reported. One copy per program.
 //
+// A suppression matches any frame of a leaked block's stack, so it names the
+// runtime's allocation functions (its C library layer, the monoeg_ family,
+// through which its own blocks are allocated) and not the runtime's library:
+// an engine allocation made under a script call has the library's frames
+// further down its stack, and naming the library hid its leak
+// (ScriptingLeakCheck shows it is reported). What this still passes over is
+// memory the runtime allocated and handed to the engine to free, such as a
+// string of mono_string_to_utf8 never given to mono_free.
+//
 // The runtime's compiler also leaks the message of each InvalidProgramException
 // it raises (a script method whose code it refuses), formatted by the C
 // library's vasprintf. That function keeps no frame pointer, so the leak
 // checker's fast stack of the message ends inside it and never reaches the
 // runtime's library. The engine formats with its own helpers and never calls
 // vasprintf, so what leaks from it is a dependency's.
+//
+// A coroutine a script starts is handed to its managed wrapper, whose
+// finalizer frees it; the runtime runs no finalizers when the process ends,
+// and the wrapper lives in the collector's heap, which the leak checker does
+// not scan. A coroutine the engine starts by name is still checked.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libmonosgen-2.0.so\n"
-           "leak:__vasprintf_internal\n";
+    return "leak:monoeg_\n"
+           "leak:__vasprintf_internal\n"
+           "leak:StartCoroutineManaged\n";
 }

@@ -78,7 +78,11 @@ void CompressedFileStream::Process(const UInt8* bytes, size_t length)
         consumed += used;
         if (result == LzmaDecoder::kDecodeFailed)
         {
-            SetError("Invalid Velto Web File (Decompression Failure).");
+            const UInt32 cutFrom = m_Decoder.GetCutDictionarySize();
+            SetError(cutFrom == 0 ? std::string("Invalid Velto Web File (Decompression Failure).")
+                                  : FormatString("Invalid Velto Web File (Decompression Failure). Its LZMA dictionary "
+                                                 "of %u bytes was cut to the decoder's limit of %u bytes.",
+                                                 cutFrom, LzmaDecoder::kMaxDictionarySize));
             return;
         }
         if (result == LzmaDecoder::kDecodeEnded)

@@ -39,8 +39,9 @@ int LzmaDecoder::Start(const UInt8* properties, UInt32 decodedSize)
         return static_cast<int>(result);
 
     lzma_options_lzma* options = static_cast<lzma_options_lzma*>(filters[0].options);
-    const uint32_t neededDictionary = std::max<uint32_t>(decodedSize, LZMA_DICT_SIZE_MIN);
-    options->dict_size = std::min(options->dict_size, neededDictionary);
+    const uint32_t neededDictionary = std::min(options->dict_size, std::max<uint32_t>(decodedSize, LZMA_DICT_SIZE_MIN));
+    m_CutDictionarySize = neededDictionary > kMaxDictionarySize ? options->dict_size : 0;
+    options->dict_size = std::min(neededDictionary, kMaxDictionarySize);
 
     State* state = VELTO_NEW(State, kMemFile)();
     if (state == nullptr)

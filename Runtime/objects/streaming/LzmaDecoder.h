@@ -20,6 +20,10 @@ public:
     /// The size of the classic LZMA header: properties, then a 64-bit size.
     static constexpr size_t kHeaderSize = 13;
     static constexpr size_t kPropertiesSize = 5;
+    /// The largest dictionary a decoder sets up (64 MiB, the largest any
+    /// common encoder preset uses). The properties may claim up to 4 GiB for a
+    /// stream of a few bytes; the dictionary is taken whole at the start.
+    static constexpr UInt32 kMaxDictionarySize = 64u << 20;
 
     LzmaDecoder() = default;
     ~LzmaDecoder() { Stop(); }
@@ -29,6 +33,8 @@ public:
     /// Sets up decoding of decodedSize bytes coded with these properties.
     /// 0 on success, else the decoder library's error code. A dictionary
     /// larger than the decoded data is cut to it: no match can reach further.
+    /// One larger than kMaxDictionarySize is cut to that: data whose matches
+    /// reach further back then fails to decode, as damaged data does.
     int Start(const UInt8* properties, UInt32 decodedSize);
     /// Decodes from input into at most outputRoom bytes of output; inputUsed
     /// and produced tell how much of each was taken.
@@ -37,8 +43,12 @@ public:
     /// Frees the decoder's memory; Start may be called again.
     void Stop();
     bool IsStarted() const { return m_State != nullptr; }
+    /// The dictionary size the properties asked for when Start cut it to
+    /// kMaxDictionarySize, else 0: a decoding failure may come from the cut.
+    UInt32 GetCutDictionarySize() const { return m_CutDictionarySize; }
 
 private:
     struct State;
     State* m_State = nullptr;
+    UInt32 m_CutDictionarySize = 0;
 };

@@ -1,3 +1,4 @@
+#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/objects/serialize/tests/PersistentTestSupport.h"
 #include "Runtime/objects/streaming/CompressedFileStream.h"
 #include "Runtime/objects/streaming/FileStreamBlocks.h"
@@ -131,6 +132,42 @@ TEST(LzmaStreamAllocator, LendsTheKeptDictionaryBlockToOneDecoderAtATime)
         EXPECT_TRUE(SameFiles(ListedFiles(*reader), files));
     }
     EXPECT_FALSE(IsLzmaKeptBlockInUse());
+}
+
+// The LZMA properties and decoded size are the sender's to state, and the
+// dictionary is taken whole when decoding starts: a stream of a few thousand
+// bytes claiming a 4 GiB dictionary and 3.75 GiB of data gets a dictionary of
+// the decoder's limit, and what it carries still decodes.
+TEST(LzmaDecoder, AClaimedDictionaryIsCutToTheLimitAndTheDataStillDecodes)
+{
+    const std::vector<ContainerFile> files = {{"CAB-small", TextBytes(5000, 27)}};
+    std::vector<UInt8> data = DataArea(MakeContainer(files));
+    const auto putLittleEndian = [&data](size_t at, UInt32 value) {
+        for (size_t i = 0; i < 4; ++i)
+            data[at + i] = static_cast<UInt8>(value >> (8 * i));
+    };
+    putLittleEndian(1, 0xFFFFFFFFu); // dictionary size, after the lc/lp/pb byte
+    putLittleEndian(5, 0xF0000000u); // decoded size, its low 32 bits
+
+    BaseAllocator* fileMemory = GetMemoryManager().GetAllocator(kMemFile);
+    const size_t before = fileMemory->GetAllocatedBytes();
+    CompressedFileStreamMemory reader(0);
+    reader.Process(data.data(), data.size());
+    ASSERT_FALSE(reader.HasError()) << reader.GetError();
+    // The dictionary, the output slice, the block table for the claimed size
+    // and the one block written.
+    const size_t blockTable = (0xF0000000u / FileStreamBlocks::kBlockSize + 1) * sizeof(UInt8*);
+    EXPECT_LE(fileMemory->GetAllocatedBytes() - before, LzmaDecoder::kMaxDictionarySize + kFileStreamDecodeSliceSize +
+                                                            blockTable + FileStreamBlocks::kBlockSize + 65536);
+    EXPECT_TRUE(reader.RefreshEntries());
+    EXPECT_TRUE(SameFiles(ListedFiles(reader), files));
+
+    // Data that fails to decode under a cut dictionary says the cut may be why.
+    data[LzmaDecoder::kHeaderSize] = 0xFF;
+    CompressedFileStreamMemory damaged(0);
+    damaged.Process(data.data(), data.size());
+    EXPECT_EQ(damaged.GetError(), "Invalid Velto Web File (Decompression Failure). Its LZMA dictionary of 4294967295 "
+                                  "bytes was cut to the decoder's limit of 67108864 bytes.");
 }
 
 TEST(FileStreamBlocks, CopiesAcrossBlocksAndRefusesWritesPastItsSize)
