@@ -16,20 +16,6 @@
 
 namespace
 {
-/// Each component's destructor gives its slots back.
-void DestroyWithComponents(GameObject& gameObject)
-{
-    gameObject.MarkBeingDestroyed();
-    while (gameObject.GetComponentCount() > 0)
-    {
-        const int last = gameObject.GetComponentCount() - 1;
-        Component* component = gameObject.GetComponentPtrAtIndex(last);
-        gameObject.RemoveComponentAtIndex(last);
-        DestroyObjectAndFree(component);
-    }
-    DestroyObjectAndFree(&gameObject);
-}
-
 void ExpectRect(const Rectf& rect, float x0, float x1, float y0, float y1)
 {
     EXPECT_NEAR(rect.x, x0, 1e-6f);
@@ -197,7 +183,7 @@ TEST_F(FlareFadeTest, ALensFlareHoldsASlotWhileEnabledAndFollowsItsTransform)
     flare->SetEnabled(false);
     EXPECT_EQ(flare->GetHandle(), -1);
     EXPECT_FALSE(shared.GetEntries()[static_cast<size_t>(handle)].used);
-    DestroyWithComponents(*gameObject);
+    cameratest::DestroyWithComponents(*gameObject);
 }
 
 TEST_F(FlareFadeTest, AFlareLayerShowsItsCamerasFlaresOnlyWhileEnabled)
@@ -227,6 +213,6 @@ TEST_F(FlareFadeTest, ALightWithAFlareTakesASlotThroughTheLightServices)
     const int handle = light->GetFlareHandle();
     light->SetEnabled(false);
     EXPECT_FALSE(GetFlareManager().GetEntries()[static_cast<size_t>(handle)].used);
-    DestroyWithComponents(*gameObject);
+    cameratest::DestroyWithComponents(*gameObject);
     DestroyObjectAndFree(asset);
 }

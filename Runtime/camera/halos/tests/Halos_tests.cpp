@@ -171,13 +171,5 @@ TEST_F(HaloTest, AHaloComponentAndALightWithAHaloKeepAnEntryWhileShown)
     light->SetDrawHalo(false);
     EXPECT_TRUE(halos->GetHalos().empty());
 
-    gameObject->MarkBeingDestroyed();
-    while (gameObject->GetComponentCount() > 0)
-    {
-        const int last = gameObject->GetComponentCount() - 1;
-        Component* component = gameObject->GetComponentPtrAtIndex(last);
-        gameObject->RemoveComponentAtIndex(last);
-        DestroyObjectAndFree(component);
-    }
-    DestroyObjectAndFree(gameObject);
+    cameratest::DestroyWithComponents(*gameObject);
 }

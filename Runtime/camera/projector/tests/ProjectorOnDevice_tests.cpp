@@ -10,6 +10,7 @@
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/renderers/meshrenderer/MeshFilter.h"
+#include "Runtime/renderers/line/tests/RibbonCoverage.h"
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 #include "Runtime/renderers/meshrenderer/tests/DrawnComponentsFixture.h"
 #include "Runtime/renderers/meshrenderer/tests/RendererComponentsTestSupport.h"
@@ -105,13 +106,7 @@ TEST_P(ProjectorOnDevice, AProjectorDarkensThePlaneOnlyInsideItsFrustum)
     projector.SetEnabled(true);
     Renderer::ProcessUpdateList();
 
-    GetRenderManager().SetWindowRect(Rectf(0, 0, kPlaneSide, kPlaneSide));
-    Camera& camera = cameratest::MakeCamera(Vector3f(kPlaneSide / 2.0f, kPlaneSide / 2.0f, -10.0f));
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(kPlaneSide / 2.0f);
-    camera.SetClearFlags(kCameraClearSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 0));
-    camera.ResetAspect();
+    Camera& camera = ribbontest::MakePixelCamera(kPlaneSide);
     GetRenderManager().RenderOnscreenCameras();
 
     const std::string reference = GfxDeviceTests::RunPythonScript(

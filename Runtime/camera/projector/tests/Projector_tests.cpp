@@ -88,15 +88,7 @@ protected:
     }
     void TearDown() override
     {
-        gameObject->MarkBeingDestroyed();
-        while (gameObject->GetComponentCount() > 0)
-        {
-            const int last = gameObject->GetComponentCount() - 1;
-            Component* component = gameObject->GetComponentPtrAtIndex(last);
-            gameObject->RemoveComponentAtIndex(last);
-            DestroyObjectAndFree(component);
-        }
-        DestroyObjectAndFree(gameObject);
+        cameratest::DestroyWithComponents(*gameObject);
         GetRenderManager().SetCurrentCamera(nullptr);
         cameratest::DestroyCamera(*camera);
         ShaderAssetTest::TearDown();

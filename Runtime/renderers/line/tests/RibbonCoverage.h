@@ -1,6 +1,6 @@
 #pragma once
-// What the ribbon drawing tests share: an orthographic camera of one unit a
-// pixel over the back buffer, a white flat-colour material, and the
+// What the drawing tests of ribbons (and of other flat scenes) share: an
+// orthographic camera of one unit a pixel over the back buffer, and the
 // read-back held against a coverage string of the reference scripts.
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
