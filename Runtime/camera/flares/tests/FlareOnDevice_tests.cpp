@@ -1,7 +1,8 @@
 // A lens flare seen by a camera with a flare layer, drawn with the built-in
 // flare shader on the OpenGL ES 2 and ES 3 devices over Mesa: render after
 // render its centre brightens, then dims once something hides it, byte for
-// byte as flare_ramp_reference.py works out; outside its quad nothing is drawn.
+// byte as flare_ramp_reference.py works out, wherever the renderer drawn
+// before it left the world matrix; outside its quad nothing is drawn.
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/flares/Flare.h"
@@ -12,6 +13,8 @@
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/renderers/meshrenderer/MeshFilter.h"
+#include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 #include "Runtime/renderers/meshrenderer/tests/DrawnComponentsFixture.h"
 #include "Runtime/renderers/meshrenderer/tests/RendererComponentsTestSupport.h"
 #include "Runtime/shaders/asset/Shader.h"
@@ -105,6 +108,16 @@ TEST_P(FlareOnDevice, AFlaresBrightnessRampsUpWhileSeenAndDownOnceHidden)
     lens.SetFadeSpeed(1.0f);
     lens.SetBrightness(0.8f);
     lens.SetFlare(PPtr<Flare>(flare));
+
+    // A renderer drawn before the flares leaves its world matrix on the
+    // device; the flares are written in view space and must not take it.
+    Material* grey = MaterialOf(componenttest::FlatColorShaderText());
+    Mesh* quad = Keep(componenttest::MakeQuadMesh(0, 0, 1, 1));
+    componenttest::TestObject drawnBefore({ClassID(MeshFilter), ClassID(MeshRenderer)});
+    drawnBefore.Get<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(quad));
+    drawnBefore.Get<MeshRenderer>()->SetMaterial(PPtr<Material>(grey), 0);
+    drawnBefore.gameObject->GetTransformPtr()->SetPosition(Vector3f(-8, 6, 20));
+    Renderer::ProcessUpdateList();
 
     const std::vector<int> expected = Bytes(GfxDeviceTests::RunPythonScript(
         "../../camera/flares/tests/flare_ramp_reference.py", {"1", "0.1", "0.8", "12", "6"}));

@@ -110,7 +110,14 @@ TEST_F(HaloTest, TheStripHoldsTheHalosTheCameraSeesAsFansAroundARaisedCentre)
     AddHaloAt(3.0f, 4);  // on a layer the camera leaves out
     camera->SetCullingMask(~4u);
     AddHaloAt(1.5f);
+    Matrix4x4f world, view;
+    world.SetTranslate(Vector3f(5, 6, 7));
+    view.SetTranslate(Vector3f(-1, -2, -3));
+    device.SetWorldMatrix(world);
+    device.SetViewMatrix(view);
     halos->RenderRenderable(culling);
+    EXPECT_EQ(device.GetWorldMatrix().Get(0, 3), 5.0f) << "the matrices are put back";
+    EXPECT_EQ(device.GetViewMatrix().Get(2, 3), -3.0f);
     ASSERT_EQ(device.dynamicVBO.releasedVertices, 2 * kHaloStripVertices);
     EXPECT_EQ(device.dynamicVBO.drawCount, 1);
     const ColoredTexturedVertex* strip = Strip();
