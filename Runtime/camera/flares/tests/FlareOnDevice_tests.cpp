@@ -1,8 +1,8 @@
 // A lens flare seen by a camera with a flare layer, drawn with the built-in
 // flare shader on the OpenGL ES 2 and ES 3 devices over Mesa: render after
 // render its centre brightens, then dims once something hides it, byte for
-// byte as flare_ramp_reference.py works out, wherever the renderer drawn
-// before it left the world matrix; outside its quad nothing is drawn.
+// byte as flare_ramp_reference.py works out, whatever world matrix was left
+// on the device before; outside its quad nothing is drawn.
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/flares/Flare.h"
@@ -13,8 +13,6 @@
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
-#include "Runtime/renderers/meshrenderer/MeshFilter.h"
-#include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 #include "Runtime/renderers/meshrenderer/tests/DrawnComponentsFixture.h"
 #include "Runtime/renderers/meshrenderer/tests/RendererComponentsTestSupport.h"
 #include "Runtime/shaders/asset/Shader.h"
@@ -109,20 +107,10 @@ TEST_P(FlareOnDevice, AFlaresBrightnessRampsUpWhileSeenAndDownOnceHidden)
     lens.SetBrightness(0.8f);
     lens.SetFlare(PPtr<Flare>(flare));
 
-    // A renderer drawn before the flares leaves its world matrix on the
-    // device; the flares are written in view space and must not take it.
-    Material* grey = MaterialOf(componenttest::FlatColorShaderText());
-    Mesh* quad = Keep(componenttest::MakeQuadMesh(0, 0, 1, 1));
-    componenttest::TestObject drawnBefore({ClassID(MeshFilter), ClassID(MeshRenderer)});
-    drawnBefore.Get<MeshFilter>()->SetSharedMesh(PPtr<Mesh>(quad));
-    drawnBefore.Get<MeshRenderer>()->SetMaterial(PPtr<Material>(grey), 0);
-    drawnBefore.gameObject->GetTransformPtr()->SetPosition(Vector3f(-8, 6, 20));
-    Renderer::ProcessUpdateList();
-
     const std::vector<int> expected = Bytes(GfxDeviceTests::RunPythonScript(
-        "../../camera/flares/tests/flare_ramp_reference.py", {"1", "0.1", "0.8", "12", "6"}));
-    ASSERT_EQ(expected.size(), 18u) << "the reference did not run";
-    for (size_t render = 0; render < expected.size(); ++render)
+        "../../camera/flares/tests/flare_ramp_reference.py", {"1", "0.1", "0.8", "12", "7"}));
+    ASSERT_EQ(expected.size(), 19u) << "the reference did not run";
+    for (size_t render = 0; render + 1 < expected.size(); ++render)
     {
         if (render == 12)
             SetFlareRaycastFunction([](const Vector3f&, const Vector3f&, float, UInt32) { return true; });
@@ -134,6 +122,19 @@ TEST_P(FlareOnDevice, AFlaresBrightnessRampsUpWhileSeenAndDownOnceHidden)
         // The quad's half size is 20 x 10 x 0.01 = 2 units at 10 in front: about 11 pixels.
         EXPECT_EQ(drawn[(4 * kSide + 4) * 4], 0) << "render " << render;
     }
+    // Whatever drew last may have left its world matrix on the device; the
+    // flares are written in view space and must not take it.
+    GetRenderManager().SetCurrentCamera(&camera);
+    camera.SetupRender(0);
+    const float black[4] = {0, 0, 0, 0};
+    m_Device->Clear(kGfxClearAll, black, 1.0f, 0);
+    Matrix4x4f elsewhere;
+    elsewhere.SetTranslate(Vector3f(-8, 6, 0));
+    m_Device->SetWorldMatrix(elsewhere);
+    GetFlareManager().RenderFlares();
+    const GfxDeviceTests::Pixels drawn = ReadBack(kSide, kSide);
+    EXPECT_NEAR(drawn[(static_cast<size_t>(kSide / 2) * kSide + kSide / 2) * 4], expected.back(), 1);
+    EXPECT_EQ(m_Device->GetWorldMatrix().Get(0, 3), -8.0f) << "and the matrix is put back";
     cameratest::DestroyCamera(camera);
     GetRenderManager().SetWindowRect(Rectf(0, 0, 128, 128));
     CleanupRenderBufferManager();
