@@ -2,8 +2,11 @@
 
 #include "Runtime/camera/CameraClasses.h"
 #include "Runtime/camera/component/Camera.h"
+#include "Runtime/camera/flares/FlareManager.h"
 #include "Runtime/camera/grab/CameraGrabPass.h"
+#include "Runtime/camera/halos/HaloManager.h"
 #include "Runtime/camera/lights/LightManager.h"
+#include "Runtime/camera/lights/LightServices.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/ForwardRenderLoop.h"
@@ -32,6 +35,9 @@ void InitializeCamera()
     InstallCameraRenderer();
     CreateLODGroupManager();
     CreateLightManager();
+    // Lights reach their halos and flares through these.
+    InstallLightHaloServices();
+    InstallLightFlareServices();
     Tintora::SetPassRenderHooks(&kPassRenderHooks);
     // The path loops join whatever stages are installed already.
     RenderLoopStages stages = GetRenderLoopStages();
@@ -50,6 +56,17 @@ void CleanupCamera()
     DestroyLODGroupManager();
     DestroyRenderManager();
     DestroyLightManager();
+    DestroyFlareManager();
+    DestroyHaloMaterial();
+    // The platform's entries stay; the halo and flare ones go with their managers.
+    LightServices services = GetLightServices();
+    services.addHalo = nullptr;
+    services.updateHalo = nullptr;
+    services.deleteHalo = nullptr;
+    services.addFlare = nullptr;
+    services.updateFlare = nullptr;
+    services.deleteFlare = nullptr;
+    SetLightServices(&services);
     Tintora::SetPassRenderHooks(nullptr);
     RemoveCameraGrabPassHooks();
 }

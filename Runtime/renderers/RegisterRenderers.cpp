@@ -1,6 +1,7 @@
 #include "Runtime/renderers/RegisterRenderers.h"
 
 #include "Runtime/renderers/RendererClasses.h"
+#include "Runtime/renderers/wind/WindZone.h"
 
 void InitializeRenderers()
 {
@@ -10,4 +11,5 @@ void InitializeRenderers()
 void CleanupRenderers()
 {
     // Classes stay registered until the registry itself is freed.
+    UnlinkAllWindZones();
 }

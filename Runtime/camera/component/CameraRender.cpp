@@ -7,6 +7,7 @@
 #include "Runtime/camera/component/Camera.h"
 
 #include "Runtime/camera/culling/CameraCulling.h"
+#include "Runtime/camera/flares/FlareManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
@@ -159,7 +160,9 @@ void Camera::Render(CullingOutput& culling, int renderFlags)
 
     if ((renderFlags & kRenderFlagStandalone) != 0 || GetEnabled())
     {
-        // Flares and the GUI layer join here once their components exist.
+        // The flare manager draws only for cameras with an enabled flare layer.
+        if (FlareManager* flares = GetFlareManagerPtr())
+            flares->RenderFlares();
         if (culling.replacementShader == nullptr)
             GetRenderManager().InvokeOnRenderObject();
         GetRenderLoop().RenderImageFilters(m_TargetTexture.Resolve(), false);

@@ -11,6 +11,11 @@ double GameClockInterface::GetCurTime() const
     return 0.0;
 }
 
+double GameClockInterface::GetTimeSinceLevelLoad() const
+{
+    return GetCurTime();
+}
+
 int GameClockInterface::GetFrameCount() const
 {
     return 0;

@@ -11,6 +11,9 @@ public:
 
     /// Seconds on the time manager's current clock.
     virtual double GetCurTime() const;
+    /// Seconds on the current clock plus the offset of the last level load
+    /// (the current time by default).
+    virtual double GetTimeSinceLevelLoad() const;
     /// Frames updated since start.
     virtual int GetFrameCount() const;
     /// Seconds on the fixed-step clock at its last step (0 by default).

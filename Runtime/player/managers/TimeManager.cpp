@@ -21,6 +21,11 @@ public:
         const TimeManager* manager = GetTimeManagerPtr();
         return manager ? manager->GetCurTime() : 0.0;
     }
+    double GetTimeSinceLevelLoad() const override
+    {
+        const TimeManager* manager = GetTimeManagerPtr();
+        return manager ? manager->GetTimeSinceLevelLoad() : 0.0;
+    }
     int GetFrameCount() const override
     {
         const TimeManager* manager = GetTimeManagerPtr();

@@ -40,6 +40,21 @@ inline void DestroyCamera(Camera& camera)
     DestroyObjectAndFree(&gameObject);
 }
 
+/// Takes the components off one by one and destroys them, then the game
+/// object: each component's destructor gives back what it registered.
+inline void DestroyWithComponents(GameObject& gameObject)
+{
+    gameObject.MarkBeingDestroyed();
+    while (gameObject.GetComponentCount() > 0)
+    {
+        const int last = gameObject.GetComponentCount() - 1;
+        Component* component = gameObject.GetComponentPtrAtIndex(last);
+        gameObject.RemoveComponentAtIndex(last);
+        DestroyObjectAndFree(component);
+    }
+    DestroyObjectAndFree(&gameObject);
+}
+
 /// A unit box at a point, on a layer, counting its visibility calls.
 class BoxSceneRenderer : public RendererSceneClient
 {
