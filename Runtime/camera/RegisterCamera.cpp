@@ -11,6 +11,7 @@
 #include "Runtime/camera/renderloop/ReplacementRenderLoop.h"
 #include "Runtime/camera/renderloop/VertexLitRenderLoop.h"
 #include "Runtime/camera/rendersettings/RenderSettings.h"
+#include "Runtime/camera/shadows/ShadowHooks.h"
 #include "Runtime/shaders/passes/PassRenderHooks.h"
 
 namespace
@@ -42,6 +43,7 @@ void InitializeCamera()
     stages.depthTexturesForEntries = RenderDepthTexturesForEntriesStage;
     SetRenderLoopStages(stages);
     InstallCameraGrabPassHooks();
+    InstallShadowHooks();
 }
 
 void CleanupCamera()
@@ -52,4 +54,5 @@ void CleanupCamera()
     DestroyLightManager();
     Tintora::SetPassRenderHooks(nullptr);
     RemoveCameraGrabPassHooks();
+    RemoveShadowHooks();
 }
