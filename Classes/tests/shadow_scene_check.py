@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""A cube's shadow on a plane as the player draws it on ES 3, checked from outside.
+"""A cube's shadow on a plane as the player draws it on both devices, checked from outside.
 
     shadow_scene_check.py DATABUILD PLAYER ASSETS WORK
 
@@ -7,8 +7,9 @@ Merges the shadow scene (fixtures/shadow-scene/scene.json: a cube on a plane,
 a shadowed directional light of strength s, a shadowed spot and point light
 at the plane's far corners, a camera that sees only their layer) into a copy
 of ASSETS with the demo's cameras, lights and fog off and a quality level
-with hard shadows, builds it, runs the player headless on the default (ES 3)
-device with -screenshot and decodes the PNG with zlib alone.
+with hard shadows, builds it, runs the player headless on each device with
+-screenshot and decodes the PNG with zlib alone. ES 3 compares depth in the
+sampler; ES 2 (Mesa's has no GL_EXT_shadow_samplers) reads a depth texture.
 
 Worked out here from the scene's JSON alone: the base pass of
 Velto/LitShadowed gives colour x (ambient + 2 x sun x N.L x a), a = 1 where
@@ -148,9 +149,11 @@ class Scene:
         return all(math.dist(p, lamp) > reach + 0.5 for lamp, reach in self.lamps)
 
 
-def run(player, data, work):
-    shot = os.path.join(work, "shadow-frame.png")
+def run(player, data, work, option):
+    shot = os.path.join(work, "shadow-frame%s.png" % option)
     command = [player, "-datafolder", data, "-headless", "-frames", str(FRAMES), "-screenshot", shot]
+    if option:
+        command.append(option)
     result = subprocess.run(command, capture_output=True, text=True, timeout=240,
                             env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
     if result.returncode != 0 or not os.path.exists(shot):
@@ -173,10 +176,25 @@ def main():
     if built.returncode != 0:
         print("the data builder failed\n" + built.stdout[-3000:] + built.stderr[-3000:])
         return 1
-    image, fault = run(player, data, work)
-    if fault is not None:
-        print(fault)
-        return 1
+    failures, checked = [], 0
+    for option in ("", "-gles2"):
+        label = option or "ES 3"
+        image, fault = run(player, data, work, option)
+        if fault is not None:
+            failures.append("%s: %s" % (label, fault))
+            continue
+        count, faults = check(scene, image)
+        checked = count
+        failures += ["%s: %s" % (label, f) for f in faults]
+    for failure in failures:
+        print(failure)
+    print("shadow scene: shadow centre and %d lit points checked on each device; %s" %
+          (checked, "%d failures" % len(failures) if failures else "all match"))
+    return 1 if failures or checked < 5 else 0
+
+
+def check(scene, image):
+    """The number of lit points checked and the failures of one screenshot."""
     width, height, channels, rows = image
     model = Scene(scene, width, height)
 
@@ -205,11 +223,7 @@ def main():
             got, at = pixel(p)
             if any(abs(g - e) > TOLERANCE for g, e in zip(got, lit)):
                 failures.append("lit point %s at pixel %s is %s, expected %s" % (p, at, got, lit))
-    for failure in failures:
-        print(failure)
-    print("shadow scene: shadow centre and %d lit points checked on ES 3 (%s lit, %s in shadow); %s" %
-          (checked, lit, shadowed, "%d failures" % len(failures) if failures else "all match"))
-    return 1 if failures or checked < 5 else 0
+    return checked, failures
 
 
 if __name__ == "__main__":
