@@ -4,6 +4,7 @@
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/renderloop/RenderLoopServices.h"
 #include "Runtime/camera/shadows/ShadowCascades.h"
+#include "Runtime/camera/shadows/ShadowCasterCulling.h"
 #include "Runtime/camera/shadows/ShadowCullData.h"
 #include "Runtime/core/math/Quaternionf.h"
 
@@ -198,5 +199,53 @@ TEST_F(ShadowQualityTest, StableFitMovesTheCascadeInWholeTexels)
     const Vector3f b = moved.lightMatrix.GetPosition();
     const float along = std::fabs(a.x - b.x) / texel;
     EXPECT_TRUE(along < 1e-3f || std::fabs(along - 1.0f) < 1e-3f) << along;
+    cameratest::DestroyCamera(camera);
+}
+
+TEST_F(ShadowQualityTest, FourCascadesSliceTheViewAndKeepEachCasterToItsSlices)
+{
+    // Four cascades run only where the renderer is not an OpenGL ES one: the
+    // fitting and the cascade bits are taken here without a device.
+    Camera& camera = cameratest::MakeCamera(Vector3f(0, 2, 0));
+    camera.GetGameObject().GetTransformPtr()->SetRotation(EulerToQuaternion(Vector3f(0.2f, 0.0f, 0.0f)));
+    ShadowCullData data;
+    SetupShadowCullData(camera, camera.GetPosition(), nullptr, 0, false, nullptr, data);
+    data.cascadeCount = 4;
+    CalculateCascadeSplits(camera.GetNear(), data.shadowDistance, 4, data.splitDistances, data.splitPercentages);
+    const MinMaxAABB plane(Vector3f(-100, -0.01f, -100), Vector3f(100, 0.01f, 100));
+    const AABB nearBox(Vector3f(0, 0.5f, 2), Vector3f(0.5f, 0.5f, 0.5f));
+    const AABB farBox(Vector3f(0, 0.5f, 40), Vector3f(0.5f, 0.5f, 0.5f));
+    MinMaxAABB casterBounds(nearBox);
+    casterBounds.Encapsulate(MinMaxAABB(farBox));
+    ShadowCascadeInfo cascades[kMaxShadowCascades];
+    CalculateShadowCascades(data, DownwardLight(), casterBounds, plane, 256, 256, cascades);
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_TRUE(cascades[i].enabled) << i;
+        EXPECT_LT(cascades[i].minViewDistance, cascades[i].maxViewDistance) << i;
+        if (i > 0)
+            EXPECT_NEAR(cascades[i].minViewDistance, cascades[i - 1].maxViewDistance, 1e-3f) << i;
+    }
+    EXPECT_NEAR(cascades[3].maxViewDistance, 50.0f, 1e-3f);
+
+    RendererSceneNode nodes[2];
+    ShadowCasters casters;
+    ShadowCaster caster;
+    caster.node = &nodes[0];
+    caster.worldAABB = &nearBox;
+    casters.push_back(caster);
+    caster.node = &nodes[1];
+    caster.worldAABB = &farBox;
+    casters.push_back(caster);
+    AssignCastersToCascades(casters, cascades, 4, DownwardLight(), data);
+    EXPECT_EQ(casters[0].visibleCascades & 1u, 1u);
+    EXPECT_EQ(casters[0].visibleCascades & 8u, 0u);
+    EXPECT_EQ(casters[1].visibleCascades & 1u, 0u);
+    EXPECT_EQ(casters[1].visibleCascades & 8u, 8u);
+
+    // Close fit with one cascade leaves every mask as gathered.
+    casters[1].visibleCascades = 1;
+    AssignCastersToCascades(casters, cascades, 1, DownwardLight(), data);
+    EXPECT_EQ(casters[1].visibleCascades, 1u);
     cameratest::DestroyCamera(camera);
 }
