@@ -4,6 +4,7 @@
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/visiblelights/tests/LightTestSupport.h"
+#include "Runtime/camera/rendertextures/RenderBufferManager.h"
 #include "Runtime/camera/shadows/ScreenSpaceShadows.h"
 #include "Runtime/camera/shadows/ShadowMapRendering.h"
 #include "Runtime/camera/visiblelights/VisibleLight.h"
@@ -166,6 +167,51 @@ TEST_F(ShadowMapSizeTest, APointLightWithoutCubeTargetsIsReportedOnce)
     EXPECT_TRUE(device.calls.empty());
     lighttest::DestroyLight(light);
     cameratest::DestroyCamera(camera);
+}
+
+TEST_F(ShadowMapSizeTest, AMapTheDeviceCannotCreateGoesBackToThePoolAndIsReportedOnce)
+{
+    // The recording device makes no surfaces, so every map fails to create.
+    GfxDeviceTests::RecordingGfxDevice device(0);
+    InitializeRenderBufferManager();
+    Camera& camera = cameratest::MakeCamera();
+    lighttest::LightSpec spec;
+    spec.type = kLightTypeDirectional;
+    spec.shadows = kShadowHard;
+    Light& light = lighttest::MakeLight(spec);
+    VisibleLight visible;
+    visible.light = &light;
+    visible.type = kLightTypeDirectional;
+    ShadowCullData data;
+    data.camera = &camera;
+    data.viewportWidth = 640;
+    data.viewportHeight = 480;
+    data.shadowDistance = 50.0f;
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.videoMemoryMB = 256.0f;
+    caps.maxTextureSize = 1024;
+    caps.hasRenderToTexture = true;
+    caps.supportsRenderTextureFormat[kRTFormatDepth] = true;
+    const MinMaxAABB receivers(Vector3f(-1, -1, -1), Vector3f(1, 1, 1));
+    Matrix4x4f matrices[kMaxShadowCascades];
+
+    testsupport::LogCapture log;
+    const int before = GetShadowMapFailureReports(kShadowMapNotCreated);
+    EXPECT_EQ(RenderShadowMaps(data, visible, receivers, matrices), nullptr);
+    EXPECT_EQ(RenderShadowMaps(data, visible, receivers, matrices), nullptr);
+    EXPECT_EQ(GetShadowMapFailureReports(kShadowMapNotCreated), before + 2);
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u);
+    EXPECT_EQ(GetRenderBufferManager().GetFreeCount(), 1u);
+    if (before == 0)
+        EXPECT_TRUE(log.Contains("could not be created"));
+    // The cascades after the one drawn come back zeroed.
+    EXPECT_EQ(matrices[1].Get(0, 0), 0.0f);
+    EXPECT_EQ(data.cascadeCount, 1);
+    EXPECT_EQ(data.shadowMapShift, 3);
+
+    lighttest::DestroyLight(light);
+    cameratest::DestroyCamera(camera);
+    CleanupRenderBufferManager();
 }
 
 TEST(ScreenSpaceShadowBlur, AreaFactorGrowsWithTheScreenUpToTwo)
