@@ -14,6 +14,7 @@
 #include "Runtime/camera/renderloop/ReplacementRenderLoop.h"
 #include "Runtime/camera/renderloop/VertexLitRenderLoop.h"
 #include "Runtime/camera/rendersettings/RenderSettings.h"
+#include "Runtime/camera/shadows/ShadowHooks.h"
 #include "Runtime/shaders/passes/PassRenderHooks.h"
 
 namespace
@@ -48,6 +49,7 @@ void InitializeCamera()
     stages.depthTexturesForEntries = RenderDepthTexturesForEntriesStage;
     SetRenderLoopStages(stages);
     InstallCameraGrabPassHooks();
+    InstallShadowHooks();
 }
 
 void CleanupCamera()
@@ -69,4 +71,5 @@ void CleanupCamera()
     SetLightServices(&services);
     Tintora::SetPassRenderHooks(nullptr);
     RemoveCameraGrabPassHooks();
+    RemoveShadowHooks();
 }

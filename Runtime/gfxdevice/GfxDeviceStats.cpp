@@ -31,6 +31,7 @@ void GfxDeviceStats::ResetCounters()
     std::memset(stateChanges, 0, sizeof(stateChanges));
     drawCalls = triangles = primitives = vertices = 0;
     batches = batchedDrawCalls = batchedTriangles = batchedVertices = 0;
+    shadowCasters = 0;
     drawTicks = batchTicks = furtherCounter = 0;
     secondCount = 0;
     secondTicksA = secondTicksB = 0;
@@ -47,6 +48,7 @@ void GfxDeviceStats::CopyCountersFrom(const GfxDeviceStats& other)
     batchedDrawCalls = other.batchedDrawCalls;
     batchedTriangles = other.batchedTriangles;
     batchedVertices = other.batchedVertices;
+    shadowCasters = other.shadowCasters;
     drawTicks = other.drawTicks;
     batchTicks = other.batchTicks;
     furtherCounter = other.furtherCounter;

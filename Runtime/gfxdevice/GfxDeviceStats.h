@@ -37,6 +37,8 @@ public:
     int32_t batchedDrawCalls = 0;
     int32_t batchedTriangles = 0;
     int32_t batchedVertices = 0;
+    /// Caster draws of the frame's shadow maps.
+    int32_t shadowCasters = 0;
     /// Host clock ticks.
     uint64_t drawTicks = 0;
     uint64_t batchTicks = 0;

@@ -159,7 +159,17 @@ struct GraphicsCaps
     bool hasStencil = false;
     bool hasSparseTextures = false;
     bool hasNativeDepthTexture = false;
+    /// Native shadow maps: the sampler compares depth itself.
     bool hasShadowSamplers = false;
+    /// Receivers can have their shadows collected into a screen-size texture
+    /// first (no OpenGL ES device does it).
+    bool hasShadowCollectorPass = false;
+    /// Screen-space (soft) shadows may be used; the ES 2 device forbids them.
+    bool allowsScreenSpaceShadows = false;
+    /// Native shadow maps must be sampled without filtering.
+    bool buggyShadowMapBilinearSampling = false;
+    /// Spot lights must not use native shadow maps.
+    bool buggySpotNativeShadowMap = false;
     /// Set when the device has started: enough shader level, capabilities
     /// and memory for the memory-heavy effects.
     bool hasMemoryForEffects = false;

@@ -6,7 +6,9 @@
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/occlusion/OcclusionCullingKit.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
+#include "Runtime/camera/renderloop/RenderLoopServices.h"
 #include "Runtime/camera/scene/RendererScene.h"
+#include "Runtime/camera/shadows/ShadowKeywords.h"
 #include "Runtime/camera/visiblelights/LightCulling.h"
 #include "Runtime/core/geometry/FrustumGeometry.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -191,13 +193,31 @@ void CullCameraInternal(Camera& camera, int flags, CullingOutput& output)
     output.renderingPath = camera.GetRenderingPath();
     SetReplacement(output, camera.GetReplacementShader(), camera.GetReplacementTag());
     CullScene(output);
+    output.shadowCullData = ShadowCullData();
     if (output.cullLights)
     {
-        // Every path offered here lights per object; shadows wait for the shadow maps.
         const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
         const bool dualLightmaps =
             output.renderingPath == kRenderPathForward && lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
-        CullLightsForOutput(MakeLightCullingView(camera, 0.0f), true, dualLightmaps, false, output);
+        // The vertex-lit path draws no shadows.
+        const bool shadows = output.renderingPath != kRenderPathVertexLit && QualityShadows() != 0 &&
+                             QualityShadowDistance() > 0.0f && SupportsShadows();
+        LightCullingView view = MakeLightCullingView(camera, shadows ? QualityShadowDistance() : 0.0f);
+        if (shadows)
+        {
+            ShadowCullData& data = output.shadowCullData;
+            SetupShadowCullData(camera, camera.GetPosition(), output.replacementShader, output.replacementTag,
+                                output.hasReplacementTag, &output.parameters, data);
+            data.excludeLightmappedCasters = output.renderingPath == kRenderPathForward && !dualLightmaps;
+            view.useShadowFadeSphere = data.useSphereFade;
+            view.shadowFadeSphereCenter = data.shadowFadeCenter;
+            view.shadowFadeSphereRadius = data.shadowFadeRadius;
+            view.isInShadowRange = [](const void* context, const AABB& bounds) {
+                return IsInShadowRange(*static_cast<const ShadowCullData*>(context), bounds);
+            };
+            view.shadowRangeContext = &data;
+        }
+        CullLightsForOutput(view, true, dualLightmaps, shadows, output);
     }
     output.valid = true;
     camera.SetIsCulling(false);

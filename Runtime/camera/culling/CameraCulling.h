@@ -5,6 +5,7 @@
 
 #include "Runtime/camera/culling/CullingParameters.h"
 #include "Runtime/camera/culling/RendererTransformInfo.h"
+#include "Runtime/camera/shadows/ShadowCullData.h"
 #include "Runtime/camera/visiblelights/VisibleLight.h"
 #include "Runtime/core/memory/dynamic_array.h"
 
@@ -60,6 +61,9 @@ struct CullingOutput
     Shader* replacementShader = nullptr;
     int replacementTag = 0;
     bool hasReplacementTag = false;
+    /// What the shadow maps of the render need; its camera is null when
+    /// this cull made none (no shadows for the path, quality or device).
+    ShadowCullData shadowCullData;
 };
 
 /// The camera's own cull: lights, and the occlusion data when the camera uses them.

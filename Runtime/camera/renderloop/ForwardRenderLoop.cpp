@@ -95,26 +95,26 @@ void SetNoShadowKeywords()
 }
 
 /// The light's receiver values and keywords for the pass about to be set.
-void SetupShadowReceiver(const VisibleLight& light, RenderTexture* shadowMap, const Matrix4x4f& shadowMatrix)
+void SetupShadowReceiver(RenderLoop& loop, const VisibleLight& light, const ShadowMapResult& map, bool dualLightmaps)
 {
     const ForwardShadowHooks& hooks = GetForwardShadowHooks();
     if (hooks.setupShadowReceiverParams != nullptr)
-        hooks.setupShadowReceiverParams(light, shadowMap, shadowMatrix);
+        hooks.setupShadowReceiverParams(loop, light, map, dualLightmaps);
     if (hooks.setShadowKeywordsForLight != nullptr)
-        hooks.setShadowKeywordsForLight(light, light.light != nullptr && light.light->GetShadows() == kShadowSoft);
+        hooks.setShadowKeywordsForLight(light, map.screenSpace);
 }
 
-RenderTexture* RenderShadowMap(RenderLoop& loop, const VisibleLight& light, MinMaxAABB bounds, bool dualLightmaps,
-                               Matrix4x4f& outMatrix)
+void RenderShadowMap(RenderLoop& loop, ShadowMapRequest request, ShadowMapResult& result)
 {
+    result = ShadowMapResult();
     const ForwardShadowHooks& hooks = GetForwardShadowHooks();
-    if (hooks.renderLightShadowMap == nullptr || !bounds.IsValid())
-        return nullptr;
+    if (hooks.renderLightShadowMap == nullptr || !request.receiverBounds.IsValid())
+        return;
     // A little room, so receivers on the box's faces stay inside the map.
     const Vector3f grow(0.01f, 0.01f, 0.01f);
-    bounds.min -= grow;
-    bounds.max += grow;
-    return hooks.renderLightShadowMap(loop, light, bounds, dualLightmaps, outMatrix);
+    request.receiverBounds.min -= grow;
+    request.receiverBounds.max += grow;
+    hooks.renderLightShadowMap(loop, request, result);
 }
 
 void ApplyAmbient()
@@ -150,8 +150,8 @@ private:
     bool m_ShadowsExist = false;
     const VisibleLight* m_MainShadowLight = nullptr;
     MinMaxAABB m_MainReceiverBounds;
-    RenderTexture* m_MainShadowMap = nullptr;
-    Matrix4x4f m_MainShadowMatrix = Matrix4x4f::identity;
+    ShadowMapResult m_MainShadowMap;
+    bool m_DualLightmaps = false;
     std::vector<ShadowedLightRecord> m_ShadowedLights;
     /// Entry positions of the objects in shadow range, for the screen-space shadows.
     std::vector<int> m_Receivers;
@@ -218,18 +218,29 @@ void ForwardLoop::RenderShadowMaps()
     m_ShadowsExist = m_MainShadowLight != nullptr || !m_ShadowedLights.empty();
     if (!m_ShadowsExist)
         return;
+    ShadowMapRequest request;
+    request.entries = m_Entries.data();
+    request.receivers = m_Receivers.data();
+    request.receiverCount = m_Receivers.size();
     if (m_MainShadowLight != nullptr)
     {
         const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
-        const bool dual = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
-        m_MainShadowMap = RenderShadowMap(m_Loop, *m_MainShadowLight, m_MainReceiverBounds, dual, m_MainShadowMatrix);
+        m_DualLightmaps = lightmaps != nullptr && lightmaps->UseDualLightmapsInForward();
+        request.light = m_MainShadowLight;
+        request.receiverBounds = m_MainReceiverBounds;
+        request.dualLightmaps = m_DualLightmaps;
+        RenderShadowMap(m_Loop, request, m_MainShadowMap);
         // Without its map the main light draws unshadowed.
-        if (m_MainShadowMap == nullptr)
+        if (m_MainShadowMap.shadowMap == nullptr)
             m_MainShadowLight = nullptr;
     }
     for (ShadowedLightRecord& shadowed : m_ShadowedLights)
-        shadowed.shadowMap =
-            RenderShadowMap(m_Loop, *shadowed.light, shadowed.receiverBounds, false, shadowed.shadowMatrix);
+    {
+        request.light = shadowed.light;
+        request.receiverBounds = shadowed.receiverBounds;
+        request.dualLightmaps = false;
+        RenderShadowMap(m_Loop, request, shadowed.map);
+    }
     // The maps were drawn into targets of their own: back to the camera's.
     m_Loop.GetCamera().SetupRender(kCameraSetupTarget);
     SetNoShadowKeywords();
@@ -240,12 +251,12 @@ void ForwardLoop::ReleaseShadowMaps()
     const ForwardShadowHooks& hooks = GetForwardShadowHooks();
     if (hooks.releaseShadowMap == nullptr)
         return;
-    if (m_MainShadowMap != nullptr)
-        hooks.releaseShadowMap(m_MainShadowMap);
+    if (m_MainShadowMap.shadowMap != nullptr)
+        hooks.releaseShadowMap(m_MainShadowMap.shadowMap);
     for (ShadowedLightRecord& shadowed : m_ShadowedLights)
-        if (shadowed.shadowMap != nullptr)
-            hooks.releaseShadowMap(shadowed.shadowMap);
-    m_MainShadowMap = nullptr;
+        if (shadowed.map.shadowMap != nullptr)
+            hooks.releaseShadowMap(shadowed.map.shadowMap);
+    m_MainShadowMap = ShadowMapResult();
 }
 
 void ForwardLoop::Prepare()
@@ -395,7 +406,7 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
             SetupForwardBaseLights(record);
             SetupLoopRendererLightmap(entry.lightmapIndex, state.common.lightmapTilingOffset, false);
             if (receives && record.mainLight != nullptr && record.mainLight == m_MainShadowLight)
-                SetupShadowReceiver(*m_MainShadowLight, m_MainShadowMap, m_MainShadowMatrix);
+                SetupShadowReceiver(m_Loop, *m_MainShadowLight, m_MainShadowMap, m_DualLightmaps);
         }
         break;
     case Tintora::kLightModeAlways:
@@ -439,9 +450,9 @@ void ForwardLoop::DrawAdditionalLights(const RenderQueueEntry& entry, const Forw
         if (receivesShadows && light.shadowLightEntry != nullptr)
         {
             const ShadowedLightRecord* record = FindShadowedLight(&light);
-            if (record != nullptr && record->shadowMap != nullptr)
+            if (record != nullptr && record->map.shadowMap != nullptr)
             {
-                SetupShadowReceiver(light, record->shadowMap, record->shadowMatrix);
+                SetupShadowReceiver(m_Loop, light, record->map, false);
                 shadowed = true;
             }
         }

@@ -9,23 +9,49 @@
 #include "Runtime/core/geometry/MinMaxAABB.h"
 #include "Runtime/core/math/Matrix4x4f.h"
 
+#include <cstddef>
+
 class RenderLoop;
 class RenderTexture;
 struct CullingOutput;
+struct RenderQueueEntry;
 struct VisibleLight;
+
+/// What the loop hands the shadow code for one light's map.
+struct ShadowMapRequest
+{
+    const VisibleLight* light = nullptr;
+    /// Union of the receivers' world boxes.
+    MinMaxAABB receiverBounds;
+    bool dualLightmaps = false;
+    /// The range's entries and the positions of those in shadow range, for
+    /// shadows collected in screen space.
+    const RenderQueueEntry* entries = nullptr;
+    const int* receivers = nullptr;
+    size_t receiverCount = 0;
+};
+
+/// A light's map and how its receivers read it.
+struct ShadowMapResult
+{
+    /// Null: no shadows for the light.
+    RenderTexture* shadowMap = nullptr;
+    /// World space into the map.
+    Matrix4x4f shadowMatrix = Matrix4x4f::identity;
+    /// The map holds the light's shadows already resolved per screen pixel.
+    bool screenSpace = false;
+};
 
 struct ForwardShadowHooks
 {
     bool (*supportsShadows)() = nullptr;
     /// The camera's shadow distance reaches the box.
     bool (*isInShadowRange)(const CullingOutput& culling, const AABB& bounds) = nullptr;
-    /// The light's shadow map over the receivers' box, with the matrix from
-    /// world space into it; null when none is made.
-    RenderTexture* (*renderLightShadowMap)(RenderLoop& loop, const VisibleLight& light, const MinMaxAABB& receivers,
-                                           bool dualLightmaps, Matrix4x4f& outShadowMatrix) = nullptr;
-    void (*setupShadowReceiverParams)(const VisibleLight& light, RenderTexture* shadowMap,
-                                      const Matrix4x4f& shadowMatrix) = nullptr;
-    void (*setShadowKeywordsForLight)(const VisibleLight& light, bool soft) = nullptr;
+    /// The light's shadow map over the receivers; no map when none is made.
+    void (*renderLightShadowMap)(RenderLoop& loop, const ShadowMapRequest& request, ShadowMapResult& result) = nullptr;
+    void (*setupShadowReceiverParams)(RenderLoop& loop, const VisibleLight& light, const ShadowMapResult& map,
+                                      bool dualLightmaps) = nullptr;
+    void (*setShadowKeywordsForLight)(const VisibleLight& light, bool screenSpace) = nullptr;
     void (*setNoShadowKeywords)() = nullptr;
     void (*releaseShadowMap)(RenderTexture* shadowMap) = nullptr;
 };
@@ -38,7 +64,6 @@ const ForwardShadowHooks& GetForwardShadowHooks();
 struct ShadowedLightRecord
 {
     const VisibleLight* light = nullptr;
-    RenderTexture* shadowMap = nullptr;
-    Matrix4x4f shadowMatrix = Matrix4x4f::identity;
+    ShadowMapResult map;
     MinMaxAABB receiverBounds;
 };

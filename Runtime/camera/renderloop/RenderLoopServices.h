@@ -17,6 +17,12 @@ struct RenderLoopServices
     /// The quality level's shadows: 0 off, 1 hard, 2 hard and soft.
     int (*shadows)() = nullptr;
     float (*shadowDistance)() = nullptr;
+    /// 0 low ... 3 very high.
+    int (*shadowResolution)() = nullptr;
+    /// 0 close fit, 1 stable fit.
+    int (*shadowProjection)() = nullptr;
+    /// 1, 2 or 4.
+    int (*shadowCascades)() = nullptr;
     /// Binds the lightmap of that index with the renderer's scale and
     /// offset in it; vertexLit asks for the vertex-lit binding (with the
     /// lightmap matrix), else the forward one.
@@ -30,4 +36,11 @@ const RenderLoopServices& GetRenderLoopServices();
 int QualityPixelLightCount();
 /// The pass options the quality level makes available: bit 0 soft vegetation.
 unsigned AvailablePassOptions();
+/// The quality level's shadow settings; an empty entry reads 0 (off, low,
+/// close fit, distance 0) and one cascade.
+int QualityShadows();
+float QualityShadowDistance();
+int QualityShadowResolution();
+int QualityShadowProjection();
+int QualityShadowCascades();
 void SetupLoopRendererLightmap(int lightmapIndex, const Vector4f& tilingOffset, bool vertexLit);

@@ -84,6 +84,8 @@ public:
     virtual int GetStaticBatchIndex() const { return 0; }
     /// Sorting layer value (signed) in the low 16 bits, sorting order in the high 16.
     virtual UInt32 GetRenderSortingKey() const { return 0; }
+    /// Equal for renderers drawing the same mesh; 0 without one.
+    virtual int GetRenderMeshID() const { return 0; }
     /// The stored lightmap index byte; 255 is none.
     virtual UInt8 GetRenderLightmapIndex() const { return 255; }
 

@@ -60,6 +60,7 @@ void InitGLES30DeviceCaps(GraphicsCaps& caps)
     caps.has3DTexture = true;
     caps.npot = caps.npotRT = kNPOTFull;
     caps.hasStencil = caps.hasNativeDepthTexture = caps.hasShadowSamplers = true;
+    caps.allowsScreenSpaceShadows = true;
     caps.hasRenderToTexture = caps.hasRenderToCubemap = true;
 
     bool* textures = gles.supportsTextureFormat;

@@ -62,6 +62,7 @@ public:
     Material* GetRenderMaterial(int index) const override;
     UInt32 GetRenderSortingKey() const override { return m_SortingKey; }
     UInt8 GetRenderLightmapIndex() const override { return m_LightmapIndex; }
+    int GetRenderMeshID() const override { return GetMeshID(); }
     const RendererTransformInfo& GetSceneTransformInfo() override;
     void SetSceneHandle(int) override {}
     void RendererBecameVisible() override { m_IsVisibleInScene = true; }

@@ -109,19 +109,27 @@ bool RenderTexture::DeviceAllowsMipMap(bool requested) const
     return requested && GetGraphicsCaps().hasRenderToTexture && m_Dimension != kTextureDimension3D;
 }
 
-size_t RenderTexture::EstimateMemory() const
+size_t EstimateRenderTextureMemory(int width, int height, int volumeDepth, int colorFormat, int depthFormat,
+                                   int dimension, bool mipMaps)
 {
-    const size_t pixels = static_cast<size_t>(std::max(0, m_Width)) * static_cast<size_t>(std::max(0, m_Height));
-    size_t color = IsDepthColorOnDevice(m_ColorFormat) ? 0 : static_cast<size_t>(RenderTextureFormatBytesPerPixel(m_ColorFormat)) * pixels;
-    if (m_Dimension == kTextureDimensionCube)
+    const size_t pixels = static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, height));
+    size_t color =
+        IsDepthColorOnDevice(colorFormat) ? 0 : static_cast<size_t>(RenderTextureFormatBytesPerPixel(colorFormat)) * pixels;
+    if (dimension == kTextureDimensionCube)
         color *= 6;
-    else if (m_Dimension == kTextureDimension3D)
-        color *= static_cast<size_t>(std::max(1, m_VolumeDepth));
-    if (m_MipMap && GetGraphicsCaps().hasRenderToTexture)
+    else if (dimension == kTextureDimension3D)
+        color *= static_cast<size_t>(std::max(1, volumeDepth));
+    if (mipMaps)
         color += color / 3;
     static const int kDepthBytes[3] = {0, 2, 4};
-    const int depth = m_DepthFormat >= 0 && m_DepthFormat <= 2 ? kDepthBytes[m_DepthFormat] : 0;
+    const int depth = depthFormat >= 0 && depthFormat <= 2 ? kDepthBytes[depthFormat] : 0;
     return color + pixels * static_cast<size_t>(depth);
+}
+
+size_t RenderTexture::EstimateMemory() const
+{
+    return EstimateRenderTextureMemory(m_Width, m_Height, m_VolumeDepth, m_ColorFormat, m_DepthFormat, m_Dimension,
+                                       m_MipMap && GetGraphicsCaps().hasRenderToTexture);
 }
 
 size_t RenderTexture::GetAllocatedSize() const

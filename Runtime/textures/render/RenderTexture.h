@@ -13,6 +13,11 @@ bool RenderTextureFormatIsDepth(int format);
 bool RenderTextureFormatNeedsHalfFloatFilter(int format);
 /// Bytes of one pixel of the colour format (the memory estimate's).
 int RenderTextureFormatBytesPerPixel(int format);
+/// Bytes a render texture of that description takes on the device: its
+/// colour (none for depth formats the device samples directly), x 6 for a
+/// cube, x depth for a volume, a third more with mip maps, and its depth buffer.
+size_t EstimateRenderTextureMemory(int width, int height, int volumeDepth, int colorFormat, int depthFormat,
+                                   int dimension, bool mipMaps);
 
 class RenderTexture : public Texture
 {

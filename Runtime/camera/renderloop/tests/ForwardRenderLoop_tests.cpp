@@ -371,19 +371,19 @@ ForwardShadowHooks LoggingShadowHooks()
     ForwardShadowHooks hooks;
     hooks.supportsShadows = [] { return true; };
     hooks.isInShadowRange = [](const CullingOutput&, const AABB&) { return g_InShadowRange; };
-    hooks.renderLightShadowMap = [](RenderLoop&, const VisibleLight& light, const MinMaxAABB& receivers, bool,
-                                    Matrix4x4f&) -> RenderTexture* {
+    hooks.renderLightShadowMap = [](RenderLoop&, const ShadowMapRequest& request, ShadowMapResult& result) {
         char text[64];
-        std::snprintf(text, sizeof(text), "map %s %.2f..%.2f", LightKind(light), receivers.min.x, receivers.max.x);
+        std::snprintf(text, sizeof(text), "map %s %.2f..%.2f", LightKind(*request.light), request.receiverBounds.min.x,
+                      request.receiverBounds.max.x);
         g_Log.push_back(text);
         static int fakeTexture;
-        return g_MapsFail ? nullptr : reinterpret_cast<RenderTexture*>(&fakeTexture);
+        result.shadowMap = g_MapsFail ? nullptr : reinterpret_cast<RenderTexture*>(&fakeTexture);
     };
-    hooks.setupShadowReceiverParams = [](const VisibleLight& light, RenderTexture*, const Matrix4x4f&) {
+    hooks.setupShadowReceiverParams = [](RenderLoop&, const VisibleLight& light, const ShadowMapResult&, bool) {
         g_Log.push_back(std::string("receiver ") + LightKind(light));
     };
-    hooks.setShadowKeywordsForLight = [](const VisibleLight&, bool soft) {
-        g_Log.push_back(soft ? "keywords soft" : "keywords hard");
+    hooks.setShadowKeywordsForLight = [](const VisibleLight&, bool screenSpace) {
+        g_Log.push_back(screenSpace ? "keywords screen" : "keywords hard");
     };
     hooks.setNoShadowKeywords = [] { g_Log.push_back("keywords off"); };
     hooks.releaseShadowMap = [](RenderTexture*) { g_Log.push_back("release"); };

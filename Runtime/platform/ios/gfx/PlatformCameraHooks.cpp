@@ -112,6 +112,9 @@ void InstallCameraHooks()
     loop.softVegetation = [] { return CurrentQuality() != nullptr && CurrentQuality()->softVegetation; };
     loop.shadows = [] { return CurrentQuality() != nullptr ? static_cast<int>(CurrentQuality()->shadows) : 0; };
     loop.shadowDistance = [] { return CurrentQuality() != nullptr ? CurrentQuality()->shadowDistance : 0.0f; };
+    loop.shadowResolution = [] { return CurrentQuality() != nullptr ? static_cast<int>(CurrentQuality()->shadowResolution) : 0; };
+    loop.shadowProjection = [] { return CurrentQuality() != nullptr ? static_cast<int>(CurrentQuality()->shadowProjection) : 0; };
+    loop.shadowCascades = [] { return CurrentQuality() != nullptr ? static_cast<int>(CurrentQuality()->shadowCascades) : 1; };
     loop.setupRendererLightmap = &SetupSceneRendererLightmap;
     SetRenderLoopServices(&loop);
 

@@ -1,0 +1,439 @@
+// The shadow scene's meshes: Velto/Lit with the main directional light's
+// shadow. The base pass scales the light's N.L term by the shadow: 1 where
+// the receiver's depth in the light's map is nearest, else 1 - strength
+// ("_LightShadowData".x), faded in over the last fifth of the shadow
+// distance. ES 3 compares in the sampler (SHADOWS_NATIVE); ES 2 compares the
+// depth texture's value itself. The additive pass is Velto/Lit's and lets
+// spot and point lights have maps made; the caster pass writes depth only,
+// pushed back by the light's bias; the collector pass writes the shadow term
+// for devices that resolve shadows in screen space.
+Shader "Velto/LitShadowed" {
+    Properties {
+        _Color ("Main Color", Color) = (1, 1, 1, 1)
+        _MainTex ("Base (RGB)", 2D) = "white" {}
+    }
+    SubShader {
+        Tags { "RenderType"="Opaque" }
+        LOD 200
+        Pass {
+            Tags { "LightMode"="ForwardBase" }
+            Program "vp" {
+SubProgram "gles " {
+Keywords { "SHADOWS_OFF" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying mediump vec3 v_normal;
+void main ()
+{
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform mediump vec4 velto_SHAr;
+uniform mediump vec4 velto_SHAg;
+uniform mediump vec4 velto_SHAb;
+uniform lowp vec4 _Color;
+varying mediump vec3 v_normal;
+void main ()
+{
+  mediump vec4 n = vec4(normalize(v_normal), 1.0);
+  mediump vec3 ambient = vec3(dot(velto_SHAr, n), dot(velto_SHAg, n), dot(velto_SHAb, n));
+  mediump float ndotl = max(0.0, dot(n.xyz, _WorldSpaceLightPos0.xyz));
+  mediump float atten = 1.0;
+  gl_FragData[0] = vec4(_Color.rgb * (ambient + _LightColor0.rgb * (2.0 * ndotl * atten)), 1.0);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SHADOWS_DEPTH" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+varying highp float v_depth;
+uniform highp mat4 velto_MatrixV;
+varying mediump vec3 v_normal;
+void main ()
+{
+  highp vec4 world = _Object2World * _glesVertex;
+  v_shadow = _World2Shadow * world;
+  v_depth = -(velto_MatrixV * world).z;
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform mediump vec4 velto_SHAr;
+uniform mediump vec4 velto_SHAg;
+uniform mediump vec4 velto_SHAb;
+uniform lowp vec4 _Color;
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _LightShadowData;
+varying highp vec4 v_shadow;
+varying highp float v_depth;
+varying mediump vec3 v_normal;
+void main ()
+{
+  mediump vec4 n = vec4(normalize(v_normal), 1.0);
+  mediump vec3 ambient = vec3(dot(velto_SHAr, n), dot(velto_SHAg, n), dot(velto_SHAb, n));
+  mediump float ndotl = max(0.0, dot(n.xyz, _WorldSpaceLightPos0.xyz));
+  highp vec3 coord = v_shadow.xyz / v_shadow.w;
+  mediump float lit = coord.z <= texture2D(_ShadowMapTexture, coord.xy).r ? 1.0 : _LightShadowData.x;
+  mediump float atten = min(1.0, lit + clamp(v_depth * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0));
+  gl_FragData[0] = vec4(_Color.rgb * (ambient + _LightColor0.rgb * (2.0 * ndotl * atten)), 1.0);
+}
+#endif
+"
+}
+SubProgram "gles3 " {
+Keywords { "SHADOWS_OFF" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out mediump vec3 v_normal;
+void main ()
+{
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform mediump vec4 velto_SHAr;
+uniform mediump vec4 velto_SHAg;
+uniform mediump vec4 velto_SHAb;
+uniform lowp vec4 _Color;
+in mediump vec3 v_normal;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+  mediump vec4 n = vec4(normalize(v_normal), 1.0);
+  mediump vec3 ambient = vec3(dot(velto_SHAr, n), dot(velto_SHAg, n), dot(velto_SHAb, n));
+  mediump float ndotl = max(0.0, dot(n.xyz, _WorldSpaceLightPos0.xyz));
+  mediump float atten = 1.0;
+  _glesFragColor = vec4(_Color.rgb * (ambient + _LightColor0.rgb * (2.0 * ndotl * atten)), 1.0);
+}
+#endif
+"
+}
+SubProgram "gles3 " {
+Keywords { "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Shadow;
+uniform highp mat4 velto_MatrixV;
+out highp vec4 v_shadow;
+out highp float v_depth;
+out mediump vec3 v_normal;
+void main ()
+{
+  highp vec4 world = _Object2World * _glesVertex;
+  v_shadow = _World2Shadow * world;
+  v_depth = -(velto_MatrixV * world).z;
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform mediump vec4 velto_SHAr;
+uniform mediump vec4 velto_SHAg;
+uniform mediump vec4 velto_SHAb;
+uniform lowp vec4 _Color;
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp vec4 _LightShadowData;
+in highp vec4 v_shadow;
+in highp float v_depth;
+in mediump vec3 v_normal;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+  mediump vec4 n = vec4(normalize(v_normal), 1.0);
+  mediump vec3 ambient = vec3(dot(velto_SHAr, n), dot(velto_SHAg, n), dot(velto_SHAb, n));
+  mediump float ndotl = max(0.0, dot(n.xyz, _WorldSpaceLightPos0.xyz));
+  mediump float lit = mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, v_shadow.xyz / v_shadow.w));
+  mediump float atten = min(1.0, lit + clamp(v_depth * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0));
+  _glesFragColor = vec4(_Color.rgb * (ambient + _LightColor0.rgb * (2.0 * ndotl * atten)), 1.0);
+}
+#endif
+"
+}
+            }
+            Program "fp" {
+SubProgram "gles " {
+"!!GLES"
+}
+SubProgram "gles3 " {
+"!!GLES3"
+}
+            }
+        }
+        Pass {
+            Tags { "LightMode"="ForwardAdd" "ShadowSupport"="True" }
+            ZWrite Off
+            Blend One One
+            // Fogged towards black, so the fog colour is added once, by the base pass.
+            Fog { Color (0, 0, 0, 0) }
+            Program "vp" {
+SubProgram "gles " {
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying highp vec3 v_world;
+varying mediump vec3 v_normal;
+void main ()
+{
+  v_world = (_Object2World * _glesVertex).xyz;
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform lowp vec4 _Color;
+uniform sampler2D _LightTexture0;
+varying highp vec3 v_world;
+varying mediump vec3 v_normal;
+void main ()
+{
+  highp vec3 toLight = _WorldSpaceLightPos0.xyz - v_world * _WorldSpaceLightPos0.w;
+  highp vec3 lightCoord = (_LightMatrix0 * vec4(v_world, 1.0)).xyz;
+  mediump float atten = texture2D(_LightTexture0, vec2(dot(lightCoord, lightCoord))).a;
+  mediump float ndotl = max(0.0, dot(normalize(v_normal), normalize(toLight)));
+  gl_FragData[0] = vec4(_Color.rgb * _LightColor0.rgb * (2.0 * ndotl * atten), 1.0);
+}
+#endif
+"
+}
+SubProgram "gles3 " {
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out highp vec3 v_world;
+out mediump vec3 v_normal;
+void main ()
+{
+  v_world = (_Object2World * _glesVertex).xyz;
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp mat4 _LightMatrix0;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform lowp vec4 _Color;
+uniform sampler2D _LightTexture0;
+in highp vec3 v_world;
+in mediump vec3 v_normal;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+  highp vec3 toLight = _WorldSpaceLightPos0.xyz - v_world * _WorldSpaceLightPos0.w;
+  highp vec3 lightCoord = (_LightMatrix0 * vec4(v_world, 1.0)).xyz;
+  mediump float atten = texture(_LightTexture0, vec2(dot(lightCoord, lightCoord))).a;
+  mediump float ndotl = max(0.0, dot(normalize(v_normal), normalize(toLight)));
+  _glesFragColor = vec4(_Color.rgb * _LightColor0.rgb * (2.0 * ndotl * atten), 1.0);
+}
+#endif
+"
+}
+            }
+            Program "fp" {
+SubProgram "gles " {
+"!!GLES"
+}
+SubProgram "gles3 " {
+"!!GLES3"
+}
+            }
+        }
+        Pass {
+            Tags { "LightMode"="ShadowCaster" }
+            Fog { Mode Off }
+            Program "vp" {
+SubProgram "gles " {
+Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 velto_LightShadowBias;
+void main ()
+{
+  highp vec4 position = glstate_matrix_mvp * _glesVertex;
+  position.z += velto_LightShadowBias.x * position.w;
+  gl_Position = position;
+}
+#endif
+#ifdef FRAGMENT
+void main ()
+{
+  gl_FragData[0] = vec4(0.0);
+}
+#endif
+"
+}
+SubProgram "gles3 " {
+Bind "vertex" Vertex
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 velto_LightShadowBias;
+void main ()
+{
+  highp vec4 position = glstate_matrix_mvp * _glesVertex;
+  position.z += velto_LightShadowBias.x * position.w;
+  gl_Position = position;
+}
+#endif
+#ifdef FRAGMENT
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+  _glesFragColor = vec4(0.0);
+}
+#endif
+"
+}
+            }
+            Program "fp" {
+SubProgram "gles " {
+"!!GLES"
+}
+SubProgram "gles3 " {
+"!!GLES3"
+}
+            }
+        }
+        Pass {
+            Tags { "LightMode"="ShadowCollector" }
+            Fog { Mode Off }
+            Program "vp" {
+SubProgram "gles " {
+Bind "vertex" Vertex
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Shadow;
+varying highp vec4 v_shadow;
+void main ()
+{
+  v_shadow = _World2Shadow * (_Object2World * _glesVertex);
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp sampler2D _ShadowMapTexture;
+uniform highp vec4 _LightShadowData;
+varying highp vec4 v_shadow;
+void main ()
+{
+  highp vec3 coord = v_shadow.xyz / v_shadow.w;
+  mediump float lit = coord.z <= texture2D(_ShadowMapTexture, coord.xy).r ? 1.0 : _LightShadowData.x;
+  gl_FragData[0] = vec4(lit);
+}
+#endif
+"
+}
+SubProgram "gles3 " {
+Bind "vertex" Vertex
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 _World2Shadow;
+out highp vec4 v_shadow;
+void main ()
+{
+  v_shadow = _World2Shadow * (_Object2World * _glesVertex);
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp sampler2DShadow _ShadowMapTexture;
+uniform highp vec4 _LightShadowData;
+in highp vec4 v_shadow;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+  _glesFragColor = vec4(mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, v_shadow.xyz / v_shadow.w)));
+}
+#endif
+"
+}
+            }
+            Program "fp" {
+SubProgram "gles " {
+"!!GLES"
+}
+SubProgram "gles3 " {
+"!!GLES3"
+}
+            }
+        }
+    }
+    SubShader {
+        Tags { "RenderType"="Opaque" }
+        LOD 200
+        Pass {
+            Tags { "LightMode"="Vertex" }
+            Material { Diffuse [_Color] Ambient [_Color] }
+            Lighting On
+            SetTexture [_MainTex] { combine texture * primary double, texture * primary }
+        }
+    }
+    Fallback Off
+}
