@@ -6,6 +6,7 @@
 #include "Runtime/camera/lights/LightManager.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/prepass/PrePassRenderLoop.h"
 #include "Runtime/camera/renderloop/ForwardRenderLoop.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/renderloop/ReplacementRenderLoop.h"
@@ -15,8 +16,9 @@
 
 namespace
 {
-// Passes that leave fog to the scene follow the render settings.
-const Tintora::PassRenderHooks kPassRenderHooks = {&GetCurrentFogMode, nullptr};
+// Passes that leave fog to the scene follow the render settings, and keep
+// their stencil to themselves while the pre-pass loop draws with its own.
+const Tintora::PassRenderHooks kPassRenderHooks = {&GetCurrentFogMode, &PrePassAllowsShaderStencil};
 
 // The render loop's sky: drawn after the opaque range for cameras clearing with it.
 void RenderSkyStage(Camera& camera)
@@ -37,6 +39,7 @@ void InitializeCamera()
     RenderLoopStages stages = GetRenderLoopStages();
     stages.forward = RunForwardLoop;
     stages.vertexLit = RunVertexLitLoop;
+    stages.prePass = RunPrePassLoop;
     stages.skybox = RenderSkyStage;
     stages.renderNodesWithReplacement = RenderNodesWithReplacement;
     stages.depthTexturesForEntries = RenderDepthTexturesForEntriesStage;

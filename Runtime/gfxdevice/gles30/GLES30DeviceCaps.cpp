@@ -61,6 +61,8 @@ void InitGLES30DeviceCaps(GraphicsCaps& caps)
     caps.npot = caps.npotRT = kNPOTFull;
     caps.hasStencil = caps.hasNativeDepthTexture = caps.hasShadowSamplers = true;
     caps.hasRenderToTexture = caps.hasRenderToCubemap = true;
+    // The pre-pass loop copies the depth buffer into its depth texture.
+    caps.hasPrePassRenderLoop = caps.prePassRenderLoopMakesDepthTexture = true;
 
     bool* textures = gles.supportsTextureFormat;
     std::fill(textures, textures + 60, false);
