@@ -51,6 +51,9 @@
 //             "colors32": [[r, g, b, a], ...],      bytes
 //             "submeshes": [[0, 1, 2, ...], ...] }  a triangle list each
 //
+// with, for a skinned mesh, "bindposes", "boneNames", "boneWeights" and
+// "blendShapes" (SkinnedMeshSource.h).
+//
 // Compression ("m_MeshCompression", "m_StreamCompression") and the other
 // fields come from "fields".
 //

@@ -1,6 +1,7 @@
 #include "DataBuilder/MeshSource.h"
 
 #include "DataBuilder/BuiltinMeshes.h"
+#include "DataBuilder/SkinnedMeshSource.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
 #include <algorithm>
@@ -123,11 +124,13 @@ bool ReadGeometry(const json& entry, MeshGeometry& geometry, std::vector<UInt32>
         bool known = false;
         for (const char* name : kKeys)
             known = known || key.key() == name;
+        known = known || IsSkinSourceKey(key.key());
         if (!known)
         {
             error = "mesh: unknown key \"" + key.key() +
                     "\" (expected \"builtin\", or \"vertices\" with \"normals\", \"tangents\", \"uv\", \"uv2\", "
-                    "\"colors32\" and \"submeshes\")";
+                    "\"colors32\", \"submeshes\", \"bindposes\", \"boneNames\", \"boneWeights\" and "
+                    "\"blendShapes\")";
             return false;
         }
     }
@@ -206,6 +209,11 @@ bool FillMeshFromSource(Mesh& mesh, const json& entry, std::string& error)
     for (size_t s = 0; good && s < submeshes.size(); ++s)
         good = mesh.SetIndices(submeshes[s].data(), static_cast<UInt32>(submeshes[s].size()), static_cast<UInt32>(s),
                                kPrimitiveTopologyTriangles, kSetIndicesMarkCollisionDirty);
+    if (good && !FillSkinFromSource(mesh, entry, error))
+    {
+        mesh.Clear(false);
+        return false;
+    }
     mesh.RecalculateBounds();
     mesh.SetStreamCompression(streamCompression);
     if (!good)

@@ -2,15 +2,23 @@
 // software renderer) against a plain C++ loop of the same math: 4,096
 // vertices of position, normal and tangent with two bones each, skinned with
 // each way of uploading bones (plain uniforms, a uniform buffer, a float
-// texture) at 8, 32 and 136 bones. Processor time of the whole process (the
-// software renderer's threads included), three repetitions, the medians.
+// texture) at 8, 32 and 136 bones. Then the processor's skinning jobs: eight
+// meshes of 4,096 vertices with 1, 2 and 4 bones per vertex, one job per
+// mesh on a job scheduler of 1 to 4 workers, against a plain single-threaded
+// loop of the same math and against transform feedback of the same
+// vertices. Processor time of the whole process (the software renderer's and
+// the workers' threads included), three repetitions, the medians; wall time
+// beside it, since the workers' gain shows there.
 
+#include "Runtime/core/math/BoneInfluence.h"
+#include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/buffers/VBO.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
 #include "Runtime/gfxdevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/gfxdevice/gles30/skinning/TransformFeedbackSkinningInfo.h"
+#include "Runtime/renderers/skinning/SkinJob.h"
 
 #include "bench/BenchGLContext.h"
 #include "bench/BenchOffscreenDevice.h"
@@ -19,6 +27,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -176,6 +186,141 @@ BENCHMARK(BM_CPUSkinning)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(3);
+
+// The processor's skinning jobs.
+
+constexpr int kJobMeshes = 8;
+const int kBonesPerVertex[] = {1, 2, 4};
+
+/// Eight meshes' worth of the rig's vertices with their influences in each layout.
+struct JobRig
+{
+    Rig rig = MakeRig(32);
+    std::vector<int32_t> one;
+    std::vector<BoneInfluence2> two;
+    std::vector<BoneInfluence> four;
+    std::vector<SkinVertex> out[kJobMeshes];
+
+    JobRig()
+    {
+        for (const Influence& influence : rig.influences)
+        {
+            one.push_back(influence.indices[0]);
+            two.push_back({{influence.weights[0], influence.weights[1]}, {influence.indices[0], influence.indices[1]}});
+            BoneInfluence wide;
+            wide.weight[0] = influence.weights[0] * 0.5f;
+            wide.weight[1] = influence.weights[1] * 0.5f;
+            wide.weight[2] = influence.weights[0] * 0.25f;
+            wide.weight[3] = influence.weights[1] * 0.25f;
+            for (int k = 0; k < 4; ++k)
+                wide.boneIndex[k] = (influence.indices[0] + k) % 32;
+            four.push_back(wide);
+        }
+        for (std::vector<SkinVertex>& o : out)
+            o.resize(kVertices);
+    }
+    const void* Influences(int bones) const
+    {
+        return bones == 1 ? static_cast<const void*>(one.data())
+                          : bones == 2 ? static_cast<const void*>(two.data()) : static_cast<const void*>(four.data());
+    }
+    SkinJob Job(int bones, int mesh)
+    {
+        SkinJob job;
+        std::memset(&job, 0, sizeof(job));
+        job.bonesPerVertex = bones;
+        job.influences = Influences(bones);
+        job.boneCount = static_cast<int>(rig.bones.size());
+        job.boneMatrices = rig.bones.data();
+        job.source = rig.vertices.data();
+        job.destination = out[mesh].data();
+        job.inStride = job.outStride = sizeof(SkinVertex);
+        job.normalOffset = 12;
+        job.tangentOffset = 24;
+        job.skinNormals = job.skinTangents = 1;
+        job.vertexCount = kVertices;
+        return job;
+    }
+};
+
+uint32_t RunBenchSkinJob(void* job)
+{
+    RunSkinJob(*static_cast<SkinJob*>(job));
+    return 0;
+}
+
+void BM_SkinJobs(benchmark::State& state)
+{
+    const int bones = static_cast<int>(state.range(0));
+    const int workers = static_cast<int>(state.range(1));
+    JobRig rig;
+    JobScheduler scheduler(workers, 4, -1);
+    SkinJob jobs[kJobMeshes];
+    for (int m = 0; m < kJobMeshes; ++m)
+        jobs[m] = rig.Job(bones, m);
+    for (auto _ : state)
+    {
+        const JobGroupID group = scheduler.OpenGroup(kJobMeshes);
+        for (SkinJob& job : jobs)
+            scheduler.QueueJob(group, &RunBenchSkinJob, &job, nullptr);
+        scheduler.FinishGroup(group);
+        benchmark::ClobberMemory();
+    }
+    state.counters["vertices"] = kJobMeshes * kVertices;
+}
+BENCHMARK(BM_SkinJobs)
+    ->ArgsProduct({{1, 2, 4}, {1, 2, 3, 4}})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3);
+
+/// The same blend and transform, no renormalisation, written out plainly on one thread.
+void BM_PlainSkinLoop(benchmark::State& state)
+{
+    const int bones = static_cast<int>(state.range(0));
+    JobRig rig;
+    for (auto _ : state)
+    {
+        for (int mesh = 0; mesh < kJobMeshes; ++mesh)
+        {
+            std::vector<SkinVertex>& out = rig.out[mesh];
+            for (int i = 0; i < kVertices; ++i)
+            {
+                float m[16] = {};
+                auto add = [&](int index, float weight) {
+                    const float* b = rig.rig.bones[static_cast<size_t>(index)].GetPtr();
+                    for (int k = 0; k < 16; ++k)
+                        m[k] += b[k] * weight;
+                };
+                if (bones == 1)
+                    add(rig.one[i], 1.0f);
+                else if (bones == 2)
+                    add(rig.two[i].boneIndex[0], rig.two[i].weight[0]), add(rig.two[i].boneIndex[1], rig.two[i].weight[1]);
+                else
+                    for (int k = 0; k < 4; ++k)
+                        add(rig.four[i].boneIndex[k], rig.four[i].weight[k]);
+                const SkinVertex& v = rig.rig.vertices[i];
+                SkinVertex& o = out[i];
+                for (int row = 0; row < 3; ++row)
+                {
+                    o.position[row] = m[row] * v.position[0] + m[row + 4] * v.position[1] + m[row + 8] * v.position[2] + m[row + 12];
+                    o.normal[row] = m[row] * v.normal[0] + m[row + 4] * v.normal[1] + m[row + 8] * v.normal[2];
+                    o.tangent[row] = m[row] * v.tangent[0] + m[row + 4] * v.tangent[1] + m[row + 8] * v.tangent[2];
+                }
+                o.tangent[3] = v.tangent[3];
+            }
+            benchmark::DoNotOptimize(out.data());
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PlainSkinLoop)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3);
 } // namespace
 
 int main(int argc, char** argv)
@@ -200,6 +345,27 @@ int main(int argc, char** argv)
             std::printf("ratio gpu_skinning_%s_%d_bones_vs_cpu_loop: %.3f (%d vertices, two bones each)\n",
                         kMethodNames[kind], bones, Ratio(reporter.Time(gpu), reporter.Time(cpu)), kVertices);
         }
+    const double vertices = kJobMeshes * kVertices;
+    auto perMillisecond = [&](double microseconds) { return microseconds > 0.0 ? vertices / (microseconds / 1000.0) : 0.0; };
+    // Transform feedback of one 4,096-vertex mesh with 32 bones, through a uniform buffer, times eight.
+    const std::string tf = "BM_GPUSkinning/1/32/repeats:3/process_time";
+    for (int bones : kBonesPerVertex)
+    {
+        const std::string plain = "BM_PlainSkinLoop/" + std::to_string(bones) + "/repeats:3/process_time";
+        std::printf("skin_jobs %d bones: plain loop %.0f vertices/ms processor (%.0f wall)\n", bones,
+                    perMillisecond(reporter.Time(plain)), perMillisecond(reporter.WallTime(plain)));
+        for (int workers = 1; workers <= 4; ++workers)
+        {
+            const std::string jobs = "BM_SkinJobs/" + std::to_string(bones) + "/" + std::to_string(workers) +
+                                     "/repeats:3/process_time";
+            std::printf("skin_jobs %d bones %d workers: %.0f vertices/ms processor (%.0f wall); ratio vs plain "
+                        "loop %.3f processor, %.3f wall; ratio vs transform feedback %.3f processor\n",
+                        bones, workers, perMillisecond(reporter.Time(jobs)), perMillisecond(reporter.WallTime(jobs)),
+                        Ratio(reporter.Time(jobs), reporter.Time(plain)),
+                        Ratio(reporter.WallTime(jobs), reporter.WallTime(plain)),
+                        Ratio(reporter.Time(jobs), reporter.Time(tf) * kJobMeshes));
+        }
+    }
     benchmark::Shutdown();
     StopBenchOffscreenDevice(target);
     return 0;

@@ -505,6 +505,21 @@ void MonoBehaviour::CallUpdateMethod(int index)
     ScriptingMethod* method = GetMethod(index);
     if (method == nullptr || !IsActive())
         return;
+    if (method->parameterCount == 0)
+    {
+        // Every frame for every script: the raw call without an invocation
+        // record. The exception is held and logged as the record would; the
+        // ID is taken first, as the script may destroy this behaviour.
+        const int instanceID = GetInstanceID();
+        MonoObject* exception = nullptr;
+        ScriptingMethodInvoke(*method, instance, nullptr, &exception);
+        if (exception != nullptr)
+        {
+            const ScriptingObjectHandle kept(exception);
+            LogScriptingException(kept.Get(), instanceID, "");
+        }
+        return;
+    }
     ScriptingInvocationNoArgs call(method);
     call.SetPinnedObject(instance);
     call.contextInstanceID = GetInstanceID();

@@ -27,9 +27,39 @@ int ParentGameObjectID(GameObject& gameObject)
     return parentObject != nullptr ? parentObject->GetInstanceID() : 0;
 }
 
+/// The method a message's name finds in the last script class asked: the
+/// receivers of one message are mostly of a few classes, and the name need
+/// not be hashed again for each. The method records live as long as the
+/// runtime; the class is compared too, so a script cache freed and made
+/// again at the same address for another class is not taken for the last.
+class MessageMethodMemo
+{
+public:
+    explicit MessageMethodMemo(const char* methodName) : m_MethodName(methodName) {}
+
+    ScriptingMethod* Find(const MonoBehaviour& behaviour)
+    {
+        const MonoScriptCache* cache = behaviour.GetScriptCache();
+        MonoClass* klass = behaviour.GetScriptClass();
+        if (cache != m_Cache || klass != m_Class || cache == nullptr)
+        {
+            m_Method = behaviour.FindMethod(m_MethodName);
+            m_Cache = cache;
+            m_Class = klass;
+        }
+        return m_Method;
+    }
+
+private:
+    const char* m_MethodName;
+    const MonoScriptCache* m_Cache = nullptr;
+    MonoClass* m_Class = nullptr;
+    ScriptingMethod* m_Method = nullptr;
+};
+
 /// The value is held in a handle across the calls: scripts allocate and the
 /// collector moves objects.
-bool SendHeld(GameObject& gameObject, const char* methodName, const ScriptingObjectHandle& value)
+bool SendHeld(GameObject& gameObject, MessageMethodMemo& methods, const ScriptingObjectHandle& value)
 {
     if (!gameObject.IsActive())
         return false;
@@ -42,7 +72,7 @@ bool SendHeld(GameObject& gameObject, const char* methodName, const ScriptingObj
         auto* behaviour = static_cast<MonoBehaviour*>(gameObject.GetComponentPtrAtIndex(i));
         if (behaviour == nullptr || !behaviour->HasInstance())
             continue;
-        ScriptingMethod* method = behaviour->FindMethod(methodName);
+        ScriptingMethod* method = methods.Find(*behaviour);
         if (method == nullptr)
             continue;
         const int behaviourID = behaviour->GetInstanceID();
@@ -58,10 +88,10 @@ bool SendHeld(GameObject& gameObject, const char* methodName, const ScriptingObj
     return found;
 }
 
-bool BroadcastHeld(GameObject& gameObject, const char* methodName, const ScriptingObjectHandle& value)
+bool BroadcastHeld(GameObject& gameObject, MessageMethodMemo& methods, const ScriptingObjectHandle& value)
 {
     const int gameObjectID = gameObject.GetInstanceID();
-    bool found = SendHeld(gameObject, methodName, value);
+    bool found = SendHeld(gameObject, methods, value);
     GameObject* self = LiveGameObject(gameObjectID, &gameObject);
     Transform* transform = self != nullptr ? self->GetTransformPtr() : nullptr;
     if (transform == nullptr)
@@ -80,12 +110,12 @@ bool BroadcastHeld(GameObject& gameObject, const char* methodName, const Scripti
     for (int childID : children)
     {
         if (GameObject* childObject = LiveGameObject(childID, nullptr))
-            found = BroadcastHeld(*childObject, methodName, value) || found;
+            found = BroadcastHeld(*childObject, methods, value) || found;
     }
     return found;
 }
 
-bool UpwardsHeld(GameObject& gameObject, const char* methodName, const ScriptingObjectHandle& value)
+bool UpwardsHeld(GameObject& gameObject, MessageMethodMemo& methods, const ScriptingObjectHandle& value)
 {
     bool found = false;
     GameObject* current = &gameObject;
@@ -93,7 +123,7 @@ bool UpwardsHeld(GameObject& gameObject, const char* methodName, const Scripting
     {
         const int currentID = current->GetInstanceID();
         const int parentID = ParentGameObjectID(*current);
-        found = SendHeld(*current, methodName, value) || found;
+        found = SendHeld(*current, methods, value) || found;
         GameObject* stillThere = LiveGameObject(currentID, current);
         current = stillThere != nullptr ? LiveGameObject(ParentGameObjectID(*stillThere), nullptr)
                                         : LiveGameObject(parentID, nullptr);
@@ -119,19 +149,22 @@ const char* WalkName(ScriptMessageWalk walk)
 bool SendScriptMessageToGameObject(GameObject& gameObject, const char* methodName, MonoObject* value)
 {
     ScriptingObjectHandle held(value);
-    return SendHeld(gameObject, methodName, held);
+    MessageMethodMemo methods(methodName);
+    return SendHeld(gameObject, methods, held);
 }
 
 bool BroadcastScriptMessage(GameObject& gameObject, const char* methodName, MonoObject* value)
 {
     ScriptingObjectHandle held(value);
-    return BroadcastHeld(gameObject, methodName, held);
+    MessageMethodMemo methods(methodName);
+    return BroadcastHeld(gameObject, methods, held);
 }
 
 bool SendScriptMessageUpwards(GameObject& gameObject, const char* methodName, MonoObject* value)
 {
     ScriptingObjectHandle held(value);
-    return UpwardsHeld(gameObject, methodName, held);
+    MessageMethodMemo methods(methodName);
+    return UpwardsHeld(gameObject, methods, held);
 }
 
 void SendScriptMessageWithOptions(ScriptMessageWalk walk, GameObject& gameObject, const char* methodName,

@@ -32,6 +32,21 @@ TEST_F(ScriptMessages, EveryScriptWithTheMethodIsCalledEnabledOrNot)
     EXPECT_TRUE(m_Log.Entries().empty());
 }
 
+TEST_F(ScriptMessages, EachScriptClassGetsItsOwnMethodOfTheNameWhateverCameBefore)
+{
+    // Classes alternate on one object and between the objects of a walk: a
+    // method found for one class must never be called on another's script.
+    GameObject* root = MakeObject("Root", nullptr, {"Receiver", "Receiver", "OtherPinger", "Silent", "Receiver"});
+    MakeObject("A", root, {"OtherPinger", "OtherPinger"});
+    MakeObject("B", root, {"Silent", "Receiver", "OtherPinger"});
+    int options = kDontRequireReceiver;
+    EXPECT_EQ(CallText("MessageProbes", "Send", {Wrapper(root), Text("Ping"), &options}),
+              "Root.Receiver Root.Receiver Root:other Root.Receiver");
+    EXPECT_EQ(CallText("MessageProbes", "Broadcast", {Wrapper(root), Text("Ping")}),
+              "Root.Receiver Root.Receiver Root:other Root.Receiver A:other A:other B.Receiver B:other");
+    EXPECT_TRUE(m_Log.Entries().empty());
+}
+
 TEST_F(ScriptMessages, APluginMessageReachesTheScriptsThatHaveTheMethodWithItsText)
 {
     GameObject* target = MakeObject("Target", nullptr, {"Receiver", "Silent"});

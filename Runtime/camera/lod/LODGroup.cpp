@@ -1,6 +1,9 @@
 #include "Runtime/camera/lod/LODGroup.h"
 
 #include "Runtime/camera/scene/RendererScene.h"
+#include "Runtime/camera/lod/LocalBounds.h"
+#include "Runtime/core/geometry/MinMaxAABB.h"
+#include "Runtime/core/math/MatrixKernels.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
@@ -9,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
+#include <limits>
 
 IMPLEMENT_CLASS(LODGroup)
 IMPLEMENT_OBJECT_SERIALIZE(LODGroup)
@@ -224,10 +228,82 @@ void LODGroup::SetEnabled(bool enabled)
         Register();
 }
 
-void LODGroup::ForceLOD(int level)
+void LODGroup::ForceLOD(int index)
 {
-    if (m_LODGroupIndex > 0)
-        GetLODGroupManager().SetForcedMask(m_LODGroupIndex, level >= 0 && level < kMaximumLODLevels ? 1 << level : 0);
+    const char* const warning = "SetLODs: Attempting to force a LOD outside the number available LODs";
+    // Signed: a negative index passes and ends the forcing below.
+    if (index >= static_cast<int>(m_LODs.size()))
+    {
+        ReportLogEntry(warning, 0, "", 64, kLogModeWarning, 0, 0);
+        return;
+    }
+    if (m_LODGroupIndex < 0)
+    {
+        ReportLogEntry(warning, 0, "", 78, kLogModeWarning, 0, 0);
+        return;
+    }
+    // Entry 0 (disabled groups) ignores the write: its mask is never read.
+    GetLODGroupManager().SetForcedMask(m_LODGroupIndex, index >= 0 && index <= 31 ? static_cast<int>(1u << index) : 0);
+}
+
+void LODGroup::RecalculateBounds()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    Matrix4x4f worldToLocal = Matrix4x4f::identity;
+    if (transform != nullptr)
+        transform->GetWorldToLocalMatrix(worldToLocal);
+
+    MinMaxAABB box;
+    for (const LOD& lod : m_LODs)
+    {
+        for (const LODRenderer& entry : lod.renderers)
+        {
+            Object* object = Object::FindObjectByInstanceID(entry.renderer.GetInstanceID());
+            Component* renderer = object != nullptr && object->IsDerivedFromClassID(ClassID(Component))
+                                      ? static_cast<Component*>(object)
+                                      : nullptr;
+            GameObject* owner = renderer != nullptr ? renderer->GetGameObjectPtr() : nullptr;
+            if (owner == nullptr)
+                continue;
+            AABB local;
+            if (!CalculateLocalAABB(*owner, local))
+                continue;
+            Matrix4x4f rendererMatrix;
+            if (!GetRenderingMatrix(*object, rendererMatrix))
+                continue;
+            Matrix4x4f groupSpace;
+            MultiplyMatrix4x4NEON(worldToLocal, rendererMatrix, groupSpace);
+            AABB moved;
+            TransformAABBCorners(local, groupSpace, moved);
+            // Per axis, strictly smaller or larger: a NaN never enters.
+            const Vector3f corners[2] = {moved.GetCenter() + moved.GetExtent(), moved.GetCenter() - moved.GetExtent()};
+            for (const Vector3f& corner : corners)
+                for (int axis = 0; axis < 3; ++axis)
+                {
+                    if (corner[axis] < box.min[axis])
+                        box.min[axis] = corner[axis];
+                    if (corner[axis] > box.max[axis])
+                        box.max[axis] = corner[axis];
+                }
+        }
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    const bool empty = (box.min.x == inf && box.min.y == inf && box.min.z == inf) ||
+                       (box.max.x == -inf && box.max.y == -inf && box.max.z == -inf);
+    float size = 1.0f;
+    if (empty)
+        SetLocalReferencePoint(Vector3f(0, 0, 0));
+    else
+    {
+        SetLocalReferencePoint((box.min + box.max) * 0.5f);
+        const Vector3f sides = box.max - box.min;
+        size = std::max(sides.x, std::max(sides.y, sides.z));
+    }
+    const float scale = GetWorldSpaceScale();
+    if (scale > 0.0001f)
+        size /= scale;
+    SetSize(size);
 }
 
 void LODGroup::GetRendererLODInfo(const RendererSceneClient& renderer, UInt32& groupIndex, UInt8& mask) const

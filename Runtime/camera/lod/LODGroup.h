@@ -70,8 +70,13 @@ class LODGroup : public Component, public RendererLODGroupLink
     const std::vector<LOD>& GetLODs() const { return m_LODs; }
     bool GetEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);
-    /// The level's bits whatever the distance; 0 ends the forcing.
-    void ForceLOD(int level);
+    /// Forces LOD index (bit index of the manager's mask) whatever the
+    /// distance; a negative index ends the forcing. An index not below the
+    /// LOD count, or a group the manager does not know, is a warning.
+    void ForceLOD(int index);
+    /// The reference point and size from the local bounds of every LOD's
+    /// renderers in the group's space, the size divided by the world scale.
+    void RecalculateBounds();
     /// The largest absolute component of the transform's world scale.
     float GetWorldSpaceScale() const;
 

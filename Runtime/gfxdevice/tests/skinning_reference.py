@@ -4,7 +4,10 @@ generated program: each vertex's position, normal and tangent moved by the
 weighted sum of its bones' matrices; normal and tangent renormalised, the
 tangent's w kept.
 
-    skinning_reference.py FILE
+    skinning_reference.py [--raw] FILE
+
+With --raw the normal and tangent are not renormalised (the processor's
+skinning jobs leave their length as the blend made it).
 
 FILE lines: "bone" and 16 numbers (a 4x4 matrix, column-major), then
 "vertex" PX PY PZ NX NY NZ TX TY TZ TW W0 W1 I0 I1. Prints per vertex the
@@ -15,8 +18,12 @@ import sys
 
 
 def main():
+    arguments = sys.argv[1:]
+    raw = arguments[0] == "--raw"
+    if raw:
+        arguments = arguments[1:]
     bones, vertices = [], []
-    with open(sys.argv[1]) as text:
+    with open(arguments[0]) as text:
         for line in text:
             words = line.split()
             if not words:
@@ -41,6 +48,8 @@ def main():
             return [sum(m[row][k] * p[k] for k in range(3)) + m[row][3] * w for row in range(3)]
 
         def unit(p):
+            if raw:
+                return p
             length = math.sqrt(sum(x * x for x in p))
             return [x / length for x in p]
 

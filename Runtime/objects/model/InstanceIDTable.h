@@ -3,6 +3,7 @@
 // object, with -1 as the empty key and -2 as the deleted key. Private to the
 // object model; everything else goes through Object's static functions.
 
+#include "Runtime/core/memory/LabelledSTLAllocator.h"
 #include "Runtime/core/memory/MemoryManager.h"
 
 #include <sparsehash/dense_hash_map>
@@ -29,45 +30,6 @@ struct InstanceIDHash
         a = (a ^ 0xb55a4f09u) ^ (a >> 16);
         return a;
     }
-};
-
-/// Bucket storage under a fixed memory label.
-template <class T, MemoryLabel Label>
-class LabelledSTLAllocator
-{
-public:
-    typedef T value_type;
-    typedef size_t size_type;
-    typedef std::ptrdiff_t difference_type;
-    typedef T* pointer;
-    typedef const T* const_pointer;
-    typedef T& reference;
-    typedef const T& const_reference;
-    template <class U>
-    struct rebind
-    {
-        typedef LabelledSTLAllocator<U, Label> other;
-    };
-
-    LabelledSTLAllocator() = default;
-    template <class U>
-    LabelledSTLAllocator(const LabelledSTLAllocator<U, Label>&)
-    {
-    }
-
-    pointer allocate(size_type count)
-    {
-        void* memory = AllocateLabelled(count * sizeof(T), alignof(T) < 16 ? 16 : alignof(T), Label,
-                                        kAllocateOptionNone, __FILE__, __LINE__);
-        if (memory == nullptr)
-            throw std::bad_alloc();
-        return static_cast<pointer>(memory);
-    }
-    void deallocate(pointer p, size_type) { FreeLabelled(p, Label); }
-    size_type max_size() const { return size_type(-1) / sizeof(T); }
-
-    friend bool operator==(const LabelledSTLAllocator&, const LabelledSTLAllocator&) { return true; }
-    friend bool operator!=(const LabelledSTLAllocator&, const LabelledSTLAllocator&) { return false; }
 };
 
 typedef google::dense_hash_map<int, Object*, InstanceIDHash, std::equal_to<int>,

@@ -353,8 +353,21 @@ void Object::ForEachObjectInTable(void (*visit)(void* context, Object& object), 
 {
     if (g_InstanceIDTable == nullptr)
         return;
-    for (InstanceIDMap::const_iterator it = g_InstanceIDTable->begin(); it != g_InstanceIDTable->end(); ++it)
+    // Hash order scatters consecutive entries over the heap, so in a large
+    // table each visit would wait for memory: the object some entries ahead
+    // is fetched while this one is visited.
+    constexpr int kFetchAhead = 8;
+    const InstanceIDMap::const_iterator end = g_InstanceIDTable->end();
+    InstanceIDMap::const_iterator ahead = g_InstanceIDTable->begin();
+    for (int i = 0; i < kFetchAhead && ahead != end; ++i)
+        ++ahead;
+    for (InstanceIDMap::const_iterator it = g_InstanceIDTable->begin(); it != end; ++it)
     {
+        if (ahead != end)
+        {
+            __builtin_prefetch(ahead->second);
+            ++ahead;
+        }
         if (it->second != nullptr)
             visit(context, *it->second);
     }

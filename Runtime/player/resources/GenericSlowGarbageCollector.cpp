@@ -124,8 +124,15 @@ void GenericSlowGarbageCollector::MarkObjects(const dynamic_array<int>& managedR
 void GenericSlowGarbageCollector::CollectUnmarked(dynamic_array<int>& unused,
                                                   dynamic_array<int>& unusedBehaviours) const
 {
-    for (const Object* object : m_Candidates)
+    // The candidates are in table order, far apart in memory: the one some
+    // places ahead is fetched while this one is read.
+    constexpr size_t kFetchAhead = 8;
+    const size_t count = m_Candidates.size();
+    for (size_t i = 0; i < count; ++i)
     {
+        if (i + kFetchAhead < count)
+            __builtin_prefetch(m_Candidates[i + kFetchAhead]);
+        const Object* object = m_Candidates[i];
         if (IsMarked(*object))
             continue;
         const int instanceID = object->GetInstanceID();
@@ -163,16 +170,32 @@ void MarkReference(GenericSlowGarbageCollector& collector, const LazyPtr<T>& ref
         MarkInstanceID(collector, reference.GetInstanceID());
 }
 
+/// Starts fetching every resolved reference of the list at once, so marking
+/// them waits for memory once instead of once per reference.
+template <class References, class Reference>
+void FetchResolved(const References& references, Reference reference)
+{
+    for (const auto& entry : references)
+    {
+        if (reference(entry).IsResolved())
+            __builtin_prefetch(reinterpret_cast<const void*>(reference(entry).GetWord()));
+    }
+}
+
 void ScanGameObject(GenericSlowGarbageCollector& collector, GameObject& gameObject)
 {
-    for (const GameObject::ComponentPair& pair : gameObject.GetComponentContainer())
+    const auto& components = gameObject.GetComponentContainer();
+    FetchResolved(components, [](const GameObject::ComponentPair& pair) -> const auto& { return pair.component; });
+    for (const GameObject::ComponentPair& pair : components)
         MarkReference(collector, pair.component);
 }
 
 void ScanTransform(GenericSlowGarbageCollector& collector, Transform& transform)
 {
+    const auto& children = transform.GetChildrenInternal();
+    FetchResolved(children, [](const auto& child) -> const auto& { return child; });
     MarkInstanceID(collector, transform.GetGameObjectInstanceID());
-    for (const auto& child : transform.GetChildrenInternal())
+    for (const auto& child : children)
         MarkReference(collector, child);
     MarkObject(collector, transform.GetParent());
 }

@@ -7,6 +7,8 @@
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/renderers/animation/RendererAnimationBinding.h"
+#include "Runtime/renderers/bounds/RendererLocalBounds.h"
 
 #include <algorithm>
 
@@ -60,6 +62,8 @@ void Renderer::InitializeClass()
     RegisterMessageHandler<Renderer, &Renderer::OnTransformChangedMessage>(kOnTransformChanged,
                                                                            kMessageParameterInt);
     RegisterMessageHandler<Renderer, &Renderer::OnLayersChangedMessage>(kOnLayersChanged, 0);
+    RegisterRendererAnimationBindings();
+    InstallRendererLocalBounds();
 }
 
 // Made on first need: made at graphics start, it broke the player's shutdown
@@ -82,6 +86,8 @@ void Renderer::CleanupClass()
     ClearUpdateList();
     SetSceneRendererOfObjectFunction(nullptr);
     SetPrepareRenderersFunction(nullptr);
+    ReleaseRendererAnimationBindings();
+    RemoveRendererLocalBounds();
 }
 
 void Renderer::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -200,11 +206,18 @@ void Renderer::SetInUpdateList(bool inList)
 
 void Renderer::ProcessUpdateList()
 {
+    // Only those queued when the pass starts: a renderer that queues itself
+    // again while updated (one following its bones) waits for the next frame
+    // instead of being met again at the end of this pass.
+    Renderer* const last = g_UpdateListLast;
     for (Renderer* renderer = g_UpdateListFirst; renderer != nullptr;)
     {
         Renderer* next = renderer->m_UpdateNext;
+        const bool wasLast = renderer == last;
         renderer->SetInUpdateList(false);
         renderer->UpdateRenderer();
+        if (wasLast)
+            break;
         renderer = next;
     }
 }

@@ -54,6 +54,15 @@ namespace ObjectTests
     {
     }
 
+    /// A method of Receiver's names with a body of its own.
+    public class OtherPinger : MonoBehaviour
+    {
+        void Ping()
+        {
+            Trace.Add(gameObject.name + ":other");
+        }
+    }
+
     /// Added by type from a script: its script asset is made then.
     public class AddedByType : MonoBehaviour
     {

@@ -147,3 +147,71 @@ TEST_F(LODGroupFixture, MoreThanEightLevelsAreCutAtLoad)
     EXPECT_EQ(group->GetLODs().size(), 8u);
     EXPECT_EQ(NodeOf(0).lodMask, 0);
 }
+
+TEST_F(LODGroupFixture, ForcingALODSetsTheManagersMaskOrWarnsAndChangesNothing)
+{
+    group->SetLODs(Levels({{0}, {1}, {2}}));
+    const int index = group->GetLODGroupIndex();
+    ASSERT_GT(index, 0);
+    const char* const warning = "SetLODs: Attempting to force a LOD outside the number available LODs";
+    const struct
+    {
+        int force;
+        int mask;
+        bool warned;
+    } steps[] = {
+        {1, 2, false},
+        {3, 2, true},   // the LOD count itself
+        {2, 4, false},
+        {-1, 0, false}, // a negative index stops the forcing
+        {0, 1, false},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.force);
+        testsupport::LogCapture capture;
+        group->ForceLOD(step.force);
+        EXPECT_EQ(GetLODGroupManager().GetEntry(index).forcedMask, step.mask);
+        EXPECT_EQ(capture.Count(), step.warned ? 1u : 0u);
+        if (step.warned)
+            EXPECT_EQ(testsupport::Logged()[0].message, warning);
+    }
+
+    // Disabled: entry 0, whose mask nothing reads; no warning.
+    group->SetEnabled(false);
+    {
+        testsupport::LogCapture capture;
+        group->ForceLOD(1);
+        EXPECT_EQ(capture.Count(), 0u);
+    }
+    // Not registered at all: warned.
+    holder->SetActive(false);
+    ASSERT_EQ(group->GetLODGroupIndex(), -1);
+    testsupport::LogCapture capture;
+    group->ForceLOD(1);
+    ASSERT_EQ(capture.Count(), 1u);
+    EXPECT_EQ(testsupport::Logged()[0].message, warning);
+}
+
+TEST_F(LODGroupFixture, BoundsWithoutRenderersAreAUnitBoxAtTheOriginOverTheWorldScale)
+{
+    // The fixture's renderers are no components: none has bounds.
+    group->SetLODs(Levels({{0, 1}, {2}}));
+    const struct
+    {
+        float scale;
+        float size;
+    } cases[] = {{1.0f, 1.0f}, {2.0f, 0.5f}, {0.00005f, 1.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.scale);
+        holder->GetTransformPtr()->SetLocalScale(Vector3f(c.scale, c.scale, c.scale));
+        group->m_LocalReferencePoint = Vector3f(3, 3, 3);
+        group->ForceLOD(1);
+        group->RecalculateBounds();
+        EXPECT_EQ(group->m_LocalReferencePoint, Vector3f(0, 0, 0));
+        EXPECT_FLOAT_EQ(group->m_Size, c.size);
+        // Re-registered: the forcing is gone.
+        EXPECT_EQ(GetLODGroupManager().GetEntry(group->GetLODGroupIndex()).forcedMask, 0);
+    }
+}

@@ -2,7 +2,7 @@
 // material before a draw, over parsed shaders and a recording device; the
 // renderer's file layout as its type tree describes it.
 
-#include "Runtime/shaders/programs/tests/ProgramTestDevice.h"
+#include "Runtime/renderers/base/tests/ParsedShadersFixture.h"
 #include "Runtime/objects/serialize/TypeTree.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"
@@ -25,8 +25,6 @@ namespace
 {
 using componenttest::TestObject;
 
-Shader* g_MaterialTestErrorShader = nullptr;
-
 // One pass reads _Tint (a colour) and _Cutoff (a float); _Spare is declared
 // but read by no pass.
 const char* const kTintShaderText = R"(Shader "Velto/Tint" {
@@ -37,50 +35,15 @@ const char* const kTintShaderText = R"(Shader "Velto/Tint" {
     }
     SubShader { Pass { Color [_Tint] AlphaTest Greater [_Cutoff] } } })";
 
-class RendererMaterials : public ::testing::Test
+class RendererMaterials : public renderertest::ParsedShadersTest
 {
 protected:
-    void SetUp() override
-    {
-        Tintora::InitializeRuntime();
-        GlobalShaderKeywords().Reset();
-        g_MaterialTestErrorShader = ProduceObject<Shader>();
-        ASSERT_TRUE(g_MaterialTestErrorShader->SetScript(
-            R"(Shader "Hidden/InternalErrorShader" { SubShader { Pass { Color (1,0,1,1) } } })"));
-        ShaderServices services;
-        services.findBuiltinResource = [](int classID, const char* name) -> Object* {
-            return classID == ClassID(Shader) && std::string(name) == "Internal-ErrorShader.shader"
-                       ? g_MaterialTestErrorShader
-                       : nullptr;
-        };
-        SetShaderServices(&services);
-    }
-    void TearDown() override
-    {
-        for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
-            DestroyObjectAndFree(*object);
-        Shader::StaticCleanup();
-        DestroyObjectAndFree(g_MaterialTestErrorShader);
-        g_MaterialTestErrorShader = nullptr;
-        SetShaderServices(nullptr);
-    }
-    template <class T>
-    T* Keep(T* object)
-    {
-        m_Objects.push_back(object);
-        return object;
-    }
     Material* TintMaterial()
     {
-        Shader* shader = Keep(ProduceObject<Shader>());
-        EXPECT_TRUE(shader->SetScript(kTintShaderText));
-        Material* material = Keep(Material::CreateMaterial(shader, 0));
+        Material* material = MaterialOf(kTintShaderText);
         material->SetName("Tint");
         return material;
     }
-
-    ShaderTests::ProgramTestDevice device;
-    std::vector<Object*> m_Objects;
 };
 
 TEST_F(RendererMaterials, GetMaterialHandsOutOneOwnCopyAndStoresItInTheSlot)
