@@ -4,7 +4,9 @@
 // pass, N.L times the attenuation ramp looked up at the squared distance
 // over the squared range. Vertex-lit cameras draw the second subshader, the
 // same lights per vertex. Lights count twice their colour in both, as the
-// vertex-lit combiner's "double" does. GLSL ES on both devices.
+// vertex-lit combiner's "double" does. Pre-pass cameras draw the normals,
+// then the colour lit by the light buffer the lights were added into; the
+// same lights, so both paths give one picture. GLSL ES on both devices.
 Shader "Velto/Lit" {
     Properties {
         _Color ("Main Color", Color) = (1, 1, 1, 1)
@@ -175,6 +177,239 @@ void main ()
   mediump float atten = texture(_LightTexture0, vec2(dot(lightCoord, lightCoord))).a;
   mediump float ndotl = max(0.0, dot(normalize(v_normal), normalize(toLight)));
   _glesFragColor = vec4(_Color.rgb * _LightColor0.rgb * (2.0 * ndotl * atten), 1.0);
+}
+#endif
+"
+}
+            }
+            Program "fp" {
+SubProgram "gles " {
+"!!GLES"
+}
+SubProgram "gles3 " {
+"!!GLES3"
+}
+            }
+        }
+        // Pre-pass cameras: the world normal into the normals texture, no shininess.
+        Pass {
+            Tags { "LightMode"="PrePassBase" }
+            Program "vp" {
+SubProgram "gles " {
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying mediump vec3 v_normal;
+void main ()
+{
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+varying mediump vec3 v_normal;
+void main ()
+{
+  gl_FragData[0] = vec4(normalize(v_normal) * 0.5 + 0.5, 0.0);
+}
+#endif
+"
+}
+SubProgram "gles3 " {
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out mediump vec3 v_normal;
+void main ()
+{
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+in mediump vec3 v_normal;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+  _glesFragColor = vec4(normalize(v_normal) * 0.5 + 0.5, 0.0);
+}
+#endif
+"
+}
+            }
+            Program "fp" {
+SubProgram "gles " {
+"!!GLES"
+}
+SubProgram "gles3 " {
+"!!GLES3"
+}
+            }
+        }
+        // ... then the colour times the ambient and the light buffer (kept as 2^-light
+        // unless the camera renders HDR).
+        Pass {
+            Tags { "LightMode"="PrePassFinal" }
+            Program "vp" {
+SubProgram "gles " {
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying mediump vec3 v_normal;
+varying highp vec4 v_screen;
+void main ()
+{
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  v_screen = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform mediump sampler2D _LightBuffer;
+uniform mediump vec4 velto_SHAr;
+uniform mediump vec4 velto_SHAg;
+uniform mediump vec4 velto_SHAb;
+uniform lowp vec4 _Color;
+varying mediump vec3 v_normal;
+varying highp vec4 v_screen;
+void main ()
+{
+  mediump vec4 n = vec4(normalize(v_normal), 1.0);
+  mediump vec3 ambient = vec3(dot(velto_SHAr, n), dot(velto_SHAg, n), dot(velto_SHAb, n));
+  mediump vec4 light = texture2D(_LightBuffer, v_screen.xy / v_screen.w * 0.5 + 0.5);
+  light.rgb = -log2(max(light.rgb, vec3(0.0001)));
+  gl_FragData[0] = vec4(_Color.rgb * (ambient + light.rgb), 1.0);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "HDR_LIGHT_PREPASS_ON" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying mediump vec3 v_normal;
+varying highp vec4 v_screen;
+void main ()
+{
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  v_screen = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform mediump sampler2D _LightBuffer;
+uniform mediump vec4 velto_SHAr;
+uniform mediump vec4 velto_SHAg;
+uniform mediump vec4 velto_SHAb;
+uniform lowp vec4 _Color;
+varying mediump vec3 v_normal;
+varying highp vec4 v_screen;
+void main ()
+{
+  mediump vec4 n = vec4(normalize(v_normal), 1.0);
+  mediump vec3 ambient = vec3(dot(velto_SHAr, n), dot(velto_SHAg, n), dot(velto_SHAb, n));
+  mediump vec4 light = texture2D(_LightBuffer, v_screen.xy / v_screen.w * 0.5 + 0.5);
+  gl_FragData[0] = vec4(_Color.rgb * (ambient + light.rgb), 1.0);
+}
+#endif
+"
+}
+SubProgram "gles3 " {
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out mediump vec3 v_normal;
+out highp vec4 v_screen;
+void main ()
+{
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  v_screen = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform mediump sampler2D _LightBuffer;
+uniform mediump vec4 velto_SHAr;
+uniform mediump vec4 velto_SHAg;
+uniform mediump vec4 velto_SHAb;
+uniform lowp vec4 _Color;
+in mediump vec3 v_normal;
+in highp vec4 v_screen;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+  mediump vec4 n = vec4(normalize(v_normal), 1.0);
+  mediump vec3 ambient = vec3(dot(velto_SHAr, n), dot(velto_SHAg, n), dot(velto_SHAb, n));
+  mediump vec4 light = texture(_LightBuffer, v_screen.xy / v_screen.w * 0.5 + 0.5);
+  light.rgb = -log2(max(light.rgb, vec3(0.0001)));
+  _glesFragColor = vec4(_Color.rgb * (ambient + light.rgb), 1.0);
+}
+#endif
+"
+}
+SubProgram "gles3 " {
+Keywords { "HDR_LIGHT_PREPASS_ON" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out mediump vec3 v_normal;
+out highp vec4 v_screen;
+void main ()
+{
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  v_screen = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform mediump sampler2D _LightBuffer;
+uniform mediump vec4 velto_SHAr;
+uniform mediump vec4 velto_SHAg;
+uniform mediump vec4 velto_SHAb;
+uniform lowp vec4 _Color;
+in mediump vec3 v_normal;
+in highp vec4 v_screen;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+  mediump vec4 n = vec4(normalize(v_normal), 1.0);
+  mediump vec3 ambient = vec3(dot(velto_SHAr, n), dot(velto_SHAg, n), dot(velto_SHAb, n));
+  mediump vec4 light = texture(_LightBuffer, v_screen.xy / v_screen.w * 0.5 + 0.5);
+  _glesFragColor = vec4(_Color.rgb * (ambient + light.rgb), 1.0);
 }
 #endif
 "

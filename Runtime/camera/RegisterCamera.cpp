@@ -9,6 +9,7 @@
 #include "Runtime/camera/lights/LightServices.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
 #include "Runtime/camera/manager/RenderManager.h"
+#include "Runtime/camera/prepass/PrePassRenderLoop.h"
 #include "Runtime/camera/renderloop/ForwardRenderLoop.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/renderloop/ReplacementRenderLoop.h"
@@ -19,8 +20,9 @@
 
 namespace
 {
-// Passes that leave fog to the scene follow the render settings.
-const Tintora::PassRenderHooks kPassRenderHooks = {&GetCurrentFogMode, nullptr};
+// Passes that leave fog to the scene follow the render settings, and keep
+// their stencil to themselves while the pre-pass loop draws with its own.
+const Tintora::PassRenderHooks kPassRenderHooks = {&GetCurrentFogMode, &PrePassAllowsShaderStencil};
 
 // The render loop's sky: drawn after the opaque range for cameras clearing with it.
 void RenderSkyStage(Camera& camera)
@@ -44,6 +46,7 @@ void InitializeCamera()
     RenderLoopStages stages = GetRenderLoopStages();
     stages.forward = RunForwardLoop;
     stages.vertexLit = RunVertexLitLoop;
+    stages.prePass = RunPrePassLoop;
     stages.skybox = RenderSkyStage;
     stages.renderNodesWithReplacement = RenderNodesWithReplacement;
     stages.depthTexturesForEntries = RenderDepthTexturesForEntriesStage;

@@ -33,7 +33,6 @@ constexpr UInt32 kFlareIgnoreLayers = 6;
 
 struct LightShaderNames
 {
-    ShaderPropertyID lightTexture0 = -1;
     int lightColor0 = -1;
     int lightMatrix0 = -1;
 };
@@ -42,7 +41,6 @@ const LightShaderNames& ShaderNames()
 {
     static const LightShaderNames names = [] {
         LightShaderNames made;
-        made.lightTexture0 = Tintora::GetPropertyID("_LightTexture0");
         BuiltinShaderParamNames::FindVector("_LightColor0", &made.lightColor0);
         BuiltinShaderParamNames::FindMatrix("_LightMatrix0", &made.lightMatrix0);
         return made;
@@ -560,8 +558,9 @@ void Light::SetLightColorAndTexture(float multiplier) const
     }
     Texture* texture = ResolveTexture(m_LightTexture);
     Tintora::PropertySheet* global = Tintora::GetGlobalProperties();
+    // Not kept: the names get new IDs whenever the shader runtime starts over.
     if (texture != nullptr && global != nullptr)
-        global->SetTexture(names.lightTexture0, Tintora::TextureTexEnvLink::Of(texture));
+        global->SetTexture(Tintora::GetPropertyID("_LightTexture0"), Tintora::TextureTexEnvLink::Of(texture));
 }
 
 float Light::AttenuationForSquaredDistance(float squaredDistance) const

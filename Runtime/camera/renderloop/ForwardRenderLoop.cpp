@@ -69,19 +69,6 @@ int LODFadeKeyword()
     return keyword;
 }
 
-ColorRGBAf AmbientForLoop(bool linear)
-{
-    const RenderSettings* settings = GetRenderSettingsPtr();
-    ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
-    if (linear)
-    {
-        ambient.r = GammaToLinearSpace(ambient.r);
-        ambient.g = GammaToLinearSpace(ambient.g);
-        ambient.b = GammaToLinearSpace(ambient.b);
-    }
-    return ambient;
-}
-
 bool InShadowRange(const CullingOutput& culling, const AABB& bounds)
 {
     const ForwardShadowHooks& hooks = GetForwardShadowHooks();
@@ -272,7 +259,7 @@ void ForwardLoop::Prepare()
     params.dualLightmaps =
         lightmaps != nullptr && lightmaps->GetLightmapsMode() == LightmapSettings::kDualLightmapsMode;
     params.pixelLightCount = QualityPixelLightCount();
-    params.ambient = AmbientForLoop(m_Settings.linear);
+    params.ambient = RenderLoopAmbient(m_Settings.linear);
 
     m_Storage.Reset(m_Entries.size(), kLightBytesPerEntry);
     PassItemSelection selection = MakePassItemSelection(kForwardFirstPassBit, kForwardSeveralPassesBit, true);
@@ -504,6 +491,19 @@ void SetObjectScaleAndLODFade(float invScale, float lodFade)
         GlobalShaderKeywords().Disable(LODFadeKeyword());
     else
         GlobalShaderKeywords().Enable(LODFadeKeyword());
+}
+
+ColorRGBAf RenderLoopAmbient(bool linear)
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    ColorRGBAf ambient = settings != nullptr ? settings->GetAmbientLight() : ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
+    if (linear)
+    {
+        ambient.r = GammaToLinearSpace(ambient.r);
+        ambient.g = GammaToLinearSpace(ambient.g);
+        ambient.b = GammaToLinearSpace(ambient.b);
+    }
+    return ambient;
 }
 
 bool RenderLoopWritesSRGB(const RenderLoop& loop, bool linear)

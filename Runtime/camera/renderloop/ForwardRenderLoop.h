@@ -12,6 +12,7 @@
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/renderloop/RenderLoopObjects.h"
 #include "Runtime/camera/renderloop/RenderQueueSort.h"
+#include "Runtime/core/math/ColorRGBAf.h"
 #include "Runtime/core/math/Vector4f.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 
@@ -40,6 +41,8 @@ bool IsForwardPassUsable(int lightMode, unsigned requiredOptions, unsigned avail
 /// The device's object-scale vector to (0, 0, LOD fade, inverse scale) and
 /// "ENABLE_LOD_FADE" on unless the fade is exactly kNoLODFade.
 void SetObjectScaleAndLODFade(float invScale, float lodFade);
+/// The render settings' ambient colour, red, green and blue linear in the linear colour space.
+ColorRGBAf RenderLoopAmbient(bool linear);
 /// Linear colour space and the camera draws to the screen or an sRGB texture.
 bool RenderLoopWritesSRGB(const RenderLoop& loop, bool linear);
 

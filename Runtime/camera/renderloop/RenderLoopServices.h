@@ -1,12 +1,16 @@
 #pragma once
 // What the render loops need of code above the cameras: the current quality
 // level's light budget and shadow settings (the player's settings sit above
-// this module) and the binding of a renderer's lightmap. The player side
+// this module), the binding of a renderer's lightmap and the drawing of the
+// built-in meshes (the renderers sit above it too). The player side
 // fills the table when it starts. An empty entry reads as the plainest
 // quality level: no pixel lights, no soft vegetation, no shadows, and no
 // lightmap bound. Main thread.
 
+#include "Runtime/core/math/Matrix4x4f.h"
 #include "Runtime/core/math/Vector4f.h"
+
+class ChannelAssigns;
 
 struct RenderLoopServices
 {
@@ -27,6 +31,10 @@ struct RenderLoopServices
     /// offset in it; vertexLit asks for the vertex-lit binding (with the
     /// lightmap matrix), else the forward one.
     void (*setupRendererLightmap)(int lightmapIndex, const Vector4f& tilingOffset, bool vertexLit) = nullptr;
+    /// Draws every submesh of the built-in mesh of that name (the pre-pass
+    /// light shapes) under the matrix with the current pass; nothing when
+    /// the mesh is missing.
+    void (*drawBuiltinMesh)(const char* name, const Matrix4x4f& matrix, const ChannelAssigns& channels) = nullptr;
 };
 
 /// Null puts back the empty table. Copied.

@@ -139,6 +139,9 @@ void InitGLES20DeviceCaps(GraphicsCaps& caps)
     caps.hasNativeDepthTexture = Has("GL_OES_depth_texture") || Has("GL_GOOGLE_depth_texture");
     gles.hasDepthStencilTexture = caps.hasNativeDepthTexture && Has("GL_OES_packed_depth_stencil");
     gles.hasDepth24 = Has("GL_OES_depth24");
+    // The pre-pass loop keeps its light classes in stencil and draws a depth texture of its own.
+    caps.hasPrePassRenderLoop = caps.prePassRenderLoopMakesDepthTexture =
+        gles.hasPackedDepthStencil && caps.hasNativeDepthTexture;
     caps.hasShadowSamplers = Has("GL_EXT_shadow_samplers");
     gles.hasHalfFloatVertices = Has("GL_OES_vertex_half_float");
     gles.hasSRGB = Has("GL_EXT_sRGB") && Has("GL_NV_sRGB_formats");

@@ -662,6 +662,31 @@ void RenderTargetsGLES20::ResolveColorSurface(RenderSurfaceGLES20* source, Rende
     glBindFramebuffer(GL_FRAMEBUFFER, saved);
 }
 
+void RenderTargetsGLES20::ResolveDepthIntoTexture(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth)
+{
+    if (depth == nullptr || depth->colorSurface)
+    {
+        WarningString("RenderTexture: Resolving depth into a surface without depth.");
+        return;
+    }
+    if (m_Device.GetRenderer() != kGfxRendererOpenGLES30)
+        return;
+    ApplyPendingRenderTargets();
+    const GLuint source = CurrentFramebuffer();
+    RenderTargetKeyGLES20 key;
+    key.colors[0] = color != nullptr ? color : &m_EmptyColor;
+    key.depth = depth;
+    key.colorCount = 1;
+    const GLuint target = GetFramebuffer(key);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, depth->width, depth->height, 0, 0, depth->width, depth->height, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, source);
+}
+
 RenderSurfaceGLES20* RenderTargetsGLES20::ResolveIntoTemporary()
 {
     RenderSurfaceGLES20* color = m_Pending.colors[0];

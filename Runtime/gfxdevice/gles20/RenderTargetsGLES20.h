@@ -75,6 +75,9 @@ public:
     void ForgetExternalSurface(RenderSurfaceGLES20* surface);
 
     void ResolveColorSurface(RenderSurfaceGLES20* source, RenderSurfaceGLES20* destination);
+    /// The current target's depth copied into the framebuffer of color and
+    /// depth (a depth texture of the same depth format); OpenGL ES 3 only.
+    void ResolveDepthIntoTexture(RenderSurfaceGLES20* color, RenderSurfaceGLES20* depth);
     bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32);
     bool ReadbackImage(class ImageReference& image, int left, int bottom, int width, int height, int destX, int destY);
     void GrabIntoRenderTexture(RenderSurfaceGLES20* color, int x, int y, int width, int height);

@@ -62,6 +62,8 @@ void InitGLES30DeviceCaps(GraphicsCaps& caps)
     caps.hasStencil = caps.hasNativeDepthTexture = caps.hasShadowSamplers = true;
     caps.allowsScreenSpaceShadows = true;
     caps.hasRenderToTexture = caps.hasRenderToCubemap = true;
+    // The pre-pass loop copies the depth buffer into its depth texture.
+    caps.hasPrePassRenderLoop = caps.prePassRenderLoopMakesDepthTexture = true;
 
     bool* textures = gles.supportsTextureFormat;
     std::fill(textures, textures + 60, false);

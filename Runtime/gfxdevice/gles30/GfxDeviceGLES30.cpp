@@ -81,6 +81,11 @@ void GfxDeviceGLES30::FinishImmediateVertices()
     m_ImmediateBuffer = nullptr;
 }
 
+void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth)
+{
+    m_Targets.ResolveDepthIntoTexture(static_cast<RenderSurfaceGLES20*>(color), static_cast<RenderSurfaceGLES20*>(depth));
+}
+
 void GfxDeviceGLES30::EndFrame()
 {
     GfxDeviceGLES20::EndFrame();

@@ -48,6 +48,8 @@ public:
                            TextureFormat format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
     void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
                          TextureFormat format, int mipCount, uint32_t uploadFlags) override;
+    /// The current target's depth into the texture's surfaces, by a blit.
+    void ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth) override;
     /// Also ends the buffer pool's frame.
     void EndFrame() override;
     /// Also forgets every pooled buffer and rebuilds every mesh's buffers from its copies.

@@ -8,6 +8,9 @@
 #include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
 #include "Runtime/platform/ScreenManager.h"
+#include "Runtime/player/resources/BuiltinResourceManager.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/renderers/mesh/MeshDrawing.h"
 #include "Runtime/player/managers/PlayerSettings.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/managers/QualitySettings.h"
@@ -67,6 +70,13 @@ void SetupSceneRendererLightmap(int lightmapIndex, const Vector4f& tilingOffset,
                           settings != nullptr ? settings->GetLightmapsMode() : 0, lightmapIndex, tilingOffset, vertexLit);
 }
 
+/// A built-in mesh (the pre-pass light shapes) drawn at once.
+void DrawBuiltinMesh(const char* name, const Matrix4x4f& matrix, const ChannelAssigns& channels)
+{
+    if (Mesh* mesh = GetBuiltinResourceManager().GetResource<Mesh>(name))
+        DrawMeshNowMatrix(channels, *mesh, matrix, -1);
+}
+
 /// The frame's off-screen cameras, after the renderers no camera saw last
 /// frame were told so and the renderers settled their place in the scene.
 void RenderCameras()
@@ -116,6 +126,7 @@ void InstallCameraHooks()
     loop.shadowProjection = [] { return CurrentQuality() != nullptr ? static_cast<int>(CurrentQuality()->shadowProjection) : 0; };
     loop.shadowCascades = [] { return CurrentQuality() != nullptr ? static_cast<int>(CurrentQuality()->shadowCascades) : 1; };
     loop.setupRendererLightmap = &SetupSceneRendererLightmap;
+    loop.drawBuiltinMesh = &DrawBuiltinMesh;
     SetRenderLoopServices(&loop);
 
     subsystems.renderCameras = &RenderCameras;
