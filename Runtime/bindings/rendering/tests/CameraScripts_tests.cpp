@@ -273,5 +273,6 @@ TEST_F(CameraScripts, ConversionsThroughTheScriptAPIEqualPythonsForBothCameras)
 TEST_F(CameraScripts, FrustumPlanesOfTheIdentityAndThePlaneBoxEdges)
 {
     EXPECT_EQ(CallText("CameraProbes", "GeometryEdges"),
-              "(1 0 0 1)(-1 0 0 1)(0 1 0 1)(0 -1 0 1)(0 0 1 1)(0 0 -1 1) False True True True");
+              "(1 0 0 1)(-1 0 0 1)(0 1 0 1)(0 -1 0 1)(0 0 1 1)(0 0 -1 1) False True True True "
+              "ArgumentException 'Planes array must be of length 6.'");
 }

@@ -138,9 +138,23 @@ namespace ObjectTests
             foreach (Plane p in planes)
                 text += "(" + F(p.normal.x) + " " + F(p.normal.y) + " " + F(p.normal.z) + " " + F(p.distance) + ")";
             Bounds unit = new Bounds(Vector3.zero, new Vector3(2f, 2f, 2f));
+            // The internal call writes six planes: a shorter array must be refused, not overrun.
+            System.Reflection.MethodInfo extract = typeof(GeometryUtility).GetMethod(
+                "Internal_ExtractPlanes", System.Reflection.BindingFlags.NonPublic | System.Reflection.BindingFlags.Static);
+            string shortArray = Probes.Thrown(() => {
+                try
+                {
+                    extract.Invoke(null, new object[] { new Plane[5], Matrix4x4.identity });
+                }
+                catch (System.Reflection.TargetInvocationException e)
+                {
+                    throw e.InnerException;
+                }
+            });
             return text + " " + GeometryUtility.TestPlanesAABB(new Plane[] { new Plane(Vector3.up, -5f) }, unit) + " " +
                    GeometryUtility.TestPlanesAABB(new Plane[] { new Plane(Vector3.up, -1f) }, unit) + " " +
-                   GeometryUtility.TestPlanesAABB(new Plane[0], unit) + " " + GeometryUtility.TestPlanesAABB(null, unit);
+                   GeometryUtility.TestPlanesAABB(new Plane[0], unit) + " " + GeometryUtility.TestPlanesAABB(null, unit) +
+                   " " + shortArray;
         }
 
         /// Each point through a conversion: three floats a point, rays six.
