@@ -604,7 +604,7 @@ TEST_F(ScriptCamera, ShortcutsAnswerTheirComponentsAndScriptsJoinTheCamerasMessa
         << g_Run.console;
     EXPECT_EQ(Reported("renderer"),
               (std::vector<std::string>{std::to_string(scene.meshRenderers[0]),
-                                        std::to_string(scene.meshRenderers[0]), "True", "True", "Renderer"}))
+                                        std::to_string(scene.meshRenderers[0]), "True", "True", "MeshRenderer"}))
         << g_Run.console;
 
     // Per frame, in order: the main camera's cull with the cube's visibility

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/runtime/InternalCall.h"
 #include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
+#include "Runtime/bindings/core/ScriptingValueArrays.h"
 
 #include <type_traits>
 
@@ -15,7 +16,7 @@ namespace physics2dbindings
 /// A managed bool: one byte, any non-zero value true.
 inline bool ToBool(MonoBoolean value)
 {
-    return (value & 0xFF) != 0;
+    return ScriptingBoolToBool(value);
 }
 
 template <class T, auto Getter>

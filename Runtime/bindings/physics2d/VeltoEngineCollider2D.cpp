@@ -54,12 +54,6 @@ MonoObject* Collider2D_get_attachedRigidbody(ScriptingRaise& raise, MonoObject* 
     return body != nullptr ? ObjectToScriptingObject(body) : nullptr;
 }
 
-struct ScriptingBounds
-{
-    Vector3f center;
-    Vector3f extents;
-};
-
 void Collider2D_INTERNAL_get_bounds(ScriptingRaise& raise, MonoObject* self, ScriptingBounds* bounds)
 {
     if (const Collider2D* collider = ScriptingObjectToObjectOrThrow<Collider2D>(self, raise))

@@ -68,6 +68,7 @@ class Renderer : public Component, public BaseRenderer
     void ResizeSubsetIndices();
     void ClearSubsetIndices();
     bool IsStaticBatched() const { return !m_SubsetIndices.empty(); }
+    PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
     void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
 
     bool GetEnabled() const { return m_Enabled; }
@@ -105,6 +106,7 @@ class Renderer : public Component, public BaseRenderer
     void SetLightmapTilingOffset(const Vector4f& tilingOffset);
     bool GetUseLightProbes() const { return m_UseLightProbes; }
     void SetUseLightProbes(bool use) { m_UseLightProbes = use; }
+    PPtr<Transform> GetLightProbeAnchor() const { return m_LightProbeAnchor; }
     void SetLightProbeAnchor(PPtr<Transform> anchor) { m_LightProbeAnchor = anchor; }
     Vector3f GetLightProbeAnchorPosition(const Vector3f& fallback) const;
     int& GetLightProbeSearchHint() { return m_LightProbeSearchHint; }

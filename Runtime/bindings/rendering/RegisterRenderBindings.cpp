@@ -1,0 +1,28 @@
+#include "Runtime/bindings/rendering/RegisterRenderBindings.h"
+
+#include "Runtime/Mono/runtime/MonoInternalCalls.h"
+#include "Runtime/bindings/rendering/RenderBindings.h"
+
+void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
+{
+    RegisterMeshFilterInternalCalls(registrar);
+    RegisterCombineInstanceInternalCalls(registrar);
+    RegisterMeshInternalCalls(registrar);
+    RegisterRendererInternalCalls(registrar);
+    RegisterShaderInternalCalls(registrar);
+    RegisterMaterialInternalCalls(registrar);
+    RegisterMaterialPropertyBlockInternalCalls(registrar);
+    RegisterCameraInternalCalls(registrar);
+    RegisterScreenInternalCalls(registrar);
+    RegisterGizmosInternalCalls(registrar);
+    RegisterGeometryUtilityInternalCalls(registrar);
+}
+
+void InitializeRenderBindings()
+{
+    AddModuleInternalCallRegistration(&RegisterRenderBindingsInternalCalls);
+}
+
+void CleanupRenderBindings()
+{
+}

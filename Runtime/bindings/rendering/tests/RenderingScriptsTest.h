@@ -1,0 +1,34 @@
+#pragma once
+// The script test fixture of the rendering bindings: the object tests'
+// scripts and player services, plus what materials and cameras need: the
+// shader runtime, an error shader the engine falls back to, a recording
+// device that makes programs up from their texts, and a screen of
+// kScreenWidth x kScreenHeight pixels for the cameras.
+
+#include "Runtime/Mono/tests/ObjectsTestSupport.h"
+#include "Runtime/shaders/programs/tests/ProgramTestDevice.h"
+
+#include <memory>
+#include <string>
+
+class Material;
+class Shader;
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+
+/// A shader with one pass that reads _Color; "Velto/Tint" by name.
+extern const char* const kTintShaderText;
+
+class RenderingScriptsTest : public ScriptObjectsTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// A parsed shader of the text; destroyed with the test.
+    Shader* MakeShader(const char* text);
+
+private:
+    std::unique_ptr<ShaderTests::ProgramTestDevice> m_Device;
+};

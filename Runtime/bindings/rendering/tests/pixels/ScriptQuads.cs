@@ -1,0 +1,132 @@
+using VeltoEngine;
+
+namespace PixelCheck
+{
+    /// Builds two quads from script for the pixel check: a mesh of
+    /// vertices, colors32, uv and triangles, drawn with a material made from
+    /// shader text. The first quad's colour comes from the material (one
+    /// property set by name, one by ID); the second, sharing the material,
+    /// overrides the colour through a property block. The constants here
+    /// are the ones script_pixels_check.py projects.
+    public class ScriptQuads : MonoBehaviour
+    {
+        public const int Layer = 30;
+        public const float HalfSize = 1.5f;
+        public static readonly Vector3 FirstCentre = new Vector3(-2f, 0.5f, 0f);
+        public static readonly Vector3 SecondCentre = new Vector3(2f, -1f, 1f);
+
+        const string ShaderText = @"Shader ""PixelCheck/Tinted"" {
+    Properties {
+        _Color (""Tint"", Color) = (1, 1, 1, 1)
+        _Scale (""Scale"", Color) = (1, 1, 1, 1)
+    }
+    SubShader {
+        Pass {
+            Cull Off
+            Lighting Off
+            Program ""vp"" {
+SubProgram ""gles "" {
+Bind ""vertex"" Vertex
+Bind ""color"" Color
+Matrix 0 [glstate_matrix_mvp]
+Vector 4 [_Color]
+Vector 5 [_Scale]
+""!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _Scale;
+varying lowp vec4 v_color;
+void main ()
+{
+  v_color = _glesColor * _Color * _Scale;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+varying lowp vec4 v_color;
+void main ()
+{
+  gl_FragData[0] = v_color;
+}
+#endif
+""
+}
+SubProgram ""gles3 "" {
+Bind ""vertex"" Vertex
+Bind ""color"" Color
+Matrix 0 [glstate_matrix_mvp]
+Vector 4 [_Color]
+Vector 5 [_Scale]
+""!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec4 _glesColor;
+uniform highp mat4 glstate_matrix_mvp;
+uniform lowp vec4 _Color;
+uniform lowp vec4 _Scale;
+out lowp vec4 v_color;
+void main ()
+{
+  v_color = _glesColor * _Color * _Scale;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+}
+#endif
+#ifdef FRAGMENT
+in lowp vec4 v_color;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+  _glesFragColor = v_color;
+}
+#endif
+""
+}
+            }
+        }
+    }
+}";
+
+        static Mesh Quad(string name)
+        {
+            Mesh mesh = new Mesh();
+            mesh.name = name;
+            mesh.vertices = new Vector3[] {
+                new Vector3(-HalfSize, -HalfSize, 0f), new Vector3(HalfSize, -HalfSize, 0f),
+                new Vector3(HalfSize, HalfSize, 0f), new Vector3(-HalfSize, HalfSize, 0f) };
+            Color32 white = new Color32(255, 255, 255, 255);
+            mesh.colors32 = new Color32[] { white, white, white, white };
+            mesh.uv = new Vector2[] { new Vector2(0f, 0f), new Vector2(1f, 0f), new Vector2(1f, 1f), new Vector2(0f, 1f) };
+            mesh.triangles = new int[] { 0, 1, 2, 0, 2, 3 };
+            mesh.RecalculateBounds();
+            return mesh;
+        }
+
+        static Renderer Place(string name, Vector3 centre, Mesh mesh, Material material)
+        {
+            GameObject quad = new GameObject(name);
+            quad.layer = Layer;
+            quad.transform.position = centre;
+            quad.AddComponent<MeshFilter>().sharedMesh = mesh;
+            MeshRenderer renderer = quad.AddComponent<MeshRenderer>();
+            renderer.sharedMaterial = material;
+            return renderer;
+        }
+
+        void Start()
+        {
+            Material material = new Material(ShaderText);
+            material.SetColor("_Color", new Color(1f, 0.6f, 0.2f, 1f));
+            material.SetColor(Shader.PropertyToID("_Scale"), new Color(0.8f, 1f, 0.4f, 1f));
+            Place("First Quad", FirstCentre, Quad("first"), material);
+            Renderer second = Place("Second Quad", SecondCentre, Quad("second"), material);
+            MaterialPropertyBlock block = new MaterialPropertyBlock();
+            block.AddColor("_Color", new Color(0.25f, 0.75f, 1f, 1f));
+            second.SetPropertyBlock(block);
+            Debug.Log("ScriptQuads: two quads on layer " + Layer + ", material passes " + material.passCount);
+        }
+    }
+}

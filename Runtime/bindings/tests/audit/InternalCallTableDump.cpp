@@ -1,0 +1,18 @@
+// Prints the name of every internal call the bindings (the rendering ones
+// included) hand the runtime, one a line, in the order the runtime receives
+// them: the host's table for the registration audit.
+#include "Runtime/Mono/runtime/MonoInternalCalls.h"
+#include "Runtime/bindings/RegisterBindings.h"
+#include "Runtime/bindings/rendering/RegisterRenderBindings.h"
+
+#include <cstdio>
+
+int main()
+{
+    InitializeBindings();
+    InitializeRenderBindings();
+    RunInternalCallRegistrations([](const char* name, InternalCallFunction) { std::printf("%s\n", name); });
+    CleanupRenderBindings();
+    CleanupBindings();
+    return 0;
+}

@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// Draws the mesh of its game object's mesh filter.
+    public class MeshRenderer : Renderer
+    {
+    }
+}
