@@ -40,7 +40,8 @@ GfxDeviceGLES20::GfxDeviceGLES20() : GfxDeviceGLES20(kGfxRendererOpenGLES20)
 {
 }
 
-GfxDeviceGLES20::GfxDeviceGLES20(int renderer) : m_Targets(*this)
+GfxDeviceGLES20::GfxDeviceGLES20(int renderer)
+    : m_Targets(*this), m_FramePacing(renderer == kGfxRendererOpenGLES30)
 {
     g_CurrentFFState = &m_FFState;
     PrintConsole(renderer == kGfxRendererOpenGLES30 ? "Creating OpenGLES3.0 graphics device\n"
@@ -640,6 +641,7 @@ void GfxDeviceGLES20::EndFrame()
 void GfxDeviceGLES20::PresentFrame()
 {
     RunGLESPresentHook();
+    m_FramePacing.FramePresented();
 }
 
 void GfxDeviceGLES20::FinishRendering()

@@ -9,6 +9,7 @@
 
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/gles/FFProgramKeyGLES.h"
+#include "Runtime/gfxdevice/gles/FramePacingGLES.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
 #include "Runtime/gfxdevice/gles/TextureUnitStateGLES.h"
 #include "Runtime/gfxdevice/gles20/RenderTargetsGLES20.h"
@@ -243,6 +244,7 @@ protected:
     void ResetAttributeArrays();
 
     RenderTargetsGLES20 m_Targets;
+    FramePacingGLES m_FramePacing;
     FixedFunctionStateGLES m_FFState;
 
     std::map<GfxBlendStateDesc, std::unique_ptr<BlendStateGLES>, BytewiseLess<GfxBlendStateDesc>> m_BlendStates;
