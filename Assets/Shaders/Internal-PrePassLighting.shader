@@ -69,9 +69,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  gl_FragData[0] = vec4(exp2(-light), exp2(-spec));
+  gl_FragData[0] = vec4(exp2(-light), exp2(-specular));
 }
 #endif
 "
@@ -127,9 +127,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  _glesFragColor = vec4(exp2(-light), exp2(-spec));
+  _glesFragColor = vec4(exp2(-light), exp2(-specular));
 }
 #endif
 "
@@ -184,9 +184,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  gl_FragData[0] = vec4(exp2(-light), exp2(-spec));
+  gl_FragData[0] = vec4(exp2(-light), exp2(-specular));
 }
 #endif
 "
@@ -243,9 +243,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  _glesFragColor = vec4(exp2(-light), exp2(-spec));
+  _glesFragColor = vec4(exp2(-light), exp2(-specular));
 }
 #endif
 "
@@ -303,9 +303,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  gl_FragData[0] = vec4(exp2(-light), exp2(-spec));
+  gl_FragData[0] = vec4(exp2(-light), exp2(-specular));
 }
 #endif
 "
@@ -365,9 +365,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  _glesFragColor = vec4(exp2(-light), exp2(-spec));
+  _glesFragColor = vec4(exp2(-light), exp2(-specular));
 }
 #endif
 "
@@ -424,9 +424,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  gl_FragData[0] = vec4(exp2(-light), exp2(-spec));
+  gl_FragData[0] = vec4(exp2(-light), exp2(-specular));
 }
 #endif
 "
@@ -485,9 +485,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  _glesFragColor = vec4(exp2(-light), exp2(-spec));
+  _glesFragColor = vec4(exp2(-light), exp2(-specular));
 }
 #endif
 "
@@ -542,9 +542,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  gl_FragData[0] = vec4(exp2(-light), exp2(-spec));
+  gl_FragData[0] = vec4(exp2(-light), exp2(-specular));
 }
 #endif
 "
@@ -601,9 +601,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  _glesFragColor = vec4(exp2(-light), exp2(-spec));
+  _glesFragColor = vec4(exp2(-light), exp2(-specular));
 }
 #endif
 "
@@ -673,9 +673,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  gl_FragData[0] = vec4(light, spec);
+  gl_FragData[0] = vec4(light, specular);
 }
 #endif
 "
@@ -731,9 +731,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  _glesFragColor = vec4(light, spec);
+  _glesFragColor = vec4(light, specular);
 }
 #endif
 "
@@ -788,9 +788,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  gl_FragData[0] = vec4(light, spec);
+  gl_FragData[0] = vec4(light, specular);
 }
 #endif
 "
@@ -847,9 +847,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  _glesFragColor = vec4(light, spec);
+  _glesFragColor = vec4(light, specular);
 }
 #endif
 "
@@ -907,9 +907,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  gl_FragData[0] = vec4(light, spec);
+  gl_FragData[0] = vec4(light, specular);
 }
 #endif
 "
@@ -969,9 +969,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  _glesFragColor = vec4(light, spec);
+  _glesFragColor = vec4(light, specular);
 }
 #endif
 "
@@ -1028,9 +1028,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  gl_FragData[0] = vec4(light, spec);
+  gl_FragData[0] = vec4(light, specular);
 }
 #endif
 "
@@ -1089,9 +1089,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  _glesFragColor = vec4(light, spec);
+  _glesFragColor = vec4(light, specular);
 }
 #endif
 "
@@ -1146,9 +1146,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  gl_FragData[0] = vec4(light, spec);
+  gl_FragData[0] = vec4(light, specular);
 }
 #endif
 "
@@ -1205,9 +1205,9 @@ void main ()
   mediump float diffuse = max(0.0, dot(lightDir, normal));
   mediump vec3 halfDir = normalize(lightDir + normalize(_WorldSpaceCameraPos - wpos));
   mediump float shininess = normalShininess.w * 128.0;
-  mediump float spec = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
+  mediump float specular = shininess > 0.0 ? pow(max(0.0, dot(halfDir, normal)), shininess) * atten : 0.0;
   mediump vec3 light = _LightColor.rgb * (diffuse * atten);
-  _glesFragColor = vec4(light, spec);
+  _glesFragColor = vec4(light, specular);
 }
 #endif
 "

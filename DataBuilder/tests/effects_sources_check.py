@@ -10,11 +10,8 @@ tools/read-serialized-files, each object's bytes by the field layout below
 Standard library only.
 """
 
-import json
 import os
-import shutil
 import struct
-import subprocess
 import sys
 
 from tool_modules import load_module
@@ -147,23 +144,7 @@ def main(argv):
     if len(argv) != 5:
         sys.exit(__doc__)
     databuild, tools, work, source = argv[1:5]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(os.path.join(work, "sources"))
-    shutil.copy(source, os.path.join(work, "sources"))
-    data = os.path.join(work, "Data")
-    built = subprocess.run([databuild, os.path.join(work, "sources"), data], capture_output=True, text=True)
-    if built.returncode != 0:
-        fail("the builder failed:\n" + built.stdout + built.stderr)
-    description = json.load(open(source))
-    path = os.path.join(data, description["file"])
-    listed = subprocess.run([sys.executable, os.path.join(tools, "read-serialized-files"), "--json", path],
-                            capture_output=True, text=True)
-    if listed.returncode != 0:
-        fail("the reader refused the file:\n" + listed.stdout + listed.stderr)
-    info = json.loads(listed.stdout)[0]
-    externals = [e["path"] for e in info.get("externals", [])]
-    raw = open(path, "rb").read()
-    objects = {o["pathID"]: o for o in info["objects"]}
+    description, externals, raw, objects = renderers.build_and_list(databuild, tools, work, source, fail)
     checked = 0
     for entry in description["objects"]:
         layout = LAYOUTS.get(entry["class"])

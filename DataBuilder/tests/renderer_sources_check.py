@@ -70,8 +70,9 @@ def renderer_fields(reader):
     return fields
 
 
-def main(argv):
-    databuild, tools, work, source = argv[1:5]
+def build_and_list(databuild, tools, work, source, fail):
+    """Builds the source file alone into work/Data and lists the file it names:
+    the source's description, the file's externals, its bytes and its objects by path ID."""
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "sources"))
     shutil.copy(source, os.path.join(work, "sources"))
@@ -89,6 +90,12 @@ def main(argv):
     externals = [e["path"] for e in info.get("externals", [])]
     raw = open(path, "rb").read()
     objects = {o["pathID"]: o for o in info["objects"]}
+    return description, externals, raw, objects
+
+
+def main(argv):
+    databuild, tools, work, source = argv[1:5]
+    description, externals, raw, objects = build_and_list(databuild, tools, work, source, fail)
     checked = 0
     for entry in description["objects"]:
         if entry["class"] not in ("MeshFilter", "MeshRenderer", "SpriteRenderer"):

@@ -17,9 +17,9 @@ import sys
 
 
 def main():
-    spec = importlib.util.spec_from_file_location("camera_reference", sys.argv[1])
-    reference = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(reference)
+    module_origin = importlib.util.spec_from_file_location("camera_reference", sys.argv[1])
+    reference = importlib.util.module_from_spec(module_origin)
+    module_origin.loader.exec_module(reference)
     camera = json.load(sys.stdin)
     clip = reference.mat_mul(reference.projection(camera),
                              reference.world_to_camera(camera["position"], camera["rotation"]))

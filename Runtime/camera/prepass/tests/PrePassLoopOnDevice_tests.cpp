@@ -213,10 +213,10 @@ protected:
         AddPanel(Vector3f(-1.5f, 0.5f, 5), Vector3f(0, 1, 0), Vector3f(0.7f, 0, 0.7f),
                  ColorRGBAf(0.9f, 0.5f, 0.4f, 1));
     }
-    Light& AddLight(lighttest::LightSpec spec)
+    Light& AddLight(lighttest::LightSpec lightDesc)
     {
-        spec.renderMode = kLightRenderImportant;
-        return m_Lights->Add(spec);
+        lightDesc.renderMode = kLightRenderImportant;
+        return m_Lights->Add(lightDesc);
     }
     /// The camera's picture along that path.
     GfxDeviceTests::Pixels Render(int path, int* actualPath = nullptr)
@@ -297,8 +297,8 @@ TEST_P(PrePassLoopOnDevice, TheSceneThroughThePrePassPathMatchesTheForwardPath)
     for (const Case& c : cases)
     {
         m_Lights = std::make_unique<lighttest::LightSet>();
-        for (const lighttest::LightSpec& spec : c.lights)
-            AddLight(spec);
+        for (const lighttest::LightSpec& lightDesc : c.lights)
+            AddLight(lightDesc);
         GfxDeviceTests::Pixels forward, prePass;
         RenderBoth(forward, prePass);
         if (HasFatalFailure())

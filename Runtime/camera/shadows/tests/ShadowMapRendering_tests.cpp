@@ -134,10 +134,10 @@ TEST_F(ShadowMapSizeTest, APointLightWithoutCubeTargetsIsReportedOnce)
 {
     GfxDeviceTests::RecordingGfxDevice device(0);
     Camera& camera = cameratest::MakeCamera();
-    lighttest::LightSpec spec;
-    spec.type = kLightTypePoint;
-    spec.shadows = kShadowHard;
-    Light& light = lighttest::MakeLight(spec);
+    lighttest::LightSpec lightDesc;
+    lightDesc.type = kLightTypePoint;
+    lightDesc.shadows = kShadowHard;
+    Light& light = lighttest::MakeLight(lightDesc);
     VisibleLight visible;
     visible.light = &light;
     visible.type = kLightTypePoint;
@@ -175,10 +175,10 @@ TEST_F(ShadowMapSizeTest, AMapTheDeviceCannotCreateGoesBackToThePoolAndIsReporte
     GfxDeviceTests::RecordingGfxDevice device(0);
     InitializeRenderBufferManager();
     Camera& camera = cameratest::MakeCamera();
-    lighttest::LightSpec spec;
-    spec.type = kLightTypeDirectional;
-    spec.shadows = kShadowHard;
-    Light& light = lighttest::MakeLight(spec);
+    lighttest::LightSpec lightDesc;
+    lightDesc.type = kLightTypeDirectional;
+    lightDesc.shadows = kShadowHard;
+    Light& light = lighttest::MakeLight(lightDesc);
     VisibleLight visible;
     visible.light = &light;
     visible.type = kLightTypeDirectional;

@@ -28,12 +28,12 @@ TEST(ShadowReceiverParams, OffsetsFollowTheMapAndDualLightmapsDropTheFade)
     services.shadowDistance = [] { return 50.0f; };
     SetRenderLoopServices(&services);
     Camera& camera = cameratest::MakeCamera();
-    lighttest::LightSpec spec;
-    spec.type = kLightTypePoint;
-    spec.position = Vector3f(1, 2, 3);
-    spec.range = 4.0f;
-    spec.shadows = kShadowHard;
-    Light& light = lighttest::MakeLight(spec);
+    lighttest::LightSpec lightDesc;
+    lightDesc.type = kLightTypePoint;
+    lightDesc.position = Vector3f(1, 2, 3);
+    lightDesc.range = 4.0f;
+    lightDesc.shadows = kShadowHard;
+    Light& light = lighttest::MakeLight(lightDesc);
     light.SetShadowStrength(0.75f);
     RenderTexture* map = ProduceObject<RenderTexture>();
     map->SetWidth(1024);

@@ -22,9 +22,9 @@ import sys
 def load_line_reference():
     here = os.path.dirname(os.path.abspath(__file__))
     path = os.path.join(here, "..", "..", "line", "tests", "line_strip_reference.py")
-    spec = importlib.util.spec_from_file_location("line_strip_reference", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_origin = importlib.util.spec_from_file_location("line_strip_reference", path)
+    module = importlib.util.module_from_spec(module_origin)
+    module_origin.loader.exec_module(module)
     return module
 
 
