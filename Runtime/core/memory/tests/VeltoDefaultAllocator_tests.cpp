@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -43,6 +46,45 @@ TEST(OwnershipMap, RecordsExactlyTheRegisteredPointers)
     EXPECT_FALSE(map.Set(reinterpret_cast<void*>(uintptr_t(1) << 48))) << "beyond the mapped address bits";
     EXPECT_FALSE(map.Test(reinterpret_cast<void*>(~uintptr_t(15))));
     EXPECT_GT(map.GetTableBytes(), 0u);
+}
+
+namespace
+{
+/// The process's resident bytes as the kernel counts them.
+size_t ResidentBytes()
+{
+    FILE* status = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    unsigned long resident = 0;
+    const bool read = status != nullptr && std::fscanf(status, "%lu %lu", &pages, &resident) == 2;
+    if (status != nullptr)
+        std::fclose(status);
+    return read ? resident * static_cast<size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+} // namespace
+
+TEST(OwnershipMap, TablesCostOnlyThePagesTheirEntriesTouch)
+{
+#if defined(VELTO_SANITIZED)
+    GTEST_SKIP() << "the checker's shadow pages count as resident too";
+#endif
+    // One block in each of 256 MiB of address space: 256 leaves of 32 KiB,
+    // whose one touched page each makes 1 MiB. Made on a thread of its own,
+    // whose heap the C library clears when asked for zeroed blocks: tables
+    // taken from it made 2.4 MiB resident here.
+    constexpr int kLeaves = 256;
+    constexpr uintptr_t kBase = uintptr_t(1) << 44;
+    size_t grown = 0;
+    std::thread maker([&grown] {
+        OwnershipMap map;
+        const size_t before = ResidentBytes();
+        for (int i = 0; i < kLeaves; ++i)
+            ASSERT_TRUE(map.Set(reinterpret_cast<void*>(kBase + (uintptr_t(i) << 20))));
+        grown = ResidentBytes() - before;
+        EXPECT_EQ(map.GetTableBytes() / (kLeaves * 32768u), 1u) << "the tables are there";
+    });
+    maker.join();
+    EXPECT_LT(grown, size_t(7) << 18) << "resident growth in bytes";
 }
 
 TEST(AllocatorCounters, PeakAndTotalsOnOneThread)
