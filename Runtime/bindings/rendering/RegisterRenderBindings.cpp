@@ -22,6 +22,7 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterCubemapInternalCalls(registrar);
     RegisterTexture3DInternalCalls(registrar);
     RegisterSparseTextureInternalCalls(registrar);
+    RegisterRenderTextureInternalCalls(registrar);
 }
 
 void InitializeRenderBindings()

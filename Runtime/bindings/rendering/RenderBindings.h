@@ -22,3 +22,4 @@ void RegisterTexture2DInternalCalls(InternalCallRegistrar registrar);
 void RegisterCubemapInternalCalls(InternalCallRegistrar registrar);
 void RegisterTexture3DInternalCalls(InternalCallRegistrar registrar);
 void RegisterSparseTextureInternalCalls(InternalCallRegistrar registrar);
+void RegisterRenderTextureInternalCalls(InternalCallRegistrar registrar);

@@ -21,7 +21,8 @@ namespace ObjectTests
             return "(" + c.r + ", " + c.g + ", " + c.b + ", " + c.a + ")";
         }
 
-        static string Raised(Action action)
+        /// "none", or the exception's type and message.
+        internal static string Raised(Action action)
         {
             try
             {
