@@ -4,6 +4,7 @@
 #include "Runtime/Mono/runtime/ScriptingExceptions.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/core/ScriptingValueArrays.h"
+#include "Runtime/textures/imaging/ImageDecoding.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <algorithm>
@@ -42,4 +43,13 @@ std::int64_t MaxPixelBlock(int width, int height, int depth)
 {
     return std::max<std::int64_t>(1, static_cast<std::int64_t>(std::max(width, 1)) * std::max(height, 1) *
                                          std::max(depth, 1));
+}
+
+bool LoadImageForScript(Texture2D& texture, const std::uint8_t* bytes, std::size_t size)
+{
+    const TextureFormat format = texture.GetTextureFormat();
+    const bool compress = format == TextureFormat::DXT1 || format == TextureFormat::DXT3 || format == TextureFormat::DXT5;
+    LoadImageIntoTexture(texture, bytes, size, compress ? 1 : 0, false);
+    // Bytes of neither format still leave a usable placeholder.
+    return !TextureFormatIsCompressed(texture.GetTextureFormat());
 }

@@ -7,6 +7,7 @@
 #include "Runtime/core/math/ColorRGBA32.h"
 #include "Runtime/core/math/ColorRGBAf.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class ScriptingRaise;
@@ -28,3 +29,8 @@ MonoArray* NewColorArray(std::int64_t count);
 /// pixel count. A larger block can never lie inside the texture, so no
 /// array is made for it.
 std::int64_t MaxPixelBlock(int width, int height, int depth = 1);
+
+/// LoadImage's rule over a copy of the script's bytes: JPEG, else PNG, else
+/// the 8x8 placeholder, the texture keeping its mip setting; true unless the
+/// texture is left in a compressed format (then it was not uploaded).
+bool LoadImageForScript(Texture2D& texture, const std::uint8_t* bytes, std::size_t size);

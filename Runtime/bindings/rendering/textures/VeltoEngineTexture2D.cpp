@@ -18,7 +18,6 @@
 #include "Runtime/core/math/Rectf.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
-#include "Runtime/textures/imaging/ImageDecoding.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <algorithm>
@@ -211,12 +210,7 @@ MonoBoolean Texture2D_LoadImage(ScriptingRaise& raise, MonoObject* self, MonoArr
     std::vector<UInt8> bytes(length);
     if (length != 0)
         std::memcpy(bytes.data(), GetScriptingArrayElementAddress(data, 0, 1), length);
-    const TextureFormat format = texture->GetTextureFormat();
-    const bool compress = format == TextureFormat::DXT1 || format == TextureFormat::DXT3 || format == TextureFormat::DXT5;
-    LoadImageIntoTexture(*texture, bytes.data(), bytes.size(), compress ? 1 : 0, false);
-    // Bytes of neither format still leave a usable placeholder: only a
-    // texture left compressed (never uploaded) answers false.
-    return !TextureFormatIsCompressed(texture->GetTextureFormat());
+    return LoadImageForScript(*texture, bytes.data(), bytes.size());
 }
 
 void Texture2D_LoadRawTextureData(ScriptingRaise& raise, MonoObject* self, MonoArray* data)
