@@ -23,6 +23,7 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterTexture3DInternalCalls(registrar);
     RegisterSparseTextureInternalCalls(registrar);
     RegisterRenderTextureInternalCalls(registrar);
+    RegisterWebCamTextureInternalCalls(registrar);
 }
 
 void InitializeRenderBindings()

@@ -23,3 +23,4 @@ void RegisterCubemapInternalCalls(InternalCallRegistrar registrar);
 void RegisterTexture3DInternalCalls(InternalCallRegistrar registrar);
 void RegisterSparseTextureInternalCalls(InternalCallRegistrar registrar);
 void RegisterRenderTextureInternalCalls(InternalCallRegistrar registrar);
+void RegisterWebCamTextureInternalCalls(InternalCallRegistrar registrar);
