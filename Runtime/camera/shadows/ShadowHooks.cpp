@@ -6,6 +6,7 @@
 #include "Runtime/camera/renderloop/ForwardShadows.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
+#include "Runtime/camera/shadows/PrePassShadows.h"
 #include "Runtime/camera/shadows/ScreenSpaceShadows.h"
 #include "Runtime/camera/shadows/ShadowKeywords.h"
 #include "Runtime/camera/shadows/ShadowMapRendering.h"
@@ -89,9 +90,12 @@ void InstallShadowHooks()
     hooks.setNoShadowKeywords = &SetNoShadowKeywords;
     hooks.releaseShadowMap = &ReleaseMap;
     SetForwardShadowHooks(&hooks);
+    InstallPrePassShadowHooks();
 }
 
 void RemoveShadowHooks()
 {
     SetForwardShadowHooks(nullptr);
+    RemovePrePassShadowHooks();
+    CleanupPrePassShadows();
 }

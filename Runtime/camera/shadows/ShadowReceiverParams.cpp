@@ -87,15 +87,21 @@ void SetupShadowReceiverParams(Camera& camera, const Light& light, RenderTexture
         fade.z = fade.w = 0.0f;
     SetVector(names.lightShadowData, fade);
     SetVector(names.fadeCenterAndType, centerAndType);
-    if (shadowMap != nullptr && shadowMap->GetDataWidth() > 0 && shadowMap->GetDataHeight() > 0)
-    {
-        const float u = 0.5f / static_cast<float>(shadowMap->GetDataWidth());
-        const float v = 0.5f / static_cast<float>(shadowMap->GetDataHeight());
-        SetVector(names.offsets[0], Vector4f(-u, -v, 0.0f, 0.0f));
-        SetVector(names.offsets[1], Vector4f(u, -v, 0.0f, 0.0f));
-        SetVector(names.offsets[2], Vector4f(-u, v, 0.0f, 0.0f));
-        SetVector(names.offsets[3], Vector4f(u, v, 0.0f, 0.0f));
-    }
+    if (shadowMap != nullptr)
+        SetShadowMapOffsets(*shadowMap);
+}
+
+void SetShadowMapOffsets(const RenderTexture& shadows)
+{
+    if (shadows.GetDataWidth() <= 0 || shadows.GetDataHeight() <= 0)
+        return;
+    const ReceiverNames& names = Names();
+    const float u = 0.5f / static_cast<float>(shadows.GetDataWidth());
+    const float v = 0.5f / static_cast<float>(shadows.GetDataHeight());
+    SetVector(names.offsets[0], Vector4f(-u, -v, 0.0f, 0.0f));
+    SetVector(names.offsets[1], Vector4f(u, -v, 0.0f, 0.0f));
+    SetVector(names.offsets[2], Vector4f(-u, v, 0.0f, 0.0f));
+    SetVector(names.offsets[3], Vector4f(u, v, 0.0f, 0.0f));
 }
 
 void SetCascadeReceiverParams(const Matrix4x4f worldToShadow[4], const float splitDistances[5],

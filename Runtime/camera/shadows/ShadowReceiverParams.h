@@ -13,6 +13,10 @@ class RenderTexture;
 
 void SetupShadowReceiverParams(Camera& camera, const Light& light, RenderTexture* shadowMap,
                                const Matrix4x4f& worldToShadow, bool dualLightmaps);
+/// "_ShadowOffsets0".."3": half a texel of the texture the receivers read
+/// (the map, or the shadows collected on the screen) to each corner.
+void SetShadowMapOffsets(const RenderTexture& shadows);
+
 /// Matrices 1-3, split distances s0..s4 and the four split spheres (centre,
 /// squared radius).
 void SetCascadeReceiverParams(const Matrix4x4f worldToShadow[4], const float splitDistances[5],

@@ -31,11 +31,36 @@ struct ColorFormatGLES
     GLint Internal() const { return static_cast<GLint>(internalFormat != 0 ? internalFormat : format); }
 };
 
+/// ES 3 renders into half and full floats only through their sized formats
+/// (GL_RGBA16F and the like, with GL_EXT_color_buffer_*): an unsized RGBA of
+/// half floats makes a texture the framebuffer calls an incomplete
+/// attachment. ES 2's extensions take the unsized formats.
+ColorFormatGLES GetSizedFloatFormatES3(int format)
+{
+    switch (format)
+    {
+    case kRTFormatARGBHalf: return {GL_RGBA, GL_HALF_FLOAT, GL_RGBA16F};
+    case kRTFormatARGBFloat: return {GL_RGBA, GL_FLOAT, GL_RGBA32F};
+    case kRTFormatRGHalf: return {GL_RG, GL_HALF_FLOAT, GL_RG16F};
+    case kRTFormatRGFloat: return {GL_RG, GL_FLOAT, GL_RG32F};
+    case kRTFormatRHalf: return {GL_RED, GL_HALF_FLOAT, GL_R16F};
+    case kRTFormatRFloat: return {GL_RED, GL_FLOAT, GL_R32F};
+    case kRTFormatR8: return {GL_RED, GL_UNSIGNED_BYTE, GL_R8};
+    default: return {0, 0};
+    }
+}
+
 /// sRGB storage: ES 3 has the sized GL_SRGB8_ALPHA8 (colour-renderable) with
 /// plain RGBA pixels; ES 2 needs the extension, whose unsized format serves
 /// as both; without it the texture is a plain one, as the capabilities said.
 ColorFormatGLES GetColorFormat(int format, bool srgb, bool es3)
 {
+    if (es3)
+    {
+        const ColorFormatGLES sized = GetSizedFloatFormatES3(format);
+        if (sized.format != 0)
+            return sized;
+    }
     const GLenum half = static_cast<GLenum>(GetGraphicsCaps().gles.halfFloatType);
     switch (format)
     {

@@ -398,6 +398,49 @@ TEST_P(GLESDevice, AnIncompleteFramebufferIsReportedOnceAtCreation)
     device.DestroyRenderSurface(empty);
 }
 
+// What the capabilities offer must complete a framebuffer: ES 3 once made
+// its half and full floats unsized, which it cannot render into (an
+// incomplete attachment), so HDR cameras drew nothing.
+TEST_P(GLESDevice, EveryColourFormatTheCapabilitiesOfferCompletesAFramebuffer)
+{
+    testsupport::LogCapture log;
+    GfxDevice& device = *m_Device;
+    const struct
+    {
+        int format;
+        const char* name;
+    } formats[] = {{kRTFormatARGB32, "ARGB32"},     {kRTFormatARGBHalf, "ARGBHalf"}, {kRTFormatARGBFloat, "ARGBFloat"},
+                   {kRTFormatRGHalf, "RGHalf"},     {kRTFormatRGFloat, "RGFloat"},   {kRTFormatRHalf, "RHalf"},
+                   {kRTFormatRFloat, "RFloat"},     {kRTFormatR8, "R8"},             {kRTFormatRGB565, "RGB565"},
+                   {kRTFormatARGB4444, "ARGB4444"}, {kRTFormatARGB1555, "ARGB1555"}};
+    int offered = 0;
+    for (const auto& f : formats)
+    {
+        if (!GetGraphicsCaps().supportsRenderTextureFormat[f.format])
+            continue;
+        ++offered;
+        RenderSurfaceHandle color =
+            device.CreateRenderColorSurface(device.AllocTextureID(), 4, 4, 1, kTextureDimension2D, f.format, 0);
+        RenderSurfaceHandle depth =
+            device.CreateRenderDepthSurface(TextureID(), 4, 4, 1, kTextureDimension2D, 1, 0);
+        ASSERT_NE(color, nullptr) << f.name;
+        device.SetRenderTargets(1, &color, depth, 0, -1);
+        const float clear[4] = {0.5f, 0.25f, 0.0f, 1.0f};
+        device.Clear(kGfxClearColor | kGfxClearDepth, clear, 1.0f, 0);
+        EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE))
+            << f.name << " on ES " << Level();
+        RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+        device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
+        device.DestroyRenderSurface(color);
+        device.DestroyRenderSurface(depth);
+    }
+    EXPECT_GE(offered, 5);
+    if (Level() == 3)
+        EXPECT_TRUE(GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf]) << "Mesa's ES 3 has them";
+    for (const auto& entry : log.Entries())
+        EXPECT_EQ(entry.message.find("incomplete"), std::string::npos) << entry.message;
+}
+
 TEST_P(GLESDevice, ReadBackRefusesFormatsAndAreasItCannotFill)
 {
     const float blue[4] = {0, 0, 1, 1};

@@ -335,6 +335,27 @@ TEST_P(PrePassLoopOnDevice, ALightLeavesOutTheLayerItsMaskExcludes)
     EXPECT_GT(panelLit[0], panelDark[0] + 20);
 }
 
+// An HDR camera lights into a half-float light buffer. On ES 3 that buffer
+// once came out an incomplete framebuffer (an unsized half-float texture)
+// and the picture black; a device without half-float targets draws in LDR.
+TEST_P(PrePassLoopOnDevice, AnHDRCameraLightsAsAnLDROne)
+{
+    if (!DeviceRunsPrePass())
+        GTEST_SKIP() << "no packed depth and stencil or depth textures on this ES 2 driver";
+    AddScene();
+    AddLight(Sun());
+    AddLight(PointLight(Vector3f(1, 0, 6), 4.0f, ColorRGBAf(0.3f, 0.6f, 1.0f, 1), 0.4f));
+    const GfxDeviceTests::Pixels ldr = Render(kRenderPathPrePass);
+    camera->SetHDR(true);
+    const GfxDeviceTests::Pixels hdr = Render(kRenderPathPrePass);
+    EXPECT_EQ(camera->GetUsesHDRNow(), GetGraphicsCaps().supportsRenderTextureFormat[kRTFormatARGBHalf]);
+    if (Level() == 3)
+        EXPECT_TRUE(camera->GetUsesHDRNow()) << "Mesa's ES 3 renders into half floats";
+    const std::vector<int> centre = At(hdr, kPictureSize / 2, kPictureSize / 2, kPictureSize);
+    EXPECT_GT(centre[0] + centre[1] + centre[2], 60) << "the HDR picture is not black";
+    EXPECT_GE(PSNR(ldr, hdr), 40.0) << "on ES " << Level();
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, PrePassLoopOnDevice, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 } // namespace
