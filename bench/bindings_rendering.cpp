@@ -1,9 +1,10 @@
 // The rendering bindings seen from scripts, each against a baseline of the
 // same run: 1000 Renderer.enabled reads against 1000 empty internal calls of
-// the same signature; Mesh.vertices set with 1k and 10k vertices against a
-// memcpy of the same bytes (and the managed bytes one get allocates against
-// the one array it must make); Material.SetColor by ID against the engine's
-// own Material::SetColor, with the by-name form beside it;
+// the same signature; Mesh.vertices set with 1k and 10k vertices, 20 sets an
+// invoke (one an invoke beside it), against a memcpy of the same bytes (and
+// the managed bytes one get allocates against the one array it must make);
+// Material.SetColor by ID against the engine's own Material::SetColor, with
+// the by-name form beside it;
 // Camera.WorldToScreenPoint against the same matrix product written in C#.
 
 #include "bench/BenchRatios.h"
@@ -74,6 +75,13 @@ namespace VeltoBench
         {
             mesh.vertices = vertices;
             return vertices.Length;
+        }
+
+        public static int SetVerticesRepeatedly(Mesh mesh, Vector3[] vertices, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                mesh.vertices = vertices;
+            return count;
         }
 
         public static long GetBytes(Mesh mesh)
@@ -174,6 +182,18 @@ void BM_SetVertices(benchmark::State& state)
     RunManagedLoop(state, Method("SetVertices", 2), arguments, 1);
 }
 BENCHMARK(BM_SetVertices)->Arg(0)->Arg(1);
+
+// Several sets per invoke, so that the invoke itself, which the memcpy does
+// not pay, is spread over them as in the other loops.
+constexpr int kVertexSets = 20;
+
+void BM_SetVerticesRepeatedly(benchmark::State& state)
+{
+    int count = kVertexSets;
+    void* arguments[] = {g_Mesh, g_Vertices[state.range(0)], &count};
+    RunManagedLoop(state, Method("SetVerticesRepeatedly", 3), arguments, kVertexSets);
+}
+BENCHMARK(BM_SetVerticesRepeatedly)->Arg(0)->Arg(1);
 
 void BM_MemcpyVertices(benchmark::State& state)
 {
@@ -289,8 +309,11 @@ int main(int argc, char** argv)
     for (int i = 0; i < 2; ++i)
     {
         const std::string arg = "/" + std::to_string(i);
-        std::printf("ratio mesh_vertices_set_%dk_vs_memcpy: %.2f (goal 1.5)\n", kVertexCounts[i] / 1000,
-                    Ratio(reporter.Time("BM_SetVertices" + arg), reporter.Time("BM_MemcpyVertices" + arg)));
+        const double memcpyTime = reporter.Time("BM_MemcpyVertices" + arg);
+        const double setTime = reporter.Time("BM_SetVerticesRepeatedly" + arg) / kVertexSets;
+        std::printf("ratio mesh_vertices_set_%dk_vs_memcpy: %.2f (goal 1.5); one set per invoke %.2f\n",
+                    kVertexCounts[i] / 1000, Ratio(setTime, memcpyTime),
+                    Ratio(reporter.Time("BM_SetVertices" + arg), memcpyTime));
     }
     std::printf("mesh_vertices_get_10k: %lld managed bytes for one array of %d bytes of elements\n", getBytes,
                 kVertexCounts[1] * 12);

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/invocation/ScriptingExceptionLog.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/runtime/ScriptingThreadAttach.h"
+#include "Runtime/Mono/wrappers/ScriptingWrapperLayout.h"
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
@@ -134,6 +135,7 @@ void MonoManager::RebuildClassIDToClass()
 void MonoManager::RunManagedStartup()
 {
     FillCommonScriptingClasses(*this, m_CommonClasses);
+    SetScriptingWrapperLayoutClass(m_CommonClasses.engineObject);
     ScriptingMethod* setProjectFolder = m_CommonClasses.setProjectFolder;
     if (setProjectFolder == nullptr)
         return;

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/assemblies/AssemblyMetadataCheck.h"
 #include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
 #include "Runtime/Mono/invocation/ScriptingStaticCalls.h"
+#include "Runtime/Mono/wrappers/ScriptingWrapperLayout.h"
 #include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/FileUtilities.h"
@@ -97,6 +98,7 @@ MonoManager::AssemblyLoadResult MonoManager::ReloadAssembly(ReloadRecord& record
         ClearClassIDTables();
         m_ClassIDToVTable.clear();
         m_CommonClasses = CommonScriptingClasses{};
+        SetScriptingWrapperLayoutClass(nullptr);
         return kEngineAssemblyFailed;
     }
     return kAssembliesLoaded;

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/runtime/ScriptingManager.h"
 
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
+#include "Runtime/Mono/wrappers/ScriptingWrapperLayout.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 
@@ -24,6 +25,7 @@ ScriptingManager::~ScriptingManager()
     m_MethodCache.reset();
     m_MethodFactory.reset();
     ReleaseScriptCacheRegistry();
+    SetScriptingWrapperLayoutClass(nullptr);
 }
 
 MonoClass* ScriptingManager::ClassIDToScriptingClass(int classID) const
@@ -103,6 +105,7 @@ void ScriptingManager::RebuildClassIDToClass()
 void ScriptingManager::ClearScriptingCaches()
 {
     m_CommonClasses = CommonScriptingClasses{};
+    SetScriptingWrapperLayoutClass(nullptr);
     m_MethodCache->Clear();
     m_ClassCache.Clear();
 }

@@ -99,6 +99,50 @@ TEST_F(ScriptingWrappers, AnObjectHasOneWrapperThatResolvesBackToIt)
     EXPECT_TRUE(m_Log.Entries().empty());
 }
 
+// The receiver test remembers the derived class that passed last; whatever
+// passed before, a wrapper of another class is still refused, and a wrapper
+// without cached pointer is still resolved and tested.
+TEST_F(ScriptingWrappers, TheClassTestHoldsForEachWrapperWhateverPassedBefore)
+{
+    GameObject* holder = MakeCameraObject("eye");
+    TextAsset* asset = MakeTextAsset("words");
+    Camera* camera = CameraOf(*holder);
+    Transform* transform = holder->GetTransformPtr();
+    ScriptingObjectHandle unboundCamera(CallBridgeStatic("WrapperProbe", "MakeUnbound", {}));
+    ScriptingObjectHandle unboundAsset(CallBridgeStatic("WrapperProbe", "MakeUnbound", {}));
+    SetScriptingWrapperInstanceID(unboundCamera.Get(), camera->GetInstanceID());
+    SetScriptingWrapperInstanceID(unboundAsset.Get(), asset->GetInstanceID());
+
+    struct Case
+    {
+        const char* what;
+        MonoObject* wrapper;
+        Object* asComponent;
+        Object* asBehaviour;
+    };
+    const Case cases[] = {
+        {"camera", ObjectToScriptingObject(camera), camera, camera},
+        {"transform", ObjectToScriptingObject(transform), transform, nullptr},
+        {"text asset", ObjectToScriptingObject(asset), nullptr, nullptr},
+        {"unbound camera", unboundCamera.Get(), camera, camera},
+        {"unbound text asset", unboundAsset.Get(), nullptr, nullptr},
+        {"game object", ObjectToScriptingObject(holder), nullptr, nullptr},
+    };
+    // Twice round, so each case also follows every other one.
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const Case& c : cases)
+        {
+            EXPECT_EQ(ScriptingObjectToObject<Component>(c.wrapper), c.asComponent) << c.what << ", round " << round;
+            EXPECT_EQ(ScriptingObjectToObject<Behaviour>(c.wrapper), c.asBehaviour) << c.what << ", round " << round;
+            EXPECT_NE(ScriptingObjectToObject<Object>(c.wrapper), nullptr) << c.what << ", round " << round;
+        }
+    }
+    DestroyObjectAndFree(asset);
+    ::DestroyObjectImmediately(holder, false);
+    EXPECT_TRUE(m_Log.Entries().empty());
+}
+
 TEST_F(ScriptingWrappers, AnEngineClassWithoutAManagedClassGetsItsNearestBaseClasses)
 {
     GameObject* gameObject = MakeCameraObject("Probe");

@@ -1,4 +1,5 @@
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
+#include "Runtime/Mono/wrappers/ScriptingWrapperLayout.h"
 
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/wrappers/MonoScriptingBridge.h"
@@ -8,14 +9,15 @@
 #include "Runtime/objects/model/PPtr.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
-#include <mutex>
+
+// Both offsets in one word, so a reader never pairs an old offset with a new
+// one. 0 is "none known": an offset is never 0, the object header comes first.
+std::atomic<std::uint64_t> g_ScriptingWrapperLayout{0};
 
 namespace
 {
-// Where the two fields of VeltoEngine.Object lie in every wrapper. The
-// offsets are read from the class the scripting manager found; without a
-// manager, from the wrapper's own class each time.
 struct WrapperLayout
 {
     int instanceIDOffset = -1;
@@ -39,31 +41,22 @@ WrapperLayout ReadLayout(MonoClass* klass)
     return layout;
 }
 
-std::atomic<MonoClass*> g_LayoutClass{nullptr};
-std::atomic<int> g_InstanceIDOffset{-1};
-std::atomic<int> g_CachedPtrOffset{-1};
-std::mutex g_LayoutMutex;
-
-WrapperLayout LayoutOf(MonoObject* wrapper)
+std::uint64_t Pack(const WrapperLayout& layout)
 {
-    ScriptingManager* manager = GetScriptingManagerPtr();
-    MonoClass* objectClass = manager != nullptr ? manager->GetCommonClasses().engineObject : nullptr;
-    if (objectClass == nullptr)
+    if (!layout.IsValid())
+        return 0;
+    return static_cast<std::uint32_t>(layout.instanceIDOffset) |
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(layout.cachedPtrOffset)) << 32;
+}
+
+inline WrapperLayout LayoutOf(MonoObject* wrapper)
+{
+    const std::uint64_t packed = g_ScriptingWrapperLayout.load(std::memory_order_relaxed);
+    if (__builtin_expect(packed == 0, 0))
         return ReadLayout(mono_object_get_class(wrapper));
-    if (g_LayoutClass.load(std::memory_order_acquire) != objectClass)
-    {
-        std::lock_guard<std::mutex> lock(g_LayoutMutex);
-        if (g_LayoutClass.load(std::memory_order_relaxed) != objectClass)
-        {
-            WrapperLayout layout = ReadLayout(objectClass);
-            g_InstanceIDOffset.store(layout.instanceIDOffset, std::memory_order_relaxed);
-            g_CachedPtrOffset.store(layout.cachedPtrOffset, std::memory_order_relaxed);
-            g_LayoutClass.store(objectClass, std::memory_order_release);
-        }
-    }
     WrapperLayout layout;
-    layout.instanceIDOffset = g_InstanceIDOffset.load(std::memory_order_relaxed);
-    layout.cachedPtrOffset = g_CachedPtrOffset.load(std::memory_order_relaxed);
+    layout.instanceIDOffset = static_cast<int>(packed & 0xFFFFFFFFu);
+    layout.cachedPtrOffset = static_cast<int>(packed >> 32);
     return layout;
 }
 
@@ -80,6 +73,11 @@ Object* ResolveNonZero(int instanceID)
     return Object::ResolveInstanceID(instanceID);
 }
 } // namespace
+
+void SetScriptingWrapperLayoutClass(MonoClass* engineObject)
+{
+    g_ScriptingWrapperLayout.store(Pack(ReadLayout(engineObject)), std::memory_order_relaxed);
+}
 
 int GetInstanceIDFromScriptingWrapper(MonoObject* wrapper)
 {
@@ -198,16 +196,34 @@ Object* ScriptingObjectToObjectOfClass(MonoObject* wrapper, int classID)
 {
     if (wrapper == nullptr)
         return nullptr;
-    const int instanceID = GetInstanceIDFromScriptingWrapper(wrapper);
+    // One layout read for both fields: this runs at the start of every
+    // internal call on an engine object.
+    const WrapperLayout layout = LayoutOf(wrapper);
+    if (!layout.IsValid())
+        return nullptr;
+    int instanceID;
+    std::memcpy(&instanceID, FieldAddress(wrapper, layout.instanceIDOffset), sizeof(instanceID));
     if (instanceID == 0)
         return nullptr;
-    Object* object = GetCachedPtrFromScriptingWrapper(wrapper);
+    Object* object;
+    std::memcpy(&object, FieldAddress(wrapper, layout.cachedPtrOffset), sizeof(object));
     if (object == nullptr)
         object = Object::ResolveInstanceID(instanceID);
-    // The cached object is tested too: a wrapper of another class must not be
-    // taken for the class an internal call works on.
-    if (object == nullptr || !object->IsDerivedFromClassID(classID))
+    if (object == nullptr)
         return nullptr;
+    // The cached object is tested too: a wrapper of another class must not be
+    // taken for the class an internal call works on. The exact class needs
+    // no table.
+    if (object->GetCachedClassID() != classID && !object->IsDerivedFromClassID(classID))
+        return nullptr;
+    return object;
+}
+
+Object* ScriptingObjectToObjectOfClassNoting(MonoObject* wrapper, int classID, std::atomic<int>& derivedClassID)
+{
+    Object* object = ScriptingObjectToObjectOfClass(wrapper, classID);
+    if (object != nullptr)
+        derivedClassID.store(object->GetCachedClassID(), std::memory_order_relaxed);
     return object;
 }
 

@@ -14,6 +14,10 @@
 #include "Runtime/Mono/runtime/ScriptingExceptions.h"
 #include "Runtime/objects/model/Object.h"
 
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+
 // The wrapper's fields, at the offsets the runtime gives them (read once per
 // engine module). A null wrapper reads 0 and null.
 int GetInstanceIDFromScriptingWrapper(MonoObject* wrapper);
@@ -47,10 +51,40 @@ Object* ResolveObjectInstanceID(int instanceID);
 /// instance ID (loaded when it belongs to a file); null otherwise.
 Object* ScriptingObjectToObjectOfClass(MonoObject* wrapper, int classID);
 
+/// The two field offsets of VeltoEngine.Object in one word, the instance ID's
+/// in the low half (ScriptingWrapperLayout.h publishes them); 0 while unknown.
+extern std::atomic<std::uint64_t> g_ScriptingWrapperLayout;
+
+/// ScriptingObjectToObjectOfClass, noting in derivedClassID the class of
+/// the object it answers: the slow path of ScriptingObjectToObject.
+Object* ScriptingObjectToObjectOfClassNoting(MonoObject* wrapper, int classID, std::atomic<int>& derivedClassID);
+
 template <class T>
-T* ScriptingObjectToObject(MonoObject* wrapper)
+[[gnu::always_inline]] inline T* ScriptingObjectToObject(MonoObject* wrapper)
 {
-    return static_cast<T*>(ScriptingObjectToObjectOfClass(wrapper, T::GetClassIDStatic()));
+    // Every internal call on an engine object starts here, so a bound
+    // wrapper of T's class, or of the class derived from T seen last, is
+    // answered inline; everything else takes the full path. Derivation
+    // between class IDs never changes, so a class that passed once passes.
+    static std::atomic<int> s_DerivedClassID{-1};
+    const std::uint64_t layout = g_ScriptingWrapperLayout.load(std::memory_order_relaxed);
+    if (__builtin_expect(wrapper != nullptr && layout != 0, 1))
+    {
+        const char* fields = reinterpret_cast<const char*>(wrapper);
+        int instanceID;
+        Object* object;
+        std::memcpy(&instanceID, fields + static_cast<std::uint32_t>(layout), sizeof(instanceID));
+        std::memcpy(&object, fields + (layout >> 32), sizeof(object));
+        if (instanceID == 0)
+            return nullptr;
+        if (__builtin_expect(object != nullptr, 1))
+        {
+            const int classID = object->GetCachedClassID();
+            if (classID == T::GetClassIDStatic() || classID == s_DerivedClassID.load(std::memory_order_relaxed))
+                return static_cast<T*>(object);
+        }
+    }
+    return static_cast<T*>(ScriptingObjectToObjectOfClassNoting(wrapper, T::GetClassIDStatic(), s_DerivedClassID));
 }
 
 /// The same; where it gives null, a NullReferenceException without message

@@ -45,8 +45,12 @@ MonoArray* CreateScriptingValueArrayStrided(MonoClass* elementClass, Iterator so
 {
     using Element = std::remove_cvref_t<decltype(*source)>;
     MonoArray* array = CreateScriptingValueArray(elementClass, nullptr, count, sizeof(Element));
-    for (std::size_t i = 0; array != nullptr && i < count; ++i, ++source)
-        std::memcpy(GetScriptingArrayElementAddress(array, i, sizeof(Element)), &*source, sizeof(Element));
+    if (array == nullptr || count == 0)
+        return array;
+    // Nothing allocates while the elements are written: the address holds.
+    char* out = static_cast<char*>(GetScriptingArrayElementAddress(array, 0, sizeof(Element)));
+    for (std::size_t i = 0; i < count; ++i, ++source)
+        std::memcpy(out + i * sizeof(Element), &*source, sizeof(Element));
     return array;
 }
 

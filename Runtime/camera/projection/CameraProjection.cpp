@@ -29,6 +29,7 @@ void CameraProjection::SetWorldToCameraFromTransform(const Vector3f& position, c
 void CameraProjection::SetWorldToCamera(const Matrix4x4f& worldToCamera, const Vector3f& position)
 {
     m_WorldToCamera = worldToCamera;
+    InvertMatrix4x4ByElimination(m_WorldToCamera, m_CameraToWorld);
     m_Position = position;
     UpdateWorldToClip();
 }
@@ -57,18 +58,10 @@ void CameraProjection::SetProjection(const Matrix4x4f& projection, float nearCli
     UpdateWorldToClip();
 }
 
-Matrix4x4f CameraProjection::GetCameraToWorld() const
-{
-    Matrix4x4f inverse;
-    InvertMatrix4x4ByElimination(m_WorldToCamera, inverse);
-    return inverse;
-}
-
 Vector3f CameraProjection::GetForward() const
 {
     // Camera space looks down -z: the world's view direction is minus the camera's z row.
-    const Matrix4x4f cameraToWorld = GetCameraToWorld();
-    return -Vector3f(cameraToWorld.Get(0, 2), cameraToWorld.Get(1, 2), cameraToWorld.Get(2, 2));
+    return -Vector3f(m_CameraToWorld.Get(0, 2), m_CameraToWorld.Get(1, 2), m_CameraToWorld.Get(2, 2));
 }
 
 Rectf CameraProjection::GetRoundedViewport() const

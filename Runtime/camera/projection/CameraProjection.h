@@ -25,7 +25,7 @@ public:
     const Matrix4x4f& GetWorldToCamera() const { return m_WorldToCamera; }
     const Matrix4x4f& GetProjection() const { return m_Projection; }
     const Matrix4x4f& GetWorldToClip() const { return m_WorldToClip; }
-    Matrix4x4f GetCameraToWorld() const;
+    const Matrix4x4f& GetCameraToWorld() const { return m_CameraToWorld; }
     const Rectf& GetPixelViewport() const { return m_Viewport; }
 
     /// false (and (0, 0, 0)) when the point lies in the camera's plane.
@@ -48,6 +48,9 @@ private:
     Vector3f GetForward() const;
 
     Matrix4x4f m_WorldToCamera = Matrix4x4f::identity;
+    // Its inverse, made when it is set: the conversions need the view
+    // direction on every call, and the inversion was most of their cost.
+    Matrix4x4f m_CameraToWorld = Matrix4x4f::identity;
     Matrix4x4f m_Projection = Matrix4x4f::identity;
     Matrix4x4f m_WorldToClip = Matrix4x4f::identity;
     Vector3f m_Position = Vector3f(0, 0, 0);

@@ -31,6 +31,23 @@ bool CopyOut(const VertexData& data, int channel, T* out)
         out[v] = it[v];
     return true;
 }
+
+// A script's array into a channel in one pass: one block copy when the
+// channel has its stream to itself (positions set from scripts usually do),
+// element by element through the stride otherwise.
+template <class T>
+void CopyIntoChannel(const StrideIterator<T>& out, const T* values, UInt32 count)
+{
+    if (count == 0)
+        return;
+    if (out.GetStride() == sizeof(T))
+    {
+        std::memcpy(out.GetPointer(), values, static_cast<size_t>(count) * sizeof(T));
+        return;
+    }
+    for (UInt32 v = 0; v < count; ++v)
+        out[v] = values[v];
+}
 } // namespace
 
 bool Mesh::SetVertices(const Vector3f* vertices, UInt32 count)
@@ -67,8 +84,7 @@ bool Mesh::SetVertices(const Vector3f* vertices, UInt32 count)
             InitChannels(oldCount, count - oldCount, others);
     }
     const StrideIterator<Vector3f> out = m_VertexData.GetChannelIterator<Vector3f>(kVertexChannelPosition);
-    for (UInt32 v = 0; v < count; ++v)
-        out[v] = vertices[v];
+    CopyIntoChannel(out, vertices, count);
     SetChannelsDirty(position, false);
     // Same count again: the bounds stay until the script recalculates them.
     if (count != oldCount)
@@ -113,8 +129,7 @@ bool Mesh::SetNormals(const Vector3f* normals, UInt32 count)
     if (write == kChannelWriteValues)
     {
         const StrideIterator<Vector3f> out = m_VertexData.GetChannelIterator<Vector3f>(kVertexChannelNormal);
-        for (UInt32 v = 0; v < count; ++v)
-            out[v] = normals[v];
+        CopyIntoChannel(out, normals, count);
     }
     SetChannelsDirty(1u << kVertexChannelNormal, false);
     return true;
@@ -128,8 +143,7 @@ bool Mesh::SetTangents(const Vector4f* tangents, UInt32 count)
     if (write == kChannelWriteValues)
     {
         const StrideIterator<Vector4f> out = m_VertexData.GetChannelIterator<Vector4f>(kVertexChannelTangent);
-        for (UInt32 v = 0; v < count; ++v)
-            out[v] = tangents[v];
+        CopyIntoChannel(out, tangents, count);
     }
     SetChannelsDirty(1u << kVertexChannelTangent, false);
     return true;
@@ -144,8 +158,7 @@ bool Mesh::SetUV(int index, const Vector2f* uvs, UInt32 count)
     if (write == kChannelWriteValues)
     {
         const StrideIterator<Vector2f> out = m_VertexData.GetChannelIterator<Vector2f>(channel);
-        for (UInt32 v = 0; v < count; ++v)
-            out[v] = uvs[v];
+        CopyIntoChannel(out, uvs, count);
     }
     SetChannelsDirty(1u << channel, false);
     return true;
@@ -159,8 +172,7 @@ bool Mesh::SetColors32(const UInt32* colors, UInt32 count)
     if (write == kChannelWriteValues)
     {
         const StrideIterator<UInt32> out = m_VertexData.GetChannelIterator<UInt32>(kVertexChannelColor);
-        for (UInt32 v = 0; v < count; ++v)
-            out[v] = colors[v];
+        CopyIntoChannel(out, colors, count);
         m_ColorsInDeviceOrder = false;
     }
     SetChannelsDirty(1u << kVertexChannelColor, false);

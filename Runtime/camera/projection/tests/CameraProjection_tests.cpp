@@ -147,3 +147,49 @@ TEST(CameraProjection, ViewportRoundTripAndDegenerateCases)
     EXPECT_NEAR(centre.x, 0.0f, 1e-5f);
     EXPECT_NEAR(centre.y, 0.0f, 1e-5f);
 }
+
+// The view direction is kept from the last world-to-camera set: a camera
+// moved and turned converts exactly like one made at its new place.
+TEST(CameraProjection, AMovedCameraConvertsLikeOneMadeWhereItNowIs)
+{
+    const Quaternionf turned = AxisHalfAngleToQuaternion(Vector3f(0.3f, 1, 0.2f), 0.4f);
+    Matrix4x4f custom;
+    custom.SetTRInverse(Vector3f(-3, 5, 2), turned);
+    CameraProjection moved;
+    moved.SetPerspective(50, 1.5f, 0.3f, 500);
+    moved.SetPixelViewport(Rectf(0, 0, 300, 200));
+    moved.SetWorldToCameraFromTransform(Vector3f(0, 1, -10), Quaternionf(0, 0, 0, 1));
+
+    const Vector3f world(1.5f, 2, 30);
+    const Vector3f screen(120, 80, 12);
+    for (int step = 0; step < 2; ++step)
+    {
+        SCOPED_TRACE(step == 0 ? "from a transform" : "from a matrix");
+        CameraProjection fresh;
+        fresh.SetPerspective(50, 1.5f, 0.3f, 500);
+        fresh.SetPixelViewport(Rectf(0, 0, 300, 200));
+        if (step == 0)
+        {
+            moved.SetWorldToCameraFromTransform(Vector3f(4, -2, 7), turned);
+            fresh.SetWorldToCameraFromTransform(Vector3f(4, -2, 7), turned);
+        }
+        else
+        {
+            moved.SetWorldToCamera(custom, Vector3f(-3, 5, 2));
+            fresh.SetWorldToCamera(custom, Vector3f(-3, 5, 2));
+        }
+        Vector3f a, b;
+        ASSERT_TRUE(moved.WorldToScreenPoint(world, a));
+        ASSERT_TRUE(fresh.WorldToScreenPoint(world, b));
+        EXPECT_EQ(a, b);
+        ASSERT_TRUE(moved.ScreenToWorldPoint(screen, a));
+        ASSERT_TRUE(fresh.ScreenToWorldPoint(screen, b));
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(moved.ScreenPointToRay(screen).direction, fresh.ScreenPointToRay(screen).direction);
+        // The kept inverse is the inverse of what was set.
+        const Matrix4x4f product = moved.GetWorldToCamera() * moved.GetCameraToWorld();
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(product.Get(r, c), r == c ? 1.0f : 0.0f, 1e-5f) << r << ", " << c;
+    }
+}
