@@ -16,6 +16,15 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterScreenInternalCalls(registrar);
     RegisterGizmosInternalCalls(registrar);
     RegisterGeometryUtilityInternalCalls(registrar);
+    RegisterOcclusionInternalCalls(registrar);
+    RegisterRenderSettingsInternalCalls(registrar);
+    RegisterQualitySettingsInternalCalls(registrar);
+    RegisterLightmapSettingsInternalCalls(registrar);
+    RegisterLightProbesInternalCalls(registrar);
+    RegisterLightInternalCalls(registrar);
+    RegisterLODGroupInternalCalls(registrar);
+    RegisterProceduralMaterialInternalCalls(registrar);
+    RegisterProceduralTextureInternalCalls(registrar);
 }
 
 void InitializeRenderBindings()

@@ -15,3 +15,13 @@ void RegisterCameraInternalCalls(InternalCallRegistrar registrar);
 void RegisterScreenInternalCalls(InternalCallRegistrar registrar);
 void RegisterGizmosInternalCalls(InternalCallRegistrar registrar);
 void RegisterGeometryUtilityInternalCalls(InternalCallRegistrar registrar);
+// Settings, lights, levels of detail and procedural materials.
+void RegisterOcclusionInternalCalls(InternalCallRegistrar registrar);
+void RegisterRenderSettingsInternalCalls(InternalCallRegistrar registrar);
+void RegisterQualitySettingsInternalCalls(InternalCallRegistrar registrar);
+void RegisterLightmapSettingsInternalCalls(InternalCallRegistrar registrar);
+void RegisterLightProbesInternalCalls(InternalCallRegistrar registrar);
+void RegisterLightInternalCalls(InternalCallRegistrar registrar);
+void RegisterLODGroupInternalCalls(InternalCallRegistrar registrar);
+void RegisterProceduralMaterialInternalCalls(InternalCallRegistrar registrar);
+void RegisterProceduralTextureInternalCalls(InternalCallRegistrar registrar);
