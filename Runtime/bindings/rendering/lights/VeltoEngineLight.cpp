@@ -119,12 +119,15 @@ void Light_set_cullingMask(ScriptingRaise& raise, MonoObject* self, int mask)
 
 int Light_get_pixelLightCount(ScriptingRaise&)
 {
-    return GetQualitySettings().GetCurrentLevel().pixelLightCount;
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    return settings != nullptr ? settings->GetCurrentLevel().pixelLightCount : 0;
 }
 
 void Light_set_pixelLightCount(ScriptingRaise&, int count)
 {
-    GetQualitySettings().SetPixelLightCount(count);
+    // Stored unclamped into the current level, which is not applied again.
+    if (QualitySettings* settings = GetQualitySettingsPtr())
+        settings->SetPixelLightCount(count);
 }
 
 MonoArray* Light_GetLights(ScriptingRaise&, int type, int layer)

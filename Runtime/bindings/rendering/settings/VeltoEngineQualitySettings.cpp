@@ -12,67 +12,86 @@
 #include "Runtime/player/managers/QualitySettings.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace
 {
-const QualitySetting& Level()
-{
-    return GetQualitySettings().GetCurrentLevel();
-}
+// The quality manager is a global manager: the player always has one. Code
+// that runs scripts without it (tools, tests) reads neutral values and
+// changes nothing rather than crashing.
 
 template <class T, T QualitySetting::*Field>
 T GetField(ScriptingRaise&)
 {
-    return Level().*Field;
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    return settings != nullptr ? settings->GetCurrentLevel().*Field : T{};
 }
 
 template <class T, void (QualitySettings::*Setter)(T)>
 void SetField(ScriptingRaise&, T value)
 {
-    (GetQualitySettings().*Setter)(value);
+    if (QualitySettings* settings = GetQualitySettingsPtr())
+        (settings->*Setter)(value);
 }
 
 MonoBoolean GetSoftVegetation(ScriptingRaise&)
 {
-    return Level().softVegetation;
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    return settings != nullptr && settings->GetCurrentLevel().softVegetation;
 }
 
 void SetSoftVegetation(ScriptingRaise&, MonoBoolean value)
 {
-    GetQualitySettings().SetSoftVegetation(ScriptingBoolToBool(value));
+    if (QualitySettings* settings = GetQualitySettingsPtr())
+        settings->SetSoftVegetation(ScriptingBoolToBool(value));
 }
 
 MonoArray* QualitySettings_get_names(ScriptingRaise&)
 {
-    return CreateScriptingStringArray(GetQualitySettings().GetLevelNames());
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    return CreateScriptingStringArray(settings != nullptr ? settings->GetLevelNames() : std::vector<std::string>());
 }
 
 int QualitySettings_GetQualityLevel(ScriptingRaise&)
 {
-    return GetQualitySettings().GetCurrentIndex();
+    const QualitySettings* settings = GetQualitySettingsPtr();
+    return settings != nullptr ? settings->GetCurrentIndex() : 0;
+}
+
+/// The level becomes current, clamped onto the levels, and is kept in the preferences.
+void SelectLevel(int index, bool applyExpensiveChanges)
+{
+    if (QualitySettings* settings = GetQualitySettingsPtr())
+        settings->SetCurrentIndex(index, applyExpensiveChanges);
+}
+
+/// The same for the level step away from the current one; at either end the
+/// level stays and the preference is written again.
+void StepLevel(int step, MonoBoolean applyExpensiveChanges)
+{
+    if (QualitySettings* settings = GetQualitySettingsPtr())
+        settings->SetCurrentIndex(settings->GetCurrentIndex() + step, ScriptingBoolToBool(applyExpensiveChanges));
 }
 
 void QualitySettings_SetQualityLevel(ScriptingRaise&, int index, MonoBoolean applyExpensiveChanges)
 {
-    GetQualitySettings().SetCurrentIndex(index, ScriptingBoolToBool(applyExpensiveChanges));
+    SelectLevel(index, ScriptingBoolToBool(applyExpensiveChanges));
 }
 
 void QualitySettings_set_currentLevel(ScriptingRaise&, int index)
 {
-    GetQualitySettings().SetCurrentIndex(index, true);
+    SelectLevel(index, true);
 }
 
 void QualitySettings_IncreaseLevel(ScriptingRaise&, MonoBoolean applyExpensiveChanges)
 {
-    QualitySettings& settings = GetQualitySettings();
-    settings.SetCurrentIndex(settings.GetCurrentIndex() + 1, ScriptingBoolToBool(applyExpensiveChanges));
+    StepLevel(1, applyExpensiveChanges);
 }
 
 void QualitySettings_DecreaseLevel(ScriptingRaise&, MonoBoolean applyExpensiveChanges)
 {
-    // At level 0 the level stays and the preference is written again.
-    QualitySettings& settings = GetQualitySettings();
-    settings.SetCurrentIndex(settings.GetCurrentIndex() - 1, ScriptingBoolToBool(applyExpensiveChanges));
+    StepLevel(-1, applyExpensiveChanges);
 }
 
 int QualitySettings_get_maxQueuedFrames(ScriptingRaise&)

@@ -1,8 +1,9 @@
-// The quality level a script chooses survives a restart, end to end: the
-// data builder makes a scene whose script says the level it started at, asks
-// for level 10 and quits; the first run over a fresh sandbox starts at the
-// data's level and keeps 5 (the last of the six levels) in the preferences,
-// and a second run over the same sandbox starts at 5.
+// A scene's settings, a light and a LOD group as the data builder makes them
+// and a script reads them, and the quality level a script chooses surviving a
+// restart, end to end: the script says what it read and the level it started
+// at, asks for level 10 and quits; the first run over a fresh sandbox starts
+// at the data's level and keeps 5 (the last of the six levels) in the
+// preferences, and a second run over the same sandbox starts at 5.
 
 #include "Classes/tests/ProcessRun.h"
 #include "Host/UIKit/tests/UIKitTestSupport.h"
@@ -17,18 +18,18 @@ using ShellTests::Quoted;
 using ShellTests::RunCommand;
 using ShellTests::RunResult;
 
-class QualityRestartRuns : public ::testing::Test
+class SettingsSceneRuns : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        const RunResult built = RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_QUALITY_RESTART_FIXTURE) + " " +
+        const RunResult built = RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_SETTINGS_SCENE_FIXTURE) + " " +
                                            Quoted(DataFolder()));
         ASSERT_EQ(built.exitCode, 0) << built.output;
     }
 
-    static std::string DataFolder() { return HostUIKitTests::TestFolder() + "/quality-restart/Data"; }
-    static std::string Sandbox() { return HostUIKitTests::TestFolder() + "/quality-restart-sandbox"; }
+    static std::string DataFolder() { return HostUIKitTests::TestFolder() + "/settings-scene/Data"; }
+    static std::string Sandbox() { return HostUIKitTests::TestFolder() + "/settings-scene-sandbox"; }
 
     static RunResult RunPlayer()
     {
@@ -38,10 +39,12 @@ protected:
 };
 } // namespace
 
-TEST_F(QualityRestartRuns, ALevelChosenByAScriptIsTheLevelTheNextRunStartsAt)
+TEST_F(SettingsSceneRuns, ALevelChosenByAScriptIsTheLevelTheNextRunStartsAt)
 {
     const RunResult first = RunPlayer();
     ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_NE(first.output.find("Scene settings: Point 2.5 7 1 2 3 True Linear 40 Directional"), std::string::npos)
+        << first.output;
     EXPECT_NE(first.output.find("Quality at start: 2 Simple"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("Quality chosen: 5 kept 5"), std::string::npos) << first.output;
 
