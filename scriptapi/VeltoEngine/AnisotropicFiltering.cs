@@ -1,10 +1,10 @@
 namespace VeltoEngine
 {
-    /// Anisotropic filtering of textures.
+    /// The process-wide anisotropic filtering mode.
     public enum AnisotropicFiltering
     {
         Disable = 0,
         Enable = 1,
-        ForceEnable = 2
+        ForceEnable = 2,
     }
 }

@@ -19,7 +19,7 @@ namespace VeltoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern bool HasBeenGenerated();
 
-        public extern int format
+        public extern TextureFormat format
         {
             [MethodImpl(MethodImplOptions.InternalCall)] get;
         }

@@ -15,6 +15,16 @@ void RegisterCameraInternalCalls(InternalCallRegistrar registrar);
 void RegisterScreenInternalCalls(InternalCallRegistrar registrar);
 void RegisterGizmosInternalCalls(InternalCallRegistrar registrar);
 void RegisterGeometryUtilityInternalCalls(InternalCallRegistrar registrar);
+
+// Textures and render textures.
+void RegisterTextureInternalCalls(InternalCallRegistrar registrar);
+void RegisterTexture2DInternalCalls(InternalCallRegistrar registrar);
+void RegisterCubemapInternalCalls(InternalCallRegistrar registrar);
+void RegisterTexture3DInternalCalls(InternalCallRegistrar registrar);
+void RegisterSparseTextureInternalCalls(InternalCallRegistrar registrar);
+void RegisterRenderTextureInternalCalls(InternalCallRegistrar registrar);
+void RegisterWebCamTextureInternalCalls(InternalCallRegistrar registrar);
+
 // Settings, lights, levels of detail and procedural materials.
 void RegisterOcclusionInternalCalls(InternalCallRegistrar registrar);
 void RegisterRenderSettingsInternalCalls(InternalCallRegistrar registrar);

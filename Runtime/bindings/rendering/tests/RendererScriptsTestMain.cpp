@@ -4,6 +4,7 @@
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 #include "Runtime/camera/RegisterCamera.h"
+#include "Runtime/platform/ios/capture/RegisterWebCamCapture.h"
 #include "Runtime/platform/ios/gfx/PlatformProceduralHooks.h"
 #include "Runtime/procedural/RegisterProcedural.h"
 #include "Runtime/renderers/RendererClasses.h"
@@ -20,6 +21,7 @@ void RegisterClasses()
     InitializeProcedural();
     InstallProceduralHooks();
     RegisterRendererClasses();
+    InitializeWebCamCapture();
     InitializeRenderBindings();
 }
 } // namespace
