@@ -27,10 +27,12 @@ namespace VeltoEngine
             [MethodImpl(MethodImplOptions.InternalCall)] set;
         }
 
-        public void SetKeys(GradientColorKey[] colorKeys, GradientAlphaKey[] alphaKeys)
-        {
-            this.colorKeys = colorKeys;
-            this.alphaKeys = alphaKeys;
-        }
+        /// Both kinds at once; when either array is refused neither changes.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SetKeys(GradientColorKey[] colorKeys, GradientAlphaKey[] alphaKeys);
+
+        /// The colour at time, clamped to 0..1.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern Color Evaluate(float time);
     }
 }

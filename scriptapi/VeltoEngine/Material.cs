@@ -10,6 +10,11 @@ namespace VeltoEngine
         const string kMainColor = "_Color";
         const string kMainTexture = "_MainTex";
 
+        /// For materials the engine makes (procedural materials): no engine object is created.
+        internal Material()
+        {
+        }
+
         /// A new shader compiled from the text, and a material using it.
         public Material(string contents)
         {

@@ -1,6 +1,7 @@
 #include "Runtime/bindings/core/ScriptingValueArrays.h"
 
 #include "Runtime/Mono/runtime/ScriptingManager.h"
+#include "Runtime/Mono/runtime/ScriptingStrings.h"
 
 const CommonScriptingClasses* GetCommonScriptingClassesOrNull()
 {
@@ -16,5 +17,17 @@ MonoArray* CreateScriptingValueArray(MonoClass* elementClass, const void* data, 
     MonoArray* array = CreateScriptingArray(elementClass, count);
     if (array != nullptr && data != nullptr && count != 0)
         std::memcpy(GetScriptingArrayElementAddress(array, 0, static_cast<int>(elementSize)), data, count * elementSize);
+    return array;
+}
+
+MonoArray* CreateScriptingStringArray(const std::vector<std::string>& texts)
+{
+    const CommonScriptingClasses* classes = GetCommonScriptingClassesOrNull();
+    if (classes == nullptr)
+        return nullptr;
+    MonoArray* array = CreateScriptingArray(classes->string, texts.size());
+    // Each string is stored before the next is made: making one may collect.
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        SetScriptingArrayElementObject(array, i, reinterpret_cast<MonoObject*>(CreateScriptingStringFromStdString(texts[i])));
     return array;
 }

@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 struct CommonScriptingClasses;
 
@@ -37,6 +39,9 @@ const CommonScriptingClasses* GetCommonScriptingClassesOrNull();
 /// count * elementSize bytes (none copied for null data); null without the class.
 MonoArray* CreateScriptingValueArray(MonoClass* elementClass, const void* data, std::size_t count,
                                      std::size_t elementSize);
+
+/// A new string array of the texts (UTF-8); null before the scripting manager exists.
+MonoArray* CreateScriptingStringArray(const std::vector<std::string>& texts);
 
 /// The same from engine data count elements long, one stride apart (a
 /// vertex channel); Iterator dereferences to the element.

@@ -24,6 +24,16 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterSparseTextureInternalCalls(registrar);
     RegisterRenderTextureInternalCalls(registrar);
     RegisterWebCamTextureInternalCalls(registrar);
+
+    RegisterOcclusionInternalCalls(registrar);
+    RegisterRenderSettingsInternalCalls(registrar);
+    RegisterQualitySettingsInternalCalls(registrar);
+    RegisterLightmapSettingsInternalCalls(registrar);
+    RegisterLightProbesInternalCalls(registrar);
+    RegisterLightInternalCalls(registrar);
+    RegisterLODGroupInternalCalls(registrar);
+    RegisterProceduralMaterialInternalCalls(registrar);
+    RegisterProceduralTextureInternalCalls(registrar);
 }
 
 void InitializeRenderBindings()

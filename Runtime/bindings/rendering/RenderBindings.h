@@ -24,3 +24,14 @@ void RegisterTexture3DInternalCalls(InternalCallRegistrar registrar);
 void RegisterSparseTextureInternalCalls(InternalCallRegistrar registrar);
 void RegisterRenderTextureInternalCalls(InternalCallRegistrar registrar);
 void RegisterWebCamTextureInternalCalls(InternalCallRegistrar registrar);
+
+// Settings, lights, levels of detail and procedural materials.
+void RegisterOcclusionInternalCalls(InternalCallRegistrar registrar);
+void RegisterRenderSettingsInternalCalls(InternalCallRegistrar registrar);
+void RegisterQualitySettingsInternalCalls(InternalCallRegistrar registrar);
+void RegisterLightmapSettingsInternalCalls(InternalCallRegistrar registrar);
+void RegisterLightProbesInternalCalls(InternalCallRegistrar registrar);
+void RegisterLightInternalCalls(InternalCallRegistrar registrar);
+void RegisterLODGroupInternalCalls(InternalCallRegistrar registrar);
+void RegisterProceduralMaterialInternalCalls(InternalCallRegistrar registrar);
+void RegisterProceduralTextureInternalCalls(InternalCallRegistrar registrar);

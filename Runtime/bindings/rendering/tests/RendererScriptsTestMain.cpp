@@ -1,10 +1,12 @@
-// One runtime per process, with the texture, shader, camera and renderer
-// modules and the rendering bindings started as the player starts them (the
+// One runtime per process, with the texture, shader, camera, procedural and
+// renderer modules and the rendering bindings started as the player starts them (the
 // cameras with their render manager).
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 #include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/platform/ios/capture/RegisterWebCamCapture.h"
+#include "Runtime/platform/ios/gfx/PlatformProceduralHooks.h"
+#include "Runtime/procedural/RegisterProcedural.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/textures/RegisterTextures.h"
@@ -16,6 +18,8 @@ void RegisterClasses()
     InitializeTextures();
     InitializeShaders();
     InitializeCamera();
+    InitializeProcedural();
+    InstallProceduralHooks();
     RegisterRendererClasses();
     InitializeWebCamCapture();
     InitializeRenderBindings();
@@ -27,6 +31,7 @@ int main(int argc, char** argv)
     ScriptingTestSetup setup;
     setup.registerClasses = &RegisterClasses;
     const int result = RunScriptingTests(argc, argv, setup);
+    CleanupProcedural();
     CleanupCamera();
     CleanupShaders();
     CleanupTextures();

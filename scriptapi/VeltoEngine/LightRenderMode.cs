@@ -1,0 +1,10 @@
+namespace VeltoEngine
+{
+    /// Whether a light is drawn per pixel.
+    public enum LightRenderMode
+    {
+        Auto = 0,
+        ForcePixel = 1,
+        ForceVertex = 2
+    }
+}
