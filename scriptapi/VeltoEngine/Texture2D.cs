@@ -1,7 +1,7 @@
 namespace VeltoEngine
 {
     /// A two-dimensional texture.
-    public class Texture2D : Texture
+    public partial class Texture2D : Texture
     {
     }
 }

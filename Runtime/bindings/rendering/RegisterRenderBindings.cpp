@@ -16,6 +16,15 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterScreenInternalCalls(registrar);
     RegisterGizmosInternalCalls(registrar);
     RegisterGeometryUtilityInternalCalls(registrar);
+    RegisterGLInternalCalls(registrar);
+    RegisterTexture2DReadPixelsInternalCalls(registrar);
+    RegisterGraphicsInternalCalls(registrar);
+    RegisterComputeShaderInternalCalls(registrar);
+    RegisterComputeBufferInternalCalls(registrar);
+    RegisterSpriteInternalCalls(registrar);
+    RegisterSpriteRendererInternalCalls(registrar);
+    RegisterSpriteDataUtilityInternalCalls(registrar);
+    RegisterStaticBatchingUtilityInternalCalls(registrar);
 }
 
 void InitializeRenderBindings()

@@ -15,3 +15,14 @@ void RegisterCameraInternalCalls(InternalCallRegistrar registrar);
 void RegisterScreenInternalCalls(InternalCallRegistrar registrar);
 void RegisterGizmosInternalCalls(InternalCallRegistrar registrar);
 void RegisterGeometryUtilityInternalCalls(InternalCallRegistrar registrar);
+
+// Immediate drawing and the screen read-back.
+void RegisterGLInternalCalls(InternalCallRegistrar registrar);
+void RegisterTexture2DReadPixelsInternalCalls(InternalCallRegistrar registrar);
+void RegisterGraphicsInternalCalls(InternalCallRegistrar registrar);
+void RegisterComputeShaderInternalCalls(InternalCallRegistrar registrar);
+void RegisterComputeBufferInternalCalls(InternalCallRegistrar registrar);
+void RegisterSpriteInternalCalls(InternalCallRegistrar registrar);
+void RegisterSpriteRendererInternalCalls(InternalCallRegistrar registrar);
+void RegisterSpriteDataUtilityInternalCalls(InternalCallRegistrar registrar);
+void RegisterStaticBatchingUtilityInternalCalls(InternalCallRegistrar registrar);
