@@ -225,5 +225,43 @@ namespace ObjectTests
             text.Append(" ").Append(renderer.sprite == null);
             return text.ToString();
         }
+    
+        /// Fifty static quads under one root, two materials taking turns,
+        /// combined; Static k stands at (k, k % 7, 0). A renderer with three
+        /// materials on its two-submesh mesh and a lone quad under another
+        /// root come along.
+        public static string BatchFifty(string shaderText)
+        {
+            Material[] materials = { new Material(shaderText), new Material(shaderText) };
+            Mesh quad = Probes.Quad(1f);
+            GameObject root = new GameObject("Static Root");
+            for (int k = 0; k < 50; ++k)
+            {
+                GameObject go = new GameObject("Static " + k);
+                go.transform.parent = root.transform;
+                go.transform.position = new Vector3(k, k % 7, 0);
+                go.AddComponent<MeshFilter>().sharedMesh = quad;
+                go.AddComponent<MeshRenderer>().sharedMaterial = materials[k % 2];
+            }
+            StaticBatchingUtility.Combine(root);
+
+            Mesh two = Probes.Quad(1f);
+            two.subMeshCount = 2;
+            two.SetTriangles(new int[] { 0, 1, 2 }, 0);
+            two.SetTriangles(new int[] { 0, 2, 3 }, 1);
+            GameObject extra = new GameObject("Three Materials");
+            extra.AddComponent<MeshFilter>().sharedMesh = two;
+            MeshRenderer renderer = extra.AddComponent<MeshRenderer>();
+            renderer.sharedMaterials = new Material[] { materials[0], materials[1], materials[0] };
+            GameObject other = new GameObject("Other Quad");
+            other.AddComponent<MeshFilter>().sharedMesh = quad;
+            other.AddComponent<MeshRenderer>().sharedMaterial = materials[1];
+            StaticBatchingUtility.Combine(new GameObject[] { extra, other, root }, null);
+
+            Mesh combined = root.transform.GetChild(0).GetComponent<MeshFilter>().sharedMesh;
+            return combined.name + " " + combined.isReadable + " " + combined.vertices.Length + " " +
+                   renderer.sharedMaterials.Length + " " + (extra.GetComponent<MeshFilter>().sharedMesh != two) + " " +
+                   renderer.isPartOfStaticBatch;
+        }
     }
 }
