@@ -26,14 +26,19 @@ def quiet_demo(data):
             entry["fields"]["m_Fog"] = False
 
 
+CHECK_SHADERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "CheckShaders.cs")
+
+
 def add_script(sources, asset_id, class_name, namespace, script):
-    """SCRIPT as MonoScript asset_id of sharedassets0, compiled into the game's assembly."""
+    """SCRIPT as MonoScript asset_id of sharedassets0, compiled into the game's
+    assembly with the shader text the checks share."""
     edit_json(os.path.join(sources, "sharedassets0.json"), lambda assets: assets["objects"].append({
         "id": asset_id, "class": "MonoScript", "fields": {
             "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
             "m_AssemblyName": "Assembly-CSharp.dll"}}))
     os.makedirs(os.path.join(sources, namespace), exist_ok=True)
     shutil.copy(script, os.path.join(sources, namespace, os.path.basename(script)))
+    shutil.copy(CHECK_SHADERS, os.path.join(sources, namespace, "CheckShaders.cs"))
 
 
 def build_data(databuild, assets, work, edit):

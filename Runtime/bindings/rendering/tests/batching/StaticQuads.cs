@@ -9,81 +9,6 @@ namespace BatchCheck
     {
         public bool combine;
 
-        const string ShaderText = @"Shader ""BatchCheck/Tinted"" {
-    Properties {
-        _Color (""Tint"", Color) = (1, 1, 1, 1)
-        _Scale (""Scale"", Color) = (1, 1, 1, 1)
-    }
-    SubShader {
-        Pass {
-            Cull Off
-            Lighting Off
-            Program ""vp"" {
-SubProgram ""gles "" {
-Bind ""vertex"" Vertex
-Bind ""color"" Color
-Matrix 0 [glstate_matrix_mvp]
-Vector 4 [_Color]
-Vector 5 [_Scale]
-""!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-attribute vec4 _glesColor;
-uniform highp mat4 glstate_matrix_mvp;
-uniform lowp vec4 _Color;
-uniform lowp vec4 _Scale;
-varying lowp vec4 v_color;
-void main ()
-{
-  v_color = _glesColor * _Color * _Scale;
-  gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-varying lowp vec4 v_color;
-void main ()
-{
-  gl_FragData[0] = v_color;
-}
-#endif
-""
-}
-SubProgram ""gles3 "" {
-Bind ""vertex"" Vertex
-Bind ""color"" Color
-Matrix 0 [glstate_matrix_mvp]
-Vector 4 [_Color]
-Vector 5 [_Scale]
-""!!GLES3
-#version 300 es
-#ifdef VERTEX
-in vec4 _glesVertex;
-in vec4 _glesColor;
-uniform highp mat4 glstate_matrix_mvp;
-uniform lowp vec4 _Color;
-uniform lowp vec4 _Scale;
-out lowp vec4 v_color;
-void main ()
-{
-  v_color = _glesColor * _Color * _Scale;
-  gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-in lowp vec4 v_color;
-layout(location = 0) out mediump vec4 _glesFragColor;
-void main ()
-{
-  _glesFragColor = v_color;
-}
-#endif
-""
-}
-            }
-        }
-    }
-}";
-
         static Mesh Quad()
         {
             Mesh mesh = new Mesh();
@@ -99,7 +24,8 @@ void main ()
 
         void Start()
         {
-            Material[] materials = { new Material(ShaderText), new Material(ShaderText) };
+            Material[] materials = {
+                new Material(ScriptChecks.CheckShaders.Tinted), new Material(ScriptChecks.CheckShaders.Tinted) };
             materials[0].SetColor("_Color", new Color(0.9f, 0.5f, 0.1f, 1f));
             materials[1].SetColor("_Color", new Color(0.1f, 0.8f, 0.4f, 1f));
             Mesh quad = Quad();
