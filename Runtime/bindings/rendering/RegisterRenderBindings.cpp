@@ -16,6 +16,14 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterScreenInternalCalls(registrar);
     RegisterGizmosInternalCalls(registrar);
     RegisterGeometryUtilityInternalCalls(registrar);
+
+    RegisterTextureInternalCalls(registrar);
+    RegisterTexture2DInternalCalls(registrar);
+    RegisterCubemapInternalCalls(registrar);
+    RegisterTexture3DInternalCalls(registrar);
+    RegisterSparseTextureInternalCalls(registrar);
+    RegisterRenderTextureInternalCalls(registrar);
+    RegisterWebCamTextureInternalCalls(registrar);
     RegisterGLInternalCalls(registrar);
     RegisterTexture2DReadPixelsInternalCalls(registrar);
     RegisterGraphicsInternalCalls(registrar);

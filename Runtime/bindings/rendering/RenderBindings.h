@@ -16,6 +16,15 @@ void RegisterScreenInternalCalls(InternalCallRegistrar registrar);
 void RegisterGizmosInternalCalls(InternalCallRegistrar registrar);
 void RegisterGeometryUtilityInternalCalls(InternalCallRegistrar registrar);
 
+// Textures and render textures.
+void RegisterTextureInternalCalls(InternalCallRegistrar registrar);
+void RegisterTexture2DInternalCalls(InternalCallRegistrar registrar);
+void RegisterCubemapInternalCalls(InternalCallRegistrar registrar);
+void RegisterTexture3DInternalCalls(InternalCallRegistrar registrar);
+void RegisterSparseTextureInternalCalls(InternalCallRegistrar registrar);
+void RegisterRenderTextureInternalCalls(InternalCallRegistrar registrar);
+void RegisterWebCamTextureInternalCalls(InternalCallRegistrar registrar);
+
 // Immediate drawing and the screen read-back.
 void RegisterGLInternalCalls(InternalCallRegistrar registrar);
 void RegisterTexture2DReadPixelsInternalCalls(InternalCallRegistrar registrar);

@@ -8,7 +8,10 @@
 #include "Runtime/Mono/behaviours/MainThreadReleaseQueue.h"
 #include "Runtime/bindings/rendering/shaders/ScriptComputeBuffer.h"
 #include "Runtime/bindings/rendering/tests/RenderingScriptsTest.h"
+#include "Runtime/camera/component/Camera.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/renderers/intermediate/MeshIntermediateRenderer.h"
 #include "Runtime/image/formats/ImageReference.h"
 #include "Runtime/objects/streaming/ScreenReadPermission.h"
 #include "Runtime/renderers/mesh/Mesh.h"
@@ -148,6 +151,37 @@ TEST_F(GraphicsScripts, MeshDrawsNeedAPassFirstAndANullMeshRaisesAfterThat)
     MadeObjectsGuard guard([this] { DestroyMade(); });
     EXPECT_EQ(CallText("GraphicsProbes", "DrawMeshWithoutPass", {Wrapper(mesh)}), "none");
     EXPECT_EQ(m_Log.Count("DrawMesh requires material.SetPass before!"), 3) << m_Log.Printed();
+}
+
+TEST_F(GraphicsScripts, QueuedMeshesReachTheCameraWithTheOverloadsDefaults)
+{
+    Mesh* mesh = Make<Mesh>();
+    Material* material = Material::CreateMaterialWithText(kTintShaderText, 0);
+    GameObject* eye = MakeObject("eye", nullptr, {"Camera"});
+    Camera* camera = eye->QueryComponent<Camera>();
+    MadeObjectsGuard guard([this] { DestroyMade(); });
+    Call("GraphicsProbes", "QueueMeshes", {Wrapper(mesh), Wrapper(material), Wrapper(camera)});
+    const IntermediateRenderers& queued = camera->GetIntermediateRenderers();
+    ASSERT_EQ(queued.GetCount(), 2) << m_Log.Printed();
+    struct Expected
+    {
+        int layer;
+        bool castShadows;
+        bool receiveShadows;
+    };
+    const Expected expected[2] = {{7, true, true}, {9, false, true}};
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto* renderer = dynamic_cast<const MeshIntermediateRenderer*>(queued.GetNodes()[i].renderer);
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_EQ(queued.GetNodes()[i].layer, expected[i].layer);
+        EXPECT_EQ(renderer->GetCastShadows(), expected[i].castShadows) << i;
+        EXPECT_EQ(renderer->GetReceiveShadows(), expected[i].receiveShadows) << i;
+        EXPECT_EQ(renderer->GetSubMeshIndex(), 0);
+        EXPECT_EQ(renderer->GetMesh(), mesh);
+        EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), material->GetInstanceID());
+    }
+    camera->GetIntermediateRenderers().Clear(0);
 }
 
 TEST_F(GraphicsScripts, ATextureDrawLeavesTheCallersMaterialAndSlicesItsBorders)

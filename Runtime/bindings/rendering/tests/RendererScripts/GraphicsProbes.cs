@@ -87,6 +87,13 @@ namespace ObjectTests
             return without;
         }
 
+        /// The short position overload, then the full matrix one with its shadow flags.
+        public static void QueueMeshes(Mesh mesh, Material material, Camera camera)
+        {
+            Graphics.DrawMesh(mesh, new Vector3(1, 2, 3), Quaternion.identity, material, 7, camera);
+            Graphics.DrawMesh(mesh, Matrix4x4.identity, material, 9, camera, 0, null, false, true);
+        }
+
         public static string DrawMeshWithoutPass(Mesh mesh)
         {
             Graphics.DrawMeshNow(mesh, Vector3.zero, Quaternion.identity);

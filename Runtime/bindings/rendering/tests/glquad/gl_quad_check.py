@@ -6,10 +6,12 @@
 Builds the repository's Assets with one camera (the demo's own cameras and
 fog off) whose game object carries SCRIPT (GLQuad.cs): after the camera has
 cleared to the background, the script draws the game's GL quad over the
-left part of the screen in one colour. The player runs headless on each
+left part of the screen in one colour, then reads a block inside it back
+into a texture with ReadPixels and prints a pixel of it. The player runs headless on each
 device with -screenshot; the PNG is decoded with zlib alone. Every pixel
 left of the quad's edge must have the quad's colour, every pixel right of it
-the background, within 1/255, a margin excluded around the edge.
+the background, within 1/255, a margin excluded around the edge; so must the
+pixel read back.
 """
 
 import os
@@ -67,11 +69,17 @@ def check(player, data, work, device_option, right, colour):
         return ["%s: %s" % (label, output)]
     if "GLQuad: drawn after the camera, passes 1" not in output:
         return ["%s: the script did not draw its quad\n%s" % (label, output[-2000:])]
+    read_back = re.search(r"GLQuad: read back \((\d+), (\d+), (\d+)\)", output)
+    if read_back is None:
+        return ["%s: the script read nothing back\n%s" % (label, output[-2000:])]
     width, height, channels, rows = read_png(shot)
     edge = right * width
     quad = [c * 255 for c in colour[:3]]
     background = [c * 255 for c in BACKGROUND]
     failures, counts = [], [0, 0]
+    got = [int(v) for v in read_back.groups()]
+    if any(abs(g - e) > 1.0 for g, e in zip(got, quad)):
+        failures.append("%s: ReadPixels read back %s, expected %s" % (label, got, [round(e, 1) for e in quad]))
     for row in range(0, height, 3):
         for column in range(0, width, 3):
             x = column + 0.5
