@@ -18,6 +18,7 @@
 #include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/core/math/Vector3f.h"
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
+#include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/shaders/material/Material.h"
