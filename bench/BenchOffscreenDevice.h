@@ -17,13 +17,13 @@ struct BenchOffscreenDevice
     GfxDevice* device = nullptr;
 };
 
-/// Needs a current ES 3 context (BenchGLContext).
-inline BenchOffscreenDevice StartBenchOffscreenDevice()
+/// Needs a current ES 3 context (BenchGLContext). The target is width x height pixels.
+inline BenchOffscreenDevice StartBenchOffscreenDevice(int width = 16, int height = 16)
 {
     BenchOffscreenDevice target;
     glGenRenderbuffers(1, &target.color);
     glBindRenderbuffer(GL_RENDERBUFFER, target.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 16, 16);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glGenFramebuffers(1, &target.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.color);

@@ -5,7 +5,7 @@ namespace VeltoEngine
 {
     /// A two-dimensional texture. Textures made from scripts are readable:
     /// their pixels can be set, read, encoded and applied to the device.
-    public class Texture2D : Texture
+    public partial class Texture2D : Texture
     {
         const int kDefaultFormat = (int)TextureFormat.ARGB32;
 

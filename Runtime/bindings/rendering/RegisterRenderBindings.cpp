@@ -34,6 +34,15 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterLODGroupInternalCalls(registrar);
     RegisterProceduralMaterialInternalCalls(registrar);
     RegisterProceduralTextureInternalCalls(registrar);
+    RegisterGLInternalCalls(registrar);
+    RegisterTexture2DReadPixelsInternalCalls(registrar);
+    RegisterGraphicsInternalCalls(registrar);
+    RegisterComputeShaderInternalCalls(registrar);
+    RegisterComputeBufferInternalCalls(registrar);
+    RegisterSpriteInternalCalls(registrar);
+    RegisterSpriteRendererInternalCalls(registrar);
+    RegisterSpriteDataUtilityInternalCalls(registrar);
+    RegisterStaticBatchingUtilityInternalCalls(registrar);
 }
 
 void InitializeRenderBindings()

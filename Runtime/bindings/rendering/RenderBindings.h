@@ -35,3 +35,14 @@ void RegisterLightInternalCalls(InternalCallRegistrar registrar);
 void RegisterLODGroupInternalCalls(InternalCallRegistrar registrar);
 void RegisterProceduralMaterialInternalCalls(InternalCallRegistrar registrar);
 void RegisterProceduralTextureInternalCalls(InternalCallRegistrar registrar);
+
+// Immediate drawing and the screen read-back.
+void RegisterGLInternalCalls(InternalCallRegistrar registrar);
+void RegisterTexture2DReadPixelsInternalCalls(InternalCallRegistrar registrar);
+void RegisterGraphicsInternalCalls(InternalCallRegistrar registrar);
+void RegisterComputeShaderInternalCalls(InternalCallRegistrar registrar);
+void RegisterComputeBufferInternalCalls(InternalCallRegistrar registrar);
+void RegisterSpriteInternalCalls(InternalCallRegistrar registrar);
+void RegisterSpriteRendererInternalCalls(InternalCallRegistrar registrar);
+void RegisterSpriteDataUtilityInternalCalls(InternalCallRegistrar registrar);
+void RegisterStaticBatchingUtilityInternalCalls(InternalCallRegistrar registrar);

@@ -75,7 +75,7 @@ bool PassIsValid(Material& material, int pass)
     return false;
 }
 
-void DrawQuad(GfxDevice& device, bool flipped, bool setColor, RenderTexture* source, int offsetCount,
+void DrawQuad(GfxDevice& device, bool flipped, bool setColor, Texture* source, int offsetCount,
               const Vector2f* offsets)
 {
     device.ImmediateBegin(kPrimitiveQuads);
@@ -107,7 +107,7 @@ void DrawQuad(GfxDevice& device, bool flipped, bool setColor, RenderTexture* sou
     device.ImmediateEnd();
 }
 
-bool BindSource(Material& material, RenderTexture* source)
+bool BindSource(Material& material, Texture* source)
 {
     if (source == nullptr)
         return false;
@@ -157,12 +157,12 @@ void GetFilterTargetSurfaces(RenderTexture* texture, RenderSurfaceHandle& color,
         depth = source->GetDepthSurface();
 }
 
-void BlitTexture(RenderTexture* source, RenderTexture* destination)
+void BlitTexture(Texture* source, RenderTexture* destination)
 {
     BlitWithMaterial(source, destination, GetBlitCopyMaterial(), -1, true);
 }
 
-void BlitWithMaterial(RenderTexture* source, RenderTexture* destination, Material* material, int pass,
+void BlitWithMaterial(Texture* source, RenderTexture* destination, Material* material, int pass,
                       bool setTarget)
 {
     if (material == nullptr || !PassIsValid(*material, pass))
@@ -186,7 +186,7 @@ void BlitWithMaterial(RenderTexture* source, RenderTexture* destination, Materia
     }
 }
 
-void BlitMultiTap(RenderTexture* source, RenderTexture* destination, Material* material, int offsetCount,
+void BlitMultiTap(Texture* source, RenderTexture* destination, Material* material, int offsetCount,
                   const Vector2f* offsets)
 {
     if (material == nullptr)

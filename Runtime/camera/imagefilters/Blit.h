@@ -8,6 +8,7 @@
 
 class Material;
 class RenderTexture;
+class Texture;
 class Vector2f;
 
 /// The copy material, made on first use (null when the shader is missing).
@@ -16,12 +17,12 @@ Material* GetBlitCopyMaterial();
 void CleanupBlitCopyMaterial();
 
 /// source into destination (null: the screen) with the copy material.
-void BlitTexture(RenderTexture* source, RenderTexture* destination);
+void BlitTexture(Texture* source, RenderTexture* destination);
 /// pass -1: every pass in turn. setTarget: make destination the target first.
-void BlitWithMaterial(RenderTexture* source, RenderTexture* destination, Material* material, int pass,
+void BlitWithMaterial(Texture* source, RenderTexture* destination, Material* material, int pass,
                       bool setTarget);
 /// Unit t reads at the corner's coordinate plus offsets[t] texels of the source.
-void BlitMultiTap(RenderTexture* source, RenderTexture* destination, Material* material, int offsetCount,
+void BlitMultiTap(Texture* source, RenderTexture* destination, Material* material, int offsetCount,
                   const Vector2f* offsets);
 
 /// The colour and depth surfaces a blit or filter draws into for a texture

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/core/ScriptingValueArrays.h"
+#include "Runtime/bindings/rendering/camera/ScriptingRenderBuffer.h"
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/projection/CameraProjection.h"
@@ -167,36 +168,6 @@ void Camera_set_targetTexture(ScriptingRaise& raise, MonoObject* self, MonoObjec
 {
     if (Camera* camera = Self(self, raise))
         camera->SetTargetTexture(ScriptingObjectToObject<RenderTexture>(texture));
-}
-
-/// VeltoEngine.RenderBuffer: the render texture's instance ID (0 for the
-/// screen) and a surface word. The word is never taken as an address: the
-/// surface is the named render texture's, so a script cannot hand the
-/// engine a pointer of its own making.
-struct ScriptingRenderBuffer
-{
-    std::int32_t renderTextureInstanceID;
-    std::int32_t surface;
-};
-static_assert(sizeof(ScriptingRenderBuffer) == 8, "VeltoEngine.RenderBuffer is two ints");
-
-RenderTexture* TextureOf(const ScriptingRenderBuffer& buffer)
-{
-    return PPtr<RenderTexture>::FromInstanceID(buffer.renderTextureInstanceID).ResolveChecked();
-}
-
-RenderSurfaceHandle ColorSurfaceOf(const ScriptingRenderBuffer& buffer)
-{
-    if (RenderTexture* texture = TextureOf(buffer))
-        return texture->GetColorSurface();
-    return IsGfxDeviceCreated() ? GetGfxDevice().GetBackBufferColorSurface() : nullptr;
-}
-
-RenderSurfaceHandle DepthSurfaceOf(const ScriptingRenderBuffer& buffer)
-{
-    if (RenderTexture* texture = TextureOf(buffer))
-        return texture->GetDepthSurface();
-    return IsGfxDeviceCreated() ? GetGfxDevice().GetBackBufferDepthSurface() : nullptr;
 }
 
 void SetTargetBuffers(Camera& camera, int count, const ScriptingRenderBuffer* colors, const ScriptingRenderBuffer& depth)

@@ -185,12 +185,6 @@ void Shader_WarmupAllShaders(ScriptingRaise&)
 }
 } // namespace
 
-int ScriptingComputeBufferHandle(MonoObject* buffer)
-{
-    const ComputeBuffer* native = GetWrappedNative<ComputeBuffer>(buffer);
-    return native != nullptr ? native->GetHandle() : 0;
-}
-
 void RegisterShaderInternalCalls(InternalCallRegistrar registrar)
 {
 #define VELTO_SHADER_ICALL(member, ...) registrar("VeltoEngine.Shader::" member, __VA_ARGS__)

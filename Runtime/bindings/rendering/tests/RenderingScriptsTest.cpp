@@ -31,7 +31,7 @@ Object* FindErrorShader(int classID, const char* name)
 void RenderingScriptsTest::SetUp()
 {
     ScriptObjectsTest::SetUp();
-    m_Device = std::make_unique<ShaderTests::ProgramTestDevice>();
+    m_Device = MakeDevice();
     Tintora::InitializeRuntime();
     GlobalShaderKeywords().Reset();
     g_ErrorShader = ProduceObject<Shader>();
@@ -62,6 +62,11 @@ void RenderingScriptsTest::TearDown()
     g_ErrorShader = nullptr;
     SetShaderServices(nullptr);
     m_Device.reset();
+}
+
+std::unique_ptr<ShaderTests::ProgramTestDevice> RenderingScriptsTest::MakeDevice()
+{
+    return std::make_unique<ShaderTests::ProgramTestDevice>();
 }
 
 Shader* RenderingScriptsTest::MakeShader(const char* text)

@@ -28,6 +28,10 @@ protected:
 
     /// A parsed shader of the text; destroyed with the test.
     Shader* MakeShader(const char* text);
+    /// The recording device the bindings draw through.
+    ShaderTests::ProgramTestDevice& Device() { return *m_Device; }
+    /// The device SetUp makes; a fixture that needs more of it makes its own.
+    virtual std::unique_ptr<ShaderTests::ProgramTestDevice> MakeDevice();
 
 private:
     std::unique_ptr<ShaderTests::ProgramTestDevice> m_Device;

@@ -234,6 +234,22 @@ TEST_P(ImageFiltersOnDevice, ABlitRefusesAPassTheMaterialDoesNotHave)
     EXPECT_FALSE(log.Contains("Invalid pass number"));
 }
 
+TEST_P(ImageFiltersOnDevice, ARefusedBlitLeavesTheActiveTargetAsItWas)
+{
+    testsupport::LogCapture log;
+    Material* material = MaterialOf(cameradevicetest::ReadAsset("Shaders/Internal-BlitCopy.shader"));
+    RenderTexture* active = MakeTarget();
+    RenderTexture* source = MakeTarget();
+    RenderTexture* destination = MakeTarget();
+    ASSERT_TRUE(RenderTexture::SetActive(active));
+    BlitWithMaterial(source, destination, material, 5, true);
+    EXPECT_TRUE(log.Contains("Invalid pass number for Graphics.Blit"));
+    EXPECT_EQ(RenderTexture::GetActive(), active);
+    BlitWithMaterial(source, destination, material, 0, true);
+    EXPECT_EQ(RenderTexture::GetActive(), destination);
+    RenderTexture::SetActive(nullptr);
+}
+
 TEST_P(ImageFiltersOnDevice, ASourceWithNegativeTexelHeightIsBlittedMirrored)
 {
     RenderTexture* source = MakeTarget();

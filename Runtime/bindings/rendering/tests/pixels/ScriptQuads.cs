@@ -15,81 +15,6 @@ namespace PixelCheck
         public static readonly Vector3 FirstCentre = new Vector3(-2f, 0.5f, 0f);
         public static readonly Vector3 SecondCentre = new Vector3(2f, -1f, 1f);
 
-        const string ShaderText = @"Shader ""PixelCheck/Tinted"" {
-    Properties {
-        _Color (""Tint"", Color) = (1, 1, 1, 1)
-        _Scale (""Scale"", Color) = (1, 1, 1, 1)
-    }
-    SubShader {
-        Pass {
-            Cull Off
-            Lighting Off
-            Program ""vp"" {
-SubProgram ""gles "" {
-Bind ""vertex"" Vertex
-Bind ""color"" Color
-Matrix 0 [glstate_matrix_mvp]
-Vector 4 [_Color]
-Vector 5 [_Scale]
-""!!GLES
-#ifdef VERTEX
-attribute vec4 _glesVertex;
-attribute vec4 _glesColor;
-uniform highp mat4 glstate_matrix_mvp;
-uniform lowp vec4 _Color;
-uniform lowp vec4 _Scale;
-varying lowp vec4 v_color;
-void main ()
-{
-  v_color = _glesColor * _Color * _Scale;
-  gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-varying lowp vec4 v_color;
-void main ()
-{
-  gl_FragData[0] = v_color;
-}
-#endif
-""
-}
-SubProgram ""gles3 "" {
-Bind ""vertex"" Vertex
-Bind ""color"" Color
-Matrix 0 [glstate_matrix_mvp]
-Vector 4 [_Color]
-Vector 5 [_Scale]
-""!!GLES3
-#version 300 es
-#ifdef VERTEX
-in vec4 _glesVertex;
-in vec4 _glesColor;
-uniform highp mat4 glstate_matrix_mvp;
-uniform lowp vec4 _Color;
-uniform lowp vec4 _Scale;
-out lowp vec4 v_color;
-void main ()
-{
-  v_color = _glesColor * _Color * _Scale;
-  gl_Position = glstate_matrix_mvp * _glesVertex;
-}
-#endif
-#ifdef FRAGMENT
-in lowp vec4 v_color;
-layout(location = 0) out mediump vec4 _glesFragColor;
-void main ()
-{
-  _glesFragColor = v_color;
-}
-#endif
-""
-}
-            }
-        }
-    }
-}";
-
         static Mesh Quad(string name)
         {
             Mesh mesh = new Mesh();
@@ -118,7 +43,7 @@ void main ()
 
         void Start()
         {
-            Material material = new Material(ShaderText);
+            Material material = new Material(ScriptChecks.CheckShaders.Tinted);
             material.SetColor("_Color", new Color(1f, 0.6f, 0.2f, 1f));
             material.SetColor(Shader.PropertyToID("_Scale"), new Color(0.8f, 1f, 0.4f, 1f));
             Place("First Quad", FirstCentre, Quad("first"), material);

@@ -17,18 +17,17 @@ cameras below and the script's constants) must have the quad's colour, each
 well outside both the background, within 1/255.
 """
 
-import json
 import math
 import os
 import re
-import shutil
-import subprocess
 import sys
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
 # The PNG decoder of the player's first-frame check (zlib alone).
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "..",
-                                "Classes", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "..", "Classes", "tests"))
 from first_frame_check import read_png  # noqa: E402
+from script_scene import add_script, build_data, edit_json, quiet_demo, run_player  # noqa: E402
 
 BACKGROUND = (0.2, 0.4, 0.6)
 CAMERA_Z = -10.0
@@ -64,53 +63,39 @@ def script_constants(path):
 
 
 def add_scene(sources, script, constants):
-    main_data = os.path.join(sources, "mainData.json")
-    with open(main_data) as source:
-        data = json.load(source)
-    for entry in data["objects"]:
-        if entry["class"] == "Camera":
-            entry["fields"]["m_Enabled"] = False
-        elif entry["class"] == "RenderSettings":
-            entry["fields"]["m_Fog"] = False
-    objects = []
-    for index, (name, orthographic, rect) in enumerate(CAMERAS):
-        base = 900 + 10 * index
+    def add_objects(data):
+        quiet_demo(data)
+        objects = []
+        for index, (name, orthographic, rect) in enumerate(CAMERAS):
+            base = 900 + 10 * index
+            objects += [
+                {"id": base, "class": "GameObject", "fields": {
+                    "m_Name": name, "m_IsActive": True, "m_Tag": 5 if index == 0 else 0,
+                    "m_Component": [{"first": 4, "second": {"id": base + 1}},
+                                    {"first": 20, "second": {"id": base + 2}}]}},
+                {"id": base + 1, "class": "Transform", "fields": {
+                    "m_GameObject": {"id": base}, "m_LocalPosition": {"x": 0, "y": 0, "z": CAMERA_Z}}},
+                {"id": base + 2, "class": "Camera", "fields": {
+                    "m_GameObject": {"id": base}, "m_Enabled": True, "m_ClearFlags": 2,
+                    "m_BackGroundColor": {"r": BACKGROUND[0], "g": BACKGROUND[1], "b": BACKGROUND[2], "a": 1},
+                    "m_NormalizedViewPortRect": {"x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3]},
+                    "near clip plane": NEAR, "far clip plane": FAR, "field of view": FIELD_OF_VIEW,
+                    "orthographic": orthographic, "orthographic size": ORTHO_SIZE, "m_Depth": index,
+                    "m_CullingMask": {"m_Bits": 1 << constants["layer"]}}},
+            ]
         objects += [
-            {"id": base, "class": "GameObject", "fields": {
-                "m_Name": name, "m_IsActive": True, "m_Tag": 5 if index == 0 else 0,
-                "m_Component": [{"first": 4, "second": {"id": base + 1}}, {"first": 20, "second": {"id": base + 2}}]}},
-            {"id": base + 1, "class": "Transform", "fields": {
-                "m_GameObject": {"id": base}, "m_LocalPosition": {"x": 0, "y": 0, "z": CAMERA_Z}}},
-            {"id": base + 2, "class": "Camera", "fields": {
-                "m_GameObject": {"id": base}, "m_Enabled": True, "m_ClearFlags": 2,
-                "m_BackGroundColor": {"r": BACKGROUND[0], "g": BACKGROUND[1], "b": BACKGROUND[2], "a": 1},
-                "m_NormalizedViewPortRect": {"x": rect[0], "y": rect[1], "width": rect[2], "height": rect[3]},
-                "near clip plane": NEAR, "far clip plane": FAR, "field of view": FIELD_OF_VIEW,
-                "orthographic": orthographic, "orthographic size": ORTHO_SIZE, "m_Depth": index,
-                "m_CullingMask": {"m_Bits": 1 << constants["layer"]}}},
+            {"id": 950, "class": "GameObject", "fields": {
+                "m_Name": "Quad Builder", "m_IsActive": True,
+                "m_Component": [{"first": 4, "second": {"id": 951}}, {"first": 114, "second": {"id": 952}}]}},
+            {"id": 951, "class": "Transform", "fields": {"m_GameObject": {"id": 950}}},
+            {"id": 952, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 950}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 950}}},
         ]
-    objects += [
-        {"id": 950, "class": "GameObject", "fields": {
-            "m_Name": "Quad Builder", "m_IsActive": True,
-            "m_Component": [{"first": 4, "second": {"id": 951}}, {"first": 114, "second": {"id": 952}}]}},
-        {"id": 951, "class": "Transform", "fields": {"m_GameObject": {"id": 950}}},
-        {"id": 952, "class": "MonoBehaviour", "fields": {
-            "m_GameObject": {"id": 950}, "m_Enabled": True, "m_Script": {"file": "sharedassets0.assets", "id": 950}}},
-    ]
-    data["objects"] += objects
-    with open(main_data, "w") as out:
-        json.dump(data, out, indent=1)
+        data["objects"] += objects
 
-    shared = os.path.join(sources, "sharedassets0.json")
-    with open(shared) as source:
-        assets = json.load(source)
-    assets["objects"].append({"id": 950, "class": "MonoScript", "fields": {
-        "m_Name": "ScriptQuads", "m_ClassName": "ScriptQuads", "m_Namespace": "PixelCheck",
-        "m_AssemblyName": "Assembly-CSharp.dll"}})
-    with open(shared, "w") as out:
-        json.dump(assets, out, indent=1)
-    os.makedirs(os.path.join(sources, "PixelCheck"), exist_ok=True)
-    shutil.copy(script, os.path.join(sources, "PixelCheck", "ScriptQuads.cs"))
+    edit_json(os.path.join(sources, "mainData.json"), add_objects)
+    add_script(sources, 950, "ScriptQuads", "PixelCheck", script)
 
 
 def project(point, orthographic, viewport):
@@ -148,17 +133,11 @@ def inside(rect, x, y):
 
 def check(player, data, work, device_option, constants):
     label = device_option or "default"
-    shot = os.path.join(work, "quads%s.png" % device_option)
-    command = [player, "-datafolder", data, "-headless", "-frames", "10", "-screenshot", shot]
-    if device_option:
-        command.append(device_option)
-    run = subprocess.run(command, capture_output=True, text=True, timeout=240,
-                         env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
-    if run.returncode != 0 or not os.path.exists(shot):
-        return ["%s: the player exited %d without its screenshot\n%s" % (label, run.returncode,
-                                                                         run.stdout[-2000:] + run.stderr[-2000:])]
-    if "ScriptQuads: two quads" not in run.stdout + run.stderr:
-        return ["%s: the script did not build its quads\n%s" % (label, run.stdout[-2000:] + run.stderr[-2000:])]
+    shot, output = run_player(player, data, work, device_option, "quads", 10)
+    if shot is None:
+        return ["%s: %s" % (label, output)]
+    if "ScriptQuads: two quads" not in output:
+        return ["%s: the script did not build its quads\n%s" % (label, output[-2000:])]
     width, height, channels, rows = read_png(shot)
     background = [c * 255 for c in BACKGROUND]
     failures, counts = [], {}
@@ -195,15 +174,10 @@ def check(player, data, work, device_option, constants):
 
 def main():
     databuild, player, assets, script, work = sys.argv[1:6]
-    shutil.rmtree(work, ignore_errors=True)
-    sources = os.path.join(work, "sources")
-    shutil.copytree(assets, sources)
     constants = script_constants(script)
-    add_scene(sources, script, constants)
-    data = os.path.join(work, "Data")
-    build = subprocess.run([databuild, sources, data], capture_output=True, text=True, timeout=600)
-    if build.returncode != 0:
-        print("the data builder refused the scene:\n" + build.stdout + build.stderr)
+    data, refusal = build_data(databuild, assets, work, lambda sources: add_scene(sources, script, constants))
+    if data is None:
+        print(refusal)
         return 1
     failures = []
     for option in ("", "-gles2"):

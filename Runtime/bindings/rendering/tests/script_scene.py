@@ -1,0 +1,68 @@
+"""What the rendering bindings' screenshot checks share: the repository's
+Assets copied and edited (the demo's cameras and fog off, a script added as
+a MonoScript), built by the data builder, and the player run headless with
+-screenshot on one device."""
+
+import json
+import os
+import shutil
+import subprocess
+
+
+def edit_json(path, edit):
+    with open(path) as source:
+        data = json.load(source)
+    edit(data)
+    with open(path, "w") as out:
+        json.dump(data, out, indent=1)
+
+
+def quiet_demo(data):
+    """The demo's own cameras and fog stay out of the frame."""
+    for entry in data["objects"]:
+        if entry["class"] == "Camera":
+            entry["fields"]["m_Enabled"] = False
+        elif entry["class"] == "RenderSettings":
+            entry["fields"]["m_Fog"] = False
+
+
+CHECK_SHADERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "CheckShaders.cs")
+
+
+def add_script(sources, asset_id, class_name, namespace, script):
+    """SCRIPT as MonoScript asset_id of sharedassets0, compiled into the game's
+    assembly with the shader text the checks share."""
+    edit_json(os.path.join(sources, "sharedassets0.json"), lambda assets: assets["objects"].append({
+        "id": asset_id, "class": "MonoScript", "fields": {
+            "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
+            "m_AssemblyName": "Assembly-CSharp.dll"}}))
+    os.makedirs(os.path.join(sources, namespace), exist_ok=True)
+    shutil.copy(script, os.path.join(sources, namespace, os.path.basename(script)))
+    shutil.copy(CHECK_SHADERS, os.path.join(sources, namespace, "CheckShaders.cs"))
+
+
+def build_data(databuild, assets, work, edit):
+    """The edited copy of ASSETS built into WORK/Data: (data folder, None) or (None, the refusal)."""
+    shutil.rmtree(work, ignore_errors=True)
+    sources = os.path.join(work, "sources")
+    shutil.copytree(assets, sources)
+    edit(sources)
+    data = os.path.join(work, "Data")
+    build = subprocess.run([databuild, sources, data], capture_output=True, text=True, timeout=600)
+    if build.returncode != 0:
+        return None, "the data builder refused the scene:\n" + build.stdout + build.stderr
+    return data, None
+
+
+def run_player(player, data, work, device_option, name, frames, extra=()):
+    """(screenshot path or None, output); a missing screenshot means the run failed."""
+    shot = os.path.join(work, "%s%s.png" % (name, device_option))
+    command = [player, "-datafolder", data, "-headless", "-frames", str(frames), "-screenshot", shot] + list(extra)
+    if device_option:
+        command.append(device_option)
+    run = subprocess.run(command, capture_output=True, text=True, timeout=240,
+                         env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
+    output = run.stdout + run.stderr
+    if run.returncode != 0 or not os.path.exists(shot):
+        return None, "the player exited %d without its screenshot\n%s" % (run.returncode, output[-2000:])
+    return shot, output

@@ -1,0 +1,140 @@
+#include "Runtime/camera/gui/GUITextureDrawing.h"
+
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/gfxdevice/buffers/ColoredTexturedVertex.h"
+#include "Runtime/gfxdevice/buffers/DynamicVBO.h"
+#include "Runtime/objects/model/ClassIDs.h"
+#include "Runtime/objects/model/PPtr.h"
+#include "Runtime/shaders/asset/Shader.h"
+#include "Runtime/shaders/asset/ShaderServices.h"
+#include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/properties/PropertyNames.h"
+#include "Runtime/textures/base/Texture.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+constexpr int kHideAndDontSave = 13;
+PPtr<Material> g_GUITextureMaterial;
+
+float RoundHalfUp(float value)
+{
+    return std::floor(value + 0.5f);
+}
+
+// Fills the chunk; false when the buffer had no room.
+bool FillChunk(DynamicVBO& vbo, const GUITextureDraw& draw, const Texture& texture)
+{
+    const Rectf& r = draw.screenRect;
+    const float xMin = RoundHalfUp(r.x), xMax = RoundHalfUp(r.x + r.width);
+    const float yMin = RoundHalfUp(r.y), yMax = RoundHalfUp(r.y + r.height);
+    const Rectf& s = draw.sourceRect;
+    const float uMin = s.x, uMax = s.x + s.width;
+    const float vMin = s.y, vMax = s.y + s.height;
+    const bool sliced = draw.leftBorder != 0 || draw.rightBorder != 0 || draw.topBorder != 0 || draw.bottomBorder != 0;
+    const uint32_t vertexCount = sliced ? 16 : 4;
+    const uint32_t indexCount = sliced ? 54 : 6;
+    void* vertexMemory = nullptr;
+    void* indexMemory = nullptr;
+    if (!vbo.GetChunk(kColoredTexturedVertexChannels, vertexCount, indexCount, kDrawIndexedTriangles, &vertexMemory,
+                      &indexMemory))
+        return false;
+    auto* vertices = static_cast<ColoredTexturedVertex*>(vertexMemory);
+    auto* indices = static_cast<uint16_t*>(indexMemory);
+    if (!sliced)
+    {
+        vertices[0] = {Vector3f(xMin, yMax, 0), draw.color, uMin, vMin};
+        vertices[1] = {Vector3f(xMax, yMax, 0), draw.color, uMax, vMin};
+        vertices[2] = {Vector3f(xMin, yMin, 0), draw.color, uMin, vMax};
+        vertices[3] = {Vector3f(xMax, yMin, 0), draw.color, uMax, vMax};
+        const uint16_t quad[6] = {0, 2, 1, 1, 2, 3};
+        for (int i = 0; i < 6; ++i)
+            indices[i] = quad[i];
+    }
+    else
+    {
+        const float width = static_cast<float>(texture.GetDataWidth());
+        const float height = static_cast<float>(texture.GetDataHeight());
+        const float xs[4] = {xMin, xMin + draw.leftBorder, xMax - draw.rightBorder, xMax};
+        const float us[4] = {uMin, uMin + draw.leftBorder / width, uMax - draw.rightBorder / width, uMax};
+        const float ys[4] = {yMax, yMax - draw.bottomBorder, yMin + draw.topBorder, yMin};
+        const float vs[4] = {vMin, vMin + draw.bottomBorder / height, vMax - draw.topBorder / height, vMax};
+        for (int row = 0; row < 4; ++row)
+        {
+            for (int column = 0; column < 4; ++column)
+                vertices[4 * row + column] = {Vector3f(xs[column], ys[row], 0), draw.color, us[column], vs[row]};
+        }
+        int n = 0;
+        for (int row = 0; row < 3; ++row)
+        {
+            for (int column = 0; column < 3; ++column)
+            {
+                const uint16_t corner = static_cast<uint16_t>(4 * row + column);
+                const uint16_t cell[6] = {corner, static_cast<uint16_t>(corner + 4), static_cast<uint16_t>(corner + 1),
+                                          static_cast<uint16_t>(corner + 1), static_cast<uint16_t>(corner + 4),
+                                          static_cast<uint16_t>(corner + 5)};
+                for (uint16_t index : cell)
+                    indices[n++] = index;
+            }
+        }
+    }
+    vbo.ReleaseChunk(vertexCount, indexCount);
+    return true;
+}
+} // namespace
+
+Material* GetGUITextureMaterial()
+{
+    if (Material* material = g_GUITextureMaterial.Resolve())
+        return material;
+    const ShaderServices& services = GetShaderServices();
+    Object* object = services.findBuiltinResource != nullptr
+                         ? services.findBuiltinResource(ClassID(Shader), "Internal-GUITexture.shader")
+                         : nullptr;
+    if (object == nullptr || !object->IsDerivedFromClassID(ClassID(Shader)))
+        return nullptr;
+    Material* material = Material::CreateMaterial(static_cast<Shader*>(object), kHideAndDontSave);
+    g_GUITextureMaterial = material;
+    return material;
+}
+
+void CleanupGUITextureMaterial()
+{
+    if (Material* material = g_GUITextureMaterial.Resolve())
+        DestroyObjectAndFree(material);
+    g_GUITextureMaterial = PPtr<Material>();
+}
+
+void DrawGUITexture(const GUITextureDraw& draw, Texture* texture, Material* material)
+{
+    if (texture == nullptr)
+    {
+        ErrorString("DrawGUITexture: texture is null");
+        return;
+    }
+    if (material == nullptr)
+        material = GetGUITextureMaterial();
+    if (material == nullptr)
+    {
+        ErrorString("DrawGUITexture: the built-in shader Internal-GUITexture.shader is missing");
+        return;
+    }
+    DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
+    const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
+    Texture* previous = material->GetTexture(mainTex);
+    material->SetTexture(mainTex, texture);
+    // One chunk is drawn at most once, so each pass fills its own.
+    for (int pass = 0; pass < material->GetPassCount(); ++pass)
+    {
+        const ChannelAssigns* channels = material->SetPass(pass);
+        if (channels == nullptr)
+            continue;
+        if (!FillChunk(vbo, draw, *texture))
+            break;
+        vbo.DrawChunk(*channels);
+    }
+    material->SetTexture(mainTex, previous);
+}
