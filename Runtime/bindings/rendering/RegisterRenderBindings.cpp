@@ -16,6 +16,13 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterScreenInternalCalls(registrar);
     RegisterGizmosInternalCalls(registrar);
     RegisterGeometryUtilityInternalCalls(registrar);
+    RegisterSkinnedMeshRendererInternalCalls(registrar);
+    RegisterTrailRendererInternalCalls(registrar);
+    RegisterLineRendererInternalCalls(registrar);
+    RegisterProjectorInternalCalls(registrar);
+    RegisterSkyboxInternalCalls(registrar);
+    RegisterLensFlareInternalCalls(registrar);
+    RegisterTextMeshInternalCalls(registrar);
 }
 
 void InitializeRenderBindings()
