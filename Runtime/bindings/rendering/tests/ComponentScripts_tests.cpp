@@ -3,6 +3,7 @@
 // lens flares and text meshes, and the class test every receiver passes.
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/rendering/tests/RenderingScriptsTest.h"
+#include "Runtime/camera/flares/FlareManager.h"
 #include "Runtime/camera/flares/LensFlare.h"
 #include "Runtime/camera/projector/Projector.h"
 #include "Runtime/camera/skybox/Skybox.h"
@@ -132,6 +133,13 @@ TEST_F(ComponentScripts, TrailProjectorSkyboxAndLensFlareStoreWhatScriptsGiveThe
     EXPECT_EQ(holder->QueryComponent<TrailRenderer>()->m_StartWidth, -1.0f);
     EXPECT_EQ(flare->GetBrightness(), 2.0f);
     EXPECT_EQ(flare->GetColor().b, 0.3f);
+    // The enabled lens flare's entry took every value the script set.
+    ASSERT_NE(flare->GetHandle(), -1);
+    const FlareEntry& entry = GetFlareManager().GetEntries().at(static_cast<size_t>(flare->GetHandle()));
+    EXPECT_EQ(entry.brightness, 2.0f);
+    EXPECT_EQ(entry.fadeSpeed, -5.0f);
+    EXPECT_EQ(entry.color.g, 0.2f);
+    EXPECT_EQ(entry.flare, 0);
 }
 
 TEST_F(ComponentScripts, ATextMeshRebuildsOnlyOnChangedValuesAndKeepsItsColourInBytes)
