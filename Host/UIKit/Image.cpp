@@ -1,5 +1,7 @@
 #include "Host/UIKit/Image.h"
 
+#include "Runtime/core/utilities/PNGSizeBound.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -10,9 +12,6 @@ namespace HostUIKit
 {
 namespace
 {
-/// The most bytes one byte of deflate data decodes to.
-constexpr uint64_t kMaxDeflateExpansion = 1032;
-
 void SetError(std::string* error, std::string text)
 {
     if (error != nullptr)
@@ -64,11 +63,10 @@ std::shared_ptr<Image> Image::FromPNGFile(const std::string& path, std::string* 
         return nullptr;
     }
     // The pixels are allocated before they are decoded: a size the file's
-    // bytes cannot hold is refused first. Deflate gives at most 1032 bytes a
-    // byte, and every pixel takes at least one bit of the decoded data.
+    // bytes cannot hold is refused first. The simplified reader does not say
+    // the file's bit depth, so every pixel counts as one bit.
     const uint64_t fileSize = std::filesystem::file_size(path, code);
-    const uint64_t leastDecoded = (uint64_t(image.width) * image.height + 7) / 8;
-    if (code || leastDecoded > kMaxDeflateExpansion * fileSize)
+    if (code || !PNGSizeFitsFileBytes(image.width, image.height, 1, fileSize))
     {
         SetError(error, "PNG size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                             " cannot come from a file of " + std::to_string(fileSize) + " bytes");

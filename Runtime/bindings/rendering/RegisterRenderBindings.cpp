@@ -16,6 +16,15 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterScreenInternalCalls(registrar);
     RegisterGizmosInternalCalls(registrar);
     RegisterGeometryUtilityInternalCalls(registrar);
+
+    RegisterTextureInternalCalls(registrar);
+    RegisterTexture2DInternalCalls(registrar);
+    RegisterCubemapInternalCalls(registrar);
+    RegisterTexture3DInternalCalls(registrar);
+    RegisterSparseTextureInternalCalls(registrar);
+    RegisterRenderTextureInternalCalls(registrar);
+    RegisterWebCamTextureInternalCalls(registrar);
+
     RegisterSkinnedMeshRendererInternalCalls(registrar);
     RegisterTrailRendererInternalCalls(registrar);
     RegisterLineRendererInternalCalls(registrar);

@@ -15,6 +15,17 @@ void RegisterCameraInternalCalls(InternalCallRegistrar registrar);
 void RegisterScreenInternalCalls(InternalCallRegistrar registrar);
 void RegisterGizmosInternalCalls(InternalCallRegistrar registrar);
 void RegisterGeometryUtilityInternalCalls(InternalCallRegistrar registrar);
+
+// Textures and render textures.
+void RegisterTextureInternalCalls(InternalCallRegistrar registrar);
+void RegisterTexture2DInternalCalls(InternalCallRegistrar registrar);
+void RegisterCubemapInternalCalls(InternalCallRegistrar registrar);
+void RegisterTexture3DInternalCalls(InternalCallRegistrar registrar);
+void RegisterSparseTextureInternalCalls(InternalCallRegistrar registrar);
+void RegisterRenderTextureInternalCalls(InternalCallRegistrar registrar);
+void RegisterWebCamTextureInternalCalls(InternalCallRegistrar registrar);
+
+// Skinned meshes and the smaller rendering components.
 void RegisterSkinnedMeshRendererInternalCalls(InternalCallRegistrar registrar);
 void RegisterTrailRendererInternalCalls(InternalCallRegistrar registrar);
 void RegisterLineRendererInternalCalls(InternalCallRegistrar registrar);

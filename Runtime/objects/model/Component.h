@@ -46,6 +46,9 @@ class Component : public EditorExtension
     /// The owner; the caller knows there is one.
     GameObject& GetGameObject() const { return *GetGameObjectPtr(); }
     int GetGameObjectInstanceID() const { return m_GameObject.GetInstanceID(); }
+    /// The owner link as it stands, never resolved: a walk that must not load
+    /// reads the pointer it already holds, or the ID when there is none yet.
+    const LazyPtr<GameObject>& GetGameObjectReference() const { return m_GameObject; }
     /// True when the component has a game object that is active in the hierarchy.
     bool IsActive() const;
 

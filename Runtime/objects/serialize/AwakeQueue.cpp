@@ -44,7 +44,12 @@ void AwakeQueue::Reserve(size_t count)
 void AwakeQueue::Add(Object& object)
 {
     const int classID = object.GetClassID();
-    m_Stages[GetStage(classID)].push_back(Item{&object, object.GetInstanceID(), classID});
+    if (classID != m_LastClassID)
+    {
+        m_LastStage = GetStage(classID);
+        m_LastClassID = classID;
+    }
+    m_Stages[m_LastStage].push_back(Item{&object, object.GetInstanceID(), classID});
 }
 
 void AwakeQueue::AddAllToInstanceIDTable()

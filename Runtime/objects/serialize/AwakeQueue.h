@@ -55,4 +55,7 @@ private:
     void SortScriptStageForActivation();
 
     dynamic_array<Item> m_Stages[kStageCount];
+    // A load's objects come in runs of one class: the stage of the last one.
+    int m_LastClassID = -1;
+    int m_LastStage = 0;
 };

@@ -43,7 +43,11 @@ void CachedReader::InitRead(CacheReaderBase& source, size_t position, size_t cou
     m_OutOfBounds = false;
     m_Block = position / m_BlockSize;
     LockCurrentBlock();
-    SetPosition(position);
+    // SetPosition's work, with the position's block locked just now.
+    if (CheckBounds(position, 0))
+        return;
+    const size_t offset = position - m_Block * m_BlockSize;
+    m_Cache = m_BlockBegin + std::min(offset, static_cast<size_t>(m_BlockEnd - m_BlockBegin));
 }
 
 size_t CachedReader::End()

@@ -24,6 +24,7 @@ FileCacherRead::~FileCacherRead()
 {
     for (auto& entry : m_Blocks)
         VELTO_FREE(kMemFile, entry.second.data);
+    VELTO_FREE(kMemFile, m_SpareBlock);
     DropWindow();
     if (m_File.IsOpen())
         m_File.Close();
@@ -37,15 +38,29 @@ size_t FileCacherRead::BytesInBlock(size_t block) const
     return std::min(m_BlockSize, m_FileSize - start);
 }
 
-void FileCacherRead::LockBlock(size_t block, unsigned char*& begin, unsigned char*& end)
+FileCacherRead::CacheBlock* FileCacherRead::FindBlock(size_t block)
 {
+    if (block == m_FoundBlock)
+        return m_FoundEntry;
     auto found = m_Blocks.find(block);
     if (found == m_Blocks.end())
+        return nullptr;
+    m_FoundBlock = block;
+    m_FoundEntry = &found->second;
+    return m_FoundEntry;
+}
+
+void FileCacherRead::LockBlock(size_t block, unsigned char*& begin, unsigned char*& end)
+{
+    CacheBlock* cached = FindBlock(block);
+    if (cached == nullptr)
     {
         if (m_Blocks.size() >= m_MaxCachedBlocks)
             EvictOne();
         CacheBlock fresh;
-        fresh.data = static_cast<unsigned char*>(VELTO_MALLOC(kMemFile, m_BlockSize));
+        fresh.data = m_SpareBlock != nullptr ? m_SpareBlock
+                                             : static_cast<unsigned char*>(VELTO_MALLOC(kMemFile, m_BlockSize));
+        m_SpareBlock = nullptr;
         if (fresh.data == nullptr)
         {
             begin = end = nullptr;
@@ -54,13 +69,14 @@ void FileCacherRead::LockBlock(size_t block, unsigned char*& begin, unsigned cha
         const size_t got = ReadBlock(block, fresh.data);
         // A failed or short read must not hand out stale heap bytes.
         std::memset(fresh.data + got, 0, m_BlockSize - got);
-        found = m_Blocks.emplace(block, fresh).first;
+        cached = &m_Blocks.emplace(block, fresh).first->second;
+        m_FoundBlock = block;
+        m_FoundEntry = cached;
     }
-    CacheBlock& cached = found->second;
-    cached.lastUse = ++m_UseCounter;
-    cached.lockCount++;
-    begin = cached.data;
-    end = cached.data + BytesInBlock(block);
+    cached->lastUse = ++m_UseCounter;
+    cached->lockCount++;
+    begin = cached->data;
+    end = cached->data + BytesInBlock(block);
 }
 
 size_t FileCacherRead::ReadBlock(size_t block, unsigned char* data)
@@ -115,10 +131,10 @@ void FileCacherRead::DropWindow()
 
 void FileCacherRead::UnlockBlock(size_t block)
 {
-    auto found = m_Blocks.find(block);
-    if (found == m_Blocks.end() || found->second.lockCount == 0)
+    CacheBlock* cached = FindBlock(block);
+    if (cached == nullptr || cached->lockCount == 0)
         return;
-    if (--found->second.lockCount == 0 && m_Blocks.size() > m_MaxCachedBlocks)
+    if (--cached->lockCount == 0 && m_Blocks.size() > m_MaxCachedBlocks)
         EvictOne();
 }
 
@@ -134,7 +150,15 @@ void FileCacherRead::EvictOne()
     }
     if (victim == m_Blocks.end())
         return;
-    VELTO_FREE(kMemFile, victim->second.data);
+    if (m_SpareBlock == nullptr)
+        m_SpareBlock = victim->second.data;
+    else
+        VELTO_FREE(kMemFile, victim->second.data);
+    if (victim->first == m_FoundBlock)
+    {
+        m_FoundBlock = ~size_t(0);
+        m_FoundEntry = nullptr;
+    }
     m_Blocks.erase(victim);
 }
 

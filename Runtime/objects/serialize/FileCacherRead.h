@@ -42,6 +42,8 @@ private:
     };
 
     size_t BytesInBlock(size_t block) const;
+    /// The block's entry, null when it is not held.
+    CacheBlock* FindBlock(size_t block);
     void EvictOne();
     /// Reads a missed block into data; the bytes read.
     size_t ReadBlock(size_t block, unsigned char* data);
@@ -62,4 +64,11 @@ private:
     size_t m_WindowBlocks = 0;
     size_t m_WindowBytes = 0;
     size_t m_LastMissed = ~size_t(0);
+    // The buffer of the last block evicted, for the next miss: a file read
+    // front to back evicts one block per block it reads.
+    unsigned char* m_SpareBlock = nullptr;
+    // The entry found last (map nodes stay put until erased): the cursors of
+    // consecutive objects lock and unlock the same block over and over.
+    size_t m_FoundBlock = ~size_t(0);
+    CacheBlock* m_FoundEntry = nullptr;
 };

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -195,7 +196,12 @@ int PersistentManager::LocalIDToInstanceID(int fileID, LocalIdentifierInFileType
 {
     if (pathID == 0)
         return 0;
-    MainLock lock(*this);
+    // Every reference of an object being read comes here from the reader,
+    // which holds the lock already: taking it again would cost two atomic
+    // operations per reference.
+    std::optional<MainLock> lock;
+    if (!IsLockedByCurrentThread())
+        lock.emplace(*this);
     const int active = ActiveFileIndex();
     if (active < 0)
         return 0;

@@ -27,6 +27,28 @@
 
 namespace
 {
+/// Whether objects take part in the hierarchy check, asked once per run of
+/// one class: a load's objects come in such runs, and the answer walks the
+/// class tree.
+class HierarchyClassFilter
+{
+public:
+    bool Takes(const Object& object)
+    {
+        const int classID = object.GetCachedClassID();
+        if (classID != m_ClassID)
+        {
+            m_Takes = LoadedHierarchyCheck::IsHierarchyObject(object);
+            m_ClassID = classID;
+        }
+        return m_Takes;
+    }
+
+private:
+    int m_ClassID = -1;
+    bool m_Takes = false;
+};
+
 /// What a check on the main thread sees: everything in memory.
 class ObjectsInMemory : public LoadedHierarchyCheck::Objects
 {
@@ -147,9 +169,10 @@ Object* PersistentManager::LoadHierarchyAndAwake(Object& object)
 void PersistentManager::CheckHierarchyInMemory(const std::vector<Object*>& objects)
 {
     std::vector<Object*> batch;
+    HierarchyClassFilter filter;
     for (Object* object : objects)
     {
-        if (object != nullptr && LoadedHierarchyCheck::IsHierarchyObject(*object))
+        if (object != nullptr && filter.Takes(*object))
             batch.push_back(object);
     }
     if (batch.empty())
@@ -164,6 +187,7 @@ void PersistentManager::CheckThreadedHierarchy(const std::vector<int>& instanceI
 {
     ObjectsOfBatch objects(*this, &PersistentManager::LocateObject);
     std::vector<Object*> batch;
+    HierarchyClassFilter filter;
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         for (int instanceID : instanceIDs)
@@ -172,7 +196,7 @@ void PersistentManager::CheckThreadedHierarchy(const std::vector<int>& instanceI
             if (queued == m_ActivationMap.end() || !queued->second->completed || queued->second->object == nullptr)
                 continue;
             Object& object = *queued->second->object;
-            if (!LoadedHierarchyCheck::IsHierarchyObject(object))
+            if (!filter.Takes(object))
                 continue;
             objects.Add(object);
             batch.push_back(&object);

@@ -76,9 +76,11 @@ bool GenericSlowGarbageCollector::IsRoot(const Object& object)
     if (!object.IsPersistent())
     {
         // A script behaviour keeps itself only while attached.
+        // The link's word is 0 only without a game object; reading it spares
+        // fetching the game object to learn its ID.
         if (IsDerivedFrom(classID, ClassID(Component)))
             return classID != ClassID_MonoBehaviour ||
-                   static_cast<const Component&>(object).GetGameObjectInstanceID() != 0;
+                   static_cast<const Component&>(object).GetGameObjectReference().GetWord() != 0;
     }
     return (object.GetHideFlags() & kKeepHideFlag) != 0;
 }
@@ -194,7 +196,7 @@ void ScanTransform(GenericSlowGarbageCollector& collector, Transform& transform)
 {
     const auto& children = transform.GetChildrenInternal();
     FetchResolved(children, [](const auto& child) -> const auto& { return child; });
-    MarkInstanceID(collector, transform.GetGameObjectInstanceID());
+    MarkReference(collector, transform.GetGameObjectReference());
     for (const auto& child : children)
         MarkReference(collector, child);
     MarkObject(collector, transform.GetParent());

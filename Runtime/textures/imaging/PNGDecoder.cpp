@@ -4,6 +4,7 @@
 
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/PNGSizeBound.h"
 #include "Runtime/textures/imaging/ImageDecoding.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
@@ -74,6 +75,15 @@ bool LoadPNGIntoTexture(Texture2D& texture, const void* data, size_t size)
     {
         ErrorString(FormatString("PNG image of %ux%u pixels is larger than images loaded at run time may be",
                                  width, height));
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    // The texture is sized before the rows are decoded: a size the bytes
+    // cannot hold is refused while the texture is still untouched.
+    const uint32_t bitsPerPixel = static_cast<uint32_t>(bitDepth) * png_get_channels(png, info);
+    if (!PNGSizeFitsFileBytes(width, height, bitsPerPixel, size))
+    {
+        ErrorString(FormatString("PNG size %ux%u cannot come from a file of %zu bytes", width, height, size));
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }

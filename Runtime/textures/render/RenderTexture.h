@@ -63,6 +63,7 @@ class RenderTexture : public Texture
     int GetVolumeDepth() const { return m_VolumeDepth; }
     bool GetGenerateMips() const { return m_GenerateMips; }
     bool GetSRGBReadWrite() const { return m_SRGB; }
+    bool GetEnableRandomWrite() const { return m_EnableRandomWrite; }
     bool GetFlipWhenActive() const { return m_FlipWhenActive; }
     /// Whether the previous contents may be dropped when the texture is handed out again.
     bool GetDiscardHint() const { return m_SurfaceFlagsHint; }

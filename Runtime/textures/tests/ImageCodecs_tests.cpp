@@ -121,6 +121,45 @@ TEST_F(ImageCodecs, AHugeHeaderIsRefusedBeforeAnythingIsAllocated)
     EXPECT_TRUE(m_Log->Contains("larger than images loaded at run time may be"));
 }
 
+// The texture is sized for the header before any row is decoded, so a size
+// the file's bytes cannot hold is refused while the texture is untouched;
+// a real file that deflates far still reads.
+TEST_F(ImageCodecs, ASizeTheBytesCannotHoldIsRefusedBeforeTheTextureIsSized)
+{
+    const struct
+    {
+        const char* file;
+        const char* refusal; // null: reads
+    } cases[] = {
+        {"claims_4096_tiny.png", "PNG size 4096x4096 cannot come from a file of 69 bytes"},
+        // Enough bytes for 4096 x 4096 one-bit pixels, not for RGBA ones.
+        {"claims_4096_8k.png", "PNG size 4096x4096 cannot come from a file of 8249 bytes"},
+        {"blank_one_bit.png", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> bytes = ReadFixture(c.file);
+        ASSERT_FALSE(bytes.empty());
+        Texture2D* texture = Make<Texture2D>();
+        ASSERT_TRUE(texture->InitTexture(2, 2, TextureFormat::ARGB32, 0, 1));
+        const size_t reportsBefore = m_Log->Count();
+        const bool loaded = LoadPNGIntoTexture(*texture, bytes.data(), bytes.size());
+        if (c.refusal == nullptr)
+        {
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(texture->GetDataWidth(), 2048);
+            EXPECT_EQ(TexturePixel(*texture, 2047, 2047), std::vector<uint8_t>({255, 255, 255, 255}));
+            EXPECT_EQ(m_Log->Count(), reportsBefore);
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(texture->GetDataWidth(), 2);
+        EXPECT_EQ(texture->GetDataHeight(), 2);
+        EXPECT_TRUE(m_Log->Contains(c.refusal));
+    }
+}
+
 TEST_F(ImageCodecs, BytesOfNeitherFormatLeaveTheQuestionMarkAndFail)
 {
     const std::vector<uint8_t> png = ReadFixture("rgba8.png");

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 #include "Runtime/camera/RegisterCamera.h"
+#include "Runtime/platform/ios/capture/RegisterWebCamCapture.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/textures/RegisterTextures.h"
@@ -16,6 +17,7 @@ void RegisterClasses()
     InitializeShaders();
     InitializeCamera();
     RegisterRendererClasses();
+    InitializeWebCamCapture();
     InitializeRenderBindings();
 }
 } // namespace

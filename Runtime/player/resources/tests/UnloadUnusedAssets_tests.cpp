@@ -3,6 +3,7 @@
 #include "Runtime/objects/model/Component.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/objects/serialize/tests/PersistentTestSupport.h"
@@ -208,6 +209,47 @@ TEST_F(UnloadUnusedAssetsTest, AnUnusedPrefabGoesWithItsComponents)
     EXPECT_EQ(RunQuietly(true), 0);
     for (int id : {prefabID, partID, materialID})
         EXPECT_TRUE(IsLoaded(id)) << id;
+}
+
+TEST_F(UnloadUnusedAssetsTest, AKeptTransformKeepsItsGameObjectItsParentAndItsChildren)
+{
+    // A persistent hierarchy of three game objects with transforms: a root, a
+    // middle one and a leaf. What keeps one transform keeps the game objects
+    // reached through the transforms' own links.
+    struct Pair
+    {
+        GameObject* gameObject;
+        Transform* transform;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 3; ++i)
+    {
+        GameObject* gameObject = ProduceObject<GameObject>();
+        Transform* transform = ProduceObject<Transform>();
+        transform->Reset();
+        gameObject->AppendComponent(*transform);
+        if (i > 0)
+            transform->SetParent(pairs.back().transform, 0);
+        gameObject->SetPersistentFlag(true);
+        transform->SetPersistentFlag(true);
+        pairs.push_back({gameObject, transform});
+    }
+    std::vector<int> ids;
+    for (const Pair& pair : pairs)
+        ids.insert(ids.end(), {pair.gameObject->GetInstanceID(), pair.transform->GetInstanceID()});
+
+    PersistentTestAsset* keeper = MakeAsset(1);
+    keeper->SetHideFlags(4);
+    keeper->m_Ref = pairs[1].transform;
+    EXPECT_EQ(RunQuietly(true), 0);
+    for (int id : ids)
+        EXPECT_TRUE(IsLoaded(id)) << id;
+
+    // Kept by nothing, the whole hierarchy goes.
+    keeper->m_Ref = PPtr<Object>();
+    EXPECT_EQ(RunQuietly(true), 6);
+    for (int id : ids)
+        EXPECT_FALSE(IsLoaded(id)) << id;
 }
 
 TEST_F(UnloadUnusedAssetsTest, ManagersAndBundlesKeepThemselvesButNotWhatTheyList)

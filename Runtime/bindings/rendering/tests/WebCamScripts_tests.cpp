@@ -1,0 +1,52 @@
+// The camera texture script API over the capture stand-in's pattern
+// cameras: the pattern read back through the pixel calls, the reads'
+// refusals, the device list and the requested values, and a receiver of
+// another texture class refused before it is used as a camera.
+#include "Runtime/bindings/rendering/tests/RenderingScriptsTest.h"
+
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
+
+namespace
+{
+using WebCamScripts = RenderingScriptsTest;
+} // namespace
+
+TEST_F(WebCamScripts, ThePatternReadsBackAsItsEightColourBars)
+{
+    // Bars of two pixels each: black, blue, green, cyan, red, magenta, yellow, white.
+    EXPECT_EQ(CallText("WebCamProbes", "PatternRow"),
+              "(0, 0, 0, 1) (0, 0, 1, 1) (0, 1, 0, 1) (0, 1, 1, 1) (1, 0, 0, 1) (1, 0, 1, 1) (1, 1, 0, 1) (1, 1, 1, 1) "
+              "| 64 (255, 255, 255, 255) (0, 1, 0, 1) True 16x4");
+}
+
+TEST_F(WebCamScripts, PixelReadsRefuseWhileNotRunningOrNotReadable)
+{
+    EXPECT_EQ(CallText("WebCamProbes", "Refusals"),
+              "(0, 0, 0, 0) 0 4 | True True | (0, 0, 0, 0) False");
+    EXPECT_EQ(m_Log.Count("Cannot get pixels when webcam is not running"), 2) << m_Log.Printed();
+    EXPECT_EQ(m_Log.Count("Input color array length needs to match width * height, but 10 != 4 * 4"), 1);
+    EXPECT_EQ(m_Log.Count("Can't change readable state while already playing."), 1);
+    EXPECT_EQ(m_Log.Count("Cannot get pixels when webcam is non-readable"), 1);
+}
+
+TEST_F(WebCamScripts, DevicesAndRequestedValues)
+{
+    EXPECT_EQ(CallText("WebCamProbes", "Devices"),
+              "Back Camera:False Front Camera:True | Back Camera Front Camera 15 8x2 False False False");
+    EXPECT_EQ(m_Log.Count("Could not find the camera 'Side Camera'"), 1) << m_Log.Printed();
+}
+
+TEST_F(WebCamScripts, AReceiverOfAnotherTextureClassRaises)
+{
+    Texture2D* texture = ProduceObject<Texture2D>();
+    texture->Reset();
+    ASSERT_TRUE(texture->InitTexture(4, 4, TextureFormat::RGBA32, 0, 1));
+    MonoObject* foreign = InstantiateScriptingWrapperForClassID(ClassID(WebCamTexture));
+    ASSERT_NE(foreign, nullptr);
+    SetScriptingWrapperInstanceID(foreign, texture->GetInstanceID());
+    StoreScriptingWrapperCachedPtr(foreign, texture);
+    EXPECT_EQ(CallText("WebCamProbes", "Foreign", {foreign}),
+              "NullReferenceException '' | NullReferenceException ''");
+    DestroyObjectAndFree(texture);
+}
