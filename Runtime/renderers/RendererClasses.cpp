@@ -8,6 +8,7 @@
 #include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 #include "Runtime/renderers/skinned/SkinnedMeshRenderer.h"
 #include "Runtime/renderers/sprite/SpriteRenderer.h"
+#include "Runtime/renderers/textmesh/TextMesh.h"
 #include "Runtime/renderers/trail/TrailRenderer.h"
 #include "Runtime/renderers/wind/WindZone.h"
 
@@ -23,4 +24,5 @@ void RegisterRendererClasses()
     AddModuleNativeClass(ClassID(LineRenderer), &RegisterClass_LineRenderer, &LineRenderer::RegisterClassInfo);
     AddModuleNativeClass(ClassID(TrailRenderer), &RegisterClass_TrailRenderer, &TrailRenderer::RegisterClassInfo);
     AddModuleNativeClass(ClassID(WindZone), &RegisterClass_WindZone, &WindZone::RegisterClassInfo);
+    AddModuleNativeClass(ClassID(TextMesh), &RegisterClass_TextMesh, &TextMesh::RegisterClassInfo);
 }

@@ -1,6 +1,6 @@
 namespace VeltoEngine
 {
-    /// A lens flare's look, drawn at lights and lens-flare components.
+    /// The images a lens flare draws.
     public sealed class Flare : Object
     {
     }

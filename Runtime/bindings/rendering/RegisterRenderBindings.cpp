@@ -43,6 +43,14 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterSpriteRendererInternalCalls(registrar);
     RegisterSpriteDataUtilityInternalCalls(registrar);
     RegisterStaticBatchingUtilityInternalCalls(registrar);
+
+    RegisterSkinnedMeshRendererInternalCalls(registrar);
+    RegisterTrailRendererInternalCalls(registrar);
+    RegisterLineRendererInternalCalls(registrar);
+    RegisterProjectorInternalCalls(registrar);
+    RegisterSkyboxInternalCalls(registrar);
+    RegisterLensFlareInternalCalls(registrar);
+    RegisterTextMeshInternalCalls(registrar);
 }
 
 void InitializeRenderBindings()

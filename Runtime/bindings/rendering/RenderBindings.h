@@ -46,3 +46,12 @@ void RegisterSpriteInternalCalls(InternalCallRegistrar registrar);
 void RegisterSpriteRendererInternalCalls(InternalCallRegistrar registrar);
 void RegisterSpriteDataUtilityInternalCalls(InternalCallRegistrar registrar);
 void RegisterStaticBatchingUtilityInternalCalls(InternalCallRegistrar registrar);
+
+// Skinned meshes and the smaller rendering components.
+void RegisterSkinnedMeshRendererInternalCalls(InternalCallRegistrar registrar);
+void RegisterTrailRendererInternalCalls(InternalCallRegistrar registrar);
+void RegisterLineRendererInternalCalls(InternalCallRegistrar registrar);
+void RegisterProjectorInternalCalls(InternalCallRegistrar registrar);
+void RegisterSkyboxInternalCalls(InternalCallRegistrar registrar);
+void RegisterLensFlareInternalCalls(InternalCallRegistrar registrar);
+void RegisterTextMeshInternalCalls(InternalCallRegistrar registrar);

@@ -13,6 +13,7 @@
 #include "Runtime/bindings/core/ScriptingValueArrays.h"
 #include "Runtime/bindings/rendering/shaders/ScriptPassState.h"
 #include "Runtime/bindings/shaders/ShaderPropertyNameBinding.h"
+#include "Runtime/camera/renderloop/RenderLoopServices.h"
 #include "Runtime/core/math/ColorRGBAf.h"
 #include "Runtime/core/math/Matrix4x4f.h"
 #include "Runtime/core/math/Vector2f.h"
@@ -20,7 +21,10 @@
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/material/Material.h"
+#include "Runtime/shaders/passes/RuntimePass.h"
 #include "Runtime/shaders/properties/PropertySheet.h"
+#include "Runtime/shaders/runtime/RuntimeShader.h"
+#include "Runtime/shaders/runtime/RuntimeSubShader.h"
 #include "Runtime/textures/base/Texture.h"
 
 #include <algorithm>
@@ -202,6 +206,24 @@ int Material_get_passCount(ScriptingRaise& raise, MonoObject* self)
     return material != nullptr ? material->GetPassCount() : 0;
 }
 
+/// Whether the quality level offers every option the pass requires: a pass
+/// that asks for soft vegetation is refused while the level has it off.
+bool QualityAllowsPass(const Material& material, int pass)
+{
+    const Shader* shader = material.GetShader();
+    const Tintora::RuntimeShader* runtime = shader != nullptr ? shader->GetRuntimeShader() : nullptr;
+    if (runtime == nullptr)
+        return true;
+    const Tintora::RuntimeSubShader& sub = runtime->GetSubShader(runtime->defaultSubShader);
+    if (pass >= static_cast<int>(sub.passes.size()))
+        return true;
+    // The pass works its option bits out while finding its light mode.
+    Tintora::RuntimePass& runtimePass = *sub.passes[static_cast<size_t>(pass)];
+    runtimePass.GetLightMode();
+    const unsigned required = static_cast<unsigned>(runtimePass.GetLightModeBits()) & 0xFFFFu;
+    return (required & ~AvailablePassOptions()) == 0;
+}
+
 MonoBoolean Material_SetPass(ScriptingRaise& raise, MonoObject* self, int pass)
 {
     Material* material = Self(self, raise);
@@ -214,6 +236,9 @@ MonoBoolean Material_SetPass(ScriptingRaise& raise, MonoObject* self, int pass)
                                  pass, material->GetName(), passCount));
         return false;
     }
+    // Refused passes leave the state of the last pass set for later draws.
+    if (!QualityAllowsPass(*material, pass))
+        return false;
     if (!IsGfxDeviceCreated())
     {
         ErrorString("Material.SetPass needs a graphics device");

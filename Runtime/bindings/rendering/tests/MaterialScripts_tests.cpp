@@ -4,7 +4,10 @@
 // their finalizer queues for the main thread.
 #include "Runtime/Mono/behaviours/MainThreadReleaseQueue.h"
 #include "Runtime/bindings/rendering/tests/RenderingScriptsTest.h"
+#include "Runtime/bindings/rendering/shaders/ScriptPassState.h"
 #include "Runtime/bindings/rendering/shaders/ScriptPropertyBlock.h"
+#include "Runtime/camera/renderloop/RenderLoopServices.h"
+#include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
 #include "Runtime/shaders/keywords/ShaderKeywords.h"
 #include "Runtime/shaders/material/Material.h"
@@ -53,6 +56,34 @@ TEST_F(MaterialScripts, SetPassOutsideThePassesIsReportedAndFalse)
     EXPECT_EQ(m_Log.Count("Trying to access pass 1, but material 'Velto/Tint' subshader (0) has only 1 valid passes."), 1)
         << m_Log.Printed();
     EXPECT_EQ(m_Log.Count("Trying to access pass -1, but material"), 1);
+}
+
+TEST_F(MaterialScripts, APassAskingForSoftVegetationIsRefusedWhileTheQualityLevelHasItOff)
+{
+    static const char* const kVegetationText = R"(Shader "Velto/Vegetation" {
+        SubShader { Pass { Tags { "RequireOptions" = "SoftVegetation" } Color (0, 1, 0, 1) } } })";
+    struct Case
+    {
+        bool softVegetation;
+        const char* results;
+        const char* shaderOfTheScriptPass;
+    };
+    // A refused pass leaves the script pass of the plain material in place.
+    const Case cases[] = {{false, "True False", "Velto/Tint"}, {true, "True True", "Velto/Vegetation"}};
+    const RenderLoopServices saved = GetRenderLoopServices();
+    for (const Case& c : cases)
+    {
+        static bool s_SoftVegetation = false;
+        s_SoftVegetation = c.softVegetation;
+        RenderLoopServices services = saved;
+        services.softVegetation = [] { return s_SoftVegetation; };
+        SetRenderLoopServices(&services);
+        EXPECT_EQ(CallText("MaterialProbes", "QualityPasses", {Text(kTintShaderText), Text(kVegetationText)}), c.results);
+        const Shader* shader = GetScriptPassState().shader.ResolveChecked();
+        EXPECT_STREQ(shader != nullptr ? shader->GetName() : "none", c.shaderOfTheScriptPass) << c.softVegetation;
+    }
+    SetRenderLoopServices(&saved);
+    EXPECT_EQ(m_Log.Count("Trying to access pass"), 0) << m_Log.Printed();
 }
 
 TEST_F(MaterialScripts, GlobalValuesKeywordsAndLevelOfDetail)

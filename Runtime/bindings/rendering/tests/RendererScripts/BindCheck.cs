@@ -6,9 +6,10 @@ namespace ObjectTests
     /// One line per binding rule, compared with golden/bindcheck.golden.
     public static class BindCheck
     {
-        public static string[] Run(Mesh destroyed, Mesh foreign, Mesh unreadable, Renderer renderer, string shaderText)
+        public static string[] Run(Mesh destroyed, Mesh foreign, Mesh unreadable, Renderer renderer, string shaderText,
+                                   LineRenderer line, TextMesh text)
         {
-            string[] lines = new string[7];
+            string[] lines = new string[10];
             lines[0] = "destroyed receiver: " + Probes.Thrown(() => { int n = destroyed.vertexCount; });
             lines[1] = "wrong-class receiver: " + Probes.Thrown(() => { int n = foreign.vertexCount; });
             lines[2] = "unreadable mesh vertices: " + unreadable.vertices.Length;
@@ -31,6 +32,13 @@ namespace ObjectTests
             lines[5] = "colour (-0.5, 0.5, 1, 2): (" + b.r + ", " + b.g + ", " + b.b + ", " + b.a + ")";
             lines[6] = "absent channel: normals " + (mesh.normals != null ? mesh.normals.Length.ToString() : "null") +
                        ", tangents " + mesh.tangents.Length + ", uv2 " + mesh.uv2.Length;
+
+            line.SetVertexCount(5);
+            lines[7] = "line position 5 of 5: " + Probes.Thrown(() => line.SetPosition(5, Vector3.one));
+            text.alignment = (TextAlignment)65537;
+            lines[8] = "text alignment 65537: " + (int)text.alignment;
+            text.color = new Color(0.5f, 0.5f, 0.5f, 1f);
+            lines[9] = "text colour 0.5: " + Probes.F(text.color.r);
             return lines;
         }
     }

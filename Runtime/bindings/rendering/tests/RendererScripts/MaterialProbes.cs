@@ -123,6 +123,14 @@ namespace ObjectTests
             return material.SetPass(0) + " " + material.SetPass(1) + " " + material.SetPass(-1);
         }
 
+        /// SetPass on a plain pass, then on one that asks for soft vegetation.
+        public static string QualityPasses(string plainText, string vegetationText)
+        {
+            Material plain = new Material(plainText);
+            Material vegetation = new Material(vegetationText);
+            return plain.SetPass(0) + " " + vegetation.SetPass(0);
+        }
+
         public static string Globals()
         {
             Shader.SetGlobalColor("_GlobalTint", new Color(0.5f, 0.25f, 1f, 2f));

@@ -9,12 +9,12 @@ namespace ObjectTests
     /// answering in a line of text.
     public static class Probes
     {
-        static string F(float value)
+        internal static string F(float value)
         {
             return value.ToString("0.####", CultureInfo.InvariantCulture);
         }
 
-        static string V(Vector3 v)
+        internal static string V(Vector3 v)
         {
             return "(" + F(v.x) + ", " + F(v.y) + ", " + F(v.z) + ")";
         }
@@ -24,7 +24,7 @@ namespace ObjectTests
             return "(" + c.r + ", " + c.g + ", " + c.b + ", " + c.a + ")";
         }
 
-        static string C(Color c)
+        internal static string C(Color c)
         {
             return "(" + F(c.r) + ", " + F(c.g) + ", " + F(c.b) + ", " + F(c.a) + ")";
         }

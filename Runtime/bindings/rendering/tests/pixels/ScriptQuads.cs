@@ -6,14 +6,20 @@ namespace PixelCheck
     /// vertices, colors32, uv and triangles, drawn with a material made from
     /// shader text. The first quad's colour comes from the material (one
     /// property set by name, one by ID); the second, sharing the material,
-    /// overrides the colour through a property block. The constants here
-    /// are the ones script_pixels_check.py projects.
+    /// overrides the colour through a property block. Below them a line
+    /// renderer draws a band through two points with one colour, set through
+    /// the line's own calls. The constants here are the ones
+    /// script_pixels_check.py projects.
     public class ScriptQuads : MonoBehaviour
     {
         public const int Layer = 30;
         public const float HalfSize = 1.5f;
         public static readonly Vector3 FirstCentre = new Vector3(-2f, 0.5f, 0f);
         public static readonly Vector3 SecondCentre = new Vector3(2f, -1f, 1f);
+        public static readonly Vector3 LineStart = new Vector3(-3f, -3.25f, 0f);
+        public static readonly Vector3 LineEnd = new Vector3(3f, -3.25f, 0f);
+        public const float LineWidth = 0.5f;
+        public static readonly Color LineColour = new Color(1f, 0.2f, 0.8f, 1f);
 
         static Mesh Quad(string name)
         {
@@ -51,6 +57,21 @@ namespace PixelCheck
             MaterialPropertyBlock block = new MaterialPropertyBlock();
             block.AddColor("_Color", new Color(0.25f, 0.75f, 1f, 1f));
             second.SetPropertyBlock(block);
+
+            GameObject band = new GameObject("Line");
+            band.layer = Layer;
+            LineRenderer line = band.AddComponent<LineRenderer>();
+            line.sharedMaterial = new Material(ShaderText);
+            line.useWorldSpace = true;
+            line.SetVertexCount(2);
+            Vector3 point = LineStart;
+            line.SetPosition(0, point);
+            point = LineEnd;
+            line.SetPosition(1, point);
+            // The line keeps copies: changing the variable afterwards moves nothing.
+            point.y = 10f;
+            line.SetWidth(LineWidth, LineWidth);
+            line.SetColors(LineColour, LineColour);
             Debug.Log("ScriptQuads: two quads on layer " + Layer + ", material passes " + material.passCount);
         }
     }

@@ -8,13 +8,16 @@ Builds the repository's Assets with the script SCRIPT (ScriptQuads.cs: two
 quads of a mesh made from vertices, colors32, uv and triangles, drawn with a
 material made from shader text; the first coloured by two material
 properties, one set by name and one by ID, the second overriding one
-through a property block) and two cameras that see only the quads' layer:
+through a property block, and a line renderer's band through two points)
+and two cameras that see only the quads' layer:
 an orthographic one on the bottom half of the screen and a perspective one
 on the top. The demo's own cameras and fog are switched off. The player runs
 headless on each device with -screenshot; the PNG is decoded with zlib
 alone. Each pixel well inside a quad's projection (worked out here from the
 cameras below and the script's constants) must have the quad's colour, each
-well outside both the background, within 1/255.
+well outside both the background, within 1/255. The line faces the camera,
+so only the orthographic camera sees it as the rectangle its points and width
+make; the perspective camera's view of it is left out.
 """
 
 import math
@@ -59,6 +62,10 @@ def script_constants(path):
         "color": floats(r'SetColor\("_Color", ' + colour),
         "scale": floats(r'SetColor\(Shader.PropertyToID\("_Scale"\), ' + colour),
         "block": floats(r'block.AddColor\("_Color", ' + colour),
+        "line_start": floats(r"LineStart = " + vector),
+        "line_end": floats(r"LineEnd = " + vector),
+        "line_width": floats(r"const float LineWidth = ([-0-9.f]+);")[0],
+        "line_colour": floats(r"LineColour = " + colour),
     }
 
 
@@ -125,6 +132,22 @@ def expected_quads(constants, orthographic, viewport):
     return quads
 
 
+def expected_line(constants, orthographic, viewport):
+    """The line's pixel rectangle: its two points widened across the line by half its width.
+
+    Under the orthographic camera the band is that rectangle exactly; the
+    perspective camera's band is only bounded by it, widened by the margin."""
+    start, end, half = constants["line_start"], constants["line_end"], constants["line_width"] / 2
+    assert start[1] == end[1] and start[2] == end[2], "the check takes a line along x"
+    x0, y0 = project((start[0], start[1] - half, start[2]), orthographic, viewport)
+    x1, y1 = project((end[0], end[1] + half, end[2]), orthographic, viewport)
+    if not orthographic:
+        x0, y0, x1, y1 = x0 - 8, y0 - 8, x1 + 8, y1 + 8
+    # The line's colour bytes are what it stores and draws.
+    colour = [int(min(1.0, max(0.0, c)) * 255 + 0.5) for c in constants["line_colour"][:3]]
+    return (x0, y0, x1, y1), colour
+
+
 def inside(rect, x, y):
     """Signed distance to the rectangle's edges: positive inside."""
     x0, y0, x1, y1 = rect
@@ -144,6 +167,7 @@ def check(player, data, work, device_option, constants):
     for name, orthographic, rect in CAMERAS:
         viewport = (rect[0] * width, rect[1] * height, rect[2] * width, rect[3] * height)
         quads = expected_quads(constants, orthographic, viewport)
+        line_rect, line_colour = expected_line(constants, orthographic, viewport)
         edges = (viewport[0], viewport[1], viewport[0] + viewport[2], viewport[1] + viewport[3])
         for row in range(0, height, 2):
             # The file's first row is the top of the screen.
@@ -155,20 +179,26 @@ def check(player, data, work, device_option, constants):
                 distances = [inside(r, x, y) for r, _ in quads]
                 if any(abs(d) < MARGIN for d in distances):
                     continue
+                on_line = inside(line_rect, x, y)
+                if abs(on_line) < MARGIN or (on_line > 0 and not orthographic):
+                    continue
                 # The second quad lies behind the first where they overlap.
                 hit = next((i for i, d in enumerate(distances) if d > 0), None)
-                expected = quads[hit][1] if hit is not None else background
+                if hit is None and on_line > 0:
+                    hit = "line"
+                expected = quads[hit][1] if isinstance(hit, int) else line_colour if hit == "line" else background
                 key = (name, hit)
                 counts[key] = counts.get(key, 0) + 1
                 pixel = list(rows[row][column * channels:column * channels + 3])
                 if any(abs(p - e) > 1.0 for p, e in zip(pixel, expected)) and len(failures) < 10:
                     failures.append("%s, %s: pixel (%d, %d) is %s, expected %s" % (
                         label, name, column, row, pixel, [round(e, 1) for e in expected]))
-    for name, _, _ in CAMERAS:
-        for hit in (None, 0, 1):
+    for name, orthographic, _ in CAMERAS:
+        for hit in (None, 0, 1) + (("line",) if orthographic else ()):
             if counts.get((name, hit), 0) < 200:
                 failures.append("%s, %s: only %d sampled pixels of %s" % (
-                    label, name, counts.get((name, hit), 0), "the background" if hit is None else "quad %d" % hit))
+                    label, name, counts.get((name, hit), 0),
+                    "the background" if hit is None else "the line" if hit == "line" else "quad %d" % hit))
     return failures
 
 
