@@ -61,7 +61,7 @@ namespace PixelCheck
             GameObject band = new GameObject("Line");
             band.layer = Layer;
             LineRenderer line = band.AddComponent<LineRenderer>();
-            line.sharedMaterial = new Material(ShaderText);
+            line.sharedMaterial = new Material(ScriptChecks.CheckShaders.Tinted);
             line.useWorldSpace = true;
             line.SetVertexCount(2);
             Vector3 point = LineStart;
