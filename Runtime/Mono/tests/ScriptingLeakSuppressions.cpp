@@ -21,10 +21,15 @@
 // A coroutine a script starts is handed to its managed wrapper, whose
 // finalizer frees it; the runtime runs no finalizers when the process ends,
 // and the wrapper lives in the collector's heap, which the leak checker does
-// not scan. A coroutine the engine starts by name is still checked.
+// not scan. A coroutine the engine starts by name is still checked. A
+// script's material property block is freed the same way, by its wrapper's
+// finalizer through the main thread's release queue; a block whose wrapper
+// the collector still sees (a stale stack word) at the end is never freed.
+// That blocks are released is checked by their live count (GcStress).
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:monoeg_\n"
            "leak:__vasprintf_internal\n"
-           "leak:StartCoroutineManaged\n";
+           "leak:StartCoroutineManaged\n"
+           "leak:MaterialPropertyBlock_InitBlock\n";
 }
