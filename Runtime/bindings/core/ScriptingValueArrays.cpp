@@ -22,10 +22,7 @@ MonoArray* CreateScriptingValueArray(MonoClass* elementClass, const void* data, 
 
 MonoArray* CreateScriptingStringArray(const std::vector<std::string>& texts)
 {
-    const CommonScriptingClasses* classes = GetCommonScriptingClassesOrNull();
-    if (classes == nullptr)
-        return nullptr;
-    MonoArray* array = CreateScriptingArray(classes->string, texts.size());
+    MonoArray* array = CreateScriptingArray(mono_get_string_class(), texts.size());
     // Each string is stored before the next is made: making one may collect.
     for (std::size_t i = 0; i < texts.size(); ++i)
         SetScriptingArrayElementObject(array, i, reinterpret_cast<MonoObject*>(CreateScriptingStringFromStdString(texts[i])));

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
+#include "Runtime/bindings/core/ScriptingValueArrays.h"
 #include "Runtime/platform/ios/app/CrashReports.h"
 
 #include <string>
@@ -13,12 +14,7 @@ namespace
 {
 MonoArray* CrashReport_GetReports(ScriptingRaise&)
 {
-    const std::vector<std::string> names = CrashReports::GetReports();
-    MonoArray* array = CreateScriptingArray(mono_get_string_class(), names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        SetScriptingArrayElementObject(array, i,
-                                       reinterpret_cast<MonoObject*>(CreateScriptingStringFromStdString(names[i])));
-    return array;
+    return CreateScriptingStringArray(CrashReports::GetReports());
 }
 
 void CrashReport_GetReportData(ScriptingRaise&, MonoString* id, double* seconds, MonoString** text)

@@ -3,6 +3,7 @@
 #include "Runtime/Mono/runtime/InternalCall.h"
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
+#include "Runtime/bindings/core/ScriptingValueArrays.h"
 #include "Runtime/platform/ios/input/PlatformInput.h"
 #include "Runtime/platform/ios/input/SensorShellServices.h"
 #include "Runtime/platform/ios/input/SensorStore.h"
@@ -252,11 +253,7 @@ void Input_ResetInputAxes()
 
 MonoArray* Input_GetJoystickNames()
 {
-    const std::vector<std::string> names = VeltoGetJoystickNames();
-    MonoArray* array = CreateScriptingArray(mono_get_string_class(), names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        SetScriptingArrayElementObject(array, i, reinterpret_cast<MonoObject*>(CreateScriptingStringFromStdString(names[i])));
-    return array;
+    return CreateScriptingStringArray(VeltoGetJoystickNames());
 }
 
 MonoBoolean Input_get_compensateSensors()
