@@ -38,6 +38,27 @@ public:
 };
 DeviceRenderingServices g_RenderingServices;
 
+/// The device's counters at the previous present: they only grow, and each
+/// present hands over what the frame added.
+uint32_t g_CountersAtLastPresent[kVeltoDeviceCounterCount] = {};
+
+void FillDeviceFrameStats(VeltoFrameStats& stats)
+{
+    const GfxDeviceStats& device = GetGfxDevice().GetFrameStats();
+    const int32_t now[kVeltoDeviceCounterCount] = {
+        device.drawCalls,        device.batches,          device.batchedDrawCalls,
+        device.triangles,        device.vertices,         device.batchedTriangles,
+        device.batchedVertices,  device.primitives,       device.shadowCasters,
+        device.stateChanges[GfxDeviceStats::kRenderTargetChangeCounter]};
+    static_assert(sizeof(now) / sizeof(now[0]) == sizeof(stats.deviceCounters) / sizeof(stats.deviceCounters[0]));
+    for (int i = 0; i < kVeltoDeviceCounterCount; ++i)
+    {
+        // Unsigned: a counter that wrapped still gives the frame's count.
+        stats.deviceCounters[i] = static_cast<uint32_t>(now[i]) - g_CountersAtLastPresent[i];
+        g_CountersAtLastPresent[i] = static_cast<uint32_t>(now[i]);
+    }
+}
+
 bool IsDeviceValid()
 {
     return !IsGfxDeviceCreated() || GetGfxDevice().IsValidState();
@@ -141,6 +162,10 @@ bool StartPlatformGfxDevice()
         return false;
     SetGLESPresentHook(&PresentFrameToShell);
     SetRenderingServices(&g_RenderingServices);
+    // A new device counts from zero.
+    for (uint32_t& counter : g_CountersAtLastPresent)
+        counter = 0;
+    GetEngineEntryHooks().fillDeviceStats = &FillDeviceFrameStats;
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     hooks.isDeviceValid = &IsDeviceValid;
     hooks.isFrameInProgress = &IsFrameInProgress;
@@ -163,6 +188,7 @@ void StopPlatformGfxDevice()
     hooks.finishRendering = nullptr;
     SetGLESPresentHook(nullptr);
     SetRenderingServices(nullptr);
+    GetEngineEntryHooks().fillDeviceStats = nullptr;
     GfxDevice* device = &GetGfxDevice();
     SetGfxDevice(nullptr);
     delete device;
