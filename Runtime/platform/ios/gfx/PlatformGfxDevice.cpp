@@ -38,8 +38,8 @@ public:
 };
 DeviceRenderingServices g_RenderingServices;
 
-/// The device's counters at the previous present: they only grow, and each
-/// present hands over what the frame added.
+/// The device's counters at the previous present: they grow until the device
+/// resets them, and each present hands over what the frame added.
 uint32_t g_CountersAtLastPresent[kVeltoDeviceCounterCount] = {};
 
 void FillDeviceFrameStats(VeltoFrameStats& stats)
@@ -53,9 +53,11 @@ void FillDeviceFrameStats(VeltoFrameStats& stats)
     static_assert(sizeof(now) / sizeof(now[0]) == sizeof(stats.deviceCounters) / sizeof(stats.deviceCounters[0]));
     for (int i = 0; i < kVeltoDeviceCounterCount; ++i)
     {
-        // Unsigned: a counter that wrapped still gives the frame's count.
-        stats.deviceCounters[i] = static_cast<uint32_t>(now[i]) - g_CountersAtLastPresent[i];
-        g_CountersAtLastPresent[i] = static_cast<uint32_t>(now[i]);
+        const uint32_t value = static_cast<uint32_t>(now[i]);
+        // Below its last value, a counter was reset since: all it holds is the frame's.
+        const uint32_t last = g_CountersAtLastPresent[i];
+        stats.deviceCounters[i] = value >= last ? value - last : value;
+        g_CountersAtLastPresent[i] = value;
     }
 }
 
