@@ -10,8 +10,9 @@
 // shadows) and a point light's cube (SHADOWS_CUBE: distance over range, kept
 // in the four 8-bit channels). The caster pass writes depth only, pushed
 // back by the light's bias, or for a point light that distance; the
-// collector pass writes the shadow term for devices that resolve shadows in
-// screen space. The pre-pass passes are Velto/Lit's: there the light buffer
+// collector pass writes the shadow term (faded as the base pass fades it)
+// for devices that resolve shadows in screen space, from the cascade whose
+// range of view depths holds the pixel. The pre-pass passes are Velto/Lit's: there the light buffer
 // holds the shadows.
 Shader "Velto/LitShadowed" {
     Properties {
@@ -857,23 +858,36 @@ Bind "vertex" Vertex
 attribute vec4 _glesVertex;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
-uniform highp mat4 _World2Shadow;
-varying highp vec4 v_shadow;
+uniform highp mat4 velto_MatrixV;
+varying highp vec4 v_world;
+varying highp float v_depth;
 void main ()
 {
-  v_shadow = _World2Shadow * (_Object2World * _glesVertex);
+  v_world = _Object2World * _glesVertex;
+  v_depth = -(velto_MatrixV * v_world).z;
   gl_Position = glstate_matrix_mvp * _glesVertex;
 }
 #endif
 #ifdef FRAGMENT
 uniform highp sampler2D _ShadowMapTexture;
 uniform highp vec4 _LightShadowData;
-varying highp vec4 v_shadow;
+uniform highp mat4 _World2Shadow;
+uniform highp mat4 _World2Shadow1;
+uniform highp mat4 _World2Shadow2;
+uniform highp mat4 _World2Shadow3;
+uniform highp vec4 _LightSplitsNear;
+uniform highp vec4 _LightSplitsFar;
+varying highp vec4 v_world;
+varying highp float v_depth;
 void main ()
 {
-  highp vec3 coord = v_shadow.xyz / v_shadow.w;
-  mediump float lit = coord.z <= texture2D(_ShadowMapTexture, coord.xy).r ? 1.0 : _LightShadowData.x;
-  gl_FragData[0] = vec4(lit);
+  // The cascade whose view depth range holds the pixel; past the last one nothing shadows.
+  highp vec4 inside = vec4(greaterThanEqual(vec4(v_depth), _LightSplitsNear)) * vec4(lessThan(vec4(v_depth), _LightSplitsFar));
+  highp vec4 shadow = (_World2Shadow * v_world) * inside.x + (_World2Shadow1 * v_world) * inside.y +
+                      (_World2Shadow2 * v_world) * inside.z + (_World2Shadow3 * v_world) * inside.w;
+  highp vec3 coord = shadow.xyz / max(shadow.w, 1e-6);
+  mediump float lit = shadow.w <= 0.0 || coord.z <= texture2D(_ShadowMapTexture, coord.xy).r ? 1.0 : _LightShadowData.x;
+  gl_FragData[0] = vec4(min(1.0, lit + clamp(v_depth * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0)));
 }
 #endif
 "
@@ -886,22 +900,36 @@ Bind "vertex" Vertex
 in vec4 _glesVertex;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
-uniform highp mat4 _World2Shadow;
-out highp vec4 v_shadow;
+uniform highp mat4 velto_MatrixV;
+out highp vec4 v_world;
+out highp float v_depth;
 void main ()
 {
-  v_shadow = _World2Shadow * (_Object2World * _glesVertex);
+  v_world = _Object2World * _glesVertex;
+  v_depth = -(velto_MatrixV * v_world).z;
   gl_Position = glstate_matrix_mvp * _glesVertex;
 }
 #endif
 #ifdef FRAGMENT
 uniform highp sampler2DShadow _ShadowMapTexture;
 uniform highp vec4 _LightShadowData;
-in highp vec4 v_shadow;
+uniform highp mat4 _World2Shadow;
+uniform highp mat4 _World2Shadow1;
+uniform highp mat4 _World2Shadow2;
+uniform highp mat4 _World2Shadow3;
+uniform highp vec4 _LightSplitsNear;
+uniform highp vec4 _LightSplitsFar;
+in highp vec4 v_world;
+in highp float v_depth;
 layout(location = 0) out mediump vec4 _glesFragColor;
 void main ()
 {
-  _glesFragColor = vec4(mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, v_shadow.xyz / v_shadow.w)));
+  // The cascade whose view depth range holds the pixel; past the last one nothing shadows.
+  highp vec4 inside = vec4(greaterThanEqual(vec4(v_depth), _LightSplitsNear)) * vec4(lessThan(vec4(v_depth), _LightSplitsFar));
+  highp vec4 shadow = (_World2Shadow * v_world) * inside.x + (_World2Shadow1 * v_world) * inside.y +
+                      (_World2Shadow2 * v_world) * inside.z + (_World2Shadow3 * v_world) * inside.w;
+  mediump float lit = shadow.w <= 0.0 ? 1.0 : mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, shadow.xyz / shadow.w));
+  _glesFragColor = vec4(min(1.0, lit + clamp(v_depth * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0)));
 }
 #endif
 "

@@ -182,11 +182,9 @@ void RenderDirectionalLight(const Light& light, RenderTexture* map, ShadowCaster
 }
 } // namespace
 
-int ShadowCascadeCountFor(int lightType, bool orthographicCamera, int rendererID, int qualityCascades)
+int ShadowCascadeCountFor(int lightType, bool orthographicCamera, bool deviceHasCascades, int qualityCascades)
 {
-    if (lightType != kLightTypeDirectional || orthographicCamera)
-        return 1;
-    if (rendererID == 8 || rendererID == 11 || rendererID == 12)
+    if (lightType != kLightTypeDirectional || orthographicCamera || !deviceHasCascades)
         return 1;
     return qualityCascades == 2 || qualityCascades == 4 ? qualityCascades : 1;
 }
@@ -274,7 +272,7 @@ RenderTexture* RenderShadowMaps(ShadowCullData& cullData, const VisibleLight& vi
                                                                          : light.GetShadowSettings().m_Resolution;
     cullData.shadowMapShift = 3 - std::clamp(resolution, 0, 3);
     cullData.cascadeCount =
-        ShadowCascadeCountFor(lightType, camera.GetOrthographic(), device.GetRenderer(), QualityShadowCascades());
+        ShadowCascadeCountFor(lightType, camera.GetOrthographic(), caps.hasShadowCascades, QualityShadowCascades());
     if (cullData.cascadeCount > 1)
     {
         CalculateCascadeSplits(camera.GetNear(), cullData.shadowDistance, cullData.cascadeCount,
