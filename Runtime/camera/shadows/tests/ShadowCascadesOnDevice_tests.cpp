@@ -7,7 +7,9 @@
 // map matrix (its tile of the atlas in it) and the depth the casters left in
 // each tile, probed texel by texel through the map's own sampler, against
 // shadow_cascades_reference.py, which works all of it out from the scene's
-// JSON. The collected screen texture: dark at the cube's shadow and lit
+// JSON. A single cascade keeps a border of cleared depth, and its casters
+// sit where its matrix looks for them (a viewport shrunk for the border
+// once moved them by up to a texel). The collected screen texture: dark at the cube's shadow and lit
 // beside it with each pixel read through the cascade of its distance, as
 // the one-cascade forward frame shows the same points.
 
@@ -380,7 +382,7 @@ private:
 
 TEST_P(ShadowCascadesOnDevice, EachCascadeDrawsItsCastersIntoItsOwnTileOfTheAtlas)
 {
-    for (const int cascades : {2, 4})
+    for (const int cascades : {1, 2, 4})
     {
         SCOPED_TRACE(testing::Message() << cascades << " cascades on ES " << Level());
         g_Cascades = cascades;
@@ -409,8 +411,7 @@ TEST_P(ShadowCascadesOnDevice, EachCascadeDrawsItsCastersIntoItsOwnTileOfTheAtla
                 << "split " << i;
 
         // The matrices carry the tiles: the linear part as worked out, the
-        // offsets within a texel and a half (the snapping to whole texels
-        // may round the other way in single precision).
+        // offsets within a quarter texel.
         int lastEnabled = -1;
         for (int i = 0; i < cascades; ++i)
         {
@@ -424,7 +425,7 @@ TEST_P(ShadowCascadesOnDevice, EachCascadeDrawsItsCastersIntoItsOwnTileOfTheAtla
                     const float want = m[static_cast<size_t>(row * 4 + column)];
                     float slack = 1e-4f + 1e-4f * std::fabs(want);
                     if (column == 3 && row < 2)
-                        slack = 1.5f / (row == 0 ? expected.mapWidth : expected.mapHeight);
+                        slack = 0.25f / (row == 0 ? expected.mapWidth : expected.mapHeight);
                     else if (column == 3 && row == 2)
                         slack = 1e-3f;
                     EXPECT_NEAR(matrices[i].Get(row, column), want, slack)

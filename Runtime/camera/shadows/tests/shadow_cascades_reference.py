@@ -18,7 +18,8 @@ fit, shadow distance 50. Prints, one record a line:
     probe  u v low high r g                        (a texel of the map and two
            reference depths: the stored depth is at least low (r = 1) and
            below high (g = 0) for a caster's texel; at least low for a
-           cleared one)
+           cleared one: a disabled cascade's tile, the border of a single
+           cascade)
     screen x y cascade shadowed                    (camera pixels of plane
            points and the cascade whose range holds them)
 
@@ -30,8 +31,9 @@ and the box's faces clipped to the slice) and each vertex carried towards
 the light out of the box; the light's x and y ranges over those points give the
 orthographic projection, its centre moved back to whole texels and then
 back along the light by 1.1 half depths of the box; the depth range is 0.1
-to 2.2 half depths. A slice that misses the box is disabled. Tiles: 1 x 1,
-2 x 1, 2 x 2, row by row.
+to 2.2 half depths, the caster pass pushing depth back by the bias over
+it. A slice that misses the box is disabled. Tiles: 1 x 1, 2 x 1, 2 x 2,
+row by row; one cascade keeps a border of one texel cleared.
 """
 
 import json
@@ -267,11 +269,26 @@ class Reference:
             elif max(abs(p[0] - self.cube[0]), abs(p[2] - self.cube[2])) > self.cube_half - 0.1:
                 continue
             depth = mat_vec(m, p + [1])[2] + self.pushes[i]
-            # A texel off, the depth changes by the slope of the surface across the map.
-            q = self.on_plane(m, uc + 1.5 / self.map_width, vc + 1.5 / self.map_height, y)
-            slack = 2e-3 + abs(mat_vec(m, q + [1])[2] - mat_vec(m, p + [1])[2])
+            # The depth buffer's steps, and a quarter texel of the surface's slope across the map.
+            q = self.on_plane(m, uc + 0.25 / self.map_width, vc + 0.25 / self.map_height, y)
+            slack = 2e-4 + abs(mat_vec(m, q + [1])[2] - mat_vec(m, p + [1])[2])
             probes.append((uc, vc, depth - slack, depth + slack, 1, 0))
         return probes
+
+    def border_texels_on_plane(self, m):
+        """Centres of the map's outermost texels that the plane covers, the first along each edge."""
+        w, h = self.map_width, self.map_height
+        edges = ([(0, y) for y in range(h)], [(w - 1, y) for y in range(h)], [(x, 0) for x in range(w)],
+                 [(x, h - 1) for x in range(w)])
+        found = []
+        for edge in edges:
+            for tx, ty in edge:
+                uc, vc = (tx + 0.5) / w, (ty + 0.5) / h
+                p = self.on_plane(m, uc, vc, 0.0)
+                if abs(p[0]) < GROUND_HALF - 1e-3 and abs(p[2]) < GROUND_HALF - 1e-3:
+                    found.append((uc, vc))
+                    break
+        return found
 
     def under_cube(self, p):
         """Whether the ray from p towards the light meets the cube (with a margin)."""
@@ -320,6 +337,9 @@ def main():
             out.append(["probe", centre_u, centre_v, 0.998, 2.0, 1, 1])
         else:
             out += [["probe"] + list(p) for p in ref.depth_probes(i)]
+        if cascades == 1:
+            # One cascade keeps a border of one texel at the cleared depth, also where the plane reaches the edge.
+            out += [["probe", u, v, 0.998, 2.0, 1, 1] for u, v in ref.border_texels_on_plane(m)]
     # Plane points for the screen: the shadow's centre and open points at growing distance.
     t = (ref.cube[1]) / -ref.forward[1]
     shadow = [ref.cube[k] + ref.forward[k] * t for k in range(3)]
