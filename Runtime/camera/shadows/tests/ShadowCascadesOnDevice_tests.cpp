@@ -9,9 +9,12 @@
 // shadow_cascades_reference.py, which works all of it out from the scene's
 // JSON. A single cascade keeps a border of cleared depth, and its casters
 // sit where its matrix looks for them (a viewport shrunk for the border
-// once moved them by up to a texel). The collected screen texture: dark at the cube's shadow and lit
-// beside it with each pixel read through the cascade of its distance, as
-// the one-cascade forward frame shows the same points.
+// once moved them by up to a texel).
+//
+// The collected screen texture: dark at the cube's shadow and lit beside it
+// with each pixel read through the cascade of its distance, as the
+// one-cascade forward frame shows the same points; the frame drawn over it
+// shows there what that frame shows.
 
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
@@ -477,7 +480,7 @@ TEST_P(ShadowCascadesOnDevice, TheCollectorShadowsThePlaneThroughTheCascadeOfEac
         ASSERT_GE(expected.screen.size(), 4u) << "the reference did not run";
         GfxDeviceTests::Pixels collected;
         g_Collected = &collected;
-        RenderFrame();
+        const GfxDeviceTests::Pixels drawn = RenderFrame();
         g_Collected = nullptr;
         ASSERT_EQ(collected.size(), static_cast<size_t>(kWidth) * kHeight * 4) << "nothing was collected";
 
@@ -500,6 +503,9 @@ TEST_P(ShadowCascadesOnDevice, TheCollectorShadowsThePlaneThroughTheCascadeOfEac
             const int term = At(collected, x, y, kWidth)[0];
             EXPECT_NEAR(term, point.shadowed ? strength : 255, 2)
                 << "collected at pixel " << x << ", " << y << " (cascade " << point.cascade << ")";
+            // The base pass reads the collected term at its pixel.
+            EXPECT_NEAR(At(drawn, x, y, kWidth)[0], frame, 2)
+                << "the frame over the collected shadows at pixel " << x << ", " << y;
             cascadesSeen.push_back(point.cascade);
         }
         if (cascades == 4)
