@@ -14,7 +14,9 @@
 // The collected screen texture: dark at the cube's shadow and lit beside it
 // with each pixel read through the cascade of its distance, as the
 // one-cascade forward frame shows the same points; the frame drawn over it
-// shows there what that frame shows.
+// shows there what that frame shows. Soft shadows (ES 3: the ES 2 device
+// forbids screen-space shadows) are that texture averaged over the blur's
+// disc of taps, worked out here from the hard one.
 
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
@@ -25,6 +27,7 @@
 #include "Runtime/camera/rendersettings/RenderSettings.h"
 #include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
+#include "Runtime/camera/shadows/ScreenSpaceShadows.h"
 #include "Runtime/camera/shadows/ShadowHooks.h"
 #include "Runtime/camera/shadows/ShadowMapRendering.h"
 #include "Runtime/camera/visiblelights/tests/LightTestSupport.h"
@@ -224,6 +227,11 @@ int CascadeCount()
 {
     return g_Cascades;
 }
+int g_QualityShadows = 1;
+int QualityShadowsLevel()
+{
+    return g_QualityShadows;
+}
 
 // The forward loop's collector, read back before the loop draws with it.
 void (*g_RenderLightShadowMap)(RenderLoop&, const ShadowMapRequest&, ShadowMapResult&) = nullptr;
@@ -261,7 +269,7 @@ protected:
         m_SavedStages = SetRenderLoopStages(stages);
         RenderLoopServices services;
         services.pixelLightCount = [] { return 4; };
-        services.shadows = [] { return 1; };
+        services.shadows = &QualityShadowsLevel;
         services.shadowDistance = [] { return 50.0f; };
         services.shadowResolution = [] { return 3; };
         services.shadowProjection = [] { return 0; };
@@ -290,6 +298,7 @@ protected:
         sun.shadows = kShadowHard;
         sun.renderMode = kLightRenderImportant;
         Light& light = m_Lights->Add(sun);
+        sunLight = &light;
         light.SetShadowStrength(s[14]);
         light.SetShadowBias(s[15]);
 
@@ -315,6 +324,7 @@ protected:
         GetGraphicsCaps().hasShadowCascades = false;
         GetGraphicsCaps().hasShadowCollectorPass = false;
         g_Cascades = 1;
+        g_QualityShadows = 1;
         RemoveShadowHooks();
         ReleaseBuiltinTextures();
         SetRenderLoopServices(nullptr);
@@ -372,6 +382,7 @@ protected:
     }
 
     Camera* camera = nullptr;
+    Light* sunLight = nullptr;
     RenderTexture* target = nullptr;
     RenderSettings* settings = nullptr;
     Reference m_Reference;
@@ -513,6 +524,65 @@ TEST_P(ShadowCascadesOnDevice, TheCollectorShadowsThePlaneThroughTheCascadeOfEac
                 << "the points reach more than one cascade";
     }
     g_RenderLightShadowMap = nullptr;
+}
+
+TEST_P(ShadowCascadesOnDevice, SoftShadowsAreTheCollectedTermAveragedOverTheDiscOfTaps)
+{
+    if (Level() == 2)
+        GTEST_SKIP() << "the ES 2 device forbids screen-space shadows";
+    ASSERT_TRUE(GetGraphicsCaps().allowsScreenSpaceShadows);
+    // Only the plain blur is in the build: it blurs with the full softness.
+    Shader* blur = Keep(ProduceObject<Shader>());
+    ASSERT_TRUE(blur->SetScript(cameradevicetest::ReadAsset("Shaders/Shadow-ScreenBlur.shader")));
+    m_Mapper->AddShader(blur, "Hidden/Shadow-ScreenBlur");
+    ForwardShadowHooks hooks = GetForwardShadowHooks();
+    g_RenderLightShadowMap = hooks.renderLightShadowMap;
+    hooks.renderLightShadowMap = &ReadCollectedShadows;
+    SetForwardShadowHooks(&hooks);
+    GetGraphicsCaps().hasShadowCollectorPass = true;
+    g_QualityShadows = 2;
+    g_Cascades = 4;
+
+    GfxDeviceTests::Pixels hard, soft;
+    g_Collected = &hard;
+    RenderFrame();
+    sunLight->SetShadows(kShadowSoft);
+    g_Collected = &soft;
+    RenderFrame();
+    g_Collected = nullptr;
+    g_RenderLightShadowMap = nullptr;
+    ASSERT_EQ(hard.size(), soft.size());
+    ASSERT_FALSE(soft.empty());
+
+    // Each tap reads the nearest texel of the unblurred term, the disc
+    // scaled by the softness (4) and the area factor (1 below 640 x 480).
+    const double disc[8][2] = {{-0.957152, -0.387798}, {-0.799006, 0.953368}, {0.940856, 0.726248},
+                               {0.59923, -0.8810998},  {-0.288248, -0.8555254}, {0.038728, 0.890072},
+                               {0.9541, -0.130284},    {-0.455428, 0.317178}};
+    const double scale = 4.0 * ShadowBlurAreaFactor(kWidth, kHeight);
+    auto term = [&](double x, double y) {
+        const int tx = std::clamp(static_cast<int>(std::floor(x)), 0, kWidth - 1);
+        const int ty = std::clamp(static_cast<int>(std::floor(y)), 0, kHeight - 1);
+        return static_cast<double>(At(hard, tx, ty, kWidth)[0]);
+    };
+    int checked = 0, edges = 0, wrong = 0;
+    std::string first;
+    for (int y = 8; y < kHeight - 8; y += 3)
+        for (int x = 8; x < kWidth - 8; x += 3)
+        {
+            double sum = term(x + 0.5, y + 0.5);
+            for (const auto& tap : disc)
+                sum += term(x + 0.5 + tap[0] * scale, y + 0.5 + tap[1] * scale);
+            const double expected = sum / 9.0;
+            const int got = At(soft, x, y, kWidth)[0];
+            ++checked;
+            edges += expected > 5 && expected < 250 && std::fabs(expected - At(hard, x, y, kWidth)[0]) > 10 ? 1 : 0;
+            if (std::fabs(got - expected) > 2.5 && wrong++ == 0)
+                first = "pixel " + std::to_string(x) + ", " + std::to_string(y) + ": " + std::to_string(got) +
+                        " for " + std::to_string(expected);
+        }
+    EXPECT_EQ(wrong, 0) << first << " (" << checked << " pixels)";
+    EXPECT_GT(edges, 10) << "the blur reaches across the shadow's edges";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShadowCascadesOnDevice, ::testing::Values(2, 3),
