@@ -1,6 +1,8 @@
 #include "Classes/PlayerFrameLimit.h"
 
+#include "Classes/PresentedFrameStats.h"
 #include "Host/UIKit/Application.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 
@@ -27,6 +29,13 @@ void PlayerFrameLimit::PumpEvents(uint64_t)
         GetMemoryManager().AppendMemoryOverview(overview);
         std::printf("%s\n", overview.c_str());
         std::fflush(stdout);
+    }
+    if (m_LogFrameStats)
+    {
+        if (HasPresentedFrameStats())
+            LogString(DescribeLastPresentedFrameStats());
+        else
+            WarningString("Frame stats: no frame was presented");
     }
     HostUIKit::Application::Shared().Terminate();
 }

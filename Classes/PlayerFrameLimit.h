@@ -4,7 +4,8 @@
 // refresh of an application that was active and is no longer runs no step
 // but counts as one, so a run paused for good (resigned, in the background)
 // still ends. On request it prints the memory overview of every allocator
-// first, while the engine still holds everything the run made.
+// first, while the engine still holds everything the run made, and logs the
+// device's counters of the last presented frame.
 
 #include "Host/UIKit/RunLoop.h"
 
@@ -13,8 +14,8 @@
 class PlayerFrameLimit : public HostUIKit::EventSource
 {
 public:
-    explicit PlayerFrameLimit(uint64_t loopSteps, bool printMemoryOverview = false)
-        : m_LoopSteps(loopSteps), m_PrintMemoryOverview(printMemoryOverview)
+    explicit PlayerFrameLimit(uint64_t loopSteps, bool printMemoryOverview = false, bool logFrameStats = false)
+        : m_LoopSteps(loopSteps), m_PrintMemoryOverview(printMemoryOverview), m_LogFrameStats(logFrameStats)
     {
     }
 
@@ -24,6 +25,7 @@ public:
 private:
     uint64_t m_LoopSteps;
     bool m_PrintMemoryOverview;
+    bool m_LogFrameStats;
     bool m_Terminated = false;
     uint64_t m_PausedRefreshes = 0;
     uint64_t m_LastFrameCount = 0;

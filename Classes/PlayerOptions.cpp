@@ -26,6 +26,7 @@ const KnownOption kKnownOptions[] = {
     {"frames", "N", "terminates the application after N loop steps"},
     {"screenshot", "FILE", "at exit, writes the last presented frame as PNG"},
     {"memoryoverview", nullptr, "with -frames, prints every allocator's use before the engine shuts down"},
+    {"stats", nullptr, "with -frames, logs the draws, batches, triangles and vertices of the last presented frame"},
     {"gles2", nullptr, "draws through the OpenGL ES 2 device whatever the context offers"},
     {"batchmode", nullptr, "a non-interactive session"},
     {"automated", nullptr, "a non-interactive session"},
@@ -122,6 +123,7 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
         return false;
     options.headless = HasCommandLineOption("headless") || HasNoDisplay();
     options.memoryOverview = HasCommandLineOption("memoryoverview");
+    options.frameStats = HasCommandLineOption("stats");
     options.gles2 = HasCommandLineOption("gles2");
 
     if (!frames.empty())

@@ -1,7 +1,7 @@
 #pragma once
 // The options of this port's player, given like "-batchmode" ("-" and the
 // name, any case): -datafolder DIR, -headless, -scenario FILE, -frames N,
-// -screenshot FILE, -memoryoverview, -gles2, -batchmode, -automated, -help
+// -screenshot FILE, -memoryoverview, -stats, -gles2, -batchmode, -automated, -help
 // (also "--help"). Read from the recorded command line (ParseCommandLine).
 
 #include <cstdint>
@@ -21,6 +21,9 @@ struct PlayerOptions
     /// When the frame limit ends the run, the memory overview of every
     /// allocator is printed before the engine shuts down.
     bool memoryOverview = false;
+    /// When the frame limit ends the run, the device's counters of the last
+    /// presented frame are logged before the engine shuts down.
+    bool frameStats = false;
     /// Draw through the OpenGL ES 2 device whatever the context offers.
     bool gles2 = false;
 };

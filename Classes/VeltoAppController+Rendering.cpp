@@ -5,6 +5,7 @@
 #include "Classes/VeltoAppController+Rendering.h"
 
 #include "Classes/PluginBase/RenderPluginDelegate.h"
+#include "Classes/PresentedFrameStats.h"
 #include "Classes/ShellLifecycleFlags.h"
 #include "Classes/ShellVersionFlags.h"
 #include "Classes/UI/VeltoView.h"
@@ -103,6 +104,7 @@ void CallbackGfxInited()
 
 void CallbackPresent(const VeltoFrameStats& stats)
 {
+    RememberPresentedFrameStats(stats);
     if (VeltoAppController* controller = GetAppController())
         controller->callbackPresent(stats);
 }

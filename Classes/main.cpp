@@ -93,7 +93,7 @@ int main(int argc, char** argv)
         RegisterPlayerScenarioServices();
         scenario->AddToRunLoop();
     }
-    PlayerFrameLimit frameLimit(options.frameLimit, options.memoryOverview);
+    PlayerFrameLimit frameLimit(options.frameLimit, options.memoryOverview, options.frameStats);
     if (options.frameLimit > 0)
         runLoop.AddEventSource(&frameLimit);
     runLoop.AddEventSource(&startupReport);

@@ -29,6 +29,7 @@
 #include "DataBuilder/MeshSource.h"
 #include "DataBuilder/ProceduralPackageSource.h"
 #include "DataBuilder/SpriteMeshSource.h"
+#include "DataBuilder/StaticBatchSource.h"
 #include "DataBuilder/ShaderTintoraSource.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
@@ -45,6 +46,7 @@
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferUtility.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
+#include "Runtime/objects/model/Transform.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/procedural/archive/SubstanceArchive.h"
 #include "Runtime/procedural/material/ProceduralMaterial.h"
@@ -112,7 +114,7 @@ public:
     bool Run()
     {
         return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() &&
-               LinkShaderDependencies() && MakeSprites() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
+               LinkShaderDependencies() && MakeSprites() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
                MoveIntoOutput();
     }
 
@@ -542,6 +544,28 @@ private:
         return true;
     }
 
+    /// The object the reference under key of an entry names (a className of
+    /// this build, or the built-in resources); false, reported, when it is
+    /// absent or names something else.
+    bool ResolveEntryReference(const BuiltFile& file, const BuiltObject& built, const json& section,
+                               const char* entry, const char* key, const char* className, int& instanceID)
+    {
+        const json::const_iterator reference = section.find(key);
+        if (reference == section.end())
+        {
+            ReportObject(file, *built.source, FormatString("\"%s\" needs its \"%s\"", entry, key), "", built.object);
+            return false;
+        }
+        SourceReferenceResolver resolver(*this, file);
+        std::string error;
+        if (!resolver.Resolve(*reference, className, instanceID, error))
+        {
+            ReportObject(file, *built.source, FormatString("\"%s\": %s: ", entry, key) + error, "", built.object);
+            return false;
+        }
+        return true;
+    }
+
     /// Sprites whose source has a "sprite" entry, once every texture holds
     /// its pixels, whatever the order of the objects.
     bool MakeSprites()
@@ -567,20 +591,10 @@ private:
             return false;
         }
         const json& section = built.source->sprite;
-        const json::const_iterator reference = section.find("texture");
-        if (reference == section.end())
-        {
-            ReportObject(file, *built.source, "\"sprite\" needs its \"texture\"", "", sprite);
-            return false;
-        }
-        SourceReferenceResolver resolver(*this, file);
         int instanceID = 0;
-        std::string error;
-        if (!resolver.Resolve(*reference, "Texture2D", instanceID, error))
-        {
-            ReportObject(file, *built.source, "\"sprite\": texture: " + error, "", sprite);
+        if (!ResolveEntryReference(file, built, section, "sprite", "texture", "Texture2D", instanceID))
             return false;
-        }
+        std::string error;
         Texture2D* texture = dynamic_cast<Texture2D*>(Object::FindObjectByInstanceID(instanceID));
         if (texture == nullptr || texture->GetDimension() != kTextureDimension2D)
         {
@@ -591,6 +605,198 @@ private:
         {
             ReportObject(file, *built.source, error, "", sprite);
             return false;
+        }
+        return true;
+    }
+
+    /// Meshes whose source has a "staticBatch" entry, once every mesh and
+    /// transform is filled; the renderers and filters they take in are
+    /// filled again with what they then draw.
+    bool MakeStaticBatches()
+    {
+        bool ok = true;
+        for (BuiltFile& file : m_Files)
+            for (const std::pair<const int, BuiltObject>& entry : file.objects)
+                if (entry.second.source->isStatic && entry.second.source->className != "GameObject")
+                {
+                    ReportObject(file, *entry.second.source, "\"static\" is only for a GameObject", "",
+                                 entry.second.object);
+                    ok = false;
+                }
+        if (!ok)
+            return false;
+        for (BuiltFile& file : m_Files)
+            for (const std::pair<const int, BuiltObject>& entry : file.objects)
+                if (!entry.second.source->staticBatch.is_null())
+                    ok = MakeStaticBatch(file, entry.second) && ok;
+        return ok;
+    }
+
+    /// A built object by its instance ID, with its file; false when the run did not make it.
+    bool FindBuilt(int instanceID, BuiltFile*& file, const BuiltObject*& built)
+    {
+        for (BuiltFile& candidate : m_Files)
+            for (const std::pair<const int, BuiltObject>& entry : candidate.objects)
+                if (entry.second.object->GetInstanceID() == instanceID)
+                {
+                    file = &candidate;
+                    built = &entry.second;
+                    return true;
+                }
+        return false;
+    }
+
+    /// The source's own object, which the run may change before filling it again.
+    static DataSourceObject& SourceOf(BuiltFile& file, const BuiltObject& built)
+    {
+        for (DataSourceObject& object : file.source.objects)
+            if (&object == built.source)
+                return object;
+        AssertString("a built object without its source");
+        return file.source.objects.front();
+    }
+
+    /// A reference, in the sources' form, to a built object of file.
+    static json SourceReference(const BuiltFile& file, const BuiltObject& built)
+    {
+        return json{{"file", file.source.fileName}, {"id", built.source->localID}};
+    }
+
+    /// A marked game object's transform, filter and renderer, when it has all three.
+    struct StaticParts
+    {
+        BuiltFile* file = nullptr;
+        const BuiltObject* gameObject = nullptr;
+        const BuiltObject* transform = nullptr;
+        const BuiltObject* filter = nullptr;
+        const BuiltObject* renderer = nullptr;
+    };
+
+    bool FindStaticParts(BuiltFile& file, const BuiltObject& gameObject, StaticParts& parts)
+    {
+        parts.file = &file;
+        parts.gameObject = &gameObject;
+        const json::const_iterator components = gameObject.source->fields.find("m_Component");
+        if (components == gameObject.source->fields.end() || !components->is_array())
+            return false;
+        SourceReferenceResolver resolver(*this, file);
+        for (const json& component : *components)
+        {
+            int instanceID = 0;
+            std::string error;
+            BuiltFile* owner = nullptr;
+            const BuiltObject* built = nullptr;
+            if (!component.is_object() || !component.contains("second") ||
+                !resolver.Resolve(component["second"], "", instanceID, error) || !FindBuilt(instanceID, owner, built))
+                continue;
+            const int classID = built->object->GetClassID();
+            if (classID == ClassID(Transform))
+                parts.transform = built;
+            else if (classID == ClassID(MeshFilter))
+                parts.filter = built;
+            else if (classID == ClassID(MeshRenderer))
+                parts.renderer = built;
+        }
+        return parts.transform != nullptr && parts.filter != nullptr && parts.renderer != nullptr;
+    }
+
+    /// An instance ID of a reference field of a built object's source; 0 when absent or null.
+    int ReferencedID(BuiltFile& file, const json& fields, const char* name)
+    {
+        const json::const_iterator field = fields.find(name);
+        int instanceID = 0;
+        std::string error;
+        SourceReferenceResolver resolver(*this, file);
+        if (field == fields.end() || field->is_null() || !resolver.Resolve(*field, "", instanceID, error))
+            return 0;
+        return instanceID;
+    }
+
+    bool MakeStaticBatch(BuiltFile& file, const BuiltObject& built)
+    {
+        Mesh* mesh = dynamic_cast<Mesh*>(built.object);
+        if (mesh == nullptr)
+        {
+            ReportObject(file, *built.source, "\"staticBatch\" is only for a Mesh", "", built.object);
+            return false;
+        }
+        const json& section = built.source->staticBatch;
+        for (json::const_iterator key = section.begin(); key != section.end(); ++key)
+            if (key.key() != "root")
+            {
+                ReportObject(file, *built.source, "\"staticBatch\": unknown key \"" + key.key() + "\"", "", mesh);
+                return false;
+            }
+        int rootID = 0;
+        if (!ResolveEntryReference(file, built, section, "staticBatch", "root", "Transform", rootID))
+            return false;
+        std::string error;
+        BuiltFile* rootFile = nullptr;
+        const BuiltObject* rootBuilt = nullptr;
+        Transform* root = dynamic_cast<Transform*>(Object::FindObjectByInstanceID(rootID));
+        if (root == nullptr || !FindBuilt(rootID, rootFile, rootBuilt))
+        {
+            ReportObject(file, *built.source, "\"staticBatch\": root: not a Transform of this build", "", mesh);
+            return false;
+        }
+
+        std::vector<StaticParts> parts;
+        std::vector<StaticBatchMember> members;
+        for (BuiltFile& candidateFile : m_Files)
+            for (const std::pair<const int, BuiltObject>& entry : candidateFile.objects)
+            {
+                StaticParts found;
+                if (!entry.second.source->isStatic || !FindStaticParts(candidateFile, entry.second, found))
+                    continue;
+                Transform* transform = static_cast<Transform*>(found.transform->object);
+                if (!transform->IsChildOf(root) && transform != root)
+                    continue;
+                const json& rendererFields = found.renderer->source->fields;
+                if (const json enabled = rendererFields.value("m_Enabled", json(true));
+                    enabled == json(false) || enabled == json(0))
+                    continue;
+                Mesh* source = dynamic_cast<Mesh*>(Object::FindObjectByInstanceID(
+                    ReferencedID(*found.file, found.filter->source->fields, "m_Mesh")));
+                if (source == nullptr || source == mesh || !source->IsReadable())
+                    continue;
+                StaticBatchMember member;
+                member.name = entry.second.object->GetName();
+                member.transform = transform;
+                member.mesh = source;
+                const json materials = rendererFields.value("m_Materials", json::array());
+                member.materialCount = materials.is_array() ? static_cast<int>(materials.size()) : 0;
+                if (member.materialCount > 0)
+                {
+                    SourceReferenceResolver materialResolver(*this, *found.file);
+                    std::string ignored;
+                    if (!materials[0].is_null())
+                        materialResolver.Resolve(materials[0], "", member.firstMaterialID, ignored);
+                }
+                member.lightmapIndex = rendererFields.value("m_LightmapIndex", 255);
+                if (const json tiling = rendererFields.value("m_LightmapTilingOffset", json()); tiling.is_object())
+                    member.lightmapTilingOffset = Vector4f(tiling.value("x", 1.0f), tiling.value("y", 1.0f),
+                                                           tiling.value("z", 0.0f), tiling.value("w", 0.0f));
+                parts.push_back(found);
+                members.push_back(member);
+            }
+        if (!CombineStaticBatch(*mesh, *root, members, error))
+        {
+            ReportObject(file, *built.source, error, "", mesh);
+            return false;
+        }
+
+        // What each renderer draws goes into its fields, then into the object.
+        const json rootReference = SourceReference(*rootFile, *rootBuilt);
+        const json meshReference = SourceReference(file, built);
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            const StaticParts& part = parts[i];
+            SourceOf(*part.file, *part.filter).fields["m_Mesh"] = meshReference;
+            json& renderer = SourceOf(*part.file, *part.renderer).fields;
+            renderer["m_SubsetIndices"] = members[i].subsets;
+            renderer["m_StaticBatchRoot"] = rootReference;
+            if (!FillObject(*part.file, *part.filter) || !FillObject(*part.file, *part.renderer))
+                return false;
         }
         return true;
     }

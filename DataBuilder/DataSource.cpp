@@ -72,6 +72,18 @@
 // The sprite's other fields (its name) come from "fields"; the rectangle,
 // pivot and render data from the entry.
 //
+// A Mesh may instead be the combined mesh of a scene's static renderers, made
+// as the player's static batching makes one:
+//
+//   "staticBatch": { "root": {"id": 960} }  the Transform they are drawn
+//                                           through; every game object marked
+//                                           "static": true whose transform is
+//                                           the root or below it, with an
+//                                           enabled MeshRenderer and a
+//                                           MeshFilter over a readable mesh
+//
+// The combined renderers keep their materials; their filters show this mesh.
+//
 // A Shader may take its text from a Tintora file beside the source instead of
 // its "m_Script" field; a text that does not parse is refused:
 //
@@ -264,12 +276,12 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         {
             if (key.key() != "id" && key.key() != "class" && key.key() != "fields" && key.key() != "image" &&
                 key.key() != "mesh" && key.key() != "sprite" && key.key() != "tintora" && key.key() != "package" &&
-                key.key() != "procedural")
+                key.key() != "procedural" && key.key() != "staticBatch" && key.key() != "static")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
-                             "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\" and \"procedural\"; "
-                             "fields go inside \"fields\")");
+                             "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\", \"procedural\", "
+                             "\"staticBatch\" and \"static\"; fields go inside \"fields\")");
                 entryOK = false;
             }
         }
@@ -303,7 +315,7 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         // "fields", "image", "mesh", "sprite", "package" and "procedural" are JSON objects when present.
         for (auto [key, member] : {std::pair<const char*, json*>{"fields", &object.fields}, {"image", &object.image},
                                    {"mesh", &object.mesh}, {"sprite", &object.sprite}, {"package", &object.package},
-                                   {"procedural", &object.procedural}})
+                                   {"procedural", &object.procedural}, {"staticBatch", &object.staticBatch}})
         {
             const json::const_iterator value = entry.find(key);
             if (value == entry.end())
@@ -316,6 +328,17 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
             }
             else
                 *member = *value;
+        }
+
+        if (const json::const_iterator isStatic = entry.find("static"); isStatic != entry.end())
+        {
+            if (!isStatic->is_boolean())
+            {
+                ReportObject(out, index, entry, "\"static\" must be true or false");
+                entryOK = false;
+            }
+            else
+                object.isStatic = isStatic->get<bool>();
         }
 
         if (const json::const_iterator tintora = entry.find("tintora"); tintora != entry.end())

@@ -29,6 +29,10 @@ struct DataSourceObject
     nlohmann::json package;
     /// A procedural material's graph or a procedural texture's output; null when absent.
     nlohmann::json procedural;
+    /// A mesh combined from the static renderers under a root (StaticBatchSource.h); null when absent.
+    nlohmann::json staticBatch;
+    /// A game object whose renderer a "staticBatch" mesh may take in.
+    bool isStatic = false;
     /// Its position in the source's "objects", for the lines of reports.
     size_t index = 0;
 };

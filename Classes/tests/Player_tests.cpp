@@ -312,6 +312,35 @@ TEST_F(PlayerRun, ReportsItsStartUpAndOnRequestTheAllocatorsBeforeTheFrameLimitE
     EXPECT_LT(overview, asked.output.find("-> applicationWillTerminate()")) << asked.output;
 }
 
+TEST_F(PlayerRun, OnRequestLogsTheLastFramesDeviceCountersNotTheRunsTotal)
+{
+    // The demo scene is steady: its last frame costs the same after 4 and after 8 loop steps.
+    unsigned draws[2] = {};
+    unsigned triangles[2] = {};
+    const char* const runs[] = {"-headless -frames 4 -stats", "-headless -frames 8 -stats"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const RunResult run = RunPlayer(runs[i]);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const size_t at = run.output.find("Frame stats: draws ");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Frame stats: ", at + 1), std::string::npos) << "logged once";
+        unsigned batches = 0;
+        unsigned batched = 0;
+        unsigned vertices = 0;
+        ASSERT_EQ(std::sscanf(run.output.c_str() + at,
+                              "Frame stats: draws %u, batches %u of %u draws, triangles %u, vertices %u", &draws[i],
+                              &batches, &batched, &triangles[i], &vertices),
+                  5)
+            << run.output;
+        EXPECT_GT(draws[i], 0u);
+        EXPECT_GT(vertices, 0u);
+    }
+    EXPECT_EQ(draws[0], draws[1]);
+    EXPECT_EQ(triangles[0], triangles[1]);
+    EXPECT_EQ(RunPlayer("-headless -frames 3").output.find("Frame stats:"), std::string::npos);
+}
+
 TEST_F(PlayerRun, ScreenshotIsTheDrawnFrameReadBackFromGL)
 {
     const std::string shot = HostUIKitTests::TestFolder() + "/shot.png";
@@ -526,7 +555,7 @@ TEST_F(PlayerRun, UnknownOptionsAreRefusedWithTheKnownOnesAndHelpListsThemWithou
         EXPECT_NE(run.output.find(c.shows), std::string::npos) << run.output;
         // Every known option is listed, and nothing of the engine started.
         for (const char* option : {"-datafolder DIR", "-headless", "-scenario FILE", "-frames N", "-screenshot FILE",
-                                   "-memoryoverview", "-gles2", "-batchmode", "-automated", "-help"})
+                                   "-memoryoverview", "-stats", "-gles2", "-batchmode", "-automated", "-help"})
             EXPECT_NE(run.output.find(option), std::string::npos) << option << "\n" << run.output;
         EXPECT_EQ(run.output.find("-> registered mono modules"), std::string::npos) << run.output;
     }

@@ -1,9 +1,18 @@
 #include "Host/AVFoundation/CaptureSession.h"
 
+#include "Host/UIKit/RunLoop.h"
+
 #include <algorithm>
 
 namespace HostAVFoundation
 {
+namespace
+{
+// The clock's ticks are whole nanoseconds: a frame due at a period's end
+// arrives on the tick that rounds to it.
+constexpr double kClockSlackSeconds = 1e-6;
+} // namespace
+
 const std::vector<CaptureDevice>& GetVideoCaptureDevices()
 {
     static const std::vector<CaptureDevice> devices = {{"Back Camera", false}, {"Front Camera", true}};
@@ -43,6 +52,8 @@ void CaptureSession::StartRunning()
         return;
     m_Running = true;
     FillFrame();
+    m_FramePending = true;
+    m_NextFrameDue = HostUIKit::RunLoop::Main().Now() + 1.0 / m_FrameRate;
 }
 
 void CaptureSession::StopRunning()
@@ -54,8 +65,19 @@ bool CaptureSession::CaptureNextFrame()
 {
     if (!m_Running)
         return false;
-    FillFrame();
-    return true;
+    const double now = HostUIKit::RunLoop::Main().Now();
+    if (now + kClockSlackSeconds >= m_NextFrameDue)
+    {
+        FillFrame();
+        m_FramePending = true;
+        const double period = 1.0 / m_FrameRate;
+        m_NextFrameDue += period;
+        if (m_NextFrameDue <= now + kClockSlackSeconds)
+            m_NextFrameDue = now + period;
+    }
+    const bool arrived = m_FramePending;
+    m_FramePending = false;
+    return arrived;
 }
 
 void CaptureSession::FillFrame()

@@ -3,7 +3,8 @@
 // (the back one, then the front one) whose frames are a fixed pattern of
 // eight vertical colour bars, BGRA, rows from the top, so that what a
 // script reads can be worked out from outside. A session makes a frame when
-// it starts and on each CaptureNextFrame while it runs. Main thread.
+// it starts, then one each frame period of the host clock (the run loop's,
+// so a virtual clock paces it) while it runs. Main thread.
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,8 @@ public:
     /// Keeps the last frame.
     void StopRunning();
     bool IsRunning() const { return m_Running; }
-    /// True when a new frame arrived (only while running).
+    /// True when a frame arrived since the last call (only while running).
+    /// Frames due while nobody asked are dropped, as a camera drops them.
     bool CaptureNextFrame();
 
     const CaptureDevice& GetDevice() const { return m_Device; }
@@ -64,6 +66,10 @@ private:
     int m_Height = 0;
     int m_FrameRate = 0;
     std::uint64_t m_FrameCount = 0;
+    /// Host-clock seconds at which the next frame arrives.
+    double m_NextFrameDue = 0.0;
+    /// A frame arrived that CaptureNextFrame has not handed over yet.
+    bool m_FramePending = false;
     bool m_Running = false;
 };
 } // namespace HostAVFoundation

@@ -28,6 +28,8 @@ public:
     /// One batch of draws merged into one API draw.
     void AddBatch(int primitives, int vertices, int draws, uint64_t ticks);
 
+    /// The slot of stateChanges that counts render-target switches.
+    static constexpr int kRenderTargetChangeCounter = 4;
     int32_t stateChanges[5] = {};
     int32_t drawCalls = 0;
     int32_t triangles = 0;

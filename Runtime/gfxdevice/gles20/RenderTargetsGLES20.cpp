@@ -13,9 +13,6 @@
 
 namespace
 {
-// The state-change counter render-target switches are counted in.
-constexpr int kRenderTargetChangeCounter = 4;
-
 bool IsDepthFormat(int format)
 {
     return format == kRTFormatDepth || format == kRTFormatShadowMap;
@@ -213,7 +210,7 @@ bool RenderTargetsGLES20::SetRenderTargets(int count, RenderSurfaceHandle* color
     key.face = face;
     if (key == m_Pending)
         return false;
-    ++m_Device.GetFrameStats().stateChanges[kRenderTargetChangeCounter];
+    ++m_Device.GetFrameStats().stateChanges[GfxDeviceStats::kRenderTargetChangeCounter];
     EnsureDefaultFramebufferKnown();
     CarryOutPendingDiscards();
     m_Pending = key;

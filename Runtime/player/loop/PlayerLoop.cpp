@@ -134,10 +134,7 @@ void RunFrameUpdate(TimeManager* time)
     DeliverPluginMessages();
     GetUpdateManager().Update();
     if (deviceValid)
-    {
-        if (IAudio* audio = GetIAudio())
-            audio->UpdateVideoTextures();
-    }
+        RunHook(modules.VideoTexturesUpdate);
     RunHook(modules.CanvasPrepareCameraCanvases);
 }
 

@@ -2,7 +2,7 @@
 // The entries through which the player loop, start-up and shutdown reach
 // code outside this module. PlayerLoopHooks holds the steps of the optional
 // engine modules (animation, physics, navigation, legacy animation, the UI
-// canvas), which fill their entries when their classes are initialised.
+// canvas, camera capture), which fill their entries when their classes are initialised.
 // PlayerSubsystemHooks holds the steps of the subsystems this player does
 // not contain yet (graphics device, renderer, immediate-mode GUI, screen
 // manager, particles, skinning, network, the shell's input and events, the
@@ -33,6 +33,9 @@ struct PlayerLoopHooks
     void (*LegacyAnimationUpdate)() = nullptr;
     void (*CanvasUpdate)() = nullptr;
     void (*CanvasPrepareCameraCanvases)() = nullptr;
+    /// Once a frame while the device is valid, just before the frame is
+    /// drawn: the living camera textures take their new frames.
+    void (*VideoTexturesUpdate)() = nullptr;
     /// Called by RenderFrame.
     void (*CanvasRenderOverlays)() = nullptr;
 };

@@ -52,8 +52,8 @@ public:
     virtual void FixedUpdate() = 0;
     virtual void Update() = 0;
     /// Every video texture (camera capture): stopped and its device let go.
+    /// The per-frame update is the capture module's own loop step.
     virtual void StopVideoTextures() = 0;
-    virtual void UpdateVideoTextures() = 0;
     virtual void PauseVideoTextures() = 0;
     /// A new audio clip bound to the download; null on failure.
     virtual Object* CreateAudioClipFromDownload(WWW& download, bool threeD, bool stream, int audioType) = 0;

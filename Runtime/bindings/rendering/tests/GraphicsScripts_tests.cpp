@@ -2,20 +2,18 @@
 // the recording device: the device codes of GL.Begin, the matrix stacks, the
 // reported refusals of the mesh, texture and blit draws (a refused blit
 // leaves the target; a texture draw leaves the caller's material as it was
-// given), render-target buffers, compute without compute support, the
-// finalizer's buffer release, and ReadPixels behind the screen-read
+// given), render-target buffers, the finalizer's compute buffer release
+// (compute without compute support is a row of the periphery table), and ReadPixels behind the screen-read
 // permission.
 #include "Runtime/Mono/behaviours/MainThreadReleaseQueue.h"
 #include "Runtime/bindings/rendering/shaders/ScriptComputeBuffer.h"
 #include "Runtime/bindings/rendering/tests/RenderingScriptsTest.h"
 #include "Runtime/camera/component/Camera.h"
-#include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/renderers/intermediate/MeshIntermediateRenderer.h"
 #include "Runtime/image/formats/ImageReference.h"
 #include "Runtime/objects/streaming/ScreenReadPermission.h"
 #include "Runtime/renderers/mesh/Mesh.h"
-#include "Runtime/shaders/compute/ComputeShader.h"
 #include "Runtime/shaders/material/Material.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/textures/render/RenderTexture.h"
@@ -259,21 +257,6 @@ TEST_F(GraphicsScripts, RenderBuffersOfATextureAndTheScreenDoNotMix)
     EXPECT_EQ(m_Log.Count("You're trying to set color buffer from the screen."), 1) << m_Log.Printed();
     EXPECT_EQ(m_Log.Count("Invalid color buffer count for SetRenderTarget"), 1) << m_Log.Printed();
     EXPECT_EQ(Device().CountCalls("SetRenderTargets"), 0);
-}
-
-TEST_F(GraphicsScripts, ComputeDispatchReportsAndBuffersRefuseEmptyOrOversizedShapes)
-{
-    GetGraphicsCaps().hasComputeShaders = false;
-    ComputeShader* shader = Make<ComputeShader>();
-    MadeObjectsGuard guard([this] { DestroyMade(); });
-    const int live = GetLiveScriptComputeBufferCount();
-    EXPECT_EQ(CallText("GraphicsProbes", "Compute", {Wrapper(shader)}),
-              "-1 -1 10x16 NullReferenceException 'GetRef' NullReferenceException 'GetRef' "
-              "ArgumentException 'ComputeBuffer count and stride must be greater than 0 (count 0, stride 4)' "
-              "ArgumentException 'ComputeBuffer count and stride must be greater than 0 (count 4, stride -1)' "
-              "ArgumentException 'ComputeBuffer of 65536 elements of 65536 bytes is too large'");
-    EXPECT_EQ(m_Log.Count("Platform does not support compute shaders"), 1) << m_Log.Printed();
-    EXPECT_EQ(GetLiveScriptComputeBufferCount(), live);
 }
 
 TEST_F(GraphicsScripts, AnUnreleasedBufferIsFreedOnTheMainThreadAfterItsFinalizer)

@@ -4,6 +4,9 @@
 #include "Runtime/bindings/rendering/tests/SettingsScriptsTest.h"
 
 #include "Host/ProceduralKit/ProceduralKit.h"
+#include "Runtime/bindings/rendering/shaders/ScriptComputeBuffer.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/shaders/compute/ComputeShader.h"
 #include "Runtime/camera/lights/Light.h"
 #include "Runtime/camera/lod/LODGroup.h"
 #include "Runtime/camera/lod/LODGroupManager.h"
@@ -27,7 +30,28 @@ public:
     using SettingsScriptsTest::MakeLODGroup;
     using SettingsScriptsTest::Wrapper;
 
+    /// A compute shader on a device without compute; the buffer count before the probe.
+    ComputeShader* MakeComputeShaderWithoutCompute()
+    {
+        m_HadCompute = GetGraphicsCaps().hasComputeShaders;
+        GetGraphicsCaps().hasComputeShaders = false;
+        m_Compute = ProduceObject<ComputeShader>();
+        m_Compute->Reset();
+        m_Compute->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        m_LiveBuffers = GetLiveScriptComputeBufferCount();
+        return m_Compute;
+    }
+    void DestroyComputeShader()
+    {
+        DestroyObjectAndFree(m_Compute);
+        m_Compute = nullptr;
+        GetGraphicsCaps().hasComputeShaders = m_HadCompute;
+    }
+
     LODGroup* m_Group = nullptr;
+    ComputeShader* m_Compute = nullptr;
+    int m_LiveBuffers = 0;
+    bool m_HadCompute = false;
 };
 
 struct PeripheryRow
@@ -92,6 +116,24 @@ const std::vector<PeripheryRow>& Rows()
          [](PeripheryTable& t) {
              EXPECT_EQ(t.ForcedMask(), 0);
              EXPECT_EQ(t.Warnings(kOutsideTheLevels), 0);
+         }},
+        // Bars of two pixels each: black, blue, green, cyan, red, magenta, yellow, white.
+        {"camera pattern through the pixel reads", [](PeripheryTable&) { return std::vector<void*>{}; },
+         "WebCamPattern",
+         "(0, 0, 0, 1) (0, 0, 1, 1) (0, 1, 0, 1) (0, 1, 1, 1) (1, 0, 0, 1) (1, 0, 1, 1) (1, 1, 0, 1) (1, 1, 1, 1) "
+         "| 64 (255, 255, 255, 255) (0, 1, 0, 1) True 16x4",
+         nullptr},
+        {"compute dispatch without compute, and buffer shapes",
+         [](PeripheryTable& t) { return std::vector<void*>{t.Wrapper(t.MakeComputeShaderWithoutCompute())}; },
+         "ComputeDispatch",
+         "-1 -1 10x16 NullReferenceException 'GetRef' NullReferenceException 'GetRef' "
+         "ArgumentException 'ComputeBuffer count and stride must be greater than 0 (count 0, stride 4)' "
+         "ArgumentException 'ComputeBuffer count and stride must be greater than 0 (count 4, stride -1)' "
+         "ArgumentException 'ComputeBuffer of 65536 elements of 65536 bytes is too large'",
+         [](PeripheryTable& t) {
+             EXPECT_EQ(t.Warnings("Platform does not support compute shaders"), 1);
+             EXPECT_EQ(GetLiveScriptComputeBufferCount(), t.m_LiveBuffers);
+             t.DestroyComputeShader();
          }},
     };
     return rows;

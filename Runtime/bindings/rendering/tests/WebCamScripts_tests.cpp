@@ -1,5 +1,5 @@
 // The camera texture script API over the capture stand-in's pattern
-// cameras: the pattern read back through the pixel calls, the reads'
+// cameras (the pattern itself is a row of the periphery table): the reads'
 // refusals, the device list and the requested values, and a receiver of
 // another texture class refused before it is used as a camera.
 #include "Runtime/bindings/rendering/tests/RenderingScriptsTest.h"
@@ -11,14 +11,6 @@ namespace
 {
 using WebCamScripts = RenderingScriptsTest;
 } // namespace
-
-TEST_F(WebCamScripts, ThePatternReadsBackAsItsEightColourBars)
-{
-    // Bars of two pixels each: black, blue, green, cyan, red, magenta, yellow, white.
-    EXPECT_EQ(CallText("WebCamProbes", "PatternRow"),
-              "(0, 0, 0, 1) (0, 0, 1, 1) (0, 1, 0, 1) (0, 1, 1, 1) (1, 0, 0, 1) (1, 0, 1, 1) (1, 1, 0, 1) (1, 1, 1, 1) "
-              "| 64 (255, 255, 255, 255) (0, 1, 0, 1) True 16x4");
-}
 
 TEST_F(WebCamScripts, PixelReadsRefuseWhileNotRunningOrNotReadable)
 {

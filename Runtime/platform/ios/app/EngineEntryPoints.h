@@ -21,8 +21,26 @@ struct VeltoFrameStats
     /// The device's client frame time accounting.
     uint64_t deviceFrameTime[2];
     uint32_t fixedStepCount;
-    /// Draw calls, batches, triangles, vertices and the like, in the device's order.
+    /// Draw calls, batches, triangles, vertices and the like, in the device's
+    /// order (VeltoDeviceCounter), counted since the previous present.
     uint32_t deviceCounters[10];
+};
+
+/// The slots of VeltoFrameStats::deviceCounters.
+enum VeltoDeviceCounter
+{
+    kVeltoDrawCalls,
+    /// Runs of draws merged into one API draw, and the draws they merged.
+    kVeltoBatches,
+    kVeltoBatchedDrawCalls,
+    kVeltoTriangles,
+    kVeltoVertices,
+    kVeltoBatchedTriangles,
+    kVeltoBatchedVertices,
+    kVeltoPrimitives,
+    kVeltoShadowCasters,
+    kVeltoRenderTargetChanges,
+    kVeltoDeviceCounterCount
 };
 
 /// The shell's side: graphics ready, frame presented, target frame rate changed.

@@ -2,12 +2,15 @@
 
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/platform/ios/capture/WebCamTexture.h"
+#include "Runtime/player/loop/PlayerLoopHooks.h"
 
 void InitializeWebCamCapture()
 {
     AddModuleNativeClass(ClassID(WebCamTexture), &RegisterClass_WebCamTexture, &WebCamTexture::RegisterClassInfo);
+    GetPlayerLoopHooks().VideoTexturesUpdate = &WebCamTexture::UpdateAll;
 }
 
 void CleanupWebCamCapture()
 {
+    GetPlayerLoopHooks().VideoTexturesUpdate = nullptr;
 }

@@ -3,13 +3,47 @@
 #include "Host/AVFoundation/CaptureSession.h"
 #include "Runtime/core/utilities/LogReport.h"
 
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_CLASS(WebCamTexture)
+
+namespace
+{
+/// Every living camera texture, in creation order; main thread.
+std::vector<WebCamTexture*>& LivingCameraTextures()
+{
+    static std::vector<WebCamTexture*> textures;
+    return textures;
+}
+} // namespace
 
 WebCamTexture::WebCamTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode)
 {
+    LivingCameraTextures().push_back(this);
 }
 
-WebCamTexture::~WebCamTexture() = default;
+WebCamTexture::~WebCamTexture()
+{
+    std::vector<WebCamTexture*>& textures = LivingCameraTextures();
+    const auto it = std::find(textures.begin(), textures.end(), this);
+    if (it != textures.end())
+        textures.erase(it);
+}
+
+void WebCamTexture::UpdateAll()
+{
+    // Indexed, and the size read again each time: an update may make or
+    // destroy camera textures.
+    std::vector<WebCamTexture*>& textures = LivingCameraTextures();
+    for (size_t i = 0; i < textures.size(); ++i)
+    {
+        WebCamTexture* texture = textures[i];
+        texture->m_DidUpdateThisFrame = false;
+        if (texture->m_IsPlaying)
+            texture->Update();
+    }
+}
 
 int WebCamTexture::GetDataWidth() const
 {
@@ -54,7 +88,8 @@ void WebCamTexture::Stop()
 
 void WebCamTexture::Update()
 {
-    m_DidUpdateThisFrame = m_Session != nullptr && m_Session->CaptureNextFrame();
+    if (m_Session != nullptr && m_Session->CaptureNextFrame())
+        m_DidUpdateThisFrame = true;
 }
 
 bool WebCamTexture::SetReadable(bool readable)

@@ -43,8 +43,12 @@ class WebCamTexture : public Texture
     void Play();
     void Pause();
     void Stop();
-    /// Takes the session's next frame; sets the updated-this-frame flag.
+    /// Takes the session's frame when one arrived; then sets the
+    /// updated-this-frame flag, which only UpdateAll clears.
     void Update();
+    /// The loop's step: every living camera texture in creation order, its
+    /// flag cleared, then updated while playing. Main thread.
+    static void UpdateAll();
 
     bool IsPlaying() const { return m_IsPlaying; }
     /// Whether the capture session exists (a paused capture counts).

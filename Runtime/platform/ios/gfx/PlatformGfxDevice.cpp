@@ -38,6 +38,29 @@ public:
 };
 DeviceRenderingServices g_RenderingServices;
 
+/// The device's counters at the previous present: they grow until the device
+/// resets them, and each present hands over what the frame added.
+uint32_t g_CountersAtLastPresent[kVeltoDeviceCounterCount] = {};
+
+void FillDeviceFrameStats(VeltoFrameStats& stats)
+{
+    const GfxDeviceStats& device = GetGfxDevice().GetFrameStats();
+    const int32_t now[kVeltoDeviceCounterCount] = {
+        device.drawCalls,        device.batches,          device.batchedDrawCalls,
+        device.triangles,        device.vertices,         device.batchedTriangles,
+        device.batchedVertices,  device.primitives,       device.shadowCasters,
+        device.stateChanges[GfxDeviceStats::kRenderTargetChangeCounter]};
+    static_assert(sizeof(now) / sizeof(now[0]) == sizeof(stats.deviceCounters) / sizeof(stats.deviceCounters[0]));
+    for (int i = 0; i < kVeltoDeviceCounterCount; ++i)
+    {
+        const uint32_t value = static_cast<uint32_t>(now[i]);
+        // Below its last value, a counter was reset since: all it holds is the frame's.
+        const uint32_t last = g_CountersAtLastPresent[i];
+        stats.deviceCounters[i] = value >= last ? value - last : value;
+        g_CountersAtLastPresent[i] = value;
+    }
+}
+
 bool IsDeviceValid()
 {
     return !IsGfxDeviceCreated() || GetGfxDevice().IsValidState();
@@ -141,6 +164,10 @@ bool StartPlatformGfxDevice()
         return false;
     SetGLESPresentHook(&PresentFrameToShell);
     SetRenderingServices(&g_RenderingServices);
+    // A new device counts from zero.
+    for (uint32_t& counter : g_CountersAtLastPresent)
+        counter = 0;
+    GetEngineEntryHooks().fillDeviceStats = &FillDeviceFrameStats;
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     hooks.isDeviceValid = &IsDeviceValid;
     hooks.isFrameInProgress = &IsFrameInProgress;
@@ -163,6 +190,7 @@ void StopPlatformGfxDevice()
     hooks.finishRendering = nullptr;
     SetGLESPresentHook(nullptr);
     SetRenderingServices(nullptr);
+    GetEngineEntryHooks().fillDeviceStats = nullptr;
     GfxDevice* device = &GetGfxDevice();
     SetGfxDevice(nullptr);
     delete device;

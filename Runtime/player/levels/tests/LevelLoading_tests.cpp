@@ -38,7 +38,6 @@ public:
     void FixedUpdate() override {}
     void Update() override {}
     void StopVideoTextures() override {}
-    void UpdateVideoTextures() override {}
     void PauseVideoTextures() override { g_Steps.push_back("video paused"); }
     Object* CreateAudioClipFromDownload(WWW&, bool, bool, int) override { return nullptr; }
     Object* CreateAudioClipFromMemory(WWW&) override { return nullptr; }

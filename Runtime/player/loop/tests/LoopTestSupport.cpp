@@ -159,6 +159,7 @@ HookRecorder::HookRecorder()
     RECORD(modules, LegacyAnimationUpdate);
     RECORD(modules, CanvasUpdate);
     RECORD(modules, CanvasPrepareCameraCanvases);
+    RECORD(modules, VideoTexturesUpdate);
     RECORD(modules, CanvasRenderOverlays);
 
     PlayerSubsystemHooks& subsystems = GetPlayerSubsystemHooks();

@@ -121,7 +121,8 @@ TEST_F(PlayerLoopTest, VisitsEveryHookPositionInOrder)
         "Physics2DFixedUpdate", "AnimatorFixedUpdate2", "PhysicsUpdate", "Physics2DUpdate",
         "processGUIInputEvents", "dispatchMouseEvents", "NavMeshUpdate", "AnimatorUpdate1",
         "LegacyAnimationUpdate", "AnimatorUpdate2", "updateNetwork", "beginParticleUpdate", "updateLegacyParticles", "ClothUpdate",
-        "endParticleUpdate", "updateDeferredRenderers", "updateSkinnedMeshes", "CanvasPrepareCameraCanvases",
+        "endParticleUpdate", "updateDeferredRenderers", "updateSkinnedMeshes", "VideoTexturesUpdate",
+        "CanvasPrepareCameraCanvases",
         "beginFrame", "renderCameras", "renderOnscreenCameras", "CanvasRenderOverlays", "repaintGUI", "endFrame",
         "presentFrame", "sceneEndFrame", "endInputFrame", "dropProcessedGUIEvents", "clearMaterialFrameCaches",
         "processGameCenterCallbacks"};

@@ -159,26 +159,6 @@ namespace ObjectTests
                    Probes.Thrown(() => unreadable.ReadPixels(new Rect(0, 0, 4, 4), 0, 0, false));
         }
 
-        /// Compute is off here: the dispatch reports; buffers keep their sizes and refuse bad ones.
-        public static string Compute(ComputeShader shader)
-        {
-            StringBuilder text = new StringBuilder();
-            text.Append(shader.FindKernel("Missing")).Append(" ").Append(shader.FindKernel(null));
-            shader.Dispatch(0, 1, 1, 1);
-            ComputeBuffer buffer = new ComputeBuffer(10, 16);
-            text.Append(" ").Append(buffer.count).Append("x").Append(buffer.stride);
-            buffer.SetData(new Vector4[12]);
-            buffer.GetData(new int[3]);
-            buffer.Release();
-            buffer.Dispose();
-            text.Append(" ").Append(Probes.Thrown(() => { int n = buffer.count; }));
-            text.Append(" ").Append(Probes.Thrown(() => shader.SetBuffer(0, "data", buffer)));
-            text.Append(" ").Append(Probes.Thrown(() => new ComputeBuffer(0, 4)));
-            text.Append(" ").Append(Probes.Thrown(() => new ComputeBuffer(4, -1)));
-            text.Append(" ").Append(Probes.Thrown(() => new ComputeBuffer(65536, 65536)));
-            return text.ToString();
-        }
-
         /// Buffers dropped without a release: the finalizer's release waits for the main thread.
         public static void DropBuffers(int count)
         {

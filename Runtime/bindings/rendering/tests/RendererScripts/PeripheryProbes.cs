@@ -1,5 +1,6 @@
 using System;
 using System.Globalization;
+using System.Text;
 using VeltoEngine;
 
 namespace ObjectTests
@@ -11,6 +12,16 @@ namespace ObjectTests
         static string F(float value)
         {
             return value.ToString("0.####", CultureInfo.InvariantCulture);
+        }
+
+        /// A colour's floats to three places.
+        static string Floats(Color c)
+        {
+            string[] parts = new string[4];
+            float[] values = { c.r, c.g, c.b, c.a };
+            for (int i = 0; i < 4; ++i)
+                parts[i] = values[i].ToString("0.###", CultureInfo.InvariantCulture);
+            return "(" + string.Join(", ", parts) + ")";
         }
 
         static string Bytes(Color c)
@@ -79,6 +90,44 @@ namespace ObjectTests
         {
             group.ForceLOD(level);
             return group.lodCount.ToString();
+        }
+
+        /// One row of a playing 16 x 4 capture, as floats, then as bytes.
+        public static string WebCamPattern()
+        {
+            WebCamTexture camera = new WebCamTexture("", 16, 4, 30);
+            camera.Play();
+            Color[] row = camera.GetPixels(0, 0, 16, 1);
+            string floats = "";
+            for (int x = 0; x < 16; x += 2)
+                floats += Floats(row[x]) + " ";
+            Color32[] bytes = camera.GetPixels32();
+            Color32 last = bytes[bytes.Length - 1];
+            string result = floats + "| " + bytes.Length + " (" + last.r + ", " + last.g + ", " + last.b + ", " + last.a +
+                            ") " + Floats(camera.GetPixel(5, 3)) + " " + camera.isPlaying + " " + camera.width + "x" +
+                            camera.height;
+            camera.Stop();
+            return result;
+        }
+
+        /// Compute is off here: the dispatch reports; buffers keep their sizes and refuse bad ones.
+        public static string ComputeDispatch(ComputeShader shader)
+        {
+            StringBuilder text = new StringBuilder();
+            text.Append(shader.FindKernel("Missing")).Append(" ").Append(shader.FindKernel(null));
+            shader.Dispatch(0, 1, 1, 1);
+            ComputeBuffer buffer = new ComputeBuffer(10, 16);
+            text.Append(" ").Append(buffer.count).Append("x").Append(buffer.stride);
+            buffer.SetData(new Vector4[12]);
+            buffer.GetData(new int[3]);
+            buffer.Release();
+            buffer.Dispose();
+            text.Append(" ").Append(Probes.Thrown(() => { int n = buffer.count; }));
+            text.Append(" ").Append(Probes.Thrown(() => shader.SetBuffer(0, "data", buffer)));
+            text.Append(" ").Append(Probes.Thrown(() => new ComputeBuffer(0, 4)));
+            text.Append(" ").Append(Probes.Thrown(() => new ComputeBuffer(4, -1)));
+            text.Append(" ").Append(Probes.Thrown(() => new ComputeBuffer(65536, 65536)));
+            return text.ToString();
         }
     }
 }

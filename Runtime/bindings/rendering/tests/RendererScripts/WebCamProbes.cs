@@ -16,24 +16,6 @@ namespace ObjectTests
             return "(" + F(c.r) + ", " + F(c.g) + ", " + F(c.b) + ", " + F(c.a) + ")";
         }
 
-        /// One row of a playing 16 x 4 capture, as floats, then as bytes.
-        public static string PatternRow()
-        {
-            WebCamTexture camera = new WebCamTexture("", 16, 4, 30);
-            camera.Play();
-            Color[] row = camera.GetPixels(0, 0, 16, 1);
-            string floats = "";
-            for (int x = 0; x < 16; x += 2)
-                floats += C(row[x]) + " ";
-            Color32[] bytes = camera.GetPixels32();
-            Color32 last = bytes[bytes.Length - 1];
-            string result = floats + "| " + bytes.Length + " (" + last.r + ", " + last.g + ", " + last.b + ", " + last.a +
-                            ") " + C(camera.GetPixel(5, 3)) + " " + camera.isPlaying + " " + camera.width + "x" +
-                            camera.height;
-            camera.Stop();
-            return result;
-        }
-
         /// The pixel reads' refusals: not running, non-readable, wrong array sizes.
         public static string Refusals()
         {
