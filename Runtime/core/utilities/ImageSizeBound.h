@@ -1,7 +1,7 @@
 #pragma once
-// The one check every PNG reader makes before it allocates an image's
-// pixels: a header may state any size, so a size the file's bytes cannot
-// hold is refused from the header alone.
+// The checks image readers make before they allocate an image's pixels: a
+// header may state any size, so a size the file's bytes cannot hold is
+// refused from the header alone. One per file format.
 
 #include <cstdint>
 #include <limits>
@@ -21,4 +21,26 @@ constexpr bool PNGSizeFitsFileBytes(uint32_t width, uint32_t height, uint32_t bi
                                       ? std::numeric_limits<uint64_t>::max()
                                       : fileBytes * kMaxDeflateExpansion;
     return height <= mostInflated / rowBytes;
+}
+
+/// The most pixels one byte of a JPEG file is taken to describe: every 8x8
+/// block of the full-resolution component costs at least one bit of
+/// Huffman-coded data (a DC code), so a whole image needs a byte per 512
+/// pixels, headers not counted.
+constexpr uint64_t kMaxJPEGPixelsPerFileByte = 8 * 64;
+
+/// Whether a JPEG file of `fileBytes` bytes may claim a width x height
+/// image. A file that ends early still decodes (its rest is filled), so a
+/// header cannot be held to what its bytes decode to; it is held to what
+/// the whole file could at the densest coding. A truncated picture keeps
+/// well within that (photographs take a byte per 5 to 50 pixels), while a
+/// claim of millions of pixels from a few hundred bytes is refused.
+/// Arithmetic-coded files of near-uniform content can beat the bound and are
+/// refused too: such files are rare, and without a bound any few bytes get
+/// the largest texture.
+constexpr bool JPEGSizeFitsFileBytes(uint32_t width, uint32_t height, uint64_t fileBytes)
+{
+    const uint64_t pixels = uint64_t(width) * height;
+    return fileBytes >= std::numeric_limits<uint64_t>::max() / kMaxJPEGPixelsPerFileByte ||
+           pixels <= fileBytes * kMaxJPEGPixelsPerFileByte;
 }
