@@ -12,7 +12,9 @@
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace
 {
@@ -120,6 +122,7 @@ void DataBuilderTest::SetUp()
     const char* made = mkdtemp(pattern);
     ASSERT_NE(made, nullptr);
     m_Folder = made;
+    Object::FindObjectIDsOfClass(ClassID(Object), &m_BeforeTest, true);
 }
 
 void DataBuilderTest::TearDown()
@@ -199,6 +202,17 @@ void DataBuilderTest::DestroyLoaded()
             DestroyObjectAndFree(object);
     }
     m_Loaded.clear();
+    // Loaded objects only: what the builder made in memory is its own to destroy.
+    std::vector<int> live;
+    Object::FindObjectIDsOfClass(ClassID(Object), &live, true);
+    std::vector<int> made;
+    std::set_difference(live.begin(), live.end(), m_BeforeTest.begin(), m_BeforeTest.end(), std::back_inserter(made));
+    for (int id : made)
+    {
+        Object* object = Object::FindObjectByInstanceID(id);
+        if (object != nullptr && object->IsPersistent())
+            DestroyObjectAndFree(object);
+    }
 }
 
 void DataBuilderTest::ExpectBuildRefused(const std::string& sources, const std::string& data,

@@ -65,7 +65,9 @@ protected:
     /// Loads every object of a file of the open folder; their instance IDs in
     /// the file's order, and their path IDs when asked.
     std::vector<int> LoadFile(const std::string& fileName, std::vector<int>* pathIDs = nullptr);
-    /// Destroys what LoadFile loaded and the managers in the slots.
+    /// Destroys what LoadFile loaded, what loading those brought in from
+    /// other files (a renderer's mesh, a behaviour's script), and the
+    /// managers in the slots: a player's end destroys them all.
     void DestroyLoaded();
     /// Builds sources into data and expects the build refused with exactly one
     /// report containing expected, and nothing written.
@@ -73,4 +75,6 @@ protected:
 
     std::string m_Folder;
     std::vector<int> m_Loaded;
+    /// Instance IDs, ascending, of the objects alive when the test started.
+    std::vector<int> m_BeforeTest;
 };

@@ -1,6 +1,6 @@
 #include "Host/UIKit/Image.h"
 
-#include "Runtime/core/utilities/PNGSizeBound.h"
+#include "Runtime/core/utilities/ImageSizeBound.h"
 
 #include <png.h>
 

@@ -164,6 +164,15 @@ bool MonoManager::LoadAssembly(int index)
         PrintConsole("%s is damaged: %s\n", relativePath.c_str(), damage.c_str());
         PrintConsole("Failed loading assembly %s\n", relativePath.c_str());
     }
+    else if (MonoImage* kept = named ? mono_image_loaded(absolutePath.c_str()) : nullptr;
+             kept != nullptr && mono_image_get_assembly(kept) != nullptr)
+    {
+        // The runtime keeps every assembly it loaded and hands the same one
+        // back to a second load (a reload); opening the bytes again would
+        // only make a copy it never frees.
+        PrintConsole("Loading %s into Velto Child Domain\n", absolutePath.c_str());
+        m_ScriptImages[index] = kept;
+    }
     else if (named && !bytes.empty())
     {
         MonoImageOpenStatus status = MONO_IMAGE_OK;

@@ -18,8 +18,12 @@
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 #include "Runtime/player/components/PlayerComponentServices.h"
 
+#include "Runtime/objects/model/GameManager.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace
@@ -97,6 +101,35 @@ void ScriptObjectsTest::TearDownTestSuite()
     s_Manager = nullptr;
 }
 
+void ScriptObjectsTest::SetUp()
+{
+    NoteFixtureObjects();
+}
+
+void ScriptObjectsTest::NoteFixtureObjects()
+{
+    m_FixtureObjects.clear();
+    Object::FindObjectIDsOfClass(ClassID(Object), &m_FixtureObjects, true);
+}
+
+void ScriptObjectsTest::DestroyObjectsMadeByTest()
+{
+    std::vector<int> live;
+    Object::FindObjectIDsOfClass(ClassID(Object), &live, true);
+    std::vector<int> made;
+    std::set_difference(live.begin(), live.end(), m_FixtureObjects.begin(), m_FixtureObjects.end(),
+                        std::back_inserter(made));
+    for (int instanceID : made)
+    {
+        // One destruction may take others with it (a mesh's instances).
+        Object* object = Object::FindObjectByInstanceID(instanceID);
+        if (object == nullptr || object->IsDerivedFromClassID(ClassID(MonoScript)) ||
+            object->IsDerivedFromClassID(ClassID(GameManager)))
+            continue;
+        DestroyObjectAndFree(object);
+    }
+}
+
 void ScriptObjectsTest::TearDown()
 {
     std::vector<Object*> gameObjects;
@@ -110,6 +143,7 @@ void ScriptObjectsTest::TearDown()
     }
     for (int instanceID : roots)
         ::DestroyObjectImmediately(Object::FindObjectByInstanceID(instanceID), true);
+    DestroyObjectsMadeByTest();
     if (ScriptClass("Trace") != nullptr)
         Call("Trace", "Take");
     g_Clock.m_Time = 0.0;

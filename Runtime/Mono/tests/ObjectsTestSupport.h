@@ -29,8 +29,14 @@ public:
     static void TearDownTestSuite();
 
 protected:
-    /// Destroys every game object left and forgets the probes' trace.
+    void SetUp() override;
+    /// Ends as the player does: destroys every game object left, then every
+    /// other object the test made (textures, meshes, materials its scripts
+    /// created and never destroyed), and forgets the probes' trace.
     void TearDown() override;
+    /// What exists now is the fixture's and outlives the test; a fixture
+    /// that makes objects of its own in SetUp calls this after them.
+    void NoteFixtureObjects();
 
     /// An active game object with a Transform under parent (none for null),
     /// then each listed component: an engine class name, or a script class
@@ -53,5 +59,11 @@ protected:
     LogRecorder m_Log;
 
 private:
+    /// Destroys what the test made, but for script assets (kept for the
+    /// suite) and managers (their slots point at them).
+    void DestroyObjectsMadeByTest();
+
     static MonoManager* s_Manager;
+    /// Instance IDs, ascending, of the objects NoteFixtureObjects saw.
+    std::vector<int> m_FixtureObjects;
 };

@@ -25,11 +25,14 @@
 // script's material property block is freed the same way, by its wrapper's
 // finalizer through the main thread's release queue; a block whose wrapper
 // the collector still sees (a stale stack word) at the end is never freed.
-// That blocks are released is checked by their live count (GcStress).
+// That blocks are released is checked by their live count (GcStress). A
+// script's Gradient is the same case: its wrapper's finalizer queues it for
+// the main thread, and a wrapper still alive at exit keeps it.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:monoeg_\n"
            "leak:__vasprintf_internal\n"
            "leak:StartCoroutineManaged\n"
-           "leak:MaterialPropertyBlock_InitBlock\n";
+           "leak:MaterialPropertyBlock_InitBlock\n"
+           "leak:Gradient_Init\n";
 }

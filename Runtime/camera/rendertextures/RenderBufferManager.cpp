@@ -169,6 +169,9 @@ void InitializeRenderBufferManager()
 
 void CleanupRenderBufferManager()
 {
+    // The pool's textures are its own: no one else would ever destroy them.
+    if (g_Manager != nullptr)
+        g_Manager->Cleanup();
     delete g_Manager;
     g_Manager = nullptr;
     Tintora::ResetGrabTextures();

@@ -58,10 +58,19 @@ ProceduralMaterial::~ProceduralMaterial()
     }
     ReleaseLinkedData();
     FreeTextureInputRecords();
-    // Textures outlive their material: they must not keep its address.
+    // Textures outlive their material: they must not keep its address. The
+    // generated ones are looked up by ID, since a slot may have failed to
+    // resolve (the creation lock is held here).
     for (ProceduralTexture* texture : m_ResolvedTextures)
         if (texture != nullptr && texture->GetCachedSubstanceMaterial() == this)
             texture->ForgetCachedMaterial();
+    for (const PPtr<ProceduralTexture>& generated : m_Textures)
+    {
+        Object* object = Object::FindObjectByInstanceIDLocked(generated.GetInstanceID());
+        if (object != nullptr && object->GetCachedClassID() == ClassID(ProceduralTexture) &&
+            static_cast<ProceduralTexture*>(object)->GetCachedSubstanceMaterial() == this)
+            static_cast<ProceduralTexture*>(object)->ForgetCachedMaterial();
+    }
 }
 
 size_t ProceduralMaterial::GetAllocatedSize() const
@@ -99,6 +108,9 @@ void ProceduralMaterial::SetTextures(const std::vector<ProceduralTexture*>& text
 {
     m_Textures.assign(textures.begin(), textures.end());
     m_ResolvedTextures = textures;
+    for (ProceduralTexture* texture : m_ResolvedTextures)
+        if (texture != nullptr)
+            texture->NoteResolvedBy(*this);
 }
 
 void ProceduralMaterial::SetInputs(const std::vector<SubstanceInput>& inputs)
@@ -176,7 +188,10 @@ bool ProceduralMaterial::ResolveTextures(bool loadingThread)
         record.texture = static_cast<Texture2D*>(texture);
         record.resolved = static_cast<Texture2D*>(texture);
     }
-    m_ResolvedTextures.resize(m_Textures.size(), nullptr);
+    // Every slot, even past a missing one: no slot may keep a texture of
+    // an earlier resolve.
+    m_ResolvedTextures.assign(m_Textures.size(), nullptr);
+    bool allResolved = true;
     for (size_t i = 0; i < m_Textures.size(); ++i)
     {
         ProceduralTexture* texture = static_cast<ProceduralTexture*>(
@@ -184,14 +199,17 @@ bool ProceduralMaterial::ResolveTextures(bool loadingThread)
         m_ResolvedTextures[i] = texture;
         if (texture == nullptr)
         {
-            SetFlag(kProceduralUnusable, true);
-            return false;
+            allResolved = false;
+            continue;
         }
+        texture->NoteResolvedBy(*this);
         // Not resolved here: off the main thread the material may still be loading.
         if (texture->GetCachedSubstanceMaterial() == nullptr)
             texture->SetSubstanceMaterial(this);
     }
-    return true;
+    if (!allResolved)
+        SetFlag(kProceduralUnusable, true);
+    return allResolved;
 }
 
 void ProceduralMaterial::LinkAlphaSources()

@@ -131,6 +131,24 @@ TEST_F(ProceduralObjectsTest, ReadingAMaterialClearsOneLoadsBitsAndNamesItsProto
     EXPECT_TRUE(copy->IsProcessing());
 }
 
+TEST_F(ProceduralObjectsTest, ADestroyedTextureLeavesEveryMaterialShowingItNotOnlyItsOwn)
+{
+    ProceduralMaterial* rock = Rock();
+    ProceduralMaterial* clone = rock->CloneForInstance();
+    ASSERT_NE(clone, nullptr);
+    ProceduralTexture* diffuse = TextureOf(rock, "diffuse");
+    ASSERT_EQ(clone->GetTextures()[0], diffuse) << "the copy shares its source's textures";
+    EXPECT_EQ(diffuse->GetCachedSubstanceMaterial(), rock);
+
+    Destroy(diffuse);
+    EXPECT_EQ(rock->GetTextures()[0], nullptr);
+    EXPECT_EQ(clone->GetTextures()[0], nullptr) << "the copy keeps no address of a destroyed texture";
+    // Its rebuild copies what is left instead of reading the freed one.
+    clone->RebuildTextures();
+    ComputeAndUpload();
+    EXPECT_TRUE(clone->HasFlag(kProceduralUnusable)) << "a texture of its own is missing";
+}
+
 TEST_F(ProceduralObjectsTest, AThreadedLoadQueuesEveryBehaviourALoadGenerates)
 {
     struct Case

@@ -1,5 +1,6 @@
 #include "Runtime/procedural/texture/ProceduralTexture.h"
 
+#include "Runtime/core/threads/Mutex.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/image/formats/ImageReference.h"
@@ -28,6 +29,14 @@ bool IsRGBAByteFormat(TextureFormat format)
 {
     return format == TextureFormat::RGBA32 || format == TextureFormat::ARGB32;
 }
+
+/// Guards every texture's resolver list: the loading thread's materials
+/// resolve while the main thread's do.
+Mutex& ResolverMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
 } // namespace
 
 ProceduralTexture::ProceduralTexture(MemoryLabel label, ObjectCreationMode mode) : Texture(label, mode) {}
@@ -49,8 +58,29 @@ ProceduralTexture::~ProceduralTexture()
             AcquireObjectCreationLock();
         }
     }
+    // No material may keep this address, its own or one sharing it; the
+    // creation lock is held again here, so the IDs resolve safely.
+    std::vector<int> resolvers;
+    {
+        Mutex::AutoLock lock(ResolverMutex());
+        resolvers.swap(m_ResolverIDs);
+    }
+    for (int id : resolvers)
+    {
+        Object* object = Object::FindObjectByInstanceIDLocked(id);
+        if (object != nullptr && object->GetCachedClassID() == ClassID(ProceduralMaterial))
+            static_cast<ProceduralMaterial*>(object)->ForgetTexture(this);
+    }
     UnloadFromGfxDevice(false);
     std::vector<UInt8>().swap(m_BakedData);
+}
+
+void ProceduralTexture::NoteResolvedBy(const ProceduralMaterial& material)
+{
+    const int id = material.GetInstanceID();
+    Mutex::AutoLock lock(ResolverMutex());
+    if (std::find(m_ResolverIDs.begin(), m_ResolverIDs.end(), id) == m_ResolverIDs.end())
+        m_ResolverIDs.push_back(id);
 }
 
 ProceduralMaterial* ProceduralTexture::GetSubstanceMaterial()

@@ -100,6 +100,11 @@ class ProceduralTexture : public Texture
     void ForgetCachedMaterial() { m_CachedMaterial = nullptr; }
     void SetSubstanceMaterial(ProceduralMaterial* material);
     const PPtr<ProceduralMaterial>& GetSubstanceMaterialPPtr() const { return m_SubstanceMaterial; }
+    /// The material keeps this texture in its resolved list. Besides its own
+    /// material, others may (an instance's copy shares its original's
+    /// textures until its first rebuild): when this texture is destroyed,
+    /// every one of them forgets it. Any thread.
+    void NoteResolvedBy(const ProceduralMaterial& material);
 
     // The output's UIDs: the low half is the current linked data's, the
     // high half the package's.
@@ -159,6 +164,9 @@ private:
 
     PPtr<ProceduralMaterial> m_SubstanceMaterial;
     ProceduralMaterial* m_CachedMaterial = nullptr;
+    /// Instance IDs of the materials that resolved this texture (NoteResolvedBy):
+    /// IDs, not addresses, since a material may go first.
+    std::vector<int> m_ResolverIDs;
     uint64_t m_SubstanceTextureUID = 0;
     uint32_t m_UIDBeforeFormat = 0;
     int m_Type = 0;

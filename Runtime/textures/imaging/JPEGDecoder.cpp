@@ -2,6 +2,7 @@
 // ends before the image does decodes as far as it goes: the source then
 // feeds an end-of-image marker and the library fills the rest.
 
+#include "Runtime/core/utilities/ImageSizeBound.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/textures/imaging/ImageDecoding.h"
 #include "Runtime/textures/imaging/JPEGSupport.h"
@@ -85,6 +86,14 @@ bool Decode(Texture2D& texture, const void* data, size_t size)
     {
         ErrorString(FormatString("JPEG image of %ux%u pixels is larger than images loaded at run time may be",
                                  info.image_width, info.image_height));
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // Before the library's buffers and the texture are sized.
+    if (!JPEGSizeFitsFileBytes(info.image_width, info.image_height, size))
+    {
+        ErrorString(FormatString("JPEG size %ux%u cannot come from a file of %zu bytes", info.image_width,
+                                 info.image_height, size));
         jpeg_destroy_decompress(&info);
         return false;
     }

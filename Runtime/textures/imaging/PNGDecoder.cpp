@@ -4,7 +4,7 @@
 
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/core/utilities/PNGSizeBound.h"
+#include "Runtime/core/utilities/ImageSizeBound.h"
 #include "Runtime/textures/imaging/ImageDecoding.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 

@@ -213,6 +213,55 @@ TEST_F(ImageCodecs, ATruncatedJPEGLoadsAfterAWarning)
     EXPECT_TRUE(m_Log->Contains("Premature end of JPEG file"));
 }
 
+// A JPEG that ends early still loads, so its size is held only to what the
+// whole file could code: a claim of millions of pixels from a few hundred
+// bytes is refused before the texture is sized, while the smallest file
+// the library writes for a large size reads, whole or cut short.
+TEST_F(ImageCodecs, AJPEGSizeFarBeyondItsBytesIsRefusedWhileCutFilesStillLoad)
+{
+    // An 8 x 8 grey file whose frame header claims 4096 x 4096.
+    std::vector<uint8_t> claim = MakeJPEG(8, 8, 1);
+    for (size_t i = 0; i + 8 < claim.size(); ++i)
+        if (claim[i] == 0xFF && claim[i + 1] == 0xC0)
+        {
+            claim[i + 5] = claim[i + 7] = 0x10;
+            claim[i + 6] = claim[i + 8] = 0x00;
+            break;
+        }
+    const std::vector<uint8_t> uniform = MakeJPEG(2048, 2048, 1, 90, true);
+    const std::vector<uint8_t> cut(uniform.begin(), uniform.begin() + static_cast<long>(uniform.size() / 2));
+    const std::string refusal = "JPEG size 4096x4096 cannot come from a file of " + std::to_string(claim.size()) + " bytes";
+    const struct
+    {
+        const char* name;
+        const std::vector<uint8_t>* bytes;
+        int width; // 0: refused
+        bool warned;
+    } cases[] = {
+        {"a tiny file claiming 4096 x 4096", &claim, 0, false},
+        {"a uniform 2048 x 2048 file", &uniform, 2048, false},
+        {"its first half", &cut, 2048, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Texture2D* texture = Make<Texture2D>();
+        ASSERT_TRUE(texture->InitTexture(2, 2, TextureFormat::RGB24, 0, 1));
+        const bool loaded = LoadJPGIntoTexture(*texture, c.bytes->data(), c.bytes->size());
+        if (c.width == 0)
+        {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(texture->GetDataWidth(), 2);
+            EXPECT_TRUE(m_Log->Contains(refusal.c_str())) << refusal;
+            continue;
+        }
+        ASSERT_TRUE(loaded) << c.bytes->size() << " bytes";
+        EXPECT_EQ(texture->GetDataWidth(), c.width);
+        EXPECT_EQ(TexturePixel(*texture, 1000, 100)[0], 128);
+        EXPECT_EQ(m_Log->Contains("Premature end of JPEG file"), c.warned);
+    }
+}
+
 TEST_F(ImageCodecs, ATextureOfTheRightSizeAndFormatKeepsItsMipsAndIsNotReinitialised)
 {
     const std::vector<uint8_t> bytes = ReadFixture("rgba8.png");

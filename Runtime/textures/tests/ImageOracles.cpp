@@ -52,7 +52,7 @@ Decoded OracleJPEG(const std::vector<uint8_t>& bytes)
     return decoded;
 }
 
-std::vector<uint8_t> MakeJPEG(int width, int height, int components, int quality)
+std::vector<uint8_t> MakeJPEG(int width, int height, int components, int quality, bool uniform)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -73,7 +73,8 @@ std::vector<uint8_t> MakeJPEG(int width, int height, int components, int quality
     {
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < components; ++c)
-                row[static_cast<size_t>(x * components + c)] = static_cast<uint8_t>(x * 9 + y * 3 * (c + 1) + c * 50);
+                row[static_cast<size_t>(x * components + c)] =
+                    uniform ? 128 : static_cast<uint8_t>(x * 9 + y * 3 * (c + 1) + c * 50);
         JSAMPROW line = row.data();
         jpeg_write_scanlines(&info, &line, 1);
     }

@@ -22,6 +22,8 @@ struct Decoded
 Decoded OraclePNG(const uint8_t* data, size_t size);
 /// RGB rows from the top.
 Decoded OracleJPEG(const std::vector<uint8_t>& bytes);
-/// A JPEG of an asymmetric gradient with 1 (grey), 3 (RGB) or 4 (CMYK) components.
-std::vector<uint8_t> MakeJPEG(int width, int height, int components, int quality = 90);
+/// A JPEG of an asymmetric gradient with 1 (grey), 3 (RGB) or 4 (CMYK)
+/// components; uniform makes every sample 128 instead, as small a file as
+/// the library writes for the size.
+std::vector<uint8_t> MakeJPEG(int width, int height, int components, int quality = 90, bool uniform = false);
 } // namespace texturetest

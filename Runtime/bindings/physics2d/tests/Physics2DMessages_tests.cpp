@@ -98,6 +98,7 @@ class Physics2DMessages : public ScriptObjectsTest
 protected:
     void SetUp() override
     {
+        ScriptObjectsTest::SetUp();
         m_Settings = CreateGameManagerFromCode(ClassID(Physics2DSettings));
         SetManagerInSlot(kPhysics2DSettingsSlot, m_Settings);
         Call("MessageLog", "Take");

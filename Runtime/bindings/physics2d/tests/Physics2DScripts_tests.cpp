@@ -32,6 +32,7 @@ class Physics2DScripts : public ScriptObjectsTest
 protected:
     void SetUp() override
     {
+        ScriptObjectsTest::SetUp();
         m_Settings = CreateGameManagerFromCode(ClassID(Physics2DSettings));
         SetManagerInSlot(kPhysics2DSettingsSlot, m_Settings);
     }

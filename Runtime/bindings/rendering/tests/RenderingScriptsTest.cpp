@@ -41,6 +41,8 @@ void RenderingScriptsTest::SetUp()
     SetShaderServices(&services);
     if (RenderManager* manager = GetRenderManagerPtr())
         manager->SetWindowRect(Rectf(0, 0, kScreenWidth, kScreenHeight));
+    // The error shader is the fixture's; it goes last, in TearDown.
+    NoteFixtureObjects();
 }
 
 void RenderingScriptsTest::TearDown()

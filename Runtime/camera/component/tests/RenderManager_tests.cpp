@@ -129,7 +129,7 @@ TEST_F(ManagerFixture, ADestroyedCameraIsSkipped)
     GameObject& gameObject = doomed.GetGameObject();
     gameObject.RemoveComponentAtIndex(gameObject.GetComponentIndex(&doomed));
     DestroyObjectAndFree(&doomed);
-    DestroyObjectAndFree(&gameObject);
+    cameratest::DestroyWithComponents(gameObject);
     RenderFrame();
     EXPECT_EQ(renderer.rendered.size(), 1u);
     GetRenderManager().RemoveCamera(nullptr);

@@ -1,3 +1,4 @@
+#include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/occlusion/OcclusionArea.h"
 #include "Runtime/camera/occlusion/OcclusionCullingKit.h"
 #include "Runtime/camera/occlusion/OcclusionPortal.h"
@@ -165,6 +166,7 @@ TEST(OcclusionPortal, OnlyAnActiveClosedPortalBlocksSight)
     EXPECT_TRUE(portal->IsOpenForCulling());
     portal->SetOpen(true);
     EXPECT_TRUE(portal->GetOpen());
+    cameratest::DestroyWithComponents(*gameObject);
 }
 
 TEST(OcclusionArea, ResetGivesAUnitViewVolume)

@@ -164,4 +164,15 @@ TEST_F(TempBuffers, ATextureDestroyedElsewhereIsSkippedAndForgotten)
     GetRenderBufferManager().GarbageCollect(0);
     EXPECT_EQ(GetRenderBufferManager().GetFreeCount(), 0u);
 }
+TEST_F(TempBuffers, APoolEndedWhileHoldingTexturesDestroysThemAll)
+{
+    const int taken = Get(8, 8)->GetInstanceID();
+    RenderTexture* released = Get(16, 16);
+    const int free = released->GetInstanceID();
+    GetRenderBufferManager().ReleaseTempBuffer(released);
+    CleanupRenderBufferManager();
+    EXPECT_EQ(Object::FindObjectByInstanceID(taken), nullptr) << "no one else would destroy a taken one";
+    EXPECT_EQ(Object::FindObjectByInstanceID(free), nullptr);
+    InitializeRenderBufferManager();
+}
 } // namespace

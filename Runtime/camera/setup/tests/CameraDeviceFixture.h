@@ -83,6 +83,12 @@ protected:
         for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
             DestroyObjectAndFree(*object);
         m_Objects.clear();
+        // Materials the engine made on demand (the default one, a renderer's
+        // own copies): the player's end destroys them with every other object.
+        std::vector<Object*> materials;
+        Object::FindObjectsOfClass(ClassID(Material), &materials, false);
+        for (Object* material : materials)
+            DestroyObjectAndFree(material);
         SetManagerInSlot(kScriptMapperSlot, nullptr);
         if (m_Mapper != nullptr)
             DestroyObjectAndFree(m_Mapper);

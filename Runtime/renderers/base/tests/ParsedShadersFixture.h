@@ -46,6 +46,12 @@ protected:
     {
         for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
             DestroyObjectAndFree(*object);
+        // Materials the engine made on demand (the default one, a renderer's
+        // own copies): the player's end destroys them with every other object.
+        std::vector<Object*> materials;
+        Object::FindObjectsOfClass(ClassID(Material), &materials, false);
+        for (Object* material : materials)
+            DestroyObjectAndFree(material);
         Shader::StaticCleanup();
         DestroyObjectAndFree(ParsedShadersErrorShader());
         ParsedShadersErrorShader() = nullptr;

@@ -1,4 +1,5 @@
 #include "Runtime/renderers/meshrenderer/tests/DrawnComponentsFixture.h"
+#include "Runtime/renderers/base/tests/RendererTestSupport.h"
 
 #include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/asset/ShaderServices.h"
@@ -44,6 +45,12 @@ void DrawnComponents::TearDown()
     for (auto object = m_Objects.rbegin(); object != m_Objects.rend(); ++object)
         DestroyObjectAndFree(*object);
     m_Objects.clear();
+    // Game objects the renderers made on demand (the hidden identity
+    // transform of static batches): the player's end destroys them too.
+    std::vector<Object*> left;
+    Object::FindObjectsOfClass(ClassID(GameObject), &left, false);
+    for (Object* gameObject : left)
+        renderertest::DestroyGameObjectWithComponents(static_cast<GameObject*>(gameObject));
     Shader::StaticCleanup();
     if (g_ComponentsErrorShader != nullptr)
         DestroyObjectAndFree(g_ComponentsErrorShader);

@@ -7,6 +7,7 @@
 #include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/asset/ShaderServices.h"
 #include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
+#include "Runtime/shaders/material/Material.h"
 #include "Runtime/shaders/programs/tests/ProgramTestDevice.h"
 #include "Runtime/shaders/runtime/RuntimeShader.h"
 #include "Runtime/shaders/runtime/TintoraRuntime.h"
@@ -46,6 +47,12 @@ protected:
         DestroyObjectAndFree(mapper);
         for (Object* object : m_Made)
             DestroyObjectAndFree(object);
+        // Materials the engine made on demand (the default one, a renderer's
+        // own copies): the player's end destroys them with every other object.
+        std::vector<Object*> materials;
+        Object::FindObjectsOfClass(ClassID(Material), &materials, false);
+        for (Object* material : materials)
+            DestroyObjectAndFree(material);
         Shader::StaticCleanup();
         DestroyObjectAndFree(s_ErrorShader);
         s_ErrorShader = nullptr;
