@@ -12,6 +12,7 @@
 #include "Runtime/gfxdevice/gles/FramePacingGLES.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
 #include "Runtime/gfxdevice/gles/TextureUnitStateGLES.h"
+#include "Runtime/gfxdevice/gles20/ImmediateBufferGLES20.h"
 #include "Runtime/gfxdevice/gles20/RenderTargetsGLES20.h"
 
 #include <map>
@@ -38,7 +39,6 @@ public:
     {
         kMaxTextureUnits = 16,
         kMaxLights = 4,
-        kImmediateVertexSize = 220,
         kImmediateBatchLimit = 2044,
     };
 
@@ -319,16 +319,7 @@ protected:
     std::map<FFProgramKeyGLES, GLuint, FragmentKeyLess> m_FFFragmentShaders;
 
     // Immediate mode.
-    struct ImmediateVertexData
-    {
-        float position[3];
-        float normal[3];
-        uint32_t color;
-        float texCoords[16][3];
-    };
-    static_assert(sizeof(ImmediateVertexData) == kImmediateVertexSize, "immediate vertices are 220 bytes");
-    std::vector<ImmediateVertexData> m_ImmediateVertices;
-    ImmediateVertexData m_ImmediateCurrent = {};
+    ImmediateBufferGLES20 m_Immediate;
     int m_ImmediateMode = 0;
     std::vector<uint16_t> m_QuadIndices;
     GLuint m_QuadIndexBuffer = 0;
