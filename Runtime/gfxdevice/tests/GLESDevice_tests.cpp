@@ -462,6 +462,65 @@ TEST_P(GLESDevice, ReadBackRefusesFormatsAndAreasItCannotFill)
     EXPECT_EQ(rgb[0], 0);
 }
 
+// Four colours in the quadrants, a rect across them read at an offset into
+// each format the read-back takes: every pixel equals Mesa's own RGBA read of
+// the rect, in the image's byte order, and the pixels around it stay as they were.
+TEST_P(GLESDevice, ReadBackOfARectEqualsGLsOwnReadInEveryFormat)
+{
+    m_Device->SetViewport(0, 0, kSize, kSize);
+    const float colors[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 0.5f}, {0, 0, 1, 1}, {1, 1, 1, 0}};
+    const int half = kSize / 2;
+    for (int quadrant = 0; quadrant < 4; ++quadrant)
+    {
+        m_Device->SetScissorRect(quadrant % 2 * half, quadrant / 2 * half, half, half);
+        m_Device->Clear(kGfxClearColor, colors[quadrant], 1.0f, 0);
+    }
+    m_Device->DisableScissor();
+    const int left = 3, bottom = 5, width = kSize - 7, height = kSize - 9, destX = 2, destY = 1;
+    std::vector<uint8_t> oracle(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, oracle.data());
+
+    struct Case
+    {
+        TextureFormat format;
+        int bytes;
+        int rgba[4]; // the image byte of R, G, B, A; -1 for none
+        bool fullWidth;
+    };
+    const Case cases[] = {
+        {TextureFormat::RGBA32, 4, {0, 1, 2, 3}, false}, {TextureFormat::RGBA32, 4, {0, 1, 2, 3}, true},
+        {TextureFormat::ARGB32, 4, {1, 2, 3, 0}, false}, {TextureFormat::ARGB32, 4, {1, 2, 3, 0}, true},
+        {TextureFormat::RGB24, 3, {0, 1, 2, -1}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.format) * 10 + c.fullWidth);
+        const int imageWidth = c.fullWidth ? width : width + destX + 4;
+        const int x = c.fullWidth ? 0 : destX;
+        const int imageHeight = height + destY + 2;
+        std::vector<uint8_t> memory(static_cast<size_t>(imageWidth) * imageHeight * c.bytes, 0xAB);
+        ImageReference image(imageWidth, imageHeight, imageWidth * c.bytes, c.format, memory.data());
+        ASSERT_TRUE(m_Device->ReadbackImage(image, left, bottom, width, height, x, destY));
+        int wrong = 0;
+        for (int row = 0; row < imageHeight; ++row)
+            for (int column = 0; column < imageWidth; ++column)
+            {
+                const uint8_t* pixel = &memory[(static_cast<size_t>(row) * imageWidth + column) * c.bytes];
+                const bool inside = row >= destY && row < destY + height && column >= x && column < x + width;
+                for (int channel = 0; channel < 4; ++channel)
+                {
+                    if (c.rgba[channel] < 0)
+                        continue;
+                    const uint8_t expected =
+                        inside ? oracle[(static_cast<size_t>(row - destY) * width + column - x) * 4 + channel] : 0xAB;
+                    wrong += pixel[c.rgba[channel]] != expected;
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_P(GLESDevice, DrawCountersCountTheDrawsMade)
 {
     SetPassThroughState();
