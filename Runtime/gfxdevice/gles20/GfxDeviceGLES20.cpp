@@ -667,6 +667,7 @@ void GfxDeviceGLES20::ReloadResources()
     ReloadEngineResources(kGfxReloadAll);
     ClearFFCaches();
     m_Targets.ClearFramebufferCache();
+    m_UploadedLevels.ForgetAll();
     m_QuadIndexBuffer = 0;
     InvalidateState();
 }

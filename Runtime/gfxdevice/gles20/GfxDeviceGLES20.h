@@ -12,6 +12,7 @@
 #include "Runtime/gfxdevice/gles/FramePacingGLES.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
 #include "Runtime/gfxdevice/gles/TextureUnitStateGLES.h"
+#include "Runtime/gfxdevice/gles/UploadedLevelsGLES.h"
 #include "Runtime/gfxdevice/gles20/ImmediateBufferGLES20.h"
 #include "Runtime/gfxdevice/gles20/RenderTargetsGLES20.h"
 
@@ -192,6 +193,8 @@ public:
     int GetTextureUnitsInUse() const { return m_UnitsInUse; }
     /// The GL name of the texture, made when it has none.
     GLuint EnsureTextureName(TextureID texture);
+    /// The texture's levels were defined outside the 2D uploads.
+    void ForgetUploadedLevels(TextureID texture) { m_UploadedLevels.Forget(texture); }
     /// Which vertex attributes are enabled (bit per attribute); the VBOs share it.
     uint32_t& GetEnabledAttributeMask() { return m_EnabledAttributes; }
     /// Generated programs and shaders made since start (tests).
@@ -317,6 +320,8 @@ protected:
     std::map<FFProgramKeyGLES, std::unique_ptr<FFProgramGLES>> m_FFPrograms;
     std::map<FFProgramKeyGLES, GLuint, VertexKeyLess> m_FFVertexShaders;
     std::map<FFProgramKeyGLES, GLuint, FragmentKeyLess> m_FFFragmentShaders;
+
+    UploadedLevelsGLES m_UploadedLevels;
 
     // Immediate mode.
     ImmediateBufferGLES20 m_Immediate;

@@ -439,6 +439,7 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateColorSurface(TextureID texture, 
         RenderbufferStorage(surface->samples, GetColorRenderbufferFormat(format), width, height);
         return surface;
     }
+    m_Device.ForgetUploadedLevels(texture);
     m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, dimension == kTextureDimensionCube ? 4 : 2, 0.0f);
     if (dimension == kTextureDimensionCube)
     {
@@ -496,6 +497,7 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, 
     const GLuint name = texture.IsValid() ? static_cast<GLuint>(GetTextureNameTable().Get(texture)) : 0;
     if (name != 0)
     {
+        m_Device.ForgetUploadedLevels(texture);
         m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(textureFormat), width, height, 0, textureFormat, textureType,
                      nullptr);

@@ -241,6 +241,42 @@ TEST_P(GLESDevice, EveryUncompressedFormatDrawsAsPythonConvertsIt)
     }
 }
 
+// One texture uploaded again and again: with the size and format of the last
+// upload its pixels are replaced in place, otherwise its level is made anew;
+// every upload draws as Python converts it, and one after the texture was
+// deleted too.
+TEST_P(GLESDevice, TextureUploadedAgainDrawsItsLatestPixels)
+{
+    constexpr int kSide = DeviceTest::kSize;
+    const TextureFormat steps[] = {TextureFormat::RGBA32, TextureFormat::RGBA32, TextureFormat::RGB24,
+                                   TextureFormat::RGB24,  TextureFormat::RGBA32, TextureFormat::ARGB32};
+    TextureID texture = m_Device->AllocTextureID();
+    unsigned seed = 40;
+    auto uploadAndCheck = [&](TextureFormat format) {
+        const std::vector<uint8_t> source =
+            RandomBytes(static_cast<size_t>(GetImageSize(kSide, kSide, format)), ++seed);
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, source.data(), static_cast<int>(source.size()), kSide,
+                                  kSide, format, 1, 0, 0, 0, 0);
+        SetPassThroughState();
+        DrawTexturedQuad(texture);
+        const Pixels pixels = ReadBack();
+        const std::vector<int> expected = RunReference(
+            {"texels", std::to_string(static_cast<int>(format)), std::to_string(kSide), std::to_string(kSide),
+             Hex(source)});
+        ASSERT_EQ(expected.size(), pixels.size());
+        EXPECT_EQ(CountBeyondOne(pixels, expected), 0);
+    };
+    for (size_t step = 0; step < std::size(steps); ++step)
+    {
+        SCOPED_TRACE(step);
+        uploadAndCheck(steps[step]);
+    }
+    m_Device->DeleteTexture(texture);
+    SCOPED_TRACE("after the delete");
+    uploadAndCheck(TextureFormat::ARGB32);
+    m_Device->DeleteTexture(texture);
+}
+
 TEST_P(GLESDevice, FloatPixelsDrawAsPythonConvertsThem)
 {
     if (Level() >= 3)
