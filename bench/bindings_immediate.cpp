@@ -2,6 +2,7 @@
 // a baseline of the same run on the ES 3 device: 2,000 quads through GL.Begin,
 // Vertex3 and End against the same quads written into a dynamic vertex
 // buffer chunk and drawn at once; Texture2D.ReadPixels of 1024 x 768 pixels
+// (into an ARGB32 texture) and the device's read-back into RGBA32 bytes, each
 // against a bare glReadPixels of the same rect.
 
 #include "bench/BenchGLContext.h"
@@ -17,6 +18,7 @@
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 #include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/core/math/Vector3f.h"
+#include "Runtime/image/formats/ImageReference.h"
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
 #include "Runtime/renderers/RendererClasses.h"
@@ -124,6 +126,21 @@ void BM_ReadPixels(benchmark::State& state)
 }
 BENCHMARK(BM_ReadPixels);
 
+// The device's read-back into RGBA32 bytes, which GL gives as they are: the
+// script's texture is ARGB32, so ReadPixels adds one pass that moves the bytes.
+void BM_ReadbackRGBA32(benchmark::State& state)
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(kReadWidth) * kReadHeight * 4);
+    ImageReference image(kReadWidth, kReadHeight, kReadWidth * 4, TextureFormat::RGBA32, pixels.data());
+    for (auto _ : state)
+    {
+        g_Device->ReadbackImage(image, 0, 0, kReadWidth, kReadHeight, 0, 0);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ReadbackRGBA32);
+
 void BM_GLReadPixels(benchmark::State& state)
 {
     std::vector<uint8_t> pixels(static_cast<size_t>(kReadWidth) * kReadHeight * 4);
@@ -188,6 +205,8 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_GLQuads"), reporter.Time("BM_DynamicVBOQuads")));
     std::printf("ratio read_pixels_1024x768_vs_gl_read_pixels: %.2f (goal 1.1)\n",
                 Ratio(reporter.Time("BM_ReadPixels"), reporter.Time("BM_GLReadPixels")));
+    std::printf("ratio readback_rgba32_1024x768_vs_gl_read_pixels: %.2f (no goal: the bytes GL gives, unconverted)\n",
+                Ratio(reporter.Time("BM_ReadbackRGBA32"), reporter.Time("BM_GLReadPixels")));
 
     benchmark::Shutdown();
     handles.clear();

@@ -115,7 +115,7 @@ void GfxDeviceGLES20::InvalidateState()
     m_UserProgram = nullptr;
     m_UserParams = nullptr;
     m_UserParamValues.clear();
-    m_ImmediateVertices.clear();
+    m_Immediate.Clear();
     ResetAttributeArrays();
     GetGLProgramState().Invalidate();
     ApplyFrontFace();
@@ -667,6 +667,7 @@ void GfxDeviceGLES20::ReloadResources()
     ReloadEngineResources(kGfxReloadAll);
     ClearFFCaches();
     m_Targets.ClearFramebufferCache();
+    m_UploadedLevels.ForgetAll();
     m_QuadIndexBuffer = 0;
     InvalidateState();
 }

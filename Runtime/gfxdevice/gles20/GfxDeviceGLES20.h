@@ -12,6 +12,8 @@
 #include "Runtime/gfxdevice/gles/FramePacingGLES.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
 #include "Runtime/gfxdevice/gles/TextureUnitStateGLES.h"
+#include "Runtime/gfxdevice/gles/UploadedLevelsGLES.h"
+#include "Runtime/gfxdevice/gles20/ImmediateBufferGLES20.h"
 #include "Runtime/gfxdevice/gles20/RenderTargetsGLES20.h"
 
 #include <map>
@@ -38,7 +40,6 @@ public:
     {
         kMaxTextureUnits = 16,
         kMaxLights = 4,
-        kImmediateVertexSize = 220,
         kImmediateBatchLimit = 2044,
     };
 
@@ -192,6 +193,8 @@ public:
     int GetTextureUnitsInUse() const { return m_UnitsInUse; }
     /// The GL name of the texture, made when it has none.
     GLuint EnsureTextureName(TextureID texture);
+    /// The texture's levels were defined outside the 2D uploads.
+    void ForgetUploadedLevels(TextureID texture) { m_UploadedLevels.Forget(texture); }
     /// Which vertex attributes are enabled (bit per attribute); the VBOs share it.
     uint32_t& GetEnabledAttributeMask() { return m_EnabledAttributes; }
     /// Generated programs and shaders made since start (tests).
@@ -318,17 +321,10 @@ protected:
     std::map<FFProgramKeyGLES, GLuint, VertexKeyLess> m_FFVertexShaders;
     std::map<FFProgramKeyGLES, GLuint, FragmentKeyLess> m_FFFragmentShaders;
 
+    UploadedLevelsGLES m_UploadedLevels;
+
     // Immediate mode.
-    struct ImmediateVertexData
-    {
-        float position[3];
-        float normal[3];
-        uint32_t color;
-        float texCoords[16][3];
-    };
-    static_assert(sizeof(ImmediateVertexData) == kImmediateVertexSize, "immediate vertices are 220 bytes");
-    std::vector<ImmediateVertexData> m_ImmediateVertices;
-    ImmediateVertexData m_ImmediateCurrent = {};
+    ImmediateBufferGLES20 m_Immediate;
     int m_ImmediateMode = 0;
     std::vector<uint16_t> m_QuadIndices;
     GLuint m_QuadIndexBuffer = 0;

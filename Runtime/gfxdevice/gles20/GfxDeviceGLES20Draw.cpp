@@ -363,47 +363,41 @@ void GfxDeviceGLES20::PrepareDraw(bool)
 void GfxDeviceGLES20::ImmediateBegin(int mode)
 {
     m_ImmediateMode = mode;
-    m_ImmediateVertices.clear();
+    m_Immediate.Clear();
 }
 
 void GfxDeviceGLES20::ImmediateNormal(float x, float y, float z)
 {
-    m_ImmediateCurrent.normal[0] = x;
-    m_ImmediateCurrent.normal[1] = y;
-    m_ImmediateCurrent.normal[2] = z;
+    m_Immediate.SetNormal(x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateColor(float r, float g, float b, float a)
 {
-    m_ImmediateCurrent.color = PackColor(r, g, b, a);
+    m_Immediate.SetColor(PackColor(r, g, b, a));
 }
 
 void GfxDeviceGLES20::ImmediateTexCoord(int unit, float x, float y, float z)
 {
-    if (unit < 0 || unit >= 8)
+    if (unit < 0 || unit >= ImmediateBufferGLES20::kTexCoordSets)
     {
         ErrorString("Invalid unit for texcoord");
         return;
     }
-    m_ImmediateCurrent.texCoords[unit][0] = x;
-    m_ImmediateCurrent.texCoords[unit][1] = y;
-    m_ImmediateCurrent.texCoords[unit][2] = z;
+    m_Immediate.SetTexCoord(unit, x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
 {
-    const int count = std::clamp(GetGraphicsCaps().gles.maxTextureUnits, 1, 16);
+    // Sets 8 and above are never drawn from, so they are not kept.
+    const int count = std::min(std::clamp(GetGraphicsCaps().gles.maxTextureUnits, 1, 16),
+                               static_cast<int>(ImmediateBufferGLES20::kTexCoordSets));
     for (int unit = 0; unit < count; ++unit)
-    {
-        m_ImmediateCurrent.texCoords[unit][0] = x;
-        m_ImmediateCurrent.texCoords[unit][1] = y;
-        m_ImmediateCurrent.texCoords[unit][2] = z;
-    }
+        m_Immediate.SetTexCoord(unit, x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
 {
-    const size_t count = m_ImmediateVertices.size();
+    const size_t count = m_Immediate.GetCount();
     if (count >= kImmediateBatchLimit)
     {
         const size_t whole = m_ImmediateMode == kPrimitiveTriangles ? 3 : 4;
@@ -414,23 +408,20 @@ void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
             ImmediateBegin(mode);
         }
     }
-    m_ImmediateCurrent.position[0] = x;
-    m_ImmediateCurrent.position[1] = y;
-    m_ImmediateCurrent.position[2] = z;
-    m_ImmediateVertices.push_back(m_ImmediateCurrent);
+    if (!m_Immediate.AppendVertex(x, y, z))
+        ErrorString("Immediate-mode batch is full: vertex dropped");
 }
 
 void GfxDeviceGLES20::ImmediateEnd()
 {
-    const int n = static_cast<int>(m_ImmediateVertices.size());
+    const int n = static_cast<int>(m_Immediate.GetCount());
     if (n == 0)
         return;
-    const size_t bytes = static_cast<size_t>(n) * kImmediateVertexSize;
     GLuint buffer = 0;
     const uint8_t* base = nullptr;
-    if (!StageImmediateVertices(m_ImmediateVertices.data(), bytes, buffer, base))
+    if (!StageImmediateVertices(m_Immediate.GetData(), m_Immediate.GetByteSize(), buffer, base))
     {
-        m_ImmediateVertices.clear();
+        m_Immediate.Clear();
         return;
     }
 
@@ -444,15 +435,26 @@ void GfxDeviceGLES20::ImmediateEnd()
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads ? m_QuadIndexBuffer : 0);
 
-    uint32_t wanted = 0x7;
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kImmediateVertexSize, base);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, kImmediateVertexSize, base + 12);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, kImmediateVertexSize, base + 24);
-    const int units = std::clamp(GetGraphicsCaps().gles.maxTextureImageUnits, 1, 16);
-    for (int unit = 0; unit < units && 3 + unit < GetGraphicsCaps().gles.maxVertexAttributes && unit < 8; ++unit)
+    // Parts the batch does not store stay off: GL reads them as (0, 0, 0, 1).
+    const GLsizei stride = static_cast<GLsizei>(m_Immediate.GetStride());
+    uint32_t wanted = 0x3;
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 12);
+    const int normal = m_Immediate.GetPartOffset(ImmediateBufferGLES20::kNormalPart);
+    if (normal >= 0)
     {
-        glVertexAttribPointer(static_cast<GLuint>(3 + unit), 3, GL_FLOAT, GL_FALSE, kImmediateVertexSize,
-                              base + 28 + 12 * unit);
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, base + normal);
+        wanted |= 1u << 2;
+    }
+    const int units = std::clamp(GetGraphicsCaps().gles.maxTextureImageUnits, 1, 16);
+    for (int unit = 0; unit < units && 3 + unit < GetGraphicsCaps().gles.maxVertexAttributes &&
+                       unit < ImmediateBufferGLES20::kTexCoordSets;
+         ++unit)
+    {
+        const int offset = m_Immediate.GetPartOffset(ImmediateBufferGLES20::TexCoordPart(unit));
+        if (offset < 0)
+            continue;
+        glVertexAttribPointer(static_cast<GLuint>(3 + unit), 3, GL_FLOAT, GL_FALSE, stride, base + offset);
         wanted |= 1u << (3 + unit);
     }
     for (int attribute = 0; attribute < 32; ++attribute)
@@ -496,7 +498,7 @@ void GfxDeviceGLES20::ImmediateEnd()
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     FinishImmediateVertices();
     ResetAttributeArrays();
-    m_ImmediateVertices.clear();
+    m_Immediate.Clear();
 }
 
 bool GfxDeviceGLES20::StageImmediateVertices(const void* vertices, size_t bytes, GLuint& buffer, const uint8_t*& base)

@@ -202,6 +202,7 @@ void GfxDeviceGLES20::DeleteTexture(TextureID texture)
     if (name == 0)
         return;
     UnregisterAllocationRecord(TextureAllocationKey(texture));
+    m_UploadedLevels.Forget(texture);
     glDeleteTextures(1, &name);
     for (TextureUnitStateGLES& unit : m_Units)
     {

@@ -130,9 +130,11 @@ private:
     std::vector<uint8_t> m_Converted;
 };
 
-/// One level to GL; false when the format has no GL form (reported).
+/// One level to GL; false when the format has no GL form (reported). With a
+/// record (2D levels), a level of the size and formats of the texture's last
+/// upload has its pixels replaced in place.
 bool SendLevel(GLenum target, int level, const UploadFormatChoice& choice, int colorSpace, int width, int height,
-               const uint8_t* pixels)
+               const uint8_t* pixels, UploadedLevelsGLES* record = nullptr, TextureID texture = TextureID())
 {
     const GLint format = GetGLESTextureFormat(choice.format, colorSpace);
     if (format <= 0)
@@ -142,13 +144,25 @@ bool SendLevel(GLenum target, int level, const UploadFormatChoice& choice, int c
     }
     if (choice.uploadCompressed)
     {
+        if (record != nullptr)
+            record->Forget(texture);
         glCompressedTexImage2D(target, level, static_cast<GLenum>(format), width, height, 0,
                                GetCompressedImageSizeGLES(choice.format, width, height), pixels);
         return true;
     }
-    const GLint internalFormat = choice.format == TextureFormat::BGRA32 ? GL_RGBA : format;
-    glTexImage2D(target, level, internalFormat, width, height, 0, static_cast<GLenum>(format),
-                 static_cast<GLenum>(GetTextureFormatGLES20(choice.format).type), pixels);
+    const UploadedLevelsGLES::Level wanted{choice.format == TextureFormat::BGRA32 ? GL_RGBA : format,
+                                           static_cast<GLenum>(format),
+                                           static_cast<GLenum>(GetTextureFormatGLES20(choice.format).type), width,
+                                           height};
+    const GLuint name = record != nullptr ? static_cast<GLuint>(GetTextureNameTable().Get(texture)) : 0;
+    if (record != nullptr && record->Holds(texture, name, level, wanted))
+    {
+        glTexSubImage2D(target, level, 0, 0, width, height, wanted.format, wanted.type, pixels);
+        return true;
+    }
+    glTexImage2D(target, level, wanted.internalFormat, width, height, 0, wanted.format, wanted.type, pixels);
+    if (record != nullptr)
+        record->Record(texture, name, level, wanted);
     return true;
 }
 } // namespace
@@ -191,7 +205,8 @@ void GfxDeviceGLES20::UploadTexture2D(TextureID texture, int dimension, const ui
                 if (failed)
                     return;
                 if (pixels != nullptr &&
-                    !SendLevel(GL_TEXTURE_2D, level - skip - dropped, choice, colorSpace, width, height, pixels))
+                    !SendLevel(GL_TEXTURE_2D, level - skip - dropped, choice, colorSpace, width, height, pixels,
+                              &m_UploadedLevels, texture))
                     return;
             }
         }

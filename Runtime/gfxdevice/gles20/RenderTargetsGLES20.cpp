@@ -436,6 +436,7 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateColorSurface(TextureID texture, 
         RenderbufferStorage(surface->samples, GetColorRenderbufferFormat(format), width, height);
         return surface;
     }
+    m_Device.ForgetUploadedLevels(texture);
     m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, dimension == kTextureDimensionCube ? 4 : 2, 0.0f);
     if (dimension == kTextureDimensionCube)
     {
@@ -493,6 +494,7 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, 
     const GLuint name = texture.IsValid() ? static_cast<GLuint>(GetTextureNameTable().Get(texture)) : 0;
     if (name != 0)
     {
+        m_Device.ForgetUploadedLevels(texture);
         m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(textureFormat), width, height, 0, textureFormat, textureType,
                      nullptr);
@@ -773,24 +775,54 @@ bool RenderTargetsGLES20::ReadbackImage(ImageReference& image, int left, int bot
     RenderSurfaceGLES20* temporary = ResolveIntoTemporary();
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     uint8_t* destination = image.GetRowPtr(destY) + static_cast<size_t>(destX) * bytesPerPixel;
-    GLint readFormat = 0;
-    GLint readType = 0;
-    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
-    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
-    const TextureFormatGLES20& entry = GetTextureFormatGLES20(format);
-    if (readFormat == entry.linearFormat && readType == entry.type && width == image.GetWidth())
-        glReadPixels(left, bottom, width, height, static_cast<GLenum>(readFormat), static_cast<GLenum>(readType),
-                     destination);
+    const bool wholeRows = width == image.GetWidth() && image.GetRowBytes() == width * bytesPerPixel;
+    // RGBA bytes are what every ES context reads: straight into the image
+    // when its rows take them, with the row length on ES 3 for a narrower rect.
+    const bool rowLength = m_Device.GetRenderer() == kGfxRendererOpenGLES30 && image.GetRowBytes() % 4 == 0;
+    if (format == TextureFormat::RGBA32 && (wholeRows || rowLength))
+    {
+        if (!wholeRows)
+            glPixelStorei(GL_PACK_ROW_LENGTH, image.GetRowBytes() / 4);
+        glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, destination);
+        if (!wholeRows)
+            glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    }
     else
     {
-        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-        glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        ImageReference source(width, height, width * 4, TextureFormat::RGBA32, rgba.data());
-        image.BlitImageAt(destX, destY, source);
+        GLint readFormat = 0;
+        GLint readType = 0;
+        glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT, &readFormat);
+        glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE, &readType);
+        const TextureFormatGLES20& entry = GetTextureFormatGLES20(format);
+        if (readFormat == entry.linearFormat && readType == entry.type && wholeRows)
+            glReadPixels(left, bottom, width, height, static_cast<GLenum>(readFormat), static_cast<GLenum>(readType),
+                         destination);
+        else
+            ReadbackConverted(image, left, bottom, width, height, destX, destY);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, saved);
     DestroyTemporary(temporary);
     return true;
+}
+
+void RenderTargetsGLES20::ReadbackConverted(ImageReference& image, int left, int bottom, int width, int height,
+                                            int destX, int destY)
+{
+    // A few rows at a time through a buffer kept between reads: it stays in
+    // the cache while the blitter converts it into the image.
+    constexpr size_t kStagingBytes = 128 * 1024;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const int rowsPerRead = static_cast<int>(std::clamp<size_t>(kStagingBytes / rowBytes, 1, height));
+    if (m_ReadbackStaging.size() < rowBytes * rowsPerRead)
+        m_ReadbackStaging.resize(rowBytes * rowsPerRead);
+    for (int row = 0; row < height; row += rowsPerRead)
+    {
+        const int rows = std::min(rowsPerRead, height - row);
+        glReadPixels(left, bottom + row, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, m_ReadbackStaging.data());
+        ImageReference source(width, rows, static_cast<int>(rowBytes), TextureFormat::RGBA32,
+                              m_ReadbackStaging.data());
+        image.BlitImageAt(destX, destY + row, source);
+    }
 }
 
 void RenderTargetsGLES20::GrabIntoRenderTexture(RenderSurfaceGLES20* color, int x, int y, int width, int height)

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 class GfxDeviceGLES20;
 
@@ -102,6 +103,9 @@ private:
     void ResolveInto(RenderSurfaceGLES20* destination, const RenderSurfaceGLES20* from = nullptr);
     bool CanResolve() const;
     void DestroyTemporary(RenderSurfaceGLES20* temporary);
+    /// Reads RGBA rows and converts them into the image at destX, destY.
+    void ReadbackConverted(class ImageReference& image, int left, int bottom, int width, int height, int destX,
+                           int destY);
 
     GfxDeviceGLES20& m_Device;
     RenderTargetKeyGLES20 m_Pending;
@@ -120,4 +124,5 @@ private:
     int m_Scissor[4] = {0, 0, 0, 0};
     std::map<RenderTargetKeyGLES20, GLuint> m_Framebuffers;
     int m_IncompleteFramebuffers = 0;
+    std::vector<uint8_t> m_ReadbackStaging;
 };

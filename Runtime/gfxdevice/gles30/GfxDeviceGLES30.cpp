@@ -102,8 +102,28 @@ void GfxDeviceGLES30::ReloadResources()
     GfxDeviceGLES20::ReloadResources();
 }
 
+void GfxDeviceGLES30::DefineOrReplaceLevel(TextureID texture, GLenum target, int level,
+                                           const UploadedLevelsGLES::Level& wanted, const uint8_t* pixels)
+{
+    if (!texture.IsValid() || target != GL_TEXTURE_2D)
+    {
+        glTexImage2D(target, level, wanted.internalFormat, wanted.width, wanted.height, 0, wanted.format, wanted.type,
+                     pixels);
+        return;
+    }
+    const GLuint name = static_cast<GLuint>(GetTextureNameTable().Get(texture));
+    if (m_UploadedLevels.Holds(texture, name, level, wanted))
+        glTexSubImage2D(target, level, 0, 0, wanted.width, wanted.height, wanted.format, wanted.type, pixels);
+    else
+    {
+        glTexImage2D(target, level, wanted.internalFormat, wanted.width, wanted.height, 0, wanted.format, wanted.type,
+                     pixels);
+        m_UploadedLevels.Record(texture, name, level, wanted);
+    }
+}
+
 int GfxDeviceGLES30::UploadLevel(GLenum target, int level, TextureFormat format, int colorSpace, int width,
-                                 int height, const uint8_t* pixels)
+                                 int height, const uint8_t* pixels, TextureID texture)
 {
     if (pixels == nullptr)
         return -1;
@@ -114,12 +134,14 @@ int GfxDeviceGLES30::UploadLevel(GLenum target, int level, TextureFormat format,
     {
     case kUploadCompressed:
     {
+        m_UploadedLevels.Forget(texture);
         const int size = GetCompressedImageSizeGLES(format, width, height);
         glCompressedTexImage2D(target, level, InternalFormat(entry, colorSpace), width, height, 0, size, pixels);
         return size;
     }
     case kUploadDecoded:
     {
+        m_UploadedLevels.Forget(texture);
         std::vector<uint8_t> decoded;
         int rowPixels = 0;
         if (!DecodeTextureLevel(format, width, height, pixels, decoded, rowPixels))
@@ -139,13 +161,17 @@ int GfxDeviceGLES30::UploadLevel(GLenum target, int level, TextureFormat format,
         ImageReference from(width, height, GetRowSize(width, format), format, const_cast<uint8_t*>(pixels));
         ImageReference into(width, height, GetRowSize(width, to), to, converted.data());
         into.BlitImage(from, kBlitNoScale);
-        glTexImage2D(target, level, static_cast<GLint>(InternalFormat(target30, colorSpace)), width, height, 0,
-                     target30.format, target30.type, converted.data());
+        DefineOrReplaceLevel(texture, target, level,
+                             {static_cast<GLint>(InternalFormat(target30, colorSpace)), target30.format, target30.type,
+                              width, height},
+                             converted.data());
         return static_cast<int>(converted.size());
     }
     case kUploadNative:
-        glTexImage2D(target, level, static_cast<GLint>(InternalFormat(entry, colorSpace)), width, height, 0,
-                     entry.format, entry.type, pixels);
+        DefineOrReplaceLevel(texture, target, level,
+                             {static_cast<GLint>(InternalFormat(entry, colorSpace)), entry.format, entry.type, width,
+                              height},
+                             pixels);
         return GetImageSize(width, height, format);
     default:
         ErrorString(FormatString("Format not supported: %u!", static_cast<unsigned>(format)));
@@ -178,7 +204,7 @@ void GfxDeviceGLES30::UploadTexture2D(TextureID texture, int dimension, const ui
     int total = 0;
     for (int level = 0; level < mipCount; ++level)
     {
-        const int sent = UploadLevel(GL_TEXTURE_2D, level, format, colorSpace, width, height, source);
+        const int sent = UploadLevel(GL_TEXTURE_2D, level, format, colorSpace, width, height, source, texture);
         if (sent < 0)
             return;
         total += sent;

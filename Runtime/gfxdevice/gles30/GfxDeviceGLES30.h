@@ -65,8 +65,12 @@ protected:
 
 private:
     /// One level of a 2D or cube face target; the bytes it takes on the GPU, -1 when nothing was sent.
+    /// A texture (invalid for cube faces) lets a 2D level of the same size and
+    /// formats as its last upload be replaced in place.
     int UploadLevel(GLenum target, int level, TextureFormat format, int colorSpace, int width, int height,
-                    const uint8_t* pixels);
+                    const uint8_t* pixels, TextureID texture = TextureID());
+    void DefineOrReplaceLevel(TextureID texture, GLenum target, int level, const UploadedLevelsGLES::Level& wanted,
+                              const uint8_t* pixels);
 
     ConstantBuffersGLES m_Blocks;
     std::unique_ptr<DynamicGLES3VBO> m_DynamicVBO3;

@@ -241,6 +241,42 @@ TEST_P(GLESDevice, EveryUncompressedFormatDrawsAsPythonConvertsIt)
     }
 }
 
+// One texture uploaded again and again: with the size and format of the last
+// upload its pixels are replaced in place, otherwise its level is made anew;
+// every upload draws as Python converts it, and one after the texture was
+// deleted too.
+TEST_P(GLESDevice, TextureUploadedAgainDrawsItsLatestPixels)
+{
+    constexpr int kSide = DeviceTest::kSize;
+    const TextureFormat steps[] = {TextureFormat::RGBA32, TextureFormat::RGBA32, TextureFormat::RGB24,
+                                   TextureFormat::RGB24,  TextureFormat::RGBA32, TextureFormat::ARGB32};
+    TextureID texture = m_Device->AllocTextureID();
+    unsigned seed = 40;
+    auto uploadAndCheck = [&](TextureFormat format) {
+        const std::vector<uint8_t> source =
+            RandomBytes(static_cast<size_t>(GetImageSize(kSide, kSide, format)), ++seed);
+        m_Device->UploadTexture2D(texture, kTextureDimension2D, source.data(), static_cast<int>(source.size()), kSide,
+                                  kSide, format, 1, 0, 0, 0, 0);
+        SetPassThroughState();
+        DrawTexturedQuad(texture);
+        const Pixels pixels = ReadBack();
+        const std::vector<int> expected = RunReference(
+            {"texels", std::to_string(static_cast<int>(format)), std::to_string(kSide), std::to_string(kSide),
+             Hex(source)});
+        ASSERT_EQ(expected.size(), pixels.size());
+        EXPECT_EQ(CountBeyondOne(pixels, expected), 0);
+    };
+    for (size_t step = 0; step < std::size(steps); ++step)
+    {
+        SCOPED_TRACE(step);
+        uploadAndCheck(steps[step]);
+    }
+    m_Device->DeleteTexture(texture);
+    SCOPED_TRACE("after the delete");
+    uploadAndCheck(TextureFormat::ARGB32);
+    m_Device->DeleteTexture(texture);
+}
+
 TEST_P(GLESDevice, FloatPixelsDrawAsPythonConvertsThem)
 {
     if (Level() >= 3)
@@ -460,6 +496,65 @@ TEST_P(GLESDevice, ReadBackRefusesFormatsAndAreasItCannotFill)
     EXPECT_EQ(rgb[(3 * 8 + 2) * 3 + 2], 255);
     EXPECT_EQ(rgb[(3 * 8 + 2) * 3 + 0], 0);
     EXPECT_EQ(rgb[0], 0);
+}
+
+// Four colours in the quadrants, a rect across them read at an offset into
+// each format the read-back takes: every pixel equals Mesa's own RGBA read of
+// the rect, in the image's byte order, and the pixels around it stay as they were.
+TEST_P(GLESDevice, ReadBackOfARectEqualsGLsOwnReadInEveryFormat)
+{
+    m_Device->SetViewport(0, 0, kSize, kSize);
+    const float colors[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 0.5f}, {0, 0, 1, 1}, {1, 1, 1, 0}};
+    const int half = kSize / 2;
+    for (int quadrant = 0; quadrant < 4; ++quadrant)
+    {
+        m_Device->SetScissorRect(quadrant % 2 * half, quadrant / 2 * half, half, half);
+        m_Device->Clear(kGfxClearColor, colors[quadrant], 1.0f, 0);
+    }
+    m_Device->DisableScissor();
+    const int left = 3, bottom = 5, width = kSize - 7, height = kSize - 9, destX = 2, destY = 1;
+    std::vector<uint8_t> oracle(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(left, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, oracle.data());
+
+    struct Case
+    {
+        TextureFormat format;
+        int bytes;
+        int rgba[4]; // the image byte of R, G, B, A; -1 for none
+        bool fullWidth;
+    };
+    const Case cases[] = {
+        {TextureFormat::RGBA32, 4, {0, 1, 2, 3}, false}, {TextureFormat::RGBA32, 4, {0, 1, 2, 3}, true},
+        {TextureFormat::ARGB32, 4, {1, 2, 3, 0}, false}, {TextureFormat::ARGB32, 4, {1, 2, 3, 0}, true},
+        {TextureFormat::RGB24, 3, {0, 1, 2, -1}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.format) * 10 + c.fullWidth);
+        const int imageWidth = c.fullWidth ? width : width + destX + 4;
+        const int x = c.fullWidth ? 0 : destX;
+        const int imageHeight = height + destY + 2;
+        std::vector<uint8_t> memory(static_cast<size_t>(imageWidth) * imageHeight * c.bytes, 0xAB);
+        ImageReference image(imageWidth, imageHeight, imageWidth * c.bytes, c.format, memory.data());
+        ASSERT_TRUE(m_Device->ReadbackImage(image, left, bottom, width, height, x, destY));
+        int wrong = 0;
+        for (int row = 0; row < imageHeight; ++row)
+            for (int column = 0; column < imageWidth; ++column)
+            {
+                const uint8_t* pixel = &memory[(static_cast<size_t>(row) * imageWidth + column) * c.bytes];
+                const bool inside = row >= destY && row < destY + height && column >= x && column < x + width;
+                for (int channel = 0; channel < 4; ++channel)
+                {
+                    if (c.rgba[channel] < 0)
+                        continue;
+                    const uint8_t expected =
+                        inside ? oracle[(static_cast<size_t>(row - destY) * width + column - x) * 4 + channel] : 0xAB;
+                    wrong += pixel[c.rgba[channel]] != expected;
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_P(GLESDevice, DrawCountersCountTheDrawsMade)

@@ -3,7 +3,32 @@
 #include "Runtime/image/blitter/BlitterPixelAccess.h"
 #include "Runtime/image/blitter/BlitterRows.h"
 
+#include <initializer_list>
+
 using namespace BlitterPixels;
+
+namespace
+{
+bool IsWholeByte(UInt32 mask)
+{
+    return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+}
+
+/// Both layouts 32-bit integer pixels with R, G, B and A each in a byte of its own.
+bool MovesWholeBytes(const BlitterPixelLayout& dst, const BlitterPixelLayout& src)
+{
+    const UInt32 excluded = kBlitterLuminance | kBlitterFloat | kBlitterHalfFloat;
+    for (const BlitterPixelLayout* layout : {&dst, &src})
+    {
+        if (layout->BytesPerPixel() != 4 || !layout->Has(kBlitterInteger) || (layout->flags & excluded) != 0 ||
+            !IsWholeByte(layout->rMask) || !IsWholeByte(layout->gMask) || !IsWholeByte(layout->bMask) ||
+            !IsWholeByte(layout->aMask) ||
+            (layout->rMask | layout->gMask | layout->bMask | layout->aMask) != 0xFFFFFFFFu)
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 void BlitterConverter::Setup(const BlitterPixelLayout& dst, const BlitterPixelLayout& src, int blitKind)
 {
@@ -37,6 +62,8 @@ void BlitterConverter::Setup(const BlitterPixelLayout& dst, const BlitterPixelLa
             SetupGenericConversion();
             rowFunc = dst.Has(kBlitterLuminance) ? kBlitterGenericLuminanceRows[sampled][srcBytes - 1][dstBytes - 1]
                                                  : kBlitterGenericRows[sampled][srcBytes - 1][dstBytes - 1];
+            if (sampled == 0 && MovesWholeBytes(dst, src))
+                rowFunc = kBlitterMoveBytesRow;
         }
         break;
     }

@@ -8,6 +8,8 @@ extern const BlitterRowFunc kBlitterPointCopyRows[4];
 /// Kinds 2 and 3 ([0] and [1]), by source and destination bytes per pixel.
 extern const BlitterRowFunc kBlitterGenericRows[2][4][4];
 extern const BlitterRowFunc kBlitterGenericLuminanceRows[2][4][4];
+/// Kind 2 between 32-bit layouts whose four channels are whole bytes on both sides.
+extern const BlitterRowFunc kBlitterMoveBytesRow;
 /// Kind 5, by bytes per pixel (luminance layouts too: their set-up leaves R and G out).
 extern const BlitterRowFunc kBlitterGenericBilinearRows[4];
 /// Kinds 2 and 3, by known source and destination layout; null where they are equal.

@@ -181,3 +181,39 @@ TEST(BlitterConverter, LayoutsBeyond32BitsGetNoRowFunction)
     converter.Setup(Known(kBlitterBGRA32), Known(kBlitterRGB565), kBlitterConvert | kBlitterFilter);
     EXPECT_EQ(converter.rowFunc, nullptr);
 }
+
+// The byte orders of the 32-bit layouts swap whole bytes: a row long enough
+// for the blocks the row function works in, plus a remainder, and an odd
+// start, each byte checked where the channel's name puts it.
+TEST(BlitterRows, ThirtyTwoBitLayoutsSwapWholeBytesOverLongRows)
+{
+    struct Order
+    {
+        TextureFormat format;
+        const char* channels; // byte 0 first
+    };
+    const Order orders[] = {
+        {TextureFormat::RGBA32, "RGBA"}, {TextureFormat::ARGB32, "ARGB"}, {TextureFormat::BGRA32, "BGRA"}};
+    constexpr int kWidth = 37;
+    for (const Order& from : orders)
+        for (const Order& to : orders)
+        {
+            SCOPED_TRACE(std::string(from.channels) + " -> " + to.channels);
+            // Channel c of pixel i is 4 * i + the channel's index in "RGBA".
+            std::vector<UInt8> src(4 * (kWidth + 1));
+            for (int i = 0; i < kWidth + 1; ++i)
+                for (int byte = 0; byte < 4; ++byte)
+                    src[4 * i + byte] =
+                        static_cast<UInt8>(4 * i + (std::strchr("RGBA", from.channels[byte]) - "RGBA"));
+            std::vector<UInt8> dst(4 * kWidth, 0xCD);
+            // From pixel 1: the source rows need not be aligned.
+            BlitterImage srcImage(kWidth, 1, 4 * kWidth, Format(from.format), src.data() + 4);
+            BlitterImage dstImage(kWidth, 1, 4 * kWidth, Format(to.format), dst.data());
+            BlitterBlit(dstImage, srcImage, kBlitNoScale);
+            for (int i = 0; i < kWidth; ++i)
+                for (int byte = 0; byte < 4; ++byte)
+                    ASSERT_EQ(dst[4 * i + byte],
+                              4 * (i + 1) + (std::strchr("RGBA", to.channels[byte]) - "RGBA"))
+                        << "pixel " << i << " byte " << byte;
+        }
+}

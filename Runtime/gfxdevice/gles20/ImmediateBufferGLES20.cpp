@@ -1,0 +1,119 @@
+#include "Runtime/gfxdevice/gles20/ImmediateBufferGLES20.h"
+
+#include <bit>
+#include <cstring>
+
+namespace
+{
+constexpr int kPartCount = 1 + ImmediateBufferGLES20::kTexCoordSets;
+
+/// All three bit patterns zero: -0.0 and NaN count as values, as a stored
+/// float would give them to the shader.
+bool IsZero(const float* value)
+{
+    uint32_t bits[3];
+    std::memcpy(bits, value, sizeof(bits));
+    return (bits[0] | bits[1] | bits[2]) == 0;
+}
+} // namespace
+
+size_t ImmediateBufferGLES20::StrideOf(uint32_t parts)
+{
+    return kPositionColorBytes + kPartBytes * static_cast<size_t>(std::popcount(parts));
+}
+
+const float* ImmediateBufferGLES20::PartValue(int bit) const
+{
+    return bit == 0 ? m_Current.normal : m_Current.texCoords[bit - 1];
+}
+
+int ImmediateBufferGLES20::GetPartOffset(uint32_t part) const
+{
+    if ((m_Parts & part) == 0 || std::popcount(part) != 1)
+        return -1;
+    return static_cast<int>(kPositionColorBytes + kPartBytes * std::popcount(m_Parts & (part - 1)));
+}
+
+void ImmediateBufferGLES20::SetNormal(float x, float y, float z)
+{
+    m_Current.normal[0] = x;
+    m_Current.normal[1] = y;
+    m_Current.normal[2] = z;
+    if ((m_Parts & kNormalPart) == 0 && !IsZero(m_Current.normal))
+        Widen(kNormalPart);
+}
+
+void ImmediateBufferGLES20::SetTexCoord(int set, float x, float y, float z)
+{
+    float* value = m_Current.texCoords[set];
+    value[0] = x;
+    value[1] = y;
+    value[2] = z;
+    if ((m_Parts & TexCoordPart(set)) == 0 && !IsZero(value))
+        Widen(TexCoordPart(set));
+}
+
+bool ImmediateBufferGLES20::AppendVertex(float x, float y, float z)
+{
+    if (m_Count >= kMaxVertices)
+        return false;
+    if (m_Data == nullptr)
+        m_Data.reset(new uint8_t[static_cast<size_t>(kMaxVertices) * kMaxStride]);
+    m_Current.position[0] = x;
+    m_Current.position[1] = y;
+    m_Current.position[2] = z;
+    uint8_t* out = m_Data.get() + m_Count * m_Stride;
+    std::memcpy(out, &m_Current, kPositionColorBytes);
+    out += kPositionColorBytes;
+    for (uint32_t rest = m_Parts; rest != 0; rest &= rest - 1)
+    {
+        std::memcpy(out, PartValue(std::countr_zero(rest)), kPartBytes);
+        out += kPartBytes;
+    }
+    ++m_Count;
+    return true;
+}
+
+void ImmediateBufferGLES20::Clear()
+{
+    m_Count = 0;
+    m_Parts = 0;
+    for (int bit = 0; bit < kPartCount; ++bit)
+    {
+        if (!IsZero(PartValue(bit)))
+            m_Parts |= 1u << bit;
+    }
+    m_Stride = StrideOf(m_Parts);
+}
+
+void ImmediateBufferGLES20::Widen(uint32_t part)
+{
+    const uint32_t parts = m_Parts | part;
+    const size_t stride = StrideOf(parts);
+    // From the last vertex back: each moves up, never over one not yet moved.
+    for (size_t i = m_Count; i-- > 0;)
+    {
+        uint8_t vertex[kMaxStride];
+        std::memcpy(vertex, m_Data.get() + i * m_Stride, m_Stride);
+        uint8_t* out = m_Data.get() + i * stride;
+        std::memcpy(out, vertex, kPositionColorBytes);
+        size_t from = kPositionColorBytes;
+        size_t to = kPositionColorBytes;
+        for (int bit = 0; bit < kPartCount; ++bit)
+        {
+            const uint32_t mask = 1u << bit;
+            if ((parts & mask) == 0)
+                continue;
+            if ((m_Parts & mask) != 0)
+            {
+                std::memcpy(out + to, vertex + from, kPartBytes);
+                from += kPartBytes;
+            }
+            else
+                std::memset(out + to, 0, kPartBytes);
+            to += kPartBytes;
+        }
+    }
+    m_Parts = parts;
+    m_Stride = stride;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The immediate-mode batch of the OpenGL ES devices: the current vertex, and
+// the batch's vertices packed with only the parts in use. Position and colour
+// are always stored; the normal and each texture-coordinate set only once
+// they hold a value other than zero. A part left out has its attribute array
+// off at the draw, which GL reads as (0, 0, 0, 1): what three stored zero
+// floats read as. A part that comes into use mid-batch widens the vertices
+// stored so far, with zeros, so every vertex keeps the value it was given.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class ImmediateBufferGLES20
+{
+public:
+    enum
+    {
+        kTexCoordSets = 8,
+        /// The devices end a batch at 2044 to 2046 vertices.
+        kMaxVertices = 2048,
+        kPositionColorBytes = 16,
+        kPartBytes = 12,
+        kMaxStride = kPositionColorBytes + kPartBytes * (1 + kTexCoordSets),
+    };
+    /// Part bits: the normal at bit 0, texture-coordinate set i at bit 1 + i.
+    static constexpr uint32_t kNormalPart = 1u;
+    static constexpr uint32_t TexCoordPart(int set) { return 2u << set; }
+
+    void SetNormal(float x, float y, float z);
+    void SetColor(uint32_t rgba) { m_Current.color = rgba; }
+    /// A set outside 0 to 7 is the caller's to refuse.
+    void SetTexCoord(int set, float x, float y, float z);
+    /// Appends the current vertex at this position; false (nothing stored)
+    /// when the batch is full.
+    bool AppendVertex(float x, float y, float z);
+    /// Empties the batch. The current vertex stays, and the parts stored
+    /// shrink to those it holds.
+    void Clear();
+
+    size_t GetCount() const { return m_Count; }
+    size_t GetStride() const { return m_Stride; }
+    size_t GetByteSize() const { return m_Count * m_Stride; }
+    const uint8_t* GetData() const { return m_Data.get(); }
+    uint32_t GetParts() const { return m_Parts; }
+    /// The byte offset of a part in a vertex (position is at 0, colour at
+    /// 12); -1 for a part not stored.
+    int GetPartOffset(uint32_t part) const;
+
+private:
+    struct Current
+    {
+        float position[3];
+        uint32_t color;
+        float normal[3];
+        float texCoords[kTexCoordSets][3];
+    };
+    static size_t StrideOf(uint32_t parts);
+    const float* PartValue(int bit) const;
+    void Widen(uint32_t part);
+
+    Current m_Current = {};
+    uint32_t m_Parts = 0;
+    size_t m_Stride = kPositionColorBytes;
+    size_t m_Count = 0;
+    std::unique_ptr<uint8_t[]> m_Data;
+};
