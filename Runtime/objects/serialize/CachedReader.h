@@ -58,6 +58,18 @@ public:
         Read(value);
         return value;
     }
+    /// Bytes from the position to the end of the locked block (or of the
+    /// object, when that comes first): those can be used where they lie.
+    size_t GetBytesInBlock() const { return static_cast<size_t>(m_BlockEnd - m_Cache); }
+    /// The next count bytes, where they lie in the locked block; count must not
+    /// exceed GetBytesInBlock(). The cursor moves past them.
+    const unsigned char* TakeInBlock(size_t count)
+    {
+        const unsigned char* bytes = m_Cache;
+        m_Cache += count;
+        return bytes;
+    }
+    size_t GetBlockSize() const { return m_BlockSize; }
     /// Copies count bytes (at most one block) that may cross a block boundary.
     void ReadSlow(void* destination, size_t count);
     void Skip(size_t count);
