@@ -560,7 +560,11 @@ bool PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, b
         // thread can claim the object in between.
         Mutex::AutoLock integration(m_IntegrationMutex);
         if (carry != nullptr)
+        {
+            // A refused claim counts too: a run of them must end as well.
             CompleteCarried(*carry);
+            carry->objects++;
+        }
         if (claim != kClaimAlways && m_ThreadLoading.count(instanceID) != 0)
             return false;
         if (claim == kClaimUnlessLoadedOrQueued &&
@@ -585,7 +589,6 @@ bool PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, b
         carry->entry = entry;
         carry->object = object;
         carry->pending = true;
-        carry->objects++;
         carry->bytes += byteSize;
         return true;
     }

@@ -257,8 +257,8 @@ private:
     /// A run of threaded reads under one hold of the main mutex. The object
     /// read last has its entry marked completed in the integration section
     /// of the run's next object (or at the run's end): one section per
-    /// object, where there were two. A run ends after kRunObjects objects or
-    /// kRunBytes bytes of them, so a main-thread load waits for a few small
+    /// object, where there were two. A run ends after kRunObjects claims or
+    /// kRunBytes bytes of objects read, so a main-thread load waits for a few small
     /// objects or one large one at most, as it did for one object before.
     struct PendingCompletion
     {
