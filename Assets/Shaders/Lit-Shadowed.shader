@@ -3,15 +3,18 @@
 // receiver's depth in the light's map is nearest, else 1 - strength
 // ("_LightShadowData".x), faded in over the last fifth of the shadow
 // distance. ES 3 compares in the sampler (SHADOWS_NATIVE); ES 2 compares the
-// depth texture's value itself. The additive pass is Velto/Lit's, with spot
-// lights lit as cones (the cookie over the light's projection times the
-// distance ramp, as the pre-pass path lights them) and the same shadow term
-// for a spot light's map (SHADOWS_DEPTH; outside the light's frustum nothing
-// shadows) and a point light's cube (SHADOWS_CUBE: distance over range, kept
-// in the four 8-bit channels). The caster pass writes depth only, pushed
-// back by the light's bias, or for a point light that distance; the
-// collector pass writes the shadow term for devices that resolve shadows in
-// screen space. The pre-pass passes are Velto/Lit's: there the light buffer
+// depth texture's value itself; with shadows collected on the screen first
+// (SHADOWS_SCREEN) the pass reads the collected term at its pixel. The
+// additive pass is Velto/Lit's, with spot lights lit as cones (the cookie
+// over the light's projection times the distance ramp, as the pre-pass path
+// lights them) and the same shadow term for a spot light's map
+// (SHADOWS_DEPTH; outside the light's frustum nothing shadows) and a point
+// light's cube (SHADOWS_CUBE: distance over range, kept in the four 8-bit
+// channels). The caster pass writes depth only, pushed back by the light's
+// bias, or for a point light that distance; the collector pass writes the
+// shadow term (faded as the base pass fades it) for devices that resolve
+// shadows in screen space, from the cascade whose range of view depths holds
+// the pixel. The pre-pass passes are Velto/Lit's: there the light buffer
 // holds the shadows.
 Shader "Velto/LitShadowed" {
     Properties {
@@ -192,6 +195,88 @@ void main ()
   mediump float ndotl = max(0.0, dot(n.xyz, _WorldSpaceLightPos0.xyz));
   mediump float lit = mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, v_shadow.xyz / v_shadow.w));
   mediump float atten = min(1.0, lit + clamp(v_depth * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0));
+  _glesFragColor = vec4(_Color.rgb * (ambient + _LightColor0.rgb * (2.0 * ndotl * atten)), 1.0);
+}
+#endif
+"
+}
+SubProgram "gles " {
+Keywords { "SHADOWS_SCREEN" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES
+#ifdef VERTEX
+attribute vec4 _glesVertex;
+attribute vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+varying mediump vec3 v_normal;
+varying highp vec4 v_screen;
+void main ()
+{
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  v_screen = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform mediump vec4 velto_SHAr;
+uniform mediump vec4 velto_SHAg;
+uniform mediump vec4 velto_SHAb;
+uniform lowp vec4 _Color;
+uniform highp sampler2D _ShadowMapTexture;
+varying mediump vec3 v_normal;
+varying highp vec4 v_screen;
+void main ()
+{
+  mediump vec4 n = vec4(normalize(v_normal), 1.0);
+  mediump vec3 ambient = vec3(dot(velto_SHAr, n), dot(velto_SHAg, n), dot(velto_SHAb, n));
+  mediump float ndotl = max(0.0, dot(n.xyz, _WorldSpaceLightPos0.xyz));
+  mediump float atten = texture2D(_ShadowMapTexture, v_screen.xy / v_screen.w * 0.5 + 0.5).r;
+  gl_FragData[0] = vec4(_Color.rgb * (ambient + _LightColor0.rgb * (2.0 * ndotl * atten)), 1.0);
+}
+#endif
+"
+}
+SubProgram "gles3 " {
+Keywords { "SHADOWS_SCREEN" }
+Bind "vertex" Vertex
+Bind "normal" Normal
+"!!GLES3
+#version 300 es
+#ifdef VERTEX
+in vec4 _glesVertex;
+in vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out mediump vec3 v_normal;
+out highp vec4 v_screen;
+void main ()
+{
+  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;
+  gl_Position = glstate_matrix_mvp * _glesVertex;
+  v_screen = gl_Position;
+}
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform mediump vec4 _LightColor0;
+uniform mediump vec4 velto_SHAr;
+uniform mediump vec4 velto_SHAg;
+uniform mediump vec4 velto_SHAb;
+uniform lowp vec4 _Color;
+uniform highp sampler2D _ShadowMapTexture;
+in mediump vec3 v_normal;
+in highp vec4 v_screen;
+layout(location = 0) out mediump vec4 _glesFragColor;
+void main ()
+{
+  mediump vec4 n = vec4(normalize(v_normal), 1.0);
+  mediump vec3 ambient = vec3(dot(velto_SHAr, n), dot(velto_SHAg, n), dot(velto_SHAb, n));
+  mediump float ndotl = max(0.0, dot(n.xyz, _WorldSpaceLightPos0.xyz));
+  mediump float atten = texture(_ShadowMapTexture, v_screen.xy / v_screen.w * 0.5 + 0.5).r;
   _glesFragColor = vec4(_Color.rgb * (ambient + _LightColor0.rgb * (2.0 * ndotl * atten)), 1.0);
 }
 #endif
@@ -857,23 +942,36 @@ Bind "vertex" Vertex
 attribute vec4 _glesVertex;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
-uniform highp mat4 _World2Shadow;
-varying highp vec4 v_shadow;
+uniform highp mat4 velto_MatrixV;
+varying highp vec4 v_world;
+varying highp float v_depth;
 void main ()
 {
-  v_shadow = _World2Shadow * (_Object2World * _glesVertex);
+  v_world = _Object2World * _glesVertex;
+  v_depth = -(velto_MatrixV * v_world).z;
   gl_Position = glstate_matrix_mvp * _glesVertex;
 }
 #endif
 #ifdef FRAGMENT
 uniform highp sampler2D _ShadowMapTexture;
 uniform highp vec4 _LightShadowData;
-varying highp vec4 v_shadow;
+uniform highp mat4 _World2Shadow;
+uniform highp mat4 _World2Shadow1;
+uniform highp mat4 _World2Shadow2;
+uniform highp mat4 _World2Shadow3;
+uniform highp vec4 _LightSplitsNear;
+uniform highp vec4 _LightSplitsFar;
+varying highp vec4 v_world;
+varying highp float v_depth;
 void main ()
 {
-  highp vec3 coord = v_shadow.xyz / v_shadow.w;
-  mediump float lit = coord.z <= texture2D(_ShadowMapTexture, coord.xy).r ? 1.0 : _LightShadowData.x;
-  gl_FragData[0] = vec4(lit);
+  // The cascade whose view depth range holds the pixel; past the last one nothing shadows.
+  highp vec4 inside = vec4(greaterThanEqual(vec4(v_depth), _LightSplitsNear)) * vec4(lessThan(vec4(v_depth), _LightSplitsFar));
+  highp vec4 shadow = (_World2Shadow * v_world) * inside.x + (_World2Shadow1 * v_world) * inside.y +
+                      (_World2Shadow2 * v_world) * inside.z + (_World2Shadow3 * v_world) * inside.w;
+  highp vec3 coord = shadow.xyz / max(shadow.w, 1e-6);
+  mediump float lit = shadow.w <= 0.0 || coord.z <= texture2D(_ShadowMapTexture, coord.xy).r ? 1.0 : _LightShadowData.x;
+  gl_FragData[0] = vec4(min(1.0, lit + clamp(v_depth * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0)));
 }
 #endif
 "
@@ -886,22 +984,36 @@ Bind "vertex" Vertex
 in vec4 _glesVertex;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
-uniform highp mat4 _World2Shadow;
-out highp vec4 v_shadow;
+uniform highp mat4 velto_MatrixV;
+out highp vec4 v_world;
+out highp float v_depth;
 void main ()
 {
-  v_shadow = _World2Shadow * (_Object2World * _glesVertex);
+  v_world = _Object2World * _glesVertex;
+  v_depth = -(velto_MatrixV * v_world).z;
   gl_Position = glstate_matrix_mvp * _glesVertex;
 }
 #endif
 #ifdef FRAGMENT
 uniform highp sampler2DShadow _ShadowMapTexture;
 uniform highp vec4 _LightShadowData;
-in highp vec4 v_shadow;
+uniform highp mat4 _World2Shadow;
+uniform highp mat4 _World2Shadow1;
+uniform highp mat4 _World2Shadow2;
+uniform highp mat4 _World2Shadow3;
+uniform highp vec4 _LightSplitsNear;
+uniform highp vec4 _LightSplitsFar;
+in highp vec4 v_world;
+in highp float v_depth;
 layout(location = 0) out mediump vec4 _glesFragColor;
 void main ()
 {
-  _glesFragColor = vec4(mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, v_shadow.xyz / v_shadow.w)));
+  // The cascade whose view depth range holds the pixel; past the last one nothing shadows.
+  highp vec4 inside = vec4(greaterThanEqual(vec4(v_depth), _LightSplitsNear)) * vec4(lessThan(vec4(v_depth), _LightSplitsFar));
+  highp vec4 shadow = (_World2Shadow * v_world) * inside.x + (_World2Shadow1 * v_world) * inside.y +
+                      (_World2Shadow2 * v_world) * inside.z + (_World2Shadow3 * v_world) * inside.w;
+  mediump float lit = shadow.w <= 0.0 ? 1.0 : mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, shadow.xyz / shadow.w));
+  _glesFragColor = vec4(min(1.0, lit + clamp(v_depth * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0)));
 }
 #endif
 "

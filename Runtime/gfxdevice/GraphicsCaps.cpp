@@ -1,6 +1,7 @@
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 
 #include "Runtime/core/os/PlatformServices.h"
+#include "Runtime/gfxdevice/GfxDeviceTypes.h"
 #include "Runtime/gfxdevice/gles/GLESCaps.h"
 #include "Runtime/gfxdevice/gles/GLESExtensions.h"
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
@@ -101,9 +102,15 @@ bool FillGraphicsCapsFromCurrentContext(int apiLevel)
     caps.hasStencil = es3 || HasExtension("GL_OES_packed_depth_stencil");
     caps.hasNativeDepthTexture = es3 || HasExtension("GL_OES_depth_texture") || HasExtension("GL_GOOGLE_depth_texture");
     caps.hasShadowSamplers = es3 || HasExtension("GL_EXT_shadow_samplers");
+    caps.hasShadowCascades = RendererDrawsShadowCascades(es3 ? kGfxRendererOpenGLES30 : kGfxRendererOpenGLES20);
     FillRenderTextureFormats(caps, apiLevel);
     g_Caps = caps;
     return true;
+}
+
+bool RendererDrawsShadowCascades(int renderer)
+{
+    return renderer != 8 && renderer != 11 && renderer != 12;
 }
 
 void FinishGraphicsCapsSetup(GraphicsCaps& caps)

@@ -166,6 +166,9 @@ struct GraphicsCaps
     bool hasShadowCollectorPass = false;
     /// Screen-space (soft) shadows may be used; the ES 2 device forbids them.
     bool allowsScreenSpaceShadows = false;
+    /// A directional light's shadow map may be split into cascades; the
+    /// OpenGL ES renderers draw one (RendererDrawsShadowCascades).
+    bool hasShadowCascades = false;
     /// Native shadow maps must be sampled without filtering.
     bool buggyShadowMapBilinearSampling = false;
     /// Spot lights must not use native shadow maps.
@@ -179,6 +182,9 @@ struct GraphicsCaps
 
 /// The record of this process's device.
 GraphicsCaps& GetGraphicsCaps();
+/// False for the renderers that always draw one shadow cascade: 8, 11 and
+/// 12 (the OpenGL ES 2 device is 8, the OpenGL ES 3 device 11).
+bool RendererDrawsShadowCascades(int renderer);
 /// Back to the record of no device (tests, and a device that went away).
 void ResetGraphicsCapsToNoDevice();
 

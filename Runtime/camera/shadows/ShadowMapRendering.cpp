@@ -74,6 +74,28 @@ void SetLightPositionRange(const Vector3f& position, float range)
                                                                            1.0f / range));
 }
 
+struct ScissorState
+{
+    bool enabled = false;
+    int rect[4] = {};
+};
+
+ScissorState SaveScissor(const GfxDevice& device)
+{
+    ScissorState state;
+    state.enabled = device.IsScissorEnabled();
+    device.GetScissorRect(state.rect);
+    return state;
+}
+
+void RestoreScissor(GfxDevice& device, const ScissorState& state)
+{
+    if (state.enabled)
+        device.SetScissorRect(state.rect[0], state.rect[1], state.rect[2], state.rect[3]);
+    else
+        device.DisableScissor();
+}
+
 void SetLightMatrices(GfxDevice& device, const Matrix4x4f& projection, const Matrix4x4f& view)
 {
     device.SetProjectionMatrix(projection);
@@ -171,22 +193,24 @@ void RenderDirectionalLight(const Light& light, RenderTexture* map, ShadowCaster
         outMatrices[i] = tile * cascade.shadowMatrix;
         const int x = column * tileWidth;
         const int y = row * tileHeight;
+        device.SetViewport(x, y, tileWidth, tileHeight);
         // One cascade keeps a border of the cleared depth, so lookups past the
-        // map's edge read as lit.
+        // map's edge read as lit. The border is cut off by the scissor, not by
+        // a smaller viewport: the viewport must be the tile the matrix maps
+        // to, or every caster lands up to a texel off where receivers look.
+        const ScissorState saved = count == 1 ? SaveScissor(device) : ScissorState();
         if (count == 1)
-            device.SetViewport(x + 1, y + 1, tileWidth - 2, tileHeight - 2);
-        else
-            device.SetViewport(x, y, tileWidth, tileHeight);
+            device.SetScissorRect(x + 1, y + 1, tileWidth - 2, tileHeight - 2);
         RenderShadowCasters(i, casters, parts, cullData);
+        if (count == 1)
+            RestoreScissor(device, saved);
     }
 }
 } // namespace
 
-int ShadowCascadeCountFor(int lightType, bool orthographicCamera, int rendererID, int qualityCascades)
+int ShadowCascadeCountFor(int lightType, bool orthographicCamera, bool deviceHasCascades, int qualityCascades)
 {
-    if (lightType != kLightTypeDirectional || orthographicCamera)
-        return 1;
-    if (rendererID == 8 || rendererID == 11 || rendererID == 12)
+    if (lightType != kLightTypeDirectional || orthographicCamera || !deviceHasCascades)
         return 1;
     return qualityCascades == 2 || qualityCascades == 4 ? qualityCascades : 1;
 }
@@ -274,7 +298,7 @@ RenderTexture* RenderShadowMaps(ShadowCullData& cullData, const VisibleLight& vi
                                                                          : light.GetShadowSettings().m_Resolution;
     cullData.shadowMapShift = 3 - std::clamp(resolution, 0, 3);
     cullData.cascadeCount =
-        ShadowCascadeCountFor(lightType, camera.GetOrthographic(), device.GetRenderer(), QualityShadowCascades());
+        ShadowCascadeCountFor(lightType, camera.GetOrthographic(), caps.hasShadowCascades, QualityShadowCascades());
     if (cullData.cascadeCount > 1)
     {
         CalculateCascadeSplits(camera.GetNear(), cullData.shadowDistance, cullData.cascadeCount,

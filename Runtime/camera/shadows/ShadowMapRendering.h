@@ -26,9 +26,9 @@ enum ShadowMapFailure
 };
 
 /// The cascades a light is drawn with: the quality level's for a
-/// directional light seen in perspective, except on the renderers 8, 11 and
-/// 12 (the OpenGL ES devices), which draw one.
-int ShadowCascadeCountFor(int lightType, bool orthographicCamera, int rendererID, int qualityCascades);
+/// directional light seen in perspective on a device that has cascades
+/// (GraphicsCaps::hasShadowCascades: not the OpenGL ES renderers), else one.
+int ShadowCascadeCountFor(int lightType, bool orthographicCamera, bool deviceHasCascades, int qualityCascades);
 /// The square map size before the memory budget, for a viewport of
 /// viewportWidth x viewportHeight pixels and a light covering rectWidth x
 /// rectHeight of it, made coarser by shift.

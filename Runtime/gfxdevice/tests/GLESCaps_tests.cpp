@@ -90,6 +90,7 @@ TEST_P(GLESCapsOnContext, TheRecordIsWhatTheDriverSays)
     EXPECT_EQ(caps.gles.hasDebugOutput, GLES::QueryExtension("GL_KHR_debug"));
     EXPECT_TRUE(caps.gles.hasProgramBinary);
     EXPECT_TRUE(caps.gles.useProgramBinaryCache) << "llvmpipe offers one binary format";
+    EXPECT_FALSE(caps.hasShadowCascades) << "the OpenGL ES renderers draw one shadow cascade";
 }
 
 TEST_P(GLESCapsOnContext, WithoutTheForcingTheFamilyIsTheRenderersOwn)

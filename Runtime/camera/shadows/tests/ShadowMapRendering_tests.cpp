@@ -77,7 +77,8 @@ TEST_F(ShadowMapSizeTest, TheOpenGLESRenderersDrawOneCascade)
         {kLightTypeSpot, false, 0, 4, 1},         {kLightTypeDirectional, false, 0, 3, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ShadowCascadeCountFor(c.type, c.orthographic, c.renderer, c.quality), c.count)
+        EXPECT_EQ(ShadowCascadeCountFor(c.type, c.orthographic, RendererDrawsShadowCascades(c.renderer), c.quality),
+                  c.count)
             << c.type << " " << c.orthographic << " " << c.renderer << " " << c.quality;
 }
 
