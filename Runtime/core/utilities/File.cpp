@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 
 namespace
 {
@@ -163,6 +164,55 @@ size_t File::ReadAt(int64_t position, void* buffer, size_t size)
     if ((position != m_Position || m_Position < 0) && !SeekTo(position))
         return 0;
     return Read(buffer, size);
+}
+
+size_t File::ReadScatteredAt(int64_t position, const FileReadPiece* pieces, size_t count)
+{
+    if (!m_Handle)
+    {
+        ErrorString("Reading failed because the file was not opened");
+        return 0;
+    }
+    // The read goes past the stream: bytes it still holds for writing must be in the file first.
+    if (m_Direction == Direction::Writing && std::fflush(m_Handle) != 0)
+        m_Position = -1;
+    constexpr size_t kPiecesPerCall = 16;
+    iovec vectors[kPiecesPerCall];
+    size_t total = 0;
+    size_t piece = 0;
+    size_t intoPiece = 0; // bytes of pieces[piece] already read
+    while (piece < count)
+    {
+        size_t used = 0;
+        for (size_t i = piece; i < count && used < kPiecesPerCall; ++i, ++used)
+        {
+            const size_t skip = i == piece ? intoPiece : 0;
+            vectors[used].iov_base = static_cast<unsigned char*>(pieces[i].buffer) + skip;
+            vectors[used].iov_len = pieces[i].size - skip;
+        }
+        const ssize_t got = preadv(fileno(m_Handle), vectors, static_cast<int>(used), static_cast<off_t>(position + total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            ErrorString(FormatString("Reading %zu bytes from file %s failed: %s", pieces[piece].size - intoPiece,
+                                     m_Path.c_str(), std::strerror(errno)));
+            return 0;
+        }
+        if (got == 0)
+            break; // the end of the file
+        total += static_cast<size_t>(got);
+        // A short read (a signal, a pipe) goes on where it stopped.
+        size_t left = static_cast<size_t>(got);
+        while (piece < count && left >= pieces[piece].size - intoPiece)
+        {
+            left -= pieces[piece].size - intoPiece;
+            intoPiece = 0;
+            ++piece;
+        }
+        intoPiece += left;
+    }
+    return total;
 }
 
 bool File::WriteAt(int64_t position, const void* bytes, size_t size)

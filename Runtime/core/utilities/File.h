@@ -28,6 +28,13 @@ enum FileOpenBehavior
     kFileOpenUnbuffered = 1 << 2,
 };
 
+/// One buffer of a scattered read.
+struct FileReadPiece
+{
+    void* buffer;
+    size_t size;
+};
+
 /// Opens MakeAbsolutePath (path) with the mode of the index; null on failure,
 /// for an invalid mode (reported) and for a folder.
 FILE* OpenFileWithMode(const std::string& path, int mode);
@@ -53,6 +60,11 @@ public:
     /// Read at a byte offset from the start; seeks only when needed.
     size_t ReadAt(int64_t position, void* buffer, size_t size);
     bool WriteAt(int64_t position, const void* bytes, size_t size);
+    /// Fills the pieces one after the other from a byte offset, in one system
+    /// call where the kernel allows, straight into their buffers. The position
+    /// the other reads and writes use stays where it is. Bytes read: fewer than
+    /// the pieces hold only at the end of the file, 0 on an error (reported).
+    size_t ReadScatteredAt(int64_t position, const FileReadPiece* pieces, size_t count);
 
     /// Takes an advisory lock (flock) on the open file: shared or exclusive,
     /// waiting for it or not. IsPathLocked sees exclusive locks taken here.

@@ -28,10 +28,14 @@ void BinaryReadTransfer::TransferString(std::string& data)
         data.clear();
         return;
     }
-    const SInt32 count = ReadCount(1);
-    data.resize(static_cast<size_t>(count));
-    if (count > 0)
-        ReadDirect(data.data(), static_cast<size_t>(count));
+    const size_t count = static_cast<size_t>(ReadCount(1));
+    if (count <= m_Cache.GetBytesInBlock())
+        data.assign(reinterpret_cast<const char*>(m_Cache.TakeInBlock(count)), count);
+    else
+    {
+        data.resize(count);
+        ReadDirect(data.data(), count);
+    }
 }
 
 void BinaryReadTransfer::TransferPPtr(int& instanceID, const char*)

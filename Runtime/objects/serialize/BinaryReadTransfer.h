@@ -10,6 +10,8 @@
 #include "Runtime/objects/serialize/TransferBase.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -74,6 +76,14 @@ private:
     /// image's bytes, or null (reported) when they are not there.
     const unsigned char* ReadResourceImageRange(size_t elementSize, SInt32& count);
 
+    /// Reads count plain elements into data (replacing what it held), copied
+    /// once from where they lie, without filling the array first.
+    template <class Container>
+    void ReadBulkArray(Container& data, size_t count);
+    /// Appends count elements from bytes to data: one copy.
+    template <class Container>
+    static void AppendBulk(Container& data, const unsigned char* bytes, size_t count);
+
     template <class T>
     static constexpr size_t MinimumStreamSize()
     {
@@ -104,8 +114,7 @@ void BinaryReadTransfer::TransferSTLStyleArray(Container& data, TransferMetaFlag
         {
             if (bytes != nullptr && count > 0)
             {
-                ResizeTransferArray(data, static_cast<size_t>(count));
-                std::memcpy(static_cast<void*>(data.data()), bytes, static_cast<size_t>(count) * sizeof(Element));
+                AppendBulk(data, bytes, static_cast<size_t>(count));
                 if (ConvertEndianess())
                     for (Element& element : data)
                         SwapEndianBytes(element);
@@ -117,9 +126,7 @@ void BinaryReadTransfer::TransferSTLStyleArray(Container& data, TransferMetaFlag
     const SInt32 count = ReadCount(MinimumStreamSize<Element>());
     if constexpr (kBulk)
     {
-        ResizeTransferArray(data, static_cast<size_t>(count));
-        if (count > 0)
-            ReadDirect(data.data(), static_cast<size_t>(count) * sizeof(Element));
+        ReadBulkArray(data, static_cast<size_t>(count));
         if (ConvertEndianess())
             for (Element& element : data)
                 SwapEndianBytes(element);
@@ -130,6 +137,64 @@ void BinaryReadTransfer::TransferSTLStyleArray(Container& data, TransferMetaFlag
         for (SInt32 i = 0; i < count && !m_Cache.IsOutOfBounds(); ++i)
             TransferNested(data.emplace_back(), "data", *this);
     }
+}
+
+template <class Container>
+void BinaryReadTransfer::AppendBulk(Container& data, const unsigned char* bytes, size_t count)
+{
+    using Element = typename ContainerElement<Container>::type;
+    const size_t size = data.size();
+    if constexpr (requires { data.resize_uninitialized(count); })
+        data.resize_uninitialized(size + count);
+    else if (reinterpret_cast<uintptr_t>(bytes) % alignof(Element) == 0)
+    {
+        const Element* first = reinterpret_cast<const Element*>(bytes);
+        data.insert(data.end(), first, first + count);
+        return;
+    }
+    else
+        data.resize(size + count);
+    std::memcpy(static_cast<void*>(data.data() + size), bytes, count * sizeof(Element));
+}
+
+template <class Container>
+void BinaryReadTransfer::ReadBulkArray(Container& data, size_t count)
+{
+    using Element = typename ContainerElement<Container>::type;
+    const size_t bytes = count * sizeof(Element);
+    data.clear();
+    if constexpr (requires { data.resize_uninitialized(count); })
+    {
+        // Sized without a fill: the bytes go straight into the array.
+        data.resize_uninitialized(count);
+        ReadDirect(data.data(), bytes);
+        return;
+    }
+    if (bytes > m_Cache.GetBlockSize())
+    {
+        // Whole blocks are read from the file straight into the array, past
+        // the cache: that saves more than the fill costs.
+        ResizeTransferArray(data, count);
+        ReadDirect(data.data(), bytes);
+        return;
+    }
+    // At most two pieces, taken from the blocks where they lie.
+    data.reserve(count);
+    while (data.size() < count && !m_Cache.IsOutOfBounds())
+    {
+        const size_t inBlock = std::min(count - data.size(), m_Cache.GetBytesInBlock() / sizeof(Element));
+        if (inBlock > 0)
+            AppendBulk(data, m_Cache.TakeInBlock(inBlock * sizeof(Element)), inBlock);
+        else
+        {
+            // An element across the block boundary.
+            Element element;
+            m_Cache.Read(element);
+            data.push_back(element);
+        }
+    }
+    // Past a corrupt end the rest reads as zeros, as every read does.
+    ResizeTransferArray(data, count);
 }
 
 template <class Container>

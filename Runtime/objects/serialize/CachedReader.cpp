@@ -40,6 +40,7 @@ void CachedReader::InitRead(CacheReaderBase& source, size_t position, size_t cou
     m_BlockSize = std::max<size_t>(source.GetBlockSize(), 1);
     m_StartLimit = position;
     m_EndLimit = count <= ~size_t(0) - position ? position + count : ~size_t(0);
+    m_ReadLimit = std::min(m_EndLimit, source.GetFileLength());
     m_OutOfBounds = false;
     m_Block = position / m_BlockSize;
     LockCurrentBlock();
@@ -59,7 +60,7 @@ size_t CachedReader::End()
     return position;
 }
 
-bool CachedReader::CheckBounds(size_t position, size_t count)
+bool CachedReader::ReportOutOfBounds(size_t position, size_t count)
 {
     if (m_OutOfBounds)
         return true;
@@ -95,15 +96,6 @@ bool CachedReader::CheckBounds(size_t position, size_t count)
     // Close the fast path: every later read takes the slow one and yields zeros.
     m_BlockEnd = m_Cache;
     return true;
-}
-
-size_t CachedReader::GetBytesLeft() const
-{
-    if (m_OutOfBounds || m_Cacher == nullptr || m_Block == kNoBlock)
-        return 0;
-    const size_t limit = std::min(m_EndLimit, m_Cacher->GetFileLength());
-    const size_t position = GetPosition();
-    return limit > position ? limit - position : 0;
 }
 
 void CachedReader::SetPosition(size_t position)

@@ -58,6 +58,18 @@ public:
         Read(value);
         return value;
     }
+    /// Bytes from the position to the end of the locked block (or of the
+    /// object, when that comes first): those can be used where they lie.
+    size_t GetBytesInBlock() const { return static_cast<size_t>(m_BlockEnd - m_Cache); }
+    /// The next count bytes, where they lie in the locked block; count must not
+    /// exceed GetBytesInBlock(). The cursor moves past them.
+    const unsigned char* TakeInBlock(size_t count)
+    {
+        const unsigned char* bytes = m_Cache;
+        m_Cache += count;
+        return bytes;
+    }
+    size_t GetBlockSize() const { return m_BlockSize; }
     /// Copies count bytes (at most one block) that may cross a block boundary.
     void ReadSlow(void* destination, size_t count);
     void Skip(size_t count);
@@ -79,10 +91,22 @@ public:
     /// Reports an out-of-bounds access of count bytes at position unless one was
     /// reported before; the transfers use it for counts that cannot fit the data.
     /// True when the cursor is (now) out of bounds.
-    bool CheckBounds(size_t position, size_t count);
+    bool CheckBounds(size_t position, size_t count)
+    {
+        // Inside the object (whose end InitRead clamped to the source): nothing to report.
+        if (!m_OutOfBounds && position >= m_StartLimit && position <= m_ReadLimit && count <= m_ReadLimit - position)
+            return false;
+        return ReportOutOfBounds(position, count);
+    }
     bool IsOutOfBounds() const { return m_OutOfBounds; }
     /// Bytes between the position and the end of what may be read.
-    size_t GetBytesLeft() const;
+    size_t GetBytesLeft() const
+    {
+        if (m_OutOfBounds || m_Block == kNoBlock)
+            return 0;
+        const size_t position = GetPosition();
+        return m_ReadLimit > position ? m_ReadLimit - position : 0;
+    }
 
     /// The file's three images, before each object is read. Not owned.
     void SetResourceImages(ResourceImage* const images[kResourceImageGroupCount]);
@@ -99,6 +123,7 @@ public:
 
 private:
     void ReadLarge(void* destination, size_t count);
+    bool ReportOutOfBounds(size_t position, size_t count);
     void LockCurrentBlock();
     void UnlockCurrentBlock();
 
@@ -113,6 +138,8 @@ private:
     size_t m_StartLimit = 0;
     size_t m_AlignmentBase = 0;
     size_t m_EndLimit = 0;
+    // The end of the object or of the source, whichever comes first.
+    size_t m_ReadLimit = 0;
     bool m_OutOfBounds = false;
     ResourceImage* m_ActiveResourceImage = nullptr;
     ResourceImage* m_ResourceImages[kResourceImageGroupCount] = {};

@@ -24,8 +24,9 @@ FileCacherRead::~FileCacherRead()
 {
     for (auto& entry : m_Blocks)
         VELTO_FREE(kMemFile, entry.second.data);
-    VELTO_FREE(kMemFile, m_SpareBlock);
     DropWindow();
+    for (size_t i = 0; i < m_SpareCount; ++i)
+        VELTO_FREE(kMemFile, m_SpareBlocks[i]);
     if (m_File.IsOpen())
         m_File.Close();
 }
@@ -58,15 +59,13 @@ void FileCacherRead::LockBlock(size_t block, unsigned char*& begin, unsigned cha
         if (m_Blocks.size() >= m_MaxCachedBlocks)
             EvictOne();
         CacheBlock fresh;
-        fresh.data = m_SpareBlock != nullptr ? m_SpareBlock
-                                             : static_cast<unsigned char*>(VELTO_MALLOC(kMemFile, m_BlockSize));
-        m_SpareBlock = nullptr;
+        size_t got = 0;
+        fresh.data = ReadBlock(block, got);
         if (fresh.data == nullptr)
         {
             begin = end = nullptr;
             return;
         }
-        const size_t got = ReadBlock(block, fresh.data);
         // A failed or short read must not hand out stale heap bytes.
         std::memset(fresh.data + got, 0, m_BlockSize - got);
         cached = &m_Blocks.emplace(block, fresh).first->second;
@@ -79,52 +78,105 @@ void FileCacherRead::LockBlock(size_t block, unsigned char*& begin, unsigned cha
     end = cached->data + BytesInBlock(block);
 }
 
-size_t FileCacherRead::ReadBlock(size_t block, unsigned char* data)
+unsigned char* FileCacherRead::TakeBuffer()
 {
+    if (m_SpareCount > 0)
+        return m_SpareBlocks[--m_SpareCount];
+    return static_cast<unsigned char*>(VELTO_MALLOC(kMemFile, m_BlockSize));
+}
+
+void FileCacherRead::ReturnBuffer(unsigned char* data)
+{
+    if (data == nullptr)
+        return;
+    if (m_SpareCount < kReadAheadBlocks)
+        m_SpareBlocks[m_SpareCount++] = data;
+    else
+        VELTO_FREE(kMemFile, data);
+}
+
+unsigned char* FileCacherRead::ReadBlock(size_t block, size_t& got)
+{
+    got = 0;
     const size_t wanted = BytesInBlock(block);
     if (wanted == 0 || !m_File.IsOpen())
-        return 0;
+        return TakeBuffer();
     // The first miss counts as one in file order when it is block 0: a file
     // is read from its header on.
     const bool inFileOrder = block == m_LastMissed + 1;
     m_LastMissed = block;
-    const bool inWindow = m_Window != nullptr && block >= m_WindowFirst && block < m_WindowFirst + m_WindowBlocks;
+    const bool inWindow = block >= m_WindowFirst && block < m_WindowFirst + m_WindowBlocks;
+    if (inWindow && m_Window[block - m_WindowFirst] != nullptr)
+    {
+        const size_t index = block - m_WindowFirst;
+        unsigned char* data = m_Window[index];
+        m_Window[index] = nullptr;
+        const size_t offset = index * m_BlockSize;
+        got = offset < m_WindowBytes ? std::min(wanted, m_WindowBytes - offset) : 0;
+        // Each block is taken once: the window ends with its last one.
+        if (index + 1 == m_WindowBlocks)
+            DropWindow();
+        return data;
+    }
+    // A block taken from the window before and evicted since is read alone;
+    // the window keeps the blocks still ahead.
     if (!inWindow)
     {
         DropWindow();
-        const size_t start = block * m_BlockSize;
-        if (!inFileOrder)
-            return m_File.ReadAt(static_cast<int64_t>(start), data, wanted);
-        // A block right after the last one missed: the read goes on in file
-        // order, so the next blocks come in the same call.
-        const size_t span = std::min(kReadAheadBlocks * m_BlockSize, m_FileSize - start);
-        m_Window = static_cast<unsigned char*>(VELTO_MALLOC(kMemFile, span));
-        if (m_Window == nullptr)
-            return m_File.ReadAt(static_cast<int64_t>(start), data, wanted);
-        m_WindowFirst = block;
-        m_WindowBlocks = (span + m_BlockSize - 1) / m_BlockSize;
-        m_WindowBytes = m_File.ReadAt(static_cast<int64_t>(start), m_Window, span);
-        if (m_WindowBytes == 0)
+        if (inFileOrder)
         {
-            // A failed read is tried again block by block, as without the window.
-            DropWindow();
-            return 0;
+            // A block right after the last one missed: the read goes on in
+            // file order, so the next blocks come in the same call.
+            const size_t left = (m_FileSize - block * m_BlockSize + m_BlockSize - 1) / m_BlockSize;
+            const size_t blocks = std::min(kReadAheadBlocks, left);
+            if (blocks > 1)
+                return ReadAhead(block, blocks, got);
         }
     }
-    const size_t offset = (block - m_WindowFirst) * m_BlockSize;
-    const size_t got = offset < m_WindowBytes ? std::min(wanted, m_WindowBytes - offset) : 0;
-    std::memcpy(data, m_Window + offset, got);
-    // Each block is taken once: the window goes with its last one.
-    if (block + 1 == m_WindowFirst + m_WindowBlocks)
+    unsigned char* data = TakeBuffer();
+    if (data != nullptr)
+        got = m_File.ReadAt(static_cast<int64_t>(block * m_BlockSize), data, wanted);
+    return data;
+}
+
+unsigned char* FileCacherRead::ReadAhead(size_t first, size_t count, size_t& got)
+{
+    FileReadPiece pieces[kReadAheadBlocks];
+    size_t taken = 0;
+    for (; taken < count; ++taken)
+    {
+        m_Window[taken] = TakeBuffer();
+        if (m_Window[taken] == nullptr)
+            break;
+        pieces[taken] = {m_Window[taken], BytesInBlock(first + taken)};
+    }
+    m_WindowFirst = first;
+    m_WindowBlocks = taken;
+    m_WindowBytes = taken > 0 ? m_File.ReadScatteredAt(static_cast<int64_t>(first * m_BlockSize), pieces, taken) : 0;
+    if (m_WindowBytes == 0)
+    {
+        // Nothing read (or no memory): the block alone, as without the window.
         DropWindow();
-    return got;
+        unsigned char* data = TakeBuffer();
+        if (data != nullptr)
+            got = m_File.ReadAt(static_cast<int64_t>(first * m_BlockSize), data, BytesInBlock(first));
+        return data;
+    }
+    unsigned char* data = m_Window[0];
+    m_Window[0] = nullptr;
+    got = std::min(BytesInBlock(first), m_WindowBytes);
+    if (m_WindowBlocks == 1)
+        DropWindow();
+    return data;
 }
 
 void FileCacherRead::DropWindow()
 {
-    if (m_Window != nullptr)
-        VELTO_FREE(kMemFile, m_Window);
-    m_Window = nullptr;
+    for (size_t i = 0; i < m_WindowBlocks; ++i)
+    {
+        ReturnBuffer(m_Window[i]);
+        m_Window[i] = nullptr;
+    }
     m_WindowBlocks = 0;
     m_WindowBytes = 0;
 }
@@ -150,10 +202,7 @@ void FileCacherRead::EvictOne()
     }
     if (victim == m_Blocks.end())
         return;
-    if (m_SpareBlock == nullptr)
-        m_SpareBlock = victim->second.data;
-    else
-        VELTO_FREE(kMemFile, victim->second.data);
+    ReturnBuffer(victim->second.data);
     if (victim->first == m_FoundBlock)
     {
         m_FoundBlock = ~size_t(0);

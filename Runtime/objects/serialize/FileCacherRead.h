@@ -3,8 +3,9 @@
 // has it locked, and an unlocked one is evicted (least recently used first)
 // once the cache holds its maximum. When every block is locked the cache grows
 // past its maximum rather than fail, and shrinks back as blocks are unlocked.
-// Blocks missed in file order are read ahead, several in one read call, into
-// a window that lives only until its blocks are taken.
+// Blocks missed in file order are read ahead, several in one read call
+// straight into block buffers; each such buffer joins the cache as it is
+// asked for, without a copy.
 
 #include "Runtime/core/utilities/File.h"
 #include "Runtime/objects/serialize/CacheReaderBase.h"
@@ -45,8 +46,16 @@ private:
     /// The block's entry, null when it is not held.
     CacheBlock* FindBlock(size_t block);
     void EvictOne();
-    /// Reads a missed block into data; the bytes read.
-    size_t ReadBlock(size_t block, unsigned char* data);
+    /// A block-sized buffer: a spare one, or a fresh one (null when memory ran out).
+    unsigned char* TakeBuffer();
+    /// Keeps a buffer for the next miss, or frees it when enough are kept.
+    void ReturnBuffer(unsigned char* data);
+    /// The missed block's bytes in a buffer of its own, read or taken from the
+    /// read-ahead; got tells how many the file gave. Null when memory ran out.
+    unsigned char* ReadBlock(size_t block, size_t& got);
+    /// Reads blocks [first, first + count) into fresh buffers in one call; the
+    /// first block's buffer and bytes are handed back, the rest wait in the window.
+    unsigned char* ReadAhead(size_t first, size_t count, size_t& got);
     void DropWindow();
 
     std::string m_Path;
@@ -57,16 +66,17 @@ private:
     size_t m_UseCounter = 0;
     std::map<size_t, CacheBlock> m_Blocks;
     // The read-ahead window: blocks [m_WindowFirst, m_WindowFirst +
-    // m_WindowBlocks) as m_WindowBytes bytes read from the file; null when
-    // there is none.
-    unsigned char* m_Window = nullptr;
+    // m_WindowBlocks), their buffers (null once taken) holding m_WindowBytes
+    // bytes read from the file in all.
+    unsigned char* m_Window[kReadAheadBlocks] = {};
     size_t m_WindowFirst = 0;
     size_t m_WindowBlocks = 0;
     size_t m_WindowBytes = 0;
     size_t m_LastMissed = ~size_t(0);
-    // The buffer of the last block evicted, for the next miss: a file read
-    // front to back evicts one block per block it reads.
-    unsigned char* m_SpareBlock = nullptr;
+    // Buffers of evicted blocks, for the next misses: a file read front to
+    // back evicts one block per block it reads.
+    unsigned char* m_SpareBlocks[kReadAheadBlocks] = {};
+    size_t m_SpareCount = 0;
     // The entry found last (map nodes stay put until erased): the cursors of
     // consecutive objects lock and unlock the same block over and over.
     size_t m_FoundBlock = ~size_t(0);

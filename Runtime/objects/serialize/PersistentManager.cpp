@@ -530,7 +530,25 @@ SerializedFile* PersistentManager::OpenStream(int index)
     return GetStream(index);
 }
 
-bool PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, bool persistent, ThreadedClaim claim)
+void PersistentManager::CompleteCarried(PendingCompletion& carry)
+{
+    if (!carry.pending)
+        return;
+    carry.entry->object = carry.object;
+    carry.entry->completed = true;
+    carry.pending = false;
+}
+
+void PersistentManager::CompletePending(PendingCompletion& carry)
+{
+    if (!carry.pending)
+        return;
+    Mutex::AutoLock integration(m_IntegrationMutex);
+    CompleteCarried(carry);
+}
+
+bool PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, bool persistent, ThreadedClaim claim,
+                                        PendingCompletion* carry)
 {
     SerializedFile* file = OpenStream(index);
     if (file == nullptr)
@@ -541,6 +559,12 @@ bool PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, b
         // The checks and the claim in one section, so no other loading
         // thread can claim the object in between.
         Mutex::AutoLock integration(m_IntegrationMutex);
+        if (carry != nullptr)
+        {
+            // A refused claim counts too: a run of them must end as well.
+            CompleteCarried(*carry);
+            carry->objects++;
+        }
         if (claim != kClaimAlways && m_ThreadLoading.count(instanceID) != 0)
             return false;
         if (claim == kClaimUnlessLoadedOrQueued &&
@@ -552,13 +576,22 @@ bool PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, b
     }
 
     Object* object = nullptr;
+    size_t byteSize = 0;
     m_ActiveFileStack.push_back(index);
-    file->ReadObject(pathID, instanceID, kCreateObjectFromNonMainThread, persistent, object);
+    file->ReadObject(pathID, instanceID, kCreateObjectFromNonMainThread, persistent, object, &byteSize);
     m_ActiveFileStack.pop_back();
     if (object != nullptr)
         object->AwakeAfterLoadThreaded();
 
     // Incomplete entries are never integrated or extracted, so it is still there.
+    if (carry != nullptr)
+    {
+        carry->entry = entry;
+        carry->object = object;
+        carry->pending = true;
+        carry->bytes += byteSize;
+        return true;
+    }
     Mutex::AutoLock integration(m_IntegrationMutex);
     entry->object = object;
     entry->completed = true;
@@ -596,19 +629,22 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
 {
     std::vector<int> pending(instanceIDs, instanceIDs + std::max(count, 0));
     FilterLoadedIDs(pending.data(), static_cast<int>(pending.size()));
-    for (int instanceID : pending)
+    for (size_t i = 0; i < pending.size();)
     {
-        if (instanceID != 0)
+        // A short run of objects per hold: a main-thread load must never wait for the whole batch.
+        MainLock lock(*this);
+        PendingCompletion carry;
+        do
         {
-            // Per object: a main-thread load must never wait for the whole batch.
-            MainLock lock(*this);
+            const int instanceID = pending[i++];
             SerializedObjectIdentifier identifier;
-            if (m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+            if (instanceID != 0 && m_Remapper->InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
                 LoadOneThreaded(identifier.serializedFileIndex, identifier.localIdentifierInFile, instanceID, true,
-                                kClaimUnlessLoadedOrQueued);
-        }
-        if (progress != nullptr)
-            progress->Step();
+                                kClaimUnlessLoadedOrQueued, &carry);
+            if (progress != nullptr)
+                progress->Step();
+        } while (i < pending.size() && carry.RunGoesOn());
+        CompletePending(carry);
     }
     {
         MainLock lock(*this);
@@ -678,17 +714,19 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
     }
     ReserveActivationEntries(pending.size());
 
-    for (size_t i = 0; i < pending.size(); ++i)
+    for (size_t i = 0; i < pending.size();)
     {
-        const int instanceID = pending[i];
-        if (instanceID != 0)
+        MainLock lock(*this);
+        PendingCompletion carry;
+        do
         {
-            MainLock lock(*this);
-            LoadOneThreaded(index, localIDs[i], instanceID, !loadScene,
-                            loadScene ? kClaimUnlessClaimed : kClaimUnlessLoadedOrQueued);
-        }
-        if (progress != nullptr)
-            progress->Step();
+            if (pending[i] != 0)
+                LoadOneThreaded(index, localIDs[i], pending[i], !loadScene,
+                                loadScene ? kClaimUnlessClaimed : kClaimUnlessLoadedOrQueued, &carry);
+            if (progress != nullptr)
+                progress->Step();
+        } while (++i < pending.size() && carry.RunGoesOn());
+        CompletePending(carry);
     }
 
     {

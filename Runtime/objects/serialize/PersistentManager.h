@@ -13,8 +13,9 @@
 // queue, thread-loading set, integration flag), the object-creation lock of
 // the object model. The stream-names mutex is taken alone or innermost.
 //
-// The threaded loads take the main mutex once per object, not for their
-// whole run: the main thread may need it while they work (any dereference of
+// The threaded loads take the main mutex for a short run of objects (a few
+// small ones or one large one), not for their whole batch: the
+// main thread may need it while they work (any dereference of
 // an object not in memory loads it, also from inside an object's post-load
 // call during integration). Holding it across a whole batch, or across
 // WaitForIntegration, makes such a load wait for the loading thread while the
@@ -253,10 +254,36 @@ private:
     };
     /// The file of an index, opened if needed. The caller holds the main mutex.
     SerializedFile* OpenStream(int index);
+    /// A run of threaded reads under one hold of the main mutex. The object
+    /// read last has its entry marked completed in the integration section
+    /// of the run's next object (or at the run's end): one section per
+    /// object, where there were two. A run ends after kRunObjects claims or
+    /// kRunBytes bytes of objects read, so a main-thread load waits for a few small
+    /// objects or one large one at most, as it did for one object before.
+    struct PendingCompletion
+    {
+        ActivationList::iterator entry;
+        Object* object = nullptr;
+        bool pending = false;
+        int objects = 0;
+        size_t bytes = 0;
+
+        static constexpr int kRunObjects = 16;
+        static constexpr size_t kRunBytes = 64 * 1024;
+        bool RunGoesOn() const { return objects < kRunObjects && bytes < kRunBytes; }
+    };
     /// Reads one object on the calling loading thread into the activation
     /// queue, unless the claim rule leaves it alone; true when it was read.
-    /// The caller holds the main mutex.
-    bool LoadOneThreaded(int index, int pathID, int instanceID, bool persistent, ThreadedClaim claim);
+    /// The caller holds the main mutex. With a run's carry the entry is left
+    /// to it, and the carry's earlier one completed; the caller completes the
+    /// last with CompletePending before it releases the main mutex, so no
+    /// main-thread load ever meets an entry left incomplete.
+    bool LoadOneThreaded(int index, int pathID, int instanceID, bool persistent, ThreadedClaim claim,
+                         PendingCompletion* carry = nullptr);
+    /// Marks the carried entry completed; the caller holds the integration mutex.
+    static void CompleteCarried(PendingCompletion& carry);
+    void CompletePending(PendingCompletion& carry);
+
     /// Room for that many more queued objects, made at once.
     void ReserveActivationEntries(size_t count);
     /// Zeroes the IDs that are queued or in memory.

@@ -407,9 +407,11 @@ int SerializedFile::AddExternalRef(const FileIdentifier& reference)
 }
 
 bool SerializedFile::ReadObject(int pathID, int instanceID, ObjectCreationMode creationMode, bool persistent,
-                                Object*& object)
+                                Object*& object, size_t* byteSize)
 {
     const SerializedObjectInfo* info = FindObject(pathID);
+    if (byteSize != nullptr)
+        *byteSize = info != nullptr ? info->byteSize : 0;
     if (info == nullptr || info->isDestroyed != 0)
         return false;
 

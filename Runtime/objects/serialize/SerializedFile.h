@@ -95,7 +95,9 @@ public:
     /// or destroyed entry leaves object as given. creationMode 1 marks a read on
     /// a loading thread: the object stays out of the instance-ID table. True
     /// when the object's fields were read.
-    bool ReadObject(int pathID, int instanceID, ObjectCreationMode creationMode, bool persistent, Object*& object);
+    /// byteSize, when given, receives the object's size in the file (0 when it is not there).
+    bool ReadObject(int pathID, int instanceID, ObjectCreationMode creationMode, bool persistent, Object*& object,
+                    size_t* byteSize = nullptr);
 
     TransferInstructionFlags GetOptions() const { return m_Options; }
     bool IsBuiltinResourceFile() const { return (m_Options & kBuiltinResourceFile) != 0; }

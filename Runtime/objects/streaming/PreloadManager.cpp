@@ -1,11 +1,13 @@
 #include "Runtime/objects/streaming/PreloadManager.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/ScriptingBridgeInterface.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/objects/streaming/PreloadManagerHooks.h"
 #include "Runtime/objects/streaming/PreloadManagerOperation.h"
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -111,11 +113,18 @@ void PreloadManager::UpdatePreloading(bool force)
 {
     // Gives the preload thread processor time every frame.
     Thread::Sleep(kUpdateSleepSeconds);
+    // The budget is the slice's, not only the integration's: what starting
+    // the thread and the uploads took leaves that much less for integrating.
+    // Past the budget, one object still goes, so a load always progresses.
+    const double start = GetTimeSinceStartup();
     StartThread();
     CallUploadPendingTextures();
     CallUpdateSubstanceSystem(force);
     if (PersistentManager* persistentManager = GetPersistentManager())
-        persistentManager->IntegrateThreadedObjects(GetIntegrationBudgetSeconds(GetThreadPriority()));
+    {
+        const double left = GetIntegrationBudgetSeconds(GetThreadPriority()) - (GetTimeSinceStartup() - start);
+        persistentManager->IntegrateThreadedObjects(static_cast<float>(std::max(left, 0.0)));
+    }
 
     PreloadManagerOperation* waiting = m_Waiting.load(std::memory_order_acquire);
     if (waiting != nullptr && (waiting->GetAllowSceneActivation() || force))

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -199,6 +201,68 @@ TEST_F(FileTest, PositionedWritesAndReadsInterleave)
     std::fclose(raw);
     EXPECT_EQ(content, "abc..XY...Z");
     EXPECT_EQ(m_Log.Count(), 0u);
+}
+
+TEST_F(FileTest, ScatteredReadsFillThePiecesInOrderAndLeaveThePositionAlone)
+{
+    std::string content;
+    for (int i = 0; i < 40; ++i)
+        content += static_cast<char>('A' + i % 26);
+    testsupport::WriteText(m_Temp / "forty", content);
+    struct Case
+    {
+        int64_t position;
+        std::vector<size_t> sizes;
+        size_t expected; // bytes the file gives
+    };
+    const Case cases[] = {
+        {2, {3, 0, 5}, 8},
+        {0, std::vector<size_t>(20, 1), 20}, // more pieces than one call takes
+        {15, {30, 30}, 25},                  // the end of the file comes first
+        {50, {4}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        File file;
+        ASSERT_TRUE(file.Open(m_Temp / "forty", kFileModeRead, kFileOpenUnbuffered));
+        char first[4];
+        ASSERT_EQ(file.Read(first, 4), 4u);
+        std::vector<std::string> buffers;
+        for (size_t size : c.sizes)
+            buffers.emplace_back(size, '.');
+        std::vector<FileReadPiece> pieces;
+        for (std::string& buffer : buffers)
+            pieces.push_back({buffer.data(), buffer.size()});
+        EXPECT_EQ(file.ReadScatteredAt(c.position, pieces.data(), pieces.size()), c.expected) << c.position;
+        std::string joined;
+        for (const std::string& buffer : buffers)
+            joined += buffer;
+        const size_t start = std::min(static_cast<size_t>(c.position), content.size());
+        std::string wanted = content.substr(start, c.expected);
+        wanted.resize(joined.size(), '.');
+        EXPECT_EQ(joined, wanted) << c.position;
+        // The stream reads on where it was.
+        EXPECT_EQ(file.GetPosition(), 4);
+        EXPECT_EQ(file.Read(first, 2), 2u);
+        EXPECT_EQ(std::string(first, 2), "EF");
+        file.Close();
+    }
+
+    // Bytes still in the stream's write buffer are in the file before the read.
+    File file;
+    ASSERT_TRUE(file.Open(m_Temp / "forty", kFileModeReadWrite));
+    EXPECT_TRUE(file.WriteAt(1, "xyz", 3));
+    char buffer[5] = {};
+    const FileReadPiece piece = {buffer, sizeof(buffer)};
+    EXPECT_EQ(file.ReadScatteredAt(0, &piece, 1), 5u);
+    EXPECT_EQ(std::string(buffer, 5), "AxyzE");
+    file.Close();
+
+    ASSERT_TRUE(file.Open(m_Temp / "forty", kFileModeAppend));
+    EXPECT_EQ(file.ReadScatteredAt(0, &piece, 1), 0u);
+    EXPECT_TRUE(m_Log.Contains("Reading 5 bytes from file"));
+    file.Close();
+    EXPECT_EQ(m_Log.Count(), 1u);
 }
 
 TEST_F(FileTest, FailedSeekMarksThePositionUnknownUntilTheNextPositionedCall)

@@ -497,6 +497,7 @@ TEST_F(FileCacherReadTest, BlocksReadAheadInFileOrderMatchTheFileInAnyOrderOfAcc
         {0, 1, 2, 4, 5, 3, 9, 10, 11, 19, 18, 17},
         {5, 6, 0, 1, 7, 2, 8, 19, 3},
         {19, 18, 1, 2, 1, 3, 0},
+        {0, 1, 2, 3, 1, 4, 5, 2, 6, 7, 8, 9}, // blocks taken from the read-ahead come back
     };
     for (const std::vector<size_t>& order : orders)
     {

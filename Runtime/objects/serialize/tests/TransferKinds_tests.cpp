@@ -4,9 +4,12 @@
 #include "Runtime/objects/serialize/tests/TransferTestSupport.h"
 
 #include "Runtime/core/utilities/FileUtilities.h"
+#include "Runtime/objects/serialize/MemoryCacherReadBlocks.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -308,6 +311,118 @@ TEST(BinaryReadTransfer, RefusesCountsLargerThanTheData)
         EXPECT_TRUE(table.empty());
         EXPECT_TRUE(points.empty());
         EXPECT_EQ(blobSize, 0u);
+    }
+}
+
+namespace
+{
+/// The bytes cut into blocks of their own memory.
+struct SplitSource
+{
+    SplitSource(const Bytes& bytes, size_t blockSize)
+        : blocks(MakeBlocks(bytes, blockSize)), pointers(Pointers(blocks)), source(pointers.data(), bytes.size(), blockSize)
+    {
+    }
+    static std::vector<Bytes> MakeBlocks(const Bytes& bytes, size_t blockSize)
+    {
+        std::vector<Bytes> made;
+        for (size_t at = 0; at < bytes.size(); at += blockSize)
+        {
+            made.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + blockSize, bytes.size())));
+            made.back().resize(blockSize);
+        }
+        return made;
+    }
+    static std::vector<unsigned char*> Pointers(std::vector<Bytes>& blocks)
+    {
+        std::vector<unsigned char*> made;
+        for (Bytes& block : blocks)
+            made.push_back(block.data());
+        return made;
+    }
+    std::vector<Bytes> blocks;
+    std::vector<unsigned char*> pointers;
+    MemoryCacherReadBlocks source;
+};
+
+/// Reads "count, elements" laid out at every start offset in a source of
+/// 8-byte blocks (so arrays start unaligned, end mid-block and cross one or
+/// more boundaries), into a container that held something before; the
+/// elements must be the bytes as laid out, and the read must end after them.
+template <class Container>
+void ExpectPlainArrayReadsAtEveryOffset(const char* name)
+{
+    using Element = typename Container::value_type;
+    constexpr size_t kBlock = 8;
+    for (size_t lead = 0; lead < kBlock; ++lead)
+    {
+        for (size_t count : {0, 1, 2, 3, 5, 9, 17})
+        {
+            SCOPED_TRACE(testing::Message() << name << ": " << count << " at " << lead);
+            Bytes bytes(lead, 0xEE);
+            AppendInt(bytes, static_cast<int>(count));
+            std::vector<Element> expected;
+            for (size_t i = 0; i < count; ++i)
+            {
+                UInt8 raw[sizeof(Element)];
+                for (size_t b = 0; b < sizeof(Element); ++b)
+                    raw[b] = static_cast<UInt8>(17 * i + 5 * b + 1);
+                Element value;
+                std::memcpy(&value, raw, sizeof(Element));
+                expected.push_back(value);
+                bytes.insert(bytes.end(), raw, raw + sizeof(Element));
+            }
+            bytes.push_back(0x42); // the next field
+            SplitSource split(bytes, kBlock);
+            MemoryCacherReadBlocks& source = split.source;
+            LogCapture log;
+            BinaryReadTransfer transfer;
+            Container data;
+            data.push_back(Element(7));
+            transfer.GetCachedReader().InitRead(source, lead, bytes.size() - lead);
+            transfer.Transfer(data, "data");
+            UInt8 next = 0;
+            transfer.Transfer(next, "next");
+            EXPECT_EQ(next, 0x42);
+            EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
+            ASSERT_EQ(data.size(), count);
+            EXPECT_EQ(std::memcmp(data.data(), expected.data(), count * sizeof(Element)), 0);
+            EXPECT_EQ(log.Count(), 0u);
+        }
+    }
+}
+} // namespace
+
+TEST(BinaryReadTransfer, PlainArraysReadTheSameWhereverTheBlocksSplitThem)
+{
+    ExpectPlainArrayReadsAtEveryOffset<std::vector<float>>("float vector");
+    ExpectPlainArrayReadsAtEveryOffset<std::vector<double>>("double vector");
+    ExpectPlainArrayReadsAtEveryOffset<std::vector<SInt16>>("short vector");
+    ExpectPlainArrayReadsAtEveryOffset<std::vector<UInt8>>("byte vector");
+    ExpectPlainArrayReadsAtEveryOffset<dynamic_array<float>>("float dynamic_array");
+}
+
+TEST(BinaryReadTransfer, StringsReadTheSameWhereverTheBlocksSplitThem)
+{
+    constexpr size_t kBlock = 8;
+    for (size_t lead = 0; lead < kBlock; ++lead)
+    {
+        for (const std::string text : {"", "a", "abc", "abcdefg", "0123456789abcdefghij"})
+        {
+            SCOPED_TRACE(testing::Message() << '"' << text << "\" at " << lead);
+            Bytes bytes(lead, 0xEE);
+            AppendInt(bytes, static_cast<int>(text.size()));
+            bytes.insert(bytes.end(), text.begin(), text.end());
+            SplitSource split(bytes, kBlock);
+            MemoryCacherReadBlocks& source = split.source;
+            BinaryReadTransfer transfer;
+            std::string read = "previous";
+            transfer.GetCachedReader().InitRead(source, lead, bytes.size() - lead);
+            transfer.Transfer(read, "text");
+            EXPECT_EQ(read, text);
+            EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
+        }
     }
 }
 

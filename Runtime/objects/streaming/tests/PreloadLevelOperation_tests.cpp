@@ -1,10 +1,14 @@
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/objects/streaming/LoadResourceAsync.h"
 #include "Runtime/objects/streaming/PreloadLevelOperation.h"
 #include "Runtime/objects/streaming/PreloadManager.h"
+#include "Runtime/objects/streaming/PreloadManagerHooks.h"
 #include "Runtime/objects/streaming/UnloadUnusedAssetsOperation.h"
 #include "Runtime/objects/streaming/tests/PreloadTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using Names = std::vector<std::string>;
 
@@ -150,6 +154,36 @@ TEST_F(PreloadTest, ResourcesLoadWithTheirDependenciesOrAreDoneAtOnceWhenThereAr
     ASSERT_TRUE(UpdateUntil([&] { return record.calls == 1; }));
     EXPECT_TRUE(m_Loop.m_Integrations.empty());
     found->Release();
+}
+
+TEST_F(PreloadTest, StepsBeforeTheIntegrationSpendTheSlicesBudgetSoOneObjectGoesPerSlice)
+{
+    WriteObjects("slow.assets", {NewAsset(1), NewAsset(2), NewAsset(3), NewAsset(4)});
+    const std::vector<int> ids = IDsOf("slow.assets", 1, 4);
+    // Uploads that take longer than the lowest priority's whole budget.
+    PreloadManagerHooks hooks;
+    hooks.uploadPendingTextures = [] {
+        const double until = GetTimeSinceStartup() + 1.5 * PreloadManager::GetIntegrationBudgetSeconds(kLowPriority);
+        while (GetTimeSinceStartup() < until)
+        {
+        }
+    };
+    SetPreloadManagerHooks(&hooks);
+    GetPreloadManager().SetThreadPriority(kLowPriority);
+
+    PreloadLevelOperation* operation = PreloadLevelOperation::LoadAssets(kLoadResource, ids.data(), ids.size());
+    ASSERT_NE(operation, nullptr);
+    size_t mostPerSlice = 0;
+    size_t awoken = 0;
+    ASSERT_TRUE(UpdateUntil([&] {
+        mostPerSlice = std::max(mostPerSlice, AwakeLog().size() - awoken);
+        awoken = AwakeLog().size();
+        return operation->IsDone();
+    }));
+    SetPreloadManagerHooks(nullptr);
+    EXPECT_EQ(LoadedTestObjects(), (Names{"asset 1", "asset 2", "asset 3", "asset 4"}));
+    EXPECT_EQ(mostPerSlice, 1u);
+    operation->Release();
 }
 
 TEST_F(PreloadTest, UnloadingUnusedAssetsWaitsItsTurnAndCountsScriptReferences)
