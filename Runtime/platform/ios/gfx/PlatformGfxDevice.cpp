@@ -38,27 +38,21 @@ public:
 };
 DeviceRenderingServices g_RenderingServices;
 
-/// The device's counters at the previous present: they grow until the device
-/// resets them, and each present hands over what the frame added.
-uint32_t g_CountersAtLastPresent[kVeltoDeviceCounterCount] = {};
-
+/// Hands the shell what the frame cost the device, then starts the next
+/// frame's counters from zero: a present ends the frame.
 void FillDeviceFrameStats(VeltoFrameStats& stats)
 {
-    const GfxDeviceStats& device = GetGfxDevice().GetFrameStats();
-    const int32_t now[kVeltoDeviceCounterCount] = {
-        device.drawCalls,        device.batches,          device.batchedDrawCalls,
-        device.triangles,        device.vertices,         device.batchedTriangles,
-        device.batchedVertices,  device.primitives,       device.shadowCasters,
-        device.stateChanges[GfxDeviceStats::kRenderTargetChangeCounter]};
-    static_assert(sizeof(now) / sizeof(now[0]) == sizeof(stats.deviceCounters) / sizeof(stats.deviceCounters[0]));
+    GfxDevice& device = GetGfxDevice();
+    const GfxDeviceStats& counters = device.GetFrameStats();
+    const int32_t frame[kVeltoDeviceCounterCount] = {
+        counters.drawCalls,        counters.batches,          counters.batchedDrawCalls,
+        counters.triangles,        counters.vertices,         counters.batchedTriangles,
+        counters.batchedVertices,  counters.primitives,       counters.shadowCasters,
+        counters.stateChanges[GfxDeviceStats::kRenderTargetChangeCounter]};
+    static_assert(sizeof(frame) / sizeof(frame[0]) == sizeof(stats.deviceCounters) / sizeof(stats.deviceCounters[0]));
     for (int i = 0; i < kVeltoDeviceCounterCount; ++i)
-    {
-        const uint32_t value = static_cast<uint32_t>(now[i]);
-        // Below its last value, a counter was reset since: all it holds is the frame's.
-        const uint32_t last = g_CountersAtLastPresent[i];
-        stats.deviceCounters[i] = value >= last ? value - last : value;
-        g_CountersAtLastPresent[i] = value;
-    }
+        stats.deviceCounters[i] = static_cast<uint32_t>(frame[i]);
+    device.ResetFrameStats();
 }
 
 bool IsDeviceValid()
@@ -164,9 +158,6 @@ bool StartPlatformGfxDevice()
         return false;
     SetGLESPresentHook(&PresentFrameToShell);
     SetRenderingServices(&g_RenderingServices);
-    // A new device counts from zero.
-    for (uint32_t& counter : g_CountersAtLastPresent)
-        counter = 0;
     GetEngineEntryHooks().fillDeviceStats = &FillDeviceFrameStats;
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     hooks.isDeviceValid = &IsDeviceValid;
