@@ -9,12 +9,20 @@
 
 namespace
 {
-// The number of the last pass; objects are made with mark 0, which no pass takes.
+// The number of the last pass. Passes take odd numbers and tag their
+// candidates with the even number above, so neither is ever 0, the mark
+// objects are made with.
 UInt32 g_LastPass = 0;
+
+UInt32 TakePassNumber()
+{
+    g_LastPass = g_LastPass == 0 || g_LastPass >= 0xFFFFFFFDu ? 1u : g_LastPass + 2;
+    return g_LastPass;
+}
 } // namespace
 
 GenericSlowGarbageCollector::GenericSlowGarbageCollector(bool includeManaged)
-    : m_Pass(++g_LastPass == 0 ? ++g_LastPass : g_LastPass),
+    : m_Pass(TakePassNumber()),
       m_Candidates(kMemTempAlloc),
       m_ScanStack(kMemTempAlloc),
       m_ReferenceVisitor(kReferenceWalkFlags, false),
@@ -61,8 +69,11 @@ bool GenericSlowGarbageCollector::IsMarked(const Object& object) const
 
 void GenericSlowGarbageCollector::Mark(Object& object)
 {
-    if (IsMarked(object))
+    const UInt32 mark = object.GetCollectionMark();
+    if (mark == m_Pass)
         return;
+    if (mark == CandidateTag())
+        ++m_MarkedCandidates;
     object.SetCollectionMark(m_Pass);
     if (!IsLeafClass(object.GetCachedClassID()))
         m_ScanStack.push_back(&object);
@@ -96,7 +107,10 @@ void GenericSlowGarbageCollector::VisitTableObject(void* context, Object& object
     else if (IsRoot(object))
         collector.Mark(object);
     else
+    {
+        object.SetCollectionMark(collector.CandidateTag());
         collector.m_Candidates.push_back(&object);
+    }
 }
 
 void GenericSlowGarbageCollector::FindLiveObjects()
@@ -127,16 +141,20 @@ void GenericSlowGarbageCollector::CollectUnmarked(dynamic_array<int>& unused,
                                                   dynamic_array<int>& unusedBehaviours) const
 {
     // The candidates are in table order, far apart in memory: the one some
-    // places ahead is fetched while this one is read.
+    // places ahead is fetched while this one is read. The walk ends with the
+    // last unmarked one, as the marking counted the candidates it reached:
+    // in a pass that finds little unused, it reads few objects or none.
     constexpr size_t kFetchAhead = 8;
     const size_t count = m_Candidates.size();
-    for (size_t i = 0; i < count; ++i)
+    size_t left = count - m_MarkedCandidates;
+    for (size_t i = 0; i < count && left > 0; ++i)
     {
         if (i + kFetchAhead < count)
             __builtin_prefetch(m_Candidates[i + kFetchAhead]);
         const Object* object = m_Candidates[i];
         if (IsMarked(*object))
             continue;
+        --left;
         const int instanceID = object->GetInstanceID();
         unused.push_back(instanceID);
         if (object->GetCachedClassID() == ClassID_MonoBehaviour)
@@ -172,22 +190,33 @@ void MarkReference(GenericSlowGarbageCollector& collector, const LazyPtr<T>& ref
         MarkInstanceID(collector, reference.GetInstanceID());
 }
 
-/// Starts fetching every resolved reference of the list at once, so marking
-/// them waits for memory once instead of once per reference.
-template <class References, class Reference>
-void FetchResolved(const References& references, Reference reference)
+template <class T>
+T* ResolvedOrNull(const LazyPtr<T>& reference)
 {
-    for (const auto& entry : references)
-    {
-        if (reference(entry).IsResolved())
-            __builtin_prefetch(reinterpret_cast<const void*>(reference(entry).GetWord()));
-    }
+    return reference.IsResolved() ? reinterpret_cast<T*>(reference.GetWord()) : nullptr;
+}
+
+// In a large scene every object a scan reaches is a cache miss, and so is
+// each list it holds apart from it: the scans below start fetching what the
+// next steps read before they read it, so the waits overlap instead of
+// coming one after another. A fetch only takes addresses from memory an
+// earlier step brought in, so it does not wait itself.
+
+/// The game object's header and its component list's field, which may lie
+/// on the next line.
+void FetchGameObject(const GameObject* gameObject)
+{
+    if (gameObject == nullptr)
+        return;
+    __builtin_prefetch(gameObject);
+    __builtin_prefetch(&gameObject->GetComponentContainer());
 }
 
 void ScanGameObject(GenericSlowGarbageCollector& collector, GameObject& gameObject)
 {
     const auto& components = gameObject.GetComponentContainer();
-    FetchResolved(components, [](const GameObject::ComponentPair& pair) -> const auto& { return pair.component; });
+    for (const GameObject::ComponentPair& pair : components)
+        __builtin_prefetch(ResolvedOrNull(pair.component));
     for (const GameObject::ComponentPair& pair : components)
         MarkReference(collector, pair.component);
 }
@@ -195,11 +224,29 @@ void ScanGameObject(GenericSlowGarbageCollector& collector, GameObject& gameObje
 void ScanTransform(GenericSlowGarbageCollector& collector, Transform& transform)
 {
     const auto& children = transform.GetChildrenInternal();
-    FetchResolved(children, [](const auto& child) -> const auto& { return child; });
-    MarkReference(collector, transform.GetGameObjectReference());
+    // A child's scan reads its header and, further on, its own children.
     for (const auto& child : children)
+    {
+        if (const Transform* object = ResolvedOrNull(child))
+        {
+            __builtin_prefetch(object);
+            __builtin_prefetch(&object->GetChildrenInternal());
+        }
+    }
+    for (const auto& child : children)
+    {
         MarkReference(collector, child);
+        // Its header is in now: its game object is the next thing it marks.
+        if (const Transform* object = ResolvedOrNull(child))
+            FetchGameObject(ResolvedOrNull(object->GetGameObjectReference()));
+    }
     MarkObject(collector, transform.GetParent());
+    // Last, so a newly marked game object is the next one scanned, while it is
+    // still at hand; its component list is on the way by then.
+    const LazyPtr<GameObject>& gameObject = transform.GetGameObjectReference();
+    MarkReference(collector, gameObject);
+    if (const GameObject* object = ResolvedOrNull(gameObject))
+        __builtin_prefetch(object->GetComponentContainer().data());
 }
 } // namespace
 

@@ -4,9 +4,10 @@
 // managed code reaches are roots; everything they reference, directly or
 // through other objects, is marked; what stays unmarked is unused. The marks
 // sit in the objects themselves (their collection mark holds the pass's
-// number), so a reference costs one instance-ID table lookup and no side
-// table is built. Made on the caller's stack for one pass; its lists are
-// temporary memory.
+// number, or the number above it for a candidate not reached yet), so a
+// reference costs at most one instance-ID table lookup and no side table is
+// built. Made on the caller's stack for one pass; its lists are temporary
+// memory.
 
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/core/utilities/BaseTypes.h"
@@ -55,8 +56,12 @@ private:
     /// Whether a persistent or component object is a root of the pass.
     static bool IsRoot(const Object& object);
     static void VisitTableObject(void* collector, Object& object);
+    /// The mark of a candidate this pass has not reached (yet).
+    std::uint32_t CandidateTag() const { return m_Pass + 1; }
 
     std::uint32_t m_Pass;
+    /// Candidates the marking reached so far.
+    size_t m_MarkedCandidates = 0;
     dynamic_array<Object*> m_Candidates;
     dynamic_array<Object*> m_ScanStack;
     IDRemapTransfer m_ReferenceVisitor;

@@ -321,6 +321,67 @@ TEST_F(UnloadUnusedAssetsTest, UnattachedScriptsAreNotifiedBeforeTheyGo)
     EXPECT_NE(notified[0], attachedID);
 }
 
+TEST_F(UnloadUnusedAssetsTest, EveryUnusedAssetGoesHoweverOftenTheKeptOnesAreReached)
+{
+    // The pass stops looking for unused objects once it found as many as the
+    // marking left: an object reached several times, or a mark left over
+    // from an earlier pass, must not make it stop short. Each round keeps a
+    // different set of assets, every kept one reached through three holders
+    // and a managed reference; the unused ones lie among them.
+    constexpr int kAssets = 60;
+    std::vector<PersistentTestAsset*> assets;
+    for (int i = 0; i < kAssets; ++i)
+        assets.push_back(MakeAsset(i));
+    std::vector<PersistentTestAsset*> holders;
+    for (int i = 0; i < 3; ++i)
+    {
+        holders.push_back(MakeAsset(1000 + i));
+        holders.back()->SetHideFlags(4);
+    }
+    UnusedAssetScriptingHooks hooks;
+    hooks.collectManagedReferences = [](dynamic_array<int>& ids) {
+        for (int id : s_ManagedReferences)
+            ids.push_back(id);
+    };
+    SetUnusedAssetScriptingHooks(hooks);
+
+    // Kept every round: every second asset, then every third, then none of the rest.
+    const int keepEvery[] = {2, 3, 7};
+    for (int round = 0; round < 3; ++round)
+    {
+        std::vector<int> kept;
+        std::vector<int> dropped;
+        s_ManagedReferences.clear();
+        for (PersistentTestAsset* holder : holders)
+            holder->m_Refs.clear();
+        for (PersistentTestAsset* asset : assets)
+        {
+            if (asset == nullptr)
+                continue;
+            if (asset->m_Value % keepEvery[round] != 0)
+            {
+                dropped.push_back(asset->GetInstanceID());
+                continue;
+            }
+            kept.push_back(asset->GetInstanceID());
+            s_ManagedReferences.push_back(asset->GetInstanceID());
+            for (PersistentTestAsset* holder : holders)
+                holder->m_Refs.push_back(PPtr<Object>(asset));
+        }
+
+        EXPECT_EQ(RunQuietly(true), static_cast<int>(dropped.size())) << "round " << round;
+        for (int id : kept)
+            EXPECT_TRUE(IsLoaded(id)) << "round " << round << ", object " << id;
+        for (int id : dropped)
+            EXPECT_FALSE(IsLoaded(id)) << "round " << round << ", object " << id;
+        for (PersistentTestAsset*& asset : assets)
+        {
+            if (asset != nullptr && !IsLoaded(asset->GetInstanceID()))
+                asset = nullptr;
+        }
+    }
+}
+
 TEST(InstanceIDIndexLookup, FlatArrayForSmallFileIDsAndAMapOtherwise)
 {
     const struct
