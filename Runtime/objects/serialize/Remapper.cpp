@@ -7,8 +7,7 @@
 Remapper::Remapper()
     : m_ForwardPool("Remapper pool", 16384, kMemSerialization)
     , m_ReversePool("Remapper pool", 16384, kMemSerialization)
-    , m_InstanceIDToIdentifier(0, std::hash<int>(), std::equal_to<int>(),
-                               InstanceIDToIdentifier::allocator_type(m_ReversePool))
+    , m_InstanceIDToIdentifier(m_ReversePool)
 {
 }
 
@@ -57,7 +56,7 @@ int Remapper::GetOrCreateInstanceID(const SerializedObjectIdentifier& identifier
     }
     m_HighestInstanceID += 2;
     file.Set(identifier.localIdentifierInFile, m_HighestInstanceID);
-    m_InstanceIDToIdentifier.emplace(m_HighestInstanceID, identifier);
+    m_InstanceIDToIdentifier.Set(m_HighestInstanceID, identifier);
     return m_HighestInstanceID;
 }
 
@@ -81,19 +80,15 @@ bool Remapper::InstanceIDToSerializedObjectIdentifier(int instanceID, Serialized
         out.localIdentifierInFile = (instanceID - m_BlockFirst) / 2;
         return true;
     }
-    InstanceIDToIdentifier::const_iterator found = m_InstanceIDToIdentifier.find(instanceID);
-    if (found == m_InstanceIDToIdentifier.end())
-    {
-        out = SerializedObjectIdentifier();
-        return false;
-    }
-    out = found->second;
-    return true;
+    if (m_InstanceIDToIdentifier.Find(instanceID, out))
+        return true;
+    out = SerializedObjectIdentifier();
+    return false;
 }
 
 bool Remapper::IsMapped(int instanceID) const
 {
-    return IsInPreallocatedBlock(instanceID) || m_InstanceIDToIdentifier.count(instanceID) != 0;
+    return IsInPreallocatedBlock(instanceID) || m_InstanceIDToIdentifier.Contains(instanceID);
 }
 
 void Remapper::SetInstanceID(const SerializedObjectIdentifier& identifier, int instanceID)
@@ -103,19 +98,19 @@ void Remapper::SetInstanceID(const SerializedObjectIdentifier& identifier, int i
     RemoveInstanceID(instanceID);
     PathIDToInstanceID& file = *FileMap(identifier.serializedFileIndex, true);
     if (const int previous = file.Set(identifier.localIdentifierInFile, instanceID))
-        m_InstanceIDToIdentifier.erase(previous);
-    m_InstanceIDToIdentifier[instanceID] = identifier;
+        m_InstanceIDToIdentifier.Erase(previous);
+    m_InstanceIDToIdentifier.Set(instanceID, identifier);
     RaiseHighestInstanceID(instanceID);
 }
 
 void Remapper::RemoveInstanceID(int instanceID)
 {
-    InstanceIDToIdentifier::iterator found = m_InstanceIDToIdentifier.find(instanceID);
-    if (found == m_InstanceIDToIdentifier.end())
+    SerializedObjectIdentifier place;
+    if (!m_InstanceIDToIdentifier.Find(instanceID, place))
         return;
-    if (PathIDToInstanceID* file = FileMap(found->second.serializedFileIndex, false))
-        file->Erase(found->second.localIdentifierInFile);
-    m_InstanceIDToIdentifier.erase(found);
+    if (PathIDToInstanceID* file = FileMap(place.serializedFileIndex, false))
+        file->Erase(place.localIdentifierInFile);
+    m_InstanceIDToIdentifier.Erase(instanceID);
 }
 
 void Remapper::RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::vector<int>* removed)
@@ -125,12 +120,12 @@ void Remapper::RemoveCompleteSerializedFileIndex(int serializedFileIndex, std::v
         return;
     for (const std::pair<int, int>& pair : file->SortedPairs())
     {
-        InstanceIDToIdentifier::iterator reverse = m_InstanceIDToIdentifier.find(pair.second);
-        if (reverse != m_InstanceIDToIdentifier.end())
+        SerializedObjectIdentifier place;
+        if (m_InstanceIDToIdentifier.Find(pair.second, place))
         {
-            if (reverse->second.serializedFileIndex != serializedFileIndex)
+            if (place.serializedFileIndex != serializedFileIndex)
                 VELTO_REPORT("i->first.serializedFileIndex != serializedFileIndex", kLogModeInternalError, 0);
-            m_InstanceIDToIdentifier.erase(reverse);
+            m_InstanceIDToIdentifier.Erase(pair.second);
         }
         if (removed != nullptr)
             removed->push_back(pair.second);

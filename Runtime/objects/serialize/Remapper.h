@@ -9,30 +9,13 @@
 // arithmetically to the block's IDs and nothing is entered in the maps. Not
 // thread-safe: the persistent manager's main mutex guards it.
 
+#include "Runtime/objects/serialize/InstanceIDPlaceTable.h"
 #include "Runtime/objects/serialize/PathIDTable.h"
 #include "Runtime/objects/serialize/PoolNodeAllocator.h"
+#include "Runtime/objects/serialize/SerializedObjectIdentifier.h"
 
-#include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
-
-struct SerializedObjectIdentifier
-{
-    int serializedFileIndex = -1;
-    int localIdentifierInFile = 0;
-
-    friend bool operator<(const SerializedObjectIdentifier& a, const SerializedObjectIdentifier& b)
-    {
-        if (a.serializedFileIndex != b.serializedFileIndex)
-            return a.serializedFileIndex < b.serializedFileIndex;
-        return a.localIdentifierInFile < b.localIdentifierInFile;
-    }
-    friend bool operator==(const SerializedObjectIdentifier& a, const SerializedObjectIdentifier& b)
-    {
-        return a.serializedFileIndex == b.serializedFileIndex && a.localIdentifierInFile == b.localIdentifierInFile;
-    }
-};
 
 class Remapper
 {
@@ -73,18 +56,16 @@ public:
         return m_BlockFileIndex != -1 && instanceID >= m_BlockFirst && instanceID <= m_BlockLast;
     }
 
-    size_t GetMappedCount() const { return m_InstanceIDToIdentifier.size(); }
+    size_t GetMappedCount() const { return m_InstanceIDToIdentifier.Size(); }
 
 private:
     /// The block's ID of a place inside it, else 0.
     int BlockInstanceID(const SerializedObjectIdentifier& identifier) const;
 
-    // Path ID -> instance ID, one table per file; instance ID -> place, a hash
-    // map: every reference read from a file is looked up here.
+    // Path ID -> instance ID, one table per file (every reference read from a
+    // file is looked up here); instance ID -> place, one table.
     using PathIDToInstanceID = PathIDTable;
-    using InstanceIDToIdentifier =
-        std::unordered_map<int, SerializedObjectIdentifier, std::hash<int>, std::equal_to<int>,
-                           PoolNodeAllocator<std::pair<const int, SerializedObjectIdentifier>>>;
+    using InstanceIDToIdentifier = InstanceIDPlaceTable;
 
     PathIDToInstanceID* FileMap(int serializedFileIndex, bool create);
 
