@@ -10,16 +10,27 @@ PathNamePersistentManager::PathNamePersistentManager(TransferInstructionFlags op
 int PathNamePersistentManager::FindOrAddPath(const std::string& path, bool create)
 {
     MainLock lock(*this);
+    // Loads ask for one file's objects one after another: the same name as
+    // last time needs no lower-casing and no search.
+    if (m_LastIndex >= 0 && path == m_LastPath)
+        return m_LastIndex;
     std::string key = ToLower(path);
     std::map<std::string, int>::const_iterator found = m_PathToIndex.find(key);
     if (found != m_PathToIndex.end())
-        return found->second;
+        return Remember(path, found->second);
     if (!create)
         return -1;
     const int index = static_cast<int>(m_Paths.size());
     m_Paths.push_back(path);
     m_PathToIndex.emplace(std::move(key), index);
     AddStreamSlot();
+    return Remember(path, index);
+}
+
+int PathNamePersistentManager::Remember(const std::string& path, int index)
+{
+    m_LastPath = path;
+    m_LastIndex = index;
     return index;
 }
 

@@ -17,7 +17,13 @@ public:
     std::string GetPathAt(int index) override;
 
 private:
+    /// Keeps the name as given as the last one found; returns index.
+    int Remember(const std::string& path, int index);
+
     /// Lower-cased path -> index.
     std::map<std::string, int> m_PathToIndex;
     std::vector<std::string> m_Paths;
+    /// The name last looked up, as given, and its index (-1: none yet).
+    std::string m_LastPath;
+    int m_LastIndex = -1;
 };
