@@ -132,15 +132,23 @@ PersistentManager::~PersistentManager()
 
 void PersistentManager::Lock()
 {
+    // Most locks are taken inside another of the same thread (a load, a
+    // run of threaded reads): those only count, without the mutex's calls.
+    if (IsLockedByCurrentThread())
+    {
+        ++m_MainMutexDepth;
+        return;
+    }
     m_MainMutex.Lock();
-    if (m_MainMutexDepth++ == 0)
-        m_MainMutexOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    m_MainMutexDepth = 1;
+    m_MainMutexOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
 
 void PersistentManager::Unlock()
 {
-    if (--m_MainMutexDepth == 0)
-        m_MainMutexOwner.store(std::thread::id(), std::memory_order_relaxed);
+    if (--m_MainMutexDepth > 0)
+        return;
+    m_MainMutexOwner.store(std::thread::id(), std::memory_order_relaxed);
     m_MainMutex.Unlock();
 }
 
