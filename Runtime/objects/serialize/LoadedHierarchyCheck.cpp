@@ -292,6 +292,17 @@ bool LoadedHierarchyCheck::IsHierarchyObject(const Object& object)
     return object.IsDerivedFromClassID(ClassID(GameObject)) || object.IsDerivedFromClassID(ClassID(Component));
 }
 
+bool LoadedHierarchyCheck::ClassFilter::Takes(const Object& object)
+{
+    const int classID = object.GetCachedClassID();
+    if (classID != m_ClassID)
+    {
+        m_Takes = IsHierarchyObject(object);
+        m_ClassID = classID;
+    }
+    return m_Takes;
+}
+
 void LoadedHierarchyCheck::CollectLinks(const Object& object, std::vector<int>& out)
 {
     if (object.IsDerivedFromClassID(ClassID(GameObject)))

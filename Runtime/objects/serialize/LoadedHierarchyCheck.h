@@ -47,6 +47,18 @@ public:
 
     /// Game objects and components: the classes whose links are checked.
     static bool IsHierarchyObject(const Object& object);
+
+    /// IsHierarchyObject asked once per run of one class: a load's objects
+    /// come in such runs, and the answer walks the class tree.
+    class ClassFilter
+    {
+    public:
+        bool Takes(const Object& object);
+
+    private:
+        int m_ClassID = -1;
+        bool m_Takes = false;
+    };
     /// Appends the instance IDs the object's hierarchy links name (owner,
     /// component entries, parent, children); nothing for other classes.
     static void CollectLinks(const Object& object, std::vector<int>& out);

@@ -573,11 +573,17 @@ bool PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, b
             CompleteCarried(*carry);
             carry->objects++;
         }
-        if (claim != kClaimAlways && m_ThreadLoading.count(instanceID) != 0)
+        bool refused = claim != kClaimAlways && m_ThreadLoading.count(instanceID) != 0;
+        refused = refused || (claim == kClaimUnlessLoadedOrQueued &&
+                              (m_ActivationMap.count(instanceID) != 0 ||
+                               Object::FindObjectByInstanceIDLocked(instanceID) != nullptr));
+        if (refused)
+        {
+            // One queued by another read still takes part in this load's check.
+            if (carry != nullptr && carry->hierarchyIDs != nullptr)
+                carry->hierarchyIDs->push_back(instanceID);
             return false;
-        if (claim == kClaimUnlessLoadedOrQueued &&
-            (m_ActivationMap.count(instanceID) != 0 || Object::FindObjectByInstanceIDLocked(instanceID) != nullptr))
-            return false;
+        }
         entry = m_ActivationQueue.insert(m_ActivationQueue.end(), ActivationEntry{instanceID, nullptr, false});
         m_ActivationMap.insert(std::make_pair(instanceID, entry));
         m_ThreadLoading.insert(instanceID);
@@ -594,6 +600,8 @@ bool PersistentManager::LoadOneThreaded(int index, int pathID, int instanceID, b
     // Incomplete entries are never integrated or extracted, so it is still there.
     if (carry != nullptr)
     {
+        if (carry->hierarchyIDs != nullptr && object != nullptr && carry->hierarchyFilter.Takes(*object))
+            carry->hierarchyIDs->push_back(instanceID);
         carry->entry = entry;
         carry->object = object;
         carry->pending = true;
@@ -637,11 +645,13 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
 {
     std::vector<int> pending(instanceIDs, instanceIDs + std::max(count, 0));
     FilterLoadedIDs(pending.data(), static_cast<int>(pending.size()));
+    std::vector<int> hierarchyIDs;
     for (size_t i = 0; i < pending.size();)
     {
         // A short run of objects per hold: a main-thread load must never wait for the whole batch.
         MainLock lock(*this);
         PendingCompletion carry;
+        carry.hierarchyIDs = &hierarchyIDs;
         do
         {
             const int instanceID = pending[i++];
@@ -656,7 +666,7 @@ void PersistentManager::LoadObjectsThreaded(const int* instanceIDs, int count, L
     }
     {
         MainLock lock(*this);
-        CheckThreadedHierarchy(pending);
+        CheckThreadedHierarchy(hierarchyIDs);
     }
     Mutex::AutoLock integration(m_IntegrationMutex);
     m_ThreadLoading.clear();
@@ -722,10 +732,12 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
     }
     ReserveActivationEntries(pending.size());
 
+    std::vector<int> hierarchyIDs;
     for (size_t i = 0; i < pending.size();)
     {
         MainLock lock(*this);
         PendingCompletion carry;
+        carry.hierarchyIDs = &hierarchyIDs;
         do
         {
             if (pending[i] != 0)
@@ -740,7 +752,7 @@ void PersistentManager::LoadFileCompletelyThreaded(const std::string& path, cons
     {
         // Before the block goes: the scene's objects are named by it.
         MainLock lock(*this);
-        CheckThreadedHierarchy(pending);
+        CheckThreadedHierarchy(hierarchyIDs);
     }
     {
         Mutex::AutoLock integration(m_IntegrationMutex);

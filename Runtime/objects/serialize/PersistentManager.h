@@ -27,6 +27,7 @@
 #include "Runtime/objects/model/InstanceIDTable.h"
 #include "Runtime/objects/model/ManagerFileLoaderInterface.h"
 #include "Runtime/objects/model/PersistentManagerInterface.h"
+#include "Runtime/objects/serialize/LoadedHierarchyCheck.h"
 #include "Runtime/objects/serialize/PoolNodeAllocator.h"
 #include "Runtime/objects/serialize/Remapper.h"
 #include "Runtime/objects/serialize/SerializedFile.h"
@@ -267,6 +268,11 @@ private:
         bool pending = false;
         int objects = 0;
         size_t bytes = 0;
+        /// Receives, in the load's order, the IDs its hierarchy check looks
+        /// at: the game objects and components it read, and the objects it
+        /// left to other reads. The rest need no look.
+        std::vector<int>* hierarchyIDs = nullptr;
+        LoadedHierarchyCheck::ClassFilter hierarchyFilter;
 
         static constexpr int kRunObjects = 16;
         static constexpr size_t kRunBytes = 64 * 1024;

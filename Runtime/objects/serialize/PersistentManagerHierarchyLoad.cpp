@@ -27,28 +27,6 @@
 
 namespace
 {
-/// Whether objects take part in the hierarchy check, asked once per run of
-/// one class: a load's objects come in such runs, and the answer walks the
-/// class tree.
-class HierarchyClassFilter
-{
-public:
-    bool Takes(const Object& object)
-    {
-        const int classID = object.GetCachedClassID();
-        if (classID != m_ClassID)
-        {
-            m_Takes = LoadedHierarchyCheck::IsHierarchyObject(object);
-            m_ClassID = classID;
-        }
-        return m_Takes;
-    }
-
-private:
-    int m_ClassID = -1;
-    bool m_Takes = false;
-};
-
 /// What a check on the main thread sees: everything in memory.
 class ObjectsInMemory : public LoadedHierarchyCheck::Objects
 {
@@ -169,7 +147,7 @@ Object* PersistentManager::LoadHierarchyAndAwake(Object& object)
 void PersistentManager::CheckHierarchyInMemory(const std::vector<Object*>& objects)
 {
     std::vector<Object*> batch;
-    HierarchyClassFilter filter;
+    LoadedHierarchyCheck::ClassFilter filter;
     for (Object* object : objects)
     {
         if (object != nullptr && filter.Takes(*object))
@@ -187,7 +165,7 @@ void PersistentManager::CheckThreadedHierarchy(const std::vector<int>& instanceI
 {
     ObjectsOfBatch objects(*this, &PersistentManager::LocateObject);
     std::vector<Object*> batch;
-    HierarchyClassFilter filter;
+    LoadedHierarchyCheck::ClassFilter filter;
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         for (int instanceID : instanceIDs)
