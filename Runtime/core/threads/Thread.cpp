@@ -237,6 +237,13 @@ void Thread::Sleep(double seconds)
         interval = remaining;
 }
 
+double Thread::GetCurrentThreadProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void Thread::SetSchedulingHooks(const ThreadSchedulingHooks* hooks)
 {
     g_Scheduling.store(hooks != nullptr ? hooks : &kPthreadScheduling);

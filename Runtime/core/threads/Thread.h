@@ -88,6 +88,9 @@ public:
     /// The interval Sleep asks of nanosleep: whole seconds rounded down, the
     /// rest truncated to whole microseconds.
     static timespec SleepInterval(double seconds);
+    /// The processor time the calling thread has used, in seconds from an
+    /// arbitrary origin: only differences mean anything.
+    static double GetCurrentThreadProcessorSeconds();
 
     /// Replaces the scheduler calls (tests); null restores the pthread ones.
     static void SetSchedulingHooks(const ThreadSchedulingHooks* hooks);

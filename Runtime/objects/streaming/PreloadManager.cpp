@@ -112,17 +112,22 @@ void PreloadManager::StartThread()
 void PreloadManager::UpdatePreloading(bool force)
 {
     // Gives the preload thread processor time every frame.
+    const double beforeSleep = Thread::GetCurrentThreadProcessorSeconds();
     Thread::Sleep(kUpdateSleepSeconds);
     // The budget is the slice's, not only the integration's: what starting
-    // the thread and the uploads took leaves that much less for integrating.
+    // the thread and the uploads took leaves that much less for integrating,
+    // and so does the processor time going to sleep and waking took (on a
+    // virtual machine, up to a millisecond now and then).
     // Past the budget, one object still goes, so a load always progresses.
+    const double sleepCost = Thread::GetCurrentThreadProcessorSeconds() - beforeSleep;
     const double start = GetTimeSinceStartup();
     StartThread();
     CallUploadPendingTextures();
     CallUpdateSubstanceSystem(force);
     if (PersistentManager* persistentManager = GetPersistentManager())
     {
-        const double left = GetIntegrationBudgetSeconds(GetThreadPriority()) - (GetTimeSinceStartup() - start);
+        const double left =
+            GetIntegrationBudgetSeconds(GetThreadPriority()) - sleepCost - (GetTimeSinceStartup() - start);
         persistentManager->IntegrateThreadedObjects(static_cast<float>(std::max(left, 0.0)));
     }
 

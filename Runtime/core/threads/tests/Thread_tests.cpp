@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -388,4 +389,34 @@ TEST(Thread, SleepWaitsAtLeastTheTimeAndNotAtAllWhenNegative)
     start = Clock::now();
     Thread::Sleep(0.02);
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(20));
+}
+
+TEST(Thread, ProcessorSecondsCountTheCallingThreadsWorkOnly)
+{
+    constexpr double kWorkSeconds = 0.05;
+    auto spin = [] {
+        const double start = Thread::GetCurrentThreadProcessorSeconds();
+        while (Thread::GetCurrentThreadProcessorSeconds() - start < kWorkSeconds)
+        {
+        }
+    };
+
+    const double beforeOwn = Thread::GetCurrentThreadProcessorSeconds();
+    const auto wallStart = Clock::now();
+    spin();
+    const double own = Thread::GetCurrentThreadProcessorSeconds() - beforeOwn;
+    EXPECT_GE(own, kWorkSeconds);
+    EXPECT_GE(std::chrono::duration<double>(Clock::now() - wallStart).count(), kWorkSeconds * 0.9);
+
+    // Another thread's work, waited for asleep, barely moves this thread's clock.
+    std::atomic<bool> done{false};
+    const double beforeOther = Thread::GetCurrentThreadProcessorSeconds();
+    std::thread worker([&] {
+        spin();
+        done = true;
+    });
+    while (!done)
+        Thread::Sleep(0.005);
+    worker.join();
+    EXPECT_LT(Thread::GetCurrentThreadProcessorSeconds() - beforeOther, kWorkSeconds / 2);
 }
