@@ -110,6 +110,7 @@ RectTransformParentHooks* GetRectTransformParentHooks()
 
 Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
     : Super(label, mode),
+      m_Children(kMemDynamicArray),
       m_LocalRotation(Quaternionf::identity),
       m_LocalPosition(Vector3f::zero),
       m_LocalScale(Vector3f::zero),
@@ -117,8 +118,7 @@ Transform::Transform(MemoryLabel label, ObjectCreationMode mode)
       m_CachedMatrixValid(false),
       m_HasChanged(false),
       m_LocalScaleKind(0),
-      m_SendTransformChanged(false),
-      m_Children(kMemDynamicArray)
+      m_SendTransformChanged(false)
 {
 }
 

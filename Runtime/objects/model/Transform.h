@@ -203,6 +203,11 @@ private:
     static int CacheLocalToWorldIteratively(Transform& transform);
     Matrix3x3f GetLocalRotationAndScale() const;
 
+    // The hierarchy's links first, beside the object's header: a walk of the
+    // hierarchy (the unused-asset pass's among them) then reads one or two
+    // cache lines of each transform, not three or four.
+    mutable TransformComList m_Children;
+    mutable LazyPtr<Transform> m_Father;
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;
     Vector3f m_LocalScale;
@@ -212,8 +217,6 @@ private:
     bool m_HasChanged;
     std::uint8_t m_LocalScaleKind;
     bool m_SendTransformChanged;
-    mutable TransformComList m_Children;
-    mutable LazyPtr<Transform> m_Father;
 };
 
 void RegisterClass_Transform();
