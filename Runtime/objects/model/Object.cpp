@@ -356,7 +356,7 @@ void Object::ForEachObjectInTable(void (*visit)(void* context, Object& object), 
     // Hash order scatters consecutive entries over the heap, so in a large
     // table each visit would wait for memory: the object some entries ahead
     // is fetched while this one is visited.
-    constexpr int kFetchAhead = 8;
+    constexpr int kFetchAhead = 24;
     const InstanceIDMap::const_iterator end = g_InstanceIDTable->end();
     InstanceIDMap::const_iterator ahead = g_InstanceIDTable->begin();
     for (int i = 0; i < kFetchAhead && ahead != end; ++i)
