@@ -89,7 +89,7 @@ void FileCacherRead::ReturnBuffer(unsigned char* data)
 {
     if (data == nullptr)
         return;
-    if (m_SpareCount < kReadAheadBlocks)
+    if (m_SpareCount < kSpareBlocks)
         m_SpareBlocks[m_SpareCount++] = data;
     else
         VELTO_FREE(kMemFile, data);

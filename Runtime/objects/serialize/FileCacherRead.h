@@ -28,7 +28,9 @@ public:
     size_t GetFileLength() const override { return m_FileSize; }
 
     /// Blocks one read-ahead call reads.
-    static constexpr size_t kReadAheadBlocks = 8;
+    static constexpr size_t kReadAheadBlocks = 32;
+    /// Buffers of evicted blocks kept for the next misses.
+    static constexpr size_t kSpareBlocks = 8;
 
     /// Blocks held now (locked or not).
     size_t GetCachedBlockCount() const { return m_Blocks.size(); }
@@ -75,7 +77,7 @@ private:
     size_t m_LastMissed = ~size_t(0);
     // Buffers of evicted blocks, for the next misses: a file read front to
     // back evicts one block per block it reads.
-    unsigned char* m_SpareBlocks[kReadAheadBlocks] = {};
+    unsigned char* m_SpareBlocks[kSpareBlocks] = {};
     size_t m_SpareCount = 0;
     // The entry found last (map nodes stay put until erased): the cursors of
     // consecutive objects lock and unlock the same block over and over.

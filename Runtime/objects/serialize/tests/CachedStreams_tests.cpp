@@ -481,9 +481,11 @@ TEST_F(FileCacherReadTest, GrowsPastItsMaximumWhileEverythingIsLocked)
 
 TEST_F(FileCacherReadTest, BlocksReadAheadInFileOrderMatchTheFileInAnyOrderOfAccess)
 {
-    // 19 whole blocks and a short one: more than two read-ahead windows.
+    // More than two read-ahead windows of whole blocks, and a short one.
     constexpr size_t kBlock = 16;
-    std::vector<unsigned char> content(19 * kBlock + 5);
+    constexpr size_t kWindow = FileCacherRead::kReadAheadBlocks;
+    constexpr size_t kLast = 2 * kWindow + 3;
+    std::vector<unsigned char> content(kLast * kBlock + 5);
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<unsigned char>(i * 131 + i / 251);
     const std::string path = m_Folder.File("ahead.bin");
@@ -492,12 +494,20 @@ TEST_F(FileCacherReadTest, BlocksReadAheadInFileOrderMatchTheFileInAnyOrderOfAcc
     const std::vector<unsigned char> onDisk((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     ASSERT_EQ(onDisk, content);
 
+    std::vector<size_t> everyBlock;
+    for (size_t block = 0; block <= kLast; ++block)
+        everyBlock.push_back(block);
+    // Blocks taken from the read-ahead come back, then the reading goes on
+    // into the next window.
+    std::vector<size_t> takenAgain = {0, 1, 2, 3, 1, 4, 5, 2};
+    for (size_t block = 6; block <= kWindow + 1; ++block)
+        takenAgain.push_back(block);
     const std::vector<std::vector<size_t>> orders = {
-        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
-        {0, 1, 2, 4, 5, 3, 9, 10, 11, 19, 18, 17},
-        {5, 6, 0, 1, 7, 2, 8, 19, 3},
-        {19, 18, 1, 2, 1, 3, 0},
-        {0, 1, 2, 3, 1, 4, 5, 2, 6, 7, 8, 9}, // blocks taken from the read-ahead come back
+        everyBlock,
+        {0, 1, 2, 4, 5, 3, kWindow + 1, kWindow + 2, kWindow + 3, kLast, kLast - 1, kLast - 2},
+        {5, 6, 0, 1, kWindow - 1, 2, kWindow, kLast, 3},
+        {kLast, kLast - 1, 1, 2, 1, 3, 0},
+        takenAgain,
     };
     for (const std::vector<size_t>& order : orders)
     {
