@@ -89,10 +89,17 @@ void FileCacherRead::ReturnBuffer(unsigned char* data)
 {
     if (data == nullptr)
         return;
-    if (m_SpareCount < kSpareBlocks)
+    if (m_SpareCount < m_SpareLimit)
         m_SpareBlocks[m_SpareCount++] = data;
     else
         VELTO_FREE(kMemFile, data);
+}
+
+void FileCacherRead::KeepSpares(size_t count)
+{
+    m_SpareLimit = count;
+    while (m_SpareCount > count)
+        VELTO_FREE(kMemFile, m_SpareBlocks[--m_SpareCount]);
 }
 
 unsigned char* FileCacherRead::ReadBlock(size_t block, size_t& got)
@@ -129,9 +136,13 @@ unsigned char* FileCacherRead::ReadBlock(size_t block, size_t& got)
             // file order, so the next blocks come in the same call.
             const size_t left = (m_FileSize - block * m_BlockSize + m_BlockSize - 1) / m_BlockSize;
             const size_t blocks = std::min(kReadAheadBlocks, left);
+            // The next window's buffers are kept for it only while one follows.
+            KeepSpares(left > kReadAheadBlocks ? kReadAheadBlocks : kSpareBlocks);
             if (blocks > 1)
                 return ReadAhead(block, blocks, got);
         }
+        else
+            KeepSpares(kSpareBlocks);
     }
     unsigned char* data = TakeBuffer();
     if (data != nullptr)

@@ -29,12 +29,15 @@ public:
 
     /// Blocks one read-ahead call reads.
     static constexpr size_t kReadAheadBlocks = 32;
-    /// Buffers of evicted blocks kept for the next misses.
+    /// Buffers of evicted blocks kept for the next misses, but while a read
+    /// in file order has more windows ahead: then a window's worth.
     static constexpr size_t kSpareBlocks = 8;
 
     /// Blocks held now (locked or not).
     size_t GetCachedBlockCount() const { return m_Blocks.size(); }
     bool HasCachedBlock(size_t block) const { return m_Blocks.count(block) != 0; }
+    /// Buffers kept for the next misses.
+    size_t GetSpareBufferCount() const { return m_SpareCount; }
 
 private:
     struct CacheBlock
@@ -52,6 +55,8 @@ private:
     unsigned char* TakeBuffer();
     /// Keeps a buffer for the next miss, or frees it when enough are kept.
     void ReturnBuffer(unsigned char* data);
+    /// Sets how many spare buffers are kept, freeing those beyond.
+    void KeepSpares(size_t count);
     /// The missed block's bytes in a buffer of its own, read or taken from the
     /// read-ahead; got tells how many the file gave. Null when memory ran out.
     unsigned char* ReadBlock(size_t block, size_t& got);
@@ -77,8 +82,11 @@ private:
     size_t m_LastMissed = ~size_t(0);
     // Buffers of evicted blocks, for the next misses: a file read front to
     // back evicts one block per block it reads.
-    unsigned char* m_SpareBlocks[kSpareBlocks] = {};
+    // Up to a window's worth while a read in file order goes on, so its
+    // windows take no fresh buffers.
+    unsigned char* m_SpareBlocks[kReadAheadBlocks] = {};
     size_t m_SpareCount = 0;
+    size_t m_SpareLimit = kSpareBlocks;
     // The entry found last (map nodes stay put until erased): the cursors of
     // consecutive objects lock and unlock the same block over and over.
     size_t m_FoundBlock = ~size_t(0);

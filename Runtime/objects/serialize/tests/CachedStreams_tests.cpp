@@ -528,6 +528,40 @@ TEST_F(FileCacherReadTest, BlocksReadAheadInFileOrderMatchTheFileInAnyOrderOfAcc
     }
 }
 
+TEST_F(FileCacherReadTest, ASpareWindowIsKeptOnlyWhileTheReadInFileOrderGoesOn)
+{
+    constexpr size_t kBlock = 16;
+    constexpr size_t kWindow = FileCacherRead::kReadAheadBlocks;
+    const std::vector<unsigned char> content((3 * kWindow + 1) * kBlock, 7);
+    const std::string path = m_Folder.File("spares.bin");
+    ASSERT_TRUE(WriteBytesToFile(content.data(), content.size(), path));
+
+    FileCacherRead source(path, kBlock, 2);
+    unsigned char* begin = nullptr;
+    unsigned char* end = nullptr;
+    size_t most = 0;
+    for (size_t block = 0; block < 3 * kWindow + 1; ++block)
+    {
+        source.LockBlock(block, begin, end);
+        source.UnlockBlock(block);
+        most = std::max(most, source.GetSpareBufferCount());
+    }
+    // The windows before the last took the buffers the first one left.
+    EXPECT_GT(most, FileCacherRead::kSpareBlocks);
+    EXPECT_LE(source.GetSpareBufferCount(), FileCacherRead::kSpareBlocks);
+
+    // A read out of file order keeps no more than the few either.
+    FileCacherRead jumping(path, kBlock, 2);
+    for (size_t block = 0; block < 2 * kWindow; ++block)
+    {
+        jumping.LockBlock(block, begin, end);
+        jumping.UnlockBlock(block);
+    }
+    jumping.LockBlock(1, begin, end);
+    jumping.UnlockBlock(1);
+    EXPECT_LE(jumping.GetSpareBufferCount(), FileCacherRead::kSpareBlocks);
+}
+
 TEST_F(FileCacherReadTest, DirectReadPastTheEndIsReported)
 {
     LogCapture log;
