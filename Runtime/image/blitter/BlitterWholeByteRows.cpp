@@ -3,7 +3,8 @@
 // channel moves by a multiple of 8 bits, so the generic result
 // (fill | mask & ((p >> right) << left) for each channel) comes from SSE2
 // shifts, four pixels to a register. The channels that move alike are one
-// shift and one mask; a rotation (RGBA and ARGB) needs no mask at all.
+// shift and one mask; a rotation (RGBA and ARGB) needs no mask at all, nor
+// do three bytes that stay where they are (RGBA to RGB).
 //
 // The 24- and 8-bit rows pack 16 converted pixels into whole registers
 // before storing, so no store reaches past the row; the pixels left after the
@@ -74,12 +75,19 @@ struct RotateMove
     __m128i operator()(__m128i p) const { return _mm_or_si128(_mm_sll_epi32(p, left), _mm_srl_epi32(p, right)); }
 };
 
-/// Four 24-bit values, one in the low bytes of each lane, as 12 bytes from byte 0 (the rest zero).
+/// The pixels as they are: their low three bytes are already the destination's.
+struct KeepMove
+{
+    __m128i operator()(__m128i p) const { return p; }
+};
+
+/// The low three bytes of each lane as 12 bytes from byte 0 (the rest zero).
 inline __m128i PackFour24(__m128i v)
 {
-    const __m128i lowLane = _mm_set_epi32(0, -1, 0, -1);
+    const __m128i first = _mm_set_epi32(0, 0x00FFFFFF, 0, 0x00FFFFFF);
+    const __m128i second = _mm_set_epi32(0x00FFFFFF, 0, 0x00FFFFFF, 0);
     // Within each half: its first pixel | its second << 24, 48 bits.
-    const __m128i halves = _mm_or_si128(_mm_and_si128(v, lowLane), _mm_srli_epi64(_mm_andnot_si128(lowLane, v), 8));
+    const __m128i halves = _mm_or_si128(_mm_and_si128(v, first), _mm_srli_epi64(_mm_and_si128(v, second), 8));
     return _mm_or_si128(_mm_move_epi64(halves), _mm_slli_si128(_mm_srli_si128(halves, 8), 6));
 }
 
@@ -129,7 +137,11 @@ void WholeByteRow(const BlitterConverter& c, const BlitterRowJob& job)
     UInt8* dst = static_cast<UInt8*>(job.dst);
     const BlitterByteMoves& moves = c.byteMoves;
     const int blocks = job.count / kBlock;
-    if (moves.rotation != 0)
+    const bool keep = moves.count == 1 && moves.fill == 0 && moves.moves[0].left == 0 && moves.moves[0].right == 0 &&
+                      moves.moves[0].mask == 0x00FFFFFFu;
+    if (DstBytes == 3 && keep)
+        WholeByteBlocks<DstBytes>(src, dst, blocks, KeepMove());
+    else if (moves.rotation != 0)
         WholeByteBlocks<DstBytes>(src, dst, blocks, RotateMove(moves.rotation));
     else
         switch (moves.count)
