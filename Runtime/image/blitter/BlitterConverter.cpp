@@ -3,7 +3,6 @@
 #include "Runtime/image/blitter/BlitterPixelAccess.h"
 #include "Runtime/image/blitter/BlitterRows.h"
 
-
 using namespace BlitterPixels;
 
 namespace

@@ -140,9 +140,9 @@ void WholeByteRow(const BlitterConverter& c, const BlitterRowJob& job)
     const bool keep = moves.count == 1 && moves.fill == 0 && moves.moves[0].left == 0 && moves.moves[0].right == 0 &&
                       moves.moves[0].mask == 0x00FFFFFFu;
     if (DstBytes == 3 && keep)
-        WholeByteBlocks<DstBytes>(src, dst, blocks, KeepMove());
-    else if (moves.rotation != 0)
-        WholeByteBlocks<DstBytes>(src, dst, blocks, RotateMove(moves.rotation));
+        WholeByteBlocks<3>(src, dst, blocks, KeepMove());
+    else if (DstBytes == 4 && moves.rotation != 0)
+        WholeByteBlocks<4>(src, dst, blocks, RotateMove(moves.rotation));
     else
         switch (moves.count)
         {
