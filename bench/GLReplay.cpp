@@ -1,6 +1,5 @@
 #include "bench/GLReplay.h"
 
-#include "Host/OpenGLES/EGLState.h"
 #include "bench/GLRecording.h"
 
 #include <EGL/egl.h>
@@ -64,9 +63,8 @@ public:
         : m_Stream(stream), m_Options(options), m_Result(result), m_Start(std::chrono::steady_clock::now())
     {
         std::setvbuf(m_Stream, m_ReadBuffer.data(), _IOFBF, m_ReadBuffer.size());
-        const HostOpenGLES::EGLState& state = HostOpenGLES::GetEGLState();
-        m_Display = state.display;
-        m_Config = state.config;
+        m_Display = options.display;
+        m_Config = options.config;
     }
 
     ~Replayer()

@@ -1,10 +1,12 @@
 #pragma once
-// Replays a run's GL work from the GL recorder's stream on the headless EGL
+// Replays a run's GL work from the GL recorder's stream on a headless EGL
 // display: the same contexts, the same calls with the same arguments and
 // data, in the order they ran, on one thread. It checks as it goes that the
 // driver answers as it did in the run (the names it makes, the locations
 // and states it reports, the pixels it reads), which shows the replay did
 // the same work.
+
+#include <EGL/egl.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,9 @@
 
 struct GLReplayOptions
 {
+    /// The started display the run's contexts are made on, and its one config.
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
     /// Stop after the first frame's fence (the end of the first loop step's present).
     bool firstFrameOnly = false;
     /// Count the calls by function.
@@ -43,5 +48,5 @@ struct GLReplayResult
     std::map<std::string, uint64_t> tally;
 };
 
-/// Replays the stream at path; the GL display must have been started.
+/// Replays the stream at path on the options' display.
 GLReplayResult ReplayGLRecording(const std::string& path, const GLReplayOptions& options);

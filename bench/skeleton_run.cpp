@@ -13,9 +13,10 @@
 //     GL recorder, loaded with LD_PRELOAD) and the floor replays it on the
 //     same scripting runtime and EGL display, its own buffers for the
 //     replay taken off. The difference is the engine's own share (goal at
-//     most 8 MB). The median of three runs of each; the floors drawing only
-//     a cleared surface and only starting the runtime and a context are
-//     printed beside it, informative.
+//     most 8 MB). The floor links none of the engine: what the engine maps
+//     and sets up is in its share. The median of three runs of each; the
+//     floors drawing only a cleared surface and only starting the runtime
+//     and the display are printed beside it, informative.
 //   - Leaks per frame: the memory overview of every allocator at the end of
 //     a 1,000-step and a 10,000-step run; an allocator whose use grew with
 //     the steps is reported and fails the program.
@@ -241,7 +242,7 @@ bool MeasurePeakMemory(Scratch& scratch, const std::string& recording)
     const double share = playerMiB - floor;
     std::printf("peak resident memory, median of %d: skeleton run %.1f MB, floor doing the run's GL work %.1f MB "
                 "(%.1f MB less its replay buffers of %.1f MB); informative: floor drawing a cleared surface %.1f MB, "
-                "runtime and EGL context only %.1f MB\n",
+                "runtime and EGL display only %.1f MB\n",
                 kRuns, playerMiB, replayFloorMiB, floor, replay.ownBufferMiB, surfaceFloorMiB, floorMiB);
     std::printf("the engine's share above the floor: %.1f MB (goal at most 8 MB)%s\n", share,
                 share <= 8.0 ? "" : "  ** OVER THE GOAL **");
