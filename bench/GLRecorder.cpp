@@ -640,6 +640,16 @@ void PutAttributes(Event& event, const EGLint* attributes)
     for (EGLint value : list)
         event.Put(static_cast<int32_t>(value));
 }
+
+/// A context or surface the program lets go of (kDestroyContext, kDestroySurface).
+void RecordRelease(EGLEvent kind, void* handle)
+{
+    if (Stream() == nullptr)
+        return;
+    Event event(kind, ThreadIndex());
+    event.Put(IndexOf(handle));
+    event.Emit();
+}
 } // namespace
 
 // --- EGL ------------------------------------------------------------------------
@@ -685,12 +695,7 @@ extern "C" EGLAPI EGLBoolean EGLAPIENTRY eglDestroyContext(EGLDisplay display, E
 {
     static const auto real = RealEGL<decltype(&eglDestroyContext)>("eglDestroyContext");
     std::lock_guard<std::recursive_mutex> lock(Lock());
-    if (Stream() != nullptr)
-    {
-        Event event(kDestroyContext, ThreadIndex());
-        event.Put(IndexOf(context));
-        event.Emit();
-    }
+    RecordRelease(kDestroyContext, context);
     return real(display, context);
 }
 
@@ -713,12 +718,7 @@ extern "C" EGLAPI EGLBoolean EGLAPIENTRY eglDestroySurface(EGLDisplay display, E
 {
     static const auto real = RealEGL<decltype(&eglDestroySurface)>("eglDestroySurface");
     std::lock_guard<std::recursive_mutex> lock(Lock());
-    if (Stream() != nullptr)
-    {
-        Event event(kDestroySurface, ThreadIndex());
-        event.Put(IndexOf(surface));
-        event.Emit();
-    }
+    RecordRelease(kDestroySurface, surface);
     return real(display, surface);
 }
 

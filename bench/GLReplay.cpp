@@ -312,17 +312,7 @@ private:
         case kDestroyContext:
         {
             const uint32_t index = Get<uint32_t>();
-            if (m_Current.context == index && index != 0)
-            {
-                eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-                m_Current = {};
-            }
-            if (const auto found = m_Contexts.find(index); found != m_Contexts.end())
-            {
-                eglDestroyContext(m_Display, found->second);
-                m_Contexts.erase(found);
-            }
-            return;
+            return Release(m_Contexts, index, index != 0 && m_Current.context == index, eglDestroyContext);
         }
         case kCreatePbufferSurface:
         {
@@ -339,17 +329,8 @@ private:
         case kDestroySurface:
         {
             const uint32_t index = Get<uint32_t>();
-            if (index != 0 && (m_Current.draw == index || m_Current.read == index))
-            {
-                eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-                m_Current = {};
-            }
-            if (const auto found = m_Surfaces.find(index); found != m_Surfaces.end())
-            {
-                eglDestroySurface(m_Display, found->second);
-                m_Surfaces.erase(found);
-            }
-            return;
+            return Release(m_Surfaces, index, index != 0 && (m_Current.draw == index || m_Current.read == index),
+                           eglDestroySurface);
         }
         case kMakeCurrent:
         {
@@ -388,6 +369,23 @@ private:
     }
 
     /// Points the attribute at the array's bytes, for the draw that follows.
+    /// Lets go of a replayed context or surface; one in use is unbound first.
+    template <class Handle>
+    void Release(std::map<uint32_t, Handle>& made, uint32_t index, bool inUse,
+                 EGLBoolean (*destroy)(EGLDisplay, Handle))
+    {
+        if (inUse)
+        {
+            eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            m_Current = {};
+        }
+        if (const auto found = made.find(index); found != made.end())
+        {
+            destroy(m_Display, found->second);
+            made.erase(found);
+        }
+    }
+
     void RunClientArray()
     {
         const uint32_t index = Get<uint32_t>();
