@@ -3,9 +3,11 @@
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <GL/glu.h>
+#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,63 @@ struct TessTesselator
 
 namespace
 {
+// GLU, and the GL library it pulls in, is loaded when the first polygon is
+// tessellated: a run that tessellates none (the player's, when the sprite
+// outlines came built with the data) does not map them.
+struct GLUFunctions
+{
+    decltype(&gluNewTess) newTess = nullptr;
+    decltype(&gluDeleteTess) deleteTess = nullptr;
+    decltype(&gluTessCallback) tessCallback = nullptr;
+    decltype(&gluTessProperty) tessProperty = nullptr;
+    decltype(&gluTessBeginPolygon) tessBeginPolygon = nullptr;
+    decltype(&gluTessBeginContour) tessBeginContour = nullptr;
+    decltype(&gluTessVertex) tessVertex = nullptr;
+    decltype(&gluTessEndContour) tessEndContour = nullptr;
+    decltype(&gluTessEndPolygon) tessEndPolygon = nullptr;
+    decltype(&gluErrorString) errorString = nullptr;
+};
+
+const GLUFunctions* LoadGLU()
+{
+    static GLUFunctions functions;
+    void* library = dlopen("libGLU.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr)
+    {
+        ErrorString(FormatString("Could not load the polygon tessellator (libGLU.so.1): %s", dlerror()));
+        return nullptr;
+    }
+    const char* missing = nullptr;
+    const auto resolve = [&](auto& field, const char* name) {
+        field = reinterpret_cast<std::remove_reference_t<decltype(field)>>(dlsym(library, name));
+        if (field == nullptr && missing == nullptr)
+            missing = name;
+    };
+    resolve(functions.newTess, "gluNewTess");
+    resolve(functions.deleteTess, "gluDeleteTess");
+    resolve(functions.tessCallback, "gluTessCallback");
+    resolve(functions.tessProperty, "gluTessProperty");
+    resolve(functions.tessBeginPolygon, "gluTessBeginPolygon");
+    resolve(functions.tessBeginContour, "gluTessBeginContour");
+    resolve(functions.tessVertex, "gluTessVertex");
+    resolve(functions.tessEndContour, "gluTessEndContour");
+    resolve(functions.tessEndPolygon, "gluTessEndPolygon");
+    resolve(functions.errorString, "gluErrorString");
+    if (missing != nullptr)
+    {
+        ErrorString(FormatString("The polygon tessellator's library (libGLU.so.1) has no %s", missing));
+        return nullptr;
+    }
+    return &functions;
+}
+
+/// The loaded functions, or null (said once) when GLU could not be loaded.
+const GLUFunctions* GLU()
+{
+    static const GLUFunctions* const loaded = LoadGLU();
+    return loaded;
+}
+
 // Vertex data handed through GLU is the vertex's index in allVertices.
 void* IndexToData(size_t index)
 {
@@ -67,7 +126,7 @@ void GLAPIENTRY OnError(GLenum error, void* polygonData)
 template <class Callback>
 void SetCallback(GLUtesselator* glu, GLenum which, Callback callback)
 {
-    gluTessCallback(glu, which, reinterpret_cast<_GLUfuncptr>(callback));
+    GLU()->tessCallback(glu, which, reinterpret_cast<_GLUfuncptr>(callback));
 }
 
 // Keeps the used vertices only, renumbered in order of first use.
@@ -184,7 +243,10 @@ void MergeIntoConvexPolygons(TessTesselator& tess, int polySize)
 
 TessTesselator* tessNewTess(TessAlloc*)
 {
-    GLUtesselator* glu = gluNewTess();
+    const GLUFunctions* functions = GLU();
+    if (functions == nullptr)
+        return nullptr;
+    GLUtesselator* glu = functions->newTess();
     if (glu == nullptr)
     {
         ErrorString("Could not create a polygon tessellator");
@@ -193,7 +255,7 @@ TessTesselator* tessNewTess(TessAlloc*)
     TessTesselator* tess = VELTO_NEW(TessTesselator, kMemGeometry)();
     if (tess == nullptr)
     {
-        gluDeleteTess(glu);
+        functions->deleteTess(glu);
         return nullptr;
     }
     tess->glu = glu;
@@ -210,7 +272,7 @@ void tessDeleteTess(TessTesselator* tess)
 {
     if (tess == nullptr)
         return;
-    gluDeleteTess(tess->glu);
+    GLU()->deleteTess(tess->glu);
     VELTO_DELETE(tess, kMemGeometry);
 }
 
@@ -255,22 +317,23 @@ int tessTesselate(TessTesselator* tess, int windingRule, int elementType, int po
         tess->allVertices.push_back(static_cast<float>(tess->inputCoords[i * 3 + 1]));
     }
 
-    gluTessProperty(tess->glu, GLU_TESS_WINDING_RULE,
+    const GLUFunctions& glu = *GLU();
+    glu.tessProperty(tess->glu, GLU_TESS_WINDING_RULE,
                     windingRule == TESS_WINDING_ODD ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
-    gluTessBeginPolygon(tess->glu, tess);
+    glu.tessBeginPolygon(tess->glu, tess);
     size_t vertex = 0;
     for (int contourSize : tess->contourSizes)
     {
-        gluTessBeginContour(tess->glu);
+        glu.tessBeginContour(tess->glu);
         for (int i = 0; i < contourSize; ++i, ++vertex)
-            gluTessVertex(tess->glu, tess->inputCoords.data() + vertex * 3, IndexToData(vertex));
-        gluTessEndContour(tess->glu);
+            glu.tessVertex(tess->glu, tess->inputCoords.data() + vertex * 3, IndexToData(vertex));
+        glu.tessEndContour(tess->glu);
     }
-    gluTessEndPolygon(tess->glu);
+    glu.tessEndPolygon(tess->glu);
     if (tess->error != 0)
     {
         ErrorString(FormatString("Polygon tessellation failed: %s",
-                                 reinterpret_cast<const char*>(gluErrorString(tess->error))));
+                                 reinterpret_cast<const char*>(glu.errorString(tess->error))));
         tess->allElements.clear();
         return 0;
     }
