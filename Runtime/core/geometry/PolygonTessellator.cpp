@@ -1,13 +1,13 @@
 #include "Runtime/core/geometry/PolygonTessellator.h"
 
+#include "Runtime/core/utilities/DynamicLibrary.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <GL/glu.h>
-#include <dlfcn.h>
 
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,31 +49,26 @@ struct GLUFunctions
 const GLUFunctions* LoadGLU()
 {
     static GLUFunctions functions;
-    void* library = dlopen("libGLU.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr)
+    const std::string what = "the polygon tessellator's library libGLU.so.1";
+    std::string error;
+    void* library = OpenDynamicLibrary("libGLU.so.1", what, error);
+    DynamicSymbols symbols(library);
+    if (library != nullptr)
     {
-        ErrorString(FormatString("Could not load the polygon tessellator (libGLU.so.1): %s", dlerror()));
-        return nullptr;
+        symbols.Resolve(functions.newTess, "gluNewTess");
+        symbols.Resolve(functions.deleteTess, "gluDeleteTess");
+        symbols.Resolve(functions.tessCallback, "gluTessCallback");
+        symbols.Resolve(functions.tessProperty, "gluTessProperty");
+        symbols.Resolve(functions.tessBeginPolygon, "gluTessBeginPolygon");
+        symbols.Resolve(functions.tessBeginContour, "gluTessBeginContour");
+        symbols.Resolve(functions.tessVertex, "gluTessVertex");
+        symbols.Resolve(functions.tessEndContour, "gluTessEndContour");
+        symbols.Resolve(functions.tessEndPolygon, "gluTessEndPolygon");
+        symbols.Resolve(functions.errorString, "gluErrorString");
     }
-    const char* missing = nullptr;
-    const auto resolve = [&](auto& field, const char* name) {
-        field = reinterpret_cast<std::remove_reference_t<decltype(field)>>(dlsym(library, name));
-        if (field == nullptr && missing == nullptr)
-            missing = name;
-    };
-    resolve(functions.newTess, "gluNewTess");
-    resolve(functions.deleteTess, "gluDeleteTess");
-    resolve(functions.tessCallback, "gluTessCallback");
-    resolve(functions.tessProperty, "gluTessProperty");
-    resolve(functions.tessBeginPolygon, "gluTessBeginPolygon");
-    resolve(functions.tessBeginContour, "gluTessBeginContour");
-    resolve(functions.tessVertex, "gluTessVertex");
-    resolve(functions.tessEndContour, "gluTessEndContour");
-    resolve(functions.tessEndPolygon, "gluTessEndPolygon");
-    resolve(functions.errorString, "gluErrorString");
-    if (missing != nullptr)
+    if (library == nullptr || !symbols.AllFound(what, error))
     {
-        ErrorString(FormatString("The polygon tessellator's library (libGLU.so.1) has no %s", missing));
+        ErrorString(error);
         return nullptr;
     }
     return &functions;
