@@ -397,6 +397,15 @@ void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
 
 void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
 {
+    // Thousands a frame from scripts: below the limit the usual vertex is a
+    // few stores, and the rest stays out of line.
+    if (m_Immediate.GetCount() < kImmediateBatchLimit && m_Immediate.AppendPositionColor(x, y, z))
+        return;
+    AppendImmediateVertex(x, y, z);
+}
+
+void GfxDeviceGLES20::AppendImmediateVertex(float x, float y, float z)
+{
     const size_t count = m_Immediate.GetCount();
     if (count >= kImmediateBatchLimit)
     {

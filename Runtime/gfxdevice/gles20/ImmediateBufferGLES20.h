@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class ImmediateBufferGLES20
@@ -34,6 +35,19 @@ public:
     /// Appends the current vertex at this position; false (nothing stored)
     /// when the batch is full.
     bool AppendVertex(float x, float y, float z);
+    /// AppendVertex for the usual vertex, position and colour alone, in a few
+    /// inline stores; false, with nothing stored, for any other.
+    bool AppendPositionColor(float x, float y, float z)
+    {
+        if (m_Parts != 0 || m_Data == nullptr || m_Count >= kMaxVertices)
+            return false;
+        const float position[3] = {x, y, z};
+        uint8_t* out = m_Data.get() + m_Count * kPositionColorBytes;
+        std::memcpy(out, position, sizeof(position));
+        std::memcpy(out + sizeof(position), &m_Current.color, sizeof(m_Current.color));
+        ++m_Count;
+        return true;
+    }
     /// Empties the batch. The current vertex stays, and the parts stored
     /// shrink to those it holds.
     void Clear();
