@@ -241,8 +241,6 @@ protected:
     /// bind and the base address of the data in it (null for a buffer);
     /// false when there is no memory for them.
     virtual bool StageImmediateVertices(const void* vertices, size_t bytes, GLuint& buffer, const uint8_t*& base);
-    /// After the immediate draw.
-    virtual void FinishImmediateVertices() {}
     /// The dynamic VBO of this device's own kind, for the immediate mode's memory.
     DynamicGLES2VBO& GetImmediateMemory();
     void FlushImmediate(bool restart);

@@ -505,7 +505,6 @@ void GfxDeviceGLES20::ImmediateEnd()
         m_Stats.AddDrawCall(triangles, n);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    FinishImmediateVertices();
     ResetAttributeArrays();
     m_Immediate.Clear();
 }
