@@ -391,8 +391,7 @@ void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
     // Sets 8 and above are never drawn from, so they are not kept.
     const int count = std::min(std::clamp(GetGraphicsCaps().gles.maxTextureUnits, 1, 16),
                                static_cast<int>(ImmediateBufferGLES20::kTexCoordSets));
-    for (int unit = 0; unit < count; ++unit)
-        m_Immediate.SetTexCoord(unit, x, y, z);
+    m_Immediate.SetTexCoordAll(count, x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
