@@ -748,6 +748,57 @@ TEST_P(GLESDevice, MeshesAndLargeDynamicChunksDrawTheirPixels)
     m_Device->DeleteVBO(vbo);
 }
 
+// 64 x 64 one-pixel quads in one Begin and End, five times: eight batches a
+// time end at the device's limit, each over 2 KB and so in a GL buffer (on
+// ES 3 the immediate ring of 32, gone round more than once), and every pixel
+// has its quad's colour.
+TEST_P(GLESDevice, ManyImmediateQuadsDrawEachPixelInItsQuadsColour)
+{
+    constexpr int kSide = 64;
+    RecreateDevice(Level(), kSide, kSide);
+    SetPassThroughState(kSide);
+    const ColorRGBAf white(1, 1, 1, 1);
+    const ColorRGBAf corners[4] = {white, white, white, white};
+    DrawColoredQuad(corners); // leaves the vertex-colour combiner set
+    const float black[4] = {0, 0, 0, 1};
+    m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+    auto colourOf = [](int x, int y) {
+        return std::vector<uint8_t>{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4),
+                                    static_cast<uint8_t>((x * 7 + y * 13) % 256), 255};
+    };
+    m_Device->GetFrameStats().ResetCounters();
+    constexpr int kTimes = 5;
+    for (int pass = 0; pass < kTimes; ++pass)
+    {
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+            {
+                const std::vector<uint8_t> colour = colourOf(x, y);
+                // Half a step up: the device truncates colours to bytes.
+                m_Device->ImmediateColor((colour[0] + 0.5f) / 255, (colour[1] + 0.5f) / 255,
+                                         (colour[2] + 0.5f) / 255, 1);
+                const float left = -1.0f + 2.0f * x / kSide, right = -1.0f + 2.0f * (x + 1) / kSide;
+                const float bottom = -1.0f + 2.0f * y / kSide, top = -1.0f + 2.0f * (y + 1) / kSide;
+                m_Device->ImmediateVertex(left, bottom, 0);
+                m_Device->ImmediateVertex(right, bottom, 0);
+                m_Device->ImmediateVertex(right, top, 0);
+                m_Device->ImmediateVertex(left, top, 0);
+            }
+        m_Device->ImmediateEnd();
+    }
+    EXPECT_EQ(m_Device->GetFrameStats().drawCalls, kTimes * 9) << "8 batches of 2044 vertices and the rest";
+    const Pixels pixels = ReadBack(kSide, kSide);
+    int wrong = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+        {
+            const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * kSide + x) * 4];
+            wrong += std::vector<uint8_t>(pixel, pixel + 4) != colourOf(x, y);
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, GLESDevice, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "ES" + std::to_string(info.param); });
 } // namespace
