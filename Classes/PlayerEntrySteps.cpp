@@ -5,6 +5,7 @@
 #include "Classes/ShellInit.h"
 #include "Classes/ShellScripting.h"
 #include "Classes/UI/Keyboard.h"
+#include "Classes/Velto/DisplayManager.h"
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/UIKit/Device.h"
 #include "Host/UIKit/NotificationCenter.h"
@@ -49,6 +50,14 @@ bool StartPlayerDisplay(bool headless)
     display.windowWidth = static_cast<uint32_t>(screen.GetBounds().size.width * screen.GetScale());
     display.windowHeight = static_cast<uint32_t>(screen.GetBounds().size.height * screen.GetScale());
     return HostOpenGLES::StartGLDisplay(display);
+}
+
+void EndPlayerDisplay()
+{
+    // The display stays initialized: terminating it unloads Mesa's driver,
+    // and the caches the driver's globals held then read as leaks.
+    if (DisplayManager::Exists())
+        DisplayManager::Destroy();
 }
 
 void ReleaseShellSingletons()

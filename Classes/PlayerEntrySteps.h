@@ -14,6 +14,12 @@ void MakeShellSingletonsFirst();
 bool PrepareShellAndEngineStatics(int argc, char** argv);
 /// The GL display at the main screen's pixel size, in a window or headless.
 bool StartPlayerDisplay(bool headless);
+/// At the exit, after the engine's shutdown and the screenshot: the displays
+/// with their surfaces and GL contexts. Mesa frees the textures its contexts
+/// still hold only when the contexts end; left to the exit, the leak checker
+/// of sanitized builds reports the records of deleted render targets (kept
+/// where it cannot see them) as leaks.
+void EndPlayerDisplay();
 /// After the application has ended: the keyboard's singleton is a static of
 /// its own file, made before main; left to the exit it would go after the
 /// notification centre it observes. The modules' registrations are withdrawn

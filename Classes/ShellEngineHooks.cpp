@@ -87,6 +87,7 @@ void ExitProcessOfShell(int code)
     // As when the application returns: the shell's singletons go before the
     // exit handlers, which would free them after the allocators are gone.
     ReleaseShellSingletons();
+    EndPlayerDisplay();
     std::exit(code);
 }
 

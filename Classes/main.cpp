@@ -127,5 +127,7 @@ int main(int argc, char** argv)
     ReleaseShellSingletons();
 
     SetShellExitHook(nullptr);
-    return WriteRequestedScreenshot() ? 0 : 1;
+    const bool written = WriteRequestedScreenshot();
+    EndPlayerDisplay();
+    return written ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The texture bindings seen from scripts, on the ES 3 device over Mesa, each
 // against a baseline of the same run: SetPixels32 + Apply of a 512 x 512
-// RGBA32 texture against glTexSubImage2D of the same bytes; EncodeToPNG of
+// RGBA32 texture against glTexSubImage2D of the same bytes, with each half
+// alone beside it (the copy into the texture's pixels, the upload); EncodeToPNG of
 // it against libpng called directly at the same compression level; and the
 // GL objects one GetTemporary/ReleaseTemporary pair per frame makes after
 // its first frame (a count, of texture, framebuffer and renderbuffer names).
@@ -87,6 +88,16 @@ namespace VeltoBench
             t.Apply(false);
             return pixels.Length;
         }
+        public static int SetOnly(Texture2D t, Color32[] pixels)
+        {
+            t.SetPixels32(pixels);
+            return pixels.Length;
+        }
+        public static int ApplyOnly(Texture2D t)
+        {
+            t.Apply(false);
+            return 1;
+        }
         public static int Encode(Texture2D t)
         {
             return t.EncodeToPNG().Length;
@@ -120,6 +131,21 @@ void BM_SetPixels32Apply(benchmark::State& state)
     glFinish();
 }
 BENCHMARK(BM_SetPixels32Apply);
+
+void BM_SetPixels32Only(benchmark::State& state)
+{
+    void* arguments[] = {g_Texture, g_Pixels};
+    RunManagedLoop(state, Method("SetOnly", 2), arguments, 1);
+}
+BENCHMARK(BM_SetPixels32Only);
+
+void BM_ApplyOnly(benchmark::State& state)
+{
+    void* arguments[] = {g_Texture};
+    RunManagedLoop(state, Method("ApplyOnly", 1), arguments, 1);
+    glFinish();
+}
+BENCHMARK(BM_ApplyOnly);
 
 void BM_TexSubImage(benchmark::State& state)
 {
@@ -247,6 +273,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("ratio set_pixels32_apply_512_vs_tex_sub_image: %.2f (goal 1.3)\n",
                 Ratio(reporter.Time("BM_SetPixels32Apply"), reporter.Time("BM_TexSubImage")));
+    std::printf("ratio set_pixels32_only_512_vs_tex_sub_image: %.2f (no goal: the copy into the texture's pixels)\n",
+                Ratio(reporter.Time("BM_SetPixels32Only"), reporter.Time("BM_TexSubImage")));
+    std::printf("ratio apply_only_512_vs_tex_sub_image: %.2f (no goal: the upload of those pixels)\n",
+                Ratio(reporter.Time("BM_ApplyOnly"), reporter.Time("BM_TexSubImage")));
     std::printf("ratio encode_to_png_512_vs_libpng: %.2f (goal 1.1)\n",
                 Ratio(reporter.Time("BM_EncodeToPNG"), reporter.Time("BM_LibpngDirect")));
     std::printf("temporary_pair_per_frame: %llu GL names made in frames 2 to %d, %d render texture made "

@@ -1,6 +1,7 @@
 // Blitter throughput in megapixels per second against memcpy of the same
 // source bytes, in the same run: RGBA32 to RGB565, ARGB4444 to BGRA32, RGB24
-// to RGBA32 (1024 x 1024 each) and a bilinear 1024 to 512 halving of BGRA32.
+// to RGBA32, RGBA32 to ARGB32, RGB24 and Alpha8 (the screen read-back's
+// conversions; 1024 x 1024 each) and a bilinear 1024 to 512 halving of BGRA32.
 // Processor time, three repetitions, medians.
 
 #include "Runtime/image/formats/ImageReference.h"
@@ -28,6 +29,9 @@ const Case kCases[] = {
     {"RGBA32_to_RGB565", TextureFormat::RGBA32, TextureFormat::RGB565, kSide},
     {"ARGB4444_to_BGRA32", TextureFormat::ARGB4444, TextureFormat::BGRA32, kSide},
     {"RGB24_to_RGBA32", TextureFormat::RGB24, TextureFormat::RGBA32, kSide},
+    {"RGBA32_to_ARGB32", TextureFormat::RGBA32, TextureFormat::ARGB32, kSide},
+    {"RGBA32_to_RGB24", TextureFormat::RGBA32, TextureFormat::RGB24, kSide},
+    {"RGBA32_to_Alpha8", TextureFormat::RGBA32, TextureFormat::Alpha8, kSide},
     {"Bilinear_BGRA32_1024_to_512", TextureFormat::BGRA32, TextureFormat::BGRA32, kSide / 2},
 };
 

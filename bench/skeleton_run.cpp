@@ -4,13 +4,19 @@
 //   - Start-up: from main to the first loop step, as the player reports it:
 //     the processor time the process used until then (its libraries'
 //     loading before main included; goal at most 0.3 s), the wall time
-//     beside it. The median of three runs.
+//     beside it. The median of three runs. Beside it the floor's: the same
+//     scripting runtime, the EGL display and the GL work of a recorded run
+//     up to its first frame's present, replayed without the engine.
 //   - Memory: the peak resident memory of the skeleton run (the demo until
-//     its script quits) against the floor program, which only starts the
-//     same scripting runtime and an EGL context and draws frames on the
-//     surface the player draws on; the difference is the engine's own share
-//     (goal at most 8 MB). The median of three runs of each; the floor
-//     without the surface is printed beside it, informative.
+//     its script quits) against the floor program doing the same GL work:
+//     one run of the player is recorded at the GL library's boundary (the
+//     GL recorder, loaded with LD_PRELOAD) and the floor replays it on the
+//     same scripting runtime and EGL display, its own buffers for the
+//     replay taken off. The difference is the engine's own share (goal at
+//     most 8 MB). The floor links none of the engine: what the engine maps
+//     and sets up is in its share. The median of three runs of each; the
+//     floors drawing only a cleared surface and only starting the runtime
+//     and the display are printed beside it, informative.
 //   - Leaks per frame: the memory overview of every allocator at the end of
 //     a 1,000-step and a 10,000-step run; an allocator whose use grew with
 //     the steps is reported and fails the program.
@@ -52,6 +58,7 @@ public:
             std::filesystem::remove_all(m_Folder, ignored);
     }
     std::string Sandbox() { return "VELTO_SANDBOX_ROOT=" + m_Folder + "/sandbox" + std::to_string(m_Count++); }
+    const std::string& Folder() const { return m_Folder; }
     bool Valid() const { return !m_Folder.empty(); }
 
 private:
@@ -103,10 +110,63 @@ std::map<std::string, size_t> AllocatorUse(const std::string& output)
     return use;
 }
 
-bool MeasureStartUp(Scratch& scratch)
+/// What the floor printed of its replay.
+struct FloorReplay
+{
+    double firstFrameProcessor = 0.0;
+    double firstFrameWall = 0.0;
+    double ownBufferMiB = 0.0;
+};
+
+/// Reads the floor's replay line; false (said) when the replay stopped or
+/// differed from the run, as then the floor does not stand for it.
+bool ReadFloorReplay(const RunResult& run, FloorReplay& replay)
+{
+    const size_t at = run.output.find("floor replay: ");
+    char state[16] = {};
+    unsigned long long calls = 0;
+    unsigned long long frames = 0;
+    double before = 0.0;
+    unsigned long long ownKiB = 0;
+    unsigned long long differences = 0;
+    const bool read =
+        at != std::string::npos &&
+        std::sscanf(run.output.c_str() + at,
+                    "floor replay: %15[a-z], %llu GL calls, %llu frames, first frame at processor time %lf s (wall "
+                    "%lf s), before the replay processor time %lf s, own buffers %llu KB, %llu differences",
+                    state, &calls, &frames, &replay.firstFrameProcessor, &replay.firstFrameWall, &before, &ownKiB,
+                    &differences) == 8;
+    if (!read || std::string(state) != "completed" || differences != 0 || frames == 0)
+    {
+        std::printf("the floor's replay does not stand for the run:\n%s\n", run.output.c_str());
+        return false;
+    }
+    replay.ownBufferMiB = static_cast<double>(ownKiB) / 1024.0;
+    return true;
+}
+
+/// One skeleton run with the GL recorder, as the memory runs start the player; empty when it failed.
+std::string RecordSkeletonRun(Scratch& scratch)
+{
+    const std::string recording = scratch.Folder() + "/skeleton-run.glrec";
+    const RunResult run = RunPlayer(scratch, {"-frames", "100000"},
+                                    {std::string("LD_PRELOAD=") + VELTO_GL_RECORDER, "VELTO_GL_RECORD=" + recording});
+    if (!Report(run, "recorded skeleton run"))
+        return std::string();
+    if (run.output.find("GL recorder:") != std::string::npos)
+    {
+        std::printf("the GL recorder could not record the run faithfully:\n%s\n", run.output.c_str());
+        return std::string();
+    }
+    return recording;
+}
+
+bool MeasureStartUp(Scratch& scratch, const std::string& recording)
 {
     std::vector<double> walls;
     std::vector<double> processors;
+    std::vector<double> floorWalls;
+    std::vector<double> floorProcessors;
     for (int i = 0; i < kRuns; ++i)
     {
         const RunResult run = RunPlayer(scratch, {"-frames", "1"});
@@ -121,51 +181,73 @@ bool MeasureStartUp(Scratch& scratch)
         }
         walls.push_back(wall);
         processors.push_back(processor);
+        const RunResult floorRun =
+            RunProgram({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--replay", recording, "--first-frame"}, {scratch.Sandbox()});
+        FloorReplay replay;
+        if (!Report(floorRun, "floor to its first frame") || !ReadFloorReplay(floorRun, replay))
+            return false;
+        floorWalls.push_back(replay.firstFrameWall);
+        floorProcessors.push_back(replay.firstFrameProcessor);
     }
     const double processor = MedianOf(processors);
+    const double floor = MedianOf(floorProcessors);
     std::printf("start-up to the first loop step, headless, median of %d: processor time %.3f s (goal at most "
                 "0.3 s)%s, wall %.3f s\n",
                 kRuns, processor, processor <= 0.3 ? "" : "  ** OVER THE GOAL **", MedianOf(walls));
+    std::printf("the floor to the same point (runtime, EGL display and the run's GL work to its first frame): "
+                "processor time %.3f s, wall %.3f s; the player above it: %.3f s\n",
+                floor, MedianOf(floorWalls), processor - floor);
     std::printf("ratio skeleton_startup_processor_over_goal: %.3f\n", processor / 0.3);
+    std::printf("ratio skeleton_startup_processor_over_floor: %.3f\n", Ratio(processor, floor));
     return true;
 }
 
-/// The median peak resident memory of three runs, in MB; negative when a run failed.
-double MedianPeakMiB(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                     Scratch& scratch, const char* what)
+/// Three runs of a program: the median peak resident memory in MB (negative when a run failed) and the last output.
+double MedianPeakMiB(const std::vector<std::string>& arguments, Scratch& scratch, const char* what,
+                     std::string* lastOutput = nullptr)
 {
     std::vector<double> peaks;
     for (int i = 0; i < kRuns; ++i)
     {
-        std::vector<std::string> withSandbox = environment;
-        withSandbox.push_back(scratch.Sandbox());
-        const RunResult run = RunProgram(arguments, withSandbox);
+        const RunResult run = RunProgram(arguments, {scratch.Sandbox()});
         if (!Report(run, what))
             return -1.0;
         peaks.push_back(run.peakResidentKiB / 1024.0);
+        if (lastOutput != nullptr)
+            *lastOutput = run.output;
     }
     return MedianOf(peaks);
 }
 
-bool MeasurePeakMemory(Scratch& scratch)
+bool MeasurePeakMemory(Scratch& scratch, const std::string& recording)
 {
     // The demo quits by itself: the whole skeleton, start-up to exit.
     const double playerMiB =
-        MedianPeakMiB({VELTO_PLAYER, "-headless", "-datafolder", VELTO_DATA_DIR, "-frames", "100000"}, {}, scratch,
+        MedianPeakMiB({VELTO_PLAYER, "-headless", "-datafolder", VELTO_DATA_DIR, "-frames", "100000"}, scratch,
                       "skeleton run");
-    const double floorMiB = MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR}, {}, scratch, "floor program");
-    const double surfaceFloorMiB = MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--draw-frames"}, {}, scratch,
-                                                 "floor program drawing frames");
-    if (playerMiB < 0.0 || floorMiB < 0.0 || surfaceFloorMiB < 0.0)
+    std::string replayOutput;
+    const double replayFloorMiB = MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--replay", recording}, scratch,
+                                                "floor program replaying the run", &replayOutput);
+    const double floorMiB = MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR}, scratch, "floor program");
+    const double surfaceFloorMiB =
+        MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--draw-frames"}, scratch, "floor program drawing frames");
+    FloorReplay replay;
+    RunResult replayRun;
+    replayRun.output = replayOutput;
+    if (playerMiB < 0.0 || replayFloorMiB < 0.0 || floorMiB < 0.0 || surfaceFloorMiB < 0.0 ||
+        !ReadFloorReplay(replayRun, replay))
         return false;
-    const double share = playerMiB - surfaceFloorMiB;
-    std::printf("peak resident memory, median of %d: skeleton run %.1f MB, floor drawing the player's surface "
-                "%.1f MB (runtime and EGL context only: %.1f MB)\n",
-                kRuns, playerMiB, surfaceFloorMiB, floorMiB);
+    // The replay's own buffers are none of the player's: off the floor, against the engine.
+    const double floor = replayFloorMiB - replay.ownBufferMiB;
+    const double share = playerMiB - floor;
+    std::printf("peak resident memory, median of %d: skeleton run %.1f MB, floor doing the run's GL work %.1f MB "
+                "(%.1f MB less its replay buffers of %.1f MB); informative: floor drawing a cleared surface %.1f MB, "
+                "runtime and EGL display only %.1f MB\n",
+                kRuns, playerMiB, replayFloorMiB, floor, replay.ownBufferMiB, surfaceFloorMiB, floorMiB);
     std::printf("the engine's share above the floor: %.1f MB (goal at most 8 MB)%s\n", share,
                 share <= 8.0 ? "" : "  ** OVER THE GOAL **");
     std::printf("ratio skeleton_engine_memory_over_goal: %.3f\n", share / 8.0);
-    std::printf("ratio skeleton_peak_rss_over_floor: %.3f\n", Ratio(playerMiB, surfaceFloorMiB));
+    std::printf("ratio skeleton_peak_rss_over_floor: %.3f\n", Ratio(playerMiB, floor));
     return true;
 }
 
@@ -208,8 +290,9 @@ int main()
     Scratch scratch;
     if (!scratch.Valid())
         return 1;
-    bool ok = MeasureStartUp(scratch);
-    ok = MeasurePeakMemory(scratch) && ok;
+    const std::string recording = RecordSkeletonRun(scratch);
+    bool ok = !recording.empty() && MeasureStartUp(scratch, recording);
+    ok = !recording.empty() && MeasurePeakMemory(scratch, recording) && ok;
     ok = CheckNoGrowthPerFrame(scratch) && ok;
     return ok ? 0 : 1;
 }

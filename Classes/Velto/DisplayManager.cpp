@@ -14,7 +14,7 @@
 
 namespace
 {
-// Lives until the process ends; reachable, so never reported as a leak.
+// Lives until the player's exit destroys it, after the engine has shut down.
 DisplayManager* g_Instance = nullptr;
 } // namespace
 
@@ -37,7 +37,7 @@ bool DisplayManager::Exists()
     return g_Instance != nullptr;
 }
 
-void DisplayManager::DestroyForTests()
+void DisplayManager::Destroy()
 {
     delete g_Instance;
     g_Instance = nullptr;

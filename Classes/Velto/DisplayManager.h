@@ -27,8 +27,9 @@ public:
     static DisplayManager& Instance();
     /// Whether the singleton exists.
     static bool Exists();
-    /// Drops the singleton with every connection (tests).
-    static void DestroyForTests();
+    /// Drops the singleton with every connection, their surfaces and
+    /// contexts: at the player's exit, and between tests.
+    static void Destroy();
 
     DisplayManager(const DisplayManager&) = delete;
     DisplayManager& operator=(const DisplayManager&) = delete;

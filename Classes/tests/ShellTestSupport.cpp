@@ -9,7 +9,7 @@ namespace
 {
 void ResetShell()
 {
-    DisplayManager::DestroyForTests();
+    DisplayManager::Destroy();
     HostOpenGLES::GLContext::SetCurrent(nullptr);
     engineReady = didResignActive = gfxInited = skipPresent = false;
     supportsDiscardFramebuffer = supportsMSAA = supportsPackedDepthStencil = false;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A cube's shadow on a plane as the player draws it on both devices, checked from outside.
 
-    shadow_scene_check.py DATABUILD PLAYER ASSETS WORK
+    shadow_scene_check.py DATABUILD PLAYER ASSETS WORK CENSUS
 
 Merges the shadow scene (fixtures/shadow-scene/scene.json: a cube on a plane,
 a shadowed directional light of strength s, a shadowed spot and point light
@@ -29,11 +29,17 @@ spot, while a point of its cone beside the shadow is brighter. The point
 light's strength is 1/2: at its shadow's centre the pixel holds half the
 lamp's light (the render settings' attenuation curve over d^2 / r^2), and
 beside the shadow all of it.
+
+CENSUS is a library preloaded into every run that counts, at the GL and EGL
+entry points, the textures, renderbuffers, framebuffers and contexts made
+and ended: each run must end with none left, so the device deleted every
+render target and shadow map and the shell ended its contexts.
 """
 
 import json
 import math
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -197,17 +203,35 @@ class Scene:
         return all(math.dist(p, lamp) > reach + 0.5 for lamp, reach in self.lamps)
 
 
-def run(player, data, work, option, path=""):
+CENSUS_LINE = re.compile(r"gl census at exit: (\d+) contexts, (\d+) textures, (\d+) renderbuffers, "
+                         r"(\d+) framebuffers")
+
+
+def left_at_exit(stderr):
+    """None when the census saw nothing left at the exit, else what was left."""
+    found = CENSUS_LINE.search(stderr)
+    if found is None:
+        return "the GL census printed nothing at the exit"
+    if any(int(n) for n in found.groups()):
+        return "left at the exit: " + found.group(0)[len("gl census at exit: "):]
+    return None
+
+
+def run(player, data, work, census, option, path=""):
+    """The decoded screenshot, the fault of the run, and what the census found left at its exit."""
     shot = os.path.join(work, "shadow-frame%s%s.png" % (option, path))
     command = [player, "-datafolder", data, "-headless", "-frames", str(FRAMES), "-screenshot", shot]
     if option:
         command.append(option)
-    result = subprocess.run(command, capture_output=True, text=True, timeout=240,
-                            env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
+    env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
+    env["LD_PRELOAD"] = " ".join(filter(None, [census, os.environ.get("LD_PRELOAD")]))
+    # A sanitized player wants its runtime first; the census goes before it.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+    result = subprocess.run(command, capture_output=True, text=True, timeout=240, env=env)
     if result.returncode != 0 or not os.path.exists(shot):
         return None, "the player exited %d without its screenshot\n%s" % (
-            result.returncode, result.stdout[-3000:] + result.stderr[-3000:])
-    return read_png(shot), None
+            result.returncode, result.stdout[-3000:] + result.stderr[-3000:]), None
+    return read_png(shot), None, left_at_exit(result.stderr)
 
 
 def build(databuild, assets, work, scene, name):
@@ -237,7 +261,7 @@ def psnr(a, b):
 
 
 def main():
-    databuild, player, assets, work = sys.argv[1:5]
+    databuild, player, assets, work, census = sys.argv[1:6]
     if os.path.exists(work):
         shutil.rmtree(work)
     os.makedirs(work)
@@ -255,17 +279,21 @@ def main():
     failures, checked = [], 0
     for option in ("", "-gles2"):
         label = option or "ES 3"
-        image, fault = run(player, folders["forward"], work, option)
+        image, fault, left = run(player, folders["forward"], work, census, option)
         if fault is not None:
             failures.append("%s: %s" % (label, fault))
             continue
+        if left is not None:
+            failures.append("%s: %s" % (label, left))
         count, faults = check(scene, image)
         checked = count
         failures += ["%s: %s" % (label, f) for f in faults]
-        pre_image, fault = run(player, folders["prepass"], work, option, "-prepass")
+        pre_image, fault, left = run(player, folders["prepass"], work, census, option, "-prepass")
         if fault is not None:
             failures.append("%s pre-pass: %s" % (label, fault))
             continue
+        if left is not None:
+            failures.append("%s pre-pass: %s" % (label, left))
         agreement = psnr(image, pre_image)
         print("%s: the pre-pass picture agrees with the forward one at %.1f dB" % (label, agreement))
         if agreement < MIN_PSNR:

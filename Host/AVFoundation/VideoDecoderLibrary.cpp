@@ -1,54 +1,44 @@
 #include "Host/AVFoundation/VideoDecoderLibrary.h"
 
 #include "Host/Foundation/HostFoundation.h"
-
-#include <dlfcn.h>
-#include <mutex>
+#include "Runtime/core/utilities/DynamicLibrary.h"
 
 namespace HostAVFoundation
 {
 namespace
 {
-struct LoadState
+struct LoadedDecoder
 {
-    std::mutex lock;
-    std::string path;
-    bool tried = false;
     const VideoDecoderTable* table = nullptr;
-    std::string error;
 };
 
-LoadState& State()
+DynamicLibraryLoad<LoadedDecoder>& State()
 {
-    static LoadState state;
+    static DynamicLibraryLoad<LoadedDecoder> state;
     return state;
 }
 
-const VideoDecoderTable* Load(const std::string& path, std::string& error)
+bool Load(const std::string& path, LoadedDecoder& loaded, std::string& error)
 {
     const std::string what = "the video decoder library " + path;
     // Never closed: the files it opened hand out its code for as long as they live.
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = OpenDynamicLibrary(path, what, error);
     if (library == nullptr)
-    {
-        const char* reason = dlerror();
-        error = what + " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason");
-        return nullptr;
-    }
-    void* symbol = dlsym(library, kVideoDecoderEntryName);
-    if (symbol == nullptr)
-    {
-        error = what + " has no " + kVideoDecoderEntryName;
-        return nullptr;
-    }
-    const VideoDecoderTable* table = reinterpret_cast<VideoDecoderEntry>(symbol)();
+        return false;
+    DynamicSymbols symbols(library);
+    VideoDecoderEntry entry = nullptr;
+    symbols.Resolve(entry, kVideoDecoderEntryName);
+    if (!symbols.AllFound(what, error))
+        return false;
+    const VideoDecoderTable* table = entry();
     if (table == nullptr || table->version != kVideoDecoderTableVersion || table->probe == nullptr ||
         table->open == nullptr)
     {
         error = what + " is of another build";
-        return nullptr;
+        return false;
     }
-    return table;
+    loaded.table = table;
+    return true;
 }
 } // namespace
 
@@ -59,25 +49,12 @@ std::string DefaultVideoDecoderLibraryPath()
 
 void SetVideoDecoderLibraryPath(const std::string& path)
 {
-    LoadState& state = State();
-    std::lock_guard<std::mutex> hold(state.lock);
-    state.path = path;
-    state.tried = false;
-    state.table = nullptr;
-    state.error.clear();
+    State().Reset(path);
 }
 
 const VideoDecoderTable* GetVideoDecoder(std::string& error)
 {
-    LoadState& state = State();
-    std::lock_guard<std::mutex> hold(state.lock);
-    if (!state.tried)
-    {
-        state.tried = true;
-        state.table = Load(state.path.empty() ? DefaultVideoDecoderLibraryPath() : state.path, state.error);
-    }
-    if (state.table == nullptr)
-        error = state.error;
-    return state.table;
+    const LoadedDecoder* loaded = State().Get(DefaultVideoDecoderLibraryPath(), &Load, error);
+    return loaded != nullptr ? loaded->table : nullptr;
 }
 } // namespace HostAVFoundation

@@ -1,11 +1,10 @@
 #include "Host/OpenGLES/GLDisplay.h"
 
 #include "Host/OpenGLES/EGLState.h"
+#include "Host/SDL/SDLLibrary.h"
 #include "Host/UIKit/Screen.h"
 
 #include <EGL/eglext.h>
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 
 #include <cmath>
 #include <cstdio>
@@ -87,12 +86,13 @@ void TerminateDisplay(EGLState& state)
     state.config = nullptr;
     if (state.window)
     {
-        SDL_DestroyWindow(state.window);
+        const SDLFunctions& sdl = LoadedSDL();
+        sdl.destroyWindow(state.window);
         state.window = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdl.quitSubSystem(SDL_INIT_VIDEO);
         // The last user of SDL lets it free what it keeps (its D-Bus connection).
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-            SDL_Quit();
+        if (sdl.wasInit(SDL_INIT_EVERYTHING) == 0)
+            sdl.quit();
     }
     state.windowed = false;
     state.started = false;
@@ -117,9 +117,16 @@ bool StartHeadless(EGLState& state)
 
 bool StartWindowed(EGLState& state, const GLDisplayOptions& options)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    std::string error;
+    const SDLFunctions* sdl = GetSDL(error);
+    if (sdl == nullptr)
     {
-        std::fprintf(stderr, "SDL video did not start: %s\n", SDL_GetError());
+        std::fprintf(stderr, "No window: %s\n", error.c_str());
+        return false;
+    }
+    if (sdl->initSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        std::fprintf(stderr, "SDL video did not start: %s\n", sdl->getError());
         return false;
     }
     // A window of the main screen's size in points unless asked otherwise.
@@ -128,17 +135,17 @@ bool StartWindowed(EGLState& state, const GLDisplayOptions& options)
                                           : static_cast<int>(std::lround(screen.size.width));
     const int height = options.windowHeight ? static_cast<int>(options.windowHeight)
                                             : static_cast<int>(std::lround(screen.size.height));
-    state.window = SDL_CreateWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+    state.window = sdl->createWindow(options.windowTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                     width, height, SDL_WINDOW_SHOWN);
     if (!state.window)
     {
-        std::fprintf(stderr, "SDL could not make the window: %s\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::fprintf(stderr, "SDL could not make the window: %s\n", sdl->getError());
+        sdl->quitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(state.window, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!sdl->getWindowWMInfo(state.window, &info) || info.subsystem != SDL_SYSWM_X11)
     {
         std::fprintf(stderr, "The window is not an X11 window (only X11 windows are presented into)\n");
         TerminateDisplay(state);

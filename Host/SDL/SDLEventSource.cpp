@@ -2,6 +2,7 @@
 
 #include "Host/GameController/ControllerInput.h"
 #include "Host/SDL/SDLKeyNames.h"
+#include "Host/SDL/SDLLibrary.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/HardwareInput.h"
 #include "Host/UIKit/Screen.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace HostSDL
 {
@@ -70,30 +72,38 @@ const char* ButtonElement(Uint8 button)
 
 SDLEventSource::SDLEventSource(SDL_Window* window) : m_Window(window)
 {
-    if (SDL_InitSubSystem(kSubsystems) != 0)
+    std::string error;
+    const SDLFunctions* sdl = GetSDL(error);
+    if (sdl == nullptr)
     {
-        std::fprintf(stderr, "SDL events did not start: %s\n", SDL_GetError());
+        std::fprintf(stderr, "SDL events did not start: %s\n", error.c_str());
+        return;
+    }
+    if (sdl->initSubSystem(kSubsystems) != 0)
+    {
+        std::fprintf(stderr, "SDL events did not start: %s\n", sdl->getError());
         return;
     }
     m_Started = true;
-    SDL_StartTextInput();
+    sdl->startTextInput();
 }
 
 SDLEventSource::~SDLEventSource()
 {
     if (!m_Started)
         return;
+    const SDLFunctions& sdl = LoadedSDL();
     for (auto& [instance, controller] : m_Controllers)
     {
         HostGameController::DisconnectController(static_cast<int>(instance));
-        SDL_GameControllerClose(controller);
+        sdl.gameControllerClose(controller);
     }
-    SDL_EnableScreenSaver();
-    SDL_StopTextInput();
-    SDL_QuitSubSystem(kSubsystems);
+    sdl.enableScreenSaver();
+    sdl.stopTextInput();
+    sdl.quitSubSystem(kSubsystems);
     // The last user of SDL lets it free what it keeps (its D-Bus connection).
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
-        SDL_Quit();
+    if (sdl.wasInit(SDL_INIT_EVERYTHING) == 0)
+        sdl.quit();
 }
 
 HostUIKit::Point SDLEventSource::PixelsToPoints(SDL_Window* window, float x, float y) const
@@ -102,7 +112,7 @@ HostUIKit::Point SDLEventSource::PixelsToPoints(SDL_Window* window, float x, flo
     int width = 0;
     int height = 0;
     if (source)
-        SDL_GetWindowSize(source, &width, &height);
+        LoadedSDL().getWindowSize(source, &width, &height);
     const HostUIKit::Size points = KeyWindowPoints();
     if (width <= 0 || height <= 0)
         return {x, y};
@@ -116,9 +126,9 @@ void SDLEventSource::UpdateScreenSaver()
         return;
     m_ScreenSaverState = disabled;
     if (disabled)
-        SDL_DisableScreenSaver();
+        LoadedSDL().disableScreenSaver();
     else
-        SDL_EnableScreenSaver();
+        LoadedSDL().enableScreenSaver();
 }
 
 void SDLEventSource::PumpEvents(uint64_t)
@@ -127,7 +137,7 @@ void SDLEventSource::PumpEvents(uint64_t)
         return;
     UpdateScreenSaver();
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (LoadedSDL().pollEvent(&event))
         HandleEvent(event);
 }
 
@@ -142,7 +152,7 @@ void SDLEventSource::HandleEvent(const SDL_Event& event)
         // SDL's mouse made from touches would count each finger twice.
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
             break;
-        SDL_Window* window = SDL_GetWindowFromID(event.button.windowID);
+        SDL_Window* window = LoadedSDL().getWindowFromID(event.button.windowID);
         const HostUIKit::Point at = PixelsToPoints(window, static_cast<float>(event.button.x),
                                                    static_cast<float>(event.button.y));
         if (event.type == SDL_MOUSEBUTTONDOWN)
@@ -160,7 +170,7 @@ void SDLEventSource::HandleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && m_MouseDown)
         {
-            SDL_Window* window = SDL_GetWindowFromID(event.motion.windowID);
+            SDL_Window* window = LoadedSDL().getWindowFromID(event.motion.windowID);
             TouchInjector::Shared().Move(kMouseFinger, PixelsToPoints(window, static_cast<float>(event.motion.x),
                                                                        static_cast<float>(event.motion.y)));
         }
@@ -253,21 +263,22 @@ void SDLEventSource::HandleWindowEvent(const SDL_WindowEvent& event)
 
 void SDLEventSource::HandleControllerAdded(int deviceIndex)
 {
-    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    const SDLFunctions& sdl = LoadedSDL();
+    SDL_GameController* controller = sdl.gameControllerOpen(deviceIndex);
     if (!controller)
     {
-        std::fprintf(stderr, "SDL could not open game controller %d: %s\n", deviceIndex, SDL_GetError());
+        std::fprintf(stderr, "SDL could not open game controller %d: %s\n", deviceIndex, sdl.getError());
         return;
     }
-    const SDL_JoystickID instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    const SDL_JoystickID instance = sdl.joystickInstanceID(sdl.gameControllerGetJoystick(controller));
     if (m_Controllers.count(instance))
     {
-        SDL_GameControllerClose(controller); // already open: SDL reports pads present at start twice
+        sdl.gameControllerClose(controller); // already open: SDL reports pads present at start twice
         return;
     }
     m_Controllers[instance] = controller;
     m_Pads[instance] = {};
-    const char* name = SDL_GameControllerName(controller);
+    const char* name = sdl.gameControllerName(controller);
     HostGameController::ConnectController(static_cast<int>(instance), name ? name : "Game Controller", true);
 }
 
@@ -277,7 +288,7 @@ void SDLEventSource::HandleControllerRemoved(SDL_JoystickID instance)
     if (found == m_Controllers.end())
         return;
     HostGameController::DisconnectController(static_cast<int>(instance));
-    SDL_GameControllerClose(found->second);
+    LoadedSDL().gameControllerClose(found->second);
     m_Controllers.erase(found);
     m_Pads.erase(instance);
 }

@@ -1,113 +1,67 @@
 #include "Host/URLConnection/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "Runtime/core/utilities/DynamicLibrary.h"
 
 #include <cassert>
-#include <mutex>
 
 namespace
 {
-struct CurlLoadState
+DynamicLibraryLoad<CurlFunctions>& State()
 {
-    std::mutex lock;
-    std::string name;
-    bool tried = false;
-    bool loaded = false;
-    CurlFunctions functions{};
-    std::string error;
-};
-
-CurlLoadState& State()
-{
-    static CurlLoadState state;
+    static DynamicLibraryLoad<CurlFunctions> state;
     return state;
-}
-
-template <class Function>
-bool Resolve(void* library, const char* symbol, Function& out, std::string& missing)
-{
-    out = reinterpret_cast<Function>(dlsym(library, symbol));
-    if (out == nullptr && missing.empty())
-        missing = symbol;
-    return out != nullptr;
 }
 
 bool Load(const std::string& name, CurlFunctions& functions, std::string& error)
 {
     const std::string what = "the download library " + name;
     // Never closed: curl's global state lives as long as the process.
-    void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = OpenDynamicLibrary(name, what, error);
     if (library == nullptr)
-    {
-        const char* reason = dlerror();
-        error = what + " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason");
         return false;
-    }
-    std::string missing;
-    Resolve(library, "curl_global_init", functions.global_init, missing);
-    Resolve(library, "curl_global_cleanup", functions.global_cleanup, missing);
-    Resolve(library, "curl_easy_init", functions.easy_init, missing);
-    Resolve(library, "curl_easy_setopt", functions.easy_setopt, missing);
-    Resolve(library, "curl_easy_getinfo", functions.easy_getinfo, missing);
-    Resolve(library, "curl_easy_cleanup", functions.easy_cleanup, missing);
-    Resolve(library, "curl_easy_strerror", functions.easy_strerror, missing);
-    Resolve(library, "curl_multi_init", functions.multi_init, missing);
-    Resolve(library, "curl_multi_add_handle", functions.multi_add_handle, missing);
-    Resolve(library, "curl_multi_remove_handle", functions.multi_remove_handle, missing);
-    Resolve(library, "curl_multi_perform", functions.multi_perform, missing);
-    Resolve(library, "curl_multi_poll", functions.multi_poll, missing);
-    Resolve(library, "curl_multi_info_read", functions.multi_info_read, missing);
-    Resolve(library, "curl_multi_cleanup", functions.multi_cleanup, missing);
-    Resolve(library, "curl_share_init", functions.share_init, missing);
-    Resolve(library, "curl_share_setopt", functions.share_setopt, missing);
-    Resolve(library, "curl_share_cleanup", functions.share_cleanup, missing);
-    Resolve(library, "curl_slist_append", functions.slist_append, missing);
-    Resolve(library, "curl_slist_free_all", functions.slist_free_all, missing);
-    Resolve(library, "curl_url", functions.url, missing);
-    Resolve(library, "curl_url_set", functions.url_set, missing);
-    Resolve(library, "curl_url_get", functions.url_get, missing);
-    Resolve(library, "curl_url_cleanup", functions.url_cleanup, missing);
-    Resolve(library, "curl_free", functions.free, missing);
-    if (!missing.empty())
-    {
-        error = what + " has no " + missing;
-        return false;
-    }
-    return true;
+    DynamicSymbols symbols(library);
+    symbols.Resolve(functions.global_init, "curl_global_init");
+    symbols.Resolve(functions.global_cleanup, "curl_global_cleanup");
+    symbols.Resolve(functions.easy_init, "curl_easy_init");
+    symbols.Resolve(functions.easy_setopt, "curl_easy_setopt");
+    symbols.Resolve(functions.easy_getinfo, "curl_easy_getinfo");
+    symbols.Resolve(functions.easy_cleanup, "curl_easy_cleanup");
+    symbols.Resolve(functions.easy_strerror, "curl_easy_strerror");
+    symbols.Resolve(functions.multi_init, "curl_multi_init");
+    symbols.Resolve(functions.multi_add_handle, "curl_multi_add_handle");
+    symbols.Resolve(functions.multi_remove_handle, "curl_multi_remove_handle");
+    symbols.Resolve(functions.multi_perform, "curl_multi_perform");
+    symbols.Resolve(functions.multi_poll, "curl_multi_poll");
+    symbols.Resolve(functions.multi_info_read, "curl_multi_info_read");
+    symbols.Resolve(functions.multi_cleanup, "curl_multi_cleanup");
+    symbols.Resolve(functions.share_init, "curl_share_init");
+    symbols.Resolve(functions.share_setopt, "curl_share_setopt");
+    symbols.Resolve(functions.share_cleanup, "curl_share_cleanup");
+    symbols.Resolve(functions.slist_append, "curl_slist_append");
+    symbols.Resolve(functions.slist_free_all, "curl_slist_free_all");
+    symbols.Resolve(functions.url, "curl_url");
+    symbols.Resolve(functions.url_set, "curl_url_set");
+    symbols.Resolve(functions.url_get, "curl_url_get");
+    symbols.Resolve(functions.url_cleanup, "curl_url_cleanup");
+    symbols.Resolve(functions.free, "curl_free");
+    return symbols.AllFound(what, error);
 }
 } // namespace
 
 const CurlFunctions* GetCurl(std::string& error)
 {
-    CurlLoadState& state = State();
-    std::lock_guard<std::mutex> hold(state.lock);
-    if (!state.tried)
-    {
-        state.tried = true;
-        state.loaded = Load(state.name.empty() ? kCurlLibraryName : state.name, state.functions, state.error);
-    }
-    if (!state.loaded)
-    {
-        error = state.error;
-        return nullptr;
-    }
-    return &state.functions;
+    return State().Get(kCurlLibraryName, &Load, error);
 }
 
 void SetCurlLibraryName(const std::string& name)
 {
-    CurlLoadState& state = State();
-    std::lock_guard<std::mutex> hold(state.lock);
-    state.name = name;
-    state.tried = false;
-    state.loaded = false;
-    state.error.clear();
+    State().Reset(name);
 }
 
 const CurlFunctions& LoadedCurl()
 {
-    CurlLoadState& state = State();
+    const CurlFunctions& functions = State().Loaded();
     // Set once by the first load that succeeded and never cleared.
-    assert(state.functions.easy_init != nullptr);
-    return state.functions;
+    assert(functions.easy_init != nullptr);
+    return functions;
 }

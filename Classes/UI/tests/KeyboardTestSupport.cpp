@@ -50,7 +50,7 @@ void KeyboardFixture::TearDown()
 {
     KeyboardDelegate::Destroy();
     HostUIKit::Application::Shared().ResetForTests();
-    DisplayManager::DestroyForTests();
+    DisplayManager::Destroy();
     m_Window->SetRootViewController(nullptr);
     m_Controller.reset();
     m_MainView.reset();

@@ -8,7 +8,16 @@
 //
 //     MonoString* TextAsset_get_text(ScriptingRaise& raise, MonoObject* self);
 //     registrar("VeltoEngine.TextAsset::get_text", InternalCall<&TextAsset_get_text>());
+//
+// RawInternalCall<&Body>() is the same wrapper registered so that the JIT
+// calls it without the switch to the collector's safe state an ordinary
+// internal call pays on the way in and out (about 60 instructions, more than
+// all GL.Vertex3 does). While a raw call runs, its thread counts as running
+// managed code: the body must not block, wait for another thread or run
+// long, and must not keep a managed object's address across anything that
+// may allocate. Raising works as above.
 
+#include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/Mono/runtime/ScriptingExceptions.h"
 #include "Runtime/player/managers/InternalCallTable.h"
 
@@ -18,11 +27,12 @@
 /// Records the C++ exception being handled as a managed System.Exception.
 void RecordCppExceptionForScripting(ScriptingRaise& raise);
 
-template <auto Body>
+// Raw tells the two registrations of one body apart: each gets its own Call.
+template <auto Body, bool Raw>
 struct InternalCallThunk;
 
-template <class Result, class... Args, Result (*Body)(ScriptingRaise&, Args...)>
-struct InternalCallThunk<Body>
+template <class Result, class... Args, Result (*Body)(ScriptingRaise&, Args...), bool Raw>
+struct InternalCallThunk<Body, Raw>
 {
     static_assert(std::is_void_v<Result> || std::is_trivially_destructible_v<Result>,
                   "the result outlives the body into the raise: it must need no destructor");
@@ -40,7 +50,9 @@ struct InternalCallThunk<Body>
             {
                 RecordCppExceptionForScripting(raise);
             }
-            raise.RaiseIfSet();
+            // Tested here: most calls raise nothing and skip the call.
+            if (raise.IsSet())
+                raise.RaiseIfSet();
         }
         else
         {
@@ -53,7 +65,8 @@ struct InternalCallThunk<Body>
             {
                 RecordCppExceptionForScripting(raise);
             }
-            raise.RaiseIfSet();
+            if (raise.IsSet())
+                raise.RaiseIfSet();
             return result;
         }
     }
@@ -63,5 +76,16 @@ struct InternalCallThunk<Body>
 template <auto Body>
 InternalCallFunction InternalCall()
 {
-    return ToInternalCallFunction(&InternalCallThunk<Body>::Call);
+    return ToInternalCallFunction(&InternalCallThunk<Body, false>::Call);
+}
+
+/// The wrapper of a body that may run without the collector's safe state
+/// (see the top of this file), marked so that AddInternalCallToRuntime
+/// registers it raw.
+template <auto Body>
+InternalCallFunction RawInternalCall()
+{
+    const InternalCallFunction function = ToInternalCallFunction(&InternalCallThunk<Body, true>::Call);
+    MarkRawInternalCall(function);
+    return function;
 }

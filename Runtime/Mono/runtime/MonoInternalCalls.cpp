@@ -4,6 +4,7 @@
 #include "Runtime/Mono/runtime/MonoRuntimeStartup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -13,11 +14,36 @@ std::vector<ModuleInternalCallRegistration>& ModuleRegistrations()
     static std::vector<ModuleInternalCallRegistration> registrations;
     return registrations;
 }
+
+// A handful of calls, kept sorted by address.
+std::vector<uintptr_t>& RawFunctions()
+{
+    static std::vector<uintptr_t> functions;
+    return functions;
+}
 } // namespace
+
+void MarkRawInternalCall(InternalCallFunction function)
+{
+    std::vector<uintptr_t>& functions = RawFunctions();
+    const uintptr_t address = reinterpret_cast<uintptr_t>(function);
+    const auto at = std::lower_bound(functions.begin(), functions.end(), address);
+    if (at == functions.end() || *at != address)
+        functions.insert(at, address);
+}
+
+bool IsRawInternalCall(InternalCallFunction function)
+{
+    const std::vector<uintptr_t>& functions = RawFunctions();
+    return std::binary_search(functions.begin(), functions.end(), reinterpret_cast<uintptr_t>(function));
+}
 
 void AddInternalCallToRuntime(const char* name, InternalCallFunction function)
 {
-    mono_add_internal_call(name, reinterpret_cast<const void*>(function));
+    if (IsRawInternalCall(function))
+        mono_dangerous_add_raw_internal_call(name, reinterpret_cast<const void*>(function));
+    else
+        mono_add_internal_call(name, reinterpret_cast<const void*>(function));
 }
 
 void AddModuleInternalCallRegistration(ModuleInternalCallRegistration registration)

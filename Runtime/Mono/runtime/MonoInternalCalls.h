@@ -8,8 +8,14 @@
 #include "Runtime/player/managers/InternalCallTable.h"
 
 /// Hands one (full name, engine function) pair to the runtime. The
-/// registrar every module's registration receives.
+/// registrar every module's registration receives. A function marked raw is
+/// registered for a call without the collector's safe state.
 void AddInternalCallToRuntime(const char* name, InternalCallFunction function);
+
+/// Marks a wrapper as one the runtime may call raw (RawInternalCall does it;
+/// main thread, before the registration runs).
+void MarkRawInternalCall(InternalCallFunction function);
+bool IsRawInternalCall(InternalCallFunction function);
 
 /// One engine module's registration of its calls.
 using ModuleInternalCallRegistration = void (*)(InternalCallRegistrar registrar);

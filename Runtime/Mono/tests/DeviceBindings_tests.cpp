@@ -157,7 +157,7 @@ protected:
         // The root controller goes with the delegate: the window lets go of it first.
         m_Window->SetRootViewController(nullptr);
         HostUIKit::Application::Shared().ResetForTests();
-        DisplayManager::DestroyForTests();
+        DisplayManager::Destroy();
         m_MainView.reset();
         m_Window.reset();
         ShellUIFixture::TearDown();

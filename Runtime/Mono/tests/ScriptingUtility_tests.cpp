@@ -32,11 +32,19 @@ namespace VeltoTests
     {
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern int Raise(int kind, string argument);
+        /// The same body registered raw.
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern int RawRaise(int kind, string argument);
 
         /// The exception the internal call raised, as "Type|message"; "none" when it returned.
         public static string Catch(int kind, string argument)
         {
             try { Raise(kind, argument); return "none"; }
+            catch (Exception e) { return e.GetType().FullName + "|" + e.Message; }
+        }
+        public static string CatchRaw(int kind, string argument)
+        {
+            try { RawRaise(kind, argument); return "none"; }
             catch (Exception e) { return e.GetType().FullName + "|" + e.Message; }
         }
     }
@@ -135,6 +143,7 @@ int Raiser_Raise(ScriptingRaise& raise, int kind, MonoString* argument)
 void RegisterRaiser(InternalCallRegistrar registrar)
 {
     registrar("VeltoTests.Raiser::Raise", InternalCall<&Raiser_Raise>());
+    registrar("VeltoTests.Raiser::RawRaise", RawInternalCall<&Raiser_Raise>());
 }
 
 class ScriptingUtilityTest : public ::testing::Test
@@ -150,13 +159,13 @@ protected:
 
     static MonoClass* Class(const char* name) { return FindTestClass("VeltoTests", name); }
 
-    /// The raised exception as "Type|message".
-    static std::string Catch(int kind, MonoString* argument)
+    /// The raised exception as "Type|message", through the ordinary or the raw registration.
+    static std::string Catch(int kind, MonoString* argument, bool raw = false)
     {
         int value = kind;
         void* arguments[] = {&value, argument};
-        return ScriptingStringToStdString(
-            reinterpret_cast<MonoString*>(InvokeStaticTestMethod(Class("Raiser"), "Catch", arguments)));
+        return ScriptingStringToStdString(reinterpret_cast<MonoString*>(
+            InvokeStaticTestMethod(Class("Raiser"), raw ? "CatchRaw" : "Catch", arguments)));
     }
 
     static MonoManager* s_Manager;
@@ -292,8 +301,21 @@ TEST_F(ScriptingUtilityTest, InternalCallsRaiseTheClassesAndTextsScriptsExpect)
         {8, name, "System.Exception|engine failure: Mountain"},
         {9, name, "System.ArgumentException|first"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Catch(c.kind, c.argument), c.expected) << "kind " << c.kind;
+    // A raw call skips only the collector's state switch: it raises the same.
+    for (bool raw : {false, true})
+    {
+        for (const Case& c : cases)
+            EXPECT_EQ(Catch(c.kind, c.argument, raw), c.expected) << "kind " << c.kind << (raw ? " raw" : "");
+    }
+}
+
+TEST_F(ScriptingUtilityTest, ARawRegistrationMarksItsOwnWrapperOnly)
+{
+    const InternalCallFunction ordinary = InternalCall<&Raiser_Raise>();
+    const InternalCallFunction raw = RawInternalCall<&Raiser_Raise>();
+    EXPECT_NE(ordinary, raw);
+    EXPECT_FALSE(IsRawInternalCall(ordinary));
+    EXPECT_TRUE(IsRawInternalCall(raw));
 }
 
 TEST_F(ScriptingUtilityTest, ARaiseLeavesNoLockHeldAndRunsEveryDestructor)
@@ -301,6 +323,8 @@ TEST_F(ScriptingUtilityTest, ARaiseLeavesNoLockHeldAndRunsEveryDestructor)
     g_GuardsDestroyed = 0;
     EXPECT_EQ(Catch(5, CreateScriptingString("locked")), "System.InvalidOperationException|locked");
     EXPECT_EQ(g_GuardsDestroyed, 1);
+    EXPECT_EQ(Catch(5, CreateScriptingString("locked"), true), "System.InvalidOperationException|locked");
+    EXPECT_EQ(g_GuardsDestroyed, 2);
     // Another thread can take the binding's lock: the body released it before the raise.
     bool taken = false;
     std::thread other([&] {

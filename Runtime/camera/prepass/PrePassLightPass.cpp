@@ -190,7 +190,9 @@ void LightPass::CreateLightBuffer()
     if (m_State.lightBuffer == nullptr)
         return;
     m_State.lightBuffer->SetFilterMode(kTexFilterPoint);
-    m_State.lightBuffer->Create();
+    // A pooled buffer comes back made; making it again would only swap its GL texture for a new one.
+    if (!m_State.lightBuffer->IsCreated())
+        m_State.lightBuffer->Create();
     MakeLightBufferCurrent(m_State);
     ClearLightBuffer(m_State.hdr);
 }

@@ -1,11 +1,13 @@
 #include "Runtime/core/geometry/PolygonTessellator.h"
 
+#include "Runtime/core/utilities/DynamicLibrary.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <GL/glu.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,58 @@ struct TessTesselator
 
 namespace
 {
+// GLU, and the GL library it pulls in, is loaded when the first polygon is
+// tessellated: a run that tessellates none (the player's, when the sprite
+// outlines came built with the data) does not map them.
+struct GLUFunctions
+{
+    decltype(&gluNewTess) newTess = nullptr;
+    decltype(&gluDeleteTess) deleteTess = nullptr;
+    decltype(&gluTessCallback) tessCallback = nullptr;
+    decltype(&gluTessProperty) tessProperty = nullptr;
+    decltype(&gluTessBeginPolygon) tessBeginPolygon = nullptr;
+    decltype(&gluTessBeginContour) tessBeginContour = nullptr;
+    decltype(&gluTessVertex) tessVertex = nullptr;
+    decltype(&gluTessEndContour) tessEndContour = nullptr;
+    decltype(&gluTessEndPolygon) tessEndPolygon = nullptr;
+    decltype(&gluErrorString) errorString = nullptr;
+};
+
+const GLUFunctions* LoadGLU()
+{
+    static GLUFunctions functions;
+    const std::string what = "the polygon tessellator's library libGLU.so.1";
+    std::string error;
+    void* library = OpenDynamicLibrary("libGLU.so.1", what, error);
+    DynamicSymbols symbols(library);
+    if (library != nullptr)
+    {
+        symbols.Resolve(functions.newTess, "gluNewTess");
+        symbols.Resolve(functions.deleteTess, "gluDeleteTess");
+        symbols.Resolve(functions.tessCallback, "gluTessCallback");
+        symbols.Resolve(functions.tessProperty, "gluTessProperty");
+        symbols.Resolve(functions.tessBeginPolygon, "gluTessBeginPolygon");
+        symbols.Resolve(functions.tessBeginContour, "gluTessBeginContour");
+        symbols.Resolve(functions.tessVertex, "gluTessVertex");
+        symbols.Resolve(functions.tessEndContour, "gluTessEndContour");
+        symbols.Resolve(functions.tessEndPolygon, "gluTessEndPolygon");
+        symbols.Resolve(functions.errorString, "gluErrorString");
+    }
+    if (library == nullptr || !symbols.AllFound(what, error))
+    {
+        ErrorString(error);
+        return nullptr;
+    }
+    return &functions;
+}
+
+/// The loaded functions, or null (said once) when GLU could not be loaded.
+const GLUFunctions* GLU()
+{
+    static const GLUFunctions* const loaded = LoadGLU();
+    return loaded;
+}
+
 // Vertex data handed through GLU is the vertex's index in allVertices.
 void* IndexToData(size_t index)
 {
@@ -67,7 +121,7 @@ void GLAPIENTRY OnError(GLenum error, void* polygonData)
 template <class Callback>
 void SetCallback(GLUtesselator* glu, GLenum which, Callback callback)
 {
-    gluTessCallback(glu, which, reinterpret_cast<_GLUfuncptr>(callback));
+    GLU()->tessCallback(glu, which, reinterpret_cast<_GLUfuncptr>(callback));
 }
 
 // Keeps the used vertices only, renumbered in order of first use.
@@ -184,7 +238,10 @@ void MergeIntoConvexPolygons(TessTesselator& tess, int polySize)
 
 TessTesselator* tessNewTess(TessAlloc*)
 {
-    GLUtesselator* glu = gluNewTess();
+    const GLUFunctions* functions = GLU();
+    if (functions == nullptr)
+        return nullptr;
+    GLUtesselator* glu = functions->newTess();
     if (glu == nullptr)
     {
         ErrorString("Could not create a polygon tessellator");
@@ -193,7 +250,7 @@ TessTesselator* tessNewTess(TessAlloc*)
     TessTesselator* tess = VELTO_NEW(TessTesselator, kMemGeometry)();
     if (tess == nullptr)
     {
-        gluDeleteTess(glu);
+        functions->deleteTess(glu);
         return nullptr;
     }
     tess->glu = glu;
@@ -210,7 +267,7 @@ void tessDeleteTess(TessTesselator* tess)
 {
     if (tess == nullptr)
         return;
-    gluDeleteTess(tess->glu);
+    GLU()->deleteTess(tess->glu);
     VELTO_DELETE(tess, kMemGeometry);
 }
 
@@ -255,22 +312,23 @@ int tessTesselate(TessTesselator* tess, int windingRule, int elementType, int po
         tess->allVertices.push_back(static_cast<float>(tess->inputCoords[i * 3 + 1]));
     }
 
-    gluTessProperty(tess->glu, GLU_TESS_WINDING_RULE,
+    const GLUFunctions& glu = *GLU();
+    glu.tessProperty(tess->glu, GLU_TESS_WINDING_RULE,
                     windingRule == TESS_WINDING_ODD ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
-    gluTessBeginPolygon(tess->glu, tess);
+    glu.tessBeginPolygon(tess->glu, tess);
     size_t vertex = 0;
     for (int contourSize : tess->contourSizes)
     {
-        gluTessBeginContour(tess->glu);
+        glu.tessBeginContour(tess->glu);
         for (int i = 0; i < contourSize; ++i, ++vertex)
-            gluTessVertex(tess->glu, tess->inputCoords.data() + vertex * 3, IndexToData(vertex));
-        gluTessEndContour(tess->glu);
+            glu.tessVertex(tess->glu, tess->inputCoords.data() + vertex * 3, IndexToData(vertex));
+        glu.tessEndContour(tess->glu);
     }
-    gluTessEndPolygon(tess->glu);
+    glu.tessEndPolygon(tess->glu);
     if (tess->error != 0)
     {
         ErrorString(FormatString("Polygon tessellation failed: %s",
-                                 reinterpret_cast<const char*>(gluErrorString(tess->error))));
+                                 reinterpret_cast<const char*>(glu.errorString(tess->error))));
         tess->allElements.clear();
         return 0;
     }

@@ -234,12 +234,13 @@ protected:
     void ApplyQueuedParameterValues();
     /// Binds the program's uniform blocks to the device's constant buffers; nothing without them.
     void BindProgramBlocks(const GpuProgramParameters& params);
+    /// ImmediateVertex in full: at the batch limit ends the batch at a whole
+    /// primitive, then appends the vertex with every part it has.
+    void AppendImmediateVertex(float x, float y, float z);
     /// Puts the immediate vertices where GL reads them: the GL buffer to
     /// bind and the base address of the data in it (null for a buffer);
     /// false when there is no memory for them.
     virtual bool StageImmediateVertices(const void* vertices, size_t bytes, GLuint& buffer, const uint8_t*& base);
-    /// After the immediate draw.
-    virtual void FinishImmediateVertices() {}
     /// The dynamic VBO of this device's own kind, for the immediate mode's memory.
     DynamicGLES2VBO& GetImmediateMemory();
     void FlushImmediate(bool restart);

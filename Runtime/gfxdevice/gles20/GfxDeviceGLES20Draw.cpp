@@ -391,11 +391,19 @@ void GfxDeviceGLES20::ImmediateTexCoordAll(float x, float y, float z)
     // Sets 8 and above are never drawn from, so they are not kept.
     const int count = std::min(std::clamp(GetGraphicsCaps().gles.maxTextureUnits, 1, 16),
                                static_cast<int>(ImmediateBufferGLES20::kTexCoordSets));
-    for (int unit = 0; unit < count; ++unit)
-        m_Immediate.SetTexCoord(unit, x, y, z);
+    m_Immediate.SetTexCoordAll(count, x, y, z);
 }
 
 void GfxDeviceGLES20::ImmediateVertex(float x, float y, float z)
+{
+    // Thousands a frame from scripts: below the limit the usual vertex is a
+    // few stores, and the rest stays out of line.
+    if (m_Immediate.GetCount() < kImmediateBatchLimit && m_Immediate.AppendPositionColor(x, y, z))
+        return;
+    AppendImmediateVertex(x, y, z);
+}
+
+void GfxDeviceGLES20::AppendImmediateVertex(float x, float y, float z)
 {
     const size_t count = m_Immediate.GetCount();
     if (count >= kImmediateBatchLimit)
@@ -496,7 +504,6 @@ void GfxDeviceGLES20::ImmediateEnd()
         m_Stats.AddDrawCall(triangles, n);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    FinishImmediateVertices();
     ResetAttributeArrays();
     m_Immediate.Clear();
 }

@@ -29,6 +29,8 @@ const float* ImmediateBufferGLES20::PartValue(int bit) const
 
 int ImmediateBufferGLES20::GetPartOffset(uint32_t part) const
 {
+    if (std::popcount(part) == 1 && (m_Shared & part) != 0)
+        part = TexCoordPart(0);
     if ((m_Parts & part) == 0 || std::popcount(part) != 1)
         return -1;
     return static_cast<int>(kPositionColorBytes + kPartBytes * std::popcount(m_Parts & (part - 1)));
@@ -45,12 +47,62 @@ void ImmediateBufferGLES20::SetNormal(float x, float y, float z)
 
 void ImmediateBufferGLES20::SetTexCoord(int set, float x, float y, float z)
 {
+    if (set == 0)
+    {
+        for (uint32_t rest = m_Shared; rest != 0; rest &= rest - 1)
+            StopSharing(rest & -rest);
+    }
+    else if ((m_Shared & TexCoordPart(set)) != 0)
+        StopSharing(TexCoordPart(set));
     float* value = m_Current.texCoords[set];
     value[0] = x;
     value[1] = y;
     value[2] = z;
     if ((m_Parts & TexCoordPart(set)) == 0 && !IsZero(value))
         Widen(TexCoordPart(set));
+}
+
+void ImmediateBufferGLES20::SetTexCoordAll(int count, float x, float y, float z)
+{
+    // A set can share when every stored vertex holds set 0's value in it:
+    // it shares already, there are none, or both are zero in all of them.
+    const bool setZeroStored = (m_Parts & TexCoordPart(0)) != 0;
+    uint32_t sharing = 0;
+    for (int set = 1; set < count; ++set)
+    {
+        const uint32_t part = TexCoordPart(set);
+        if ((m_Shared & part) != 0 || m_Count == 0 || ((m_Parts & part) == 0 && !setZeroStored))
+            sharing |= part;
+    }
+    if ((m_Parts & sharing) != 0)
+    {
+        m_Parts &= ~sharing;
+        m_Stride = StrideOf(m_Parts);
+    }
+    // Set 0's new value ends the sharing of the sets left out, which keep theirs.
+    m_Shared &= ~sharing;
+    SetTexCoord(0, x, y, z);
+    m_Shared = sharing;
+    for (int set = 1; set < count; ++set)
+    {
+        if ((sharing & TexCoordPart(set)) == 0)
+            SetTexCoord(set, x, y, z);
+        else
+        {
+            float* value = m_Current.texCoords[set];
+            value[0] = x;
+            value[1] = y;
+            value[2] = z;
+        }
+    }
+}
+
+void ImmediateBufferGLES20::StopSharing(uint32_t part)
+{
+    m_Shared &= ~part;
+    // With set 0 not stored both were zero in every vertex: nothing to keep.
+    if ((m_Parts & TexCoordPart(0)) != 0)
+        Widen(part, TexCoordPart(0));
 }
 
 bool ImmediateBufferGLES20::AppendVertex(float x, float y, float z)
@@ -78,15 +130,23 @@ void ImmediateBufferGLES20::Clear()
 {
     m_Count = 0;
     m_Parts = 0;
+    m_Shared = 0;
+    const float* setZero = m_Current.texCoords[0];
     for (int bit = 0; bit < kPartCount; ++bit)
     {
-        if (!IsZero(PartValue(bit)))
+        const float* value = PartValue(bit);
+        if (IsZero(value))
+            continue;
+        // Equal to a stored set 0: the batch begins sharing it.
+        if (bit > 1 && std::memcmp(value, setZero, kPartBytes) == 0 && (m_Parts & TexCoordPart(0)) != 0)
+            m_Shared |= 1u << bit;
+        else
             m_Parts |= 1u << bit;
     }
     m_Stride = StrideOf(m_Parts);
 }
 
-void ImmediateBufferGLES20::Widen(uint32_t part)
+void ImmediateBufferGLES20::Widen(uint32_t part, uint32_t copyFrom)
 {
     const uint32_t parts = m_Parts | part;
     const size_t stride = StrideOf(parts);
@@ -109,6 +169,8 @@ void ImmediateBufferGLES20::Widen(uint32_t part)
                 std::memcpy(out + to, vertex + from, kPartBytes);
                 from += kPartBytes;
             }
+            else if (copyFrom != 0)
+                std::memcpy(out + to, vertex + GetPartOffset(copyFrom), kPartBytes);
             else
                 std::memset(out + to, 0, kPartBytes);
             to += kPartBytes;

@@ -61,15 +61,19 @@ void* StreamingBufferRingGLES20::BeginWrite(size_t bytes)
 
 void StreamingBufferRingGLES20::EndWrite(size_t bytes)
 {
+    Write(m_Staging.data(), std::min(bytes, m_Staging.size()));
+}
+
+void StreamingBufferRingGLES20::Write(const void* data, size_t bytes)
+{
     m_Current = (m_Current + 1) % GetCount();
     const GLuint buffer = m_Buffers[static_cast<size_t>(m_Current)];
-    bytes = std::min(bytes, m_Staging.size());
     if (m_Sizes[static_cast<size_t>(m_Current)] < bytes || GetGraphicsCaps().gles.preferBufferDataUploads)
-        Allocate(m_Current, bytes, m_Staging.data());
+        Allocate(m_Current, bytes, data);
     else
     {
         glBindBuffer(m_Target, buffer);
-        glBufferSubData(m_Target, 0, static_cast<GLsizeiptr>(bytes), m_Staging.data());
+        glBufferSubData(m_Target, 0, static_cast<GLsizeiptr>(bytes), data);
     }
 }
 

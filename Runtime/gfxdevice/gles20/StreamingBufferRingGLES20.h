@@ -22,6 +22,9 @@ public:
     void* BeginWrite(size_t bytes);
     /// The write's bytes into the next buffer of the ring, which becomes the current one.
     void EndWrite(size_t bytes);
+    /// Bytes the caller already holds into the next buffer of the ring, which
+    /// becomes the current one; no staging copy. Leaves that buffer bound.
+    void Write(const void* data, size_t bytes);
     /// New names and storage after the context was lost (the old names are dropped).
     void Recreate();
 

@@ -5,6 +5,7 @@
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/TextureNameTable.h"
 #include "Runtime/gfxdevice/gles/TextureLevelDecode.h"
+#include "Runtime/gfxdevice/gles20/StreamingBufferRingGLES20.h"
 #include "Runtime/gfxdevice/gles20/TextureFormatsGLES20.h"
 #include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
 #include "Runtime/gfxdevice/gles30/DynamicVBOGLES30.h"
@@ -65,20 +66,17 @@ bool GfxDeviceGLES30::StageImmediateVertices(const void* vertices, size_t bytes,
         base = static_cast<const uint8_t*>(vertices);
         return true;
     }
-    m_ImmediateBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(static_cast<int>(bytes), kDataBufferDynamicVertex);
-    m_ImmediateBuffer->Upload(0, static_cast<int>(bytes), vertices);
-    buffer = m_ImmediateBuffer->GetName();
+    // As many and as large as the ES 2 device's ring for large chunks: a
+    // whole batch of position and colour fits one buffer.
+    if (m_ImmediateRing == nullptr)
+        m_ImmediateRing = std::make_unique<StreamingBufferRingGLES20>(GL_ARRAY_BUFFER, 32, 32768);
+    m_ImmediateRing->Write(vertices, bytes);
+    // Unbound as every other upload leaves it: left bound for the draw to
+    // bind again, llvmpipe drew the batches a third slower.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    buffer = m_ImmediateRing->GetCurrentBuffer();
     base = nullptr;
     return true;
-}
-
-void GfxDeviceGLES30::FinishImmediateVertices()
-{
-    if (m_ImmediateBuffer == nullptr)
-        return;
-    m_ImmediateBuffer->MarkRendered();
-    m_ImmediateBuffer->Release();
-    m_ImmediateBuffer = nullptr;
 }
 
 void GfxDeviceGLES30::ResolveDepthIntoTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth)
@@ -99,6 +97,8 @@ void GfxDeviceGLES30::ReloadResources()
         vbo->RestoreBuffers();
     // The uniform buffers' names died with the context; programs register theirs again.
     m_Blocks.ForgetAll();
+    if (m_ImmediateRing != nullptr)
+        m_ImmediateRing->Recreate();
     GfxDeviceGLES20::ReloadResources();
 }
 

@@ -6,15 +6,15 @@
 // natively, 3D textures, unpack row lengths, multisampled render buffers
 // resolved with glBlitFramebuffer, and glInvalidateFramebuffer for discards;
 // skinned meshes are skinned on the GPU by transform feedback. Its vertex
-// buffers and the immediate mode's larger batches live in pooled buffers,
-// with vertex array objects cached per mesh, and programs' constant buffers
-// are uniform buffers. Main thread, with the context current.
+// buffers live in pooled buffers, with vertex array objects cached per mesh,
+// the immediate mode's larger batches in a ring of buffers, and programs'
+// constant buffers are uniform buffers. Main thread, with the context current.
 
 #include "Runtime/gfxdevice/gles/ConstantBuffersGLES.h"
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 
-class DataBufferGLES30;
 class DynamicGLES3VBO;
+class StreamingBufferRingGLES20;
 
 /// Runs the ES 3 capability step, then makes the device.
 GfxDevice* CreateGfxDeviceGLES30();
@@ -59,9 +59,9 @@ public:
     void BindUnitZeroTexture(GLuint texture);
 
 protected:
-    /// At least 2048 bytes go into a pooled buffer, smaller batches stay in client memory.
+    /// Batches under 2048 bytes stay in client memory; larger ones go into
+    /// the next buffer of the immediate ring.
     bool StageImmediateVertices(const void* vertices, size_t bytes, GLuint& buffer, const uint8_t*& base) override;
-    void FinishImmediateVertices() override;
 
 private:
     /// One level of a 2D or cube face target; the bytes it takes on the GPU, -1 when nothing was sent.
@@ -74,5 +74,7 @@ private:
 
     ConstantBuffersGLES m_Blocks;
     std::unique_ptr<DynamicGLES3VBO> m_DynamicVBO3;
-    DataBufferGLES30* m_ImmediateBuffer = nullptr;
+    // Not pooled buffers: within a frame the pool gives each batch a fresh
+    // buffer, whose storage the driver allocates anew every time.
+    std::unique_ptr<StreamingBufferRingGLES20> m_ImmediateRing;
 };

@@ -3,6 +3,7 @@
 
 #include "Runtime/gfxdevice/gles30/GfxDeviceGLES30.h"
 
+#include "Runtime/gfxdevice/gles20/StreamingBufferRingGLES20.h"
 #include "Runtime/gfxdevice/gles30/DynamicVBOGLES30.h"
 #include "Runtime/gfxdevice/gles30/VBOGLES30.h"
 #include "Runtime/gfxdevice/gles30/skinning/TransformFeedbackSkinningInfo.h"

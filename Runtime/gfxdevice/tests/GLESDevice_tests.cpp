@@ -40,6 +40,35 @@ std::vector<uint8_t> RandomBytes(size_t count, unsigned seed)
     return bytes;
 }
 
+/// An image of imageWidth x imageHeight pixels of `bytes` bytes after a
+/// read-back of width x height pixels to (x, y): the bytes of the rect that
+/// differ from GL's own RGBA read of it (rgba gives the image byte of R, G,
+/// B and A, -1 for none), and those around it that are no longer 0xAB.
+int CountBytesUnlikeGLsRead(const std::vector<uint8_t>& memory, int imageWidth, int imageHeight, int bytes,
+                            const int rgba[4], int x, int y, int width, int height, const std::vector<uint8_t>& oracle)
+{
+    int wrong = 0;
+    for (int row = 0; row < imageHeight; ++row)
+        for (int column = 0; column < imageWidth; ++column)
+        {
+            const uint8_t* pixel = &memory[(static_cast<size_t>(row) * imageWidth + column) * bytes];
+            const bool inside = row >= y && row < y + height && column >= x && column < x + width;
+            if (!inside)
+            {
+                for (int byte = 0; byte < bytes; ++byte)
+                    wrong += pixel[byte] != 0xAB;
+                continue;
+            }
+            for (int channel = 0; channel < 4; ++channel)
+            {
+                if (rgba[channel] >= 0)
+                    wrong += pixel[rgba[channel]] !=
+                             oracle[(static_cast<size_t>(row - y) * width + column - x) * 4 + channel];
+            }
+        }
+    return wrong;
+}
+
 class GLESDevice : public DeviceTest
 {
 };
@@ -538,23 +567,67 @@ TEST_P(GLESDevice, ReadBackOfARectEqualsGLsOwnReadInEveryFormat)
         std::vector<uint8_t> memory(static_cast<size_t>(imageWidth) * imageHeight * c.bytes, 0xAB);
         ImageReference image(imageWidth, imageHeight, imageWidth * c.bytes, c.format, memory.data());
         ASSERT_TRUE(m_Device->ReadbackImage(image, left, bottom, width, height, x, destY));
-        int wrong = 0;
-        for (int row = 0; row < imageHeight; ++row)
-            for (int column = 0; column < imageWidth; ++column)
-            {
-                const uint8_t* pixel = &memory[(static_cast<size_t>(row) * imageWidth + column) * c.bytes];
-                const bool inside = row >= destY && row < destY + height && column >= x && column < x + width;
-                for (int channel = 0; channel < 4; ++channel)
-                {
-                    if (c.rgba[channel] < 0)
-                        continue;
-                    const uint8_t expected =
-                        inside ? oracle[(static_cast<size_t>(row - destY) * width + column - x) * 4 + channel] : 0xAB;
-                    wrong += pixel[c.rgba[channel]] != expected;
-                }
-            }
-        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(CountBytesUnlikeGLsRead(memory, imageWidth, imageHeight, c.bytes, c.rgba, x, destY, width, height,
+                                          oracle),
+                  0);
     }
+}
+
+// Random pixels on a wider target, read in rows long enough for the
+// converters' blocks of 16 pixels and odd enough to leave a remainder, at
+// offsets into wider images and as whole rows: every byte equals Mesa's own
+// RGBA read of the rect, in the image's byte order, and none around it moves.
+TEST_P(GLESDevice, ReadBackOfLongOddRowsOfRandomPixelsEqualsGLsOwnRead)
+{
+    constexpr int kWidth = 64, kHeight = 32;
+    RecreateDevice(Level(), kWidth, kHeight);
+    const std::vector<uint8_t> source = RandomBytes(static_cast<size_t>(kWidth) * kHeight * 4, 77);
+    const TextureID texture = m_Device->AllocTextureID();
+    m_Device->UploadTexture2D(texture, kTextureDimension2D, source.data(), static_cast<int>(source.size()), kWidth,
+                              kHeight, TextureFormat::RGBA32, 1, 0, 0, 0, 0);
+    SetPassThroughState(kWidth, kHeight);
+    DrawTexturedQuad(texture);
+
+    struct Format
+    {
+        TextureFormat format;
+        int bytes;
+        int rgba[4];
+    };
+    const Format formats[] = {
+        {TextureFormat::ARGB32, 4, {1, 2, 3, 0}},
+        {TextureFormat::RGB24, 3, {0, 1, 2, -1}},
+        {TextureFormat::Alpha8, 1, {-1, -1, -1, 0}},
+        {TextureFormat::RGBA32, 4, {0, 1, 2, 3}},
+    };
+    struct Rect
+    {
+        int left, bottom, width, height, destX, destY, imageWidth;
+    };
+    const Rect rects[] = {
+        {0, 0, kWidth, kHeight, 0, 0, kWidth},
+        {5, 7, 37, 13, 3, 2, 45},
+        {1, 0, 53, kHeight, 0, 0, 53},
+        {9, 4, 16, 3, 1, 1, 20},
+    };
+    for (const Format& f : formats)
+        for (const Rect& r : rects)
+        {
+            SCOPED_TRACE(std::to_string(static_cast<int>(f.format)) + ": " + std::to_string(r.width) + " x " +
+                         std::to_string(r.height) + " from " + std::to_string(r.left) + ", " +
+                         std::to_string(r.bottom));
+            std::vector<uint8_t> oracle(static_cast<size_t>(r.width) * r.height * 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(r.left, r.bottom, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, oracle.data());
+            const int imageHeight = r.height + r.destY + 1;
+            std::vector<uint8_t> memory(static_cast<size_t>(r.imageWidth) * imageHeight * f.bytes, 0xAB);
+            ImageReference image(r.imageWidth, imageHeight, r.imageWidth * f.bytes, f.format, memory.data());
+            ASSERT_TRUE(m_Device->ReadbackImage(image, r.left, r.bottom, r.width, r.height, r.destX, r.destY));
+            EXPECT_EQ(CountBytesUnlikeGLsRead(memory, r.imageWidth, imageHeight, f.bytes, f.rgba, r.destX, r.destY,
+                                              r.width, r.height, oracle),
+                      0);
+        }
+    m_Device->DeleteTexture(texture);
 }
 
 TEST_P(GLESDevice, DrawCountersCountTheDrawsMade)
@@ -673,6 +746,57 @@ TEST_P(GLESDevice, MeshesAndLargeDynamicChunksDrawTheirPixels)
     EXPECT_EQ(pixels[1], 128);
     EXPECT_EQ(pixels[pixels.size() - 2], 128);
     m_Device->DeleteVBO(vbo);
+}
+
+// 64 x 64 one-pixel quads in one Begin and End, five times: eight batches a
+// time end at the device's limit, each over 2 KB and so in a GL buffer (on
+// ES 3 the immediate ring of 32, gone round more than once), and every pixel
+// has its quad's colour.
+TEST_P(GLESDevice, ManyImmediateQuadsDrawEachPixelInItsQuadsColour)
+{
+    constexpr int kSide = 64;
+    RecreateDevice(Level(), kSide, kSide);
+    SetPassThroughState(kSide);
+    const ColorRGBAf white(1, 1, 1, 1);
+    const ColorRGBAf corners[4] = {white, white, white, white};
+    DrawColoredQuad(corners); // leaves the vertex-colour combiner set
+    const float black[4] = {0, 0, 0, 1};
+    m_Device->Clear(kGfxClearColor, black, 1.0f, 0);
+    auto colourOf = [](int x, int y) {
+        return std::vector<uint8_t>{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4),
+                                    static_cast<uint8_t>((x * 7 + y * 13) % 256), 255};
+    };
+    m_Device->GetFrameStats().ResetCounters();
+    constexpr int kTimes = 5;
+    for (int pass = 0; pass < kTimes; ++pass)
+    {
+        m_Device->ImmediateBegin(kPrimitiveQuads);
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+            {
+                const std::vector<uint8_t> colour = colourOf(x, y);
+                // Half a step up: the device truncates colours to bytes.
+                m_Device->ImmediateColor((colour[0] + 0.5f) / 255, (colour[1] + 0.5f) / 255,
+                                         (colour[2] + 0.5f) / 255, 1);
+                const float left = -1.0f + 2.0f * x / kSide, right = -1.0f + 2.0f * (x + 1) / kSide;
+                const float bottom = -1.0f + 2.0f * y / kSide, top = -1.0f + 2.0f * (y + 1) / kSide;
+                m_Device->ImmediateVertex(left, bottom, 0);
+                m_Device->ImmediateVertex(right, bottom, 0);
+                m_Device->ImmediateVertex(right, top, 0);
+                m_Device->ImmediateVertex(left, top, 0);
+            }
+        m_Device->ImmediateEnd();
+    }
+    EXPECT_EQ(m_Device->GetFrameStats().drawCalls, kTimes * 9) << "8 batches of 2044 vertices and the rest";
+    const Pixels pixels = ReadBack(kSide, kSide);
+    int wrong = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+        {
+            const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * kSide + x) * 4];
+            wrong += std::vector<uint8_t>(pixel, pixel + 4) != colourOf(x, y);
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GLESDevice, ::testing::Values(2, 3),

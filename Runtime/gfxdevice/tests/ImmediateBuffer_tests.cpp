@@ -137,3 +137,161 @@ TEST(ImmediateBuffer, AFullBatchRefusesTheNextVertex)
     EXPECT_EQ(PositionOf(buffer, last), (std::vector<float>{static_cast<float>(last), 0, 0}));
     EXPECT_EQ(PartOf(buffer, last, Buffer::TexCoordPart(7)), (std::vector<float>{0, 0, 0}));
 }
+
+namespace
+{
+/// One step of a batch: a value for every set, for one set, a vertex, or a clear.
+struct BatchStep
+{
+    enum Kind
+    {
+        kAll,
+        kOne,
+        kVertex,
+        kClear
+    } kind;
+    int argument = 0; // the set count of kAll, the set of kOne
+    float value = 0;
+};
+
+/// Zero stays all zero, the value a set is not stored for.
+std::vector<float> ValueOf(float value)
+{
+    if (value == 0)
+        return {0, 0, 0};
+    return {value, value + 0.5f, -value};
+}
+
+/// Runs the steps on a buffer and on a plain copy of all eight sets per
+/// vertex, and compares what the draw reads for every set of every vertex
+/// (zeros for a set not stored).
+void ExpectSetsAsGiven(const std::vector<BatchStep>& steps)
+{
+    Buffer buffer;
+    std::vector<std::vector<float>> current(Buffer::kTexCoordSets, std::vector<float>(3, 0.0f));
+    std::vector<std::vector<std::vector<float>>> vertices;
+    for (const BatchStep& step : steps)
+    {
+        const std::vector<float> value = ValueOf(step.value);
+        switch (step.kind)
+        {
+        case BatchStep::kAll:
+            buffer.SetTexCoordAll(step.argument, value[0], value[1], value[2]);
+            for (int set = 0; set < step.argument; ++set)
+                current[set] = value;
+            break;
+        case BatchStep::kOne:
+            buffer.SetTexCoord(step.argument, value[0], value[1], value[2]);
+            current[step.argument] = value;
+            break;
+        case BatchStep::kVertex:
+            ASSERT_TRUE(buffer.AppendVertex(static_cast<float>(vertices.size()), 0, 0));
+            vertices.push_back(current);
+            break;
+        case BatchStep::kClear:
+            buffer.Clear();
+            vertices.clear();
+            break;
+        }
+    }
+    ASSERT_EQ(buffer.GetCount(), vertices.size());
+    EXPECT_EQ(buffer.GetParts() & buffer.GetSharedParts(), 0u);
+    for (size_t i = 0; i < vertices.size(); ++i)
+    {
+        EXPECT_EQ(PositionOf(buffer, i), (std::vector<float>{static_cast<float>(i), 0, 0}));
+        for (int set = 0; set < Buffer::kTexCoordSets; ++set)
+        {
+            std::vector<float> drawn = PartOf(buffer, i, Buffer::TexCoordPart(set));
+            if (drawn.empty())
+                drawn.assign(3, 0.0f);
+            EXPECT_EQ(drawn, vertices[i][set]) << "vertex " << i << " set " << set;
+        }
+    }
+}
+
+BatchStep All(int count, float value)
+{
+    return {BatchStep::kAll, count, value};
+}
+BatchStep One(int set, float value)
+{
+    return {BatchStep::kOne, set, value};
+}
+const BatchStep V{BatchStep::kVertex};
+const BatchStep C{BatchStep::kClear};
+} // namespace
+
+TEST(ImmediateBuffer, EverySetGivenOneValueIsStoredOnce)
+{
+    Buffer buffer;
+    buffer.Clear();
+    buffer.SetTexCoordAll(Buffer::kTexCoordSets, 0.25f, 0.5f, 0);
+    buffer.AppendVertex(0, 0, 0);
+    buffer.SetTexCoordAll(Buffer::kTexCoordSets, 0.75f, 1, 0);
+    buffer.AppendVertex(1, 0, 0);
+    EXPECT_EQ(buffer.GetStride(), 16u + 12) << "not 16 + 8 x 12";
+    for (int set = 0; set < Buffer::kTexCoordSets; ++set)
+    {
+        SCOPED_TRACE(set);
+        EXPECT_EQ(buffer.GetPartOffset(Buffer::TexCoordPart(set)), 16);
+        EXPECT_EQ(PartOf(buffer, 1, Buffer::TexCoordPart(set)), (std::vector<float>{0.75f, 1, 0}));
+    }
+    // The next batch starts from the same current vertex, still sharing.
+    buffer.Clear();
+    buffer.AppendVertex(2, 0, 0);
+    EXPECT_EQ(buffer.GetStride(), 16u + 12);
+    EXPECT_EQ(PartOf(buffer, 0, Buffer::TexCoordPart(7)), (std::vector<float>{0.75f, 1, 0}));
+}
+
+// Shared sets that part ways mid-batch keep every earlier vertex's values.
+TEST(ImmediateBuffer, SetsLeavingTheSharedPlaceKeepEveryVertexsValues)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<BatchStep> steps;
+    } cases[] = {
+        {"one set its own value", {All(8, 1), V, One(3, 2), V, All(8, 4), V}},
+        {"set 0 its own value", {All(8, 1), V, V, One(0, 5), V}},
+        {"fewer sets than before", {All(8, 1), V, All(4, 2), V}},
+        {"all after vertices without any", {V, All(8, 3), V, One(6, 0), V}},
+        {"all after set 0 alone", {One(0, 1), V, All(8, 2), V}},
+        {"all after set 5 alone", {One(5, 1), V, All(8, 2), V, All(8, 0), V}},
+        {"zero then a value", {All(8, 0), V, All(8, 1), V}},
+        {"across a clear", {All(8, 1), V, C, V, One(2, 3), V, C, All(3, 6), V}},
+        {"set 0 back to zero", {All(8, 1), V, One(0, 0), V, All(2, 0), V}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ExpectSetsAsGiven(c.steps);
+    }
+}
+
+TEST(ImmediateBuffer, RandomMixesOfSharedAndOwnSetsKeepEveryVertexsValues)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        unsigned state = seed;
+        auto next = [&state](unsigned range) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 16) % range;
+        };
+        std::vector<BatchStep> steps;
+        for (int i = 0; i < 60; ++i)
+        {
+            // Few distinct values, zero among them, so sets often agree.
+            const float value = static_cast<float>(next(3));
+            switch (next(7))
+            {
+            case 0:
+            case 1: steps.push_back(All(1 + static_cast<int>(next(8)), value)); break;
+            case 2: steps.push_back(One(static_cast<int>(next(8)), value)); break;
+            case 3: steps.push_back(next(4) == 0 ? C : V); break;
+            default: steps.push_back(V); break;
+            }
+        }
+        ExpectSetsAsGiven(steps);
+    }
+}

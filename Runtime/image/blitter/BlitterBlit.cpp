@@ -70,6 +70,13 @@ void BlitterBlit(BlitterImage& dst, const BlitterImage& src, int blitMode)
     if (kind == 0)
     {
         const size_t rowSize = static_cast<size_t>(columns) * dst.layout.BytesPerPixel();
+        // Rows without gaps on both sides are one copy: one call lets the
+        // library pick its way for the whole size.
+        if (static_cast<size_t>(dst.rowBytes) == rowSize && static_cast<size_t>(src.rowBytes) == rowSize)
+        {
+            std::memmove(dst.Row(0), src.Row(0), rowSize * rows);
+            return;
+        }
         for (int i = 0; i < rows; ++i)
             std::memmove(dst.Row(i), src.Row(i), rowSize);
         return;

@@ -3,30 +3,31 @@
 #include "Runtime/image/blitter/BlitterPixelAccess.h"
 #include "Runtime/image/blitter/BlitterRows.h"
 
-#include <initializer_list>
-
 using namespace BlitterPixels;
 
 namespace
 {
-bool IsWholeByte(UInt32 mask)
+bool IsWholeByteOrNone(UInt32 mask)
 {
-    return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+    return mask == 0 || mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
 }
 
-/// Both layouts 32-bit integer pixels with R, G, B and A each in a byte of its own.
+bool HasWholeByteChannels(const BlitterPixelLayout& layout)
+{
+    return layout.Has(kBlitterInteger) && !layout.Has(kBlitterFloat) && !layout.Has(kBlitterHalfFloat) &&
+           IsWholeByteOrNone(layout.rMask) && IsWholeByteOrNone(layout.gMask) && IsWholeByteOrNone(layout.bMask) &&
+           IsWholeByteOrNone(layout.aMask);
+}
+
+/// A 32-bit source and a destination of 1, 3 or 4 bytes, every channel a
+/// whole byte. A luminance destination qualifies only without an intensity
+/// (Alpha8): its pixels are then the alpha alone.
 bool MovesWholeBytes(const BlitterPixelLayout& dst, const BlitterPixelLayout& src)
 {
-    const UInt32 excluded = kBlitterLuminance | kBlitterFloat | kBlitterHalfFloat;
-    for (const BlitterPixelLayout* layout : {&dst, &src})
-    {
-        if (layout->BytesPerPixel() != 4 || !layout->Has(kBlitterInteger) || (layout->flags & excluded) != 0 ||
-            !IsWholeByte(layout->rMask) || !IsWholeByte(layout->gMask) || !IsWholeByte(layout->bMask) ||
-            !IsWholeByte(layout->aMask) ||
-            (layout->rMask | layout->gMask | layout->bMask | layout->aMask) != 0xFFFFFFFFu)
-            return false;
-    }
-    return true;
+    const int dstBytes = dst.BytesPerPixel();
+    return src.BytesPerPixel() == 4 && !src.Has(kBlitterLuminance) && HasWholeByteChannels(src) &&
+           (dstBytes == 1 || dstBytes == 3 || dstBytes == 4) && HasWholeByteChannels(dst) &&
+           (!dst.Has(kBlitterLuminance) || dst.bMask == 0);
 }
 } // namespace
 
@@ -55,6 +56,17 @@ void BlitterConverter::Setup(const BlitterPixelLayout& dst, const BlitterPixelLa
     case kBlitterConvert | kBlitterScale:
     {
         const int sampled = (kind & kBlitterScale) != 0 ? 1 : 0;
+        // Whole bytes go through the vector rows, which give the generic
+        // result; a luminance destination there has no intensity to weigh.
+        if (sampled == 0 && MovesWholeBytes(dst, src))
+        {
+            SetupGenericConversion();
+            if (dst.Has(kBlitterLuminance))
+                r = g = b = BlitterChannelShift();
+            rowFunc = kBlitterWholeByteRows[dstBytes - 1];
+            byteMoves = GroupBlitterByteMoves(*this);
+            break;
+        }
         if (knownSrc != kBlitterNotKnown && knownDst != kBlitterNotKnown)
             rowFunc = kBlitterDedicatedRows[sampled][knownSrc][knownDst];
         if (rowFunc == nullptr)
@@ -62,8 +74,6 @@ void BlitterConverter::Setup(const BlitterPixelLayout& dst, const BlitterPixelLa
             SetupGenericConversion();
             rowFunc = dst.Has(kBlitterLuminance) ? kBlitterGenericLuminanceRows[sampled][srcBytes - 1][dstBytes - 1]
                                                  : kBlitterGenericRows[sampled][srcBytes - 1][dstBytes - 1];
-            if (sampled == 0 && MovesWholeBytes(dst, src))
-                rowFunc = kBlitterMoveBytesRow;
         }
         break;
     }

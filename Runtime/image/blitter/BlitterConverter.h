@@ -40,6 +40,17 @@ struct BlitterChannelShift
     UInt32 mask = 0;
 };
 
+/// The channels of a whole-byte conversion grouped by their shift, each
+/// group one shift and one mask; set up with the row function that uses them.
+struct BlitterByteMoves
+{
+    BlitterChannelShift moves[4];
+    int count = 0;
+    UInt32 fill = 0;
+    /// The left rotation in bits when the moves rotate every byte and need no mask (RGBA and ARGB), else 0.
+    UInt32 rotation = 0;
+};
+
 struct BlitterConverter
 {
     BlitterChannelShift r, g, b, a;
@@ -51,6 +62,7 @@ struct BlitterConverter
     int kind = 0;
     /// Null when no converter fits the layouts (more than 32 bits per pixel, or none at all).
     BlitterRowFunc rowFunc = nullptr;
+    BlitterByteMoves byteMoves;
 
     /// Chooses the row function for kinds 1, 2, 3 and 5; any other kind gets none.
     void Setup(const BlitterPixelLayout& dst, const BlitterPixelLayout& src, int kind);

@@ -6,7 +6,6 @@
 #include "Runtime/image/blitter/LuminanceTable.h"
 
 #include <cstring>
-#include <initializer_list>
 
 using namespace BlitterPixels;
 
@@ -35,69 +34,6 @@ void ConvertRow(const BlitterConverter& c, const BlitterRowJob& job)
         const UInt32 p = Load<SrcBytes>(src + (Sampled ? (x >> 16) : static_cast<UInt32>(k)) * SrcBytes);
         Store<DstBytes>(dst + k * DstBytes, fill | Apply(r, p) | Apply(g, p) | Apply(b, p) | Apply(a, p));
     }
-}
-
-// Four whole-byte channels on both sides: every shift is below 32, so the
-// generic result comes from 32-bit shifts. Blocks of a fixed count of pixels
-// let the compiler widen the loop.
-inline UInt32 MoveBytes(const BlitterConverter& c, UInt32 p)
-{
-    return (((p >> c.r.right) << c.r.left) & c.r.mask) | (((p >> c.g.right) << c.g.left) & c.g.mask) |
-           (((p >> c.b.right) << c.b.left) & c.b.mask) | (((p >> c.a.right) << c.a.left) & c.a.mask);
-}
-
-/// The left rotation that moves every channel where it goes (RGBA and ARGB
-/// are a byte apart), or -1.
-int RotationOf(const BlitterConverter& c)
-{
-    int rotation = -1;
-    for (const BlitterChannelShift* shift : {&c.r, &c.g, &c.b, &c.a})
-    {
-        const int bits = (static_cast<int>(shift->left) - static_cast<int>(shift->right) + 32) % 32;
-        if (rotation >= 0 && bits != rotation)
-            return -1;
-        rotation = bits;
-    }
-    return rotation;
-}
-
-template <class Move>
-void MoveBlocks(const UInt8* src, UInt8* dst, int count, Move move)
-{
-    constexpr int kBlock = 16;
-    int k = 0;
-    for (; k + kBlock <= count; k += kBlock)
-    {
-        UInt32 pixels[kBlock];
-        std::memcpy(pixels, src + 4 * k, sizeof(pixels));
-        for (UInt32& p : pixels)
-            p = move(p);
-        std::memcpy(dst + 4 * k, pixels, sizeof(pixels));
-    }
-    for (; k < count; ++k)
-    {
-        UInt32 p;
-        std::memcpy(&p, src + 4 * k, 4);
-        p = move(p);
-        std::memcpy(dst + 4 * k, &p, 4);
-    }
-}
-
-void MoveBytesRow(const BlitterConverter& c, const BlitterRowJob& job)
-{
-    const UInt8* src = static_cast<const UInt8*>(job.src);
-    UInt8* dst = static_cast<UInt8*>(job.dst);
-    const int rotation = RotationOf(c);
-    if (rotation == 0)
-        std::memmove(dst, src, static_cast<size_t>(job.count) * 4);
-    else if (rotation > 0)
-    {
-        const UInt32 back = 32 - static_cast<UInt32>(rotation);
-        const UInt32 forth = static_cast<UInt32>(rotation);
-        MoveBlocks(src, dst, job.count, [forth, back](UInt32 p) { return (p << forth) | (p >> back); });
-    }
-    else
-        MoveBlocks(src, dst, job.count, [&c](UInt32 p) { return MoveBytes(c, p); });
 }
 
 template <int SrcBytes, int DstBytes, bool Sampled>
@@ -167,7 +103,6 @@ void BilinearRow(const BlitterConverter& c, const BlitterRowJob& job)
 const BlitterRowFunc kBlitterPointCopyRows[4] = {PointCopyRow<1>, PointCopyRow<2>, PointCopyRow<3>, PointCopyRow<4>};
 const BlitterRowFunc kBlitterGenericRows[2][4][4] = {VELTO_BLITTER_ROW_SET(ConvertRow, false),
                                                      VELTO_BLITTER_ROW_SET(ConvertRow, true)};
-const BlitterRowFunc kBlitterMoveBytesRow = MoveBytesRow;
 const BlitterRowFunc kBlitterGenericLuminanceRows[2][4][4] = {VELTO_BLITTER_ROW_SET(ConvertToLuminanceRow, false),
                                                               VELTO_BLITTER_ROW_SET(ConvertToLuminanceRow, true)};
 const BlitterRowFunc kBlitterGenericBilinearRows[4] = {BilinearRow<1>, BilinearRow<2>, BilinearRow<3>, BilinearRow<4>};

@@ -8,8 +8,11 @@ extern const BlitterRowFunc kBlitterPointCopyRows[4];
 /// Kinds 2 and 3 ([0] and [1]), by source and destination bytes per pixel.
 extern const BlitterRowFunc kBlitterGenericRows[2][4][4];
 extern const BlitterRowFunc kBlitterGenericLuminanceRows[2][4][4];
-/// Kind 2 between 32-bit layouts whose four channels are whole bytes on both sides.
-extern const BlitterRowFunc kBlitterMoveBytesRow;
+/// Kind 2 from a 32-bit layout to one of 1, 3 or 4 bytes (by destination bytes per pixel; null
+/// for 2), every channel a whole byte on both sides.
+extern const BlitterRowFunc kBlitterWholeByteRows[4];
+/// The channel shifts of the converter grouped for those rows.
+BlitterByteMoves GroupBlitterByteMoves(const BlitterConverter& converter);
 /// Kind 5, by bytes per pixel (luminance layouts too: their set-up leaves R and G out).
 extern const BlitterRowFunc kBlitterGenericBilinearRows[4];
 /// Kinds 2 and 3, by known source and destination layout; null where they are equal.

@@ -1,6 +1,7 @@
 #include "Runtime/image/formats/TextureFormat.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -133,7 +134,12 @@ UInt64 GetImageSize64(SInt64 width, SInt64 height, TextureFormat format)
         const UInt64 side = static_cast<UInt64>(ASTCBlockSide(f));
         return ((w + side - 1) / side) * ((h + side - 1) / side) * 16;
     }
-    return h * w * static_cast<UInt64>(TextureFormatBytesPerPixel(format));
+    // Sides of int range cannot wrap the block sizes above; w * h * 16 can.
+    UInt64 bytes = 0;
+    if (__builtin_mul_overflow(h, w, &bytes) ||
+        __builtin_mul_overflow(bytes, static_cast<UInt64>(TextureFormatBytesPerPixel(format)), &bytes))
+        return UINT64_MAX;
+    return bytes;
 }
 
 int GetImageSize(int width, int height, TextureFormat format)
@@ -147,17 +153,34 @@ int MipLevelCountForSize(int width, int height, int depth)
     return 32 - __builtin_clz(largest);
 }
 
-int MipChainByteSize(int width, int height, TextureFormat format, int mipCount)
+UInt64 MipChainByteSize64(int width, int height, TextureFormat format, int mipCount)
 {
-    if (width == 0 || height == 0 || mipCount < 1)
-        return 0;
-    int total = 0;
+    UInt64 total = 0;
     for (int level = 0; level < mipCount; ++level)
     {
         const int shift = std::min(level, 31);
-        total += GetImageSize(std::max(1, width >> shift), std::max(1, height >> shift), format);
+        const int w = std::max(1, width >> shift), h = std::max(1, height >> shift);
+        const UInt64 bytes = GetImageSize64(w, h, format);
+        // Past 1x1 every level is the same: counted, not walked, so a claimed
+        // count of millions costs nothing.
+        const UInt64 repeats = w == 1 && h == 1 ? static_cast<UInt64>(mipCount - level) : 1;
+        UInt64 levels = 0;
+        if (__builtin_mul_overflow(bytes, repeats, &levels) || __builtin_add_overflow(total, levels, &total))
+            return UINT64_MAX;
+        if (repeats != 1)
+            break;
     }
     return total;
+}
+
+int MipChainByteSize(int width, int height, TextureFormat format, int mipCount)
+{
+    // More levels than the size halves into, or more bytes than an int
+    // counts, is a size no texture holds: a damaged file claims it.
+    if (width <= 0 || height <= 0 || mipCount < 1 || mipCount > MipLevelCountForSize(width, height, 1))
+        return 0;
+    const UInt64 total = MipChainByteSize64(width, height, format, mipCount);
+    return total > static_cast<UInt64>(INT_MAX) ? 0 : static_cast<int>(total);
 }
 
 int FullMipChainByteSize(int width, int height, TextureFormat format)

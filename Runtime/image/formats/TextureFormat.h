@@ -78,6 +78,12 @@ UInt64 GetImageSize64(SInt64 width, SInt64 height, TextureFormat format);
 
 /// 1 + the index of the highest set bit of the largest side (1x1 has 1 level).
 int MipLevelCountForSize(int width, int height, int depth);
-/// Bytes of the first mipCount levels; 0 when a side is 0 or mipCount < 1.
+/// Bytes of the first mipCount levels in 64 bits, each level's sides halved
+/// and at least 1 (a side below 1 counts as 1); 0 for mipCount < 1,
+/// UINT64_MAX past 64 bits. Any count is cheap: levels past 1x1 are counted.
+UInt64 MipChainByteSize64(int width, int height, TextureFormat format, int mipCount);
+/// Bytes of the first mipCount levels; 0 (nothing valid) when a side is below
+/// 1, mipCount is below 1 or above the full chain of the size, or the sum
+/// passes INT_MAX.
 int MipChainByteSize(int width, int height, TextureFormat format, int mipCount);
 int FullMipChainByteSize(int width, int height, TextureFormat format);

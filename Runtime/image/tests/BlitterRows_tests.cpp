@@ -217,3 +217,62 @@ TEST(BlitterRows, ThirtyTwoBitLayoutsSwapWholeBytesOverLongRows)
                         << "pixel " << i << " byte " << byte;
         }
 }
+
+// The vector rows from 32-bit layouts to 32-, 24- and 8-bit ones: rows of
+// every length around the blocks of 16 pixels, sources and destinations off
+// any alignment, each byte checked where its channel's name puts it and no
+// byte written outside the row. "X" is a source byte no channel owns; a
+// destination alpha the source lacks is opaque.
+TEST(BlitterRows, WholeByteLayoutsMoveEveryByteOverOddRowsAndOffsets)
+{
+    struct Order
+    {
+        BlitterPixelLayout layout;
+        const char* channels; // byte 0 first
+    };
+    const Order sources[] = {
+        {Format(TextureFormat::RGBA32), "RGBA"},
+        {Format(TextureFormat::ARGB32), "ARGB"},
+        {Format(TextureFormat::BGRA32), "BGRA"},
+        {BlitterPixelLayout(32, 0x0000FF00, 0x00FF0000, 0xFF000000u, 0, kBlitterInteger), "XRGB"},
+    };
+    const Order destinations[] = {
+        {Format(TextureFormat::RGBA32), "RGBA"}, {Format(TextureFormat::ARGB32), "ARGB"},
+        {Format(TextureFormat::BGRA32), "BGRA"}, {Format(TextureFormat::RGB24), "RGB"},
+        {Format(TextureFormat::BGR24), "BGR"},   {Format(TextureFormat::Alpha8), "A"},
+    };
+    constexpr int kGuard = 19;
+    for (const Order& from : sources)
+        for (const Order& to : destinations)
+            for (int width : {1, 5, 15, 16, 17, 31, 37, 48, 100})
+                for (int offset : {0, 1, 7})
+                {
+                    if (from.layout == to.layout)
+                        continue;
+                    SCOPED_TRACE(std::string(from.channels) + " -> " + to.channels + ", " + std::to_string(width) +
+                                 " pixels at byte " + std::to_string(offset));
+                    const int dstBytes = static_cast<int>(std::strlen(to.channels));
+                    // Byte b of source pixel i is 4 * i + b, offset by the channel, so that every byte differs.
+                    std::vector<UInt8> src(offset + 4 * width);
+                    for (int i = 0; i < width; ++i)
+                        for (int byte = 0; byte < 4; ++byte)
+                            src[offset + 4 * i + byte] = static_cast<UInt8>(7 * i + byte);
+                    std::vector<UInt8> dst(offset + dstBytes * width + kGuard, 0xCD);
+                    BlitterImage srcImage(width, 1, 4 * width, from.layout, src.data() + offset);
+                    BlitterImage dstImage(width, 1, dstBytes * width, to.layout, dst.data() + offset);
+                    BlitterBlit(dstImage, srcImage, kBlitNoScale);
+                    for (int i = 0; i < width; ++i)
+                        for (int byte = 0; byte < dstBytes; ++byte)
+                        {
+                            const char* found = std::strchr(from.channels, to.channels[byte]);
+                            const int expected = found != nullptr ? 7 * i + static_cast<int>(found - from.channels)
+                                                                  : 0xFF;
+                            ASSERT_EQ(dst[offset + dstBytes * i + byte], static_cast<UInt8>(expected))
+                                << "pixel " << i << " byte " << byte;
+                        }
+                    for (int byte = 0; byte < offset; ++byte)
+                        ASSERT_EQ(dst[byte], 0xCD) << "before the row";
+                    for (int byte = offset + dstBytes * width; byte < static_cast<int>(dst.size()); ++byte)
+                        ASSERT_EQ(dst[byte], 0xCD) << "after the row, byte " << byte;
+                }
+}

@@ -76,6 +76,47 @@ TEST(TextureFormat, MipCountsAndChainSizes)
     EXPECT_EQ(FullMipChainByteSize(8, 8, TextureFormat::DXT1), 32 + 8 + 8 + 8);
 }
 
+// Sizes as a damaged file claims them: the int size is 0 (nothing valid)
+// rather than a wrapped sum, and a count of levels past the full chain is
+// refused at once instead of being walked.
+TEST(TextureFormat, ChainSizesClaimedByDamagedFiles)
+{
+    struct Case
+    {
+        int width, height, format, mips;
+        int bytes;
+    };
+    const Case cases[] = {
+        {23170, 23170, 4, 1, 2147395600}, // one level just inside int
+        {23170, 23170, 4, 2, 0},          // its second level passes INT_MAX
+        {65536, 65536, 4, 1, 0},          // 2^34 bytes
+        {46341, 46341, 6, 1, 0},
+        {1, 1, 4, 1, 4},
+        {1, 1, 4, 2, 0}, // past the full chain
+        {4, 4, 4, 4, 0},
+        {1, 1, 4, 2147483647, 0},
+        {-4, 4, 4, 1, 0},
+        {4, -4, 4, 1, 0},
+        {8, 8, 10, 5, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MipChainByteSize(c.width, c.height, F(c.format), c.mips), c.bytes)
+            << c.width << "x" << c.height << " format " << c.format << ", " << c.mips << " mips";
+
+    // The 64-bit sum: a full chain of 4^k pixels a level is 4 (4^17 - 1) / 3
+    // bytes at 65536 square; levels past 1x1 are counted, not walked.
+    EXPECT_EQ(MipChainByteSize64(65536, 65536, TextureFormat::RGBA32, 17), 4 * ((1ull << 34) - 1) / 3);
+    EXPECT_EQ(MipChainByteSize64(65536, 65536, TextureFormat::RGBA32, 16), 4 * ((1ull << 34) - 1) / 3 - 4);
+    EXPECT_EQ(MipChainByteSize64(1, 1, TextureFormat::RGBA32, 2147483647), 4ull * 2147483647);
+    EXPECT_EQ(MipChainByteSize64(2, 1, TextureFormat::DXT1, 2147483647), 8ull * 2147483647);
+    EXPECT_EQ(MipChainByteSize64(4, 4, TextureFormat::RGBA32, 0), 0u);
+    EXPECT_EQ(MipChainByteSize64(4, 4, TextureFormat::RGBA32, -3), 0u);
+    // A single level past 64 bits saturates rather than wrapping to a small size.
+    EXPECT_EQ(GetImageSize64(2147483647, 2147483647, TextureFormat::ARGBFloat), UINT64_MAX);
+    EXPECT_EQ(MipChainByteSize64(2147483647, 2147483647, TextureFormat::ARGBFloat, 31), UINT64_MAX);
+    EXPECT_EQ(MipChainByteSize(2147483647, 2147483647, TextureFormat::ARGBFloat, 31), 0);
+}
+
 TEST(ImageReference, ViewsOverFormatsWithoutPixelsAreEmpty)
 {
     std::vector<UInt8> memory(256, 7);

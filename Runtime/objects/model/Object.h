@@ -102,8 +102,10 @@ public:
     static constexpr int kInitialRuntimeInstanceIDCounter = -10;
     /// Where ResetInstanceIDCounter moves the counter.
     static constexpr int kReservedRuntimeInstanceIDCounter = -10000;
-    /// Entries the instance-ID table is sized for at start.
-    static constexpr int kInstanceIDTableBucketCount = 131072;
+    /// Buckets the instance-ID table starts with. Small: a load reserves room
+    /// for its objects before it enters them, and each bucket is written at
+    /// start and visited by every walk of the table (131072 were 2 MB).
+    static constexpr int kInstanceIDTableBucketCount = 4096;
 
     static int GetClassIDStatic() { return ClassID(Object); }
     static const char* GetClassStringStatic() { return "Object"; }

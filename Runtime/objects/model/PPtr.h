@@ -10,6 +10,7 @@
 #include "Runtime/objects/model/Object.h"
 
 #include <string>
+#include <type_traits>
 
 /// The path ID of an object inside its serialized file.
 using LocalIdentifierInFileType = int;
@@ -61,21 +62,26 @@ public:
         return pptr;
     }
 
-    /// No class check is made.
-    static T* Deref(int instanceID) { return static_cast<T*>(DerefInstanceID(instanceID)); }
+    /// Null when the object is missing or of another class: an ID read from
+    /// a damaged file may name any object, and a cast to the wrong class is
+    /// undefined. The check is one bit test.
+    static T* Deref(int instanceID)
+    {
+        Object* object = DerefInstanceID(instanceID);
+        if constexpr (std::is_same_v<T, Object>)
+            return object;
+        else
+            return IsObjectOfClass(object, T::GetClassIDStatic()) ? static_cast<T*>(object) : nullptr;
+    }
 
     int GetInstanceID() const { return m_InstanceID & ~1; }
     void SetInstanceID(int instanceID) { m_InstanceID = instanceID; }
     bool IsNull() const { return GetInstanceID() == 0; }
 
+    /// Null when the object is missing or of another class (see Deref).
     T* Resolve() const { return Deref(GetInstanceID()); }
-    /// Null when the object is missing or of another class, as a reference
-    /// read from a damaged file may be.
-    T* ResolveChecked() const
-    {
-        Object* object = DerefInstanceID(GetInstanceID());
-        return IsObjectOfClass(object, T::GetClassIDStatic()) ? static_cast<T*>(object) : nullptr;
-    }
+    /// The same as Resolve, which checks the class too.
+    T* ResolveChecked() const { return Resolve(); }
     operator T*() const { return Resolve(); }
     T* operator->() const { return Resolve(); }
     T& operator*() const { return *Resolve(); }

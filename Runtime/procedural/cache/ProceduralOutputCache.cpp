@@ -46,12 +46,7 @@ uint64_t ChainBytes(int width, int height, int mipCount, TextureFormat format)
         return 0;
     const int full = MipLevelCountForSize(width, height, 1);
     const int levels = mipCount == 0 ? full : mipCount;
-    if (levels > full)
-        return 0;
-    uint64_t total = 0;
-    for (int level = 0; level < levels; ++level)
-        total += GetImageSize64(std::max(1, width >> level), std::max(1, height >> level), format);
-    return total;
+    return levels > full ? 0 : MipChainByteSize64(width, height, format, levels);
 }
 
 /// The data size of a header when the header, the format and the file length agree, else 0.

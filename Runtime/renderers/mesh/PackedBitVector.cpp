@@ -103,9 +103,18 @@ void PackedFloatVector::PackFloats(const float* data, int itemsPerChunk, size_t 
     }
     m_Range = maximum - minimum;
     m_Start = minimum;
-    // A zero range needs no bits: every value is the start.
+    // A zero range needs no bits: every value is the start. An infinite one
+    // (values of +-FLT_MAX, or infinities) needs more than any width: it gets
+    // the full width, as the clamp gives every finite range past 2^32.
     if (adjustBitSize)
-        bitSize = m_Range > 0.0f ? bitSize + static_cast<int>(std::ceil(std::log2(m_Range))) : 0;
+    {
+        if (!(m_Range > 0.0f))
+            bitSize = 0;
+        else if (std::isinf(m_Range))
+            bitSize = 32;
+        else
+            bitSize += static_cast<int>(std::ceil(std::log2(m_Range)));
+    }
     bitSize = std::clamp(bitSize, 0, 32);
 
     m_BitSize = static_cast<UInt8>(bitSize);

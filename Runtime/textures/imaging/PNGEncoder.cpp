@@ -8,6 +8,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -17,6 +18,9 @@ void PngWriteToArray(png_structp png, png_bytep source, png_size_t length)
 {
     dynamic_array<UInt8>* bytes = static_cast<dynamic_array<UInt8>*>(png_get_io_ptr(png));
     const size_t before = bytes->size();
+    // Doubled, not grown by each chunk: libpng writes a few KiB at a time.
+    if (before + length > bytes->capacity() && !bytes->reserve(std::max(before + length, 2 * bytes->capacity())))
+        png_error(png, "no memory for the encoded bytes");
     bytes->resize_uninitialized(before + length);
     std::memcpy(bytes->data() + before, source, length);
 }
@@ -36,7 +40,7 @@ void PngReportWarning(png_structp, png_const_charp message)
     WarningString(FormatString("PNG encoding: %s", message));
 }
 
-bool WriteRows(const Image& image, bool hasAlpha, dynamic_array<UInt8>& bytes)
+bool WriteRows(const ImageReference& image, bool hasAlpha, dynamic_array<UInt8>& bytes)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngReportError, PngReportWarning);
     if (png == nullptr)
@@ -73,10 +77,14 @@ bool EncodeImageToPNG(const ImageReference& source, dynamic_array<UInt8>& bytes)
     const TextureFormat format = source.GetFormat();
     const bool hasAlpha = !(format == TextureFormat::RGB24 || format == TextureFormat::RGB565 ||
                             format == TextureFormat::BGR24);
-    Image image(source.GetWidth(), source.GetHeight(), hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24);
-    image.BlitImage(source, kBlitNoScale);
+    const TextureFormat written = hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
     const size_t before = bytes.size();
     bytes.reserve(before + 4096);
+    // Rows already in libpng's byte order go to it as they are.
+    if (format == written)
+        return WriteRows(source, hasAlpha, bytes) && bytes.size() > before;
+    Image image(source.GetWidth(), source.GetHeight(), written);
+    image.BlitImage(source, kBlitNoScale);
     if (!WriteRows(image, hasAlpha, bytes))
         return false;
     return bytes.size() > before;

@@ -327,9 +327,14 @@ void RenderTexture::ApplySettings()
 {
     if (RenderTextureFormatIsDepth(m_ColorFormat) || m_SecondaryTexIDUsed)
         m_TextureSettings.m_Aniso = 0;
-    ApplySettingsTo(m_TexID);
-    if (m_SecondaryTexIDUsed)
-        ApplySettingsTo(m_SecondaryTexID);
+    // Not created: Create applies the settings. Applying them now would make
+    // the device a texture name of no storage that nothing ever deletes.
+    if (IsCreated())
+    {
+        ApplySettingsTo(m_TexID);
+        if (m_SecondaryTexIDUsed)
+            ApplySettingsTo(m_SecondaryTexID);
+    }
     NotifyUsersOfMipBias();
 }
 

@@ -346,6 +346,51 @@ TEST_F(ImageCodecs, PNGColourTypeFollowsTheSourceFormat)
     EXPECT_EQ(decoded.pixels[2], 10);
 }
 
+// Sources already in the file's byte order (RGBA32, RGB24) are written from
+// their own rows: a whole image and a view into a wider one, of random
+// pixels that compress too badly to fit the first output chunk, decode with
+// libpng to the source's pixels, top row first.
+TEST_F(ImageCodecs, PNGsOfSourcesInTheFilesByteOrderDecodeToTheirPixels)
+{
+    struct Case
+    {
+        TextureFormat format;
+        int bytes;
+        int x; // of the view in its image, 0 for the whole image
+    };
+    const Case cases[] = {{TextureFormat::RGBA32, 4, 0}, {TextureFormat::RGBA32, 4, 5},
+                          {TextureFormat::RGB24, 3, 0},  {TextureFormat::RGB24, 3, 3}};
+    constexpr int kWidth = 77, kHeight = 61;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.format)) + " from x " + std::to_string(c.x));
+        Image image(kWidth + c.x + 2, kHeight, c.format);
+        UInt32 state = 12345u + static_cast<UInt32>(c.x);
+        for (int i = 0; i < image.GetRowBytes() * kHeight; ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            image.GetImageData()[i] = static_cast<UInt8>(state >> 24);
+        }
+        const ImageReference view = ImageReference::ClipImage(image, c.x, 0, kWidth, kHeight);
+        dynamic_array<UInt8> bytes(kMemTempAlloc);
+        ASSERT_TRUE(EncodeImageToPNG(view, bytes));
+        EXPECT_GT(bytes.size(), static_cast<size_t>(kWidth * kHeight * c.bytes) / 2) << "several output chunks";
+        const Decoded decoded = OraclePNG(bytes.data(), bytes.size());
+        ASSERT_EQ(decoded.width, kWidth);
+        ASSERT_EQ(decoded.height, kHeight);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int channel = 0; channel < 4; ++channel)
+                {
+                    const UInt8* pixel = view.GetRowPtr(kHeight - 1 - y) + x * c.bytes;
+                    const int expected = channel < c.bytes ? pixel[channel] : 255;
+                    wrong += decoded.pixels[static_cast<size_t>((y * kWidth + x) * 4 + channel)] != expected;
+                }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(ImageCodecs, JPEGEncodingTakesEveryQualityAndDecodesToTheSize)
 {
     Image image(16, 8, TextureFormat::RGB24);

@@ -26,17 +26,9 @@ constexpr size_t kTextureDataAlignment = 32;
 constexpr int kMaxSerializedImageCount = 6;
 
 // Mip chains summed in 64 bits: sides up to 10000 in 16-byte pixels pass 2^31.
-UInt64 ChainBytes64(int width, int height, TextureFormat format, int mipCount)
-{
-    UInt64 total = 0;
-    for (int mip = 0; mip < mipCount; ++mip)
-        total += GetImageSize64(std::max(1, width >> mip), std::max(1, height >> mip), format);
-    return total;
-}
-
 UInt64 FrameBytes64(int width, int height, TextureFormat format, bool mipmaps)
 {
-    return ChainBytes64(width, height, format, mipmaps ? MipLevelCountForSize(width, height, 1) : 1);
+    return MipChainByteSize64(width, height, format, mipmaps ? MipLevelCountForSize(width, height, 1) : 1);
 }
 
 int Log2OfPowerOfTwo(int value)
@@ -242,7 +234,7 @@ int Texture2D::CountMipmaps() const
 
 size_t Texture2D::GetMipOffset(int mip) const
 {
-    return static_cast<size_t>(ChainBytes64(m_Width, m_Height, m_TextureFormat, mip));
+    return static_cast<size_t>(MipChainByteSize64(m_Width, m_Height, m_TextureFormat, mip));
 }
 
 size_t Texture2D::ExpectedFrameSize() const

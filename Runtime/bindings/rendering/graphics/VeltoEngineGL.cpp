@@ -219,15 +219,18 @@ void GL_IssuePluginEvent(ScriptingRaise&, int eventID)
 void RegisterGLInternalCalls(InternalCallRegistrar registrar)
 {
 #define VELTO_GL_ICALL(member, function) registrar("VeltoEngine.GL::" member, InternalCall<&function>())
-    VELTO_GL_ICALL("Vertex3", GL_Vertex3);
-    VELTO_GL_ICALL("INTERNAL_CALL_Vertex", GL_INTERNAL_CALL_Vertex);
-    VELTO_GL_ICALL("INTERNAL_CALL_Color", GL_INTERNAL_CALL_Color);
-    VELTO_GL_ICALL("INTERNAL_CALL_TexCoord", GL_INTERNAL_CALL_TexCoord);
-    VELTO_GL_ICALL("TexCoord2", GL_TexCoord2);
-    VELTO_GL_ICALL("TexCoord3", GL_TexCoord3);
-    VELTO_GL_ICALL("MultiTexCoord2", GL_MultiTexCoord2);
-    VELTO_GL_ICALL("MultiTexCoord3", GL_MultiTexCoord3);
-    VELTO_GL_ICALL("INTERNAL_CALL_MultiTexCoord", GL_INTERNAL_CALL_MultiTexCoord);
+// The vertex attributes only store into the immediate batch (no wait, no
+// managed object kept), thousands a frame: the runtime calls them raw.
+#define VELTO_GL_RAW_ICALL(member, function) registrar("VeltoEngine.GL::" member, RawInternalCall<&function>())
+    VELTO_GL_RAW_ICALL("Vertex3", GL_Vertex3);
+    VELTO_GL_RAW_ICALL("INTERNAL_CALL_Vertex", GL_INTERNAL_CALL_Vertex);
+    VELTO_GL_RAW_ICALL("INTERNAL_CALL_Color", GL_INTERNAL_CALL_Color);
+    VELTO_GL_RAW_ICALL("INTERNAL_CALL_TexCoord", GL_INTERNAL_CALL_TexCoord);
+    VELTO_GL_RAW_ICALL("TexCoord2", GL_TexCoord2);
+    VELTO_GL_RAW_ICALL("TexCoord3", GL_TexCoord3);
+    VELTO_GL_RAW_ICALL("MultiTexCoord2", GL_MultiTexCoord2);
+    VELTO_GL_RAW_ICALL("MultiTexCoord3", GL_MultiTexCoord3);
+    VELTO_GL_RAW_ICALL("INTERNAL_CALL_MultiTexCoord", GL_INTERNAL_CALL_MultiTexCoord);
     VELTO_GL_ICALL("Begin", GL_Begin);
     VELTO_GL_ICALL("End", GL_End);
     VELTO_GL_ICALL("LoadOrtho", GL_LoadOrtho);
@@ -251,5 +254,6 @@ void RegisterGLInternalCalls(InternalCallRegistrar registrar)
     VELTO_GL_ICALL("ClearWithSkybox", GL_ClearWithSkybox);
     VELTO_GL_ICALL("InvalidateState", GL_InvalidateState);
     VELTO_GL_ICALL("IssuePluginEvent", GL_IssuePluginEvent);
+#undef VELTO_GL_RAW_ICALL
 #undef VELTO_GL_ICALL
 }

@@ -5,11 +5,24 @@
 #include "Runtime/bindings/rendering/tests/RenderingScriptsTest.h"
 
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
+#include "Runtime/platform/ios/capture/VideoTextureFactories.h"
+#include "Runtime/platform/ios/capture/WebCamTexture.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
+
+#include <string>
 
 namespace
 {
 using WebCamScripts = RenderingScriptsTest;
+
+std::vector<int> g_FactoryMade;
+
+WebCamTexture* MakeFedTexture()
+{
+    WebCamTexture* texture = ProduceObject<WebCamTexture>();
+    g_FactoryMade.push_back(texture->GetInstanceID());
+    return texture;
+}
 } // namespace
 
 TEST_F(WebCamScripts, PixelReadsRefuseWhileNotRunningOrNotReadable)
@@ -41,4 +54,22 @@ TEST_F(WebCamScripts, AReceiverOfAnotherTextureClassRaises)
     EXPECT_EQ(CallText("WebCamProbes", "Foreign", {foreign}),
               "NullReferenceException '' | NullReferenceException ''");
     DestroyObjectAndFree(texture);
+}
+
+TEST_F(WebCamScripts, ANameServedByAFactoryIsListedOnceAndMadeByIt)
+{
+    g_FactoryMade.clear();
+    RegisterVideoTextureFactory("Feed Camera", &MakeFedTexture, true);
+    // A capture device's own name stays listed once, with the device's side.
+    RegisterVideoTextureFactory("Front Camera", &MakeFedTexture, false);
+    const std::string result = CallText("WebCamProbes", "Factories");
+    UnregisterVideoTextureFactory("Feed Camera");
+    UnregisterVideoTextureFactory("Front Camera");
+    // Only the served name went through the factory; the capture device's texture is the camera's own.
+    ASSERT_EQ(g_FactoryMade.size(), 1u) << result;
+    const std::string head = "Back Camera:False Front Camera:True Feed Camera:True | " +
+                             std::to_string(g_FactoryMade[0]) + " Feed Camera 8x2 | ";
+    ASSERT_EQ(result.substr(0, head.size()), head) << result;
+    EXPECT_EQ(result.substr(result.size() - std::string(" Back Camera").size()), " Back Camera") << result;
+    EXPECT_TRUE(GetVideoTextureFactories().empty());
 }

@@ -19,6 +19,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/image/pixels/ImagePixels.h"
 #include "Runtime/platform/ScreenManager.h"
+#include "Runtime/platform/ios/capture/VideoTextureFactories.h"
 #include "Runtime/platform/ios/capture/WebCamTexture.h"
 
 #include <cstddef>
@@ -71,9 +72,13 @@ void WebCamTexture_Internal_CreateWebCamTexture(ScriptingRaise&, MonoObject* wra
                                                 int requestedWidth, int requestedHeight, int maxFramerate)
 {
     const std::string name = ScriptingStringArgToStdString(device);
-    WebCamTexture* camera = ProduceObject<WebCamTexture>();
+    const VideoTextureFactory factory = FindVideoTextureFactory(name);
+    WebCamTexture* camera = factory != nullptr ? factory() : ProduceObject<WebCamTexture>();
     if (camera == nullptr)
+    {
+        ErrorString(FormatString("No texture could be made for the camera '%s'", name.c_str()));
         return;
+    }
     camera->Reset();
     if (wrapper != nullptr)
         BindScriptingWrapper(wrapper, *camera);

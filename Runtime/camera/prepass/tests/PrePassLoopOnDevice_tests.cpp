@@ -4,7 +4,8 @@
 // rendered by a camera once per path into a render texture, read back, and
 // the two pictures must agree within a PSNR bound. The forward picture is
 // the oracle: its loop lights each object with the same lights by its own,
-// independent passes.
+// independent passes. GL textures made are counted at the library boundary
+// (this program's glGenTextures passes each call on to the driver).
 
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
@@ -22,10 +23,25 @@
 #include "Runtime/shaders/passes/PassRenderHooks.h"
 #include "Runtime/textures/builtin/BuiltinTextures.h"
 
+#include <GLES2/gl2.h>
+#include <dlfcn.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace
+{
+int g_GLTexturesMade = 0;
+} // namespace
+
+extern "C" void glGenTextures(GLsizei n, GLuint* names)
+{
+    static auto real = reinterpret_cast<void (*)(GLsizei, GLuint*)>(dlsym(RTLD_NEXT, "glGenTextures"));
+    g_GLTexturesMade += n;
+    real(n, names);
+}
 
 namespace
 {
@@ -354,6 +370,23 @@ TEST_P(PrePassLoopOnDevice, AnHDRCameraLightsAsAnLDROne)
     const std::vector<int> centre = At(hdr, kPictureSize / 2, kPictureSize / 2, kPictureSize);
     EXPECT_GT(centre[0] + centre[1] + centre[2], 60) << "the HDR picture is not black";
     EXPECT_GE(PSNR(ldr, hdr), 40.0) << "on ES " << Level();
+}
+
+// The pooled buffers of a render are handed out again to the next one as
+// they are: a render like the last makes no GL texture.
+TEST_P(PrePassLoopOnDevice, ARenderLikeTheLastMakesNoGLTexture)
+{
+    if (!DeviceRunsPrePass())
+        GTEST_SKIP() << "no packed depth and stencil or depth textures on this ES 2 driver";
+    AddScene();
+    AddLight(Sun());
+    AddLight(PointLight(Vector3f(1, 0, 6), 4.0f, ColorRGBAf(0.3f, 0.6f, 1.0f, 1), 0.4f));
+    const GfxDeviceTests::Pixels first = Render(kRenderPathPrePass);
+    const int madeByTheFirst = g_GLTexturesMade;
+    const GfxDeviceTests::Pixels second = Render(kRenderPathPrePass);
+    const GfxDeviceTests::Pixels third = Render(kRenderPathPrePass);
+    EXPECT_EQ(g_GLTexturesMade, madeByTheFirst) << "on ES " << Level();
+    EXPECT_EQ(third, first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PrePassLoopOnDevice, ::testing::Values(2, 3),

@@ -105,6 +105,29 @@ TEST_F(PPtrTest, DerefFindsTheTableFirstAndLoadsOnlyPositiveIDs)
     EXPECT_EQ(m_Manager.m_Loads.size(), 2u);
 }
 
+// An ID read from a damaged file may name an object of any class; a cast to
+// the referenced class would be undefined (and a component's game object
+// reference naming another object would have that object written into).
+TEST_F(PPtrTest, AReferenceToAnObjectOfAnotherClassResolvesToNull)
+{
+    const int id = m_A->GetInstanceID();
+    EXPECT_EQ(PPtr<ModelTestAbstract>::Deref(id), nullptr);
+    EXPECT_EQ(PPtr<ModelTestAbstract>::FromInstanceID(id).Resolve(), nullptr);
+    EXPECT_EQ(PPtr<ModelTestAbstract>::FromInstanceID(id).ResolveChecked(), nullptr);
+    EXPECT_EQ(static_cast<ModelTestAbstract*>(PPtr<ModelTestAbstract>::FromInstanceID(id)), nullptr);
+    LazyPtr<ModelTestAbstract> lazy;
+    lazy.SetInstanceID(id);
+    EXPECT_EQ(lazy.Resolve(), nullptr);
+
+    // The class itself and its bases still resolve.
+    EXPECT_EQ(PPtr<EditorExtension>::Deref(id), m_A);
+    EXPECT_EQ(PPtr<Object>::Deref(id), m_A);
+    EXPECT_EQ(PPtr<ModelTestObject>::FromInstanceID(id).Resolve(), m_A);
+    // A loaded object is checked as well.
+    EXPECT_EQ(PPtr<ModelTestAbstract>::Deref(3004), nullptr);
+    EXPECT_NE(PPtr<ModelTestObject>::Deref(3004), nullptr);
+}
+
 TEST_F(PPtrTest, AStoredLowBitIsNotPartOfTheID)
 {
     PPtr<ModelTestObject> tagged = PPtr<ModelTestObject>::FromInstanceID(m_A->GetInstanceID() | 1);

@@ -387,7 +387,9 @@ void ExpectPlainArrayReadsAtEveryOffset(const char* name)
             EXPECT_EQ(next, 0x42);
             EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size());
             ASSERT_EQ(data.size(), count);
-            EXPECT_EQ(std::memcmp(data.data(), expected.data(), count * sizeof(Element)), 0);
+            // An empty array's data may be null, which memcmp must not be given.
+            if (count > 0)
+                EXPECT_EQ(std::memcmp(data.data(), expected.data(), count * sizeof(Element)), 0);
             EXPECT_EQ(log.Count(), 0u);
         }
     }

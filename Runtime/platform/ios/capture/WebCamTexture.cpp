@@ -1,6 +1,7 @@
 #include "Runtime/platform/ios/capture/WebCamTexture.h"
 
 #include "Host/AVFoundation/CaptureSession.h"
+#include "Runtime/platform/ios/capture/VideoTextureFactories.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <algorithm>
@@ -160,5 +161,12 @@ std::vector<WebCamDeviceInfo> WebCamTexture::GetDevices()
     std::vector<WebCamDeviceInfo> devices;
     for (const HostAVFoundation::CaptureDevice& device : HostAVFoundation::GetVideoCaptureDevices())
         devices.push_back({device.localizedName, device.frontFacing});
+    for (const VideoTextureFactoryRecord& record : GetVideoTextureFactories())
+    {
+        const bool listed = std::any_of(devices.begin(), devices.end(),
+                                        [&](const WebCamDeviceInfo& device) { return device.name == record.deviceName; });
+        if (!listed)
+            devices.push_back({record.deviceName, record.frontFacing});
+    }
     return devices;
 }

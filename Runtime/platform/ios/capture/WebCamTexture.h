@@ -77,6 +77,8 @@ class WebCamTexture : public Texture
 
     /// The stored name when set, else the first camera's, else "no camera available.".
     std::string GetDefaultDeviceName() const;
+    /// The capture devices, then the names of registered video-texture
+    /// factories the capture devices do not already have.
     static std::vector<WebCamDeviceInfo> GetDevices();
 
 private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -161,6 +162,40 @@ TEST(PackedBitVector, ZeroRangeAndDamagedCounts)
     floats.PackFloats(same, 1, 4, 2, 8, false);
     floats.m_BitSize = 40;
     EXPECT_EQ(floats.GetStoredItemCount(), 0u);
+}
+
+// Ranges no float holds (+-FLT_MAX spans twice the largest float) or none at
+// all: the fitted width must come out of a finite range only.
+TEST(PackedBitVector, FittedWidthOfRangesBeyondFloat)
+{
+    const float big = std::numeric_limits<float>::max();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        std::vector<float> values;
+        int bits;
+    };
+    const Case cases[] = {
+        {{big, -big}, 32},
+        {{-big, 0.0f, big}, 32},
+        {{0.0f, infinity}, 32},
+        {{-infinity, 1.0f}, 32},
+        {{big, big}, 0},
+        {{infinity, infinity}, 0},
+        {{nan, nan}, 0},
+        {{0.0f, big}, 32}, // finite: the clamp's full width
+        {{0.0f, 3.0f}, 10}, // 8 + ceil(log2 3)
+    };
+    for (const Case& c : cases)
+    {
+        PackedFloatVector packed;
+        packed.PackFloats(c.values.data(), 1, sizeof(float), static_cast<int>(c.values.size()), 8, true);
+        EXPECT_EQ(packed.m_BitSize, c.bits) << FloatArguments(c.values);
+        EXPECT_EQ(packed.m_Data.size(), (static_cast<size_t>(c.bits) * c.values.size() + 7) / 8);
+        std::vector<float> out(c.values.size());
+        EXPECT_EQ(packed.UnpackFloats(out.data(), 1, sizeof(float)), static_cast<int>(c.values.size()));
+    }
 }
 
 TEST(PackedQuatVector, EqualsPythonAndDecodesWithinAStep)

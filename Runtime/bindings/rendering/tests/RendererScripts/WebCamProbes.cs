@@ -52,6 +52,19 @@ namespace ObjectTests
                    plain.videoVerticallyMirrored + " " + plain.didUpdateThisFrame;
         }
 
+        /// The device list with the names other engine code serves, and the
+        /// texture made for such a name beside one made for a capture device.
+        public static string Factories()
+        {
+            string list = "";
+            foreach (WebCamDevice device in WebCamTexture.devices)
+                list += device.name + ":" + device.isFrontFacing + " ";
+            WebCamTexture fed = new WebCamTexture("Feed Camera", 8, 2);
+            WebCamTexture plain = new WebCamTexture("Back Camera");
+            return list + "| " + fed.GetInstanceID() + " " + fed.deviceName + " " + fed.requestedWidth + "x" +
+                   fed.requestedHeight + " | " + plain.GetInstanceID() + " " + plain.deviceName;
+        }
+
         /// A wrapper of the camera class over a texture of another class.
         public static string Foreign(WebCamTexture camera)
         {
