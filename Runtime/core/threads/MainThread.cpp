@@ -1,11 +1,11 @@
 #include "Runtime/core/threads/MainThread.h"
 
-#include <atomic>
-
-namespace
+namespace MainThreadRecord
 {
-std::atomic<pthread_t> g_MainThread{pthread_self()};
-} // namespace
+constinit thread_local char t_Marker = 0;
+// The thread that loads the program runs the static initialisers.
+std::atomic<const char*> g_MainMarker{&t_Marker};
+} // namespace MainThreadRecord
 
 PlatformThreadHandle CurrentThreadHandle()
 {
@@ -14,10 +14,5 @@ PlatformThreadHandle CurrentThreadHandle()
 
 void RegisterMainThread()
 {
-    g_MainThread.store(pthread_self());
-}
-
-bool CurrentThreadIsMainThread()
-{
-    return pthread_equal(pthread_self(), g_MainThread.load()) != 0;
+    MainThreadRecord::g_MainMarker.store(&MainThreadRecord::t_Marker, std::memory_order_release);
 }
