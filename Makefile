@@ -50,8 +50,18 @@ else
 	$(BUILD_DIR)/bin/player -datafolder "$$data" $(PLAYER_OPTIONS)
 endif
 
+# Sanitized runs: the leak checker's record of dynamic thread-local blocks,
+# taken from its __tls_get_addr hook, reads as garbage ranges with this
+# system's C library once the GL driver's libraries are loaded, and its
+# tracer then dies at exit ("Tracer caught signal 11"); the hook is off.
+ifeq ($(SANITIZE),)
+TEST_ENV =
+else
+TEST_ENV = ASAN_OPTIONS="$${ASAN_OPTIONS:+$$ASAN_OPTIONS:}intercept_tls_get_addr=0"
+endif
+
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd $(BUILD_DIR) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
 	@tools/run-benchmarks $(BUILD_DIR)

@@ -351,16 +351,19 @@ TEST_F(UnloadUnusedAssetsTest, EveryUnusedAssetGoesHoweverOftenTheKeptOnesAreRea
     {
         std::vector<int> kept;
         std::vector<int> dropped;
+        std::vector<size_t> droppedPlaces;
         s_ManagedReferences.clear();
         for (PersistentTestAsset* holder : holders)
             holder->m_Refs.clear();
-        for (PersistentTestAsset* asset : assets)
+        for (size_t place = 0; place < assets.size(); ++place)
         {
+            PersistentTestAsset* asset = assets[place];
             if (asset == nullptr)
                 continue;
             if (asset->m_Value % keepEvery[round] != 0)
             {
                 dropped.push_back(asset->GetInstanceID());
+                droppedPlaces.push_back(place);
                 continue;
             }
             kept.push_back(asset->GetInstanceID());
@@ -374,11 +377,9 @@ TEST_F(UnloadUnusedAssetsTest, EveryUnusedAssetGoesHoweverOftenTheKeptOnesAreRea
             EXPECT_TRUE(IsLoaded(id)) << "round " << round << ", object " << id;
         for (int id : dropped)
             EXPECT_FALSE(IsLoaded(id)) << "round " << round << ", object " << id;
-        for (PersistentTestAsset*& asset : assets)
-        {
-            if (asset != nullptr && !IsLoaded(asset->GetInstanceID()))
-                asset = nullptr;
-        }
+        // The unloaded assets are freed: forgotten, never read again.
+        for (size_t place : droppedPlaces)
+            assets[place] = nullptr;
     }
 }
 
