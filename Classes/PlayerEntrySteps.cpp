@@ -56,8 +56,7 @@ void EndPlayerDisplay()
 {
     // The display stays initialized: terminating it unloads Mesa's driver,
     // and the caches the driver's globals held then read as leaks.
-    if (DisplayManager::Exists())
-        DisplayManager::Destroy();
+    DisplayManager::Destroy();
 }
 
 void ReleaseShellSingletons()

@@ -332,10 +332,15 @@ struct ClientArrays
     ClientAttribute attributes[kAttributes];
 };
 
-ClientArrays& CurrentClientArrays()
+std::map<void*, ClientArrays>& ClientArraysByContext()
 {
     static std::map<void*, ClientArrays> arrays;
-    return arrays[g_CurrentContext];
+    return arrays;
+}
+
+ClientArrays& CurrentClientArrays()
+{
+    return ClientArraysByContext()[g_CurrentContext];
 }
 
 size_t ComponentBytes(GLenum type)
@@ -668,9 +673,6 @@ extern "C" EGLAPI __eglMustCastToProperFunctionPointerType EGLAPIENTRY eglGetPro
     {
         std::lock_guard<std::recursive_mutex> lock(Lock());
         Fault(name, "obtained, but the recorder does not wrap it");
-        Event event(kUnrecordedFunction, ThreadIndex());
-        event.PutBytes(name, std::strlen(name));
-        event.Emit();
     }
     return real;
 }
@@ -696,6 +698,9 @@ extern "C" EGLAPI EGLBoolean EGLAPIENTRY eglDestroyContext(EGLDisplay display, E
     static const auto real = RealEGL<decltype(&eglDestroyContext)>("eglDestroyContext");
     std::lock_guard<std::recursive_mutex> lock(Lock());
     RecordRelease(kDestroyContext, context);
+    // A context made later may get the same address: it starts with none of these.
+    ClientArraysByContext().erase(context);
+    std::erase_if(Mappings(), [context](const auto& entry) { return entry.first.first == context; });
     return real(display, context);
 }
 

@@ -54,8 +54,6 @@ enum EGLEvent : uint16_t
     kMakeCurrent,
     /// u32 surface index.
     kSwapBuffers,
-    /// u32 length, the name: a GL function the run obtained that the recorder does not wrap.
-    kUnrecordedFunction,
     /// u32 length, the reason: the recorder could not record a call faithfully.
     kRecordingFault,
     /// u32 attribute, i32 size, u32 type, u8 normalized, u8 integer, i32 stride, u32 byte count, the

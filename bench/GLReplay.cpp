@@ -28,13 +28,6 @@ constexpr size_t kMappedSlot = kSlots - 1;
 // Client-side vertex arrays keep their bytes in slots of their own, one per attribute.
 constexpr size_t kClientSlots = 16;
 
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 template <class T>
 struct NoOpCallback;
 
@@ -350,7 +343,6 @@ private:
         }
         case kClientArray:
             return RunClientArray();
-        case kUnrecordedFunction:
         case kRecordingFault:
         {
             uint32_t size = 0;
@@ -368,7 +360,6 @@ private:
         }
     }
 
-    /// Points the attribute at the array's bytes, for the draw that follows.
     /// Lets go of a replayed context or surface; one in use is unbound first.
     template <class Handle>
     void Release(std::map<uint32_t, Handle>& made, uint32_t index, bool inUse,
@@ -386,6 +377,7 @@ private:
         }
     }
 
+    /// Points the attribute at the array's bytes, for the draw that follows.
     void RunClientArray()
     {
         const uint32_t index = Get<uint32_t>();
@@ -540,4 +532,11 @@ GLReplayResult ReplayGLRecording(const std::string& path, const GLReplayOptions&
     }
     Replayer(stream, options, result).Run();
     return result;
+}
+
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }

@@ -50,3 +50,6 @@ struct GLReplayResult
 
 /// Replays the stream at path on the options' display.
 GLReplayResult ReplayGLRecording(const std::string& path, const GLReplayOptions& options);
+
+/// The process's processor time so far, in seconds.
+double ProcessorSeconds();

@@ -34,8 +34,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -138,13 +136,6 @@ void UnloadLevel(benchmark::State& state)
     }
 }
 
-double ThreadCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 void BM_PreloadLevelSlices(benchmark::State& state)
 {
     const int priority = static_cast<int>(state.range(0));
@@ -159,10 +150,10 @@ void BM_PreloadLevelSlices(benchmark::State& state)
         while (!level->IsDone())
         {
             const double start = GetTimeSinceStartup();
-            const double startCpu = ThreadCpuSeconds();
+            const double startCpu = Thread::GetCurrentThreadProcessorSeconds();
             preloadManager.Update();
             const double slice = GetTimeSinceStartup() - start;
-            const double sliceCpu = ThreadCpuSeconds() - startCpu;
+            const double sliceCpu = Thread::GetCurrentThreadProcessorSeconds() - startCpu;
             if (level->IsDone())
             {
                 record.levelStep.push_back(slice);

@@ -54,13 +54,6 @@ constexpr int kScreenWidth = 750;
 constexpr int kScreenHeight = 1334;
 constexpr int kFrames = 60;
 
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 /// The runtime as the player starts it: the same folders, configuration,
 /// thread suspension, debugging support and crash options, and the same
 /// requested version.

@@ -120,9 +120,9 @@ struct FloorReplay
 
 /// Reads the floor's replay line; false (said) when the replay stopped or
 /// differed from the run, as then the floor does not stand for it.
-bool ReadFloorReplay(const RunResult& run, FloorReplay& replay)
+bool ReadFloorReplay(const std::string& output, FloorReplay& replay)
 {
-    const size_t at = run.output.find("floor replay: ");
+    const size_t at = output.find("floor replay: ");
     char state[16] = {};
     unsigned long long calls = 0;
     unsigned long long frames = 0;
@@ -131,14 +131,14 @@ bool ReadFloorReplay(const RunResult& run, FloorReplay& replay)
     unsigned long long differences = 0;
     const bool read =
         at != std::string::npos &&
-        std::sscanf(run.output.c_str() + at,
+        std::sscanf(output.c_str() + at,
                     "floor replay: %15[a-z], %llu GL calls, %llu frames, first frame at processor time %lf s (wall "
                     "%lf s), before the replay processor time %lf s, own buffers %llu KB, %llu differences",
                     state, &calls, &frames, &replay.firstFrameProcessor, &replay.firstFrameWall, &before, &ownKiB,
                     &differences) == 8;
     if (!read || std::string(state) != "completed" || differences != 0 || frames == 0)
     {
-        std::printf("the floor's replay does not stand for the run:\n%s\n", run.output.c_str());
+        std::printf("the floor's replay does not stand for the run:\n%s\n", output.c_str());
         return false;
     }
     replay.ownBufferMiB = static_cast<double>(ownKiB) / 1024.0;
@@ -149,8 +149,9 @@ bool ReadFloorReplay(const RunResult& run, FloorReplay& replay)
 std::string RecordSkeletonRun(Scratch& scratch)
 {
     const std::string recording = scratch.Folder() + "/skeleton-run.glrec";
-    const RunResult run = RunPlayer(scratch, {"-frames", "100000"},
-                                    {std::string("LD_PRELOAD=") + VELTO_GL_RECORDER, "VELTO_GL_RECORD=" + recording});
+    std::vector<std::string> environment = ShellTests::PreloadEnvironment(VELTO_GL_RECORDER);
+    environment.push_back("VELTO_GL_RECORD=" + recording);
+    const RunResult run = RunPlayer(scratch, {"-frames", "100000"}, environment);
     if (!Report(run, "recorded skeleton run"))
         return std::string();
     if (run.output.find("GL recorder:") != std::string::npos)
@@ -184,7 +185,7 @@ bool MeasureStartUp(Scratch& scratch, const std::string& recording)
         const RunResult floorRun =
             RunProgram({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--replay", recording, "--first-frame"}, {scratch.Sandbox()});
         FloorReplay replay;
-        if (!Report(floorRun, "floor to its first frame") || !ReadFloorReplay(floorRun, replay))
+        if (!Report(floorRun, "floor to its first frame") || !ReadFloorReplay(floorRun.output, replay))
             return false;
         floorWalls.push_back(replay.firstFrameWall);
         floorProcessors.push_back(replay.firstFrameProcessor);
@@ -232,10 +233,8 @@ bool MeasurePeakMemory(Scratch& scratch, const std::string& recording)
     const double surfaceFloorMiB =
         MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--draw-frames"}, scratch, "floor program drawing frames");
     FloorReplay replay;
-    RunResult replayRun;
-    replayRun.output = replayOutput;
     if (playerMiB < 0.0 || replayFloorMiB < 0.0 || floorMiB < 0.0 || surfaceFloorMiB < 0.0 ||
-        !ReadFloorReplay(replayRun, replay))
+        !ReadFloorReplay(replayOutput, replay))
         return false;
     // The replay's own buffers are none of the player's: off the floor, against the engine.
     const double floor = replayFloorMiB - replay.ownBufferMiB;

@@ -113,6 +113,13 @@ RunResult RunProgram(const std::vector<std::string>& arguments, const std::vecto
     return RunUntilOutputThenKill(arguments, environment, std::string());
 }
 
+std::vector<std::string> PreloadEnvironment(const std::string& library)
+{
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string own = options != nullptr && options[0] != '\0' ? std::string(options) + ":" : std::string();
+    return {"LD_PRELOAD=" + library, "ASAN_OPTIONS=" + own + "verify_asan_link_order=0"};
+}
+
 std::string Quoted(const std::string& text)
 {
     return "'" + text + "'";

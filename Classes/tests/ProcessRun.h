@@ -35,6 +35,10 @@ RunResult RunUntilOutputThenSignal(const std::vector<std::string>& arguments,
                                    const std::vector<int>& signals);
 /// Runs the program (no shell) with the extra environment entries until it ends.
 RunResult RunProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
+/// The environment entries that preload the library into a program run:
+/// LD_PRELOAD, and the address sanitizer's link-order check off, since a
+/// sanitized program wants its runtime first and the library comes before it.
+std::vector<std::string> PreloadEnvironment(const std::string& library);
 /// text in single quotes for the shell (text holds no single quote).
 std::string Quoted(const std::string& text);
 } // namespace ShellTests

@@ -18,8 +18,10 @@ DynamicLibraryLoad<LoadedDecoder>& State()
     return state;
 }
 
-bool Load(const std::string& path, LoadedDecoder& loaded, std::string& error)
+/// Loads from `requested`, or from beside the player when it is empty.
+bool Load(const std::string& requested, LoadedDecoder& loaded, std::string& error)
 {
+    const std::string path = requested.empty() ? DefaultVideoDecoderLibraryPath() : requested;
     const std::string what = "the video decoder library " + path;
     // Never closed: the files it opened hand out its code for as long as they live.
     void* library = OpenDynamicLibrary(path, what, error);
@@ -54,7 +56,8 @@ void SetVideoDecoderLibraryPath(const std::string& path)
 
 const VideoDecoderTable* GetVideoDecoder(std::string& error)
 {
-    const LoadedDecoder* loaded = State().Get(DefaultVideoDecoderLibraryPath(), &Load, error);
+    // The default path is worked out by the load, once, not on every call.
+    const LoadedDecoder* loaded = State().Get(std::string(), &Load, error);
     return loaded != nullptr ? loaded->table : nullptr;
 }
 } // namespace HostAVFoundation

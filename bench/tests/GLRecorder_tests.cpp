@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -30,13 +29,13 @@ std::string Path(const std::string& name)
     return HostUIKitTests::TestFolder() + "/" + name;
 }
 
-/// The address sanitizer's settings with its link-order check off: a
-/// sanitized player wants its runtime first, and the recorder comes before it.
-std::string SanitizerOptionsForPreload()
+/// The recorder preloaded, writing to `recording`, in the sandbox.
+std::vector<std::string> Environment(const std::string& recording, const std::string& sandbox)
 {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string own = options != nullptr && options[0] != '\0' ? std::string(options) + ":" : std::string();
-    return "ASAN_OPTIONS=" + own + "verify_asan_link_order=0";
+    std::vector<std::string> environment = ShellTests::PreloadEnvironment(VELTO_GL_RECORDER);
+    environment.push_back("VELTO_GL_RECORD=" + recording);
+    environment.push_back("VELTO_SANDBOX_ROOT=" + Path(sandbox));
+    return environment;
 }
 
 /// A headless player run of a few loop steps with a screenshot, recorded to `recording`.
@@ -44,8 +43,7 @@ RunResult RecordPlayer(const std::string& recording, const std::string& sandbox)
 {
     return RunProgram({VELTO_PLAYER, "-headless", "-datafolder", VELTO_DATA_DIR, "-frames", "20", "-screenshot",
                        Path(sandbox + ".png")},
-                      {std::string("LD_PRELOAD=") + VELTO_GL_RECORDER, "VELTO_GL_RECORD=" + recording,
-                       "VELTO_SANDBOX_ROOT=" + Path(sandbox), SanitizerOptionsForPreload()});
+                      Environment(recording, sandbox));
 }
 
 RunResult Replay(const std::string& recording, const std::string& sandbox)

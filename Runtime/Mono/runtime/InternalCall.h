@@ -13,9 +13,11 @@
 // calls it without the switch to the collector's safe state an ordinary
 // internal call pays on the way in and out (about 60 instructions, more than
 // all GL.Vertex3 does). While a raw call runs, its thread counts as running
-// managed code: the body must not block, wait for another thread or run
-// long, and must not keep a managed object's address across anything that
-// may allocate. Raising works as above.
+// managed code, and a collection waits for it to return: the body must be
+// short as a rule, must never wait for a thread that may be waiting for the
+// collector (a managed thread, a lock such a thread holds), and must not keep
+// a managed object's address across anything that may allocate. Raising
+// works as above.
 
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/Mono/runtime/ScriptingExceptions.h"
@@ -50,9 +52,7 @@ struct InternalCallThunk<Body, Raw>
             {
                 RecordCppExceptionForScripting(raise);
             }
-            // Tested here: most calls raise nothing and skip the call.
-            if (raise.IsSet())
-                raise.RaiseIfSet();
+            raise.RaiseIfSet();
         }
         else
         {
@@ -65,8 +65,7 @@ struct InternalCallThunk<Body, Raw>
             {
                 RecordCppExceptionForScripting(raise);
             }
-            if (raise.IsSet())
-                raise.RaiseIfSet();
+            raise.RaiseIfSet();
             return result;
         }
     }

@@ -56,10 +56,8 @@ void ScriptingRaise::Set(MonoException* exception)
         m_Exception = exception;
 }
 
-void ScriptingRaise::RaiseIfSet()
+void ScriptingRaise::Raise()
 {
-    if (m_Exception == nullptr)
-        return;
 #if defined(__SANITIZE_ADDRESS__)
     // The runtime unwinds these frames with its own mechanism, which the
     // address checker does not see: it forgets their stack state first.

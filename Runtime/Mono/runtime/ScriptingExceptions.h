@@ -25,10 +25,17 @@ public:
     bool IsSet() const { return m_Exception != nullptr; }
     MonoException* Get() const { return m_Exception; }
     /// Raises the recorded exception, if any; then it does not return. Only
-    /// the wrapper calls it, as its last act.
-    void RaiseIfSet();
+    /// the wrapper calls it, as its last act. Inline: most calls raise
+    /// nothing and skip the call.
+    void RaiseIfSet()
+    {
+        if (m_Exception != nullptr)
+            Raise();
+    }
 
 private:
+    void Raise();
+
     MonoException* m_Exception = nullptr;
 };
 

@@ -182,32 +182,14 @@ void DynamicGLES2VBO::RecreateBuffers()
     m_ChunkReady = false;
 }
 
-void* DynamicGLES2VBO::AcquireDynamicMemory(GLenum target, size_t bytes)
+GLuint DynamicGLES2VBO::UploadDynamicMemory(GLenum target, const void* data, size_t bytes)
 {
     const bool vertices = target == GL_ARRAY_BUFFER;
-    if (vertices ? !m_ClientVertices : !m_ClientIndices)
-    {
-        StreamingBufferRingGLES20*& last = vertices ? m_LastVertexRing : m_LastIndexRing;
-        last = ChooseRing(target, bytes);
-        return last->BeginWrite(bytes);
-    }
-    if (vertices)
-    {
-        if (m_Vertices.size() < bytes)
-            m_Vertices.assign(bytes, 0);
-        return m_Vertices.data();
-    }
-    if (m_Indices.size() * 2 < bytes)
-        m_Indices.assign((bytes + 1) / 2, 0);
-    return m_Indices.data();
-}
-
-GLuint DynamicGLES2VBO::ReleaseDynamicMemory(GLenum target, size_t bytes)
-{
-    StreamingBufferRingGLES20* ring = target == GL_ARRAY_BUFFER ? m_LastVertexRing : m_LastIndexRing;
-    if (ring == nullptr || (target == GL_ARRAY_BUFFER ? m_ClientVertices : m_ClientIndices))
+    if (vertices ? m_ClientVertices : m_ClientIndices)
         return 0;
-    ring->EndWrite(bytes);
+    StreamingBufferRingGLES20*& last = vertices ? m_LastVertexRing : m_LastIndexRing;
+    last = ChooseRing(target, bytes);
+    last->Write(data, bytes);
     glBindBuffer(target, 0);
-    return ring->GetCurrentBuffer();
+    return last->GetCurrentBuffer();
 }

@@ -31,10 +31,10 @@ public:
     void DrawChunk(const ChannelAssigns& channels) override;
     void RecreateBuffers() override;
 
-    /// Memory for the immediate mode's vertices (target GL_ARRAY_BUFFER) or indices.
-    void* AcquireDynamicMemory(GLenum target, size_t bytes);
-    /// The GL buffer to bind for what was written: 0, client memory.
-    GLuint ReleaseDynamicMemory(GLenum target, size_t bytes);
+    /// The immediate mode's vertices (target GL_ARRAY_BUFFER) or indices, which
+    /// the caller keeps until the draw: the GL buffer they were written into,
+    /// or 0 where the device draws from client memory, from `data` itself.
+    GLuint UploadDynamicMemory(GLenum target, const void* data, size_t bytes);
 
     size_t GetVertexCapacity() const { return m_Vertices.size(); }
     size_t GetIndexCapacity() const { return m_Indices.size() * sizeof(uint16_t); }

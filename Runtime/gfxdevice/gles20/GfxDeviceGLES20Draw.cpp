@@ -510,12 +510,7 @@ void GfxDeviceGLES20::ImmediateEnd()
 
 bool GfxDeviceGLES20::StageImmediateVertices(const void* vertices, size_t bytes, GLuint& buffer, const uint8_t*& base)
 {
-    DynamicGLES2VBO& dynamic = GetImmediateMemory();
-    void* memory = dynamic.AcquireDynamicMemory(GL_ARRAY_BUFFER, bytes);
-    if (memory == nullptr)
-        return false;
-    std::memcpy(memory, vertices, bytes);
-    buffer = dynamic.ReleaseDynamicMemory(GL_ARRAY_BUFFER, bytes);
-    base = buffer != 0 ? nullptr : static_cast<const uint8_t*>(memory);
+    buffer = GetImmediateMemory().UploadDynamicMemory(GL_ARRAY_BUFFER, vertices, bytes);
+    base = buffer != 0 ? nullptr : static_cast<const uint8_t*>(vertices);
     return true;
 }

@@ -21,7 +21,8 @@ size_t RoundUp8(size_t bytes)
 StreamingBufferRingGLES20::StreamingBufferRingGLES20(GLenum target, int count, size_t size)
     : m_Target(target), m_InitialSize(size), m_Buffers(static_cast<size_t>(count)), m_Sizes(static_cast<size_t>(count))
 {
-    m_Staging.assign(RoundUp8(size), 0);
+    // Staging is made by the first BeginWrite: callers that hand over their
+    // own bytes (Write) never need it.
     CreateBuffers();
 }
 

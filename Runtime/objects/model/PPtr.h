@@ -80,8 +80,6 @@ public:
 
     /// Null when the object is missing or of another class (see Deref).
     T* Resolve() const { return Deref(GetInstanceID()); }
-    /// The same as Resolve, which checks the class too.
-    T* ResolveChecked() const { return Resolve(); }
     operator T*() const { return Resolve(); }
     T* operator->() const { return Resolve(); }
     T& operator*() const { return *Resolve(); }

@@ -297,7 +297,7 @@ void ProceduralMaterial::RecreateTextures()
     {
         ProceduralTexture* source = i < m_ResolvedTextures.size() ? m_ResolvedTextures[i] : nullptr;
         if (source == nullptr)
-            source = m_Textures[i].ResolveChecked();
+            source = m_Textures[i].Resolve();
         if (source == nullptr)
             continue;
         if (ProceduralTexture* clone = ProceduralTexture::CloneForMaterial(*source, *this))
@@ -423,7 +423,7 @@ void ProceduralMaterial::StopRebuilds()
 ProceduralTexture* ProceduralMaterial::GetGeneratedTexture(const std::string& name)
 {
     for (const PPtr<ProceduralTexture>& reference : m_Textures)
-        if (ProceduralTexture* texture = reference.ResolveChecked(); texture != nullptr && name == texture->GetName())
+        if (ProceduralTexture* texture = reference.Resolve(); texture != nullptr && name == texture->GetName())
             return texture;
     return nullptr;
 }

@@ -109,7 +109,7 @@ Texture2D* ProceduralMaterial::GetProceduralTexture(const std::string& name)
             return nullptr;
         texture = input->value.texture;
     }
-    return texture.ResolveChecked();
+    return texture.Resolve();
 }
 
 void ProceduralMaterial::SetProceduralTexture(const std::string& name, Texture2D* texture)

@@ -86,7 +86,7 @@ void ProceduralTexture::NoteResolvedBy(const ProceduralMaterial& material)
 ProceduralMaterial* ProceduralTexture::GetSubstanceMaterial()
 {
     if (m_CachedMaterial == nullptr && !m_SubstanceMaterial.IsNull())
-        m_CachedMaterial = m_SubstanceMaterial.ResolveChecked();
+        m_CachedMaterial = m_SubstanceMaterial.Resolve();
     return m_CachedMaterial;
 }
 
@@ -135,7 +135,7 @@ void ProceduralTexture::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
     Texture::AwakeAfterLoad(mode);
     if ((mode & kDidLoadThreaded) == 0)
-        m_SubstanceMaterial.ResolveChecked();
+        m_SubstanceMaterial.Resolve();
     if (m_BakedParameters.width != 0 && !m_BakedData.empty())
     {
         if (m_UploadState == kProceduralNothingUploaded || m_UploadState == kProceduralPlaceholderUploaded)

@@ -46,7 +46,7 @@ void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
 
 Mesh* MeshFilter::GetInstantiatedMesh()
 {
-    Mesh* instance = InstantiateMeshForOwner(m_Mesh.ResolveChecked(), *this);
+    Mesh* instance = InstantiateMeshForOwner(m_Mesh.Resolve(), *this);
     if (instance != nullptr && instance->GetInstanceID() != m_Mesh.GetInstanceID())
         SetSharedMesh(PPtr<Mesh>(instance));
     return instance;

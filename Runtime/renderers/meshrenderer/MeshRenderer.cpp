@@ -147,7 +147,7 @@ void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
 
 void MeshRenderer::RefreshMeshLink()
 {
-    Mesh* mesh = m_Mesh.ResolveChecked();
+    Mesh* mesh = m_Mesh.Resolve();
     if (mesh == m_CachedMesh)
         return;
     Mesh* previous = m_CachedMesh;

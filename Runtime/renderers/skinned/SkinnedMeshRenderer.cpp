@@ -117,7 +117,7 @@ void SkinnedMeshRenderer::SetMesh(Mesh* mesh)
 
 void SkinnedMeshRenderer::RefreshMeshLink()
 {
-    Mesh* mesh = m_Mesh.ResolveChecked();
+    Mesh* mesh = m_Mesh.Resolve();
     if (mesh != m_CachedMesh)
     {
         m_SourceDirty = true;
@@ -140,7 +140,7 @@ void SkinnedMeshRenderer::SetBones(const std::vector<PPtr<Transform>>& bones)
 
 Transform& SkinnedMeshRenderer::GetRootTransform()
 {
-    if (Transform* root = m_RootBone.ResolveChecked())
+    if (Transform* root = m_RootBone.Resolve())
         return *root;
     return GetTransformForRendering();
 }
@@ -265,7 +265,7 @@ bool SkinnedMeshRenderer::ComputeBoneWorldMatrices(Matrix4x4f* out, int count)
     bool any = false;
     for (int i = 0; i < count; ++i)
     {
-        if (Transform* bone = m_Bones[static_cast<size_t>(i)].ResolveChecked())
+        if (Transform* bone = m_Bones[static_cast<size_t>(i)].Resolve())
         {
             out[i] = bone->GetLocalToWorldMatrix();
             any = true;

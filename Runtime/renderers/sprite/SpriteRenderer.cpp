@@ -46,7 +46,7 @@ UInt8 ChannelByte(float value)
 
 Sprite* DrawableSprite(const SpriteRenderer& renderer)
 {
-    Sprite* sprite = renderer.GetSprite().ResolveChecked();
+    Sprite* sprite = renderer.GetSprite().Resolve();
     if (sprite == nullptr || sprite->GetRenderData().indices.empty())
         return nullptr;
     SpriteRenderData& rd = sprite->GetRenderData();
@@ -181,10 +181,10 @@ void SpriteRenderer::SetSprite(PPtr<Sprite> sprite)
 
 void SpriteRenderer::UpdateSpriteProperties()
 {
-    Sprite* sprite = m_Sprite.ResolveChecked();
+    Sprite* sprite = m_Sprite.Resolve();
     if (sprite == nullptr)
         return;
-    SetSpriteTextureProperties(GetOrCreatePropertyBlock(), sprite->GetRenderData().texture.ResolveChecked());
+    SetSpriteTextureProperties(GetOrCreatePropertyBlock(), sprite->GetRenderData().texture.Resolve());
     UpdatePropertyBlockHash();
 }
 
@@ -206,7 +206,7 @@ void SpriteRenderer::UpdateTransformInfo()
 
 void SpriteRenderer::UpdateLocalAABB()
 {
-    Sprite* sprite = m_Sprite.ResolveChecked();
+    Sprite* sprite = m_Sprite.Resolve();
     GetWritableTransformInfo().localAABB =
         sprite != nullptr ? sprite->GetBounds() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
 }

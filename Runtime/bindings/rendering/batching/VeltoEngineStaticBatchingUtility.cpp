@@ -50,7 +50,7 @@ MonoObject* StaticBatchingUtility_InternalCombineVertices(ScriptingRaise&, MonoA
     {
         const ScriptingMeshInstance& source = GetScriptingArrayElement<ScriptingMeshInstance>(meshes, i);
         // A member that is gone resolves to no mesh; the combine skips it.
-        instances[i].mesh = PPtr<Mesh>::FromInstanceID(source.meshInstanceID).ResolveChecked();
+        instances[i].mesh = PPtr<Mesh>::FromInstanceID(source.meshInstanceID).Resolve();
         instances[i].transform = source.transform;
         instances[i].lightmapTilingOffset = source.lightmapTilingOffset;
     }
@@ -67,7 +67,7 @@ void StaticBatchingUtility_InternalCombineIndices(ScriptingRaise& raise, MonoArr
     for (size_t i = 0; i < instances.size(); ++i)
     {
         const ScriptingSubMeshInstance& source = GetScriptingArrayElement<ScriptingSubMeshInstance>(subMeshes, i);
-        instances[i].mesh = PPtr<Mesh>::FromInstanceID(source.meshInstanceID).ResolveChecked();
+        instances[i].mesh = PPtr<Mesh>::FromInstanceID(source.meshInstanceID).Resolve();
         instances[i].subMeshIndex = source.subMeshIndex;
         instances[i].transform = source.transform;
         instances[i].vertexOffset = source.vertexOffset;

@@ -6,7 +6,7 @@
 
 RenderTexture* TextureOf(const ScriptingRenderBuffer& buffer)
 {
-    return PPtr<RenderTexture>::FromInstanceID(buffer.renderTextureInstanceID).ResolveChecked();
+    return PPtr<RenderTexture>::FromInstanceID(buffer.renderTextureInstanceID).Resolve();
 }
 
 RenderSurfaceHandle ColorSurfaceOf(const ScriptingRenderBuffer& buffer)

@@ -161,7 +161,7 @@ float Camera_get_pixelHeight(ScriptingRaise& raise, MonoObject* self)
 MonoObject* Camera_get_targetTexture(ScriptingRaise& raise, MonoObject* self)
 {
     const Camera* camera = Self(self, raise);
-    return camera != nullptr ? ObjectToScriptingObject(camera->GetTargetTexture().ResolveChecked()) : nullptr;
+    return camera != nullptr ? ObjectToScriptingObject(camera->GetTargetTexture().Resolve()) : nullptr;
 }
 
 void Camera_set_targetTexture(ScriptingRaise& raise, MonoObject* self, MonoObject* texture)
@@ -321,7 +321,7 @@ int FillAllCamerasArray(MonoArray* array)
     {
         for (int instanceID : *list)
         {
-            Camera* camera = PPtr<Camera>::FromInstanceID(instanceID).ResolveChecked();
+            Camera* camera = PPtr<Camera>::FromInstanceID(instanceID).Resolve();
             SetScriptingArrayElementObject(array, static_cast<std::uintptr_t>(written++), ObjectToScriptingObject(camera));
         }
     }

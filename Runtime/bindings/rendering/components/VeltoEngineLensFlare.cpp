@@ -16,7 +16,7 @@ LensFlare* Self(MonoObject* self, ScriptingRaise& raise)
 MonoObject* LensFlare_get_flare(ScriptingRaise& raise, MonoObject* self)
 {
     const LensFlare* lensFlare = Self(self, raise);
-    return lensFlare != nullptr ? ObjectToScriptingObject(lensFlare->GetFlare().ResolveChecked()) : nullptr;
+    return lensFlare != nullptr ? ObjectToScriptingObject(lensFlare->GetFlare().Resolve()) : nullptr;
 }
 
 void LensFlare_set_flare(ScriptingRaise& raise, MonoObject* self, MonoObject* flare)

@@ -24,7 +24,7 @@ void Projector_set_ignoreLayers(ScriptingRaise& raise, MonoObject* self, int lay
 MonoObject* Projector_get_material(ScriptingRaise& raise, MonoObject* self)
 {
     const Projector* projector = ScriptingObjectToObjectOrThrow<Projector>(self, raise);
-    return projector != nullptr ? ObjectToScriptingObject(projector->m_Material.ResolveChecked()) : nullptr;
+    return projector != nullptr ? ObjectToScriptingObject(projector->m_Material.Resolve()) : nullptr;
 }
 
 void Projector_set_material(ScriptingRaise& raise, MonoObject* self, MonoObject* material)

@@ -219,8 +219,10 @@ void GL_IssuePluginEvent(ScriptingRaise&, int eventID)
 void RegisterGLInternalCalls(InternalCallRegistrar registrar)
 {
 #define VELTO_GL_ICALL(member, function) registrar("VeltoEngine.GL::" member, InternalCall<&function>())
-// The vertex attributes only store into the immediate batch (no wait, no
-// managed object kept), thousands a frame: the runtime calls them raw.
+// The vertex attributes store into the immediate batch, thousands a frame,
+// and keep no managed object: the runtime calls them raw. The vertex that
+// fills a batch draws it, GL work of this thread alone that a collection
+// starting meanwhile waits out, once per few thousand vertices.
 #define VELTO_GL_RAW_ICALL(member, function) registrar("VeltoEngine.GL::" member, RawInternalCall<&function>())
     VELTO_GL_RAW_ICALL("Vertex3", GL_Vertex3);
     VELTO_GL_RAW_ICALL("INTERNAL_CALL_Vertex", GL_INTERNAL_CALL_Vertex);

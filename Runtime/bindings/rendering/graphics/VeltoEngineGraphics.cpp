@@ -115,7 +115,7 @@ void Graphics_Internal_DrawMeshMatrix(ScriptingRaise&, const DrawMeshMatrixArgum
 const ChannelAssigns* ScriptPassChannels()
 {
     const ScriptPassState& pass = GetScriptPassState();
-    if (pass.shader.ResolveChecked() == nullptr || pass.channels == nullptr)
+    if (pass.shader.Resolve() == nullptr || pass.channels == nullptr)
     {
         ErrorString("DrawMesh requires material.SetPass before!");
         return nullptr;

@@ -72,7 +72,7 @@ MonoObject* Light_get_flare(ScriptingRaise& raise, MonoObject* self)
     const Light* light = Self(self, raise);
     if (light == nullptr)
         return nullptr;
-    return ObjectToScriptingObject(PPtr<Flare>::FromInstanceID(light->GetFlareInstanceID()).ResolveChecked());
+    return ObjectToScriptingObject(PPtr<Flare>::FromInstanceID(light->GetFlareInstanceID()).Resolve());
 }
 
 void Light_set_flare(ScriptingRaise& raise, MonoObject* self, MonoObject* flare)

@@ -374,7 +374,7 @@ void Mesh_CombineMeshes(ScriptingRaise& raise, MonoObject* self, MonoArray* comb
     for (UInt32 i = 0; i < count; ++i)
     {
         // A mesh destroyed since the element was filled resolves to none and is skipped.
-        instances[i].mesh = PPtr<Mesh>::FromInstanceID(elements[i].meshInstanceID).ResolveChecked();
+        instances[i].mesh = PPtr<Mesh>::FromInstanceID(elements[i].meshInstanceID).Resolve();
         instances[i].subMeshIndex = elements[i].subMeshIndex;
         instances[i].transform = elements[i].transform;
     }

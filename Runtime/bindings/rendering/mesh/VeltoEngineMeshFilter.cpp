@@ -30,7 +30,7 @@ MonoObject* MeshFilter_get_sharedMesh(ScriptingRaise& raise, MonoObject* self)
     const MeshFilter* filter = ScriptingObjectToObjectOrThrow<MeshFilter>(self, raise);
     // Checked: a reference stored unresolved may name an object of another
     // class, whose wrapper must not reach a script as a Mesh.
-    return filter != nullptr ? ObjectToScriptingObject(filter->GetSharedMesh().ResolveChecked()) : nullptr;
+    return filter != nullptr ? ObjectToScriptingObject(filter->GetSharedMesh().Resolve()) : nullptr;
 }
 
 void MeshFilter_set_sharedMesh(ScriptingRaise& raise, MonoObject* self, MonoObject* value)
@@ -43,7 +43,7 @@ void MeshFilter_set_sharedMesh(ScriptingRaise& raise, MonoObject* self, MonoObje
 
 MonoObject* CombineInstance_InternalGetMesh(ScriptingRaise&, int instanceID)
 {
-    return ObjectToScriptingObject(PPtr<Mesh>::FromInstanceID(instanceID).ResolveChecked());
+    return ObjectToScriptingObject(PPtr<Mesh>::FromInstanceID(instanceID).Resolve());
 }
 } // namespace
 

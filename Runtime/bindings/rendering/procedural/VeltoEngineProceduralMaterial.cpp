@@ -262,7 +262,7 @@ MonoArray* ProceduralMaterial_GetGeneratedTextures(ScriptingRaise& raise, MonoOb
     // Resolved before the array exists: each wrapper made after it may collect.
     std::vector<ProceduralTexture*> textures;
     for (const PPtr<ProceduralTexture>& texture : material->GetGeneratedTextures())
-        textures.push_back(texture.ResolveChecked());
+        textures.push_back(texture.Resolve());
     MonoArray* array = CreateScriptingArray(klass, textures.size());
     for (size_t i = 0; i < textures.size(); ++i)
         SetScriptingArrayElementObject(array, i, ObjectToScriptingObject(textures[i]));

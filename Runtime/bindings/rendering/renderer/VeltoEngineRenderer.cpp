@@ -56,7 +56,7 @@ void SetFlag(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 
 MonoObject* WrapperOfTransform(PPtr<Transform> transform)
 {
-    return ObjectToScriptingObject(transform.ResolveChecked());
+    return ObjectToScriptingObject(transform.Resolve());
 }
 
 // Static batching.
@@ -120,7 +120,7 @@ std::vector<Material*> CopiesLeftBehind(const Renderer& renderer, const std::vec
     std::vector<Material*> copies;
     for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot)
     {
-        Material* material = renderer.GetMaterialPPtr(slot).ResolveChecked();
+        Material* material = renderer.GetMaterialPPtr(slot).Resolve();
         if (material == nullptr || material->GetOwner() != renderer.GetInstanceID())
             continue;
         if (std::find(keep.begin(), keep.end(), material->GetInstanceID()) == keep.end() &&
@@ -161,7 +161,7 @@ MonoObject* Renderer_get_sharedMaterial(ScriptingRaise& raise, MonoObject* self)
     const Renderer* renderer = Self(self, raise);
     if (renderer == nullptr || renderer->GetMaterialCount() == 0)
         return nullptr;
-    return ObjectToScriptingObject(renderer->GetMaterialPPtr(0).ResolveChecked());
+    return ObjectToScriptingObject(renderer->GetMaterialPPtr(0).Resolve());
 }
 
 MonoObject* Renderer_get_material(ScriptingRaise& raise, MonoObject* self)
@@ -195,7 +195,7 @@ MonoArray* Renderer_get_sharedMaterials(ScriptingRaise& raise, MonoObject* self)
     if (renderer == nullptr)
         return nullptr;
     return NewMaterialArray(renderer->GetMaterialCount(),
-                            [renderer](int slot) { return renderer->GetMaterialPPtr(slot).ResolveChecked(); });
+                            [renderer](int slot) { return renderer->GetMaterialPPtr(slot).Resolve(); });
 }
 
 MonoArray* Renderer_get_materials(ScriptingRaise& raise, MonoObject* self)
@@ -244,7 +244,7 @@ ScriptingBounds WorldBoundsOf(GameObject& gameObject)
     bool found = false;
     if (MeshFilter* filter = gameObject.QueryComponent<MeshFilter>())
     {
-        if (Mesh* mesh = filter->GetSharedMesh().ResolveChecked())
+        if (Mesh* mesh = filter->GetSharedMesh().Resolve())
         {
             local = mesh->GetBounds();
             found = true;
@@ -254,7 +254,7 @@ ScriptingBounds WorldBoundsOf(GameObject& gameObject)
     {
         if (SpriteRenderer* sprites = gameObject.QueryComponent<SpriteRenderer>())
         {
-            if (Sprite* sprite = sprites->GetSprite().ResolveChecked())
+            if (Sprite* sprite = sprites->GetSprite().Resolve())
             {
                 local = sprite->GetBounds();
                 found = true;
@@ -396,7 +396,7 @@ void Renderer_Render(ScriptingRaise& raise, MonoObject* self, int material)
     if (renderer == nullptr)
         return;
     const ScriptPassState& pass = GetScriptPassState();
-    if (pass.shader.ResolveChecked() == nullptr || pass.channels == nullptr || !IsGfxDeviceCreated())
+    if (pass.shader.Resolve() == nullptr || pass.channels == nullptr || !IsGfxDeviceCreated())
     {
         ErrorString("Render requires material.SetPass before!");
         return;

@@ -75,10 +75,10 @@ MonoArray* LightmapSettings_get_lightmaps(ScriptingRaise&)
         MonoObject* data = mono_object_new(mono_domain_get(), layout->klass);
         SetScriptingArrayElementObject(array, i, data);
         const LightmapData& record = settings->GetLightmaps()[i];
-        MonoObject* lightmap = ObjectToScriptingObject(record.m_Lightmap.ResolveChecked());
+        MonoObject* lightmap = ObjectToScriptingObject(record.m_Lightmap.Resolve());
         data = GetScriptingArrayObjectElement(array, i);
         mono_field_set_value(data, layout->lightmap, lightmap);
-        MonoObject* indirect = ObjectToScriptingObject(record.m_IndirectLightmap.ResolveChecked());
+        MonoObject* indirect = ObjectToScriptingObject(record.m_IndirectLightmap.Resolve());
         data = GetScriptingArrayObjectElement(array, i);
         mono_field_set_value(data, layout->indirectLightmap, indirect);
     }

@@ -33,7 +33,7 @@ MonoArray* SkinnedMeshRenderer_get_bones(ScriptingRaise& raise, MonoObject* self
     MonoArray* array = CreateScriptingArray(klass, bones.size());
     // Each wrapper is made before the array is looked at again: making one may collect.
     for (size_t i = 0; i < bones.size(); ++i)
-        SetScriptingArrayElementObject(array, i, ObjectToScriptingObject(bones[i].ResolveChecked()));
+        SetScriptingArrayElementObject(array, i, ObjectToScriptingObject(bones[i].Resolve()));
     return array;
 }
 
@@ -53,7 +53,7 @@ void SkinnedMeshRenderer_set_bones(ScriptingRaise& raise, MonoObject* self, Mono
 MonoObject* SkinnedMeshRenderer_get_rootBone(ScriptingRaise& raise, MonoObject* self)
 {
     const SkinnedMeshRenderer* renderer = Self(self, raise);
-    return renderer != nullptr ? ObjectToScriptingObject(renderer->GetRootBone().ResolveChecked()) : nullptr;
+    return renderer != nullptr ? ObjectToScriptingObject(renderer->GetRootBone().Resolve()) : nullptr;
 }
 
 void SkinnedMeshRenderer_set_rootBone(ScriptingRaise& raise, MonoObject* self, MonoObject* root)

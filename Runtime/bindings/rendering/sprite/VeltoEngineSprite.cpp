@@ -68,7 +68,7 @@ void Sprite_get_rect(ScriptingRaise& raise, MonoObject* self, Rectf* value)
 MonoObject* Sprite_get_texture(ScriptingRaise& raise, MonoObject* self)
 {
     const Sprite* sprite = Self(self, raise);
-    return sprite != nullptr ? ObjectToScriptingObject(sprite->GetRenderData().texture.ResolveChecked()) : nullptr;
+    return sprite != nullptr ? ObjectToScriptingObject(sprite->GetRenderData().texture.Resolve()) : nullptr;
 }
 
 void Sprite_get_textureRect(ScriptingRaise& raise, MonoObject* self, Rectf* value)
@@ -144,7 +144,7 @@ void Sprite_get_border(ScriptingRaise& raise, MonoObject* self, Vector4f* value)
 MonoObject* SpriteRenderer_GetSprite_INTERNAL(ScriptingRaise& raise, MonoObject* self)
 {
     const SpriteRenderer* renderer = ScriptingObjectToObjectOrThrow<SpriteRenderer>(self, raise);
-    return renderer != nullptr ? ObjectToScriptingObject(renderer->GetSprite().ResolveChecked()) : nullptr;
+    return renderer != nullptr ? ObjectToScriptingObject(renderer->GetSprite().Resolve()) : nullptr;
 }
 
 void SpriteRenderer_SetSprite_INTERNAL(ScriptingRaise& raise, MonoObject* self, MonoObject* sprite)

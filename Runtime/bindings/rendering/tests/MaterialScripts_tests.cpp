@@ -79,7 +79,7 @@ TEST_F(MaterialScripts, APassAskingForSoftVegetationIsRefusedWhileTheQualityLeve
         services.softVegetation = [] { return s_SoftVegetation; };
         SetRenderLoopServices(&services);
         EXPECT_EQ(CallText("MaterialProbes", "QualityPasses", {Text(kTintShaderText), Text(kVegetationText)}), c.results);
-        const Shader* shader = GetScriptPassState().shader.ResolveChecked();
+        const Shader* shader = GetScriptPassState().shader.Resolve();
         EXPECT_STREQ(shader != nullptr ? shader->GetName() : "none", c.shaderOfTheScriptPass) << c.softVegetation;
     }
     SetRenderLoopServices(&saved);

@@ -113,7 +113,6 @@ TEST_F(PPtrTest, AReferenceToAnObjectOfAnotherClassResolvesToNull)
     const int id = m_A->GetInstanceID();
     EXPECT_EQ(PPtr<ModelTestAbstract>::Deref(id), nullptr);
     EXPECT_EQ(PPtr<ModelTestAbstract>::FromInstanceID(id).Resolve(), nullptr);
-    EXPECT_EQ(PPtr<ModelTestAbstract>::FromInstanceID(id).ResolveChecked(), nullptr);
     EXPECT_EQ(static_cast<ModelTestAbstract*>(PPtr<ModelTestAbstract>::FromInstanceID(id)), nullptr);
     LazyPtr<ModelTestAbstract> lazy;
     lazy.SetInstanceID(id);
