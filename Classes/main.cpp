@@ -45,8 +45,9 @@ int main(int argc, char** argv)
     std::string error;
     if (!ReadPlayerOptions(options, error))
     {
+        // A bad value is a bad command line, as an unknown option is.
         std::fprintf(stderr, "player: %s\n", error.c_str());
-        return 1;
+        return 2;
     }
     std::optional<HostScenario::ScenarioDriver> scenario;
     if (!options.scenarioPath.empty())

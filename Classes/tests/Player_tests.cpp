@@ -518,11 +518,14 @@ TEST_F(PlayerRun, MalformedScenarioIsRefusedBeforeAnythingStarts)
     EXPECT_EQ(run.output.find("-> registered mono modules"), std::string::npos) << run.output;
 }
 
-TEST_F(PlayerRun, BadOptionsAreRefused)
+TEST_F(PlayerRun, BadOptionValuesAreRefusedAsABadCommandLine)
 {
-    EXPECT_EQ(RunPlayer("-headless -frames many").exitCode, 1);
+    const RunResult frames = RunPlayer("-headless -frames many");
+    EXPECT_EQ(frames.exitCode, 2) << frames.output;
+    EXPECT_NE(frames.output.find("-frames needs a positive whole number, not \"many\""), std::string::npos)
+        << frames.output;
     const RunResult wrongFolder = RunCommand(Quoted(VELTO_PLAYER) + " -headless -datafolder /tmp/NotData");
-    EXPECT_EQ(wrongFolder.exitCode, 1);
+    EXPECT_EQ(wrongFolder.exitCode, 2);
     EXPECT_NE(wrongFolder.output.find("called Data"), std::string::npos) << wrongFolder.output;
 }
 
