@@ -8,6 +8,7 @@
 #include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
 #include "Runtime/platform/ScreenManager.h"
+#include "Runtime/platform/ios/gfx/DisplayListEntryPoints.h"
 #include "Runtime/player/resources/BuiltinResourceManager.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/renderers/mesh/MeshDrawing.h"
@@ -16,6 +17,7 @@
 #include "Runtime/player/managers/QualitySettings.h"
 #include "Runtime/player/managers/TimeManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -115,6 +117,8 @@ void InstallCameraHooks()
     services.playerRenderingPath = &PlayerRenderingPath;
     services.qualitySoftParticles = [] { return CurrentQuality() != nullptr && CurrentQuality()->softParticles; };
     services.stereoEnabled = [] { return GetScreenManagerPtr() != nullptr && GetScreenManagerPtr()->IsStereoEnabled(); };
+    // Before the shell lists its displays the main screen is the one there is.
+    services.displayCount = [] { return std::max(static_cast<int>(GetScriptDisplayList().size()), 1); };
     SetCameraSetupServices(&services);
 
     RenderLoopServices loop;
