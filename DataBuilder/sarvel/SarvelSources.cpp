@@ -49,8 +49,10 @@ float EvaluateHermite(const std::vector<HermiteKey>& keys, float time)
         return keys.front().value;
     if (time >= keys.back().time)
         return keys.back().value;
+    // At a key's own time its segment starts: the value a stepped curve
+    // jumps to, as the key stream gives it.
     size_t i = 1;
-    while (keys[i].time < time)
+    while (keys[i].time <= time)
         ++i;
     const HermiteKey& k0 = keys[i - 1];
     const HermiteKey& k1 = keys[i];

@@ -197,10 +197,12 @@ void ComputeWeightsFreeformDirectional2d(const Blend2dDataConstant& data, float*
         float angle = 0.0f;
         if (!inputAtOrigin && !AtOrigin(p[i]))
         {
-            float c = (p[i].x * x + p[i].y * y) / (Length(p[i]) * inputLength);
-            c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
-            angle = std::acos(c);
-            if (p[i].x * y - p[i].y * x < 0.0f)
+            // The angle whose cosine is the normalised dot product, signed by
+            // the cross product. atan2 gives it without the cosine: acos
+            // loses half the float's digits near an aligned child.
+            const float cross = p[i].x * y - p[i].y * x;
+            angle = std::atan2(std::fabs(cross), p[i].x * x + p[i].y * y);
+            if (cross < 0.0f)
                 angle = -angle;
         }
         inputVectors[i].x = angle;
