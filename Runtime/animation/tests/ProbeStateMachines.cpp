@@ -9,7 +9,6 @@
 
 #include "Runtime/animation/sarvel/names/NameID.h"
 
-#include <map>
 
 namespace probe
 {
@@ -41,40 +40,18 @@ int ProbeStateMachines()
     if (controller == nullptr)
         return 1;
     // The clip list in leaf-number order, as an animation set keeps it.
-    std::map<uint32_t, float> lengthByID;
-    for (const auto& entry : source.at("clipLengths").items())
-        lengthByID[NameID(entry.key().c_str())] = entry.value().get<float>();
     std::vector<float> lengths;
-    for (uint32_t l = 0; l < controller->m_LayerCount; ++l)
+    for (uint32_t id : sarvel_rig::LeafClipIDs(*controller))
     {
-        const LayerConstant& layer = *controller->m_LayerArray[l];
-        if (layer.m_StateMachineIndex == 0xFFFFFFFFu)
-            continue;
-        const StateMachineConstant& machine = *controller->m_StateMachineArray[layer.m_StateMachineIndex];
-        for (uint32_t s = 0; s < machine.m_StateConstantCount; ++s)
-        {
-            const LeafInfoConstant& info = machine.m_StateConstantArray[s]->m_LeafInfoArray[layer.m_StateMachineMotionSetIndex];
-            lengths.resize(info.m_IndexOffset + info.m_Count, 0.0f);
-            for (uint32_t k = 0; k < info.m_Count; ++k)
-                lengths[info.m_IndexOffset + k] = lengthByID[info.m_IDArray[k]];
-        }
+        lengths.push_back(0.0f);
+        for (const auto& entry : source.at("clipLengths").items())
+            if (NameID(entry.key().c_str()) == id)
+                lengths.back() = entry.value().get<float>();
     }
-    ClipLengths clips;
-    clips.Build(lengths);
-
-    memory::ChainedAllocator allocator(4096);
-    AvatarConstant* avatar = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, xform(), allocator);
-    AvatarMemory* avatarMemory = CreateAvatarMemory(avatar, allocator);
-    AvatarInput* avatarInput = CreateAvatarInput(avatar, allocator);
-    AvatarWorkspace* avatarWorkspace = CreateAvatarWorkspace(avatar, allocator);
-    AvatarOutput* avatarOutput = CreateAvatarOutput(avatar, true, allocator);
-    const uint32_t capacity = ComputeBlendedClipCapacity(*controller);
-    ControllerMemory* memory = CreateControllerMemory(controller, avatar, nullptr, allocator);
-    avatarMemory->m_ControllerMemory = memory;
-    avatarWorkspace->m_ControllerWorkspace = CreateControllerWorkspace(controller, avatar, capacity, nullptr, allocator);
-    avatarInput->m_GotoStateInfos = memory::NewArray<GotoStateInfo>(allocator, controller->m_LayerCount, 4);
+    sarvel_rig::ControllerRig rig(controller, lengths);
     const ValueArrayConstant& constant = *controller->m_Values;
-    ValueArray& values = *memory->m_Values;
+    ValueArray& values = rig.Values();
+    ControllerMemory* memory = &rig.Memory();
 
     int step = 0;
     for (const nlohmann::json& entry : source.at("timeline"))
@@ -86,20 +63,18 @@ int ProbeStateMachines()
         {
             const nlohmann::json& jump = entry.at("goto");
             const uint32_t layer = jump.at("layer").get<uint32_t>();
-            GotoStateInfo& info = avatarInput->m_GotoStateInfos[layer];
+            GotoStateInfo& info = rig.Input().m_GotoStateInfos[layer];
             info.m_StateID = NameID(jump.at("state").get<std::string>().c_str());
             info.m_NormalizedTime = jump.at("normalizedTime").get<float>();
             info.m_TransitionDuration = jump.at("duration").get<float>();
             info.m_TransitionTime = jump.at("transitionTime").get<float>();
             memory->m_StateMachineMemory[controller->m_LayerArray[layer]->m_StateMachineIndex]->m_ActiveGotoState = true;
         }
-        avatarInput->m_DeltaTime = entry.at("dt").get<float>();
-        EvaluateControllerStateMachines(avatar, avatarInput, avatarOutput, avatarMemory, avatarWorkspace, controller,
-                                        clips.table);
+        rig.Step(entry.at("dt").get<float>());
         for (uint32_t s = 0; s < controller->m_StateMachineCount; ++s)
         {
             const StateMachineMemory& m = *memory->m_StateMachineMemory[s];
-            const StateMachineOutput& out = *avatarWorkspace->m_ControllerWorkspace->m_StateMachineOutput[s];
+            const StateMachineOutput& out = *rig.Workspace().m_StateMachineOutput[s];
             std::printf("sm,%d,%u,%u,%u,%u,%d", step, s, m.m_CurrentStateIndex, m.m_NextStateIndex, m.m_TransitionId,
                         m.m_InTransition ? 1 : 0);
             PrintFloat(out.m_Left.m_StateNormalizedTime);

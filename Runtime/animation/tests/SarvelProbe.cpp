@@ -7,7 +7,6 @@
 
 #include "Runtime/animation/tests/SarvelProbe.h"
 
-#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <fstream>
@@ -19,24 +18,9 @@ namespace
 std::string g_Images, g_Sources;
 }
 
-Image::~Image()
+std::string ImagePath(const std::string& name)
 {
-    VELTO_FREE(kMemAnimation, data);
-}
-
-bool LoadImage(const std::string& name, Image& image)
-{
-    std::ifstream in(g_Images + "/" + name, std::ios::binary | std::ios::ate);
-    if (!in)
-    {
-        ErrorString("sarvel-probe: cannot read " + name);
-        return false;
-    }
-    image.size = static_cast<size_t>(in.tellg());
-    image.data = VELTO_MALLOC_ALIGNED(kMemAnimation, image.size + 16, 16);
-    in.seekg(0);
-    in.read(static_cast<char*>(image.data), static_cast<std::streamsize>(image.size));
-    return static_cast<bool>(in);
+    return g_Images + "/" + name;
 }
 
 void ReportRefused(const std::string& name, const std::string& error)
@@ -57,20 +41,6 @@ void PrintXform(const sarvel::xform& x)
             PrintFloat((*v)[i]);
 }
 
-void ClipLengths::Build(const std::vector<float>& lengths)
-{
-    clips.clear();
-    pointers.clear();
-    for (float length : lengths)
-    {
-        clips.push_back(std::make_unique<sarvel::ClipMuscleConstant>());
-        clips.back()->m_StopTime = length;
-        pointers.push_back(clips.back().get());
-    }
-    table.m_Entries = reinterpret_cast<const uint8_t*>(pointers.data());
-    table.m_EntryStride = sizeof(void*);
-    table.m_Count = static_cast<uint32_t>(pointers.size());
-}
 } // namespace probe
 
 int main(int argc, char** argv)
