@@ -141,6 +141,17 @@ TEST(SarvelValidation, CorruptedFieldsAreRefusedByName)
              "blendtree-freeform-directional.tree", ValidateBlendTree,
              Tree([](const BlendTreeConstant& t) { return &t.m_NodeArray[0]->m_ChildIndices[1]; }), uint32_t(9)),
          "has child"},
+        // A bool of the file that is neither 0 nor 1 (undefined to read as a bool).
+        {RefusalOf<BlendTreeConstant>("blendtree-nested.tree", ValidateBlendTree,
+                                      Tree([](const BlendTreeConstant& t) { return &t.m_NodeArray[2]->m_Mirror; }),
+                                      uint8_t(255)),
+         "flag holds 255"},
+        {RefusalOf<ControllerConstant>("controller.controller", ValidateController,
+                                       Controller([](const ControllerConstant& c) {
+                                           return &c.m_StateMachineArray[0]->m_StateConstantArray[1]->m_Loop;
+                                       }),
+                                       uint8_t(2)),
+         "flag holds 2"},
         {RefusalOf<BlendTreeConstant>("blendtree-freeform-directional.tree", ValidateBlendTree,
                                       Tree([](const BlendTreeConstant& t) {
                                           return &t.m_NodeArray[0]->m_Blend2dData->m_ChildNeighborListArray[2]
@@ -186,6 +197,14 @@ TEST(SarvelValidation, CorruptedFieldsAreRefusedByName)
              Controller([](const ControllerConstant& c) { return &c.m_StateMachineArray[1]->m_DefaultState; }),
              uint32_t(40)),
          "starts in state 40"},
+        {RefusalOf<ControllerConstant>("controller.controller", ValidateController,
+                                       Controller([](const ControllerConstant& c) {
+                                           return &c.m_StateMachineArray[0]->m_StateConstantArray[1]
+                                                       ->m_LeafInfoArray[0]
+                                                       .m_IndexOffset;
+                                       }),
+                                       uint32_t(0x7FFFFFF0)),
+         "leaves at 2147483632"},
         {RefusalOf<ClipMuscleConstant>(
              "clip-walk.clip", ValidateClip,
              ClipField([](const ClipMuscleConstant& m) { return &m.m_Clip->m_StreamedClip.data[2]; }), uint32_t(999)),

@@ -164,22 +164,45 @@ void ComputeWeightsSimpleDirectional2d(const Blend2dDataConstant& data, float* w
             weights[i] += centreWeight / static_cast<float>(n);
 }
 
+namespace
+{
+// The pair arrays of a 2D node, read out of their self-relative pointers
+// once per evaluation rather than once per pair.
+struct PairArrays
+{
+    const Vector2f* positions;
+    const Vector2f* vectors;
+    const float* averages;
+    uint32_t n;
+
+    explicit PairArrays(const Blend2dDataConstant& data)
+        : positions(data.m_ChildPositionArray.Get()), vectors(data.m_ChildPairVectorArray.Get()),
+          averages(data.m_ChildPairAvgMagInvArray.Get()), n(data.m_ChildCount)
+    {
+    }
+};
+
+inline float DirectionalBand(const PairArrays& arrays, const Vector2f* inputVectors, uint32_t i, uint32_t j,
+                             bool inputAtOrigin)
+{
+    const uint32_t k = i + j * arrays.n;
+    Vector2f w = arrays.vectors[k];
+    float angleI = inputVectors[i].x;
+    if (AtOrigin(arrays.positions[i]))
+        w.x = inputVectors[j].x;
+    else if (AtOrigin(arrays.positions[j]))
+        w.x = inputVectors[i].x;
+    else if (w.x == 0.0f || inputAtOrigin)
+        angleI = w.x;
+    const float radial = arrays.averages[k] * inputVectors[i].y;
+    return 1.0f - (w.x * angleI + w.y * radial) / (w.x * w.x + w.y * w.y);
+}
+} // namespace
+
 float FreeformDirectionalBandWeight(const Blend2dDataConstant& data, const Vector2f* inputVectors, uint32_t i,
                                     uint32_t j, float x, float y)
 {
-    const uint32_t n = data.m_ChildCount;
-    const Vector2f* p = data.m_ChildPositionArray.Get();
-    Vector2f w = data.m_ChildPairVectorArray[i + j * n];
-    const float a = data.m_ChildPairAvgMagInvArray[i + j * n];
-    float angleI = inputVectors[i].x;
-    if (AtOrigin(p[i]))
-        w.x = inputVectors[j].x;
-    else if (AtOrigin(p[j]))
-        w.x = inputVectors[i].x;
-    else if (w.x == 0.0f || (x == 0.0f && y == 0.0f))
-        angleI = w.x;
-    const float radial = a * inputVectors[i].y;
-    return 1.0f - (w.x * angleI + w.y * radial) / (w.x * w.x + w.y * w.y);
+    return DirectionalBand(PairArrays(data), inputVectors, i, j, x == 0.0f && y == 0.0f);
 }
 
 void ComputeWeightsFreeformDirectional2d(const Blend2dDataConstant& data, float* weights, Vector2f* inputVectors,
@@ -209,13 +232,15 @@ void ComputeWeightsFreeformDirectional2d(const Blend2dDataConstant& data, float*
         inputVectors[i].y = inputLength - magnitudes[i];
     }
     const MotionNeighborList* lists = data.m_ChildNeighborListArray.Get();
+    const PairArrays arrays(data);
     for (uint32_t i = 0; i < n; ++i)
     {
         float h = 1.0f - std::fabs(inputVectors[i].x) / kPi;
         const MotionNeighborList& list = lists[i];
+        const uint32_t* neighbours = list.m_NeighborArray.Get();
         for (uint32_t k = 0; k < list.m_Count; ++k)
         {
-            const float band = FreeformDirectionalBandWeight(data, inputVectors, i, list.m_NeighborArray[k], x, y);
+            const float band = DirectionalBand(arrays, inputVectors, i, neighbours[k], inputAtOrigin);
             if (band <= 0.0f)
             {
                 h = 0.0f;

@@ -1,5 +1,7 @@
 #include "Runtime/animation/sarvel/clip/Clip.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -212,7 +214,18 @@ void SampleDenseClip(const DenseClip& clip, float time, float* out)
     const float* upper;
     float u;
     FindDenseClipFrames(clip, time, lower, upper, u);
-    for (uint32_t i = 0; i < clip.m_CurveCount; ++i)
+    // Four curves at a time, then the rest one by one: the same arithmetic
+    // in each lane.
+    const uint32_t count = clip.m_CurveCount;
+    const __m128 fraction = _mm_set1_ps(u);
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 a = _mm_loadu_ps(lower + i);
+        const __m128 b = _mm_loadu_ps(upper + i);
+        _mm_storeu_ps(out + i, _mm_add_ps(a, _mm_mul_ps(fraction, _mm_sub_ps(b, a))));
+    }
+    for (; i < count; ++i)
         out[i] = lower[i] + u * (upper[i] - lower[i]);
 }
 

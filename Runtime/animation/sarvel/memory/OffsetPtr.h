@@ -28,7 +28,9 @@ public:
         const int64_t offset = GetOffset();
         if (offset == 0)
             return nullptr;
-        return reinterpret_cast<T*>(const_cast<char*>(reinterpret_cast<const char*>(this)) + offset);
+        // In integers: an empty array's pointer is never followed but still
+        // read, and a file may give it any offset.
+        return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(this) + static_cast<uintptr_t>(offset));
     }
     void Set(const T* target)
     {

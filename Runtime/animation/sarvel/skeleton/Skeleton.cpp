@@ -107,6 +107,8 @@ void SkeletonPoseCopyByID(const Skeleton* sourceSkeleton, const SkeletonPose* so
 
 void SkeletonPoseComputeGlobal(const Skeleton* skeleton, const SkeletonPose* local, SkeletonPose* global)
 {
+    if (skeleton->m_Count == 0)
+        return;
     const Node* nodes = skeleton->m_Node.Get();
     const xform* in = local->m_X.Get();
     xform* out = global->m_X.Get();
@@ -117,6 +119,8 @@ void SkeletonPoseComputeGlobal(const Skeleton* skeleton, const SkeletonPose* loc
 
 void SkeletonPoseComputeLocal(const Skeleton* skeleton, const SkeletonPose* global, SkeletonPose* local)
 {
+    if (skeleton->m_Count == 0)
+        return;
     const Node* nodes = skeleton->m_Node.Get();
     const xform* in = global->m_X.Get();
     xform* out = local->m_X.Get();

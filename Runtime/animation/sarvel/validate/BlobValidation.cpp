@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace sarvel
 {
@@ -119,6 +120,19 @@ public:
         return out != nullptr;
     }
 
+    /// A bool read from a file may hold any byte; only 0 and 1 are bools.
+    bool Flags(const char* what, std::initializer_list<const bool*> flags)
+    {
+        for (const bool* flag : flags)
+        {
+            uint8_t byte;
+            std::memcpy(&byte, flag, 1);
+            if (byte > 1)
+                return Fail("%s: a flag holds %u, not 0 or 1", what, byte);
+        }
+        return true;
+    }
+
 private:
     const uint8_t* m_Begin;
     size_t m_Size;
@@ -204,6 +218,8 @@ bool CheckPose(BlobView& view, const SkeletonPose* pose, const Skeleton* skeleto
 
 bool CheckHuman(BlobView& view, const Human& human)
 {
+    if (!view.Flags("human", {&human.m_HasLeftHand, &human.m_HasRightHand}))
+        return false;
     const Skeleton* skeleton = view.Object(human.m_Skeleton, "human skeleton");
     if (skeleton == nullptr || !CheckSkeleton(view, *skeleton, true))
         return false;
@@ -358,6 +374,8 @@ bool CheckBlendTree(BlobView& view, const BlendTreeConstant& tree)
             return view.Fail("blend node %u is the child of no node", n);
         if (node->m_BlendType > kBlendFreeformCartesian2d)
             return view.Fail("blend node %u has blend type %u", n, node->m_BlendType);
+        if (!view.Flags("blend node", {&node->m_Mirror}))
+            return false;
         const uint32_t* children;
         if (!view.Array(node->m_ChildCount, node->m_ChildIndices, "blend children", children))
             return false;
@@ -403,6 +421,8 @@ bool CheckConditions(BlobView& view, const TransitionConstant& transition, uint3
 {
     if (transition.m_DestinationState >= stateCount)
         return view.Fail("transition to state %u of %u", transition.m_DestinationState, stateCount);
+    if (!view.Flags("transition", {&transition.m_Atomic, &transition.m_CanTransitionToSelf}))
+        return false;
     const OffsetPtr<ConditionConstant>* conditions;
     if (!view.Array(transition.m_ConditionConstantCount, transition.m_ConditionConstantArray, "conditions",
                     conditions))
@@ -437,7 +457,8 @@ bool CheckTransitions(BlobView& view, uint32_t count, const OffsetPtr<OffsetPtr<
 
 bool CheckState(BlobView& view, const StateConstant& state, uint32_t stateCount, uint32_t motionSets)
 {
-    if (!CheckTransitions(view, state.m_TransitionConstantCount, state.m_TransitionConstantArray, stateCount))
+    if (!view.Flags("state", {&state.m_IKOnFeet, &state.m_Loop, &state.m_Mirror}) ||
+        !CheckTransitions(view, state.m_TransitionConstantCount, state.m_TransitionConstantArray, stateCount))
         return false;
     if (state.m_MotionSetCount != motionSets)
         return view.Fail("state has %u motion sets, its machine %u", state.m_MotionSetCount, motionSets);
@@ -515,7 +536,7 @@ bool CheckController(BlobView& view, const ControllerConstant& controller)
     for (uint32_t l = 0; l < controller.m_LayerCount; ++l)
     {
         const LayerConstant* layer = view.Object(layers[l], "layer");
-        if (layer == nullptr)
+        if (layer == nullptr || !view.Flags("layer", {&layer->m_IKPass, &layer->m_SyncedLayerAffectsTiming}))
             return false;
         if (layer->m_StateMachineIndex != 0xFFFFFFFFu)
         {
@@ -534,6 +555,26 @@ bool CheckController(BlobView& view, const ControllerConstant& controller)
         }
         if (view.Failed())
             return false;
+    }
+    // Leaves index one clip list of the whole controller, laid out layer by
+    // layer and state by state; an offset off that layout would index past
+    // the animation set's clips.
+    uint64_t offset = 0;
+    for (uint32_t l = 0; l < controller.m_LayerCount; ++l)
+    {
+        const LayerConstant& layer = *layers[l];
+        if (layer.m_StateMachineIndex == 0xFFFFFFFFu)
+            continue;
+        const StateMachineConstant& machine = *machines[layer.m_StateMachineIndex];
+        for (uint32_t i = 0; i < machine.m_StateConstantCount; ++i)
+        {
+            const LeafInfoConstant& info =
+                machine.m_StateConstantArray[i]->m_LeafInfoArray[layer.m_StateMachineMotionSetIndex];
+            if (info.m_IndexOffset != offset)
+                return view.Fail("layer %u state %u: leaves at %u, not %llu", l, i, info.m_IndexOffset,
+                                 static_cast<unsigned long long>(offset));
+            offset += info.m_Count;
+        }
     }
     return true;
 }
@@ -584,6 +625,12 @@ bool CheckStream(BlobView& view, const StreamedClip& stream, float stopTime)
 
 bool CheckClip(BlobView& view, const ClipMuscleConstant& muscle)
 {
+    if (!view.Flags("clip", {&muscle.m_Mirror, &muscle.m_LoopTime, &muscle.m_LoopBlend,
+                             &muscle.m_LoopBlendOrientation, &muscle.m_LoopBlendPositionY,
+                             &muscle.m_LoopBlendPositionXZ, &muscle.m_KeepOriginalOrientation,
+                             &muscle.m_KeepOriginalPositionY, &muscle.m_KeepOriginalPositionXZ,
+                             &muscle.m_HeightFromFeet}))
+        return false;
     const Clip* clip = view.Object(muscle.m_Clip, "clip curves");
     if (clip == nullptr || !CheckStream(view, clip->m_StreamedClip, muscle.m_StopTime))
         return false;
