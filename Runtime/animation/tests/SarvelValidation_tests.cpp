@@ -217,6 +217,11 @@ TEST(SarvelValidation, CorruptedFieldsAreRefusedByName)
              "clip-walk.clip", ValidateClip,
              ClipField([](const ClipMuscleConstant& m) { return &m.m_Clip->m_DenseClip.m_FrameCount; }), int32_t(2)),
          "dense clip holds"},
+        {RefusalOf<ClipMuscleConstant>(
+             "clip-walk.clip", ValidateClip,
+             ClipField([](const ClipMuscleConstant& m) { return &m.m_Clip->m_StreamedClip.curveCount; }),
+             uint32_t(0x7FFFFFFF)),
+         "holds only"},
     };
     for (const Case& c : cases)
         EXPECT_NE(c.refusal.find(c.expected), std::string::npos) << "expected \"" << c.expected << "\", got \""

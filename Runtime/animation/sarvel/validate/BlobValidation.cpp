@@ -592,6 +592,7 @@ bool CheckStream(BlobView& view, const StreamedClip& stream, float stopTime)
     float previous = -INFINITY;
     bool closed = false;
     uint32_t frame = 0;
+    uint64_t keyCount = 0;
     while (position < size)
     {
         if (size - position < 8)
@@ -614,12 +615,18 @@ bool CheckStream(BlobView& view, const StreamedClip& stream, float stopTime)
                 return view.Fail("key stream frame %u keys curve %u of %u", frame, curve, stream.curveCount);
         }
         closed = closed || time > stopTime;
+        keyCount += keys;
         previous = time;
         position += 8 + 20 * static_cast<size_t>(keys);
         ++frame;
     }
     if (size > 0 && !closed)
         return view.Fail("key stream has no closing frame after the clip's stop %g", static_cast<double>(stopTime));
+    // Every curve has a key somewhere, which also keeps the per-curve cache
+    // the sampler allocates within the size of the image.
+    if (stream.curveCount > keyCount)
+        return view.Fail("key stream of %u curves holds only %llu keys", stream.curveCount,
+                         static_cast<unsigned long long>(keyCount));
     return true;
 }
 
