@@ -21,6 +21,7 @@ HEADERS = [
     "Runtime/bindings/objects/VeltoEngineObject.h",
     "Host/Foundation/HostFoundation.h",
     "Classes/VeltoAppController.h",
+    "Runtime/animation/sarvel/memory/SarvelMemory.h",
 ]
 
 
@@ -70,6 +71,9 @@ class CheckLayersTest(unittest.TestCase):
             ("GL outside the graphics device",
              {"Runtime/player/loop/Bad.cpp": "#include <GLES2/gl2.h>\n"},
              "Runtime/player/loop/Bad.cpp:1: only the graphics device includes GL headers"),
+            ("the object model from the animation runtime, which the animation module may use",
+             {"Runtime/animation/sarvel/clip/Bad.cpp": '#include "Runtime/animation/sarvel/memory/SarvelMemory.h"\n#include "Runtime/objects/model/Object.h"\n'},
+             "Runtime/animation/sarvel/clip/Bad.cpp:2: Runtime/animation/sarvel/ may include only Runtime/core/ and Runtime/animation/sarvel/"),
             ("Box2D in a header",
              {"Runtime/physics2d/Body.h": "#include <box2d/b2_body.h>\n"},
              "Runtime/physics2d/Body.h:1: Box2D is included only by the 2D physics module's .cpp files"),
@@ -90,6 +94,8 @@ class CheckLayersTest(unittest.TestCase):
             # Tests are programs on top of every layer.
             "Runtime/core/utilities/tests/Any_tests.cpp": '#include "Classes/VeltoAppController.h"\n',
             "Classes/Good.cpp": '#include "Runtime/bindings/objects/VeltoEngineObject.h"\n',
+            "Runtime/animation/sarvel/clip/Good.cpp": '#include "Runtime/core/memory/MemoryManager.h"\n#include "Runtime/animation/sarvel/memory/SarvelMemory.h"\n',
+            "Runtime/animation/clips/Good.cpp": '#include "Runtime/objects/model/Object.h"\n',
         }
         code, output = run_check(files)
         self.assertEqual((code, output), (0, ""))
