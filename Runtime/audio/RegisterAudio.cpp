@@ -15,13 +15,18 @@ namespace
 AudioModule* g_AudioModule = nullptr;
 } // namespace
 
-void InitializeAudio()
+void RegisterAudioClasses()
 {
     VELTO_ADD_AUDIO_CLASS(AudioManager);
     VELTO_ADD_AUDIO_CLASS(AudioListener);
     VELTO_ADD_AUDIO_CLASS(AudioSource);
     VELTO_ADD_AUDIO_CLASS(AudioClip);
     VELTO_ADD_AUDIO_CLASS(AudioBehaviour);
+}
+
+void InitializeAudio()
+{
+    RegisterAudioClasses();
     g_AudioModule = new AudioModule();
     SetIAudio(g_AudioModule);
 }

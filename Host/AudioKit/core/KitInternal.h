@@ -283,7 +283,6 @@ public:
 
 private:
     void Run();
-    std::thread m_Thread;
     std::mutex m_Lock;
     std::condition_variable m_Wake;
     std::condition_variable m_Done;
@@ -292,6 +291,8 @@ private:
     uint64_t m_Last = 0;
     bool m_Loop = false;
     bool m_Quit = false;
+    // Last: the thread starts once everything it waits on exists.
+    std::thread m_Thread;
 };
 
 /// Decodes into the window so that `first`..`last` are held; stream thread.

@@ -2,6 +2,7 @@
 
 #include "Host/AudioKit/core/KitMemory.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The SFX reverb: a tapped line of early reflections, then an 8-line
@@ -10,8 +11,8 @@
 // HF reference (DecayHFRatio); Room, RoomHF and RoomLF shape the wet input as
 // level and shelves; Diffusion sets the input all-passes' gains, Density the
 // spread of the line lengths. Modulation and the flags change nothing. The
-// late part's first sound comes at ReflectionsDelay + ReverbDelay: the
-// pre-delay before the network is shortened by its shortest line.
+// late part's first sound comes at ReflectionsDelay + ReverbDelay: what enters
+// the lines is heard as it enters, not only once it has gone round.
 
 namespace AudioKit
 {
@@ -74,7 +75,6 @@ public:
         if (ratio > 1.0)
             ratio = 1.0;
         const double spread = 0.5 + 0.5 * v[kSfxDensity] / 100.0;
-        size_t shortest = m_LineCapacity;
         for (int i = 0; i < kLines; ++i)
         {
             Line& line = m_Line[i];
@@ -87,11 +87,16 @@ public:
             if (line.position >= length)
                 line.position = 0;
             const double seconds = static_cast<double>(length) / m_Rate;
-            line.gain = std::pow(10.0, -3.0 * seconds / decay);
+            const double target = std::pow(10.0, -3.0 * seconds / decay);
             const double hfGain = std::pow(10.0, -3.0 * seconds / (decay * ratio));
-            line.lowpass = OnePoleForGain(hfGain / line.gain, v[kSfxHFReference]);
-            if (length < shortest)
-                shortest = length;
+            // The loop low-pass is fitted so that its gain relative to the LF
+            // reference is the HF share; the line gain then makes the decay
+            // right at the LF reference, where the low-pass already takes a little.
+            double lowpass = OnePoleForGain(hfGain / target, v[kSfxHFReference]);
+            for (int pass = 0; pass < 4; ++pass)
+                lowpass = OnePoleForGain(hfGain / target * OnePoleGain(lowpass, v[kSfxLFReference]), v[kSfxHFReference]);
+            line.lowpass = lowpass;
+            line.gain = std::min(0.9999, target / OnePoleGain(lowpass, v[kSfxLFReference]));
         }
         const double diffusion = v[kSfxDiffusion] / 100.0;
         m_AllpassGain = 0.6 * diffusion;
@@ -108,8 +113,7 @@ public:
             if (m_TapDelay[t] >= m_PredelayCapacity)
                 m_TapDelay[t] = m_PredelayCapacity - 1;
         }
-        const size_t lateOnset = static_cast<size_t>(std::lround((v[kSfxReflectionsDelay] + v[kSfxReverbDelay]) * m_Rate));
-        m_LateDelay = lateOnset > shortest ? lateOnset - shortest : 0;
+        m_LateDelay = static_cast<size_t>(std::lround((v[kSfxReflectionsDelay] + v[kSfxReverbDelay]) * m_Rate));
         if (m_LateDelay >= m_PredelayCapacity)
             m_LateDelay = m_PredelayCapacity - 1;
     }
@@ -151,13 +155,15 @@ public:
             for (int i = 0; i < kLines; ++i)
             {
                 Line& line = m_Line[i];
-                m_Lines[i * m_LineCapacity + line.position] = outputs[i] - householder + late;
+                // What enters each line is also heard now, so the late part starts with its input.
+                const double entering = outputs[i] - householder + late;
+                m_Lines[i * m_LineCapacity + line.position] = entering;
                 if (++line.position >= line.length)
                     line.position = 0;
                 if (i & 1)
-                    right += outputs[i];
+                    right += entering;
                 else
-                    left += outputs[i];
+                    left += entering;
             }
             const double earlyOut = m_Reflections * early;
             const double wetLeft = earlyOut + m_Late * left * 2.0;
@@ -189,6 +195,14 @@ private:
         if (++position >= m_AllpassLength[index])
             position = 0;
         return delayed - m_AllpassGain * v;
+    }
+
+    /// The gain of y += a (x - y) at `hz`.
+    double OnePoleGain(double a, double hz) const
+    {
+        const double c = std::cos(2.0 * M_PI * hz / m_Rate);
+        const double b = 1.0 - a;
+        return a / std::sqrt(1.0 - 2.0 * b * c + b * b);
     }
 
     /// The coefficient a of y += a (x - y) whose gain at `hz` is `gain` (0 < gain <= 1).
