@@ -1,12 +1,15 @@
 #include "Runtime/audio/listener/AudioListener.h"
 
+#include "Runtime/audio/filters/AudioFilter.h"
 #include "Runtime/audio/manager/AudioManager.h"
 #include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/MessageDispatchTable.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/player/managers/TimeManager.h"
 
-IMPLEMENT_CLASS(AudioListener)
+IMPLEMENT_CLASS_WITH_CALLBACKS(AudioListener, &AudioListener::InitializeClass, nullptr, nullptr)
 IMPLEMENT_OBJECT_SERIALIZE(AudioListener)
 
 namespace
@@ -32,6 +35,42 @@ void AudioListener::JoinUpdateManager()
         m_LastPosition = transform->GetPosition();
     if (AudioManager* manager = GetAudioManagerPtr())
         manager->AddAudioListener(this);
+    AttachFilters();
+}
+
+void AudioListener::InitializeClass()
+{
+    RegisterMessageHandler<AudioListener, &AudioListener::OnDidAddComponent>(kOnDidAddComponent, ClassID(Component));
+}
+
+void AudioListener::OnDidAddComponent(MessageData&)
+{
+    AttachFilters();
+}
+
+void AudioListener::AttachFilters()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr || !manager->HasSystem() || GetGameObjectPtr() == nullptr)
+        return;
+    std::vector<AudioFilter*> filters;
+    AudioFilter::FindFilters(GetGameObject(), filters);
+    for (AudioFilter* filter : filters)
+        if (AudioKit::Effect* unit = filter->GetUnit())
+        {
+            unit->Remove();
+            manager->CheckKitResult(manager->GetFXIgnoreVolGroup()->AddEffect(unit), "Failed to attach a filter: ");
+        }
+}
+
+void AudioListener::ShutDown()
+{
+    if (GetGameObjectPtr() == nullptr)
+        return;
+    std::vector<AudioFilter*> filters;
+    AudioFilter::FindFilters(GetGameObject(), filters);
+    for (AudioFilter* filter : filters)
+        filter->ReleaseUnit();
 }
 
 void AudioListener::LeaveUpdateManager()

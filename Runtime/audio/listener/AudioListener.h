@@ -1,6 +1,7 @@
 #pragma once
 // The ear of the scene: its transform gives the kit listener's position,
-// velocity and orientation. Sources measure their distance to the first
+// velocity and orientation, and the filters on its game object process the
+// whole effects branch of the mix. Sources measure their distance to the first
 // registered listener; with several, the last one updated sets the kit's.
 
 #include "Runtime/audio/sources/AudioBehaviour.h"
@@ -18,6 +19,13 @@ class AudioListener : public AudioBehaviour
     void FixedUpdate() override;
     void JoinUpdateManager() override;
     void LeaveUpdateManager() override;
+
+    /// The game object's filters, in component order, into the manager's FX_IgnoreVol group.
+    void AttachFilters();
+    /// Every built-in filter on the game object releases its unit.
+    void ShutDown();
+    void OnDidAddComponent(MessageData& data);
+    static void InitializeClass();
 
     /// Position, velocity (from the change of position) and orientation to kit listener 0.
     void UpdateAttributes();

@@ -1,8 +1,10 @@
 #include "Runtime/audio/manager/AudioManager.h"
 
 #include "Runtime/audio/clips/AudioClip.h"
+#include "Runtime/audio/filters/AudioFilter.h"
 #include "Runtime/audio/listener/AudioListener.h"
 #include "Runtime/audio/manager/AudioKitResult.h"
+#include "Runtime/audio/reverb/AudioReverbZone.h"
 #include "Runtime/audio/sources/AudioSource.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/CommandLine.h"
@@ -183,7 +185,7 @@ bool AudioManager::InitAudioSystem()
         !CheckKitResult(m_System->SetDSPBufferSize(static_cast<unsigned>(m_DSPBufferSize), 4),
                         "FMOD failed to set DSP Buffer size ... "))
         return false;
-    if (!CheckKitResult(m_System->Init(kChannelCount, profile ? AudioKit::kInitProfile : 0, &session),
+    if (!CheckKitResult(m_System->Init(kChannelCount, profile ? static_cast<unsigned>(AudioKit::kInitProfile) : 0u, &session),
                         "FMOD failed to initialize ... "))
         return false;
     if (!CheckKitResult(m_System->SetStreamBufferSize(kStreamBufferBytes, AudioKit::kTimeUnitRawBytes),
@@ -217,6 +219,18 @@ void AudioManager::CloseAudioSystem()
     FindAll(ClassID(AudioSource), sources);
     for (AudioSource* source : sources)
         source->ShutDown();
+    std::vector<AudioListener*> listeners;
+    FindAll(ClassID(AudioListener), listeners);
+    for (AudioListener* listener : listeners)
+        listener->ShutDown();
+    std::vector<AudioFilter*> filters;
+    FindAll(ClassID(AudioFilter), filters);
+    for (AudioFilter* filter : filters)
+        filter->ReleaseUnit();
+    std::vector<AudioReverbZone*> zones;
+    FindAll(ClassID(AudioReverbZone), zones);
+    for (AudioReverbZone* zone : zones)
+        zone->ReleaseReverb();
     m_FXIgnoreVol->Release();
     m_NoFXIgnoreVol->Release();
     m_FXUseVol->Release();
@@ -247,6 +261,10 @@ void AudioManager::ReloadAudioSystem()
     FindAll(ClassID(AudioSource), sources);
     for (AudioSource* source : sources)
         source->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
+        listener->AttachFilters();
+    for (AudioReverbZone* zone : std::vector<AudioReverbZone*>(m_Zones))
+        zone->Activate();
     ApplyListenerVolumeAndSettings();
 }
 
@@ -341,6 +359,17 @@ void AudioManager::RemoveAudioListener(AudioListener* listener)
     Unlist(m_Listeners, listener);
 }
 
+void AudioManager::AddReverbZone(AudioReverbZone* zone)
+{
+    Unlist(m_Zones, zone);
+    m_Zones.push_back(zone);
+}
+
+void AudioManager::RemoveReverbZone(AudioReverbZone* zone)
+{
+    Unlist(m_Zones, zone);
+}
+
 AudioListener* AudioManager::GetAudioListener() const
 {
     return m_Listeners.empty() ? nullptr : m_Listeners.front();
@@ -432,6 +461,8 @@ void AudioManager::Update()
         listener->Update();
     for (AudioSource* source : std::vector<AudioSource*>(m_Playing))
         source->Update();
+    for (AudioReverbZone* zone : std::vector<AudioReverbZone*>(m_Zones))
+        zone->Update();
     m_System->Update();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The global manager of sound (slot 3): owns the kit's system and the tree of
 // groups every source plays into (master -> FX_IgnoreVol -> FX_UseVol and
-// master -> NoFX_IgnoreVol -> NoFX_UseVol), the registries of listeners and
-// of playing, paused and scheduled sources, the DSP clock scripts see as DSP
+// master -> NoFX_IgnoreVol -> NoFX_UseVol), the registries of listeners, reverb
+// zones and of playing, paused and scheduled sources, the DSP clock scripts see as DSP
 // time, and the per-frame and per-fixed-step passes. Main thread only.
 
 #include "Host/AudioKit/AudioKit.h"
@@ -15,6 +15,7 @@
 class AudioSource;
 class AudioListener;
 class AudioClip;
+class AudioReverbZone;
 class GameObject;
 
 class AudioManager : public GlobalGameManager
@@ -52,6 +53,8 @@ class AudioManager : public GlobalGameManager
     void RemoveSource(AudioSource* source);
     void AddAudioListener(AudioListener* listener);
     void RemoveAudioListener(AudioListener* listener);
+    void AddReverbZone(AudioReverbZone* zone);
+    void RemoveReverbZone(AudioReverbZone* zone);
     /// The first registered listener, or null.
     AudioListener* GetAudioListener() const;
     void UpdateListenerAttributes(const AudioKit::Vector& position, const AudioKit::Vector& velocity,
@@ -91,6 +94,7 @@ private:
     std::vector<AudioSource*> m_PausedSources;
     std::vector<AudioListener*> m_Listeners;
     std::vector<AudioSource*> m_Scheduled;
+    std::vector<AudioReverbZone*> m_Zones;
 
     AudioKit::System* m_System = nullptr;
     bool m_SystemReady = false;

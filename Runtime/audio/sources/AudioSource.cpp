@@ -1,11 +1,15 @@
 #include "Runtime/audio/sources/AudioSource.h"
 
+#include "Runtime/audio/filters/AudioFilter.h"
+#include "Runtime/audio/filters/AudioLowPassFilter.h"
 #include "Runtime/audio/listener/AudioListener.h"
 #include "Runtime/audio/manager/AudioKitResult.h"
 #include "Runtime/audio/manager/AudioManager.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/MessageDispatchTable.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/player/managers/TimeManager.h"
@@ -14,7 +18,7 @@
 #include <cmath>
 #include <cstdint>
 
-IMPLEMENT_CLASS(AudioSource)
+IMPLEMENT_CLASS_WITH_CALLBACKS(AudioSource, &AudioSource::InitializeClass, nullptr, nullptr)
 IMPLEMENT_OBJECT_SERIALIZE(AudioSource)
 
 namespace
@@ -183,6 +187,7 @@ void AudioSource::Play(double start)
     if (m_Channel.IsNull())
         return;
     m_Channel.SetChannelGroup(m_DryGroup);
+    AttachFilters();
     m_Channel.SetUserData(this);
     ApplySettings();
     UpdateChannel3D(m_Channel);
@@ -205,6 +210,7 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     }
     SetupGroups();
     OneShot* shot = new OneShot{clip.CreateChannel(this), PPtr<AudioClip>(&clip), volumeScale, this};
+    AttachFilters();
     if (shot->channel.IsNull())
     {
         delete shot;
@@ -241,8 +247,59 @@ void AudioSource::Stop(bool stopOneShots)
         m_OneShots.clear();
     }
     if (m_OneShots.empty())
+    {
+        DetachFilters();
         if (AudioManager* manager = GetAudioManagerPtr())
             manager->RemoveSource(this);
+    }
+}
+
+void AudioSource::InitializeClass()
+{
+    RegisterMessageHandler<AudioSource, &AudioSource::OnDidAddComponent>(kOnDidAddComponent, ClassID(Component));
+}
+
+void AudioSource::OnDidAddComponent(MessageData&)
+{
+    AttachFilters();
+}
+
+bool AudioSource::CollectFilterUnits(std::vector<AudioKit::Effect*>& units)
+{
+    if (GetGameObjectPtr() == nullptr)
+        return false;
+    std::vector<AudioFilter*> filters;
+    AudioFilter::FindFilters(GetGameObject(), filters);
+    for (AudioFilter* filter : filters)
+        if (AudioKit::Effect* unit = filter->GetUnit())
+            units.push_back(unit);
+    return !units.empty();
+}
+
+void AudioSource::AttachFilters()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (m_WetGroup == nullptr || manager == nullptr || !manager->HasSystem())
+        return;
+    std::vector<AudioKit::Effect*> units;
+    CollectFilterUnits(units);
+    for (AudioKit::Effect* unit : units)
+    {
+        unit->Remove();
+        CheckKit(m_WetGroup->AddEffect(unit), "Failed to attach a filter: ", GetInstanceID());
+    }
+}
+
+void AudioSource::DetachFilters()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr || !manager->HasSystem() || GetGameObjectPtr() == nullptr)
+        return;
+    std::vector<AudioFilter*> filters;
+    AudioFilter::FindFilters(GetGameObject(), filters);
+    for (AudioFilter* filter : filters)
+        if (AudioKit::Effect* unit = filter->GetExistingUnit())
+            CheckKit(unit->Remove(), "Failed to detach a filter: ", GetInstanceID());
 }
 
 void AudioSource::Pause()
@@ -362,6 +419,13 @@ void AudioSource::OnChannelFinished(AudioKit::Channel channel)
 void AudioSource::ShutDown()
 {
     Stop(true);
+    if (GetGameObjectPtr() != nullptr)
+    {
+        std::vector<AudioFilter*> filters;
+        AudioFilter::FindFilters(GetGameObject(), filters);
+        for (AudioFilter* filter : filters)
+            filter->ReleaseUnit();
+    }
     ReleaseGroups();
 }
 
@@ -399,6 +463,14 @@ void AudioSource::SetupGroups()
     {
         CheckKit(m_WetGroup->AddGroup(m_DryGroup), "Failed to attach a channel group: ", GetInstanceID());
         CheckKit(parent->AddGroup(m_WetGroup), "Failed to attach a channel group: ", GetInstanceID());
+    }
+    if (GetGameObjectPtr() != nullptr)
+    {
+        std::vector<AudioFilter*> filters;
+        AudioFilter::FindFilters(GetGameObject(), filters);
+        for (AudioFilter* filter : filters)
+            if (AudioKit::Effect* unit = filter->GetUnit())
+                unit->SetActive(!m_BypassEffects);
     }
     const int room = m_BypassReverbZones ? -10000 : 0;
     m_Channel.SetReverbProperties(0, room);
@@ -656,6 +728,10 @@ bool AudioSource::UpdateChannel3D(AudioKit::Channel channel)
         channel.Set3DPanLevel(std::clamp(CurveAt(m_PanLevelCurve, t), 0.0f, 1.0f));
         if (GetAudioClip() != nullptr)
             channel.Set3DSpread(std::clamp(360.0f * CurveAt(m_SpreadCurve, t), 0.0f, 360.0f));
+        // A low-pass filter's own curve lowers its cutoff with distance.
+        if (AudioLowPassFilter* lowPass = GetGameObject().QueryComponent<AudioLowPassFilter>())
+            if (lowPass->GetCustomCurve().GetKeyCount() >= 2)
+                lowPass->SetCutoffFrequency(22000.0f - 21990.0f * CurveAt(lowPass->GetCustomCurve(), t));
     }
     m_LastPosition = position;
     return true;

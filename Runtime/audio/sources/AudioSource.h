@@ -38,6 +38,14 @@ class AudioSource : public AudioBehaviour
     void PlayOneShot(AudioClip& clip, float volumeScale);
     void Stop(bool stopOneShots);
     void Pause();
+
+    /// The units of the game object's filters, in component order, into the "Wet Group".
+    void AttachFilters();
+    /// The kit units of the game object's built-in filters (made on demand), in component order.
+    bool CollectFilterUnits(std::vector<AudioKit::Effect*>& units);
+    AudioKit::ChannelGroup* GetWetGroup() const { return m_WetGroup; }
+    void OnDidAddComponent(MessageData& data);
+    static void InitializeClass();
     bool IsPlaying();
     void SetAudioClip(AudioClip* clip);
     AudioClip* GetAudioClip() const;
@@ -125,6 +133,8 @@ private:
     void UpdateChannels();
     void ApplyToChannels(void (*apply)(AudioSource&, AudioKit::Channel, float), float oneShotScale = 1.0f);
     void ReleaseGroups();
+    /// The game object's existing filter units out of the mix.
+    void DetachFilters();
     void StopChannelsAndLeave();
     float CurveAt(const AnimationCurve& curve, float t) const;
 

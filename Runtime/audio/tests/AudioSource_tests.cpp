@@ -1,9 +1,0 @@
-#include "Runtime/audio/sources/AudioSource.h"
-
-#include <gtest/gtest.h>
-
-TEST(AudioSource, RolloffModes)
-{
-    // Placeholder replaced by the scene tests.
-    SUCCEED();
-}
