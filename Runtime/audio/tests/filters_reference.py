@@ -14,6 +14,10 @@ its tail goes on after the noise ends. The oracle works each part out on
 the noise padded with silence to the WAV's length: sox for the low-pass
 and high-pass, the formulas for the others, and checks the sum within
 1e-5.
+
+Then the same static scene through SDL's device with SDL's disk driver
+(-sdlaudio, SDL_AUDIODRIVER=disk): the file SDL writes equals the WAV of
+the same run, sample for sample, over what both hold.
 """
 
 import json
@@ -113,7 +117,26 @@ def main():
         print("filters: without the %s the error is %.3g" % (name, without))
     ok = error <= 1e-5
     print("%s: the filter components' mix matches sox and the formulas" % ("PASS" if ok else "FAIL"))
+    ok = sdl_disk_equals_wav(player, built, work, env) and ok
     sys.exit(0 if ok else 1)
+
+
+def sdl_disk_equals_wav(player, built, work, env):
+    raw = os.path.join(work, "sdl-disk.raw")
+    wav = os.path.join(work, "sdl-mix.wav")
+    env = dict(env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=raw)
+    result = subprocess.run([player, "-headless", "-sdlaudio", "-datafolder", built, "-frames", "60", "-audiowav", wav],
+                            capture_output=True, text=True, env=env)
+    if result.returncode != 0 or not os.path.exists(raw):
+        print("FAIL: the SDL run exited with %d:\n%s" % (result.returncode, result.stdout + result.stderr))
+        return False
+    heard = read_float_wav(wav)
+    written = np.fromfile(raw, dtype="<f4").reshape(-1, 2)
+    count = min(len(heard), len(written))
+    same = count >= 4096 and np.array_equal(heard[:count], written[:count])
+    print("%s: SDL's disk driver wrote what the WAV holds (%d of %d and %d frames)"
+          % ("PASS" if same else "FAIL", count, len(written), len(heard)))
+    return same
 
 
 if __name__ == "__main__":

@@ -6,7 +6,12 @@
 
 "run" builds the scene with the test sounds, plays it headless for 600
 frames with the mix written to a WAV, at DSP buffers of 1024 (twice: the
-two WAVs must be the same bytes), 256 and 4096, and checks each WAV.
+two WAVs must be the same bytes), 256 and 4096, and checks each WAV; then
+once more with pause.scenario, the application resigning at refresh 120
+and becoming active at 300: the WAV must be exactly silent from the first
+block mixed after the resign to the block after the activate, and every
+voice must go on from the sample where it stopped (the reference holds
+them while paused).
 
 The scene (tests/scenes/audio-mix): a listener at the origin facing +z; a
 2D tone (volume 0.8, pitch 1.5, pan -0.5, looping); 3D noise flying along
@@ -121,11 +126,17 @@ def frames_from_log(path):
     return frames
 
 
-def flyby_settings(frames):
-    """Each frame's gain, pan and Doppler for the flyby, as the 3D update works them out."""
+def flyby_settings(frames, paused):
+    """Each frame's gain, pan and Doppler for the flyby, as the 3D update works them out.
+
+    A frame while the application is paused leaves the paused channel alone:
+    no update, and the last position stays the one before the pause."""
     last = np.array([-30, 0, 5], dtype=F32)
     out = []
-    for _, _, delta, position in frames:
+    for _, time, delta, position in frames:
+        if paused(int(round(time * 60))) and out:
+            out.append(out[-1])
+            continue
         inverse = F32(1) / delta
         velocity = ((position - last) * inverse).astype(F32)
         last = position
@@ -149,10 +160,34 @@ def curved_settings():
     return gain, F32(pan)
 
 
-def simulate(frames, block, offset, tone, noise, chirp, total):
-    """The mix with the frames' refreshes moved by `offset` from the script clock's."""
+def pause_lines(path):
+    """The refreshes (on the script clock) at which the application paused and resumed."""
+    events = []
+    for line in open(path, encoding="utf-8", errors="replace"):
+        m = re.match(r"pause ([01]) (\S+)", line)
+        if m:
+            events.append((int(round(float(m.group(2)) * 60)), m.group(1) == "1"))
+    return events
+
+
+def paused_at(events, offset=0):
+    """Whether the application is paused at a refresh: the scenario's events come before the mix in theirs."""
+    def paused(refresh):
+        state = False
+        for at, value in events:
+            if at + offset <= refresh:
+                state = value
+        return state
+    return paused
+
+
+def simulate(frames, block, offset, tone, noise, chirp, total, pauses=()):
+    """The mix with the frames' refreshes moved by `offset` from the script clock's.
+
+    While paused every voice holds its place and the blocks are silent."""
     refreshes = [int(round(f[1] * 60)) + offset for f in frames]
-    flyby = flyby_settings(frames)
+    paused = paused_at(pauses, offset)
+    flyby = flyby_settings(frames, paused_at(pauses))
     curved_gain, curved_pan = curved_settings()
     voices = {"tone": Voice(tone), "flyby": Voice(noise), "curved": Voice(tone), "chirp": Voice(chirp)}
     mix = np.zeros((total, 2), dtype=F32)
@@ -169,6 +204,10 @@ def simulate(frames, block, offset, tone, noise, chirp, total):
             begin = mixed * block
             count = min(block, total - begin)
             out = np.zeros((count, 2), dtype=F32)
+            if paused(refresh):
+                mix[begin:begin + count] = out
+                mixed += 1
+                continue
             out += voices["tone"].render(count, step_for(RATE * F32(1.5)), pan_gains(1, -0.5, F32(0.8)))
             if frame >= 0:
                 gain, pan, doppler = flyby[frame]
@@ -191,19 +230,35 @@ def check(wav, log, sounds, chirp_path, block):
     chirp = np.fromfile(chirp_path, dtype="<f4").reshape(-1, 2)
     # What the run mixed while its frames ran; the last blocks may follow the last frame.
     total = heard.shape[0]
+    pauses = pause_lines(log)
+    # The offset from the first three seconds, the whole mix with it.
     best = None
+    prefix = min(total, 3 * RATE)
     for offset in range(-8, 9):
-        mix = simulate(frames, block, offset, tone, noise, chirp, total)
-        error = float(np.max(np.abs(mix.astype(np.float64) - heard)))
+        mix = simulate(frames, block, offset, tone, noise, chirp, prefix, pauses)
+        error = float(np.max(np.abs(mix.astype(np.float64) - heard[:prefix])))
         if best is None or error < best[0]:
             best = (error, offset)
-    error, offset = best
+    offset = best[1]
+    mix = simulate(frames, block, offset, tone, noise, chirp, total, pauses)
+    error = float(np.max(np.abs(mix.astype(np.float64) - heard)))
     rms = float(np.sqrt(np.mean(heard.astype(np.float64) ** 2)))
     print("mix: %d frames (%.3f s) in blocks of %d, %d script frames, audio start %+d refreshes from the script clock"
           % (total, total / RATE, block, len(frames), offset))
     print("mix: max |heard - reference| %.3g, rms of the mix %.4f" % (error, rms))
     ok = error < 1e-5 and rms > 0.05
     print("%s: the mix at a DSP buffer of %d matches the reference" % ("PASS" if ok else "FAIL", block))
+    if len(pauses) == 2:
+        # Silent from the first block mixed at the resign's refresh to the last before the activate's.
+        (resign, _), (activate, _) = pauses
+        first = -(-(resign + offset - 1) * REFRESH // block)
+        last = -(-(activate + offset - 1) * REFRESH // block)
+        silent = heard[first * block:last * block]
+        exact = bool(np.all(silent == 0)) and np.any(heard[(first - 1) * block:first * block] != 0) and \
+            np.any(heard[last * block:(last + 1) * block] != 0)
+        print("%s: silent exactly from block %d to block %d (refreshes %d to %d), sound on both sides"
+              % ("PASS" if exact else "FAIL", first, last - 1, resign, activate))
+        ok = ok and exact
     return ok
 
 
@@ -245,6 +300,20 @@ def run_scene(databuild, player, ogg_dump, generator, scene, work):
                 wavs.append(wav)
             if run == 0:
                 ok = check(wav, log, sounds, chirp, block) and ok
+    # The application resigns at refresh 120 and becomes active at 300 (pause.scenario).
+    built = os.path.join(work, "build-1024", "Data")
+    wav = os.path.join(work, "mix-paused.wav")
+    log = os.path.join(work, "player-paused.log")
+    env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
+    result = subprocess.run([player, "-headless", "-datafolder", built, "-frames", "600", "-scenario",
+                             os.path.join(scene, "pause.scenario"), "-audiowav", wav],
+                            capture_output=True, text=True, env=env)
+    with open(log, "w") as f:
+        f.write(result.stdout + result.stderr)
+    if result.returncode != 0 or len(pause_lines(log)) != 2:
+        print("FAIL: the paused run exited with %d or did not pause and resume once (%s)" % (result.returncode, log))
+        return False
+    ok = check(wav, log, sounds, chirp, 1024) and ok
     same = open(wavs[0], "rb").read() == open(wavs[1], "rb").read()
     print("%s: two runs wrote the same WAV bytes (%d bytes)" % ("PASS" if same else "FAIL", os.path.getsize(wavs[0])))
     return ok and same
