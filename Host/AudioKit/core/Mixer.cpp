@@ -99,6 +99,36 @@ bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsig
     const bool loop = (v.mode & kModeLoopNormal) != 0;
     if (length == 0)
         return false;
+    // Mono forward, the common case, without the per-channel fold.
+    if (channels == 1 && step >= 0)
+    {
+        int64_t position = v.position;
+        const int64_t end64 = length << 32;
+        for (unsigned i = begin; i < end; ++i)
+        {
+            const int64_t index = position >> 32;
+            const float fraction = static_cast<float>(static_cast<uint32_t>(position) * (1.0 / kFixedOne));
+            const bool nextInside = index + 1 < length;
+            const float a = Fetch<F>(data, static_cast<size_t>(index));
+            const float b = nextInside ? Fetch<F>(data, static_cast<size_t>(index + 1))
+                                       : (loop ? Fetch<F>(data, 0) : 0.0f);
+            const float sample = a + (b - a) * fraction;
+            out[i * 2] = sample * g.left;
+            out[i * 2 + 1] = sample * g.right;
+            position += step;
+            if (position >= end64)
+            {
+                if (!loop)
+                {
+                    v.position = position;
+                    return false;
+                }
+                position -= end64;
+            }
+        }
+        v.position = position;
+        return true;
+    }
     float frame[16];
     for (unsigned i = begin; i < end; ++i)
     {

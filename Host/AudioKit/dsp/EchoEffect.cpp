@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-// y = dry x + wet e, e[n] = x[n-D] + decay e[n-D]: one line of D samples per
-// channel holding x + decay e, long enough for the longest delay.
+// y = dry x + wet e, e[n] = x[n-D] + decay e[n-D]: one line of D frames,
+// interleaved like the signal, holding x + decay e, long enough for the
+// longest delay.
 
 namespace AudioKit
 {
@@ -45,26 +46,51 @@ public:
     {
         if (channels > kMaxEffectChannels)
             channels = kMaxEffectChannels;
-        for (unsigned i = 0; i < frames; ++i)
+        if (channels != m_Channels)
         {
-            double* slot = &m_Line[m_Position * kMaxEffectChannels];
-            for (int ch = 0; ch < channels; ++ch)
-            {
-                const double x = in[i * channels + ch];
-                const double e = slot[ch];
-                out[i * channels + ch] = static_cast<float>(m_Dry * x + m_Wet * e);
-                slot[ch] = x + m_Decay * e;
-            }
-            if (++m_Position == m_Delay)
-                m_Position = 0;
+            // The line is laid out by the channel count: another count starts from silence.
+            for (size_t i = 0; i < m_Line.Count(); ++i)
+                m_Line[i] = 0.0;
+            m_Position = 0;
+            m_Channels = channels;
         }
+        if (channels == 2)
+            Run<2>(in, out, frames, 2);
+        else
+            Run<0>(in, out, frames, channels);
     }
 
 private:
+    /// Fixed > 0: that many channels known at compile time (the bus's stereo).
+    template <int Fixed> void Run(const float* in, float* out, unsigned frames, int channels)
+    {
+        const int count = Fixed > 0 ? Fixed : channels;
+        // Locals, so the writes to `out` cannot make the compiler reload them.
+        double* line = m_Line.Data();
+        const double dry = m_Dry, wet = m_Wet, decay = m_Decay;
+        const size_t delay = m_Delay;
+        size_t position = m_Position;
+        for (unsigned i = 0; i < frames; ++i)
+        {
+            double* slot = line + position * count;
+            for (int ch = 0; ch < count; ++ch)
+            {
+                const double x = in[i * count + ch];
+                const double e = slot[ch];
+                out[i * count + ch] = static_cast<float>(dry * x + wet * e);
+                slot[ch] = x + decay * e;
+            }
+            if (++position == delay)
+                position = 0;
+        }
+        m_Position = position;
+    }
+
     int m_Rate = 44100;
     size_t m_Capacity = 0;
     size_t m_Delay = 0;
     size_t m_Position = 0;
+    int m_Channels = 0;
     double m_Decay = 0.5, m_Dry = 1.0, m_Wet = 1.0;
     KitArray<double> m_Line;
 };
