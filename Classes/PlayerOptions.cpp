@@ -28,6 +28,10 @@ const KnownOption kKnownOptions[] = {
     {"memoryoverview", nullptr, "with -frames, prints every allocator's use before the engine shuts down"},
     {"stats", nullptr, "with -frames, logs the draws, batches, triangles and vertices of the last presented frame"},
     {"gles2", nullptr, "draws through the OpenGL ES 2 device whatever the context offers"},
+    {"audiowav", "FILE", "writes every mixed audio sample to FILE, a float32 stereo WAV"},
+    {"sdlaudio", nullptr, "plays audio through SDL's device even headless"},
+    {"fmoddebuglevel", "N", "the audio kit's debug level (stored, no effect)"},
+    {"fmodprofiler", nullptr, "turns the audio kit's counters on"},
     {"batchmode", nullptr, "a non-interactive session"},
     {"automated", nullptr, "a non-interactive session"},
     {"help", nullptr, "prints these options and exits (also --help)"},
@@ -119,8 +123,13 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
 {
     std::string frames;
     if (!ReadValue("datafolder", options.dataFolder, error) || !ReadValue("scenario", options.scenarioPath, error) ||
-        !ReadValue("frames", frames, error) || !ReadValue("screenshot", options.screenshotPath, error))
+        !ReadValue("frames", frames, error) || !ReadValue("screenshot", options.screenshotPath, error) ||
+        !ReadValue("audiowav", options.audioWavPath, error))
         return false;
+    std::string debugLevel;
+    if (!ReadValue("fmoddebuglevel", debugLevel, error))
+        return false;
+    options.sdlAudio = HasCommandLineOption("sdlaudio");
     options.headless = HasCommandLineOption("headless") || HasNoDisplay();
     options.memoryOverview = HasCommandLineOption("memoryoverview");
     options.frameStats = HasCommandLineOption("stats");

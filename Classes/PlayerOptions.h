@@ -1,7 +1,8 @@
 #pragma once
 // The options of this port's player, given like "-batchmode" ("-" and the
 // name, any case): -datafolder DIR, -headless, -scenario FILE, -frames N,
-// -screenshot FILE, -memoryoverview, -stats, -gles2, -batchmode, -automated, -help
+// -screenshot FILE, -memoryoverview, -stats, -gles2, -audiowav FILE, -sdlaudio,
+// -fmoddebuglevel N, -fmodprofiler, -batchmode, -automated, -help
 // (also "--help"). Read from the recorded command line (ParseCommandLine).
 
 #include <cstdint>
@@ -26,6 +27,10 @@ struct PlayerOptions
     bool frameStats = false;
     /// Draw through the OpenGL ES 2 device whatever the context offers.
     bool gles2 = false;
+    /// Where every mixed audio sample goes as a float32 stereo WAV; empty: nowhere.
+    std::string audioWavPath;
+    /// SDL's audio device even headless (tests point SDL's disk driver at a file).
+    bool sdlAudio = false;
 };
 
 /// Empty when every argument after the program's name is a known option or

@@ -13,6 +13,7 @@
 #include "Classes/PlayerScreenshot.h"
 #include "Classes/PlayerStartupReport.h"
 #include "Classes/ShellEngineHooks.h"
+#include "Host/AudioKit/AudioKit.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/SDL/SDLEventSource.h"
@@ -103,6 +104,11 @@ int main(int argc, char** argv)
 
     InstallShellEngineHooks();
     SetPlatformForceGLES2(options.gles2);
+    AudioKit::OutputOptions audio;
+    audio.captureWavPath = options.audioWavPath.empty() ? nullptr : options.audioWavPath.c_str();
+    audio.forceSDL = options.sdlAudio;
+    audio.headless = !windowed;
+    AudioKit::SetOutputOptions(audio);
     const bool keepFrames = !options.screenshotPath.empty();
     if (keepFrames)
     {

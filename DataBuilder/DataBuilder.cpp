@@ -31,9 +31,11 @@
 #include "DataBuilder/SpriteMeshSource.h"
 #include "DataBuilder/StaticBatchSource.h"
 #include "DataBuilder/ShaderTintoraSource.h"
+#include "DataBuilder/AudioClipSource.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
+#include "Runtime/audio/clips/AudioClip.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
@@ -433,6 +435,8 @@ private:
             return false;
         if (!built.source->package.is_null() && !FillPackage(file, built))
             return false;
+        if (!built.source->audio.is_null() && !FillAudio(file, built))
+            return false;
 
         // What the class writes now must still fit its layout; strings of other
         // lengths than the defaults' would show a misplaced alignment here.
@@ -442,6 +446,25 @@ private:
         if (!TypeTreeValueCodec::Decode(tree, written, rewritten, error))
         {
             ReportObject(file, *built.source, "the class's fields no longer fit its layout after reading: " + error);
+            return false;
+        }
+        return true;
+    }
+
+    /// The bytes of an audio clip whose source names its sound file; the kit must decode it.
+    bool FillAudio(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        if (object.GetClassID() != ClassID(AudioClip))
+        {
+            ReportObject(file, *built.source, "\"audio\" is only for an AudioClip", "", &object);
+            return false;
+        }
+        std::string error;
+        if (!FillAudioClipFromSource(static_cast<AudioClip&>(object), built.source->audio,
+                                     GetDirectoryPart(file.source.sourcePath), error))
+        {
+            ReportObject(file, *built.source, error, "", &object);
             return false;
         }
         return true;

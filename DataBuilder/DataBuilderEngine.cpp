@@ -9,6 +9,7 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
+#include "Runtime/audio/RegisterAudio.h"
 #include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/procedural/RegisterProcedural.h"
@@ -26,6 +27,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPlayerClasses();
     RegisterMonoClasses();
     RegisterPhysics2DClasses();
+    RegisterAudioClasses();
     InitializeTextures();
     InitializeShaders();
     InitializeProcedural();

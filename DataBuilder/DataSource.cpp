@@ -276,12 +276,13 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         {
             if (key.key() != "id" && key.key() != "class" && key.key() != "fields" && key.key() != "image" &&
                 key.key() != "mesh" && key.key() != "sprite" && key.key() != "tintora" && key.key() != "package" &&
-                key.key() != "procedural" && key.key() != "staticBatch" && key.key() != "static")
+                key.key() != "procedural" && key.key() != "staticBatch" && key.key() != "static" &&
+                key.key() != "audio")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
                              "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\", \"procedural\", "
-                             "\"staticBatch\" and \"static\"; fields go inside \"fields\")");
+                             "\"staticBatch\", \"static\" and \"audio\"; fields go inside \"fields\")");
                 entryOK = false;
             }
         }
@@ -315,7 +316,8 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         // "fields", "image", "mesh", "sprite", "package" and "procedural" are JSON objects when present.
         for (auto [key, member] : {std::pair<const char*, json*>{"fields", &object.fields}, {"image", &object.image},
                                    {"mesh", &object.mesh}, {"sprite", &object.sprite}, {"package", &object.package},
-                                   {"procedural", &object.procedural}, {"staticBatch", &object.staticBatch}})
+                                   {"procedural", &object.procedural}, {"staticBatch", &object.staticBatch},
+                                   {"audio", &object.audio}})
         {
             const json::const_iterator value = entry.find(key);
             if (value == entry.end())

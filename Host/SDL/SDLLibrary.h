@@ -10,6 +10,7 @@
 #include <string>
 
 #define VELTO_SDL_FUNCTIONS(X)                                                                                         \
+    X(CloseAudioDevice, closeAudioDevice)                                                                              \
     X(CreateWindow, createWindow)                                                                                      \
     X(DestroyWindow, destroyWindow)                                                                                    \
     X(DisableScreenSaver, disableScreenSaver)                                                                          \
@@ -19,11 +20,14 @@
     X(GameControllerName, gameControllerName)                                                                          \
     X(GameControllerOpen, gameControllerOpen)                                                                          \
     X(GetError, getError)                                                                                              \
+    X(GetNumAudioDevices, getNumAudioDevices)                                                                          \
     X(GetWindowFromID, getWindowFromID)                                                                                \
     X(GetWindowSize, getWindowSize)                                                                                    \
     X(GetWindowWMInfo, getWindowWMInfo)                                                                                \
     X(InitSubSystem, initSubSystem)                                                                                    \
     X(JoystickInstanceID, joystickInstanceID)                                                                          \
+    X(OpenAudioDevice, openAudioDevice)                                                                                \
+    X(PauseAudioDevice, pauseAudioDevice)                                                                              \
     X(PollEvent, pollEvent)                                                                                            \
     X(Quit, quit)                                                                                                      \
     X(QuitSubSystem, quitSubSystem)                                                                                    \

@@ -278,6 +278,9 @@ void PlayerLoadFirstLevel()
     }
     GetPreloadManager().DrainQueue();
     operation->Release();
+    // The audio system starts once the main data brought its settings.
+    if (IAudio* audio = GetIAudio())
+        audio->AwakeAudioManager(kDefaultAwakeFromLoad);
     if (TimeManager* time = GetTimeManagerPtr())
         time->Restart();
 }

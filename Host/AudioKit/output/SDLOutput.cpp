@@ -1,0 +1,126 @@
+#include "Host/AudioKit/core/KitInternal.h"
+
+#include "Host/SDL/SDLLibrary.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+// SDL2's audio device: its callback pulls whole blocks from the mix into a
+// small queue and hands the device what it asks for, as float32 stereo, or
+// 16-bit (rint and clip) when the software format asks for it.
+
+namespace AudioKit
+{
+namespace
+{
+class SDLOutput : public Output
+{
+public:
+    SDLOutput(SystemImpl& system, const SDLFunctions& sdl) : m_System(system), m_SDL(sdl) {}
+    ~SDLOutput() override { Stop(); }
+
+    Result Start() override
+    {
+        if (!m_Block.Allocate(kMaxBlockFrames * kBusChannels, kMemoryGeneral))
+            return kResultMemory;
+        const OutputOptions options = GetOutputOptions();
+        if (options.captureWavPath != nullptr)
+            m_Capture.reset(WavCapture::Open(options.captureWavPath, m_System.rate));
+        m_Sixteen = m_System.outputFormat != kFormatPCMFloat;
+        SDL_AudioSpec want{};
+        want.freq = m_System.rate;
+        want.format = m_Sixteen ? AUDIO_S16SYS : AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = static_cast<Uint16>(m_System.blockFrames);
+        want.callback = &SDLOutput::Callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        m_Device = m_SDL.openAudioDevice(nullptr, 0, &want, &have, 0);
+        if (m_Device == 0)
+            return kResultOutputInit;
+        m_SDL.pauseAudioDevice(m_Device, 0);
+        return kResultOK;
+    }
+
+    void Stop() override
+    {
+        if (m_Device != 0)
+            m_SDL.closeAudioDevice(m_Device);
+        m_Device = 0;
+        m_Capture.reset();
+    }
+
+private:
+    static void Callback(void* self, Uint8* stream, int bytes)
+    {
+        static_cast<SDLOutput*>(self)->Fill(stream, bytes);
+    }
+
+    void Fill(Uint8* stream, int bytes)
+    {
+        const int frameBytes = m_Sixteen ? 4 : 8;
+        int frames = bytes / frameBytes;
+        while (frames > 0)
+        {
+            if (m_Held == m_Used)
+            {
+                MixForOutput(m_System, m_Block.Data(), m_System.blockFrames, m_Capture.get());
+                m_Held = m_System.blockFrames;
+                m_Used = 0;
+            }
+            const unsigned take = std::min<unsigned>(frames, m_Held - m_Used);
+            const float* from = m_Block.Data() + m_Used * kBusChannels;
+            if (m_Sixteen)
+            {
+                int16_t* to = reinterpret_cast<int16_t*>(stream);
+                for (unsigned i = 0; i < take * kBusChannels; ++i)
+                {
+                    const float scaled = std::rint(from[i] * 32768.0f);
+                    to[i] = static_cast<int16_t>(scaled > 32767.0f ? 32767.0f : scaled < -32768.0f ? -32768.0f : scaled);
+                }
+            }
+            else
+                std::memcpy(stream, from, take * frameBytes);
+            stream += take * frameBytes;
+            m_Used += take;
+            frames -= static_cast<int>(take);
+        }
+    }
+
+    SystemImpl& m_System;
+    const SDLFunctions& m_SDL;
+    KitArray<float> m_Block;
+    std::unique_ptr<WavCapture> m_Capture;
+    SDL_AudioDeviceID m_Device = 0;
+    bool m_Sixteen = false;
+    unsigned m_Held = 0;
+    unsigned m_Used = 0;
+};
+} // namespace
+
+int CountSDLDrivers()
+{
+    std::string error;
+    const SDLFunctions* sdl = GetSDL(error);
+    if (sdl == nullptr || sdl->initSubSystem(SDL_INIT_AUDIO) != 0)
+        return 0;
+    const int count = sdl->getNumAudioDevices(0);
+    // Drivers such as the disk writer list no devices yet open the default one.
+    return count > 0 ? count : 1;
+}
+
+std::unique_ptr<Output> MakeSDLOutput(SystemImpl& system, std::string& error)
+{
+    const SDLFunctions* sdl = GetSDL(error);
+    if (sdl == nullptr)
+        return nullptr;
+    if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        error = sdl->getError();
+        return nullptr;
+    }
+    auto output = std::make_unique<SDLOutput>(system, *sdl);
+    return output;
+}
+} // namespace AudioKit

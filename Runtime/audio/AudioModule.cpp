@@ -1,0 +1,79 @@
+#include "Runtime/audio/AudioModule.h"
+
+#include "Runtime/audio/clips/AudioClip.h"
+#include "Runtime/audio/manager/AudioManager.h"
+#include "Runtime/player/loop/PlayerLoopHooks.h"
+
+void AudioModule::SetPause(bool pause)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->SetPause(pause);
+}
+
+void AudioModule::FixedUpdate()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->FixedUpdate();
+}
+
+void AudioModule::Update()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->Update();
+}
+
+void AudioModule::StopVideoTextures()
+{
+    if (void (*stop)() = GetPlayerLoopHooks().StopVideoTextures)
+        stop();
+}
+
+void AudioModule::PauseVideoTextures()
+{
+    if (void (*pause)() = GetPlayerLoopHooks().PauseVideoTextures)
+        pause();
+}
+
+Object* AudioModule::CreateAudioClipFromDownload(WWW&, bool, bool, int)
+{
+    // Clips fed by a download while it arrives come with the web streaming work.
+    return nullptr;
+}
+
+Object* AudioModule::CreateAudioClipFromMemory(WWW&)
+{
+    return nullptr;
+}
+
+bool AudioModule::IsStreamableType(const char* extension)
+{
+    const int type = AudioClip::GetTypeFromExtension(extension != nullptr ? extension : "");
+    return type != 0 && type != 14 && !AudioClip::IsTrackerType(type);
+}
+
+void* AudioModule::GetCustomFilterUnit(AudioCustomFilter&)
+{
+    return nullptr;
+}
+
+AudioCustomFilter* AudioModule::CreateCustomFilter(Behaviour&)
+{
+    return nullptr;
+}
+
+void* AudioModule::GetExistingCustomFilterUnit(AudioCustomFilter&)
+{
+    return nullptr;
+}
+
+void AudioModule::SetUnitBypass(void* unit, bool bypass)
+{
+    if (unit != nullptr)
+        static_cast<AudioKit::Effect*>(unit)->SetBypass(bypass);
+}
+
+void AudioModule::AwakeAudioManager(int awakeMode)
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->AwakeAfterLoad(static_cast<AwakeFromLoadMode>(awakeMode));
+}

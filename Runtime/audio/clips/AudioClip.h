@@ -1,0 +1,111 @@
+#pragma once
+// The sound asset: the encoded (or raw) bytes of a clip as built, or where
+// they lie in the file's streamed-resource companion, made into a kit sound
+// of the right mode; the kit channels sources play; and the conversion
+// between the sound's sample format and floats for GetData and SetData.
+// Main thread, except loading through AwakeAfterLoadThreaded.
+
+#include "Host/AudioKit/AudioKit.h"
+#include "Runtime/core/memory/dynamic_array.h"
+#include "Runtime/core/utilities/BaseTypes.h"
+#include "Runtime/objects/model/NamedObject.h"
+#include "Runtime/objects/serialize/ResourceImage.h"
+
+#include <string>
+#include <vector>
+
+class AudioSource;
+
+class AudioClip : public NamedObject
+{
+    REGISTER_DERIVED_CLASS(AudioClip, NamedObject)
+    DECLARE_OBJECT_SERIALIZE()
+
+    AudioClip(MemoryLabel label, ObjectCreationMode mode);
+    ~AudioClip() override;
+
+    /// Loads the sound.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+
+    /// (Re)creates the kit sound; false without one.
+    bool LoadSound();
+    /// Stops every voice and releases every kit sound.
+    void ReleaseSound();
+    /// A paused channel of this clip for the source, in 3D or 2D by the clip.
+    AudioKit::Channel CreateChannel(AudioSource* source);
+    bool ReadyToPlay();
+    /// Bytes of a clip made at run time (a download's Ogg file, a test); then loads.
+    bool CreateFromMemory(const UInt8* bytes, size_t size, bool threeD, bool hardware, int loadMode, int type, int format);
+    void Set3D(bool threeD);
+
+    /// Samples per channel from `offset` into `out` (channels x count floats); false on refusal.
+    bool GetData(float* out, int count, int offset);
+    bool SetData(const float* in, int count, int offset);
+
+    float GetLengthSeconds() const;
+    unsigned GetSampleCount() const;
+    int GetChannelCount() const { return m_Channels; }
+    int GetFrequency() const { return m_Frequency; }
+    int GetBitsPerSample() const { return m_BitsPerSample; }
+    bool IsStream() const;
+    bool Is3D() const { return m_3D; }
+    AudioKit::Sound* GetSound() const { return m_Sound; }
+
+    /// The kit type for a file extension (case-insensitive); 0 when unknown.
+    static int GetTypeFromExtension(const std::string& extension);
+    static bool IsTrackerType(int type);
+
+    // Serialized, in transfer order (after m_Name).
+    int m_Format = 0;
+    int m_Type = 0;
+    bool m_3D = true;
+    bool m_UseHardware = false;
+    int m_Stream = 0;
+    dynamic_array<UInt8> m_AudioData;
+
+    /// Where the bytes lie when they stream from the companion file.
+    StreamedResourceInfo m_StreamedResource;
+
+private:
+    unsigned GetMode() const;
+    AudioKit::Sound* CreateKitSound();
+
+    struct Voice
+    {
+        AudioKit::Sound* sound;
+        AudioKit::Channel channel;
+    };
+
+    AudioKit::Sound* m_Sound = nullptr;
+    int m_Frequency = 0;
+    int m_Channels = 0;
+    int m_BitsPerSample = 0;
+    int m_ReadyState = 3;
+    std::vector<Voice> m_Voices;
+};
+
+template <class TransferFunction>
+void AudioClip::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(4);
+    transfer.Transfer(m_Format, "m_Format", 0x10);
+    transfer.Transfer(m_Type, "m_Type", 0x10);
+    transfer.Transfer(m_3D, "m_3D", 0x10);
+    transfer.Transfer(m_UseHardware, "m_UseHardware", 0x10);
+    transfer.Align();
+    transfer.Transfer(m_Stream, "m_Stream", 0x10);
+    if constexpr (TransferFunction::IsReading())
+    {
+        if (m_Stream == 2)
+        {
+            transfer.EnableResourceImage(kResourceImageStreamed);
+            if (transfer.ReadStreamedResourceInfo(m_StreamedResource))
+                return;
+        }
+    }
+    transfer.Transfer(m_AudioData, "m_AudioData");
+    transfer.Align();
+}
+
+void RegisterClass_AudioClip();

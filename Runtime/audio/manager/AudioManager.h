@@ -1,0 +1,131 @@
+#pragma once
+// The global manager of sound (slot 3): owns the kit's system and the tree of
+// groups every source plays into (master -> FX_IgnoreVol -> FX_UseVol and
+// master -> NoFX_IgnoreVol -> NoFX_UseVol), the registries of listeners, reverb
+// zones and of playing, paused and scheduled sources, the DSP clock scripts see as DSP
+// time, and the per-frame and per-fixed-step passes. Main thread only.
+
+#include "Host/AudioKit/AudioKit.h"
+#include "Runtime/objects/model/GameManager.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class AudioSource;
+class AudioListener;
+class AudioClip;
+class AudioReverbZone;
+class GameObject;
+
+class AudioManager : public GlobalGameManager
+{
+    REGISTER_DERIVED_CLASS(AudioManager, GlobalGameManager)
+    DECLARE_OBJECT_SERIALIZE()
+
+    AudioManager(MemoryLabel label, ObjectCreationMode mode);
+    ~AudioManager() override;
+
+    /// Start-up: the kit once, then the listener volume and the 3D settings.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+
+    bool InitAudioSystem();
+    void CloseAudioSystem();
+    void ReloadAudioSystem();
+    /// Once per frame after LateUpdate.
+    void Update();
+    /// Every fixed step before the scripts'.
+    void FixedUpdate();
+
+    void SetPause(bool paused);
+    bool GetPause() const { return m_Paused; }
+    void SetListenerVolume(float volume);
+    float GetListenerVolume() const { return m_AppliedListenerVolume; }
+    /// Seconds of output since start, standing still while paused.
+    double GetDSPTime() const;
+    uint64_t GetPauseOffset() const { return m_PauseOffset; }
+    int GetOutputRate() const;
+    void SetSpeakerMode(int mode);
+
+    /// 0 no delay, > 0 absolute DSP time, < 0 a delay from now.
+    void ScheduleSource(AudioSource* source, double start);
+    void MoveSourceToList(AudioSource* source, bool paused);
+    void RemoveSource(AudioSource* source);
+    void AddAudioListener(AudioListener* listener);
+    void RemoveAudioListener(AudioListener* listener);
+    void AddReverbZone(AudioReverbZone* zone);
+    void RemoveReverbZone(AudioReverbZone* zone);
+    /// The first registered listener, or null.
+    AudioListener* GetAudioListener() const;
+    void UpdateListenerAttributes(const AudioKit::Vector& position, const AudioKit::Vector& velocity,
+                                  const AudioKit::Vector& up, const AudioKit::Vector& forward);
+    /// 1 (fixed) when the object or an ancestor has a rigid body, else 2 (dynamic).
+    static int ResolveVelocityUpdateMode(GameObject& gameObject);
+
+    /// Kit sound creation with the retry as MPEG for an unsupported format; null on failure.
+    AudioKit::Sound* CreateSound(const void* nameOrData, const AudioKit::CreateSoundInfo& info, unsigned mode);
+
+    bool CheckKitResult(AudioKit::Result result, const char* message);
+
+    AudioKit::System* GetSystem() const { return m_System; }
+    bool HasSystem() const { return m_System != nullptr && m_SystemReady; }
+    AudioKit::ChannelGroup* GetChannelGroup(bool bypassListenerEffects, bool ignoreListenerVolume) const;
+    AudioKit::ChannelGroup* GetFXIgnoreVolGroup() const { return m_FXIgnoreVol; }
+    bool IsAudioDisabled() const { return m_DisableAudio; }
+    float GetRolloffScale() const { return m_RolloffScale; }
+    const std::string& GetLastErrorText() const { return m_LastErrorText; }
+    int GetLastErrorCode() const { return m_LastErrorCode; }
+
+    // Serialized, in transfer order.
+    float m_Volume = 1.0f;
+    float m_RolloffScale = 1.0f;
+    float m_SpeedOfSound = 347.0f;
+    float m_DopplerFactor = 1.0f;
+    int m_DefaultSpeakerMode = 2;
+    int m_DSPBufferSize = 0;
+    bool m_DisableAudio = false;
+
+private:
+    void ApplyListenerVolumeAndSettings();
+
+    float m_AppliedListenerVolume = 1.0f;
+    bool m_Paused = false;
+    std::vector<AudioSource*> m_Playing;
+    std::vector<AudioSource*> m_PausedSources;
+    std::vector<AudioListener*> m_Listeners;
+    std::vector<AudioSource*> m_Scheduled;
+    std::vector<AudioReverbZone*> m_Zones;
+
+    AudioKit::System* m_System = nullptr;
+    bool m_SystemReady = false;
+    AudioKit::ChannelGroup* m_Master = nullptr;
+    AudioKit::ChannelGroup* m_FXIgnoreVol = nullptr;
+    AudioKit::ChannelGroup* m_FXUseVol = nullptr;
+    AudioKit::ChannelGroup* m_NoFXIgnoreVol = nullptr;
+    AudioKit::ChannelGroup* m_NoFXUseVol = nullptr;
+    int m_SpeakerModeInEffect = 0;
+    unsigned m_DriverCaps = 0;
+    int m_DriverSpeakerMode = 2;
+    std::string m_LastErrorText;
+    int m_LastErrorCode = 0;
+    uint64_t m_PauseOffset = 0;
+    uint64_t m_ClockAtPause = 0;
+};
+
+template <class TransferFunction>
+void AudioManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Volume, "m_Volume", 0x800);
+    transfer.Transfer(m_RolloffScale, "Rolloff Scale");
+    transfer.Transfer(m_SpeedOfSound, "m_SpeedOfSound");
+    transfer.Transfer(m_DopplerFactor, "Doppler Factor");
+    transfer.Transfer(m_DefaultSpeakerMode, "Default Speaker Mode");
+    transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
+    transfer.Transfer(m_DisableAudio, "m_DisableAudio");
+}
+
+/// The manager in slot 3, or null.
+AudioManager* GetAudioManagerPtr();
+
+void RegisterClass_AudioManager();
