@@ -499,6 +499,8 @@ class Tween:
         self.last_completed_loops = 0
         self.parent = None
         self.callbacks = set(callbacks)
+        # kind -> what a script's callback does after its line
+        self.hooks = {}
 
     # Callbacks.
     def muted(self):
@@ -507,6 +509,11 @@ class Tween:
     def fire(self, kind):
         if not self.muted() and kind in self.callbacks:
             self.world.log.record(kind, self.id)
+            if kind in self.hooks:
+                self.hooks[kind]()
+
+    def set_muted(self, muted):
+        self.callbacks_muted = muted
 
     def on_start(self):
         if self.muted():
@@ -848,6 +855,293 @@ class Tweener(Tween):
         self.ignore_callbacks = False
         self.last_total_elapsed = self.total_elapsed
         return completed
+
+
+class SequenceItem:
+    def __init__(self, time, tween=None, duration=0.0, name=None):
+        self.time = f32(time)
+        self.tween = tween
+        self.duration = f32(duration)
+        self.name = name
+        if tween is not None:
+            tween.auto_kill = False
+
+    def length(self):
+        return self.tween.duration if self.tween is not None else self.duration
+
+
+class Sequence(Tween):
+    """A timeline of tweens, intervals and callback items, stepped by seeking its children."""
+
+    def __init__(self, world, tween_id, settings, callbacks=()):
+        Tween.__init__(self, world, tween_id, settings, callbacks)
+        self.items = None
+        self.has_callbacks = False
+        self.last_incremental_loops = 0
+        self.last_elapsed = 0.0
+        self.is_paused = True
+        world.add(self)
+
+    def children(self):
+        return [item.tween for item in self.items or [] if item.tween is not None]
+
+    def take_in(self, time, tween, seconds):
+        if tween is not None:
+            if tween in self.world.tweens:
+                self.world.remove_from_list(tween)
+            tween.parent = self
+            if isinstance(tween, Tweener) and tween.speed_based:
+                tween.recompute_speed_based_duration()
+        return SequenceItem(time, tween, seconds)
+
+    def grown(self):
+        self.set_total_duration()
+        self.is_empty = False
+        return self.duration
+
+    def append(self, tween=None, seconds=0.0):
+        if not self.items:
+            return self.insert(0, tween, seconds)
+        item = self.take_in(self.duration, tween, seconds)
+        self.items.append(item)
+        self.duration = f32(self.duration + item.length())
+        return self.grown()
+
+    def prepend(self, tween=None, seconds=0.0):
+        if not self.items:
+            return self.insert(0, tween, seconds)
+        item = self.take_in(0, tween, seconds)
+        length = item.length()
+        for other in self.items:
+            other.time = f32(other.time + length)
+        self.items.insert(0, item)
+        self.duration = f32(self.duration + length)
+        return self.grown()
+
+    def place(self, item):
+        for index, other in enumerate(self.items):
+            if other.time >= item.time:
+                self.items.insert(index, item)
+                return
+        self.items.append(item)
+
+    def insert(self, time, tween=None, seconds=0.0):
+        item = self.take_in(time, tween, seconds)
+        end = f32(item.time + item.length())
+        if not self.items:
+            self.items = [item]
+            self.duration = end
+        else:
+            self.place(item)
+            self.duration = max(self.duration, end)
+        return self.grown()
+
+    def insert_callback(self, time, name):
+        self.has_callbacks = True
+        item = SequenceItem(time, name=name)
+        if self.items is None:
+            self.items = [item]
+        else:
+            self.place(item)
+        self.is_empty = False
+
+    def append_callback(self, name):
+        self.insert_callback(self.duration, name)
+
+    def remove(self, tween):
+        if not self.items:
+            return
+        for item in self.items:
+            if item.tween is tween:
+                self.items.remove(item)
+                break
+        if not self.items:
+            if self.parent is not None:
+                self.parent.remove(self)
+            self.kill(self.parent is None)
+
+    def set_muted(self, muted):
+        self.callbacks_muted = muted
+        for child in self.children():
+            child.set_muted(muted)
+
+    def startup(self):
+        if self.startup_done:
+            return
+        was_muted = self.callbacks_muted
+        if not was_muted:
+            self.set_muted(True)
+        for child in self.children():
+            child.update(child.duration, True, True)
+        for child in reversed(self.children()):
+            child.rewind()
+        if not was_muted:
+            self.set_muted(False)
+        self.startup_done = True
+
+    def fires(self, t, cur, prev, loop_changed, backward):
+        if not self.is_looping_back:
+            first = not backward and (cur >= t or loop_changed) and t >= prev
+            second = cur >= t and ((not self.is_complete and loop_changed) or t >= prev)
+        else:
+            first = backward and (t >= cur or loop_changed) and prev >= t
+            second = t >= cur and ((not self.is_complete and loop_changed) or prev >= t)
+        return first or second
+
+    def update(self, short_elapsed, force_update=False, is_startup_iteration=False, ignore_callbacks=False):
+        short_elapsed = f32(short_elapsed)
+        if self.is_killed or not self.items:
+            return True
+        if not self.enabled:
+            return False
+        if self.is_complete and not self.is_reversed and not force_update:
+            return True
+        if self.total_elapsed == 0 and self.is_reversed and not force_update:
+            return False
+        if self.is_paused and not force_update:
+            return False
+        self.ignore_callbacks = is_startup_iteration or ignore_callbacks
+        if not self.is_reversed:
+            self.total_elapsed = f32(self.total_elapsed + short_elapsed)
+            self.elapsed = f32(self.elapsed + short_elapsed)
+        else:
+            self.total_elapsed = f32(self.total_elapsed - short_elapsed)
+            self.elapsed = f32(self.elapsed - short_elapsed)
+        self.total_elapsed = min(max(self.total_elapsed, 0.0), self.total_duration)
+        self.startup()
+        if not self.has_started:
+            self.on_start()
+        was_complete = self.is_complete
+        loop_ended = not self.is_reversed and not was_complete and self.elapsed >= self.duration
+        self.set_loops()
+        self.set_elapsed()
+        self.is_complete = not self.is_reversed and self.loops >= 0 and self.completed_loops >= self.loops
+        just_completed = not was_complete and self.is_complete
+
+        if self.loop_type == INCREMENTAL:
+            if self.last_incremental_loops != self.completed_loops:
+                n = self.completed_loops
+                if self.loops != -1 and self.completed_loops >= self.loops:
+                    n -= 1
+                if n - self.last_incremental_loops != 0:
+                    self.set_incremental(n - self.last_incremental_loops)
+                    self.last_incremental_loops = n
+        elif self.last_incremental_loops != 0:
+            self.set_incremental(-self.last_incremental_loops)
+            self.last_incremental_loops = 0
+
+        if self.has_callbacks and not self.is_paused:
+            if self.is_looping_back:
+                cur, prev = f32(self.duration - self.elapsed), f32(self.duration - self.last_elapsed)
+            else:
+                cur, prev = self.elapsed, self.last_elapsed
+            loop_changed = self.completed_loops != self.last_completed_loops
+            backward = self.loop_type in (PING_PONG, PING_PONG_MIRRORED) and self.is_looping_back != loop_changed
+            firing = []
+            for item in self.items:
+                if item.name is not None and self.fires(item.time, cur, prev, loop_changed, backward):
+                    if item.time > cur:
+                        firing.insert(0, item)
+                    else:
+                        firing.append(item)
+            for item in firing:
+                self.world.log.record("item " + item.name, self.id)
+
+        position = f32(self.duration - self.elapsed) if self.is_looping_back else self.elapsed
+        tween_items = [item for item in self.items if item.tween is not None]
+        if self.duration > 0:
+            for item in reversed(tween_items):
+                if item.time > position:
+                    if item.tween.duration > 0:
+                        item.tween.go_to_full(f32(position - item.time), False, force_update, True)
+                    else:
+                        item.tween.rewind()
+            for item in tween_items:
+                if item.time <= position:
+                    if item.tween.duration > 0:
+                        item.tween.go_to_full(f32(position - item.time), False, force_update, False)
+                    else:
+                        item.tween.complete(True)
+        else:
+            for item in reversed(tween_items):
+                item.tween.complete(True)
+            if not was_complete:
+                just_completed = True
+
+        if self.total_elapsed != self.last_total_elapsed:
+            self.fire("update")
+            if self.total_elapsed == 0:
+                self.pause_at_end()
+                self.fire("rewound")
+        if just_completed:
+            self.pause_at_end()
+            self.on_complete()
+        elif loop_ended:
+            self.fire("loop")
+        self.ignore_callbacks = False
+        self.last_elapsed = self.elapsed
+        self.last_total_elapsed = self.total_elapsed
+        self.last_completed_loops = self.completed_loops
+        return just_completed
+
+    def go_to_full(self, time, play, force_update, ignore_callbacks):
+        if not self.enabled:
+            return False
+        time = min(max(f32(time), 0.0), self.total_duration)
+        if self.total_elapsed != time or force_update:
+            self.total_elapsed = time
+            self.update(0, True, False, ignore_callbacks)
+        if not self.is_complete and play:
+            self.play()
+        return self.is_complete
+
+    def rewind(self, play=False):
+        if not self.enabled or not self.items:
+            return
+        self.startup()
+        if not self.has_started:
+            self.on_start()
+        self.is_complete = False
+        self.is_looping_back = False
+        self.completed_loops = 0
+        self.elapsed = self.total_elapsed = 0.0
+        for child in reversed(self.children()):
+            child.rewind()
+        if self.total_elapsed != self.last_total_elapsed:
+            self.fire("update")
+            self.fire("rewound")
+        self.last_total_elapsed = self.total_elapsed
+        if play:
+            self.play()
+        else:
+            self.pause()
+
+    def restart(self):
+        if self.total_elapsed != 0:
+            self.rewind(True)
+        else:
+            self.play_forward()
+
+    def complete(self, auto_remove=True):
+        if not self.enabled:
+            return
+        if self.items and self.loops >= 0:
+            self.total_elapsed = self.total_duration
+            self.update(0, True)
+            if self.auto_kill:
+                self.kill(auto_remove)
+
+    def kill(self, auto_remove=True):
+        if self.is_killed:
+            return
+        for child in self.children():
+            child.kill(False)
+        self.items = None
+        Tween.kill(self, auto_remove)
+
+    def set_incremental(self, loops):
+        for child in self.children():
+            child.set_incremental(loops)
 
 
 class Overwriter:

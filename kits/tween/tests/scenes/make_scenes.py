@@ -39,6 +39,7 @@ SHARED_PROBE_SCRIPTS = ["CaseTable.cs", "ProbeLog.cs", "Members.cs"]
 # scene -> (probe class, its scripts beyond the shared ones, case table)
 SCENES = {
     "tweens": ("TweenProbe", ["TweenProbe.cs", "TweenCase.cs", "CaseValues.cs"], "tweens.json"),
+    "sequences": ("SequenceProbe", ["SequenceProbe.cs", "TweenCase.cs", "CaseValues.cs"], "sequences.json"),
     "eases": ("EaseLinesProbe", ["EaseLinesProbe.cs", "../../ease/EaseLines.cs"], None),
 }
 

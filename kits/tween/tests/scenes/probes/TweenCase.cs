@@ -12,6 +12,12 @@ public class TweenCase
     public readonly string type;
     public readonly string plugin;
     public Tweener tween;
+    /// Run by the tween's update callback after its line, when set.
+    public System.Action onUpdate;
+
+    // The probe's frame and whether a pass or the probe's controls run, for the callback lines.
+    public static int frame;
+    public static string phase = "pass";
 
     public TweenCase(CaseRow row, Material quadMaterial)
     {
@@ -117,8 +123,38 @@ public class TweenCase
     public void Create()
     {
         TweenParms parameters = Parameters();
-        TweenProbe.Callbacks(this, parameters);
+        LogCallbacks(parameters, id, row.Bool("logUpdates")).OnPluginOverwritten(() => Log(id, "overwritten"));
+        if (row.Bool("logUpdates"))
+            parameters.OnUpdate(() =>
+            {
+                Log(id, "update");
+                if (onUpdate != null)
+                    onUpdate();
+            });
         float duration = row.Float("duration", 1);
         tween = row.Bool("from") ? Twine.From(target, duration, parameters) : Twine.To(target, duration, parameters);
+    }
+
+    public static void Log(string id, string kind)
+    {
+        ProbeLog line = new ProbeLog().Add("frame", frame).Add("cb", kind).Add("id", id).Add("phase", phase);
+        if (kind == "complete")
+            line.Add("listed", Twine.GetTweensById(id, false).Count > 0);
+        line.Write();
+    }
+
+    /// Every callback of the tween or sequence logs a line.
+    public static TParms LogCallbacks<TParms>(TParms parameters, string id, bool updates)
+        where TParms : TweenParmsSetters<TParms>
+    {
+        parameters.OnStart(() => Log(id, "start"))
+            .OnLoopComplete(() => Log(id, "loop"))
+            .OnComplete(() => Log(id, "complete"))
+            .OnPause(() => Log(id, "pause"))
+            .OnPlay(() => Log(id, "play"))
+            .OnRewound(() => Log(id, "rewound"));
+        if (updates)
+            parameters.OnUpdate(() => Log(id, "update"));
+        return parameters;
     }
 }

@@ -14,8 +14,6 @@ public class TweenProbe : MonoBehaviour
     public TextAsset cases;
     public Material quadMaterial;
 
-    static int s_Frame;
-    static string s_Phase = "pass";
     readonly List<TweenCase> m_Cases = new List<TweenCase>();
     object m_Table;
     int m_FixedSteps;
@@ -76,8 +74,8 @@ public class TweenProbe : MonoBehaviour
         {
             yield return new WaitForEndOfFrame();
             LogFrame();
-            s_Phase = "control";
-            if (s_Frame == 0)
+            TweenCase.phase = "control";
+            if (TweenCase.frame == 0)
             {
                 foreach (TweenCase tweenCase in m_Cases)
                     tweenCase.Create();
@@ -87,24 +85,24 @@ public class TweenProbe : MonoBehaviour
             foreach (object change in table.List("engineTimeScale"))
             {
                 List<object> pair = (List<object>)change;
-                if ((int)(double)pair[0] == s_Frame)
+                if ((int)(double)pair[0] == TweenCase.frame)
                     Time.timeScale = (float)(double)pair[1];
             }
             foreach (object shot in table.List("screenshots"))
             {
-                if ((int)(double)shot == s_Frame)
-                    Application.CaptureScreenshot("tween-" + s_Frame + ".png");
+                if ((int)(double)shot == TweenCase.frame)
+                    Application.CaptureScreenshot("tween-" + TweenCase.frame + ".png");
             }
-            s_Phase = "pass";
-            if (s_Frame == m_LastFrame)
-                new ProbeLog().Add("done", s_Frame).Write();
-            ++s_Frame;
+            TweenCase.phase = "pass";
+            if (TweenCase.frame == m_LastFrame)
+                new ProbeLog().Add("done", TweenCase.frame).Write();
+            ++TweenCase.frame;
         }
     }
 
     void LogFrame()
     {
-        ProbeLog line = new ProbeLog().Add("frame", s_Frame).Add("dt", Time.deltaTime)
+        ProbeLog line = new ProbeLog().Add("frame", TweenCase.frame).Add("dt", Time.deltaTime)
             .Add("rt", Time.realtimeSinceStartup).Add("fixed", m_FixedSteps).Add("fixedDt", Time.fixedDeltaTime)
             .Add("tweens", Twine.totalTweens);
         m_FixedSteps = 0;
@@ -123,7 +121,7 @@ public class TweenProbe : MonoBehaviour
         foreach (object entry in tweenCase.row.List("controls"))
         {
             List<object> control = (List<object>)entry;
-            if ((int)(double)control[0] != s_Frame)
+            if ((int)(double)control[0] != TweenCase.frame)
                 continue;
             string name = (string)control[1];
             float argument = control.Count > 2 ? (float)(double)control[2] : 0;
@@ -146,34 +144,12 @@ public class TweenProbe : MonoBehaviour
                 case "killTarget": result = Twine.Kill(tweenCase.target); break;
                 default: throw new ArgumentException("no control " + name);
             }
-            ProbeLog line = new ProbeLog().Add("frame", s_Frame).Add("control", name).Add("id", tweenCase.id);
+            ProbeLog line = new ProbeLog().Add("frame", TweenCase.frame).Add("control", name).Add("id", tweenCase.id);
             if (result is bool)
                 line.Add("result", (bool)result);
             else if (result is int)
                 line.Add("result", (int)result);
             line.Write();
         }
-    }
-
-    static void Log(TweenCase tweenCase, string kind)
-    {
-        ProbeLog line = new ProbeLog().Add("frame", s_Frame).Add("cb", kind).Add("id", tweenCase.id)
-            .Add("phase", s_Phase);
-        if (kind == "complete")
-            line.Add("listed", Twine.GetTweensById(tweenCase.id, false).Count > 0);
-        line.Write();
-    }
-
-    public static void Callbacks(TweenCase tweenCase, TweenParms parameters)
-    {
-        parameters.OnStart(() => Log(tweenCase, "start"))
-            .OnLoopComplete(() => Log(tweenCase, "loop"))
-            .OnComplete(() => Log(tweenCase, "complete"))
-            .OnPause(() => Log(tweenCase, "pause"))
-            .OnPlay(() => Log(tweenCase, "play"))
-            .OnRewound(() => Log(tweenCase, "rewound"))
-            .OnPluginOverwritten(() => Log(tweenCase, "overwritten"));
-        if (tweenCase.row.Bool("logUpdates"))
-            parameters.OnUpdate(() => Log(tweenCase, "update"));
     }
 }
