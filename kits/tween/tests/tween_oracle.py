@@ -50,8 +50,8 @@ def probe_lines(path):
 def member_type(row):
     if row["target"] == "QuadMaterial":
         return "float" if row.get("plugin") == "MaterialFloat" else "Color"
-    if row["member"] in MEMBER_TYPES:
-        return MEMBER_TYPES[row["member"]]
+    if row.get("member", "position") in MEMBER_TYPES:
+        return MEMBER_TYPES[row.get("member", "position")]
     for prefix, kind in sorted(FIELD_TYPES.items(), key=lambda item: -len(item[0])):
         if row["member"].startswith(prefix):
             return kind
@@ -64,7 +64,7 @@ def storage_key(row):
         if row.get("plugin") == "MaterialFloat":
             return (row["target"], row["shaderProperty"])
         return (row["target"], row.get("colorName", "_Color"))
-    return (row["target"], row["member"])
+    return (row["target"], row.get("member", "position"))
 
 
 def typed(kind, value):
@@ -113,9 +113,11 @@ CALLBACKS = ("start", "loop", "complete", "pause", "play", "rewound", "overwritt
 
 
 class Replay:
-    def __init__(self, table):
+    """The model stepped through a table's frames; the rows are table[rows]."""
+
+    def __init__(self, table, rows="tweens"):
         self.table = table
-        self.rows = table["tweens"]
+        self.rows = table[rows]
         self.log = model.Callbacks()
         self.world = model.World(self.log)
         self.tweens = {}
@@ -133,7 +135,7 @@ class Replay:
     def create(self):
         for row in self.rows:
             callbacks = set(CALLBACKS) | ({"update"} if row.get("logUpdates") else set())
-            plugin = make_plugin(row) if row["target"] != "null" else None
+            plugin = self.make_plugin(row) if row["target"] != "null" else None
             plugins = [plugin] if plugin is not None else []
             tween = model.Tweener(self.world, row["id"], row["target"], row.get("duration", 1), row, plugins,
                                   callbacks)
@@ -157,6 +159,10 @@ class Replay:
                 adopter.play()
                 self.durations.append({"seq": "adopter", "duration": adopter.duration})
             self.tweens[adopting].hooks["update"] = adopt
+
+    @staticmethod
+    def make_plugin(row):
+        return make_plugin(row)
 
     def make_sequence(self, row):
         callbacks = set(CALLBACKS) | ({"update"} if row.get("logUpdates") else set())
@@ -240,10 +246,20 @@ class Replay:
                     result = tween.update(argument)
                 elif name == "killTarget":
                     result = self.world.kill_target(row["target"])
+                elif name == "partial":
+                    tween.use_partial_path(control[2], control[3], control[4] if len(control) > 4 else -1)
+                elif name == "resetPath":
+                    tween.reset_path()
+                elif name == "pointOnPath":
+                    result = [float(x) for x in tween.get_point_on_path(control[2])]
                 line = {"frame": frame, "control": name, "id": row["id"]}
                 if result is not None:
                     line["result"] = result
                 self.control_results.append(line)
+
+    def check_frame(self, frame):
+        """Failures of what else a frame's line holds; the tween table has nothing more."""
+        return []
 
     def values(self):
         return {row["id"]: self.world.read(*storage_key(row)) for row in self.rows}
@@ -255,19 +271,20 @@ def default_value(kind):
             "Color32": [0, 0, 0, 0], "Rect": [0, 0, 0, 0]}[kind]
 
 
-def close(expected, actual):
-    return abs(expected - actual) <= max(1e-6 * abs(expected), 1e-6) or (math.isnan(expected) and math.isnan(actual))
+def close(expected, actual, tolerance=1e-6):
+    return abs(expected - actual) <= max(tolerance * abs(expected), tolerance) or (
+        math.isnan(expected) and math.isnan(actual))
 
 
-def agree(kind, expected, actual):
+def agree(kind, expected, actual, tolerance=1e-6):
     if kind in ("int", "string", "Color32"):
         return (expected if kind != "int" else [expected]) == actual
     expected = [expected] if not isinstance(expected, list) else expected
     if len(expected) != len(actual):
         return False
-    if all(close(e, a) for e, a in zip(expected, actual)):
+    if all(close(e, a, tolerance) for e, a in zip(expected, actual)):
         return True
-    return kind == "Quaternion" and all(close(-e, a) for e, a in zip(expected, actual))
+    return kind == "Quaternion" and all(close(-e, a, tolerance) for e, a in zip(expected, actual))
 
 
 def pass_of(event, kinds):
@@ -284,7 +301,8 @@ def check_clock(frames, failures):
             failures.append("frame %d: real time advanced %r s, not 1/60 s" % (frame["frame"], step))
 
 
-def run(cases_path, log_path):
+def run(cases_path, log_path, replay_class=Replay, rows="tweens", tolerance=1e-6):
+    """(failures, the probe's lines, the replay) of the log against the table."""
     with open(cases_path) as source:
         table = json.load(source)
     lines = probe_lines(log_path)
@@ -296,13 +314,13 @@ def run(cases_path, log_path):
         failures.append("the probe did not reach frame %d" % table["frames"])
     check_clock(frames, failures)
     checks = [line for line in lines if "check" in line]
-    if "sequences" not in table and (len(checks) != len(CHECKS) or not all(line["ok"] for line in checks)):
+    if rows == "tweens" and "sequences" not in table and (len(checks) != len(CHECKS) or not all(line["ok"] for line in checks)):
         failures.append("the probe's own checks: %s" % checks)
 
-    replay = Replay(table)
+    replay = replay_class(table, rows)
     replay.frame_values = {}
-    kinds = {row["id"]: row.get("updateType", 0) for row in table["tweens"] + table.get("sequences", [])}
-    types = {row["id"]: member_type(row) for row in table["tweens"]}
+    kinds = {row["id"]: row.get("updateType", 0) for row in table[rows] + table.get("sequences", [])}
+    types = {row["id"]: member_type(row) for row in table[rows]}
     previous_rt = None
     for frame in frames:
         number = frame["frame"]
@@ -320,9 +338,10 @@ def run(cases_path, log_path):
         expected = replay.values()
         replay.frame_values[number] = expected
         for tween_id, actual in frame["values"].items():
-            if not agree(types[tween_id], expected[tween_id], actual):
+            if not agree(types[tween_id], expected[tween_id], actual, tolerance):
                 failures.append("frame %d, %s: the probe has %s, the model %s" %
                                 (number, tween_id, actual, expected[tween_id]))
+        failures.extend(replay.check_frame(frame))
         replay.log.phase = "control"
         if number == 0:
             replay.create()
@@ -346,7 +365,15 @@ def run(cases_path, log_path):
     if durations != [(line["seq"], line["duration"]) for line in replay.durations]:
         failures.append("sequence durations %s, the model's %s" % (durations, replay.durations))
     actual_controls = [c for c in controls if c["frame"] <= table["frames"]]
-    if actual_controls != replay.control_results:
+
+    def same_control(actual, expected):
+        if isinstance(expected.get("result"), list):
+            return {k: v for k, v in actual.items() if k != "result"} == \
+                {k: v for k, v in expected.items() if k != "result"} and \
+                agree("Vector3", expected["result"], actual.get("result", []), tolerance)
+        return actual == expected
+    if len(actual_controls) != len(replay.control_results) or not all(
+            same_control(a, e) for a, e in zip(actual_controls, replay.control_results)):
         failures.append("control results %s, the model's %s" % (actual_controls, replay.control_results))
     return failures, lines, replay
 

@@ -639,6 +639,9 @@ class Tweener(Tween):
         self.delay_remaining = self.delay
         self.elapsed_delay = 0.0
         self.is_from = settings.get("from", False)
+        self.is_partial_path = False
+        self.saved_ease_type = DEFAULT_EASE
+        self.path_plugin = None
         self.plugins = []
         for plugin in plugins:
             plugin.attach(self)
@@ -646,6 +649,62 @@ class Tweener(Tween):
         if self.plugins:
             self.is_empty = False
         self.set_total_duration()
+
+    # Path sections: the path plug-in is the one with a path.
+    def find_path_plugin(self):
+        for plugin in self.plugins or []:
+            if hasattr(plugin, "get_segment_fraction"):
+                return plugin
+        return None
+
+    def get_point_on_path(self, t):
+        plugin = self.find_path_plugin()
+        if plugin is None:
+            return [0.0, 0.0, 0.0]
+        self.startup()
+        return plugin.get_path_point(t)
+
+    def use_partial_path(self, start, end, new_duration=-1, new_ease=None):
+        if new_ease is None:
+            new_ease = self.saved_ease_type if self.is_partial_path else self.ease_type
+        if self.plugins is not None and len(self.plugins) > 1:
+            return
+        if self.path_plugin is None:
+            self.path_plugin = self.find_path_plugin()
+        if self.path_plugin is None:
+            return
+        self.startup()
+        if not self.is_partial_path:
+            self.is_partial_path = True
+            self.saved_duration = self.duration
+            self.saved_ease_type = self.ease_type
+        plugin = self.path_plugin
+        length = len(plugin.path.points)
+        extra = 1 if plugin.has_extra_start_point else 0
+        start_index = 1 if start == -1 else start + 1 + extra
+        end_index = length - 2 if end == -1 else end + 1 + extra
+        part = plugin.get_segment_fraction(start_index, end_index)
+        start_fraction = 0.0 if start_index == 0 else plugin.get_segment_fraction(0, start_index)
+        self.duration = f32(new_duration) if new_duration >= 0 else f32(self.saved_duration * part)
+        self.ease_type = new_ease
+        plugin.set_partial_path(self.duration, self.ease_type, start_fraction, part)
+        self.startup(True)
+        if not self.is_paused:
+            self.restart(True)
+        else:
+            self.rewind_core(True, True)
+
+    def reset_path(self):
+        self.is_partial_path = False
+        self.duration = self.saved_speed if self.speed_based else self.saved_duration
+        self.ease_type = self.saved_ease_type
+        if self.path_plugin is not None:
+            self.path_plugin.reset_full_path(self.duration, self.ease_type)
+        self.startup(True)
+        if not self.is_paused:
+            self.restart(True)
+        else:
+            self.rewind_core(False, True)
 
     def set_ease_type(self, kind):
         self.ease_type = kind

@@ -40,6 +40,7 @@ SHARED_PROBE_SCRIPTS = ["CaseTable.cs", "ProbeLog.cs", "Members.cs"]
 SCENES = {
     "tweens": ("TweenProbe", ["TweenProbe.cs", "TweenCase.cs", "CaseValues.cs"], "tweens.json"),
     "sequences": ("SequenceProbe", ["SequenceProbe.cs", "TweenCase.cs", "CaseValues.cs"], "sequences.json"),
+    "paths": ("PathProbe", ["PathProbe.cs", "TweenCase.cs", "CaseValues.cs"], "paths.json"),
     "eases": ("EaseLinesProbe", ["EaseLinesProbe.cs", "../../ease/EaseLines.cs"], None),
 }
 
