@@ -126,17 +126,21 @@ class Replay:
         self.durations = []
         self.control_results = []
         for row in self.rows:
-            key = storage_key(row)
-            kind = member_type(row)
-            self.world.member_types[key] = kind
-            if "set" in row or key not in self.world.members:
-                self.world.members[key] = typed(kind, row.get("set", default_value(kind)))
+            for member in [row] + [dict(extra, target=row["target"]) for extra in row.get("extraProps", [])]:
+                key = storage_key(member)
+                kind = member_type(member)
+                self.world.member_types[key] = kind
+                if "set" in member or key not in self.world.members:
+                    self.world.members[key] = typed(kind, member.get("set", default_value(kind)))
 
     def create(self):
         for row in self.rows:
             callbacks = set(CALLBACKS) | ({"update"} if row.get("logUpdates") else set())
             plugin = self.make_plugin(row) if row["target"] != "null" else None
             plugins = [plugin] if plugin is not None else []
+            for extra in row.get("extraProps", []):
+                prop = dict(extra, target=row["target"])
+                plugins.append(make_plugin(prop))
             tween = model.Tweener(self.world, row["id"], row["target"], row.get("duration", 1), row, plugins,
                                   callbacks)
             self.tweens[row["id"]] = tween

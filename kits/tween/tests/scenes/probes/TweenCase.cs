@@ -60,6 +60,12 @@ public class TweenCase
     /// Puts the member on the row's "set" value before any tween runs.
     public void SetStart()
     {
+        foreach (object extra in row.List("extraProps"))
+        {
+            CaseRow prop = new CaseRow(extra);
+            if (prop.Has("set"))
+                CaseValues.Write(target, prop.Text("member", null), CaseValues.Make(prop.Text("type", null), prop.Get("set")));
+        }
         if (!row.Has("set") || target == null)
             return;
         object value = CaseValues.Make(type, row.Get("set"));
@@ -108,6 +114,12 @@ public class TweenCase
             .Id(id).Loops(row.Int("loops", 1), (LoopKind)row.Int("loopType", 0))
             .TimeScale(row.Float("timeScale", 1)).UpdateType((UpdateKind)row.Int("updateType", 0))
             .Delay(row.Float("delay", 0)).AutoKill(!row.Bool("keep"));
+        // Further properties of the same target, plain end values in the row's units.
+        foreach (object extra in row.List("extraProps"))
+        {
+            CaseRow prop = new CaseRow(extra);
+            parameters.Prop(prop.Text("member", null), CaseValues.Make(prop.Text("type", null), prop.Get("end")));
+        }
         if (row.Has("ease"))
             parameters.Ease((EaseKind)row.Int("ease", 0), row.Float("overshoot", Twine.defaultEaseOvershootOrAmplitude),
                             row.Float("period", Twine.defaultEasePeriod));
