@@ -7,24 +7,18 @@
 // entry, or a killed tween of its kind, in the list, and no input may take
 // a second.
 
-#include "Runtime/Mono/messages/MonoComponentScripting.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
+#include "Runtime/Mono/tests/ScriptingTestKits.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/core/utilities/LogReport.h"
-#include "Runtime/objects/model/ComponentServicesInterface.h"
-#include "Runtime/objects/model/DelayedCallManager.h"
-#include "Runtime/objects/model/GameManager.h"
-#include "Runtime/objects/model/ManagerSlotTable.h"
-#include "Runtime/player/components/PlayerComponentServices.h"
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -32,14 +26,30 @@
 namespace
 {
 MonoClass* g_Driver = nullptr;
-// The player's component rules, so that AddComponent reaches script
-// classes, and a delayed-call manager to hold the coroutine the library
-// starts (never stepped: the driver runs the update passes itself).
-PlayerComponentServices g_ComponentServices;
+// The runtime's own handler takes the abort signal, so the fuzzer never
+// writes the failing input: the harness does, where -artifact_prefix says.
+std::string g_ArtifactPrefix = "./";
+const uint8_t* g_Input = nullptr;
+size_t g_InputSize = 0;
 
 [[noreturn]] void Fail(const std::string& why)
 {
     std::fprintf(stderr, "kits_tween_calls: %s\n", why.c_str());
+    if (g_Input != nullptr)
+    {
+        uint32_t hash = 2166136261u;
+        for (size_t i = 0; i < g_InputSize; ++i)
+            hash = (hash ^ g_Input[i]) * 16777619u;
+        char name[32];
+        std::snprintf(name, sizeof(name), "crash-%08x", static_cast<unsigned>(hash));
+        const std::string path = g_ArtifactPrefix + name;
+        if (FILE* file = std::fopen(path.c_str(), "wb"))
+        {
+            std::fwrite(g_Input, 1, g_InputSize, file);
+            std::fclose(file);
+            std::fprintf(stderr, "kits_tween_calls: the input is in %s\n", path.c_str());
+        }
+    }
     std::abort();
 }
 
@@ -65,21 +75,25 @@ MonoObject* Invoke(const char* method, void** arguments)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    const std::string option = "-artifact_prefix=";
+    for (int i = 1; argc != nullptr && i < *argc; ++i)
+    {
+        if (std::string((*argv)[i]).rfind(option, 0) == 0)
+            g_ArtifactPrefix = (*argv)[i] + option.size();
+    }
     if (!StartScriptingTestEngine())
         Fail("the scripting runtime did not start");
-    std::filesystem::copy_file(VELTO_MANAGED_DIR "/Twine.dll", GetScriptingTestManagedFolder() + "/Twine.dll",
-                               std::filesystem::copy_options::overwrite_existing);
+    if (!CopyKitAssemblyForScripts("Twine.dll"))
+        Fail("no Twine.dll in the build");
     std::ifstream source(VELTO_TWEEN_FUZZ_DRIVER);
     const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
     std::string output;
     if (text.empty() || !CompileTestAssembly("TweenFuzz.dll", {{"Driver.cs", text}}, {"Twine.dll"}, &output))
         Fail("the driver does not compile: " + output);
     CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({"Twine.dll", "TweenFuzz.dll"}));
-    InstallMonoComponentScripting();
-    SetComponentServices(&g_ComponentServices);
-    SetManagerInSlot(kDelayedCallManagerSlot, CreateGameManagerFromCode(ClassID(DelayedCallManager)));
+    InstallScriptingTestComponentHost();
     g_Driver = FindTestClass("TweenFuzz", "Driver");
     if (g_Driver == nullptr)
         Fail("no driver class");
@@ -92,6 +106,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto start = std::chrono::steady_clock::now();
+    g_Input = data;
+    g_InputSize = size;
     void* arguments[] = {CreateScriptingByteArray(data, size)};
     MonoObject* result = Invoke("Run", arguments);
     if (UnboxInt(result) != 0)
@@ -101,5 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(1))
         Fail("an input took more than a second");
+    g_Input = nullptr;
     return 0;
 }

@@ -12,14 +12,24 @@ namespace TweenFuzz
         public Vector3 point;
         public int count;
         public Color tint;
-        public string text = "";
+        string m_Text = "";
+
+        /// A relative from-tween of a text ends on the text twice over (its
+        /// start is end + text, its end the text), so a text may double
+        /// tween after tween: one past 1,024 characters starts again.
+        public string text
+        {
+            get { return m_Text; }
+            set { m_Text = value != null && value.Length > 1024 ? "" : value; }
+        }
         public float Property { get; set; }
     }
 
     /// Reads an input as a program of library calls and checks, after each
     /// update pass, that the pass stepped no top-level tweener twice and
-    /// left no empty entry, nor a killed tween of its kind, in the list. An exception the library
-    /// raises goes to the caller.
+    /// left no empty entry, nor a killed tween of its kind, in the list. An
+    /// exception the library raises goes to the caller. Every input starts
+    /// from the same members.
     public static class Driver
     {
         const int MaxComponents = 48;
@@ -67,6 +77,13 @@ namespace TweenFuzz
             s_At = 0;
             s_Fault = null;
             s_Made.Clear();
+            for (int i = 0; i < s_Transforms.Length; ++i)
+            {
+                s_Transforms[i].position = Vector3.zero;
+                s_Transforms[i].rotation = Quaternion.identity;
+                s_Transforms[i].localScale = Vector3.one;
+                s_Targets[i] = new Target();
+            }
             s_IsIOS.SetValue(null, (Next() & 1) == 0);
             for (int operation = 0; operation < MaxOperations && s_At < s_Data.Length && s_Fault == null; ++operation)
                 Step();

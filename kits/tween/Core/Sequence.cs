@@ -357,14 +357,18 @@ public class Sequence : ABSTweenComponent
         Startup();
         if (!m_HasStarted)
             OnStart();
+        // A callback of the startup or the start may have killed the sequence.
+        List<SequenceItem> children = items;
+        if (children == null)
+            return;
         m_IsComplete = false;
         m_IsLoopingBack = false;
         m_CompletedLoops = 0;
         m_Elapsed = 0;
         m_TotalElapsed = 0;
-        for (int i = items.Count - 1; i >= 0; --i)
-            if (items[i].kind == SequenceItemKind.Tween)
-                items[i].tween.Rewind();
+        for (int i = children.Count - 1; i >= 0 && items == children; --i)
+            if (children[i].kind == SequenceItemKind.Tween)
+                children[i].tween.Rewind();
         if (m_TotalElapsed != lastTotalElapsed)
         {
             FireCallback(onUpdate, null);
@@ -430,14 +434,17 @@ public class Sequence : ABSTweenComponent
         bool wasMuted = callbacksMuted;
         if (!wasMuted)
             callbacksMuted = true;
-        if (items != null)
+        // Callback items of nested sequences fire even muted, and one may
+        // kill this sequence: the walk stops when its items go.
+        List<SequenceItem> children = items;
+        if (children != null)
         {
-            for (int i = 0; i < items.Count; ++i)
-                if (items[i].kind == SequenceItemKind.Tween)
-                    items[i].tween.Update(items[i].tween.duration, true, true);
-            for (int i = items.Count - 1; i >= 0; --i)
-                if (items[i].kind == SequenceItemKind.Tween)
-                    items[i].tween.Rewind();
+            for (int i = 0; i < children.Count && items == children; ++i)
+                if (children[i].kind == SequenceItemKind.Tween)
+                    children[i].tween.Update(children[i].tween.duration, true, true);
+            for (int i = children.Count - 1; i >= 0 && items == children; --i)
+                if (children[i].kind == SequenceItemKind.Tween)
+                    children[i].tween.Rewind();
         }
         if (!wasMuted)
             callbacksMuted = false;
@@ -485,6 +492,9 @@ public class Sequence : ABSTweenComponent
         Startup();
         if (!m_HasStarted)
             OnStart();
+        // A callback of the startup or the start may have killed the sequence.
+        if (items == null)
+            return true;
 
         bool wasComplete = m_IsComplete;
         bool loopEnded = !m_IsReversed && !wasComplete && m_Elapsed >= m_Duration;
