@@ -472,7 +472,7 @@ public abstract class ABSTweenComponent : ITweenComponent
     /// Fires one of the update, plug-in-updated, loop-complete and rewound slots.
     internal void FireCallback(TweenCallbackSlot slot, TweenPlugin plugin)
     {
-        if (callbacksMuted || ignoreCallbacks)
+        if (!slot.isSet || callbacksMuted || ignoreCallbacks)
             return;
         slot.Fire(this, plugin);
     }

@@ -11,6 +11,9 @@ public class Tweener : ABSTweenComponent
     internal readonly TweenCallbackSlot onPluginOverwritten = new TweenCallbackSlot();
     internal List<TweenPlugin> plugins;
     readonly object m_Target;
+    // The target as an engine object (null for a plain object), whose
+    // destruction ends the tween.
+    readonly VeltoEngine.Object m_EngineTarget;
     internal Vector3PathPlugin pathPlugin;
     internal float m_ElapsedDelay;
     internal EaseKind m_EaseType = Twine.defaultEaseType;
@@ -27,6 +30,7 @@ public class Tweener : ABSTweenComponent
     internal Tweener(object target, float duration, TweenParms parameters)
     {
         m_Target = target;
+        m_EngineTarget = target as VeltoEngine.Object;
         m_Duration = duration;
         parameters.ApplyTo(this, target);
         if (plugins != null && plugins.Count > 0)
@@ -255,8 +259,7 @@ public class Tweener : ABSTweenComponent
     {
         if (m_IsKilled)
             return true;
-        VeltoEngine.Object engineTarget = m_Target as VeltoEngine.Object;
-        if (!ReferenceEquals(engineTarget, null) && engineTarget == null)
+        if (!ReferenceEquals(m_EngineTarget, null) && m_EngineTarget == null)
         {
             Kill(false);
             return true;
@@ -273,7 +276,8 @@ public class Tweener : ABSTweenComponent
 
         if (ignoreDelay || delayRemaining == 0)
         {
-            Startup();
+            if (!startupDone)
+                Startup();
             if (!m_HasStarted)
                 OnStart();
             if (!m_IsReversed)

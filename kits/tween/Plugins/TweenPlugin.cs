@@ -24,10 +24,6 @@ public abstract class TweenPlugin
     protected CurveEase curveEase;
     protected IMemberAccessor accessor;
     protected Transform transformTarget;
-    protected Action<Vector3> setVector3;
-    protected Func<Vector3> getVector3;
-    protected Action<Quaternion> setQuaternion;
-    protected Func<Quaternion> getQuaternion;
     protected PropertyInfo propertyInfo;
     protected FieldInfo fieldInfo;
     protected Tweener tweener;
@@ -41,6 +37,20 @@ public abstract class TweenPlugin
     bool m_SpeedDurationComputed;
     int m_AppliedLoops;
     protected bool useTransformAccessors;
+
+    // The transform member the fast path reaches (none off it): a switch
+    // over direct property calls, cheaper per step than a delegate.
+    enum TransformMember
+    {
+        None,
+        Position,
+        LocalPosition,
+        LocalScale,
+        Rotation,
+        LocalRotation,
+    }
+
+    TransformMember m_TransformMember;
 
     // The typed property delegates of the reflection road (a TypedMember of
     // the member's type), and whether the member is an int, which takes a
@@ -98,7 +108,7 @@ public abstract class TweenPlugin
     protected virtual object ReadValue()
     {
         if (useTransformAccessors)
-            return getVector3 != null ? (object)getVector3() : getQuaternion();
+            return IsRotation() ? (object)ReadTransformRotation() : ReadTransformVector();
         if (Twine.isIOS)
             return propertyInfo != null ? propertyInfo.GetValue(tweener.target, null) : fieldInfo.GetValue(tweener.target);
         return accessor.Get(tweener.target);
@@ -110,10 +120,10 @@ public abstract class TweenPlugin
     {
         if (useTransformAccessors)
         {
-            if (setVector3 != null)
-                setVector3((Vector3)value);
+            if (IsRotation())
+                WriteTransformRotation((Quaternion)value);
             else
-                setQuaternion((Quaternion)value);
+                WriteTransformVector((Vector3)value);
             return;
         }
         if (m_MemberIsInt && value is float)
@@ -166,28 +176,22 @@ public abstract class TweenPlugin
         {
             transformTarget = (Transform)tweener.target;
             useTransformAccessors = true;
-            Transform t = transformTarget;
             switch (propertyName)
             {
                 case "position":
-                    setVector3 = v => t.position = v;
-                    getVector3 = () => t.position;
+                    m_TransformMember = TransformMember.Position;
                     break;
                 case "localPosition":
-                    setVector3 = v => t.localPosition = v;
-                    getVector3 = () => t.localPosition;
+                    m_TransformMember = TransformMember.LocalPosition;
                     break;
                 case "localScale":
-                    setVector3 = v => t.localScale = v;
-                    getVector3 = () => t.localScale;
+                    m_TransformMember = TransformMember.LocalScale;
                     break;
                 case "rotation":
-                    setQuaternion = q => t.rotation = q;
-                    getQuaternion = () => t.rotation;
+                    m_TransformMember = TransformMember.Rotation;
                     break;
                 case "localRotation":
-                    setQuaternion = q => t.localRotation = q;
-                    getQuaternion = () => t.localRotation;
+                    m_TransformMember = TransformMember.LocalRotation;
                     break;
                 default:
                     transformTarget = null;
@@ -369,25 +373,63 @@ public abstract class TweenPlugin
 
     protected void WriteVector3(Vector3 value)
     {
-        if (setVector3 != null)
-            setVector3(value);
+        if (useTransformAccessors && !IsRotation())
+            WriteTransformVector(value);
         else
             WriteTyped(value);
     }
 
     protected Vector3 ReadVector3()
     {
-        if (getVector3 != null)
-            return getVector3();
+        if (useTransformAccessors && !IsRotation())
+            return ReadTransformVector();
         return ReadTyped<Vector3>();
     }
 
     protected void WriteQuaternion(Quaternion value)
     {
-        if (setQuaternion != null)
-            setQuaternion(value);
+        if (useTransformAccessors && IsRotation())
+            WriteTransformRotation(value);
         else
             WriteTyped(value);
+    }
+
+    bool IsRotation()
+    {
+        return m_TransformMember == TransformMember.Rotation || m_TransformMember == TransformMember.LocalRotation;
+    }
+
+    Vector3 ReadTransformVector()
+    {
+        switch (m_TransformMember)
+        {
+            case TransformMember.Position: return transformTarget.position;
+            case TransformMember.LocalPosition: return transformTarget.localPosition;
+            default: return transformTarget.localScale;
+        }
+    }
+
+    void WriteTransformVector(Vector3 value)
+    {
+        switch (m_TransformMember)
+        {
+            case TransformMember.Position: transformTarget.position = value; break;
+            case TransformMember.LocalPosition: transformTarget.localPosition = value; break;
+            default: transformTarget.localScale = value; break;
+        }
+    }
+
+    Quaternion ReadTransformRotation()
+    {
+        return m_TransformMember == TransformMember.Rotation ? transformTarget.rotation : transformTarget.localRotation;
+    }
+
+    void WriteTransformRotation(Quaternion value)
+    {
+        if (m_TransformMember == TransformMember.Rotation)
+            transformTarget.rotation = value;
+        else
+            transformTarget.localRotation = value;
     }
 
     /// A float for a float or int member (floored for an int).

@@ -13,6 +13,11 @@ SCENES is the folder make_scenes.py wrote; WORK a scratch folder. CHECK:
              position of the quad (pixel_check.py)
   sequences  sequence_oracle.py
   paths      path_oracle.py
+  bench      bench-tweens: 10,003 endless tweens (10,000 transforms, two
+             material plug-ins, a typed property) allocate no managed byte
+             per steady frame beyond what the same scene without tweens
+             allocates (TWINE_BENCH_BASELINE: one empty coroutine); prints
+             both runs' median frame times
 """
 
 import os
@@ -104,7 +109,45 @@ def main():
         sys.argv = [check[:-1] + "_oracle.py", os.path.join(CASES, check + ".json"), log]
         oracle.main()
         return
+    if check == "bench":
+        sys.exit(bench(databuild, player, scenes, work))
     sys.exit("unknown check " + check)
+
+
+def probe_line(log):
+    import json
+    with open(log, errors="replace") as source:
+        for text in source:
+            at = text.find("probe {")
+            if at >= 0:
+                return json.loads(text[at + len("probe "):])
+    sys.exit("no probe line in " + log)
+
+
+def bench(databuild, player, scenes, work):
+    data = build(databuild, os.path.join(scenes, "bench-tweens"), work)
+    frames = 135
+    tweens = probe_line(play(player, data, work, frames, "bench"))
+    empty = probe_line(play(player, data, work, frames, "baseline", {"TWINE_BENCH_BASELINE": "1"}))
+    faults = []
+    if tweens["transforms"] != 10000 or tweens["tweens"] != 10003:
+        faults.append("%d transforms and %d tweens, not 10,000 and 10,003" % (tweens["transforms"], tweens["tweens"]))
+    over = [i for i, (a, b) in enumerate(zip(tweens["bytes"], empty["bytes"])) if a > b]
+    if over:
+        faults.append("%d steady frames allocate more than the scene without tweens (first: %d bytes against %d)"
+                      % (len(over), tweens["bytes"][over[0]], empty["bytes"][over[0]]))
+    if not 0 < tweens["x"] <= 4 or not 0 < tweens["y"] <= 3:
+        faults.append("the sampled transform is at (%r, %r), off its path" % (tweens["x"], tweens["y"]))
+
+    def median(values):
+        ordered = sorted(values)
+        return ordered[len(ordered) // 2]
+
+    print("bench-tweens: median frame %.2f ms with 10,003 tweens, %.2f ms without; managed bytes per frame %d and %d"
+          % (median(tweens["ms"]), median(empty["ms"]), median(tweens["bytes"]), median(empty["bytes"])))
+    for fault in faults:
+        print("fault: " + fault)
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":

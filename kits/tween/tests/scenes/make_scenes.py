@@ -12,8 +12,8 @@ the same file.
 Every scene but bench-tweens holds the same objects: an orthographic camera
 over a flat clear colour, a quad drawn with a material that has _Color and
 the float _Glow, transforms to move, and script objects with fields and
-properties of every member type the tweens reach. bench-tweens holds
-10,000 transforms and the benchmark's probe.
+properties of every member type the tweens reach. bench-tweens holds the
+camera, the quad, 10,000 transforms and its probe, which tweens them all.
 """
 
 import json
@@ -42,6 +42,7 @@ SCENES = {
     "sequences": ("SequenceProbe", ["SequenceProbe.cs", "TweenCase.cs", "CaseValues.cs"], "sequences.json"),
     "paths": ("PathProbe", ["PathProbe.cs", "TweenCase.cs", "CaseValues.cs"], "paths.json"),
     "eases": ("EaseLinesProbe", ["EaseLinesProbe.cs", "../../ease/EaseLines.cs"], None),
+    "bench-tweens": ("BenchProbe", ["BenchProbe.cs"], None),
 }
 
 
@@ -111,10 +112,7 @@ def camera(scene):
 
 def tween_objects(scene, probe_class):
     camera(scene)
-    scene.game_object("Quad", scale=(QUAD_SCALE, QUAD_SCALE, 1), components=[
-        (33, "MeshFilter", {"m_Mesh": script(30)}),
-        (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                              "m_UseLightProbes": False, "m_Materials": [script(31)]})])
+    quad(scene)
     for index in range(MOVERS):
         scene.game_object("Mover%d" % index)
     for index in range(MEMBER_OBJECTS):
@@ -127,11 +125,20 @@ def tween_objects(scene, probe_class):
     scene.game_object("Probe", components=[(114, "MonoBehaviour", probe_fields)])
 
 
+def quad(scene):
+    scene.game_object("Quad", scale=(QUAD_SCALE, QUAD_SCALE, 1), components=[
+        (33, "MeshFilter", {"m_Mesh": script(30)}),
+        (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                              "m_UseLightProbes": False, "m_Materials": [script(31)]})])
+
+
 def bench_objects(scene):
     camera(scene)
+    quad(scene)
     for index in range(BENCH_TRANSFORMS):
-        scene.game_object("Bench%d" % index)
-    scene.game_object("Probe", components=[(114, "MonoBehaviour", {"m_Enabled": True, "m_Script": script(2)})])
+        scene.game_object("Bench%05d" % index)
+    scene.game_object("Probe", components=[(114, "MonoBehaviour", {
+        "m_Enabled": True, "m_Script": script(2), "quadMaterial": script(31)})])
 
 
 def shared_assets(probe_class, case_text):
