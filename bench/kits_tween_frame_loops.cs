@@ -132,14 +132,8 @@ namespace VeltoBench
             float last = 0f;
             for (int i = 0; i < s_Count; ++i)
             {
-                float elapsed = s_Elapsed[i] + FrameSeconds;
-                if (elapsed >= Duration)
-                    elapsed -= Duration;
-                s_Elapsed[i] = elapsed;
-                float u = (float)((double)elapsed / Duration);
-                float p = (float)(-(double)u * ((double)u - 2));
-                s_Transforms[i].position = new Vector3(s_Change.x * p, s_Change.y * p, s_Change.z * p);
-                last = p;
+                last = BareProgress(i);
+                s_Transforms[i].position = new Vector3(s_Change.x * last, s_Change.y * last, s_Change.z * last);
             }
             return last;
         }
@@ -150,16 +144,21 @@ namespace VeltoBench
             float last = 0f;
             for (int i = 0; i < s_Count; ++i)
             {
-                float elapsed = s_Elapsed[i] + FrameSeconds;
-                if (elapsed >= Duration)
-                    elapsed -= Duration;
-                s_Elapsed[i] = elapsed;
-                float u = (float)((double)elapsed / Duration);
-                float p = (float)(-(double)u * ((double)u - 2));
-                s_Holders[i].Value = 10f * p;
-                last = p;
+                last = BareProgress(i);
+                s_Holders[i].Value = 10f * last;
             }
             return last;
+        }
+
+        /// The next frame's eased progress of the bare loop's object i.
+        static float BareProgress(int i)
+        {
+            float elapsed = s_Elapsed[i] + FrameSeconds;
+            if (elapsed >= Duration)
+                elapsed -= Duration;
+            s_Elapsed[i] = elapsed;
+            float u = (float)((double)elapsed / Duration);
+            return (float)(-(double)u * ((double)u - 2));
         }
 
         public static float TypedSets(int count)

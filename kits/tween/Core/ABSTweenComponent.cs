@@ -470,6 +470,66 @@ public abstract class ABSTweenComponent : ITweenComponent
     }
 
     /// Fires one of the update, plug-in-updated, loop-complete and rewound slots.
+    /// The end of a rewind: update and rewound when the time moved, then
+    /// play or pause.
+    internal void EndRewind(bool play)
+    {
+        if (m_TotalElapsed != lastTotalElapsed)
+        {
+            FireCallback(onUpdate, null);
+            FireCallback(onRewound, null);
+        }
+        lastTotalElapsed = m_TotalElapsed;
+        if (play)
+            Play();
+        else
+            Pause();
+    }
+
+    /// A step's time, forwards or backwards, kept within 0 … totalDuration.
+    internal void AdvanceTime(float shortElapsed)
+    {
+        if (!m_IsReversed)
+        {
+            m_TotalElapsed += shortElapsed;
+            m_Elapsed += shortElapsed;
+        }
+        else
+        {
+            m_TotalElapsed -= shortElapsed;
+            m_Elapsed -= shortElapsed;
+        }
+        if (m_TotalElapsed > m_TotalDuration)
+            m_TotalElapsed = m_TotalDuration;
+        else if (m_TotalElapsed < 0)
+            m_TotalElapsed = 0;
+    }
+
+    /// The callbacks that end a step: update (and pause and rewound on
+    /// reaching 0) when the time moved, then pause, loop complete and
+    /// complete on a completion, or loop complete alone at a loop's end.
+    internal void EndStep(bool completed, bool loopEnded)
+    {
+        if (m_TotalElapsed != lastTotalElapsed)
+        {
+            FireCallback(onUpdate, null);
+            if (m_TotalElapsed == 0)
+            {
+                PauseAtEnd();
+                FireCallback(onRewound, null);
+            }
+        }
+        if (completed)
+        {
+            PauseAtEnd();
+            OnComplete();
+        }
+        else if (loopEnded)
+            FireCallback(onLoopComplete, null);
+        ignoreCallbacks = false;
+        lastTotalElapsed = m_TotalElapsed;
+    }
+
     internal void FireCallback(TweenCallbackSlot slot, TweenPlugin plugin)
     {
         if (!slot.isSet || callbacksMuted || ignoreCallbacks)

@@ -369,16 +369,7 @@ public class Sequence : ABSTweenComponent
         for (int i = children.Count - 1; i >= 0 && items == children; --i)
             if (children[i].kind == SequenceItemKind.Tween)
                 children[i].tween.Rewind();
-        if (m_TotalElapsed != lastTotalElapsed)
-        {
-            FireCallback(onUpdate, null);
-            FireCallback(onRewound, null);
-        }
-        lastTotalElapsed = m_TotalElapsed;
-        if (play)
-            Play();
-        else
-            Pause();
+        EndRewind(play);
     }
 
     internal override bool GoTo(float time, bool play, bool forceUpdate, bool ignoreCallbacks)
@@ -474,20 +465,7 @@ public class Sequence : ABSTweenComponent
             return false;
         this.ignoreCallbacks = isStartupIteration || ignoreCallbacks;
 
-        if (!m_IsReversed)
-        {
-            m_TotalElapsed += shortElapsed;
-            m_Elapsed += shortElapsed;
-        }
-        else
-        {
-            m_TotalElapsed -= shortElapsed;
-            m_Elapsed -= shortElapsed;
-        }
-        if (m_TotalElapsed > m_TotalDuration)
-            m_TotalElapsed = m_TotalDuration;
-        else if (m_TotalElapsed < 0)
-            m_TotalElapsed = 0;
+        AdvanceTime(shortElapsed);
 
         Startup();
         if (!m_HasStarted)
@@ -511,25 +489,8 @@ public class Sequence : ABSTweenComponent
             return true;
         justCompleted |= SeekChildren(forceUpdate, wasComplete);
 
-        if (m_TotalElapsed != lastTotalElapsed)
-        {
-            FireCallback(onUpdate, null);
-            if (m_TotalElapsed == 0)
-            {
-                PauseAtEnd();
-                FireCallback(onRewound, null);
-            }
-        }
-        if (justCompleted)
-        {
-            PauseAtEnd();
-            OnComplete();
-        }
-        else if (loopEnded)
-            FireCallback(onLoopComplete, null);
-        this.ignoreCallbacks = false;
+        EndStep(justCompleted, loopEnded);
         m_LastElapsed = m_Elapsed;
-        lastTotalElapsed = m_TotalElapsed;
         lastCompletedLoops = m_CompletedLoops;
         return justCompleted;
     }

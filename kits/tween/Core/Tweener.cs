@@ -230,16 +230,7 @@ public class Tweener : ABSTweenComponent
                 plugin.ApplyStart();
             }
         }
-        if (m_TotalElapsed != lastTotalElapsed)
-        {
-            FireCallback(onUpdate, null);
-            FireCallback(onRewound, null);
-        }
-        lastTotalElapsed = m_TotalElapsed;
-        if (play)
-            Play();
-        else
-            Pause();
+        EndRewind(play);
     }
 
     // ---- Stepping -----------------------------------------------------------
@@ -280,20 +271,7 @@ public class Tweener : ABSTweenComponent
                 Startup();
             if (!m_HasStarted)
                 OnStart();
-            if (!m_IsReversed)
-            {
-                m_TotalElapsed += shortElapsed;
-                m_Elapsed += shortElapsed;
-            }
-            else
-            {
-                m_TotalElapsed -= shortElapsed;
-                m_Elapsed -= shortElapsed;
-            }
-            if (m_TotalElapsed > m_TotalDuration)
-                m_TotalElapsed = m_TotalDuration;
-            else if (m_TotalElapsed < 0)
-                m_TotalElapsed = 0;
+            AdvanceTime(shortElapsed);
         }
         else
         {
@@ -352,24 +330,7 @@ public class Tweener : ABSTweenComponent
             }
         }
 
-        if (m_TotalElapsed != lastTotalElapsed)
-        {
-            FireCallback(onUpdate, null);
-            if (m_TotalElapsed == 0)
-            {
-                PauseAtEnd();
-                FireCallback(onRewound, null);
-            }
-        }
-        if (completed)
-        {
-            PauseAtEnd();
-            OnComplete();
-        }
-        else if (loopEnded)
-            FireCallback(onLoopComplete, null);
-        this.ignoreCallbacks = false;
-        lastTotalElapsed = m_TotalElapsed;
+        EndStep(completed, loopEnded);
         return completed;
     }
 

@@ -457,22 +457,17 @@ public class Twine : MonoBehaviour
 
     public static List<ABSTweenComponent> GetTweensById(string id, bool includeNested)
     {
-        List<ABSTweenComponent> found = new List<ABSTweenComponent>();
-        if (s_Tweens == null)
-            return found;
-        foreach (ABSTweenComponent tween in s_Tweens)
-        {
-            if (tween == null)
-                continue;
-            if (includeNested)
-                found.AddRange(tween.GetTweensById(id));
-            else if (tween.m_Id == id)
-                found.Add(tween);
-        }
-        return found;
+        return TweensWithId(false, id, 0, includeNested);
     }
 
     public static List<ABSTweenComponent> GetTweensByIntId(int intId, bool includeNested)
+    {
+        return TweensWithId(true, null, intId, includeNested);
+    }
+
+    /// The listed tweens with the id (or the int id), or with nested ones
+    /// the tweens with it inside each listed one, itself included.
+    static List<ABSTweenComponent> TweensWithId(bool byIntId, string id, int intId, bool includeNested)
     {
         List<ABSTweenComponent> found = new List<ABSTweenComponent>();
         if (s_Tweens == null)
@@ -482,8 +477,8 @@ public class Twine : MonoBehaviour
             if (tween == null)
                 continue;
             if (includeNested)
-                found.AddRange(tween.GetTweensByIntId(intId));
-            else if (tween.m_IntId == intId)
+                found.AddRange(byIntId ? tween.GetTweensByIntId(intId) : tween.GetTweensById(id));
+            else if (byIntId ? tween.m_IntId == intId : tween.m_Id == id)
                 found.Add(tween);
         }
         return found;

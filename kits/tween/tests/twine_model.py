@@ -435,14 +435,9 @@ class MaterialColorPlugin(Plugin):
     def write(self, value):
         self.tweener.world.write(self.tweener.target, self.color_name, value)
 
-    def set_end(self, v):
-        self.typed_end = [f32(x) for x in v]
-        self.end_object = list(self.typed_end)
-
-    def set_start(self, v):
-        v = [f32(x) for x in v]
-        self.typed_start = add(self.typed_end, v) if self.tweener.is_from and self.relative else v
-        self.start_object = list(self.typed_start)
+    # Its values are colours, kept as VectorPlugin keeps vectors.
+    set_end = VectorPlugin.set_end
+    set_start = VectorPlugin.set_start
 
     def compute_change(self):
         self.change = 1.0
@@ -536,6 +531,21 @@ class Tween:
         if not self.is_paused:
             self.is_paused = True
             self.on_pause()
+
+    def end_step(self, completed, loop_ended):
+        """The callbacks that end a step, then the step's last time."""
+        if self.total_elapsed != self.last_total_elapsed:
+            self.fire("update")
+            if self.total_elapsed == 0:
+                self.pause_at_end()
+                self.fire("rewound")
+        if completed:
+            self.pause_at_end()
+            self.on_complete()
+        elif loop_ended:
+            self.fire("loop")
+        self.ignore_callbacks = False
+        self.last_total_elapsed = self.total_elapsed
 
     def on_complete(self):
         self.is_complete = True
@@ -901,18 +911,7 @@ class Tweener(Tween):
             if self.plugins is not stepped:
                 break
 
-        if self.total_elapsed != self.last_total_elapsed:
-            self.fire("update")
-            if self.total_elapsed == 0:
-                self.pause_at_end()
-                self.fire("rewound")
-        if completed:
-            self.pause_at_end()
-            self.on_complete()
-        elif loop_ended:
-            self.fire("loop")
-        self.ignore_callbacks = False
-        self.last_total_elapsed = self.total_elapsed
+        self.end_step(completed, loop_ended)
         return completed
 
 
@@ -1127,19 +1126,8 @@ class Sequence(Tween):
             if not was_complete:
                 just_completed = True
 
-        if self.total_elapsed != self.last_total_elapsed:
-            self.fire("update")
-            if self.total_elapsed == 0:
-                self.pause_at_end()
-                self.fire("rewound")
-        if just_completed:
-            self.pause_at_end()
-            self.on_complete()
-        elif loop_ended:
-            self.fire("loop")
-        self.ignore_callbacks = False
+        self.end_step(just_completed, loop_ended)
         self.last_elapsed = self.elapsed
-        self.last_total_elapsed = self.total_elapsed
         self.last_completed_loops = self.completed_loops
         return just_completed
 

@@ -38,9 +38,9 @@ BENCH_TRANSFORMS = 10000
 SHARED_PROBE_SCRIPTS = ["CaseTable.cs", "ProbeLog.cs", "Members.cs"]
 # scene -> (probe class, its scripts beyond the shared ones, case table)
 SCENES = {
-    "tweens": ("TweenProbe", ["TweenProbe.cs", "TweenCase.cs", "CaseValues.cs"], "tweens.json"),
-    "sequences": ("SequenceProbe", ["SequenceProbe.cs", "TweenCase.cs", "CaseValues.cs"], "sequences.json"),
-    "paths": ("PathProbe", ["PathProbe.cs", "TweenCase.cs", "CaseValues.cs"], "paths.json"),
+    "tweens": ("TweenProbe", ["TweenProbe.cs", "CaseProbe.cs", "TweenCase.cs", "CaseValues.cs"], "tweens.json"),
+    "sequences": ("SequenceProbe", ["SequenceProbe.cs", "CaseProbe.cs", "TweenCase.cs", "CaseValues.cs"], "sequences.json"),
+    "paths": ("PathProbe", ["PathProbe.cs", "CaseProbe.cs", "TweenCase.cs", "CaseValues.cs"], "paths.json"),
     "eases": ("EaseLinesProbe", ["EaseLinesProbe.cs", "../../ease/EaseLines.cs"], None),
     "bench-tweens": ("BenchProbe", ["BenchProbe.cs"], None),
 }

@@ -1,5 +1,4 @@
 using System;
-using System.Collections;
 using System.Collections.Generic;
 using VeltoEngine;
 
@@ -7,7 +6,7 @@ using VeltoEngine;
 /// end of frame 0; at the end of each frame logs every transform's position
 /// and the forward vector of those that turn, then makes the frame's
 /// control calls (partial paths, a point on the path).
-public class PathProbe : MonoBehaviour
+public class PathProbe : CaseProbe
 {
     public TextAsset cases;
     public Material quadMaterial;
@@ -23,13 +22,15 @@ public class PathProbe : MonoBehaviour
 
     readonly List<PathCase> m_Cases = new List<PathCase>();
     CaseRow m_Table;
-    int m_FixedSteps;
+
+    protected override int lastFrame
+    {
+        get { return m_Table.Int("frames", 0); }
+    }
 
     void Awake()
     {
-        Application.targetFrameRate = 60;
-        Twine.Init(true, true, true);
-        Twine.EnableOverwriteManager(false);
+        StartCases();
         m_Table = new CaseRow(CaseTable.Parse(cases.text));
         foreach (CaseRow row in CaseRow.Rows(m_Table.fields, "paths"))
         {
@@ -40,39 +41,23 @@ public class PathProbe : MonoBehaviour
             CaseValues.Write(pathCase.target, row.Text("member", "position"), CaseValues.Make("Vector3", row.Get("set")));
             m_Cases.Add(pathCase);
         }
-        StartCoroutine(EndOfFrames());
+        StartFrames();
     }
 
-    void FixedUpdate()
+    protected override void Controls()
     {
-        ++m_FixedSteps;
-    }
-
-    IEnumerator EndOfFrames()
-    {
-        int last = m_Table.Int("frames", 0);
-        while (true)
+        if (TweenCase.frame == 0)
         {
-            yield return new WaitForEndOfFrame();
-            LogFrame();
-            TweenCase.phase = "control";
-            if (TweenCase.frame == 0)
-            {
-                foreach (PathCase pathCase in m_Cases)
-                    Create(pathCase);
-            }
-            if (TweenCase.frame == 2)
-            {
-                foreach (PathCase pathCase in m_Cases)
-                    new ProbeLog().Add("path", pathCase.id).Add("extra", pathCase.plugin.hasExtraStartPoint).Write();
-            }
             foreach (PathCase pathCase in m_Cases)
-                Controls(pathCase);
-            TweenCase.phase = "pass";
-            if (TweenCase.frame == last)
-                new ProbeLog().Add("done", last).Write();
-            ++TweenCase.frame;
+                Create(pathCase);
         }
+        if (TweenCase.frame == 2)
+        {
+            foreach (PathCase pathCase in m_Cases)
+                new ProbeLog().Add("path", pathCase.id).Add("extra", pathCase.plugin.hasExtraStartPoint).Write();
+        }
+        foreach (PathCase pathCase in m_Cases)
+            Controls(pathCase);
     }
 
     static void Create(PathCase pathCase)
@@ -111,12 +96,8 @@ public class PathProbe : MonoBehaviour
             : Twine.To(pathCase.target, duration, parameters);
     }
 
-    void LogFrame()
+    protected override void AddValues(ProbeLog line)
     {
-        ProbeLog line = new ProbeLog().Add("frame", TweenCase.frame).Add("dt", Time.deltaTime)
-            .Add("rt", Time.realtimeSinceStartup).Add("fixed", m_FixedSteps).Add("fixedDt", Time.fixedDeltaTime)
-            .Add("tweens", Twine.totalTweens);
-        m_FixedSteps = 0;
         System.Text.StringBuilder values = new System.Text.StringBuilder("{");
         System.Text.StringBuilder forwards = new System.Text.StringBuilder("{");
         foreach (PathCase pathCase in m_Cases)
@@ -131,7 +112,7 @@ public class PathProbe : MonoBehaviour
                 forwards.Append(", ");
             forwards.Append(ProbeLog.Quoted(pathCase.id)).Append(": ").Append(CaseValues.Json(pathCase.target.forward));
         }
-        line.Raw("values", values.Append('}').ToString()).Raw("forward", forwards.Append('}').ToString()).Write();
+        line.Raw("values", values.Append('}').ToString()).Raw("forward", forwards.Append('}').ToString());
     }
 
     static void Controls(PathCase pathCase)

@@ -1,5 +1,4 @@
 using System;
-using System.Collections;
 using System.Collections.Generic;
 using VeltoEngine;
 
@@ -8,7 +7,7 @@ using VeltoEngine;
 /// each frame logs every tween's member and makes the frame's control
 /// calls. Callback items log a line when they fire, as the tweens' and
 /// sequences' own callbacks do.
-public class SequenceProbe : MonoBehaviour
+public class SequenceProbe : CaseProbe
 {
     public TextAsset cases;
     public Material quadMaterial;
@@ -18,13 +17,15 @@ public class SequenceProbe : MonoBehaviour
     readonly Dictionary<string, Sequence> m_Sequences = new Dictionary<string, Sequence>();
     CaseRow m_Table;
     List<CaseRow> m_SequenceRows;
-    int m_FixedSteps;
+
+    protected override int lastFrame
+    {
+        get { return m_Table.Int("frames", 0); }
+    }
 
     void Awake()
     {
-        Application.targetFrameRate = 60;
-        Twine.Init(true, true, true);
-        Twine.EnableOverwriteManager(false);
+        StartCases();
         m_Table = new CaseRow(CaseTable.Parse(cases.text));
         foreach (CaseRow row in CaseRow.Rows(m_Table.fields, "tweens"))
         {
@@ -34,33 +35,17 @@ public class SequenceProbe : MonoBehaviour
             tweenCase.SetStart();
         }
         m_SequenceRows = CaseRow.Rows(m_Table.fields, "sequences");
-        StartCoroutine(EndOfFrames());
+        StartFrames();
     }
 
-    void FixedUpdate()
+    protected override void Controls()
     {
-        ++m_FixedSteps;
-    }
-
-    IEnumerator EndOfFrames()
-    {
-        int last = m_Table.Int("frames", 0);
-        while (true)
-        {
-            yield return new WaitForEndOfFrame();
-            LogFrame();
-            TweenCase.phase = "control";
-            if (TweenCase.frame == 0)
-                Build();
-            foreach (TweenCase tweenCase in m_Tweens)
-                TweenControls(tweenCase);
-            foreach (CaseRow row in m_SequenceRows)
-                SequenceControls(row);
-            TweenCase.phase = "pass";
-            if (TweenCase.frame == last)
-                new ProbeLog().Add("done", last).Write();
-            ++TweenCase.frame;
-        }
+        if (TweenCase.frame == 0)
+            Build();
+        foreach (TweenCase tweenCase in m_Tweens)
+            TweenControls(tweenCase);
+        foreach (CaseRow row in m_SequenceRows)
+            SequenceControls(row);
     }
 
     void Build()
@@ -133,20 +118,9 @@ public class SequenceProbe : MonoBehaviour
         return m_Sequences[(string)name];
     }
 
-    void LogFrame()
+    protected override void AddValues(ProbeLog line)
     {
-        ProbeLog line = new ProbeLog().Add("frame", TweenCase.frame).Add("dt", Time.deltaTime)
-            .Add("rt", Time.realtimeSinceStartup).Add("fixed", m_FixedSteps).Add("fixedDt", Time.fixedDeltaTime)
-            .Add("tweens", Twine.totalTweens);
-        m_FixedSteps = 0;
-        System.Text.StringBuilder values = new System.Text.StringBuilder("{");
-        for (int i = 0; i < m_Tweens.Count; ++i)
-        {
-            if (i > 0)
-                values.Append(", ");
-            values.Append(ProbeLog.Quoted(m_Tweens[i].id)).Append(": ").Append(m_Tweens[i].ReadJson());
-        }
-        line.Raw("values", values.Append('}').ToString()).Write();
+        line.Raw("values", ValuesOf(m_Tweens));
     }
 
     void TweenControls(TweenCase tweenCase)

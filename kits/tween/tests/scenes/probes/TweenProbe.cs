@@ -1,5 +1,4 @@
 using System;
-using System.Collections;
 using System.Collections.Generic;
 using System.Reflection;
 using VeltoEngine;
@@ -9,22 +8,24 @@ using VeltoEngine;
 /// member, then makes that frame's control calls. Callbacks are logged as
 /// they fire. With TWINE_PROBE_ROAD=accessors in the environment the
 /// plug-ins take the member accessors instead of reflection.
-public class TweenProbe : MonoBehaviour
+public class TweenProbe : CaseProbe
 {
     public TextAsset cases;
     public Material quadMaterial;
 
     readonly List<TweenCase> m_Cases = new List<TweenCase>();
     object m_Table;
-    int m_FixedSteps;
+    CaseRow m_TableRow;
     int m_LastFrame;
+
+    protected override int lastFrame
+    {
+        get { return m_LastFrame; }
+    }
 
     void Awake()
     {
-        // One display refresh a frame: 1/60 s on the virtual clock.
-        Application.targetFrameRate = 60;
-        Twine.Init(true, true, true);
-        Twine.EnableOverwriteManager(false);
+        StartCases();
         if (Environment.GetEnvironmentVariable("TWINE_PROBE_ROAD") == "accessors")
             typeof(Twine).GetField("isIOS", BindingFlags.NonPublic | BindingFlags.Static).SetValue(null, false);
         RunChecks();
@@ -33,8 +34,9 @@ public class TweenProbe : MonoBehaviour
             m_Cases.Add(new TweenCase(row, quadMaterial));
         foreach (TweenCase tweenCase in m_Cases)
             tweenCase.SetStart();
-        m_LastFrame = new CaseRow(m_Table).Int("frames", 0);
-        StartCoroutine(EndOfFrames());
+        m_TableRow = new CaseRow(m_Table);
+        m_LastFrame = m_TableRow.Int("frames", 0);
+        StartFrames();
     }
 
     static void Check(string name, bool ok)
@@ -62,58 +64,31 @@ public class TweenProbe : MonoBehaviour
         Twine.Kill(spare);
     }
 
-    void FixedUpdate()
+    protected override void Controls()
     {
-        ++m_FixedSteps;
-    }
-
-    IEnumerator EndOfFrames()
-    {
-        CaseRow table = new CaseRow(m_Table);
-        while (true)
+        if (TweenCase.frame == 0)
         {
-            yield return new WaitForEndOfFrame();
-            LogFrame();
-            TweenCase.phase = "control";
-            if (TweenCase.frame == 0)
-            {
-                foreach (TweenCase tweenCase in m_Cases)
-                    tweenCase.Create();
-            }
             foreach (TweenCase tweenCase in m_Cases)
-                RunControls(tweenCase);
-            foreach (object change in table.List("engineTimeScale"))
-            {
-                List<object> pair = (List<object>)change;
-                if ((int)(double)pair[0] == TweenCase.frame)
-                    Time.timeScale = (float)(double)pair[1];
-            }
-            foreach (object shot in table.List("screenshots"))
-            {
-                if ((int)(double)shot == TweenCase.frame)
-                    Application.CaptureScreenshot("tween-" + TweenCase.frame + ".png");
-            }
-            TweenCase.phase = "pass";
-            if (TweenCase.frame == m_LastFrame)
-                new ProbeLog().Add("done", TweenCase.frame).Write();
-            ++TweenCase.frame;
+                tweenCase.Create();
+        }
+        foreach (TweenCase tweenCase in m_Cases)
+            RunControls(tweenCase);
+        foreach (object change in m_TableRow.List("engineTimeScale"))
+        {
+            List<object> pair = (List<object>)change;
+            if ((int)(double)pair[0] == TweenCase.frame)
+                Time.timeScale = (float)(double)pair[1];
+        }
+        foreach (object shot in m_TableRow.List("screenshots"))
+        {
+            if ((int)(double)shot == TweenCase.frame)
+                Application.CaptureScreenshot("tween-" + TweenCase.frame + ".png");
         }
     }
 
-    void LogFrame()
+    protected override void AddValues(ProbeLog line)
     {
-        ProbeLog line = new ProbeLog().Add("frame", TweenCase.frame).Add("dt", Time.deltaTime)
-            .Add("rt", Time.realtimeSinceStartup).Add("fixed", m_FixedSteps).Add("fixedDt", Time.fixedDeltaTime)
-            .Add("tweens", Twine.totalTweens);
-        m_FixedSteps = 0;
-        System.Text.StringBuilder values = new System.Text.StringBuilder("{");
-        for (int i = 0; i < m_Cases.Count; ++i)
-        {
-            if (i > 0)
-                values.Append(", ");
-            values.Append(ProbeLog.Quoted(m_Cases[i].id)).Append(": ").Append(m_Cases[i].ReadJson());
-        }
-        line.Raw("values", values.Append('}').ToString()).Write();
+        line.Raw("values", ValuesOf(m_Cases));
     }
 
     void RunControls(TweenCase tweenCase)
