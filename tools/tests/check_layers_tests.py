@@ -25,7 +25,7 @@ HEADERS = [
 ]
 
 
-def run_check(files, links=None):
+def run_check(files, links=None, managed=None):
     with tempfile.TemporaryDirectory() as root:
         for path in HEADERS:
             write(root, path, "#pragma once\n")
@@ -36,6 +36,9 @@ def run_check(files, links=None):
             links_file = os.path.join(root, "links.txt")
             write(root, "links.txt", links)
             command += ["--links", links_file]
+        if managed is not None:
+            write(root, "managed.txt", managed)
+            command += ["--managed", os.path.join(root, "managed.txt")]
         result = subprocess.run(command, capture_output=True, text=True)
         return result.returncode, result.stdout.replace(root + os.sep, "")
 
@@ -119,6 +122,20 @@ class CheckLayersTest(unittest.TestCase):
                  "velto_shell Classes velto_objects host_uikit\n"
                  "host_uikit Host/UIKit velto_core\n")
         self.assertEqual(run_check({}, links), (0, ""))
+
+    def test_kits_reference_the_engine_module_and_the_class_libraries_only(self):
+        managed = ("VeltoEngine.dll scriptapi System.dll System.Core.dll\n"
+                   "Twine.dll kits VeltoEngine.dll System.dll System.Core.dll mscorlib.dll\n"
+                   "Other.dll kits VeltoEngine.dll Twine.dll\n"
+                   "Probe.exe kits/tween/tests Twine.dll Other.dll\n"
+                   "Game.dll game Twine.dll Other.dll\n")
+        code, output = run_check({}, managed=managed)
+        self.assertEqual(code, 1, output)
+        self.assertIn("managed.txt:3: the kit Other.dll (kits) may reference only VeltoEngine.dll and the class "
+                      "libraries, not Twine.dll", output)
+        self.assertEqual(output.count("may reference only"), 1, output)
+        code, output = run_check({}, managed="VeltoEngine.dll scriptapi Twine.dll\nTwine.dll kits VeltoEngine.dll\n")
+        self.assertIn("managed.txt:1: the engine module may not reference the kit Twine.dll", output)
 
 
 if __name__ == "__main__":
