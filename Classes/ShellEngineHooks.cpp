@@ -130,6 +130,8 @@ void InstallShellEngineHooks()
     HostUIKit::SetHardwareKeyHandler(&ForwardHardwareKey);
 
     PlayerSubsystemHooks& subsystems = GetPlayerSubsystemHooks();
+    // At quit the touch table and the queued accelerometer samples are emptied.
+    subsystems.clearTouchInput = &TouchTable::Reset;
     if (subsystems.dropProcessedGUIEvents == nullptr)
         subsystems.dropProcessedGUIEvents = &DropUnconsumedGUIEvents;
 }

@@ -38,8 +38,7 @@ public:
 };
 DeviceRenderingServices g_RenderingServices;
 
-/// Hands the shell what the frame cost the device, then starts the next
-/// frame's counters from zero: a present ends the frame.
+/// Hands the shell what the frame cost the device since its counters began.
 void FillDeviceFrameStats(VeltoFrameStats& stats)
 {
     GfxDevice& device = GetGfxDevice();
@@ -52,7 +51,17 @@ void FillDeviceFrameStats(VeltoFrameStats& stats)
     static_assert(sizeof(frame) / sizeof(frame[0]) == sizeof(stats.deviceCounters) / sizeof(stats.deviceCounters[0]));
     for (int i = 0; i < kVeltoDeviceCounterCount; ++i)
         stats.deviceCounters[i] = static_cast<uint32_t>(frame[i]);
-    device.ResetFrameStats();
+}
+
+/// The loop begins a frame's counters after it presented the previous frame.
+void BeginDeviceFrameStats()
+{
+    GetGfxDevice().ResetFrameStats();
+}
+
+bool RecoverDevice()
+{
+    return GetGfxDevice().HandleInvalidState();
 }
 
 bool IsDeviceValid()
@@ -161,7 +170,9 @@ bool StartPlatformGfxDevice()
     GetEngineEntryHooks().fillDeviceStats = &FillDeviceFrameStats;
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     hooks.isDeviceValid = &IsDeviceValid;
+    hooks.recoverDevice = &RecoverDevice;
     hooks.isFrameInProgress = &IsFrameInProgress;
+    hooks.beginFrameStats = &BeginDeviceFrameStats;
     hooks.beginFrame = &BeginDeviceFrame;
     hooks.endFrame = &EndDeviceFrame;
     hooks.presentFrame = &PresentDeviceFrame;
@@ -175,7 +186,9 @@ void StopPlatformGfxDevice()
         return;
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     hooks.isDeviceValid = nullptr;
+    hooks.recoverDevice = nullptr;
     hooks.isFrameInProgress = nullptr;
+    hooks.beginFrameStats = nullptr;
     hooks.beginFrame = hooks.endFrame = nullptr;
     hooks.presentFrame = nullptr;
     hooks.finishRendering = nullptr;
