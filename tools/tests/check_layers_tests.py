@@ -70,6 +70,9 @@ class CheckLayersTest(unittest.TestCase):
             ("GL outside the graphics device",
              {"Runtime/player/loop/Bad.cpp": "#include <GLES2/gl2.h>\n"},
              "Runtime/player/loop/Bad.cpp:1: only the graphics device includes GL headers"),
+            ("the game from the shell",
+             {"game/native/GameHook.h": "#pragma once\n", "Classes/Bad.cpp": '#include "game/native/GameHook.h"\n'},
+             "Classes/Bad.cpp:1: Classes may not include game (game/native/GameHook.h)"),
             ("Box2D in a header",
              {"Runtime/physics2d/Body.h": "#include <box2d/b2_body.h>\n"},
              "Runtime/physics2d/Body.h:1: Box2D is included only by the 2D physics module's .cpp files"),
@@ -90,6 +93,8 @@ class CheckLayersTest(unittest.TestCase):
             # Tests are programs on top of every layer.
             "Runtime/core/utilities/tests/Any_tests.cpp": '#include "Classes/VeltoAppController.h"\n',
             "Classes/Good.cpp": '#include "Runtime/bindings/objects/VeltoEngineObject.h"\n',
+            # The game is the top layer.
+            "game/native/Good.cpp": '#include "Classes/VeltoAppController.h"\n',
         }
         code, output = run_check(files)
         self.assertEqual((code, output), (0, ""))
