@@ -10,6 +10,8 @@ the sandbox, runs the player, and checks each row the probe answers:
   their float32 value (negative zero as 0); the pretty print parsing to the
   same value as the compact one;
 - hostile rows: the dump their table entry gives;
+- the compact reader and writer of the pending hit store against a table of
+  texts, the values its rules give and the texts it writes back;
 - the whole run repeated under LANG=de_DE.UTF-8 gives byte-identical results;
 - PrintAsync of the roster and the ghost equals Print and, for the roster,
   yields at least once.
@@ -18,6 +20,7 @@ the sandbox, runs the player, and checks each row the probe answers:
 import json
 import math
 import os
+import re
 import struct
 import sys
 
@@ -226,15 +229,112 @@ def check_api(documents, output):
     return faults
 
 
+class I(int):
+    """A 64-bit integer as the compact reader gives it (Python's int is both)."""
+
+
+# The compact reader and writer: text, the value its rules give (I for the
+# reader's integers, float for its doubles) and the text it writes back
+# (None: the input itself).
+NESTED = "[" * 100 + "]" * 100
+COMPACT = [
+    (r'[["a","12"]]', [["a", "12"]], None),
+    ("1.5", 1.5, None),
+    ("15", I(15), None),
+    ("-0", I(0), "0"),
+    ("1e5", I(0), "0"),
+    ("-2.5e3", -2500.0, "-2500"),
+    (r'"caf\u00e9"', "caf\u00e9", None),
+    (r'"\u00c9 \/ \b\f\n\r\t \u000b \""', "\u00c9 / \b\f\n\r\t \u000b \"", r'"\u00c9 / \b\f\n\r\t \u000b \""'),
+    ('"raw \u00e9 \u20ac"', "raw \u00e9 \u20ac", r'"raw \u00e9 \u20ac"'),
+    (r'{"k":1,"k":2}', {"k": I(2)}, r'{"k":2}'),
+    (r'{ "a" : [ true , false , null ] , "b" : {} }', {"a": [True, False, None], "b": {}},
+     r'{"a":[true,false,null],"b":{}}'),
+    ("tru", None, "null"),
+    ("[1,,2]", [I(1), I(2)], "[1,2]"),
+    ("[1,:,2]", [I(1), None, I(2)], "[1,null,2]"),
+    (r'"a\\qb"', "a\\qb", None),
+    (r'"a\qb"', "ab", r'"ab"'),
+    (r'"unterminated', "unterminated", r'"unterminated"'),
+    ('"ends in \\', "ends in ", r'"ends in "'),
+    ("", None, "null"),
+    ("[1,", None, "null"),
+    (r'{"a":', None, "null"),
+    (r'{"a" 1}', None, "null"),
+    ("{1:2}", None, "null"),
+    (r'["\u12"]', None, "null"),
+    (r'"\u12zz"', None, "null"),
+    (r'"\u12', None, "null"),
+    (NESTED, json.loads(NESTED), None),
+    ("[" + NESTED + "]", None, "null"),
+    (r'[{"a":[1]},"x",[null,{"b":"c"}]]', [{"a": [I(1)]}, "x", [None, {"b": "c"}]], None),
+]
+
+
+def compact_dump(value):
+    if value is None:
+        return "N"
+    if value is True:
+        return "T"
+    if value is False:
+        return "F"
+    if isinstance(value, I):
+        return "I:%d" % value
+    if isinstance(value, float):
+        return "D:%r" % value
+    if isinstance(value, str):
+        return "S:" + value.encode("utf-8").hex()
+    if isinstance(value, list):
+        return "[" + ",".join(compact_dump(v) for v in value) + "]"
+    return "{" + ",".join("%s:%s" % (k.encode("utf-8").hex(), compact_dump(v)) for k, v in value.items()) + "}"
+
+
+def write_compact_inputs(documents):
+    with open(os.path.join(documents, "jsontext-inputs.txt"), "w") as inputs:
+        inputs.write("".join(text.encode("utf-8").hex() + "\n" for text, _, _ in COMPACT))
+
+
+def check_compact(documents):
+    faults = []
+    with open(os.path.join(documents, "jsontext-results.txt")) as results:
+        lines = results.read().splitlines()
+    if len(lines) != len(COMPACT):
+        return ["compact reader: %d answers for %d inputs" % (len(lines), len(COMPACT))]
+    for line, (text, value, written) in zip(lines, COMPACT):
+        dump, back = line.split("\t")
+        back = bytes.fromhex(back).decode("utf-8")
+        want = compact_dump(value)
+        # The probe writes doubles round-trip, as .NET does; Python's repr of the same double.
+        dump = re.sub(r"D:([-+0-9.eE]+)", lambda number: "D:%r" % float(number.group(1)), dump)
+        if dump != want:
+            faults.append("compact reader: %r reads as %s, expected %s" % (text[:40], dump[:80], want[:80]))
+        if back != (text if written is None else written):
+            faults.append("compact writer: %r writes back %r" % (text[:40], back[:80]))
+    with open(os.path.join(documents, "jsontext-written.txt")) as results:
+        written = [bytes.fromhex(line).decode("ascii") for line in results.read().splitlines()]
+    want = {"b": 1.5, "a": ["c", 7, -2, 0.1, "\u000b\"\\/\u00e9\u20ac", True, None], "day": "Monday"}
+    if json.loads(written[0]) != want or list(json.loads(written[0])) != ["b", "a", "day"]:
+        faults.append("compact writer: %r" % written[0])
+    if "\\u000b" not in written[0] or "\\u20ac" not in written[0] or "\\u00e9" not in written[0]:
+        faults.append("compact writer: characters outside printable ASCII unescaped: %r" % written[0])
+    if json.loads(written[1]) != 1e21 or json.loads(written[2]) != 0:
+        faults.append("compact writer: numbers %r" % written[1:])
+    return faults
+
+
 def run(args, data, work, lang):
     sandbox = os.path.join(work, "sandbox-" + lang.split(".")[0])
     documents = game_run.sandbox_documents(sandbox)
     json_table.write(documents)
+    write_compact_inputs(documents)
     with open(os.path.join(documents, "json-escapes.txt"), "w") as escapes:
         escapes.write("".join(text.encode("utf-8").hex() + "\n" for text in ESCAPES))
     code, output = game_run.run_player(args, data, sandbox, FRAMES, env={"LANG": lang, "LC_ALL": lang})
-    with open(os.path.join(documents, "json-results.txt"), "rb") as results:
-        return code, output, results.read()
+    results = b""
+    for name in ("json-results.txt", "jsontext-results.txt", "jsontext-written.txt"):
+        with open(os.path.join(documents, name), "rb") as f:
+            results += f.read()
+    return code, output, results
 
 
 def main():
@@ -244,6 +344,9 @@ def main():
     failures = []
     code, output, results = run(args, data, work, "C.UTF-8")
     failures += check_api(os.path.join(work, "sandbox-C", "Documents"), output)
+    failures += check_compact(os.path.join(work, "sandbox-C", "Documents"))
+    if "JsonTextProbe done" not in output:
+        failures.append("the compact JSON probe did not finish")
     if "JsonApiProbe done" not in output:
         failures.append("the API probe did not finish")
     if code != 0:
@@ -252,7 +355,8 @@ def main():
         failures.append("the probe did not finish within %d frames:\n%s" % (FRAMES, output[-3000:]))
     failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
 
-    lines = results.decode("ascii").splitlines()
+    with open(os.path.join(work, "sandbox-C", "Documents", "json-results.txt")) as f:
+        lines = f.read().splitlines()
     table = json_table.rows()
     if len(lines) != len(table):
         failures.append("%d rows answered, %d asked" % (len(lines), len(table)))
