@@ -130,6 +130,8 @@ HOSTILE = [
     ("misspelt literal", "tru", NULL),
     ("value without a key", '{"a":1,2}', obj(("a", n(1)), ("a", n(2)))),
     ("object with only a value", "{7}", obj(("", n(7)))),
+    ("key without its colon", '{"b"[1]}', obj(("b", NULL))),
+    ("string ending in its escape", '"a\\"', NULL),
     ("group separators", "1,000", n(1000)),
     ("white space only", " \t ", NULL),
     ("empty text", "", NULL),

@@ -15,6 +15,7 @@ namespace Json
         sealed class Walk
         {
             public bool warnedTooDeep;
+            public bool warnedBrokenString;
         }
 
         const NumberStyles kNumberStyles = NumberStyles.Float | NumberStyles.AllowThousands;
@@ -53,9 +54,23 @@ namespace Json
                 return;
             if (str[0] == '"')
             {
-                node.type = JSONObject.Type.String;
                 // The last character is taken for the closing quote unseen.
-                node.text = str.Length >= 2 ? str.Substring(1, str.Length - 2) : "";
+                string text = str.Length >= 2 ? str.Substring(1, str.Length - 2) : "";
+                // A piece the lenient scan cut elsewhere than at its quotes
+                // ("b"[1] of a key without its colon) would print as text
+                // that reads back otherwise.
+                if (!IsStringBody(text))
+                {
+                    node.type = JSONObject.Type.Null;
+                    if (!walk.warnedBrokenString)
+                    {
+                        walk.warnedBrokenString = true;
+                        VeltoEngine.Debug.LogWarning(Literals.BrokenString);
+                    }
+                    return;
+                }
+                node.type = JSONObject.Type.String;
+                node.text = text;
                 return;
             }
             if (str[0] != '{' && str[0] != '[')
@@ -87,6 +102,20 @@ namespace Json
                 node.children = new List<JSONObject>();
             }
             Scan(node, str, maxDepth, storeExcessLevels, level, walk);
+        }
+
+        /// True when the text can stand between two quotes: no quote of its
+        /// own, and no backslash that escapes the closing one.
+        static bool IsStringBody(string text)
+        {
+            for (int i = 0; i < text.Length; i++)
+            {
+                if (text[i] == '"')
+                    return false;
+                if (text[i] == '\\' && ++i == text.Length)
+                    return false;
+            }
+            return true;
         }
 
         static bool ReadLiteral(JSONObject node, string str)

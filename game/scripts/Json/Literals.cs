@@ -20,6 +20,7 @@ namespace Json
         public const string StrictRefused = "JSONObject: strict parsing wants an object or an array";
         public const string NumberRefused = "JSONObject: not a number, read as null: ";
         public const string TooDeepToParse = "JSONObject: text nested deeper than 100 levels, read as null";
+        public const string BrokenString = "JSONObject: a string whose quotes do not close it, read as null";
         public const string TooDeepToPrint = "JSONObject: tree deeper than 100 levels, printed as null";
         public const string ArrayMergeRefused = "JSONObject: cannot merge an array into a shorter one";
         public const string DictionaryFieldBefore = "JSONObject: field \"";
