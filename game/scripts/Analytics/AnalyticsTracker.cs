@@ -187,13 +187,20 @@ namespace Analytics
         {
             if (AnalyticsSettings.Instance.sendingDisabled)
                 return;
+            string payload = FinishHit();
+            if (payload != null)
+                AnalyticsClient.Send(payload);
+        }
+
+        /// Appends the cache buster and takes the hit's text, leaving the
+        /// builder empty; null for a hit that passed the limit.
+        public string FinishHit()
+        {
             AppendPair(HitParameters.CacheBuster, Decimal(VeltoEngine.Random.Range(0, int.MaxValue)));
-            string payload = hitText.ToString();
-            bool tooLong = hitTooLong;
+            string payload = hitTooLong ? null : hitText.ToString();
             hitText.Length = 0;
             hitTooLong = false;
-            if (!tooLong)
-                AnalyticsClient.Send(payload);
+            return payload;
         }
 
         /// Starts the post of one hit; it runs on its own.

@@ -9,37 +9,49 @@ namespace Analytics
     /// outlive the process. The first post that succeeds sends them all
     /// again, each with its queue time. The store keeps at most 500 hits and
     /// 256 KB of text, dropping the oldest. Main thread only.
+    ///
+    /// Every operation reads the preference. While it holds the text this
+    /// store last read or wrote, the hits and each one's written element
+    /// are taken from memory: an added hit costs the writing of that hit,
+    /// not of the whole store.
     public static class PendingHitStore
     {
         public const int MaxHits = 500;
         public const int MaxTextLength = 256 * 1024;
 
-        /// The last text read or written and its hits: the same text is not parsed again.
         static string s_CachedText;
         static List<PendingHit> s_CachedHits;
+        /// The JsonText of each cached hit's pair; the store's text is "[" + them joined by "," + "]".
+        static List<string> s_CachedElements;
 
         public static void Add(string payload)
         {
             List<PendingHit> hits = Load();
-            hits.Add(new PendingHit { Payload = payload, Ticks = System.DateTime.UtcNow.Ticks });
+            List<string> elements = s_CachedElements != null && s_CachedHits != null &&
+                                            s_CachedHits.Count == hits.Count
+                                        ? new List<string>(s_CachedElements)
+                                        : Elements(hits);
+            PendingHit added = new PendingHit { Payload = payload, Ticks = System.DateTime.UtcNow.Ticks };
+            hits.Add(added);
+            elements.Add(JsonText.Serialize(added.ToList()));
+
+            int length = 1;
+            foreach (string element in elements)
+                length += element.Length + 1;
             int dropped = 0;
-            if (hits.Count > MaxHits)
+            while (hits.Count > 1 && (hits.Count > MaxHits || length > MaxTextLength))
             {
-                dropped = hits.Count - MaxHits;
-                hits.RemoveRange(0, dropped);
-            }
-            string text = Serialize(hits);
-            while (text.Length > MaxTextLength && hits.Count > 1)
-            {
-                hits.RemoveAt(0);
+                length -= elements[dropped].Length + 1;
                 dropped++;
-                text = Serialize(hits);
+                hits.RemoveAt(0);
             }
+            elements.RemoveRange(0, dropped);
             if (dropped > 0)
                 Debug.Log(Literals.StoreDroppedOldest + dropped.ToString(CultureInfo.InvariantCulture));
             Debug.Log(Literals.StoredHitsCount + hits.Count.ToString(CultureInfo.InvariantCulture));
+            string text = Join(elements);
             SaveText(text);
-            Remember(text, hits);
+            Remember(text, hits, elements);
         }
 
         /// Posts every kept hit with its queue time, without waiting and
@@ -59,7 +71,7 @@ namespace Analytics
         public static void Clear()
         {
             PlayerPrefs.DeleteKey(Literals.PendingHitsKey);
-            Remember(null, null);
+            Remember(null, null, null);
         }
 
         /// The kept hits, oldest first. A text that is not an array of
@@ -68,7 +80,10 @@ namespace Analytics
         {
             string text = LoadText();
             if (text.Length == 0)
+            {
+                Remember(null, null, null);
                 return new List<PendingHit>();
+            }
             if (s_CachedHits != null && text == s_CachedText)
                 return new List<PendingHit>(s_CachedHits);
             List<PendingHit> hits = Read(text);
@@ -78,20 +93,22 @@ namespace Analytics
                 Clear();
                 return new List<PendingHit>();
             }
-            Remember(text, hits);
+            Remember(text, hits, null);
             return new List<PendingHit>(hits);
         }
 
         public static void Save(List<PendingHit> hits)
         {
-            string text = Serialize(hits);
+            List<string> elements = Elements(hits);
+            string text = Join(elements);
             SaveText(text);
-            Remember(text, hits);
+            Remember(text, new List<PendingHit>(hits), elements);
         }
 
         public static string LoadText()
         {
-            return PlayerPrefs.HasKey(Literals.PendingHitsKey) ? PlayerPrefs.GetString(Literals.PendingHitsKey) : "";
+            // One read: a missing key answers the empty default.
+            return PlayerPrefs.GetString(Literals.PendingHitsKey, "");
         }
 
         public static void SaveText(string text)
@@ -99,18 +116,25 @@ namespace Analytics
             PlayerPrefs.SetString(Literals.PendingHitsKey, text);
         }
 
-        static void Remember(string text, List<PendingHit> hits)
+        static void Remember(string text, List<PendingHit> hits, List<string> elements)
         {
             s_CachedText = text;
-            s_CachedHits = hits == null ? null : new List<PendingHit>(hits);
+            s_CachedHits = hits;
+            s_CachedElements = elements;
         }
 
-        static string Serialize(List<PendingHit> hits)
+        static List<string> Elements(List<PendingHit> hits)
         {
-            List<object> list = new List<object>(hits.Count);
+            List<string> elements = new List<string>(hits.Count + 1);
             foreach (PendingHit hit in hits)
-                list.Add(hit.ToList());
-            return JsonText.Serialize(list);
+                elements.Add(JsonText.Serialize(hit.ToList()));
+            return elements;
+        }
+
+        /// What JsonText.Serialize writes for the list of the elements' values.
+        static string Join(List<string> elements)
+        {
+            return "[" + string.Join(",", elements.ToArray()) + "]";
         }
 
         /// Null when the text is not the store's own form.

@@ -33,14 +33,17 @@ namespace Compression
                 VeltoEngine.Debug.LogWarning(Literals.TooLongToCompress);
                 return null;
             }
-            byte[] output = new byte[bound];
-            int written = ByteCompressorCompress(data, data.Length, output, output.Length);
+            byte[] output = Scratch((int)bound);
+            int written = ByteCompressorCompress(data, data.Length, output, (int)bound);
             if (written <= 0)
             {
                 VeltoEngine.Debug.LogWarning(Literals.CompressFailed);
                 return null;
             }
-            return Exactly(output, written);
+            // Always a copy: the room is the thread's, used again by its next call.
+            byte[] block = new byte[written];
+            Buffer.BlockCopy(output, 0, block, 0, written);
+            return block;
         }
 
         /// The bytes of a block made by Compress; null, with one warning, for a
@@ -63,6 +66,22 @@ namespace Compression
                 return null;
             }
             return Exactly(output, length);
+        }
+
+        /// Each thread's compression room, kept up to 16 MB: a fresh 1 MB
+        /// array a call would cost more than the compression of its megabyte.
+        const int kKeptScratch = 16 * 1024 * 1024;
+        [ThreadStatic]
+        static byte[] t_Scratch;
+
+        static byte[] Scratch(int length)
+        {
+            if (t_Scratch != null && t_Scratch.Length >= length)
+                return t_Scratch;
+            byte[] room = new byte[length];
+            if (length <= kKeptScratch)
+                t_Scratch = room;
+            return room;
         }
 
         static byte[] Exactly(byte[] buffer, int length)

@@ -129,6 +129,19 @@ namespace Json
             return JSONObject.PrintClock.Elapsed.TotalSeconds > JSONObject.FrameBudget;
         }
 
+        /// Scalars between two looks at the clock: reading it costs more than
+        /// writing a number, and 32 of them take microseconds of the budget.
+        const int kScalarsPerLook = 32;
+        static int s_ScalarsSinceLook;
+
+        static bool ScalarOverBudget()
+        {
+            if (++s_ScalarsSinceLook < kScalarsPerLook)
+                return false;
+            s_ScalarsSinceLook = 0;
+            return OverBudget();
+        }
+
         /// The writes of Write, with an empty step whenever the print clock
         /// has run past the frame budget at the start of a node. Scalar
         /// children are written in their parent's loop: an iterator per
@@ -160,7 +173,7 @@ namespace Json
                 }
                 else
                 {
-                    if (OverBudget())
+                    if (ScalarOverBudget())
                     {
                         JSONObject.PrintClock.Reset();
                         yield return null;
