@@ -34,7 +34,34 @@ NAMES = {
     "sc": "session control", "cd": "screen name", "sr": "screen resolution", "vp": "viewport size",
     "ul": "user language", "ec": "event category", "ea": "event action", "el": "event label",
     "ev": "event value", "exd": "exception description", "exf": "exception is fatal", "dt": "document title",
+    "dh": "document host name", "dp": "document path", "ti": "transaction id", "ta": "transaction affiliation",
+    "tr": "transaction revenue", "ts": "transaction shipping", "tt": "transaction tax", "cu": "currency code",
+    "in": "item name", "ip": "item price", "iq": "item quantity", "ic": "item code", "iv": "item category",
+    "sa": "social action", "sn": "social network", "st": "social target", "utc": "timing category",
+    "utv": "timing variable", "utt": "timing time", "utl": "timing label",
 }
+# The example component's hits, then its two built by hand.
+EXAMPLES = [
+    ("pageview", None, {"document host name": "example.invalid", "document path": "/example/page",
+                        "document title": "Example page"}),
+    ("event", "screen/First.view", {"event category": "example category", "event action": "example action",
+                                    "event label": "example label", "event value": "300"}),
+    ("transaction", None, {"transaction id": "T-0001", "transaction affiliation": "example shop",
+                           "currency code": "EUR", "transaction revenue": "50.00", "transaction shipping": "32.00",
+                           "transaction tax": "12.00"}),
+    ("item", None, {"transaction id": "T-0001", "item name": "example item", "item code": "ITEM-1",
+                    "item price": "300.00", "item quantity": "2", "item category": "example items",
+                    "currency code": "EUR"}),
+    ("social", None, {"social action": "like", "social network": "example network",
+                      "social target": "/example/target"}),
+    ("exception", None, {"exception description": "example exception", "exception is fatal": "1"}),
+    ("timing", None, {"timing category": "example timing", "timing variable": "load", "timing time": "136",
+                      "timing label": "example label"}),
+    ("screenview", "example screen", {}),
+    ("social", None, {"social action": "like", "social network": "example network",
+                      "social target": "/example/target"}),
+    ("event", None, {"cd1": "example value"}),
+]
 COMMON = ["protocol version", "tracking id", "client id", "application name", "application version"]
 
 DEVICE = {"VELTO_DEVICE_MODEL": "iPhone7,2", "VELTO_DEVICE_NAME": "Analytics Phone", "VELTO_SYSTEM_VERSION": "8.1"}
@@ -239,6 +266,7 @@ def expected_run(facts, with_profile=True, with_errors=True, with_scenario=True)
                                          "exception is fatal": "0"})]
     hits.append(("event", first, {"event category": "probe", "event action": "hostile label",
                                   "event label": HOSTILE_LABEL, "event value": "7"}))
+    hits += EXAMPLES
     if with_scenario:
         hits += [("screenview", APP_NAME + " paused", {"session control": "end"}),
                  ("screenview", APP_NAME + " resumed", {"session control": "start"}),
@@ -302,7 +330,9 @@ def main_run(runner):
     """A fresh installation online: every report, in order, with its parameters."""
     server = Server(os.path.join(runner.args.work, "server-online"))
     try:
-        sandbox, output = runner.run("online", {"analytics.collect": server.url("run")})
+        # A comma culture: amounts and numbers still go out with points.
+        sandbox, output = runner.run("online", {"analytics.collect": server.url("run")},
+                                     env={"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"})
         time.sleep(0.2)
         hits = server.hits("run")
     finally:
@@ -317,7 +347,7 @@ def main_run(runner):
     check(re.fullmatch("[A-Z]{8}" + re.escape(facts["deviceUniqueIdentifier"]), client_id) is not None,
           "the client id is 8 capitals and the device id: %r" % client_id)
     check_common("online", hits, PRIMARY_ID, client_id, facts)
-    errors = [h for h in hits if h["hit type"] == "exception"]
+    errors = [h for h in hits if h["hit type"] == "exception" and h["screen name"] is not None]
     check(all(h["document title"] is not None for h in errors), "exception hits carry the stack text")
     labelled = [h for h in hits if h["event action"] == "hostile label"]
     check(len(labelled) == 1 and [n for n, _ in labelled[0].pairs].count("t") == 1,
@@ -412,7 +442,8 @@ def written_stores(runner):
             time.sleep(0.2)
             got = server.hits(name)
             check(output.count(STORE_UNREADABLE) == 1, "store %r: one warning (%d)" % (text, output.count(STORE_UNREADABLE)))
-            check(not any(h["hit type"] == "exception" for h in got), "store %r: no exception hit" % text)
+            check(not any(h["hit type"] == "exception" and h["screen name"] for h in got),
+                  "store %r: no exception hit from the log" % text)
             check_sequence("store %r" % text, got, quiet)
             check(not game_run.managed_exceptions(output), "store %r: no managed exception" % text)
             check(PENDING_KEY not in preferences(sandbox), "store %r: cleared" % text)

@@ -12,8 +12,8 @@ namespace GameProbes
     /// apart so that each step's posts are over before the next: the second
     /// level, the same level again, the first level, a second client, then
     /// (with raiseErrors) a warning, an error, an exception and an error too
-    /// long for a hit, an event too long for a hit and an event with a
-    /// hostile label. At its start it
+    /// long for a hit, an event too long for a hit, an event with a hostile
+    /// label, and the example component's hits. At its start it
     /// writes what the device reports (analytics-system.txt, name=hex of the
     /// text) and the user agents of a table of devices (analytics-agents.txt:
     /// hex of model, system and agent); analytics-state.txt notes each step.
@@ -148,6 +148,11 @@ namespace GameProbes
                 case 170:
                     AnalyticsClient.Tracker.SendEvent("probe", "hostile label", HostileLabel, 7);
                     Note("hostile label sent");
+                    break;
+                case 180:
+                    for (int button = 0; button < AnalyticsExample.ButtonCount; button++)
+                        AnalyticsExample.SendExample(button);
+                    AnalyticsExample.SendManualHits();
                     break;
                 case 190:
                     Note("timeline done");
