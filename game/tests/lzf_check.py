@@ -108,8 +108,9 @@ def main():
             if peak > PEAK_ROOM_KB:
                 failures.append("the refused block grew the peak memory by %d KB" % peak)
     warnings = output.count("ByteCompressor: corrupt block") + output.count("ByteCompressor: block longer than 64 MB")
-    if warnings != len(refused):
-        failures.append("%d warnings for %d refused blocks" % (warnings, len(refused)))
+    # Each refused block is tried three times, one warning a try.
+    if warnings != 3 * len(refused):
+        failures.append("%d warnings for %d tries of refused blocks" % (warnings, 3 * len(refused)))
 
     for failure in failures:
         print(failure)

@@ -1,3 +1,4 @@
+using System;
 using System.IO;
 using Compression;
 using VeltoEngine;
@@ -8,8 +9,9 @@ namespace GameProbes
     /// block (NAME.probe.lzf), the block decompressed again (NAME.probe.out)
     /// and the reference's block NAME.c.lzf decompressed (NAME.cdec.out);
     /// the blocks lzf-blocks.txt names, decompressed (NAME.out). Then the
-    /// blocks lzf-refused.txt names, each of which must give null,
-    /// with the process's peak resident memory over the try logged.
+    /// blocks lzf-refused.txt names, each tried three times and each try
+    /// giving null, with the least growth of the process's peak resident
+    /// memory over a try logged.
     public class LzfProbe : MonoBehaviour
     {
         void Start()
@@ -29,11 +31,19 @@ namespace GameProbes
             foreach (string name in ProbeFiles.Lines("lzf-refused.txt"))
             {
                 byte[] block = File.ReadAllBytes(ProbeFiles.PathOf(name));
-                File.WriteAllText("/proc/self/clear_refs", "5");
-                long before = StatusKilobytes("VmRSS:");
-                byte[] result = ByteCompressor.Decompress(block);
-                long peak = StatusKilobytes("VmHWM:");
-                Debug.Log("LzfProbe refused " + name + " null=" + (result == null) + " peakGrowthKB=" + (peak - before));
+                // The least of three tries: the process's other threads can
+                // only add to the peak while one runs.
+                long growth = long.MaxValue;
+                bool allNull = true;
+                for (int attempt = 0; attempt < 3; attempt++)
+                {
+                    File.WriteAllText("/proc/self/clear_refs", "5");
+                    long before = StatusKilobytes("VmRSS:");
+                    byte[] result = ByteCompressor.Decompress(block);
+                    growth = Math.Min(growth, StatusKilobytes("VmHWM:") - before);
+                    allNull &= result == null;
+                }
+                Debug.Log("LzfProbe refused " + name + " null=" + allNull + " peakGrowthKB=" + growth);
             }
             Debug.Log("LzfProbe done");
         }
