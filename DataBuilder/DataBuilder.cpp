@@ -30,7 +30,9 @@
 #include "DataBuilder/ProceduralPackageSource.h"
 #include "DataBuilder/SpriteMeshSource.h"
 #include "DataBuilder/StaticBatchSource.h"
+#include "DataBuilder/FontSource.h"
 #include "DataBuilder/ShaderTintoraSource.h"
+#include "Runtime/text/font/Font.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
@@ -433,6 +435,8 @@ private:
             return false;
         if (!built.source->package.is_null() && !FillPackage(file, built))
             return false;
+        if (!built.source->font.is_null() && !FillFont(file, built))
+            return false;
 
         // What the class writes now must still fit its layout; strings of other
         // lengths than the defaults' would show a misplaced alignment here.
@@ -459,6 +463,24 @@ private:
         std::string error;
         if (!FillTextureFromImageSource(static_cast<Texture2D&>(object), built.source->image,
                                         GetDirectoryPart(file.source.sourcePath), error))
+        {
+            ReportObject(file, *built.source, error, "", &object);
+            return false;
+        }
+        return true;
+    }
+
+    /// The bytes of a font whose source names a Debian font file.
+    bool FillFont(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        if (object.GetClassID() != ClassID(Font))
+        {
+            ReportObject(file, *built.source, "\"font\" is only for a Font", "", &object);
+            return false;
+        }
+        std::string error;
+        if (!FillFontFromSource(static_cast<Font&>(object), built.source->font, error))
         {
             ReportObject(file, *built.source, error, "", &object);
             return false;
