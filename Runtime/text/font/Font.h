@@ -183,6 +183,13 @@ class Font : public NamedObject
     int GetTextureHeight() const { return static_cast<int>(m_TexHeight); }
     int GetPageSize() const { return static_cast<int>(m_PageSize); }
 
+    /// Puts width x rows coverage bytes at (x, y) of the font texture: by the
+    /// device's sub-image upload, or, on the image path, into the texture's
+    /// pixels, which reach the device when the glyph requests end.
+    void WriteGlyph(Texture2D& texture, const UInt8* pixels, int x, int y, int width, int rows);
+    /// No direct sub-image upload on this device, or no device.
+    bool UsesImageUploadPath() const;
+
 private:
     struct PackedRect
     {
@@ -205,8 +212,6 @@ private:
     void AddCharacterInfoEntry(const CharacterInfo& info);
     void ResetPacking();
     bool Fits(int x, int y, int width, int height) const;
-    void WriteGlyph(Texture2D& texture, const UInt8* pixels, int x, int y, int width, int rows);
-    bool UsesImageUploadPath() const;
 
     KerningValues m_KerningValues;
     float m_Kerning = 1.0f;
