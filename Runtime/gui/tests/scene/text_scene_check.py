@@ -18,7 +18,9 @@ the PNG is decoded with zlib alone. Checked:
   pixels either way;
 - GUILayer.HitTest at every grid point: the element of greatest z among the
   rects here that hold the point, layer 2 never;
-- the texture rebuild callback ran, and the text generator generated once.
+- the texture rebuild callback ran, and the text generator generated once;
+- with VELTO_SYSTEM_VERSION=4.1 (no system font catalogue) the same, but
+  the snowman's box stays clear: no fallback family is found.
 """
 
 import os
@@ -127,9 +129,13 @@ def reference_glyphs(reference, font, text):
     return glyphs
 
 
-def check_text(label, rows, channels, width, height, rect, reference):
+def check_text(label, rows, channels, width, height, rect, reference, fallback=True):
     glyphs = reference_glyphs(reference, os.path.join(FONTS, "liberation2/LiberationSans-Regular.ttf"), "Ag")
-    glyphs += reference_glyphs(reference, os.path.join(FONTS, "dejavu/DejaVuSans.ttf"), "\u2603")
+    snowman = reference_glyphs(reference, os.path.join(FONTS, "dejavu/DejaVuSans.ttf"), "\u2603")
+    if not fallback:
+        # No system font gives the snowman: its box stays clear.
+        snowman = [(w, h, left, top, advance, bytes(w * h)) for w, h, left, top, advance, _ in snowman]
+    glyphs += snowman
     # Expected coverage on a canvas in engine pixels, baseline at 0, pens
     # from the rect's left edge.
     expected = {}
@@ -190,9 +196,19 @@ def check_hits(label, output, width, height):
     return failures
 
 
-def check(player, data, work, option, reference):
+def check(player, data, work, option, reference, system_version=None):
     label = option or "default"
-    shot, output = run_player(player, data, work, option, "textscene", 6)
+    saved = os.environ.get("VELTO_SYSTEM_VERSION")
+    if system_version:
+        label = "system " + system_version
+        os.environ["VELTO_SYSTEM_VERSION"] = system_version
+    try:
+        shot, output = run_player(player, data, work, option, "textscene" + (system_version or ""), 6)
+    finally:
+        if saved is None:
+            os.environ.pop("VELTO_SYSTEM_VERSION", None)
+        else:
+            os.environ["VELTO_SYSTEM_VERSION"] = saved
     if shot is None:
         return ["%s: %s" % (label, output)]
     failures = []
@@ -213,7 +229,8 @@ def check(player, data, work, option, reference):
     if "label" not in printed:
         failures.append("%s: no rect for the text" % label)
     else:
-        failures += check_text(label, rows, channels, width, height, printed["label"], reference)
+        failures += check_text(label, rows, channels, width, height, printed["label"], reference,
+                               fallback=system_version is None)
     failures += check_hits(label, output, width, height)
     if failures:
         failures.append("%s output:\n%s" % (label, output[-1500:]))
@@ -229,6 +246,8 @@ def main():
     failures = []
     for option in ("", "-gles2"):
         failures += check(player, data, work, option, reference)
+    # An older system has no catalogue: the fallback families are not found.
+    failures += check(player, data, work, "", reference, "4.1")
     for failure in failures:
         print(failure)
     print("Text scene: %s" % ("%d failures" % len(failures) if failures else
