@@ -9,12 +9,12 @@
 #include "bench/BenchGLContext.h"
 #include "bench/BenchOffscreenDevice.h"
 #include "bench/BenchRatios.h"
+#include "bench/BenchTextFont.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/text/RegisterText.h"
 #include "Runtime/text/font/Font.h"
-#include "Runtime/text/freetype/FontFileInfo.h"
 #include "Runtime/text/unicode/UTF16String.h"
 #include "Runtime/textures/RegisterTextures.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
@@ -78,20 +78,7 @@ void RenderBitmaps()
 
 Font* MakeFont()
 {
-    Texture2D* texture = ProduceObject<Texture2D>();
-    texture->Reset();
-    texture->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    Font* font = ProduceObject<Font>();
-    font->Reset();
-    font->SetConvertCase(kDynamicFontConvertCase);
-    font->SetFontSize(kSize);
-    font->GetFontData().assign(g_FontBytes.begin(), g_FontBytes.end());
-    float ascent = 0, lineSpacing = 0;
-    ReadFontMemoryMetrics(g_FontBytes.data(), g_FontBytes.size(), kSize, ascent, lineSpacing);
-    font->SetAscent(ascent);
-    font->SetRawLineSpacing(lineSpacing);
-    font->SetTexture(texture);
-    font->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    Font* font = MakeBenchFont(g_FontBytes, kSize);
     // One request makes the 256 x 256 texture on the device.
     const UTF16String text("A");
     font->CacheFontForText(text.data(), 1, 0, 0, FormatChanges(kMemTempAlloc));
@@ -229,11 +216,7 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_GlyphUploadDirect"), reporter.Time("BM_TexSubImagePerGlyph")));
     benchmark::Shutdown();
     if (g_Font != nullptr)
-    {
-        Texture* texture = g_Font->GetTexture();
-        DestroyObjectAndFree(g_Font);
-        DestroyObjectAndFree(texture);
-    }
+        DestroyBenchFont(g_Font);
     CleanupText();
     StopBenchOffscreenDevice(target);
     StopBenchEngine();

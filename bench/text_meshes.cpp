@@ -6,14 +6,13 @@
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
+#include "bench/BenchTextFont.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/text/RegisterText.h"
 #include "Runtime/text/font/Font.h"
-#include "Runtime/text/freetype/FontFileInfo.h"
 #include "Runtime/text/mesh/TextMeshGenerator.h"
 #include "Runtime/textures/RegisterTextures.h"
-#include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -44,32 +43,6 @@ std::string MakeText(unsigned seed)
         text.push_back(pick < 90 ? static_cast<char>(33 + pick) : (pick < 98 ? ' ' : '\n'));
     }
     return text;
-}
-
-Font* MakeFont()
-{
-    Texture2D* texture = ProduceObject<Texture2D>();
-    texture->Reset();
-    texture->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    Font* font = ProduceObject<Font>();
-    font->Reset();
-    font->SetConvertCase(kDynamicFontConvertCase);
-    font->SetFontSize(kSize);
-    font->GetFontData().assign(g_FontBytes.begin(), g_FontBytes.end());
-    float ascent = 0, lineSpacing = 0;
-    ReadFontMemoryMetrics(g_FontBytes.data(), g_FontBytes.size(), kSize, ascent, lineSpacing);
-    font->SetAscent(ascent);
-    font->SetRawLineSpacing(lineSpacing);
-    font->SetTexture(texture);
-    font->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
-    return font;
-}
-
-void DestroyFont(Font* font)
-{
-    Texture* texture = font->GetTexture();
-    DestroyObjectAndFree(font);
-    DestroyObjectAndFree(texture);
 }
 
 TextMeshGenerator& Layout(const UTF16String& text, Font* font)
@@ -103,7 +76,7 @@ void BM_FreeTypeDirect(benchmark::State& state)
 
 void BM_TextMeshWarm(benchmark::State& state)
 {
-    Font* font = MakeFont();
+    Font* font = MakeBenchFont(g_FontBytes, kSize);
     Layout(UTF16String(MakeText(0)), font);
     unsigned seed = 100;
     for (auto _ : state)
@@ -116,18 +89,18 @@ void BM_TextMeshWarm(benchmark::State& state)
         benchmark::DoNotOptimize(&Layout(text, font));
     }
     TextMeshGenerator::FlushAll();
-    DestroyFont(font);
+    DestroyBenchFont(font);
 }
 
 void BM_TextMeshCached(benchmark::State& state)
 {
-    Font* font = MakeFont();
+    Font* font = MakeBenchFont(g_FontBytes, kSize);
     const UTF16String text(MakeText(7));
     Layout(text, font);
     for (auto _ : state)
         benchmark::DoNotOptimize(&Layout(text, font));
     TextMeshGenerator::FlushAll();
-    DestroyFont(font);
+    DestroyBenchFont(font);
 }
 
 void BM_TextMeshCold(benchmark::State& state)
@@ -137,12 +110,12 @@ void BM_TextMeshCold(benchmark::State& state)
     {
         state.PauseTiming();
         TextMeshGenerator::FlushAll();
-        Font* font = MakeFont();
+        Font* font = MakeBenchFont(g_FontBytes, kSize);
         state.ResumeTiming();
         benchmark::DoNotOptimize(&Layout(text, font));
         state.PauseTiming();
         TextMeshGenerator::FlushAll();
-        DestroyFont(font);
+        DestroyBenchFont(font);
         state.ResumeTiming();
     }
 }

@@ -164,29 +164,12 @@ void Font::GetCharacterRenderInfo(int ch, int size, int style, Rectf& vert, Rect
 
 bool Font::HasCharacterInTexture(int ch, int size, int style)
 {
-    NormalizeRequest(size, style);
-    const long long index = GetCharacterIndex(ch);
-    if (index < 0 || index > 0xffffffffLL)
+    // An occupied slot counts even at width 0: a character no face has is
+    // entered once with nothing drawn, not packed again every request.
+    CharacterInfo* entry = FindCharacter(ch, size, style);
+    if (entry == nullptr)
         return false;
-    if (index <= 255 && size == 0 && style == 0)
-    {
-        // An occupied slot counts even at width 0: a character no face has
-        // is entered once with nothing drawn, not packed again every request.
-        CharacterInfo& entry = m_AsciiTable[static_cast<size_t>(index)];
-        if (entry.width != 0.0f || entry.index != 0xffffffffu)
-        {
-            entry.lastUsedFrame = GetFontFrameCount();
-            return true;
-        }
-    }
-    CharacterInfo key;
-    key.index = static_cast<UInt32>(index);
-    key.size = size;
-    key.style = style;
-    CharacterInfo* found = std::lower_bound(m_CharacterCache.begin(), m_CharacterCache.end(), key, CacheLess);
-    if (found == m_CharacterCache.end() || CacheLess(key, *found))
-        return false;
-    found->lastUsedFrame = GetFontFrameCount();
+    entry->lastUsedFrame = GetFontFrameCount();
     return true;
 }
 
