@@ -116,7 +116,7 @@ public:
     bool Run()
     {
         return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() &&
-               LinkShaderDependencies() && MakeSprites() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
+               BakeFonts() && LinkShaderDependencies() && MakeSprites() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
                MoveIntoOutput();
     }
 
@@ -485,7 +485,25 @@ private:
             ReportObject(file, *built.source, error, "", &object);
             return false;
         }
+        if (FontSourceBakes(built.source->font))
+            m_FontBakes.push_back({&file, &built});
         return true;
+    }
+
+    /// The static fonts, drawn into their textures once every object is filled.
+    bool BakeFonts()
+    {
+        bool ok = true;
+        for (const auto& [file, built] : m_FontBakes)
+        {
+            std::string error;
+            if (!BakeFontFromSource(static_cast<Font&>(*built->object), built->source->font, error))
+            {
+                ReportObject(*file, *built->source, error, "", built->object);
+                ok = false;
+            }
+        }
+        return ok;
     }
 
     /// The text of a shader whose source names a Tintora file; it must parse.
@@ -1072,6 +1090,7 @@ private:
     };
     /// The shaders filled from Tintora files, for their dependencies.
     std::vector<BuiltShaderText> m_ShaderTexts;
+    std::vector<std::pair<const BuiltFile*, const BuiltObject*>> m_FontBakes;
     /// Lower-cased file name -> index in m_Files; the persistent manager
     /// ignores case in path names, so the builder does too.
     std::map<std::string, size_t> m_FileByName;

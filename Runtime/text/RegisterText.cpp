@@ -21,6 +21,14 @@ void CollectTextMeshes(int)
 {
     TextMeshGenerator::GarbageCollect();
 }
+
+void RefreshLoadedTextMeshes()
+{
+    std::vector<Object*> meshes;
+    Object::FindObjectsOfClass(ClassID(TextMesh), &meshes, false);
+    for (Object* object : meshes)
+        static_cast<TextMesh*>(object)->ApplyToMesh();
+}
 } // namespace
 
 void InitializeText()
@@ -28,6 +36,7 @@ void InitializeText()
     AddModuleNativeClass(ClassID(Font), &RegisterClass_Font, &Font::RegisterClassInfo);
     InitFreeType();
     SetTextMeshBuilder(&BuildTextMesh);
+    SetTextMeshRefreshFunction(&RefreshLoadedTextMeshes);
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     hooks.setDefaultFont = &SetDefaultFont;
     hooks.flushTextMeshGenerators = &TextMeshGenerator::FlushAll;
@@ -43,5 +52,6 @@ void CleanupText()
     TextMeshGenerator::FlushAll();
     TextMeshGenerator::SetDefaultFont(nullptr);
     SetTextMeshBuilder(nullptr);
+    SetTextMeshRefreshFunction(nullptr);
     CleanupFreeType();
 }

@@ -2,7 +2,6 @@
 
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
-#include "Runtime/renderers/textmesh/TextMesh.h"
 #include "Runtime/shaders/material/Material.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/text/font/FontFrame.h"
@@ -256,10 +255,18 @@ void Font::SetCharacterInfo(const dynamic_array<CharacterInfo>& characters)
     CacheRects();
 }
 
+namespace
+{
+void (*g_RefreshTextMeshes)() = nullptr;
+}
+
+void SetTextMeshRefreshFunction(void (*refresh)())
+{
+    g_RefreshTextMeshes = refresh;
+}
+
 void RefreshAllTextMeshes()
 {
-    std::vector<Object*> meshes;
-    Object::FindObjectsOfClass(ClassID(TextMesh), &meshes, false);
-    for (Object* object : meshes)
-        static_cast<TextMesh*>(object)->ApplyToMesh();
+    if (g_RefreshTextMeshes != nullptr)
+        g_RefreshTextMeshes();
 }

@@ -299,8 +299,10 @@ void Font::Transfer(TransferFunction& transfer)
     TRANSFER(m_FontRenderingMode);
 }
 
-/// Every loaded TextMesh lays its text out again.
+/// Every loaded TextMesh lays its text out again, by the function the text
+/// module sets while it is initialised (so the font alone links no TextMesh).
 void RefreshAllTextMeshes();
+void SetTextMeshRefreshFunction(void (*refresh)());
 /// Told after a font's texture was rebuilt (the outermost rebuild only):
 /// the scripting layer's call of the font's managed rebuild callback.
 using FontTextureRebuiltCallback = void (*)(Font& font);

@@ -2,6 +2,8 @@
 
 #include "Runtime/text/freetype/FreeTypeLibrary.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -56,6 +58,37 @@ bool ReadFontMemoryMetrics(const void* bytes, size_t size, int pixelSize, float&
     {
         ascent = static_cast<float>(face->size->metrics.ascender) / 64.0f;
         lineSpacing = static_cast<float>(face->size->metrics.height) / 64.0f;
+    }
+    FT_Done_Face(face);
+    return sized;
+}
+
+bool ReadFontMemoryKerning(const void* bytes, size_t size, int pixelSize, const std::vector<int>& codes,
+                           std::vector<FontKerningPair>& pairs)
+{
+    pairs.clear();
+    FT_Face face = nullptr;
+    if (GetFreeTypeLibrary() == nullptr ||
+        FT_New_Memory_Face(GetFreeTypeLibrary(), static_cast<const FT_Byte*>(bytes), static_cast<FT_Long>(size), 0,
+                           &face) != 0)
+        return false;
+    const bool sized = FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 72, 72) == 0;
+    std::vector<int> sorted(codes);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<FT_UInt> indices;
+    for (int code : sorted)
+        indices.push_back(code >= 0 ? FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) : 0);
+    for (size_t i = 0; sized && FT_HAS_KERNING(face) && i < sorted.size(); ++i)
+    {
+        for (size_t j = 0; indices[i] != 0 && j < sorted.size(); ++j)
+        {
+            FT_Vector delta;
+            if (indices[j] == 0 || FT_Get_Kerning(face, indices[i], indices[j], FT_KERNING_UNFITTED, &delta) != 0 ||
+                delta.x == 0)
+                continue;
+            pairs.push_back({sorted[i], sorted[j], static_cast<float>(delta.x) / 64.0f});
+        }
     }
     FT_Done_Face(face);
     return sized;

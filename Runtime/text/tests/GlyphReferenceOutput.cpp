@@ -97,8 +97,8 @@ bool CutGlyphFromTexture(Font& font, int ch, int size, int style, CutGlyph& glyp
         return false;
 
     const int padding = font.GetCharacterPadding();
-    const float texWidth = static_cast<float>(font.GetTextureWidth());
-    const float texHeight = static_cast<float>(font.GetTextureHeight());
+    const float texWidth = static_cast<float>(texture->GetDataWidth());
+    const float texHeight = static_cast<float>(texture->GetDataHeight());
     const int x = Round(entry->uv.x * texWidth) + padding;
     const int y = Round((entry->uv.y + entry->uv.height) * texHeight) + padding;
     const int storedWidth = Round(entry->uv.width * texWidth) - 2 * padding;
