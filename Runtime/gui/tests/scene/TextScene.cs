@@ -14,6 +14,7 @@ namespace TextSceneCheck
         public const string Text = "Ag\u2603";
         int frames;
         int rebuilds;
+        GameObject meshObject;
 
         static Texture2D Solid(int width, int height, Color inside, Color border, int borderSize)
         {
@@ -86,6 +87,17 @@ namespace TextSceneCheck
             font.RequestCharactersInTexture(many.ToString(), 32);
             Debug.Log("TextScene: rebuilds " + rebuilds);
 
+            // A TextMesh in the world, centred on its anchor, in the same font.
+            meshObject = new GameObject("mesh");
+            meshObject.transform.position = new Vector3(0f, -3f, 0f);
+            MeshRenderer meshRenderer = meshObject.AddComponent<MeshRenderer>();
+            TextMesh textMesh = meshObject.AddComponent<TextMesh>();
+            textMesh.font = font;
+            textMesh.anchor = TextAnchor.MiddleCenter;
+            textMesh.characterSize = 0.2f;
+            textMesh.text = "HH";
+            meshRenderer.material = font.material;
+
             TextGenerator generator = new TextGenerator();
             TextGenerationSettings settings = new TextGenerationSettings();
             settings.font = font;
@@ -106,6 +118,8 @@ namespace TextSceneCheck
         {
             if (++frames != 3)
                 return;
+            Vector3 anchor = GetComponent<Camera>().WorldToScreenPoint(meshObject.transform.position);
+            Debug.Log("TextScene: mesh anchor " + anchor.x.ToString("R") + " " + anchor.y.ToString("R"));
             GUILayer layer = GetComponent<GUILayer>();
             foreach (GUIElement element in FindObjectsOfType(typeof(GUIElement)))
                 Debug.Log("TextScene: rect " + element.gameObject.name + " " + RectText(element.GetScreenRect()));

@@ -16,6 +16,7 @@ the PNG is decoded with zlib alone. Checked:
   system font, for the snowman), placed at advancing pens from the printed
   rect's left edge, within 2/255 at the best whole-pixel fit of at most two
   pixels either way;
+- the TextMesh: its ink centred on its anchor's WorldToScreenPoint;
 - GUILayer.HitTest at every grid point: the element of greatest z among the
   rects here that hold the point, layer 2 never;
 - the texture rebuild callback ran, and the text generator generated once;
@@ -172,6 +173,28 @@ def check_text(label, rows, channels, width, height, rect, reference, fallback=T
     return []
 
 
+def check_mesh(label, rows, channels, width, height, output):
+    """The TextMesh "HH", anchored at its middle: its ink centred on the
+    anchor's WorldToScreenPoint within 2 pixels."""
+    found = re.search(r"TextScene: mesh anchor ([-0-9.E]+) ([-0-9.E]+)", output)
+    if not found:
+        return ["%s: no TextMesh anchor printed" % label]
+    sx, sy = float(found.group(1)), float(found.group(2))
+    box = (max(0, int(sx) - 60), max(0, int(sy) - 40), min(width, int(sx) + 61), min(height, int(sy) + 41))
+    ink = [(x, y) for y in range(box[1], box[3]) for x in range(box[0], box[2])
+           if min(pixel(rows, channels, height, x, y)) > 60]
+    if len(ink) < 50:
+        return ["%s: the TextMesh drew %d pixels near its anchor (%.1f, %.1f)" % (label, len(ink), sx, sy)]
+    xs, ys = [x for x, _ in ink], [y for _, y in ink]
+    if min(xs) == box[0] or max(xs) == box[2] - 1 or min(ys) == box[1] or max(ys) == box[3] - 1:
+        return ["%s: the TextMesh's ink reaches past the box around its anchor" % label]
+    cx, cy = (min(xs) + max(xs) + 1) / 2, (min(ys) + max(ys) + 1) / 2
+    if abs(cx - sx) > 2 or abs(cy - sy) > 2:
+        return ["%s: the TextMesh's ink is centred at (%.1f, %.1f), its anchor at (%.1f, %.1f)" %
+                (label, cx, cy, sx, sy)]
+    return []
+
+
 def check_hits(label, output, width, height):
     hits = {(int(x), int(y)): name for x, y, name in re.findall(r"TextScene: hit (\d+) (\d+) (\S+)", output)}
     failures = []
@@ -232,6 +255,7 @@ def check(player, data, work, option, reference, system_version=None):
         failures += check_text(label, rows, channels, width, height, printed["label"], reference,
                                fallback=system_version is None)
     failures += check_hits(label, output, width, height)
+    failures += check_mesh(label, rows, channels, width, height, output)
     if failures:
         failures.append("%s output:\n%s" % (label, output[-1500:]))
     return failures
