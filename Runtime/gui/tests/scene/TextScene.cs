@@ -112,6 +112,17 @@ namespace TextSceneCheck
                       " extents " + generator.extents.x + " " + generator.extents.y);
             generator.Dispose();
             generator.Dispose();
+
+            // Generators left to the collector: their finalizers free the
+            // native blocks on the runtime's finalizer thread.
+            for (int i = 0; i < 200; ++i)
+                new TextGenerator().Populate("left " + i, settings);
+            System.GC.Collect();
+            System.GC.WaitForPendingFinalizers();
+            TextGenerator after = new TextGenerator();
+            Debug.Log("TextScene: finalized, then populated " + after.Populate("after", settings) + " vertices " +
+                      after.vertexCount);
+            after.Dispose();
         }
 
         void Update()

@@ -20,6 +20,8 @@ the PNG is decoded with zlib alone. Checked:
 - GUILayer.HitTest at every grid point: the element of greatest z among the
   rects here that hold the point, layer 2 never;
 - the texture rebuild callback ran, and the text generator generated once;
+  200 generators left to the collector are finalized (their native blocks
+  freed on the finalizer thread) and a new one still generates;
 - with VELTO_SYSTEM_VERSION=4.1 (no system font catalogue) the same, but
   the snowman's box stays clear: no fallback family is found.
 """
@@ -245,6 +247,9 @@ def check(player, data, work, option, reference, system_version=None):
     if not generator or generator.group(1) != "True" or generator.group(2) != "False" or \
             generator.group(3) != generator.group(4) or int(generator.group(3)) == 0:
         failures.append("%s: the generator gave %s" % (label, generator and generator.group(0)))
+    finalized = re.search(r"TextScene: finalized, then populated (\S+) vertices (\d+)", output)
+    if not finalized or finalized.group(1) != "True" or int(finalized.group(2)) == 0:
+        failures.append("%s: after the finalizers ran: %s" % (label, finalized and finalized.group(0)))
     width, height, channels, rows = read_png(shot)
     printed = {name: tuple(float(v) for v in rect.split())
                for name, rect in re.findall(r"TextScene: rect (\S+) ([-0-9.E ]+)", output)}
