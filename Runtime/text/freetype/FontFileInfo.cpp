@@ -20,6 +20,20 @@ void Describe(FT_Face face, FontFaceInfo& info)
     info.styleFlags = static_cast<int>(face->style_flags & 0xffff);
     info.faceFlags = static_cast<int>(face->face_flags);
 }
+
+/// Face 0 of the bytes with the pixel size (72 dpi) set; null when FreeType
+/// cannot read them. `sized` tells whether the size took.
+FT_Face OpenMemoryFaceAtSize(const void* bytes, size_t size, int pixelSize, bool& sized)
+{
+    FT_Face face = nullptr;
+    sized = false;
+    if (GetFreeTypeLibrary() == nullptr ||
+        FT_New_Memory_Face(GetFreeTypeLibrary(), static_cast<const FT_Byte*>(bytes), static_cast<FT_Long>(size), 0,
+                           &face) != 0)
+        return nullptr;
+    sized = FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 72, 72) == 0;
+    return face;
+}
 } // namespace
 
 FontFaceInfo ReadFontFileFaceInfo(const std::string& path, int faceIndex)
@@ -48,12 +62,10 @@ bool ReadFontMemoryFaceInfo(const void* bytes, size_t size, FontFaceInfo& info)
 
 bool ReadFontMemoryMetrics(const void* bytes, size_t size, int pixelSize, float& ascent, float& lineSpacing)
 {
-    FT_Face face = nullptr;
-    if (GetFreeTypeLibrary() == nullptr ||
-        FT_New_Memory_Face(GetFreeTypeLibrary(), static_cast<const FT_Byte*>(bytes), static_cast<FT_Long>(size), 0,
-                           &face) != 0)
+    bool sized = false;
+    FT_Face face = OpenMemoryFaceAtSize(bytes, size, pixelSize, sized);
+    if (face == nullptr)
         return false;
-    const bool sized = FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 72, 72) == 0;
     if (sized)
     {
         ascent = static_cast<float>(face->size->metrics.ascender) / 64.0f;
@@ -67,12 +79,10 @@ bool ReadFontMemoryKerning(const void* bytes, size_t size, int pixelSize, const 
                            std::vector<FontKerningPair>& pairs)
 {
     pairs.clear();
-    FT_Face face = nullptr;
-    if (GetFreeTypeLibrary() == nullptr ||
-        FT_New_Memory_Face(GetFreeTypeLibrary(), static_cast<const FT_Byte*>(bytes), static_cast<FT_Long>(size), 0,
-                           &face) != 0)
+    bool sized = false;
+    FT_Face face = OpenMemoryFaceAtSize(bytes, size, pixelSize, sized);
+    if (face == nullptr)
         return false;
-    const bool sized = FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 72, 72) == 0;
     std::vector<int> sorted(codes);
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
