@@ -30,8 +30,10 @@
 #include "DataBuilder/ProceduralPackageSource.h"
 #include "DataBuilder/SpriteMeshSource.h"
 #include "DataBuilder/StaticBatchSource.h"
+#include "DataBuilder/FontSource.h"
 #include "DataBuilder/ShaderTintoraSource.h"
 #include "DataBuilder/AudioClipSource.h"
+#include "Runtime/text/font/Font.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
@@ -116,7 +118,7 @@ public:
     bool Run()
     {
         return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() &&
-               LinkShaderDependencies() && MakeSprites() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
+               BakeFonts() && LinkShaderDependencies() && MakeSprites() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
                MoveIntoOutput();
     }
 
@@ -437,6 +439,8 @@ private:
             return false;
         if (!built.source->audio.is_null() && !FillAudio(file, built))
             return false;
+        if (!built.source->font.is_null() && !FillFont(file, built))
+            return false;
 
         // What the class writes now must still fit its layout; strings of other
         // lengths than the defaults' would show a misplaced alignment here.
@@ -487,6 +491,42 @@ private:
             return false;
         }
         return true;
+    }
+
+    /// The bytes of a font whose source names a Debian font file.
+    bool FillFont(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        if (object.GetClassID() != ClassID(Font))
+        {
+            ReportObject(file, *built.source, "\"font\" is only for a Font", "", &object);
+            return false;
+        }
+        std::string error;
+        if (!FillFontFromSource(static_cast<Font&>(object), built.source->font, error))
+        {
+            ReportObject(file, *built.source, error, "", &object);
+            return false;
+        }
+        if (FontSourceBakes(built.source->font))
+            m_FontBakes.push_back({&file, &built});
+        return true;
+    }
+
+    /// The static fonts, drawn into their textures once every object is filled.
+    bool BakeFonts()
+    {
+        bool ok = true;
+        for (const auto& [file, built] : m_FontBakes)
+        {
+            std::string error;
+            if (!BakeFontFromSource(static_cast<Font&>(*built->object), built->source->font, error))
+            {
+                ReportObject(*file, *built->source, error, "", built->object);
+                ok = false;
+            }
+        }
+        return ok;
     }
 
     /// The text of a shader whose source names a Tintora file; it must parse.
@@ -1073,6 +1113,7 @@ private:
     };
     /// The shaders filled from Tintora files, for their dependencies.
     std::vector<BuiltShaderText> m_ShaderTexts;
+    std::vector<std::pair<const BuiltFile*, const BuiltObject*>> m_FontBakes;
     /// Lower-cased file name -> index in m_Files; the persistent manager
     /// ignores case in path names, so the builder does too.
     std::map<std::string, size_t> m_FileByName;

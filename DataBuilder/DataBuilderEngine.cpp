@@ -11,11 +11,13 @@
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
 #include "Runtime/audio/RegisterAudio.h"
 #include "Runtime/camera/RegisterCamera.h"
+#include "Runtime/gui/RegisterGUI.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/procedural/RegisterProcedural.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
+#include "Runtime/text/RegisterText.h"
 #include "Runtime/textures/RegisterTextures.h"
 
 #include <filesystem>
@@ -34,6 +36,9 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     // Cameras, scene settings and LOD groups, with the managers their loads reach.
     InitializeCamera();
     RegisterRendererClasses();
+    // Fonts and the screen-space elements.
+    InitializeText();
+    InitializeGUI();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();
@@ -51,6 +56,8 @@ void StopDataBuilderEngine()
     CleanupPersistentManager();
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
+    CleanupGUI();
+    CleanupText();
     CleanupCamera();
     CleanupProcedural();
     CleanupShaders();

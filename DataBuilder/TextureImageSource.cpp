@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -53,12 +54,26 @@ using DecodedImage = std::unique_ptr<Texture2D, ObjectDeleter>;
 // The built-in textures the player's own resources carry, made in code.
 // "Soft.psd" is the spot lights' default cookie: a soft disc that is 1 at
 // the centre and reaches 0 just inside the border, so a clamped lookup
-// outside the cone gives no light.
+// outside the cone gives no light. "Arial.ttf" is the built-in font's
+// texture: 256 x 256 Alpha8, empty, filled with glyphs at run time.
 bool FillBuiltinTexture(Texture2D& texture, const json& name, std::string& error)
 {
+    if (name.is_string() && name.get<std::string>() == "Arial.ttf")
+    {
+        if (texture.GetDimension() != kTextureDimension2D ||
+            !texture.InitTexture(256, 256, TextureFormat::Alpha8, 0, 1))
+        {
+            error = "image: \"Arial.ttf\" is a Texture2D";
+            return false;
+        }
+        ImageReference target;
+        if (texture.GetWriteImageReference(target, 0, 0))
+            std::memset(target.GetImageData(), 0, static_cast<size_t>(target.GetRowBytes()) * 256);
+        return true;
+    }
     if (!name.is_string() || name.get<std::string>() != "Soft.psd")
     {
-        error = "image: \"builtin\" must be \"Soft.psd\"";
+        error = "image: \"builtin\" must be \"Soft.psd\" or \"Arial.ttf\"";
         return false;
     }
     constexpr int kSize = 64;

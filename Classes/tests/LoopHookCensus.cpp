@@ -77,6 +77,7 @@ std::vector<Entry> SubsystemEntries()
             VELTO_HOOK(s, clearTouchInput),
             VELTO_HOOK(s, updateNetwork),
             VELTO_HOOK(s, disconnectNetwork),
+            VELTO_HOOK(s, finishWebRequests),
             VELTO_HOOK(s, dispatchApplicationEvents),
             VELTO_HOOK(s, processGameCenterCallbacks),
             VELTO_HOOK(s, startHardwareStatistics),

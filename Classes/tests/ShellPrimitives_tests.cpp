@@ -675,12 +675,9 @@ TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
         {"updateLegacyParticles", "legacy particles"},
         {"createGUIState", "immediate-mode GUI"},
         {"destroyGUIState", "immediate-mode GUI"},
-        {"collectGUIState", "immediate-mode GUI"},
         {"processGUIInputEvents", "immediate-mode GUI"},
         {"isKeyboardControlActive", "immediate-mode GUI"},
         {"repaintGUI", "immediate-mode GUI"},
-        {"setDefaultFont", "fonts and text"},
-        {"flushTextMeshGenerators", "fonts and text"},
         {"updateNetwork", "networking, after this batch"},
         {"disconnectNetwork", "networking, after this batch"},
     };

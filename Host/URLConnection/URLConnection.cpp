@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -21,6 +22,8 @@ namespace
 constexpr int kMaximumRedirects = 16;
 constexpr const char* kAllowedProtocols = "http,https,ftp,file";
 constexpr const char* kRedirectProtocols = "http,https";
+/// The setting naming a PEM bundle of the certificate authorities to trust.
+constexpr const char* kCABundleSetting = "VELTO_CA_FILE";
 
 bool SchemeIs(const URL& url, const char* scheme)
 {
@@ -321,6 +324,12 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
         const bool trusted = trustedServers.count(ServerKey(url)) != 0;
         LoadedCurl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, trusted ? 0L : 1L);
         LoadedCurl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, trusted ? 0L : 2L);
+        // A bundle named by the setting replaces the system store; the checks stay on.
+        if (const char* bundle = std::getenv(kCABundleSetting); bundle && *bundle)
+        {
+            LoadedCurl().easy_setopt(easy, CURLOPT_CAINFO, bundle);
+            LoadedCurl().easy_setopt(easy, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+        }
 
         bool hasExpect = false;
         for (const auto& [name, value] : hopHeaders)

@@ -77,6 +77,9 @@ class CheckLayersTest(unittest.TestCase):
             ("the object model from the animation runtime, which the animation module may use",
              {"Runtime/animation/sarvel/clip/Bad.cpp": '#include "Runtime/animation/sarvel/memory/SarvelMemory.h"\n#include "Runtime/objects/model/Object.h"\n'},
              "Runtime/animation/sarvel/clip/Bad.cpp:2: Runtime/animation/sarvel/ may include only Runtime/core/ and Runtime/animation/sarvel/"),
+            ("the game from the shell",
+             {"game/native/GameHook.h": "#pragma once\n", "Classes/Bad.cpp": '#include "game/native/GameHook.h"\n'},
+             "Classes/Bad.cpp:1: Classes may not include game (game/native/GameHook.h)"),
             ("Box2D in a header",
              {"Runtime/physics2d/Body.h": "#include <box2d/b2_body.h>\n"},
              "Runtime/physics2d/Body.h:1: Box2D is included only by the 2D physics module's .cpp files"),
@@ -99,6 +102,8 @@ class CheckLayersTest(unittest.TestCase):
             "Classes/Good.cpp": '#include "Runtime/bindings/objects/VeltoEngineObject.h"\n',
             "Runtime/animation/sarvel/clip/Good.cpp": '#include "Runtime/core/memory/MemoryManager.h"\n#include "Runtime/animation/sarvel/memory/SarvelMemory.h"\n',
             "Runtime/animation/clips/Good.cpp": '#include "Runtime/objects/model/Object.h"\n',
+            # The game is the top layer.
+            "game/native/Good.cpp": '#include "Classes/VeltoAppController.h"\n',
         }
         code, output = run_check(files)
         self.assertEqual((code, output), (0, ""))

@@ -372,6 +372,66 @@ TEST(URLConnectionTLS, VerifiesCertificatesUnlessTheDelegateTrustsTheServer)
     EXPECT_EQ(trusting.m_Body, "over tls");
 }
 
+TEST(URLConnectionTLS, ABundleSettingReplacesTheSystemStoreAndNamesAreStillChecked)
+{
+    std::string certificate;
+    std::string key;
+    if (!MakeSelfSignedCertificate(WWWTestFolder(), certificate, key))
+        GTEST_SKIP() << "no openssl tool to make a certificate";
+    // A second authority, for the name "localhost" only.
+    const std::string otherCertificate = WWWTestFolder() + "/other-cert.pem";
+    const std::string otherKey = WWWTestFolder() + "/other-key.pem";
+    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
+                                "-addext subjectAltName=DNS:localhost -keyout '" +
+                                otherKey + "' -out '" + otherCertificate + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string bothCertificates = WWWTestFolder() + "/both-certs.pem";
+    {
+        std::ofstream both(bothCertificates);
+        both << std::ifstream(certificate).rdbuf() << std::ifstream(otherCertificate).rdbuf();
+    }
+
+    LoopbackServer right;
+    ASSERT_TRUE(right.Start({std::string(), certificate, key}));
+    right.AddFile("secure.txt", "over tls");
+    LoopbackServer wrongName;
+    ASSERT_TRUE(wrongName.Start({std::string(), otherCertificate, otherKey}));
+    wrongName.AddFile("secure.txt", "over tls");
+
+    struct Case
+    {
+        const char* bundle;
+        LoopbackServer* server;
+        int error; // 0: loads
+    };
+    const Case cases[] = {
+        {certificate.c_str(), &right, 0},
+        {bothCertificates.c_str(), &right, 0},
+        {otherCertificate.c_str(), &right, kURLErrorServerCertificateUntrusted},
+        {bothCertificates.c_str(), &wrongName, kURLErrorServerCertificateUntrusted},
+    };
+    for (const Case& c : cases)
+    {
+        setenv("VELTO_CA_FILE", c.bundle, 1);
+        RecordingDelegate delegate;
+        URLConnection::ConnectionWithRequest(URLRequest(*URL::FromString(c.server->Url("/files/secure.txt"))),
+                                             &delegate);
+        EXPECT_TRUE(RunFramesUntil([&] { return delegate.m_Ended; }));
+        if (c.error == 0)
+        {
+            EXPECT_EQ(delegate.m_Body, "over tls") << c.bundle;
+        }
+        else
+        {
+            EXPECT_EQ(delegate.m_Error.code, c.error) << c.bundle;
+            EXPECT_TRUE(delegate.m_Body.empty());
+        }
+    }
+    unsetenv("VELTO_CA_FILE");
+    EXPECT_EQ(right.Requests().size(), 2u);
+    EXPECT_TRUE(wrongName.Requests().empty());
+}
+
 TEST(URLConnectionTLS, ARedirectFromASecureAddressToAPlainOneIsRefused)
 {
     std::string certificate;

@@ -386,5 +386,10 @@ void Camera::TransferSettings(TransferFunction& transfer)
 
 void RegisterClass_Camera();
 
+/// Draws a camera's screen-space GUI after its image filters (not in
+/// replacement-shader renders); the GUI module installs it, null draws none.
+using CameraGUIRenderer = void (*)(Camera& camera);
+void SetCameraGUIRenderer(CameraGUIRenderer renderer);
+
 /// Depth (when asked) cleared, then the camera's sky drawn; nothing without a camera or a sky.
 void ClearWithSkybox(bool clearDepth, Camera* camera);

@@ -29,6 +29,7 @@
 
 namespace
 {
+CameraGUIRenderer g_GUIRenderer = nullptr;
 enum
 {
     kColorFormatARGB32 = 0,
@@ -166,6 +167,8 @@ void Camera::Render(CullingOutput& culling, int renderFlags)
         if (culling.replacementShader == nullptr)
             GetRenderManager().InvokeOnRenderObject();
         GetRenderLoop().RenderImageFilters(m_TargetTexture.Resolve(), false);
+        if (g_GUIRenderer != nullptr && (renderFlags & kRenderFlagExplicitShaderReplace) == 0)
+            g_GUIRenderer(*this);
     }
     m_CurrentTargetTexture = m_TargetTexture.Resolve();
     m_IsRendering = false;
@@ -467,4 +470,9 @@ void Camera::RenderStereo(int renderFlags)
         ResetProjectionMatrix();
     else
         SetProjectionMatrix(savedProjection);
+}
+
+void SetCameraGUIRenderer(CameraGUIRenderer renderer)
+{
+    g_GUIRenderer = renderer;
 }

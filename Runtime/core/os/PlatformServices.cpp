@@ -90,6 +90,13 @@ int GetPhysicalMemoryMB()
     return table ? table->getPhysicalMemoryMB() : 0;
 }
 
+std::string GetSystemFontDirectory()
+{
+    const PlatformServicesTable* table = Table();
+    return table != nullptr && table->getSystemFontDirectory != nullptr ? table->getSystemFontDirectory()
+                                                                        : std::string("/System/Library/Fonts/Cache");
+}
+
 void SetFileNoBackupAttribute(const std::string& path)
 {
     if (const PlatformServicesTable* table = Table())

@@ -1,7 +1,7 @@
 #pragma once
 // The platform services the engine core and the object model ask of the
 // device: sandbox folders, the bundle, the processor count, the clocks, the
-// physical memory and the no-backup flag. The platform layer fills the table
+// physical memory, the no-backup flag and the system font folder. The platform layer fills the table
 // below when it is linked in; the core only forwards to it.
 
 #include <cstdint>
@@ -27,6 +27,7 @@ struct PlatformServicesTable
     void (*setFileNoBackupAttribute)(const std::string& path);
     void (*removeFileNoBackupAttribute)(const std::string& path);
     void (*resetForTests)();
+    std::string (*getSystemFontDirectory)();
 };
 
 /// Installs the platform's answers (not owned; null removes them). Without a
@@ -56,6 +57,8 @@ int GetPhysicalMemoryMB();
 /// Best effort: the platform's result is not examined.
 void SetFileNoBackupAttribute(const std::string& path);
 void RemoveFileNoBackupAttribute(const std::string& path);
+/// The folder of the system's font files, read only.
+std::string GetSystemFontDirectory();
 /// Forgets everything the platform layer computes once and keeps: the bundle
 /// path, the clock's origin, the system language, the device strings and
 /// generation, and the iPhone test (tests only).

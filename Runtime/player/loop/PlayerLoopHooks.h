@@ -141,6 +141,9 @@ struct PlayerSubsystemHooks
 
     void (*updateNetwork)() = nullptr;
     void (*disconnectNetwork)() = nullptr;
+    /// At quit, after "OnApplicationQuit": the web requests in flight, those
+    /// it started included, are moved on until they end, within a bound.
+    void (*finishWebRequests)() = nullptr;
 
     // Shell, platform and scripting.
 

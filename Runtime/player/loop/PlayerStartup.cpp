@@ -318,6 +318,8 @@ bool PlayerNotifyQuit(bool force)
 
     if (IAudio* audio = GetIAudio())
         audio->StopVideoTextures();
+    // A report a script posts as the application quits leaves before the engine goes.
+    RunHook(GetPlayerSubsystemHooks().finishWebRequests);
     RunHook(GetPlayerSubsystemHooks().disconnectNetwork);
     TellScreenCursorLeft();
     StopPreloadManager();

@@ -1,6 +1,7 @@
 #include "Runtime/platform/ios/device/IOSPlatformServices.h"
 
 #include "Host/Foundation/HostFoundation.h"
+#include "Host/SystemFonts/HostSystemFonts.h"
 #include "Runtime/platform/ios/device/DeviceIdentification.h"
 #include "Runtime/platform/ios/device/SystemInformation.h"
 #include "Runtime/platform/ios/device/SystemLanguage.h"
@@ -97,6 +98,7 @@ uint64_t Ticks()
 const PlatformServicesTable kIOSPlatformServices = {
     &BundlePath, &UserDirectoryPath, &ProcessorCount, &TimeSinceStartup, &Ticks,
     &SystemPhysicalMemoryMB, &SetNoBackup, &RemoveNoBackup, &ResetForTests,
+    &HostSystemFonts::GetSystemFontFolder,
 };
 } // namespace
 
