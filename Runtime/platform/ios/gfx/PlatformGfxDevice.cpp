@@ -108,7 +108,7 @@ void FinishDeviceRendering()
 }
 
 /// The shell's current pair becomes the device's back buffer.
-void RegisterShellSurfaces(GfxDeviceGLES20& device)
+void RegisterShellSurfaces()
 {
     VeltoColorSurface* color = VeltoGetActiveColorSurface();
     VeltoDepthSurface* depth = VeltoGetActiveDepthSurface();
@@ -119,9 +119,8 @@ void RegisterShellSurfaces(GfxDeviceGLES20& device)
                                 color->height, color->use32bitColor, color->samples, color->externalStorage);
     VeltoCreateDepthSurfaceGLES(depth->apiLevel, depth, depth->textureName, depth->renderbufferName, depth->width,
                                 depth->height, depth->use24bitDepth, depth->samples, depth->externalStorage);
-    RenderTargetsGLES20& targets = device.GetRenderTargets();
-    targets.RegisterFramebuffer(color, depth, color->framebufferName);
-    targets.SetBackBufferSurfaces(*color, *depth);
+    VeltoRegisterFBOGLES(color->apiLevel, color->framebufferName, color, depth);
+    VeltoSetRenderTargetGLES(color->apiLevel, color, depth);
 }
 } // namespace
 
@@ -156,7 +155,7 @@ GfxDevice* CreatePlatformGfxDevice()
     if (device == nullptr)
         return nullptr;
     SetGfxDevice(device);
-    RegisterShellSurfaces(*device);
+    RegisterShellSurfaces();
     return device;
 }
 
