@@ -2,8 +2,6 @@
 
 #include "Runtime/Mono/behaviours/MainThreadReleaseQueue.h"
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
-#include "Runtime/Mono/invocation/ScriptingInvocation.h"
-#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/resources/UnloadUnusedAssets.h"
 
@@ -26,21 +24,6 @@ void ShutdownScriptingAfterReleases()
     RunQueuedMainThreadReleases();
 }
 
-/// One frame of mouse messages to the objects under the mouse. Until the
-/// immediate-mode GUI keeps its mouse-used flag, no frame counts as the GUI's;
-/// cameras that render into a texture take no mouse events.
-void DispatchMouseEvents()
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    ScriptingMethod* method = manager != nullptr ? manager->GetCommonClasses().doSendMouseEvents : nullptr;
-    if (method == nullptr)
-        return;
-    ScriptingInvocation invocation(method);
-    invocation.arguments.AddInt(0);
-    invocation.arguments.AddInt(1);
-    invocation.Invoke();
-}
-
 void CallDisableForUnload(Object& object)
 {
     if (object.IsDerivedFromClassID(ClassID(MonoBehaviour)))
@@ -61,7 +44,6 @@ void InstallMonoBehaviourPlayerHooks()
         g_NextShutdownScripting = hooks.shutdownScripting;
         hooks.shutdownScripting = &ShutdownScriptingAfterReleases;
     }
-    hooks.dispatchMouseEvents = &DispatchMouseEvents;
     UnusedAssetScriptingHooks unused = GetUnusedAssetScriptingHooks();
     unused.callDisableForUnload = &CallDisableForUnload;
     SetUnusedAssetScriptingHooks(unused);

@@ -12,8 +12,10 @@ bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, int
     bool loaded = LoadJPGIntoTexture(texture, data, size) || LoadPNGIntoTexture(texture, data, size);
     if (!loaded)
     {
-        ErrorStringObject("Could not load the image: the data is neither a PNG nor a JPEG file",
-                          texture.GetInstanceID());
+        // No bytes yet (a download still running) is no error.
+        if (data != nullptr && size != 0)
+            ErrorStringObject("Could not load the image: the data is neither a PNG nor a JPEG file",
+                              texture.GetInstanceID());
         if (texture.InitTexture(8, 8, TextureFormat::RGB24, 0, 1))
             std::memcpy(texture.GetRawImageData(), GetErrorImageRGB24(), 192);
     }
