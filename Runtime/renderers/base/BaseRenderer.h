@@ -30,7 +30,8 @@ enum RendererType
     kRendererParticleSystem = 8,
     kRendererIntermediate = 9,
 };
-static_assert(kRendererSprite == kSceneRendererSprite && kRendererIntermediate == kSceneRendererMeshIntermediate,
+static_assert(kRendererSprite == kSceneRendererSprite && kRendererIntermediate == kSceneRendererMeshIntermediate &&
+                  kRendererParticleSystem == kSceneRendererParticleSystem,
               "the camera side reads the renderer type by number");
 
 enum
