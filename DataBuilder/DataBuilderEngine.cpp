@@ -10,6 +10,7 @@
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
 #include "Runtime/camera/RegisterCamera.h"
+#include "Runtime/particles/RegisterParticles.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/procedural/RegisterProcedural.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
@@ -32,6 +33,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     // Cameras, scene settings and LOD groups, with the managers their loads reach.
     InitializeCamera();
     RegisterRendererClasses();
+    InitializeParticles();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();
@@ -49,6 +51,7 @@ void StopDataBuilderEngine()
     CleanupPersistentManager();
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
+    CleanupParticles();
     CleanupCamera();
     CleanupProcedural();
     CleanupShaders();

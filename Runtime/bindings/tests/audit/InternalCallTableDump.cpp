@@ -3,6 +3,7 @@
 // them: the host's table for the registration audit.
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/bindings/RegisterBindings.h"
+#include "Runtime/bindings/particles/RegisterParticleBindings.h"
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 
 #include <cstdio>
@@ -11,7 +12,9 @@ int main()
 {
     InitializeBindings();
     InitializeRenderBindings();
+    InitializeParticleBindings();
     RunInternalCallRegistrations([](const char* name, InternalCallFunction) { std::printf("%s\n", name); });
+    CleanupParticleBindings();
     CleanupRenderBindings();
     CleanupBindings();
     return 0;
