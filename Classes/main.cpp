@@ -19,6 +19,7 @@
 #include "Host/Scenario/ScenarioDriver.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/RunLoop.h"
+#include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/core/utilities/CommandLine.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
 
     InstallShellEngineHooks();
     SetPlatformForceGLES2(options.gles2);
+    SetJobSchedulerWorkerCount(options.jobWorkers);
     const bool keepFrames = !options.screenshotPath.empty();
     if (keepFrames)
     {

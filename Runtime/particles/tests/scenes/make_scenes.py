@@ -8,7 +8,8 @@ reads the same sources back (scene_sources.py writes them)."""
 
 import sys
 
-from scene_sources import Scene, constant, NAMESPACE  # noqa: F401
+from scene_sources import (Scene, colour_constant, colour_gradient, constant, curve, two_constants,  # noqa: F401
+                           NAMESPACE)
 
 
 def quiet_system(**main):
@@ -41,7 +42,124 @@ def api_scene():
     return scene
 
 
-SCENES = {"api": api_scene}
+def disabled(*names):
+    return {name: {"enabled": False} for name in names}
+
+
+# Every optional module off unless a system turns it on.
+OPTIONAL_MODULES = ("SizeModule", "RotationModule", "ColorModule", "UVModule", "VelocityModule", "ForceModule",
+                    "ExternalForcesModule", "ClampVelocityModule", "SizeBySpeedModule", "RotationBySpeedModule",
+                    "ColorBySpeedModule", "CollisionModule", "SubModule")
+
+
+def system(seed, length, shape, emission, initial, looping=True, prewarm=False, local=True, **modules):
+    fields = {"lengthInSec": length, "startDelay": 0.0, "speed": 1.0, "randomSeed": seed, "looping": looping,
+              "prewarm": prewarm, "playOnAwake": True, "moveWithTransform": local,
+              "InitialModule": dict({"enabled": True, "gravityModifier": 0.0, "inheritVelocity": 0.0,
+                                     "maxNumParticles": 1000, "startRotation": constant(0.0),
+                                     "startColor": colour_constant(255, 255, 255)}, **initial),
+              "ShapeModule": shape, "EmissionModule": dict({"enabled": True, "m_Type": 0, "m_BurstCount": 0},
+                                                           **emission)}
+    fields.update(disabled(*OPTIONAL_MODULES))
+    for name, values in modules.items():
+        fields[name] = dict({"enabled": True}, **values)
+    return fields
+
+
+def shape(kind, **values):
+    return dict({"enabled": True, "type": kind, "radius": 1.0, "angle": 25.0, "length": 5.0, "boxX": 1.0,
+                 "boxY": 1.0, "boxZ": 1.0, "placementMode": 0, "randomDirection": False}, **values)
+
+
+def emitter_mesh(scene):
+    """Twelve triangles of different areas, each with its own three vertices,
+    normals leaning different ways and vertex colours."""
+    vertices, normals, colours, triangles = [], [], [], []
+    for i in range(12):
+        x, width, height, depth = 0.7 * i - 4.0, 0.3 + 0.05 * i, 0.2 + 0.11 * i, 0.1 * (i % 3)
+        corners = [(x, 0.0, 0.0), (x + width, 0.0, depth), (x + 0.25 * width, height, -depth)]
+        lean = (0.1 * (i % 4) - 0.15, 1.0, 0.2 * (i % 5) - 0.4)
+        for k, corner in enumerate(corners):
+            vertices.append(list(corner))
+            normals.append(list(lean))
+            colours.append([(40 + 17 * i + 60 * k) % 256, (200 - 13 * i) % 256, (90 + 29 * k) % 256, 255 - 5 * i])
+        triangles += [3 * i, 3 * i + 1, 3 * i + 2]
+    return scene.mesh("Emitter", vertices, triangles, normals=normals, colors32=colours)
+
+
+def sim_scene():
+    """Nine systems with fixed settings (two with seed 0) and the probe that
+    prints them; a mover script drives the world-space one."""
+    scene = Scene("ParticleSim")
+    systems = []
+
+    cone = scene.game_object("Cone", position=(0.0, 1.0, 0.0), rotation=(0.0, 0.0, 0.38268343, 0.92387953))
+    systems.append(scene.particle_system(cone, system(
+        1234, 4.0, shape(4, radius=0.5, angle=20.0),
+        {"rate": constant(30.0), "m_BurstCount": 2, "time0": 0.5, "cnt0": 10, "time1": 2.0, "cnt1": 5},
+        {"startLifetime": two_constants(1.5, 3.0), "startSize": two_constants(0.2, 0.6),
+         "startRotation": two_constants(0.0, 3.0), "startSpeed": two_constants(2.0, 3.5),
+         "startColor": colour_gradient([(0.0, (255, 40, 10)), (0.4, (30, 220, 90)), (1.0, (20, 60, 250))],
+                                       [(0.0, 255), (1.0, 90)])},
+        VelocityModule={"x": curve(1.5, [(0.0, 0.0, 0.0, 2.0), (0.45, 1.0, 0.5, 0.5), (1.0, -0.5, -1.0, 0.0)]),
+                        "y": constant(0.0), "z": constant(0.0), "inWorldSpace": False},
+        ForceModule={"x": two_constants(-0.3, 0.3), "y": two_constants(-2.5, -1.5), "z": two_constants(0.2, 0.8),
+                     "inWorldSpace": False, "randomizePerFrame": False},
+        ClampVelocityModule={"magnitude": constant(2.5), "separateAxis": False, "inWorldSpace": False,
+                             "dampen": 0.5},
+        RotationModule={"curve": two_constants(1.0, 3.0)}), renderer=False))
+
+    mover = scene.game_object("Mover")
+    systems.append(scene.particle_system(mover, system(
+        77, 5.0, shape(0, radius=0.3, randomDirection=True), {"m_Type": 1, "rate": constant(8.0)},
+        {"startLifetime": constant(1.2), "startSize": constant(0.1), "startSpeed": constant(1.0),
+         "inheritVelocity": 0.5}, local=False), renderer=False))
+    scene.script(mover, "ParticleMover", {"step": {"x": 0.05, "y": 0.02, "z": 0.0}})
+
+    box = scene.game_object("Box", position=(3.0, 0.0, 0.0))
+    systems.append(scene.particle_system(box, system(
+        901, 2.0, shape(5, boxX=1.0, boxY=0.5, boxZ=2.0), {"rate": constant(50.0)},
+        {"startLifetime": constant(5.0), "startSize": constant(0.3), "startSpeed": constant(0.5),
+         "maxNumParticles": 40}, looping=False), renderer=False))
+    shell = scene.game_object("Shell", position=(-3.0, 0.0, 0.0))
+    systems.append(scene.particle_system(shell, system(
+        902, 2.0, shape(3, radius=1.0), {"rate": constant(30.0)},
+        {"startLifetime": constant(4.6), "startSize": constant(0.25), "startSpeed": constant(0.8),
+         "maxNumParticles": 40}, looping=False), renderer=False))
+
+    mesh_id = emitter_mesh(scene)
+    for name, placement, seed in (("MeshTriangles", 2, 3301), ("MeshVertices", 0, 3302)):
+        owner = scene.game_object(name, position=(0.0, -2.0, 1.0))
+        systems.append(scene.particle_system(owner, system(
+            seed, 3.0, shape(6, placementMode=placement, m_Mesh={"file": "sharedassets0.assets", "id": mesh_id}),
+            {"rate": constant(25.0)},
+            {"startLifetime": constant(1.7), "startSize": constant(0.2), "startSpeed": constant(0.6),
+             "startColor": colour_constant(200, 150, 100, 250)}), renderer=False))
+
+    prewarmed = scene.game_object("Prewarmed", position=(0.0, 3.0, 0.0))
+    systems.append(scene.particle_system(prewarmed, system(
+        555, 3.0, shape(1, radius=0.5), {"rate": constant(20.0), "m_BurstCount": 1, "time0": 1.0, "cnt0": 6},
+        {"startLifetime": constant(2.0), "startSize": constant(0.4), "startSpeed": constant(1.0)},
+        prewarm=True, ForceModule={"x": two_constants(0.0, 0.0), "y": two_constants(0.2, 0.8),
+                                   "z": constant(0.0), "inWorldSpace": False, "randomizePerFrame": False}),
+        renderer=False))
+
+    for name in ("FreshSeedFirst", "FreshSeedSecond"):
+        owner = scene.game_object(name, position=(0.0, -4.0, 0.0))
+        systems.append(scene.particle_system(owner, system(
+            0, 2.0, shape(0, radius=0.4), {"rate": constant(10.0)},
+            {"startLifetime": constant(1.0), "startSize": constant(0.1), "startSpeed": two_constants(0.3, 0.7)}),
+            renderer=False))
+
+    probe = scene.game_object("Probe")
+    scene.script(probe, "ParticleProbe", {
+        "systems": [{"id": entry["id"]} for entry in systems], "firstFrame": 30, "everyFrames": 30,
+        "lastFrame": 300, "simulateFrame": 30, "simulated": {"id": systems[6]["id"]}, "simulateTime": 2.5,
+        "mover": {"id": mover[1]["id"]}})
+    return scene
+
+
+SCENES = {"api": api_scene, "sim": sim_scene}
 
 
 def main():

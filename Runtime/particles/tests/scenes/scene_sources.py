@@ -130,9 +130,10 @@ class Scene:
         return entry
 
     def particle_system(self, owner, fields, renderer=None):
-        """The system and its renderer (no material unless given)."""
+        """The system and, unless renderer is False, its renderer (no material unless given)."""
         system = self.component(owner, "ParticleSystem", 198, fields)
-        self.component(owner, "ParticleSystemRenderer", 199, dict({"m_Enabled": True}, **(renderer or {})))
+        if renderer is not False:
+            self.component(owner, "ParticleSystemRenderer", 199, dict({"m_Enabled": True}, **(renderer or {})))
         return system
 
     def script(self, owner, class_name, fields):
@@ -153,15 +154,16 @@ class Scene:
             "near clip plane": near, "far clip plane": far, "orthographic": True, "orthographic size": size,
             "m_Depth": 0, "m_CullingMask": {"m_Bits": 4294967295}})
 
-    def mesh(self, name, vertices, triangles, normals=None, uv=None, colors=None):
+    def mesh(self, name, vertices, triangles, normals=None, uv=None, colors32=None):
+        """One submesh of triangles; colours as byte quadruples."""
         mesh_id = self._shared_id()
-        source = {"vertices": vertices, "triangles": triangles}
+        source = {"vertices": vertices, "submeshes": [triangles]}
         if normals is not None:
             source["normals"] = normals
         if uv is not None:
             source["uv"] = uv
-        if colors is not None:
-            source["colors"] = colors
+        if colors32 is not None:
+            source["colors32"] = colors32
         self.shared.append({"id": mesh_id, "class": "Mesh", "fields": {"m_Name": name}, "mesh": source})
         return mesh_id
 
