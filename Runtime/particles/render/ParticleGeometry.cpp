@@ -280,7 +280,8 @@ bool MakeMeshParticleSource(const Mesh& mesh, const UInt16* indices, UInt32 inde
         source.tangents = reinterpret_cast<const UInt8*>(&kDefaultTangent);
         source.tangentStride = 0;
     }
-    source.hasColors = ReadChannel(data, kVertexChannelColor, kChannelFormatColor, 4, source.colors, source.colorStride);
+    // A colour is one packed 32-bit component.
+    source.hasColors = ReadChannel(data, kVertexChannelColor, kChannelFormatColor, 1, source.colors, source.colorStride);
     if (!source.hasColors)
     {
         source.colors = reinterpret_cast<const UInt8*>(&kDefaultColor);

@@ -8,8 +8,10 @@ reads the same sources back (scene_sources.py writes them)."""
 
 import sys
 
-from scene_sources import (Scene, colour_constant, colour_gradient, constant, curve, two_constants,  # noqa: F401
-                           NAMESPACE)
+import math
+
+from scene_sources import (Scene, colour_constant, colour_gradient, constant, curve, gradient, png_rgba,  # noqa: F401
+                           two_constants, NAMESPACE)
 
 
 def quiet_system(**main):
@@ -159,7 +161,115 @@ def sim_scene():
     return scene
 
 
-SCENES = {"api": api_scene, "sim": sim_scene}
+# The draw scene's camera: orthographic, 64 pixels per unit on the
+# headless screen's 1334 rows, tilted down so that horizontal billboards
+# show their faces.
+SCREEN = (750, 1334)
+PIXELS_PER_UNIT = 64.0
+CAMERA_TILT = 35.0
+CAMERA_DISTANCE = 20.0
+SHEET = (4, 2)
+SHEET_TEXELS = (64, 32)
+
+
+def camera_pose():
+    """(position, rotation quaternion) of a camera tilted down by CAMERA_TILT
+    degrees that looks at the origin from CAMERA_DISTANCE."""
+    half = math.radians(CAMERA_TILT) / 2.0
+    tilt = math.radians(CAMERA_TILT)
+    position = (0.0, CAMERA_DISTANCE * math.sin(tilt), -CAMERA_DISTANCE * math.cos(tilt))
+    return position, (math.sin(half), 0.0, 0.0, math.cos(half))
+
+
+def uv_coded(x, y):
+    """The sheet texture: each texel's red gives its column, green its row
+    counted from the bottom (the texture's v = 0)."""
+    return (x * 4 + 2, (SHEET_TEXELS[1] - 1 - y) * 8 + 4, 128, 255)
+
+
+def draw_particles():
+    """(system index, position, velocity, axis, size, rotation in degrees, age, colour, seed) of every drawn
+    particle."""
+    particles = []
+    # Billboards over the sheet: one particle in each of the eight tiles.
+    for i in range(8):
+        x, y = -4.2 + 2.8 * (i % 4), 8.4 - 2.6 * (i // 4)
+        age = (i + 0.5) / 8.0
+        size = 2.3 if i == 5 else 1.3 + 0.05 * i
+        particles.append((0, (x, y, 0.0), (0.0, 0.0, 0.0), (0.0, 0.0, 1.0), size, 23.0 * i - 57.0, age,
+                          (255, 255, 255, 255), 1000 + i))
+    # Stretched along their velocities.
+    for i, velocity in enumerate(((3.0, 0.0, 0.0), (0.0, 2.0, 0.0), (1.5, -1.5, 0.0), (-2.0, 0.5, 0.0))):
+        particles.append((1, (-4.0 + 2.7 * i, 3.1, 0.0), velocity, (0.0, 0.0, 1.0), 0.6, 0.0, 0.15 + 0.22 * i,
+                          (255, 230, 200, 255), 2000 + i))
+    for i in range(4):
+        particles.append((2, (-4.0 + 2.7 * i, 0.2, 0.0), (0.0, 0.0, 0.0), (0.0, 0.0, 1.0), 1.6, 20.0 * i, 0.1 + 0.25 * i,
+                          (250, 250, 250, 255), 3000 + i))
+    for i in range(4):
+        particles.append((3, (-4.0 + 2.7 * i, -3.3, 0.0), (0.0, 0.0, 0.0), (0.0, 0.0, 1.0), 1.5, -17.0 * i,
+                          0.05 + 0.3 * i, (200, 255, 240, 255), 4000 + i))
+    for i in range(8):
+        axis = ((0.0, 0.0, 1.0), (0.0, 1.0, 0.0), (1.0, 0.0, 0.0), (0.0, 0.0, 0.0))[i % 4]
+        particles.append((4, (-4.2 + 2.8 * (i % 4), -6.4 - 2.4 * (i // 4), 0.0), (0.0, 0.0, 0.0), axis, 1.2,
+                          (17.0, 40.0, 63.0, 25.0, 109.0, 132.0, 155.0, 200.0)[i], 0.5, (255, 255, 255, 255), 5003 + 7919 * i))
+    return particles
+
+
+def draw_scene():
+    """Five paused systems, one per render mode, whose particles a script sets."""
+    scene = Scene("ParticleDraw")
+    camera_position, camera_rotation = camera_pose()
+    camera = scene.game_object("Camera", position=camera_position, rotation=camera_rotation)
+    scene.orthographic_camera(camera, SCREEN[1] / (2.0 * PIXELS_PER_UNIT), near=0.3, far=60.0)
+
+    sheet = scene.texture("Sheet", png_rgba(SHEET_TEXELS[0], SHEET_TEXELS[1], uv_coded))
+    white = scene.texture("White", png_rgba(4, 4, lambda x, y: (255, 255, 255, 255)))
+    blended = scene.shader("Particles-AlphaBlended", "Particles-AlphaBlended.shader")
+    additive = scene.shader("Particles-Additive", "Particles-Additive.shader")
+    materials = [scene.material("Sheet", blended, sheet), scene.material("Glow", additive, white),
+                 scene.material("Flat", blended, white)]
+    triangle = scene.mesh("Triangle", [[-0.5, -0.4, 0.0], [0.5, -0.4, 0.0], [0.0, 0.6, 0.0]], [0, 1, 2],
+                          uv=[[0, 0], [1, 0], [0.5, 1]], colors32=[[200, 120, 60, 255]] * 3)
+    square = scene.mesh("Square", [[-0.45, -0.45, 0.0], [0.45, -0.45, 0.0], [-0.45, 0.45, 0.0], [0.45, 0.45, 0.0]],
+                        [0, 2, 1, 1, 2, 3], uv=[[0, 0], [1, 0], [0, 1], [1, 1]])
+    size_curve = {"curve": curve(1.0, [(0.0, 1.2, -0.6, -0.6), (1.0, 0.6, -0.6, -0.6)])}
+    colours = {"gradient": colour_gradient([(0.0, (255, 60, 20)), (0.45, (40, 230, 120)), (1.0, (30, 80, 250))],
+                                           [(0.0, 255), (1.0, 255)])}
+    settings = [
+        (0, materials[0], {"SizeModule": size_curve,
+                           "UVModule": {"frameOverTime": curve(1.0, [(0.0, 0.0, 1.0, 1.0), (1.0, 1.0, 1.0, 1.0)]),
+                                        "tilesX": SHEET[0], "tilesY": SHEET[1], "animationType": 0, "cycles": 1.0}},
+         {"m_MaxParticleSize": 0.12}),
+        (1, materials[1], {"SizeModule": size_curve, "ColorModule": colours},
+         {"m_LengthScale": 2.0, "m_VelocityScale": 0.0}),
+        (2, materials[2], {"SizeModule": size_curve, "ColorModule": colours}, {}),
+        (3, materials[2], {"SizeModule": size_curve, "ColorModule": colours}, {}),
+        (4, materials[2], {}, {"m_Mesh": {"file": "sharedassets0.assets", "id": triangle},
+                               "m_Mesh1": {"file": "sharedassets0.assets", "id": square}}),
+    ]
+    systems = []
+    for mode, material, modules, renderer in settings:
+        owner = scene.game_object("Mode%d" % mode)
+        fields = system(71 + mode, 5.0, {"enabled": False}, {"enabled": False},
+                        {"startLifetime": constant(1.0), "startSpeed": constant(0.0)}, **modules)
+        fields["playOnAwake"] = False
+        systems.append(scene.particle_system(owner, fields, renderer=dict({
+            "m_RenderMode": mode, "m_Materials": [{"file": "sharedassets0.assets", "id": material}],
+            "m_MaxParticleSize": 0.5, "m_CameraVelocityScale": 0.0, "m_VelocityScale": 0.0, "m_LengthScale": 2.0,
+            "m_SortMode": 0, "m_CastShadows": False, "m_ReceiveShadows": False, "m_UseLightProbes": False},
+            **renderer)))
+    values, seeds, owners = [], [], []
+    for index, position, velocity, axis, size, rotation, age, colour, seed in draw_particles():
+        owners.append(index)
+        values += list(position) + list(velocity) + list(axis) + [size, rotation, 1.0 - age, 1.0] + list(colour)
+        seeds.append(seed)
+    setter = scene.game_object("Setter")
+    scene.script(setter, "ParticleDrawSetter", {"systems": [{"id": entry["id"]} for entry in systems],
+                                                "owners": owners, "values": values, "seeds": seeds})
+    return scene
+
+
+SCENES = {"api": api_scene, "sim": sim_scene, "draw": draw_scene}
 
 
 def main():

@@ -7,9 +7,12 @@ module by module."""
 import json
 import os
 import shutil
+import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPTS = os.path.join(HERE, "scripts")
+SHADERS = os.path.join(HERE, "..", "..", "..", "..", "Assets", "Shaders")
 SHARED = "sharedassets0.assets"
 NAMESPACE = "ParticleScenes"
 
@@ -68,6 +71,17 @@ def colour_gradient(colours, alphas):
     return {"minMaxState": 1, "maxGradient": gradient(colours, alphas)}
 
 
+def png_rgba(width, height, pixel):
+    """An RGBA PNG whose pixel (x, y) (y from the top row) is pixel(x, y)."""
+    raw = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
 def ref(object_id, shared=False):
     return {"file": SHARED, "id": object_id} if shared else {"id": object_id}
 
@@ -91,6 +105,7 @@ class Scene:
         ]
         self.shared = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}}]
         self.scripts = []
+        self.shaders = []
         self.images = {}
         self.next_id = 100
         self.next_shared_id = 10
@@ -176,9 +191,12 @@ class Scene:
             "image": {"png": path, "format": "RGBA32", "mipmaps": False}})
         return texture_id
 
-    def shader(self, name, tintora_path):
+    def shader(self, name, file_name):
+        """One of the repository's Tintora shaders (Assets/Shaders), copied with the sources."""
         shader_id = self._shared_id()
-        self.shared.append({"id": shader_id, "class": "Shader", "tintora": tintora_path, "fields": {"m_Name": name}})
+        self.shaders.append(file_name)
+        self.shared.append({"id": shader_id, "class": "Shader", "tintora": "Shaders/" + file_name,
+                            "fields": {"m_Name": name}})
         return shader_id
 
     def material(self, name, shader_id, texture_id=None):
@@ -206,6 +224,9 @@ class Scene:
             os.makedirs(os.path.dirname(os.path.join(folder, path)), exist_ok=True)
             with open(os.path.join(folder, path), "wb") as out:
                 out.write(data)
+        for file_name in self.shaders:
+            os.makedirs(os.path.join(folder, "Shaders"), exist_ok=True)
+            shutil.copy(os.path.join(SHADERS, file_name), os.path.join(folder, "Shaders", file_name))
         for source, target in extra_files:
             os.makedirs(os.path.dirname(os.path.join(folder, target)), exist_ok=True)
             shutil.copy(source, os.path.join(folder, target))
