@@ -221,6 +221,7 @@ class System:
         self.batches = []
         self.listed = False
         self.invalidate_procedural = False
+        self.culled = False
 
     # ---- lifecycle ----
     def reset_seeds(self, counter):
@@ -284,6 +285,31 @@ class System:
         self.playing = False
         self.need_restart = False
         self.listed = False
+
+    def cull(self):
+        """The renderer became invisible: the particles go; the system keeps its time."""
+        if self.culled or not (self.settings.supports_procedural and not self.invalidate_procedural):
+            return
+        self.culled = True
+        self.particles = []
+        self.batches = []
+        if self.stop_emitting:
+            self.playing = False
+        self.listed = False
+
+    def uncull(self, seconds_culled, counter, fixed_step):
+        """The renderer became visible again: the closed form catches up with
+        the seconds culled (the time manager's clock, in double precision)."""
+        if not self.culled:
+            return
+        self.culled = False
+        if self.stop_emitting or not self.playing:
+            return
+        if not (self.settings.supports_procedural and not self.invalidate_procedural):
+            return
+        elapsed = add(add(f(seconds_culled), mul(float(self.num_loops), self.settings.length)), self.t)
+        self.simulate(elapsed, True, counter, fixed_step)
+        self.play(True, counter, fixed_step)
 
     def prewarm_start(self, t, fixed_step):
         s = self.settings

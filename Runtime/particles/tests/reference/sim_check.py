@@ -28,17 +28,17 @@ RECORD = struct.Struct("<3f3f3f3ffff4BIff2f")
 TOLERANCE = 1e-5
 
 
-def build(databuild, work):
+def build(databuild, work, scene="sim"):
     sources, data = os.path.join(work, "sources"), os.path.join(work, "Data")
-    SCENES["sim"]().write(sources)
+    SCENES[scene]().write(sources)
     run = subprocess.run([databuild, sources, data], capture_output=True, text=True, timeout=600)
     if run.returncode != 0:
         raise SystemExit("the data builder refused the scene:\n" + run.stdout + run.stderr)
     return sources, data
 
 
-def run_player(player, data, work, workers, frames):
-    command = [player, "-datafolder", data, "-headless", "-frames", str(frames)]
+def run_player(player, data, work, workers, frames, extra=()):
+    command = [player, "-datafolder", data, "-headless", "-frames", str(frames)] + list(extra)
     if workers is not None:
         command += ["-jobworkers", str(workers)]
     run = subprocess.run(command, capture_output=True, text=True, timeout=600,
@@ -63,6 +63,8 @@ def parse_probe(lines):
             dumps[(words[1], int(words[2]), int(words[3]))] = (int(words[4]), current)
         elif words[1] == "p":
             current.append(RECORD.unpack(bytes.fromhex(words[2])))
+        elif words[1] == "counts":
+            dumps[("counts", int(words[2]))] = [int(w) for w in words[3:]]
     return frames, dumps
 
 
@@ -122,12 +124,14 @@ def check_dump(label, system, dump, failures):
             return
 
 
-def replay(sources, lines):
+def replay(sources, lines, after_render=None):
+    """Steps the model through the probe's frames and compares its dumps;
+    after_render(frame, systems, counter) runs where the frame is drawn."""
     frames, dumps = parse_probe(lines)
     systems, probe, _ = load_scene(sources)
     by_component = dict(systems)
     order = [by_component[entry["id"]] for entry in probe["systems"]]
-    simulated = by_component[probe["simulated"]["id"]]
+    simulated = by_component[probe["simulated"]["id"]] if "simulated" in probe else None
     mover = [s for s in order if not s.settings.local]
     counter = SeedCounter()
     fixed_step = f(0.02)
@@ -151,12 +155,15 @@ def replay(sources, lines):
             for system in listed:
                 system.update1(dt)
         first, every, last = probe["firstFrame"], probe["everyFrames"], probe["lastFrame"]
-        if first <= k <= last and (k - first) % every == 0:
+        if ("counts", k) in dumps and dumps[("counts", k)] != [len(s.particles) for s in order]:
+            failures.append("frame %d: counts %s, the model %s" % (k, dumps[("counts", k)],
+                                                                  [len(s.particles) for s in order]))
+        if k in probe.get("extraFrames", []) or (first <= k <= last and (k - first) % every == 0):
             for index, system in enumerate(order):
                 system.uses_axis = True
                 check_dump("frame %d %s" % (k, system.name), system, dumps[("system", k, index)], failures)
                 printed += 1
-        if k == probe["simulateFrame"]:
+        if simulated is not None and k == probe["simulateFrame"]:
             simulated.simulate(f(probe["simulateTime"]), True, counter, fixed_step)
             check_dump("frame %d %s after Simulate" % (k, simulated.name), simulated,
                        dumps[("simulated", k, order.index(simulated))], failures)
@@ -164,6 +171,8 @@ def replay(sources, lines):
             if system.listed and not system.particles and system.playing and system.stop_emitting:
                 system.playing = False
                 system.listed = False
+        if after_render is not None:
+            after_render(k, order, counter)
         if len(failures) > 40:
             break
     return failures, printed, {s.name: len(s.particles) for s in order}

@@ -269,7 +269,67 @@ def draw_scene():
     return scene
 
 
-SCENES = {"api": api_scene, "sim": sim_scene, "draw": draw_scene}
+def camera_and_flat_material(scene, size):
+    camera = scene.game_object("Camera", position=(0.0, 0.0, -20.0))
+    scene.orthographic_camera(camera, size, near=0.3, far=60.0)
+    white = scene.texture("White", png_rgba(4, 4, lambda x, y: (255, 255, 255, 255)))
+    return scene.material("Flat", scene.shader("Particles-AlphaBlended", "Particles-AlphaBlended.shader"), white)
+
+
+def cull_scene():
+    """One system that allows the closed form: in view for ten frames, out
+    of it for sixty, then back."""
+    scene = Scene("ParticleCull")
+    material = camera_and_flat_material(scene, 6.0)
+    owner = scene.game_object("Culled")
+    culled = scene.particle_system(owner, system(
+        4242, 3.0, shape(0, radius=0.6), {"rate": constant(15.0), "m_BurstCount": 1, "time0": 0.5, "cnt0": 5},
+        {"startLifetime": constant(2.5), "startSize": constant(0.3), "startSpeed": two_constants(0.5, 1.5)}),
+        renderer={"m_RenderMode": 0, "m_Materials": [{"file": "sharedassets0.assets", "id": material}]})
+    scene.script(owner, "ParticleCuller", {"leaveFrame": 11, "returnFrame": 71, "away": {"x": 100.0, "y": 0.0,
+                                                                                         "z": 0.0}})
+    probe = scene.game_object("Probe")
+    scene.script(probe, "ParticleProbe", {"systems": [{"id": culled["id"]}], "firstFrame": 1000, "everyFrames": 1,
+                                          "lastFrame": 100, "extraFrames": [10, 72, 100], "printCounts": True})
+    return scene
+
+
+def stress_scene():
+    """Sixteen systems of 2,000 particles in view, each with its own modules."""
+    scene = Scene("ParticleStress")
+    material = camera_and_flat_material(scene, 9.0)
+    systems = []
+    for i in range(16):
+        owner = scene.game_object("Stress%d" % i, position=(-3.75 + 2.5 * (i % 4), -6.3 + 4.2 * (i // 4), 0.0))
+        modules = {"ColorModule": {"gradient": colour_gradient(
+            [(0.0, (255, 200 - 10 * i, 40)), (1.0, (30 + 12 * i, 90, 255))], [(0.0, 255), (1.0, 120)])},
+            "SizeModule": {"curve": curve(1.0, [(0.0, 1.0, -0.5, -0.5), (1.0, 0.5, -0.5, -0.5)])}}
+        if i % 2:
+            modules["VelocityModule"] = {"x": two_constants(-0.5, 0.5), "y": two_constants(0.0, 0.4),
+                                         "z": constant(0.0), "inWorldSpace": False}
+        if i % 3 == 0:
+            modules["ForceModule"] = {"x": constant(0.0), "y": two_constants(-1.0, -0.2), "z": constant(0.0),
+                                      "inWorldSpace": False, "randomizePerFrame": i % 6 == 0}
+        if i % 4 == 1:
+            modules["ClampVelocityModule"] = {"magnitude": constant(1.2), "separateAxis": False,
+                                              "inWorldSpace": False, "dampen": 0.3}
+        if i % 5 == 2:
+            modules["RotationModule"] = {"curve": two_constants(-2.0, 2.0)}
+        systems.append(scene.particle_system(owner, system(
+            7000 + i, 2.0 + 0.25 * (i % 3), shape((0, 1, 4, 5)[i % 4], radius=0.8, boxX=1.5, boxY=1.5, boxZ=0.2),
+            {"rate": constant(1500.0)},
+            {"startLifetime": two_constants(1.6, 2.4), "startSize": two_constants(0.05, 0.12),
+             "startSpeed": two_constants(0.3, 1.2), "maxNumParticles": 2000,
+             "startColor": colour_constant(255, 255, 255, 255)}, local=i % 4 != 3, **modules),
+            renderer={"m_RenderMode": 0, "m_Materials": [{"file": "sharedassets0.assets", "id": material}]}))
+    probe = scene.game_object("Probe")
+    scene.script(probe, "ParticleProbe", {"systems": [{"id": entry["id"]} for entry in systems], "firstFrame": 60,
+                                          "everyFrames": 60, "lastFrame": 120, "digestOnly": True,
+                                          "printCounts": True})
+    return scene
+
+
+SCENES = {"api": api_scene, "sim": sim_scene, "draw": draw_scene, "cull": cull_scene, "stress": stress_scene}
 
 
 def main():

@@ -19,6 +19,12 @@ namespace ParticleScenes
         public ParticleSystem simulated;
         public float simulateTime;
         public Transform mover;
+        /// Frames printed besides the regular ones.
+        public int[] extraFrames;
+        /// Every frame's particle counts.
+        public bool printCounts;
+        /// A digest of each system's records instead of the records.
+        public bool digestOnly;
 
         int frame;
         readonly byte[] record = new byte[84];
@@ -36,18 +42,28 @@ namespace ParticleScenes
             Debug.Log("PP " + label + " " + frame + " " + index + " " + count);
             int size = Marshal.SizeOf(typeof(ParticleSystem.Particle));
             IntPtr block = Marshal.AllocHGlobal(size);
+            uint digest = 2166136261u;
             try
             {
                 for (int i = 0; i < count; ++i)
                 {
                     Marshal.StructureToPtr(particles[i], block, false);
                     Marshal.Copy(block, record, 0, size);
+                    if (digestOnly)
+                    {
+                        // FNV-1a over every record's bytes.
+                        for (int b = 0; b < size; ++b)
+                            digest = unchecked((digest ^ record[b]) * 16777619u);
+                        continue;
+                    }
                     line.Length = 0;
                     line.Append("PP p ");
                     for (int b = 0; b < size; ++b)
                         line.Append(record[b].ToString("x2"));
                     Debug.Log(line.ToString());
                 }
+                if (digestOnly)
+                    Debug.Log("PP digest " + frame + " " + index + " " + digest.ToString("x8"));
             }
             finally
             {
@@ -65,7 +81,16 @@ namespace ParticleScenes
                 where = " mover " + Bits(p.x) + " " + Bits(p.y) + " " + Bits(p.z);
             }
             Debug.Log("PP frame " + frame + " dt " + Bits(Time.deltaTime) + where);
-            if (frame >= firstFrame && frame <= lastFrame && (frame - firstFrame) % everyFrames == 0)
+            if (printCounts)
+            {
+                line.Length = 0;
+                line.Append("PP counts ").Append(frame);
+                for (int i = 0; i < systems.Length; ++i)
+                    line.Append(' ').Append(systems[i].particleCount);
+                Debug.Log(line.ToString());
+            }
+            bool extra = extraFrames != null && Array.IndexOf(extraFrames, frame) >= 0;
+            if (extra || (frame >= firstFrame && frame <= lastFrame && (frame - firstFrame) % everyFrames == 0))
             {
                 for (int i = 0; i < systems.Length; ++i)
                     PrintSystem("system", i, systems[i]);
