@@ -190,20 +190,6 @@ void OptimizedPolynomialCurve::DoubleIntegrate()
     ScaleCoefficients(coeff1, 1.0f / 20.0f, 1.0f / 12.0f, 1.0f / 6.0f, 0.5f);
 }
 
-float OptimizedPolynomialCurve::EvaluateIntegrated(float t) const
-{
-    const float first = std::min(t, timeValue);
-    const float second = std::max(t - timeValue, 0.0f);
-    return first * Cubic(coeff0, first) + second * Cubic(coeff1, second);
-}
-
-float OptimizedPolynomialCurve::EvaluateDoubleIntegrated(float t) const
-{
-    const float first = std::min(t, timeValue);
-    const float second = std::max(t - timeValue, 0.0f);
-    return first * first * Cubic(coeff0, first) + integrationCache * second + second * second * Cubic(coeff1, second);
-}
-
 std::pair<float, float> OptimizedPolynomialCurve::FindMinMaxIntegrated() const
 {
     OptimizedPolynomialCurve integrated = *this;

@@ -13,6 +13,7 @@
 
 #include "Runtime/core/math/AnimationCurve.h"
 
+#include <algorithm>
 #include <utility>
 
 /// Two cubic segments: [0, timeValue] and (timeValue, 1].
@@ -38,8 +39,18 @@ struct OptimizedPolynomialCurve
     void Integrate();
     /// Rescales them so EvaluateDoubleIntegrated gives the double integral.
     void DoubleIntegrate();
-    float EvaluateIntegrated(float t) const;
-    float EvaluateDoubleIntegrated(float t) const;
+    float EvaluateIntegrated(float t) const
+    {
+        const float first = std::min(t, timeValue);
+        const float second = std::max(t - timeValue, 0.0f);
+        return first * Cubic(coeff0, first) + second * Cubic(coeff1, second);
+    }
+    float EvaluateDoubleIntegrated(float t) const
+    {
+        const float first = std::min(t, timeValue);
+        const float second = std::max(t - timeValue, 0.0f);
+        return first * first * Cubic(coeff0, first) + integrationCache * second + second * second * Cubic(coeff1, second);
+    }
 
     /// The range over 0..1 of the integral of this (not yet integrated) curve.
     std::pair<float, float> FindMinMaxIntegrated() const;

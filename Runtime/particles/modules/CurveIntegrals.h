@@ -14,6 +14,9 @@ public:
     /// r × ∫ max + (1 − r) × ∫ min, from 0 to t.
     float Evaluate(float t, float r) const
     {
+        // The common case (an optimized curve, integrated once) inline.
+        if (m_Optimized && !m_Double)
+            return r * m_OptimizedMax.EvaluateIntegrated(t) + (1.0f - r) * m_OptimizedMin.EvaluateIntegrated(t);
         return r * EvaluateForm(true, t) + (1.0f - r) * EvaluateForm(false, t);
     }
 

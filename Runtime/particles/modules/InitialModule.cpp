@@ -65,6 +65,10 @@ void InitialModule::StartProceduralBatch(const ParticleSystemReadOnlyState& read
     const float normalizedT = batch.t / readOnly.lengthInSec;
     const Vector3f origin = emitterMatrix.GetPosition();
     const Vector3f forward = emitterMatrix.GetAxisZ();
+    // Room for the whole batch at once; the particles already dead at the
+    // end are not kept, and the arrays are cut to the ones that are.
+    size_t i = particles.array_size();
+    particles.array_resize(i + static_cast<size_t>(std::max(0, batch.count)));
     for (int j = 0; j < batch.count; ++j)
     {
         const UInt32 v = m_Random.Get();
@@ -79,8 +83,6 @@ void InitialModule::StartProceduralBatch(const ParticleSystemReadOnlyState& read
         const float lifetime = startLifetime - age;
         if (lifetime < 0.0f)
             continue;
-        const size_t i = particles.array_size();
-        particles.array_resize(i + 1);
         particles.position[i] = origin;
         particles.velocity[i] = forward;
         particles.animatedVelocity[i] = Vector3f(0.0f, 0.0f, 0.0f);
@@ -96,7 +98,9 @@ void InitialModule::StartProceduralBatch(const ParticleSystemReadOnlyState& read
             particles.axisOfRotation[i] = Vector3f(0.0f, 0.0f, 1.0f);
         for (int k = 0; k < particles.numEmitAccumulators; ++k)
             particles.emitAccumulator[k][i] = 0.0f;
+        ++i;
     }
+    particles.array_resize(i);
 }
 
 Vector3f InitialModule::ComputeGravity(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemState& state,

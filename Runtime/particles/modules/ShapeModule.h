@@ -82,6 +82,13 @@ public:
     int GetType() const { return m_Type; }
     void SetType(int type) { m_Type = type; }
     float GetRadius() const { return m_Radius; }
+    void SetRadius(float radius) { m_Radius = radius; }
+    void SetBoxSize(float x, float y, float z)
+    {
+        m_BoxX = x;
+        m_BoxY = y;
+        m_BoxZ = z;
+    }
     float GetAngle() const { return m_Angle; }
     float GetLength() const { return m_Length; }
     int GetPlacementMode() const { return m_PlacementMode; }

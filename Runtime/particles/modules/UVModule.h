@@ -23,6 +23,11 @@ public:
 
     void CheckConsistency();
     void GetNumTiles(int& tilesX, int& tilesY) const;
+    void SetNumTiles(int tilesX, int tilesY)
+    {
+        m_TilesX = tilesX;
+        m_TilesY = tilesY;
+    }
     void Update(const ParticleSystemParticles& particles, float* sheetIndices, size_t fromIndex, size_t toIndex) const;
     MinMaxCurve& GetFrameOverTime() { return m_FrameOverTime; }
 

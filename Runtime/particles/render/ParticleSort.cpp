@@ -11,37 +11,54 @@
 namespace
 {
 constexpr float kKeyScale = 40000.0f;
-/// 1,984 bytes of records: small sorts stay on the stack.
-constexpr size_t kStackRecords = 248;
+/// Small sorts stay on the stack: for 256 particles the records, the order
+/// and the scratch take 8 KB.
+constexpr size_t kStackParticles = 256;
+constexpr int kRadixBits = 8;
+constexpr int kRadixPasses = 32 / kRadixBits;
+constexpr UInt32 kRadixBuckets = 1u << kRadixBits;
 
 struct SortRecord
 {
-    SInt32 index;
-    SInt32 key;
+    /// The key with its sign bit flipped, so unsigned order is signed order.
+    UInt32 key;
+    UInt32 index;
 };
 
-void Permute(SortRecord* records, size_t count, ParticleSystemParticles& particles, ColorRGBA32* colors,
-             float* sizes, float* sheetIndices)
+/// Sorts records ascending by key, equal keys keeping their order (a least
+/// significant digit first radix sort, one pass a byte, passes where every
+/// key has the same byte left out). The result is in records; scratch is
+/// the same size.
+void RadixSort(SortRecord* records, SortRecord* scratch, size_t count)
 {
-    // Record i of the sorted order holds particle p: p goes to slot i. The
-    // keys are spent, so they hold each slot's destination.
-    for (size_t i = 0; i < count; ++i)
-        records[records[i].index].key = static_cast<SInt32>(i);
+    UInt32 histograms[kRadixPasses][kRadixBuckets] = {};
     for (size_t i = 0; i < count; ++i)
     {
-        while (static_cast<size_t>(records[i].key) != i)
-        {
-            const size_t j = static_cast<size_t>(records[i].key);
-            particles.element_swap(i, j);
-            if (colors != nullptr)
-                std::swap(colors[i], colors[j]);
-            if (sizes != nullptr)
-                std::swap(sizes[i], sizes[j]);
-            if (sheetIndices != nullptr)
-                std::swap(sheetIndices[i], sheetIndices[j]);
-            std::swap(records[i].key, records[j].key);
-        }
+        const UInt32 key = records[i].key;
+        for (int pass = 0; pass < kRadixPasses; ++pass)
+            ++histograms[pass][(key >> (pass * kRadixBits)) & (kRadixBuckets - 1)];
     }
+    SortRecord* from = records;
+    SortRecord* to = scratch;
+    for (int pass = 0; pass < kRadixPasses; ++pass)
+    {
+        UInt32* offsets = histograms[pass];
+        const int shift = pass * kRadixBits;
+        if (offsets[(from[0].key >> shift) & (kRadixBuckets - 1)] == count)
+            continue;
+        UInt32 sum = 0;
+        for (UInt32 bucket = 0; bucket < kRadixBuckets; ++bucket)
+        {
+            const UInt32 n = offsets[bucket];
+            offsets[bucket] = sum;
+            sum += n;
+        }
+        for (size_t i = 0; i < count; ++i)
+            to[offsets[(from[i].key >> shift) & (kRadixBuckets - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != records)
+        std::copy(from, from + count, records);
 }
 } // namespace
 
@@ -64,16 +81,39 @@ void SortParticles(const Matrix4x4f& matrix, ParticleSystemParticles& particles,
     const size_t count = particles.array_size();
     if (count < 2)
         return;
-    SortRecord stackRecords[kStackRecords];
+    // Records twice over (the sort's two halves), then the order and room
+    // for one gathered array of vectors.
+    SortRecord stackRecords[2 * kStackParticles];
+    UInt32 stackOrder[kStackParticles];
+    Vector3f stackScratch[kStackParticles];
     dynamic_array<SortRecord> heapRecords(kMemTempAlloc);
+    dynamic_array<UInt32> heapOrder(kMemTempAlloc);
+    dynamic_array<Vector3f> heapScratch(kMemTempAlloc);
     SortRecord* records = stackRecords;
-    if (count > kStackRecords)
+    UInt32* order = stackOrder;
+    Vector3f* scratch = stackScratch;
+    if (count > kStackParticles)
     {
-        heapRecords.resize_uninitialized(count);
+        heapRecords.resize_uninitialized(2 * count);
+        heapOrder.resize_uninitialized(count);
+        heapScratch.resize_uninitialized(count);
         records = heapRecords.data();
+        order = heapOrder.data();
+        scratch = heapScratch.data();
     }
     for (size_t i = 0; i < count; ++i)
-        records[i] = SortRecord{static_cast<SInt32>(i), ParticleSortKey(matrix, particles, i, mode)};
-    std::sort(records, records + count, [](const SortRecord& a, const SortRecord& b) { return a.key < b.key; });
-    Permute(records, count, particles, colors, sizes, sheetIndices);
+    {
+        const UInt32 key = static_cast<UInt32>(ParticleSortKey(matrix, particles, i, mode)) ^ 0x80000000u;
+        records[i] = SortRecord{key, static_cast<UInt32>(i)};
+    }
+    RadixSort(records, records + count, count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = records[i].index;
+    particles.Reorder(order, scratch);
+    if (colors != nullptr)
+        GatherInOrder(colors, order, count, scratch);
+    if (sizes != nullptr)
+        GatherInOrder(sizes, order, count, scratch);
+    if (sheetIndices != nullptr)
+        GatherInOrder(sheetIndices, order, count, scratch);
 }

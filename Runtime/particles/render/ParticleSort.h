@@ -1,6 +1,7 @@
 #pragma once
 // Particles put in drawing order: by view depth (the farthest first) or by
-// age. Keys are fixed-point integers, so the sort compares ints.
+// age. Keys are fixed-point integers, put in order by a radix sort that
+// keeps equal keys in their order; the particles are then gathered into it.
 
 #include "Runtime/core/math/ColorRGBA32.h"
 #include "Runtime/core/math/Matrix4x4f.h"
@@ -15,7 +16,7 @@ struct ParticleSystemParticles;
 /// saturated to the int range (NaN: 0).
 SInt32 ParticleSortKey(const Matrix4x4f& matrix, const ParticleSystemParticles& particles, size_t i, int mode);
 
-/// Sorts the particles in place, ascending by key, and the drawing arrays
-/// with them when given (each may be null).
+/// Sorts the particles in place, ascending by key (equal keys keep their
+/// order), and the drawing arrays with them when given (each may be null).
 void SortParticles(const Matrix4x4f& matrix, ParticleSystemParticles& particles, int mode, ColorRGBA32* colors,
                    float* sizes, float* sheetIndices);

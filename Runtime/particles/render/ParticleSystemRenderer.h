@@ -101,7 +101,7 @@ class ParticleSystemRenderer : public Renderer
     void SetVelocityScale(float scale) { m_VelocityScale = scale; }
     float GetLengthScale() const { return m_LengthScale; }
     void SetLengthScale(float scale) { m_LengthScale = scale; }
-    float GetSortingFudge() const { return m_SortingFudge; }
+    float GetSortingFudge() const override { return m_SortingFudge; }
     float GetNormalDirection() const { return m_NormalDirection; }
     PPtr<Mesh> GetMeshSlot(int slot) const { return m_Meshes[slot]; }
     void SetMeshSlot(int slot, PPtr<Mesh> mesh) { m_Meshes[slot] = mesh; }

@@ -145,6 +145,26 @@ void ParticleSystemParticles::element_swap(size_t a, size_t b)
         Swap(emitAccumulator[k], a, b);
 }
 
+void ParticleSystemParticles::Reorder(const UInt32* order, Vector3f* scratch)
+{
+    const size_t n = array_size();
+    GatherInOrder(position.data(), order, n, scratch);
+    GatherInOrder(velocity.data(), order, n, scratch);
+    GatherInOrder(animatedVelocity.data(), order, n, scratch);
+    if (usesAxisOfRotation)
+        GatherInOrder(axisOfRotation.data(), order, n, scratch);
+    GatherInOrder(rotation.data(), order, n, scratch);
+    if (usesRotationalSpeed)
+        GatherInOrder(rotationalSpeed.data(), order, n, scratch);
+    GatherInOrder(size.data(), order, n, scratch);
+    GatherInOrder(color.data(), order, n, scratch);
+    GatherInOrder(randomSeed.data(), order, n, scratch);
+    GatherInOrder(lifetime.data(), order, n, scratch);
+    GatherInOrder(startLifetime.data(), order, n, scratch);
+    for (int k = 0; k < numEmitAccumulators; ++k)
+        GatherInOrder(emitAccumulator[k].data(), order, n, scratch);
+}
+
 void ParticleSystemParticles::AddParticle(const ParticleSystemParticle& particle)
 {
     const size_t i = array_size();

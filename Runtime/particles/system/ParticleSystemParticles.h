@@ -35,6 +35,10 @@ struct ParticleSystemParticles
 
     void element_assign(size_t destination, size_t source);
     void element_swap(size_t a, size_t b);
+    /// Element i takes what element order[i] held, for every present array;
+    /// order is a permutation of 0 .. array_size() − 1. scratch holds
+    /// array_size() vectors.
+    void Reorder(const UInt32* order, Vector3f* scratch);
     /// Appends one particle: animatedVelocity zero, accumulators zero.
     void AddParticle(const ParticleSystemParticle& particle);
     /// Copies all of other's particles over the elements from at on.
@@ -73,3 +77,15 @@ struct ParticleSystemParticles
     bool usesCollisionEvents;
     int numEmitAccumulators;
 };
+
+/// values[i] = the former values[order[i]] for i < count, through scratch
+/// (room for count values).
+template <class T>
+void GatherInOrder(T* values, const UInt32* order, size_t count, void* scratch)
+{
+    T* gathered = static_cast<T*>(scratch);
+    for (size_t i = 0; i < count; ++i)
+        gathered[i] = values[order[i]];
+    for (size_t i = 0; i < count; ++i)
+        values[i] = gathered[i];
+}

@@ -10,7 +10,7 @@
 
 class ParticleSystem;
 struct WindZoneSnapshot;
-struct Plane;
+class Plane;
 
 /// The continuous-emission carry of one emitter.
 struct ParticleSystemEmissionState

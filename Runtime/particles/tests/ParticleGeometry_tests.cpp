@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -190,6 +193,45 @@ TEST(ParticleSort, AgeModesOrderByAge)
     EXPECT_EQ(particles.randomSeed[2], 2u);
     SortParticles(Matrix4x4f::identity, particles, kParticleSortOldestFirst, nullptr, nullptr, nullptr);
     EXPECT_EQ(particles.randomSeed[0], 2u);
+}
+
+TEST(ParticleSort, ManyParticlesFollowTheirKeysWithTiesInOrderAndTheDrawingArraysAlong)
+{
+    // Past the stack's room, with keys of every sign and many ties: the
+    // order must be a stable sort by key, every array moved the same way.
+    constexpr size_t kCount = 3000;
+    ParticleSystemParticles particles;
+    particles.SetUsesRotationalSpeed();
+    particles.array_resize(kCount);
+    std::vector<ColorRGBA32> colors(kCount);
+    std::vector<float> sizes(kCount), sheet(kCount);
+    std::vector<std::pair<SInt32, UInt32>> expected;
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        const float depth = static_cast<float>(static_cast<int>((i * 7919) % 41) - 20) * 0.5f;
+        particles.position[i] = Vector3f(0.0f, 0.0f, i % 97 == 0 ? 1e9f : depth);
+        particles.lifetime[i] = particles.startLifetime[i] = 1.0f;
+        particles.randomSeed[i] = static_cast<UInt32>(i);
+        particles.rotationalSpeed[i] = static_cast<float>(i);
+        colors[i] = ColorRGBA32(static_cast<UInt8>(i), static_cast<UInt8>(i >> 8), 0, 0);
+        sizes[i] = static_cast<float>(i) + 0.5f;
+        sheet[i] = static_cast<float>(i) + 0.25f;
+        expected.emplace_back(ParticleSortKey(Matrix4x4f::identity, particles, i, kParticleSortByDistance),
+                              static_cast<UInt32>(i));
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    SortParticles(Matrix4x4f::identity, particles, kParticleSortByDistance, colors.data(), sizes.data(), sheet.data());
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        const UInt32 from = expected[i].second;
+        ASSERT_EQ(particles.randomSeed[i], from) << i;
+        EXPECT_EQ(particles.rotationalSpeed[i], static_cast<float>(from));
+        EXPECT_EQ(colors[i].r, static_cast<UInt8>(from));
+        EXPECT_EQ(colors[i].g, static_cast<UInt8>(from >> 8));
+        EXPECT_EQ(sizes[i], static_cast<float>(from) + 0.5f);
+        EXPECT_EQ(sheet[i], static_cast<float>(from) + 0.25f);
+    }
 }
 
 TEST(MeshParticles, TwoMeshesSplitTheParticlesAtHalfTheirRandomValue)
