@@ -31,20 +31,16 @@
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/core/math/Gradient.h"
-#include "Runtime/core/memory/BaseAllocator.h"
-#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/os/PlatformServices.h"
-#include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
-#include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/particles/RegisterParticles.h"
 #include "Runtime/particles/render/ParticleGeometry.h"
 #include "Runtime/particles/render/ParticleSort.h"
 #include "Runtime/particles/render/ParticleSystemRenderer.h"
 #include "Runtime/particles/system/ParticleSystem.h"
+#include "Runtime/particles/tests/ParticleTestSupport.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
-#include "Runtime/player/managers/TimeManager.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/renderers/meshrenderer/tests/RendererComponentsTestSupport.h"
 #include "Runtime/shaders/material/Material.h"
@@ -52,7 +48,9 @@
 #include "Runtime/textures/texture2d/Texture2D.h"
 
 #include "bench/BenchCameraEngine.h"
+#include "bench/BenchLiveBlocks.h"
 #include "bench/BenchRatios.h"
+#include "bench/BenchRawQuads.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -60,14 +58,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-using componenttest::TestObject;
+using particletest::ParticleWorld;
+using particletest::SchedulerScope;
+using particletest::SystemObject;
 
 namespace
 {
@@ -83,25 +81,23 @@ constexpr int kMaxPerDraw = ParticleSystemRenderer::kMaxParticlesPerDraw;
 const Vector3f kGravity(0.0f, -9.81f, 0.0f);
 const int kWorkerCounts[] = {0, 1, 3, 5};
 
-TimeManager* g_Time = nullptr;
+ParticleWorld* g_World = nullptr;
 Material* g_Material = nullptr;
 Camera* g_Camera = nullptr;
-
-std::string ReadText(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// One frame of the particle pipeline, the clock advanced by delta.
 void ParticleFrame(float delta)
 {
-    g_Time->m_ActiveClock.m_Delta = delta;
-    g_Time->m_ActiveClock.m_Time += delta;
-    ParticleSystem::BeginUpdateAll(kGravity);
-    ParticleSystem::EndUpdateAll();
+    g_World->SetDelta(delta);
+    g_World->Step(1, kGravity);
+}
+
+/// Stopped, emptied and started again with the settings made meanwhile.
+void Restart(SystemObject& object)
+{
+    object.system->Stop();
+    object.system->Clear(false);
+    object.system->Play(false);
 }
 
 void SetConstant(MinMaxCurve& curve, float value)
@@ -145,28 +141,6 @@ void SetGradient(MinMaxGradient& gradient, ColorRGBA32 from, ColorRGBA32 to, UIn
     gradient.SetState(kMinMaxGradientGradient);
 }
 
-/// A game object with a particle system and its renderer, stopped and empty.
-struct SystemObject
-{
-    SystemObject() : object({ClassID(ParticleSystem)})
-    {
-        system = object.Get<ParticleSystem>();
-        renderer = object.Get<ParticleSystemRenderer>();
-        system->Stop();
-        system->Clear(false);
-    }
-    /// Stopped, emptied and started again with the settings made meanwhile.
-    void Restart()
-    {
-        system->Stop();
-        system->Clear(false);
-        system->Play(false);
-    }
-    TestObject object;
-    ParticleSystem* system = nullptr;
-    ParticleSystemRenderer* renderer = nullptr;
-};
-
 // ---- Update ----
 
 /// 10,000 live particles that outlive any run, emitted at once.
@@ -199,7 +173,7 @@ struct UpdateScene
             rotation.SetEnabled(true);
             SetConstant(rotation.GetCurve(), 1.0f);
         }
-        object.Restart();
+        Restart(object);
         system.Emit(kUpdateParticles);
         ParticleFrame(1.0f / 60.0f);
     }
@@ -344,7 +318,7 @@ struct RenderScene
         object.renderer->SetMaterialCount(1);
         object.renderer->SetMaterial(PPtr<Material>(g_Material), 0);
         object.renderer->SetMaxParticleSize(1.0f);
-        object.Restart();
+        Restart(object);
         std::vector<ParticleSystemParticle> records;
         for (int i = 0; i < kRenderParticles; ++i)
             records.push_back(RenderParticle(i));
@@ -358,33 +332,19 @@ struct RenderScene
     SystemObject object;
 };
 
-void EngineFrame()
-{
-    GfxDevice& device = GetGfxDevice();
-    device.BeginFrame();
-    Renderer::ProcessUpdateList();
-    GetRenderManager().RenderOnscreenCameras();
-    device.EndFrame();
-    glFinish();
-}
-
 void BM_EngineBillboards(benchmark::State& state)
 {
     RenderScene scene;
-    EngineFrame();
+    EngineCameraFrame();
     for (auto _ : state)
-        EngineFrame();
+        EngineCameraFrame();
     state.SetItemsProcessed(state.iterations() * kRenderParticles);
 }
 
 /// The minimal program: one program, one texture, one buffer of quads, draws of at most 5,333.
 struct RawBillboards
 {
-    GLuint program = 0;
-    GLuint vertexBuffer = 0;
-    GLuint indexBuffer = 0;
-    GLuint texture = 0;
-    GLint matrixLocation = -1;
+    RawQuadProgram program;
     std::vector<Vector3f> centres;
     std::vector<float> halfSizes;
     std::vector<ColorRGBA32> colors;
@@ -392,54 +352,8 @@ struct RawBillboards
     std::vector<float> blends;
     std::vector<ParticleVertex> vertices;
 
-    static GLuint Compile(GLenum kind, const char* text)
+    explicit RawBillboards(const RenderScene& scene) : program(64, kMaxPerDraw)
     {
-        const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        return shader;
-    }
-
-    explicit RawBillboards(const RenderScene& scene)
-    {
-        const GLuint vertex = Compile(GL_VERTEX_SHADER, R"(#version 300 es
-in vec3 position; in vec2 uv; in vec4 color; uniform highp mat4 projection;
-out vec2 v_uv; out lowp vec4 v_color;
-void main() { gl_Position = projection * vec4(position, 1.0); v_uv = uv; v_color = color; })");
-        const GLuint fragment = Compile(GL_FRAGMENT_SHADER, R"(#version 300 es
-precision mediump float; uniform sampler2D mainTexture; in vec2 v_uv; in lowp vec4 v_color; out vec4 fragColor;
-void main() { fragColor = texture(mainTexture, v_uv) * v_color; })");
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glBindAttribLocation(program, 0, "position");
-        glBindAttribLocation(program, 1, "uv");
-        glBindAttribLocation(program, 2, "color");
-        glLinkProgram(program);
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        matrixLocation = glGetUniformLocation(program, "projection");
-
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        const std::vector<UInt8> texels(64 * 64 * 4, 200);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
-        std::vector<UInt16> indices;
-        for (int i = 0; i < kMaxPerDraw; ++i)
-        {
-            const UInt16 first = static_cast<UInt16>(4 * i);
-            indices.insert(indices.end(), {first, UInt16(first + 1), UInt16(first + 2), first, UInt16(first + 2),
-                                           UInt16(first + 3)});
-        }
-        glGenBuffers(1, &indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(UInt16)),
-                     indices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &vertexBuffer);
-
         // The drawing values the engine evaluates each frame, taken once.
         const ParticleSystem& system = *scene.object.system;
         const ParticleSystemParticles& particles = system.GetParticles();
@@ -457,14 +371,6 @@ void main() { fragColor = texture(mainTexture, v_uv) * v_color; })");
         }
         vertices.resize(count * 4);
     }
-    ~RawBillboards()
-    {
-        glDeleteBuffers(1, &vertexBuffer);
-        glDeleteBuffers(1, &indexBuffer);
-        glDeleteTextures(1, &texture);
-        glDeleteProgram(program);
-    }
-
     static void Tile(int frame, float& u0, float& v0)
     {
         u0 = 0.25f * static_cast<float>(frame % 4);
@@ -492,22 +398,7 @@ void main() { fragColor = texture(mainTexture, v_uv) * v_color; })");
                 out.tangent = Vector4f(nu0 + cornerUV[k][0], nv0 + cornerUV[k][1], blends[i], 0.0f);
             }
         }
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(program);
-        glUniformMatrix4fv(matrixLocation, 1, GL_FALSE, projection.GetPtr());
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(ParticleVertex));
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
+        program.BeginFrame(projection, vertices.data(), vertices.size() * sizeof(ParticleVertex));
         for (size_t from = 0; from < centres.size(); from += kMaxPerDraw)
         {
             const size_t run = std::min(static_cast<size_t>(kMaxPerDraw), centres.size() - from);
@@ -524,7 +415,7 @@ void main() { fragColor = texture(mainTexture, v_uv) * v_color; })");
 
 void BM_RawBillboards(benchmark::State& state)
 {
-    GetGfxDevice().InvalidateState();
+    RawQuadProgram::EnterRun();
     {
         RenderScene scene;
         RawBillboards raw(scene);
@@ -535,13 +426,7 @@ void BM_RawBillboards(benchmark::State& state)
             raw.Frame(view, projection);
         state.SetItemsProcessed(state.iterations() * kRenderParticles);
     }
-    glDisableVertexAttribArray(0);
-    glDisableVertexAttribArray(1);
-    glDisableVertexAttribArray(2);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glUseProgram(0);
-    GetGfxDevice().InvalidateState();
+    RawQuadProgram::LeaveRun();
 }
 
 BENCHMARK(BM_EngineBillboards)->Unit(benchmark::kMicrosecond);
@@ -638,7 +523,7 @@ struct ProceduralScene
         SetConstant(velocity.GetY(), 0.0f);
         SetConstant(velocity.GetZ(), 0.1f);
         system.RecomputeSupportsProcedural();
-        object.Restart();
+        Restart(object);
         for (int frame = 0; frame < 90; ++frame)
             ParticleFrame(1.0f / 30.0f);
     }
@@ -653,7 +538,7 @@ void BM_ProceduralCatchUp(benchmark::State& state)
     for (auto _ : state)
     {
         system.Cull();
-        g_Time->m_ActiveClock.m_Time += span;
+        g_World->Time().m_ActiveClock.m_Time += span;
         system.Uncull();
     }
     state.counters["particles"] = static_cast<double>(system.GetParticleCount());
@@ -687,7 +572,7 @@ struct StressScene
         {
             objects.push_back(std::make_unique<SystemObject>());
             SystemObject& object = *objects.back();
-            object.object.gameObject->GetTransformPtr()->SetPosition(
+            object.gameObject->GetTransformPtr()->SetPosition(
                 Vector3f(-3.75f + 2.5f * static_cast<float>(i % 4), -6.3f + 4.2f * static_cast<float>(i / 4), 0.0f));
             ParticleSystem& system = *object.system;
             system.SetRandomSeed(7000u + static_cast<UInt32>(i));
@@ -742,7 +627,7 @@ struct StressScene
             }
             system.GetInitialModule().ResetSeed(system.GetReadOnlyState());
             system.GetShapeModule().ResetSeed(system.GetReadOnlyState());
-            object.Restart();
+            Restart(object);
         }
     }
 
@@ -775,22 +660,6 @@ struct StressScene
     std::vector<std::unique_ptr<SystemObject>> objects;
 };
 
-/// A scheduler of the given workers while it lives.
-struct SchedulerScope
-{
-    explicit SchedulerScope(int workers)
-    {
-        SetJobSchedulerWorkerCount(workers);
-        CreateJobScheduler();
-    }
-    ~SchedulerScope()
-    {
-        ParticleSystem::SyncJobs();
-        DestroyJobScheduler();
-        SetJobSchedulerWorkerCount(-1);
-    }
-};
-
 void BM_StressFrame(benchmark::State& state)
 {
     SchedulerScope scheduler(static_cast<int>(state.range(0)));
@@ -816,23 +685,6 @@ UInt64 StressDigest(int workers)
 
 // ---- Heap ----
 
-const MemoryLabel kCountedLabels[] = {kMemDynamicArray, kMemNewDelete, kMemDefault};
-const char* const kCountedLabelNames[] = {"dynamic_arrays", "global_new", "default"};
-constexpr int kCountedLabelCount = 3;
-
-struct LiveBlocks
-{
-    int counts[kCountedLabelCount] = {};
-};
-
-LiveBlocks CountLiveBlocks()
-{
-    LiveBlocks blocks;
-    for (int i = 0; i < kCountedLabelCount; ++i)
-        blocks.counts[i] = GetMemoryManager().GetAllocator(kCountedLabels[i])->GetAllocationCount();
-    return blocks;
-}
-
 /// The largest change of live blocks from the start at any sampled point of a steady frame.
 void ReportSteadyFrameBlocks()
 {
@@ -843,11 +695,11 @@ void ReportSteadyFrameBlocks()
     for (int frame = 0; frame < 60; ++frame)
     {
         ParticleFrame(1.0f / 60.0f);
-        EngineFrame();
+        EngineCameraFrame();
     }
     const LiveBlocks start = CountLiveBlocks();
     LiveBlocks samples[4];
-    g_Time->m_ActiveClock.m_Time += 1.0 / 60.0;
+    g_World->Time().m_ActiveClock.m_Time += 1.0 / 60.0;
     ParticleSystem::BeginUpdateAll(kGravity);
     samples[0] = CountLiveBlocks();
     ParticleSystem::EndUpdateAll();
@@ -860,14 +712,15 @@ void ReportSteadyFrameBlocks()
     device.EndFrame();
     glFinish();
     samples[3] = CountLiveBlocks();
+    std::printf("ratio particle_steady_frame_heap_blocks:");
     for (int label = 0; label < kCountedLabelCount; ++label)
     {
         int largest = 0;
         for (const LiveBlocks& sample : samples)
             largest = std::max(largest, std::abs(sample.counts[label] - start.counts[label]));
-        std::printf("ratio particle_steady_frame_heap_blocks_%s: %d (goal 0; %d particles updated and drawn)\n",
-                    kCountedLabelNames[label], largest, system.GetParticleCount());
+        std::printf(" %s %d%s", kCountedLabelNames[label], largest, label + 1 < kCountedLabelCount ? "," : "");
     }
+    std::printf(" (goal 0 each; %d particles updated and drawn)\n", system.GetParticleCount());
 }
 
 void RegisterClasses()
@@ -883,11 +736,11 @@ int main(int argc, char** argv)
     BenchCameraEngine engine(&RegisterClasses);
     if (!engine.IsReady())
         return 1;
-    Shader* shader = engine.MakeShader(ReadText(VELTO_PARTICLE_SHADER), "particle");
+    Shader* shader = engine.MakeShaderFromFile(VELTO_PARTICLE_SHADER, "particle");
     if (shader == nullptr)
         return 1;
-    g_Time = static_cast<TimeManager*>(CreateGameManagerFromCode(ClassID(TimeManager)));
-    SetManagerInSlot(kTimeManagerSlot, g_Time);
+    ParticleWorld world;
+    g_World = &world;
     Texture2D* sheet = componenttest::MakeSpriteAtlas();
     g_Material = Material::CreateMaterial(shader, 0);
     g_Material->SetTexture(Tintora::GetPropertyID("_MainTex"), sheet);
@@ -953,8 +806,6 @@ int main(int argc, char** argv)
     cameratest::DestroyCamera(*g_Camera);
     DestroyObjectAndFree(g_Material);
     DestroyObjectAndFree(sheet);
-    SetManagerInSlot(kTimeManagerSlot, nullptr);
-    DestroyObjectAndFree(g_Time);
     CleanupParticles();
     return 0;
 }

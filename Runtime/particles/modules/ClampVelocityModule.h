@@ -5,27 +5,22 @@
 // step, independent of the step length.
 
 #include "Runtime/particles/curves/MinMaxCurve.h"
-#include "Runtime/particles/modules/ParticleSystemModule.h"
+#include "Runtime/particles/modules/CurveModules.h"
 #include "Runtime/particles/system/ParticleSystemParticles.h"
 #include "Runtime/particles/system/ParticleSystemState.h"
 
-class ClampVelocityModule : public ParticleSystemModule
+class ClampVelocityModule : public AxisCurvesModule
 {
 public:
-    ClampVelocityModule() : ParticleSystemModule(false), m_SeparateAxis(false), m_InWorldSpace(false), m_Dampen(1.0f) {}
+    ClampVelocityModule() : m_SeparateAxis(false), m_Dampen(1.0f) {}
 
     void CheckConsistency();
     void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemState& state,
                 ParticleSystemParticles& particles, size_t fromIndex, size_t toIndex) const;
 
-    MinMaxCurve& GetX() { return m_X; }
-    MinMaxCurve& GetY() { return m_Y; }
-    MinMaxCurve& GetZ() { return m_Z; }
     MinMaxCurve& GetMagnitude() { return m_Magnitude; }
     bool GetSeparateAxis() const { return m_SeparateAxis; }
     void SetSeparateAxis(bool separate) { m_SeparateAxis = separate; }
-    bool GetInWorldSpace() const { return m_InWorldSpace; }
-    void SetInWorldSpace(bool world) { m_InWorldSpace = world; }
     float GetDampen() const { return m_Dampen; }
     void SetDampen(float dampen) { m_Dampen = dampen; }
 
@@ -33,10 +28,7 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
-        transfer.Transfer(m_X, "x");
-        transfer.Transfer(m_Y, "y");
-        transfer.Transfer(m_Z, "z");
+        TransferAxes(transfer);
         transfer.Transfer(m_Magnitude, "magnitude");
         transfer.Transfer(m_SeparateAxis, "separateAxis");
         transfer.Transfer(m_InWorldSpace, "inWorldSpace");
@@ -45,8 +37,7 @@ public:
     }
 
 private:
-    MinMaxCurve m_X, m_Y, m_Z, m_Magnitude;
+    MinMaxCurve m_Magnitude;
     bool m_SeparateAxis;
-    bool m_InWorldSpace;
     float m_Dampen;
 };

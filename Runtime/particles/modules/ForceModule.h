@@ -6,14 +6,14 @@
 
 #include "Runtime/particles/curves/MinMaxCurve.h"
 #include "Runtime/particles/curves/ParticleRandom.h"
-#include "Runtime/particles/modules/ParticleSystemModule.h"
+#include "Runtime/particles/modules/CurveModules.h"
 #include "Runtime/particles/system/ParticleSystemParticles.h"
 #include "Runtime/particles/system/ParticleSystemState.h"
 
-class ForceModule : public ParticleSystemModule
+class ForceModule : public AxisCurvesModule
 {
 public:
-    ForceModule() : ParticleSystemModule(false), m_InWorldSpace(false), m_RandomizePerFrame(false) {}
+    ForceModule() : m_RandomizePerFrame(false) {}
 
     void CheckConsistency() {}
     void Update(const ParticleSystemReadOnlyState& readOnly, const ParticleSystemState& state,
@@ -23,14 +23,6 @@ public:
     void CalculateProceduralBounds(Vector3f& boundsMin, Vector3f& boundsMax, const Matrix4x4f& matrix,
                                    float maxLifetime) const;
 
-    MinMaxCurve& GetX() { return m_X; }
-    MinMaxCurve& GetY() { return m_Y; }
-    MinMaxCurve& GetZ() { return m_Z; }
-    const MinMaxCurve& GetX() const { return m_X; }
-    const MinMaxCurve& GetY() const { return m_Y; }
-    const MinMaxCurve& GetZ() const { return m_Z; }
-    bool GetInWorldSpace() const { return m_InWorldSpace; }
-    void SetInWorldSpace(bool world) { m_InWorldSpace = world; }
     bool GetRandomizePerFrame() const { return m_RandomizePerFrame; }
     void SetRandomizePerFrame(bool randomize) { m_RandomizePerFrame = randomize; }
 
@@ -38,18 +30,13 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        TransferEnabled(transfer);
-        transfer.Transfer(m_X, "x");
-        transfer.Transfer(m_Y, "y");
-        transfer.Transfer(m_Z, "z");
+        TransferAxes(transfer);
         transfer.Transfer(m_InWorldSpace, "inWorldSpace");
         transfer.Transfer(m_RandomizePerFrame, "randomizePerFrame");
         transfer.Align();
     }
 
 private:
-    MinMaxCurve m_X, m_Y, m_Z;
-    bool m_InWorldSpace;
     bool m_RandomizePerFrame;
     ParticleRandom m_Random;
 };

@@ -5,29 +5,16 @@
 // the particles carry no rotational speed.
 
 #include "Runtime/particles/curves/MinMaxCurve.h"
-#include "Runtime/particles/modules/ParticleSystemModule.h"
+#include "Runtime/particles/modules/CurveModules.h"
 #include "Runtime/particles/system/ParticleSystemParticles.h"
 
-class RotationModule : public ParticleSystemModule
+class RotationModule : public CurveModule
 {
 public:
-    RotationModule() : ParticleSystemModule(false) {}
-
     void CheckConsistency() {}
     void Update(ParticleSystemParticles& particles, size_t fromIndex, size_t toIndex) const;
     /// The closed form: the rotation gained since birth, for every particle.
     void UpdateProcedural(ParticleSystemParticles& particles) const;
-    MinMaxCurve& GetCurve() { return m_Curve; }
-    const MinMaxCurve& GetCurve() const { return m_Curve; }
 
     static const char* GetTypeString() { return "RotationModule"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferEnabled(transfer);
-        transfer.Transfer(m_Curve, "curve");
-    }
-
-private:
-    MinMaxCurve m_Curve;
 };

@@ -4,27 +4,14 @@
 
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/particles/curves/MinMaxCurve.h"
-#include "Runtime/particles/modules/ParticleSystemModule.h"
+#include "Runtime/particles/modules/CurveModules.h"
 #include "Runtime/particles/system/ParticleSystemParticles.h"
 
-class SizeModule : public ParticleSystemModule
+class SizeModule : public CurveModule
 {
 public:
-    SizeModule() : ParticleSystemModule(false) {}
-
     void CheckConsistency() {}
     void Update(const ParticleSystemParticles& particles, float* sizes, size_t fromIndex, size_t toIndex) const;
-    MinMaxCurve& GetCurve() { return m_Curve; }
-    const MinMaxCurve& GetCurve() const { return m_Curve; }
 
     static const char* GetTypeString() { return "SizeModule"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        TransferEnabled(transfer);
-        transfer.Transfer(m_Curve, "curve");
-    }
-
-private:
-    MinMaxCurve m_Curve;
 };

@@ -15,26 +15,11 @@
 #include <vector>
 
 using particletest::ParticleWorld;
+using particletest::SchedulerScope;
 using particletest::SystemObject;
 
 namespace
 {
-/// A scheduler of the given workers for one test.
-struct SchedulerScope
-{
-    explicit SchedulerScope(int workers)
-    {
-        SetJobSchedulerWorkerCount(workers);
-        CreateJobScheduler();
-    }
-    ~SchedulerScope()
-    {
-        ParticleSystem::SyncJobs();
-        DestroyJobScheduler();
-        SetJobSchedulerWorkerCount(-1);
-    }
-};
-
 template <class T>
 bool SameBytes(const dynamic_array<T>& a, const dynamic_array<T>& b)
 {

@@ -1,5 +1,6 @@
 #include "Runtime/particles/tests/ParticleTestSupport.h"
 
+#include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/player/components/AddComponent.h"
@@ -51,6 +52,19 @@ SystemObject::~SystemObject()
 {
     ParticleSystem::SyncJobs();
     renderertest::DestroyGameObjectWithComponents(gameObject);
+}
+
+SchedulerScope::SchedulerScope(int workers)
+{
+    SetJobSchedulerWorkerCount(workers);
+    CreateJobScheduler();
+}
+
+SchedulerScope::~SchedulerScope()
+{
+    ParticleSystem::SyncJobs();
+    DestroyJobScheduler();
+    SetJobSchedulerWorkerCount(-1);
 }
 
 ParticleSystemParticle MakeParticle(const Vector3f& position, float lifetime, float startLifetime, float size,

@@ -1,7 +1,8 @@
 #pragma once
-// What the particle tests share: a time manager in its slot stepping frames
-// of a chosen delta through the pipeline, and game objects holding a
-// particle system that start stopped and empty.
+// What the particle tests and benchmarks share: a time manager in its slot
+// stepping frames of a chosen delta through the pipeline, game objects
+// holding a particle system that start stopped and empty, and a job
+// scheduler of a chosen size.
 
 #include "Runtime/core/math/Vector3f.h"
 #include "Runtime/particles/render/ParticleSystemRenderer.h"
@@ -41,6 +42,16 @@ struct SystemObject
     GameObject* gameObject = nullptr;
     ParticleSystem* system = nullptr;
     ParticleSystemRenderer* renderer = nullptr;
+};
+
+/// The process's job scheduler with the given workers while it lives (the
+/// jobs of a step in flight are finished first when it goes).
+struct SchedulerScope
+{
+    explicit SchedulerScope(int workers);
+    ~SchedulerScope();
+    SchedulerScope(const SchedulerScope&) = delete;
+    SchedulerScope& operator=(const SchedulerScope&) = delete;
 };
 
 /// A script record: at the position, moving at velocity, with the lifetimes and size.
