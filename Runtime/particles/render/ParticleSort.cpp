@@ -14,9 +14,14 @@ constexpr float kKeyScale = 40000.0f;
 /// Small sorts stay on the stack: for 256 particles the records, the order
 /// and the scratch take 8 KB.
 constexpr size_t kStackParticles = 256;
-constexpr int kRadixBits = 8;
-constexpr int kRadixPasses = 32 / kRadixBits;
+// Three digits of 11, 11 and 10 bits: keys of one sign within 2^22 of each
+// other (depths within about 100 units on one side of the camera) differ in
+// the lower two only, so the top pass is left out.
+constexpr int kRadixBits = 11;
+constexpr int kRadixPasses = 3;
 constexpr UInt32 kRadixBuckets = 1u << kRadixBits;
+/// Up to this many records an insertion sort is quicker than the digit tables.
+constexpr size_t kInsertionSortRecords = 64;
 
 struct SortRecord
 {
@@ -26,11 +31,24 @@ struct SortRecord
 };
 
 /// Sorts records ascending by key, equal keys keeping their order (a least
-/// significant digit first radix sort, one pass a byte, passes where every
-/// key has the same byte left out). The result is in records; scratch is
-/// the same size.
+/// significant digit first radix sort, passes where every key has the same
+/// digit left out; an insertion sort for a few). The result is in records;
+/// scratch is the same size.
 void RadixSort(SortRecord* records, SortRecord* scratch, size_t count)
 {
+    if (count <= kInsertionSortRecords)
+    {
+        for (size_t i = 1; i < count; ++i)
+        {
+            const SortRecord record = records[i];
+            size_t j = i;
+            for (; j > 0 && records[j - 1].key > record.key; --j)
+                records[j] = records[j - 1];
+            records[j] = record;
+        }
+        return;
+    }
+    static_assert(kRadixPasses * kRadixBits >= 32, "the digits cover the key");
     UInt32 histograms[kRadixPasses][kRadixBuckets] = {};
     for (size_t i = 0; i < count; ++i)
     {
