@@ -151,6 +151,7 @@ public:
     int GetBlendShapeIndex(const char* name) const { return m_Shapes.FindChannel(name); }
     /// Each copies GetVertexCount() elements; false (nothing written) without the channel.
     bool GetVertices(Vector3f* out) const;
+    bool GetNormals(Vector3f* out) const;
     bool GetUV(int index, Vector2f* out) const;
     bool GetColors32(UInt32* out) const;
     bool GetColors(float* rgba) const;
