@@ -476,4 +476,10 @@ struct OutputOptions
 };
 void SetOutputOptions(const OutputOptions& options);
 OutputOptions GetOutputOptions();
+
+/// Called on each of the kit's threads (the mixer, whether the kit's own or
+/// SDL's, and the stream thread) as it leaves the kit for good, so whatever a
+/// read callback set up on that thread can be undone on the same thread.
+using ThreadEndCallback = void (*)();
+void SetThreadEndCallback(ThreadEndCallback callback);
 } // namespace AudioKit

@@ -1,7 +1,9 @@
 #include "Runtime/audio/AudioModule.h"
 
 #include "Runtime/audio/clips/AudioClip.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/audio/manager/AudioManager.h"
+#include "Runtime/audio/scripting/AudioCustomFilter.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 
 void AudioModule::SetPause(bool pause)
@@ -51,19 +53,26 @@ bool AudioModule::IsStreamableType(const char* extension)
     return type != 0 && type != 14 && !AudioClip::IsTrackerType(type);
 }
 
-void* AudioModule::GetCustomFilterUnit(AudioCustomFilter&)
+void* AudioModule::GetCustomFilterUnit(AudioCustomFilter& filter)
 {
-    return nullptr;
+    return filter.GetUnit();
 }
 
-AudioCustomFilter* AudioModule::CreateCustomFilter(Behaviour&)
+AudioCustomFilter* AudioModule::CreateCustomFilter(Behaviour& behaviour)
 {
-    return nullptr;
+    if (!behaviour.IsDerivedFromClassID(ClassID(MonoBehaviour)))
+        return nullptr;
+    return new AudioCustomFilter(static_cast<MonoBehaviour*>(&behaviour));
 }
 
-void* AudioModule::GetExistingCustomFilterUnit(AudioCustomFilter&)
+void* AudioModule::GetExistingCustomFilterUnit(AudioCustomFilter& filter)
 {
-    return nullptr;
+    return filter.GetExistingUnit();
+}
+
+void AudioModule::DestroyCustomFilter(AudioCustomFilter* filter)
+{
+    delete filter;
 }
 
 void AudioModule::SetUnitBypass(void* unit, bool bypass)

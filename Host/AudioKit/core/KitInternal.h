@@ -298,6 +298,9 @@ private:
 /// Decodes into the window so that `first`..`last` are held; stream thread.
 void FillStreamWindow(SoundImpl& sound, uint64_t first, uint64_t last, bool loop);
 
+/// The program's thread-end callback, when it set one; on the ending thread.
+void RunThreadEndCallback();
+
 SystemImpl* ImplOf(System* system);
 inline SoundImpl* ImplOf(Sound* sound)
 {

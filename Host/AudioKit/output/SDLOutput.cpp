@@ -2,9 +2,12 @@
 
 #include "Host/SDL/SDLLibrary.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 // SDL2's audio device: its callback pulls whole blocks from the mix into a
 // small queue and hands the device what it asks for, as float32 stereo, or
@@ -46,7 +49,16 @@ public:
     void Stop() override
     {
         if (m_Device != 0)
+        {
+            // The thread-end callback must run on SDL's own thread: the next
+            // callback runs it and plays silence from then on. A device that
+            // no longer calls back (stopped by the driver) is not waited for.
+            std::unique_lock<std::mutex> lock(m_EndLock);
+            m_EndRequested = true;
+            m_EndDone.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_Ended; });
+            lock.unlock();
             m_SDL.closeAudioDevice(m_Device);
+        }
         m_Device = 0;
         m_Capture.reset();
     }
@@ -63,6 +75,17 @@ private:
         int frames = bytes / frameBytes;
         while (frames > 0)
         {
+            if (m_Held == m_Used && m_EndRequested.load())
+            {
+                // What was mixed (and captured) has been handed over: the rest is silence.
+                std::lock_guard<std::mutex> lock(m_EndLock);
+                if (!m_Ended)
+                    RunThreadEndCallback();
+                m_Ended = true;
+                m_EndDone.notify_all();
+                std::memset(stream, 0, static_cast<size_t>(frames) * frameBytes);
+                return;
+            }
             if (m_Held == m_Used)
             {
                 MixForOutput(m_System, m_Block.Data(), m_System.blockFrames, m_Capture.get());
@@ -96,6 +119,10 @@ private:
     bool m_Sixteen = false;
     unsigned m_Held = 0;
     unsigned m_Used = 0;
+    std::mutex m_EndLock;
+    std::condition_variable m_EndDone;
+    std::atomic<bool> m_EndRequested{false};
+    bool m_Ended = false;
 };
 } // namespace
 

@@ -86,7 +86,11 @@ private:
         {
             m_Wake.wait(lock, [this] { return m_Quit || m_Pending > 0; });
             if (m_Quit)
+            {
+                lock.unlock();
+                RunThreadEndCallback();
                 return;
+            }
             const uint64_t blocks = m_Pending;
             lock.unlock();
             for (uint64_t i = 0; i < blocks; ++i)

@@ -4,7 +4,11 @@
 #include "Runtime/audio/filters/AudioFilter.h"
 #include "Runtime/audio/listener/AudioListener.h"
 #include "Runtime/audio/manager/AudioKitResult.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/audio/reverb/AudioReverbZone.h"
+#include "Runtime/audio/scripting/AudioCustomFilter.h"
+#include "Runtime/audio/scripting/KitThreadScripting.h"
+#include "Runtime/audio/scripting/ScriptExchangeArrays.h"
 #include "Runtime/audio/sources/AudioSource.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/CommandLine.h"
@@ -143,6 +147,23 @@ bool AudioManager::CheckKitResult(AudioKit::Result result, const char* message)
     return false;
 }
 
+ScriptExchangeArrays* AudioManager::GetScriptFilterArrays()
+{
+    if (ScriptExchangeArrays* arrays = m_ScriptArrays.load(std::memory_order_acquire))
+        return arrays;
+    std::lock_guard<std::mutex> lock(m_ScriptArraysLock);
+    if (ScriptExchangeArrays* arrays = m_ScriptArrays.load())
+        return arrays;
+    unsigned blockFrames = 1024;
+    int blocks = 4;
+    if (m_System != nullptr)
+        m_System->GetDSPBufferSize(&blockFrames, &blocks);
+    // The mixer hands filters stereo blocks of its length: that array is made now.
+    ScriptExchangeArrays* arrays = new ScriptExchangeArrays(static_cast<size_t>(blockFrames) * 2);
+    m_ScriptArrays.store(arrays, std::memory_order_release);
+    return arrays;
+}
+
 bool AudioManager::InitAudioSystem()
 {
     const std::string level = GetFirstCommandLineOptionValue("fmoddebuglevel");
@@ -153,6 +174,7 @@ bool AudioManager::InitAudioSystem()
         if (!CheckKitResult(AudioKit::SystemCreate(&m_System), "FMOD failed to initialize ... "))
             return false;
     }
+    AudioKit::SetThreadEndCallback(&DetachKitThreadFromScripting);
     int drivers = 0;
     if (!CheckKitResult(m_System->GetNumDrivers(&drivers), "FMOD failed to get number of drivers ... "))
         return false;
@@ -227,6 +249,11 @@ void AudioManager::CloseAudioSystem()
     FindAll(ClassID(AudioFilter), filters);
     for (AudioFilter* filter : filters)
         filter->ReleaseUnit();
+    std::vector<MonoBehaviour*> behaviours;
+    FindAll(ClassID(MonoBehaviour), behaviours);
+    for (MonoBehaviour* behaviour : behaviours)
+        if (AudioCustomFilter* filter = behaviour->GetAudioCustomFilter())
+            filter->ReleaseUnit();
     std::vector<AudioReverbZone*> zones;
     FindAll(ClassID(AudioReverbZone), zones);
     for (AudioReverbZone* zone : zones)
@@ -242,6 +269,8 @@ void AudioManager::CloseAudioSystem()
     for (AudioClip* clip : clips)
         clip->ReleaseSound();
     m_System->Close();
+    // No kit thread runs now, so no script holds an exchange array.
+    delete m_ScriptArrays.exchange(nullptr);
     m_SystemReady = false;
     m_Playing.clear();
     m_PausedSources.clear();
@@ -257,6 +286,12 @@ void AudioManager::ReloadAudioSystem()
     FindAll(ClassID(AudioClip), clips);
     for (AudioClip* clip : clips)
         clip->LoadSound();
+    std::vector<MonoBehaviour*> behaviours;
+    FindAll(ClassID(MonoBehaviour), behaviours);
+    for (MonoBehaviour* behaviour : behaviours)
+        if (AudioCustomFilter* filter = behaviour->GetAudioCustomFilter())
+            if (AudioKit::Effect* unit = filter->GetUnit())
+                unit->SetBypass(!behaviour->IsAddedToManager());
     std::vector<AudioSource*> sources;
     FindAll(ClassID(AudioSource), sources);
     for (AudioSource* source : sources)

@@ -8,7 +8,9 @@
 #include "Host/AudioKit/AudioKit.h"
 #include "Runtime/objects/model/GameManager.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ class AudioSource;
 class AudioListener;
 class AudioClip;
 class AudioReverbZone;
+class ScriptExchangeArrays;
 class GameObject;
 
 class AudioManager : public GlobalGameManager
@@ -67,6 +70,10 @@ class AudioManager : public GlobalGameManager
 
     bool CheckKitResult(AudioKit::Result result, const char* message);
 
+    /// The managed arrays scripts exchange samples through, made on first
+    /// use (any kit thread; the first is made on the main thread by Init).
+    ScriptExchangeArrays* GetScriptFilterArrays();
+
     AudioKit::System* GetSystem() const { return m_System; }
     bool HasSystem() const { return m_System != nullptr && m_SystemReady; }
     AudioKit::ChannelGroup* GetChannelGroup(bool bypassListenerEffects, bool ignoreListenerVolume) const;
@@ -110,6 +117,8 @@ private:
     int m_LastErrorCode = 0;
     uint64_t m_PauseOffset = 0;
     uint64_t m_ClockAtPause = 0;
+    std::atomic<ScriptExchangeArrays*> m_ScriptArrays{nullptr};
+    std::mutex m_ScriptArraysLock;
 };
 
 template <class TransferFunction>

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+class AudioCustomFilter;
+
 class AudioSource : public AudioBehaviour
 {
     REGISTER_DERIVED_CLASS(AudioSource, AudioBehaviour)
@@ -39,10 +41,8 @@ class AudioSource : public AudioBehaviour
     void Stop(bool stopOneShots);
     void Pause();
 
-    /// The units of the game object's filters, in component order, into the "Wet Group".
+    /// The units of the game object's filters but the played one, in component order, into the "Wet Group".
     void AttachFilters();
-    /// The kit units of the game object's built-in filters (made on demand), in component order.
-    bool CollectFilterUnits(std::vector<AudioKit::Effect*>& units);
     AudioKit::ChannelGroup* GetWetGroup() const { return m_WetGroup; }
     void OnDidAddComponent(MessageData& data);
     static void InitializeClass();
@@ -135,6 +135,8 @@ private:
     void ReleaseGroups();
     /// The game object's existing filter units out of the mix.
     void DetachFilters();
+    /// The played script unit out of the mix and forgotten.
+    void ReleasePlayedUnit();
     void StopChannelsAndLeave();
     float CurveAt(const AnimationCurve& curve, float t) const;
 
@@ -150,6 +152,9 @@ private:
     Vector3f m_LastPosition = Vector3f(0, 0, 0);
     unsigned m_StartPosition = 0;
     bool m_Paused = true;
+    /// The script filter played in place of a clip, and its unit.
+    AudioCustomFilter* m_PlayedFilter = nullptr;
+    AudioKit::Effect* m_PlayedUnit = nullptr;
 };
 
 template <class TransferFunction>
