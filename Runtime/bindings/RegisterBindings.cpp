@@ -46,6 +46,10 @@
 #include "Runtime/bindings/player/VeltoEngineLightProbeGroup.h"
 #include "Runtime/bindings/player/VeltoEngineWeakListenerBindings.h"
 #include "Runtime/bindings/ui/UIModule.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioClip.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioListener.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioSettings.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioSource.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
 #include "Runtime/player/managers/TimeBindings.h"
@@ -112,6 +116,10 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterWeakListenerBindingsInternalCalls(registrar);
     RegisterLightProbeGroupInternalCalls(registrar);
     RegisterPhysics2DInternalCalls(registrar);
+    RegisterAudioSettingsInternalCalls(registrar);
+    RegisterAudioClipInternalCalls(registrar);
+    RegisterAudioListenerInternalCalls(registrar);
+    RegisterAudioSourceInternalCalls(registrar);
 }
 
 void InitializeBindings()

@@ -257,6 +257,10 @@ class WavCapture
 {
 public:
     static WavCapture* Open(const char* path, int rate);
+    /// The process's capture of the path at that rate, opened on first use and
+    /// kept to the end: the first rate writes the path, another rate
+    /// "<stem>-<rate>.wav" beside it. Not owned by the caller.
+    static WavCapture* Acquire(const char* path, int rate);
     ~WavCapture();
     void Write(const float* frames, unsigned count);
     /// Writes the sizes into the header so the file is whole at any time.

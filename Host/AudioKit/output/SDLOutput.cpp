@@ -29,7 +29,7 @@ public:
             return kResultMemory;
         const OutputOptions options = GetOutputOptions();
         if (options.captureWavPath != nullptr)
-            m_Capture.reset(WavCapture::Open(options.captureWavPath, m_System.rate));
+            m_Capture = WavCapture::Acquire(options.captureWavPath, m_System.rate);
         m_Sixteen = m_System.outputFormat != kFormatPCMFloat;
         SDL_AudioSpec want{};
         want.freq = m_System.rate;
@@ -60,7 +60,9 @@ public:
             m_SDL.closeAudioDevice(m_Device);
         }
         m_Device = 0;
-        m_Capture.reset();
+        if (m_Capture != nullptr)
+            m_Capture->Flush();
+        m_Capture = nullptr;
     }
 
 private:
@@ -88,7 +90,7 @@ private:
             }
             if (m_Held == m_Used)
             {
-                MixForOutput(m_System, m_Block.Data(), m_System.blockFrames, m_Capture.get());
+                MixForOutput(m_System, m_Block.Data(), m_System.blockFrames, m_Capture);
                 m_Held = m_System.blockFrames;
                 m_Used = 0;
             }
@@ -114,7 +116,7 @@ private:
     SystemImpl& m_System;
     const SDLFunctions& m_SDL;
     KitArray<float> m_Block;
-    std::unique_ptr<WavCapture> m_Capture;
+    WavCapture* m_Capture = nullptr;
     SDL_AudioDeviceID m_Device = 0;
     bool m_Sixteen = false;
     unsigned m_Held = 0;

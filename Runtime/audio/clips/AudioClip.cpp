@@ -75,7 +75,9 @@ unsigned AudioClip::GetMode() const
 {
     using namespace AudioKit;
     unsigned mode = (m_3D ? kMode3D : kMode2D) | kMode3DCustomRolloff | kModeMpegSearch | kModeLoopNormal | kModeSoftware;
-    if (!m_StreamedResource.path.empty() && m_Stream == 2)
+    if (m_UserGenerated)
+        mode |= kModeOpenUser | (m_UserIsStream ? kModeCreateStream : kModeCreateSample);
+    else if (!m_StreamedResource.path.empty() && m_Stream == 2)
         mode |= kModeCreateStream;
     else if (m_Stream == 1 && IsCompressedSampleType(m_Type))
         mode |= kModeCreateCompressedSample | kModeOpenMemory;
@@ -100,6 +102,19 @@ AudioKit::Sound* AudioClip::CreateKitSound()
     info.channels = m_Channels;
     info.userData = this;
     const unsigned mode = GetMode();
+    if (m_UserGenerated)
+    {
+        info.format = AudioKit::kFormatPCMFloat;
+        info.length = static_cast<unsigned>(static_cast<uint64_t>(m_Channels) * m_UserLengthSamples * 4);
+        info.pcmRead = &AudioClip::ReadPCM;
+        info.pcmSetPosition = &AudioClip::SetPCMPosition;
+        AudioKit::Sound* sound = manager->CreateSound(GetName(), info, mode);
+        if (sound == nullptr)
+            ErrorStringObject(std::string("The audio clip ") + GetName() + " could not be made: " +
+                                  manager->GetLastErrorText(),
+                              GetInstanceID());
+        return sound;
+    }
     if (!m_StreamedResource.path.empty() && m_Stream == 2)
     {
         info.length = static_cast<unsigned>(m_StreamedResource.size);

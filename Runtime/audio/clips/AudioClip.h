@@ -6,6 +6,7 @@
 // Main thread, except loading through AwakeAfterLoadThreaded.
 
 #include "Host/AudioKit/AudioKit.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 #include "Runtime/objects/model/NamedObject.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 class AudioSource;
+class ScriptingMethod;
 
 class AudioClip : public NamedObject
 {
@@ -37,6 +39,12 @@ class AudioClip : public NamedObject
     /// Bytes of a clip made at run time (a download's Ogg file, a test); then loads.
     bool CreateFromMemory(const UInt8* bytes, size_t size, bool threeD, bool hardware, int loadMode, int type, int format);
     void Set3D(bool threeD);
+    /// A clip whose float samples the managed object's PCM reader makes: all
+    /// at creation (a sample) or as it plays (a stream, on the kit's stream
+    /// thread). False, with an error, for sizes past 2 GB or a kit failure.
+    bool CreateUserClip(const std::string& name, int lengthSamples, int channels, int frequency, bool threeD,
+                        bool stream);
+    bool IsUserClip() const { return m_UserGenerated; }
 
     /// Samples per channel from `offset` into `out` (channels x count floats); false on refusal.
     bool GetData(float* out, int count, int offset);
@@ -69,6 +77,10 @@ class AudioClip : public NamedObject
 private:
     unsigned GetMode() const;
     AudioKit::Sound* CreateKitSound();
+    void BindScriptCallbacks();
+    static AudioKit::Result ReadPCM(AudioKit::Sound* sound, void* data, unsigned bytes);
+    static AudioKit::Result SetPCMPosition(AudioKit::Sound* sound, int subsound, unsigned position,
+                                           AudioKit::TimeUnit unit);
 
     struct Voice
     {
@@ -82,6 +94,14 @@ private:
     int m_BitsPerSample = 0;
     int m_ReadyState = 3;
     std::vector<Voice> m_Voices;
+
+    // A clip made by a script.
+    bool m_UserGenerated = false;
+    int m_UserLengthSamples = 0;
+    bool m_UserIsStream = true;
+    MonoDomain* m_ScriptDomain = nullptr;
+    ScriptingMethod* m_ReaderMethod = nullptr;
+    ScriptingMethod* m_SetPositionMethod = nullptr;
 };
 
 template <class TransferFunction>

@@ -203,10 +203,25 @@ bool AudioManager::InitAudioSystem()
     session.sessionCategory = 1;
     session.forceSpeakerOutput = false;
     session.mixWithOthers = true;
-    if (m_DSPBufferSize != 0 &&
-        !CheckKitResult(m_System->SetDSPBufferSize(static_cast<unsigned>(m_DSPBufferSize), 4),
-                        "FMOD failed to set DSP Buffer size ... "))
+    // A nonzero m_DSPBufferSize wins over a size a script set.
+    if (m_DSPBufferSize != 0)
+    {
+        if (!CheckKitResult(m_System->SetDSPBufferSize(static_cast<unsigned>(m_DSPBufferSize), 4),
+                            "FMOD failed to set DSP Buffer size ... "))
+            return false;
+    }
+    else if (m_ScriptDSPBufferLength != 0 &&
+             !CheckKitResult(m_System->SetDSPBufferSize(m_ScriptDSPBufferLength, m_ScriptDSPBufferCount),
+                             "FMOD failed to set DSP Buffer size ... "))
         return false;
+    if (m_OutputRate != 0)
+    {
+        int rate = 0, outputs = 0, inputs = 0, resampler = 0, bits = 0;
+        AudioKit::SoundFormat format = AudioKit::kFormatPCMFloat;
+        m_System->GetSoftwareFormat(&rate, &format, &outputs, &inputs, &resampler, &bits);
+        CheckKitResult(m_System->SetSoftwareFormat(m_OutputRate, format, outputs, inputs, resampler),
+                       "FMOD failed to set the output sample rate ... ");
+    }
     if (!CheckKitResult(m_System->Init(kChannelCount, profile ? static_cast<unsigned>(AudioKit::kInitProfile) : 0u, &session),
                         "FMOD failed to initialize ... "))
         return false;
@@ -308,6 +323,54 @@ void AudioManager::SetSpeakerMode(int mode)
     m_DefaultSpeakerMode = mode;
     if (mode != m_SpeakerModeInEffect)
         ReloadAudioSystem();
+}
+
+void AudioManager::SetOutputSampleRate(int rate)
+{
+    if (rate == GetOutputRate())
+        return;
+    m_OutputRate = rate;
+    ReloadAudioSystem();
+}
+
+void AudioManager::SetDSPBufferSize(int length, int count)
+{
+    const int clamped = std::clamp(length, 64, 4096);
+    if (m_System == nullptr)
+        return;
+    CloseAudioSystem();
+    if (m_System->SetDSPBufferSize(static_cast<unsigned>(clamped), count) != AudioKit::kResultOK)
+        ErrorStringObject("DSP ringbuffer of " + std::to_string(clamped) + " samples (x " + std::to_string(count) +
+                              ") is invalid for this platform",
+                          GetInstanceID());
+    else
+    {
+        m_ScriptDSPBufferLength = static_cast<unsigned>(clamped);
+        m_ScriptDSPBufferCount = count;
+    }
+    ReloadAudioSystem();
+}
+
+bool AudioManager::GetDSPBufferSize(unsigned& length, int& count)
+{
+    length = 0;
+    count = 0;
+    return m_System != nullptr &&
+           CheckKitResult(m_System->GetDSPBufferSize(&length, &count), "AudioSettings.GetDSPBufferSize failed: ");
+}
+
+void AudioManager::GetOutputData(float* out, int count, int channel)
+{
+    std::fill(out, out + count, 0.0f);
+    if (HasSystem())
+        CheckKitResult(m_Master->GetWaveData(out, count, channel), "AudioListener.GetOutputData failed: ");
+}
+
+void AudioManager::GetSpectrumData(float* out, int count, int channel, int window)
+{
+    std::fill(out, out + count, 0.0f);
+    if (HasSystem())
+        CheckKitResult(m_Master->GetSpectrum(out, count, channel, window), "AudioListener.GetSpectrumData failed: ");
 }
 
 int AudioManager::GetOutputRate() const

@@ -48,7 +48,18 @@ class AudioManager : public GlobalGameManager
     double GetDSPTime() const;
     uint64_t GetPauseOffset() const { return m_PauseOffset; }
     int GetOutputRate() const;
+    /// Reloads the kit at the new rate (the kit clamps it to 8000..192000).
+    void SetOutputSampleRate(int rate);
     void SetSpeakerMode(int mode);
+    int GetSpeakerMode() const { return m_DefaultSpeakerMode; }
+    /// The speaker mode the driver offered at start-up.
+    int GetDriverSpeakerMode() const { return m_DriverSpeakerMode; }
+    /// Length clamped to 64..4096: closes the kit, sets the size and reloads.
+    void SetDSPBufferSize(int length, int count);
+    bool GetDSPBufferSize(unsigned& length, int& count);
+    /// The master group's last block (wave data or spectrum), one channel of it.
+    void GetOutputData(float* out, int count, int channel);
+    void GetSpectrumData(float* out, int count, int channel, int window);
 
     /// 0 no delay, > 0 absolute DSP time, < 0 a delay from now.
     void ScheduleSource(AudioSource* source, double start);
@@ -117,6 +128,10 @@ private:
     int m_LastErrorCode = 0;
     uint64_t m_PauseOffset = 0;
     uint64_t m_ClockAtPause = 0;
+    /// Set by scripts; 0 leaves the kit's default.
+    int m_OutputRate = 0;
+    unsigned m_ScriptDSPBufferLength = 0;
+    int m_ScriptDSPBufferCount = 0;
     std::atomic<ScriptExchangeArrays*> m_ScriptArrays{nullptr};
     std::mutex m_ScriptArraysLock;
 };

@@ -650,6 +650,31 @@ void AudioSource::SetSpread(float spread)
 
 // --- time -------------------------------------------------------------------
 
+float AudioSource::GetPanLevel() const
+{
+    return m_PanLevelCurve.GetKeyCount() > 0 ? m_PanLevelCurve.GetKey(0).value : 0.0f;
+}
+
+float AudioSource::GetSpread() const
+{
+    return m_SpreadCurve.GetKeyCount() > 0 ? m_SpreadCurve.GetKey(0).value * 360.0f : 0.0f;
+}
+
+void AudioSource::GetOutputData(float* out, int count, int channel)
+{
+    std::fill(out, out + count, 0.0f);
+    if (!m_Channel.IsNull())
+        CheckKit(m_Channel.GetWaveData(out, count, channel), "AudioSource.GetOutputData failed: ", GetInstanceID());
+}
+
+void AudioSource::GetSpectrumData(float* out, int count, int channel, int window)
+{
+    std::fill(out, out + count, 0.0f);
+    if (!m_Channel.IsNull())
+        CheckKit(m_Channel.GetSpectrum(out, count, channel, window), "AudioSource.GetSpectrumData failed: ",
+                 GetInstanceID());
+}
+
 float AudioSource::GetTime()
 {
     unsigned ms = 0;

@@ -70,7 +70,18 @@ class AudioSource : public AudioBehaviour
     void SetIgnoreListenerPause(bool ignore) { m_IgnoreListenerPause = ignore; }
     bool GetIgnoreListenerPause() const { return m_IgnoreListenerPause; }
     void SetPanLevel(float level);
+    /// The first key of the pan-level curve.
+    float GetPanLevel() const;
     void SetSpread(float spread);
+    /// Degrees: the first key of the spread curve x 360.
+    float GetSpread() const;
+    bool GetIgnoreListenerVolume() const { return m_IgnoreListenerVolume; }
+    /// 0 auto, 1 fixed, 2 dynamic; stored unchecked.
+    int GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
+    void SetVelocityUpdateMode(int mode) { m_VelocityUpdateMode = mode; }
+    /// The main channel's last mixed block, one channel of it (zeros without a channel).
+    void GetOutputData(float* out, int count, int channel);
+    void GetSpectrumData(float* out, int count, int channel, int window);
     void SetRolloffMode(int mode) { m_RolloffMode = mode; }
 
     float GetTime();
