@@ -39,6 +39,16 @@ public:
     {
         result = kResultOK;
         const unsigned frameBytes = m_SampleBytes * m_Channels;
+        // A sound of known length ends there; the reader is not asked past it.
+        if (m_Length > 0 && m_Frame + frames > m_Length)
+        {
+            frames = m_Frame < m_Length ? static_cast<size_t>(m_Length - m_Frame) : 0;
+            if (frames == 0)
+            {
+                result = kResultEndOfFile;
+                return 0;
+            }
+        }
         size_t done = 0;
         while (done < frames)
         {
