@@ -1,10 +1,12 @@
 #include "Runtime/audio/clips/AudioClip.h"
 
+#include "Runtime/audio/clips/WebClipBytes.h"
 #include "Runtime/audio/manager/AudioKitResult.h"
 #include "Runtime/audio/manager/AudioManager.h"
 #include "Runtime/audio/sources/AudioSource.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/streaming/WWW.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,12 @@ AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode) : NamedObject(l
 AudioClip::~AudioClip()
 {
     ReleaseSound();
+    if (m_Download != nullptr)
+    {
+        if (AudioManager* manager = GetAudioManagerPtr())
+            manager->RemoveWebClip(this);
+        m_Download->Release();
+    }
 }
 
 void AudioClip::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -101,6 +109,8 @@ AudioKit::Sound* AudioClip::CreateKitSound()
     info.frequency = m_Frequency;
     info.channels = m_Channels;
     info.userData = this;
+    if (m_Download != nullptr)
+        return CreateWebSound();
     const unsigned mode = GetMode();
     if (m_UserGenerated)
     {
@@ -142,7 +152,8 @@ bool AudioClip::LoadSound()
     unsigned mode = 0;
     m_Sound->GetMode(&mode);
     const bool stream = (mode & AudioKit::kModeCreateStream) != 0;
-    if (stream)
+    // A web stream is made again for each play; other streams keep voices.
+    if (stream && !(m_Download != nullptr && m_WebStream))
         m_Voices.push_back({m_Sound, AudioKit::Channel()});
     AudioKit::SoundType type;
     AudioKit::SoundFormat format;
@@ -190,7 +201,17 @@ AudioKit::Channel AudioClip::CreateChannel(AudioSource* source)
     if (m_Sound == nullptr || manager == nullptr || !manager->HasSystem())
         return channel;
     AudioKit::System* system = manager->GetSystem();
-    if (!IsStream())
+    if (m_Download != nullptr && m_WebStream)
+    {
+        // Read from the download's first byte again.
+        if (m_Sound != nullptr)
+            m_Sound->Release();
+        m_Sound = CreateWebSound();
+        if (m_Sound == nullptr)
+            return channel;
+        CheckKit(system->PlaySound(m_Sound, true, &channel), "Failed to play an audio clip: ", GetInstanceID());
+    }
+    else if (!IsStream())
     {
         CheckKit(system->PlaySound(m_Sound, true, &channel), "Failed to play an audio clip: ", GetInstanceID());
     }
@@ -227,7 +248,16 @@ AudioKit::Channel AudioClip::CreateChannel(AudioSource* source)
 
 bool AudioClip::ReadyToPlay()
 {
-    return true;
+    if (m_Download == nullptr || m_ReadyState == 0)
+        return true;
+    PumpDownload();
+    if (LoadSound())
+    {
+        m_ReadyState = 0;
+        return true;
+    }
+    m_ReadyState = 3;
+    return false;
 }
 
 bool AudioClip::CreateFromMemory(const UInt8* bytes, size_t size, bool threeD, bool hardware, int loadMode, int type,

@@ -12,11 +12,14 @@
 #include "Runtime/objects/model/NamedObject.h"
 #include "Runtime/objects/serialize/ResourceImage.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class AudioSource;
 class ScriptingMethod;
+class WebClipBytes;
+class WWW;
 
 class AudioClip : public NamedObject
 {
@@ -45,6 +48,14 @@ class AudioClip : public NamedObject
     bool CreateUserClip(const std::string& name, int lengthSamples, int channels, int frequency, bool threeD,
                         bool stream);
     bool IsUserClip() const { return m_UserGenerated; }
+    /// A clip fed by a download: type 0 takes the URL's extension; trackers
+    /// cannot stream and Ogg Vorbis cannot come this way (errors). With
+    /// stream, it opens once the first bytes arrived and plays while the
+    /// rest arrives; otherwise it is ready when the download is complete.
+    bool InitStream(WWW& download, bool threeD, bool stream, int type);
+    bool IsWebClip() const { return m_Download != nullptr; }
+    /// Main thread, every frame for a web clip: takes the bytes that arrived.
+    void PumpDownload();
 
     /// Samples per channel from `offset` into `out` (channels x count floats); false on refusal.
     bool GetData(float* out, int count, int offset);
@@ -77,6 +88,7 @@ class AudioClip : public NamedObject
 private:
     unsigned GetMode() const;
     AudioKit::Sound* CreateKitSound();
+    AudioKit::Sound* CreateWebSound();
     void BindScriptCallbacks();
     static AudioKit::Result ReadPCM(AudioKit::Sound* sound, void* data, unsigned bytes);
     static AudioKit::Result SetPCMPosition(AudioKit::Sound* sound, int subsound, unsigned position,
@@ -102,6 +114,11 @@ private:
     MonoDomain* m_ScriptDomain = nullptr;
     ScriptingMethod* m_ReaderMethod = nullptr;
     ScriptingMethod* m_SetPositionMethod = nullptr;
+
+    // A clip fed by a download (holding a reference on it).
+    WWW* m_Download = nullptr;
+    bool m_WebStream = false;
+    std::unique_ptr<WebClipBytes> m_WebBytes;
 };
 
 template <class TransferFunction>

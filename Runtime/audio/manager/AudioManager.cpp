@@ -457,6 +457,17 @@ void AudioManager::RemoveAudioListener(AudioListener* listener)
     Unlist(m_Listeners, listener);
 }
 
+void AudioManager::AddWebClip(AudioClip* clip)
+{
+    Unlist(m_WebClips, clip);
+    m_WebClips.push_back(clip);
+}
+
+void AudioManager::RemoveWebClip(AudioClip* clip)
+{
+    Unlist(m_WebClips, clip);
+}
+
 void AudioManager::AddReverbZone(AudioReverbZone* zone)
 {
     Unlist(m_Zones, zone);
@@ -534,6 +545,8 @@ void AudioManager::SetListenerVolume(float volume)
 
 void AudioManager::Update()
 {
+    for (AudioClip* clip : m_WebClips)
+        clip->PumpDownload();
     if (!HasSystem())
         return;
     uint64_t clock = 0;

@@ -67,6 +67,9 @@ class AudioManager : public GlobalGameManager
     void RemoveSource(AudioSource* source);
     void AddAudioListener(AudioListener* listener);
     void RemoveAudioListener(AudioListener* listener);
+    /// Clips fed by downloads take the bytes that arrived in every Update.
+    void AddWebClip(AudioClip* clip);
+    void RemoveWebClip(AudioClip* clip);
     void AddReverbZone(AudioReverbZone* zone);
     void RemoveReverbZone(AudioReverbZone* zone);
     /// The first registered listener, or null.
@@ -113,6 +116,7 @@ private:
     std::vector<AudioListener*> m_Listeners;
     std::vector<AudioSource*> m_Scheduled;
     std::vector<AudioReverbZone*> m_Zones;
+    std::vector<AudioClip*> m_WebClips;
 
     AudioKit::System* m_System = nullptr;
     bool m_SystemReady = false;
