@@ -84,6 +84,10 @@ class AudioClip : public NamedObject
 
     /// Where the bytes lie when they stream from the companion file.
     StreamedResourceInfo m_StreamedResource;
+    /// Set by the data builder while it writes the clip's file: m_Stream 2
+    /// writes m_StreamedResource (the bytes' place in the companion it
+    /// writes) in place of m_AudioData.
+    bool m_WriteToStreamedResource = false;
 
 private:
     unsigned GetMode() const;
@@ -141,6 +145,8 @@ void AudioClip::Transfer(TransferFunction& transfer)
                 return;
         }
     }
+    else if (m_Stream == 2 && m_WriteToStreamedResource && transfer.WriteStreamedResourceInfo(m_StreamedResource))
+        return;
     transfer.Transfer(m_AudioData, "m_AudioData");
     transfer.Align();
 }

@@ -17,6 +17,9 @@ is, and with the listener's filter script disabled. Then:
 - the generator is heard (0.1 over the tone) until its script is
   destroyed, and then the source is silent: the end of the mix is the
   tone alone, L = cos(pi/4) x s and R = sin(pi/4) x s.
+
+The tone streams from the built file's ".resS" companion ("stream": 2):
+the companion holds the WAV's bytes and the serialized file does not.
 """
 
 import json
@@ -102,6 +105,15 @@ def main():
           "script is destroyed (|mix - tone| <= %.3g at the end)"
           % ("PASS" if generated <= 1e-6 and silent <= 1e-6 else "FAIL", generated, silent))
     ok = ok and generated <= 1e-6 and silent <= 1e-6
+    data = os.path.join(work, "filtered", "Data")
+    with open(os.path.join(work, "filtered", "scene", "Audio", "tone440.wav"), "rb") as f:
+        wav_bytes = f.read()
+    companion = os.path.join(data, "sharedassets0.assets.resS")
+    in_companion = os.path.exists(companion) and wav_bytes in open(companion, "rb").read()
+    in_file = wav_bytes[64:4096] in open(os.path.join(data, "sharedassets0.assets"), "rb").read()
+    print("%s: the streamed clip's bytes are in the companion file, not in the serialized file"
+          % ("PASS" if in_companion and not in_file else "FAIL"))
+    ok = ok and in_companion and not in_file
     sys.exit(0 if ok else 1)
 
 
