@@ -43,11 +43,19 @@ public:
         if (m_Device == 0)
             return kResultOutputInit;
         m_SDL.pauseAudioDevice(m_Device, 0);
+        // Output devices plugged in or out: SDL calls watchers as it posts the event.
+        m_SDL.addEventWatch(&SDLOutput::WatchEvent, this);
+        m_Watching = true;
         return kResultOK;
     }
 
+    bool TakeDeviceChange() override { return m_DeviceChanged.exchange(false); }
+
     void Stop() override
     {
+        if (m_Watching)
+            m_SDL.delEventWatch(&SDLOutput::WatchEvent, this);
+        m_Watching = false;
         if (m_Device != 0)
         {
             // The thread-end callback must run on SDL's own thread: the next
@@ -66,6 +74,13 @@ public:
     }
 
 private:
+    static int WatchEvent(void* self, SDL_Event* event)
+    {
+        if ((event->type == SDL_AUDIODEVICEADDED || event->type == SDL_AUDIODEVICEREMOVED) && event->adevice.iscapture == 0)
+            static_cast<SDLOutput*>(self)->m_DeviceChanged.store(true);
+        return 1;
+    }
+
     static void Callback(void* self, Uint8* stream, int bytes)
     {
         static_cast<SDLOutput*>(self)->Fill(stream, bytes);
@@ -124,6 +139,8 @@ private:
     std::mutex m_EndLock;
     std::condition_variable m_EndDone;
     std::atomic<bool> m_EndRequested{false};
+    std::atomic<bool> m_DeviceChanged{false};
+    bool m_Watching = false;
     bool m_Ended = false;
 };
 } // namespace
