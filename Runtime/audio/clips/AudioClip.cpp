@@ -169,9 +169,7 @@ bool AudioClip::LoadSound()
     m_Sound->GetDefaults(&frequency, nullptr, nullptr, nullptr);
     m_Frequency = static_cast<int>(frequency);
     m_3D = (mode & AudioKit::kMode3D) != 0;
-    // The kit holds its own copy of a sample.
-    if (!stream)
-        m_AudioData.clear_dealloc();
+    // The bytes stay: a reload of the audio system (a new rate or buffer size) makes the sound again.
     return true;
 }
 

@@ -294,7 +294,10 @@ void AudioManager::CloseAudioSystem()
 
 void AudioManager::ReloadAudioSystem()
 {
+    RememberPlayingSources();
     CloseAudioSystem();
+    std::vector<std::pair<AudioSource*, unsigned>> playing;
+    playing.swap(m_PlayingBeforeReload);
     if (!InitAudioSystem())
         return;
     std::vector<AudioClip*> clips;
@@ -316,6 +319,21 @@ void AudioManager::ReloadAudioSystem()
     for (AudioReverbZone* zone : std::vector<AudioReverbZone*>(m_Zones))
         zone->Activate();
     ApplyListenerVolumeAndSettings();
+    for (const auto& [source, position] : playing)
+        if (!source->IsPlaying())
+        {
+            source->SetTimeSamples(position);
+            source->Play(0.0);
+        }
+}
+
+void AudioManager::RememberPlayingSources()
+{
+    // Closing stops every source; those playing go on from where they were after the
+    // reload, so a settings change does not silence the game.
+    for (AudioSource* source : m_Playing)
+        if (source->IsPlaying())
+            m_PlayingBeforeReload.emplace_back(source, source->GetTimeSamples());
 }
 
 void AudioManager::SetSpeakerMode(int mode)
@@ -338,6 +356,7 @@ void AudioManager::SetDSPBufferSize(int length, int count)
     const int clamped = std::clamp(length, 64, 4096);
     if (m_System == nullptr)
         return;
+    RememberPlayingSources();
     CloseAudioSystem();
     if (m_System->SetDSPBufferSize(static_cast<unsigned>(clamped), count) != AudioKit::kResultOK)
         ErrorStringObject("DSP ringbuffer of " + std::to_string(clamped) + " samples (x " + std::to_string(count) +

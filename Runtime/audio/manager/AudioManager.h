@@ -34,6 +34,8 @@ class AudioManager : public GlobalGameManager
 
     bool InitAudioSystem();
     void CloseAudioSystem();
+    /// Close, initialise and restore clips, script filters, sources, listeners and zones;
+    /// sources that were playing go on from their positions.
     void ReloadAudioSystem();
     /// Once per frame after LateUpdate.
     void Update();
@@ -107,6 +109,7 @@ class AudioManager : public GlobalGameManager
     bool m_DisableAudio = false;
 
 private:
+    void RememberPlayingSources();
     void ApplyListenerVolumeAndSettings();
 
     float m_AppliedListenerVolume = 1.0f;
@@ -136,6 +139,8 @@ private:
     int m_OutputRate = 0;
     unsigned m_ScriptDSPBufferLength = 0;
     int m_ScriptDSPBufferCount = 0;
+    /// The sources playing when a reload began, with their positions in samples.
+    std::vector<std::pair<AudioSource*, unsigned>> m_PlayingBeforeReload;
     std::atomic<ScriptExchangeArrays*> m_ScriptArrays{nullptr};
     std::mutex m_ScriptArraysLock;
 };
