@@ -57,6 +57,7 @@
 #include "Runtime/bindings/audio/VeltoEngineAudioReverbZone.h"
 #include "Runtime/bindings/audio/VeltoEngineAudioSettings.h"
 #include "Runtime/bindings/audio/VeltoEngineAudioSource.h"
+#include "Runtime/bindings/audio/VeltoEngineMicrophone.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
 #include "Runtime/player/managers/TimeBindings.h"
@@ -126,6 +127,7 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAudioSettingsInternalCalls(registrar);
     RegisterAudioClipInternalCalls(registrar);
     RegisterAudioListenerInternalCalls(registrar);
+    RegisterMicrophoneInternalCalls(registrar);
     RegisterAudioLowPassFilterInternalCalls(registrar);
     RegisterAudioHighPassFilterInternalCalls(registrar);
     RegisterAudioDistortionFilterInternalCalls(registrar);

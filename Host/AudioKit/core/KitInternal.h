@@ -165,6 +165,17 @@ struct Voice
     unsigned lastFrames = 0;
 };
 
+/// A recording on one record driver: where the mixer thread writes.
+struct Recording
+{
+    SoundImpl* sound = nullptr;
+    bool loop = false;
+    /// DSP clock at the start; output frames since then give the samples due.
+    uint64_t startClock = 0;
+    /// Samples written since the start.
+    uint64_t written = 0;
+};
+
 class SystemImpl : public System
 {
 public:
@@ -226,8 +237,14 @@ public:
     void DetachEffect(EffectImpl* effect);
     bool IsGroup(ChannelGroup* group) const;
 
+    /// Active recordings by driver index.
+    std::vector<Recording> recordings;
+
     /// Mixes one block of `frames` stereo frames into `out`; the mix lock is held.
     void MixBlock(float* out, unsigned frames);
+    /// The recordings' samples due by the clock after this block (mix lock held).
+    void Record();
+    void StopRecordingsOf(SoundImpl* sound);
     void MixGroup(GroupImpl& group, unsigned frames, const float* groupGain);
     void MixVoice(Voice& voice, size_t index, float* bus, unsigned frames);
     /// 3D evaluation of every 3D voice for the next block (main thread, lock held).

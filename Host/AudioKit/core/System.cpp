@@ -88,6 +88,7 @@ Result System::Close()
     s.groups.clear();
     s.master = nullptr;
     s.voices.clear();
+    s.recordings.clear();
     s.clock = 0;
     s.initialized = false;
     return kResultOK;

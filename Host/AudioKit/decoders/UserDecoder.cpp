@@ -83,7 +83,7 @@ private:
 
 std::unique_ptr<Decoder> MakeUserDecoder(Sound* sound, const CreateSoundInfo& info, Result& result)
 {
-    if (info.pcmRead == nullptr || info.channels < 1 || info.channels > 16 || info.frequency <= 0 ||
+    if (info.channels < 1 || info.channels > 16 || info.frequency <= 0 ||
         BytesOf(info.format) == 0)
     {
         result = kResultInvalidParameter;

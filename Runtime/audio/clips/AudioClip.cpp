@@ -173,6 +173,29 @@ bool AudioClip::LoadSound()
     return true;
 }
 
+void AudioClip::SetSound(AudioKit::Sound* sound)
+{
+    ReleaseSound();
+    m_Sound = sound;
+    if (sound == nullptr)
+        return;
+    m_ReadyState = 0;
+    AudioKit::SoundType type;
+    AudioKit::SoundFormat format;
+    int channels = 0, bits = 0;
+    sound->GetFormat(&type, &format, &channels, &bits);
+    m_Type = type;
+    m_Format = format;
+    m_Channels = channels;
+    m_BitsPerSample = bits;
+    float frequency = 0;
+    sound->GetDefaults(&frequency, nullptr, nullptr, nullptr);
+    m_Frequency = static_cast<int>(frequency);
+    unsigned mode = 0;
+    sound->GetMode(&mode);
+    m_3D = (mode & AudioKit::kMode3D) != 0;
+}
+
 void AudioClip::ReleaseSound()
 {
     if (m_Voices.empty())

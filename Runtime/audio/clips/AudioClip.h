@@ -42,6 +42,8 @@ class AudioClip : public NamedObject
     /// Bytes of a clip made at run time (a download's Ogg file, a test); then loads.
     bool CreateFromMemory(const UInt8* bytes, size_t size, bool threeD, bool hardware, int loadMode, int type, int format);
     void Set3D(bool threeD);
+    /// Adopts a kit sound made elsewhere (a microphone's record sound); the clip releases it.
+    void SetSound(AudioKit::Sound* sound);
     /// A clip whose float samples the managed object's PCM reader makes: all
     /// at creation (a sample) or as it plays (a stream, on the kit's stream
     /// thread). False, with an error, for sizes past 2 GB or a kit failure.

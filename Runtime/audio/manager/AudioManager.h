@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -81,6 +82,18 @@ class AudioManager : public GlobalGameManager
     /// 1 (fixed) when the object or an ancestor has a rigid body, else 2 (dynamic).
     static int ResolveVelocityUpdateMode(GameObject& gameObject);
 
+    // Microphones, through the kit's record drivers; nothing without the user's microphone
+    // permission or a kit system. Device names are unique: a repeated name gets " 1", " 2"...
+    std::vector<std::string> GetRecordDevices();
+    /// The driver of that name; 0 (the default device) for an unknown or empty one.
+    int GetRecordDeviceID(const std::string& name);
+    /// A clip "Microphone" the driver records into, or null with the error logged.
+    AudioClip* StartRecord(int deviceID, bool loop, int lengthSeconds, int frequency);
+    void EndRecord(int deviceID);
+    bool IsRecording(int deviceID);
+    unsigned GetRecordPosition(int deviceID);
+    void GetRecordDeviceCaps(int deviceID, int& minFrequency, int& maxFrequency);
+
     /// Kit sound creation with the retry as MPEG for an unsupported format; null on failure.
     AudioKit::Sound* CreateSound(const void* nameOrData, const AudioKit::CreateSoundInfo& info, unsigned mode);
 
@@ -139,6 +152,7 @@ private:
     int m_OutputRate = 0;
     unsigned m_ScriptDSPBufferLength = 0;
     int m_ScriptDSPBufferCount = 0;
+    std::map<std::string, int> m_RecordDevices;
     /// The sources playing when a reload began, with their positions in samples.
     std::vector<std::pair<AudioSource*, unsigned>> m_PlayingBeforeReload;
     std::atomic<ScriptExchangeArrays*> m_ScriptArrays{nullptr};
