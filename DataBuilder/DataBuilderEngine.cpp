@@ -10,6 +10,7 @@
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
 #include "Runtime/camera/RegisterCamera.h"
+#include "Runtime/physics/manager/PhysicsClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/procedural/RegisterProcedural.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
@@ -26,6 +27,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPlayerClasses();
     RegisterMonoClasses();
     RegisterPhysics2DClasses();
+    RegisterPhysicsClasses();
     InitializeTextures();
     InitializeShaders();
     InitializeProcedural();
