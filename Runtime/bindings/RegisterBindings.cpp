@@ -48,6 +48,8 @@
 #include "Runtime/bindings/ui/UIModule.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
+#include "Runtime/bindings/physics/PhysicsBindings.h"
+#include "Runtime/bindings/physics/PhysicsPlayerModule.h"
 #include "Runtime/player/managers/TimeBindings.h"
 
 void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
@@ -112,6 +114,7 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterWeakListenerBindingsInternalCalls(registrar);
     RegisterLightProbeGroupInternalCalls(registrar);
     RegisterPhysics2DInternalCalls(registrar);
+    RegisterPhysicsInternalCalls(registrar);
 }
 
 void InitializeBindings()
@@ -120,9 +123,11 @@ void InitializeBindings()
     InstallGameCenterScripting();
     UIModule::AddToModuleList();
     InstallPhysics2DPlayerModule();
+    InstallPhysicsPlayerModule();
 }
 
 void CleanupBindings()
 {
+    RemovePhysicsPlayerModule();
     RemovePhysics2DPlayerModule();
 }
