@@ -135,8 +135,8 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
     }
     // One manager for every global slot whose class this engine has (player,
     // input, tags, script mapper, scripting, graphics, time, delayed calls,
-    // build, quality settings, resources and 2D physics settings so far), in
-    // the slots' order.
+    // build, quality settings, resources, 3D and 2D physics settings so far),
+    // in the slots' order.
     int previousPathID = 0;
     int slotted = 0;
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
@@ -150,7 +150,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
         EXPECT_GT(pathIDOfClass[managerClass], previousPathID);
         previousPathID = pathIDOfClass[managerClass];
     }
-    EXPECT_EQ(slotted, 12);
+    EXPECT_EQ(slotted, 13);
     // The demo's five objects, then its camera scene's three meshes, three
     // lights, inset camera and 50 sprites.
     EXPECT_EQ(classes.count(ClassID(GameObject)), 62u);
