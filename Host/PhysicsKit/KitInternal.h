@@ -201,8 +201,33 @@ KitShapeCore& CoreOf(const NxShape& shape);
 NxShape* KitMakeShape(KitActor& actor, const NxShapeDesc& desc);
 void KitDeleteShape(NxShape* shape);
 
+/// The scene's reader-writer lock. A writer waiting shuts out new readers:
+/// the standard library's lock lets readers in while others read, so
+/// workers casting rays back to back would keep the step out for good.
+/// Neither side may be taken again by a thread that holds it.
+class KitSceneLock
+{
+public:
+    void lock()
+    {
+        std::lock_guard<std::mutex> gate(m_Gate);
+        m_Shared.lock();
+    }
+    void unlock() { m_Shared.unlock(); }
+    void lock_shared()
+    {
+        std::lock_guard<std::mutex> gate(m_Gate);
+        m_Shared.lock_shared();
+    }
+    void unlock_shared() { m_Shared.unlock_shared(); }
+
+private:
+    std::mutex m_Gate;
+    std::shared_mutex m_Shared;
+};
+
 /// Every change to a scene and its step hold this; queries hold it shared.
-using KitWriteLock = std::unique_lock<std::shared_mutex>;
+using KitWriteLock = std::unique_lock<KitSceneLock>;
 
 /// What a collision object's user index says it is.
 enum KitObjectKind
@@ -458,7 +483,7 @@ public:
     // For actors and shapes.
     KitSDK& SDK() const { return m_SDK; }
     btSoftRigidDynamicsWorld& World() const { return *m_World; }
-    std::shared_mutex& Lock() const { return m_Lock; }
+    KitSceneLock& Lock() const { return m_Lock; }
     const KitMaterial* Material(NxU16 index) const;
     bool ShapesCollide(const KitShapeCore& a, const KitShapeCore& b) const;
     /// A shape goes: its ignored pairs go with it.
@@ -501,7 +526,7 @@ private:
     };
     std::unordered_set<std::pair<const void*, const void*>, PairHash> m_IgnoredPairs;
     std::unordered_map<NxU32, NxU32> m_ActorGroupPairFlags;
-    mutable std::shared_mutex m_Lock;
+    mutable KitSceneLock m_Lock;
     mutable std::atomic<bool> m_RefusedRay{false};
 };
 

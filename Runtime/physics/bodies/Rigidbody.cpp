@@ -7,6 +7,7 @@
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/physics/colliders/Collider.h"
+#include "Runtime/physics/contacts/ContactReportGroup.h"
 #include "Runtime/physics/manager/PhysicsKitMath.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
@@ -31,15 +32,6 @@ constexpr int kFreezeRotationBits = 0x70;
 constexpr float kWakeCounter = 0.4f;
 constexpr int kRaycastColliderClassID = 140;
 constexpr int kDefaultSolverIterations = 6;
-
-NxU16 ActorGroupFor(int supportedMessages)
-{
-    if (supportedMessages & kSupportsCollisionStay)
-        return 2;
-    if (supportedMessages & kSupportsCollisionEnterExit)
-        return 1;
-    return 0;
-}
 
 Rigidbody* UsableBodyOf(GameObject& gameObject, const Rigidbody* ignore)
 {
@@ -255,7 +247,7 @@ void Rigidbody::OnSupportedMessagesChanged(int mask)
 {
     Super::OnSupportedMessagesChanged(mask);
     if (m_Actor != nullptr)
-        m_Actor->setGroup(ActorGroupFor(mask));
+        m_Actor->setGroup(ContactReportGroupFor(mask));
 }
 
 void Rigidbody::UpdateDepthBucket()

@@ -8,6 +8,7 @@
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
+#include "Runtime/physics/contacts/ContactReportGroup.h"
 #include "Runtime/physics/manager/PhysicsKitMath.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
@@ -26,16 +27,6 @@ constexpr int kRaycastColliderClassID = 140;
 
 const char* const kCouldNotCreateActor =
     "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
-
-// The actor group that selects which contact events a pair reports.
-NxU16 ActorGroupFor(int supportedMessages)
-{
-    if (supportedMessages & kSupportsCollisionStay)
-        return 2;
-    if (supportedMessages & kSupportsCollisionEnterExit)
-        return 1;
-    return 0;
-}
 
 bool RaycastsHitTriggers()
 {
@@ -114,7 +105,7 @@ void Collider::OnSupportedMessagesChanged(int mask)
     Super::OnSupportedMessagesChanged(mask);
     if (m_Shape == nullptr || m_Shape->getActor().userData != nullptr)
         return;
-    m_Shape->getActor().setGroup(ActorGroupFor(mask));
+    m_Shape->getActor().setGroup(ContactReportGroupFor(mask));
 }
 
 void Collider::SetEnabled(bool enabled)
