@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""Writes the 3D physics test scenes as data builder sources, each also as
+plain JSON beside their folder (reference.json) for the programs and scripts that check the player
+from outside.
+
+The scenes are kept in the repo; this script is how they were made and how
+they are made again after a change:
+
+    python3 make_scenes.py      # from this folder
+"""
+import json
+import math
+import random
+
+
+def managers(product, assemblies, fixed_step=0.02, physics=None):
+    fields = {"m_Gravity": {"x": 0, "y": -9.81, "z": 0}}
+    fields.update(physics or {})
+    return [
+        {"id": 1, "class": "PlayerSettings", "fields": {"productName": product}},
+        {"id": 2, "class": "InputManager"},
+        {"id": 3, "class": "TagManager", "fields": {"User Layer 8": "Ground", "User Layer 9": "Props"}},
+        {"id": 6, "class": "MonoManager", "fields": {"m_AssemblyNames": assemblies}},
+        {"id": 7, "class": "GraphicsSettings"},
+        {"id": 8, "class": "TimeManager", "fields": {"Fixed Timestep": fixed_step, "Maximum Allowed Timestep": 0.1,
+                                                     "m_TimeScale": 1}},
+        {"id": 9, "class": "DelayedCallManager"},
+        {"id": 10, "class": "PhysicsManager", "fields": fields},
+        {"id": 11, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/Physics.scene"]}},
+        {"id": 12, "class": "QualitySettings"},
+        {"id": 13, "class": "ResourceManager", "fields": {}},
+    ]
+
+
+def axis_angle(axis, degrees):
+    """A unit quaternion (x, y, z, w), rounded to 8 places."""
+    length = math.sqrt(sum(a * a for a in axis))
+    half = math.radians(degrees) / 2
+    s = math.sin(half) / length
+    return [round(axis[0] * s, 8), round(axis[1] * s, 8), round(axis[2] * s, 8), round(math.cos(half), 8)]
+
+
+def vec(v):
+    return {"x": v[0], "y": v[1], "z": v[2]}
+
+
+class Scene:
+    """Game objects with their components, kept twice: as the builder's
+    objects and as a plain world description."""
+
+    def __init__(self, first_id=100):
+        self.objects = []
+        self.next_id = first_id
+        self.world = {"materials": [], "meshes": [], "objects": []}
+        self.transforms = {}
+        self.material_ids = {}
+        self.mesh_ids = {}
+
+    def take(self):
+        self.next_id += 1
+        return self.next_id - 1
+
+    def material(self, name, dynamic, static, bounciness, friction_combine=0, bounce_combine=0):
+        """Combine modes in the stored (kit) numbering: 0 average, 1 minimum, 2 multiply, 3 maximum."""
+        object_id = self.take()
+        self.objects.append({"id": object_id, "class": "PhysicMaterial", "fields": {
+            "m_Name": name, "dynamicFriction": dynamic, "staticFriction": static, "bounciness": bounciness,
+            "frictionCombine": friction_combine, "bounceCombine": bounce_combine}})
+        self.world["materials"].append({"name": name, "dynamicFriction": dynamic, "staticFriction": static,
+                                        "bounciness": bounciness, "frictionCombine": friction_combine,
+                                        "bounceCombine": bounce_combine})
+        self.material_ids[name] = object_id
+        return name
+
+    def mesh(self, name, vertices, triangles, uv=None):
+        object_id = self.take()
+        source = {"vertices": vertices, "submeshes": [triangles]}
+        if uv:
+            source["uv"] = uv
+        self.objects.append({"id": object_id, "class": "Mesh", "fields": {"m_Name": name}, "mesh": source})
+        self.world["meshes"].append({"name": name, "vertices": vertices, "triangles": triangles, "uv": uv or []})
+        self.mesh_ids[name] = object_id
+        return name
+
+    def game_object(self, name, position, rotation=(0, 0, 0, 1), scale=(1, 1, 1), body=None, colliders=(),
+                    parent=None, layer=0, extra=()):
+        """body: Rigidbody fields or None; colliders: (kind, fields) in component order; extra:
+        other components (class ID, class name, fields) after them."""
+        game_object = self.take()
+        transform = self.take()
+        components = []
+        if body is not None:
+            components.append((54, "Rigidbody", body_fields(body)))
+        for kind, fields in colliders:
+            components.append(collider_component(kind, fields, self))
+        components.extend(extra)
+        ids = [self.take() for _ in components]
+        self.objects.append({"id": game_object, "class": "GameObject", "fields": {
+            "m_Name": name, "m_Layer": layer, "m_IsActive": True,
+            "m_Component": [{"first": 4, "second": {"id": transform}}] +
+                           [{"first": c[0], "second": {"id": i}} for c, i in zip(components, ids)]}})
+        transform_fields = {"m_GameObject": {"id": game_object}, "m_LocalPosition": vec(position),
+                            "m_LocalRotation": dict(zip("xyzw", rotation)), "m_LocalScale": vec(scale)}
+        if parent is not None:
+            father = self.transforms[parent]
+            transform_fields["m_Father"] = {"id": father["id"]}
+            father["fields"].setdefault("m_Children", []).append({"id": transform})
+        transform_object = {"id": transform, "class": "Transform", "fields": transform_fields}
+        self.objects.append(transform_object)
+        self.transforms[name] = transform_object
+        for (class_id, cls, fields), object_id in zip(components, ids):
+            merged = {"m_GameObject": {"id": game_object}}
+            merged.update(fields)
+            self.objects.append({"id": object_id, "class": cls, "fields": merged})
+        self.world["objects"].append({
+            "name": name, "parent": parent, "position": list(position), "rotation": list(rotation),
+            "scale": list(scale), "layer": layer, "body": body_world(body) if body is not None else None,
+            "colliders": [collider_world(kind, fields) for kind, fields in colliders]})
+        return name
+
+    def script(self, name, assembly_file_id=2):
+        holder = self.take()
+        holder_transform = self.take()
+        behaviour = self.take()
+        self.objects.append({"id": holder, "class": "GameObject", "fields": {
+            "m_Name": name, "m_IsActive": True,
+            "m_Component": [{"first": 4, "second": {"id": holder_transform}},
+                            {"first": 114, "second": {"id": behaviour}}]}})
+        self.objects.append({"id": holder_transform, "class": "Transform", "fields": {"m_GameObject": {"id": holder}}})
+        self.objects.append({"id": behaviour, "class": "MonoBehaviour", "fields": {
+            "m_GameObject": {"id": holder}, "m_Enabled": True,
+            "m_Script": {"file": "sharedassets0.assets", "id": assembly_file_id}}})
+
+
+BODY_DEFAULTS = {"mass": 1.0, "drag": 0.0, "angularDrag": 0.05, "useGravity": True, "isKinematic": False,
+                 "constraints": 0}
+
+
+def body_world(body):
+    merged = dict(BODY_DEFAULTS)
+    merged.update(body)
+    return merged
+
+
+def body_fields(body):
+    b = body_world(body)
+    return {"m_Mass": b["mass"], "m_Drag": b["drag"], "m_AngularDrag": b["angularDrag"],
+            "m_UseGravity": b["useGravity"], "m_IsKinematic": b["isKinematic"], "m_Interpolate": 0,
+            "m_Constraints": b["constraints"], "m_CollisionDetection": 0}
+
+
+COLLIDER_DEFAULTS = {
+    "box": {"size": [1, 1, 1], "center": [0, 0, 0]},
+    "sphere": {"radius": 0.5, "center": [0, 0, 0]},
+    "capsule": {"radius": 0.5, "height": 2.0, "direction": 1, "center": [0, 0, 0]},
+    "mesh": {"convex": False},
+}
+
+
+def collider_world(kind, fields):
+    merged = {"type": kind, "material": None, "isTrigger": False}
+    merged.update(COLLIDER_DEFAULTS[kind])
+    merged.update(fields)
+    return merged
+
+
+def collider_component(kind, fields, scene):
+    c = collider_world(kind, fields)
+    out = {"m_Enabled": True, "m_IsTrigger": c["isTrigger"]}
+    if c["material"]:
+        out["m_Material"] = {"id": scene.material_ids[c["material"]]}
+    if kind == "box":
+        out.update({"m_Size": vec(c["size"]), "m_Center": vec(c["center"])})
+        return (65, "BoxCollider", out)
+    if kind == "sphere":
+        out.update({"m_Radius": c["radius"], "m_Center": vec(c["center"])})
+        return (135, "SphereCollider", out)
+    if kind == "capsule":
+        out.update({"m_Radius": c["radius"], "m_Height": c["height"], "m_Direction": c["direction"],
+                    "m_Center": vec(c["center"])})
+        return (136, "CapsuleCollider", out)
+    out.update({"m_Convex": c["convex"], "m_SmoothSphereCollisions": False,
+                "m_Mesh": {"id": scene.mesh_ids[c["mesh"]]}})
+    return (64, "MeshCollider", out)
+
+
+def write(name, objects):
+    with open(name, "w") as out:
+        out.write('{\n  "objects": [\n')
+        out.write(",\n".join("    " + json.dumps(o) for o in objects))
+        out.write("\n  ]\n}\n")
+
+
+def write_world(name, world):
+    with open(name, "w") as out:
+        json.dump(world, out, indent=1)
+        out.write("\n")
+
+
+def write_shared_scripts(name, scripts):
+    """A shared assets file of script assets (ids from 2) and its preload list."""
+    objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2 + i} for i in range(len(scripts))]}}]
+    for i, (cls, namespace, assembly) in enumerate(scripts):
+        objects.append({"id": 2 + i, "class": "MonoScript", "fields": {
+            "m_Name": cls, "m_ClassName": cls, "m_Namespace": namespace, "m_AssemblyName": assembly}})
+    with open(name, "w") as out:
+        out.write('{\n  "file": "sharedassets0.assets",\n  "objects": [\n')
+        out.write(",\n".join("    " + json.dumps(o) for o in objects))
+        out.write("\n  ]\n}\n")
+
+
+def bumpy_grid(n, size, height):
+    """An n x n grid of quads over [-size, size]^2 in xz, its heights a fixed
+    pattern, front faces up; texture coordinates span 0..1."""
+    vertices, uv, triangles = [], [], []
+    for j in range(n + 1):
+        for i in range(n + 1):
+            x = -size + 2 * size * i / n
+            z = -size + 2 * size * j / n
+            y = height * ((i * 7 + j * 3) % 5) / 4
+            vertices.append([round(x, 6), round(y, 6), round(z, 6)])
+            uv.append([round(i / n, 6), round(j / n, 6)])
+    for j in range(n):
+        for i in range(n):
+            a = j * (n + 1) + i
+            b, c, d = a + 1, a + n + 1, a + n + 2
+            triangles += [a, c, d, a, d, b]
+    return vertices, triangles, uv
+
+
+def cs_vector(v):
+    return "new Vector3(%sf, %sf, %sf)" % tuple(repr(float(x)) for x in v)
+
+
+def write_actions(name, namespace, actions):
+    """The script's copy of the actions table, generated so both sides read one list."""
+    lines = []
+    for a in actions:
+        lines.append('            new Action(%d, "%s", "%s", %s, %s, %d),' % (
+            a["step"], a["body"], a["call"], cs_vector(a["value"]), cs_vector(a.get("position", [0, 0, 0])),
+            a.get("mode", 0)))
+    with open(name, "w") as out:
+        out.write("// Made by make_scenes.py from the same list as reference.json; do not edit.\n")
+        out.write("using VeltoEngine;\n\nnamespace %s\n{\n    static class ReferenceActions\n    {\n" % namespace)
+        out.write("        public static readonly Action[] All =\n        {\n")
+        out.write("\n".join(lines) + "\n        };\n    }\n}\n")
+
+
+def reference_scene():
+    """Stacks, a ramp, spinning bodies, a compound body, a kinematic mover,
+    scaled and mirrored mesh colliders, every force mode and frozen axes."""
+    scene = Scene()
+    ice = scene.material("Ice", 0.1, 0.1, 0.0)
+    bouncy = scene.material("Bouncy", 0.4, 0.4, 0.8, bounce_combine=3)
+    vertices, triangles, _ = bumpy_grid(4, 1.0, 0.3)
+    scene.mesh("Bumps", vertices, triangles)
+
+    scene.game_object("Ground", (0, -0.5, 0), colliders=[("box", {"size": [80, 1, 80]})], layer=8)
+    ramp = axis_angle((0, 0, 1), 25)
+    scene.game_object("Ramp", (20, 2, 0), ramp, colliders=[("box", {"size": [12, 0.5, 6]})], layer=8)
+    # Resting on the ramp's top face: tan 25 degrees is between the two frictions.
+    for name, z, material in [("RampStay", -1.5, None), ("RampSlide", 1.5, ice)]:
+        up = (20 - math.sin(math.radians(25)) * 0.76, 2 + math.cos(math.radians(25)) * 0.76, z)
+        scene.game_object(name, tuple(round(c, 6) for c in up), ramp, body={"mass": 2.0},
+                          colliders=[("box", {"material": material})])
+    for i in range(4):
+        scene.game_object("Stack%d" % i, (-10, 0.505 + 1.01 * i, 0), body={"mass": 1.0 + 0.5 * i},
+                          colliders=[("box", {})])
+    scene.game_object("SpinBox", (-4, 6, 6), axis_angle((1, 2, 0), 20), body={"useGravity": False},
+                      colliders=[("box", {"size": [1, 2, 3]})])
+    scene.game_object("SpinCapsule", (4, 6, 6), body={"useGravity": False, "angularDrag": 0.3},
+                      colliders=[("capsule", {"radius": 0.3, "height": 1.6, "direction": 0})])
+    scene.game_object("Compound", (0, 4, 0), axis_angle((1, 0, 0), 30), body={"mass": 3.0})
+    scene.game_object("CompoundBar", (0, 0, 0), parent="Compound", colliders=[("box", {"size": [2, 0.5, 0.5]})])
+    scene.game_object("CompoundKnob", (1, 0.5, 0), parent="Compound", colliders=[("sphere", {"radius": 0.4})])
+    scene.game_object("CompoundPeg", (-1, 0, 0), axis_angle((0, 1, 0), 40), parent="Compound",
+                      colliders=[("capsule", {"radius": 0.2, "height": 1.2, "direction": 2, "center": [0, 0.1, 0]})])
+    scene.game_object("Mover", (-20, 0.5, 10), body={"isKinematic": True}, colliders=[("box", {})])
+    scene.game_object("Pushed", (-17, 0.5, 10), body={"mass": 1.5}, colliders=[("box", {})])
+    scene.game_object("MeshWide", (0, 0.05, -15), scale=(3, 1, 3), colliders=[("mesh", {"mesh": "Bumps"})],
+                      layer=8)
+    scene.game_object("MeshMirror", (10, 0.05, -15), scale=(-2, 1, 2), colliders=[("mesh", {"mesh": "Bumps"})],
+                      layer=8)
+    scene.game_object("BallOnWide", (0.7, 2, -14.2), body={}, colliders=[("sphere", {"radius": 0.5})])
+    scene.game_object("BallOnMirror", (10.4, 2, -15.6), body={}, colliders=[("sphere", {"radius": 0.4})])
+    scene.game_object("Bouncer", (-6, 5, -6), body={}, colliders=[("sphere", {"radius": 0.5, "material": bouncy})])
+    for i, name in enumerate(["ForceForce", "ForceImpulse", "ForceVelocityChange", "ForceAcceleration"]):
+        scene.game_object(name, (-12 + 3 * i, 12, -8), body={"mass": 2.0, "useGravity": False},
+                          colliders=[("box", {"size": [1, 0.5, 0.8]})])
+    scene.game_object("ForceAtPosition", (3, 12, -8), body={"mass": 1.0, "useGravity": False, "drag": 0.5},
+                      colliders=[("sphere", {"radius": 0.5})])
+    # Position z and rotation x and y frozen.
+    scene.game_object("Frozen", (6, 3, 4), axis_angle((0, 0, 1), 10), body={"constraints": 8 | 16 | 32},
+                      colliders=[("box", {"size": [1, 1, 2]})])
+    scene.game_object("Dragged", (-6, 0.5, 14), body={"drag": 2.0, "angularDrag": 1.0}, colliders=[("box", {})])
+
+    actions = [
+        {"step": 0, "body": "SpinBox", "call": "SetAngularVelocity", "value": [3, 0.5, 0.2]},
+        {"step": 0, "body": "SpinCapsule", "call": "SetAngularVelocity", "value": [0, 4, 1]},
+        {"step": 0, "body": "Frozen", "call": "SetVelocity", "value": [1, 2, 3]},
+        {"step": 0, "body": "Frozen", "call": "SetAngularVelocity", "value": [1, 1, 1]},
+        {"step": 0, "body": "Dragged", "call": "SetVelocity", "value": [6, 0, 0]},
+        {"step": 0, "body": "Compound", "call": "SetAngularVelocity", "value": [0, 2, 0]},
+    ]
+    modes = {"ForceForce": 0, "ForceImpulse": 1, "ForceVelocityChange": 2, "ForceAcceleration": 5}
+    for step in range(20):
+        for name, mode in modes.items():
+            actions.append({"step": step, "body": name, "call": "AddForce", "value": [0.5, 0.2, 0], "mode": mode})
+            if step < 10:
+                actions.append({"step": step, "body": name, "call": "AddTorque", "value": [0, 0.1, 0.05], "mode": mode})
+        actions.append({"step": step, "body": "ForceAtPosition", "call": "AddForceAtPosition", "value": [0, 0, 2],
+                        "position": [3.5, 12, -8], "mode": 0})
+    for step in range(0, 200):
+        actions.append({"step": step, "body": "Mover", "call": "MovePosition",
+                        "value": [round(-20 + 0.04 * (step + 1), 6), 0.5, 10]})
+
+    write_shared_scripts("reference/sharedassets0.json", [("PosePrinter", "PhysicsReference",
+                                                          "PhysicsReferenceScripts.dll")])
+    scene.script("Printer")
+    write("reference/mainData.json",
+          managers("PhysicsReference", ["VeltoEngine.dll", "VeltoEditor.dll", "PhysicsReferenceScripts.dll"]) +
+          scene.objects)
+    world = {"fixedStep": 0.02, "gravity": [0, -9.81, 0], "steps": 500,
+             "printed": [0, 1, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500]}
+    world.update(scene.world)
+    actions.sort(key=lambda a: a["step"])
+    world["actions"] = actions
+    write_world("reference.json", world)
+    write_actions("reference/ReferenceActions.cs", "PhysicsReference", actions)
+
+
+if __name__ == "__main__":
+    import os
+    os.makedirs("reference", exist_ok=True)
+    reference_scene()
