@@ -431,7 +431,6 @@ void KitActor::setLinearDamping(NxReal damping)
     if (Refuse(Finite(damping), kRefusedSetting, "NxActor::setLinearDamping"))
         return;
     m_LinearDamping = std::max(0.0f, damping);
-    m_DampingStep = -1.0f;
 }
 
 void KitActor::setAngularDamping(NxReal damping)
@@ -440,7 +439,6 @@ void KitActor::setAngularDamping(NxReal damping)
     if (Refuse(Finite(damping), kRefusedSetting, "NxActor::setAngularDamping"))
         return;
     m_AngularDamping = std::max(0.0f, damping);
-    m_DampingStep = -1.0f;
 }
 
 NxReal KitActor::getMaxAngularVelocity() const
@@ -466,20 +464,6 @@ NxVec3 KitActor::getPointVelocity(const NxVec3& worldPoint) const
 NxVec3 KitActor::getLocalPointVelocity(const NxVec3& localPoint) const
 {
     return getPointVelocity(getGlobalPose() * localPoint);
-}
-
-void KitActor::ApplyDampingForStep(NxReal dt)
-{
-    if (!m_Dynamic || dt == m_DampingStep || dt <= 0.0f)
-        return;
-    m_DampingStep = dt;
-    // v / (1 + dt d) each step, as Bullet's v (1 - d')^dt with
-    // d' = 1 - (1 + dt d)^(-1 / dt).
-    auto bulletDamping = [dt](NxReal d) {
-        const double step = dt;
-        return static_cast<btScalar>(1.0 - std::pow(1.0 + step * d, -1.0 / step));
-    };
-    m_Body->setDamping(bulletDamping(m_LinearDamping), bulletDamping(m_AngularDamping));
 }
 
 // Mass.
@@ -930,6 +914,18 @@ void KitActor::PrepareStep(NxReal dt)
     const btScalar speed = m_Body->getAngularVelocity().length();
     if (limit >= 0.0f && speed > limit)
         m_Body->setAngularVelocity(m_Body->getAngularVelocity() * (limit / speed));
+    // The damping v / (1 + dt d), where Bullet would damp its awake bodies at
+    // the step's start. Bullet's own v (1 - d')^dt would need
+    // d' = 1 - (1 + dt d)^(-1 / dt), which float holds to a few digits only
+    // and rounds to 1 (a dead stop) from a drag of about 17 at 50 steps a second.
+    if (dt > 0.0f && m_Body->isActive())
+    {
+        const double step = dt;
+        m_Body->setLinearVelocity(m_Body->getLinearVelocity() *
+                                  static_cast<btScalar>(1.0 / (1.0 + step * m_LinearDamping)));
+        m_Body->setAngularVelocity(m_Body->getAngularVelocity() *
+                                   static_cast<btScalar>(1.0 / (1.0 + step * m_AngularDamping)));
+    }
 }
 
 void KitActor::FinishStep()

@@ -332,9 +332,7 @@ public:
     const std::vector<KitShapeCore*>& Cores() const { return m_Cores; }
     bool IsKinematic() const { return m_Dynamic && (m_BodyFlags & NX_BF_KINEMATIC) != 0; }
     bool IsAwakeDynamic() const;
-    /// Bullet's per-step damping of the kit's rule for this step length.
-    void ApplyDampingForStep(NxReal dt);
-    /// Before a step: smoothed forces of the step, the angular speed clamp.
+    /// Before a step: smoothed forces of the step, the angular speed clamp, the damping.
     void PrepareStep(NxReal dt);
     /// After a step: triggers follow, and a body gone out of bounds leaves.
     void FinishStep();
@@ -390,7 +388,6 @@ private:
     NxU32 m_BodyFlags = 0;
     NxU32 m_ActorFlags = 0;
     NxU16 m_Group = 0;
-    NxReal m_DampingStep = -1.0f;
     btVector3 m_SmoothForce = btVector3(0, 0, 0);
     btVector3 m_SmoothTorque = btVector3(0, 0, 0);
     unsigned m_Refused = 0;

@@ -7,16 +7,23 @@
 
 namespace
 {
-/// The nearer root of a monic quadratic t^2 + 2 b t + c = 0 in [0, maxDistance],
-/// for a surface the ray enters (the origin outside: c > 0).
-bool EntryRoot(NxReal b, NxReal c, NxReal maxDistance, NxReal& t)
+/// Where the ray origin + t direction enters the sphere of the radius about
+/// the local origin (the origin outside it, moving towards it); a flat
+/// direction (y = 0) makes it the infinite cylinder about y. From the
+/// ray's closest approach: the textbook discriminant b^2 - c loses every
+/// digit to cancellation when the origin is far away.
+bool EntryRoot(const NxVec3& origin, const NxVec3& direction, NxReal radius, NxReal maxDistance, NxReal& t)
 {
-    if (c <= 0.0f || b >= 0.0f)
+    const NxReal a = direction.magnitudeSquared();
+    const NxReal b = origin.dot(direction);
+    if (!(a > 0.0f) || origin.magnitudeSquared() <= radius * radius || b >= 0.0f)
         return false;
-    const NxReal discriminant = b * b - c;
+    const NxReal along = -b / a;
+    const NxVec3 closest = origin + direction * along;
+    const NxReal discriminant = radius * radius - closest.magnitudeSquared();
     if (discriminant < 0.0f)
         return false;
-    t = -b - std::sqrt(discriminant);
+    t = along - std::sqrt(discriminant / a);
     return t >= 0.0f && t <= maxDistance;
 }
 
@@ -80,7 +87,7 @@ bool KitRaySphere(const NxVec3& origin, const NxVec3& direction, NxReal radius, 
                   KitLocalHit& hit)
 {
     NxReal t;
-    if (!EntryRoot(origin.dot(direction), origin.magnitudeSquared() - radius * radius, maxDistance, t))
+    if (!EntryRoot(origin, direction, radius, maxDistance, t))
         return false;
     hit.distance = t;
     hit.normal = Normalized(origin + direction * t);
@@ -100,21 +107,15 @@ bool KitRayCapsule(const NxVec3& origin, const NxVec3& direction, NxReal radius,
     NxReal best = maxDistance;
     NxVec3 normal;
     // The cylinder's side, within the segment's height.
-    const NxReal a = direction.x * direction.x + direction.z * direction.z;
-    if (a > 0.0f)
+    NxReal side;
+    if (EntryRoot(NxVec3(origin.x, 0.0f, origin.z), NxVec3(direction.x, 0.0f, direction.z), radius, best, side))
     {
-        const NxReal b = (origin.x * direction.x + origin.z * direction.z) / a;
-        const NxReal c = (origin.x * origin.x + origin.z * origin.z - radius * radius) / a;
-        NxReal t;
-        if (EntryRoot(b, c, best, t))
+        const NxVec3 p = origin + direction * side;
+        if (p.y >= -halfHeight && p.y <= halfHeight)
         {
-            const NxVec3 p = origin + direction * t;
-            if (p.y >= -halfHeight && p.y <= halfHeight)
-            {
-                found = true;
-                best = t;
-                normal = Normalized(NxVec3(p.x, 0.0f, p.z));
-            }
+            found = true;
+            best = side;
+            normal = Normalized(NxVec3(p.x, 0.0f, p.z));
         }
     }
     // The two end spheres.
@@ -122,7 +123,7 @@ bool KitRayCapsule(const NxVec3& origin, const NxVec3& direction, NxReal radius,
     {
         const NxVec3 local = origin - NxVec3(0.0f, end, 0.0f);
         NxReal t;
-        if (EntryRoot(local.dot(direction), local.magnitudeSquared() - radius * radius, best, t))
+        if (EntryRoot(local, direction, radius, best, t))
         {
             found = true;
             best = t;

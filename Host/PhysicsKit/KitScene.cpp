@@ -321,7 +321,6 @@ void KitScene::simulate(NxReal elapsedTime)
     for (NxActor* actor : m_Actors)
     {
         auto* kit = static_cast<KitActor*>(actor);
-        kit->ApplyDampingForStep(elapsedTime);
         if (kit->IsAwakeDynamic())
             iterations = std::max(iterations, kit->getSolverIterationCount());
     }

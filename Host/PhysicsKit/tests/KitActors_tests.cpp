@@ -23,19 +23,27 @@ TEST_F(KitActors, AFreeBodyFallsAsTheSemiImplicitStepSays)
     EXPECT_NEAR(body->getGlobalPosition().y, 100.0 + g * dt * dt * steps * (steps + 1) / 2.0, 1e-3);
 }
 
+// Strong drags too: from about 17 Bullet's own damping would stop a body dead.
 TEST_F(KitActors, DampingSlowsByOnePlusStepTimesDrag)
 {
-    NxActor* body = DynamicBox(NxVec3(0, 0, 0), NxVec3(0.5f, 0.5f, 0.5f));
-    body->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
-    body->setLinearDamping(10.0f);
-    body->setAngularDamping(0.0f);
-    body->setLinearVelocity(NxVec3(10, 0, 0));
-    body->setAngularVelocity(NxVec3(0, 0, 0));
-    for (int n = 1; n <= 10; ++n)
+    for (const float drag : {0.5f, 10.0f, 25.0f, 60.0f})
     {
-        Step(1, kStep);
-        const double expected = 10.0 / std::pow(1.0 + kStep * 10.0, n);
-        EXPECT_NEAR(body->getLinearVelocity().x, expected, expected * 1e-4) << "step " << n;
+        NxActor* body = DynamicBox(NxVec3(0, 10.0f * drag, 0), NxVec3(0.5f, 0.5f, 0.5f));
+        body->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+        body->setLinearDamping(drag);
+        body->setAngularDamping(drag * 0.5f);
+        body->setLinearVelocity(NxVec3(10, 0, 0));
+        body->setAngularVelocity(NxVec3(0, 2, 0));
+        // Within the wake-up time: a slow body may fall asleep after it.
+        for (int n = 1; n <= 15; ++n)
+        {
+            Step(1, kStep);
+            const double linear = 10.0 / std::pow(1.0 + kStep * drag, n);
+            const double angular = 2.0 / std::pow(1.0 + kStep * drag * 0.5, n);
+            ASSERT_NEAR(body->getLinearVelocity().x, linear, linear * 1e-5) << "drag " << drag << " step " << n;
+            ASSERT_NEAR(body->getAngularVelocity().y, angular, angular * 1e-5) << "drag " << drag << " step " << n;
+        }
+        scene->releaseActor(*body);
     }
 }
 

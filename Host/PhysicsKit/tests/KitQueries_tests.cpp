@@ -86,6 +86,52 @@ TEST_F(KitQueries, PrimitivesAnswerTheirClosedForms)
     });
 }
 
+// From tens of units away the squared distances dwarf the radius: the entry
+// must still be good to the float spacing there, against double arithmetic.
+TEST_F(KitQueries, FarRaysIntoRoundShapesKeepTheirDigits)
+{
+    NxSphereShapeDesc sphereDesc;
+    sphereDesc.radius = 0.6f;
+    NxShape& sphere = *Make(sphereDesc, At(NxVec3(0, 0, 0)), false)->getShapes()[0];
+    NxCapsuleShapeDesc capsuleDesc;
+    capsuleDesc.radius = 0.6f;
+    capsuleDesc.height = 0.9f;
+    NxShape& capsule = *Make(capsuleDesc, At(NxVec3(0, 100, 0)), false)->getShapes()[0];
+    struct FarCase
+    {
+        const char* name;
+        NxShape* shape;
+        NxVec3 centre; // of the sphere the ray enters: the sphere, a cap, or the side's circle at the hit's height
+        NxVec3 origin;
+        NxVec3 direction;
+        bool side;
+    };
+    const FarCase cases[] = {
+        {"sphere from 50 units", &sphere, {0, 0, 0}, {50, 0.35f, -0.2f}, {-1, 0, 0}, false},
+        {"sphere slanted from 40 units", &sphere, {0, 0, 0}, {-23, 31, 12.5f}, {23.2f, -31, -12.1f}, false},
+        {"capsule cap from 30 units", &capsule, {0, 100.45f, 0}, {14, 126, 3}, {-13.8f, -25.2f, -3.1f}, false},
+        {"capsule side from 45 units", &capsule, {0, 0, 0}, {45, 100.1f, 0.4f}, {-1, 0, 0}, true},
+    };
+    for (const FarCase& c : cases)
+    {
+        const NxVec3 d = Unit(c.direction);
+        // Double closed form: the ray's closest approach to the centre (to the axis for the side).
+        double o[3] = {c.origin.x - c.centre.x, c.origin.y - c.centre.y, c.origin.z - c.centre.z};
+        double u[3] = {d.x, d.y, d.z};
+        if (c.side)
+            o[1] = u[1] = 0.0;
+        const double a = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+        const double along = -(o[0] * u[0] + o[1] * u[1] + o[2] * u[2]) / a;
+        double miss = 0.0;
+        for (int i = 0; i < 3; ++i)
+            miss += (o[i] + u[i] * along) * (o[i] + u[i] * along);
+        const double expected = along - std::sqrt((0.36 - miss) / a);
+        NxRaycastHit hit;
+        ASSERT_TRUE(c.shape->raycast(NxRay{c.origin, d}, 1000.0f, 0xFFFFFFFF, hit, false)) << c.name;
+        EXPECT_NEAR(hit.distance, expected, 2e-5) << c.name;
+    }
+}
+
 TEST_F(KitQueries, HullsAnswerTheirPlanes)
 {
     NxConvexMesh* cube = Hull(CubePoints(1.0f));

@@ -340,7 +340,6 @@ struct Actor
     btVector3 inertia{1, 1, 1};
     Pose massLocalPose;
     float linearDamping = 0, angularDamping = 0.05f;
-    float dampingStep = -1.0f;
     int iterations = 6;
     btVector3 smoothForce{0, 0, 0}, smoothTorque{0, 0, 0};
 
@@ -863,18 +862,6 @@ void AddCollider(World& world, const json& collider, int objectIndex, const json
 
 // The step.
 
-void ApplyDampingForStep(Actor& actor, float dt)
-{
-    if (!actor.dynamic || dt == actor.dampingStep || dt <= 0.0f)
-        return;
-    actor.dampingStep = dt;
-    auto bulletDamping = [dt](float d) {
-        const double step = dt;
-        return static_cast<btScalar>(1.0 - std::pow(1.0 + step * d, -1.0 / step));
-    };
-    actor.body->setDamping(bulletDamping(actor.linearDamping), bulletDamping(actor.angularDamping));
-}
-
 void PrepareStep(Actor& actor, float dt)
 {
     if (!actor.dynamic || actor.kinematic)
@@ -893,6 +880,13 @@ void PrepareStep(Actor& actor, float dt)
     const btScalar speed = body.getAngularVelocity().length();
     if (speed > limit)
         body.setAngularVelocity(body.getAngularVelocity() * (limit / speed));
+    if (dt > 0.0f && body.isActive())
+    {
+        const double step = dt;
+        body.setLinearVelocity(body.getLinearVelocity() * static_cast<btScalar>(1.0 / (1.0 + step * actor.linearDamping)));
+        body.setAngularVelocity(body.getAngularVelocity() *
+                                static_cast<btScalar>(1.0 / (1.0 + step * actor.angularDamping)));
+    }
 }
 
 void Step(World& world, float dt)
@@ -900,7 +894,6 @@ void Step(World& world, float dt)
     int iterations = 0;
     for (auto& actor : world.actors)
     {
-        ApplyDampingForStep(*actor, dt);
         if (actor->dynamic && !actor->kinematic && actor->body->isActive())
             iterations = std::max(iterations, actor->iterations);
     }
