@@ -8,6 +8,7 @@
 // largest difference.
 
 #include "Classes/tests/ProcessRun.h"
+#include "Runtime/physics/tests/PlayerSceneRun.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -69,23 +70,9 @@ float Difference(const BodyPose& a, const BodyPose& b)
 TEST(PhysicsReference, ThePlayerAgreesWithBulletAlone)
 {
     testsupport::TempFolder folder;
-    const std::string data = folder / "Data";
-    const std::string managed = data + "/Managed";
     const std::string scene = VELTO_REFERENCE_SCENE;
-    ASSERT_EQ(RunCommand("mkdir -p " + Quoted(managed) + " && cp " + Quoted(VELTO_ENGINE_ASSEMBLY) + " " +
-                         Quoted(managed))
-                  .exitCode,
-              0);
-    const RunResult compile =
-        RunCommand(std::string(Quoted(VELTO_MCS)) + " -nologo -target:library -r:" + Quoted(VELTO_ENGINE_ASSEMBLY) +
-                   " -out:" + Quoted(managed + "/PhysicsReferenceScripts.dll") + " " +
-                   Quoted(scene + "/PosePrinter.cs") + " " + Quoted(scene + "/ReferenceActions.cs"));
-    ASSERT_EQ(compile.exitCode, 0) << compile.output;
-    const RunResult build = RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(scene) + " " + Quoted(data));
-    ASSERT_EQ(build.exitCode, 0) << build.output;
-    const RunResult player = RunCommand("env VELTO_SANDBOX_ROOT=" + Quoted(folder / "sandbox") + " " +
-                                        Quoted(VELTO_PLAYER) + " -headless -datafolder " + Quoted(data) +
-                                        " -frames 1000");
+    const RunResult player = PhysicsSceneTests::RunSceneInPlayer(
+        folder.Path(), scene, "PhysicsReferenceScripts.dll", {"PosePrinter.cs", "ReferenceActions.cs"}, "-frames 1000");
     ASSERT_EQ(player.exitCode, 0) << player.output;
     const RunResult reference = RunCommand(Quoted(VELTO_PHYSICS_REFERENCE) + " " + Quoted(scene + ".json"));
     ASSERT_EQ(reference.exitCode, 0) << reference.output;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the 3D physics test scenes as data builder sources, each also as
-plain JSON beside their folder (reference.json) for the programs and scripts that check the player
-from outside.
+plain JSON beside its folder (reference.json, queries.json) for the
+programs and scripts that check the player from outside.
 
 The scenes are kept in the repo; this script is how they were made and how
 they are made again after a change:
@@ -133,7 +133,7 @@ class Scene:
 
 
 BODY_DEFAULTS = {"mass": 1.0, "drag": 0.0, "angularDrag": 0.05, "useGravity": True, "isKinematic": False,
-                 "constraints": 0}
+                 "constraints": 0, "interpolate": 0}
 
 
 def body_world(body):
@@ -145,7 +145,7 @@ def body_world(body):
 def body_fields(body):
     b = body_world(body)
     return {"m_Mass": b["mass"], "m_Drag": b["drag"], "m_AngularDrag": b["angularDrag"],
-            "m_UseGravity": b["useGravity"], "m_IsKinematic": b["isKinematic"], "m_Interpolate": 0,
+            "m_UseGravity": b["useGravity"], "m_IsKinematic": b["isKinematic"], "m_Interpolate": b["interpolate"],
             "m_Constraints": b["constraints"], "m_CollisionDetection": 0}
 
 
@@ -329,7 +329,152 @@ def reference_scene():
     write_actions("reference/ReferenceActions.cs", "PhysicsReference", actions)
 
 
+def outward(vertices, triangles):
+    """The triangles wound so that (b - a) x (c - a) points away from the
+    origin: the front faces of a closed mesh around it."""
+    out = []
+    for k in range(0, len(triangles), 3):
+        a, b, c = (vertices[i] for i in triangles[k:k + 3])
+        e1 = [b[i] - a[i] for i in range(3)]
+        e2 = [c[i] - a[i] for i in range(3)]
+        n = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+        centre = [(a[i] + b[i] + c[i]) / 3 for i in range(3)]
+        if sum(n[i] * centre[i] for i in range(3)) > 0:
+            out += triangles[k:k + 3]
+        else:
+            out += [triangles[k], triangles[k + 2], triangles[k + 1]]
+    return out
+
+
+def crate_mesh():
+    """A unit cube of six separate faces, each face its own cell of a 3 x 2
+    texture atlas."""
+    vertices, uv, triangles = [], [], []
+    for face in range(6):
+        axis, sign = face // 2, 1 if face % 2 == 0 else -1
+        u_axis, v_axis = (axis + 1) % 3, (axis + 2) % 3
+        first = len(vertices)
+        for du, dv in [(0, 0), (1, 0), (1, 1), (0, 1)]:
+            p = [0.0, 0.0, 0.0]
+            p[axis] = 0.5 * sign
+            p[u_axis] = du - 0.5
+            p[v_axis] = dv - 0.5
+            vertices.append(p)
+            uv.append([round((face % 3 + du) / 3, 6), round((face // 3 + dv) / 2, 6)])
+        triangles += [first, first + 1, first + 2, first, first + 2, first + 3]
+    return vertices, outward(vertices, triangles), uv
+
+
+def gem_mesh():
+    vertices = [[1, 0, 0], [-1, 0, 0], [0, 1, 0], [0, -1, 0], [0, 0, 1], [0, 0, -1]]
+    triangles = []
+    for x in (0, 1):
+        for y in (2, 3):
+            for z in (4, 5):
+                triangles += [x, y, z]
+    return vertices, outward(vertices, triangles)
+
+
+def random_rotation(rng):
+    axis = [rng.uniform(-1, 1) for _ in range(3)]
+    if sum(a * a for a in axis) < 1e-3:
+        axis = [0, 1, 0]
+    return axis_angle(axis, rng.uniform(0, 180))
+
+
+def write_names(name, namespace, names):
+    with open(name, "w") as out:
+        out.write("// Made by make_scenes.py from the scene's objects; do not edit.\n")
+        out.write("namespace %s\n{\n    static class ColliderNames\n    {\n" % namespace)
+        out.write("        public static readonly string[] All =\n        {\n")
+        out.write("\n".join('            "%s",' % n for n in names) + "\n        };\n    }\n}\n")
+
+
+def query_scene():
+    """Primitives and meshes under seeded poses and scales (negative ones
+    too) on several layers, two triggers, a compound body, a body whose mass
+    the script sets by density, a damped body and an interpolated one."""
+    rng = random.Random(49)
+    scene = Scene()
+    grid_vertices, grid_triangles, grid_uv = bumpy_grid(4, 1.0, 0.3)
+    scene.mesh("Bumps", grid_vertices, grid_triangles, grid_uv)
+    crate_vertices, crate_triangles, crate_uv = crate_mesh()
+    scene.mesh("Crate", crate_vertices, crate_triangles, crate_uv)
+    gem_vertices, gem_triangles = gem_mesh()
+    scene.mesh("Gem", gem_vertices, gem_triangles)
+
+    def place():
+        return tuple(round(rng.uniform(-7, 7), 6) for _ in range(3))
+
+    def scale(low=0.5, high=2.0):
+        return tuple(round(rng.uniform(low, high), 6) for _ in range(3))
+
+    def centre():
+        return [round(rng.uniform(-0.3, 0.3), 6) for _ in range(3)]
+
+    names = []
+    for i, layer in enumerate([0, 0, 9, 0, 8, 2]):
+        s = scale()
+        if i == 3:
+            s = (-s[0], s[1], s[2])
+        size = [round(rng.uniform(0.5, 3.0), 6) for _ in range(3)]
+        names.append(scene.game_object("Box%d" % i, place(), random_rotation(rng), s, layer=layer,
+                                       colliders=[("box", {"size": size, "center": centre()})]))
+    for i, (layer, trigger) in enumerate([(0, False), (0, False), (9, False), (0, True)]):
+        names.append(scene.game_object("Ball%d" % i, place(), random_rotation(rng), scale(0.6, 1.4), layer=layer,
+                                       colliders=[("sphere", {"radius": round(rng.uniform(0.4, 1.5), 6),
+                                                              "center": centre(), "isTrigger": trigger})]))
+    for i in range(3):
+        names.append(scene.game_object("Pill%d" % i, place(), random_rotation(rng), scale(0.6, 1.6),
+                                       layer=9 if i == 1 else 0,
+                                       colliders=[("capsule", {"radius": round(rng.uniform(0.3, 0.8), 6),
+                                                               "height": round(rng.uniform(1.5, 4.0), 6),
+                                                               "direction": i, "center": centre(),
+                                                               "isTrigger": i == 2})]))
+    names.append(scene.game_object("Terrain", (0, -7.5, 0), axis_angle((1, 0, 0.5), 8), (6, 2, 6), layer=8,
+                                   colliders=[("mesh", {"mesh": "Bumps"})]))
+    names.append(scene.game_object("Crate", place(), random_rotation(rng), (1.5, 0.8, 1.2),
+                                   colliders=[("mesh", {"mesh": "Crate"})]))
+    names.append(scene.game_object("CrateMirror", place(), random_rotation(rng), (-1.3, 1.0, 0.9),
+                                   colliders=[("mesh", {"mesh": "Crate"})]))
+    names.append(scene.game_object("Gem", place(), random_rotation(rng), (1.2, 1.6, 1.0),
+                                   colliders=[("mesh", {"mesh": "Gem", "convex": True})]))
+    names.append(scene.game_object("GemMirror", place(), random_rotation(rng), (1.0, -1.4, 1.1), layer=9,
+                                   colliders=[("mesh", {"mesh": "Gem", "convex": True})]))
+    # Bodies stay put until the probe has cast: no gravity, no velocity.
+    scene.game_object("Compound", (2, 3, -2), axis_angle((1, 1, 0), 30), body={"mass": 3.0, "useGravity": False})
+    names.append(scene.game_object("CompoundBar", (0, 0, 0), parent="Compound",
+                                   colliders=[("box", {"size": [2, 0.5, 0.5]})]))
+    names.append(scene.game_object("CompoundKnob", (1, 0.5, 0), parent="Compound",
+                                   colliders=[("sphere", {"radius": 0.4})]))
+    names.append(scene.game_object("CompoundPeg", (-1, 0, 0.2), axis_angle((0, 1, 0), 40), (1.5, 1.5, 1.5),
+                                   parent="Compound",
+                                   colliders=[("capsule", {"radius": 0.2, "height": 1.2, "direction": 2,
+                                                           "center": [0, 0.1, 0]})]))
+    names.append(scene.game_object("Lone", (-3, 5, 4), axis_angle((0, 0, 1), 70), (1.2, 0.7, 1.2),
+                                   body={"useGravity": False},
+                                   colliders=[("capsule", {"radius": 0.5, "height": 3.0, "center": [0.2, 0, 0]})]))
+    names.append(scene.game_object("Dragged", (400, 0, 0), body={"useGravity": False, "drag": 10.0,
+                                                                  "angularDrag": 4.0},
+                                   colliders=[("box", {})]))
+    names.append(scene.game_object("Glider", (-400, 0, 0), body={"useGravity": False, "angularDrag": 0.0,
+                                                                  "interpolate": 1},
+                                   colliders=[("sphere", {})]))
+
+    write_shared_scripts("queries/sharedassets0.json", [("QueryProbe", "PhysicsQueries", "PhysicsQueryScripts.dll")])
+    scene.script("Probe")
+    write("queries/mainData.json",
+          managers("PhysicsQueries", ["VeltoEngine.dll", "VeltoEditor.dll", "PhysicsQueryScripts.dll"],
+                   physics={"m_RaycastsHitTriggers": True}) + scene.objects)
+    world = {"fixedStep": 0.02, "gravity": [0, -9.81, 0]}
+    world.update(scene.world)
+    write_world("queries.json", world)
+    write_names("queries/ColliderNames.cs", "PhysicsQueries", sorted(names))
+
+
 if __name__ == "__main__":
     import os
     os.makedirs("reference", exist_ok=True)
+    os.makedirs("queries", exist_ok=True)
     reference_scene()
+    query_scene()
