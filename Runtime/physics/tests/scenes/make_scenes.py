@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the 3D physics test scenes as data builder sources, each also as
-plain JSON beside its folder (reference.json, queries.json) for the
+plain JSON beside its folder (reference.json, queries.json, touch.json) for the
 programs and scripts that check the player from outside.
 
 The scenes are kept in the repo; this script is how they were made and how
@@ -472,9 +472,106 @@ def query_scene():
     write_names("queries/ColliderNames.cs", "PhysicsQueries", sorted(names))
 
 
+TOUCH_CAMERA = {"position": [0.5, 2.0, -20.0], "rotation": axis_angle((1, 0.2, 0), 6), "fieldOfView": 50.0,
+                "near": 0.3, "far": 50.0, "cullingMask": ~(1 << 9) & 0xFFFFFFFF, "clearFlags": 2}
+
+
+def camera_component(camera):
+    mask = camera["cullingMask"]
+    return (20, "Camera", {"m_Enabled": 1, "m_ClearFlags": camera["clearFlags"],
+                           "m_BackGroundColor": {"r": 0.1, "g": 0.1, "b": 0.2, "a": 1},
+                           "near clip plane": camera["near"], "far clip plane": camera["far"],
+                           "field of view": camera["fieldOfView"], "m_Depth": 0,
+                           "m_CullingMask": {"m_Bits": mask}})
+
+
+def touch_scene():
+    """A camera over boxes, balls, a mesh, a body with a child collider, an
+    Ignore Raycast object before a pillar, a trigger, an object on a layer
+    the camera does not draw and one beyond its far plane; taps on each and
+    on a grid over the screen."""
+    scene = Scene()
+    crate_vertices, crate_triangles, crate_uv = crate_mesh()
+    scene.mesh("Crate", crate_vertices, crate_triangles, crate_uv)
+    camera = TOUCH_CAMERA
+    scene.game_object("Main Camera", camera["position"], camera["rotation"], extra=[camera_component(camera)])
+    targets = [
+        scene.game_object("Block", (-3, 1, 2), axis_angle((0, 1, 0), 30), (1.5, 2, 1), colliders=[("box", {})]),
+        scene.game_object("Ball", (2.5, 3, 4), colliders=[("sphere", {"radius": 1.2})]),
+        scene.game_object("Drum", (0, -1.5, 3), axis_angle((0, 0, 1), 90),
+                          colliders=[("capsule", {"radius": 0.6, "height": 3})]),
+        scene.game_object("Chest", (3, -2, 1), axis_angle((1, 1, 0), 25), (2, 1, 1.5),
+                          colliders=[("mesh", {"mesh": "Crate"})]),
+        scene.game_object("Mist", (-2.5, 4.5, 0), colliders=[("sphere", {"radius": 0.8, "isTrigger": True})]),
+    ]
+    scene.game_object("Cart", (-1, -4, 2), axis_angle((0, 1, 0), -20), body={"isKinematic": True})
+    targets.append(scene.game_object("CartSeat", (0, 0.5, 0), parent="Cart", colliders=[("box", {"size": [2, 1, 1]})]))
+    scene.game_object("Pillar", (5, 0, 6), colliders=[("box", {"size": [1, 6, 1]})])
+    targets.append(scene.game_object("Ghost", (4.6, 0, 2), layer=2, colliders=[("box", {"size": [1.5, 1.5, 0.2]})]))
+    scene.game_object("Wall", (-5, -2, 8), colliders=[("box", {"size": [2, 3, 0.5]})])
+    targets.append(scene.game_object("Veiled", (-4.8, -2, 5), layer=9, colliders=[("box", {"size": [1.5, 1.5, 0.5]})]))
+    targets.append(scene.game_object("Distant", (0, 6, 60), colliders=[("box", {"size": [8, 4, 1]})]))
+
+    write_shared_scripts("touch/sharedassets0.json", [("TouchProbe", "PhysicsTouch", "PhysicsTouchScripts.dll")])
+    scene.script("Probe")
+    write("touch/mainData.json",
+          managers("PhysicsTouch", ["VeltoEngine.dll", "VeltoEditor.dll", "PhysicsTouchScripts.dll"]) + scene.objects)
+    world = {"fixedStep": 0.02, "gravity": [0, -9.81, 0], "camera": camera}
+    world.update(scene.world)
+    write_world("touch.json", world)
+
+    # Taps in points (the screen is 750 x 1334 pixels at 2 pixels a point,
+    # y down): on each target's centre, then a grid.
+    taps = []
+    for name in targets:
+        o = next(o for o in world["objects"] if o["name"] == name)
+        centre = o["position"]
+        if o["parent"]:
+            parent = next(p for p in world["objects"] if p["name"] == o["parent"])
+            centre = [a + b for a, b in zip(parent["position"], o["position"])]
+        taps.append(project_to_points(camera, centre, 750, 1334, 2))
+    for j in range(12):
+        for i in range(8):
+            taps.append((round(12 + i * 50.1, 2), round(140 + j * 41.3, 2)))
+    lines = ["0 activate"]
+    refresh = 10
+    for x, y in taps:
+        lines.append("%d tap 1 %s %s" % (refresh, x, y))
+        refresh += 4
+    lines.append("%d terminate" % (refresh + 10))
+    with open("touch/taps.txt", "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+def project_to_points(camera, world_point, width, height, scale):
+    """The screen point of a world point in points, y down, rounded to 0.01."""
+    q = camera["rotation"]
+    inverse = [-q[0], -q[1], -q[2], q[3]]
+    offset = [world_point[i] - camera["position"][i] for i in range(3)]
+    local = rotate_vector(inverse, offset)
+    tangent = math.tan(math.radians(camera["fieldOfView"]) / 2)
+    aspect = width / height
+    ndc_x = local[0] / (local[2] * tangent * aspect)
+    ndc_y = local[1] / (local[2] * tangent)
+    px = (ndc_x + 1) / 2 * width
+    py = (ndc_y + 1) / 2 * height
+    return round(px / scale, 2), round((height - py) / scale, 2)
+
+
+def rotate_vector(q, v):
+    x, y, z, w = q
+    # v + 2 w (u x v) + 2 u x (u x v), u the vector part.
+    u = [x, y, z]
+    c1 = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+    c2 = [u[1] * c1[2] - u[2] * c1[1], u[2] * c1[0] - u[0] * c1[2], u[0] * c1[1] - u[1] * c1[0]]
+    return [v[i] + 2 * w * c1[i] + 2 * c2[i] for i in range(3)]
+
+
 if __name__ == "__main__":
     import os
     os.makedirs("reference", exist_ok=True)
     os.makedirs("queries", exist_ok=True)
+    os.makedirs("touch", exist_ok=True)
     reference_scene()
     query_scene()
+    touch_scene()
