@@ -457,7 +457,7 @@ def query_scene():
     names.append(scene.game_object("Dragged", (400, 0, 0), body={"useGravity": False, "drag": 10.0,
                                                                   "angularDrag": 4.0},
                                    colliders=[("box", {})]))
-    names.append(scene.game_object("Glider", (-400, 0, 0), body={"useGravity": False, "angularDrag": 0.0,
+    names.append(scene.game_object("Glider", (-60, 0, 0), body={"useGravity": False, "angularDrag": 0.0,
                                                                   "interpolate": 1},
                                    colliders=[("sphere", {})]))
 

@@ -13,7 +13,7 @@ and distance allow float spacing far from the origin). Rays that pass
 within 1e-4 of an edge, graze a surface, start on one or end on one are
 counted as close calls and left out, at most 5 percent of them. The bodies'
 mass properties must agree within 1e-5 relative, the drag within 1e-4
-relative and the interpolated poses within 1e-4. Exits non-zero with the
+relative and the interpolated poses within 1e-5. Exits non-zero with the
 disagreements listed.
 """
 import json
@@ -22,6 +22,7 @@ import sys
 
 EPS = 1e-4
 TOLERANCE = 1e-4
+INTERPOLATION_TOLERANCE = 1e-5
 BARYCENTRIC_MARGIN = 2e-5
 MAX_CLOSE_CALLS = 0.05
 
@@ -619,9 +620,9 @@ def check_interpolation(lines, failures):
             t = max(0.0, min(1.0, (time - fixed_time) / dt))
             position = [a * (1 - t) + b * t for a, b in zip(previous[:3], current[:3])]
             rotation = slerp(previous[3:], current[3:], t)
-            if max(abs(a - b) for a, b in zip(position, shown[:3])) > TOLERANCE or min(
+            if max(abs(a - b) for a, b in zip(position, shown[:3])) > INTERPOLATION_TOLERANCE or min(
                     max(abs(a - b) for a, b in zip(rotation, shown[3:])),
-                    max(abs(a + b) for a, b in zip(rotation, shown[3:]))) > TOLERANCE:
+                    max(abs(a + b) for a, b in zip(rotation, shown[3:]))) > INTERPOLATION_TOLERANCE:
                 failures.append("frame %s interpolated %s, expected %s %s (t %r)" % (
                     words[1], shown, position, rotation, t))
             checked += 1
