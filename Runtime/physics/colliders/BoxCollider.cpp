@@ -91,17 +91,12 @@ void BoxCollider::ScaleChanged()
 
 void BoxCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
 {
-    GetWorldPose(position, rotation);
-    if (Transform* transform = GetTransformPtr())
-        position = transform->TransformPoint(m_Center);
+    GetCentredWorldPose(m_Center, position, rotation);
 }
 
 bool BoxCollider::GetRelativeToParentPositionAndRotation(Transform&, Transform& bodyTransform, Matrix4x4f& matrix)
 {
-    Vector3f position;
-    Quaternionf rotation;
-    GetShapeWorldPose(position, rotation);
-    return RelativePose(position, rotation, bodyTransform, matrix);
+    return GetShapePoseInBody(bodyTransform, matrix);
 }
 
 void BoxCollider::TransformChanged(int changeMask)
@@ -112,12 +107,7 @@ void BoxCollider::TransformChanged(int changeMask)
 
 void BoxCollider::UpdateStaticPose()
 {
-    if (m_Shape == nullptr)
-        return;
-    Vector3f position;
-    Quaternionf rotation;
-    GetShapeWorldPose(position, rotation);
-    m_Shape->setGlobalPose(PoseToNx(position, rotation));
+    SetStaticShapePose();
 }
 
 NxCCDSkeleton* BoxCollider::CreateCCDSkeleton(float scale)

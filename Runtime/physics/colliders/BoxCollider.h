@@ -30,8 +30,10 @@ class BoxCollider : public Collider
     void UpdateStaticPose() override;
     NxCCDSkeleton* CreateCCDSkeleton(float scale) override;
 
+protected:
+    void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const override;
+
 private:
-    void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const;
 
     Vector3f m_Center;
     Vector3f m_Size;

@@ -144,18 +144,13 @@ void CapsuleCollider::ScaleChanged()
 
 void CapsuleCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
 {
-    GetWorldPose(position, rotation);
-    if (Transform* transform = GetTransformPtr())
-        position = transform->TransformPoint(m_Center);
+    GetCentredWorldPose(m_Center, position, rotation);
     rotation = rotation * CapsuleDirectionRotation(m_Direction);
 }
 
 bool CapsuleCollider::GetRelativeToParentPositionAndRotation(Transform&, Transform& bodyTransform, Matrix4x4f& matrix)
 {
-    Vector3f position;
-    Quaternionf rotation;
-    GetShapeWorldPose(position, rotation);
-    return RelativePose(position, rotation, bodyTransform, matrix);
+    return GetShapePoseInBody(bodyTransform, matrix);
 }
 
 void CapsuleCollider::TransformChanged(int changeMask)

@@ -36,8 +36,10 @@ class CapsuleCollider : public Collider
     void UpdateStaticPose() override;
     NxCCDSkeleton* CreateCCDSkeleton(float scale) override;
 
+protected:
+    void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const override;
+
 private:
-    void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const;
     void PushDimensions();
 
     float m_Radius;

@@ -286,6 +286,36 @@ bool Collider::RelativePose(const Vector3f& position, const Quaternionf& rotatio
     return IsFinitePose(matrix);
 }
 
+void Collider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
+{
+    GetWorldPose(position, rotation);
+}
+
+void Collider::GetCentredWorldPose(const Vector3f& center, Vector3f& position, Quaternionf& rotation) const
+{
+    GetWorldPose(position, rotation);
+    if (Transform* transform = GetTransformPtr())
+        position = transform->TransformPoint(center);
+}
+
+bool Collider::GetShapePoseInBody(Transform& bodyTransform, Matrix4x4f& matrix) const
+{
+    Vector3f position;
+    Quaternionf rotation;
+    GetShapeWorldPose(position, rotation);
+    return RelativePose(position, rotation, bodyTransform, matrix);
+}
+
+void Collider::SetStaticShapePose()
+{
+    if (m_Shape == nullptr)
+        return;
+    Vector3f position;
+    Quaternionf rotation;
+    GetShapeWorldPose(position, rotation);
+    m_Shape->setGlobalPose(PoseToNx(position, rotation));
+}
+
 bool Collider::GetRelativeToParentPositionAndRotation(Transform& transform, Transform& bodyTransform,
                                                       Matrix4x4f& matrix)
 {

@@ -105,6 +105,15 @@ protected:
     /// The pose in the body's frame: the body's world-to-local (without scale) times the world pose.
     static bool RelativePose(const Vector3f& position, const Quaternionf& rotation, Transform& bodyTransform,
                              Matrix4x4f& matrix);
+    /// The shape's world pose: a primitive's from its centre and axis; the
+    /// Transform's by default.
+    virtual void GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const;
+    /// The world pose of a shape centred on the local point: TransformPoint(center), the world rotation.
+    void GetCentredWorldPose(const Vector3f& center, Vector3f& position, Quaternionf& rotation) const;
+    /// The shape's world pose in the body's frame, as RelativePose.
+    bool GetShapePoseInBody(Transform& bodyTransform, Matrix4x4f& matrix) const;
+    /// A static shape to its world pose.
+    void SetStaticShapePose();
     /// After the base's TransformChanged: the pose into an attached shape's
     /// local pose (and the body's mass when the change asks for it) or a
     /// static shape's world pose, then the dimensions on a scale change.

@@ -103,17 +103,12 @@ void SphereCollider::ScaleChanged()
 
 void SphereCollider::GetShapeWorldPose(Vector3f& position, Quaternionf& rotation) const
 {
-    GetWorldPose(position, rotation);
-    if (Transform* transform = GetTransformPtr())
-        position = transform->TransformPoint(m_Center);
+    GetCentredWorldPose(m_Center, position, rotation);
 }
 
 bool SphereCollider::GetRelativeToParentPositionAndRotation(Transform&, Transform& bodyTransform, Matrix4x4f& matrix)
 {
-    Vector3f position;
-    Quaternionf rotation;
-    GetShapeWorldPose(position, rotation);
-    return RelativePose(position, rotation, bodyTransform, matrix);
+    return GetShapePoseInBody(bodyTransform, matrix);
 }
 
 void SphereCollider::TransformChanged(int changeMask)
@@ -124,12 +119,7 @@ void SphereCollider::TransformChanged(int changeMask)
 
 void SphereCollider::UpdateStaticPose()
 {
-    if (m_Shape == nullptr)
-        return;
-    Vector3f position;
-    Quaternionf rotation;
-    GetShapeWorldPose(position, rotation);
-    m_Shape->setGlobalPose(PoseToNx(position, rotation));
+    SetStaticShapePose();
 }
 
 NxCCDSkeleton* SphereCollider::CreateCCDSkeleton(float scale)

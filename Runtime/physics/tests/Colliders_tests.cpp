@@ -11,12 +11,12 @@
 
 #include <cmath>
 
-namespace
-{
 class ColliderTest : public PhysicsScene
 {
 };
 
+namespace
+{
 Vector3f ToVector(const NxVec3& v)
 {
     return Vector3f(v.x, v.y, v.z);

@@ -6,8 +6,6 @@
 
 #include <limits>
 
-namespace
-{
 class PhysicMaterialTest : public PhysicsScene
 {
 protected:
@@ -31,7 +29,6 @@ protected:
 
     std::vector<PhysicMaterial*> m_Materials;
 };
-} // namespace
 
 TEST_F(PhysicMaterialTest, CombineModesMapBetweenTheScriptsAndTheKitsOrder)
 {

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
 class MeshColliderTest : public PhysicsScene
 {
 protected:
@@ -47,7 +45,6 @@ protected:
         return Manager().Raycast(Ray(from, Vector3f(0, -1, 0)), 100.0f, hit, -1);
     }
 };
-} // namespace
 
 TEST_F(MeshColliderTest, UnscaledCollidersShareTheMeshsKitMeshAndScaledOnesCookTheirOwn)
 {

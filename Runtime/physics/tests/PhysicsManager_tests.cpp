@@ -7,12 +7,9 @@
 #include <cmath>
 #include <limits>
 
-namespace
-{
 class PhysicsManagerTest : public PhysicsScene
 {
 };
-} // namespace
 
 TEST_F(PhysicsManagerTest, SettingsGoThroughTheKitsParametersAndComeBackAsSet)
 {

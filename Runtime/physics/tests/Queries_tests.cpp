@@ -14,12 +14,12 @@
 #include <limits>
 #include <set>
 
-namespace
-{
 class QueriesTest : public PhysicsScene
 {
 };
 
+namespace
+{
 const Vector3f kDown(0, -1, 0);
 } // namespace
 

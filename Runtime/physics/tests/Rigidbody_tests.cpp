@@ -9,8 +9,6 @@
 #include <cmath>
 #include <limits>
 
-namespace
-{
 class RigidbodyTest : public PhysicsScene
 {
 protected:
@@ -23,6 +21,8 @@ protected:
     }
 };
 
+namespace
+{
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 } // namespace
