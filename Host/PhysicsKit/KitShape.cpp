@@ -107,6 +107,15 @@ protected:
         KIT_REPORT(NXE_INVALID_PARAMETER, call);
         return true;
     }
+    /// A sphere's or capsule's radius: finite and above 0, else refused with the call's message.
+    void SetRadiusOfRoundShape(NxReal radius, const char* refusal)
+    {
+        WriteLock lock(core.actor.Scene().Lock());
+        if (RefuseDimension(NxIsFinite(radius) && radius > 0.0f, refusal))
+            return;
+        core.radius = radius;
+        Reshape();
+    }
 };
 
 class KitBoxShape : public KitShapeFace<NxBoxShape>
@@ -132,12 +141,7 @@ public:
     using KitShapeFace::KitShapeFace;
     void setRadius(NxReal radius) override
     {
-        WriteLock lock(core.actor.Scene().Lock());
-        if (RefuseDimension(NxIsFinite(radius) && radius > 0.0f,
-                            "NxSphereShape::setRadius: a radius must be finite and above 0"))
-            return;
-        core.radius = radius;
-        Reshape();
+        SetRadiusOfRoundShape(radius, "NxSphereShape::setRadius: a radius must be finite and above 0");
     }
     NxReal getRadius() const override { return core.radius; }
 };
@@ -148,12 +152,7 @@ public:
     using KitShapeFace::KitShapeFace;
     void setRadius(NxReal radius) override
     {
-        WriteLock lock(core.actor.Scene().Lock());
-        if (RefuseDimension(NxIsFinite(radius) && radius > 0.0f,
-                            "NxCapsuleShape::setRadius: a radius must be finite and above 0"))
-            return;
-        core.radius = radius;
-        Reshape();
+        SetRadiusOfRoundShape(radius, "NxCapsuleShape::setRadius: a radius must be finite and above 0");
     }
     NxReal getRadius() const override { return core.radius; }
     void setHeight(NxReal height) override

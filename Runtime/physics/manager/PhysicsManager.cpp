@@ -1,5 +1,6 @@
 #include "Runtime/physics/manager/PhysicsManager.h"
 
+#include "Runtime/core/utilities/LayerCollisionMatrix.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameClockInterface.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -271,16 +272,7 @@ void PhysicsManager::IgnoreLayerCollision(int layer1, int layer2, bool ignore)
     }
     if (NxScene* scene = GetPhysicsScene())
         scene->setGroupCollisionFlag(static_cast<NxU16>(layer1), static_cast<NxU16>(layer2), !ignore);
-    if (ignore)
-    {
-        m_LayerCollisionMatrix[layer1] &= ~(1u << layer2);
-        m_LayerCollisionMatrix[layer2] &= ~(1u << layer1);
-    }
-    else
-    {
-        m_LayerCollisionMatrix[layer1] |= 1u << layer2;
-        m_LayerCollisionMatrix[layer2] |= 1u << layer1;
-    }
+    SetLayerPairCollides(m_LayerCollisionMatrix, layer1, layer2, !ignore);
 }
 
 bool PhysicsManager::GetIgnoreLayerCollision(int layer1, int layer2) const
