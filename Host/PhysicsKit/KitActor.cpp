@@ -17,6 +17,9 @@ enum RefusedKind : unsigned
     kRefusedForce = 4,
     kRefusedMass = 8,
     kRefusedSetting = 16,
+    kStoppedMotion = 32,
+    kRefusedFarPose = 64,
+    kRefusedForceRange = 128,
 };
 
 /// Beyond this a body's bounds are no use to the broadphase.
@@ -318,10 +321,25 @@ void KitActor::SetBodyTransform(const btTransform& transform)
         m_Body->activate(true);
 }
 
+bool KitActor::RefusePose(const NxMat34& pose, const char* call)
+{
+    if (Refuse(pose.isFinite(), kRefusedPose, call))
+        return true;
+    if (std::fabs(pose.t.x) <= kWorldLimit && std::fabs(pose.t.y) <= kWorldLimit && std::fabs(pose.t.z) <= kWorldLimit)
+        return false;
+    // Composed with the centre of mass, a position near float's end overflows.
+    if ((m_Refused & kRefusedFarPose) == 0)
+    {
+        m_Refused |= kRefusedFarPose;
+        KIT_REPORT(NXE_INVALID_PARAMETER, (std::string(call) + ": a position beyond the world's bounds (1e6) is refused").c_str());
+    }
+    return true;
+}
+
 void KitActor::setGlobalPose(const NxMat34& pose)
 {
     KitWriteLock lock(m_Scene.Lock());
-    if (Refuse(pose.isFinite(), kRefusedPose, "NxActor::setGlobalPose"))
+    if (RefusePose(pose, "NxActor::setGlobalPose"))
         return;
     SetBodyTransform(ToBt(pose * m_MassLocalPose));
 }
@@ -359,7 +377,7 @@ void KitActor::moveGlobalPose(const NxMat34& pose)
         return;
     }
     KitWriteLock lock(m_Scene.Lock());
-    if (Refuse(pose.isFinite(), kRefusedPose, "NxActor::moveGlobalPose"))
+    if (RefusePose(pose, "NxActor::moveGlobalPose"))
         return;
     m_Motion.target = ToBt(pose * m_MassLocalPose);
 }
@@ -530,12 +548,15 @@ void KitActor::ComputeMassFromShapes(NxReal density, NxReal totalMass)
         totalVolume += volume;
     }
     NxReal mass = totalMass > 0.0f ? totalMass : density * totalVolume;
-    if (parts.empty() || !(totalVolume > 0.0f) || !(mass > 0.0f))
-    {
-        // Nothing to take the mass from: a unit sphere's inertia at the origin.
-        m_Mass = mass > 0.0f ? mass : 1.0f;
+    // Nothing to take the mass from: a unit sphere's inertia at the origin.
+    auto unitSphere = [this](NxReal m) {
+        m_Mass = m > 0.0f && std::isfinite(m) ? m : 1.0f;
         m_Inertia = NxVec3(m_Mass * 0.4f, m_Mass * 0.4f, m_Mass * 0.4f);
         m_MassLocalPose = NxMat34();
+    };
+    if (parts.empty() || !(totalVolume > 0.0f) || !(mass > 0.0f))
+    {
+        unitSphere(mass);
         return;
     }
     btVector3 centre(0, 0, 0);
@@ -555,9 +576,17 @@ void KitActor::ComputeMassFromShapes(NxReal density, NxReal totalMass)
     btMatrix3x3 axes;
     btVector3 moments;
     KitPrincipalAxes(tensor, axes, moments);
+    // Shapes of finite but huge sizes overflow the volumes and moments.
+    const NxMat34 massPose{ToNx(axes), ToNx(centre)};
+    if (Refuse(std::isfinite(mass) && massPose.isFinite() && ToNx(moments).isFinite(), kRefusedMass,
+               "NxActor::updateMassFromShapes (the shapes' mass properties)"))
+    {
+        unitSphere(totalMass);
+        return;
+    }
     m_Mass = mass;
     m_Inertia = ToNx(moments);
-    m_MassLocalPose = NxMat34{ToNx(axes), ToNx(centre)};
+    m_MassLocalPose = massPose;
 }
 
 void KitActor::ApplyMassProperties()
@@ -598,7 +627,7 @@ void KitActor::PlaceMassLocalPose(const NxMat34& actorPose)
 void KitActor::setCMassOffsetLocalPosition(const NxVec3& position)
 {
     KitWriteLock lock(m_Scene.Lock());
-    if (!m_Dynamic || Refuse(position.isFinite(), kRefusedMass, "NxActor::setCMassOffsetLocalPosition"))
+    if (!m_Dynamic || RefusePose(NxMat34{NxMat33(), position}, "NxActor::setCMassOffsetLocalPosition"))
         return;
     const NxMat34 pose = getGlobalPose();
     m_MassLocalPose.t = position;
@@ -821,34 +850,63 @@ bool KitActor::AcceptsForce(bool wake)
     return m_Body->isActive();
 }
 
+template <class Push>
+void KitActor::PushWithinRange(Push&& push)
+{
+    const btVector3 linear = m_Body->getLinearVelocity(), angular = m_Body->getAngularVelocity();
+    const btVector3 force = m_Body->getTotalForce(), torque = m_Body->getTotalTorque();
+    const btVector3 smoothForce = m_SmoothForce, smoothTorque = m_SmoothTorque;
+    push();
+    if (ToNx(m_Body->getLinearVelocity()).isFinite() && ToNx(m_Body->getAngularVelocity()).isFinite() &&
+        ToNx(m_Body->getTotalForce()).isFinite() && ToNx(m_Body->getTotalTorque()).isFinite() &&
+        ToNx(m_SmoothForce).isFinite() && ToNx(m_SmoothTorque).isFinite())
+        return;
+    m_Body->setLinearVelocity(linear);
+    m_Body->setAngularVelocity(angular);
+    m_Body->clearForces();
+    m_Body->applyCentralForce(force);
+    m_Body->applyTorque(torque);
+    m_SmoothForce = smoothForce;
+    m_SmoothTorque = smoothTorque;
+    if ((m_Refused & kRefusedForceRange) == 0)
+    {
+        m_Refused |= kRefusedForceRange;
+        KIT_REPORT(NXE_INVALID_PARAMETER, "NxActor: a force beyond float's range for this body is refused");
+    }
+}
+
 void KitActor::AddForceUnlocked(const btVector3& force, NxForceMode mode, bool wake)
 {
     if (!AcceptsForce(wake))
         return;
-    switch (mode)
-    {
-        case NX_FORCE: m_Body->applyCentralForce(force); break;
-        case NX_ACCELERATION: m_Body->applyCentralForce(force * m_Mass); break;
-        case NX_IMPULSE: m_Body->applyCentralImpulse(force); break;
-        case NX_VELOCITY_CHANGE: m_Body->applyCentralImpulse(force * m_Mass); break;
-        case NX_SMOOTH_IMPULSE: m_SmoothForce += force; break;
-        case NX_SMOOTH_VELOCITY_CHANGE: m_SmoothForce += force * m_Mass; break;
-    }
+    PushWithinRange([&] {
+        switch (mode)
+        {
+            case NX_FORCE: m_Body->applyCentralForce(force); break;
+            case NX_ACCELERATION: m_Body->applyCentralForce(force * m_Mass); break;
+            case NX_IMPULSE: m_Body->applyCentralImpulse(force); break;
+            case NX_VELOCITY_CHANGE: m_Body->applyCentralImpulse(force * m_Mass); break;
+            case NX_SMOOTH_IMPULSE: m_SmoothForce += force; break;
+            case NX_SMOOTH_VELOCITY_CHANGE: m_SmoothForce += force * m_Mass; break;
+        }
+    });
 }
 
 void KitActor::AddTorqueUnlocked(const btVector3& torque, NxForceMode mode, bool wake)
 {
     if (!AcceptsForce(wake))
         return;
-    switch (mode)
-    {
-        case NX_FORCE: m_Body->applyTorque(torque); break;
-        case NX_ACCELERATION: m_Body->applyTorque(WorldInertiaTimes(torque)); break;
-        case NX_IMPULSE: m_Body->applyTorqueImpulse(torque); break;
-        case NX_VELOCITY_CHANGE: m_Body->applyTorqueImpulse(WorldInertiaTimes(torque)); break;
-        case NX_SMOOTH_IMPULSE: m_SmoothTorque += torque; break;
-        case NX_SMOOTH_VELOCITY_CHANGE: m_SmoothTorque += WorldInertiaTimes(torque); break;
-    }
+    PushWithinRange([&] {
+        switch (mode)
+        {
+            case NX_FORCE: m_Body->applyTorque(torque); break;
+            case NX_ACCELERATION: m_Body->applyTorque(WorldInertiaTimes(torque)); break;
+            case NX_IMPULSE: m_Body->applyTorqueImpulse(torque); break;
+            case NX_VELOCITY_CHANGE: m_Body->applyTorqueImpulse(WorldInertiaTimes(torque)); break;
+            case NX_SMOOTH_IMPULSE: m_SmoothTorque += torque; break;
+            case NX_SMOOTH_VELOCITY_CHANGE: m_SmoothTorque += WorldInertiaTimes(torque); break;
+        }
+    });
 }
 
 void KitActor::addForce(const NxVec3& force, NxForceMode mode, bool wake)
@@ -914,6 +972,7 @@ void KitActor::PrepareStep(NxReal dt)
     const btScalar speed = m_Body->getAngularVelocity().length();
     if (limit >= 0.0f && speed > limit)
         m_Body->setAngularVelocity(m_Body->getAngularVelocity() * (limit / speed));
+    m_StepStart = m_Body->getWorldTransform();
     // The damping v / (1 + dt d), where Bullet would damp its awake bodies at
     // the step's start. Bullet's own v (1 - d')^dt would need
     // d' = 1 - (1 + dt d)^(-1 / dt), which float holds to a few digits only
@@ -928,16 +987,43 @@ void KitActor::PrepareStep(NxReal dt)
     }
 }
 
+void KitActor::ReportStoppedMotion()
+{
+    if ((m_Refused & kStoppedMotion) != 0)
+        return;
+    m_Refused |= kStoppedMotion;
+    KIT_REPORT(NXE_DB_WARNING, "A body's motion overflowed in a step; it was stopped");
+}
+
 void KitActor::FinishStep()
 {
     if (m_LeftScene)
         return;
+    if (IsKinematic() && (!ToNx(m_Body->getWorldTransform()).isFinite() ||
+                          !ToNx(m_Body->getLinearVelocity()).isFinite() ||
+                          !ToNx(m_Body->getAngularVelocity()).isFinite()))
+    {
+        // Bullet's solver moves a kinematic body by the velocities it derives
+        // from the move; when those overflow, the body stays on its target.
+        SetBodyTransform(m_Motion.target);
+        m_Body->setLinearVelocity(btVector3(0, 0, 0));
+        m_Body->setAngularVelocity(btVector3(0, 0, 0));
+        ReportStoppedMotion();
+    }
     if (m_Dynamic && !IsKinematic())
     {
+        if (!ToNx(m_Body->getWorldTransform()).isFinite() || !ToNx(m_Body->getLinearVelocity()).isFinite() ||
+            !ToNx(m_Body->getAngularVelocity()).isFinite())
+        {
+            // The step overflowed (an all but flat inertia, forces near float's end): the body
+            // stops where the step found it rather than spread a NaN to what it touches.
+            SetBodyTransform(m_StepStart);
+            m_Body->setLinearVelocity(btVector3(0, 0, 0));
+            m_Body->setAngularVelocity(btVector3(0, 0, 0));
+            ReportStoppedMotion();
+        }
         const btVector3& p = m_Body->getWorldTransform().getOrigin();
-        const bool finite = std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
-        if (!finite || std::fabs(p.x()) > kWorldLimit || std::fabs(p.y()) > kWorldLimit ||
-            std::fabs(p.z()) > kWorldLimit)
+        if (std::fabs(p.x()) > kWorldLimit || std::fabs(p.y()) > kWorldLimit || std::fabs(p.z()) > kWorldLimit)
         {
             // The broadphase cannot hold it: the body leaves the scene.
             for (KitShapeCore* core : m_Cores)

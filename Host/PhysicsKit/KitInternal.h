@@ -348,6 +348,10 @@ public:
 private:
     /// True, reporting once per kind, when a value is not finite.
     bool Refuse(bool finite, unsigned kind, const char* call);
+    /// Once per actor: its motion overflowed and was stopped.
+    void ReportStoppedMotion();
+    /// Refuses, reporting once, a pose that is not finite or lies beyond the world's bounds.
+    bool RefusePose(const NxMat34& pose, const char* call);
     void AddShapeUnlocked(const NxShapeDesc& desc);
     void RemoveChild(KitShapeCore& core);
     void UpdateChildUnlocked(KitShapeCore& core);
@@ -367,6 +371,10 @@ private:
     bool AcceptsForce(bool wake);
     void AddForceUnlocked(const btVector3& force, NxForceMode mode, bool wake);
     void AddTorqueUnlocked(const btVector3& torque, NxForceMode mode, bool wake);
+    /// Runs the push; one that leaves the velocities or the step's forces beyond
+    /// float's range is undone and reported once.
+    template <class Push>
+    void PushWithinRange(Push&& push);
 
     KitScene& m_Scene;
     bool m_Dynamic;
@@ -389,6 +397,8 @@ private:
     NxU32 m_ActorFlags = 0;
     NxU16 m_Group = 0;
     btVector3 m_SmoothForce = btVector3(0, 0, 0);
+    /// The body's transform as its last step began.
+    btTransform m_StepStart = btTransform::getIdentity();
     btVector3 m_SmoothTorque = btVector3(0, 0, 0);
     unsigned m_Refused = 0;
     bool m_LeftScene = false;

@@ -222,6 +222,77 @@ TEST_F(KitActors, NonFiniteInputIsRefusedOncePerKindAndKeepsTheOldValue)
     EXPECT_TRUE(body->getGlobalPosition().isFinite());
 }
 
+// Finite values whose consequences overflow float: the fuzzer's finds.
+TEST_F(KitActors, FiniteInputThatOverflowsIsRefusedOrStoppedWithoutANaN)
+{
+    struct Case
+    {
+        const char* name;
+        void (*act)(NxActor& body);
+        size_t reports;
+    };
+    const Case cases[] = {
+        {"a position beyond the world's bounds",
+         [](NxActor& body) { body.setGlobalPosition(NxVec3(0, 1e30f, 0)); }, 1},
+        {"a centre of mass near float's end",
+         [](NxActor& body) { body.setCMassOffsetLocalPosition(NxVec3(3e38f, 3e38f, 0)); }, 1},
+        {"an impulse the body's mass cannot hold",
+         [](NxActor& body) {
+             body.setMass(1e-30f);
+             body.addForce(NxVec3(3e38f, 0, 0), NX_IMPULSE);
+         },
+         1},
+        {"a torque about a far point",
+         [](NxActor& body) { body.addForceAtPos(NxVec3(0, 3e38f, 0), NxVec3(3e38f, 0, 0), NX_IMPULSE); }, 1},
+        {"an all but flat inertia spun by a contact",
+         [](NxActor& body) {
+             body.setMassSpaceInertiaTensor(NxVec3(1e-40f, 1e-40f, 1e-40f));
+             body.setAngularVelocity(NxVec3(0, 0, 5));
+         },
+         0},
+    };
+    NxActor* floor = StaticBox(NxVec3(0, -0.5f, 0), NxVec3(20, 0.5f, 20));
+    for (const Case& c : cases)
+    {
+        output.messages.clear();
+        NxActor* body = DynamicBox(NxVec3(0, 1.01f, 0), NxVec3(0.5f, 0.5f, 0.5f));
+        body->setLinearVelocity(NxVec3(0, -1, 0));
+        c.act(*body);
+        if (c.reports > 0)
+        {
+            EXPECT_EQ(output.messages.size(), c.reports) << c.name;
+            EXPECT_TRUE(body->getGlobalPosition().isFinite() && body->getLinearVelocity().isFinite()) << c.name;
+            EXPECT_LT(body->getGlobalPosition().magnitude(), 10.0f) << c.name;
+        }
+        Step(20, kStep);
+        EXPECT_TRUE(body->getGlobalPose().isFinite()) << c.name;
+        EXPECT_TRUE(body->getLinearVelocity().isFinite() && body->getAngularVelocity().isFinite()) << c.name;
+        scene->releaseActor(*body);
+    }
+    scene->releaseActor(*floor);
+}
+
+TEST_F(KitActors, ShapesTooLargeForFloatGiveTheUnitSphereMass)
+{
+    NxBoxShapeDesc huge;
+    huge.dimensions = NxVec3(1e30f, 1e30f, 1e30f);
+    const NxShapeDesc* shapes[] = {&huge};
+    NxBodyDesc body;
+    NxActorDesc desc;
+    desc.shapes = shapes;
+    desc.shapeCount = 1;
+    desc.body = &body;
+    desc.density = 1.0f;
+    desc.globalPose = At(NxVec3(0, 5, 0));
+    NxActor* actor = scene->createActor(desc);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->getMass(), 1.0f);
+    EXPECT_EQ(actor->getMassSpaceInertiaTensor(), NxVec3(0.4f, 0.4f, 0.4f));
+    EXPECT_TRUE(actor->getGlobalPose().isFinite());
+    EXPECT_EQ(actor->getGlobalPosition(), NxVec3(0, 5, 0));
+    EXPECT_EQ(output.messages.size(), 1u);
+}
+
 TEST_F(KitActors, ABodyBeyondTheWorldLeavesItWithAWarning)
 {
     NxActor* body = DynamicBox(NxVec3(0, 0, 0), NxVec3(1, 1, 1));

@@ -609,10 +609,11 @@ Quaternionf Rigidbody::GetRotation() const
     return m_Actor != nullptr ? ToQuaternionf(m_Actor->getGlobalOrientationQuat()) : Quaternionf::identity;
 }
 
-void Rigidbody::SetRotation(const Quaternionf& rotation)
+void Rigidbody::SetRotation(const Quaternionf& scriptRotation)
 {
     if (m_Actor == nullptr)
         return;
+    const Quaternionf rotation = UnitRotation(scriptRotation);
     if (GetIsKinematic())
     {
         m_Actor->setGlobalOrientationQuat(ToNx(rotation));
@@ -637,10 +638,11 @@ void Rigidbody::MovePosition(const Vector3f& position)
         m_Actor->setGlobalPosition(ToNx(position));
 }
 
-void Rigidbody::MoveRotation(const Quaternionf& rotation)
+void Rigidbody::MoveRotation(const Quaternionf& scriptRotation)
 {
     if (m_Actor == nullptr)
         return;
+    const Quaternionf rotation = UnitRotation(scriptRotation);
     if (GetIsKinematic())
     {
         m_Actor->moveGlobalOrientation(RotationToNx(rotation));
@@ -698,7 +700,7 @@ void Rigidbody::SetInertiaTensorRotation(const Quaternionf& rotation)
     if (m_Actor == nullptr)
         return;
     m_AutomaticMassProperties = false;
-    m_Actor->setCMassOffsetLocalOrientation(RotationToNx(rotation));
+    m_Actor->setCMassOffsetLocalOrientation(RotationToNx(UnitRotation(rotation)));
 }
 
 // Switches.

@@ -8,6 +8,9 @@
 #include "Runtime/core/math/Quaternionf.h"
 #include "Runtime/core/math/Vector3f.h"
 
+#include <algorithm>
+#include <cmath>
+
 inline NxVec3 ToNx(const Vector3f& v)
 {
     return NxVec3(v.x, v.y, v.z);
@@ -35,6 +38,22 @@ inline NxMat33 ToNx(const Matrix3x3f& m)
         for (int column = 0; column < 3; ++column)
             r.m[row][column] = m.Get(row, column);
     return r;
+}
+
+/// A script's rotation made unit (as the Transform makes its own), scaled
+/// first so that huge parts do not overflow: the kit's matrix of a
+/// quaternion of another length is no rotation. A non-finite one is left for
+/// the kit to refuse and report; an all-zero one is the identity.
+inline Quaternionf UnitRotation(const Quaternionf& q)
+{
+    const float largest = std::max({std::fabs(q.x), std::fabs(q.y), std::fabs(q.z), std::fabs(q.w)});
+    if (!std::isfinite(largest))
+        return q;
+    if (largest == 0.0f)
+        return Quaternionf::identity;
+    const Quaternionf s(q.x / largest, q.y / largest, q.z / largest, q.w / largest);
+    const float length = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z + s.w * s.w);
+    return Quaternionf(s.x / length, s.y / length, s.z / length, s.w / length);
 }
 
 /// The rotation of a unit quaternion, by the kit's formula.

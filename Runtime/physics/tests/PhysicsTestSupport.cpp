@@ -6,6 +6,7 @@
 #include "Runtime/objects/serialize/tests/TransferTestSupport.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
+#include "Runtime/physics/tests/PhysicsFuzzInput.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
 #include <algorithm>
@@ -116,19 +117,7 @@ void PhysicsScene::Destroy(GameObject& gameObject)
     auto found = std::find(m_Objects.begin(), m_Objects.end(), &gameObject);
     if (found != m_Objects.end())
         m_Objects.erase(found);
-    // Out of its parent's children first: they hold it by a cached pointer.
-    if (Transform* transform = gameObject.GetTransformPtr())
-        transform->RemoveFromParent();
-    if (gameObject.IsActive())
-        gameObject.Deactivate(0);
-    gameObject.MarkBeingDestroyed();
-    while (gameObject.GetComponentCount() > 0)
-    {
-        Component* component = gameObject.GetComponentPtrAtIndex(gameObject.GetComponentCount() - 1);
-        gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
-        DestroyObjectAndFree(component);
-    }
-    DestroyObjectAndFree(&gameObject);
+    DestroyLooseGameObject(gameObject);
 }
 
 Quaternionf AxisDegrees(const Vector3f& axis, float degrees)

@@ -156,6 +156,36 @@ TEST_F(RigidbodyTest, NonFiniteInputIsRefusedAndTheOldValueKept)
     EXPECT_GT(log.Count(), 0u);
 }
 
+
+// A script's quaternion of another length is no rotation to the kit: made
+// unit first (huge ones without overflow), the zero one the identity.
+TEST_F(RigidbodyTest, ScriptRotationsOfAnyLengthTurnTheBodyByTheirDirection)
+{
+    const Quaternionf quarter = AxisDegrees(Vector3f(0, 0, 1), 90);
+    struct Case
+    {
+        const char* name;
+        Quaternionf given;
+        Quaternionf expected;
+    };
+    const Case cases[] = {
+        {"twice as long", Quaternionf(quarter.x * 2, quarter.y * 2, quarter.z * 2, quarter.w * 2), quarter},
+        {"near float's end", Quaternionf(quarter.x * 3e38f, quarter.y, quarter.z * 3e38f, quarter.w * 3e38f), quarter},
+        {"zero", Quaternionf(0, 0, 0, 0), Quaternionf::identity},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool move : {false, true})
+        {
+            Rigidbody& body = MakeFloatingBox(c.name, Vector3f(0, 5, 0));
+            move ? body.MoveRotation(c.given) : body.SetRotation(c.given);
+            const Quaternionf got = body.GetRotation();
+            EXPECT_NEAR(got.x, c.expected.x, 1e-6f) << c.name << (move ? " moved" : " set");
+            EXPECT_NEAR(got.z, c.expected.z, 1e-6f) << c.name << (move ? " moved" : " set");
+            EXPECT_NEAR(got.w, c.expected.w, 1e-6f) << c.name << (move ? " moved" : " set");
+        }
+    }
+}
 TEST_F(RigidbodyTest, ForceModesChangeTheVelocityByTheirRule)
 {
     // Mass 2: force and acceleration act over the step, impulse and velocity change at once.
