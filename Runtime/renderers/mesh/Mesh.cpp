@@ -81,15 +81,36 @@ Mesh::~Mesh()
     Release();
 }
 
+namespace
+{
+Mesh::ReleaseSharedCollisionMeshesFunction g_ReleaseSharedCollisionMeshes = nullptr;
+}
+
+void Mesh::SetReleaseSharedCollisionMeshesFunction(ReleaseSharedCollisionMeshesFunction function)
+{
+    g_ReleaseSharedCollisionMeshes = function;
+}
+
+void Mesh::ReleaseSharedCollisionMeshes()
+{
+    if (m_SharedCollisionMeshes.convex == nullptr && m_SharedCollisionMeshes.triangles == nullptr)
+        return;
+    if (g_ReleaseSharedCollisionMeshes != nullptr)
+        g_ReleaseSharedCollisionMeshes(m_SharedCollisionMeshes);
+    m_SharedCollisionMeshes = SharedCollisionMeshes();
+}
+
 bool Mesh::Release()
 {
     ReleaseDeviceResource();
     MessageData data = MessageData::FromPointer(ClassID(Mesh), this);
-    // A user may unlink itself while it hears the message.
+    // A user may unlink itself while it hears the message; users release
+    // their shapes before the shared collision meshes go.
     const std::vector<Object*> users = m_MeshUsers;
     for (Object* user : users)
         SendMessageToObject(*user, kOnDidModifyMeshDelete, data);
     NotifyObjectUsers(kMeshObjectUserDeleted);
+    ReleaseSharedCollisionMeshes();
     if (m_VBO != nullptr)
     {
         GetGfxDevice().DeleteVBO(m_VBO);
@@ -474,6 +495,7 @@ void Mesh::SetChannelsDirty(UInt32 vertexChannelsChanged, bool indicesChanged)
     {
         m_CollisionMeshDirty = true;
         m_CachedBonesAABB.clear();
+        ReleaseSharedCollisionMeshes();
     }
     SendMeshMessage(kOnDidModifyMesh);
 }

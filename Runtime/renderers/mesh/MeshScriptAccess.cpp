@@ -252,6 +252,11 @@ bool Mesh::GetVertices(Vector3f* out) const
     return CopyOut(m_VertexData, kVertexChannelPosition, out);
 }
 
+bool Mesh::GetNormals(Vector3f* out) const
+{
+    return CopyOut(m_VertexData, kVertexChannelNormal, out);
+}
+
 bool Mesh::GetUV(int index, Vector2f* out) const
 {
     return CopyOut(m_VertexData, index == 0 ? kVertexChannelTexCoord0 : kVertexChannelTexCoord1, out);

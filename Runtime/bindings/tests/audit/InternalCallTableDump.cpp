@@ -3,6 +3,7 @@
 // them: the host's table for the registration audit.
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/bindings/RegisterBindings.h"
+#include "Runtime/bindings/particles/RegisterParticleBindings.h"
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 #include "Runtime/bindings/text/RegisterTextBindings.h"
 
@@ -13,7 +14,9 @@ int main()
     InitializeBindings();
     InitializeRenderBindings();
     InitializeTextBindings();
+    InitializeParticleBindings();
     RunInternalCallRegistrations([](const char* name, InternalCallFunction) { std::printf("%s\n", name); });
+    CleanupParticleBindings();
     CleanupTextBindings();
     CleanupRenderBindings();
     CleanupBindings();
