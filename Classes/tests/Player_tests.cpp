@@ -504,8 +504,11 @@ TEST_F(PlayerRun, ADamagedAssemblyStartsNothingAndWritesNothingOutsideTheSandbox
             EXPECT_EQ(run.exitCode, 128 + SIGABRT) << "ended by the abort itself, in time\n" << run.output;
         else
         {
-            EXPECT_EQ(run.exitCode, 0) << run.output;
+            // A build that cannot run its scripts ends, saying why: it once ran the scene without them.
+            EXPECT_EQ(run.exitCode, 1) << run.output;
             EXPECT_NE(run.output.find(c.refusal), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("   script assembly loading failed\n"), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("LifeCycle:"), std::string::npos) << run.output;
             EXPECT_NE(run.output.find("Loading script assembly \"Managed/Assembly-CSharp.dll\" failed!"),
                       std::string::npos)
                 << run.output;
