@@ -132,6 +132,35 @@ TEST(MeshTransfer, CompressedRoundTripStaysWithinOneStep)
     EXPECT_EQ(indices, (std::vector<int>{0, 1, 2}));
 }
 
+TEST(MeshTransfer, ALevelAboveTheTablesIsTheHighestAndSaysSo)
+{
+    // Level 4 once gave the floats no bits: every vertex collapsed to its range's minimum.
+    for (int level : {4, 255})
+    {
+        SCOPED_TRACE(level);
+        MeshPtr mesh = Sample();
+        mesh->SetMeshCompression(static_cast<UInt8>(level));
+        const Bytes bytes = Write(*mesh);
+        testsupport::LogCapture log;
+        MeshPtr back = Read(bytes);
+        EXPECT_EQ(back->GetMeshCompression(), kMaxMeshCompression);
+        EXPECT_EQ(log.Count(), 1u);
+        EXPECT_TRUE(log.Contains("names compression level " + std::to_string(level) + ", which does not exist; it is "
+                                 "read as 3"));
+        ASSERT_EQ(back->GetVertexCount(), 3u);
+        // Positions: 10 bits over the range of all their components, -2 to 5, not all at -2.
+        const double step = 7.0 / ((1 << 10) - 1);
+        for (int v = 0; v < 3; ++v)
+        {
+            const Vector3f a = mesh->GetVertexData().GetChannelIterator<Vector3f>(kVertexChannelPosition)[v];
+            const Vector3f b = back->GetVertexData().GetChannelIterator<Vector3f>(kVertexChannelPosition)[v];
+            EXPECT_NEAR(a.x, b.x, step);
+            EXPECT_NEAR(a.y, b.y, step);
+            EXPECT_NEAR(a.z, b.z, step);
+        }
+    }
+}
+
 // A compressed mesh decompresses into float channels; on a device that takes
 // half-float vertices its stream compression then narrows them into the half
 // or packed layout, every value written.
