@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -320,5 +321,42 @@ TEST(MeshTransfer, DamagedRangesAreRefusedAtLoad)
         std::vector<int> triangles;
         back->GetTriangles(triangles);
         EXPECT_TRUE(triangles.empty());
+    }
+}
+
+TEST(MeshTransfer, ChannelsOffFourByteBoundariesAreRefusedAtLoad)
+{
+    // Three half floats a normal put the colour and every later channel two
+    // bytes off: bounds once read the positions of such a layout through a
+    // misaligned vector. Only layouts whose channels are whole 4-byte words load.
+    const struct
+    {
+        const char* what;
+        VertexChannelsLayout::Channel normal;
+        bool loads;
+    } cases[] = {
+        {"three half floats", {kChannelFormatFloat16, 3}, false},
+        {"one half float", {kChannelFormatFloat16, 1}, false},
+        {"three bytes", {kChannelFormatByte, 3}, false},
+        {"four half floats", {kChannelFormatFloat16, 4}, true},
+        {"four bytes", {kChannelFormatByte, 4}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MeshPtr mesh(ProduceObject<Mesh>());
+        mesh->SetName("Odd");
+        VertexChannelsLayout layout = kChannelsLayoutFloat;
+        layout.channels[kVertexChannelNormal] = c.normal;
+        // Normals before the colours and texture coordinates of one stream.
+        const UInt32 channels = (1u << kVertexChannelPosition) | (1u << kVertexChannelNormal) |
+                                (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0);
+        ASSERT_TRUE(mesh->GetVertexData().Resize(3, channels, kStreamsLayoutSingle, layout));
+        std::memset(mesh->GetVertexData().GetDataPtr(), 0, mesh->GetVertexData().GetDataSize());
+        testsupport::LogCapture log;
+        MeshPtr back = Read(Write(*mesh));
+        EXPECT_EQ(back->GetVertexCount(), c.loads ? 3u : 0u);
+        EXPECT_EQ(log.Contains("has a channel layout out of range; the vertices are dropped"), !c.loads);
+        back->RecalculateBounds();
     }
 }
