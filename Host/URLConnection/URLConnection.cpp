@@ -38,15 +38,7 @@ bool IsHTTPScheme(const URL& url)
 /// links and ".." are resolved.
 bool IsReadableFileURL(const URL& url)
 {
-    const std::string path = url.FilePath();
-    if (path.empty())
-        return false;
-    for (const std::string& root : {HostFoundation::GetBundlePath(), HostFoundation::GetSandboxRoot()})
-    {
-        if (!root.empty() && ResolvesInsideFolder(path, root))
-            return true;
-    }
-    return false;
+    return HostFoundation::IsInsideApplicationFolders(url.FilePath());
 }
 
 /// What a file URL names is read on the main thread: only a regular file

@@ -26,6 +26,7 @@ struct PlatformServicesTable
     int (*getPhysicalMemoryMB)();
     void (*setFileNoBackupAttribute)(const std::string& path);
     void (*removeFileNoBackupAttribute)(const std::string& path);
+    bool (*isApplicationReadablePath)(const std::string& path);
     void (*resetForTests)();
 };
 
@@ -56,6 +57,10 @@ int GetPhysicalMemoryMB();
 /// Best effort: the platform's result is not examined.
 void SetFileNoBackupAttribute(const std::string& path);
 void RemoveFileNoBackupAttribute(const std::string& path);
+/// Whether a script may open the path for reading: it lies in the bundle
+/// (with the Data folder) or the sandbox once links and ".." are resolved.
+/// False without the platform layer.
+bool IsApplicationReadablePath(const std::string& path);
 /// Forgets everything the platform layer computes once and keeps: the bundle
 /// path, the clock's origin, the system language, the device strings and
 /// generation, and the iPhone test (tests only).

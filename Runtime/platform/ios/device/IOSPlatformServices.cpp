@@ -1,7 +1,6 @@
 #include "Runtime/platform/ios/device/IOSPlatformServices.h"
 
 #include "Host/Foundation/HostFoundation.h"
-#include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/device/DeviceIdentification.h"
 #include "Runtime/platform/ios/device/SystemInformation.h"
@@ -75,8 +74,7 @@ bool MayMarkForBackup(const std::string& path, const char* call)
 {
     if (path.empty())
         return false; // names nothing, as a path that does not exist
-    const std::string root = HostFoundation::GetSandboxRoot();
-    if (!root.empty() && ResolvesInsideFolder(path, root))
+    if (HostFoundation::IsInsideSandbox(path))
         return true;
     ErrorString(std::string(call) + ": '" + path + "' lies outside the application's sandbox; its backup mark is left as it is");
     return false;
@@ -95,6 +93,11 @@ void RemoveNoBackup(const std::string& path)
     if (!MayMarkForBackup(path, "ResetNoBackupFlag"))
         return;
     (void)removexattr(path.c_str(), kNoBackupAttributeName);
+}
+
+bool ApplicationMayRead(const std::string& path)
+{
+    return HostFoundation::IsInsideApplicationFolders(path);
 }
 
 void ResetForTests()
@@ -116,7 +119,7 @@ uint64_t Ticks()
 
 const PlatformServicesTable kIOSPlatformServices = {
     &BundlePath, &UserDirectoryPath, &ProcessorCount, &TimeSinceStartup, &Ticks,
-    &SystemPhysicalMemoryMB, &SetNoBackup, &RemoveNoBackup, &ResetForTests,
+    &SystemPhysicalMemoryMB, &SetNoBackup, &RemoveNoBackup, &ApplicationMayRead, &ResetForTests,
 };
 } // namespace
 
