@@ -670,6 +670,12 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
                 return;
         }
         // A file or FTP transfer that failed before any byte has no response.
+        if (CanDeliverResponse() && hopIsHTTP && block.HasUnreadableContentLength())
+        {
+            Fail(URLError{kURLErrorBadServerResponse, "The server sent a Content-Length that is no length: \"" +
+                                                          *block.Value("Content-Length") + "\"."});
+            return;
+        }
         if (CanDeliverResponse() && (hopIsHTTP || !hopDone || hopResult == CURLE_OK || !pending.empty()))
         {
             DeliverResponse();
