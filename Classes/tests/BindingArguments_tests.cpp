@@ -1,0 +1,133 @@
+// Out-of-range script arguments, binding by binding, in the player. The
+// fixture's sweep finds every public constructor, method and property setter
+// of the engine module with a numeric, enumeration, float-structure or array
+// parameter, and calls each once per hostile value in each such place (0,
+// -1, NaN, the infinities, 2^31-1, the most negative int, a huge array, an
+// empty one, null, arrays of those values); every call must return within a
+// second and add less than 256 MB to the peak memory, and the run must go on.
+// The named rows below give the answers a clamp or an error fixes.
+//
+// A module whose bindings join the engine module is swept with nothing to
+// add; it adds a row to NamedRows() (and a probe to NamedArguments.cs) for
+// each clamp or error it names, and to SkippedMembers() only a member whose
+// effect is to end or replace the run itself.
+
+#include "Classes/tests/ProcessRun.h"
+#include "Host/UIKit/tests/UIKitTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using ShellTests::Quoted;
+using ShellTests::RunCommand;
+using ShellTests::RunResult;
+
+struct SkippedMember
+{
+    const char* member;
+    const char* reason;
+};
+
+const std::vector<SkippedMember>& SkippedMembers()
+{
+    static const std::vector<SkippedMember> members = {
+        {"VeltoEngine.Application.LoadLevel", "replaces the scene, the sweep with it"},
+        {"VeltoEngine.Application.LoadLevelAsync", "replaces the scene, the sweep with it"},
+        {"VeltoEngine.Application.LoadLevelAdditive", "loads the level again beside the sweep"},
+        {"VeltoEngine.Application.LoadLevelAdditiveAsync", "loads the level again beside the sweep"},
+    };
+    return members;
+}
+
+struct NamedRow
+{
+    const char* probe;
+    const char* answer;
+    /// What the log must say, or nothing.
+    std::vector<const char*> reports;
+};
+
+const std::vector<NamedRow>& NamedRows()
+{
+    static const std::vector<NamedRow> rows = {
+        {"PackTexturesWithNegativePadding", "as padding 0", {}},
+        {"LightIntensityOutOfRange", "2 8 0", {}},
+        {"MeshTopologyOutOfRange", "Triangles 0",
+         {"Failed setting indices. The topology 77 is none of the mesh topologies (0 to 5); the indices are left as "
+          "they were."}},
+        {"MeshVertexLimit", "65535 65535", {"Mesh.vertices is too large. A mesh may not have more than 65535 vertices."}},
+        {"PolygonPrimitiveSides", "5 1",
+         {"Cannot create a 2D polygon primitive collider with less than two sides.",
+          "Cannot create a 2D polygon primitive collider with more than 10000 sides.",
+          "A 2D polygon collider may have at most 65535 paths; 2147483647 were asked for."}},
+        {"PrimitiveTypeOutOfRange", "True True", {}},
+    };
+    return rows;
+}
+
+std::string Tail(const std::string& text, size_t length)
+{
+    return text.size() > length ? text.substr(text.size() - length) : text;
+}
+} // namespace
+
+TEST(BindingArguments, EveryNumericAndArrayArgumentOutOfRangeGivesAnAnswerInTime)
+{
+    const std::string root = HostUIKitTests::TestFolder() + "/binding-arguments";
+    const std::string data = root + "/Data";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(data);
+    std::filesystem::copy(VELTO_MANAGED_DIR, data + "/Managed", std::filesystem::copy_options::recursive);
+    const RunResult built =
+        RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_BINDING_ARGUMENTS_FIXTURE) + " " + Quoted(data));
+    ASSERT_EQ(built.exitCode, 0) << built.output;
+    {
+        std::ofstream skipped(data + "/binding-arguments-skip.txt");
+        for (const SkippedMember& member : SkippedMembers())
+            skipped << member.member << " " << member.reason << "\n";
+        std::ofstream named(data + "/binding-arguments-named.txt");
+        for (const NamedRow& row : NamedRows())
+            named << row.probe << "\n";
+    }
+
+    const RunResult run = RunCommand("env VELTO_SANDBOX_ROOT=" + Quoted(root + "/sandbox") + " timeout 1200 " +
+                                     Quoted(VELTO_PLAYER) + " -headless -frames 20 -datafolder " + Quoted(data));
+    std::string last;
+    std::ifstream now(data + "/binding-arguments-now.txt");
+    std::getline(now, last);
+    EXPECT_EQ(run.exitCode, 0) << "last call: " << last << "\n" << Tail(run.output, 20000);
+    EXPECT_NE(run.output.find("binding-arguments: done"), std::string::npos) << "last call: " << last;
+
+    // The sweep reaches the bindings: a thousand members at least, none slow, none heavy.
+    const std::string summary = "binding-arguments: swept ";
+    const size_t at = run.output.find(summary);
+    ASSERT_NE(at, std::string::npos) << Tail(run.output, 20000);
+    int members = 0, calls = 0, slow = -1, heavy = -1;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at + summary.size(), "%d members in %d calls, %d slow, %d heavy",
+                          &members, &calls, &slow, &heavy),
+              4);
+    EXPECT_GE(members, 1000);
+    EXPECT_EQ(slow, 0);
+    EXPECT_EQ(heavy, 0);
+    for (const char* kind : {"binding-arguments: slow ", "binding-arguments: heavy "})
+    {
+        for (size_t found = run.output.find(kind); found != std::string::npos; found = run.output.find(kind, found + 1))
+            ADD_FAILURE() << run.output.substr(found, run.output.find('\n', found) - found);
+    }
+
+    for (const NamedRow& row : NamedRows())
+    {
+        EXPECT_NE(run.output.find(std::string("binding-arguments: named ") + row.probe + " = " + row.answer + "\n"),
+                  std::string::npos)
+            << row.probe;
+        for (const char* report : row.reports)
+            EXPECT_NE(run.output.find(report), std::string::npos) << row.probe << ": " << report;
+    }
+}
