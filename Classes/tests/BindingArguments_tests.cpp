@@ -68,6 +68,7 @@ const std::vector<NamedRow>& NamedRows()
           "Cannot create a 2D polygon primitive collider with more than 10000 sides.",
           "A 2D polygon collider may have at most 65535 paths; 2147483647 were asked for."}},
         {"PrimitiveTypeOutOfRange", "True True", {}},
+        {"LoadingPriorityKeepsAnyValue", "-1 3 2147483647", {}},
     };
     return rows;
 }
