@@ -5,17 +5,13 @@
 // triangles alone, called directly: what any decomposition must pay. The
 // growth over the sizes shows whether the build stays near N log N.
 
-#include "bench/BenchEngine.h"
+#include "bench/BenchPhysics2D.h"
 #include "bench/BenchRatios.h"
 
 #include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
-#include "Runtime/objects/model/ManagerSlotTable.h"
-#include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/physics2d/colliders/PolygonCollider2D.h"
-#include "Runtime/physics2d/world/Physics2DClasses.h"
-#include "Runtime/physics2d/world/Physics2DSettings.h"
 #include "Runtime/physics2d/world/Physics2DState.h"
 
 #include <GL/glu.h>
@@ -107,12 +103,7 @@ BENCHMARK(BM_GLUTrianglesAlone)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmar
 
 int main(int argc, char** argv)
 {
-    StartBenchEngineCore();
-    RegisterPhysics2DClasses();
-    RegisterAllClasses();
-    InitializeBenchClasses(kBenchClassesWithMessages);
-    GameManager* settings = CreateGameManagerFromCode(ClassID(Physics2DSettings));
-    SetManagerInSlot(kPhysics2DSettingsSlot, settings);
+    GameManager* settings = StartPhysics2DBenchEngine();
 
     if (!InitializeBenchmarks(argc, argv))
         return 1;
@@ -132,8 +123,6 @@ int main(int argc, char** argv)
                 reporter.Time("BM_PolygonColliderBuild/10000") / 1000.0);
 
     benchmark::Shutdown();
-    SetManagerInSlot(kPhysics2DSettingsSlot, nullptr);
-    DestroyObjectAndFree(settings);
-    StopBenchEngine();
+    StopPhysics2DBenchEngine(settings);
     return 0;
 }

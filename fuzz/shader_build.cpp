@@ -9,18 +9,13 @@
 // shader, never in a crash or a build that does not end.
 
 #include "Runtime/objects/model/ManagerSlotTable.h"
-#include "Runtime/objects/model/RegisterAllClasses.h"
-#include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/shaders/asset/Shader.h"
-#include "Runtime/shaders/asset/ShaderServices.h"
-#include "Runtime/shaders/programs/tests/ProgramTestDevice.h"
 #include "Runtime/shaders/scriptmapper/ScriptMapper.h"
 #include "Runtime/shaders/tintora/ParserShader.h"
 #include "Runtime/shaders/tintora/ShaderErrors.h"
 #include "Runtime/shaders/tintora/ShaderParser.h"
-#include "Runtime/textures/RegisterTextures.h"
 
-#include "fuzz/FuzzEngineStart.h"
+#include "fuzz/FuzzShaderStart.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -58,18 +53,7 @@ std::string DeclaredName(const std::string& text)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartFuzzEngine();
-    InitializeTextures();
-    InitializeShaders();
-    RegisterAllClasses();
-    Object::CallClassInitializers();
-    static ShaderTests::ProgramTestDevice device;
-    g_FuzzErrorShader = static_cast<Shader*>(Object::CreateByClassID(ClassID(Shader)));
-    g_FuzzErrorShader->SetScript(R"(Shader "Hidden/InternalErrorShader" { SubShader { Pass { Color (1,0,1,1) } } })");
-    ShaderServices services;
-    services.findBuiltinResource = [](int, const char*) -> Object* { return g_FuzzErrorShader; };
-    SetShaderServices(&services);
-    Shader::GetDefault();
+    g_FuzzErrorShader = StartShaderFuzzing();
     return 0;
 }
 

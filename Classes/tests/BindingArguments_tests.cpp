@@ -12,12 +12,10 @@
 // each clamp or error it names, and to SkippedMembers() only a member whose
 // effect is to end or replace the run itself.
 
-#include "Classes/tests/ProcessRun.h"
-#include "Host/UIKit/tests/UIKitTestSupport.h"
+#include "Classes/tests/FixtureRun.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -25,8 +23,10 @@
 
 namespace
 {
-using ShellTests::Quoted;
-using ShellTests::RunCommand;
+using ShellTests::BuildFixture;
+using ShellTests::FixtureRun;
+using ShellTests::OutputTail;
+using ShellTests::RunFixture;
 using ShellTests::RunResult;
 
 struct SkippedMember
@@ -73,21 +73,13 @@ const std::vector<NamedRow>& NamedRows()
     return rows;
 }
 
-std::string Tail(const std::string& text, size_t length)
-{
-    return text.size() > length ? text.substr(text.size() - length) : text;
-}
 } // namespace
 
 TEST(BindingArguments, EveryNumericAndArrayArgumentOutOfRangeGivesAnAnswerInTime)
 {
-    const std::string root = HostUIKitTests::TestFolder() + "/binding-arguments";
-    const std::string data = root + "/Data";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(data);
-    std::filesystem::copy(VELTO_MANAGED_DIR, data + "/Managed", std::filesystem::copy_options::recursive);
-    const RunResult built =
-        RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_BINDING_ARGUMENTS_FIXTURE) + " " + Quoted(data));
+    FixtureRun fixture;
+    const RunResult built = BuildFixture(VELTO_BINDING_ARGUMENTS_FIXTURE, "binding-arguments", fixture);
+    const std::string& data = fixture.data;
     ASSERT_EQ(built.exitCode, 0) << built.output;
     {
         std::ofstream skipped(data + "/binding-arguments-skip.txt");
@@ -98,18 +90,17 @@ TEST(BindingArguments, EveryNumericAndArrayArgumentOutOfRangeGivesAnAnswerInTime
             named << row.probe << "\n";
     }
 
-    const RunResult run = RunCommand("env VELTO_SANDBOX_ROOT=" + Quoted(root + "/sandbox") + " timeout 1200 " +
-                                     Quoted(VELTO_PLAYER) + " -headless -frames 20 -datafolder " + Quoted(data));
+    const RunResult run = RunFixture(fixture, 20, 1200);
     std::string last;
     std::ifstream now(data + "/binding-arguments-now.txt");
     std::getline(now, last);
-    EXPECT_EQ(run.exitCode, 0) << "last call: " << last << "\n" << Tail(run.output, 20000);
+    EXPECT_EQ(run.exitCode, 0) << "last call: " << last << "\n" << OutputTail(run.output);
     EXPECT_NE(run.output.find("binding-arguments: done"), std::string::npos) << "last call: " << last;
 
     // The sweep reaches the bindings: a thousand members at least, none slow, none heavy.
     const std::string summary = "binding-arguments: swept ";
     const size_t at = run.output.find(summary);
-    ASSERT_NE(at, std::string::npos) << Tail(run.output, 20000);
+    ASSERT_NE(at, std::string::npos) << OutputTail(run.output);
     int members = 0, calls = 0, slow = -1, heavy = -1;
     ASSERT_EQ(std::sscanf(run.output.c_str() + at + summary.size(), "%d members in %d calls, %d slow, %d heavy",
                           &members, &calls, &slow, &heavy),

@@ -13,12 +13,10 @@
 // (and its MonoScript in sharedassets0.json), plus a stage in Director.cs
 // when none of the stages there sends them.
 
-#include "Classes/tests/ProcessRun.h"
-#include "Host/UIKit/tests/UIKitTestSupport.h"
+#include "Classes/tests/FixtureRun.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -27,8 +25,10 @@
 
 namespace
 {
-using ShellTests::Quoted;
-using ShellTests::RunCommand;
+using ShellTests::BuildFixture;
+using ShellTests::FixtureRun;
+using ShellTests::OutputTail;
+using ShellTests::RunFixture;
 using ShellTests::RunResult;
 
 struct CallbackRow
@@ -136,13 +136,9 @@ int Occurrences(const std::string& text, const std::string& fragment)
 
 TEST(CallbackDestruction, EveryCallbackDestroyingEveryTargetLeavesASoundRun)
 {
-    const std::string root = HostUIKitTests::TestFolder() + "/callback-destruction";
-    const std::string data = root + "/Data";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(data);
-    std::filesystem::copy(VELTO_MANAGED_DIR, data + "/Managed", std::filesystem::copy_options::recursive);
-    const RunResult built =
-        RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_CALLBACK_DESTRUCTION_FIXTURE) + " " + Quoted(data));
+    FixtureRun fixture;
+    const RunResult built = BuildFixture(VELTO_CALLBACK_DESTRUCTION_FIXTURE, "callback-destruction", fixture);
+    const std::string& data = fixture.data;
     ASSERT_EQ(built.exitCode, 0) << built.output;
 
     const std::vector<ExpectedRow> expected = ExpectedRows();
@@ -152,10 +148,8 @@ TEST(CallbackDestruction, EveryCallbackDestroyingEveryTargetLeavesASoundRun)
             rows << row.line << "\n";
     }
     const int frames = static_cast<int>(expected.size() + 2) * kFramesPerRow;
-    const RunResult run = RunCommand("env VELTO_SANDBOX_ROOT=" + Quoted(root + "/sandbox") + " timeout 900 " +
-                                     Quoted(VELTO_PLAYER) + " -headless -frames " + std::to_string(frames) +
-                                     " -datafolder " + Quoted(data));
-    EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 20000 ? run.output.size() - 20000 : 0);
+    const RunResult run = RunFixture(fixture, frames, 900);
+    EXPECT_EQ(run.exitCode, 0) << OutputTail(run.output);
     EXPECT_NE(run.output.find("callback-destruction: done " + std::to_string(expected.size()) + " rows"),
               std::string::npos);
     EXPECT_EQ(run.output.find("callback-destruction: no "), std::string::npos) << "a row names what the scene lacks";
