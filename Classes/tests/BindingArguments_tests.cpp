@@ -108,6 +108,10 @@ TEST(BindingArguments, EveryNumericAndArrayArgumentOutOfRangeGivesAnAnswerInTime
     EXPECT_GE(members, 1000);
     EXPECT_EQ(slow, 0);
     EXPECT_EQ(heavy, 0);
+    // A request the system refuses never shows in the peak; the memory
+    // manager names it.
+    const size_t refused = run.output.find("Could not allocate memory");
+    EXPECT_EQ(refused, std::string::npos) << run.output.substr(refused == std::string::npos ? 0 : refused, 300);
     for (const char* kind : {"binding-arguments: slow ", "binding-arguments: heavy "})
     {
         for (size_t found = run.output.find(kind); found != std::string::npos; found = run.output.find(kind, found + 1))
