@@ -53,6 +53,8 @@ enum
 {
     /// The most vertices 16-bit indices reach.
     kMaxMeshVertexCount = 65535,
+    /// The most submeshes a script may ask for, as many as vertices.
+    kMaxMeshSubMeshCount = 65535,
     kMeshUsageConvexCollision = 2,
     kMeshUsageTriangleCollision = 4,
     /// Transfer option: the raw fields are used whatever the compression.
