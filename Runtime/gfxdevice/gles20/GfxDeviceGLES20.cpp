@@ -3,6 +3,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/TextureNameTable.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles/FFProgramGLES.h"
 #include "Runtime/gfxdevice/gles/GLESCaps.h"
 #include "Runtime/gfxdevice/gles/GLESEntryPoints.h"
@@ -64,7 +65,7 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
 {
     m_DynamicVBO.reset();
     if (m_QuadIndexBuffer != 0)
-        glDeleteBuffers(1, &m_QuadIndexBuffer);
+        GLESBufferBindings::DeleteBuffers(1, &m_QuadIndexBuffer);
     ClearFFCaches();
     if (g_CurrentFFState == &m_FFState)
         g_CurrentFFState = nullptr;
@@ -116,6 +117,9 @@ void GfxDeviceGLES20::InvalidateState()
     m_UserParams = nullptr;
     m_UserParamValues.clear();
     m_Immediate.Clear();
+    // The attribute arrays reset below are the default vertex array's.
+    GLESBufferBindings::Invalidate();
+    GLESBufferBindings::BindVertexArray(0);
     ResetAttributeArrays();
     GetGLProgramState().Invalidate();
     ApplyFrontFace();
@@ -662,6 +666,8 @@ void GfxDeviceGLES20::ClearFFCaches()
 
 void GfxDeviceGLES20::ReloadResources()
 {
+    // Names bound in the lost context may be given out again in this one.
+    GLESBufferBindings::Invalidate();
     ForgetAllVBOBuffers();
     GetDynamicVBO().RecreateBuffers();
     ReloadEngineResources(kGfxReloadAll);

@@ -59,8 +59,11 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
         glBindTexture(GL_TEXTURE_CUBE_MAP, name);
     else if (dimension == kTextureDimension2D)
         glBindTexture(GL_TEXTURE_2D, name);
+    // The texture matrices sent with a draw depend on the units in use and
+    // their coordinate generation, not on which texture a unit holds.
+    if (unit >= m_UnitsInUse || state.texGen < 0)
+        ++m_InstanceGeneration;
     m_UnitsInUse = std::max(m_UnitsInUse, unit + 1);
-    ++m_InstanceGeneration;
     state.textureName = static_cast<int>(name);
     state.dimension = dimension;
     if (state.texGen < 0)
