@@ -14,6 +14,7 @@
 #include "Runtime/gfxdevice/gles20/VBOGLES20.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace
@@ -437,6 +438,9 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
 
 void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix)
 {
+    // Batches set the identity draw after draw: the matrices sent still hold.
+    if (std::memcmp(m_World.GetPtr(), matrix.GetPtr(), sizeof(float) * 16) == 0)
+        return;
     ++m_InstanceGeneration;
     m_World = matrix;
     m_MatrixDirty |= 1;

@@ -7,6 +7,7 @@
 #include "Runtime/gfxdevice/gles/ConstantBuffersGLES.h"
 #include "Runtime/gfxdevice/gles/FFProgramGLES.h"
 #include "Runtime/gfxdevice/gles/FFShaderGenerator.h"
+#include "Runtime/gfxdevice/gles/GLProgramState.h"
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
 #include "Runtime/gfxdevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/gfxdevice/gles20/DynamicVBOGLES20.h"
@@ -348,9 +349,15 @@ void GfxDeviceGLES20::PrepareDraw(bool)
             values = m_DrawParamValues.data();
         }
         const int fogMode = m_UserProgram->ApplyProgram(*m_UserParams, values, m_ConstantBuffers);
-        UploadInstanceMatrices(m_UserParams->GetBuiltinParams(),
-                               const_cast<UniformCacheGLES*>(&m_UserProgram->GetUniformCache(fogMode)));
-        m_SentProgram = 0;
+        // A program keeps its uniforms: the same one with nothing changed since has them already.
+        const uint32_t program = GetGLProgramState().GetCurrentProgram();
+        if (!m_ProgramBlocks.empty() || m_SentProgram != program || m_SentGeneration != m_InstanceGeneration)
+        {
+            UploadInstanceMatrices(m_UserParams->GetBuiltinParams(),
+                                   const_cast<UniformCacheGLES*>(&m_UserProgram->GetUniformCache(fogMode)));
+            m_SentProgram = program;
+            m_SentGeneration = m_InstanceGeneration;
+        }
     }
     else
         ApplyFixedFunctionProgram();

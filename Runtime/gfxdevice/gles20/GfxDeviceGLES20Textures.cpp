@@ -228,6 +228,9 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderSta
     GpuProgram* vertex = programs[kShaderStageVertex];
     if (vertex != nullptr && vertex->GetKind() == kGpuProgramGLSL && params[kShaderStageVertex] != nullptr)
     {
+        // The matrices go to each pass's program again: a program made in
+        // place of a deleted one may carry its GL name.
+        ++m_InstanceGeneration;
         m_UserProgram = static_cast<GlslGpuProgramGLES*>(vertex);
         m_UserParams = params[kShaderStageVertex];
         const int size = m_UserParams->GetValuesSize();
