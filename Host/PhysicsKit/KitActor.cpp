@@ -750,6 +750,16 @@ bool KitActor::isSleeping() const
     return m_Dynamic && m_Body->getActivationState() == ISLAND_SLEEPING;
 }
 
+bool KitActor::IsAwakeForReports() const
+{
+    return m_Dynamic && !m_LeftScene && m_Body->isActive();
+}
+
+void KitActor::CaptureSolverVelocity()
+{
+    m_SolverVelocity = m_Dynamic && !m_LeftScene ? m_Body->getLinearVelocity() : btVector3(0, 0, 0);
+}
+
 bool KitActor::IsAwakeDynamic() const
 {
     return m_Dynamic && !IsKinematic() && !m_LeftScene && m_Body->isActive();

@@ -253,6 +253,7 @@ KitShapeCore::KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& de
       skeleton(static_cast<KitSkeleton*>(desc.ccdSkeleton))
 {
     face.userData = desc.userData;
+    serial = owner.Scene().RegisterShape(*this);
     switch (type)
     {
         case NX_SHAPE_BOX: dimensions = static_cast<const NxBoxShapeDesc&>(desc).dimensions; break;
@@ -287,6 +288,7 @@ KitShapeCore::KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& de
 
 KitShapeCore::~KitShapeCore()
 {
+    actor.Scene().UnregisterShape(*this);
     delete bulletShape;
     delete edgeObject;
     delete edgeInfo;
