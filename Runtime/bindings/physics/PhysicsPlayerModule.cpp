@@ -1,5 +1,7 @@
 #include "Runtime/bindings/physics/PhysicsPlayerModule.h"
 
+#include "Runtime/Mono/behaviours/MonoBehaviourMessages.h"
+#include "Runtime/bindings/physics/PhysicsScriptRecords.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/module/PhysicsModuleOperations.h"
@@ -56,10 +58,12 @@ void InstallPhysicsPlayerModule()
     hooks.PhysicsPausedUpdate = &RunManagerStep<&PhysicsManager::SimulateAtZeroTimeScale>;
     SetIPhysics(&g_PhysicsModule);
     SetIRaycast(&g_RaycastModule);
+    SetCollisionArgumentFactory(&CreateCollision);
 }
 
 void RemovePhysicsPlayerModule()
 {
+    SetCollisionArgumentFactory(nullptr);
     SetIRaycast(nullptr);
     SetIPhysics(nullptr);
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();

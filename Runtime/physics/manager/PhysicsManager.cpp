@@ -85,6 +85,8 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
         sdk->setParameter(NX_CONTINUOUS_CD, 1.0f);
         sdk->setParameter(NX_CCD_EPSILON, 0.01f);
         UpdateDefaultMaterial();
+        m_Reports = std::make_unique<PhysicsReports>();
+        m_Reports->InstallOnMainScene();
     }
 }
 
@@ -393,6 +395,8 @@ void PhysicsManager::FixedUpdate()
     SetTransformMessagesEnabled(false);
     WriteBackBodies();
     SetTransformMessagesEnabled(true);
+    if (m_Reports != nullptr)
+        m_Reports->ProcessReports();
 }
 
 void PhysicsManager::WriteBackBodies()
@@ -503,4 +507,7 @@ void PhysicsManager::SimulateAtZeroTimeScale()
     scene->flushCaches();
     scene->flushStream();
     scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    // Triggers and contacts go on reporting while time stands still.
+    if (m_Reports != nullptr)
+        m_Reports->ProcessReports();
 }

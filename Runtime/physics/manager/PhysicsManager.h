@@ -16,10 +16,12 @@
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/objects/model/GameManager.h"
 #include "Runtime/objects/model/PPtr.h"
+#include "Runtime/physics/contacts/PhysicsReports.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
 #include "Runtime/physics/queries/RaycastHit.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 class Collider;
@@ -103,6 +105,9 @@ class PhysicsManager : public GlobalGameManager
     /// The shared hit list, replaced by the next call.
     const dynamic_array<RaycastHit>& RaycastAll(const Ray& ray, float distance, int layerMask);
 
+    /// The main scene's reports, installed by the manager made last; null without an SDK.
+    PhysicsReports* GetReports() const { return m_Reports.get(); }
+
     /// For tests: the bucket a body is filed in, -1 when none.
     int FindBucketOf(const Rigidbody& body) const;
     int GetInterpolatedBodyCount() const { return static_cast<int>(m_InterpolatedBodies.size()); }
@@ -133,6 +138,7 @@ private:
     std::vector<Rigidbody*> m_DepthBuckets[kDepthBucketCount];
     std::vector<Rigidbody*> m_InterpolatedBodies;
     dynamic_array<RaycastHit> m_RaycastAllHits;
+    std::unique_ptr<PhysicsReports> m_Reports;
 };
 
 template <class TransferFunction>
