@@ -160,6 +160,12 @@ public:
     void WorldBounds(NxBounds3& bounds) const;
     /// The exact ray test in world space; false without a hit closer than maxDistance.
     bool Raycast(const NxRay& ray, NxReal maxDistance, NxRaycastHit& hit) const;
+    /// The sphere and the capsule overlap tests (touching counts), and the
+    /// sweep of a sphere or capsule along motion: false without a touch
+    /// within it (KitSweeps.cpp).
+    bool OverlapsSphere(const NxSphere& sphere) const;
+    bool OverlapsCapsule(const NxCapsule& capsule) const;
+    bool Sweep(const NxCapsule& capsule, const NxVec3& motion, NxSweepQueryHit& hit) const;
     /// Volume, centre (in the shape's frame) and inertia per unit mass about it.
     void MassProperties(NxReal& volume, NxVec3& centre, btMatrix3x3& unitInertia) const;
     /// The edge map of smooth sphere collisions over the shape's own mesh shape.
@@ -614,6 +620,13 @@ public:
                            NxReal maxDistance, NxU32 hintFlags) const override;
     NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 capacity, NxShape** shapes,
                             NxU32 groups) const override;
+    NxU32 linearCapsuleSweep(const NxCapsule& worldCapsule, const NxVec3& motion, NxU32 flags, void* userData,
+                             NxU32 capacity, NxSweepQueryHit* hits, NxUserEntityReport<NxSweepQueryHit>* report,
+                             NxU32 groups) const override;
+    NxU32 overlapSphereShapes(const NxSphere& worldSphere, NxShapesType shapeType, NxU32 capacity, NxShape** shapes,
+                              NxUserEntityReport<NxShape*>* report, NxU32 groups) const override;
+    bool checkOverlapSphere(const NxSphere& worldSphere, NxShapesType shapeType, NxU32 groups) const override;
+    bool checkOverlapCapsule(const NxCapsule& worldCapsule, NxShapesType shapeType, NxU32 groups) const override;
     void lockQueries() const override { m_Lock.lock_shared(); }
     void unlockQueries() const override { m_Lock.unlock_shared(); }
 
@@ -642,6 +655,11 @@ private:
     bool QueryShape(const KitShapeCore& core, NxShapesType shapeType, NxU32 groups) const;
     /// False, reporting once, for a ray with a NaN or infinite part.
     bool RayValid(const NxRay& ray, NxReal maxDistance) const;
+    /// The shapes of the kinds and groups asked whose world bounds touch the box.
+    void BoundsCandidates(const NxBounds3& bounds, NxShapesType shapeType, NxU32 groups,
+                          std::vector<NxShape*>& shapes) const;
+    /// False, reporting once, for a sphere or capsule with a NaN or infinite part.
+    bool VolumeValid(const NxCapsule& capsule, const NxVec3& motion) const;
     /// Calls visit(core) for every shape whose broadphase box the ray meets,
     /// each once, until visit answers false.
     template <class Visit>
@@ -673,6 +691,7 @@ private:
     std::unordered_map<NxU32, NxU32> m_ActorGroupPairFlags;
     mutable KitSceneLock m_Lock;
     mutable std::atomic<bool> m_RefusedRay{false};
+    mutable std::atomic<bool> m_RefusedVolume{false};
     KitSceneReports m_Reports{*this};
     std::unordered_map<int, KitShapeCore*> m_ShapesBySerial;
     int m_NextSerial = 1;

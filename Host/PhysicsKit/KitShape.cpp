@@ -72,6 +72,7 @@ public:
     {
         return core.Raycast(worldRay, maxDistance, hit);
     }
+    bool checkOverlapSphere(const NxSphere& worldSphere) const override { return core.OverlapsSphere(worldSphere); }
     void setCCDSkeleton(NxCCDSkeleton* skeleton) override
     {
         WriteLock lock(core.actor.Scene().Lock());

@@ -191,6 +191,39 @@ public:
     virtual bool onHit(const NxRaycastHit& hit) = 0;
 };
 
+/// Told the shapes an overlap query found, a batch at a time; false stops it.
+template <class T>
+class NxUserEntityReport
+{
+public:
+    virtual ~NxUserEntityReport() = default;
+    virtual bool onEvent(NxU32 count, T* entities) = 0;
+};
+
+/// What a sweep looks for.
+enum NxSweepFlags : NxU32
+{
+    NX_SF_STATICS = 1,
+    NX_SF_DYNAMICS = 2,
+    NX_SF_ASYNC = 4,
+    /// Every shape the sweep meets (its first touch each), else the closest only.
+    NX_SF_ALL_HITS = 8,
+};
+
+struct NxSweepQueryHit
+{
+    /// The fraction of the motion at first touch (0 for a shape overlapped at the start).
+    NxReal t = 0.0f;
+    NxShape* hitShape = nullptr;
+    NxShape* sweepShape = nullptr;
+    void* userData = nullptr;
+    NxU32 internalFaceID = 0;
+    NxU32 faceID = 0;
+    /// The touching point on the hit shape and its normal, toward the swept shape.
+    NxVec3 point;
+    NxVec3 normal;
+};
+
 class NxScene
 {
 public:
@@ -251,6 +284,24 @@ public:
     /// returns how many there are in all (call again with more room).
     virtual NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 capacity,
                                     NxShape** shapes, NxU32 groups = 0xFFFFFFFF) const = 0;
+
+    /// Sweeps the capsule (a sphere when its ends meet) along motion; writes
+    /// at most capacity hits, the closest first only without NX_SF_ALL_HITS,
+    /// and tells them to the report when there is one. Shapes left out of ray
+    /// casts are left out here too. Returns the hits written.
+    virtual NxU32 linearCapsuleSweep(const NxCapsule& worldCapsule, const NxVec3& motion, NxU32 flags,
+                                     void* userData, NxU32 capacity, NxSweepQueryHit* hits,
+                                     NxUserEntityReport<NxSweepQueryHit>* report,
+                                     NxU32 groups = 0xFFFFFFFF) const = 0;
+    /// Writes at most capacity shapes (triggers too) that overlap the sphere,
+    /// tells them to the report, and returns how many there are in all.
+    virtual NxU32 overlapSphereShapes(const NxSphere& worldSphere, NxShapesType shapeType, NxU32 capacity,
+                                      NxShape** shapes, NxUserEntityReport<NxShape*>* report,
+                                      NxU32 groups = 0xFFFFFFFF) const = 0;
+    virtual bool checkOverlapSphere(const NxSphere& worldSphere, NxShapesType shapeType = NX_ALL_SHAPES,
+                                    NxU32 groups = 0xFFFFFFFF) const = 0;
+    virtual bool checkOverlapCapsule(const NxCapsule& worldCapsule, NxShapesType shapeType = NX_ALL_SHAPES,
+                                     NxU32 groups = 0xFFFFFFFF) const = 0;
 
     /// Shared access for queries from other threads; changes and the step wait.
     virtual void lockQueries() const = 0;

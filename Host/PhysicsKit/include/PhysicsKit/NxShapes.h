@@ -188,6 +188,8 @@ public:
     /// The shape's own exact ray test (back faces of meshes are not hit).
     virtual bool raycast(const NxRay& worldRay, NxReal maxDistance, NxU32 hintFlags, NxRaycastHit& hit,
                          bool firstHit) const = 0;
+    /// Whether the shape and the sphere overlap (touching counts).
+    virtual bool checkOverlapSphere(const NxSphere& worldSphere) const = 0;
     virtual void setCCDSkeleton(NxCCDSkeleton* skeleton) = 0;
     virtual NxCCDSkeleton* getCCDSkeleton() const = 0;
     virtual NxReal getSkinWidth() const = 0;
