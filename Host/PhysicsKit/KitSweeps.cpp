@@ -1,7 +1,8 @@
-// Sweeps and overlap tests. A sphere swept against a box, sphere or capsule
-// is an exact ray test against the shape grown by the radius; every other
-// pair goes through Bullet's convex cast with the target's margin 0 (a hull
-// keeps its skin width in the simulation, not here). Overlaps are closed forms
+// Sweeps and overlap tests. A swept sphere is an exact ray test against the
+// shape grown by the radius (a box's, hull's or triangle's faces pushed out,
+// their edges swept, a mesh's triangles from its tree); a capsule goes
+// through Bullet's convex cast with the target's margin 0 (a hull keeps its
+// skin width in the simulation, not here). Overlaps are closed forms
 // for a sphere against the primitives and GJK on the shapes' cores otherwise.
 
 #include "KitInternal.h"
@@ -92,6 +93,144 @@ bool KitRayRoundedBox(const NxVec3& origin, const NxVec3& direction, const NxVec
             }
     }
     return found;
+}
+
+/// The ray against the capsule from a to b of the radius, in any direction.
+bool KitRaySegmentCapsule(const NxVec3& origin, const NxVec3& direction, const NxVec3& a, const NxVec3& b,
+                          NxReal radius, NxReal maxDistance, KitLocalHit& hit)
+{
+    const NxVec3 axis = b - a;
+    const NxReal length = axis.magnitude();
+    if (length <= 0.0f)
+        return KitRaySphere(origin - a, direction, radius, maxDistance, hit);
+    const NxVec3 y = axis * (1.0f / length);
+    NxVec3 x = (std::fabs(y.x) < 0.9f ? NxVec3(1, 0, 0) : NxVec3(0, 1, 0)).cross(y);
+    x = x * (1.0f / x.magnitude());
+    const NxVec3 z = x.cross(y);
+    const NxVec3 o = origin - (a + b) * 0.5f;
+    if (!KitRayCapsule(NxVec3(o.dot(x), o.dot(y), o.dot(z)), NxVec3(direction.dot(x), direction.dot(y), direction.dot(z)),
+                       radius, length * 0.5f, maxDistance, hit))
+        return false;
+    hit.normal = x * hit.normal.x + y * hit.normal.y + z * hit.normal.z;
+    return true;
+}
+
+/// The ray entering the flat side of a convex polygon pushed out by radius
+/// along its unit normal; the loop may wind either way about it.
+bool KitRayOffsetPolygon(const NxVec3& origin, const NxVec3& direction, const NxVec3* loop, size_t count,
+                         const NxVec3& normal, NxReal radius, NxReal maxDistance, KitLocalHit& hit)
+{
+    const NxReal rate = normal.dot(direction);
+    if (rate >= 0.0f)
+        return false;
+    const NxReal t = (normal.dot(loop[0]) + radius - normal.dot(origin)) / rate;
+    if (!(t >= 0.0f && t <= maxDistance))
+        return false;
+    const NxVec3 p = origin + direction * t - normal * radius;
+    bool negative = false, positive = false;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const NxVec3& from = loop[i];
+        const NxVec3& to = loop[(i + 1) % count];
+        const NxReal side = (to - from).cross(p - from).dot(normal);
+        negative |= side < 0.0f;
+        positive |= side > 0.0f;
+    }
+    if (negative && positive)
+        return false;
+    hit.distance = t;
+    hit.normal = normal;
+    return true;
+}
+
+/// Keeps the closest of the candidate hits offered.
+struct ClosestLocalHit
+{
+    explicit ClosestLocalHit(NxReal maxDistance) : best(maxDistance) {}
+    void Offer(bool ok, const KitLocalHit& candidate, NxU32 face)
+    {
+        if (ok && (!found || candidate.distance < best))
+        {
+            hit = candidate;
+            hit.face = face;
+            best = candidate.distance;
+            found = true;
+        }
+    }
+    NxReal best;
+    bool found = false;
+    KitLocalHit hit;
+};
+
+/// A sphere (its centre on the ray) against a triangle from either side: its
+/// two faces pushed out by radius and its edges swept by it.
+void SweepTriangle(const NxVec3& origin, const NxVec3& direction, const NxVec3 (&corners)[3], NxReal radius,
+                   NxU32 face, ClosestLocalHit& closest)
+{
+    const NxVec3 n = (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+    const NxReal area = n.magnitude();
+    KitLocalHit candidate;
+    if (area > 0.0f)
+    {
+        const NxVec3 normal = n * (1.0f / area);
+        closest.Offer(KitRayOffsetPolygon(origin, direction, corners, 3, normal, radius, closest.best, candidate),
+                      candidate, face);
+        closest.Offer(KitRayOffsetPolygon(origin, direction, corners, 3, -normal, radius, closest.best, candidate),
+                      candidate, face);
+    }
+    for (int i = 0; i < 3; ++i)
+        closest.Offer(KitRaySegmentCapsule(origin, direction, corners[i], corners[(i + 1) % 3], radius, closest.best,
+                                           candidate),
+                      candidate, face);
+}
+
+/// The mesh's triangles a swept sphere's box meets, each swept exactly.
+class MeshSphereSweep : public btTriangleCallback
+{
+public:
+    MeshSphereSweep(const NxVec3& origin, const NxVec3& direction, NxReal radius, ClosestLocalHit& closest)
+        : m_Origin(origin), m_Direction(direction), m_Radius(radius), m_Closest(closest)
+    {
+    }
+    void processTriangle(btVector3* triangle, int, int triangleIndex) override
+    {
+        const NxVec3 corners[3] = {ToNx(triangle[0]), ToNx(triangle[1]), ToNx(triangle[2])};
+        SweepTriangle(m_Origin, m_Direction, corners, m_Radius, static_cast<NxU32>(triangleIndex), m_Closest);
+    }
+
+private:
+    NxVec3 m_Origin, m_Direction;
+    NxReal m_Radius;
+    ClosestLocalHit& m_Closest;
+};
+
+/// A sphere against a hull: its faces pushed out by radius, its edges swept.
+bool KitRayRoundedHull(const NxVec3& origin, const NxVec3& direction, const KitConvexMesh& hull, NxReal radius,
+                       NxReal maxDistance, KitLocalHit& hit)
+{
+    ClosestLocalHit closest(maxDistance);
+    std::vector<NxVec3> loop;
+    for (size_t f = 0; f < hull.faces.size(); ++f)
+    {
+        const std::vector<NxU32>& indices = hull.faces[f];
+        if (indices.size() < 3)
+            continue;
+        loop.clear();
+        for (NxU32 index : indices)
+            loop.push_back(hull.vertices[index]);
+        // The cooked plane of the face (its Newell normal), not three of its corners.
+        KitLocalHit candidate;
+        closest.Offer(KitRayOffsetPolygon(origin, direction, loop.data(), loop.size(), hull.planes[f].normal, radius,
+                                          closest.best, candidate),
+                      candidate, static_cast<NxU32>(f));
+        for (size_t i = 0; i < loop.size(); ++i)
+            closest.Offer(KitRaySegmentCapsule(origin, direction, loop[i], loop[(i + 1) % loop.size()], radius,
+                                               closest.best, candidate),
+                          candidate, static_cast<NxU32>(f));
+    }
+    if (closest.found)
+        hit = closest.hit;
+    return closest.found;
 }
 
 btTransform CapsuleTransform(const NxCapsule& capsule, btScalar& halfHeight)
@@ -252,7 +391,7 @@ bool KitShapeCore::Sweep(const NxCapsule& capsule, const NxVec3& motion, NxSweep
     const NxReal length = motion.magnitude();
     const NxMat34 pose = GlobalPose();
     const bool sphereCast = capsule.p0 == capsule.p1;
-    if (sphereCast && (type == NX_SHAPE_BOX || type == NX_SHAPE_SPHERE || type == NX_SHAPE_CAPSULE))
+    if (sphereCast && type != NX_SHAPE_HEIGHTFIELD)
     {
         const NxMat33 toLocal = pose.M.transpose();
         const NxVec3 origin = toLocal * (capsule.p0 - pose.t);
@@ -278,9 +417,27 @@ bool KitShapeCore::Sweep(const NxCapsule& capsule, const NxVec3& motion, NxSweep
                 found = KitRayRoundedBox(origin, direction, dimensions, capsule.radius, length, local);
                 break;
             case NX_SHAPE_SPHERE: found = KitRaySphere(origin, direction, radius + capsule.radius, length, local); break;
-            default:
+            case NX_SHAPE_CAPSULE:
                 found = KitRayCapsule(origin, direction, radius + capsule.radius, height * 0.5f, length, local);
                 break;
+            case NX_SHAPE_CONVEX:
+                found = KitRayRoundedHull(origin, direction, *convex, capsule.radius, length, local);
+                break;
+            case NX_SHAPE_MESH:
+            {
+                ClosestLocalHit closest(length);
+                MeshSphereSweep sweep(origin, direction, capsule.radius, closest);
+                const NxVec3 end = origin + direction * length;
+                const btVector3 grow(capsule.radius, capsule.radius, capsule.radius);
+                btVector3 min = ToBt(origin), max = ToBt(origin);
+                min.setMin(ToBt(end));
+                max.setMax(ToBt(end));
+                triangles->shape->processAllTriangles(&sweep, min - grow, max + grow);
+                found = closest.found;
+                local = closest.hit;
+                break;
+            }
+            default: return false;
         }
         if (!found)
             return false;
@@ -288,7 +445,7 @@ bool KitShapeCore::Sweep(const NxCapsule& capsule, const NxVec3& motion, NxSweep
         hit.t = local.distance / length;
         hit.normal = pose.M * local.normal;
         hit.point = pose * (centre - local.normal * capsule.radius);
-        hit.faceID = hit.internalFaceID = 0;
+        hit.faceID = hit.internalFaceID = type == NX_SHAPE_MESH ? local.face : 0;
         hit.hitShape = &iface;
         return true;
     }

@@ -1,6 +1,6 @@
 // Sphere and capsule sweeps and overlap tests against closed forms worked
-// out by hand: exact for a sphere against the primitives, within the convex
-// cast's tolerance for hulls, meshes and capsules.
+// out by hand: exact for a sphere, within the convex cast's tolerance for a
+// capsule.
 
 #include "KitTestWorld.h"
 
@@ -112,27 +112,52 @@ TEST_F(KitSweeps, SpheresMeetSpheresAndCapsulesExactly)
     }, 1e-5f);
 }
 
-TEST_F(KitSweeps, CapsulesHullsAndMeshesWithinTheConvexCastsTolerance)
+TEST_F(KitSweeps, SpheresMeetHullsAndMeshesExactly)
+{
+    NxShape& hull = *HullCube(NxVec3(0, 0, 0))->getShapes()[0];
+    const float edge = std::sqrt(0.21f);
+    CheckSweeps(hull, {
+        {"a hull face", {5, 0, 0}, {5, 0, 0}, 0.5f, {-1, 0, 0}, 10, true, 3.5f, {1, 0, 0}, {1, 0, 0}},
+        {"a hull edge", {5, 1.2f, 0}, {5, 1.2f, 0}, 0.5f, {-1, 0, 0}, 10, true, 4 - edge, {edge * 2, 0.4f, 0},
+         {1, 1, 0}},
+    }, 1e-5f);
+    scene->releaseActor(hull.getActor());
+
+    NxShape& ground = *MeshQuad(NxVec3(0, -1, 0))->getShapes()[0];
+    CheckSweeps(ground, {
+        {"a mesh from above", {0.5f, 3, 0.3f}, {0.5f, 3, 0.3f}, 0.5f, {0, -1, 0}, 10, true, 3.5f, {0, 1, 0},
+         {0.5f, -1, 0.3f}},
+        {"a mesh from below", {0.5f, -4, 0.3f}, {0.5f, -4, 0.3f}, 0.5f, {0, 1, 0}, 10, true, 2.5f, {0, -1, 0},
+         {0.5f, -1, 0.3f}},
+        {"a mesh's border", {2.3f, 1, 0}, {2.3f, 1, 0}, 0.5f, {0, -1, 0}, 10, true, 1.6f, {0.6f, 0.8f, 0},
+         {2, -1, 0}},
+        {"beside the mesh", {3, 3, 0}, {3, 3, 0}, 0.4f, {0, -1, 0}, 10, false, 0, {}, {}},
+    }, 1e-5f);
+}
+
+TEST_F(KitSweeps, CapsulesWithinTheConvexCastsTolerance)
 {
     NxShape& box = *StaticBox(NxVec3(0, 0, 0), NxVec3(1, 1, 1))->getShapes()[0];
     CheckSweeps(box, {
         {"capsule to a face", {5, -0.5f, 0}, {5, 0.5f, 0}, 0.25f, {-1, 0, 0}, 10, true, 3.75f, {1, 0, 0}, kAnyPoint},
-        {"lying capsule from above", {-0.5f, 4, 0}, {0.5f, 4, 0}, 0.25f, {0, -1, 0}, 10, true, 2.75f, {0, 1, 0}, kAnyPoint},
+        {"lying capsule from above", {-0.5f, 4, 0}, {0.5f, 4, 0}, 0.25f, {0, -1, 0}, 10, true, 2.75f, {0, 1, 0},
+         kAnyPoint},
+        {"capsule's end to an edge", {5, 1.3f, 0}, {5, 2.3f, 0}, 0.5f, {-1, 0, 0}, 10, true, 3.6f, {0.8f, 0.6f, 0},
+         {1, 1, 0}},
     }, 2e-3f);
     scene->releaseActor(box.getActor());
 
     NxShape& hull = *HullCube(NxVec3(0, 0, 0))->getShapes()[0];
     CheckSweeps(hull, {
-        {"sphere to a hull face", {5, 0, 0}, {5, 0, 0}, 0.5f, {-1, 0, 0}, 10, true, 3.5f, {1, 0, 0}, {1, 0, 0}},
-        {"capsule to a hull face", {0, 6, -0.5f}, {0, 6, 0.5f}, 0.5f, {0, -1, 0}, 10, true, 4.5f, {0, 1, 0}, kAnyPoint},
+        {"capsule to a hull face", {0, 6, -0.5f}, {0, 6, 0.5f}, 0.5f, {0, -1, 0}, 10, true, 4.5f, {0, 1, 0},
+         kAnyPoint},
     }, 2e-3f);
     scene->releaseActor(hull.getActor());
 
     NxShape& ground = *MeshQuad(NxVec3(0, -1, 0))->getShapes()[0];
     CheckSweeps(ground, {
-        {"sphere onto a mesh", {0.5f, 3, 0.3f}, {0.5f, 3, 0.3f}, 0.5f, {0, -1, 0}, 10, true, 3.5f, {0, 1, 0},
-         {0.5f, -1, 0.3f}},
-        {"beside the mesh", {3, 3, 0}, {3, 3, 0}, 0.5f, {0, -1, 0}, 10, false, 0, {}, {}},
+        {"capsule onto a mesh", {0, 3, -0.5f}, {0, 3, 0.5f}, 0.5f, {0, -1, 0}, 10, true, 3.5f, {0, 1, 0},
+         kAnyPoint},
     }, 2e-3f);
 }
 
@@ -233,3 +258,4 @@ TEST_F(KitSweeps, OverlapsFindExactlyTheShapesTheClosedFormsSay)
     EXPECT_TRUE(scene->checkOverlapCapsule(Capsule(NxVec3(-2.4f, 0, 0), NxVec3(-2.4f, 0, 0.1f), 0.7f)));
     EXPECT_FALSE(scene->checkOverlapCapsule(Capsule(NxVec3(-2.4f, 0, 0), NxVec3(-2.4f, 0, 0.1f), 0.5f)));
 }
+

@@ -165,6 +165,22 @@ MonoArray* CreateRaycastHitArray(const dynamic_array<RaycastHit>& hits)
     return array;
 }
 
+MonoArray* CreateColliderArray(const dynamic_array<Collider*>& colliders)
+{
+    const ScriptingManager* manager = GetScriptingManagerPtr();
+    MonoClass* klass = manager != nullptr ? manager->ClassIDToScriptingClass(ClassID(Collider)) : nullptr;
+    if (klass == nullptr)
+        return nullptr;
+    std::vector<MonoObject*> wrappers;
+    wrappers.reserve(colliders.size());
+    for (Collider* collider : colliders)
+        wrappers.push_back(WrapperOf(collider));
+    MonoArray* array = CreateScriptingArray(klass, colliders.size());
+    for (size_t i = 0; i < wrappers.size(); ++i)
+        SetScriptingArrayElementObject(array, i, wrappers[i]);
+    return array;
+}
+
 MonoObject* CreateCollision(const MessageData& data)
 {
     const CollisionLayout* layout = GetCollisionLayout();

@@ -19,6 +19,8 @@ bool StoreRaycastHit(void* record, const RaycastHit& hit, MonoObject* colliderWr
 void ClearRaycastHitCollider(void* record);
 /// A new RaycastHit array of the hits, in their order (length 0 for none).
 MonoArray* CreateRaycastHitArray(const dynamic_array<RaycastHit>& hits);
+/// A new Collider array of the colliders' wrappers, in their order.
+MonoArray* CreateColliderArray(const dynamic_array<Collider*>& colliders);
 
 /// The managed Collision of a collision message's contact record, seen from
 /// the side the record's side byte names; null when the scripts lack the

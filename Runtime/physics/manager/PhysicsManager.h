@@ -104,6 +104,18 @@ class PhysicsManager : public GlobalGameManager
     bool Raycast(const Ray& ray, float distance, RaycastHit& hit, int layerMask) const;
     /// The shared hit list, replaced by the next call.
     const dynamic_array<RaycastHit>& RaycastAll(const Ray& ray, float distance, int layerMask);
+    /// Sweeps of the capsule from point1 to point2 (a sphere when they meet)
+    /// along the unit direction; an infinite distance sweeps 1e6. The hits'
+    /// distances are along the sweep, their texture coordinates (0, 0).
+    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                     float distance, RaycastHit& hit, int layerMask) const;
+    /// The shared hit list (at most 128, in the kit's order), replaced by the next call.
+    const dynamic_array<RaycastHit>& CapsuleCastAll(const Vector3f& point1, const Vector3f& point2, float radius,
+                                                    const Vector3f& direction, float distance, int layerMask);
+    /// The shared list of colliders, one per overlapping shape (triggers too), replaced by the next call.
+    const dynamic_array<Collider*>& OverlapSphere(const Vector3f& centre, float radius, int layerMask);
+    bool CheckSphere(const Vector3f& centre, float radius, int layerMask) const;
+    bool CheckCapsule(const Vector3f& start, const Vector3f& end, float radius, int layerMask) const;
 
     /// The main scene's reports, installed by the manager made last; null without an SDK.
     PhysicsReports* GetReports() const { return m_Reports.get(); }
@@ -138,6 +150,8 @@ private:
     std::vector<Rigidbody*> m_DepthBuckets[kDepthBucketCount];
     std::vector<Rigidbody*> m_InterpolatedBodies;
     dynamic_array<RaycastHit> m_RaycastAllHits;
+    dynamic_array<RaycastHit> m_CapsuleCastAllHits;
+    dynamic_array<Collider*> m_OverlapColliders;
     std::unique_ptr<PhysicsReports> m_Reports;
 };
 
