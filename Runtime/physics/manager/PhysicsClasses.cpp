@@ -6,6 +6,7 @@
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/colliders/Collider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
+#include "Runtime/physics/forces/ConstantForce.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
@@ -18,6 +19,7 @@ void RegisterPhysicsClasses()
     VELTO_ADD_PHYSICS_CLASS(PhysicsManager);
     VELTO_ADD_PHYSICS_CLASS(PhysicMaterial);
     VELTO_ADD_PHYSICS_CLASS(Rigidbody);
+    VELTO_ADD_PHYSICS_CLASS(ConstantForce);
     VELTO_ADD_PHYSICS_CLASS(Collider);
     VELTO_ADD_PHYSICS_CLASS(BoxCollider);
     VELTO_ADD_PHYSICS_CLASS(SphereCollider);
