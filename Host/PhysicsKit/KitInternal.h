@@ -166,6 +166,10 @@ public:
     bool OverlapsSphere(const NxSphere& sphere) const;
     bool OverlapsCapsule(const NxCapsule& capsule) const;
     bool Sweep(const NxCapsule& capsule, const NxVec3& motion, NxSweepQueryHit& hit) const;
+    /// Any convex Bullet shape at the transform, with its margin as it is.
+    bool OverlapsConvex(const btConvexShape& shape, const btTransform& transform) const;
+    bool SweepConvex(const btConvexShape& shape, const btTransform& from, const NxVec3& motion,
+                     NxSweepQueryHit& hit) const;
     /// Volume, centre (in the shape's frame) and inertia per unit mass about it.
     void MassProperties(NxReal& volume, NxVec3& centre, btMatrix3x3& unitInertia) const;
     /// The edge map of smooth sphere collisions over the shape's own mesh shape.
@@ -267,6 +271,8 @@ public:
     NxShape* const* getShapes() const override { return m_Shapes.data(); }
     NxShape* createShape(const NxShapeDesc& desc) override;
     void releaseShape(NxShape& shape) override;
+    NxU32 linearSweep(const NxVec3& motion, NxU32 flags, void* userData, NxU32 capacity, NxSweepQueryHit* hits,
+                      NxUserEntityReport<NxSweepQueryHit>* report) override;
 
     NxMat34 getGlobalPose() const override;
     NxVec3 getGlobalPosition() const override { return getGlobalPose().t; }
@@ -650,14 +656,14 @@ public:
     int RegisterShape(KitShapeCore& core);
     void UnregisterShape(const KitShapeCore& core);
     KitShapeCore* ShapeOfSerial(int serial) const;
+    /// The shapes of the kinds and groups asked whose world bounds touch the box.
+    void BoundsCandidates(const NxBounds3& bounds, NxShapesType shapeType, NxU32 groups,
+                          std::vector<NxShape*>& shapes) const;
 
 private:
     bool QueryShape(const KitShapeCore& core, NxShapesType shapeType, NxU32 groups) const;
     /// False, reporting once, for a ray with a NaN or infinite part.
     bool RayValid(const NxRay& ray, NxReal maxDistance) const;
-    /// The shapes of the kinds and groups asked whose world bounds touch the box.
-    void BoundsCandidates(const NxBounds3& bounds, NxShapesType shapeType, NxU32 groups,
-                          std::vector<NxShape*>& shapes) const;
     /// False, reporting once, for a sphere or capsule with a NaN or infinite part.
     bool VolumeValid(const NxCapsule& capsule, const NxVec3& motion) const;
     /// Calls visit(core) for every shape whose broadphase box the ray meets,
@@ -725,6 +731,10 @@ private:
     NxReal m_Parameters[NX_PARAMS_NUM_VALUES];
     std::vector<KitScene*> m_Scenes;
 };
+
+/// The actor's sweep (KitSweeps.cpp), its motion checked.
+NxU32 KitSweepActor(const KitActor& actor, const NxVec3& motion, NxU32 flags, void* userData, NxU32 capacity,
+                    NxSweepQueryHit* hits, NxUserEntityReport<NxSweepQueryHit>* report);
 
 /// Drops one reference; frees the mesh with the last.
 void KitReleaseMesh(KitConvexMesh* mesh);

@@ -233,6 +233,49 @@ bool KitRayRoundedHull(const NxVec3& origin, const NxVec3& direction, const KitC
     return closest.found;
 }
 
+NxShapesType SweptKinds(NxU32 flags)
+{
+    return static_cast<NxShapesType>(((flags & NX_SF_STATICS) ? NX_STATIC_SHAPES : 0) |
+                                     ((flags & NX_SF_DYNAMICS) ? NX_DYNAMIC_SHAPES : 0));
+}
+
+/// A sweep's hits: every one up to the room there is, or the closest only.
+class SweepHits
+{
+public:
+    SweepHits(NxU32 flags, void* userData, NxU32 capacity, NxSweepQueryHit* hits)
+        : m_All((flags & NX_SF_ALL_HITS) != 0), m_UserData(userData), m_Capacity(capacity), m_Hits(hits)
+    {
+    }
+    void Add(NxSweepQueryHit hit)
+    {
+        hit.userData = m_UserData;
+        if (m_All)
+        {
+            if (m_Count < m_Capacity)
+                m_Hits[m_Count++] = hit;
+        }
+        else if (m_Count == 0 || hit.t < m_Hits[0].t)
+        {
+            m_Hits[0] = hit;
+            m_Count = 1;
+        }
+    }
+    NxU32 Finish(NxUserEntityReport<NxSweepQueryHit>* report)
+    {
+        if (report != nullptr && m_Count > 0)
+            report->onEvent(m_Count, m_Hits);
+        return m_Count;
+    }
+
+private:
+    bool m_All;
+    void* m_UserData;
+    NxU32 m_Capacity;
+    NxSweepQueryHit* m_Hits;
+    NxU32 m_Count = 0;
+};
+
 btTransform CapsuleTransform(const NxCapsule& capsule, btScalar& halfHeight)
 {
     const btVector3 p0 = ToBt(capsule.p0), p1 = ToBt(capsule.p1);
@@ -336,28 +379,32 @@ public:
 
 bool KitShapeCore::OverlapsCapsule(const NxCapsule& capsule) const
 {
-    const NxMat34 pose = GlobalPose();
-    const btTransform shapeTransform = ToBt(pose);
     const QueryShape query(capsule);
+    return OverlapsConvex(*query.shape, query.transform);
+}
+
+bool KitShapeCore::OverlapsConvex(const btConvexShape& shape, const btTransform& transform) const
+{
+    const btTransform shapeTransform = ToBt(GlobalPose());
     switch (type)
     {
         case NX_SHAPE_BOX:
         case NX_SHAPE_SPHERE:
         case NX_SHAPE_CAPSULE:
-            return ConvexOverlap(*query.shape, query.transform, *static_cast<btConvexShape*>(bulletShape),
+            return ConvexOverlap(shape, transform, *static_cast<btConvexShape*>(bulletShape),
                                  shapeTransform);
         case NX_SHAPE_CONVEX:
         {
             btConvexHullShape hull;
             FillExactHull(hull, *convex);
-            return ConvexOverlap(*query.shape, query.transform, hull, shapeTransform);
+            return ConvexOverlap(shape, transform, hull, shapeTransform);
         }
         case NX_SHAPE_MESH:
         {
-            const btTransform queryInMesh = shapeTransform.inverse() * query.transform;
+            const btTransform queryInMesh = shapeTransform.inverse() * transform;
             btVector3 min, max;
-            query.shape->getAabb(queryInMesh, min, max);
-            MeshOverlapCallback callback(*query.shape, queryInMesh);
+            shape.getAabb(queryInMesh, min, max);
+            MeshOverlapCallback callback(shape, queryInMesh);
             triangles->shape->processAllTriangles(&callback, min, max);
             return callback.found;
         }
@@ -451,11 +498,17 @@ bool KitShapeCore::Sweep(const NxCapsule& capsule, const NxVec3& motion, NxSweep
     }
 
     const QueryShape query(capsule);
-    const btTransform from = query.transform;
+    return SweepConvex(*query.shape, query.transform, motion, hit);
+}
+
+bool KitShapeCore::SweepConvex(const btConvexShape& shape, const btTransform& from, const NxVec3& motion,
+                               NxSweepQueryHit& hit) const
+{
+    const NxReal length = motion.magnitude();
     btTransform to = from;
     to.setOrigin(from.getOrigin() + ToBt(motion));
-    const btTransform shapeTransform = ToBt(pose);
-    if (OverlapsCapsule(capsule))
+    const btTransform shapeTransform = ToBt(GlobalPose());
+    if (OverlapsConvex(shape, from))
     {
         hit.t = 0.0f;
         hit.point = ToNx(from.getOrigin());
@@ -471,11 +524,11 @@ bool KitShapeCore::Sweep(const NxCapsule& capsule, const NxVec3& motion, NxSweep
     int face = 0;
     if (type == NX_SHAPE_MESH)
     {
-        MeshSweepCallback callback(query.shape, from, to, shapeTransform, 0.0f);
+        MeshSweepCallback callback(&shape, from, to, shapeTransform, 0.0f);
         // The tree sweeps the cast's box (about its centre, in the mesh's frame) from start to end.
         const btTransform toMesh = shapeTransform.inverse();
         btVector3 min, max;
-        query.shape->getAabb(btTransform(toMesh.getBasis() * from.getBasis()), min, max);
+        shape.getAabb(btTransform(toMesh.getBasis() * from.getBasis()), min, max);
         triangles->shape->performConvexcast(&callback, toMesh * from.getOrigin(), toMesh * to.getOrigin(), min, max);
         if (!callback.found)
             return false;
@@ -497,7 +550,7 @@ bool KitShapeCore::Sweep(const NxCapsule& capsule, const NxVec3& motion, NxSweep
             return false;
         btVoronoiSimplexSolver simplex;
         btGjkEpaPenetrationDepthSolver penetration;
-        btContinuousConvexCollision cast(query.shape, target, &simplex, &penetration);
+        btContinuousConvexCollision cast(&shape, target, &simplex, &penetration);
         btConvexCast::CastResult result;
         result.m_fraction = 1.0f;
         if (!cast.calcTimeOfImpact(from, to, shapeTransform, shapeTransform, result) ||
@@ -557,35 +610,78 @@ NxU32 KitScene::linearCapsuleSweep(const NxCapsule& worldCapsule, const NxVec3& 
     for (const NxVec3& p : {worldCapsule.p0, worldCapsule.p1, worldCapsule.p0 + motion, worldCapsule.p1 + motion})
         bounds.include(p);
     bounds.fatten(worldCapsule.radius);
-    const NxShapesType kinds = static_cast<NxShapesType>(((flags & NX_SF_STATICS) ? NX_STATIC_SHAPES : 0) |
-                                                         ((flags & NX_SF_DYNAMICS) ? NX_DYNAMIC_SHAPES : 0));
     std::vector<NxShape*> shapes;
-    BoundsCandidates(bounds, kinds, groups, shapes);
-    const bool all = (flags & NX_SF_ALL_HITS) != 0;
-    NxU32 count = 0;
+    BoundsCandidates(bounds, SweptKinds(flags), groups, shapes);
+    SweepHits found(flags, userData, capacity, hits);
     for (NxShape* shape : shapes)
     {
         const KitShapeCore& core = CoreOf(*shape);
         if ((core.flags & NX_SF_DISABLE_RAYCASTING) != 0)
             continue;
         NxSweepQueryHit hit;
-        if (!core.Sweep(worldCapsule, motion, hit))
+        if (core.Sweep(worldCapsule, motion, hit))
+            found.Add(hit);
+    }
+    return found.Finish(report);
+}
+
+NxU32 KitSweepActor(const KitActor& actor, const NxVec3& motion, NxU32 flags, void* userData, NxU32 capacity,
+                    NxSweepQueryHit* hits, NxUserEntityReport<NxSweepQueryHit>* report)
+{
+    if (capacity == 0 || hits == nullptr)
+        return 0;
+    const NxShapesType kinds = SweptKinds(flags);
+    SweepHits found(flags, userData, capacity, hits);
+    std::vector<NxShape*> candidates;
+    for (const KitShapeCore* own : actor.Cores())
+    {
+        if (own->IsTrigger() || own->type == NX_SHAPE_MESH)
             continue;
-        hit.userData = userData;
-        if (all)
+        const NxMat34 pose = own->GlobalPose();
+        // Spheres and capsules sweep as the scene's capsule sweep does; boxes and hulls by the convex cast.
+        NxCapsule capsule;
+        btConvexHullShape hull;
+        const btConvexShape* shape = static_cast<const btConvexShape*>(own->bulletShape);
+        if (own->type == NX_SHAPE_SPHERE || own->type == NX_SHAPE_CAPSULE)
         {
-            if (count < capacity)
-                hits[count++] = hit;
+            const NxReal half = own->type == NX_SHAPE_CAPSULE ? own->height * 0.5f : 0.0f;
+            capsule.p0 = pose * NxVec3(0.0f, -half, 0.0f);
+            capsule.p1 = pose * NxVec3(0.0f, half, 0.0f);
+            capsule.radius = own->radius;
         }
-        else if (count == 0 || hit.t < hits[0].t)
+        else if (own->type == NX_SHAPE_CONVEX)
         {
-            hits[0] = hit;
-            count = 1;
+            FillExactHull(hull, *own->convex);
+            shape = &hull;
+        }
+        const btTransform from = ToBt(pose);
+        btTransform to = from;
+        to.setOrigin(from.getOrigin() + ToBt(motion));
+        btVector3 min0, max0, min1, max1;
+        shape->getAabb(from, min0, max0);
+        shape->getAabb(to, min1, max1);
+        min0.setMin(min1);
+        max0.setMax(max1);
+        NxBounds3 bounds;
+        bounds.min = ToNx(min0);
+        bounds.max = ToNx(max0);
+        actor.Scene().BoundsCandidates(bounds, kinds, 0xFFFFFFFFu, candidates);
+        for (NxShape* candidate : candidates)
+        {
+            const KitShapeCore& target = CoreOf(*candidate);
+            if (&target.actor == &actor || (target.flags & NX_SF_DISABLE_RAYCASTING) != 0)
+                continue;
+            NxSweepQueryHit hit;
+            const bool touched = (own->type == NX_SHAPE_SPHERE || own->type == NX_SHAPE_CAPSULE)
+                                     ? target.Sweep(capsule, motion, hit)
+                                     : target.SweepConvex(*shape, from, motion, hit);
+            if (!touched)
+                continue;
+            hit.sweepShape = &own->iface;
+            found.Add(hit);
         }
     }
-    if (report != nullptr && count > 0)
-        report->onEvent(count, hits);
-    return count;
+    return found.Finish(report);
 }
 
 NxU32 KitScene::overlapSphereShapes(const NxSphere& worldSphere, NxShapesType shapeType, NxU32 capacity,

@@ -259,3 +259,51 @@ TEST_F(KitSweeps, OverlapsFindExactlyTheShapesTheClosedFormsSay)
     EXPECT_FALSE(scene->checkOverlapCapsule(Capsule(NxVec3(-2.4f, 0, 0), NxVec3(-2.4f, 0, 0.1f), 0.5f)));
 }
 
+
+TEST_F(KitSweeps, AnActorSweepsItsSolidShapesPastItsOwn)
+{
+    NxShape* wall = StaticBox(NxVec3(0, 0, 0), NxVec3(1, 1, 1))->getShapes()[0];
+
+    // A sphere in front and a box behind it on one body, and a trigger far ahead.
+    NxActorDesc desc;
+    NxBodyDesc body;
+    desc.body = &body;
+    desc.density = 1.0f;
+    NxSphereShapeDesc ball;
+    ball.radius = 0.5f;
+    NxBoxShapeDesc crate;
+    crate.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
+    crate.localPose.t = NxVec3(2, 0, 0);
+    NxBoxShapeDesc zone;
+    zone.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
+    zone.localPose.t = NxVec3(-3, 0, 0);
+    zone.shapeFlags |= NX_TRIGGER_ENABLE;
+    const NxShapeDesc* shapes[] = {&ball, &crate, &zone};
+    desc.shapes = shapes;
+    desc.shapeCount = 3;
+    desc.globalPose = At(NxVec3(5, 0, 0));
+    NxActor* mover = scene->createActor(desc);
+    ASSERT_NE(mover, nullptr);
+
+    NxSweepQueryHit hits[8];
+    const NxVec3 motion(-10, 0, 0);
+    ASSERT_EQ(mover->linearSweep(motion, kBoth, nullptr, 8, hits, nullptr), 1u);
+    EXPECT_EQ(hits[0].hitShape, wall);
+    EXPECT_EQ(hits[0].sweepShape, mover->getShapes()[0]);
+    EXPECT_NEAR(hits[0].t * 10.0f, 3.5f, 1e-5f);
+    ExpectNear(hits[0].normal, NxVec3(1, 0, 0), 1e-5f, "the sphere's touch");
+
+    // Every touch: the box behind meets the wall too, by the convex cast.
+    ASSERT_EQ(mover->linearSweep(motion, kBoth | NX_SF_ALL_HITS, nullptr, 8, hits, nullptr), 2u);
+    const NxSweepQueryHit& boxHit = hits[0].sweepShape == mover->getShapes()[1] ? hits[0] : hits[1];
+    EXPECT_EQ(boxHit.sweepShape, mover->getShapes()[1]);
+    EXPECT_NEAR(boxHit.t * 10.0f, 5.5f, 2e-3f);
+    ExpectNear(boxHit.normal, NxVec3(1, 0, 0), 2e-3f, "the box's touch");
+
+    // Statics only asked for, then dynamics only; a NaN motion is refused once.
+    EXPECT_EQ(mover->linearSweep(motion, NX_SF_DYNAMICS, nullptr, 8, hits, nullptr), 0u);
+    const size_t reports = output.messages.size();
+    EXPECT_EQ(mover->linearSweep(NxVec3(NAN, 0, 0), kBoth, nullptr, 8, hits, nullptr), 0u);
+    EXPECT_EQ(mover->linearSweep(NxVec3(0, INFINITY, 0), kBoth, nullptr, 8, hits, nullptr), 0u);
+    EXPECT_EQ(output.messages.size(), reports + 1);
+}

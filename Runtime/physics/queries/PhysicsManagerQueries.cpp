@@ -22,16 +22,7 @@ NxReal KitDistance(float distance)
     return std::isinf(distance) ? NX_MAX_REAL : distance;
 }
 
-/// Sweeps have no infinite reach: their stand-in.
-constexpr float kInfiniteSweep = 1e6f;
-/// The most hits an all-hits sweep keeps.
-constexpr NxU32 kSweepHitCapacity = 128;
 constexpr NxU32 kSweepShapes = NX_SF_STATICS | NX_SF_DYNAMICS;
-
-float SweepDistance(float distance)
-{
-    return std::isinf(distance) ? kInfiniteSweep : distance;
-}
 
 NxCapsule ToKitCapsule(const Vector3f& point1, const Vector3f& point2, float radius)
 {
@@ -40,18 +31,6 @@ NxCapsule ToKitCapsule(const Vector3f& point1, const Vector3f& point2, float rad
     capsule.p1 = ToNx(point2);
     capsule.radius = radius;
     return capsule;
-}
-
-RaycastHit ToRaycastHit(const NxSweepQueryHit& hit, float distance)
-{
-    RaycastHit out;
-    out.point = ToVector3f(hit.point);
-    out.normal = ToVector3f(hit.normal);
-    out.faceID = hit.faceID;
-    out.distance = hit.t * distance;
-    out.uv = Vector2f(0.0f, 0.0f);
-    out.collider = hit.hitShape != nullptr ? ColliderOfShape(*hit.hitShape) : nullptr;
-    return out;
 }
 
 /// Appends the collider of every shape the kit reports and lets it go on.
@@ -97,6 +76,18 @@ RaycastHit ToRaycastHit(const NxRaycastHit& hit)
     out.distance = hit.distance;
     out.uv = Vector2f(hit.u, hit.v);
     out.collider = hit.shape != nullptr ? ColliderOfShape(*hit.shape) : nullptr;
+    return out;
+}
+
+RaycastHit ToRaycastHit(const NxSweepQueryHit& hit, float sweptDistance)
+{
+    RaycastHit out;
+    out.point = ToVector3f(hit.point);
+    out.normal = ToVector3f(hit.normal);
+    out.faceID = hit.faceID;
+    out.distance = hit.t * sweptDistance;
+    out.uv = Vector2f(0.0f, 0.0f);
+    out.collider = hit.hitShape != nullptr ? ColliderOfShape(*hit.hitShape) : nullptr;
     return out;
 }
 

@@ -191,39 +191,6 @@ public:
     virtual bool onHit(const NxRaycastHit& hit) = 0;
 };
 
-/// Told the shapes an overlap query found, a batch at a time; false stops it.
-template <class T>
-class NxUserEntityReport
-{
-public:
-    virtual ~NxUserEntityReport() = default;
-    virtual bool onEvent(NxU32 count, T* entities) = 0;
-};
-
-/// What a sweep looks for.
-enum NxSweepFlags : NxU32
-{
-    NX_SF_STATICS = 1,
-    NX_SF_DYNAMICS = 2,
-    NX_SF_ASYNC = 4,
-    /// Every shape the sweep meets (its first touch each), else the closest only.
-    NX_SF_ALL_HITS = 8,
-};
-
-struct NxSweepQueryHit
-{
-    /// The fraction of the motion at first touch (0 for a shape overlapped at the start).
-    NxReal t = 0.0f;
-    NxShape* hitShape = nullptr;
-    NxShape* sweepShape = nullptr;
-    void* userData = nullptr;
-    NxU32 internalFaceID = 0;
-    NxU32 faceID = 0;
-    /// The touching point on the hit shape and its normal, toward the swept shape.
-    NxVec3 point;
-    NxVec3 normal;
-};
-
 class NxScene
 {
 public:
