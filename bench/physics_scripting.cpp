@@ -4,7 +4,8 @@
 // Physics.Raycast(..., out hit) over 1000 boxes from a script, and the
 // engine's own Raycast, against btCollisionWorld::rayTest of the same rays
 // over the same boxes built with Bullet alone (and the managed bytes a
-// script's cast allocates).
+// script's cast allocates); an OnCollisionStay delivered (its Collision made
+// from a contact record, then the call) against the bare call.
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
@@ -18,13 +19,16 @@
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/physics/PhysicsBindings.h"
+#include "Runtime/bindings/physics/PhysicsScriptRecords.h"
 #include "Runtime/core/geometry/Ray.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
+#include "Runtime/physics/contacts/ContactRecord.h"
 #include "Runtime/physics/manager/PhysicsClasses.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/queries/RaycastHit.h"
@@ -84,6 +88,9 @@ namespace VeltoBench
             }
             return sum;
         }
+
+        public int stays;
+        void OnCollisionStay(Collision collision) { stays += collision.contacts.Length; }
 
         // rays holds origin and direction, six floats a ray.
         public static int Casts(float[] rays, float reach)
@@ -297,6 +304,36 @@ void BM_BulletRayTest(benchmark::State& state)
 }
 BENCHMARK(BM_BulletRayTest)->Unit(benchmark::kMicrosecond);
 
+// One record of two points delivered: the Collision made for the method,
+// then the call, against calling the method with a Collision made before.
+ContactRecord g_Record;
+
+void BM_DeliveredCollisionStay(benchmark::State& state)
+{
+    MonoMethod* method = mono_class_get_method_from_name(g_Reads, "OnCollisionStay", 1);
+    for (auto _ : state)
+    {
+        const MessageData data = MessageData::FromPointer(kMessageParameterCollision, &g_Record);
+        void* arguments[] = {CreateCollision(data)};
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(method, g_ReadsObject, arguments, &exception);
+    }
+}
+BENCHMARK(BM_DeliveredCollisionStay);
+
+void BM_BareInvoke(benchmark::State& state)
+{
+    const MessageData data = MessageData::FromPointer(kMessageParameterCollision, &g_Record);
+    ScriptingObjectHandle prebuilt(CreateCollision(data));
+    MonoMethod* method = mono_class_get_method_from_name(g_Reads, "OnCollisionStay", 1);
+    for (auto _ : state)
+    {
+        void* arguments[] = {prebuilt.Get()};
+        MonoObject* exception = nullptr;
+        mono_runtime_invoke(method, g_ReadsObject, arguments, &exception);
+    }
+}
+BENCHMARK(BM_BareInvoke);
 } // namespace
 
 int main(int argc, char** argv)
@@ -340,6 +377,21 @@ int main(int argc, char** argv)
         for (int k = 0; k < 6; ++k)
             mono_array_set(g_RayArray, float, 6 * i + k, values[k]);
     }
+    BoxCollider* touched = nullptr;
+    for (int i = 0; i < 2; ++i)
+    {
+        GameObject* box = CreateGameObjectWithTransform("touched");
+        box->GetTransformPtr()->SetPosition(Vector3f(50.0f + 3.0f * i, 100.0f, 0.0f));
+        touched = AddBenchComponent<BoxCollider>(*box);
+    }
+    AddBenchComponent<BoxCollider>(*body);
+    g_Record.events = 8;
+    g_Record.bodyA = rigidbody;
+    g_Record.colliderA = body->QueryComponent<BoxCollider>();
+    g_Record.colliderB = touched;
+    for (int i = 0; i < 2; ++i)
+        g_Record.points.push_back(ContactPointRecord{Vector3f(0.5f, 100.0f - i, 0.0f), Vector3f(1.0f, 0.0f, 0.0f),
+                                                     g_Record.colliderA, touched});
     ScriptingObjectHandle bodyWrapper(ObjectToScriptingObject(rigidbody));
     ScriptingObjectHandle readsObject(mono_object_new(mono_domain_get(), g_Reads), ScriptingObjectHandle::kPinned);
     g_Body = bodyWrapper.Get();
@@ -359,6 +411,9 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_ScriptRaycasts"), reporter.Time("BM_BulletRayTest")));
     std::printf("ratio engine_raycast_vs_bullet_ray_test: %.2f (goal 1.2, 1000 boxes)\n",
                 Ratio(reporter.Time("BM_EngineRaycasts"), reporter.Time("BM_BulletRayTest")));
+
+    std::printf("ratio delivered_collision_stay_vs_bare_invoke: %.2f (goal 3)\n",
+                Ratio(reporter.Time("BM_DeliveredCollisionStay"), reporter.Time("BM_BareInvoke")));
 
     benchmark::Shutdown();
     bodyWrapper.Reset();

@@ -2,7 +2,8 @@
 // engine's fixed step (the kit's step, its per-body work, the write-back to
 // the transforms) against stepping the same Bullet world built directly, at
 // 100 and 1000 bodies; and a scaled mesh collider's re-cook (cook, read back,
-// shape, actor) against building the same Bullet shape and object directly.
+// shape, actor) against building the same Bullet shape and object directly;
+// a step reporting 500 touching pairs against the same step reporting none.
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
@@ -64,6 +65,15 @@ public:
             body->SetSleepAngularVelocity(0.0f);
             m_Objects.push_back(box);
         }
+    }
+    /// The boxes' actors (the floor's is left out).
+    std::vector<NxActor*> BodyActors() const
+    {
+        std::vector<NxActor*> actors;
+        for (size_t i = 1; i < m_Objects.size(); ++i)
+            if (Rigidbody* body = m_Objects[i]->QueryComponent<Rigidbody>())
+                actors.push_back(body->GetActor());
+        return actors;
     }
     ~EngineScene()
     {
@@ -168,6 +178,32 @@ void BM_EngineFixedUpdate(benchmark::State& state)
         GetPhysicsManagerPtr()->FixedUpdate();
 }
 BENCHMARK(BM_EngineFixedUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+/// 500 boxes resting on the floor, each pair of box and floor reporting its
+/// touch every step as a receiver of the stay message asks (the actor group
+/// the engine gives such a body), against the same step reporting nothing:
+/// the kit's diff of the manifolds and the engine's contact records.
+void FixedUpdateWithReportGroup(benchmark::State& state, NxU16 group)
+{
+    EngineScene scene(500);
+    for (NxActor* actor : scene.BodyActors())
+        actor->setGroup(group);
+    GetPhysicsManagerPtr()->FixedUpdate();
+    for (auto _ : state)
+        GetPhysicsManagerPtr()->FixedUpdate();
+}
+
+void BM_FixedUpdateReportingPairs(benchmark::State& state)
+{
+    FixedUpdateWithReportGroup(state, 2);
+}
+BENCHMARK(BM_FixedUpdateReportingPairs)->Unit(benchmark::kMicrosecond);
+
+void BM_FixedUpdateReportingNothing(benchmark::State& state)
+{
+    FixedUpdateWithReportGroup(state, 0);
+}
+BENCHMARK(BM_FixedUpdateReportingNothing)->Unit(benchmark::kMicrosecond);
 
 /// The kit's step alone on the engine's scene: how much of the fixed step is the kit's.
 void BM_KitStep(benchmark::State& state)
@@ -312,6 +348,8 @@ int main(int argc, char** argv)
                           reporter.Time(std::string("BM_BulletStep/") + bodies)));
     std::printf("ratio mesh_collider_recook_vs_bullet_mesh_shape: %.2f (goal 1.5, 3200 triangles)\n",
                 Ratio(reporter.Time("BM_MeshColliderRecook"), reporter.Time("BM_BulletMeshShape")));
+    std::printf("ratio fixed_update_reporting_500_pairs_vs_reporting_nothing: %.2f (goal 1.15)\n",
+                Ratio(reporter.Time("BM_FixedUpdateReportingPairs"), reporter.Time("BM_FixedUpdateReportingNothing")));
     for (const char* bodies : {"100", "1000"})
         std::printf("ratio kit_step_vs_bullet_step/%s: %.2f (the engine scene's kit step alone)\n", bodies,
                     Ratio(reporter.Time(std::string("BM_KitStep/") + bodies),
