@@ -5,6 +5,7 @@
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/colliders/Collider.h"
+#include "Runtime/physics/colliders/RaycastCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
 #include "Runtime/physics/forces/ConstantForce.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
@@ -25,4 +26,5 @@ void RegisterPhysicsClasses()
     VELTO_ADD_PHYSICS_CLASS(SphereCollider);
     VELTO_ADD_PHYSICS_CLASS(CapsuleCollider);
     VELTO_ADD_PHYSICS_CLASS(MeshCollider);
+    VELTO_ADD_PHYSICS_CLASS(RaycastCollider);
 }
