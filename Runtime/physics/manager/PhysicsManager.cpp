@@ -113,6 +113,25 @@ void PhysicsManager::CleanupClass()
     CleanupPhysicsKit();
 }
 
+void PhysicsManager::RecreateScene()
+{
+    if (GetPhysicsSDK() == nullptr || !IsMainPhysicsSceneEmpty())
+        return;
+    std::vector<Object*> materials;
+    Object::FindObjectsOfClass(ClassID(PhysicMaterial), &materials, true);
+    for (Object* material : materials)
+        static_cast<PhysicMaterial*>(material)->ForgetKitMaterial();
+    m_Reports.reset();
+    ReplaceMainPhysicsScene();
+    if (GetPhysicsScene() == nullptr)
+        return;
+    m_Reports = std::make_unique<PhysicsReports>();
+    m_Reports->InstallOnMainScene();
+    for (Object* material : materials)
+        material->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    AwakeAfterLoad(kDefaultAwakeFromLoad);
+}
+
 PhysicsManager* GetPhysicsManagerPtr()
 {
     GameManager* manager = GetManagerPtrFromSlot(kPhysicsManagerSlot);

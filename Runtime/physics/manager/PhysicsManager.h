@@ -124,6 +124,12 @@ class PhysicsManager : public GlobalGameManager
     int FindBucketOf(const Rigidbody& body) const;
     int GetInterpolatedBodyCount() const { return static_cast<int>(m_InterpolatedBodies.size()); }
 
+    /// After a level's objects were unloaded: an empty main scene is made
+    /// anew (the kit keeps what released actors leave behind), the materials
+    /// and the manager's settings put back into it. A scene still holding
+    /// anything is left as it is.
+    void RecreateScene();
+
     /// The class's callbacks: the physics kit's start-up and shut-down.
     static void InitializeClass();
     static void CleanupClass();
