@@ -9,13 +9,17 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
+#include "Runtime/audio/RegisterAudio.h"
 #include "Runtime/camera/RegisterCamera.h"
+#include "Runtime/gui/RegisterGUI.h"
+#include "Runtime/particles/RegisterParticles.h"
 #include "Runtime/physics/manager/PhysicsClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/procedural/RegisterProcedural.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
+#include "Runtime/text/RegisterText.h"
 #include "Runtime/textures/RegisterTextures.h"
 
 #include <filesystem>
@@ -27,6 +31,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPlayerClasses();
     RegisterMonoClasses();
     RegisterPhysics2DClasses();
+    RegisterAudioClasses();
     RegisterPhysicsClasses();
     InitializeTextures();
     InitializeShaders();
@@ -34,6 +39,10 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     // Cameras, scene settings and LOD groups, with the managers their loads reach.
     InitializeCamera();
     RegisterRendererClasses();
+    // Fonts and the screen-space elements.
+    InitializeText();
+    InitializeGUI();
+    InitializeParticles();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();
@@ -51,6 +60,9 @@ void StopDataBuilderEngine()
     CleanupPersistentManager();
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
+    CleanupParticles();
+    CleanupGUI();
+    CleanupText();
     CleanupCamera();
     CleanupProcedural();
     CleanupShaders();

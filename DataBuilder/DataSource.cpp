@@ -89,6 +89,10 @@
 //
 //   "tintora": "Shaders/Internal-ErrorShader.shader"
 //
+// A Font takes its bytes from a Debian font file (FontSource.h):
+//
+//   "font": { "file": "truetype/liberation2/LiberationSans-Regular.ttf", "family": "Liberation Sans" }
+//
 // A SubstanceArchive takes its package from a "package" entry, the kit's
 // JSON form of one (Host/ProceduralKit/README.md, "Package sources"):
 //
@@ -109,6 +113,7 @@
 
 #include "DataBuilder/DataSource.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "DataBuilder/DataBuildReport.h"
 
 #include "Host/Foundation/JSONNestingLimit.h"
@@ -276,12 +281,13 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         {
             if (key.key() != "id" && key.key() != "class" && key.key() != "fields" && key.key() != "image" &&
                 key.key() != "mesh" && key.key() != "sprite" && key.key() != "tintora" && key.key() != "package" &&
-                key.key() != "procedural" && key.key() != "staticBatch" && key.key() != "static")
+                key.key() != "procedural" && key.key() != "staticBatch" && key.key() != "static" &&
+                key.key() != "audio" && key.key() != "font")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
                              "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\", \"procedural\", "
-                             "\"staticBatch\" and \"static\"; fields go inside \"fields\")");
+                             "\"staticBatch\", \"static\", \"audio\" and \"font\"; fields go inside \"fields\")");
                 entryOK = false;
             }
         }
@@ -315,7 +321,8 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         // "fields", "image", "mesh", "sprite", "package" and "procedural" are JSON objects when present.
         for (auto [key, member] : {std::pair<const char*, json*>{"fields", &object.fields}, {"image", &object.image},
                                    {"mesh", &object.mesh}, {"sprite", &object.sprite}, {"package", &object.package},
-                                   {"procedural", &object.procedural}, {"staticBatch", &object.staticBatch}})
+                                   {"procedural", &object.procedural}, {"staticBatch", &object.staticBatch},
+                                   {"audio", &object.audio}, {"font", &object.font}})
         {
             const json::const_iterator value = entry.find(key);
             if (value == entry.end())
@@ -362,11 +369,12 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
 bool ReadDataSourceFile(const std::string& path, DataSourceFile& out)
 {
     std::string text;
-    if (!ReadFileToString(path, text))
+    std::string error;
+    if (!ReadBuilderFile(path, path, text, error))
     {
         out = DataSourceFile();
         out.sourcePath = path;
-        ReportSource(path, "cannot be read");
+        ReportSource(path, "cannot be read: " + error);
         return false;
     }
     return ParseDataSourceText(path, text, out);

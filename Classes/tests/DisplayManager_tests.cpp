@@ -12,7 +12,9 @@
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/Window.h"
+#include "Runtime/camera/setup/CameraSetupServices.h"
 #include "Runtime/platform/ios/gfx/DisplayListEntryPoints.h"
+#include "Runtime/platform/ios/gfx/PlatformCameraHooks.h"
 #include "Runtime/platform/ios/gfx/GfxSurfaceEntryPoints.h"
 
 #include <gtest/gtest.h>
@@ -78,11 +80,16 @@ TEST_F(DisplayManagerTest, ScreensComeAndGoWithTheNotifications)
     // The connection took the screen's preferred mode: its size in pixels.
     EXPECT_EQ(manager.display(television)->screenSize, (HostUIKit::Size{400.0f, 200.0f}));
     EXPECT_EQ(television->overscanCompensation, 2);
+    // Cameras count the same displays when they take a target display.
+    InstallCameraHooks();
+    EXPECT_EQ(GetCameraSetupServices().displayCount(), 2);
 
     HostUIKit::Screen::Disconnect(television);
     EXPECT_EQ(manager.displayCount(), 1u);
     EXPECT_TRUE(ConsumeDisplayListChangedEvent());
     EXPECT_EQ(GetScriptDisplayList(), (std::vector<void*>{&HostUIKit::Screen::MainScreen()}));
+    EXPECT_EQ(GetCameraSetupServices().displayCount(), 1);
+    SetCameraSetupServices(nullptr);
 }
 
 TEST_F(DisplayManagerTest, AskingForAnExternalSizeBuildsItsViewAndSurface)

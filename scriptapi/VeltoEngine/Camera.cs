@@ -536,5 +536,35 @@ namespace VeltoEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         internal extern bool IsFiltered(GameObject go);
+
+        // Older names of the projection settings and of main, kept for old scripts.
+        public float fieldOfViewAlias
+        {
+            get { return fieldOfView; }
+            set { fieldOfView = value; }
+        }
+
+        public float nearClipPlaneAlias
+        {
+            get { return nearClipPlane; }
+            set { nearClipPlane = value; }
+        }
+
+        public float farClipPlaneAlias
+        {
+            get { return farClipPlane; }
+            set { farClipPlane = value; }
+        }
+
+        public bool orthographicAlias
+        {
+            get { return orthographic; }
+            set { orthographic = value; }
+        }
+
+        public static Camera mainAlias
+        {
+            get { return main; }
+        }
     }
 }

@@ -77,7 +77,7 @@ namespace VeltoEngine
             set;
         }
 
-        public Vector2[] uv1
+        public Vector2[] uv2Alias
         {
             get { return uv2; }
             set { uv2 = value; }

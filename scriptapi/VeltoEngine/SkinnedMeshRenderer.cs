@@ -62,5 +62,12 @@ namespace VeltoEngine
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void SetBlendShapeWeight(int index, float value);
+
+        // Kept for old scripts: the skinning has one path, so this always reads true.
+        public bool legacyOption
+        {
+            get { return true; }
+            set { }
+        }
     }
 }

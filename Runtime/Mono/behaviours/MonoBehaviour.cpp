@@ -2,6 +2,7 @@
 
 #include "Runtime/Mono/behaviours/Coroutine.h"
 #include "Runtime/Mono/behaviours/MonoBehaviourMessages.h"
+#include "Runtime/Mono/behaviours/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/invocation/ScriptingExceptionLog.h"
 #include "Runtime/Mono/invocation/ScriptingInvocation.h"
@@ -13,7 +14,7 @@
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/objects/serialize/TypeTree.h"
 
-IMPLEMENT_CLASS_WITH_CALLBACKS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, nullptr)
+IMPLEMENT_CLASS_WITH_CALLBACKS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
 namespace
@@ -36,6 +37,12 @@ void MonoBehaviour::InitializeClass()
     RegisterMonoBehaviourMessageHandler();
     AddAllowedFieldRename("GUISkin", "customStyles", "m_CustomStyles");
     AddAllowedFieldRename("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+    RegisterMonoBehaviourPropertyBinding();
+}
+
+void MonoBehaviour::CleanupClass()
+{
+    ReleaseMonoBehaviourPropertyBinding();
 }
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
@@ -58,6 +65,8 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
 
 MonoBehaviour::~MonoBehaviour()
 {
+    // First: the release waits for a filter block in progress, which reads the instance.
+    DestroyAudioFilter();
     {
         // Wrappers are bound under the same lock.
         ObjectCreationLock lock;
@@ -426,6 +435,8 @@ void MonoBehaviour::JoinUpdateManager()
         m_InCameraLists = true;
         g_CameraHooks.addImageFilter(*this);
     }
+    if (IsScriptInstanceAlive(instance))
+        SetAudioFilterBypass(false);
 }
 
 void MonoBehaviour::LeaveUpdateManager()
@@ -437,6 +448,7 @@ void MonoBehaviour::LeaveUpdateManager()
     if (m_InCameraLists && g_CameraHooks.leave != nullptr)
         g_CameraHooks.leave(*this);
     m_InCameraLists = false;
+    SetAudioFilterBypass(true);
     if (!HasInstance())
         return;
     if (m_DidAwake && !CallDisableMethods(GetInstance()))

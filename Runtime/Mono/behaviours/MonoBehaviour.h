@@ -20,6 +20,7 @@
 
 #include <string>
 
+class AudioCustomFilter;
 class Coroutine;
 class MonoBehaviour;
 class MonoScript;
@@ -66,8 +67,11 @@ class MonoBehaviour : public Behaviour
     DECLARE_OBJECT_SERIALIZE()
 
     MonoBehaviour(MemoryLabel label, ObjectCreationMode mode);
-    /// After every class is registered: the message handler and the field renames.
+    /// After every class is registered: the message handler, the field renames
+    /// and the animation binding of the enabled flag.
     static void InitializeClass();
+    /// At shutdown: frees the animation binding.
+    static void CleanupClass();
     /// Under the object-creation lock the instance is released and the
     /// coroutines stopped; then the list nodes leave their managers.
     ~MonoBehaviour() override;
@@ -208,6 +212,17 @@ class MonoBehaviour : public Behaviour
     /// Node of the GUI manager's list, for that manager.
     ListNode& GetGUINode() { return m_GUINode; }
 
+    // Audio.
+
+    /// The unit of the script's audio filter, the filter made on first
+    /// request through the audio module: only when the script has
+    /// "OnAudioFilterRead" and the game object is active. Bypassed unless
+    /// the behaviour is in its managers. Null otherwise.
+    void* GetOrCreateAudioFilterUnit();
+    /// The filter's unit when the filter exists; null otherwise.
+    void* GetExistingAudioFilterUnit() const;
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+
     /// The read transfer's second half: the script fields of the instance.
     template <class TransferFunction>
     void TransferScriptFields(TransferFunction& transfer);
@@ -244,6 +259,11 @@ private:
     bool m_IsDestroying;
     /// Joined a camera's lists through the camera hooks, until it leaves them.
     bool m_InCameraLists;
+    /// The script's audio filter; owned, made and destroyed through the audio module.
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
+
+    void SetAudioFilterBypass(bool bypass);
+    void DestroyAudioFilter();
 };
 
 void RegisterClass_MonoBehaviour();

@@ -1,8 +1,13 @@
 #include "Runtime/objects/model/PPtr.h"
 
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/Object.h"
 #include "Runtime/objects/model/PersistentManagerInterface.h"
 
 #include <atomic>
+#include <mutex>
+#include <set>
+#include <utility>
 
 namespace
 {
@@ -70,6 +75,23 @@ Object* DerefInstanceID(int instanceID)
 bool IsObjectOfClass(const Object* object, int classID)
 {
     return object != nullptr && object->IsDerivedFromClassID(classID);
+}
+
+void ReportReferenceOfAnotherClass(const Object& object, int classID)
+{
+    // A damaged file names the same object on every read; once is enough.
+    static std::mutex reportedLock;
+    static std::set<std::pair<int, int>> reported;
+    {
+        std::lock_guard<std::mutex> lock(reportedLock);
+        if (!reported.emplace(object.GetInstanceID(), classID).second)
+            return;
+    }
+    ErrorStringObject(FormatString("A reference to object %d of class %s was taken as a %s; it is of another class, so "
+                                   "the reference is null",
+                                   object.GetInstanceID(), object.GetOwnClassName().c_str(),
+                                   Object::GetClassNameByID(classID).c_str()),
+                      object.GetInstanceID());
 }
 
 std::string MakePPtrTypeString(const char* className)

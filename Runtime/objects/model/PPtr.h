@@ -45,6 +45,10 @@ Object* DerefInstanceID(int instanceID);
 /// Whether the object is of the class or derived from it; false for null.
 bool IsObjectOfClass(const Object* object, int classID);
 
+/// Reports, once for each object and class, that a reference naming the
+/// object was taken as the class it is not of. Any thread.
+void ReportReferenceOfAnotherClass(const Object& object, int classID);
+
 /// "PPtr<" + className + ">", the type name of a reference in type trees.
 std::string MakePPtrTypeString(const char* className);
 
@@ -71,7 +75,14 @@ public:
         if constexpr (std::is_same_v<T, Object>)
             return object;
         else
-            return IsObjectOfClass(object, T::GetClassIDStatic()) ? static_cast<T*>(object) : nullptr;
+        {
+            if (object == nullptr)
+                return nullptr;
+            if (IsObjectOfClass(object, T::GetClassIDStatic()))
+                return static_cast<T*>(object);
+            ReportReferenceOfAnotherClass(*object, T::GetClassIDStatic());
+            return nullptr;
+        }
     }
 
     int GetInstanceID() const { return m_InstanceID & ~1; }

@@ -4,10 +4,11 @@
 
 namespace
 {
-// Targets whose images hold 8-byte offsets.
+// Targets whose images hold 8-byte offsets. The player's own memory does:
+// a 4-byte offset cannot reach between two heap blocks of a 64-bit process.
 bool HasEightByteOffsets(int targetPlatform)
 {
-    return targetPlatform == 19 || targetPlatform == 22 || targetPlatform == 24 || targetPlatform == 25;
+    return targetPlatform == BlobWriter::kPlayerMemoryTarget || targetPlatform == 19 || targetPlatform == 22 || targetPlatform == 24 || targetPlatform == 25;
 }
 
 size_t RoundUp(size_t value, size_t alignment)

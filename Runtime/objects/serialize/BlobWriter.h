@@ -16,8 +16,8 @@
 class BlobWriter : public TransferBase
 {
 public:
-    /// The running player's own memory: 4-byte offsets, each followed by a
-    /// 4-byte slot for a direct pointer that the writer leaves zero.
+    /// The running player's own memory: one signed 8-byte offset per pointer
+    /// slot, as the animation runtime reads them on this 64-bit host.
     static constexpr int kPlayerMemoryTarget = -2;
     /// Field position, target and buffer size of a null offset pointer's record.
     static constexpr size_t kNullRecordValue = 0xfffff;
@@ -37,7 +37,7 @@ public:
     bool IsRuntimeTarget() const { return m_TargetPlatform == kPlayerMemoryTarget; }
     bool UsesEightByteOffsets() const { return m_EightByteOffsets; }
     /// Bytes an offset pointer occupies in a structure of the image.
-    size_t OffsetPtrSize() const { return (m_EightByteOffsets ? 8 : 4) + (IsRuntimeTarget() ? 4 : 0); }
+    size_t OffsetPtrSize() const { return m_EightByteOffsets ? 8 : 4; }
     /// Off at construction; when on, ShareDuplicate folds repeated data into one copy.
     void SetReduceDuplicates(bool reduce) { m_ReduceDuplicates = reduce; }
 

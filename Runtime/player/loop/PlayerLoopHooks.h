@@ -36,6 +36,10 @@ struct PlayerLoopHooks
     /// Once a frame while the device is valid, just before the frame is
     /// drawn: the living camera textures take their new frames.
     void (*VideoTexturesUpdate)() = nullptr;
+    /// What the audio module's StopVideoTextures and PauseVideoTextures call
+    /// (the camera textures live in the capture module).
+    void (*StopVideoTextures)() = nullptr;
+    void (*PauseVideoTextures)() = nullptr;
     /// Called by RenderFrame.
     void (*CanvasRenderOverlays)() = nullptr;
 };
@@ -70,10 +74,9 @@ struct PlayerSubsystemHooks
     /// Each frame: shaders whose programs failed at draw time go to the
     /// error shader.
     void (*replaceQueuedShaders)() = nullptr;
-    /// The materials touched this frame drop their per-frame property data.
-    void (*clearMaterialFrameCaches)() = nullptr;
-    /// Shutdown: every material drops its cached property sheet.
-    void (*dropMaterialPropertySheets)() = nullptr;
+    // No material step at a frame's end or at shutdown: materials keep no
+    // per-frame property data, and each frees its sheet when it is destroyed,
+    // which shutdown does to every object before the class cleanups.
 
     // Cameras, render loop, renderers.
 
@@ -138,6 +141,9 @@ struct PlayerSubsystemHooks
 
     void (*updateNetwork)() = nullptr;
     void (*disconnectNetwork)() = nullptr;
+    /// At quit, after "OnApplicationQuit": the web requests in flight, those
+    /// it started included, are moved on until they end, within a bound.
+    void (*finishWebRequests)() = nullptr;
 
     // Shell, platform and scripting.
 
@@ -151,8 +157,8 @@ struct PlayerSubsystemHooks
     void (*shutdownScripting)() = nullptr;
     /// Told at once when a script sets the target frame rate.
     void (*targetFrameRateChanged)(int framesPerSecond) = nullptr;
-    /// The engine's internal callback tables, freed last at shutdown.
-    void (*freeCallbackTables)() = nullptr;
+    // The engine's callbacks live in these tables and their modules' own,
+    // which hold only pointers: nothing is left to free after shutdown.
 };
 
 PlayerSubsystemHooks& GetPlayerSubsystemHooks();

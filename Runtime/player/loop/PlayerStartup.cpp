@@ -147,9 +147,7 @@ void DestroyAllObjects()
     SetManagerInSlot(kPlayerSettingsSlot, nullptr);
     DestroyListedObjects(CollectObjectIDs(ClassID(Object), [](Object&) { return true; }));
 
-    const PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
-    RunHook(hooks.dropMaterialPropertySheets);
-    RunHook(hooks.waitForScreenshotWriter);
+    RunHook(GetPlayerSubsystemHooks().waitForScreenshotWriter);
 }
 } // namespace
 
@@ -278,6 +276,9 @@ void PlayerLoadFirstLevel()
     }
     GetPreloadManager().DrainQueue();
     operation->Release();
+    // The audio system starts once the main data brought its settings.
+    if (IAudio* audio = GetIAudio())
+        audio->AwakeAudioManager(kDefaultAwakeFromLoad);
     if (TimeManager* time = GetTimeManagerPtr())
         time->Restart();
 }
@@ -317,6 +318,8 @@ bool PlayerNotifyQuit(bool force)
 
     if (IAudio* audio = GetIAudio())
         audio->StopVideoTextures();
+    // A report a script posts as the application quits leaves before the engine goes.
+    RunHook(GetPlayerSubsystemHooks().finishWebRequests);
     RunHook(GetPlayerSubsystemHooks().disconnectNetwork);
     TellScreenCursorLeft();
     StopPreloadManager();
@@ -360,7 +363,6 @@ void CleanupEngine()
     if (HasJobScheduler())
         DestroyJobScheduler();
     RunHook(hooks.destroyScreenManager);
-    RunHook(hooks.freeCallbackTables);
 }
 
 void UpdateCursorInsideWindow()

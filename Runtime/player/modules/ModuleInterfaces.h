@@ -76,6 +76,8 @@ public:
     virtual void* GetCustomFilterUnit(AudioCustomFilter& filter) = 0;
     virtual AudioCustomFilter* CreateCustomFilter(Behaviour& behaviour) = 0;
     virtual void* GetExistingCustomFilterUnit(AudioCustomFilter& filter) = 0;
+    /// The behaviour's end: releases the filter's unit (after the block in progress).
+    virtual void DestroyCustomFilter(AudioCustomFilter* filter) = 0;
     virtual void SetUnitBypass(void* unit, bool bypass) = 0;
     virtual void AwakeAudioManager(int awakeMode) = 0;
 };

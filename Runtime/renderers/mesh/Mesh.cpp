@@ -390,6 +390,14 @@ bool Mesh::SetIndices(const void* indices, UInt32 count, UInt32 submeshIndex, in
         ErrorStringObject("Failed setting triangles. Submesh index is out of bounds.", GetInstanceID());
         return false;
     }
+    if (topology < kPrimitiveTopologyTriangles || topology > kPrimitiveTopologyPoints)
+    {
+        ErrorStringObject(FormatString("Failed setting indices. The topology %d is none of the mesh topologies "
+                                       "(0 to 5); the indices are left as they were.",
+                                       topology),
+                          GetInstanceID());
+        return false;
+    }
     if (topology == kPrimitiveTopologyTriangles && count % 3 != 0)
     {
         ErrorStringObject("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",

@@ -53,6 +53,8 @@ enum
 {
     /// The most vertices 16-bit indices reach.
     kMaxMeshVertexCount = 65535,
+    /// The most submeshes a script may ask for, as many as vertices.
+    kMaxMeshSubMeshCount = 65535,
     kMeshUsageConvexCollision = 2,
     kMeshUsageTriangleCollision = 4,
     /// Transfer option: the raw fields are used whatever the compression.
@@ -151,6 +153,7 @@ public:
     int GetBlendShapeIndex(const char* name) const { return m_Shapes.FindChannel(name); }
     /// Each copies GetVertexCount() elements; false (nothing written) without the channel.
     bool GetVertices(Vector3f* out) const;
+    bool GetNormals(Vector3f* out) const;
     bool GetUV(int index, Vector2f* out) const;
     bool GetColors32(UInt32* out) const;
     bool GetColors(float* rgba) const;

@@ -13,6 +13,8 @@
 #include "Runtime/objects/model/TagManager.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/renderers/skinned/SkinnedMeshRenderer.h"
 #include "Runtime/textures/render/RenderTexture.h"
 
 #include <nlohmann/json.hpp>
@@ -89,6 +91,22 @@ TEST_F(CameraScripts, SettingsAreStoredUnclampedAndHdrAnswersWhatIsInUse)
 {
     EXPECT_EQ(CallText("CameraProbes", "Settings", {Wrapper(MakeCamera("settings"))}),
               "-10 0 -3 True 2.5 4 -2 Depth 0.3 VertexLit 0.3 False False");
+}
+
+TEST_F(CameraScripts, OldMemberNamesReachTheSameValues)
+{
+    Camera* camera = MakeCamera("aliased");
+    camera->GetGameObjectPtr()->SetTag(kMainCameraTag);
+    Mesh* mesh = ProduceObject<Mesh>();
+    mesh->Reset();
+    mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    const Vector3f vertices[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->SetVertices(vertices, 3);
+    GameObject* body = MakeObject("skinned", nullptr, {"SkinnedMeshRenderer"});
+    EXPECT_EQ(CallText("CameraProbes", "Aliases",
+                       {Wrapper(camera), Wrapper(mesh), Wrapper(body->QueryComponent<SkinnedMeshRenderer>())}),
+              "33 0.5 70 True 33 True True | 3 0.5 3 | True");
+    DestroyObjectAndFree(mesh);
 }
 
 TEST_F(CameraScripts, ViewportsAreInPixelsOfTheTargetAndClippedToIt)

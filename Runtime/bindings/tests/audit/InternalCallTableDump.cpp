@@ -1,9 +1,11 @@
-// Prints the name of every internal call the bindings (the rendering ones
-// included) hand the runtime, one a line, in the order the runtime receives
+// Prints the name of every internal call the bindings (the rendering and
+// text ones included) hand the runtime, one a line, in the order the runtime receives
 // them: the host's table for the registration audit.
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/bindings/RegisterBindings.h"
+#include "Runtime/bindings/particles/RegisterParticleBindings.h"
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
+#include "Runtime/bindings/text/RegisterTextBindings.h"
 
 #include <cstdio>
 
@@ -11,7 +13,11 @@ int main()
 {
     InitializeBindings();
     InitializeRenderBindings();
+    InitializeTextBindings();
+    InitializeParticleBindings();
     RunInternalCallRegistrations([](const char* name, InternalCallFunction) { std::printf("%s\n", name); });
+    CleanupParticleBindings();
+    CleanupTextBindings();
     CleanupRenderBindings();
     CleanupBindings();
     return 0;

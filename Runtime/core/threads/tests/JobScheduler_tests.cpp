@@ -126,7 +126,9 @@ TEST_F(JobSchedulerTest, StartsOneWorkerFewerThanProcessorsUpTo128)
             << CountThreadsNamed("VeltoWorker");
         DestroyJobScheduler();
         EXPECT_FALSE(HasJobScheduler());
-        EXPECT_EQ(0, CountThreadsNamed("VeltoWorker"));
+        // A joined thread can stay listed for a moment while the kernel
+        // finishes its exit.
+        EXPECT_TRUE(WaitFor([] { return CountThreadsNamed("VeltoWorker") == 0; })) << CountThreadsNamed("VeltoWorker");
     }
 }
 

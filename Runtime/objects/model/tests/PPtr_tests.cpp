@@ -1,3 +1,4 @@
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/objects/model/LazyPtr.h"
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
 #include "Runtime/objects/serialize/MemoryCacheReader.h"
@@ -125,6 +126,24 @@ TEST_F(PPtrTest, AReferenceToAnObjectOfAnotherClassResolvesToNull)
     // A loaded object is checked as well.
     EXPECT_EQ(PPtr<ModelTestAbstract>::Deref(3004), nullptr);
     EXPECT_NE(PPtr<ModelTestObject>::Deref(3004), nullptr);
+}
+
+TEST_F(PPtrTest, AReferenceToAnObjectOfAnotherClassIsReportedOnceForEachObjectAndClass)
+{
+    LogCapture log;
+    const int id = m_A->GetInstanceID();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PPtr<ModelTestAbstract>::Deref(id), nullptr);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].message.find("A reference to object " + std::to_string(id) +
+                                            " of class ModelTestObject was taken as a ModelTestAbstract"),
+              std::string::npos)
+        << log.Entries()[0].message;
+    // A missing object, the class itself and its bases say nothing.
+    EXPECT_EQ(PPtr<ModelTestAbstract>::Deref(0), nullptr);
+    EXPECT_EQ(PPtr<ModelTestObject>::Deref(id), m_A);
+    EXPECT_EQ(PPtr<EditorExtension>::Deref(id), m_A);
+    EXPECT_EQ(log.Entries().size(), 1u);
 }
 
 TEST_F(PPtrTest, AStoredLowBitIsNotPartOfTheID)

@@ -67,7 +67,7 @@ TEST(BlobWriter, OffsetPointerWidthsByTarget)
         const char* what;
     };
     const Case cases[] = {
-        {BlobWriter::kPlayerMemoryTarget, 8, "runtime image: offset and a pointer slot"},
+        {BlobWriter::kPlayerMemoryTarget, 8, "runtime image: one 8-byte offset"},
         {13, 4, "4-byte offsets"},
         {19, 8, "8-byte offsets"},
         {25, 8, "8-byte offsets"},
@@ -110,7 +110,7 @@ TEST(BlobWriter, OffsetPointsFromTheFieldToItsData)
     EXPECT_EQ(record.sizeBeforeData, 12u);
     ASSERT_EQ(buffer.size(), 24u);
     EXPECT_EQ(Offset(buffer, 4), 12);
-    EXPECT_EQ(Word(buffer, 8), 0u); // the pointer slot stays zero
+    EXPECT_EQ(Word(buffer, 8), 0u); // the offset's high word
     EXPECT_EQ(Word(buffer, 16), 7u);
     EXPECT_EQ(Word(buffer, 20), 9u);
     EXPECT_EQ(writer.GetBlockDepth(), 0u);

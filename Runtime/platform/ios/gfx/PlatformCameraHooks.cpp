@@ -8,6 +8,7 @@
 #include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
 #include "Runtime/platform/ScreenManager.h"
+#include "Runtime/platform/ios/gfx/DisplayListEntryPoints.h"
 #include "Runtime/player/resources/BuiltinResourceManager.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/renderers/mesh/MeshDrawing.h"
@@ -16,6 +17,7 @@
 #include "Runtime/player/managers/QualitySettings.h"
 #include "Runtime/player/managers/TimeManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -77,12 +79,23 @@ void DrawBuiltinMesh(const char* name, const Matrix4x4f& matrix, const ChannelAs
         DrawMeshNowMatrix(channels, *mesh, matrix, -1);
 }
 
+/// Renderers added while culling ran join the scene before the frame's scripts.
+void BeginSceneFrame()
+{
+    GetRendererScene().ApplyPendingRemovals();
+}
+
+/// The meshes queued for one frame go once every camera has drawn them.
+void EndSceneFrame()
+{
+    GetRendererScene().ClearIntermediateRenderers();
+}
+
 /// The frame's off-screen cameras, after the renderers no camera saw last
-/// frame were told so and the renderers settled their place in the scene.
+/// frame were told so.
 void RenderCameras()
 {
     GetRendererScene().NotifyInvisible();
-    PrepareRenderersForRendering();
     GetRenderManager().RenderOffscreenCameras();
 }
 
@@ -115,6 +128,8 @@ void InstallCameraHooks()
     services.playerRenderingPath = &PlayerRenderingPath;
     services.qualitySoftParticles = [] { return CurrentQuality() != nullptr && CurrentQuality()->softParticles; };
     services.stereoEnabled = [] { return GetScreenManagerPtr() != nullptr && GetScreenManagerPtr()->IsStereoEnabled(); };
+    // Before the shell lists its displays the main screen is the one there is.
+    services.displayCount = [] { return std::max(static_cast<int>(GetScriptDisplayList().size()), 1); };
     SetCameraSetupServices(&services);
 
     RenderLoopServices loop;
@@ -129,6 +144,11 @@ void InstallCameraHooks()
     loop.drawBuiltinMesh = &DrawBuiltinMesh;
     SetRenderLoopServices(&loop);
 
+    subsystems.sceneBeginFrame = &BeginSceneFrame;
+    subsystems.sceneEndFrame = &EndSceneFrame;
+    // After the particle jobs, before rendering: the renderers settle their
+    // place in the scene once a frame.
+    subsystems.updateDeferredRenderers = &PrepareRenderersForRendering;
     subsystems.renderCameras = &RenderCameras;
     subsystems.renderOnscreenCameras = &RenderOnscreenCameras;
 }

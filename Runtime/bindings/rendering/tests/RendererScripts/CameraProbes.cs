@@ -33,6 +33,22 @@ namespace ObjectTests
             return stored;
         }
 
+        /// The old names of camera, mesh and skinned-mesh members reach the same values.
+        public static string Aliases(Camera camera, Mesh mesh, SkinnedMeshRenderer skin)
+        {
+            camera.fieldOfViewAlias = 33f;
+            camera.nearClipPlaneAlias = 0.5f;
+            camera.farClipPlaneAlias = 70f;
+            camera.orthographicAlias = true;
+            string cameraText = F(camera.fieldOfView) + " " + F(camera.nearClipPlane) + " " + F(camera.farClipPlane) + " " +
+                                camera.orthographic + " " + F(camera.fieldOfViewAlias) + " " + camera.orthographicAlias + " " +
+                                (Camera.mainAlias == Camera.main);
+            mesh.uv2Alias = new Vector2[] { new Vector2(0.25f, 0.5f), Vector2.one, Vector2.zero };
+            string meshText = mesh.uv2.Length + " " + F(mesh.uv2[0].y) + " " + mesh.uv2Alias.Length;
+            skin.legacyOption = false;
+            return cameraText + " | " + meshText + " | " + skin.legacyOption;
+        }
+
         public static string Viewport(Camera camera)
         {
             camera.rect = new Rect(0f, 0f, 0.5f, 1f);

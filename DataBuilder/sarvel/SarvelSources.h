@@ -1,0 +1,47 @@
+#pragma once
+// Turns the JSON sources of the animation runtime's test data into
+// constants, through the runtime's own constant builders: skeletons (as
+// avatars), blend trees with their pair data, controllers and clips with
+// their streamed, dense and constant curves.
+
+#include "Runtime/animation/sarvel/validate/BlobValidation.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace sarvelsources
+{
+/// A Hermite key; an infinite slope makes its segment constant.
+struct HermiteKey
+{
+    float time, value, inSlope, outSlope;
+};
+
+enum class CurveKind
+{
+    kStreamed,
+    kDense,
+    kConstant
+};
+
+struct CurveSource
+{
+    CurveKind kind;
+    std::vector<HermiteKey> keys;
+};
+
+/// The value of Hermite keys at a time: the first key's value before it,
+/// the last one's after it.
+float EvaluateHermite(const std::vector<HermiteKey>& keys, float time);
+
+sarvel::AvatarConstant* BuildAvatar(const nlohmann::json& source, sarvel::memory::Allocator& allocator);
+sarvel::BlendTreeConstant* BuildBlendTree(const nlohmann::json& tree, sarvel::memory::Allocator& allocator);
+/// Tree names that are "single:<clip>" become one-leaf trees.
+sarvel::ControllerConstant* BuildController(const nlohmann::json& source, const nlohmann::json& trees,
+                                            sarvel::memory::Allocator& allocator);
+sarvel::ClipMuscleConstant* BuildClip(const std::vector<CurveSource>& curves, float start, float stop,
+                                      float sampleRate, sarvel::memory::Allocator& allocator);
+std::vector<CurveSource> ReadCurves(const nlohmann::json& clip);
+} // namespace sarvelsources

@@ -1,0 +1,47 @@
+#pragma once
+// What the probe's modes share: loading and validating images, reading
+// the JSON sources, printing CSV fields, and a stand-in clip table.
+
+#include "Runtime/animation/sarvel/validate/BlobValidation.h"
+#include "Runtime/animation/tests/SarvelRig.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace probe
+{
+using sarvel_rig::ClipLengths;
+using sarvel_rig::Image;
+
+/// Reads and validates an image of the image folder; null (reported) when
+/// it cannot be read or is refused.
+template <class T>
+const T* LoadValid(const std::string& name, Image& image, const T* (*validate)(const void*, size_t, std::string&));
+std::string ImagePath(const std::string& name);
+void ReportRefused(const std::string& name, const std::string& error);
+nlohmann::json ReadJson(const std::string& name);
+
+inline void PrintFloat(float v) { std::printf(",%.9g", static_cast<double>(v)); }
+void PrintXform(const sarvel::xform& x);
+
+int ProbeBlendTrees();
+int ProbeStateMachines();
+int ProbeClips();
+int ProbeSkeletons();
+int ProbeAxes();
+int ProbeNames();
+
+template <class T>
+const T* LoadValid(const std::string& name, Image& image, const T* (*validate)(const void*, size_t, std::string&))
+{
+    std::string error;
+    const T* root = sarvel_rig::LoadValid(ImagePath(name), image, validate, error);
+    if (root == nullptr)
+        ReportRefused(name, error);
+    return root;
+}
+} // namespace probe
