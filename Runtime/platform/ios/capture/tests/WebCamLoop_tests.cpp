@@ -3,6 +3,7 @@
 // updated-this-frame flag and sets it again only on a step in which the
 // playing camera delivered a frame. The player starts once for the program.
 
+#include "Host/AVFoundation/CaptureSession.h"
 #include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/platform/ios/capture/RegisterWebCamCapture.h"
 #include "Runtime/platform/ios/capture/WebCamTexture.h"
@@ -66,7 +67,8 @@ struct CameraRow
 const CameraRow kRows[] = {
     // The first step hands over the frame the start made.
     {"30 frames a second: the start frame, then every other step", 30, true, -1, "TTFTFT"},
-    {"60 frames a second: every step", 60, true, -1, "TTTTTT"},
+    {"60 frames a second (the 2-60 range): every step", 60, true, -1, "TTTTTT"},
+    {"45 frames a second: the 2-60 range, run at its 60", 45, true, -1, "TTTTTT"},
     {"paused after two steps: clear from the next step on", 60, true, 2, "TTFFFF"},
     {"never played: never set", 60, false, -1, "FFFFFF"},
 };
@@ -94,6 +96,7 @@ TEST(WebCamLoop, TheLoopSetsTheUpdatedFlagOnlyOnStepsWithANewFrame)
             if (kRows[i].pauseAfter == step)
                 cameras[i]->Pause();
         g_Player->Clock().Advance(kStepSeconds);
+        HostAVFoundation::DeliverDueCaptureFrames();
         ASSERT_TRUE(PlayerLoop());
         for (size_t i = 0; i < cameras.size(); ++i)
             flags[i] += cameras[i]->DidUpdateThisFrame() ? 'T' : 'F';
