@@ -125,8 +125,17 @@ void BaseVideoTexture::InitVideoMemory(int width, int height)
 
 void BaseVideoTexture::CreateDeviceTexture()
 {
-    if (!IsGfxDeviceCreated())
-        return;
+    // The sizes hold without a device (the data builder, tests): only the
+    // device's part waits for one.
+    if (IsGfxDeviceCreated())
+        CreateDeviceTextureOnDevice();
+    SetUVScale(static_cast<float>(m_VideoWidth) / static_cast<float>(m_PaddedWidth),
+               static_cast<float>(m_VideoHeight) / static_cast<float>(m_PaddedHeight));
+    NotifyUVScaleChanged();
+}
+
+void BaseVideoTexture::CreateDeviceTextureOnDevice()
+{
     GfxDevice& device = GetGfxDevice();
     EnsureTextureID(m_TexID);
     const int colorSpace = GetUploadColorSpace();
@@ -160,9 +169,6 @@ void BaseVideoTexture::CreateDeviceTexture()
         m_DidUpdateThisFrame = true;
     }
     device.SetTextureParams(m_TexID, kTextureDimension2D, kTexFilterBilinear, kTexWrapClamp, 1, false);
-    SetUVScale(static_cast<float>(m_VideoWidth) / static_cast<float>(m_PaddedWidth),
-               static_cast<float>(m_VideoHeight) / static_cast<float>(m_PaddedHeight));
-    NotifyUVScaleChanged();
 }
 
 void BaseVideoTexture::UploadTextureData()

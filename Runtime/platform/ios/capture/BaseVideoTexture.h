@@ -86,6 +86,7 @@ protected:
 
 private:
     void CreateDeviceTexture();
+    void CreateDeviceTextureOnDevice();
     /// The allocation's start (a spare row before m_ImageData).
     std::uint32_t* m_ImageAllocation = nullptr;
 };
