@@ -8,6 +8,13 @@ default device's frequency range, tries a recording of length 0, records
 2 s at 44100 Hz without loop, prints the position, DSP time and
 IsRecording each frame, and the clip's samples once the recording ended.
 
+The run that checks the recording starts without the microphone's
+authorization (allow.scenario revokes it): the script asks, and the user
+taps Allow. The stand-in for the authorization dialog is the scenario's
+`service authorization allow` line, which answers as the dialog's button
+does. A second run taps Deny (deny.scenario): the device list is empty and
+Start gives no clip.
+
 The stand-in microphone delivers 0.25 sin(2 pi 440 n / rate), n counted
 from the record start on the DSP clock. Checked from outside:
 
@@ -31,10 +38,12 @@ import numpy as np
 RATE = 44100
 
 
-def play(player, built, work, name, extra_env):
+def play(player, built, work, name, extra_env, scenario=None):
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox-" + name), **extra_env)
-    result = subprocess.run([player, "-headless", "-datafolder", built, "-frames", "200"],
-                            capture_output=True, text=True, env=env)
+    command = [player, "-headless", "-datafolder", built, "-frames", "240"]
+    if scenario is not None:
+        command += ["-scenario", scenario]
+    result = subprocess.run(command, capture_output=True, text=True, env=env)
     log = result.stdout + result.stderr
     if result.returncode != 0:
         sys.exit("FAIL: the player exited with %d:\n%s" % (result.returncode, log))
@@ -54,7 +63,7 @@ def main():
     shutil.rmtree(work, ignore_errors=True)
     built = os.path.join(work, "Data")
     subprocess.run([databuild, scene, built], check=True, capture_output=True)
-    printed, log = play(player, built, work, "one", {})
+    printed, log = play(player, built, work, "one", {}, os.path.join(scene, "allow.scenario"))
     ok = True
 
     def check(good, what):
@@ -63,6 +72,9 @@ def main():
         ok = ok and good
 
     first = lambda what: next(iter(printed.get(what, {}).values()), None)
+    check(first("authorized") == "0" and first("answered") == "1",
+          "the microphone was off, the script asked and Allow granted it (%s, %s)" % (
+              first("authorized"), first("answered")))
     check(first("devices") == "Stand-in Microphone", "the devices list %s" % first("devices"))
     check(first("caps") == "8000-48000", "the default device's range is %s Hz" % first("caps"))
     check(first("zeroLength") == "null" and "Length of the recording must be greater than zero (0)" in log,
@@ -88,6 +100,12 @@ def main():
     got = np.array(samples, dtype=np.int64)
     check(len(got) == len(expected) and np.array_equal(got, expected),
           "the clip holds the 440 Hz sine as 16-bit samples exactly (%d samples)" % len(got))
+
+    printed, log = play(player, built, work, "deny", {}, os.path.join(scene, "deny.scenario"))
+    check(first("authorized") == "0" and first("answered") == "0" and first("devices") == "" and
+          first("clip") == "null" and "Length of the recording" not in log,
+          "Deny: no devices and no clip (answered %s, devices %r, clip %s)" % (
+              first("answered"), first("devices"), first("clip")))
 
     printed, _ = play(player, built, work, "three", {"VELTO_STANDIN_MICROPHONES": "3"})
     names = first("devices")
