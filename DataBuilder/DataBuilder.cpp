@@ -150,8 +150,15 @@ private:
         bool ok = true;
         for (const std::string& entry : entries)
         {
-            if (ToLower(GetExtension(entry)) != "json" || !FileExists(entry))
+            if (ToLower(GetExtension(entry)) != "json")
                 continue;
+            // A source that is a pipe, a folder or a device is refused by the read, with why.
+            if (!ResolvesInsideFolder(entry, m_SourceFolder))
+            {
+                ErrorString(FormatString("%s: leads out of the source folder through a link", entry.c_str()));
+                ok = false;
+                continue;
+            }
             BuiltFile file;
             if (!ReadDataSourceFile(entry, file.source))
             {
@@ -429,7 +436,17 @@ private:
             ReportObject(file, *built.source, error, field, &object);
             return false;
         }
+        if (CheckFieldRanges(object.GetClassID(), merged, field, error); !error.empty())
+        {
+            ReportObject(file, *built.source, error, field, &object);
+            return false;
+        }
         ReadObjectFromBuffer(object, bytes);
+        if (error = CheckReadFields(object, merged); !error.empty())
+        {
+            ReportObject(file, *built.source, error, "image data", &object);
+            return false;
+        }
         if (!built.source->image.is_null() && !FillImage(file, built))
             return false;
         if (!built.source->tintora.empty() && !FillShaderText(file, built))

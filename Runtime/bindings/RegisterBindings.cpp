@@ -60,6 +60,8 @@
 #include "Runtime/bindings/audio/VeltoEngineMicrophone.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
+#include "Runtime/bindings/physics/PhysicsBindings.h"
+#include "Runtime/bindings/physics/PhysicsPlayerModule.h"
 #include "Runtime/player/managers/TimeBindings.h"
 
 void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
@@ -136,6 +138,7 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAudioReverbFilterInternalCalls(registrar);
     RegisterAudioReverbZoneInternalCalls(registrar);
     RegisterAudioSourceInternalCalls(registrar);
+    RegisterPhysicsInternalCalls(registrar);
 }
 
 void InitializeBindings()
@@ -144,9 +147,11 @@ void InitializeBindings()
     InstallGameCenterScripting();
     UIModule::AddToModuleList();
     InstallPhysics2DPlayerModule();
+    InstallPhysicsPlayerModule();
 }
 
 void CleanupBindings()
 {
+    RemovePhysicsPlayerModule();
     RemovePhysics2DPlayerModule();
 }
