@@ -98,9 +98,12 @@ void MyAVController::CopyFlipped(const HostCoreVideo::PixelBuffer& frame, std::u
     const int copied = std::min(frame.height, rows);
     const std::uint8_t* source = frame.GetBaseAddress();
     auto* destination = reinterpret_cast<std::uint8_t*>(buffer);
-    for (int row = 0; row < copied; ++row)
-        std::memcpy(destination + destinationPitch * row,
-                    source + static_cast<size_t>(frame.height - 1 - row) * frame.bytesPerRow, rowBytes);
+    // The frame is read from its first row on, as it was written, and each
+    // row lands at its flipped place.
+    const int first = frame.height - copied;
+    for (int from = first; from < frame.height; ++from)
+        std::memcpy(destination + destinationPitch * static_cast<size_t>(frame.height - 1 - from),
+                    source + static_cast<size_t>(from) * frame.bytesPerRow, rowBytes);
 }
 
 void MyAVController::CaptureOutputDidOutputSampleBuffer(const HostAVFoundation::SampleBuffer& sampleBuffer)
