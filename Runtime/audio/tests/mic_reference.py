@@ -24,7 +24,10 @@ from the record start on the DSP clock. Checked from outside:
 - the clip is "Microphone", 88200 samples, mono, 44100 Hz;
 - each frame's position is the samples mixed since the start (DSP time
   since the start x 44100), until the recording ends at the clip's end;
-- the samples are the sine as 16-bit values (rint of x 32767), exactly.
+- the samples are the sine as 16-bit values (rint of x 32767), exactly;
+- with VELTO_MICROPHONE=sdl and SDL's disk driver reading a file of seeded
+  16-bit noise, the devices are SDL's and the clip holds the file's first
+  2 s exactly.
 """
 
 import os
@@ -111,6 +114,24 @@ def main():
     names = first("devices")
     check(names == "Stand-in Microphone|Stand-in Microphone 1|Stand-in Microphone 2",
           "three drivers of one name list as %s" % names)
+
+    # The real microphone through SDL, whose disk driver reads a file of
+    # 16-bit mono samples as its input (without a delay between buffers).
+    raw = os.path.join(work, "microphone-in.raw")
+    noise = np.random.default_rng(11).integers(-20000, 20000, size=3 * RATE, dtype=np.int16)
+    noise.astype("<i2").tofile(raw)
+    printed, log = play(player, built, work, "sdl", {
+        "VELTO_MICROPHONE": "sdl", "SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILEIN": raw,
+        "SDL_DISKAUDIODELAY": "0"}, os.path.join(scene, "allow.scenario"))
+    check(first("devices") not in (None, "") and "Stand-in" not in first("devices"),
+          "with VELTO_MICROPHONE=sdl the devices are SDL's (%s)" % first("devices"))
+    check(first("clip") == "Microphone,88200,1,44100", "the SDL clip is %s" % first("clip"))
+    samples = []
+    for key in sorted((k for k in printed if k.startswith("samples")), key=lambda k: int(k[7:])):
+        samples.extend(int(v) for v in first(key).split(","))
+    got = np.array(samples, dtype=np.int64)
+    check(len(got) == 2 * RATE and np.array_equal(got, noise[:2 * RATE].astype(np.int64)),
+          "the SDL clip holds the input file's first 2 s exactly (%d samples)" % len(got))
     sys.exit(0 if ok else 1)
 
 
