@@ -538,7 +538,12 @@ void AudioSource::ApplySettings()
 
 void AudioSource::SetVolume(float volume)
 {
-    m_Volume = std::clamp(volume, 0.0f, 1.0f);
+    // The channels already play at the volume kept (every play applies it):
+    // a script that sets the same volume each frame costs no kit call.
+    const float clamped = std::clamp(volume, 0.0f, 1.0f);
+    if (clamped == m_Volume)
+        return;
+    m_Volume = clamped;
     ApplyToChannels([](AudioSource& s, AudioKit::Channel c, float scale) { c.SetVolume(s.m_Volume * scale); });
 }
 
