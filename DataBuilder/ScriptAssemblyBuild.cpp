@@ -74,10 +74,12 @@ std::vector<std::string> FindScripts(const std::string& folder)
 }
 
 /// The assembly names the MonoScripts of the folder's sources give, the
-/// engine module's and the kits' among them; sources that do not read are
-/// the data build's to report.
-std::set<std::string> NamedScriptAssemblies(const std::string& folder)
+/// engine module's and the kits' among them, and whether a scripting
+/// manager lists the engine module; sources that do not read are the data
+/// build's to report.
+std::set<std::string> NamedScriptAssemblies(const std::string& folder, bool& managerListsEngine)
 {
+    managerListsEngine = false;
     std::set<std::string> names;
     std::set<std::string> entries;
     if (!ListDirectory(folder, entries))
@@ -96,8 +98,20 @@ std::set<std::string> NamedScriptAssemblies(const std::string& folder)
             continue;
         for (const nlohmann::json& object : source["objects"])
         {
-            if (!object.is_object() || object.value("class", nlohmann::json()) != "MonoScript" ||
-                !object.contains("fields") || !object["fields"].is_object())
+            if (!object.is_object() || !object.contains("fields") || !object["fields"].is_object())
+                continue;
+            const nlohmann::json className = object.value("class", nlohmann::json());
+            if (className == "MonoManager")
+            {
+                const nlohmann::json listed = object["fields"].value("m_AssemblyNames", nlohmann::json());
+                if (listed.is_array())
+                {
+                    for (const nlohmann::json& assembly : listed)
+                        managerListsEngine |= assembly == MonoManager::kEngineAssemblyName;
+                }
+                continue;
+            }
+            if (className != "MonoScript")
                 continue;
             const nlohmann::json name = object["fields"].value("m_AssemblyName", nlohmann::json());
             if (name.is_string())
@@ -187,14 +201,17 @@ bool ScriptAssemblyBuild::Compile()
     // The engine module and the kits are prebuilt: only other names are compiled here.
     std::vector<std::string> named;
     bool namesKit = false;
-    for (const std::string& name : NamedScriptAssemblies(m_SourceFolder))
+    bool managerListsEngine = false;
+    for (const std::string& name : NamedScriptAssemblies(m_SourceFolder, managerListsEngine))
     {
         if (IsKitAssemblyName(name))
             namesKit = true;
         else if (name != MonoManager::kEngineAssemblyName)
             named.push_back(name);
     }
-    m_InstallsPrebuilt = !m_Sources.empty() || namesKit;
+    // A scene without scripts whose scripting manager still loads the engine
+    // module gets it too, so that the player finds what the manager lists.
+    m_InstallsPrebuilt = !m_Sources.empty() || namesKit || managerListsEngine;
     if (!m_InstallsPrebuilt)
         return true;
     if (!CheckPrebuiltModules())
