@@ -61,12 +61,12 @@ public:
     ~EngineScene()
     {
         DestroyBoxes();
-        Destroy(*m_Floor);
+        DestroyBenchGameObject(*m_Floor);
     }
     void DestroyBoxes()
     {
         for (GameObject* box : m_Boxes)
-            Destroy(*box);
+            DestroyBenchGameObject(*box);
         m_Boxes.clear();
     }
     template <class T>
@@ -74,18 +74,6 @@ public:
     {
         return static_cast<T*>(
             GetComponentServices().AddComponentUnchecked(gameObject, T::GetClassIDStatic(), nullptr, nullptr));
-    }
-    static void Destroy(GameObject& gameObject)
-    {
-        gameObject.Deactivate(0);
-        gameObject.MarkBeingDestroyed();
-        while (gameObject.GetComponentCount() > 0)
-        {
-            Component* component = gameObject.GetComponentPtrAtIndex(gameObject.GetComponentCount() - 1);
-            gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
-            DestroyObjectAndFree(component);
-        }
-        DestroyObjectAndFree(&gameObject);
     }
 
 private:
@@ -234,7 +222,7 @@ void BM_MoveEdgeCollider(benchmark::State& state)
         terrain->GetTransformPtr()->SetPosition(Vector3f(x += 0.01f, 0.0f, 0.0f));
         GetPhysics2DWorld()->Step(0.0f, 8, 3);
     }
-    EngineScene::Destroy(*terrain);
+    DestroyBenchGameObject(*terrain);
 }
 BENCHMARK(BM_MoveEdgeCollider)->Unit(benchmark::kMicrosecond);
 
@@ -286,7 +274,7 @@ void BM_RebuildConcavePolygon(benchmark::State& state)
         GetPhysics2DWorld()->Step(0.0f, 8, 3);
     }
     state.counters["pieces"] = static_cast<double>(polygon->GetFixtures().size());
-    EngineScene::Destroy(*rock);
+    DestroyBenchGameObject(*rock);
 }
 BENCHMARK(BM_RebuildConcavePolygon)->Unit(benchmark::kMicrosecond);
 } // namespace
