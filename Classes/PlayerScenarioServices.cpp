@@ -4,6 +4,7 @@
 #include "Host/UserNotifications/NotificationScenario.h"
 #include "Host/iAd/AdNetwork.h"
 #include "Host/WebView/WebScenarioService.h"
+#include "Runtime/platform/ios/app/AuthorizationScenario.h"
 
 void RegisterPlayerScenarioServices()
 {
@@ -11,4 +12,5 @@ void RegisterPlayerScenarioServices()
     HostUserNotifications::RegisterNotificationScenarioService();
     HostGameKit::RegisterGameCenterScenarioService();
     HostIAd::AdNetwork::Shared().RegisterScenarioService();
+    RegisterAuthorizationScenarioService();
 }

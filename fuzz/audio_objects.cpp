@@ -44,7 +44,7 @@ void ReadWriteAndFree(T* object, const std::uint8_t* data, std::size_t size)
     }
     object->CheckConsistency();
     if constexpr (std::is_same_v<T, AudioSource>)
-        object->ComputeRolloff(7.5f);
+        object->ComputeRolloff(7.5f, 1.0f);
     if constexpr (std::is_same_v<T, AudioReverbZone>)
     {
         object->LoadPreset();

@@ -474,6 +474,11 @@ public:
     Result GetRecordPosition(int id, unsigned* position);
     /// 3D evaluation for the next block, finished channels reclaimed, device events.
     Result Update();
+    /// A run of channel calls from this thread under one take of the mix lock
+    /// (the engine's per-frame source update): between Begin and End the
+    /// channel calls of this thread skip their own lock. Nested pairs count.
+    Result BeginChannelBatch();
+    Result EndChannelBatch();
 
 protected:
     System() = default;

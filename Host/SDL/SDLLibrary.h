@@ -21,6 +21,7 @@
     X(GameControllerGetJoystick, gameControllerGetJoystick)                                                            \
     X(GameControllerName, gameControllerName)                                                                          \
     X(GameControllerOpen, gameControllerOpen)                                                                          \
+    X(GetAudioDeviceName, getAudioDeviceName)                                                                          \
     X(GetError, getError)                                                                                              \
     X(GetNumAudioDevices, getNumAudioDevices)                                                                          \
     X(GetWindowFromID, getWindowFromID)                                                                                \

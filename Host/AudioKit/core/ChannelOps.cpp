@@ -10,13 +10,38 @@ namespace
 {
 using Lock = std::lock_guard<std::recursive_mutex>;
 
+/// The system whose mix lock this thread holds for a batch of channel calls, and how deep.
+thread_local SystemImpl* t_BatchSystem = nullptr;
+thread_local int t_BatchDepth = 0;
+
+/// The mix lock, unless this thread already holds it for a batch.
+class VoiceLock
+{
+public:
+    explicit VoiceLock(SystemImpl& s) : m_Lock(t_BatchSystem == &s ? nullptr : &s.mixLock)
+    {
+        if (m_Lock != nullptr)
+            m_Lock->lock();
+    }
+    ~VoiceLock()
+    {
+        if (m_Lock != nullptr)
+            m_Lock->unlock();
+    }
+    VoiceLock(const VoiceLock&) = delete;
+    VoiceLock& operator=(const VoiceLock&) = delete;
+
+private:
+    std::recursive_mutex* m_Lock;
+};
+
 /// Runs `body` on the channel's voice under the mix lock; 36 for a stale handle.
 template <class Body> Result WithVoice(System* system, uint32_t handle, Body body)
 {
     if (system == nullptr)
         return kResultInvalidHandle;
     SystemImpl& s = *ImplOf(system);
-    Lock lock(s.mixLock);
+    VoiceLock lock(s);
     Voice* voice = s.FindVoice(handle);
     if (voice == nullptr)
         return kResultInvalidHandle;
@@ -28,6 +53,32 @@ bool Finite(float value)
     return std::isfinite(value);
 }
 } // namespace
+
+Result System::BeginChannelBatch()
+{
+    SystemImpl& s = *ImplOf(this);
+    if (t_BatchSystem != nullptr && t_BatchSystem != &s)
+        return kResultInvalidParameter;
+    if (t_BatchDepth++ == 0)
+    {
+        s.mixLock.lock();
+        t_BatchSystem = &s;
+    }
+    return kResultOK;
+}
+
+Result System::EndChannelBatch()
+{
+    SystemImpl& s = *ImplOf(this);
+    if (t_BatchSystem != &s || t_BatchDepth <= 0)
+        return kResultInvalidParameter;
+    if (--t_BatchDepth == 0)
+    {
+        t_BatchSystem = nullptr;
+        s.mixLock.unlock();
+    }
+    return kResultOK;
+}
 
 Result Channel::Stop()
 {

@@ -21,6 +21,7 @@ namespace AudioKit
 class SystemImpl;
 class Output;
 class StreamThread;
+class SDLCapture;
 
 constexpr unsigned kMaxBlockFrames = 4096;
 constexpr int kBusChannels = 2;
@@ -174,6 +175,10 @@ struct Recording
     uint64_t startClock = 0;
     /// Samples written since the start.
     uint64_t written = 0;
+    /// SDL's device when the microphone is a real one; closed on the main
+    /// thread (a stop, the next start, the kit's update after the recording
+    /// ended, the system's close), never by the mixer.
+    std::shared_ptr<SDLCapture> capture;
 };
 
 class SystemImpl : public System

@@ -5,6 +5,9 @@
 
 #include "Host/AudioKit/AudioKit.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace AudioKit
 {
 void* KitAllocate(size_t size, unsigned type);
@@ -23,14 +26,27 @@ public:
     /// False when the callback refuses the block (the old one is freed first).
     bool Allocate(size_t count, unsigned type)
     {
+        if (!AllocateUninitialized(count, type))
+            return false;
+        T* data = m_Data;
+        if constexpr (std::is_trivially_default_constructible_v<T> && std::is_trivially_copyable_v<T>)
+            std::memset(static_cast<void*>(data), 0, count * sizeof(T));
+        else
+            for (size_t i = 0; i < count; ++i)
+                data[i] = T();
+        return true;
+    }
+    /// The same without the zeroing, for a caller that writes every element
+    /// before any is read (a decoded sample).
+    bool AllocateUninitialized(size_t count, unsigned type)
+    {
+        static_assert(std::is_trivially_copyable_v<T>, "elements are used without construction");
         Reset();
         if (count == 0)
             return true;
         m_Data = static_cast<T*>(KitAllocate(count * sizeof(T), type));
         if (m_Data == nullptr)
             return false;
-        for (size_t i = 0; i < count; ++i)
-            m_Data[i] = T();
         m_Count = count;
         m_Type = type;
         return true;

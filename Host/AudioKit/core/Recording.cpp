@@ -1,4 +1,5 @@
 #include "Host/AudioKit/core/KitInternal.h"
+#include "Host/AudioKit/input/SDLCapture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 // The record drivers: stand-ins whose input is a known sine, so what a
 // recording holds and where it is can be worked out from outside.
 // VELTO_STANDIN_MICROPHONES sets how many there are (all of one name).
+// With VELTO_MICROPHONE=sdl the drivers are SDL's capture devices instead,
+// and a recording holds what they deliver, as it arrives.
 
 namespace AudioKit
 {
@@ -21,6 +24,8 @@ constexpr int kStandInMaxFrequency = 48000;
 
 int StandInCount()
 {
+    if (SDLMicrophoneChosen())
+        return static_cast<int>(ListSDLCaptureDevices().size());
     const char* value = std::getenv("VELTO_STANDIN_MICROPHONES");
     if (value == nullptr || *value == '\0')
         return 1;
@@ -65,6 +70,36 @@ void WriteSample(SoundImpl& sound, uint64_t frame, double value)
     }
     }
 }
+/// What the device delivered since the last block, written on from the
+/// recording's position; the recording ends at the sound's end unless it loops.
+void RecordCaptured(Recording& r)
+{
+    SoundImpl& sound = *r.sound;
+    constexpr size_t kChunk = 1024;
+    int16_t chunk[kChunk];
+    for (;;)
+    {
+        const uint64_t left = sound.lengthFrames - r.written % sound.lengthFrames;
+        if (!r.loop && r.written >= sound.lengthFrames)
+        {
+            r.sound = nullptr;
+            return;
+        }
+        const size_t got = r.capture->Take(chunk, static_cast<size_t>(std::min<uint64_t>(kChunk, left)));
+        if (got == 0)
+            return;
+        for (size_t i = 0; i < got; ++i)
+        {
+            const uint64_t frame = (r.written + i) % sound.lengthFrames;
+            // 16-bit as it came; other formats from its value.
+            if (sound.format == kFormatPCM16)
+                std::memcpy(sound.data.Data() + frame * 2, &chunk[i], 2);
+            else
+                WriteSample(sound, frame, chunk[i] / 32768.0);
+        }
+        r.written += got;
+    }
+}
 } // namespace
 
 void SystemImpl::Record()
@@ -73,6 +108,11 @@ void SystemImpl::Record()
     {
         if (r.sound == nullptr || r.sound->lengthFrames == 0)
             continue;
+        if (r.capture != nullptr)
+        {
+            RecordCaptured(r);
+            continue;
+        }
         SoundImpl& sound = *r.sound;
         const uint64_t due = (clock - r.startClock) * static_cast<uint64_t>(sound.frequency) / static_cast<uint64_t>(rate);
         for (; r.written < due; ++r.written)
@@ -107,7 +147,15 @@ Result System::GetRecordDriverName(int id, char* name, int length)
 {
     if (name == nullptr || length <= 0 || !ValidDriver(id))
         return kResultInvalidParameter;
-    std::strncpy(name, kStandInName, static_cast<size_t>(length) - 1);
+    std::string sdlName;
+    if (SDLMicrophoneChosen())
+    {
+        const std::vector<std::string> devices = ListSDLCaptureDevices();
+        if (static_cast<size_t>(id) >= devices.size())
+            return kResultInvalidParameter;
+        sdlName = devices[static_cast<size_t>(id)];
+    }
+    std::strncpy(name, SDLMicrophoneChosen() ? sdlName.c_str() : kStandInName, static_cast<size_t>(length) - 1);
     name[length - 1] = '\0';
     return kResultOK;
 }
@@ -135,10 +183,21 @@ Result System::RecordStart(int id, Sound* sound, bool loop)
     SoundImpl& target = *ImplOf(sound);
     if (target.IsStream() || target.channels != 1 || target.data.Data() == nullptr || target.BytesPerSample() <= 0)
         return kResultUnsupported;
+    std::shared_ptr<SDLCapture> capture;
+    if (SDLMicrophoneChosen())
+    {
+        char name[256];
+        GetRecordDriverName(id, name, sizeof name);
+        std::string error;
+        capture = SDLCapture::Open(name, target.frequency, error);
+        if (capture == nullptr)
+            return kResultOutputInit;
+    }
     Lock lock(s.mixLock);
     if (s.recordings.size() <= static_cast<size_t>(id))
         s.recordings.resize(static_cast<size_t>(id) + 1);
-    s.recordings[static_cast<size_t>(id)] = Recording{&target, loop, s.clock.load(), 0};
+    // A device left open by the last recording on this driver closes here.
+    s.recordings[static_cast<size_t>(id)] = Recording{&target, loop, s.clock.load(), 0, std::move(capture)};
     return kResultOK;
 }
 
@@ -149,7 +208,10 @@ Result System::RecordStop(int id)
         return kResultInvalidParameter;
     Lock lock(s.mixLock);
     if (static_cast<size_t>(id) < s.recordings.size())
+    {
         s.recordings[static_cast<size_t>(id)].sound = nullptr;
+        s.recordings[static_cast<size_t>(id)].capture.reset();
+    }
     return kResultOK;
 }
 

@@ -553,6 +553,10 @@ Result System::Update()
     {
         Lock lock(s.mixLock);
         s.Evaluate3D();
+        // A microphone whose recording has ended is closed here, off the mixer thread.
+        for (Recording& recording : s.recordings)
+            if (recording.sound == nullptr)
+                recording.capture.reset();
     }
     if (s.output && s.output->TakeDeviceChange() && s.callback != nullptr)
         s.callback(this, kSystemCallbackDeviceListChanged, nullptr, nullptr);

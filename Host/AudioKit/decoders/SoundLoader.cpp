@@ -67,7 +67,8 @@ Result CopyPCMSample(SoundImpl& sound, DataSource& source, const PCMLayout& layo
 {
     if (layout.dataBytes > kMaxSampleBytes)
         return kResultMemory;
-    if (!sound.data.Allocate(static_cast<size_t>(layout.dataBytes), kMemorySample))
+    // Every byte kept is read from the source: a short read cuts the sample to what came.
+    if (!sound.data.AllocateUninitialized(static_cast<size_t>(layout.dataBytes), kMemorySample))
         return kResultMemory;
     if (source.Seek(layout.dataOffset) != kResultOK)
         return kResultCannotSeek;
@@ -92,43 +93,69 @@ Result CopyPCMSample(SoundImpl& sound, DataSource& source, const PCMLayout& layo
     return kResultOK;
 }
 
-/// Decodes everything into 16-bit frames.
+/// A block of decoded floats as 16-bit values, rint of x 32768, clipped.
+void ToSixteen(const float* in, size_t count, int16_t* out)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float scaled = std::rint(in[i] * 32768.0f);
+        out[i] = static_cast<int16_t>(scaled > 32767.0f ? 32767.0f : scaled < -32768.0f ? -32768.0f : scaled);
+    }
+}
+
+/// Decodes everything into 16-bit frames: straight into the sample when the
+/// decoder knows its length, else through a growing buffer.
 Result DecodeWhole(SoundImpl& sound, Decoder& decoder)
 {
     const int channels = decoder.Channels();
-    std::vector<int16_t> samples;
-    if (decoder.LengthFrames() != 0)
+    constexpr size_t kChunkFrames = 4096;
+    std::vector<float> chunk(kChunkFrames * static_cast<size_t>(channels));
+    const uint64_t known = decoder.LengthFrames();
+    size_t written = 0;
+    std::vector<int16_t> grown;
+    if (known != 0)
     {
-        const uint64_t bytes = decoder.LengthFrames() * channels * 2;
-        if (bytes > kMaxSampleBytes)
+        if (known * channels * 2 > kMaxSampleBytes)
             return kResultMemory;
-        samples.reserve(static_cast<size_t>(decoder.LengthFrames() * channels));
+        if (!sound.data.AllocateUninitialized(static_cast<size_t>(known * channels * 2), kMemorySample))
+            return kResultMemory;
     }
-    std::vector<float> chunk(4096 * static_cast<size_t>(channels));
+    const size_t capacity = known != 0 ? static_cast<size_t>(known * channels) : 0;
     for (;;)
     {
         Result result = kResultOK;
-        const size_t got = decoder.Read(chunk.data(), 4096, result);
-        for (size_t i = 0; i < got * channels; ++i)
+        const size_t got = decoder.Read(chunk.data(), kChunkFrames, result);
+        const size_t values = got * static_cast<size_t>(channels);
+        if (known != 0 && written + values <= capacity)
+            ToSixteen(chunk.data(), values, reinterpret_cast<int16_t*>(sound.data.Data()) + written);
+        else
         {
-            const float scaled = std::rint(chunk[i] * 32768.0f);
-            samples.push_back(static_cast<int16_t>(scaled > 32767.0f ? 32767.0f : scaled < -32768.0f ? -32768.0f : scaled));
+            // Past the length the decoder gave (or without one): the rest grows on the side.
+            if (known != 0 && grown.empty())
+                grown.assign(reinterpret_cast<const int16_t*>(sound.data.Data()),
+                             reinterpret_cast<const int16_t*>(sound.data.Data()) + written);
+            grown.resize(written + values);
+            ToSixteen(chunk.data(), values, grown.data() + written);
         }
-        if (static_cast<uint64_t>(samples.size()) * 2 > kMaxSampleBytes)
+        written += values;
+        if (static_cast<uint64_t>(written) * 2 > kMaxSampleBytes)
             return kResultMemory;
-        if (got < 4096)
+        if (got < kChunkFrames)
             break;
     }
-    if (!sound.data.Allocate(samples.size() * 2, kMemorySample))
-        return kResultMemory;
-    if (!samples.empty())
-        std::memcpy(sound.data.Data(), samples.data(), samples.size() * 2);
-    sound.dataBytes = samples.size() * 2;
+    if (known == 0 || !grown.empty())
+    {
+        if (!sound.data.AllocateUninitialized(written * 2, kMemorySample))
+            return kResultMemory;
+        if (written != 0)
+            std::memcpy(sound.data.Data(), grown.data(), written * 2);
+    }
+    sound.dataBytes = written * 2;
     sound.format = kFormatPCM16;
     sound.bits = 16;
     sound.channels = channels;
     sound.frequency = decoder.Frequency();
-    sound.lengthFrames = samples.size() / channels;
+    sound.lengthFrames = written / channels;
     return kResultOK;
 }
 

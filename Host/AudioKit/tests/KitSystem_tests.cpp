@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 using namespace AudioKit;
 using AudioKitTests::TestSystem;
@@ -40,6 +43,35 @@ TEST(AudioKitSystem, StoppedChannelAnswersStaleHandle)
     ASSERT_EQ(system->PlaySound(sound, false, &next), kResultOK);
     EXPECT_NE(next.GetHandle(), channel.GetHandle());
     EXPECT_EQ(channel.Stop(), kResultInvalidHandle);
+}
+
+TEST(AudioKitSystem, AChannelBatchHoldsTheMixLockUntilItsLastEnd)
+{
+    TestSystem system;
+    Sound* sound = MakeSound(system.Get(), AudioKitTests::MakeWav16(std::vector<int16_t>(100, 1000), 44100));
+    Channel channel;
+    ASSERT_EQ(system->PlaySound(sound, true, &channel), kResultOK);
+    EXPECT_EQ(system->EndChannelBatch(), kResultInvalidParameter) << "no batch is open";
+    ASSERT_EQ(system->BeginChannelBatch(), kResultOK);
+    ASSERT_EQ(system->BeginChannelBatch(), kResultOK);
+    const Vector position{1.0f, 2.0f, 3.0f};
+    EXPECT_EQ(channel.Set3DAttributes(&position, nullptr), kResultOK);
+    EXPECT_EQ(system->EndChannelBatch(), kResultOK);
+    // Another thread's channel call waits for the outer end.
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        bool paused = false;
+        channel.GetPaused(&paused);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(done.load());
+    EXPECT_EQ(system->EndChannelBatch(), kResultOK);
+    other.join();
+    EXPECT_TRUE(done.load());
+    Vector read{};
+    EXPECT_EQ(channel.Get3DAttributes(&read, nullptr), kResultOK);
+    EXPECT_EQ(read.y, 2.0f);
 }
 
 TEST(AudioKitSystem, FinishedSoundFreesItsChannel)

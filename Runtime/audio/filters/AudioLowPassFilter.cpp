@@ -7,8 +7,14 @@
 IMPLEMENT_CLASS(AudioLowPassFilter)
 IMPLEMENT_OBJECT_SERIALIZE(AudioLowPassFilter)
 
+AudioLowPassFilter::~AudioLowPassFilter()
+{
+    --s_Living;
+}
+
 AudioLowPassFilter::AudioLowPassFilter(MemoryLabel label, ObjectCreationMode mode) : AudioFilter(label, mode)
 {
+    ++s_Living;
     m_UnitType = AudioKit::kEffectLowPass;
 }
 

@@ -11,6 +11,11 @@ class AudioLowPassFilter : public AudioFilter
     DECLARE_OBJECT_SERIALIZE()
 
     AudioLowPassFilter(MemoryLabel label, ObjectCreationMode mode);
+    ~AudioLowPassFilter() override;
+
+    /// Low-pass filters alive now: sources look for one of theirs to follow
+    /// its distance curve only while any exists. Main thread.
+    static int CountLiving() { return s_Living; }
 
     void Reset() override;
     void CheckConsistency() override;
@@ -26,6 +31,7 @@ private:
     float m_CutoffFrequency = 5000.0f;
     float m_LowpassResonanceQ = 1.0f;
     AnimationCurve m_LowpassLevelCustomCurve;
+    static inline int s_Living = 0;
 };
 
 template <class TransferFunction>

@@ -26,6 +26,20 @@ IMPLEMENT_OBJECT_SERIALIZE(AudioManager)
 
 namespace
 {
+/// The sources' channel calls of one update under one take of the kit's
+/// mix lock instead of one each.
+class ChannelBatch
+{
+public:
+    explicit ChannelBatch(AudioKit::System& system) : m_System(system) { m_System.BeginChannelBatch(); }
+    ~ChannelBatch() { m_System.EndChannelBatch(); }
+    ChannelBatch(const ChannelBatch&) = delete;
+    ChannelBatch& operator=(const ChannelBatch&) = delete;
+
+private:
+    AudioKit::System& m_System;
+};
+
 constexpr int kChannelCount = 100;
 constexpr unsigned kStreamBufferBytes = 64000;
 
@@ -75,10 +89,14 @@ AudioKit::Result DeviceListChanged(AudioKit::System* system, int type, void*, vo
     return result;
 }
 
+/// The rolloff scale in force while the kit's update calls back; the
+/// callback runs inside AudioManager::Update on the main thread.
+float g_RolloffScale = 1.0f;
+
 float Rolloff(AudioKit::Channel channel, float distance)
 {
     AudioSource* source = AudioSource::FromChannel(channel);
-    return source != nullptr ? source->ComputeRolloff(distance) : 0.0f;
+    return source != nullptr ? source->ComputeRolloff(distance, g_RolloffScale) : 0.0f;
 }
 
 template <class T> void Unlist(std::vector<T*>& list, T* item)
@@ -135,6 +153,7 @@ void AudioManager::ApplyListenerVolumeAndSettings()
     m_FXUseVol->SetVolume(m_Volume);
     m_NoFXUseVol->SetVolume(m_Volume);
     m_System->Set3DSettings(m_DopplerFactor, 1.0f, m_RolloffScale);
+    g_RolloffScale = m_RolloffScale;
 }
 
 bool AudioManager::CheckKitResult(AudioKit::Result result, const char* message)
@@ -601,12 +620,16 @@ void AudioManager::Update()
         MoveSourceToList(source, paused);
     }
     m_Scheduled.clear();
-    for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
-        listener->Update();
-    for (AudioSource* source : std::vector<AudioSource*>(m_Playing))
-        source->Update();
+    {
+        ChannelBatch batch(*m_System);
+        for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
+            listener->Update();
+        for (AudioSource* source : std::vector<AudioSource*>(m_Playing))
+            source->Update();
+    }
     for (AudioReverbZone* zone : std::vector<AudioReverbZone*>(m_Zones))
         zone->Update();
+    g_RolloffScale = m_RolloffScale;
     m_System->Update();
 }
 
@@ -614,6 +637,7 @@ void AudioManager::FixedUpdate()
 {
     if (!HasSystem())
         return;
+    ChannelBatch batch(*m_System);
     for (AudioListener* listener : std::vector<AudioListener*>(m_Listeners))
         listener->FixedUpdate();
     for (AudioSource* source : std::vector<AudioSource*>(m_Playing))

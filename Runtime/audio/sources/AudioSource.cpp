@@ -207,7 +207,8 @@ void AudioSource::Play(double start)
     AttachFilters();
     m_Channel.SetUserData(this);
     ApplySettings();
-    UpdateChannel3D(m_Channel);
+    if (GameObject* gameObject = GetGameObjectPtr())
+        UpdateChannel3D(m_Channel, *gameObject, MakeUpdatePass());
     m_Channel.SetPosition(m_StartPosition, AudioKit::kTimeUnitPCM);
     manager->ScheduleSource(this, start);
     m_Paused = false;
@@ -537,7 +538,12 @@ void AudioSource::ApplySettings()
 
 void AudioSource::SetVolume(float volume)
 {
-    m_Volume = std::clamp(volume, 0.0f, 1.0f);
+    // The channels already play at the volume kept (every play applies it):
+    // a script that sets the same volume each frame costs no kit call.
+    const float clamped = std::clamp(volume, 0.0f, 1.0f);
+    if (clamped == m_Volume)
+        return;
+    m_Volume = clamped;
     ApplyToChannels([](AudioSource& s, AudioKit::Channel c, float scale) { c.SetVolume(s.m_Volume * scale); });
 }
 
@@ -715,10 +721,8 @@ void AudioSource::SetTimeSamples(unsigned samples)
 
 // --- 3D ---------------------------------------------------------------------
 
-float AudioSource::ComputeRolloff(float distance) const
+float AudioSource::ComputeRolloff(float distance, float scale) const
 {
-    const AudioManager* manager = GetAudioManagerPtr();
-    const float scale = manager != nullptr ? manager->GetRolloffScale() : 1.0f;
     const float minimum = m_MinDistance;
     const float maximum = m_MaxDistance;
     float gain = 1.0f;
@@ -749,33 +753,40 @@ float AudioSource::CurveAt(const AnimationCurve& curve, float t) const
     return curve.Evaluate(std::clamp(t, range.first, range.second));
 }
 
-bool AudioSource::UpdateChannel3D(AudioKit::Channel channel)
+AudioSource::UpdatePass AudioSource::MakeUpdatePass()
 {
-    Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransformPtr() : nullptr;
+    UpdatePass pass;
+    if (const TimeManager* time = GetTimeManagerPtr())
+        pass.inverseDelta = time->GetInvDeltaTime();
+    if (AudioManager* manager = GetAudioManagerPtr())
+        pass.listener = manager->GetAudioListener();
+    return pass;
+}
+
+bool AudioSource::UpdateChannel3D(AudioKit::Channel channel, GameObject& gameObject, const UpdatePass& pass)
+{
+    Transform* transform = gameObject.GetTransformPtr();
     if (transform == nullptr)
         return true;
     const Vector3f position = transform->GetPosition();
     // The change of position per second; a rigid body's own velocity comes with 3D physics.
-    const TimeManager* time = GetTimeManagerPtr();
-    const float inverseDelta = time != nullptr ? time->GetInvDeltaTime() : 0.0f;
-    const Vector3f velocity = (position - m_LastPosition) * inverseDelta;
+    const Vector3f velocity = (position - m_LastPosition) * pass.inverseDelta;
     const AudioKit::Vector kitPosition = ToKit(position);
     const AudioKit::Vector kitVelocity = ToKit(velocity);
     if (channel.Set3DAttributes(&kitPosition, &kitVelocity) == AudioKit::kResultInvalidHandle)
         return false;
-    AudioManager* manager = GetAudioManagerPtr();
-    AudioListener* listener = manager != nullptr ? manager->GetAudioListener() : nullptr;
-    if (listener != nullptr)
+    if (pass.listener != nullptr)
     {
-        const float distance = Magnitude(position - listener->GetLastPosition());
+        const float distance = Magnitude(position - pass.listener->GetLastPosition());
         const float t = distance / m_MaxDistance;
         channel.Set3DPanLevel(std::clamp(CurveAt(m_PanLevelCurve, t), 0.0f, 1.0f));
         if (GetAudioClip() != nullptr)
             channel.Set3DSpread(std::clamp(360.0f * CurveAt(m_SpreadCurve, t), 0.0f, 360.0f));
         // A low-pass filter's own curve lowers its cutoff with distance.
-        if (AudioLowPassFilter* lowPass = GetGameObject().QueryComponent<AudioLowPassFilter>())
-            if (lowPass->GetCustomCurve().GetKeyCount() >= 2)
-                lowPass->SetCutoffFrequency(22000.0f - 21990.0f * CurveAt(lowPass->GetCustomCurve(), t));
+        AudioLowPassFilter* lowPass =
+            AudioLowPassFilter::CountLiving() > 0 ? gameObject.QueryComponent<AudioLowPassFilter>() : nullptr;
+        if (lowPass != nullptr && lowPass->GetCustomCurve().GetKeyCount() >= 2)
+            lowPass->SetCutoffFrequency(22000.0f - 21990.0f * CurveAt(lowPass->GetCustomCurve(), t));
     }
     m_LastPosition = position;
     return true;
@@ -785,11 +796,15 @@ void AudioSource::UpdateChannels()
 {
     if (!GetEnabled() || !IsActive())
         return;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return;
+    const UpdatePass pass = MakeUpdatePass();
     for (size_t i = 0; i < m_OneShots.size();)
     {
         OneShot* shot = m_OneShots[i];
         bool playing = false;
-        if (shot->channel.IsPlaying(&playing) == AudioKit::kResultOK && playing && UpdateChannel3D(shot->channel))
+        if (shot->channel.IsPlaying(&playing) == AudioKit::kResultOK && playing && UpdateChannel3D(shot->channel, *gameObject, pass))
         {
             ++i;
             continue;
@@ -800,19 +815,15 @@ void AudioSource::UpdateChannels()
     }
     if (!m_Channel.IsNull())
     {
-        bool playing = false;
-        if (m_Channel.IsPlaying(&playing) != AudioKit::kResultOK)
+        // A channel that answers is playing: one call tells both.
+        bool paused = false;
+        if (m_Channel.GetPaused(&paused) != AudioKit::kResultOK)
         {
             m_Channel = AudioKit::Channel();
             m_HasScheduledStart = m_HasScheduledEnd = false;
         }
-        else
-        {
-            bool paused = false;
-            m_Channel.GetPaused(&paused);
-            if (!paused)
-                UpdateChannel3D(m_Channel);
-        }
+        else if (!paused)
+            UpdateChannel3D(m_Channel, *gameObject, pass);
     }
     if (m_Channel.IsNull() && m_OneShots.empty())
         if (AudioManager* manager = GetAudioManagerPtr())

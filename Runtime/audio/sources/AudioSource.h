@@ -17,6 +17,7 @@
 #include <vector>
 
 class AudioCustomFilter;
+class AudioListener;
 
 class AudioSource : public AudioBehaviour
 {
@@ -92,7 +93,8 @@ class AudioSource : public AudioBehaviour
     void SetScheduledEndTime(double time);
 
     /// Gain 0..1 at the distance by the rolloff mode and the manager's rolloff scale.
-    float ComputeRolloff(float distance) const;
+    /// The rolloff gain at the distance, the manager's rolloff scale applied.
+    float ComputeRolloff(float distance, float rolloffScale) const;
     /// The source a channel plays for (main channel or one-shot), or null.
     static AudioSource* FromChannel(AudioKit::Channel channel);
     /// A stream voice of its clip was taken back for another play.
@@ -140,7 +142,14 @@ private:
         AudioSource* source;
     };
 
-    bool UpdateChannel3D(AudioKit::Channel channel);
+    /// What every source's 3D update of one pass reads alike.
+    struct UpdatePass
+    {
+        float inverseDelta = 0.0f;
+        const AudioListener* listener = nullptr;
+    };
+    static UpdatePass MakeUpdatePass();
+    bool UpdateChannel3D(AudioKit::Channel channel, GameObject& gameObject, const UpdatePass& pass);
     void UpdateChannels();
     void ApplyToChannels(void (*apply)(AudioSource&, AudioKit::Channel, float), float oneShotScale = 1.0f);
     void ReleaseGroups();

@@ -18,7 +18,12 @@ exactly (within 1e-6) well inside each interval: 0.4 while the source is at
 0.8 (0.8 x 0.5), 0.5 after volume 1, half of that after the listener's
 volume; isPlaying ends once the half-second of tone at pitch 2 is over,
 and stays on while looping; time runs twice as fast as the clock; the
-temporary object lives for the Blip's length and then is gone.
+temporary object lives for the Blip's length and then is gone. And the
+whole WAV against the mixer's rules (mix_reference.py's voices and block
+schedule: a frame's changes are heard from the first block mixed after its
+refresh, a play starts on that block's first sample; the temporary
+object's voice stops with it, from the block after the frame its clip's
+length has passed on the script clock), within 2e-5.
 """
 
 import math
@@ -31,9 +36,10 @@ import wave
 
 import numpy as np
 
-from mix_reference import read_float_wav
+from mix_reference import F32, REFRESH, Voice, pan_gains, read_float_wav, step_for
 
-REFRESH = 735
+BLOCK = 1024
+RATE = 44100
 LEVEL = 8192 / 32768.0
 MONO = math.cos(math.pi / 4)
 
@@ -79,6 +85,75 @@ def main():
     first_sound = int(nonzero[0]) if len(nonzero) else 0
     offset = first_sound // REFRESH - clock.get(30, 0)
     print("the mix starts %d refreshes after the script clock's zero (first sound at sample %d)" % (-offset, first_sound))
+
+    # The whole mix by the mixer's rules. The one-shot and the Blip are the only
+    # voices heard (Music is muted); gains change at the blocks after their frames.
+    level = np.full((RATE * 12, 1), LEVEL, dtype=F32)
+    blip_data = np.full((RATE // 2, 1), F32(3277 / 32768.0), dtype=F32)
+
+    def simulate(offset, total):
+        refreshes = {f: r + offset for f, r in clock.items()}
+        mix = np.zeros((total, 2), dtype=F32)
+        oneshot, oneshot_left, blip, blip_left = None, 0, None, 0
+        # The temporary object goes at the frame whose clock has passed the
+        # Blip's length (0.5 s, 30 refreshes), and its voice with it: from
+        # the next block, even where the clip had a few samples left.
+        blip_gone = min((f for f in clock if f > 300 and clock[f] >= clock.get(300, 0) + 30), default=None)
+        volume, listener = F32(0.8), F32(1.0)
+        seen = set()
+        blocks = -(-total // BLOCK)
+        mixed, refresh = 0, 0
+        while mixed < blocks:
+            refresh += 1
+            for frame in sorted(f for f, r in refreshes.items() if r < refresh and f not in seen):
+                seen.add(frame)
+                if frame == 30:
+                    oneshot, oneshot_left = Voice(level), level.shape[0]
+                elif frame == 90:
+                    volume = F32(1.0)
+                elif frame == 150:
+                    listener = F32(0.5)
+                elif frame == 300:
+                    blip, blip_left = Voice(blip_data), RATE // 2
+                elif frame == blip_gone:
+                    blip_left = 0
+            target = min(-(-refresh * REFRESH // BLOCK), blocks)
+            while mixed < target:
+                begin = mixed * BLOCK
+                count = min(BLOCK, total - begin)
+                out = np.zeros((count, 2), dtype=F32)
+                if oneshot is not None and oneshot_left > 0:
+                    n = min(count, oneshot_left)
+                    out[:n] += oneshot.render(n, step_for(RATE), pan_gains(1, 0.0, volume * F32(0.5) * listener))
+                    oneshot_left -= n
+                if blip is not None and blip_left > 0:
+                    n = min(count, blip_left)
+                    out[:n] += blip.render(n, step_for(RATE), pan_gains(1, 0.0, F32(1.0) * listener))
+                    blip_left -= n
+                mix[begin:begin + count] = out
+                mixed += 1
+        return mix
+
+    total = heard.shape[0]
+    best = None
+    for candidate in range(-8, 9):
+        error = float(np.max(np.abs(simulate(candidate, min(total, 4 * RATE)).astype(np.float64) -
+                                    heard[:min(total, 4 * RATE)])))
+        if best is None or error < best[0]:
+            best = (error, candidate)
+    reference = simulate(best[1], total).astype(np.float64)
+    error = float(np.max(np.abs(reference - heard)))
+    good = error <= 2e-5 and first_sound > 0
+    if not good:
+        wrong = np.nonzero(np.any(np.abs(reference - heard) > 2e-5, axis=1))[0]
+        print("the first sample off is %d (block %d): heard %s, the rules %s; %d samples off, the last %d" % (
+            wrong[0], wrong[0] // BLOCK, heard[wrong[0]], reference[wrong[0]], len(wrong), wrong[-1]))
+        for name, data in (("heard", heard), ("rules", reference)):
+            changes = np.nonzero(np.abs(np.diff(data[:, 0])) > 1e-4)[0] + 1
+            print(name, "changes at", [(int(c), round(float(data[c, 0]), 5)) for c in changes[:12]])
+    print("%s: the whole mix (%d samples) is the mixer's rules over the script's frames, audio %+d refreshes "
+          "from the script clock (max error %.3g)" % ("PASS" if good else "FAIL", total, best[1], error))
+    ok = ok and good
 
     def level_between(first, last, expected, what):
         nonlocal ok

@@ -70,6 +70,7 @@ void InitGLES30DeviceCaps(GraphicsCaps& caps)
     std::fill(textures, textures + 60, false);
     for (int format : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13})
         textures[format] = true;
+    textures[14] = Has("GL_EXT_texture_format_BGRA8888") || Has("GL_APPLE_texture_format_BGRA8888");
     const bool s3tc = Has("GL_EXT_texture_compression_s3tc");
     textures[10] = s3tc || Has("GL_EXT_texture_compression_dxt1");
     textures[11] = s3tc || Has("GL_CHROMIUM_texture_compression_dxt3") || Has("GL_ANGLE_texture_compression_dxt3");

@@ -100,6 +100,10 @@ const TextureFormatGLES30& GetTextureFormatGLES30(TextureFormat format)
 {
     static const FormatTable table;
     const int value = static_cast<int>(format);
+    // With the BGRA extension the bytes go as they are (camera frames come so each frame).
+    static const TextureFormatGLES30 kNativeBGRA = Native(GL_BGRA_EXT, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE);
+    if (format == TextureFormat::BGRA32 && GetGraphicsCaps().gles.supportsTextureFormat[value])
+        return kNativeBGRA;
     return table.entries[value >= 0 && value < 60 ? value : 0];
 }
 

@@ -30,7 +30,7 @@ TEST_F(WebCamScripts, PixelReadsRefuseWhileNotRunningOrNotReadable)
     EXPECT_EQ(CallText("WebCamProbes", "Refusals"),
               "(0, 0, 0, 0) 0 4 | True True | (0, 0, 0, 0) False");
     EXPECT_EQ(m_Log.Count("Cannot get pixels when webcam is not running"), 2) << m_Log.Printed();
-    EXPECT_EQ(m_Log.Count("Input color array length needs to match width * height, but 10 != 4 * 4"), 1);
+    EXPECT_EQ(m_Log.Count("Input color array length needs to match width * height, but 10 != 16 * 16"), 1);
     EXPECT_EQ(m_Log.Count("Can't change readable state while already playing."), 1);
     EXPECT_EQ(m_Log.Count("Cannot get pixels when webcam is non-readable"), 1);
 }
@@ -38,8 +38,9 @@ TEST_F(WebCamScripts, PixelReadsRefuseWhileNotRunningOrNotReadable)
 TEST_F(WebCamScripts, DevicesAndRequestedValues)
 {
     EXPECT_EQ(CallText("WebCamProbes", "Devices"),
-              "Back Camera:False Front Camera:True | Back Camera Front Camera 15 8x2 False False False");
-    EXPECT_EQ(m_Log.Count("Could not find the camera 'Side Camera'"), 1) << m_Log.Printed();
+              "Back Camera:False Front Camera:True | Back Camera Front Camera 15 8x2 True False False");
+    // A camera that cannot be found still counts as playing; it only never updates.
+    EXPECT_EQ(m_Log.Count("Cannot find webcam device Side Camera."), 1) << m_Log.Printed();
 }
 
 TEST_F(WebCamScripts, AReceiverOfAnotherTextureClassRaises)

@@ -1,7 +1,7 @@
 // The internal calls of VeltoEngine.WebCamTexture: creation for a device
 // name, the capture's start, pause and stop, the requested values, the
-// device list, and the pixel reads of the latest frame (BGRA32, through the
-// image reader) with their reports. Every receiver is converted as a texture
+// device list, and the pixel reads of the texture's buffer (BGRA32 words,
+// rows bottom-up) with their reports. Every receiver is converted as a texture
 // and then tested for the camera class: a texture of another class raises
 // as a dead receiver does, never reaching the capture calls.
 
@@ -18,10 +18,11 @@
 #include "Runtime/bindings/core/ScriptingValueArrays.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/image/pixels/ImagePixels.h"
-#include "Runtime/platform/ScreenManager.h"
 #include "Runtime/platform/ios/capture/VideoTextureFactories.h"
+#include "Runtime/platform/ios/capture/WebCamDevices.h"
 #include "Runtime/platform/ios/capture/WebCamTexture.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -47,25 +48,33 @@ WebCamTexture* Self(MonoObject* self, ScriptingRaise& raise)
     return static_cast<WebCamTexture*>(texture);
 }
 
-/// The camera when its frame may be read; else the reason is reported.
+/// The camera when its buffer may be read; else the reason is reported.
 const WebCamTexture* Readable(const WebCamTexture& camera)
 {
-    if (!camera.IsCaptureRunning() || camera.GetFrameData() == nullptr)
-    {
-        ErrorString("Cannot get pixels when webcam is not running");
-        return nullptr;
-    }
-    if (!camera.IsReadable())
+    if (camera.IsCreated() && !camera.IsReadable())
     {
         ErrorString("Cannot get pixels when webcam is non-readable");
+        return nullptr;
+    }
+    // A capture whose first frame has not come has no buffer yet.
+    if (!camera.IsCreated() || camera.GetImageData() == nullptr)
+    {
+        ErrorString("Cannot get pixels when webcam is not running");
         return nullptr;
     }
     return &camera;
 }
 
-std::size_t FrameBytes(const WebCamTexture& camera)
+/// The buffer as a tight image: its spare column and row repeat the edge,
+/// so clamped reads of it equal those of the video alone.
+const UInt8* BufferData(const WebCamTexture& camera)
 {
-    return static_cast<std::size_t>(camera.GetFrameRowBytes()) * static_cast<std::size_t>(camera.GetDataHeight());
+    return reinterpret_cast<const UInt8*>(camera.GetImageData());
+}
+
+std::size_t BufferBytes(const WebCamTexture& camera)
+{
+    return static_cast<std::size_t>(camera.GetBufferWidth()) * static_cast<std::size_t>(camera.GetBufferHeight()) * 4;
 }
 
 void WebCamTexture_Internal_CreateWebCamTexture(ScriptingRaise&, MonoObject* wrapper, MonoString* device,
@@ -86,7 +95,7 @@ void WebCamTexture_Internal_CreateWebCamTexture(ScriptingRaise&, MonoObject* wra
     camera->SetRequestedFPS(static_cast<float>(maxFramerate));
     camera->SetRequestedWidth(requestedWidth);
     camera->SetRequestedHeight(requestedHeight);
-    camera->SetDeviceName(name.empty() ? camera->GetDefaultDeviceName() : name);
+    camera->SetDeviceName(name.empty() ? GetWebCamDeviceName(*camera) : name);
 }
 
 void WebCamTexture_INTERNAL_CALL_Play(ScriptingRaise& raise, MonoObject* self)
@@ -116,7 +125,7 @@ MonoBoolean WebCamTexture_get_isPlaying(ScriptingRaise& raise, MonoObject* self)
 MonoString* WebCamTexture_get_deviceName(ScriptingRaise& raise, MonoObject* self)
 {
     const WebCamTexture* camera = Self(self, raise);
-    return camera != nullptr ? CreateScriptingStringFromStdString(camera->GetDefaultDeviceName()) : nullptr;
+    return camera != nullptr ? CreateScriptingStringFromStdString(GetWebCamDeviceName(*camera)) : nullptr;
 }
 
 void WebCamTexture_set_deviceName(ScriptingRaise& raise, MonoObject* self, MonoString* name)
@@ -182,7 +191,13 @@ MonoArray* WebCamTexture_get_devices(ScriptingRaise& raise)
         RaiseVeltoException(raise, "The engine class WebCamDevice is missing.");
         return nullptr;
     }
-    const std::vector<WebCamDeviceInfo> devices = WebCamTexture::GetDevices();
+    std::vector<WebCamDeviceRecord> devices;
+    EnumerateWebCamDevices(devices);
+    // Names other engine code serves come after the cameras, once each.
+    for (const VideoTextureFactoryRecord& record : GetVideoTextureFactories())
+        if (std::none_of(devices.begin(), devices.end(),
+                         [&](const WebCamDeviceRecord& device) { return device.name == record.deviceName; }))
+            devices.push_back({record.deviceName, record.frontFacing ? 1 : 0});
     MonoArray* array = CreateScriptingArray(klass, devices.size());
     for (std::size_t i = 0; array != nullptr && i < devices.size(); ++i)
     {
@@ -191,12 +206,12 @@ MonoArray* WebCamTexture_get_devices(ScriptingRaise& raise)
         auto* element = static_cast<ScriptingWebCamDevice*>(
             GetScriptingArrayElementAddress(array, i, static_cast<int>(sizeof(ScriptingWebCamDevice))));
         StoreScriptingReference(&element->name, reinterpret_cast<MonoObject*>(name));
-        element->flags = devices[i].frontFacing ? 1 : 0;
+        element->flags = devices[i].flags;
     }
     return array;
 }
 
-// Pixels of the latest frame.
+// Pixels of the buffer.
 
 void WebCamTexture_GetPixel(ScriptingRaise& raise, MonoObject* self, int x, int y, ColorRGBAf* value)
 {
@@ -205,8 +220,8 @@ void WebCamTexture_GetPixel(ScriptingRaise& raise, MonoObject* self, int x, int 
     if (camera == nullptr || Readable(*camera) == nullptr)
         return;
     ColorRGBA32 pixel;
-    GetImagePixel32(pixel, camera->GetFrameData(), FrameBytes(*camera), camera->GetDataWidth(),
-                    camera->GetDataHeight(), TextureFormat::BGRA32, camera->GetWrapMode(), x, y);
+    GetImagePixel32(pixel, BufferData(*camera), BufferBytes(*camera), camera->GetBufferWidth(),
+                    camera->GetBufferHeight(), TextureFormat::BGRA32, camera->GetWrapMode(), x, y);
     *value = ColorRGBAf(pixel.r / 255.0f, pixel.g / 255.0f, pixel.b / 255.0f, pixel.a / 255.0f);
 }
 
@@ -227,7 +242,7 @@ MonoArray* WebCamTexture_GetPixels(ScriptingRaise& raise, MonoObject* self, int 
     MonoArray* array = NewColorArray(count);
     if (array == nullptr || count == 0 || Readable(*camera) == nullptr)
         return array;
-    GetImagePixels(camera->GetFrameData(), FrameBytes(*camera), camera->GetDataWidth(), camera->GetDataHeight(),
+    GetImagePixels(BufferData(*camera), BufferBytes(*camera), camera->GetBufferWidth(), camera->GetBufferHeight(),
                    TextureFormat::BGRA32, x, y, blockWidth, blockHeight,
                    static_cast<ColorRGBAf*>(GetScriptingArrayElementAddress(array, 0, sizeof(ColorRGBAf))));
     return array;
@@ -254,8 +269,8 @@ MonoArray* WebCamTexture_GetPixels32(ScriptingRaise& raise, MonoObject* self, Mo
     if (colors == nullptr || Readable(*camera) == nullptr || pixels == 0)
         return colors;
     auto* out = static_cast<UInt8*>(GetScriptingArrayElementAddress(colors, 0, sizeof(ColorRGBA32)));
-    const UInt8* frame = camera->GetFrameData();
-    const int rowBytes = camera->GetFrameRowBytes();
+    const UInt8* frame = BufferData(*camera);
+    const int rowBytes = camera->GetBufferWidth() * 4;
     for (int row = 0; row < height; ++row)
         for (int x = 0; x < width; ++x)
         {
@@ -274,8 +289,7 @@ int WebCamTexture_get_videoRotationAngle(ScriptingRaise& raise, MonoObject* self
     const WebCamTexture* camera = Self(self, raise);
     if (camera == nullptr)
         return 0;
-    const ScreenManager* screen = GetScreenManagerPtr();
-    return camera->GetVideoRotationAngle(screen != nullptr ? screen->GetScreenOrientation() : 0);
+    return camera->GetVideoRotationAngle();
 }
 
 MonoBoolean WebCamTexture_get_videoVerticallyMirrored(ScriptingRaise& raise, MonoObject* self)

@@ -52,6 +52,11 @@ public:
     /// from an answered request is destroyed.
     Component* GetAuthorizationDialog();
 
+    /// Takes the modes back from the granted ones (the user turned them off,
+    /// or the dialog's Deny for modes granted before). A pending request is
+    /// left as it is.
+    void RevokeUserAuthorization(int modes) { m_AuthorizedModes &= ~modes; }
+
     /// True when every bit of the mode is granted.
     bool HasUserAuthorization(int modes) const { return (m_AuthorizedModes & modes) == modes; }
     int GetAuthorizedModes() const { return m_AuthorizedModes; }

@@ -7,9 +7,9 @@
 void InitializeWebCamCapture()
 {
     AddModuleNativeClass(ClassID(WebCamTexture), &RegisterClass_WebCamTexture, &WebCamTexture::RegisterClassInfo);
-    GetPlayerLoopHooks().VideoTexturesUpdate = &WebCamTexture::UpdateAll;
-    GetPlayerLoopHooks().StopVideoTextures = &WebCamTexture::StopAll;
-    GetPlayerLoopHooks().PauseVideoTextures = &WebCamTexture::PauseAll;
+    GetPlayerLoopHooks().VideoTexturesUpdate = &BaseVideoTexture::UpdateVideoTextures;
+    GetPlayerLoopHooks().StopVideoTextures = &BaseVideoTexture::StopVideoTextures;
+    GetPlayerLoopHooks().PauseVideoTextures = &BaseVideoTexture::PauseVideoTextures;
 }
 
 void CleanupWebCamCapture()

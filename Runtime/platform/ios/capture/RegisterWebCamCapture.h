@@ -1,5 +1,5 @@
 #pragma once
-// Camera capture: the WebCamTexture class over the AVFoundation stand-in's
+// Camera capture: the video textures over the AVFoundation stand-in's
 // cameras, and the loop step that hands the playing ones their frames.
 
 void InitializeWebCamCapture();

@@ -7,10 +7,14 @@ namespace AudioMic
     /// Records 2 s at 44100 Hz from the default device and prints the
     /// devices, the position and DSP time each frame, and the recorded
     /// samples as 16-bit values ("script FRAME WHAT VALUE") for the oracle.
+    /// Without the microphone's authorization it asks for it first and
+    /// goes on once the user has answered, whatever the answer.
     public class Recorder : MonoBehaviour
     {
         AudioClip clip;
         bool printed;
+        bool begun;
+        AsyncOperation request;
 
         static void Print(string what, string value)
         {
@@ -24,6 +28,17 @@ namespace AudioMic
 
         void Start()
         {
+            bool authorized = Application.HasUserAuthorization(UserAuthorization.Microphone);
+            Print("authorized", authorized ? "1" : "0");
+            if (authorized)
+                Begin();
+            else
+                request = Application.RequestUserAuthorization(UserAuthorization.Microphone);
+        }
+
+        void Begin()
+        {
+            begun = true;
             Print("devices", string.Join("|", Microphone.devices));
             int low;
             int high;
@@ -37,6 +52,11 @@ namespace AudioMic
 
         void Update()
         {
+            if (!begun && request != null && request.isDone)
+            {
+                Print("answered", Application.HasUserAuthorization(UserAuthorization.Microphone) ? "1" : "0");
+                Begin();
+            }
             if (clip == null)
                 return;
             bool recording = Microphone.IsRecording("");

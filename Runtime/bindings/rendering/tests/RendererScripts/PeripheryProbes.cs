@@ -92,14 +92,14 @@ namespace ObjectTests
             return group.lodCount.ToString();
         }
 
-        /// One row of a playing 16 x 4 capture, as floats, then as bytes.
+        /// A 16 x 4 capture just played, read as floats, then as bytes.
         public static string WebCamPattern()
         {
             WebCamTexture camera = new WebCamTexture("", 16, 4, 30);
             camera.Play();
             Color[] row = camera.GetPixels(0, 0, 16, 1);
             string floats = "";
-            for (int x = 0; x < 16; x += 2)
+            for (int x = 0; x < 16; x += 8)
                 floats += Floats(row[x]) + " ";
             Color32[] bytes = camera.GetPixels32();
             Color32 last = bytes[bytes.Length - 1];

@@ -127,6 +127,21 @@ TEST_F(UserAuthorizationTest, ADeniedReplyGrantsNothingAndStillCompletes)
     operation->Release();
 }
 
+TEST_F(UserAuthorizationTest, ARevokedModeIsAskedForAgainAndTheOtherStays)
+{
+    Manager().RevokeUserAuthorization(2);
+    EXPECT_EQ(Manager().GetAuthorizedModes(), 1);
+    EXPECT_FALSE(Manager().HasUserAuthorization(2));
+    Waiter waiter;
+    AsyncOperation* operation = RequestAndWait(2, waiter);
+    EXPECT_FALSE(operation->IsDone()) << "a revoked mode needs the user's answer again";
+    EXPECT_EQ(Manager().GetRequestedModes(), 2);
+    Manager().ReplyToUserAuthorizationRequest(true, false);
+    EXPECT_TRUE(operation->IsDone());
+    EXPECT_EQ(Manager().GetAuthorizedModes(), 3);
+    operation->Release();
+}
+
 TEST_F(UserAuthorizationTest, ASecondRequestWhilePendingIsRefusedAndTheFirstStays)
 {
     Waiter waiter;

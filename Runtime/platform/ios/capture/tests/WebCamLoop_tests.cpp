@@ -1,9 +1,13 @@
 // Camera textures under the player's own loop, its steps 1/60 s apart on a
 // scripted clock: the capture module's loop step clears every texture's
 // updated-this-frame flag and sets it again only on a step in which the
-// playing camera delivered a frame. The player starts once for the program.
+// playing camera delivered a frame. The player starts once for the program
+// (with the audio module, whose calls pause and stop video textures).
 
+#include "Host/AVFoundation/CaptureSession.h"
+#include "Runtime/audio/RegisterAudio.h"
 #include "Runtime/platform/ios/app/EngineEntryPoints.h"
+#include "Runtime/platform/ios/capture/tests/CaptureTestPlayer.h"
 #include "Runtime/platform/ios/capture/RegisterWebCamCapture.h"
 #include "Runtime/platform/ios/capture/WebCamTexture.h"
 #include "Runtime/player/loop/PlayerLoop.h"
@@ -25,6 +29,7 @@ public:
     void SetUp() override
     {
         InitializeWebCamCapture();
+        InitializeAudio();
         m_Folder = std::make_unique<PlayerDataFolder>();
         m_Clock = std::make_unique<ScriptedClock>();
         ConsoleCapture console;
@@ -35,6 +40,7 @@ public:
     void TearDown() override
     {
         VeltoShutdown();
+        CleanupAudio();
         CleanupWebCamCapture();
         m_Clock.reset();
         m_Folder.reset();
@@ -49,7 +55,6 @@ private:
 
 RunningPlayer* const g_Player = static_cast<RunningPlayer*>(::testing::AddGlobalTestEnvironment(new RunningPlayer));
 
-constexpr double kStepSeconds = 1.0 / 60.0;
 constexpr int kSteps = 6;
 
 struct CameraRow
@@ -66,7 +71,8 @@ struct CameraRow
 const CameraRow kRows[] = {
     // The first step hands over the frame the start made.
     {"30 frames a second: the start frame, then every other step", 30, true, -1, "TTFTFT"},
-    {"60 frames a second: every step", 60, true, -1, "TTTTTT"},
+    {"60 frames a second (the 2-60 range): every step", 60, true, -1, "TTTTTT"},
+    {"45 frames a second: the 2-60 range, run at its 60", 45, true, -1, "TTTTTT"},
     {"paused after two steps: clear from the next step on", 60, true, 2, "TTFFFF"},
     {"never played: never set", 60, false, -1, "FFFFFF"},
 };
@@ -93,8 +99,7 @@ TEST(WebCamLoop, TheLoopSetsTheUpdatedFlagOnlyOnStepsWithANewFrame)
         for (size_t i = 0; i < cameras.size(); ++i)
             if (kRows[i].pauseAfter == step)
                 cameras[i]->Pause();
-        g_Player->Clock().Advance(kStepSeconds);
-        ASSERT_TRUE(PlayerLoop());
+        StepCaptureLoop(1);
         for (size_t i = 0; i < cameras.size(); ++i)
             flags[i] += cameras[i]->DidUpdateThisFrame() ? 'T' : 'F';
     }
@@ -105,3 +110,13 @@ TEST(WebCamLoop, TheLoopSetsTheUpdatedFlagOnlyOnStepsWithANewFrame)
     EXPECT_EQ(console.Count("rror"), 0) << console.Text();
 }
 } // namespace
+
+void StepCaptureLoop(int steps)
+{
+    for (int i = 0; i < steps; ++i)
+    {
+        g_Player->Clock().Advance(kCaptureStepSeconds);
+        HostAVFoundation::DeliverDueCaptureFrames();
+        ASSERT_TRUE(PlayerLoop());
+    }
+}
