@@ -279,6 +279,14 @@ def animator(scene, layout):
             (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteAnimator"]),
                                     "library": {"id": lib}, "defaultClipId": index, "autoPlay": False})])
         layout["sprites"].append({"name": name, "clip": index})
+    scene.game_object("anim-manual", position=(0, -2, 0), components=[
+        (33, "MeshFilter", {}),
+        (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                              "m_Materials": []}),
+        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSprite"]),
+                                "collection": {"id": blend}, "_spriteId": 0}),
+        (114, "MonoBehaviour", {"m_Enabled": False, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteAnimator"]),
+                                "library": {"id": lib}, "defaultClipId": 0, "autoPlay": False})])
 
 
 SCENES = {
@@ -298,7 +306,8 @@ def write_scene(out, name):
     assets = shared_assets(probes)
     scene.objects += atlas_assets()
     layout = {"screen": SCREEN, "pixels_per_metre": PIXELS_PER_METRE, "background": BACKGROUND, "sprites": [],
-              "atlas": ATLAS, "ortho": ORTHO, "target_height": TARGET_HEIGHT}
+              "atlas": ATLAS, "ortho": ORTHO, "target_height": TARGET_HEIGHT,
+              "sprite_names": [entry.get("name", "") for entry in SPRITES]}
     camera(scene)
     build(scene, layout)
     scene.game_object("Probe", components=[(114, "MonoBehaviour", {

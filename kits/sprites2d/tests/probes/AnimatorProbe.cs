@@ -13,11 +13,20 @@ public class AnimatorProbe : MonoBehaviour
     void Start()
     {
         Object[] found = Object.FindObjectsOfType(typeof(Pix2dSpriteAnimator));
-        animators = new Pix2dSpriteAnimator[found.Length];
-        for (int i = 0; i < found.Length; ++i)
+        System.Collections.Generic.List<Pix2dSpriteAnimator> playing = new System.Collections.Generic.List<Pix2dSpriteAnimator>();
+        foreach (Object o in found)
         {
-            Pix2dSpriteAnimator a = (Pix2dSpriteAnimator)found[i];
-            animators[i] = a;
+            Pix2dSpriteAnimator a = (Pix2dSpriteAnimator)o;
+            if (!a.enabled)
+            {
+                // Stepped by hand: twelve refreshes of exactly 1/60 s at 10 fps.
+                a.Play(a.DefaultClip);
+                for (int step = 0; step < 12; ++step)
+                    a.UpdateAnimation(1f / 60f);
+                ProbeLog.Line("twelve frame " + a.CurrentFrame);
+                continue;
+            }
+            playing.Add(a);
             a.FrameEventTriggered = (animator, clip, index) =>
                 ProbeLog.Line("event " + refresh + " " + animator.name + " " + clip.name + " " + index);
             a.ClipCompleted = (animator, clip) =>
@@ -29,6 +38,7 @@ public class AnimatorProbe : MonoBehaviour
             a.Play(a.DefaultClip);
             ProbeLog.Line("start " + a.name + " " + a.CurrentClip.name + " frame " + a.CurrentFrame + " sprite " + a.Sprite.spriteId);
         }
+        animators = playing.ToArray();
     }
 
     void LateUpdate()

@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Builds a sprite toolkit scene, runs it in the player headless and checks it.
+
+    scene_check.py DATABUILD PLAYER SCENES WORK CHECK
+
+SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
+  gallery   the screenshot of the gallery against gallery_oracle.py, and the
+            meshes the probe prints against mesh_oracle.py
+  animator  the animator probe's log against animator_oracle.py
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCREEN = "480x320@2"
+
+
+def build(databuild, sources, work):
+    data = os.path.join(work, "Data")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    run = subprocess.run([databuild, sources, data], capture_output=True, text=True, timeout=300)
+    if run.returncode != 0:
+        sys.exit("the data builder refused %s:\n%s%s" % (sources, run.stdout, run.stderr))
+    return data
+
+
+def play(player, data, work, frames, extra=(), environment=None):
+    env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"), VELTO_SCREEN=SCREEN)
+    env.update(environment or {})
+    scenario = os.path.join(work, "scenario.txt")
+    with open(scenario, "w") as out:
+        out.write("0 activate\n%d quit\n" % (frames - 2))
+    run = subprocess.run([player, "-headless", "-datafolder", data, "-frames", str(frames), "-scenario", scenario] +
+                         list(extra), capture_output=True, text=True, timeout=600, env=env)
+    log = os.path.join(work, "player.log")
+    with open(log, "w") as out:
+        out.write(run.stdout + run.stderr)
+    if run.returncode != 0:
+        sys.exit("the player exited %d; its log is %s:\n%s" % (run.returncode, log, (run.stdout + run.stderr)[-3000:]))
+    for fault in ("Exception", "exception:", "Pix2d:"):
+        if fault in run.stdout + run.stderr:
+            sys.exit("the player's log reports '%s'; see %s" % (fault, log))
+    return log
+
+
+def oracle(script, *arguments):
+    run = subprocess.run([sys.executable, os.path.join(HERE, script)] + list(arguments))
+    return run.returncode == 0
+
+
+def main():
+    if len(sys.argv) != 6:
+        sys.exit(__doc__)
+    databuild, player, scenes, work, check = sys.argv[1:]
+    sources = os.path.join(scenes, check)
+    layout = os.path.join(scenes, check + "-layout.json")
+    data = build(databuild, sources, work)
+    if check == "gallery":
+        shot = os.path.join(work, "gallery.png")
+        log = play(player, data, work, 7, ["-screenshot", shot])
+        ok = oracle("gallery_oracle.py", sources, layout, shot)
+        ok = oracle("mesh_oracle.py", sources, layout, log) and ok
+    elif check == "animator":
+        log = play(player, data, work, 100)
+        ok = oracle("animator_oracle.py", layout, log)
+    else:
+        sys.exit("unknown check " + check)
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
