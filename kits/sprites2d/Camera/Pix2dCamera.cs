@@ -344,7 +344,7 @@ public class Pix2dCamera : MonoBehaviour
                 engine.hideFlags = (HideFlags)3;
             }
         }
-        Debug.Log("Pix2d: camera " + name + " upgraded from data version " + dataVersion);
+        Debug.Log("Pix2d camera " + name + " upgraded from data version " + dataVersion);
         dataVersion = CurrentVersion;
     }
 

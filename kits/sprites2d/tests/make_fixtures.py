@@ -289,9 +289,15 @@ def animator(scene, layout):
                                 "library": {"id": lib}, "defaultClipId": 0, "autoPlay": False})])
 
 
+def faults(scene, layout):
+    layout["collections"] = {"atlas": collection_object(scene, "atlas", 31)}
+    layout["probe_fields"] = {"atlas": {"id": layout["collections"]["atlas"]}}
+
+
 SCENES = {
     "gallery": (gallery, ["GalleryProbe"]),
     "animator": (animator, ["AnimatorProbe"]),
+    "faults": (faults, ["FaultsProbe"]),
 }
 
 
@@ -310,8 +316,9 @@ def write_scene(out, name):
               "sprite_names": [entry.get("name", "") for entry in SPRITES]}
     camera(scene)
     build(scene, layout)
-    scene.game_object("Probe", components=[(114, "MonoBehaviour", {
-        "m_Enabled": True, "m_Script": shared(SCRIPT_IDS[probes[0]])})])
+    probe_fields = {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS[probes[0]])}
+    probe_fields.update(layout.pop("probe_fields", {}))
+    scene.game_object("Probe", components=[(114, "MonoBehaviour", probe_fields)])
     write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
     write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": assets})
     write_json(os.path.join(out, name + "-layout.json"), layout)

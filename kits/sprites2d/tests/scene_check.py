@@ -7,6 +7,8 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   gallery   the screenshot of the gallery against gallery_oracle.py, and the
             meshes the probe prints against mesh_oracle.py
   animator  the animator probe's log against animator_oracle.py
+  faults    every case of the faults probe passes, and the kit logs exactly
+            the errors the cases expect, no more
 """
 
 import os
@@ -28,7 +30,7 @@ def build(databuild, sources, work):
     return data
 
 
-def play(player, data, work, frames, extra=(), environment=None):
+def play(player, data, work, frames, extra=(), environment=None, kit_errors_allowed=False):
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"), VELTO_SCREEN=SCREEN)
     env.update(environment or {})
     scenario = os.path.join(work, "scenario.txt")
@@ -41,7 +43,7 @@ def play(player, data, work, frames, extra=(), environment=None):
         out.write(run.stdout + run.stderr)
     if run.returncode != 0:
         sys.exit("the player exited %d; its log is %s:\n%s" % (run.returncode, log, (run.stdout + run.stderr)[-3000:]))
-    for fault in ("Exception", "exception:", "Pix2d:"):
+    for fault in ("Exception", "exception:") + (() if kit_errors_allowed else ("Pix2d:",)):
         if fault in run.stdout + run.stderr:
             sys.exit("the player's log reports '%s'; see %s" % (fault, log))
     return log
@@ -50,6 +52,25 @@ def play(player, data, work, frames, extra=(), environment=None):
 def oracle(script, *arguments):
     run = subprocess.run([sys.executable, os.path.join(HERE, script)] + list(arguments))
     return run.returncode == 0
+
+
+def faults_check(log):
+    with open(log, errors="replace") as f:
+        lines = f.read().splitlines()
+    cases = [line for line in lines if line.startswith("pix2d case ")]
+    failed = [line for line in cases if not line.endswith(" ok")]
+    errors = [line for line in lines if line.startswith("Pix2d:")]
+    expect = [line.split() for line in lines if line.startswith("pix2d expect-errors ")]
+    for line in failed:
+        print(line)
+    if not expect or int(expect[0][2]) != len(errors) or int(expect[0][4]) != len(cases):
+        print("the kit logged %d errors in %d cases; the probe expects %s" % (len(errors), len(cases),
+              " ".join(expect[0][1:]) if expect else "(no count)"))
+        for line in errors:
+            print("  " + line)
+        return False
+    print("faults: %d cases pass, %d errors as expected" % (len(cases), len(errors)))
+    return not failed and len(cases) > 0
 
 
 def main():
@@ -67,6 +88,9 @@ def main():
     elif check == "animator":
         log = play(player, data, work, 100)
         ok = oracle("animator_oracle.py", layout, log)
+    elif check == "faults":
+        log = play(player, data, work, 5, kit_errors_allowed=True)
+        ok = faults_check(log)
     else:
         sys.exit("unknown check " + check)
     sys.exit(0 if ok else 1)
