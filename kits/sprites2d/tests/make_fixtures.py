@@ -294,7 +294,41 @@ def faults(scene, layout):
     layout["probe_fields"] = {"atlas": {"id": layout["collections"]["atlas"]}}
 
 
+def grid(index, count):
+    columns = int(count ** 0.5 + 0.999)
+    return (-4.5 + 9.0 * (index % columns) / columns, -3.0 + 6.0 * (index // columns) / columns, 0)
+
+
+def batching(count):
+    def build(scene, layout):
+        blend = collection_object(scene, "atlas", 31)
+        layout["collections"] = {"atlas": blend}
+        for index in range(count):
+            sprite(scene, layout, "s%d" % index, "Pix2dSprite", blend, "walk_%d" % (index % 5), grid(index, count),
+                   {"_scale": {"x": -1 if index % 2 else 1, "y": 1, "z": 1}})
+    return build
+
+
+def materials(count):
+    def build(scene, layout):
+        layout["collections"] = {}
+        for index in range(count):
+            material_id = scene.take()
+            scene.objects.append({"id": material_id, "class": "Material", "fields": {
+                "m_Name": "m%d" % index, "m_Shader": {"id": 20},
+                "m_SavedProperties": {"m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                    "m_Texture": {"id": 30}, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+                    "m_Floats": [], "m_Colors": []}}})
+            collection = collection_object(scene, "atlas%d" % index, material_id)
+            sprite(scene, layout, "s%d" % index, "Pix2dSprite", collection, "walk_%d" % (index % 5), grid(index, count))
+    return build
+
+
 SCENES = {
+    "batching-10": (batching(10), ["GalleryProbe"]),
+    "batching-100": (batching(100), ["GalleryProbe"]),
+    "batching-1000": (batching(1000), ["GalleryProbe"]),
+    "materials-100": (materials(100), ["GalleryProbe"]),
     "gallery": (gallery, ["GalleryProbe"]),
     "animator": (animator, ["AnimatorProbe"]),
     "faults": (faults, ["FaultsProbe"]),

@@ -7,6 +7,9 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   gallery   the screenshot of the gallery against gallery_oracle.py, and the
             meshes the probe prints against mesh_oracle.py
   animator  the animator probe's log against animator_oracle.py
+  batching-N, materials-N
+            the device's draw count (-stats) on ES 3 and -gles2: one or two
+            draws for N sprites of one collection, N for N collections
   faults    every case of the faults probe passes, and the kit logs exactly
             the errors the cases expect, no more
 """
@@ -35,7 +38,8 @@ def play(player, data, work, frames, extra=(), environment=None, kit_errors_allo
     env.update(environment or {})
     scenario = os.path.join(work, "scenario.txt")
     with open(scenario, "w") as out:
-        out.write("0 activate\n%d quit\n" % (frames - 2))
+        # With -stats the frame count ends the run, so the stats are printed.
+        out.write("0 activate\n%d quit\n" % (frames + 2 if "-stats" in extra else frames - 2))
     run = subprocess.run([player, "-headless", "-datafolder", data, "-frames", str(frames), "-scenario", scenario] +
                          list(extra), capture_output=True, text=True, timeout=600, env=env)
     log = os.path.join(work, "player.log")
@@ -52,6 +56,22 @@ def play(player, data, work, frames, extra=(), environment=None, kit_errors_allo
 def oracle(script, *arguments):
     run = subprocess.run([sys.executable, os.path.join(HERE, script)] + list(arguments))
     return run.returncode == 0
+
+
+def draws_check(log, check, device):
+    """One collection's sprites batch into one draw (two allowed); sprites of
+    as many collections as materials take a draw each."""
+    import re
+    with open(log, errors="replace") as f:
+        stats = re.findall(r"Frame stats: draws (\d+)", f.read())
+    if not stats:
+        print("%s: the player printed no frame stats" % check)
+        return False
+    draws = int(stats[-1])
+    count = int(check.split("-")[1])
+    ok = draws == count if check.startswith("materials-") else 1 <= draws <= 2
+    print("%s%s: %d draws (%s)" % (check, " " + device[0] if device else "", draws, "ok" if ok else "wrong"))
+    return ok
 
 
 def faults_check(log):
@@ -88,6 +108,11 @@ def main():
     elif check == "animator":
         log = play(player, data, work, 100)
         ok = oracle("animator_oracle.py", layout, log)
+    elif check.startswith("batching-") or check.startswith("materials-"):
+        ok = True
+        for device in ([], ["-gles2"]):
+            log = play(player, data, work, 5, ["-stats"] + device)
+            ok = draws_check(log, check, device) and ok
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)
