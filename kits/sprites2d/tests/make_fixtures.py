@@ -245,6 +245,34 @@ def gallery(scene, layout):
 def animator(scene, layout):
     blend = collection_object(scene, "atlas", 31)
     layout["collections"] = {"atlas": blend}
+    lib, clips = animation_library(scene, blend)
+    layout["clips"] = clips
+    for index, clip in enumerate(clips[:4]):
+        animated(scene, "anim-" + clip["name"], (-3 + 2 * index, 0, 0), blend, lib, index, True)
+        layout["sprites"].append({"name": "anim-" + clip["name"], "clip": index})
+    animated(scene, "anim-manual", (0, -2, 0), blend, lib, 0, False)
+
+
+def animated(scene, name, position, blend, lib, clip, enabled, auto_play=False):
+    scene.game_object(name, position=position, components=[
+        (33, "MeshFilter", {}),
+        (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                              "m_Materials": []}),
+        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSprite"]),
+                                "collection": {"id": blend}, "_spriteId": 0}),
+        (114, "MonoBehaviour", {"m_Enabled": enabled, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteAnimator"]),
+                                "library": {"id": lib}, "defaultClipId": clip, "autoPlay": auto_play})])
+
+
+def garbage(scene, layout):
+    gallery(scene, layout)
+    blend = layout["collections"]["atlas"]
+    lib, clips = animation_library(scene, blend)
+    for index in range(50):
+        animated(scene, "garbage-%d" % index, (-4.5 + 0.18 * index, -2.9, 0), blend, lib, index % 3, True, True)
+
+
+def animation_library(scene, blend):
     lib_go = scene.take()
     lib_t = scene.take()
     lib = scene.take()
@@ -267,26 +295,7 @@ def animator(scene, layout):
     scene.objects.append({"id": lib, "class": "MonoBehaviour", "fields": {
         "m_GameObject": {"id": lib_go}, "m_Enabled": True,
         "m_Script": shared(SCRIPT_IDS["Pix2dSpriteAnimationLibrary"]), "clips": clips}})
-    layout["clips"] = clips
-    for index, clip in enumerate(clips[:4]):
-        name = "anim-" + clip["name"]
-        scene.game_object(name, position=(-3 + 2 * index, 0, 0), components=[
-            (33, "MeshFilter", {}),
-            (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                                  "m_Materials": []}),
-            (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSprite"]),
-                                    "collection": {"id": blend}, "_spriteId": 0}),
-            (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteAnimator"]),
-                                    "library": {"id": lib}, "defaultClipId": index, "autoPlay": False})])
-        layout["sprites"].append({"name": name, "clip": index})
-    scene.game_object("anim-manual", position=(0, -2, 0), components=[
-        (33, "MeshFilter", {}),
-        (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
-                              "m_Materials": []}),
-        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSprite"]),
-                                "collection": {"id": blend}, "_spriteId": 0}),
-        (114, "MonoBehaviour", {"m_Enabled": False, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteAnimator"]),
-                                "library": {"id": lib}, "defaultClipId": 0, "autoPlay": False})])
+    return lib, clips
 
 
 def faults(scene, layout):
@@ -332,6 +341,7 @@ SCENES = {
     "gallery": (gallery, ["GalleryProbe"]),
     "animator": (animator, ["AnimatorProbe"]),
     "faults": (faults, ["FaultsProbe"]),
+    "garbage": (garbage, ["GarbageProbe"]),
 }
 
 

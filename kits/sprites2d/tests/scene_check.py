@@ -10,6 +10,8 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   batching-N, materials-N
             the device's draw count (-stats) on ES 3 and -gles2: one or two
             draws for N sprites of one collection, N for N collections
+  garbage   the gallery with 50 playing animators allocates no managed
+            byte over 120 steady refreshes
   faults    every case of the faults probe passes, and the kit logs exactly
             the errors the cases expect, no more
 """
@@ -74,6 +76,19 @@ def draws_check(log, check, device):
     return ok
 
 
+def garbage_check(log):
+    import re
+    with open(log, errors="replace") as f:
+        found = re.findall(r"pix2d garbage (\d+) bytes over 120 refreshes, (\d+) animators playing, control (\d+)", f.read())
+    if not found:
+        print("garbage: the probe printed no count")
+        return False
+    bytes_, playing, control = int(found[0][0]), int(found[0][1]), int(found[0][2])
+    print("garbage: %d bytes over 120 refreshes with %d animators playing (new int[1000]: %d bytes)" % (
+        bytes_, playing, control))
+    return bytes_ == 0 and playing >= 50 and control >= 4000
+
+
 def faults_check(log):
     with open(log, errors="replace") as f:
         lines = f.read().splitlines()
@@ -113,6 +128,9 @@ def main():
         for device in ([], ["-gles2"]):
             log = play(player, data, work, 5, ["-stats"] + device)
             ok = draws_check(log, check, device) and ok
+    elif check == "garbage":
+        log = play(player, data, work, 320)
+        ok = garbage_check(log)
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)
