@@ -181,7 +181,17 @@ def collection_object(scene, name, material_id, premultiplied=False):
     return component
 
 
-def camera(scene):
+OVERRIDES = [
+    {"name": "wide", "matchBy": 0, "width": 1136, "height": 640, "aspectNumerator": 4.0, "aspectDenominator": 3.0,
+     "scale": 1.0, "offsetPixels": {"x": 0, "y": 0}, "autoScaleMode": 0, "fitMode": 1},
+    {"name": "four-three", "matchBy": 1, "width": 0, "height": 0, "aspectNumerator": 4.0, "aspectDenominator": 3.0,
+     "scale": 1.0, "offsetPixels": {"x": 0, "y": 0}, "autoScaleMode": 1, "fitMode": 1},
+    {"name": "Default", "matchBy": 2, "width": 0, "height": 0, "aspectNumerator": 4.0, "aspectDenominator": 3.0,
+     "scale": 1.0, "offsetPixels": {"x": 0, "y": 0}, "autoScaleMode": 3, "fitMode": 1},
+]
+
+
+def camera(scene, overrides=None):
     scene.game_object("Camera", position=(0, 0, -10), components=[
         (20, "Camera", {
             "m_Enabled": True, "m_ClearFlags": 2,
@@ -191,7 +201,8 @@ def camera(scene):
             "orthographic": True, "orthographic size": SCREEN[1] / 2 / PIXELS_PER_METRE, "m_Depth": 0,
             "m_CullingMask": {"m_Bits": 4294967295}}),
         (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dCamera"]),
-                                "dataVersion": 1, "nativeWidth": SCREEN[0], "nativeHeight": SCREEN[1]})])
+                                "dataVersion": 1, "nativeWidth": SCREEN[0], "nativeHeight": SCREEN[1],
+                                **({"resolutionOverrides": overrides} if overrides else {})})])
 
 
 def sprite(scene, layout, name, kind, collection, sprite_name, position, extra=None, order=0):
@@ -333,7 +344,12 @@ def materials(count):
     return build
 
 
+def cameras(scene, layout):
+    gallery(scene, layout)
+
+
 SCENES = {
+    "cameras": (cameras, ["CameraProbe"]),
     "batching-10": (batching(10), ["GalleryProbe"]),
     "batching-100": (batching(100), ["GalleryProbe"]),
     "batching-1000": (batching(1000), ["GalleryProbe"]),
@@ -355,10 +371,10 @@ def write_scene(out, name):
     SCRIPT_IDS.clear()
     assets = shared_assets(probes)
     scene.objects += atlas_assets()
-    layout = {"screen": SCREEN, "pixels_per_metre": PIXELS_PER_METRE, "background": BACKGROUND, "sprites": [],
+    layout = {"overrides": OVERRIDES if name in ("cameras", "anchors") else None, "screen": SCREEN, "pixels_per_metre": PIXELS_PER_METRE, "background": BACKGROUND, "sprites": [],
               "atlas": ATLAS, "ortho": ORTHO, "target_height": TARGET_HEIGHT,
               "sprite_names": [entry.get("name", "") for entry in SPRITES]}
-    camera(scene)
+    camera(scene, layout.get("overrides"))
     build(scene, layout)
     probe_fields = {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS[probes[0]])}
     probe_fields.update(layout.pop("probe_fields", {}))

@@ -10,6 +10,8 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   batching-N, materials-N
             the device's draw count (-stats) on ES 3 and -gles2: one or two
             draws for N sprites of one collection, N for N collections
+  cameras   under four screens, the camera's projection, viewport and
+            extents against camera_oracle.py, at zoom 1 and 2
   garbage   the gallery with 50 playing animators allocates no managed
             byte over 120 steady refreshes
   faults    every case of the faults probe passes, and the kit logs exactly
@@ -128,6 +130,11 @@ def main():
         for device in ([], ["-gles2"]):
             log = play(player, data, work, 5, ["-stats"] + device)
             ok = draws_check(log, check, device) and ok
+    elif check == "cameras":
+        ok = True
+        for screen in ("480x320@2", "568x320@2", "512x384@2", "375x667@2"):
+            log = play(player, data, work, 10, environment={"VELTO_SCREEN": screen})
+            ok = oracle("camera_oracle.py", layout, log) and ok
     elif check == "garbage":
         log = play(player, data, work, 320)
         ok = garbage_check(log)
