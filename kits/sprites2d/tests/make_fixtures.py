@@ -91,12 +91,13 @@ def write_png(path, W, H, px):
 
 
 SPRITES = [
-    {"name": "quad", "rect": [0, 0, 64, 64]},
+    {"name": "quad", "rect": [0, 0, 64, 64], "markers": [{"name": "hand", "position": [48, 16], "angle": 30}]},
     {"name": "trim", "rect": [64, 0, 40, 24], "untrimmed": [10, 20, 64, 64]},
     {"name": "turn", "rect": [128, 0, 32, 64], "rotated": True},
     {"name": "panel", "rect": [0, 64, 64, 64]},
     {"vacant": True},
-    {"name": "glass", "rect": [64, 64, 64, 64]},
+    {"name": "glass", "rect": [64, 64, 64, 64], "markers": [{"name": "hand", "position": [8, 8], "angle": -45},
+                                                           {"name": "foot", "position": [32, 64], "angle": 0}]},
     {"name": "tile", "rect": [128, 64, 64, 64], "anchor": [0, 64]},
 ] + [{"name": "walk_%d" % i, "rect": [32 * i, 128, 32, 32]} for i in range(5)]
 
@@ -348,7 +349,13 @@ def cameras(scene, layout):
     gallery(scene, layout)
 
 
+def anchors(scene, layout):
+    layout["collections"] = {"atlas": collection_object(scene, "atlas", 31)}
+    layout["probe_fields"] = {"atlas": {"id": layout["collections"]["atlas"]}}
+
+
 SCENES = {
+    "anchors": (anchors, ["AnchorProbe"]),
     "cameras": (cameras, ["CameraProbe"]),
     "batching-10": (batching(10), ["GalleryProbe"]),
     "batching-100": (batching(100), ["GalleryProbe"]),

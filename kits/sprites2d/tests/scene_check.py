@@ -12,6 +12,9 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
             draws for N sprites of one collection, N for N collections
   cameras   under four screens, the camera's projection, viewport and
             extents against camera_oracle.py, at zoom 1 and 2
+  anchors   objects pinned to the native and the screen upper-left corner
+            under 480x320@2 and 568x320@2, and marker children that follow
+            a sprite switch
   garbage   the gallery with 50 playing animators allocates no managed
             byte over 120 steady refreshes
   faults    every case of the faults probe passes, and the kit logs exactly
@@ -78,6 +81,32 @@ def draws_check(log, check, device):
     return ok
 
 
+def anchors_check(log, screen, want):
+    """Pins against the camera's corners; markers in sprite space from the
+    atlas entry (texels around the sprite's centre, 0.01 a texel), turned
+    by their angles, following the sprite and switched off when unmatched."""
+    with open(log, errors="replace") as f:
+        lines = [line.split()[1:] for line in f if line.startswith("pix2d ")]
+    ok = True
+    seen = {parts[1]: (float(parts[2]), float(parts[3])) for parts in lines if parts[0] == "anchor"}
+    for name, (x, y) in want.items():
+        got = seen.get(name)
+        good = got is not None and abs(got[0] - x) < 1e-4 and abs(got[1] - y) < 1e-4
+        print("%s %s: %s, predicted (%g, %g)%s" % (screen, name, got, x, y, "" if good else "  WRONG"))
+        ok = ok and good
+    expected_markers = [
+        ["quad", "hand", 0.16, 0.16, 30.0, 1],
+        ["glass", "hand", -0.24, 0.24, 315.0, 1], ["glass", "foot", 0.0, -0.32, 0.0, 1],
+        ["back", "hand", 0.16, 0.16, 30.0, 1], ["back", "foot", 0.0, -0.32, 0.0, 0]]
+    markers = [[p[1], p[2], float(p[3]), float(p[4]), float(p[5]), int(p[6])] for p in lines if p[0] == "marker"]
+    good = len(markers) == len(expected_markers) and all(
+        g[:2] == e[:2] and all(abs(a - b) < 1e-3 for a, b in zip(g[2:5], e[2:5])) and g[5] == e[5]
+        for g, e in zip(markers, expected_markers))
+    if not good:
+        print("%s markers: %s, predicted %s" % (screen, markers, expected_markers))
+    return ok and good
+
+
 def garbage_check(log):
     import re
     with open(log, errors="replace") as f:
@@ -135,6 +164,12 @@ def main():
         for screen in ("480x320@2", "568x320@2", "512x384@2", "375x667@2"):
             log = play(player, data, work, 10, environment={"VELTO_SCREEN": screen})
             ok = oracle("camera_oracle.py", layout, log) and ok
+    elif check == "anchors":
+        ok = True
+        for screen, want in (("480x320@2", {"pin-native": (-4.8, 3.2), "pin-screen": (-4.8, 3.2)}),
+                             ("568x320@2", {"pin-native": (-4.8, 3.2), "pin-screen": (-5.68, 3.2)})):
+            log = play(player, data, work, 8, environment={"VELTO_SCREEN": screen})
+            ok = anchors_check(log, screen, want) and ok
     elif check == "garbage":
         log = play(player, data, work, 320)
         ok = garbage_check(log)
