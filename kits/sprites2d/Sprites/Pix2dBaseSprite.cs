@@ -339,6 +339,8 @@ public abstract class Pix2dBaseSprite : MonoBehaviour, Pix2dCollectionUser
         if (made == null)
             return null;
         GameObject go = new GameObject("sprite");
+        go.AddComponent<MeshFilter>();
+        go.AddComponent<MeshRenderer>();
         AddSpriteComponent<T>(go, made, 0);
         return go;
     }

@@ -150,8 +150,14 @@ def check(sources, layout_path, shot):
         objects = json.load(f)["objects"]
     with open(layout_path) as f:
         layout = json.load(f)
+    return check_objects(objects, layout, os.path.join(sources, "atlas.png"), shot)
+
+
+def check_objects(objects, layout, atlas_png, shot):
+    """The screenshot against the layout's sprites over the atlas entries of
+    objects; answers the pixels judged and the failures."""
     s = 2.0 * layout["ortho"] / layout["target_height"]
-    aw, ah, ach, atlas_rows = read_png(os.path.join(sources, "atlas.png"))
+    aw, ah, ach, atlas_rows = read_png(atlas_png)
     width, height, channels, rows = read_png(shot)
     ppm = layout["pixels_per_metre"]
     rects = []

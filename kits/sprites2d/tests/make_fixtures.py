@@ -118,6 +118,9 @@ def managers():
         {"id": 11, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/Gallery.scene"]}},
         {"id": 12, "class": "QualitySettings"},
         {"id": 13, "class": "ResourceManager", "fields": {}},
+        {"id": 5, "class": "ScriptMapper", "fields": {"m_Shaders": {"m_ObjectToName": [
+            {"first": {"id": 20}, "second": "Pix2d/BlendVertexColor"},
+            {"first": {"id": 21}, "second": "Pix2d/PremulVertexColor"}]}}},
         {"id": 16, "class": "RenderSettings", "fields": {
             "m_Fog": False, "m_AmbientLight": {"r": 1, "g": 1, "b": 1, "a": 1}}},
     ]
@@ -354,7 +357,23 @@ def anchors(scene, layout):
     layout["probe_fields"] = {"atlas": {"id": layout["collections"]["atlas"]}}
 
 
+# An atlas description of three regions of the atlas, as a TextAsset.
+ATLAS_TEXT = ("w 256\nh 256\ni ignored\n~\n"
+              "n runtime_quad\ns 0 0 64 64\n~\n"
+              "n runtime_trim\ns 64 0 40 24\no 10 20 64 64\n~\n"
+              "n runtime_turn\ns 128 0 32 64\nr 1\np ignored\n~\n"
+              "n runtime_repeat\n~\n")
+
+
+def runtime_atlas(scene, layout):
+    text_id = scene.take()
+    scene.objects.append({"id": text_id, "class": "TextAsset", "fields": {"m_Name": "atlas-text", "m_Script": ATLAS_TEXT}})
+    layout["probe_fields"] = {"description": {"id": text_id}, "texture": {"id": 30}}
+    layout["atlas_text"] = ATLAS_TEXT
+
+
 SCENES = {
+    "runtime-atlas": (runtime_atlas, ["RuntimeProbe"]),
     "anchors": (anchors, ["AnchorProbe"]),
     "cameras": (cameras, ["CameraProbe"]),
     "batching-10": (batching(10), ["GalleryProbe"]),

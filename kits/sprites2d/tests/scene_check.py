@@ -15,6 +15,9 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   anchors   objects pinned to the native and the screen upper-left corner
             under 480x320@2 and 568x320@2, and marker children that follow
             a sprite switch
+  runtime-atlas
+            a collection made from an atlas description and a sprite made
+            from a texture region against runtime_oracle.py
   garbage   the gallery with 50 playing animators allocates no managed
             byte over 120 steady refreshes
   faults    every case of the faults probe passes, and the kit logs exactly
@@ -170,6 +173,10 @@ def main():
                              ("568x320@2", {"pin-native": (-4.8, 3.2), "pin-screen": (-5.68, 3.2)})):
             log = play(player, data, work, 8, environment={"VELTO_SCREEN": screen})
             ok = anchors_check(log, screen, want) and ok
+    elif check == "runtime-atlas":
+        shot = os.path.join(work, "runtime.png")
+        log = play(player, data, work, 7, ["-screenshot", shot])
+        ok = oracle("runtime_oracle.py", sources, layout, log, shot)
     elif check == "garbage":
         log = play(player, data, work, 320)
         ok = garbage_check(log)
