@@ -20,6 +20,8 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
             from a texture region against runtime_oracle.py
   garbage   the gallery with 50 playing animators allocates no managed
             byte over 120 steady refreshes
+  builder-errors
+            gallery sources with one fault each are refused, naming it
   faults    every case of the faults probe passes, and the kit logs exactly
             the errors the cases expect, no more
 """
@@ -142,10 +144,55 @@ def faults_check(log):
     return not failed and len(cases) > 0
 
 
+def builder_errors(databuild, scenes, work):
+    """The gallery's sources with one fault each: the builder refuses them,
+    naming the fault."""
+    import json
+    faults = [
+        ("duplicate name", lambda atlas: atlas["sprites"].append({"name": "quad", "rect": [0, 0, 8, 8]}),
+         "is used by an earlier sprite"),
+        ("empty name", lambda atlas: atlas["sprites"].append({"name": "", "rect": [0, 0, 8, 8]}), "not empty"),
+        ("outside the texture", lambda atlas: atlas["sprites"].append({"name": "far", "rect": [250, 0, 8, 8]}),
+         "lies outside the texture"),
+        ("outside its untrimmed", lambda atlas: atlas["sprites"].append(
+            {"name": "big", "rect": [0, 0, 32, 32], "untrimmed": [4, 0, 32, 32]}), "outside its untrimmed"),
+        ("material of another texture", lambda atlas: atlas.update({"material": {"id": 32}, "texture": {"id": 33}}),
+         "main texture is not the atlas texture"),
+        ("bad collider", lambda atlas: atlas["sprites"].append({"name": "c", "rect": [0, 0, 8, 8], "collider": "ball"}),
+         "\"collider\" must be"),
+    ]
+    ok = True
+    with open(os.path.join(scenes, "gallery", "mainData.json")) as f:
+        pristine = f.read()
+    for label, change, message in faults + [("unknown sprite name", None, "has no sprite \"nope\"")]:
+        folder = os.path.join(work, "sources")
+        shutil.rmtree(work, ignore_errors=True)
+        shutil.copytree(os.path.join(scenes, "gallery"), folder)
+        data = json.loads(pristine)
+        atlases = [o for o in data["objects"] if "spriteAtlas" in o]
+        # a second texture over the same PNG, which no material shows
+        data["objects"].append({"id": 33, "class": "Texture2D", "fields": {"m_Name": "other"},
+                                "image": {"png": "atlas.png", "format": "RGBA32", "mipmaps": False}})
+        if change:
+            change(atlases[0]["spriteAtlas"])
+        else:
+            named = next(o for o in data["objects"] if isinstance(o.get("fields", {}).get("_spriteId"), dict))
+            named["fields"]["_spriteId"]["sprite"] = "nope"
+        with open(os.path.join(folder, "mainData.json"), "w") as f:
+            json.dump(data, f)
+        run = subprocess.run([databuild, folder, os.path.join(work, "Data")], capture_output=True, text=True, timeout=300)
+        refused = run.returncode != 0 and message in run.stdout + run.stderr
+        print("%s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
+        ok = ok and refused
+    return ok
+
+
 def main():
     if len(sys.argv) != 6:
         sys.exit(__doc__)
     databuild, player, scenes, work, check = sys.argv[1:]
+    if check == "builder-errors":
+        sys.exit(0 if builder_errors(databuild, scenes, work) else 1)
     sources = os.path.join(scenes, check)
     layout = os.path.join(scenes, check + "-layout.json")
     data = build(databuild, sources, work)
