@@ -84,6 +84,8 @@ def drawn_box(entry, s):
 
 def rects_of(sprite, objects, layout, s):
     atlas = atlas_entry(objects, sprite["collection"])
+    if "size" in atlas:
+        s = 2.0 * atlas["size"]["orthoSize"] / atlas["size"]["targetHeight"]
     entry = sprite_info(atlas, sprite["sprite"])
     premultiplied = atlas.get("premultipliedAlpha", False)
     c = sprite.get("_color", {"r": 1, "g": 1, "b": 1, "a": 1})

@@ -134,7 +134,7 @@ SCRIPT_IDS = {}
 
 
 def shared_assets(probe_classes):
-    kit_classes = ["Pix2dSpriteCollectionData", "Pix2dSprite", "Pix2dSlicedSprite", "Pix2dClippedSprite",
+    kit_classes = ["Pix2dSystem", "Pix2dResource", "Pix2dSpriteCollectionData", "Pix2dSprite", "Pix2dSlicedSprite", "Pix2dClippedSprite",
                    "Pix2dTiledSprite", "Pix2dCamera", "Pix2dSpriteAnimator", "Pix2dSpriteAnimationLibrary"]
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}}]
     next_id = 2
@@ -372,7 +372,100 @@ def runtime_atlas(scene, layout):
     layout["atlas_text"] = ATLAS_TEXT
 
 
+VARIANT_IDS = {"1x": "atlas-1x", "2x": "atlas-2x"}
+VARIANT_SPRITES = [("plain", "quad", 0, (-3.5, 1.5, 0), {}),
+                   ("flip-x", "quad", 0, (-2.0, 1.5, 0), {"_scale": {"x": -1, "y": 1, "z": 1}}),
+                   ("tinted", "quad", 0, (-0.5, 1.5, 0), {"_color": {"r": 1, "g": 0.5, "b": 0, "a": 0.5}}),
+                   ("trimmed", "trim", 1, (1.0, 1.5, 0), {}),
+                   ("turned", "turn", 2, (2.5, 1.5, 0), {})]
+
+
+def scaled_sprites(scale):
+    out = []
+    for entry in SPRITES:
+        entry = json.loads(json.dumps(entry))
+        for key in ("rect", "untrimmed", "anchor"):
+            if key in entry:
+                entry[key] = [v * scale for v in entry[key]]
+        for marker in entry.get("markers", []):
+            marker["position"] = [v * scale for v in marker["position"]]
+        out.append(entry)
+    return out
+
+
+def variants(scene, layout):
+    """A stub collection whose sprites live in a "1x" and a "2x" variant
+    among the resources; the toolkit system lists them."""
+    stub_go, stub_t, stub = scene.take(), scene.take(), scene.take()
+    scene.objects.append({"id": stub_go, "class": "GameObject", "fields": {
+        "m_Name": "atlas-stub", "m_IsActive": True,
+        "m_Component": [{"first": 4, "second": {"id": stub_t}}, {"first": 114, "second": {"id": stub}}]}})
+    scene.objects.append({"id": stub_t, "class": "Transform", "fields": {"m_GameObject": {"id": stub_go}}})
+    scene.objects.append({"id": stub, "class": "MonoBehaviour", "fields": {
+        "m_GameObject": {"id": stub_go}, "m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteCollectionData"]),
+        "displayName": "atlas-stub", "usesPlatformAssets": True, "platformNames": ["1x", "2x"],
+        "platformAssetIds": [VARIANT_IDS["1x"], VARIANT_IDS["2x"]]}})
+    for name, sprite_name, sprite_id, position, extra in VARIANT_SPRITES:
+        fields = {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSprite"]), "collection": {"id": stub},
+                  "_spriteId": sprite_id}
+        fields.update(extra)
+        scene.game_object(name, position=position, components=[
+            (33, "MeshFilter", {}),
+            (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                  "m_Materials": []}),
+            (114, "MonoBehaviour", fields)])
+        record = {"name": name, "kind": "Pix2dSprite", "sprite": sprite_name, "position": position, "order": 0,
+                  "collection": None}
+        record.update(extra)
+        layout["sprites"].append(record)
+    res = {"file": "resources.assets", "objects": []}
+    objects = res["objects"]
+    container = []
+    system_entries = []
+    for number, (platform, scale, offset) in enumerate((("1x", 1, 0), ("2x", 2, TWO_X_OFFSET))):
+        base = 100 * (number + 1)
+        objects.append({"id": base, "class": "Texture2D", "fields": {
+            "m_Name": "atlas-" + platform, "m_TextureSettings": {"m_FilterMode": 0, "m_WrapMode": 1}},
+            "image": {"png": "atlas-%s.png" % platform, "format": "RGBA32", "mipmaps": False}})
+        objects.append({"id": base + 1, "class": "Material", "fields": {
+            "m_Name": "atlas-" + platform, "m_Shader": {"file": "mainData", "id": 20},
+            "m_SavedProperties": {"m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                "m_Texture": {"id": base}, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+                "m_Floats": [], "m_Colors": []}}})
+        objects.append({"id": base + 2, "class": "GameObject", "fields": {
+            "m_Name": "atlas-" + platform, "m_IsActive": True,
+            "m_Component": [{"first": 4, "second": {"id": base + 3}}, {"first": 114, "second": {"id": base + 4}}]}})
+        objects.append({"id": base + 3, "class": "Transform", "fields": {"m_GameObject": {"id": base + 2}}})
+        atlas = {"texture": {"id": base}, "material": {"id": base + 1},
+                 "size": {"orthoSize": ORTHO, "targetHeight": TARGET_HEIGHT * scale}, "physics": "3d",
+                 "sprites": scaled_sprites(scale)}
+        objects.append({"id": base + 4, "class": "MonoBehaviour", "fields": {
+            "m_GameObject": {"id": base + 2}, "m_Enabled": True,
+            "m_Script": {"file": "sharedassets0.assets", "id": SCRIPT_IDS["Pix2dSpriteCollectionData"]},
+            "displayName": "atlas-" + platform}, "spriteAtlas": atlas})
+        objects.append({"id": base + 5, "class": "MonoBehaviour", "fields": {
+            "m_Name": "atlas-" + platform, "m_Enabled": True,
+            "m_Script": {"file": "sharedassets0.assets", "id": SCRIPT_IDS["Pix2dResource"]},
+            "objectReference": {"id": base + 4}}})
+        container.append({"first": "pix2d/res/" + VARIANT_IDS[platform],
+                          "second": {"file": "resources.assets", "id": base + 5}})
+        system_entries.append({"assetName": "atlas", "assetId": VARIANT_IDS[platform],
+                               "resourceName": VARIANT_IDS[platform]})
+        layout["variant_" + platform] = atlas
+    objects.append({"id": 1, "class": "MonoBehaviour", "fields": {
+        "m_Name": "system", "m_Enabled": True,
+        "m_Script": {"file": "sharedassets0.assets", "id": SCRIPT_IDS["Pix2dSystem"]},
+        "assetPlatforms": [{"name": "1x", "scale": 1.0}, {"name": "2x", "scale": 2.0}, {"name": "4x", "scale": 4.0}],
+        "allResourceEntries": system_entries}})
+    container.insert(0, {"first": "pix2d/system", "second": {"file": "resources.assets", "id": 1}})
+    for o in scene.objects:
+        if o["class"] == "ResourceManager":
+            o["fields"] = {"m_Container": sorted(container, key=lambda c: c["first"])}
+    layout["resources"] = res
+
+
 SCENES = {
+    "variants": (variants, ["GalleryProbe"]),
     "runtime-atlas": (runtime_atlas, ["RuntimeProbe"]),
     "anchors": (anchors, ["AnchorProbe"]),
     "cameras": (cameras, ["CameraProbe"]),
@@ -407,9 +500,15 @@ def write_scene(out, name):
     scene.game_object("Probe", components=[(114, "MonoBehaviour", probe_fields)])
     write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
     write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": assets})
+    resources = layout.pop("resources", None)
     write_json(os.path.join(out, name + "-layout.json"), layout)
     W, H, px = atlas_pixels()
     write_png(os.path.join(folder, "atlas.png"), W, H, px)
+    if resources:
+        write_json(os.path.join(folder, "resources.json"), resources)
+        write_png(os.path.join(folder, "atlas-1x.png"), W, H, px)
+        W2, H2, px2 = atlas_pixels(2, TWO_X_OFFSET)
+        write_png(os.path.join(folder, "atlas-2x.png"), W2, H2, px2)
     scripts = os.path.join(folder, "Probe")
     os.makedirs(scripts)
     for probe in probes + ["ProbeLog"]:

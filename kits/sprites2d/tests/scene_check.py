@@ -18,6 +18,9 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   runtime-atlas
             a collection made from an atlas description and a sprite made
             from a texture region against runtime_oracle.py
+  variants  a collection stub drawn with its "1x" and "2x" variants (the
+            platform set in the probe's Awake), and an unknown platform
+            falling back to the first, against the gallery oracle
   garbage   the gallery with 50 playing animators allocates no managed
             byte over 120 steady refreshes
   builder-errors
@@ -32,6 +35,7 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 SCREEN = "480x320@2"
 
 
@@ -224,6 +228,22 @@ def main():
         shot = os.path.join(work, "runtime.png")
         log = play(player, data, work, 7, ["-screenshot", shot])
         ok = oracle("runtime_oracle.py", sources, layout, log, shot)
+    elif check == "variants":
+        import json
+        from gallery_oracle import check_objects
+        with open(layout) as f:
+            model = json.load(f)
+        ok = True
+        # an unknown platform falls back to the first variant
+        for platform, variant in (("1x", "1x"), ("2x", "2x"), ("bogus", "1x")):
+            shot = os.path.join(work, platform + ".png")
+            play(player, data, work, 7, ["-screenshot", shot], environment={"PIX2D_PLATFORM": platform})
+            objects = [{"id": None, "spriteAtlas": model["variant_" + variant]}]
+            judged, failures = check_objects(objects, model, os.path.join(sources, "atlas-%s.png" % variant), shot)
+            for failure in failures[:10]:
+                print(failure)
+            print("variants %s: the %s atlas, %d pixels judged, %d differ" % (platform, variant, judged, len(failures)))
+            ok = ok and not failures and judged > 100000
     elif check == "garbage":
         log = play(player, data, work, 320)
         ok = garbage_check(log)
