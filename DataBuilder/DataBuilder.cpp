@@ -36,6 +36,7 @@
 #include "Runtime/text/font/Font.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
+#include "DataBuilder/SpriteAtlasSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
 #include "Runtime/audio/clips/AudioClip.h"
 #include "Runtime/core/utilities/FileUtilities.h"
@@ -160,7 +161,7 @@ private:
                 continue;
             }
             BuiltFile file;
-            if (!ReadDataSourceFile(entry, file.source))
+            if (!ReadDataSourceFile(entry, file.source) || !ExpandSpriteAtlases(file.source))
             {
                 ok = false;
                 continue;
@@ -558,8 +559,14 @@ private:
         }
         std::string error;
         ShaderTextNames names;
-        if (!FillShaderFromTintoraSource(static_cast<Shader&>(object), built.source->tintora,
-                                         GetDirectoryPart(file.source.sourcePath), error, &names))
+        // A kits/-rooted path names a kit's shader in the source tree, so a
+        // Data folder uses it without a copy of its own.
+        const std::string& path = built.source->tintora;
+        const bool kitShader = path.compare(0, 5, "kits/") == 0;
+        if (!FillShaderFromTintoraSource(static_cast<Shader&>(object), path,
+                                         kitShader ? std::string(VELTO_SOURCE_ROOT)
+                                                   : GetDirectoryPart(file.source.sourcePath),
+                                         error, &names))
         {
             ReportObject(file, *built.source, error, "", &object);
             return false;

@@ -282,12 +282,13 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
             if (key.key() != "id" && key.key() != "class" && key.key() != "fields" && key.key() != "image" &&
                 key.key() != "mesh" && key.key() != "sprite" && key.key() != "tintora" && key.key() != "package" &&
                 key.key() != "procedural" && key.key() != "staticBatch" && key.key() != "static" &&
-                key.key() != "audio" && key.key() != "font")
+                key.key() != "audio" && key.key() != "font" && key.key() != "spriteAtlas" && key.key() != "bytes")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
                              "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\", \"procedural\", "
-                             "\"staticBatch\", \"static\", \"audio\" and \"font\"; fields go inside \"fields\")");
+                             "\"staticBatch\", \"static\", \"audio\", \"font\", \"spriteAtlas\" and \"bytes\"; "
+                             "fields go inside \"fields\")");
                 entryOK = false;
             }
         }
@@ -322,7 +323,8 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         for (auto [key, member] : {std::pair<const char*, json*>{"fields", &object.fields}, {"image", &object.image},
                                    {"mesh", &object.mesh}, {"sprite", &object.sprite}, {"package", &object.package},
                                    {"procedural", &object.procedural}, {"staticBatch", &object.staticBatch},
-                                   {"audio", &object.audio}, {"font", &object.font}})
+                                   {"audio", &object.audio}, {"font", &object.font},
+                                   {"spriteAtlas", &object.spriteAtlas}})
         {
             const json::const_iterator value = entry.find(key);
             if (value == entry.end())
@@ -357,6 +359,17 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
             }
             else
                 object.tintora = tintora->get<std::string>();
+        }
+
+        if (const json::const_iterator bytes = entry.find("bytes"); bytes != entry.end())
+        {
+            if (!bytes->is_string() || bytes->get<std::string>().empty())
+            {
+                ReportObject(out, index, entry, "\"bytes\" must be the path of a file beside the source");
+                entryOK = false;
+            }
+            else
+                object.bytes = bytes->get<std::string>();
         }
 
         if (entryOK)

@@ -35,6 +35,10 @@ struct DataSourceObject
     nlohmann::json audio;
     /// A font's bytes from a Debian font file (FontSource.h); null when absent.
     nlohmann::json font;
+    /// A sprite atlas of the sprite toolkit (SpriteAtlasSource.h); null when absent.
+    nlohmann::json spriteAtlas;
+    /// A TextAsset's bytes from a file beside the source; empty when absent.
+    std::string bytes;
     /// A game object whose renderer a "staticBatch" mesh may take in.
     bool isStatic = false;
     /// Its position in the source's "objects", for the lines of reports.

@@ -1,0 +1,530 @@
+#!/usr/bin/env python3
+"""Writes the sprite toolkit's test scenes as data builder sources.
+
+    make_fixtures.py OUT [SCENE...]
+
+OUT/<scene>/ gets mainData.json, sharedassets0.json, the atlas PNG (zlib
+only), the probe scripts (compiled by the data builder into the scene's
+Assembly-CSharp.dll against the kit) and OUT/<scene>-layout.json, what the
+oracles need to know of the scene beside the builder's sources. The kit's shaders are named by their
+kits/-rooted paths, so the scenes hold no copies.
+
+The atlas has 64 x 64 cells: "quad" of four coloured 32 x 32 quadrants (so
+flips and turns show), "trim" (a 40 x 24 region of a 64 x 64 sprite),
+"turn" (a 64 x 32 sprite stored turned), "panel" (8-texel borders, each
+side and corner its own colour), "glass" (semi-transparent), "tile", and
+five 32 x 32 animation frames "walk_0".."walk_4".
+"""
+
+import json
+import os
+import shutil
+import struct
+import sys
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tween", "tests", "scenes"))
+from make_scenes import Scene, write_json  # noqa: E402
+
+SCREEN = (960, 640)
+PIXELS_PER_METRE = 100.0
+BACKGROUND = (0.0, 0.0, 0.0)
+ATLAS = (256, 256)
+ORTHO = 3.2
+TARGET_HEIGHT = 640
+
+QUAD_COLOURS = {"ul": (255, 0, 0, 255), "ur": (0, 255, 0, 255), "ll": (0, 0, 255, 255), "lr": (255, 255, 0, 255)}
+PANEL = {"left": (200, 0, 0, 255), "right": (0, 200, 0, 255), "top": (0, 0, 200, 255), "bottom": (200, 200, 0, 255),
+         "corner": (200, 0, 200, 255), "centre": (90, 90, 90, 255)}
+WALK = [(255, 60 * i, 0, 255) for i in range(5)]
+TWO_X_OFFSET = 40  # the "2x" atlas's colours: each channel below 216 raised by this much
+
+
+def atlas_pixels(scale=1, offset=0):
+    W, H = ATLAS[0] * scale, ATLAS[1] * scale
+    px = [[(0, 0, 0, 0)] * W for _ in range(H)]
+
+    def fill(x0, y0, w, h, colour):
+        colour = tuple(min(255, c + offset) if k < 3 and c < 216 else c for k, c in enumerate(colour))
+        for y in range(y0 * scale, (y0 + h) * scale):
+            for x in range(x0 * scale, (x0 + w) * scale):
+                px[y][x] = colour
+
+    def quadrants(x0, y0, w, h):
+        fill(x0, y0, w // 2, h // 2, QUAD_COLOURS["ul"])
+        fill(x0 + w // 2, y0, w // 2, h // 2, QUAD_COLOURS["ur"])
+        fill(x0, y0 + h // 2, w // 2, h // 2, QUAD_COLOURS["ll"])
+        fill(x0 + w // 2, y0 + h // 2, w // 2, h // 2, QUAD_COLOURS["lr"])
+
+    quadrants(0, 0, 64, 64)
+    # trim: the 40 x 24 region; left half orange, right half purple
+    fill(64, 0, 20, 24, (255, 128, 0, 255))
+    fill(84, 0, 20, 24, (128, 0, 255, 255))
+    # turn: a 64 x 32 sprite stored turned a quarter clockwise into 32 x 64:
+    # the sprite's left half (red) is the stored top, its right half (green) the bottom
+    fill(128, 0, 32, 32, (255, 0, 0, 255))
+    fill(128, 32, 32, 32, (0, 255, 0, 255))
+    # panel
+    fill(0, 64, 64, 64, PANEL["centre"])
+    fill(0, 64 + 8, 8, 48, PANEL["left"])
+    fill(56, 64 + 8, 8, 48, PANEL["right"])
+    fill(8, 64, 48, 8, PANEL["top"])
+    fill(8, 120, 48, 8, PANEL["bottom"])
+    for cx, cy in ((0, 64), (56, 64), (0, 120), (56, 120)):
+        fill(cx, cy, 8, 8, PANEL["corner"])
+    fill(64, 64, 64, 64, (0, 255, 255, 128))  # glass
+    quadrants(128, 64, 64, 64)  # tile
+    for i, colour in enumerate(WALK):
+        fill(32 * i, 128, 32, 32, colour)
+    return W, H, px
+
+
+def write_png(path, W, H, px):
+    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in px)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)) +
+                  chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+SPRITES = [
+    {"name": "quad", "rect": [0, 0, 64, 64], "markers": [{"name": "hand", "position": [48, 16], "angle": 30}]},
+    {"name": "trim", "rect": [64, 0, 40, 24], "untrimmed": [10, 20, 64, 64]},
+    {"name": "turn", "rect": [128, 0, 32, 64], "rotated": True},
+    {"name": "panel", "rect": [0, 64, 64, 64]},
+    {"vacant": True},
+    {"name": "glass", "rect": [64, 64, 64, 64], "markers": [{"name": "hand", "position": [8, 8], "angle": -45},
+                                                           {"name": "foot", "position": [32, 64], "angle": 0}]},
+    {"name": "tile", "rect": [128, 64, 64, 64], "anchor": [0, 64]},
+] + [{"name": "walk_%d" % i, "rect": [32 * i, 128, 32, 32]} for i in range(5)]
+
+
+def managers():
+    return [
+        {"id": 1, "class": "PlayerSettings", "fields": {
+            "companyName": "Velto", "productName": "Pix2dChecks",
+            "defaultScreenWidth": SCREEN[0], "defaultScreenHeight": SCREEN[1]}},
+        {"id": 2, "class": "InputManager"},
+        {"id": 3, "class": "TagManager"},
+        {"id": 6, "class": "MonoManager", "fields": {"m_AssemblyNames": [
+            "VeltoEngine.dll", "VeltoEditor.dll", "Assembly-CSharp-firstpass.dll", "Assembly-CSharp.dll"]}},
+        {"id": 7, "class": "GraphicsSettings"},
+        {"id": 8, "class": "TimeManager", "fields": {
+            "Fixed Timestep": 0.02, "Maximum Allowed Timestep": 0.1, "m_TimeScale": 1}},
+        {"id": 9, "class": "DelayedCallManager"},
+        {"id": 11, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/Gallery.scene"]}},
+        {"id": 12, "class": "QualitySettings"},
+        {"id": 13, "class": "ResourceManager", "fields": {}},
+        {"id": 5, "class": "ScriptMapper", "fields": {"m_Shaders": {"m_ObjectToName": [
+            {"first": {"id": 20}, "second": "Pix2d/BlendVertexColor"},
+            {"first": {"id": 21}, "second": "Pix2d/PremulVertexColor"}]}}},
+        {"id": 16, "class": "RenderSettings", "fields": {
+            "m_Fog": False, "m_AmbientLight": {"r": 1, "g": 1, "b": 1, "a": 1}}},
+    ]
+
+
+def shared(ref):
+    return {"file": "sharedassets0.assets", "id": ref}
+
+
+SCRIPT_IDS = {}
+
+
+def shared_assets(probe_classes):
+    kit_classes = ["Pix2dSystem", "Pix2dResource", "Pix2dSpriteCollectionData", "Pix2dSprite", "Pix2dSlicedSprite", "Pix2dClippedSprite",
+                   "Pix2dTiledSprite", "Pix2dCamera", "Pix2dSpriteAnimator", "Pix2dSpriteAnimationLibrary"]
+    objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}}]
+    next_id = 2
+    for cls in kit_classes + probe_classes:
+        assembly = "Assembly-CSharp-firstpass.dll" if cls in kit_classes else "Assembly-CSharp.dll"
+        objects.append({"id": next_id, "class": "MonoScript", "fields": {
+            "m_Name": cls, "m_ClassName": cls, "m_Namespace": "", "m_AssemblyName": assembly}})
+        SCRIPT_IDS[cls] = next_id
+        next_id += 1
+    objects[0]["fields"]["m_Assets"] = [{"id": o["id"]} for o in objects[1:]]
+    return objects
+
+
+def atlas_assets():
+    """The shaders, the atlas texture and its two materials, beside the
+    collections that name them (an atlas entry reads them in its file)."""
+    objects = []
+    for shader_id, name in ((20, "BlendVertexColor"), (21, "PremulVertexColor")):
+        objects.append({"id": shader_id, "class": "Shader", "tintora": "kits/sprites2d/Shaders/%s.shader" % name,
+                        "fields": {"m_Name": "Pix2d-" + name}})
+    objects.append({"id": 30, "class": "Texture2D", "fields": {
+        "m_Name": "atlas", "m_TextureSettings": {"m_FilterMode": 0, "m_WrapMode": 1}},
+        "image": {"png": "atlas.png", "format": "RGBA32", "mipmaps": False}})
+    for material_id, shader_id, name in ((31, 20, "atlas-blend"), (32, 21, "atlas-premul")):
+        objects.append({"id": material_id, "class": "Material", "fields": {
+            "m_Name": name, "m_Shader": {"id": shader_id},
+            "m_SavedProperties": {"m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                "m_Texture": {"id": 30}, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+                "m_Floats": [], "m_Colors": []}}})
+    return objects
+
+
+def collection_object(scene, name, material_id, premultiplied=False):
+    """A game object holding a collection; answers the collection component's id."""
+    go = scene.take()
+    transform = scene.take()
+    component = scene.take()
+    scene.objects.append({"id": go, "class": "GameObject", "fields": {
+        "m_Name": name, "m_IsActive": True,
+        "m_Component": [{"first": 4, "second": {"id": transform}}, {"first": 114, "second": {"id": component}}]}})
+    scene.objects.append({"id": transform, "class": "Transform", "fields": {"m_GameObject": {"id": go}}})
+    scene.objects.append({"id": component, "class": "MonoBehaviour", "fields": {
+        "m_GameObject": {"id": go}, "m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteCollectionData"]),
+        "displayName": name},
+        "spriteAtlas": {"texture": {"id": 30}, "material": {"id": material_id},
+                        "size": {"orthoSize": ORTHO, "targetHeight": TARGET_HEIGHT}, "physics": "3d",
+                        "premultipliedAlpha": premultiplied, "sprites": SPRITES}})
+    return component
+
+
+OVERRIDES = [
+    {"name": "wide", "matchBy": 0, "width": 1136, "height": 640, "aspectNumerator": 4.0, "aspectDenominator": 3.0,
+     "scale": 1.0, "offsetPixels": {"x": 0, "y": 0}, "autoScaleMode": 0, "fitMode": 1},
+    {"name": "four-three", "matchBy": 1, "width": 0, "height": 0, "aspectNumerator": 4.0, "aspectDenominator": 3.0,
+     "scale": 1.0, "offsetPixels": {"x": 0, "y": 0}, "autoScaleMode": 1, "fitMode": 1},
+    {"name": "Default", "matchBy": 2, "width": 0, "height": 0, "aspectNumerator": 4.0, "aspectDenominator": 3.0,
+     "scale": 1.0, "offsetPixels": {"x": 0, "y": 0}, "autoScaleMode": 3, "fitMode": 1},
+]
+
+
+def camera(scene, overrides=None):
+    scene.game_object("Camera", position=(0, 0, -10), components=[
+        (20, "Camera", {
+            "m_Enabled": True, "m_ClearFlags": 2,
+            "m_BackGroundColor": {"r": BACKGROUND[0], "g": BACKGROUND[1], "b": BACKGROUND[2], "a": 1},
+            "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+            "near clip plane": 0.3, "far clip plane": 100, "field of view": 60,
+            "orthographic": True, "orthographic size": SCREEN[1] / 2 / PIXELS_PER_METRE, "m_Depth": 0,
+            "m_CullingMask": {"m_Bits": 4294967295}}),
+        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dCamera"]),
+                                "dataVersion": 1, "nativeWidth": SCREEN[0], "nativeHeight": SCREEN[1],
+                                **({"resolutionOverrides": overrides} if overrides else {})})])
+
+
+def sprite(scene, layout, name, kind, collection, sprite_name, position, extra=None, order=0):
+    fields = {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS[kind]), "collection": {"id": collection},
+              "_spriteId": {"sprite": sprite_name, "in": {"id": collection}}, "_sortingOrder": order}
+    fields.update(extra or {})
+    scene.game_object(name, position=position, components=[
+        (33, "MeshFilter", {}),
+        (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                              "m_Materials": []}),
+        (114, "MonoBehaviour", fields)])
+    record = {"name": name, "kind": kind, "sprite": sprite_name, "position": position, "order": order,
+              "collection": collection}
+    record.update({k: v for k, v in (extra or {}).items()})
+    layout["sprites"].append(record)
+
+
+def colour(r, g, b, a):
+    return {"r": r, "g": g, "b": b, "a": a}
+
+
+def gallery(scene, layout):
+    blend = collection_object(scene, "atlas", 31)
+    premul = collection_object(scene, "atlas-premul", 32, premultiplied=True)
+    layout["collections"] = {"atlas": blend, "atlas-premul": premul}
+    row1, row2, row3 = 2.2, 0.6, -1.6
+    sprite(scene, layout, "plain", "Pix2dSprite", blend, "quad", (-4.0, row1, 0))
+    sprite(scene, layout, "flip-x", "Pix2dSprite", blend, "quad", (-3.0, row1, 0), {"_scale": {"x": -1, "y": 1, "z": 1}})
+    sprite(scene, layout, "flip-y", "Pix2dSprite", blend, "quad", (-2.0, row1, 0), {"_scale": {"x": 1, "y": -1, "z": 1}})
+    sprite(scene, layout, "flip-xy", "Pix2dSprite", blend, "quad", (-1.0, row1, 0), {"_scale": {"x": -1, "y": -1, "z": 1}})
+    sprite(scene, layout, "scaled", "Pix2dSprite", blend, "quad", (0.25, row1, 0), {"_scale": {"x": 1.5, "y": 1.5, "z": 1}})
+    sprite(scene, layout, "tinted", "Pix2dSprite", blend, "quad", (1.5, row1, 0), {"_color": colour(1, 0.5, 0, 0.5)})
+    sprite(scene, layout, "premultiplied", "Pix2dSprite", premul, "glass", (2.5, row1, 0), {"_color": colour(1, 0.5, 0, 0.5)})
+    sprite(scene, layout, "glass", "Pix2dSprite", blend, "glass", (3.5, row1, 0))
+    sprite(scene, layout, "trimmed", "Pix2dSprite", blend, "trim", (-4.0, row2, 0))
+    sprite(scene, layout, "turned", "Pix2dSprite", blend, "turn", (-2.8, row2, 0))
+    sprite(scene, layout, "over", "Pix2dSprite", blend, "glass", (-1.2, row2, 0), order=2)
+    sprite(scene, layout, "under", "Pix2dSprite", blend, "quad", (-1.5, row2 - 0.2, 0), order=1)
+    sprite(scene, layout, "clipped", "Pix2dClippedSprite", blend, "quad", (0.5, row2, 0),
+           {"_clipBottomLeft": {"x": 0.25, "y": 0.25}, "_clipTopRight": {"x": 0.75, "y": 0.75}})
+    sprite(scene, layout, "sliced", "Pix2dSlicedSprite", blend, "panel", (-4.5, row3, 0),
+           {"_dimensions": {"x": 160, "y": 96}, "borderTop": 0.125, "borderBottom": 0.125,
+            "borderLeft": 0.125, "borderRight": 0.125})
+    sprite(scene, layout, "border-only", "Pix2dSlicedSprite", blend, "panel", (-2.5, row3, 0),
+           {"_dimensions": {"x": 160, "y": 96}, "_borderOnly": True, "borderTop": 0.125, "borderBottom": 0.125,
+            "borderLeft": 0.125, "borderRight": 0.125})
+    sprite(scene, layout, "tiled", "Pix2dTiledSprite", blend, "tile", (-0.5, row3, 0),
+           {"_dimensions": {"x": 160, "y": 64}})
+
+
+def animator(scene, layout):
+    blend = collection_object(scene, "atlas", 31)
+    layout["collections"] = {"atlas": blend}
+    lib, clips = animation_library(scene, blend)
+    layout["clips"] = clips
+    for index, clip in enumerate(clips[:4]):
+        animated(scene, "anim-" + clip["name"], (-3 + 2 * index, 0, 0), blend, lib, index, True)
+        layout["sprites"].append({"name": "anim-" + clip["name"], "clip": index})
+    animated(scene, "anim-manual", (0, -2, 0), blend, lib, 0, False)
+
+
+def animated(scene, name, position, blend, lib, clip, enabled, auto_play=False):
+    scene.game_object(name, position=position, components=[
+        (33, "MeshFilter", {}),
+        (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                              "m_Materials": []}),
+        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSprite"]),
+                                "collection": {"id": blend}, "_spriteId": 0}),
+        (114, "MonoBehaviour", {"m_Enabled": enabled, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteAnimator"]),
+                                "library": {"id": lib}, "defaultClipId": clip, "autoPlay": auto_play})])
+
+
+def garbage(scene, layout):
+    gallery(scene, layout)
+    blend = layout["collections"]["atlas"]
+    lib, clips = animation_library(scene, blend)
+    for index in range(50):
+        animated(scene, "garbage-%d" % index, (-4.5 + 0.18 * index, -2.9, 0), blend, lib, index % 3, True, True)
+
+
+def animation_library(scene, blend):
+    lib_go = scene.take()
+    lib_t = scene.take()
+    lib = scene.take()
+
+    def frames(count, events=()):
+        return [{"collection": {"id": blend}, "eventText": "e%d" % i if i in events else "",
+                 "spriteId": {"sprite": "walk_%d" % i, "in": {"id": blend}}, "hasEvent": i in events,
+                 "eventInteger": i, "eventValue": 0.0} for i in range(count)]
+    clips = [
+        {"name": "loop", "frames": frames(4, (0, 2)), "framesPerSecond": 10.0, "loopStartFrame": 0, "playMode": 0},
+        {"name": "pingpong", "frames": frames(4, (3,)), "framesPerSecond": 12.0, "loopStartFrame": 0, "playMode": 3},
+        {"name": "loopfrom", "frames": frames(5, (1, 2)), "framesPerSecond": 15.0, "loopStartFrame": 2, "playMode": 1},
+        {"name": "once", "frames": frames(3, (2,)), "framesPerSecond": 20.0, "loopStartFrame": 0, "playMode": 2},
+        {"name": "next", "frames": frames(2), "framesPerSecond": 8.0, "loopStartFrame": 0, "playMode": 0},
+    ]
+    scene.objects.append({"id": lib_go, "class": "GameObject", "fields": {
+        "m_Name": "library", "m_IsActive": True,
+        "m_Component": [{"first": 4, "second": {"id": lib_t}}, {"first": 114, "second": {"id": lib}}]}})
+    scene.objects.append({"id": lib_t, "class": "Transform", "fields": {"m_GameObject": {"id": lib_go}}})
+    scene.objects.append({"id": lib, "class": "MonoBehaviour", "fields": {
+        "m_GameObject": {"id": lib_go}, "m_Enabled": True,
+        "m_Script": shared(SCRIPT_IDS["Pix2dSpriteAnimationLibrary"]), "clips": clips}})
+    return lib, clips
+
+
+def faults(scene, layout):
+    layout["collections"] = {"atlas": collection_object(scene, "atlas", 31)}
+    layout["probe_fields"] = {"atlas": {"id": layout["collections"]["atlas"]}}
+
+
+def grid(index, count):
+    columns = int(count ** 0.5 + 0.999)
+    return (-4.5 + 9.0 * (index % columns) / columns, -3.0 + 6.0 * (index // columns) / columns, 0)
+
+
+def batching(count):
+    def build(scene, layout):
+        blend = collection_object(scene, "atlas", 31)
+        layout["collections"] = {"atlas": blend}
+        for index in range(count):
+            sprite(scene, layout, "s%d" % index, "Pix2dSprite", blend, "walk_%d" % (index % 5), grid(index, count),
+                   {"_scale": {"x": -1 if index % 2 else 1, "y": 1, "z": 1}})
+    return build
+
+
+def materials(count):
+    def build(scene, layout):
+        layout["collections"] = {}
+        for index in range(count):
+            material_id = scene.take()
+            scene.objects.append({"id": material_id, "class": "Material", "fields": {
+                "m_Name": "m%d" % index, "m_Shader": {"id": 20},
+                "m_SavedProperties": {"m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                    "m_Texture": {"id": 30}, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+                    "m_Floats": [], "m_Colors": []}}})
+            collection = collection_object(scene, "atlas%d" % index, material_id)
+            sprite(scene, layout, "s%d" % index, "Pix2dSprite", collection, "walk_%d" % (index % 5), grid(index, count))
+    return build
+
+
+def cameras(scene, layout):
+    gallery(scene, layout)
+
+
+def anchors(scene, layout):
+    layout["collections"] = {"atlas": collection_object(scene, "atlas", 31)}
+    layout["probe_fields"] = {"atlas": {"id": layout["collections"]["atlas"]}}
+
+
+# An atlas description of three regions of the atlas, as a TextAsset.
+ATLAS_TEXT = ("w 256\nh 256\ni ignored\n~\n"
+              "n runtime_quad\ns 0 0 64 64\n~\n"
+              "n runtime_trim\ns 64 0 40 24\no 10 20 64 64\n~\n"
+              "n runtime_turn\ns 128 0 32 64\nr 1\np ignored\n~\n"
+              "n runtime_repeat\n~\n")
+
+
+def runtime_atlas(scene, layout):
+    text_id = scene.take()
+    scene.objects.append({"id": text_id, "class": "TextAsset", "fields": {"m_Name": "atlas-text", "m_Script": ATLAS_TEXT}})
+    layout["probe_fields"] = {"description": {"id": text_id}, "texture": {"id": 30}}
+    layout["atlas_text"] = ATLAS_TEXT
+
+
+VARIANT_IDS = {"1x": "atlas-1x", "2x": "atlas-2x"}
+VARIANT_SPRITES = [("plain", "quad", 0, (-3.5, 1.5, 0), {}),
+                   ("flip-x", "quad", 0, (-2.0, 1.5, 0), {"_scale": {"x": -1, "y": 1, "z": 1}}),
+                   ("tinted", "quad", 0, (-0.5, 1.5, 0), {"_color": {"r": 1, "g": 0.5, "b": 0, "a": 0.5}}),
+                   ("trimmed", "trim", 1, (1.0, 1.5, 0), {}),
+                   ("turned", "turn", 2, (2.5, 1.5, 0), {})]
+
+
+def scaled_sprites(scale):
+    out = []
+    for entry in SPRITES:
+        entry = json.loads(json.dumps(entry))
+        for key in ("rect", "untrimmed", "anchor"):
+            if key in entry:
+                entry[key] = [v * scale for v in entry[key]]
+        for marker in entry.get("markers", []):
+            marker["position"] = [v * scale for v in marker["position"]]
+        out.append(entry)
+    return out
+
+
+def variants(scene, layout):
+    """A stub collection whose sprites live in a "1x" and a "2x" variant
+    among the resources; the toolkit system lists them."""
+    stub_go, stub_t, stub = scene.take(), scene.take(), scene.take()
+    scene.objects.append({"id": stub_go, "class": "GameObject", "fields": {
+        "m_Name": "atlas-stub", "m_IsActive": True,
+        "m_Component": [{"first": 4, "second": {"id": stub_t}}, {"first": 114, "second": {"id": stub}}]}})
+    scene.objects.append({"id": stub_t, "class": "Transform", "fields": {"m_GameObject": {"id": stub_go}}})
+    scene.objects.append({"id": stub, "class": "MonoBehaviour", "fields": {
+        "m_GameObject": {"id": stub_go}, "m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteCollectionData"]),
+        "displayName": "atlas-stub", "usesPlatformAssets": True, "platformNames": ["1x", "2x"],
+        "platformAssetIds": [VARIANT_IDS["1x"], VARIANT_IDS["2x"]]}})
+    for name, sprite_name, sprite_id, position, extra in VARIANT_SPRITES:
+        fields = {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSprite"]), "collection": {"id": stub},
+                  "_spriteId": sprite_id}
+        fields.update(extra)
+        scene.game_object(name, position=position, components=[
+            (33, "MeshFilter", {}),
+            (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                  "m_Materials": []}),
+            (114, "MonoBehaviour", fields)])
+        record = {"name": name, "kind": "Pix2dSprite", "sprite": sprite_name, "position": position, "order": 0,
+                  "collection": None}
+        record.update(extra)
+        layout["sprites"].append(record)
+    res = {"file": "resources.assets", "objects": []}
+    objects = res["objects"]
+    container = []
+    system_entries = []
+    for number, (platform, scale, offset) in enumerate((("1x", 1, 0), ("2x", 2, TWO_X_OFFSET))):
+        base = 100 * (number + 1)
+        objects.append({"id": base, "class": "Texture2D", "fields": {
+            "m_Name": "atlas-" + platform, "m_TextureSettings": {"m_FilterMode": 0, "m_WrapMode": 1}},
+            "image": {"png": "atlas-%s.png" % platform, "format": "RGBA32", "mipmaps": False}})
+        objects.append({"id": base + 1, "class": "Material", "fields": {
+            "m_Name": "atlas-" + platform, "m_Shader": {"file": "mainData", "id": 20},
+            "m_SavedProperties": {"m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                "m_Texture": {"id": base}, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+                "m_Floats": [], "m_Colors": []}}})
+        objects.append({"id": base + 2, "class": "GameObject", "fields": {
+            "m_Name": "atlas-" + platform, "m_IsActive": True,
+            "m_Component": [{"first": 4, "second": {"id": base + 3}}, {"first": 114, "second": {"id": base + 4}}]}})
+        objects.append({"id": base + 3, "class": "Transform", "fields": {"m_GameObject": {"id": base + 2}}})
+        atlas = {"texture": {"id": base}, "material": {"id": base + 1},
+                 "size": {"orthoSize": ORTHO, "targetHeight": TARGET_HEIGHT * scale}, "physics": "3d",
+                 "sprites": scaled_sprites(scale)}
+        objects.append({"id": base + 4, "class": "MonoBehaviour", "fields": {
+            "m_GameObject": {"id": base + 2}, "m_Enabled": True,
+            "m_Script": {"file": "sharedassets0.assets", "id": SCRIPT_IDS["Pix2dSpriteCollectionData"]},
+            "displayName": "atlas-" + platform}, "spriteAtlas": atlas})
+        objects.append({"id": base + 5, "class": "MonoBehaviour", "fields": {
+            "m_Name": "atlas-" + platform, "m_Enabled": True,
+            "m_Script": {"file": "sharedassets0.assets", "id": SCRIPT_IDS["Pix2dResource"]},
+            "objectReference": {"id": base + 4}}})
+        container.append({"first": "pix2d/res/" + VARIANT_IDS[platform],
+                          "second": {"file": "resources.assets", "id": base + 5}})
+        system_entries.append({"assetName": "atlas", "assetId": VARIANT_IDS[platform],
+                               "resourceName": VARIANT_IDS[platform]})
+        layout["variant_" + platform] = atlas
+    objects.append({"id": 1, "class": "MonoBehaviour", "fields": {
+        "m_Name": "system", "m_Enabled": True,
+        "m_Script": {"file": "sharedassets0.assets", "id": SCRIPT_IDS["Pix2dSystem"]},
+        "assetPlatforms": [{"name": "1x", "scale": 1.0}, {"name": "2x", "scale": 2.0}, {"name": "4x", "scale": 4.0}],
+        "allResourceEntries": system_entries}})
+    container.insert(0, {"first": "pix2d/system", "second": {"file": "resources.assets", "id": 1}})
+    for o in scene.objects:
+        if o["class"] == "ResourceManager":
+            o["fields"] = {"m_Container": sorted(container, key=lambda c: c["first"])}
+    layout["resources"] = res
+
+
+SCENES = {
+    "variants": (variants, ["GalleryProbe"]),
+    "runtime-atlas": (runtime_atlas, ["RuntimeProbe"]),
+    "anchors": (anchors, ["AnchorProbe"]),
+    "cameras": (cameras, ["CameraProbe"]),
+    "batching-10": (batching(10), ["GalleryProbe"]),
+    "batching-100": (batching(100), ["GalleryProbe"]),
+    "batching-1000": (batching(1000), ["GalleryProbe"]),
+    "materials-100": (materials(100), ["GalleryProbe"]),
+    "gallery": (gallery, ["GalleryProbe"]),
+    "animator": (animator, ["AnimatorProbe"]),
+    "faults": (faults, ["FaultsProbe"]),
+    "garbage": (garbage, ["GarbageProbe"]),
+}
+
+
+def write_scene(out, name):
+    build, probes = SCENES[name]
+    folder = os.path.join(out, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    scene = Scene()
+    scene.objects = managers()
+    SCRIPT_IDS.clear()
+    assets = shared_assets(probes)
+    scene.objects += atlas_assets()
+    layout = {"overrides": OVERRIDES if name in ("cameras", "anchors") else None, "screen": SCREEN, "pixels_per_metre": PIXELS_PER_METRE, "background": BACKGROUND, "sprites": [],
+              "atlas": ATLAS, "ortho": ORTHO, "target_height": TARGET_HEIGHT,
+              "sprite_names": [entry.get("name", "") for entry in SPRITES]}
+    camera(scene, layout.get("overrides"))
+    build(scene, layout)
+    probe_fields = {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS[probes[0]])}
+    probe_fields.update(layout.pop("probe_fields", {}))
+    scene.game_object("Probe", components=[(114, "MonoBehaviour", probe_fields)])
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": assets})
+    resources = layout.pop("resources", None)
+    write_json(os.path.join(out, name + "-layout.json"), layout)
+    W, H, px = atlas_pixels()
+    write_png(os.path.join(folder, "atlas.png"), W, H, px)
+    if resources:
+        write_json(os.path.join(folder, "resources.json"), resources)
+        write_png(os.path.join(folder, "atlas-1x.png"), W, H, px)
+        W2, H2, px2 = atlas_pixels(2, TWO_X_OFFSET)
+        write_png(os.path.join(folder, "atlas-2x.png"), W2, H2, px2)
+    scripts = os.path.join(folder, "Probe")
+    os.makedirs(scripts)
+    for probe in probes + ["ProbeLog"]:
+        shutil.copy(os.path.join(HERE, "probes", probe + ".cs"), scripts)
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
+    for name in sys.argv[2:] or list(SCENES):
+        write_scene(out, name)
+    with open(os.path.join(out, "scenes.stamp"), "w") as stamp:
+        stamp.write("\n".join(SCENES) + "\n")
+
+
+if __name__ == "__main__":
+    main()

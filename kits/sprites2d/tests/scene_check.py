@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Builds a sprite toolkit scene, runs it in the player headless and checks it.
+
+    scene_check.py DATABUILD PLAYER SCENES WORK CHECK
+
+SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
+  gallery   the screenshot of the gallery against gallery_oracle.py, and the
+            meshes the probe prints against mesh_oracle.py
+  animator  the animator probe's log against animator_oracle.py
+  batching-N, materials-N
+            the device's draw count (-stats) on ES 3 and -gles2: one or two
+            draws for N sprites of one collection, N for N collections
+  cameras   under four screens, the camera's projection, viewport and
+            extents against camera_oracle.py, at zoom 1 and 2
+  anchors   objects pinned to the native and the screen upper-left corner
+            under 480x320@2 and 568x320@2, and marker children that follow
+            a sprite switch
+  runtime-atlas
+            a collection made from an atlas description and a sprite made
+            from a texture region against runtime_oracle.py
+  variants  a collection stub drawn with its "1x" and "2x" variants (the
+            platform set in the probe's Awake), and an unknown platform
+            falling back to the first, against the gallery oracle
+  garbage   the gallery with 50 playing animators allocates no managed
+            byte over 120 steady refreshes
+  builder-errors
+            gallery sources with one fault each are refused, naming it
+  faults    every case of the faults probe passes, and the kit logs exactly
+            the errors the cases expect, no more
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+SCREEN = "480x320@2"
+
+
+def build(databuild, sources, work):
+    data = os.path.join(work, "Data")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    run = subprocess.run([databuild, sources, data], capture_output=True, text=True, timeout=300)
+    if run.returncode != 0:
+        sys.exit("the data builder refused %s:\n%s%s" % (sources, run.stdout, run.stderr))
+    return data
+
+
+def play(player, data, work, frames, extra=(), environment=None, kit_errors_allowed=False):
+    env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"), VELTO_SCREEN=SCREEN)
+    env.update(environment or {})
+    scenario = os.path.join(work, "scenario.txt")
+    with open(scenario, "w") as out:
+        # With -stats the frame count ends the run, so the stats are printed.
+        out.write("0 activate\n%d quit\n" % (frames + 2 if "-stats" in extra else frames - 2))
+    run = subprocess.run([player, "-headless", "-datafolder", data, "-frames", str(frames), "-scenario", scenario] +
+                         list(extra), capture_output=True, text=True, timeout=600, env=env)
+    log = os.path.join(work, "player.log")
+    with open(log, "w") as out:
+        out.write(run.stdout + run.stderr)
+    if run.returncode != 0:
+        sys.exit("the player exited %d; its log is %s:\n%s" % (run.returncode, log, (run.stdout + run.stderr)[-3000:]))
+    for fault in ("Exception", "exception:") + (() if kit_errors_allowed else ("Pix2d:",)):
+        if fault in run.stdout + run.stderr:
+            sys.exit("the player's log reports '%s'; see %s" % (fault, log))
+    return log
+
+
+def oracle(script, *arguments):
+    run = subprocess.run([sys.executable, os.path.join(HERE, script)] + list(arguments))
+    return run.returncode == 0
+
+
+def draws_check(log, check, device):
+    """One collection's sprites batch into one draw (two allowed); sprites of
+    as many collections as materials take a draw each."""
+    import re
+    with open(log, errors="replace") as f:
+        stats = re.findall(r"Frame stats: draws (\d+)", f.read())
+    if not stats:
+        print("%s: the player printed no frame stats" % check)
+        return False
+    draws = int(stats[-1])
+    count = int(check.split("-")[1])
+    ok = draws == count if check.startswith("materials-") else 1 <= draws <= 2
+    print("%s%s: %d draws (%s)" % (check, " " + device[0] if device else "", draws, "ok" if ok else "wrong"))
+    return ok
+
+
+def anchors_check(log, screen, want):
+    """Pins against the camera's corners; markers in sprite space from the
+    atlas entry (texels around the sprite's centre, 0.01 a texel), turned
+    by their angles, following the sprite and switched off when unmatched."""
+    with open(log, errors="replace") as f:
+        lines = [line.split()[1:] for line in f if line.startswith("pix2d ")]
+    ok = True
+    seen = {parts[1]: (float(parts[2]), float(parts[3])) for parts in lines if parts[0] == "anchor"}
+    for name, (x, y) in want.items():
+        got = seen.get(name)
+        good = got is not None and abs(got[0] - x) < 1e-4 and abs(got[1] - y) < 1e-4
+        print("%s %s: %s, predicted (%g, %g)%s" % (screen, name, got, x, y, "" if good else "  WRONG"))
+        ok = ok and good
+    expected_markers = [
+        ["quad", "hand", 0.16, 0.16, 30.0, 1],
+        ["glass", "hand", -0.24, 0.24, 315.0, 1], ["glass", "foot", 0.0, -0.32, 0.0, 1],
+        ["back", "hand", 0.16, 0.16, 30.0, 1], ["back", "foot", 0.0, -0.32, 0.0, 0]]
+    markers = [[p[1], p[2], float(p[3]), float(p[4]), float(p[5]), int(p[6])] for p in lines if p[0] == "marker"]
+    good = len(markers) == len(expected_markers) and all(
+        g[:2] == e[:2] and all(abs(a - b) < 1e-3 for a, b in zip(g[2:5], e[2:5])) and g[5] == e[5]
+        for g, e in zip(markers, expected_markers))
+    if not good:
+        print("%s markers: %s, predicted %s" % (screen, markers, expected_markers))
+    return ok and good
+
+
+def garbage_check(log):
+    import re
+    with open(log, errors="replace") as f:
+        found = re.findall(r"pix2d garbage (\d+) bytes over 120 refreshes, (\d+) animators playing, control (\d+)", f.read())
+    if not found:
+        print("garbage: the probe printed no count")
+        return False
+    bytes_, playing, control = int(found[0][0]), int(found[0][1]), int(found[0][2])
+    print("garbage: %d bytes over 120 refreshes with %d animators playing (new int[1000]: %d bytes)" % (
+        bytes_, playing, control))
+    return bytes_ == 0 and playing >= 50 and control >= 4000
+
+
+def faults_check(log):
+    with open(log, errors="replace") as f:
+        lines = f.read().splitlines()
+    cases = [line for line in lines if line.startswith("pix2d case ")]
+    failed = [line for line in cases if not line.endswith(" ok")]
+    errors = [line for line in lines if line.startswith("Pix2d:")]
+    expect = [line.split() for line in lines if line.startswith("pix2d expect-errors ")]
+    for line in failed:
+        print(line)
+    if not expect or int(expect[0][2]) != len(errors) or int(expect[0][4]) != len(cases):
+        print("the kit logged %d errors in %d cases; the probe expects %s" % (len(errors), len(cases),
+              " ".join(expect[0][1:]) if expect else "(no count)"))
+        for line in errors:
+            print("  " + line)
+        return False
+    print("faults: %d cases pass, %d errors as expected" % (len(cases), len(errors)))
+    return not failed and len(cases) > 0
+
+
+def builder_errors(databuild, scenes, work):
+    """The gallery's sources with one fault each: the builder refuses them,
+    naming the fault."""
+    import json
+    faults = [
+        ("duplicate name", lambda atlas: atlas["sprites"].append({"name": "quad", "rect": [0, 0, 8, 8]}),
+         "is used by an earlier sprite"),
+        ("empty name", lambda atlas: atlas["sprites"].append({"name": "", "rect": [0, 0, 8, 8]}), "not empty"),
+        ("outside the texture", lambda atlas: atlas["sprites"].append({"name": "far", "rect": [250, 0, 8, 8]}),
+         "lies outside the texture"),
+        ("outside its untrimmed", lambda atlas: atlas["sprites"].append(
+            {"name": "big", "rect": [0, 0, 32, 32], "untrimmed": [4, 0, 32, 32]}), "outside its untrimmed"),
+        ("material of another texture", lambda atlas: atlas.update({"material": {"id": 32}, "texture": {"id": 33}}),
+         "main texture is not the atlas texture"),
+        ("bad collider", lambda atlas: atlas["sprites"].append({"name": "c", "rect": [0, 0, 8, 8], "collider": "ball"}),
+         "\"collider\" must be"),
+    ]
+    ok = True
+    with open(os.path.join(scenes, "gallery", "mainData.json")) as f:
+        pristine = f.read()
+    for label, change, message in faults + [("unknown sprite name", None, "has no sprite \"nope\"")]:
+        folder = os.path.join(work, "sources")
+        shutil.rmtree(work, ignore_errors=True)
+        shutil.copytree(os.path.join(scenes, "gallery"), folder)
+        data = json.loads(pristine)
+        atlases = [o for o in data["objects"] if "spriteAtlas" in o]
+        # a second texture over the same PNG, which no material shows
+        data["objects"].append({"id": 33, "class": "Texture2D", "fields": {"m_Name": "other"},
+                                "image": {"png": "atlas.png", "format": "RGBA32", "mipmaps": False}})
+        if change:
+            change(atlases[0]["spriteAtlas"])
+        else:
+            named = next(o for o in data["objects"] if isinstance(o.get("fields", {}).get("_spriteId"), dict))
+            named["fields"]["_spriteId"]["sprite"] = "nope"
+        with open(os.path.join(folder, "mainData.json"), "w") as f:
+            json.dump(data, f)
+        run = subprocess.run([databuild, folder, os.path.join(work, "Data")], capture_output=True, text=True, timeout=300)
+        refused = run.returncode != 0 and message in run.stdout + run.stderr
+        print("%s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
+        ok = ok and refused
+    return ok
+
+
+def main():
+    if len(sys.argv) != 6:
+        sys.exit(__doc__)
+    databuild, player, scenes, work, check = sys.argv[1:]
+    if check == "builder-errors":
+        sys.exit(0 if builder_errors(databuild, scenes, work) else 1)
+    sources = os.path.join(scenes, check)
+    layout = os.path.join(scenes, check + "-layout.json")
+    data = build(databuild, sources, work)
+    if check == "gallery":
+        shot = os.path.join(work, "gallery.png")
+        log = play(player, data, work, 7, ["-screenshot", shot])
+        ok = oracle("gallery_oracle.py", sources, layout, shot)
+        ok = oracle("mesh_oracle.py", sources, layout, log) and ok
+    elif check == "animator":
+        log = play(player, data, work, 100)
+        ok = oracle("animator_oracle.py", layout, log)
+    elif check.startswith("batching-") or check.startswith("materials-"):
+        ok = True
+        for device in ([], ["-gles2"]):
+            log = play(player, data, work, 5, ["-stats"] + device)
+            ok = draws_check(log, check, device) and ok
+    elif check == "cameras":
+        ok = True
+        for screen in ("480x320@2", "568x320@2", "512x384@2", "375x667@2"):
+            log = play(player, data, work, 10, environment={"VELTO_SCREEN": screen})
+            ok = oracle("camera_oracle.py", layout, log) and ok
+    elif check == "anchors":
+        ok = True
+        for screen, want in (("480x320@2", {"pin-native": (-4.8, 3.2), "pin-screen": (-4.8, 3.2)}),
+                             ("568x320@2", {"pin-native": (-4.8, 3.2), "pin-screen": (-5.68, 3.2)})):
+            log = play(player, data, work, 8, environment={"VELTO_SCREEN": screen})
+            ok = anchors_check(log, screen, want) and ok
+    elif check == "runtime-atlas":
+        shot = os.path.join(work, "runtime.png")
+        log = play(player, data, work, 7, ["-screenshot", shot])
+        ok = oracle("runtime_oracle.py", sources, layout, log, shot)
+    elif check == "variants":
+        import json
+        from gallery_oracle import check_objects
+        with open(layout) as f:
+            model = json.load(f)
+        ok = True
+        # an unknown platform falls back to the first variant
+        for platform, variant in (("1x", "1x"), ("2x", "2x"), ("bogus", "1x")):
+            shot = os.path.join(work, platform + ".png")
+            play(player, data, work, 7, ["-screenshot", shot], environment={"PIX2D_PLATFORM": platform})
+            objects = [{"id": None, "spriteAtlas": model["variant_" + variant]}]
+            judged, failures = check_objects(objects, model, os.path.join(sources, "atlas-%s.png" % variant), shot)
+            for failure in failures[:10]:
+                print(failure)
+            print("variants %s: the %s atlas, %d pixels judged, %d differ" % (platform, variant, judged, len(failures)))
+            ok = ok and not failures and judged > 100000
+    elif check == "garbage":
+        log = play(player, data, work, 320)
+        ok = garbage_check(log)
+    elif check == "faults":
+        log = play(player, data, work, 5, kit_errors_allowed=True)
+        ok = faults_check(log)
+    else:
+        sys.exit("unknown check " + check)
+    sys.exit(0 if ok else 1)
+
+
+if __name__ == "__main__":
+    main()
