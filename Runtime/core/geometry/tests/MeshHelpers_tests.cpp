@@ -1,5 +1,5 @@
-#include "Runtime/physics2d/meshes/SegmentBounds.h"
-#include "Runtime/physics2d/meshes/WeldVertices.h"
+#include "Runtime/core/geometry/SegmentBounds.h"
+#include "Runtime/core/geometry/WeldVertices.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
 #pragma once
 // The boxes of the raycast module's batch segment cast: the bounds of a whole
-// batch, and whether one segment's box meets any of a set of boxes.
+// batch, and whether one segment's box meets any of a set of boxes; and the
+// records the module's casts take and answer with, which subsystems that
+// know nothing of physics fill and read.
 
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/geometry/MinMaxAABB.h"
@@ -21,3 +23,23 @@ MinMaxAABB ComputeSegmentBounds(const dynamic_array<SegmentRecord>& segments);
 /// Whether the segment's box overlaps (touching counts) any of the first
 /// count boxes, tested in order.
 bool BoundsOverlapAny(const SegmentRecord& segment, const AABB* boxes, size_t count);
+
+/// A single ray's hit as the raycast module answers other subsystems.
+struct RaycastServiceHit
+{
+    Vector3f point;
+    Vector3f normal;
+    SInt32 colliderInstanceID;
+    /// The collider's rigid body, or the collider itself when it has none.
+    SInt32 bodyInstanceID;
+};
+
+/// A batch segment's hit: the segment's position in the batch, then the hit.
+struct RaycastSegmentHit
+{
+    SInt32 segmentIndex;
+    Vector3f point;
+    Vector3f normal;
+    SInt32 colliderInstanceID;
+    SInt32 bodyInstanceID;
+};

@@ -1,4 +1,4 @@
-#include "Runtime/physics2d/meshes/WeldVertices.h"
+#include "Runtime/core/geometry/WeldVertices.h"
 
 #include "Runtime/core/utilities/LogReport.h"
 

@@ -1,4 +1,4 @@
-#include "Runtime/physics2d/meshes/SegmentBounds.h"
+#include "Runtime/core/geometry/SegmentBounds.h"
 
 #include "Runtime/core/geometry/Intersection.h"
 
