@@ -98,6 +98,8 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool, const Vecto
         system.CacheSubEmitters(state.playing, dt);
     }
     system.TakeJobSnapshot(physicsGravity);
+    if (system.m_CollisionModule->GetEnabled())
+        system.m_CollisionModule->BeforeUpdate(*system.m_ReadOnlyState, state);
 }
 
 void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& particles, float dt,
@@ -231,6 +233,8 @@ void ParticleSystem::UpdateModulesIncremental(ParticleSystemParticles& particles
 
     if (m_SubModule->GetEnabled())
         m_SubModule->UpdateBirth(*this, *m_State, particles, fromIndex, count, dt);
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->Update(*this, *m_ReadOnlyState, *m_State, particles, fromIndex, dt);
 }
 
 void ParticleSystem::UpdateModulesNonIncremental(const ParticleSystemParticles& particles, ColorRGBA32* colors,
@@ -272,6 +276,7 @@ void ParticleSystem::Update2(ParticleSystem& system, bool)
     if (state.numSubEmitterCommands > 0)
         system.PlaybackSubEmitterCommands();
     system.FreeSubEmitterCaches();
+    CollisionModule::AfterUpdate(state);
     system.AddStagingBuffer();
     system.UpdateRendererBounds();
     system.ReportSubStepCap();
