@@ -100,6 +100,8 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool, const Vecto
     system.TakeJobSnapshot(physicsGravity);
     if (system.m_CollisionModule->GetEnabled())
         system.m_CollisionModule->BeforeUpdate(*system.m_ReadOnlyState, state);
+    if (system.m_ExternalForcesModule->GetEnabled())
+        ExternalForcesModule::BeforeUpdate(state);
 }
 
 void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& particles, float dt,
@@ -202,6 +204,8 @@ void ParticleSystem::UpdatePreSimulationModules(ParticleSystemParticles& particl
         m_VelocityModule->Update(readOnly, state, particles, fromIndex, toIndex);
     if (m_ForceModule->GetEnabled())
         m_ForceModule->Update(readOnly, state, particles, fromIndex, toIndex, dt);
+    if (m_ExternalForcesModule->GetEnabled())
+        m_ExternalForcesModule->Update(readOnly, state, particles, fromIndex, toIndex, dt);
     if (m_ClampVelocityModule->GetEnabled())
         m_ClampVelocityModule->Update(readOnly, state, particles, fromIndex, toIndex);
     if (m_RotationBySpeedModule->GetEnabled())
@@ -277,6 +281,7 @@ void ParticleSystem::Update2(ParticleSystem& system, bool)
         system.PlaybackSubEmitterCommands();
     system.FreeSubEmitterCaches();
     CollisionModule::AfterUpdate(state);
+    ExternalForcesModule::AfterUpdate(state);
     system.AddStagingBuffer();
     system.UpdateRendererBounds();
     system.ReportSubStepCap();

@@ -27,7 +27,7 @@ using particletest::SystemObject;
 
 namespace
 {
-constexpr float kDelta = 0.02f;
+constexpr float kCollisionDelta = 0.02f;
 
 /// An active game object at a position, destroyed with its components.
 struct PlainObject
@@ -104,7 +104,7 @@ TEST(CollisionModule, APlaneBouncesSlidesOrStopsAParticleByItsSettings)
     {
         SCOPED_TRACE(testing::Message() << "bounce " << c.bounce << " dampen " << c.dampen << " kill "
                                         << c.minKillSpeed);
-        ParticleWorld world(kDelta);
+        ParticleWorld world(kCollisionDelta);
         PlainObject floor("floor");
         SystemObject object;
         CollisionModule& collision = EnableCollision(*object.system, kCollisionTypePlanes);
@@ -129,7 +129,7 @@ TEST(CollisionModule, EachCollisionTakesItsShareOfTheStartLifetime)
 {
     // Half the start lifetime of 2 per collision: a particle with 0.9 s left
     // dies at its first; one with 1.5 s left survives it and dies at the next.
-    ParticleWorld world(kDelta);
+    ParticleWorld world(kCollisionDelta);
     PlainObject floor("floor");
     SystemObject object;
     CollisionModule& collision = EnableCollision(*object.system, kCollisionTypePlanes);
@@ -145,7 +145,7 @@ TEST(CollisionModule, EachCollisionTakesItsShareOfTheStartLifetime)
     world.Step(1, gravity);
     const ParticleSystemParticles& particles = object.system->GetParticles();
     ASSERT_EQ(particles.array_size(), 1u);
-    EXPECT_NEAR(particles.lifetime[0], 1.5f - kDelta - 1.0f, 1e-5f);
+    EXPECT_NEAR(particles.lifetime[0], 1.5f - kCollisionDelta - 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(particles.position[0].x, 0.0f);
     world.Step(1, gravity);
     EXPECT_EQ(particles.array_size(), 0u);
@@ -169,7 +169,7 @@ TEST(CollisionModule, ReadClampsKeepTheSettingsInRange)
 
 TEST(CollisionModule, ADestroyedPlaneIsLeftOutAndTheOthersKeepTheirOrder)
 {
-    ParticleWorld world(kDelta);
+    ParticleWorld world(kCollisionDelta);
     SystemObject object;
     CollisionModule& collision = EnableCollision(*object.system, kCollisionTypePlanes);
     std::vector<std::unique_ptr<PlainObject>> planes;
@@ -195,7 +195,7 @@ TEST(CollisionModule, ADestroyedPlaneIsLeftOutAndTheOthersKeepTheirOrder)
 
 TEST(CollisionModule, PlaneCollisionsGiveNoEventsOrMessages)
 {
-    ParticleWorld world(kDelta);
+    ParticleWorld world(kCollisionDelta);
     PlainObject floor("floor");
     SystemObject object;
     ParticleMessageRecorder& own = AddRecorder(*object.gameObject);
@@ -215,14 +215,14 @@ TEST(CollisionModule, PlaneCollisionsGiveNoEventsOrMessages)
 
 TEST(CollisionModule, WithoutARaycastModuleNothingCollidesWithTheWorld)
 {
-    ParticleWorld world(kDelta);
+    ParticleWorld world(kCollisionDelta);
     SystemObject object;
     EnableCollision(*object.system, kCollisionTypeWorld);
     ParticleSystemParticle particle =
         MakeParticle(Vector3f(0.0f, 0.01f, 0.0f), 5.0f, 5.0f, 1.0f, Vector3f(0.0f, -1.0f, 0.0f));
     object.system->EmitParticle(particle);
     world.Step(3);
-    EXPECT_NEAR(object.system->GetParticles().position[0].y, 0.01f - 3.0f * kDelta, 1e-6f);
+    EXPECT_NEAR(object.system->GetParticles().position[0].y, 0.01f - 3.0f * kCollisionDelta, 1e-6f);
 }
 
 TEST(CollisionModule, ABudgetCastsRoundRobinAndItsHitsLandOnTheParticlesCast)
@@ -232,7 +232,7 @@ TEST(CollisionModule, ABudgetCastsRoundRobinAndItsHitsLandOnTheParticlesCast)
     // budget of 10 the frames cast particles 0-9, 10-19, 20-24, 0-9; the
     // second frame's hits belong to 10-19, and 0-9 find the first frame's
     // surfaces in the cache.
-    ParticleWorld world(kDelta);
+    ParticleWorld world(kCollisionDelta);
     QualityScope quality(10);
     PlaneRaycaster raycaster;
     PlainObject wall("wall");
@@ -287,7 +287,7 @@ TEST(CollisionModule, ABudgetCastsRoundRobinAndItsHitsLandOnTheParticlesCast)
 
 TEST(CollisionModule, ExactHitsSendTwoMessagesPerColliderAndRecordWhereTheParticlesHit)
 {
-    ParticleWorld world(kDelta);
+    ParticleWorld world(kCollisionDelta);
     PlaneRaycaster raycaster;
     PlainObject floor("floor");
     PlainObject side("side");
@@ -341,7 +341,7 @@ TEST(CollisionModule, ExactHitsSendTwoMessagesPerColliderAndRecordWhereThePartic
 
 TEST(CollisionModule, AnExactHitAlongItsSurfaceLeavesTheParticleAlone)
 {
-    ParticleWorld world(kDelta);
+    ParticleWorld world(kCollisionDelta);
     PlaneRaycaster raycaster;
     raycaster.m_AnswerEverySegment = true;
     PlainObject floor("floor");
@@ -355,13 +355,13 @@ TEST(CollisionModule, AnExactHitAlongItsSurfaceLeavesTheParticleAlone)
     world.Step();
     const ParticleSystemParticles& particles = object.system->GetParticles();
     ASSERT_EQ(particles.array_size(), 1u);
-    ExpectNear(particles.position[0], Vector3f(3.0f * kDelta, 1.0f, 0.0f), "position");
+    ExpectNear(particles.position[0], Vector3f(3.0f * kCollisionDelta, 1.0f, 0.0f), "position");
     ExpectNear(particles.velocity[0], Vector3f(3.0f, 0.0f, 0.0f), "velocity");
 }
 
 TEST(CollisionModule, AHandlerThatPlaysAnotherSystemGetsEveryMessage)
 {
-    ParticleWorld world(kDelta);
+    ParticleWorld world(kCollisionDelta);
     PlaneRaycaster raycaster;
     PlainObject floor("floor");
     raycaster.m_Surfaces.push_back({Floor(), floor.TransformID(), floor.TransformID()});
