@@ -13,6 +13,7 @@
 #include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/gui/RegisterGUI.h"
 #include "Runtime/particles/RegisterParticles.h"
+#include "Runtime/physics/manager/PhysicsClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/procedural/RegisterProcedural.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
@@ -31,6 +32,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterMonoClasses();
     RegisterPhysics2DClasses();
     RegisterAudioClasses();
+    RegisterPhysicsClasses();
     InitializeTextures();
     InitializeShaders();
     InitializeProcedural();

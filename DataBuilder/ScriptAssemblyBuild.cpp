@@ -1,5 +1,6 @@
 #include "DataBuilder/ScriptAssemblyBuild.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "DataBuilder/ChildProgram.h"
 #include "DataBuilder/DataBuildReport.h"
 #include "Host/Foundation/AtomicFile.h"
@@ -85,7 +86,9 @@ std::set<std::string> NamedScriptAssemblies(const std::string& folder)
     {
         std::string text;
         std::string tooDeep;
-        if (ToLower(GetExtension(entry)) != "json" || !ReadFileToString(entry, text) ||
+        std::string unread;
+        if (ToLower(GetExtension(entry)) != "json" || !ResolvesInsideFolder(entry, folder) ||
+            !ReadBuilderFile(entry, entry, text, unread) ||
             !HostFoundation::CheckJSONNesting(text, tooDeep))
             continue;
         const nlohmann::json source = nlohmann::json::parse(text, nullptr, false);
@@ -108,7 +111,8 @@ bool SameFileContents(const std::string& a, const std::string& b)
 {
     std::string first;
     std::string second;
-    return ReadFileToString(a, first) && ReadFileToString(b, second) && first == second;
+    std::string unread;
+    return ReadBuilderFile(a, a, first, unread) && ReadBuilderFile(b, b, second, unread) && first == second;
 }
 
 /// mcs's lines, each reported: errors as errors, the rest as warnings.
@@ -235,9 +239,11 @@ bool ScriptAssemblyBuild::InstallFile(const std::string& from, const std::string
     const std::string target = JoinPath(m_ManagedFolder, name);
     ReplacedFile replaced{target, FileExists(target), std::string()};
     std::string bytes;
-    if ((replaced.existed && !ReadFileToString(target, replaced.bytes)) || !ReadFileToString(from, bytes))
+    std::string error;
+    if ((replaced.existed && !ReadBuilderFile(target, target, replaced.bytes, error)) ||
+        !ReadBuilderFile(from, from, bytes, error))
     {
-        ReportSourceError(m_SourceFolder, 0, "cannot read " + (replaced.existed ? target : from));
+        ReportSourceError(m_SourceFolder, 0, "cannot read " + error);
         return false;
     }
     // A failed write leaves the old file.

@@ -1,8 +1,10 @@
 #include "Runtime/particles/system/ParticleGravity.h"
 
+#include "Runtime/player/modules/ModuleInterfaces.h"
+
 Vector3f QueryPhysicsGravity()
 {
-    // The physics module's interface has no gravity query yet; until it has,
-    // particles fall by none, as they do when no physics module is present.
-    return Vector3f(0.0f, 0.0f, 0.0f);
+    // Without a 3D physics module particles fall by none.
+    IPhysics* physics = GetIPhysics();
+    return physics != nullptr ? physics->GetGravity() : Vector3f(0.0f, 0.0f, 0.0f);
 }

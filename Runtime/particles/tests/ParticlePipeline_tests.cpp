@@ -5,7 +5,9 @@
 
 #include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
+#include "Runtime/particles/system/ParticleGravity.h"
 #include "Runtime/particles/system/ParticleSystemManager.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/particles/tests/ParticleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -316,4 +318,25 @@ TEST(ParticlePipeline, APrewarmTooLongForFloatsReportsAndEndsTheSystem)
     world.Step();
     EXPECT_EQ(system.GetParticleCount(), 0);
     EXPECT_EQ(system.GetManagerIndex(), -1) << "it ends at the end of the frame";
+}
+
+namespace
+{
+class FixedGravityPhysics : public IPhysics
+{
+public:
+    void SetCapsuleColliderHeight(Object&, float) override {}
+    Vector3f GetGravity() override { return Vector3f(0.0f, -3.5f, 1.0f); }
+    Vector3f GetRigidbodyVelocity(Object&) override { return Vector3f(0.0f, 0.0f, 0.0f); }
+};
+} // namespace
+
+TEST(ParticlePipeline, GravityIsThePhysicsModulesAndNoneWithoutOne)
+{
+    SetIPhysics(nullptr);
+    EXPECT_EQ(QueryPhysicsGravity(), Vector3f(0.0f, 0.0f, 0.0f));
+    FixedGravityPhysics physics;
+    SetIPhysics(&physics);
+    EXPECT_EQ(QueryPhysicsGravity(), Vector3f(0.0f, -3.5f, 1.0f));
+    SetIPhysics(nullptr);
 }

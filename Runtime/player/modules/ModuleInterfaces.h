@@ -30,6 +30,10 @@ class IPhysics : public NonCopyableModule
 public:
     /// The module's per-frame and fixed-step entries live in the loop's hook table.
     virtual void SetCapsuleColliderHeight(Object& capsuleCollider, float height) = 0;
+    /// The 3D world's gravity.
+    virtual Vector3f GetGravity() = 0;
+    /// A Rigidbody's linear velocity; zero for any other object.
+    virtual Vector3f GetRigidbodyVelocity(Object& rigidbody) = 0;
 };
 
 /// Ray casts against the 3D world, from the main thread or a worker.
@@ -72,6 +76,8 @@ public:
     virtual void* GetCustomFilterUnit(AudioCustomFilter& filter) = 0;
     virtual AudioCustomFilter* CreateCustomFilter(Behaviour& behaviour) = 0;
     virtual void* GetExistingCustomFilterUnit(AudioCustomFilter& filter) = 0;
+    /// The behaviour's end: releases the filter's unit (after the block in progress).
+    virtual void DestroyCustomFilter(AudioCustomFilter* filter) = 0;
     virtual void SetUnitBypass(void* unit, bool bypass) = 0;
     virtual void AwakeAudioManager(int awakeMode) = 0;
 };
