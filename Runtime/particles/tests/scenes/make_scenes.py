@@ -484,8 +484,28 @@ def wind_scene():
     return scene
 
 
+def legacy_api_scene():
+    """An ellipsoid emitter (emit off) with its animator and renderer, a
+    Pipeline on another object, and the script driving their API."""
+    scene = Scene("LegacyApi")
+    owner = scene.game_object("Legacy")
+    emitter = scene.component(owner, "EllipsoidParticleEmitter", 15, {
+        "m_Enabled": True, "m_Emit": False, "minSize": 0.1, "maxSize": 0.1, "minEnergy": 3.0, "maxEnergy": 3.0,
+        "minEmission": 10.0, "maxEmission": 10.0, "emitterVelocityScale": 0.05, "tangentVelocity": dict(x=0, y=0, z=0),
+        "Simulate in Worldspace?": True, "m_Ellipsoid": {"x": 2.0, "y": 4.0, "z": 6.0}, "m_MinEmitterRange": 0.0})
+    animator = scene.component(owner, "ParticleAnimator", 12, {
+        "Does Animate Color?": True, "damping": 1.0, "sizeGrow": 0.0, "autodestruct": False})
+    renderer = scene.component(owner, "ParticleRenderer", 26, {"m_Enabled": True, "m_StretchParticles": 0})
+    scene.component(scene.game_object("Piped"), "Pipeline", 17, {})
+    reporter = scene.game_object("Reporter")
+    scene.script(reporter, "LegacyApiReport", {"emitter": {"id": emitter["id"]}, "animator": {"id": animator["id"]},
+                                               "particleRenderer": {"id": renderer["id"]}})
+    return scene
+
+
 SCENES = {"api": api_scene, "sim": sim_scene, "draw": draw_scene, "cull": cull_scene, "stress": stress_scene,
-          "planes": planes_scene, "sub": sub_scene, "wind": wind_scene}
+          "planes": planes_scene, "sub": sub_scene, "wind": wind_scene,
+          "legacy-api": legacy_api_scene}
 
 
 def main():
