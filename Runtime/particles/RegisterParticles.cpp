@@ -26,18 +26,16 @@ void EndParticleUpdate()
     ParticleSystem::EndUpdateAll();
 }
 
+/// After a level load, before its first frame. The four legacy generators
+/// are reseeded first, so a loaded level replays its numbers from this step
+/// on (the level-loaded callbacks run only after this step).
 void UpdateParticlesAfterLevelLoad()
 {
+    ReseedLegacyRandoms();
     ParticleSystem::BeginUpdateAll();
     ParticleSystem::EndUpdateAll();
     const TimeManager* time = GetTimeManagerPtr();
     UpdateLegacyParticles(time != nullptr ? time->GetDeltaTime() : 0.0f);
-}
-
-/// The four legacy generators replay their numbers in every loaded level.
-void ReseedLegacyGeneratorsAfterLevelLoad()
-{
-    ReseedLegacyRandoms();
 }
 } // namespace
 
@@ -65,7 +63,6 @@ void InitializeParticles()
     subsystems.updateLegacyParticles = &UpdateLegacyParticles;
     LevelLoadHooks& levels = GetLevelLoadHooks();
     levels.updateParticles = &UpdateParticlesAfterLevelLoad;
-    levels.didLoadLevel = &ReseedLegacyGeneratorsAfterLevelLoad;
     SetMeshFilterMeshFollower(&MeshParticleEmitter::FollowMeshFilter);
 }
 
@@ -79,7 +76,6 @@ void CleanupParticles()
     subsystems.updateLegacyParticles = nullptr;
     LevelLoadHooks& levels = GetLevelLoadHooks();
     levels.updateParticles = nullptr;
-    levels.didLoadLevel = nullptr;
     SetMeshFilterMeshFollower(nullptr);
     UnlinkAllLegacyEmitters();
 }

@@ -11,7 +11,7 @@ import sys
 import math
 
 from scene_sources import (Scene, colour_constant, colour_gradient, constant, curve, gradient, png_rgba,  # noqa: F401
-                           two_constants, NAMESPACE)
+                           rgba, two_constants, NAMESPACE)
 
 
 def quiet_system(**main):
@@ -503,9 +503,50 @@ def legacy_api_scene():
     return scene
 
 
+def vector(x, y, z):
+    return {"x": x, "y": y, "z": z}
+
+
+def legacy_emitter(scene, owner, class_name, class_id, **fields):
+    values = {"m_Enabled": True, "m_Emit": True, "minSize": 0.1, "maxSize": 0.3, "minEnergy": 1.0, "maxEnergy": 2.0,
+              "minEmission": 75.0, "maxEmission": 75.0, "worldVelocity": vector(0.0, 1.0, 0.0),
+              "localVelocity": vector(0.5, 0.0, 0.0), "rndVelocity": vector(1.0, 0.5, 0.2),
+              "emitterVelocityScale": 0.05, "tangentVelocity": vector(0.3, 0.2, 0.1), "angularVelocity": 30.0,
+              "rndAngularVelocity": 20.0, "rndRotation": True, "Simulate in Worldspace?": True, "m_OneShot": False}
+    values.update(fields)
+    return scene.component(owner, class_name, class_id, values)
+
+
+def legacy_animator(scene, owner):
+    keys = [(255, 0, 0, 255), (0, 255, 0, 200), (0, 0, 255, 150), (255, 255, 0, 100), (10, 20, 30, 40)]
+    fields = {"Does Animate Color?": True, "worldRotationAxis": vector(0.0, 1.0, 0.0),
+              "localRotationAxis": vector(0.2, 0.0, 0.0), "sizeGrow": 0.2, "rndForce": vector(0.5, 0.5, 0.5),
+              "force": vector(0.0, -1.0, 0.0), "damping": 0.5, "stopSimulation": False, "autodestruct": False}
+    for i, key in enumerate(keys):
+        fields["colorAnimation[%d]" % i] = rgba(*key)
+    return scene.component(owner, "ParticleAnimator", 12, fields)
+
+
+def legacy_scene():
+    """An ellipsoid emitter at 2.5 particles per 1/30 s frame, turned 30
+    degrees about y, with an animator of every kind of motion, in world
+    space; a second one emitting from its surface only; the probe."""
+    scene = Scene("LegacyParticles")
+    emitters = []
+    for name, position, range_ in (("Ellipsoid", (1.0, 2.0, 0.0), 0.2), ("Shell", (-2.0, 0.0, 1.0), 1.0)):
+        owner = scene.game_object(name, position=position, rotation=about_y(30.0))
+        emitters.append(legacy_emitter(scene, owner, "EllipsoidParticleEmitter", 15,
+                                       m_Ellipsoid=vector(1.0, 0.5, 0.25), m_MinEmitterRange=range_))
+        legacy_animator(scene, owner)
+    probe = scene.game_object("Probe")
+    scene.script(probe, "LegacyProbe", {"emitters": [{"id": entry["id"]} for entry in emitters],
+                                        "firstFrame": 30, "everyFrames": 30, "lastFrame": 300})
+    return scene
+
+
 SCENES = {"api": api_scene, "sim": sim_scene, "draw": draw_scene, "cull": cull_scene, "stress": stress_scene,
           "planes": planes_scene, "sub": sub_scene, "wind": wind_scene,
-          "legacy-api": legacy_api_scene}
+          "legacy-api": legacy_api_scene, "legacy": legacy_scene}
 
 
 def main():
