@@ -22,7 +22,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "scenes"))
 from make_scenes import SCENES  # noqa: E402
 from particle_float import f  # noqa: E402
-from legacy_model import Animator, EllipsoidEmitter, Generators, script_record  # noqa: E402
+from legacy_model import Animator, Ellipsoid, Generators, SystematicMesh, script_record  # noqa: E402
 
 MIN_FRAME_DELTA = f(0.0001)
 
@@ -31,6 +31,8 @@ def load_emitters(sources):
     with open(os.path.join(sources, "mainData.json")) as source:
         entries = json.load(source)["objects"]
     by_id = {entry["id"]: entry for entry in entries}
+    with open(os.path.join(sources, "sharedassets0.json")) as source:
+        shared = {entry["id"]: entry for entry in json.load(source)["objects"]}
     probe = next(e["fields"] for e in entries if e["class"] == "MonoBehaviour")
     emitters = []
     for reference in probe["emitters"]:
@@ -41,7 +43,12 @@ def load_emitters(sources):
         animator = next((Animator(c["fields"]) for c in components if c["class"] == "ParticleAnimator"), None)
         position = tuple(f(transform["m_LocalPosition"][k]) for k in "xyz")
         rotation = tuple(f(transform["m_LocalRotation"][k]) for k in "xyzw")
-        emitters.append((entry["fields"], position, rotation, animator))
+        if entry["class"] == "MeshParticleEmitter":
+            mesh = shared[entry["fields"]["m_Mesh"]["id"]]["mesh"]
+            emitters.append(SystematicMesh(entry["fields"], position, rotation, animator, mesh["vertices"],
+                                           mesh["normals"]))
+        else:
+            emitters.append(Ellipsoid(entry["fields"], position, rotation, animator))
     return emitters
 
 
@@ -68,8 +75,7 @@ def close(a, b):
 
 
 def check_run(run, dts, printed, sources):
-    emitters = [EllipsoidEmitter(fields, position, rotation, animator)
-                for fields, position, rotation, animator in load_emitters(sources)]
+    emitters = load_emitters(sources)
     generators = Generators()
     failures = []
     # A level loaded by a script is stepped once more before its first frame
@@ -112,8 +118,8 @@ def main():
     output = run.stdout + run.stderr
     runs = parse(output)
     failures = [] if run.returncode == 0 else ["the player exited %d" % run.returncode]
-    if sorted(runs) != [0, 1] or any(len(printed) != 20 for _, printed in runs.values()):
-        failures.append("expected two runs of ten printed frames of two emitters, got %s" %
+    if sorted(runs) != [0, 1] or any(len(printed) != 30 for _, printed in runs.values()):
+        failures.append("expected two runs of ten printed frames of three emitters, got %s" %
                         {r: sorted(p) for r, (_, p) in runs.items()})
     compared = 0
     for number, (dts, printed) in sorted(runs.items()):

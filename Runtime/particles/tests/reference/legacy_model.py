@@ -156,16 +156,17 @@ class Animator:
 
 
 class EllipsoidEmitter:
+    generator = "ellipsoid"
+
     def __init__(self, fields, position, rotation, animator):
         self.fields = fields
         for name in ("minSize", "maxSize", "minEnergy", "maxEnergy", "minEmission", "maxEmission",
-                     "emitterVelocityScale", "angularVelocity", "rndAngularVelocity", "m_MinEmitterRange"):
+                     "emitterVelocityScale", "angularVelocity", "rndAngularVelocity"):
             setattr(self, name, f(fields[name]))
         self.world_velocity = vector(fields, "worldVelocity")
         self.local_velocity = vector(fields, "localVelocity")
         self.rnd_velocity = vector(fields, "rndVelocity")
         self.tangent = vector(fields, "tangentVelocity")
-        self.ellipsoid = vector(fields, "m_Ellipsoid")
         self.rnd_rotation = fields["rndRotation"]
         self.position = position
         self.matrix = rotation_matrix(rotation)
@@ -186,7 +187,7 @@ class EllipsoidEmitter:
         count = min(count, reserved - len(self.particles))
         self.previous, self.current = self.current, self.position
         if count > 0:
-            self.emit(count, dt, generators["ellipsoid"])
+            self.emit(count, dt, generators[self.generator])
         if self.animator is not None:
             self.animator.animate(self.particles, dt, self.matrix, generators["animator"])
 
@@ -200,23 +201,12 @@ class EllipsoidEmitter:
         for _ in range(min(len(self.particles) + count, MAX_PARTICLES) - len(self.particles)):
             self.particles.append(self.init_particle(velocity, dt, random))
 
-    def init_particle(self, velocity, dt, random):
-        p = Particle()
+    def start_energy(self, p, dt, random):
         energy = limited_energy(random.range(self.minEnergy, self.maxEnergy))
         p.start, p.energy = energy, add(add(energy, dt), f(0.001))
-        t = random.range(0.0, dt)
-        u = random.unit()
-        h = random.range(-1.0, 1.0)
-        theta = random.range(0.0, TWO_PI)
-        rho = powf(random.range(self.m_MinEmitterRange, 1.0), THIRD)
-        s = sqrt(sub(1.0, mul(h, h)))
-        e = self.ellipsoid
-        offset = (mul(mul(mul(s, cos(theta)), rho), e[0]), mul(mul(mul(s, sin(theta)), rho), e[1]),
-                  mul(mul(h, rho), e[2]))
-        p.position = vadd(vadd(vadd(self.previous, vmul(velocity, t)), vmul(vsub(self.current, self.previous), u)),
-                          rotate(self.matrix, offset))
-        p.velocity = velocity
-        # The common start values: random velocity, rotation, spin.
+
+    def common_start(self, p, random, with_tangent=None):
+        """Random velocity, rotation and spin, the concrete term, white and a size."""
         h = random.range(-1.0, 1.0)
         theta = random.range(0.0, TWO_PI)
         rho = powf(random.unit(), THIRD)
@@ -230,14 +220,72 @@ class EllipsoidEmitter:
         spin = sub(add(self.angularVelocity, mul(self.rndAngularVelocity, sub(1.0, r))),
                    mul(self.rndAngularVelocity, r))
         p.angular = mul(mul(div(spin, 360.0), 2.0), PI)
-        # The ellipsoid's tangent velocity.
-        around = normalized_or_zero((offset[2], 0.0, -offset[0]))
-        across = normalized_or_zero((offset[0], 0.0, -offset[1]))
-        outwards = normalized_or_zero(offset)
-        for direction, amount in ((around, self.tangent[0]), (across, self.tangent[1]), (outwards, self.tangent[2])):
-            p.velocity = vadd(p.velocity, rotate(self.matrix, vmul(direction, amount)))
+        if with_tangent is not None:
+            with_tangent(p)
         p.colour = 0xFFFFFFFF
         p.size = random.range(self.minSize, self.maxSize)
+
+
+class Ellipsoid(EllipsoidEmitter):
+    def __init__(self, fields, position, rotation, animator):
+        EllipsoidEmitter.__init__(self, fields, position, rotation, animator)
+        self.ellipsoid = vector(fields, "m_Ellipsoid")
+        self.m_MinEmitterRange = f(fields["m_MinEmitterRange"])
+
+    def init_particle(self, velocity, dt, random):
+        p = Particle()
+        self.start_energy(p, dt, random)
+        t = random.range(0.0, dt)
+        u = random.unit()
+        h = random.range(-1.0, 1.0)
+        theta = random.range(0.0, TWO_PI)
+        rho = powf(random.range(self.m_MinEmitterRange, 1.0), THIRD)
+        s = sqrt(sub(1.0, mul(h, h)))
+        e = self.ellipsoid
+        offset = (mul(mul(mul(s, cos(theta)), rho), e[0]), mul(mul(mul(s, sin(theta)), rho), e[1]),
+                  mul(mul(h, rho), e[2]))
+        p.position = vadd(vadd(vadd(self.previous, vmul(velocity, t)), vmul(vsub(self.current, self.previous), u)),
+                          rotate(self.matrix, offset))
+        p.velocity = velocity
+
+        def tangent(p):
+            around = normalized_or_zero((offset[2], 0.0, -offset[0]))
+            across = normalized_or_zero((offset[0], 0.0, -offset[1]))
+            outwards = normalized_or_zero(offset)
+            for direction, amount in ((around, self.tangent[0]), (across, self.tangent[1]),
+                                      (outwards, self.tangent[2])):
+                p.velocity = vadd(p.velocity, rotate(self.matrix, vmul(direction, amount)))
+
+        self.common_start(p, random, tangent)
+        return p
+
+
+class SystematicMesh(EllipsoidEmitter):
+    """A mesh emitter going through the vertices in order (unscaled transform)."""
+    generator = "mesh"
+
+    def __init__(self, fields, position, rotation, animator, vertices, normals):
+        EllipsoidEmitter.__init__(self, fields, position, rotation, animator)
+        self.vertices = [tuple(f(c) for c in v) for v in vertices]
+        self.normals = [tuple(f(c) for c in n) for n in normals]
+        self.min_normal, self.max_normal = f(fields["m_MinNormalVelocity"]), f(fields["m_MaxNormalVelocity"])
+        self.counter = 0
+
+    def init_particle(self, velocity, dt, random):
+        if self.counter >= len(self.vertices):
+            self.counter = 0
+        vertex = self.counter
+        self.counter = (self.counter + 1) % len(self.vertices)
+        p = Particle()
+        self.start_energy(p, dt, random)
+        normal = normalized_or_zero(rotate(self.matrix, self.normals[vertex]))
+        t = random.range(0.0, dt)
+        position = vadd(self.previous, vmul(velocity, t))
+        u = random.unit()
+        position = vadd(position, vmul(vsub(self.current, self.previous), u))
+        p.position = vadd(position, rotate(self.matrix, self.vertices[vertex]))
+        p.velocity = vadd(velocity, vmul(normal, random.range(self.min_normal, self.max_normal)))
+        self.common_start(p, random)
         return p
 
 

@@ -530,7 +530,8 @@ def legacy_animator(scene, owner):
 def legacy_scene():
     """An ellipsoid emitter at 2.5 particles per 1/30 s frame, turned 30
     degrees about y, with an animator of every kind of motion, in world
-    space; a second one emitting from its surface only; the probe."""
+    space; a second one emitting from its surface only; a mesh emitter
+    going through the four vertices of a quad in order; the probe."""
     scene = Scene("LegacyParticles")
     emitters = []
     for name, position, range_ in (("Ellipsoid", (1.0, 2.0, 0.0), 0.2), ("Shell", (-2.0, 0.0, 1.0), 1.0)):
@@ -538,6 +539,14 @@ def legacy_scene():
         emitters.append(legacy_emitter(scene, owner, "EllipsoidParticleEmitter", 15,
                                        m_Ellipsoid=vector(1.0, 0.5, 0.25), m_MinEmitterRange=range_))
         legacy_animator(scene, owner)
+    # Four vertices with normals leaning different ways, emitted from one after the other.
+    quad = scene.mesh("LegacyQuad", [[0.0, 0.0, 0.0], [1.0, 0.0, 0.0], [1.0, 0.5, 0.5], [0.0, 1.0, 0.0]],
+                      [0, 1, 2, 0, 2, 3], normals=[[0.0, 1.0, 0.0], [0.5, 1.0, 0.0], [0.0, 1.0, 1.0], [-1.0, 0.0, 0.0]])
+    owner = scene.game_object("Grid", position=(0.0, -1.0, 2.0), rotation=about_y(30.0))
+    emitters.append(legacy_emitter(scene, owner, "MeshParticleEmitter", 87, m_InterpolateTriangles=False,
+                                   m_Systematic=True, m_MinNormalVelocity=0.5, m_MaxNormalVelocity=1.5,
+                                   m_Mesh={"file": "sharedassets0.assets", "id": quad}))
+    legacy_animator(scene, owner)
     probe = scene.game_object("Probe")
     scene.script(probe, "LegacyProbe", {"emitters": [{"id": entry["id"]} for entry in emitters],
                                         "firstFrame": 30, "everyFrames": 30, "lastFrame": 300})
