@@ -67,7 +67,9 @@ int PlaneRaycaster::RaycastSegments(const dynamic_array<SegmentRecord>& segments
                                     int layerMask, bool staticsOnly)
 {
     Mutex::AutoLock lock(m_Lock);
-    m_Batches.push_back(Batch{std::vector<SegmentRecord>(segments.begin(), segments.end()), staticsOnly, layerMask});
+    m_SegmentsCast += static_cast<long long>(segments.size());
+    if (m_RecordBatches)
+        m_Batches.push_back(Batch{std::vector<SegmentRecord>(segments.begin(), segments.end()), staticsOnly, layerMask});
     int count = 0;
     for (size_t s = 0; s < segments.size(); ++s)
     {

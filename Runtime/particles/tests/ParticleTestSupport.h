@@ -113,6 +113,9 @@ public:
     /// Answers every segment with this surface's plane, crossing or not (when set).
     bool m_AnswerEverySegment = false;
     std::vector<Batch> m_Batches;
+    /// Off, batches are only counted (for long runs).
+    bool m_RecordBatches = true;
+    long long m_SegmentsCast = 0;
     int m_SingleRays = 0;
 
 private:
