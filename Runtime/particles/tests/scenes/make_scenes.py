@@ -553,9 +553,52 @@ def legacy_scene():
     return scene
 
 
+def axis_angle(axis, degrees):
+    length = math.sqrt(sum(a * a for a in axis))
+    half = math.radians(degrees) / 2.0
+    return tuple(a / length * math.sin(half) for a in axis) + (math.cos(half),)
+
+
+# The world scene: particles leave (0, 2, z) along (0.6, -0.8, 0) at 5 a
+# second, meet the floor's top face (y = -0.5) and then the wall's left face
+# (x = 2.5), bouncing fully.
+WORLD_DIRECTION = (0.6, -0.8, 0.0)
+WORLD_SPEED = 5.0
+WORLD_BOXES = {"Floor": ((0.0, -1.0, 0.0), (20.0, 1.0, 20.0)), "Wall": ((3.0, 0.0, 0.0), (1.0, 6.0, 20.0))}
+WORLD_SYSTEMS = {"Exact": ((0.0, 2.0, -2.0), 0), "Cached": ((0.0, 2.0, 2.0), 1)}
+
+
+def world_scene():
+    """Two box colliders under two world-collision systems, one casting
+    every particle (quality 0), one the level's budget of 10 a frame from
+    its cache (quality 1), both sending collision messages; every game
+    object involved logs what it receives."""
+    scene = Scene("ParticleWorld")
+    scene.main.append({"id": 9, "class": "PhysicsManager", "fields": {"m_Gravity": {"x": 0, "y": -9.81, "z": 0}}})
+    for name, (position, size) in WORLD_BOXES.items():
+        owner = scene.game_object(name, position=position)
+        scene.component(owner, "BoxCollider", 65, {"m_Enabled": True, "m_IsTrigger": False,
+                                                   "m_Size": dict(zip("xyz", size)),
+                                                   "m_Center": {"x": 0, "y": 0, "z": 0}})
+        scene.script(owner, "ParticleCollisionReceiver", {})
+    rotation = axis_angle((0.8, 0.6, 0.0), 90.0)
+    for name, (position, quality_level) in WORLD_SYSTEMS.items():
+        owner = scene.game_object(name, position=position, rotation=rotation)
+        scene.particle_system(owner, system(
+            9100 + quality_level, 4.0, {"enabled": False}, {"rate": constant(10.0)},
+            {"startLifetime": constant(2.0), "startSize": constant(0.1), "startSpeed": constant(WORLD_SPEED)},
+            local=False, CollisionModule=collision([], type=1, bounce=1.0, dampen=0.0, energyLossOnCollision=0.0,
+                                                   minKillSpeed=0.0, quality=quality_level, voxelSize=0.5,
+                                                   collisionMessages=True)), renderer=False)
+        # The cached system's receiver sets the level's budget before the first frame.
+        scene.script(owner, "ParticleCollisionReceiver", {"raycastBudget": 10 if quality_level else -1})
+    return scene
+
+
 SCENES = {"api": api_scene, "sim": sim_scene, "draw": draw_scene, "cull": cull_scene, "stress": stress_scene,
           "planes": planes_scene, "sub": sub_scene, "wind": wind_scene,
-          "legacy-api": legacy_api_scene, "legacy": legacy_scene}
+          "legacy-api": legacy_api_scene, "legacy": legacy_scene,
+          "world": world_scene}
 
 
 def main():
