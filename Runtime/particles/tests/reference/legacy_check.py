@@ -5,7 +5,8 @@
 
 Builds the scene, runs the player headless; the probe prints every frame's
 delta time and the emitters' particles every 30 frames up to 300, then
-loads the level again and prints a second run. The model replays each run
+loads the level again and prints a second run. A one-shot burst destroys
+its game object once its particles are gone, before the next frame. The model replays each run
 from freshly seeded generators with the probe's frame times (the frame's
 particle step comes after the probe's LateUpdate and skips frames under
 0.0001 s; a reloaded level gets one step before its first frame): counts and order must be equal and every float agree within
@@ -62,6 +63,8 @@ def parse(output):
         if words[1] == "frame":
             run = runs.setdefault(int(words[2]), ([], {}))
             run[0].append(struct.unpack("<f", struct.pack("<I", int(words[5], 16)))[0])
+        elif words[1] == "gone":
+            runs.setdefault(int(words[2]), ([], {}))[1][(int(words[3]), int(words[4]))] = "gone"
         elif words[1] == "particles":
             current = runs.setdefault(int(words[2]), ([], {}))[1].setdefault((int(words[3]), int(words[4])), [])
         elif words[1] == "p":
@@ -84,9 +87,19 @@ def check_run(run, dts, printed, sources):
         for emitter in emitters:
             emitter.step(f(dts[0]), generators)
     for frame, dt in enumerate(dts, start=1):
+        # A destruction asked for in a step happens before the next frame's probe.
+        for emitter in emitters:
+            emitter.gone = emitter.gone or emitter.destroy_pending
         for index, emitter in enumerate(emitters):
             got = printed.get((frame, index))
             if got is None:
+                continue
+            if (got == "gone") != emitter.gone:
+                failures.append("run %d frame %d emitter %d: %s, the model's %s" %
+                                (run, frame, index, "gone" if got == "gone" else "there",
+                                 "gone" if emitter.gone else "there"))
+                continue
+            if got == "gone":
                 continue
             want = [script_record(p) for p in emitter.particles]
             if len(got) != len(want):
@@ -118,13 +131,15 @@ def main():
     output = run.stdout + run.stderr
     runs = parse(output)
     failures = [] if run.returncode == 0 else ["the player exited %d" % run.returncode]
-    if sorted(runs) != [0, 1] or any(len(printed) != 30 for _, printed in runs.values()):
-        failures.append("expected two runs of ten printed frames of three emitters, got %s" %
+    if sorted(runs) != [0, 1] or any(len(printed) != 40 for _, printed in runs.values()):
+        failures.append("expected two runs of ten printed frames of four emitters, got %s" %
                         {r: sorted(p) for r, (_, p) in runs.items()})
     compared = 0
     for number, (dts, printed) in sorted(runs.items()):
         failures += check_run(number, dts, printed, sources)
-        compared += sum(len(records) for records in printed.values())
+        compared += sum(len(records) for records in printed.values() if records != "gone")
+        if not any(records == "gone" for records in printed.values()):
+            failures.append("run %d: the one-shot effect was never destroyed" % number)
     if failures:
         print("\n".join(failures[:20]))
         print(output[-2000:])

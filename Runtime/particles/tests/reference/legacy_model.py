@@ -123,9 +123,20 @@ class Animator:
         self.damping = f(min(max(fields["damping"], 0.0), 1.0))
         self.size_grow = f(fields["sizeGrow"])
         self.animate_colour = fields["Does Animate Color?"]
+        # Off, on, or on with particles seen.
+        self.autodestruct = 1 if fields.get("autodestruct") else 0
         self.keys = [pack(fields["colorAnimation[%d]" % i]["rgba"]) for i in range(5)][::-1]
 
-    def animate(self, particles, dt, matrix, random):
+    def should_autodestruct(self, emitted, emitting):
+        return self.autodestruct != 0 and (self.autodestruct == 2 or (emitted and not emitting))
+
+    def animate(self, particles, dt, matrix, random, emitter):
+        if not particles:
+            if self.should_autodestruct(emitter.emitted, emitter.emitting):
+                emitter.destroy_pending = True
+            return
+        if self.autodestruct == 1:
+            self.autodestruct = 2
         force, rnd = vmul(self.force, dt), vmul(self.rnd_force, dt)
         axis = vmul(vadd(self.world_axis, rotate(matrix, self.local_axis)), dt)
         keep, grow = powf(self.damping, dt), powf(add(1.0, self.size_grow), dt)
@@ -168,6 +179,9 @@ class EllipsoidEmitter:
         self.rnd_velocity = vector(fields, "rndVelocity")
         self.tangent = vector(fields, "tangentVelocity")
         self.rnd_rotation = fields["rndRotation"]
+        self.one_shot = fields.get("m_OneShot", False)
+        self.emitted = self.emitting = True
+        self.destroy_pending = self.gone = False
         self.position = position
         self.matrix = rotation_matrix(rotation)
         self.animator = animator
@@ -177,19 +191,32 @@ class EllipsoidEmitter:
         self.first = True
 
     def step(self, dt, generators):
-        limit = min(float(MAX_PARTICLES), mul(self.maxEmission, self.maxEnergy))
-        reserved = int(limit + 0.99999994)
+        if self.gone:
+            return
+        finished = (self.animator is not None and self.one_shot and not self.particles and
+                    self.animator.should_autodestruct(self.emitted, self.emitting))
+        if not finished:
+            self.emit_for_frame(dt, generators)
+        if self.animator is not None:
+            self.animator.animate(self.particles, dt, self.matrix, generators["animator"], self)
+
+    def emit_for_frame(self, dt, generators):
+        if self.one_shot:
+            reserved = int(min(float(MAX_PARTICLES), self.maxEmission) + 0.5)
+        else:
+            reserved = int(min(float(MAX_PARTICLES), mul(self.maxEmission, self.maxEnergy)) + 0.99999994)
         emission = generators["emitter"].range(self.minEmission, self.maxEmission)
         emission = min(emission, float(reserved))
-        total = add(mul(emission, dt), self.remainder)
-        count = int(total)
-        self.remainder = sub(total, float(count))
+        if self.one_shot:
+            count = int(add(emission, 0.5)) if not self.particles else 0
+        else:
+            total = add(mul(emission, dt), self.remainder)
+            count = int(total)
+            self.remainder = sub(total, float(count))
         count = min(count, reserved - len(self.particles))
         self.previous, self.current = self.current, self.position
         if count > 0:
             self.emit(count, dt, generators[self.generator])
-        if self.animator is not None:
-            self.animator.animate(self.particles, dt, self.matrix, generators["animator"])
 
     def emit(self, count, dt, random):
         if self.first:

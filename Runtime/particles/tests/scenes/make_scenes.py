@@ -517,11 +517,12 @@ def legacy_emitter(scene, owner, class_name, class_id, **fields):
     return scene.component(owner, class_name, class_id, values)
 
 
-def legacy_animator(scene, owner):
+def legacy_animator(scene, owner, autodestruct=False):
     keys = [(255, 0, 0, 255), (0, 255, 0, 200), (0, 0, 255, 150), (255, 255, 0, 100), (10, 20, 30, 40)]
     fields = {"Does Animate Color?": True, "worldRotationAxis": vector(0.0, 1.0, 0.0),
               "localRotationAxis": vector(0.2, 0.0, 0.0), "sizeGrow": 0.2, "rndForce": vector(0.5, 0.5, 0.5),
-              "force": vector(0.0, -1.0, 0.0), "damping": 0.5, "stopSimulation": False, "autodestruct": False}
+              "force": vector(0.0, -1.0, 0.0), "damping": 0.5, "stopSimulation": False,
+              "autodestruct": autodestruct}
     for i, key in enumerate(keys):
         fields["colorAnimation[%d]" % i] = rgba(*key)
     return scene.component(owner, "ParticleAnimator", 12, fields)
@@ -531,7 +532,8 @@ def legacy_scene():
     """An ellipsoid emitter at 2.5 particles per 1/30 s frame, turned 30
     degrees about y, with an animator of every kind of motion, in world
     space; a second one emitting from its surface only; a mesh emitter
-    going through the four vertices of a quad in order; the probe."""
+    going through the four vertices of a quad in order; a one-shot burst
+    that destroys its game object when it is over; the probe."""
     scene = Scene("LegacyParticles")
     emitters = []
     for name, position, range_ in (("Ellipsoid", (1.0, 2.0, 0.0), 0.2), ("Shell", (-2.0, 0.0, 1.0), 1.0)):
@@ -547,6 +549,11 @@ def legacy_scene():
                                    m_Systematic=True, m_MinNormalVelocity=0.5, m_MaxNormalVelocity=1.5,
                                    m_Mesh={"file": "sharedassets0.assets", "id": quad}))
     legacy_animator(scene, owner)
+    # One burst of 20 to 30 particles of 1 to 2 seconds, then the effect destroys itself.
+    owner = scene.game_object("Burst", position=(2.0, 1.0, -1.0), rotation=about_y(30.0))
+    emitters.append(legacy_emitter(scene, owner, "EllipsoidParticleEmitter", 15, m_OneShot=True, minEmission=20.0,
+                                   maxEmission=30.0, m_Ellipsoid=vector(0.5, 0.5, 0.5), m_MinEmitterRange=0.0))
+    legacy_animator(scene, owner, autodestruct=True)
     probe = scene.game_object("Probe")
     scene.script(probe, "LegacyProbe", {"emitters": [{"id": entry["id"]} for entry in emitters],
                                         "firstFrame": 30, "everyFrames": 30, "lastFrame": 300})

@@ -8,7 +8,7 @@ namespace ParticleScenes
     /// each legacy emitter's particle count and every particle as the 60
     /// bytes scripts get, in hex (floats as their bits, nothing lost). At the
     /// last frame of the first run it loads the level again, and the second
-    /// run prints the same way under "run 1".
+    /// run prints the same way under "run 1". A destroyed emitter prints "gone".
     public class LegacyProbe : MonoBehaviour
     {
         public ParticleEmitter[] emitters;
@@ -66,7 +66,12 @@ namespace ParticleScenes
             if (frame >= firstFrame && frame <= lastFrame && (frame - firstFrame) % everyFrames == 0)
             {
                 for (int i = 0; i < emitters.Length; ++i)
-                    PrintEmitter(i, emitters[i]);
+                {
+                    if (emitters[i] == null)
+                        Debug.Log("LP gone " + run + " " + frame + " " + i);
+                    else
+                        PrintEmitter(i, emitters[i]);
+                }
             }
             if (frame == lastFrame)
             {
