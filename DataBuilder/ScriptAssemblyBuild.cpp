@@ -14,10 +14,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <signal.h>
+#include <unistd.h>
 
 namespace
 {
@@ -29,6 +33,31 @@ const char kDefaultAssemblyName[] = "Assembly-CSharp.dll";
 const char kEngineModulePath[] = VELTO_ENGINE_MODULE;
 const char kKitModulePaths[] = VELTO_KIT_MODULES;
 const char kCompilerPath[] = VELTO_MCS_PROGRAM;
+// The compiler's scratch folders: the prefix, the builder's process ID, "-"
+// and mkdtemp's letters.
+const std::string kScratchPrefix = "velto-databuild-";
+
+/// Scratch folders of builders that are gone: a builder killed while
+/// compiling leaves its own behind. A process ID in use, or one another
+/// user's process holds, keeps its folder.
+void RemoveStaleScratchFolders(const std::string& parent)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(parent, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, kScratchPrefix.size(), kScratchPrefix) != 0)
+            continue;
+        const size_t dash = name.find('-', kScratchPrefix.size());
+        const std::string digits = name.substr(kScratchPrefix.size(), dash - kScratchPrefix.size());
+        if (dash == std::string::npos || digits.empty() || digits.size() > 10 ||
+            digits.find_first_not_of("0123456789") != std::string::npos || std::stoll(digits) > INT32_MAX)
+            continue;
+        const pid_t owner = static_cast<pid_t>(std::stoll(digits));
+        if (owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), error);
+    }
+}
 
 /// The kits' assemblies, in the build's order.
 const std::vector<std::string>& KitModulePaths()
@@ -74,10 +103,12 @@ std::vector<std::string> FindScripts(const std::string& folder)
 }
 
 /// The assembly names the MonoScripts of the folder's sources give, the
-/// engine module's and the kits' among them; sources that do not read are
-/// the data build's to report.
-std::set<std::string> NamedScriptAssemblies(const std::string& folder)
+/// engine module's and the kits' among them, and whether a scripting
+/// manager lists the engine module; sources that do not read are the data
+/// build's to report.
+std::set<std::string> NamedScriptAssemblies(const std::string& folder, bool& managerListsEngine)
 {
+    managerListsEngine = false;
     std::set<std::string> names;
     std::set<std::string> entries;
     if (!ListDirectory(folder, entries))
@@ -96,8 +127,20 @@ std::set<std::string> NamedScriptAssemblies(const std::string& folder)
             continue;
         for (const nlohmann::json& object : source["objects"])
         {
-            if (!object.is_object() || object.value("class", nlohmann::json()) != "MonoScript" ||
-                !object.contains("fields") || !object["fields"].is_object())
+            if (!object.is_object() || !object.contains("fields") || !object["fields"].is_object())
+                continue;
+            const nlohmann::json className = object.value("class", nlohmann::json());
+            if (className == "MonoManager")
+            {
+                const nlohmann::json listed = object["fields"].value("m_AssemblyNames", nlohmann::json());
+                if (listed.is_array())
+                {
+                    for (const nlohmann::json& assembly : listed)
+                        managerListsEngine |= assembly == MonoManager::kEngineAssemblyName;
+                }
+                continue;
+            }
+            if (className != "MonoScript")
                 continue;
             const nlohmann::json name = object["fields"].value("m_AssemblyName", nlohmann::json());
             if (name.is_string())
@@ -187,14 +230,17 @@ bool ScriptAssemblyBuild::Compile()
     // The engine module and the kits are prebuilt: only other names are compiled here.
     std::vector<std::string> named;
     bool namesKit = false;
-    for (const std::string& name : NamedScriptAssemblies(m_SourceFolder))
+    bool managerListsEngine = false;
+    for (const std::string& name : NamedScriptAssemblies(m_SourceFolder, managerListsEngine))
     {
         if (IsKitAssemblyName(name))
             namesKit = true;
         else if (name != MonoManager::kEngineAssemblyName)
             named.push_back(name);
     }
-    m_InstallsPrebuilt = !m_Sources.empty() || namesKit;
+    // A scene without scripts whose scripting manager still loads the engine
+    // module gets it too, so that the player finds what the manager lists.
+    m_InstallsPrebuilt = !m_Sources.empty() || namesKit || managerListsEngine;
     if (!m_InstallsPrebuilt)
         return true;
     if (!CheckPrebuiltModules())
@@ -205,8 +251,9 @@ bool ScriptAssemblyBuild::Compile()
         return false;
 
     const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = JoinPath(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp",
-                                   "velto-databuild-XXXXXX");
+    const std::string parent = temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp";
+    RemoveStaleScratchFolders(parent);
+    std::string pattern = JoinPath(parent, kScratchPrefix + std::to_string(getpid()) + "-XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr)
     {
         ReportSourceError(m_SourceFolder, 0, "no scratch folder for the compiler (" + pattern + ")");

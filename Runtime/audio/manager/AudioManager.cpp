@@ -378,8 +378,20 @@ bool AudioManager::GetDSPBufferSize(unsigned& length, int& count)
            CheckKitResult(m_System->GetDSPBufferSize(&length, &count), "AudioSettings.GetDSPBufferSize failed: ");
 }
 
+bool AudioManager::CheckSamplesRead(int count, const char* call, int instanceID)
+{
+    if (count <= kMostSamplesRead)
+        return true;
+    ErrorStringObject(std::string(call) + ": " + std::to_string(count) + " samples asked, at most " +
+                          std::to_string(kMostSamplesRead) + " can be read",
+                      instanceID);
+    return false;
+}
+
 void AudioManager::GetOutputData(float* out, int count, int channel)
 {
+    if (!CheckSamplesRead(count, "AudioListener.GetOutputData", 0))
+        return;
     std::fill(out, out + count, 0.0f);
     if (HasSystem())
         CheckKitResult(m_Master->GetWaveData(out, count, channel), "AudioListener.GetOutputData failed: ");
@@ -387,6 +399,8 @@ void AudioManager::GetOutputData(float* out, int count, int channel)
 
 void AudioManager::GetSpectrumData(float* out, int count, int channel, int window)
 {
+    if (!CheckSamplesRead(count, "AudioListener.GetSpectrumData", 0))
+        return;
     std::fill(out, out + count, 0.0f);
     if (HasSystem())
         CheckKitResult(m_Master->GetSpectrum(out, count, channel, window), "AudioListener.GetSpectrumData failed: ");

@@ -61,6 +61,11 @@ class AudioManager : public GlobalGameManager
     void SetDSPBufferSize(int length, int count);
     bool GetDSPBufferSize(unsigned& length, int& count);
     /// The master group's last block (wave data or spectrum), one channel of it.
+    /// The most samples one read of the mix's output or spectrum can give;
+    /// a larger count is refused before the array is touched.
+    static constexpr int kMostSamplesRead = 8192;
+    /// Whether `count` is a read the mix can answer; reports the refusal.
+    static bool CheckSamplesRead(int count, const char* call, int instanceID);
     void GetOutputData(float* out, int count, int channel);
     void GetSpectrumData(float* out, int count, int channel, int window);
 

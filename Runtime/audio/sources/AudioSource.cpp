@@ -662,6 +662,8 @@ float AudioSource::GetSpread() const
 
 void AudioSource::GetOutputData(float* out, int count, int channel)
 {
+    if (!AudioManager::CheckSamplesRead(count, "AudioSource.GetOutputData", GetInstanceID()))
+        return;
     std::fill(out, out + count, 0.0f);
     if (!m_Channel.IsNull())
         CheckKit(m_Channel.GetWaveData(out, count, channel), "AudioSource.GetOutputData failed: ", GetInstanceID());
@@ -669,6 +671,8 @@ void AudioSource::GetOutputData(float* out, int count, int channel)
 
 void AudioSource::GetSpectrumData(float* out, int count, int channel, int window)
 {
+    if (!AudioManager::CheckSamplesRead(count, "AudioSource.GetSpectrumData", GetInstanceID()))
+        return;
     std::fill(out, out + count, 0.0f);
     if (!m_Channel.IsNull())
         CheckKit(m_Channel.GetSpectrum(out, count, channel, window), "AudioSource.GetSpectrumData failed: ",
