@@ -49,7 +49,8 @@ const std::vector<CallbackRow>& Callbacks()
     // onscreen: the main camera; explicit: Camera.Render from Update;
     // cubemap: RenderToCubemap from Update; renderer: the subject in view;
     // vanishing: the subject leaves the view; contact2d, trigger2d: two
-    // bodies touching, then parted.
+    // bodies touching, then parted; particles: a particle system's world
+    // collisions with the subject's box.
     static const std::vector<CallbackRow> rows = {
         {"OnPreCull", "CameraReceiver", {"offscreen", "onscreen", "explicit"}, false},
         {"OnPreRender", "CameraReceiver", {"offscreen", "onscreen", "explicit", "cubemap"}, false},
@@ -65,6 +66,7 @@ const std::vector<CallbackRow>& Callbacks()
         {"OnTriggerEnter2D", "ContactReceiver2D", {"trigger2d"}, true},
         {"OnTriggerStay2D", "ContactReceiver2D", {"trigger2d"}, true},
         {"OnTriggerExit2D", "ContactReceiver2D", {"trigger2d"}, true},
+        {"OnParticleCollision", "ParticleReceiver", {"particles"}, false},
     };
     return rows;
 }

@@ -667,7 +667,6 @@ TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
         {"CanvasUpdate", "UI canvas"},
         {"CanvasPrepareCameraCanvases", "UI canvas"},
         {"CanvasRenderOverlays", "UI canvas"},
-        {"updateLegacyParticles", "legacy particles"},
         {"createGUIState", "immediate-mode GUI"},
         {"destroyGUIState", "immediate-mode GUI"},
         {"processGUIInputEvents", "immediate-mode GUI"},

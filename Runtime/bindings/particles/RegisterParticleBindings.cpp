@@ -8,6 +8,9 @@ void RegisterParticleBindingsInternalCalls(InternalCallRegistrar registrar)
 {
     RegisterParticleSystemInternalCalls(registrar);
     RegisterParticleSystemRendererInternalCalls(registrar);
+    RegisterParticleEmitterInternalCalls(registrar);
+    RegisterParticleAnimatorInternalCalls(registrar);
+    RegisterParticleRendererInternalCalls(registrar);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // The particle bindings' entry in the engine's module list: the internal
-// calls of the managed ParticleSystem and ParticleSystemRenderer go to the
+// calls of the managed ParticleSystem and ParticleSystemRenderer, and of the
+// legacy ParticleEmitter, ParticleAnimator and ParticleRenderer, go to the
 // bridge's one registration path.
 
 #include "Runtime/player/managers/InternalCallTable.h"
@@ -10,3 +11,6 @@ void CleanupParticleBindings();
 
 void RegisterParticleSystemInternalCalls(InternalCallRegistrar registrar);
 void RegisterParticleSystemRendererInternalCalls(InternalCallRegistrar registrar);
+void RegisterParticleEmitterInternalCalls(InternalCallRegistrar registrar);
+void RegisterParticleAnimatorInternalCalls(InternalCallRegistrar registrar);
+void RegisterParticleRendererInternalCalls(InternalCallRegistrar registrar);

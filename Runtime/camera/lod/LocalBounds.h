@@ -9,8 +9,9 @@
 class GameObject;
 class Object;
 
-/// True with the bounds of the object's enabled renderer (its game object
-/// active), else of its mesh filter's mesh; false with a zero box otherwise.
+/// True with the bounds of the object's renderer while it is switched
+/// visible on an active game object, brought into the object's own space,
+/// else of its mesh filter's mesh; false with a zero box otherwise.
 using CalculateLocalAABBFunction = bool (*)(GameObject& gameObject, AABB& out);
 void SetCalculateLocalAABBFunction(CalculateLocalAABBFunction function);
 bool CalculateLocalAABB(GameObject& gameObject, AABB& out);

@@ -39,6 +39,13 @@
 class ParticleSystemRenderer;
 struct MessageData;
 
+/// One "OnParticleCollision" pair of the frame, by instance IDs.
+struct ParticleCollisionMessage
+{
+    int systemInstanceID;
+    int colliderInstanceID;
+};
+
 class ParticleSystem : public Component
 {
     REGISTER_DERIVED_CLASS(ParticleSystem, Component)
@@ -247,8 +254,10 @@ private:
     static uint32_t UpdateJob(void* userData);
     bool CollidesWithWorldThisFrame() const;
     static void DistributeRayBudget();
-    /// Swaps the event buffers and sends "OnParticleCollision" for the readable one.
-    void SendCollisionMessages();
+    /// Swaps the event buffers and adds a message for each collider of the readable one.
+    void CollectCollisionMessages(dynamic_array<ParticleCollisionMessage>& messages);
+    /// "OnParticleCollision" to the system's game object and to the collider's.
+    static void SendCollisionMessage(const ParticleCollisionMessage& message);
     void UpdatePreSimulationModules(ParticleSystemParticles& particles, size_t fromIndex, size_t toIndex, float dt);
     void RecordProceduralBatch(size_t amount, size_t numContinuous, float step);
     void UpdateRendererBounds();

@@ -170,7 +170,7 @@ void ParticleSystem::SyncJobs()
     manager.jobsInFlight = false;
 }
 
-void ParticleSystem::SendCollisionMessages()
+void ParticleSystem::CollectCollisionMessages(dynamic_array<ParticleCollisionMessage>& messages)
 {
     ParticleSystemParticles& particles = m_Particles;
     particles.currentCollisionBuffer = 1 - particles.currentCollisionBuffer;
@@ -182,28 +182,53 @@ void ParticleSystem::SendCollisionMessages()
         if (event.colliderInstanceID == lastCollider)
             continue;
         lastCollider = event.colliderInstanceID;
-        GameObject* other = GameObjectOfCollider(event.colliderInstanceID);
-        GameObject* own = GetGameObjectPtr();
-        if (other == nullptr || own == nullptr)
-            continue;
-        MessageData toOwn = MessageData::FromPointer(ClassID(GameObject), other);
-        own->SendEngineMessage(kOnParticleCollision, toOwn);
-        MessageData toOther = MessageData::FromPointer(ClassID(GameObject), own);
-        other->SendEngineMessage(kOnParticleCollision, toOther);
+        messages.push_back(ParticleCollisionMessage{GetInstanceID(), event.colliderInstanceID});
     }
+}
+
+namespace
+{
+GameObject* GameObjectOfSystem(int instanceID)
+{
+    Object* object = DerefInstanceID(instanceID);
+    if (object == nullptr || !object->IsDerivedFromClassID(ClassID(ParticleSystem)))
+        return nullptr;
+    return static_cast<ParticleSystem*>(object)->GetGameObjectPtr();
+}
+} // namespace
+
+void ParticleSystem::SendCollisionMessage(const ParticleCollisionMessage& message)
+{
+    // Either side may have gone in an earlier handler, or in the first of these two.
+    GameObject* own = GameObjectOfSystem(message.systemInstanceID);
+    GameObject* other = GameObjectOfCollider(message.colliderInstanceID);
+    if (other == nullptr || own == nullptr)
+        return;
+    MessageData toOwn = MessageData::FromPointer(ClassID(GameObject), other);
+    own->SendEngineMessage(kOnParticleCollision, toOwn);
+    own = GameObjectOfSystem(message.systemInstanceID);
+    other = GameObjectOfCollider(message.colliderInstanceID);
+    if (other == nullptr || own == nullptr)
+        return;
+    MessageData toOther = MessageData::FromPointer(ClassID(GameObject), own);
+    other->SendEngineMessage(kOnParticleCollision, toOther);
 }
 
 void ParticleSystem::EndUpdateAll()
 {
     SyncJobs();
     dynamic_array<ParticleSystem*>& systems = GetParticleSystemManager().systems;
-    for (size_t i = 0; i < systems.size(); ++i)
+    // Handlers may play, stop or destroy systems: the messages are collected
+    // first, then sent, and the list is walked afresh afterwards.
+    dynamic_array<ParticleCollisionMessage> messages(kMemTempAlloc);
+    for (ParticleSystem* system : systems)
     {
-        ParticleSystem& system = *systems[i];
-        if (system.IsActive() && system.m_CollisionModule->GetEnabled() &&
-            system.m_CollisionModule->GetSendsCollisionMessages())
-            system.SendCollisionMessages();
+        if (system->IsActive() && system->m_CollisionModule->GetEnabled() &&
+            system->m_CollisionModule->GetSendsCollisionMessages())
+            system->CollectCollisionMessages(messages);
     }
+    for (const ParticleCollisionMessage& message : messages)
+        SendCollisionMessage(message);
     for (size_t i = 0; i < systems.size();)
     {
         ParticleSystem& system = *systems[i];

@@ -14,21 +14,43 @@ namespace
 {
 constexpr float kPreRollMargin = 0.0001f;
 constexpr float kAccumulatorMargin = 0.0001f;
-/// Sub-emitter chains deeper than this are not followed (a chain that loops back).
-constexpr int kMaxSubEmitterDepth = 8;
-
-float LongestSubEmitterLifetime(const ParticleSystem& system, int depth)
+/// A system met by the walk of the sub-emitters: its longest chain once known.
+struct SubEmitterVisit
 {
-    if (depth >= kMaxSubEmitterDepth || !system.GetSubModule().GetEnabled())
+    const ParticleSystem* system;
+    float longest;
+    bool done;
+};
+
+/// The greatest lifetime reachable through the sub-emitters. Each system is
+/// walked once: a chain that comes back to a system still being walked (A
+/// to A, A to B to A, as file data may hold) is not followed again, and a
+/// system reached twice reuses its result.
+float LongestSubEmitterLifetime(const ParticleSystem& system, dynamic_array<SubEmitterVisit>& visits)
+{
+    if (!system.GetSubModule().GetEnabled())
         return 0.0f;
+    const size_t self = visits.size();
+    visits.push_back(SubEmitterVisit{&system, 0.0f, false});
     ParticleSystem* systems[SubModule::kMaxSubEmitters];
     const int count = system.GetSubModule().GetSubEmitterPtrs(systems);
     float longest = 0.0f;
     for (int i = 0; i < count; ++i)
     {
+        const auto seen = std::find_if(visits.begin(), visits.end(),
+                                       [&](const SubEmitterVisit& visit) { return visit.system == systems[i]; });
+        float below = 0.0f;
+        if (seen == visits.end())
+            below = LongestSubEmitterLifetime(*systems[i], visits);
+        else if (seen->done)
+            below = seen->longest;
+        else
+            continue;
         const float own = systems[i]->GetInitialModule().GetLifeTimeCurve().FindMinMax().second;
-        longest = std::max(longest, own + LongestSubEmitterLifetime(*systems[i], depth + 1));
+        longest = std::max(longest, own + below);
     }
+    visits[self].longest = longest;
+    visits[self].done = true;
     return longest;
 }
 } // namespace
@@ -109,7 +131,8 @@ bool ParticleSystem::ComputePrewarmStartParameters(float& simulateTime, float t)
     if (!readOnly.looping && longestLifetime + readOnly.lengthInSec < t)
         return false;
 
-    simulateTime = std::max(longestLifetime, LongestSubEmitterLifetime(*this, 0));
+    dynamic_array<SubEmitterVisit> visits(kMemTempAlloc);
+    simulateTime = std::max(longestLifetime, LongestSubEmitterLifetime(*this, visits));
     const float frac = std::fmod(t, fixedStep);
     float startT = t - simulateTime - frac;
     simulateTime += frac;

@@ -8,6 +8,7 @@
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/math/FloatConversion.h"
 #include "Runtime/particles/system/ParticleSystem.h"
+#include "Runtime/particles/system/ParticleTempArrays.h"
 #include "Runtime/player/managers/TimeManager.h"
 
 #include <algorithm>
@@ -20,14 +21,6 @@ namespace
 constexpr int kMaxSubEmitterCommands = 1024;
 constexpr float kMinDirectionLength = 0.00001f;
 constexpr float kMinFixedStep = 0.0001f;
-
-template <class T>
-T* AllocateTempArray(int count)
-{
-    if (count <= 0)
-        return nullptr;
-    return static_cast<T*>(AllocateLabelled(sizeof(T) * static_cast<size_t>(count), 16, kMemTempAlloc));
-}
 } // namespace
 
 void ParticleSystem::CacheSubEmitters(bool sizeCommands, float dt)
@@ -42,7 +35,7 @@ void ParticleSystem::CacheSubEmitters(bool sizeCommands, float dt)
         ParticleSystem* systems[SubModule::kPerKind];
         const int count = m_SubModule->GetSubEmitterPtrs(kind, systems);
         SubEmitterList& list = state.SubEmitters(kind);
-        list.data = AllocateTempArray<SubEmitterData>(count);
+        list.data = AllocateParticleTempArray<SubEmitterData>(count);
         list.count = list.data != nullptr ? count : 0;
         for (int i = 0; i < list.count; ++i)
         {
@@ -85,7 +78,7 @@ void ParticleSystem::CacheSubEmitters(bool sizeCommands, float dt)
         estimate = sum + 5 + alive;
     }
     const long long capacity = std::min<long long>(kMaxSubEmitterCommands, total * estimate);
-    state.subEmitterCommands = AllocateTempArray<SubEmitterEmitCommand>(static_cast<int>(capacity));
+    state.subEmitterCommands = AllocateParticleTempArray<SubEmitterEmitCommand>(static_cast<int>(capacity));
     state.maxSubEmitterCommands = state.subEmitterCommands != nullptr ? static_cast<int>(capacity) : 0;
     state.numSubEmitterCommands = 0;
 }
@@ -98,14 +91,10 @@ void ParticleSystem::FreeSubEmitterCaches()
         SubEmitterList& list = state.SubEmitters(kind);
         for (int i = 0; i < list.count; ++i)
             list.data[i].~SubEmitterData();
-        if (list.data != nullptr)
-            FreeLabelled(list.data, kMemTempAlloc);
-        list.data = nullptr;
+        FreeParticleTempArray(list.data);
         list.count = 0;
     }
-    if (state.subEmitterCommands != nullptr)
-        FreeLabelled(state.subEmitterCommands, kMemTempAlloc);
-    state.subEmitterCommands = nullptr;
+    FreeParticleTempArray(state.subEmitterCommands);
     state.numSubEmitterCommands = 0;
     state.maxSubEmitterCommands = 0;
 }

@@ -99,6 +99,10 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool, const Vecto
         system.CacheSubEmitters(state.playing, dt);
     }
     system.TakeJobSnapshot(physicsGravity);
+    if (system.m_CollisionModule->GetEnabled())
+        system.m_CollisionModule->BeforeUpdate(*system.m_ReadOnlyState, state);
+    if (system.m_ExternalForcesModule->GetEnabled())
+        ExternalForcesModule::BeforeUpdate(state);
 }
 
 void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& particles, float dt,
@@ -201,6 +205,8 @@ void ParticleSystem::UpdatePreSimulationModules(ParticleSystemParticles& particl
         m_VelocityModule->Update(readOnly, state, particles, fromIndex, toIndex);
     if (m_ForceModule->GetEnabled())
         m_ForceModule->Update(readOnly, state, particles, fromIndex, toIndex, dt);
+    if (m_ExternalForcesModule->GetEnabled())
+        m_ExternalForcesModule->Update(readOnly, state, particles, fromIndex, toIndex, dt);
     if (m_ClampVelocityModule->GetEnabled())
         m_ClampVelocityModule->Update(readOnly, state, particles, fromIndex, toIndex);
     if (m_RotationBySpeedModule->GetEnabled())
@@ -232,6 +238,8 @@ void ParticleSystem::UpdateModulesIncremental(ParticleSystemParticles& particles
 
     if (m_SubModule->GetEnabled())
         m_SubModule->UpdateBirth(*this, *m_State, particles, fromIndex, count, dt);
+    if (m_CollisionModule->GetEnabled())
+        m_CollisionModule->Update(*this, *m_ReadOnlyState, *m_State, particles, fromIndex, dt);
 }
 
 void ParticleSystem::UpdateModulesNonIncremental(const ParticleSystemParticles& particles, ColorRGBA32* colors,
@@ -273,6 +281,8 @@ void ParticleSystem::Update2(ParticleSystem& system, bool)
     if (state.numSubEmitterCommands > 0)
         system.PlaybackSubEmitterCommands();
     system.FreeSubEmitterCaches();
+    CollisionModule::AfterUpdate(state);
+    ExternalForcesModule::AfterUpdate(state);
     system.AddStagingBuffer();
     system.UpdateRendererBounds();
     system.ReportSubStepCap();

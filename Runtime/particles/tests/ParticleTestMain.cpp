@@ -6,6 +6,7 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/tests/EngineTestStart.h"
 #include "Runtime/particles/RegisterParticles.h"
+#include "Runtime/particles/tests/ParticleTestSupport.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     RegisterPlayerClasses();
     InitializeParticles();
     RegisterAllClasses();
+    RegisterClass_ParticleMessageRecorder();
     InitializeClassesForTests(kWithMessages);
     const int result = RunTestsAndStopEngine(argc, argv);
     CleanupParticles();

@@ -8,7 +8,7 @@
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/renderers/animation/RendererAnimationBinding.h"
-#include "Runtime/renderers/bounds/RendererLocalBounds.h"
+#include "Runtime/renderers/bounds/GameObjectBounds.h"
 
 #include <algorithm>
 

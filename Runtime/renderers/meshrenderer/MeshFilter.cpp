@@ -22,14 +22,18 @@ void MeshFilter::InitializeClass()
     RegisterMessageHandler<MeshFilter, &MeshFilter::OnDidAddComponent>(kOnDidAddComponent, ClassID(Component));
 }
 
-void MeshFilter::AwakeAfterLoad(AwakeFromLoadMode mode)
-{
-    Component::AwakeAfterLoad(mode);
-    PropagateMesh();
-}
-
 namespace
 {
+MeshFilterMeshFollower g_MeshFollower = nullptr;
+
+void TellFollower(const MeshFilter& filter)
+{
+    if (g_MeshFollower == nullptr)
+        return;
+    if (GameObject* gameObject = filter.GetGameObjectPtr())
+        g_MeshFollower(*gameObject, filter.GetSharedMesh());
+}
+
 MeshRenderer* RendererOf(const Component& component)
 {
     GameObject* gameObject = component.GetGameObjectPtr();
@@ -37,11 +41,24 @@ MeshRenderer* RendererOf(const Component& component)
 }
 } // namespace
 
+void MeshFilter::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Component::AwakeAfterLoad(mode);
+    PropagateMesh();
+    TellFollower(*this);
+}
+
+void SetMeshFilterMeshFollower(MeshFilterMeshFollower follower)
+{
+    g_MeshFollower = follower;
+}
+
 void MeshFilter::SetSharedMesh(PPtr<Mesh> mesh)
 {
     m_Mesh = mesh;
     if (MeshRenderer* renderer = RendererOf(*this))
         renderer->SetSharedMesh(m_Mesh);
+    TellFollower(*this);
 }
 
 Mesh* MeshFilter::GetInstantiatedMesh()

@@ -37,6 +37,12 @@ private:
     PPtr<Mesh> m_Mesh;
 };
 
+/// A module above the renderers that follows the filter's mesh (the legacy
+/// mesh particle emitter of the same game object): told whenever the filter
+/// is given a mesh and after it loads.
+using MeshFilterMeshFollower = void (*)(GameObject& gameObject, PPtr<Mesh> mesh);
+void SetMeshFilterMeshFollower(MeshFilterMeshFollower follower);
+
 /// The meta flag files give the mesh reference.
 constexpr TransferMetaFlags kMeshFilterMeshMetaFlags = 0x800;
 

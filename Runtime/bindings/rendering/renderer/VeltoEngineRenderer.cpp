@@ -22,12 +22,9 @@
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 #include "Runtime/renderers/base/Renderer.h"
 #include "Runtime/renderers/base/RendererPropertyBlock.h"
-#include "Runtime/renderers/mesh/Mesh.h"
-#include "Runtime/renderers/meshrenderer/MeshFilter.h"
-#include "Runtime/renderers/sprite/SpriteRenderer.h"
+#include "Runtime/renderers/bounds/GameObjectBounds.h"
 #include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/material/Material.h"
-#include "Runtime/textures/sprite/Sprite.h"
 
 #include <algorithm>
 #include <vector>
@@ -228,52 +225,16 @@ void Renderer_set_sharedMaterials(ScriptingRaise& raise, MonoObject* self, MonoA
 
 // Bounds.
 
-/// The renderer's world bounds while it takes part in the scene, else the
-/// game object's mesh or sprite bounds placed by its transform; zero bounds
-/// when it has neither.
-ScriptingBounds WorldBoundsOf(GameObject& gameObject)
-{
-    Renderer* renderer = gameObject.QueryComponent<Renderer>();
-    if (renderer != nullptr && gameObject.IsActive() && renderer->IsRenderable())
-    {
-        AABB world;
-        renderer->GetWorldAABB(world);
-        return ScriptingBounds{world.GetCenter(), world.GetExtent()};
-    }
-    AABB local;
-    bool found = false;
-    if (MeshFilter* filter = gameObject.QueryComponent<MeshFilter>())
-    {
-        if (Mesh* mesh = filter->GetSharedMesh().Resolve())
-        {
-            local = mesh->GetBounds();
-            found = true;
-        }
-    }
-    if (!found)
-    {
-        if (SpriteRenderer* sprites = gameObject.QueryComponent<SpriteRenderer>())
-        {
-            if (Sprite* sprite = sprites->GetSprite().Resolve())
-            {
-                local = sprite->GetBounds();
-                found = true;
-            }
-        }
-    }
-    Transform* transform = gameObject.GetTransformPtr();
-    if (!found || transform == nullptr)
-        return ScriptingBounds{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
-    AABB world;
-    TransformAABBByMatrix(local, transform->GetLocalToWorldMatrix(), world);
-    return ScriptingBounds{world.GetCenter(), world.GetExtent()};
-}
-
 ScriptingBounds Renderer_get_bounds(ScriptingRaise& raise, MonoObject* self)
 {
     Renderer* renderer = Self(self, raise);
     GameObject* gameObject = renderer != nullptr ? renderer->GetGameObjectPtr() : nullptr;
-    return gameObject != nullptr ? WorldBoundsOf(*gameObject) : ScriptingBounds{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+    // The renderer's world bounds while it is switched visible, else the mesh's
+    // or the sprite's placed by the transform; zero bounds without either.
+    AABB world = AABB::zero;
+    if (gameObject != nullptr)
+        CalculateGameObjectWorldAABBOrZero(world, *gameObject);
+    return ScriptingBounds{world.GetCenter(), world.GetExtent()};
 }
 
 // Lightmaps and light probes.

@@ -1,4 +1,4 @@
-// Prints the managed particle and collision-event value types of the engine
+// Prints the managed particle, collision-event and legacy particle value types of the engine
 // module as the runtime lays them out: the size, then each field's offset and
 // size in declaration order (the format of ParticleRecordLayoutDump.cpp).
 //
@@ -33,6 +33,8 @@ static class ParticleRecordLayout
         }
         Print(particle, "Particle");
         Print(collision, "CollisionEvent");
+        Print(engine.GetType("VeltoEngine.Particle", true), "LegacyParticle");
+        Print(engine.GetType("VeltoEngine.InternalEmitParticleArguments", true), "EmitArguments");
         return 0;
     }
 }

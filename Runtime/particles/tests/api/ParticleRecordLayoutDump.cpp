@@ -1,6 +1,7 @@
 // Prints the engine's particle and collision-event records as scripts see
 // them: the size, then each field's offset and size in declaration order.
 // ParticleRecordLayout.cs prints the managed value types the same way.
+#include "Runtime/particles/legacy/ParticleEmitter.h"
 #include "Runtime/particles/system/ParticleSystemParticle.h"
 
 #include <cstddef>
@@ -32,5 +33,23 @@ int main()
     VELTO_FIELD(ParticleCollisionEvent, normal);
     VELTO_FIELD(ParticleCollisionEvent, velocity);
     VELTO_FIELD(ParticleCollisionEvent, colliderInstanceID);
+    // The legacy emitter's script records.
+    std::printf("LegacyParticle %zu\n", sizeof(ScriptLegacyParticle));
+    VELTO_FIELD(ScriptLegacyParticle, position);
+    VELTO_FIELD(ScriptLegacyParticle, velocity);
+    VELTO_FIELD(ScriptLegacyParticle, size);
+    VELTO_FIELD(ScriptLegacyParticle, rotation);
+    VELTO_FIELD(ScriptLegacyParticle, angularVelocity);
+    VELTO_FIELD(ScriptLegacyParticle, energy);
+    VELTO_FIELD(ScriptLegacyParticle, startEnergy);
+    VELTO_FIELD(ScriptLegacyParticle, color);
+    std::printf("EmitArguments %zu\n", sizeof(ScriptEmitParticleArguments));
+    VELTO_FIELD(ScriptEmitParticleArguments, position);
+    VELTO_FIELD(ScriptEmitParticleArguments, velocity);
+    VELTO_FIELD(ScriptEmitParticleArguments, size);
+    VELTO_FIELD(ScriptEmitParticleArguments, energy);
+    VELTO_FIELD(ScriptEmitParticleArguments, color);
+    VELTO_FIELD(ScriptEmitParticleArguments, rotation);
+    VELTO_FIELD(ScriptEmitParticleArguments, angularVelocity);
     return 0;
 }

@@ -6,7 +6,12 @@ applies the read clamps itself, and steps the systems through the frame
 order of the player: BeginUpdateAll (Update0, then each system's Update1),
 the probe's reads in LateUpdate (which wait for the jobs and run Update2),
 EndUpdateAll. Frame deltas and the mover's positions come from the probe's
-output (checked against the virtual clock by sim_check.py)."""
+output (checked against the virtual clock by sim_check.py).
+
+Beyond the sim scene it runs collisions with planes, the birth, collision
+and death sub-emitters (their commands recorded in the job and played back
+in Update2, with the catch-up at the fixed step) and the wind of the scene's
+zones (particle_world.py holds the scene the systems live in)."""
 
 from particle_curves import MinMaxCurve, MinMaxGradient, Random, RANDOM_SCALE, three_values, value01
 from particle_curves import INTEGRATE, DOUBLE_INTEGRATE, optimized_double_integral, optimized_integral
@@ -22,6 +27,9 @@ MIN_FRAME_DELTA = f(0.0001)
 PRE_ROLL_MARGIN = f(0.0001)
 MIN_DIRECTION = f(1e-5)
 MIN_AXIS_SQR = f(0.01)
+FLT_MAX = 3.4028234663852886e38
+MAX_COMMANDS = 1024
+SUB_BIRTH, SUB_COLLISION, SUB_DEATH = 0, 1, 2
 
 # Per-particle random uses.
 START_SPEED = -1767223837
@@ -114,11 +122,32 @@ class Settings:
             self.limit = (MinMaxCurve(clamp_module.get("magnitude")), f(clamp(clamp_module.get("dampen", 1.0), 0, 1)))
         rotation = module(fields, "RotationModule")
         self.rotation = MinMaxCurve(rotation.get("curve")) if rotation.get("enabled") else None
-        for name in ("SizeModule", "ColorModule", "UVModule", "ExternalForcesModule", "SizeBySpeedModule",
-                     "RotationBySpeedModule", "ColorBySpeedModule", "CollisionModule", "SubModule"):
+        for name in ("SizeModule", "ColorModule", "UVModule", "SizeBySpeedModule", "RotationBySpeedModule",
+                     "ColorBySpeedModule"):
             assert not module(fields, name).get("enabled"), "the model does not run " + name
+
+        collision = module(fields, "CollisionModule")
+        self.collision = None
+        if collision.get("enabled"):
+            assert collision.get("type", 0) == 0, "the model collides with planes"
+            self.collision = {
+                "planes": [reference(collision.get("plane%d" % i)) for i in range(6)],
+                "dampen": f(clamp(collision.get("dampen", 0.0), 0.0, 1.0)),
+                "bounce": f(clamp(collision.get("bounce", 1.0), 0.0, 2.0)),
+                "energy_loss": f(clamp(collision.get("energyLossOnCollision", 0.0), 0.0, 1.0)),
+                "min_kill": f(collision.get("minKillSpeed", 0.0)),
+                "radius": f(max(0.01, collision.get("particleRadius", 0.01)))}
+        external = module(fields, "ExternalForcesModule")
+        self.wind = f(external.get("multiplier", 1.0)) if external.get("enabled") else None
+        sub = module(fields, "SubModule")
+        self.sub_references = None
+        if sub.get("enabled"):
+            names = ("subEmitterBirth", "subEmitterBirth1", "subEmitterCollision", "subEmitterCollision1",
+                     "subEmitterDeath", "subEmitterDeath1")
+            self.sub_references = [reference(sub.get(name)) for name in names]
         self.supports_procedural = (self.local and self.start_lifetime.state in (0, 1) and self.emission_type != 1
-                                    and self.limit is None
+                                    and self.limit is None and self.wind is None and self.collision is None
+                                    and self.sub_references is None
                                     and (self.force is None or not self.force["randomize"]))
 
     @staticmethod
@@ -129,6 +158,74 @@ class Settings:
         assert not values.get("inWorldSpace"), "the model keeps module values in simulation space"
         return {"curves": [MinMaxCurve(values.get(axis)) for axis in "xyz"],
                 "randomize": values.get("randomizePerFrame", False)}
+
+
+def reference(source):
+    """The object ID of a same-file reference, None when unset."""
+    if not source or source.get("file") or not source.get("id"):
+        return None
+    return source["id"]
+
+
+def accumulate(state, emitted):
+    """The whole particles of emitted plus the carry (state: [spacing, carry]); (amount, continuous)."""
+    state[0] = div(1.0, emitted) if emitted >= 0.0001 else 1.0
+    acc = add(emitted, state[1])
+    n = max(0, int(acc))
+    state[1] = sub(acc, float(n))
+    return n, n
+
+
+def compute_emission(s, state, emitter_velocity, from_t, to_t, dt, length):
+    """(amount, continuous) of settings s for [from_t, to_t) of a loop of the given length."""
+    if s.emission_type == 1:
+        speed = magnitude(emitter_velocity)
+        emitted = mul(mul(speed, max(0.0, s.rate.evaluate(div(to_t, length), 1.0))), dt)
+        return accumulate(state, emitted)
+    start, end = max(0.0, from_t), max(0.0, to_t)
+    wrapped = start > end
+    if wrapped:
+        partial = mul(end, max(0.0, s.rate.evaluate(div(end, length), 1.0)))
+        stop = length
+    else:
+        partial = 0.0
+        stop = end
+    emitted = add(partial, mul(sub(stop, start), max(0.0, s.rate.evaluate(div(stop, length), 1.0))))
+    amount, continuous = accumulate(state, emitted)
+    for time, count in s.bursts[:4]:
+        if wrapped:
+            if (0.0 <= time < end) or (start <= time < add(length, 0.0001)):
+                amount += count
+        elif start <= time < end:
+            amount += count
+    return amount, continuous
+
+
+class SubEmitterData:
+    """A sub-system's emission settings as its parent copies them for one update."""
+
+    def __init__(self, system):
+        s = system.settings
+        self.settings = s
+        self.start_delay = s.start_delay
+        self.length = FLT_MAX if s.looping else s.length
+        self.emitter = system
+
+
+def rotate(q, v):
+    """A vector turned by a unit quaternion: v + 2w(u x v) + 2u x (u x v)."""
+    u = (q[0], q[1], q[2])
+    t = vscale(cross(u, v), 2.0)
+    return vadd(vadd(v, vscale(t, q[3])), cross(u, t))
+
+
+def forward_axis(q):
+    """The third column of the rotation matrix of q."""
+    x2, y2, z2 = mul(q[0], 2.0), mul(q[1], 2.0), mul(q[2], 2.0)
+    xx, yy = mul(q[0], x2), mul(q[1], y2)
+    xz, yz = mul(q[0], z2), mul(q[1], z2)
+    wx, wy = mul(q[3], x2), mul(q[3], y2)
+    return (add(xz, wy), sub(yz, wx), sub(1.0, add(xx, yy)))
 
 
 def curve_rule(curves):
@@ -222,6 +319,18 @@ class System:
         self.listed = False
         self.invalidate_procedural = False
         self.culled = False
+        # the scene it lives in (particle_world.World), sub-emitters, commands, planes, wind, bounds
+        self.world = None
+        self.subs = {SUB_BIRTH: [], SUB_COLLISION: [], SUB_DEATH: []}
+        self.commands = []
+        self.capacity = 0
+        self.is_sub = False
+        self.num_accumulators = 0
+        self.planes = []
+        self.zones = []
+        self.min_bounds = ZERO
+        self.max_bounds = ZERO
+        self.origin_override = None
 
     # ---- lifecycle ----
     def reset_seeds(self, counter):
@@ -350,6 +459,92 @@ class System:
             self.emitter_velocity = ZERO if self.settings.local else vdiv(vsub(self.position, old), dt)
         if self.settings.rotation is not None:
             self.uses_rot_speed = True
+        s = self.settings
+        if s.sub_references is not None:
+            births = len(self.world.resolve_systems(s.sub_references[0:2]))
+            self.num_accumulators = max(self.num_accumulators, births)
+            self.cache_sub_emitters(dt)
+        if s.collision is not None:
+            self.planes = self.world.collision_planes(s.collision["planes"])
+        if s.wind is not None:
+            self.zones = self.world.wind_snapshot()
+
+    def cache_sub_emitters(self, dt):
+        s = self.settings
+        total = 0
+        for kind in (SUB_BIRTH, SUB_COLLISION, SUB_DEATH):
+            systems = self.world.resolve_systems(s.sub_references[2 * kind:2 * kind + 2])
+            self.subs[kind] = [SubEmitterData(system) for system in systems]
+            for system in systems:
+                system.stop_emitting = True
+                system.invalidate_procedural = True
+                system.is_sub = True
+            total += len(systems)
+        self.commands = []
+        self.capacity = 0
+        if not self.playing or total == 0:
+            return
+        step = self.time_step(dt, None)
+        alive = len(self.particles)
+        estimate = 5 + alive
+        if step >= MIN_STEP and dt >= step:
+            scratch = [self.spacing, self.accumulator]
+            total_alive = 0
+            t = self.t
+            for _ in range(int(div(dt, step))):
+                if total_alive + 5 + alive >= MAX_COMMANDS:
+                    break
+                to_t = fmod(add(t, step), s.length)
+                if s.emission_enabled:
+                    alive += compute_emission(s, scratch, self.emitter_velocity, t, to_t, step, s.length)[0]
+                total_alive += alive
+                t = to_t
+            estimate = total_alive + 5 + alive
+        self.capacity = min(MAX_COMMANDS, total * estimate)
+
+    def update2(self):
+        """Plays the job's sub-emitter commands back in order, then drops the update's caches."""
+        for command in self.commands:
+            kind, index = command["type"], command["index"]
+            if index >= len(self.subs[kind]):
+                continue
+            target = self.subs[kind][index].emitter
+            if target not in self.world.resolve_systems(self.settings.sub_references[2 * kind:2 * kind + 2]):
+                continue
+            target.execute_command(command, self.world.fixed_step)
+        self.commands = []
+        self.capacity = 0
+        self.subs = {SUB_BIRTH: [], SUB_COLLISION: [], SUB_DEATH: []}
+        self.planes = []
+        self.zones = []
+
+    def execute_command(self, command, fixed_step):
+        s = self.settings
+        if command["count"] <= 0:
+            return
+        assert not s.local and not s.shape_enabled, "the model's sub-systems are in world space, without a shape"
+        assert s.start_speed.state == 0 and s.start_speed.scalar == 0.0, "the model's sub-systems start at rest"
+        t = fmod(command["t"], s.length) if s.looping else command["t"]
+        from_index = len(self.particles)
+        target = min(s.max_particles, from_index + command["count"])
+        if target <= from_index:
+            return
+        self.particles.extend(Particle() for _ in range(target - from_index))
+        self.origin_override = command["position"]
+        self.start_modules(from_index, command["dt"], t, command["continuous"], 0.0,
+                           emitter_velocity=command["velocity"], emission=[command["spacing"], command["acc"]])
+        self.origin_override = None
+        if from_index == 0:
+            self.keep_updating()
+        alive = command["alive"]
+        while fixed_step <= alive:
+            self.update_modules_incremental(from_index, fixed_step)
+            alive = sub(alive, fixed_step)
+
+    def keep_updating(self):
+        self.playing = True
+        self.stop_emitting = True
+        self.world.add_to_manager(self)
 
     def time_step(self, dt, fixed_step):
         if fixed_step is not None:
@@ -362,8 +557,15 @@ class System:
         s = self.settings
         dt = mul(dt, max(0.0, s.speed))
         step = self.time_step(dt, fixed_step)
-        if not step >= MIN_STEP or not self.playing:
+        if not step >= MIN_STEP:
             return
+        if self.playing:
+            self.update1_playing(dt, step, procedural)
+        if s.wind is not None:
+            self.update_bounds()
+
+    def update1_playing(self, dt, step, procedural):
+        s = self.settings
         self.accumulated = add(self.accumulated, dt)
         if s.emission_type == 1 and not self.stop_emitting:
             to_t = add(self.t, self.accumulated)
@@ -391,6 +593,8 @@ class System:
         while self.accumulated >= step:
             prev_t = self.t
             self.t = add(self.t, step)
+            for command in self.commands:
+                command["alive"] = add(command["alive"], step)
             if s.looping and self.t > s.length:
                 self.t = sub(self.t, s.length)
                 self.num_loops += 1
@@ -402,8 +606,7 @@ class System:
                 for batch in self.batches:
                     batch["age"] = add(batch["age"], step)
             else:
-                self.update_modules(0, len(self.particles), step)
-                self.integrate(step)
+                self.update_modules_incremental(0, step)
             if s.emission_type == 0 and not self.stop_emitting:
                 state = [self.spacing, self.accumulator]
                 amount, continuous = self.emission_count(state, self.emitter_velocity, prev_t, self.t, step)
@@ -413,6 +616,8 @@ class System:
                 else:
                     self.start_particles(self.t, step, continuous, amount, float(steps - 1 - i))
             self.accumulated = sub(self.accumulated, step)
+            if not procedural and self.accumulated >= step and s.wind is not None:
+                self.update_bounds()
             i += 1
 
     # ---- emission ----
@@ -421,36 +626,7 @@ class System:
         s = self.settings
         if not s.emission_enabled:
             return 0, 0
-        if s.emission_type == 1:
-            speed = magnitude(emitter_velocity)
-            emitted = mul(mul(speed, max(0.0, s.rate.evaluate(div(to_t, s.length), 1.0))), dt)
-            return self._accumulate(state, emitted), self._last_continuous
-        start, end = max(0.0, from_t), max(0.0, to_t)
-        wrapped = start > end
-        if wrapped:
-            partial = mul(end, max(0.0, s.rate.evaluate(div(end, s.length), 1.0)))
-            stop = s.length
-        else:
-            partial = 0.0
-            stop = end
-        emitted = add(partial, mul(sub(stop, start), max(0.0, s.rate.evaluate(div(stop, s.length), 1.0))))
-        amount = self._accumulate(state, emitted)
-        continuous = self._last_continuous
-        for time, count in s.bursts:
-            if wrapped:
-                if (0.0 <= time < end) or (start <= time < add(s.length, 0.0001)):
-                    amount += count
-            elif start <= time < end:
-                amount += count
-        return amount, continuous
-
-    def _accumulate(self, state, emitted):
-        state[0] = div(1.0, emitted) if emitted >= 0.0001 else 1.0
-        acc = add(emitted, state[1])
-        n = int(acc)
-        state[1] = sub(acc, float(n))
-        self._last_continuous = n
-        return n
+        return compute_emission(s, state, emitter_velocity, from_t, to_t, dt, s.length)
 
     # ---- births ----
     def start_particles(self, t, dt, continuous, amount, frame_offset):
@@ -465,6 +641,8 @@ class System:
         self.start_modules(from_index, dt, t, continuous, frame_offset)
 
     def origin(self):
+        if self.origin_override is not None:
+            return self.origin_override
         return ZERO if self.settings.local else self.position
 
     def initial_start(self, particle, normalized_t):
@@ -562,15 +740,18 @@ class System:
         if mesh_colour is not None:
             particle.color = [(particle.color[c] * (mesh_colour[c] + 1)) >> 8 for c in range(4)]
 
-    def start_modules(self, from_index, dt, t, continuous, frame_offset):
+    def start_modules(self, from_index, dt, t, continuous, frame_offset, emitter_velocity=None, emission=None):
         s = self.settings
+        if emitter_velocity is None:
+            emitter_velocity = self.emitter_velocity
+        spacing, accumulator = emission if emission is not None else (self.spacing, self.accumulator)
         normalized_t = div(t, s.length)
         for q in range(from_index, len(self.particles)):
             particle = self.particles[q]
             self.initial_start(particle, normalized_t)
             if s.shape_enabled:
                 self.shape_start(particle)
-        inherited = vscale(self.emitter_velocity, s.inherit_velocity)
+        inherited = vscale(emitter_velocity, s.inherit_velocity)
         for q in range(from_index, len(self.particles)):
             particle = self.particles[q]
             r = value01((particle.seed + START_SPEED) & M32)
@@ -579,12 +760,12 @@ class System:
         q = from_index
         while q < len(self.particles):
             k = q - from_index
-            offset = clamp(mul(add(float(k), self.accumulator), self.spacing), 0.0, 1.0) if k < continuous else 0.0
+            offset = clamp(mul(add(float(k), accumulator), spacing), 0.0, 1.0) if k < continuous else 0.0
             part_dt = mul(offset, dt)
             self.update_modules(q, q + 1, part_dt)
             particle = self.particles[q]
             particle.position = vsub(particle.position,
-                                     vscale(vscale(self.emitter_velocity, add(offset, frame_offset)), dt))
+                                     vscale(vscale(emitter_velocity, add(offset, frame_offset)), dt))
             particle.lifetime = sub(particle.lifetime, part_dt)
             if particle.lifetime < 0.0:
                 self.kill(q)
@@ -592,11 +773,142 @@ class System:
             particle.position = vadd(particle.position, vscale(vadd(particle.velocity, particle.animated), part_dt))
             if self.uses_rot_speed:
                 particle.rotation = add(particle.rotation, mul(particle.rot_speed, part_dt))
+            if s.sub_references is not None:
+                self.update_birth(q, q + 1, part_dt)
             q += 1
 
     def kill(self, index):
+        """Death sub-emitters fire for the particle, then the last one takes its slot."""
+        for i, data in enumerate(self.subs[SUB_DEATH]):
+            self.emit_sub_emitter([0.0, 0.0], data, SUB_DEATH, i, self.particles[index], 0.0, f(0.0001), 1.0)
         self.particles[index] = self.particles[-1]
         self.particles.pop()
+
+    # ---- sub-emitters ----
+    def emit_sub_emitter(self, state, data, kind, sub_index, particle, from_t, dt, length):
+        assert not self.settings.local, "the model's sub-emitter parents are in world space"
+        position = particle.position
+        velocity = vadd(particle.velocity, particle.animated)
+        to_t = min(length, add(from_t, dt))
+        amount, continuous = compute_emission(data.settings, state, velocity, from_t, to_t, dt, length)
+        if amount == 0:
+            return
+        if len(self.commands) < self.capacity:
+            self.commands.append({"spacing": state[0], "acc": state[1], "position": position, "velocity": velocity,
+                                  "type": kind, "index": sub_index, "count": amount, "continuous": continuous,
+                                  "dt": dt, "t": from_t, "alive": 0.0})
+
+    def update_birth(self, start, stop, dt):
+        births = self.subs[SUB_BIRTH]
+        for j in range(min(len(births), self.num_accumulators)):
+            data = births[j]
+            for particle in self.particles[start:stop]:
+                age = sub(sub(particle.start_lifetime, particle.lifetime), dt)
+                t = sub(max(0.0, age), data.start_delay)
+                if not (0.0 <= t < data.length):
+                    continue
+                state = [0.0, particle.acc[j]]
+                self.emit_sub_emitter(state, data, SUB_BIRTH, j, particle, t, dt, data.length)
+                particle.acc[j] = state[1]
+
+    # ---- collisions with planes ----
+    def collide(self, from_index, dt):
+        c = self.settings.collision
+        radius = c["radius"]
+        results = []
+        for particle in self.particles[from_index:]:
+            found = None
+            for plane in self.planes:
+                if add(dot(plane[0], particle.position), plane[1]) <= radius:
+                    found = plane
+                    break
+            results.append(found)
+        one_minus_bounce, one_minus_dampen = sub(1.0, c["bounce"]), sub(1.0, c["dampen"])
+        min_kill_sqr = mul(c["min_kill"], c["min_kill"])
+        i = from_index
+        while i < len(self.particles):
+            plane = results[i - from_index]
+            if plane is None:
+                i += 1
+                continue
+            n, d = plane
+            particle = self.particles[i]
+            v = vadd(particle.velocity, particle.animated)
+            distance = add(d, dot(n, particle.position))
+            towards = dot(n, v)
+            if not distance <= radius or towards == 0.0:
+                i += 1
+                continue
+            s = div(-sub(distance, radius), towards)
+            hit = vadd(particle.position, vscale(v, s))
+            offset = vsub(particle.position, hit)
+            offset = vsub(offset, vscale(n, mul(2.0, dot(offset, n))))
+            offset = vscale(offset, one_minus_dampen)
+            particle.position = vsub(vadd(hit, offset), vscale(n, mul(one_minus_bounce, dot(n, offset))))
+            u = vsub(v, vscale(n, mul(2.0, dot(v, n))))
+            u = vscale(u, one_minus_dampen)
+            u = vsub(u, vscale(n, mul(one_minus_bounce, dot(n, u))))
+            particle.velocity = vsub(u, particle.animated)
+            for j, data in enumerate(self.subs[SUB_COLLISION]):
+                self.emit_sub_emitter([0.0, 0.0], data, SUB_COLLISION, j, particle, 0.0, f(0.0001), 1.0)
+            particle.lifetime = sub(particle.lifetime, mul(c["energy_loss"], particle.start_lifetime))
+            after = vadd(particle.velocity, particle.animated)
+            if particle.lifetime < 0.0 or dot(after, after) < min_kill_sqr:
+                results[i - from_index] = results[-1]
+                results.pop()
+                self.kill(i)
+                continue
+            i += 1
+
+    # ---- wind ----
+    def wind(self, start, stop, dt):
+        assert not self.settings.local, "the model blows on world-space systems"
+        centre = vscale(vadd(self.min_bounds, self.max_bounds), 0.5)
+        extent = vscale(vsub(self.max_bounds, self.min_bounds), 0.5)
+        for zone in self.zones:
+            strength = mul(zone["strength"], self.settings.wind)
+            if zone["mode"] == 0:
+                push = vscale(vscale(zone["direction"], strength), dt)
+                for particle in self.particles[start:stop]:
+                    particle.velocity = vadd(particle.velocity, push)
+                continue
+            sphere = zone["position"]
+            delta = vsub(sphere, centre)
+            gap = 0.0
+            for a in range(3):
+                if delta[a] < -extent[a]:
+                    g = add(delta[a], extent[a])
+                    gap = add(gap, mul(g, g))
+                elif delta[a] > extent[a]:
+                    g = sub(delta[a], extent[a])
+                    gap = add(gap, mul(g, g))
+            if not gap < mul(zone["radius"], zone["radius"]):
+                continue
+            for particle in self.particles[start:stop]:
+                towards = vsub(sphere, particle.position)
+                distance = magnitude(towards)
+                direction = vdiv(towards, distance) if distance > f(1e-5) else ZERO
+                reach = div(distance, zone["radius"])
+                q = 1.0 if reach > 1.0 else (reach if reach >= 0.0 else 0.0)
+                falloff = sub(1.0, mul(q, q))
+                particle.velocity = vadd(particle.velocity, vscale(vscale(vscale(direction, strength), falloff), dt))
+
+    def update_bounds(self):
+        if not self.particles:
+            self.min_bounds = self.max_bounds = ZERO
+            return
+        assert not (self.settings.supports_procedural and not self.invalidate_procedural), \
+            "the model bounds particles as they are"
+        low = [FLT_MAX] * 3
+        high = [-FLT_MAX] * 3
+        for particle in self.particles:
+            for a in range(3):
+                low[a] = min(low[a], particle.position[a])
+                high[a] = max(high[a], particle.position[a])
+        reach = mul(f(0.71), self.settings.start_size.find_min_max()[1])
+        widen = (reach, reach, reach)
+        self.min_bounds = vsub(tuple(low), widen)
+        self.max_bounds = vadd(tuple(high), widen)
 
     # ---- the step's modules ----
     def update_modules(self, start, stop, dt):
@@ -626,6 +938,8 @@ class System:
                 r = three_values((particle.seed + FORCE) & M32)
                 force = tuple(evaluate_rule(rule, curves[a], tau, r[a]) for a in range(3))
                 particle.velocity = vadd(particle.velocity, vscale(force, dt))
+        if s.wind is not None and self.zones:
+            self.wind(start, stop, dt)
         if s.limit is not None:
             curve, dampen = s.limit
             rule = curve_rule([curve])
@@ -639,8 +953,10 @@ class System:
                     speed = add(mul(speed, sub(1.0, dampen)), mul(m, dampen))
                 particle.velocity = vsub(vscale(n, speed), particle.animated)
 
-    def integrate(self, dt):
-        q = 0
+    def update_modules_incremental(self, from_index, dt):
+        s = self.settings
+        self.update_modules(from_index, len(self.particles), dt)
+        q = from_index
         while q < len(self.particles):
             particle = self.particles[q]
             particle.lifetime = sub(particle.lifetime, dt)
@@ -648,10 +964,14 @@ class System:
                 self.kill(q)
                 continue
             q += 1
-        for particle in self.particles:
+        for particle in self.particles[from_index:]:
             particle.position = vadd(particle.position, vscale(vadd(particle.velocity, particle.animated), dt))
             if self.uses_rot_speed:
                 particle.rotation = add(particle.rotation, mul(particle.rot_speed, dt))
+        if s.sub_references is not None:
+            self.update_birth(from_index, len(self.particles), dt)
+        if s.collision is not None:
+            self.collide(from_index, dt)
 
     # ---- the closed form ----
     def record_batch(self, amount, continuous, step):

@@ -106,8 +106,8 @@ def compare(label, model, record, failures):
             failures.append("%s: %s %s, the model %s" % (label, name, got, want))
     for name, got, want in (("rotation", rotation, model.rotation), ("rotational speed", rot_speed, model.rot_speed),
                             ("size", size, model.size), ("lifetime", life, model.lifetime),
-                            ("start lifetime", start_life, model.start_lifetime), ("accumulator", acc0, 0.0),
-                            ("accumulator", acc1, 0.0)):
+                            ("start lifetime", start_life, model.start_lifetime), ("accumulator", acc0, model.acc[0]),
+                            ("accumulator", acc1, model.acc[1])):
         if not close(got, want, 1e-3 if name != "lifetime" else 1e-3):
             failures.append("%s: %s %r, the model %r" % (label, name, got, want))
 

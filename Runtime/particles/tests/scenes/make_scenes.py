@@ -11,7 +11,7 @@ import sys
 import math
 
 from scene_sources import (Scene, colour_constant, colour_gradient, constant, curve, gradient, png_rgba,  # noqa: F401
-                           two_constants, NAMESPACE)
+                           rgba, two_constants, NAMESPACE)
 
 
 def quiet_system(**main):
@@ -54,8 +54,8 @@ OPTIONAL_MODULES = ("SizeModule", "RotationModule", "ColorModule", "UVModule", "
                     "ColorBySpeedModule", "CollisionModule", "SubModule")
 
 
-def system(seed, length, shape, emission, initial, looping=True, prewarm=False, local=True, **modules):
-    fields = {"lengthInSec": length, "startDelay": 0.0, "speed": 1.0, "randomSeed": seed, "looping": looping,
+def system(seed, length, shape, emission, initial, looping=True, prewarm=False, local=True, speed=1.0, **modules):
+    fields = {"lengthInSec": length, "startDelay": 0.0, "speed": speed, "randomSeed": seed, "looping": looping,
               "prewarm": prewarm, "playOnAwake": True, "moveWithTransform": local,
               "InitialModule": dict({"enabled": True, "gravityModifier": 0.0, "inheritVelocity": 0.0,
                                      "maxNumParticles": 1000, "startRotation": constant(0.0),
@@ -329,7 +329,283 @@ def stress_scene():
     return scene
 
 
-SCENES = {"api": api_scene, "sim": sim_scene, "draw": draw_scene, "cull": cull_scene, "stress": stress_scene}
+def about_z(degrees):
+    """The rotation quaternion by the given angle about the z axis."""
+    half = math.radians(degrees) / 2.0
+    return (0.0, 0.0, math.sin(half), math.cos(half))
+
+
+def about_x(degrees):
+    half = math.radians(degrees) / 2.0
+    return (math.sin(half), 0.0, 0.0, math.cos(half))
+
+
+def about_y(degrees):
+    half = math.radians(degrees) / 2.0
+    return (0.0, math.sin(half), 0.0, math.cos(half))
+
+
+def falling(seed, rate, lifetime, **modules):
+    """A world-space sphere emitter whose particles a constant force drives down."""
+    return system(seed, 3.0, shape(0, radius=0.4), {"rate": constant(rate)},
+                  {"startLifetime": constant(lifetime), "startSize": constant(0.1),
+                   "startSpeed": two_constants(0.5, 1.5)}, local=False,
+                  ForceModule={"x": constant(0.0), "y": constant(-6.0), "z": constant(0.0), "inWorldSpace": False,
+                               "randomizePerFrame": False}, **modules)
+
+
+def collision(planes, **values):
+    fields = {"type": 0, "dampen": 0.1, "bounce": 0.6, "energyLossOnCollision": 0.3, "minKillSpeed": 0.4,
+              "particleRadius": 0.05, "quality": 0, "voxelSize": 0.5, "collisionMessages": False}
+    for i, plane in enumerate(planes):
+        fields["plane%d" % i] = {"id": plane[1]["id"]}
+    return dict(fields, **values)
+
+
+def planes_scene():
+    """Two tilted planes under a falling system, and a box of six planes
+    whose third goes at frame 60."""
+    scene = Scene("ParticlePlanes")
+    systems = []
+    tilted = [scene.game_object("TiltLeft", position=(-0.8, 0.0, 0.0), rotation=about_z(-20.0)),
+              scene.game_object("TiltRight", position=(0.9, -0.6, 0.0), rotation=about_z(25.0))]
+    owner = scene.game_object("TwoPlanes", position=(0.0, 2.5, 0.0))
+    systems.append(scene.particle_system(owner, falling(6101, 40.0, 4.0, CollisionModule=collision(tilted)),
+                                         renderer=False))
+    # Floor, four walls facing in and a tilted lid, around (10, 0, 0).
+    box = [scene.game_object("Floor", position=(10.0, -1.0, 0.0), rotation=about_x(4.0)),
+           scene.game_object("WallLeft", position=(8.5, 0.0, 0.0), rotation=about_z(-90.0)),
+           scene.game_object("WallRight", position=(11.5, 0.0, 0.0), rotation=about_z(90.0)),
+           scene.game_object("WallFront", position=(10.0, 0.0, -1.5), rotation=about_x(90.0)),
+           scene.game_object("WallBack", position=(10.0, 0.0, 1.5), rotation=about_x(-90.0)),
+           scene.game_object("Lid", position=(10.0, 3.0, 0.0), rotation=about_z(170.0))]
+    owner = scene.game_object("SixPlanes", position=(10.0, 1.5, 0.0))
+    fields = falling(6102, 30.0, 5.0, CollisionModule=collision(box, bounce=0.9, dampen=0.05, energyLossOnCollision=0.1,
+                                                              minKillSpeed=0.2))
+    fields["InitialModule"]["startSpeed"] = two_constants(2.0, 4.0)
+    fields["ShapeModule"] = shape(0, radius=0.3, randomDirection=True)
+    systems.append(scene.particle_system(owner, fields, renderer=False))
+    remover = scene.game_object("Remover")
+    scene.script(remover, "ParticlePlaneRemover", {"target": {"id": box[2][0]["id"]}, "frame": 60})
+    probe = scene.game_object("Probe")
+    scene.script(probe, "ParticleProbe", {"systems": [{"id": entry["id"]} for entry in systems], "firstFrame": 30,
+                                          "everyFrames": 30, "lastFrame": 240, "extraFrames": [59, 60, 61],
+                                          "printCounts": True})
+    return scene
+
+
+def at_rest(seed, bursts=(), rate=0.0, lifetime=0.6, looping=True, length=1.0, delay=0.0):
+    """A world-space sub-system: no shape, no speed of its own, half the parent particle's velocity."""
+    emission = {"rate": constant(rate), "m_BurstCount": len(bursts)}
+    for i, (time, count) in enumerate(bursts):
+        emission["time%d" % i], emission["cnt%d" % i] = time, count
+    fields = system(seed, length, {"enabled": False}, emission,
+                    {"startLifetime": constant(lifetime), "startSize": constant(0.05), "startSpeed": constant(0.0),
+                     "inheritVelocity": 0.5}, looping=looping, local=False)
+    fields["playOnAwake"] = False
+    fields["startDelay"] = delay
+    return fields
+
+
+def sub_references(birth=None, collision=None, death=None):
+    fields = {}
+    for name, entry in (("subEmitterBirth", birth), ("subEmitterCollision", collision), ("subEmitterDeath", death)):
+        if entry is not None:
+            fields[name] = {"id": entry["id"]}
+    return fields
+
+
+def sub_scene():
+    """A burst parent bursting again where each particle dies, a parent whose
+    particles trail a delayed birth emitter, and one splashing off a plane.
+    The parents run faster than the frame, so their updates take two steps
+    and the sub-systems catch up with what the first step emitted."""
+    scene = Scene("ParticleSub")
+    systems = []
+    sparks = scene.particle_system(scene.game_object("DeathSparks"), at_rest(7201, bursts=[(0.0, 10)]),
+                                   renderer=False)
+    owner = scene.game_object("Burster", position=(0.0, 1.0, 0.0))
+    systems.append(scene.particle_system(owner, system(
+        7101, 2.0, shape(0, radius=0.3), {"rate": constant(0.0), "m_BurstCount": 1, "time0": 0.1, "cnt0": 12},
+        {"startLifetime": two_constants(0.5, 1.0), "startSize": constant(0.1), "startSpeed": constant(2.0)},
+        local=False, speed=3.0, SubModule=sub_references(death=sparks)), renderer=False))
+    systems.append(sparks)
+
+    puffs = scene.particle_system(scene.game_object("TrailPuffs"),
+                                  at_rest(7202, rate=20.0, lifetime=0.4, looping=False, length=2.0, delay=0.5),
+                                  renderer=False)
+    owner = scene.game_object("Trail", position=(4.0, 0.0, 0.0))
+    systems.append(scene.particle_system(owner, system(
+        7102, 3.0, shape(4, radius=0.2, angle=15.0), {"rate": constant(3.0)},
+        {"startLifetime": constant(3.0), "startSize": constant(0.1), "startSpeed": constant(1.0)},
+        local=False, speed=2.0, SubModule=sub_references(birth=puffs)), renderer=False))
+    systems.append(puffs)
+
+    splash = scene.particle_system(scene.game_object("Splash"), at_rest(7203, bursts=[(0.0, 10)], lifetime=0.3),
+                                   renderer=False)
+    ground = [scene.game_object("Ground", position=(-4.0, -1.0, 0.0), rotation=about_z(10.0))]
+    owner = scene.game_object("Faller", position=(-4.0, 1.0, 0.0))
+    fields = falling(7103, 8.0, 3.0, CollisionModule=collision(ground), SubModule=sub_references(collision=splash))
+    fields["speed"] = 2.5
+    systems.append(scene.particle_system(owner, fields, renderer=False))
+    systems.append(splash)
+
+    probe = scene.game_object("Probe")
+    scene.script(probe, "ParticleProbe", {"systems": [{"id": entry["id"]} for entry in systems], "firstFrame": 10,
+                                          "everyFrames": 10, "lastFrame": 240, "printCounts": True})
+    return scene
+
+
+def wind_zone(scene, name, position, rotation, mode, radius, main, magnitude, frequency):
+    owner = scene.game_object(name, position=position, rotation=rotation)
+    return scene.component(owner, "WindZone", 182, {"m_Enabled": 1, "m_Mode": mode, "m_Radius": radius,
+                                                    "m_WindMain": main, "m_WindTurbulence": 0.5,
+                                                    "m_WindPulseMagnitude": magnitude,
+                                                    "m_WindPulseFrequency": frequency})
+
+
+def wind_scene():
+    """A pulsing directional zone and a spherical one of radius 5 blowing on
+    a system with external forces at half strength, and a second system out
+    of the sphere's reach."""
+    scene = Scene("ParticleWind")
+    wind_zone(scene, "Gust", (0.0, 0.0, 0.0), about_y(60.0), 0, 20.0, 2.0, 0.5, 0.7)
+    wind_zone(scene, "Swirl", (2.0, 1.0, 0.5), (0.0, 0.0, 0.0, 1.0), 1, 5.0, 3.0, 0.3, 0.4)
+    systems = []
+    for name, position, seed in (("Blown", (0.0, 0.0, 0.0), 8101), ("Far", (30.0, 0.0, 0.0), 8102)):
+        owner = scene.game_object(name, position=position)
+        systems.append(scene.particle_system(owner, system(
+            seed, 3.0, shape(0, radius=0.3), {"rate": constant(30.0)},
+            {"startLifetime": constant(3.0), "startSize": constant(0.2), "startSpeed": constant(0.5)},
+            local=False, ExternalForcesModule={"multiplier": 0.5}), renderer=False))
+    probe = scene.game_object("Probe")
+    scene.script(probe, "ParticleProbe", {"systems": [{"id": entry["id"]} for entry in systems], "firstFrame": 30,
+                                          "everyFrames": 30, "lastFrame": 240, "printLevelTime": True})
+    return scene
+
+
+def legacy_api_scene():
+    """An ellipsoid emitter (emit off) with its animator and renderer, a
+    Pipeline on another object, and the script driving their API."""
+    scene = Scene("LegacyApi")
+    owner = scene.game_object("Legacy")
+    emitter = scene.component(owner, "EllipsoidParticleEmitter", 15, {
+        "m_Enabled": True, "m_Emit": False, "minSize": 0.1, "maxSize": 0.1, "minEnergy": 3.0, "maxEnergy": 3.0,
+        "minEmission": 10.0, "maxEmission": 10.0, "emitterVelocityScale": 0.05, "tangentVelocity": dict(x=0, y=0, z=0),
+        "Simulate in Worldspace?": True, "m_Ellipsoid": {"x": 2.0, "y": 4.0, "z": 6.0}, "m_MinEmitterRange": 0.0})
+    animator = scene.component(owner, "ParticleAnimator", 12, {
+        "Does Animate Color?": True, "damping": 1.0, "sizeGrow": 0.0, "autodestruct": False})
+    renderer = scene.component(owner, "ParticleRenderer", 26, {"m_Enabled": True, "m_StretchParticles": 0})
+    scene.component(scene.game_object("Piped"), "Pipeline", 17, {})
+    reporter = scene.game_object("Reporter")
+    scene.script(reporter, "LegacyApiReport", {"emitter": {"id": emitter["id"]}, "animator": {"id": animator["id"]},
+                                               "particleRenderer": {"id": renderer["id"]}})
+    return scene
+
+
+def vector(x, y, z):
+    return {"x": x, "y": y, "z": z}
+
+
+def legacy_emitter(scene, owner, class_name, class_id, **fields):
+    values = {"m_Enabled": True, "m_Emit": True, "minSize": 0.1, "maxSize": 0.3, "minEnergy": 1.0, "maxEnergy": 2.0,
+              "minEmission": 75.0, "maxEmission": 75.0, "worldVelocity": vector(0.0, 1.0, 0.0),
+              "localVelocity": vector(0.5, 0.0, 0.0), "rndVelocity": vector(1.0, 0.5, 0.2),
+              "emitterVelocityScale": 0.05, "tangentVelocity": vector(0.3, 0.2, 0.1), "angularVelocity": 30.0,
+              "rndAngularVelocity": 20.0, "rndRotation": True, "Simulate in Worldspace?": True, "m_OneShot": False}
+    values.update(fields)
+    return scene.component(owner, class_name, class_id, values)
+
+
+def legacy_animator(scene, owner, autodestruct=False):
+    keys = [(255, 0, 0, 255), (0, 255, 0, 200), (0, 0, 255, 150), (255, 255, 0, 100), (10, 20, 30, 40)]
+    fields = {"Does Animate Color?": True, "worldRotationAxis": vector(0.0, 1.0, 0.0),
+              "localRotationAxis": vector(0.2, 0.0, 0.0), "sizeGrow": 0.2, "rndForce": vector(0.5, 0.5, 0.5),
+              "force": vector(0.0, -1.0, 0.0), "damping": 0.5, "stopSimulation": False,
+              "autodestruct": autodestruct}
+    for i, key in enumerate(keys):
+        fields["colorAnimation[%d]" % i] = rgba(*key)
+    return scene.component(owner, "ParticleAnimator", 12, fields)
+
+
+def legacy_scene():
+    """An ellipsoid emitter at 2.5 particles per 1/30 s frame, turned 30
+    degrees about y, with an animator of every kind of motion, in world
+    space; a second one emitting from its surface only; a mesh emitter
+    going through the four vertices of a quad in order; a one-shot burst
+    that destroys its game object when it is over; the probe."""
+    scene = Scene("LegacyParticles")
+    emitters = []
+    for name, position, range_ in (("Ellipsoid", (1.0, 2.0, 0.0), 0.2), ("Shell", (-2.0, 0.0, 1.0), 1.0)):
+        owner = scene.game_object(name, position=position, rotation=about_y(30.0))
+        emitters.append(legacy_emitter(scene, owner, "EllipsoidParticleEmitter", 15,
+                                       m_Ellipsoid=vector(1.0, 0.5, 0.25), m_MinEmitterRange=range_))
+        legacy_animator(scene, owner)
+    # Four vertices with normals leaning different ways, emitted from one after the other.
+    quad = scene.mesh("LegacyQuad", [[0.0, 0.0, 0.0], [1.0, 0.0, 0.0], [1.0, 0.5, 0.5], [0.0, 1.0, 0.0]],
+                      [0, 1, 2, 0, 2, 3], normals=[[0.0, 1.0, 0.0], [0.5, 1.0, 0.0], [0.0, 1.0, 1.0], [-1.0, 0.0, 0.0]])
+    owner = scene.game_object("Grid", position=(0.0, -1.0, 2.0), rotation=about_y(30.0))
+    emitters.append(legacy_emitter(scene, owner, "MeshParticleEmitter", 87, m_InterpolateTriangles=False,
+                                   m_Systematic=True, m_MinNormalVelocity=0.5, m_MaxNormalVelocity=1.5,
+                                   m_Mesh={"file": "sharedassets0.assets", "id": quad}))
+    legacy_animator(scene, owner)
+    # One burst of 20 to 30 particles of 1 to 2 seconds, then the effect destroys itself.
+    owner = scene.game_object("Burst", position=(2.0, 1.0, -1.0), rotation=about_y(30.0))
+    emitters.append(legacy_emitter(scene, owner, "EllipsoidParticleEmitter", 15, m_OneShot=True, minEmission=20.0,
+                                   maxEmission=30.0, m_Ellipsoid=vector(0.5, 0.5, 0.5), m_MinEmitterRange=0.0))
+    legacy_animator(scene, owner, autodestruct=True)
+    probe = scene.game_object("Probe")
+    scene.script(probe, "LegacyProbe", {"emitters": [{"id": entry["id"]} for entry in emitters],
+                                        "firstFrame": 30, "everyFrames": 30, "lastFrame": 300})
+    return scene
+
+
+def axis_angle(axis, degrees):
+    length = math.sqrt(sum(a * a for a in axis))
+    half = math.radians(degrees) / 2.0
+    return tuple(a / length * math.sin(half) for a in axis) + (math.cos(half),)
+
+
+# The world scene: particles leave (0, 2, z) along (0.6, -0.8, 0) at 5 a
+# second, meet the floor's top face (y = -0.5) and then the wall's left face
+# (x = 2.5), bouncing fully.
+WORLD_DIRECTION = (0.6, -0.8, 0.0)
+WORLD_SPEED = 5.0
+WORLD_BOXES = {"Floor": ((0.0, -1.0, 0.0), (20.0, 1.0, 20.0)), "Wall": ((3.0, 0.0, 0.0), (1.0, 6.0, 20.0))}
+WORLD_SYSTEMS = {"Exact": ((0.0, 2.0, -2.0), 0), "Cached": ((0.0, 2.0, 2.0), 1)}
+
+
+def world_scene():
+    """Two box colliders under two world-collision systems, one casting
+    every particle (quality 0), one the level's budget of 10 a frame from
+    its cache (quality 1), both sending collision messages; every game
+    object involved logs what it receives."""
+    scene = Scene("ParticleWorld")
+    scene.main.append({"id": 9, "class": "PhysicsManager", "fields": {"m_Gravity": {"x": 0, "y": -9.81, "z": 0}}})
+    for name, (position, size) in WORLD_BOXES.items():
+        owner = scene.game_object(name, position=position)
+        scene.component(owner, "BoxCollider", 65, {"m_Enabled": True, "m_IsTrigger": False,
+                                                   "m_Size": dict(zip("xyz", size)),
+                                                   "m_Center": {"x": 0, "y": 0, "z": 0}})
+        scene.script(owner, "ParticleCollisionReceiver", {})
+    rotation = axis_angle((0.8, 0.6, 0.0), 90.0)
+    for name, (position, quality_level) in WORLD_SYSTEMS.items():
+        owner = scene.game_object(name, position=position, rotation=rotation)
+        scene.particle_system(owner, system(
+            9100 + quality_level, 4.0, {"enabled": False}, {"rate": constant(10.0)},
+            {"startLifetime": constant(2.0), "startSize": constant(0.1), "startSpeed": constant(WORLD_SPEED)},
+            local=False, CollisionModule=collision([], type=1, bounce=1.0, dampen=0.0, energyLossOnCollision=0.0,
+                                                   minKillSpeed=0.0, quality=quality_level, voxelSize=0.5,
+                                                   collisionMessages=True)), renderer=False)
+        # The cached system's receiver sets the level's budget before the first frame.
+        scene.script(owner, "ParticleCollisionReceiver", {"raycastBudget": 10 if quality_level else -1})
+    return scene
+
+
+SCENES = {"api": api_scene, "sim": sim_scene, "draw": draw_scene, "cull": cull_scene, "stress": stress_scene,
+          "planes": planes_scene, "sub": sub_scene, "wind": wind_scene,
+          "legacy-api": legacy_api_scene, "legacy": legacy_scene,
+          "world": world_scene}
 
 
 def main():

@@ -25,8 +25,15 @@ namespace ParticleScenes
         public bool printCounts;
         /// A digest of each system's records instead of the records.
         public bool digestOnly;
+        /// The level's time on every frame line, for the wind's pulse.
+        public bool printLevelTime;
+        /// On the printed frames, the collision events of eventSystem with
+        /// each of these game objects.
+        public ParticleSystem eventSystem;
+        public GameObject[] eventObjects;
 
         int frame;
+        ParticleSystem.CollisionEvent[] events = new ParticleSystem.CollisionEvent[0];
         readonly byte[] record = new byte[84];
         readonly StringBuilder line = new StringBuilder(256);
 
@@ -71,6 +78,27 @@ namespace ParticleScenes
             }
         }
 
+        static string Bits(Vector3 v)
+        {
+            return Bits(v.x) + " " + Bits(v.y) + " " + Bits(v.z);
+        }
+
+        void PrintEvents()
+        {
+            if (eventSystem == null || eventObjects == null)
+                return;
+            if (events.Length < eventSystem.safeCollisionEventSize)
+                events = new ParticleSystem.CollisionEvent[eventSystem.safeCollisionEventSize];
+            for (int o = 0; o < eventObjects.Length; ++o)
+            {
+                int count = eventObjects[o] != null ? eventSystem.GetCollisionEvents(eventObjects[o], events) : 0;
+                Debug.Log("PP events " + frame + " " + o + " " + count);
+                for (int i = 0; i < count; ++i)
+                    Debug.Log("PP e " + Bits(events[i].intersection) + " " + Bits(events[i].normal) + " " +
+                              Bits(events[i].velocity));
+            }
+        }
+
         void LateUpdate()
         {
             ++frame;
@@ -80,6 +108,8 @@ namespace ParticleScenes
                 Vector3 p = mover.position;
                 where = " mover " + Bits(p.x) + " " + Bits(p.y) + " " + Bits(p.z);
             }
+            if (printLevelTime)
+                where += " level " + Bits(Time.timeSinceLevelLoad);
             Debug.Log("PP frame " + frame + " dt " + Bits(Time.deltaTime) + where);
             if (printCounts)
             {
@@ -94,6 +124,7 @@ namespace ParticleScenes
             {
                 for (int i = 0; i < systems.Length; ++i)
                     PrintSystem("system", i, systems[i]);
+                PrintEvents();
             }
             if (frame == simulateFrame && simulated != null)
             {
