@@ -68,6 +68,8 @@ class MonoBehaviour : public Behaviour
     MonoBehaviour(MemoryLabel label, ObjectCreationMode mode);
     /// After every class is registered: the message handler and the field renames.
     static void InitializeClass();
+    /// Takes the enabled-flag animation binding back out of the binding cache.
+    static void CleanupClass();
     /// Under the object-creation lock the instance is released and the
     /// coroutines stopped; then the list nodes leave their managers.
     ~MonoBehaviour() override;

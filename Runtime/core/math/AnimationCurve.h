@@ -225,6 +225,9 @@ private:
     /// The segment (lhs, rhs) to evaluate time with, searched first near the
     /// cache's index. Both always name existing keys.
     void FindIndexForSampling(const Cache& cache, float time, int& lhs, int& rhs) const;
+    void FindSegmentFromHint(const Cache& cache, float time, int& lhs, int& rhs) const;
+    /// Moves past segments whose two keys share a time at or before time.
+    void SkipZeroLengthSegments(float time, int& lhs, int& rhs) const;
     /// Fills cache with the cubic of segment (lhs, rhs), shifted by timeOffset.
     void CalculateCacheData(Cache& cache, int lhs, int rhs, float timeOffset) const;
     /// The constant cubic of value over [time, timeEnd).

@@ -41,7 +41,6 @@ void CompressRotationCurve(CompressedAnimationCurve& compressed, const Curve& cu
     std::vector<Quaternionf> rotations(keys);
     std::vector<float> slopes(keys * 8);
     UInt32 previous = 0;
-    bool slopesEqual = true;
     for (size_t i = 0; i < keys; ++i)
     {
         const Curve::KeyframeType& key = curve.GetKey(static_cast<int>(i));
@@ -51,13 +50,12 @@ void CompressRotationCurve(CompressedAnimationCurve& compressed, const Curve& cu
         rotations[i] = key.value;
         PutQuaternion(&slopes[i * 4], key.inSlope);
         PutQuaternion(&slopes[(i + keys) * 4], key.outSlope);
-        slopesEqual = slopesEqual && key.inSlope.x == key.outSlope.x && key.inSlope.y == key.outSlope.y &&
-                      key.inSlope.z == key.outSlope.z && key.inSlope.w == key.outSlope.w;
     }
     compressed.m_Times.PackInts(differences.data(), keys);
     compressed.m_Values.PackQuats(rotations.data(), keys);
-    const int slopeCount = static_cast<int>(slopesEqual ? keys * 4 : keys * 8);
-    compressed.m_Slopes.PackFloats(slopes.data(), 1, sizeof(float), slopeCount, 6, false);
+    // In and out slopes both, always: a stepped key's infinite out slope
+    // must not be dropped for its in slope (readers also take 4 per key).
+    compressed.m_Slopes.PackFloats(slopes.data(), 1, sizeof(float), static_cast<int>(keys * 8), 6, false);
     compressed.m_PreInfinity = curve.GetPreInfinityInternal();
     compressed.m_PostInfinity = curve.GetPostInfinityInternal();
     compressed.m_Path = path;

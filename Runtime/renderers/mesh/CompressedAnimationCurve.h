@@ -1,6 +1,7 @@
 #pragma once
 // A rotation curve stored small: key times in hundredths of a second as
-// packed differences, rotations 32 bits each, slopes with 6 bits.
+// packed differences, rotations 32 bits each, slopes with 6 bits (the in
+// slopes of all keys, then their out slopes).
 
 #include "Runtime/core/math/AnimationCurve.h"
 #include "Runtime/core/math/Quaternionf.h"

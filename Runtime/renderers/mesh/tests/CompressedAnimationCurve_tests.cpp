@@ -26,14 +26,14 @@ Curve MakeCurve(const std::vector<float>& times, bool differentOutSlope)
 }
 } // namespace
 
-TEST(CompressedAnimationCurve, TimesAsHundredthsAndSlopesSharedWhenEqual)
+TEST(CompressedAnimationCurve, TimesAsHundredthsAndBothSlopesOfEveryKey)
 {
     CompressedAnimationCurve compressed;
     CompressRotationCurve(compressed, MakeCurve({0.0f, 0.5f, 1.25f}, false), "Body/Arm");
     std::vector<UInt32> differences(compressed.m_Times.GetStoredItemCount());
     compressed.m_Times.UnpackInts(differences.data());
     EXPECT_EQ(differences, (std::vector<UInt32>{0, 50, 75}));
-    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 12u);
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 24u) << "in slopes, then out slopes, even when they are equal";
     EXPECT_EQ(compressed.m_Slopes.m_BitSize, 6);
     EXPECT_EQ(compressed.m_PreInfinity, Curve::kInternalRepeat);
 
@@ -61,6 +61,27 @@ TEST(CompressedAnimationCurve, OneDifferingKeyStoresOutSlopes)
     ASSERT_EQ(back.GetKeyCount(), 2);
     EXPECT_NEAR(back.GetKey(1).outSlope.z, 0.3f, 0.02f);
     EXPECT_NEAR(back.GetKey(1).inSlope.z, 0.0f, 0.02f);
+}
+
+TEST(CompressedAnimationCurve, InSlopesAloneServeAsOutSlopesToo)
+{
+    // Other writers may store only the in slopes (4 per key).
+    CompressedAnimationCurve compressed;
+    const Curve curve = MakeCurve({0.0f, 1.0f}, false);
+    CompressRotationCurve(compressed, curve, "");
+    std::vector<float> slopes;
+    for (int i = 0; i < 2; ++i)
+    {
+        const Quaternionf& s = curve.GetKey(i).inSlope;
+        slopes.insert(slopes.end(), {s.x, s.y, s.z, s.w});
+    }
+    compressed.m_Slopes.PackFloats(slopes.data(), 1, sizeof(float), 8, 6, false);
+    Curve back;
+    std::string path;
+    DecompressRotationCurve(compressed, back, path);
+    ASSERT_EQ(back.GetKeyCount(), 2);
+    EXPECT_EQ(back.GetKey(1).outSlope, back.GetKey(1).inSlope);
+    EXPECT_NEAR(back.GetKey(1).inSlope.x, 0.1f, 0.02f);
 }
 
 TEST(CompressedAnimationCurve, DamagedVectorsDecodeWithoutReadingPastThem)
