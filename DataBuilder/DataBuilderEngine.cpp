@@ -7,6 +7,7 @@
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/animation/AnimationClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
 #include "Runtime/camera/RegisterCamera.h"
@@ -32,6 +33,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     // Cameras, scene settings and LOD groups, with the managers their loads reach.
     InitializeCamera();
     RegisterRendererClasses();
+    RegisterAnimationClasses();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();

@@ -31,6 +31,8 @@ struct DataSourceObject
     nlohmann::json procedural;
     /// A mesh combined from the static renderers under a root (StaticBatchSource.h); null when absent.
     nlohmann::json staticBatch;
+    /// An animation clip's curves, events and muscle clip (AnimationClipSource.h); null when absent.
+    nlohmann::json clip;
     /// A game object whose renderer a "staticBatch" mesh may take in.
     bool isStatic = false;
     /// Its position in the source's "objects", for the lines of reports.

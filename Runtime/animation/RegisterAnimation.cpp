@@ -1,9 +1,14 @@
-// The animation module's entry points. The runtime under sarvel/ needs no
-// registration of its own: it is a library of free functions over blobs.
+// The animation module's entry points: its classes enter the registry. The
+// runtime under sarvel/ needs no registration of its own: it is a library
+// of free functions over blobs.
+#include "Runtime/animation/AnimationClasses.h"
+
 void InitializeAnimation()
 {
+    RegisterAnimationClasses();
 }
 
 void CleanupAnimation()
 {
+    // Classes stay registered until the registry itself is freed.
 }

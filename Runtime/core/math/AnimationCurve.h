@@ -74,13 +74,16 @@ struct TypedKeyframe
 
     static const char* GetTypeString() { return "Keyframe"; }
 
+    /// Vector and quaternion values carry the type tree's flow-style flag
+    /// (0x200000), as stored clips have it.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        const unsigned flags = CurveValueTraits<T>::kComponents == 1 ? 0u : 0x200000u;
         transfer.Transfer(time, "time");
-        transfer.Transfer(value, "value");
-        transfer.Transfer(inSlope, "inSlope");
-        transfer.Transfer(outSlope, "outSlope");
+        transfer.Transfer(value, "value", flags);
+        transfer.Transfer(inSlope, "inSlope", flags);
+        transfer.Transfer(outSlope, "outSlope", flags);
     }
 };
 
