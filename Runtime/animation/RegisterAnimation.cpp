@@ -2,6 +2,8 @@
 // runtime under sarvel/ needs no registration of its own: it is a library
 // of free functions over blobs.
 #include "Runtime/animation/AnimationClasses.h"
+#include "Runtime/animation/binding/GenericCurveBinding.h"
+#include "Runtime/animation/binding/LegacyCurveBinding.h"
 
 void InitializeAnimation()
 {
@@ -10,5 +12,8 @@ void InitializeAnimation()
 
 void CleanupAnimation()
 {
-    // Classes stay registered until the registry itself is freed.
+    // Classes stay registered until the registry itself is freed; the
+    // binding tables made from type trees go now.
+    CleanupGenericCurveBinding();
+    CleanupLegacyCurveBinding();
 }

@@ -4,10 +4,13 @@
 //
 //     animation-probe evaluate CLIP.bytes TIMES.json   JSON on stdout
 //     animation-probe rewrite CLIP.bytes OUT.bytes
+//     animation-probe sets SPEC.json                   JSON on stdout
 //
 // Evaluation gives, per float curve, Evaluate and EvaluateClamped at every
 // time, and per position, scale and rotation curve EvaluateClamped per
 // component.
+
+#include "Runtime/animation/tests/AnimationProbe.h"
 
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
@@ -43,6 +46,7 @@ void StartEngine()
     StaticInitList::RunInitializers();
     RegisterAnimationTestClasses();
     RegisterAllClasses();
+    RegisterAnimationTestProbeClasses();
     Object::CallClassInitializers();
     MessageDispatchTable::Create();
     ManagerSlotTable::ResolveClassIDs();
@@ -69,7 +73,9 @@ bool ReadFile(const std::string& path, dynamic_array<UInt8>& bytes)
     return true;
 }
 
-AnimationClip* ReadClip(const std::string& path)
+} // namespace
+
+AnimationClip* ReadProbeClip(const std::string& path)
 {
     dynamic_array<UInt8> bytes;
     if (!ReadFile(path, bytes))
@@ -88,6 +94,9 @@ AnimationClip* ReadClip(const std::string& path)
     clip->AwakeAfterLoad(kDidLoadFromDisk);
     return clip;
 }
+
+namespace
+{
 
 /// Each key as [time, value..., in slope..., out slope...].
 template <class T>
@@ -129,7 +138,7 @@ int Evaluate(const std::string& clipPath, const std::string& timesPath)
 {
     std::ifstream timesFile(timesPath);
     const std::vector<float> times = json::parse(timesFile).get<std::vector<float>>();
-    AnimationClip* clip = ReadClip(clipPath);
+    AnimationClip* clip = ReadProbeClip(clipPath);
     if (clip == nullptr)
         return 1;
     json result;
@@ -163,7 +172,7 @@ int Evaluate(const std::string& clipPath, const std::string& timesPath)
 
 int Rewrite(const std::string& clipPath, const std::string& outPath)
 {
-    AnimationClip* clip = ReadClip(clipPath);
+    AnimationClip* clip = ReadProbeClip(clipPath);
     if (clip == nullptr)
         return 1;
     dynamic_array<UInt8> buffer;
@@ -181,16 +190,17 @@ int Rewrite(const std::string& clipPath, const std::string& outPath)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc < 3)
     {
-        std::fprintf(stderr, "usage: animation-probe evaluate|rewrite CLIP.bytes FILE\n");
+        std::fprintf(stderr, "usage: animation-probe evaluate|rewrite CLIP.bytes FILE | sets SPEC.json\n");
         return 2;
     }
     const std::string command = argv[1];
     StartEngine();
-    const int result = command == "evaluate" ? Evaluate(argv[2], argv[3])
-                       : command == "rewrite" ? Rewrite(argv[2], argv[3])
-                                              : 2;
+    const int result = command == "evaluate" && argc == 4 ? Evaluate(argv[2], argv[3])
+                       : command == "rewrite" && argc == 4 ? Rewrite(argv[2], argv[3])
+                       : command == "sets" ? ProbeAnimationSets(argv[2])
+                                           : 2;
     StopEngine();
     return result;
 }

@@ -9,6 +9,7 @@ int main(int argc, char** argv)
     StartEngineCoreForTests();
     RegisterAnimationTestClasses();
     RegisterAllClasses();
+    RegisterAnimationTestProbeClasses();
     InitializeClassesForTests(kWithMessages);
     const int result = RunTestsAndStopEngine(argc, argv);
     CleanupAnimationTestClasses();

@@ -20,8 +20,6 @@ against a model of its own, written from the curve and clip formats alone:
     curve_reference.py --databuild PROGRAM --probe PROGRAM --reader SCRIPT --source FOLDER
 """
 import argparse
-import importlib.machinery
-import importlib.util
 import json
 import math
 import os
@@ -31,6 +29,9 @@ import subprocess
 import sys
 import tempfile
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clip_sources  # noqa: E402
 
 INF = float("inf")
 TOLERANCE = 1e-5
@@ -349,14 +350,6 @@ def has_references(source):
                 source.get("muscle", {}).get("pptrCurveMapping"))
 
 
-def load_reader(path):
-    loader = importlib.machinery.SourceFileLoader("read_serialized_files", path)
-    spec = importlib.util.spec_from_loader(loader.name, loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
-
-
 def sample_times(begin, end, rng):
     """300 times: every key region, the ends, inside, before and after."""
     times = [begin, end, (begin + end) / 2]
@@ -403,36 +396,19 @@ def main():
     parser.add_argument("--reader", required=True)
     parser.add_argument("--source", required=True)
     args = parser.parse_args()
-    reader = load_reader(args.reader)
-    with open(os.path.join(args.source, "sharedassets0.json")) as f:
-        sources = {o["fields"]["m_Name"]: o["clip"] for o in json.load(f)["objects"] if "clip" in o}
+    sources = clip_sources.read_sources(args.source)
 
     with tempfile.TemporaryDirectory() as work:
-        data = os.path.join(work, "Data")
-        build = subprocess.run([args.databuild, args.source, data], capture_output=True, text=True)
-        if build.returncode != 0:
-            print(build.stdout + build.stderr)
+        built = clip_sources.build_clips(args.databuild, args.reader, args.source, work)
+        if built is None:
             return 1
-        path = os.path.join(data, "sharedassets0")
-        result = reader.read_file(path)
-        reader.read_clips(path, result)
-        with open(path, "rb") as f:
-            blob = f.read()
         rng = random.Random(59)
         checked = 0
-        for entry in result["objects"]:
-            clip = entry.get("clip")
-            if clip is None:
-                continue
-            name = clip["m_Name"]
+        for name, clip, object_bytes, clip_file in built:
             source = sources[name]
             rate = float(source.get("sampleRate", 60))
             if abs(clip["m_SampleRate"] - rate) > 0 or clip["m_Compressed"] != bool(source.get("compressed", False)):
                 fail("%s: sample rate %r, compressed %r" % (name, clip["m_SampleRate"], clip["m_Compressed"]))
-            object_bytes = blob[entry["start"]:entry["start"] + entry["size"]]
-            clip_file = os.path.join(work, name + ".bytes")
-            with open(clip_file, "wb") as f:
-                f.write(object_bytes)
 
             # The model's curves, by kind, with the keys the file must hold.
             model = {"floats": [], "positions": [], "scales": [], "rotations": []}
