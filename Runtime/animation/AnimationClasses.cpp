@@ -2,6 +2,7 @@
 
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/clips/Motion.h"
+#include "Runtime/animation/legacy/Animation.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 
 #define VELTO_ADD_ANIMATION_CLASS(Class) \
@@ -9,6 +10,9 @@
 
 void RegisterAnimationClasses()
 {
+    // The module's order: the state-machine classes take their places
+    // between these.
+    VELTO_ADD_ANIMATION_CLASS(Animation);
     VELTO_ADD_ANIMATION_CLASS(Motion);
     VELTO_ADD_ANIMATION_CLASS(AnimationClip);
 }

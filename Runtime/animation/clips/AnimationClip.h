@@ -197,6 +197,8 @@ class AnimationClip : public Motion
     void AddEvent(const AnimationEvent& event);
     void SetEvents(const Events& events);
     const Events& GetEvents() const { return m_Events; }
+    /// For firing: an event's function sees its record's sender field.
+    Events& GetEventsForFiring() { return m_Events; }
     bool HasEvents() const { return !m_Events.empty(); }
     /// The events passed between the two times, fired on target's game object.
     void FireEvents(float fromTime, float toTime, Component& target);
