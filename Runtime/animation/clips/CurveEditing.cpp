@@ -176,39 +176,6 @@ void AddLoopFrame(TypedAnimationCurve<T>& curve, float time)
     CalculateSmoothTangentLoop(curve, curve.GetKeyCount() - 1, 0.0f);
 }
 
-int AddKeySmoothTangents(AnimationCurve& curve, float time, float value)
-{
-    const int index = curve.AddKey(Keyframe(time, value, 0.0f, 0.0f));
-    if (index < 0)
-        return -1;
-    if (index > 0)
-        CalculateSmoothTangent(curve, index - 1, 0.0f);
-    CalculateSmoothTangent(curve, index, 0.0f);
-    if (index + 1 < curve.GetKeyCount())
-        CalculateSmoothTangent(curve, index + 1, 0.0f);
-    return index;
-}
-
-int MoveKey(AnimationCurve& curve, int index, const Keyframe& key)
-{
-    if (index < 0 || index >= curve.GetKeyCount())
-        return -1;
-    const float oldTime = curve.GetKey(index).time;
-    curve.RemoveKeys(index, index + 1);
-    Keyframe moved = key;
-    const int segment = curve.FindIndex(moved.time);
-    if (segment >= 0)
-    {
-        const int count = curve.GetKeyCount();
-        const auto near = [&](int k) {
-            return k >= 0 && k < count && std::fabs(curve.GetKey(k).time - moved.time) < kTangentTimeMinimum;
-        };
-        if (near(segment - 1) || near(segment) || near(segment + 1) || near(count - 1))
-            moved.time = oldTime;
-    }
-    return curve.AddKey(moved);
-}
-
 template <class T>
 void SetCurveComponent(const AnimationCurve& curve, int component, TypedAnimationCurve<T>& vectorCurve)
 {

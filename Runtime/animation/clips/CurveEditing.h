@@ -1,8 +1,8 @@
 #pragma once
 // Run-time edits of legacy key curves: cutting to a range with an optional
-// closing loop key, keys added or moved with automatic tangents, one float
-// curve merged into a component of a vector or rotation curve, and rotation
-// curves kept on one quaternion hemisphere.
+// closing loop key, one float curve merged into a component of a vector or
+// rotation curve, and rotation curves kept on one quaternion hemisphere. Keys
+// added or moved with automatic tangents are the curve's own operations.
 
 #include "Runtime/core/math/AnimationCurve.h"
 
@@ -34,12 +34,6 @@ void CalculateSmoothTangent(TypedAnimationCurve<T>& curve, int index, float weig
 template <class T>
 void CalculateSmoothTangentLoop(TypedAnimationCurve<T>& curve, int index, float weight);
 
-/// Adds (time, value) with smooth tangents on it and its neighbours; the
-/// index, or -1 when a key has exactly that time.
-int AddKeySmoothTangents(AnimationCurve& curve, float time, float value);
-/// Removes key index and adds key; a time within 0.00001 of a neighbour
-/// keeps the old time. The new index, or -1 (the key then stays removed).
-int MoveKey(AnimationCurve& curve, int index, const Keyframe& key);
 
 /// Merges curve into component of vectorCurve: keys are added where either
 /// curve has one, and the component takes the float curve's values and slopes.

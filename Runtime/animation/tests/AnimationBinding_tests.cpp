@@ -458,13 +458,21 @@ TEST(LegacyCurveBinding, TheSetBindsCompactsAndFindsTheAffectedRoots)
     for (const BoundCurve& record : bound)
     {
         if (record.bindType == kLegacyFloat)
+        {
             EXPECT_TRUE(SetLegacyBoundCurveFloat(record, 0.75f));
-        if (record.bindType == kLegacyBool)
+        }
+        else if (record.bindType == kLegacyBool)
+        {
             EXPECT_TRUE(SetLegacyBoundCurveFloat(record, -0.5f));
-        if (record.bindType == kLegacyGameObjectActive)
+        }
+        else if (record.bindType == kLegacyGameObjectActive)
+        {
             EXPECT_TRUE(SetLegacyBoundCurveFloat(record, 0.0005f));
-        if (record.bindType == kLegacyPosition)
+        }
+        else if (record.bindType == kLegacyPosition)
+        {
             EXPECT_FALSE(SetLegacyBoundCurveFloat(record, 1.0f));
+        }
     }
     EXPECT_EQ(probe.m_Tint.b, 0.75f);
     EXPECT_EQ(probe.m_Toggle, 1);

@@ -5,7 +5,7 @@
 #include "Runtime/Mono/runtime/CommonScriptingClasses.h"
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingManager.h"
-#include "Runtime/bindings/physics2d/Physics2DBindingAccessors.h"
+#include "Runtime/bindings/core/PropertyAccessors.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/physics2d/bodies/Rigidbody2D.h"
 #include "Runtime/physics2d/colliders/BoxCollider2D.h"
@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-using namespace physics2dbindings;
+using namespace propertyaccessors;
 
 namespace
 {

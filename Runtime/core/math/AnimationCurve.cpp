@@ -550,3 +550,41 @@ template class TypedAnimationCurve<Quaternionf>;
 template void SmoothTangents(TypedAnimationCurve<float>&, int, float);
 template void SmoothTangents(TypedAnimationCurve<Vector3f>&, int, float);
 template void SmoothTangents(TypedAnimationCurve<Quaternionf>&, int, float);
+
+namespace
+{
+constexpr float kMoveKeyTimeTolerance = 0.00001f;
+} // namespace
+
+int AddKeySmoothTangents(AnimationCurve& curve, float time, float value)
+{
+    const int index = curve.AddKey(Keyframe(time, value, 0.0f, 0.0f));
+    if (index < 0)
+        return -1;
+    if (index > 0)
+        SmoothTangents(curve, index - 1, 0.0f);
+    SmoothTangents(curve, index, 0.0f);
+    if (index + 1 < curve.GetKeyCount())
+        SmoothTangents(curve, index + 1, 0.0f);
+    return index;
+}
+
+int MoveKey(AnimationCurve& curve, int index, const Keyframe& key)
+{
+    if (index < 0 || index >= curve.GetKeyCount())
+        return -1;
+    const float oldTime = curve.GetKey(index).time;
+    curve.RemoveKeys(index, index + 1);
+    Keyframe moved = key;
+    const int segment = curve.FindIndex(moved.time);
+    if (segment >= 0)
+    {
+        const int count = curve.GetKeyCount();
+        const auto near = [&](int k) {
+            return k >= 0 && k < count && std::fabs(curve.GetKey(k).time - moved.time) < kMoveKeyTimeTolerance;
+        };
+        if (near(segment - 1) || near(segment) || near(segment + 1) || near(count - 1))
+            moved.time = oldTime;
+    }
+    return curve.AddKey(moved);
+}

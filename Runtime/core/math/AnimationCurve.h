@@ -259,6 +259,13 @@ extern template class TypedAnimationCurve<Quaternionf>;
 template <class T>
 void SmoothTangents(TypedAnimationCurve<T>& curve, int index, float bias);
 
+/// Adds (time, value) with smooth tangents on it and its neighbours; the
+/// index, or -1 when a key has exactly that time.
+int AddKeySmoothTangents(AnimationCurve& curve, float time, float value);
+/// Removes key index and adds key; a time within 0.00001 of a neighbour
+/// keeps the old time. The new index, or -1 (the key then stays removed).
+int MoveKey(AnimationCurve& curve, int index, const Keyframe& key);
+
 /// For callers that interpolate two keys themselves: on a stepped segment (an
 /// infinite lhs.outSlope or rhs.inSlope) value becomes lhs.value. Vector values
 /// step per component; a quaternion steps whole when any component is infinite.

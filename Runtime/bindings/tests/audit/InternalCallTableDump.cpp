@@ -1,8 +1,9 @@
-// Prints the name of every internal call the bindings (the rendering ones
-// included) hand the runtime, one a line, in the order the runtime receives
+// Prints the name of every internal call the bindings (the rendering and
+// animation ones included) hand the runtime, one a line, in the order the runtime receives
 // them: the host's table for the registration audit.
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/bindings/RegisterBindings.h"
+#include "Runtime/bindings/animation/AnimationBindings.h"
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 
 #include <cstdio>
@@ -11,7 +12,9 @@ int main()
 {
     InitializeBindings();
     InitializeRenderBindings();
+    InitializeAnimationBindings();
     RunInternalCallRegistrations([](const char* name, InternalCallFunction) { std::printf("%s\n", name); });
+    CleanupAnimationBindings();
     CleanupRenderBindings();
     CleanupBindings();
     return 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The shapes most 2D physics internal calls take: an instance property read
+// The shapes most component internal calls take: an instance property read
 // or written through the component's own getter and setter, with the
 // receiver converted (a null-reference exception for a null or destroyed
 // one) and managed bools read from their low 8 bits.
@@ -11,7 +11,7 @@
 
 #include <type_traits>
 
-namespace physics2dbindings
+namespace propertyaccessors
 {
 /// A managed bool: one byte, any non-zero value true.
 inline bool ToBool(MonoBoolean value)
@@ -74,4 +74,4 @@ float TimeStepQuery(ScriptingRaise& raise, MonoObject* self, float timeStep)
     const T* object = ScriptingObjectToObjectOrThrow<T>(self, raise);
     return object != nullptr ? (object->*Query)(timeStep) : 0.0f;
 }
-} // namespace physics2dbindings
+} // namespace propertyaccessors
