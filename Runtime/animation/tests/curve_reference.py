@@ -14,10 +14,12 @@ against a model of its own, written from the curve and clip formats alone:
 - an uncompressed clip the engine reads and writes again is the same bytes;
 - the engine's Evaluate and EvaluateClamped at 300 times (inside, at keys,
   before and after) equal the model's Hermite with its wrap modes within
-  1e-5, per component for vector and rotation curves;
+  1e-5, per component for vector and rotation curves; with --player, so
+  does AnimationCurve.Evaluate in a script in the player, over the written
+  keys of every float curve;
 - the muscle clip's curves, unbound muscle slots and binding hashes.
 
-    curve_reference.py --databuild PROGRAM --probe PROGRAM --reader SCRIPT --source FOLDER
+    curve_reference.py --databuild PROGRAM --probe PROGRAM --reader SCRIPT --source FOLDER [--player PROGRAM]
 """
 import argparse
 import json
@@ -32,9 +34,11 @@ import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import clip_sources  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenes"))
+import make_scenes  # noqa: E402
+from curve_model import INF, TOLERANCE, clamped, close, euler_to_quaternion, evaluate, f32  # noqa: E402
+from curve_model import normalised, slope  # noqa: E402
 
-INF = float("inf")
-TOLERANCE = 1e-5
 FAILURES = []
 WORST = {"evaluation": 0.0, "euler": 0.0}
 
@@ -43,26 +47,7 @@ def fail(message):
     FAILURES.append(message)
 
 
-def f32(x):
-    """x rounded to a 32-bit float, as the engine holds it."""
-    if math.isinf(x) or math.isnan(x):
-        return x
-    return struct.unpack("<f", struct.pack("<f", x))[0]
-
-
-def close(a, b, tolerance=TOLERANCE):
-    if isinstance(a, str) or isinstance(b, str):
-        return a == b
-    return abs(a - b) <= tolerance * max(1.0, abs(b))
-
-
-def slope(value):
-    if isinstance(value, str):
-        return -INF if value == "-inf" else INF
-    return float(value)
-
-
-# Curves: a key is (time, [value...], [in...], [out...]).
+# Source curves (keys as curve_model has them).
 
 def source_keys(keys, width):
     """The keys a source curve gives; smooth tangents when none has slopes."""
@@ -103,116 +88,11 @@ def smooth_all(keys):
     return [(k[0], k[1], s, s) for k, s in zip(keys, slopes)]
 
 
-def stepped(lhs, rhs, c, quaternion):
-    if quaternion:
-        return any(math.isinf(x) and x > 0 for x in lhs[3] + rhs[2])
-    return (math.isinf(lhs[3][c]) and lhs[3][c] > 0) or (math.isinf(rhs[2][c]) and rhs[2][c] > 0)
-
-
-def segment_value(lhs, rhs, x, c, quaternion, cached):
-    """The value at x of one segment's component: the cached cubic, or the
-    uncached Hermite the ping-pong path uses."""
-    if stepped(lhs, rhs, c, quaternion):
-        return lhs[1][c]
-    if cached:
-        dx = max(rhs[0] - lhs[0], 0.0001)
-        dy = rhs[1][c] - lhs[1][c]
-        m1, m2 = lhs[3][c], rhs[2][c]
-        a = (dx * m1 + dx * m2 - dy - dy) / (dx * dx) / dx
-        b = (3 * dy - 2 * dx * m1 - dx * m2) / (dx * dx)
-        t = x - lhs[0]
-        return lhs[1][c] + t * (m1 + t * (b + t * a))
-    dx = rhs[0] - lhs[0]
-    if dx == 0:
-        u, s1, s2 = 0.0, 0.0, 0.0
-    else:
-        u = (x - lhs[0]) / dx
-        s1, s2 = dx * lhs[3][c], dx * rhs[2][c]
-    return (lhs[1][c] * (2 * u ** 3 - 3 * u * u + 1) + s1 * (u ** 3 - 2 * u * u + u) + s2 * (u ** 3 - u * u) +
-            rhs[1][c] * (3 * u * u - 2 * u ** 3))
-
-
-def find_segment(keys, x):
-    """(lhs, rhs) of x: the last key at or before x and the next; keys sharing
-    a time give the later one."""
-    u = 0
-    while u < len(keys) and keys[u][0] <= x:
-        u += 1
-    return max(u - 1, 0), min(u, len(keys) - 1)
-
-
-def clamped(keys, x, c, quaternion=False):
-    if not keys:
-        return 0.0
-    if x > keys[-1][0]:
-        return keys[-1][1][c]
-    if x < keys[0][0]:
-        return keys[0][1][c]
-    l, r = find_segment(keys, x)
-    return segment_value(keys[l], keys[r], x, c, quaternion, True)
-
-
-def wrap_time(keys, x, pre, post):
-    begin, end = keys[0][0], keys[-1][0]
-    if begin <= x <= end:
-        return x
-    mode = pre if x < begin else post
-    if mode == 2:
-        return begin if x < begin else end
-    r, length = x - begin, end - begin
-    if mode == 1:
-        return begin + r - length * math.floor(r / length)
-    return begin + length - abs(r - 2 * length * math.floor(r / (2 * length)) - length)
-
-
-def evaluate(keys, pre, post, x):
-    """Evaluate of a float curve with its internal wrap codes (0 ping-pong,
-    1 repeat, 2 clamp)."""
-    if len(keys) < 2:
-        return keys[0][1][0] if keys else 0.0
-    begin, end = keys[0][0], keys[-1][0]
-    mode = post if x >= end else (pre if x < begin else None)
-    if mode is None:
-        l, r = find_segment(keys, x)
-        return segment_value(keys[l], keys[r], x, 0, False, True)
-    if mode == 1:
-        xw = begin + ((x - begin) - (end - begin) * math.floor((x - begin) / (end - begin)))
-        l, r = find_segment(keys, xw)
-        return segment_value(keys[l], keys[r], xw, 0, False, True)
-    if mode == 2:
-        return keys[-1][1][0] if x >= end else keys[0][1][0]
-    xw = wrap_time(keys, x, pre, post)
-    l, r = find_segment(keys, xw)
-    return segment_value(keys[l], keys[r], xw, 0, False, False)
-
-
 def internal_wrap(script_mode):
     return {2: 1, 4: 0}.get(script_mode, 2)
 
 
 # Rotations.
-
-def euler_to_quaternion(degrees):
-    """Rotation about z, then x, then y: qy * qx * qz."""
-    def axis(i, angle):
-        q = [0.0, 0.0, 0.0, math.cos(angle / 2)]
-        q[i] = math.sin(angle / 2)
-        return q
-    x, y, z = (math.radians(d) for d in degrees)
-    return qmul(qmul(axis(1, y), axis(0, x)), axis(2, z))
-
-
-def qmul(a, b):
-    ax, ay, az, aw = a
-    bx, by, bz, bw = b
-    return [aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
-            aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz]
-
-
-def normalised(q):
-    n = math.sqrt(sum(c * c for c in q))
-    return [c / n for c in q]
-
 
 def angle_between(a, b):
     d = abs(sum(x * y for x, y in zip(normalised(a), normalised(b))))
@@ -371,7 +251,7 @@ def compare_series(what, engine, model):
         if e is None or not close(e, m):
             fail("%s at sample %d: engine %r, model %r" % (what, i, e, m))
             return
-        worst = max(worst, abs(e - m))
+        worst = max(worst, abs(e - m) / max(1.0, abs(m)))
     WORST["evaluation"] = max(WORST["evaluation"], worst)
     return worst
 
@@ -389,12 +269,84 @@ def check_keys(what, written, expected, width):
                 return
 
 
+def cs_float(x):
+    if math.isinf(x):
+        return "float.PositiveInfinity" if x > 0 else "float.NegativeInfinity"
+    return repr(float(f32(x))) + "f"
+
+
+def check_script_evaluation(args, work, series):
+    """The float curves' keys and times in a script that builds each curve
+    with the script API and prints AnimationCurve.Evaluate in the player."""
+    folder = os.path.join(work, "script-curves")
+    os.makedirs(os.path.join(folder, "CurveScripts"), exist_ok=True)
+    main_data, assets = make_scenes.script_scene("CurvePrinter", "CurveScripts", "CurveEvaluation")
+    make_scenes.write(os.path.join(folder, "mainData.json"), main_data)
+    make_scenes.write(os.path.join(folder, "sharedassets0.json"), assets)
+    rows = []
+    for index, (_, keys, pre, post, times, _) in enumerate(series):
+        key_text = ", ".join("new Keyframe(%s, %s, %s, %s)" % (cs_float(k[0]), cs_float(k[1][0]), cs_float(k[2][0]),
+                                                              cs_float(k[3][0])) for k in keys)
+        time_text = ", ".join(cs_float(t) for t in times)
+        rows.append("            Print(%d, new Keyframe[] { %s }, %d, %d, new float[] { %s });" %
+                    (index, key_text, pre, post, time_text))
+    with open(os.path.join(folder, "CurveScripts", "CurvePrinter.cs"), "w") as f:
+        f.write(CURVE_PRINTER % "\n".join(rows))
+    data = os.path.join(work, "script-curves-run", "Data")
+    build = subprocess.run([args.databuild, folder, data], capture_output=True, text=True, timeout=600)
+    if build.returncode != 0:
+        fail("the script curve scene did not build:\n" + build.stdout + build.stderr)
+        return 0
+    run = subprocess.run([args.player, "-headless", "-datafolder", data, "-frames", "3"], capture_output=True,
+                         text=True, timeout=600, env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
+    values = {}
+    if run.returncode != 0:
+        fail("the player exited %d: %s" % (run.returncode, (run.stdout + run.stderr)[-2000:]))
+    for line in (run.stdout + run.stderr).splitlines():
+        words = line.split(" ")
+        if len(words) == 4 and words[0] == "curve":
+            values.setdefault(int(words[1]), {})[int(words[2])] = float(words[3])
+    for index, (what, _, _, _, times, model) in enumerate(series):
+        got = values.get(index, {})
+        compare_series(what + " AnimationCurve.Evaluate in a script", [got.get(i) for i in range(len(times))], model)
+    return len(series)
+
+
+CURVE_PRINTER = """using System.Globalization;
+using VeltoEngine;
+
+namespace CurveScripts
+{
+    /// Builds each curve through the script API and prints its value at each
+    /// time: "curve <series> <sample> <value>".
+    public class CurvePrinter : MonoBehaviour
+    {
+        static void Print(int series, Keyframe[] keys, int pre, int post, float[] times)
+        {
+            AnimationCurve curve = new AnimationCurve(keys);
+            curve.preWrapMode = (WrapMode)pre;
+            curve.postWrapMode = (WrapMode)post;
+            for (int i = 0; i < times.Length; ++i)
+                Debug.Log("curve " + series + " " + i + " " +
+                          curve.Evaluate(times[i]).ToString("R", CultureInfo.InvariantCulture));
+        }
+
+        void Start()
+        {
+%s
+        }
+    }
+}
+"""
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--databuild", required=True)
     parser.add_argument("--probe", required=True)
     parser.add_argument("--reader", required=True)
     parser.add_argument("--source", required=True)
+    parser.add_argument("--player", help="also evaluate the float curves through a script in the player")
     args = parser.parse_args()
     sources = clip_sources.read_sources(args.source)
 
@@ -404,6 +356,7 @@ def main():
             return 1
         rng = random.Random(59)
         checked = 0
+        script_series = []
         for name, clip, object_bytes, clip_file in built:
             source = sources[name]
             rate = float(source.get("sampleRate", 60))
@@ -479,6 +432,8 @@ def main():
             engine = json.loads(run.stdout)
             for (label, keys, s), out in zip(model["floats"], engine["floats"]):
                 pre, post = internal_wrap(s.get("pre", 8)), internal_wrap(s.get("post", 8))
+                script_series.append(("%s float %s" % (name, label), keys, s.get("pre", 8), s.get("post", 8), times,
+                                      [evaluate(keys, pre, post, t) for t in times]))
                 compare_series("%s float %s Evaluate" % (name, label), out["evaluate"],
                                [evaluate(keys, pre, post, t) for t in times])
                 compare_series("%s float %s EvaluateClamped" % (name, label), out["clamped"],
@@ -552,9 +507,12 @@ def main():
             if len(clip["m_Events"]) != len(source.get("events", [])):
                 fail("%s: %d events" % (name, len(clip["m_Events"])))
 
+        if args.player:
+            checked += check_script_evaluation(args, work, script_series)
+
     for message in FAILURES[:40]:
         print("FAIL", message)
-    print("%d evaluation series over 300 times, largest difference %.3g; baked Euler rotations within %.3g rad; "
+    print("%d evaluation series over 300 times, largest difference %.3g (relative to the value where above 1); baked Euler rotations within %.3g rad; "
           "%d failures" % (checked, WORST["evaluation"], WORST["euler"], len(FAILURES)))
     return 1 if FAILURES or checked == 0 else 0
 
