@@ -85,6 +85,7 @@ public:
     const Clips& GetClips() const { return m_Animations; }
     void SetClips(const Clips& clips) { m_Animations = clips; }
     AnimationClip* GetClip() const { return m_Animation; }
+    const PPtr<AnimationClip>& GetClipReference() const { return m_Animation; }
     void SetClip(AnimationClip* clip) { m_Animation = clip; }
 
     // Settings.
