@@ -10,7 +10,7 @@ namespace LegacyAnim
     /// animation update, every state and the animated values ("frame",
     /// "state", "tf", "glow"). States named "Extra..." (the 33-state variant)
     /// are kept blending after every command and are not printed. Time moves
-    /// by 1/30 s a frame.
+    /// by 1/30 s a frame. Every 25 frames it makes garbage and collects it.
     public class LegacyDriver : MonoBehaviour
     {
         static readonly string[] s_Printed = { "Hips", "Hips/Spine", "Hips/Spine/Arm", "Hips/Spine/Arm/Hand",
@@ -166,8 +166,22 @@ namespace LegacyAnim
                 m_Animation.Blend(extra, 0.5f, 0f);
         }
 
+        // Garbage, then a full collection, every few frames: the collector
+        // moves the scripts' instances, and the animated script field must
+        // still be written where the instance now is.
+        static void Churn(int frame)
+        {
+            List<object> garbage = new List<object>();
+            for (int i = 0; i < 2000; ++i)
+                garbage.Add(i % 2 == 0 ? (object)new float[i % 17 + 1] : "churn " + frame + " " + i);
+            garbage = null;
+            System.GC.Collect();
+        }
+
         void Update()
         {
+            if (m_Frame % 25 == 3)
+                Churn(m_Frame);
             Commands();
         }
 
