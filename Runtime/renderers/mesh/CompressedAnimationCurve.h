@@ -36,7 +36,8 @@ struct CompressedAnimationCurve
 /// Key times before 0 come back shifted to start at 0.
 void CompressRotationCurve(CompressedAnimationCurve& compressed, const TypedAnimationCurve<Quaternionf>& curve,
                            const std::string& path);
-/// As many keys as the times hold; rotations and slopes missing from damaged
-/// data read as identity and flat.
+/// As many keys as the times hold (times of 0 bits: no more than the
+/// rotations hold); rotations and slopes missing from damaged data read as
+/// identity and flat.
 void DecompressRotationCurve(const CompressedAnimationCurve& compressed, TypedAnimationCurve<Quaternionf>& curve,
                              std::string& path);

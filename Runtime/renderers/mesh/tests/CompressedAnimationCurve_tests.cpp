@@ -97,3 +97,20 @@ TEST(CompressedAnimationCurve, DamagedVectorsDecodeWithoutReadingPastThem)
     EXPECT_EQ(back.GetKey(2).value, Quaternionf(0, 0, 0, 1));
     EXPECT_EQ(back.GetKey(2).inSlope, Quaternionf(0, 0, 0, 0));
 }
+
+TEST(CompressedAnimationCurve, ZeroBitTimesAndSlopesAreBoundedByTheRotations)
+{
+    CompressedAnimationCurve compressed;
+    CompressRotationCurve(compressed, MakeCurve({0.0f, 0.0f}, false), "");
+    ASSERT_EQ(compressed.m_Times.m_BitSize, 0);
+    // Counts a damaged file may claim in no bytes.
+    compressed.m_Times.m_NumItems = 0xFFFFFFF0u;
+    compressed.m_Slopes.m_BitSize = 0;
+    compressed.m_Slopes.m_Data.clear();
+    compressed.m_Slopes.m_NumItems = 0xFFFFFFF0u;
+    Curve back;
+    std::string path;
+    DecompressRotationCurve(compressed, back, path);
+    ASSERT_EQ(back.GetKeyCount(), 2);
+    EXPECT_EQ(back.GetKey(1).time, 0.0f);
+}
