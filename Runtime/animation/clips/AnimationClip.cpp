@@ -25,6 +25,10 @@ namespace
 LegacyClipChangedHook g_LegacyClipChangedHook = nullptr;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// A muscle clip in memory takes about as many bytes as in the file, more
+// for offsets where the file has counts and for alignment; reading one
+// reserves no more than this many per byte left in the file.
+constexpr size_t kMuscleClipGrowthPerStoredByte = 8;
 const std::pair<float, float> kRangeNotComputed(kInfinity, -kInfinity);
 
 void CallLegacyHook(AnimationClip* clip, ClipUserList& users)
@@ -604,7 +608,11 @@ void AnimationClip::TransferMuscleClip(TransferFunction& transfer)
     void* const outerUserData = transfer.GetUserData();
     if constexpr (TransferFunction::IsReading())
     {
-        const unsigned reserve = m_MuscleClipSize;
+        // The stored size is only a hint (a clip larger than it is packed
+        // again after the read): a damaged one must not reserve more than the
+        // bytes left in the file could become.
+        const size_t reserve = std::min<size_t>(m_MuscleClipSize, kMuscleClipGrowthPerStoredByte *
+                                                                      transfer.GetCachedReader().GetBytesLeft());
         m_MuscleClip = nullptr;
         m_ClipAllocator.Reset();
         m_ClipBindingConstant.genericBindings.clear();

@@ -438,6 +438,26 @@ TEST(AnimationClip, AMuscleClipLargerThanItsStoredSizeIsPackedAgain)
     EXPECT_FLOAT_EQ(copy->GetMuscleClip()->m_Clip->m_ConstantClip.data[0], 0.25f);
 }
 
+TEST(AnimationClip, AStoredMuscleClipSizePastTheFileReservesNoMoreThanTheFileCouldHold)
+{
+    ClipHolder clip;
+    FillGenericClip(*clip, 1, 2);
+    Bytes bytes = Write(*clip);
+    constexpr size_t kSizeAt = 68;
+    ASSERT_EQ(static_cast<unsigned>(ReadInt(bytes, kSizeAt)), clip->GetMuscleClipSize());
+    const int huge = 0x7FFFFFF0;
+    std::memcpy(bytes.data() + kSizeAt, &huge, 4);
+    BaseAllocator* label = GetMemoryManager().GetAllocator(kMemAnimation);
+    const size_t before = label->GetAllocatedBytes();
+    ClipHolder copy;
+    testsupport::LogCapture log;
+    Read(*copy, bytes);
+    EXPECT_LT(label->GetAllocatedBytes() - before, 64 * bytes.size());
+    EXPECT_EQ(log.Count(), 0u);
+    ASSERT_NE(copy->GetMuscleClip(), nullptr);
+    EXPECT_FLOAT_EQ(copy->GetMuscleClip()->m_Clip->m_ConstantClip.data[0], 0.25f);
+}
+
 namespace
 {
 struct ShortArray
