@@ -1,6 +1,7 @@
 #include "Classes/RegisterAotModules.h"
 
 #include "Classes/Velto/ShellFlags.h"
+#include "Libraries/ByteCompressor.h"
 #include "Libraries/GameCenterEntryPoints.h"
 #include "Runtime/platform/ios/device/PlatformObjectBridge.h"
 
@@ -137,6 +138,9 @@ const NativeEntry kNativeEntries[] = {
     {"VeltoNSError_Description", EntryAddress(&VeltoNSError_Description)},
     {"VeltoNSError_Reason", EntryAddress(&VeltoNSError_Reason)},
     {"VeltoNSNotification_Name", EntryAddress(&VeltoNSNotification_Name)},
+    // The game's byte compressor.
+    {"ByteCompressorCompress", EntryAddress(&ByteCompressorCompress)},
+    {"ByteCompressorDecompress", EntryAddress(&ByteCompressorDecompress)},
 };
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "Classes/Velto/GameControllers.h"
 #include "Classes/Velto/MotionSensors.h"
 #include "Classes/Velto/SensorServicesInstall.h"
+#include "Classes/Velto/WWWConnection.h"
 #include "Classes/Velto/iPhoneWWW.h"
 #include "Classes/VeltoAppController+Rendering.h"
 #include "Host/UIKit/HardwareInput.h"
@@ -130,6 +131,7 @@ void InstallShellEngineHooks()
     HostUIKit::SetHardwareKeyHandler(&ForwardHardwareKey);
 
     PlayerSubsystemHooks& subsystems = GetPlayerSubsystemHooks();
+    subsystems.finishWebRequests = &FinishWWWConnectionsAtQuit;
     if (subsystems.dropProcessedGUIEvents == nullptr)
         subsystems.dropProcessedGUIEvents = &DropUnconsumedGUIEvents;
 }

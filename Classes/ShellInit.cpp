@@ -6,6 +6,7 @@
 #include "Host/UIKit/Device.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
+#include "Runtime/text/systemfonts/SystemFontCatalogue.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -101,6 +102,9 @@ void VeltoInitShell()
 {
     InstallUncaughtExceptionHandler();
     SetShellVersionFlags(HostUIKit::Device::Current().GetSystemVersion().c_str());
+    // The text module cannot reach the shell's flags: it is handed the band.
+    SetSystemFontBand(SystemFontBandForVersionFlags(iOS42OrNewer, iOS50OrNewer, iOS60OrNewer, iOS70OrNewer,
+                                                    iOS80OrNewer));
 
     std::fputc('\n', stdout);
     if (std::ftell(stdout) < 0)

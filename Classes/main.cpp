@@ -13,12 +13,14 @@
 #include "Classes/PlayerScreenshot.h"
 #include "Classes/PlayerStartupReport.h"
 #include "Classes/ShellEngineHooks.h"
+#include "Host/AudioKit/AudioKit.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/OpenGLES/GLDisplay.h"
 #include "Host/SDL/SDLEventSource.h"
 #include "Host/Scenario/ScenarioDriver.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/RunLoop.h"
+#include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/core/utilities/CommandLine.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 
@@ -103,6 +105,12 @@ int main(int argc, char** argv)
 
     InstallShellEngineHooks();
     SetPlatformForceGLES2(options.gles2);
+    AudioKit::OutputOptions audio;
+    audio.captureWavPath = options.audioWavPath.empty() ? nullptr : options.audioWavPath.c_str();
+    audio.forceSDL = options.sdlAudio;
+    audio.headless = !windowed;
+    AudioKit::SetOutputOptions(audio);
+    SetJobSchedulerWorkerCount(options.jobWorkers);
     const bool keepFrames = !options.screenshotPath.empty();
     if (keepFrames)
     {

@@ -31,10 +31,14 @@
 #include "DataBuilder/ProceduralPackageSource.h"
 #include "DataBuilder/SpriteMeshSource.h"
 #include "DataBuilder/StaticBatchSource.h"
+#include "DataBuilder/FontSource.h"
 #include "DataBuilder/ShaderTintoraSource.h"
+#include "DataBuilder/AudioClipSource.h"
+#include "Runtime/text/font/Font.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
+#include "Runtime/audio/clips/AudioClip.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
@@ -46,6 +50,7 @@
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
+#include "Runtime/objects/serialize/ResourceImage.h"
 #include "Runtime/objects/serialize/TransferUtility.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
 #include "Runtime/objects/model/Transform.h"
@@ -116,7 +121,7 @@ public:
     bool Run()
     {
         return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() &&
-               LinkShaderDependencies() && MakeSprites() && MakeClips() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
+               BakeFonts() && LinkShaderDependencies() && MakeSprites() && MakeClips() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
                MoveIntoOutput();
     }
 
@@ -147,8 +152,15 @@ private:
         bool ok = true;
         for (const std::string& entry : entries)
         {
-            if (ToLower(GetExtension(entry)) != "json" || !FileExists(entry))
+            if (ToLower(GetExtension(entry)) != "json")
                 continue;
+            // A source that is a pipe, a folder or a device is refused by the read, with why.
+            if (!ResolvesInsideFolder(entry, m_SourceFolder))
+            {
+                ErrorString(FormatString("%s: leads out of the source folder through a link", entry.c_str()));
+                ok = false;
+                continue;
+            }
             BuiltFile file;
             if (!ReadDataSourceFile(entry, file.source))
             {
@@ -426,7 +438,17 @@ private:
             ReportObject(file, *built.source, error, field, &object);
             return false;
         }
+        if (CheckFieldRanges(object.GetClassID(), merged, field, error); !error.empty())
+        {
+            ReportObject(file, *built.source, error, field, &object);
+            return false;
+        }
         ReadObjectFromBuffer(object, bytes);
+        if (error = CheckReadFields(object, merged); !error.empty())
+        {
+            ReportObject(file, *built.source, error, "image data", &object);
+            return false;
+        }
         if (!built.source->image.is_null() && !FillImage(file, built))
             return false;
         if (!built.source->tintora.empty() && !FillShaderText(file, built))
@@ -434,6 +456,10 @@ private:
         if (!built.source->mesh.is_null() && !FillMesh(file, built))
             return false;
         if (!built.source->package.is_null() && !FillPackage(file, built))
+            return false;
+        if (!built.source->audio.is_null() && !FillAudio(file, built))
+            return false;
+        if (!built.source->font.is_null() && !FillFont(file, built))
             return false;
 
         // What the class writes now must still fit its layout; strings of other
@@ -444,6 +470,25 @@ private:
         if (!TypeTreeValueCodec::Decode(tree, written, rewritten, error))
         {
             ReportObject(file, *built.source, "the class's fields no longer fit its layout after reading: " + error);
+            return false;
+        }
+        return true;
+    }
+
+    /// The bytes of an audio clip whose source names its sound file; the kit must decode it.
+    bool FillAudio(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        if (object.GetClassID() != ClassID(AudioClip))
+        {
+            ReportObject(file, *built.source, "\"audio\" is only for an AudioClip", "", &object);
+            return false;
+        }
+        std::string error;
+        if (!FillAudioClipFromSource(static_cast<AudioClip&>(object), built.source->audio,
+                                     GetDirectoryPart(file.source.sourcePath), error))
+        {
+            ReportObject(file, *built.source, error, "", &object);
             return false;
         }
         return true;
@@ -466,6 +511,42 @@ private:
             return false;
         }
         return true;
+    }
+
+    /// The bytes of a font whose source names a Debian font file.
+    bool FillFont(const BuiltFile& file, const BuiltObject& built)
+    {
+        Object& object = *built.object;
+        if (object.GetClassID() != ClassID(Font))
+        {
+            ReportObject(file, *built.source, "\"font\" is only for a Font", "", &object);
+            return false;
+        }
+        std::string error;
+        if (!FillFontFromSource(static_cast<Font&>(object), built.source->font, error))
+        {
+            ReportObject(file, *built.source, error, "", &object);
+            return false;
+        }
+        if (FontSourceBakes(built.source->font))
+            m_FontBakes.push_back({&file, &built});
+        return true;
+    }
+
+    /// The static fonts, drawn into their textures once every object is filled.
+    bool BakeFonts()
+    {
+        bool ok = true;
+        for (const auto& [file, built] : m_FontBakes)
+        {
+            std::string error;
+            if (!BakeFontFromSource(static_cast<Font&>(*built->object), built->source->font, error))
+            {
+                ReportObject(*file, *built->source, error, "", built->object);
+                ok = false;
+            }
+        }
+        return ok;
     }
 
     /// The text of a shader whose source names a Tintora file; it must parse.
@@ -985,14 +1066,50 @@ private:
             if (!MakeParentFolder(staged))
                 return false;
             m_Manager.SetPathRemap(file.source.fileName, staged);
-            if (!m_Manager.WriteFile(file.source.fileName, objects))
+            std::vector<UInt8> streamed;
+            std::vector<AudioClip*> streamedClips = PlaceStreamedClips(file, streamed);
+            const bool written = m_Manager.WriteFile(file.source.fileName, objects);
+            for (AudioClip* clip : streamedClips)
+                clip->m_WriteToStreamedResource = false;
+            if (!written)
             {
                 ErrorString(FormatString("%s: writing \"%s\" failed", file.source.sourcePath.c_str(),
                                          file.source.fileName.c_str()));
                 return false;
             }
+            if (!streamed.empty() && !WriteBytesToFile(streamed.data(), streamed.size(),
+                                                       staged + "." + ResourceImage::GetExtension(kResourceImageStreamed)))
+            {
+                ErrorString(FormatString("%s: writing the streamed companion of \"%s\" failed",
+                                         file.source.sourcePath.c_str(), file.source.fileName.c_str()));
+                return false;
+            }
         }
         return true;
+    }
+
+    /// The bytes of the file's streamed clips, one after another, for its
+    /// companion; each clip notes where its bytes lie and writes that place.
+    std::vector<AudioClip*> PlaceStreamedClips(const BuiltFile& file, std::vector<UInt8>& streamed)
+    {
+        std::vector<AudioClip*> clips;
+        for (const std::pair<const int, BuiltObject>& entry : file.objects)
+        {
+            Object* object = entry.second.object;
+            if (object == nullptr || object->GetClassID() != ClassID(AudioClip))
+                continue;
+            AudioClip& clip = static_cast<AudioClip&>(*object);
+            if (clip.m_Stream != 2)
+                continue;
+            clip.m_StreamedResource.offset = streamed.size();
+            clip.m_StreamedResource.size = clip.m_AudioData.size();
+            streamed.insert(streamed.end(), clip.m_AudioData.begin(), clip.m_AudioData.end());
+            // The reader expects every piece on a 4-byte boundary, as the other images are.
+            streamed.resize((streamed.size() + 3) & ~size_t(3), 0);
+            clip.m_WriteToStreamedResource = true;
+            clips.push_back(&clip);
+        }
+        return clips;
     }
 
     bool MoveIntoOutput()
@@ -1009,6 +1126,12 @@ private:
             if (!MakeParentFolder(to) || !RenamePath(from, to))
             {
                 ErrorString(FormatString("%s: cannot move it to %s", from.c_str(), to.c_str()));
+                return false;
+            }
+            const std::string companion = std::string(".") + ResourceImage::GetExtension(kResourceImageStreamed);
+            if (FileExists(from + companion) && !RenamePath(from + companion, to + companion))
+            {
+                ErrorString(FormatString("%s: cannot move it to %s", (from + companion).c_str(), (to + companion).c_str()));
                 return false;
             }
         }
@@ -1090,6 +1213,7 @@ private:
     };
     /// The shaders filled from Tintora files, for their dependencies.
     std::vector<BuiltShaderText> m_ShaderTexts;
+    std::vector<std::pair<const BuiltFile*, const BuiltObject*>> m_FontBakes;
     /// Lower-cased file name -> index in m_Files; the persistent manager
     /// ignores case in path names, so the builder does too.
     std::map<std::string, size_t> m_FileByName;

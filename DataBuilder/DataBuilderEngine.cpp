@@ -10,12 +10,17 @@
 #include "Runtime/animation/AnimationClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
+#include "Runtime/audio/RegisterAudio.h"
 #include "Runtime/camera/RegisterCamera.h"
+#include "Runtime/gui/RegisterGUI.h"
+#include "Runtime/particles/RegisterParticles.h"
+#include "Runtime/physics/manager/PhysicsClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/procedural/RegisterProcedural.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/shaders/RegisterShaders.h"
+#include "Runtime/text/RegisterText.h"
 #include "Runtime/textures/RegisterTextures.h"
 
 #include <filesystem>
@@ -27,6 +32,8 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPlayerClasses();
     RegisterMonoClasses();
     RegisterPhysics2DClasses();
+    RegisterAudioClasses();
+    RegisterPhysicsClasses();
     InitializeTextures();
     InitializeShaders();
     InitializeProcedural();
@@ -34,6 +41,10 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     InitializeCamera();
     RegisterRendererClasses();
     RegisterAnimationClasses();
+    // Fonts and the screen-space elements.
+    InitializeText();
+    InitializeGUI();
+    InitializeParticles();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();
@@ -51,6 +62,9 @@ void StopDataBuilderEngine()
     CleanupPersistentManager();
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
+    CleanupParticles();
+    CleanupGUI();
+    CleanupText();
     CleanupCamera();
     CleanupProcedural();
     CleanupShaders();

@@ -89,6 +89,10 @@
 //
 //   "tintora": "Shaders/Internal-ErrorShader.shader"
 //
+// A Font takes its bytes from a Debian font file (FontSource.h):
+//
+//   "font": { "file": "truetype/liberation2/LiberationSans-Regular.ttf", "family": "Liberation Sans" }
+//
 // A SubstanceArchive takes its package from a "package" entry, the kit's
 // JSON form of one (Host/ProceduralKit/README.md, "Package sources"):
 //
@@ -113,6 +117,7 @@
 
 #include "DataBuilder/DataSource.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "DataBuilder/DataBuildReport.h"
 
 #include "Host/Foundation/JSONNestingLimit.h"
@@ -281,12 +286,12 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
             if (key.key() != "id" && key.key() != "class" && key.key() != "fields" && key.key() != "image" &&
                 key.key() != "mesh" && key.key() != "sprite" && key.key() != "tintora" && key.key() != "package" &&
                 key.key() != "procedural" && key.key() != "staticBatch" && key.key() != "static" &&
-                key.key() != "clip")
+                key.key() != "audio" && key.key() != "font" && key.key() != "clip")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
                              "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\", \"procedural\", "
-                             "\"staticBatch\", \"static\" and \"clip\"; fields go inside \"fields\")");
+                             "\"staticBatch\", \"static\", \"audio\", \"font\" and \"clip\"; fields go inside \"fields\")");
                 entryOK = false;
             }
         }
@@ -321,6 +326,7 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
         for (auto [key, member] : {std::pair<const char*, json*>{"fields", &object.fields}, {"image", &object.image},
                                    {"mesh", &object.mesh}, {"sprite", &object.sprite}, {"package", &object.package},
                                    {"procedural", &object.procedural}, {"staticBatch", &object.staticBatch},
+                                   {"audio", &object.audio}, {"font", &object.font},
                                    {"clip", &object.clip}})
         {
             const json::const_iterator value = entry.find(key);
@@ -368,11 +374,12 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
 bool ReadDataSourceFile(const std::string& path, DataSourceFile& out)
 {
     std::string text;
-    if (!ReadFileToString(path, text))
+    std::string error;
+    if (!ReadBuilderFile(path, path, text, error))
     {
         out = DataSourceFile();
         out.sourcePath = path;
-        ReportSource(path, "cannot be read");
+        ReportSource(path, "cannot be read: " + error);
         return false;
     }
     return ParseDataSourceText(path, text, out);

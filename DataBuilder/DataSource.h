@@ -31,6 +31,10 @@ struct DataSourceObject
     nlohmann::json procedural;
     /// A mesh combined from the static renderers under a root (StaticBatchSource.h); null when absent.
     nlohmann::json staticBatch;
+    /// An audio clip's sound file beside the source (AudioClipSource.h); null when absent.
+    nlohmann::json audio;
+    /// A font's bytes from a Debian font file (FontSource.h); null when absent.
+    nlohmann::json font;
     /// An animation clip's curves, events and muscle clip (AnimationClipSource.h); null when absent.
     nlohmann::json clip;
     /// A game object whose renderer a "staticBatch" mesh may take in.

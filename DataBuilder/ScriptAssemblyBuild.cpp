@@ -1,5 +1,6 @@
 #include "DataBuilder/ScriptAssemblyBuild.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "DataBuilder/ChildProgram.h"
 #include "DataBuilder/DataBuildReport.h"
 #include "Host/Foundation/AtomicFile.h"
@@ -23,9 +24,27 @@ namespace
 namespace fs = std::filesystem;
 
 const char kDefaultAssemblyName[] = "Assembly-CSharp.dll";
-// The build's engine module and compiler, found when the build was configured.
+// The build's engine module, kit assemblies and compiler, found when the
+// build was configured.
 const char kEngineModulePath[] = VELTO_ENGINE_MODULE;
+const char kKitModulePaths[] = VELTO_KIT_MODULES;
 const char kCompilerPath[] = VELTO_MCS_PROGRAM;
+
+/// The kits' assemblies, in the build's order.
+const std::vector<std::string>& KitModulePaths()
+{
+    static const std::vector<std::string> paths =
+        FindSeparatedPathComponents(kKitModulePaths, sizeof(kKitModulePaths) - 1, ':');
+    return paths;
+}
+
+bool IsKitAssemblyName(const std::string& name)
+{
+    for (const std::string& path : KitModulePaths())
+        if (GetFileNamePart(path) == name)
+            return true;
+    return false;
+}
 
 bool IsHidden(const fs::path& path)
 {
@@ -54,10 +73,13 @@ std::vector<std::string> FindScripts(const std::string& folder)
     return scripts;
 }
 
-/// The assembly names the MonoScripts of the folder's sources give; sources
-/// that do not read are the data build's to report.
-std::set<std::string> NamedScriptAssemblies(const std::string& folder)
+/// The assembly names the MonoScripts of the folder's sources give, the
+/// engine module's and the kits' among them, and whether a scripting
+/// manager lists the engine module; sources that do not read are the data
+/// build's to report.
+std::set<std::string> NamedScriptAssemblies(const std::string& folder, bool& managerListsEngine)
 {
+    managerListsEngine = false;
     std::set<std::string> names;
     std::set<std::string> entries;
     if (!ListDirectory(folder, entries))
@@ -66,7 +88,9 @@ std::set<std::string> NamedScriptAssemblies(const std::string& folder)
     {
         std::string text;
         std::string tooDeep;
-        if (ToLower(GetExtension(entry)) != "json" || !ReadFileToString(entry, text) ||
+        std::string unread;
+        if (ToLower(GetExtension(entry)) != "json" || !ResolvesInsideFolder(entry, folder) ||
+            !ReadBuilderFile(entry, entry, text, unread) ||
             !HostFoundation::CheckJSONNesting(text, tooDeep))
             continue;
         const nlohmann::json source = nlohmann::json::parse(text, nullptr, false);
@@ -74,11 +98,23 @@ std::set<std::string> NamedScriptAssemblies(const std::string& folder)
             continue;
         for (const nlohmann::json& object : source["objects"])
         {
-            if (!object.is_object() || object.value("class", nlohmann::json()) != "MonoScript" ||
-                !object.contains("fields") || !object["fields"].is_object())
+            if (!object.is_object() || !object.contains("fields") || !object["fields"].is_object())
+                continue;
+            const nlohmann::json className = object.value("class", nlohmann::json());
+            if (className == "MonoManager")
+            {
+                const nlohmann::json listed = object["fields"].value("m_AssemblyNames", nlohmann::json());
+                if (listed.is_array())
+                {
+                    for (const nlohmann::json& assembly : listed)
+                        managerListsEngine |= assembly == MonoManager::kEngineAssemblyName;
+                }
+                continue;
+            }
+            if (className != "MonoScript")
                 continue;
             const nlohmann::json name = object["fields"].value("m_AssemblyName", nlohmann::json());
-            if (name.is_string() && name.get<std::string>() != MonoManager::kEngineAssemblyName)
+            if (name.is_string())
                 names.insert(name.get<std::string>());
         }
     }
@@ -89,7 +125,8 @@ bool SameFileContents(const std::string& a, const std::string& b)
 {
     std::string first;
     std::string second;
-    return ReadFileToString(a, first) && ReadFileToString(b, second) && first == second;
+    std::string unread;
+    return ReadBuilderFile(a, a, first, unread) && ReadBuilderFile(b, b, second, unread) && first == second;
 }
 
 /// mcs's lines, each reported: errors as errors, the rest as warnings.
@@ -118,9 +155,8 @@ ScriptAssemblyBuild::~ScriptAssemblyBuild()
         RemovePathRecursive(m_ScratchFolder);
 }
 
-bool ScriptAssemblyBuild::ChooseAssemblyName()
+bool ScriptAssemblyBuild::ChooseAssemblyName(const std::vector<std::string>& named)
 {
-    const std::set<std::string> named = NamedScriptAssemblies(m_SourceFolder);
     if (named.size() > 1)
     {
         std::string list;
@@ -130,7 +166,7 @@ bool ScriptAssemblyBuild::ChooseAssemblyName()
                           "the scripts of a folder build into one assembly, but the MonoScripts name " + list);
         return false;
     }
-    m_AssemblyName = named.empty() ? kDefaultAssemblyName : *named.begin();
+    m_AssemblyName = named.empty() ? kDefaultAssemblyName : named.front();
     std::string checked;
     if (ToLower(GetExtension(m_AssemblyName)) != "dll" || m_AssemblyName.find('/') != std::string::npos ||
         !JoinPathSafe(m_ManagedFolder, m_AssemblyName, checked))
@@ -143,20 +179,47 @@ bool ScriptAssemblyBuild::ChooseAssemblyName()
     return true;
 }
 
+bool ScriptAssemblyBuild::CheckPrebuiltModules() const
+{
+    std::vector<std::string> modules = {kEngineModulePath};
+    modules.insert(modules.end(), KitModulePaths().begin(), KitModulePaths().end());
+    for (const std::string& module : modules)
+    {
+        if (!FileExists(module))
+        {
+            ReportSourceError(m_SourceFolder, 0,
+                              "the scripts need the assembly " + module + ", which the build makes (make build)");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ScriptAssemblyBuild::Compile()
 {
     m_Sources = FindScripts(m_SourceFolder);
+    // The engine module and the kits are prebuilt: only other names are compiled here.
+    std::vector<std::string> named;
+    bool namesKit = false;
+    bool managerListsEngine = false;
+    for (const std::string& name : NamedScriptAssemblies(m_SourceFolder, managerListsEngine))
+    {
+        if (IsKitAssemblyName(name))
+            namesKit = true;
+        else if (name != MonoManager::kEngineAssemblyName)
+            named.push_back(name);
+    }
+    // A scene without scripts whose scripting manager still loads the engine
+    // module gets it too, so that the player finds what the manager lists.
+    m_InstallsPrebuilt = !m_Sources.empty() || namesKit || managerListsEngine;
+    if (!m_InstallsPrebuilt)
+        return true;
+    if (!CheckPrebuiltModules())
+        return false;
     if (m_Sources.empty())
         return true;
-    if (!ChooseAssemblyName())
+    if (!ChooseAssemblyName(named))
         return false;
-    if (!FileExists(kEngineModulePath))
-    {
-        ReportSourceError(m_SourceFolder, 0,
-                          std::string("the scripts need the engine module ") + kEngineModulePath +
-                              ", which the build makes (make build)");
-        return false;
-    }
 
     const char* temporary = std::getenv("TMPDIR");
     std::string pattern = JoinPath(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp",
@@ -172,6 +235,8 @@ bool ScriptAssemblyBuild::Compile()
                                           // The engine writes serialized fields that C# never assigns.
                                           "-nowarn:169,414,649", "-out:" + JoinPath(m_ScratchFolder, m_AssemblyName),
                                           std::string("-r:") + kEngineModulePath};
+    for (const std::string& kit : KitModulePaths())
+        arguments.push_back("-r:" + kit);
     arguments.insert(arguments.end(), m_Sources.begin(), m_Sources.end());
     std::string output;
     const int exitCode = RunChildProgram(arguments, output);
@@ -191,9 +256,11 @@ bool ScriptAssemblyBuild::InstallFile(const std::string& from, const std::string
     const std::string target = JoinPath(m_ManagedFolder, name);
     ReplacedFile replaced{target, FileExists(target), std::string()};
     std::string bytes;
-    if ((replaced.existed && !ReadFileToString(target, replaced.bytes)) || !ReadFileToString(from, bytes))
+    std::string error;
+    if ((replaced.existed && !ReadBuilderFile(target, target, replaced.bytes, error)) ||
+        !ReadBuilderFile(from, from, bytes, error))
     {
-        ReportSourceError(m_SourceFolder, 0, "cannot read " + (replaced.existed ? target : from));
+        ReportSourceError(m_SourceFolder, 0, "cannot read " + error);
         return false;
     }
     // A failed write leaves the old file.
@@ -208,7 +275,7 @@ bool ScriptAssemblyBuild::InstallFile(const std::string& from, const std::string
 
 bool ScriptAssemblyBuild::Install()
 {
-    if (m_AssemblyName.empty())
+    if (!m_InstallsPrebuilt)
         return true;
     // The folders made here go again with a failed build, when nothing else came into them.
     for (std::string folder = m_ManagedFolder; !folder.empty() && !DirectoryExists(folder);
@@ -219,18 +286,27 @@ bool ScriptAssemblyBuild::Install()
         ReportSourceError(m_SourceFolder, 0, "cannot make the folder " + m_ManagedFolder);
         return false;
     }
-    std::vector<std::pair<std::string, std::string>> files = {
-        {JoinPath(m_ScratchFolder, m_AssemblyName), m_AssemblyName}};
-    const std::string mdb = m_AssemblyName + ".mdb";
-    if (FileExists(JoinPath(m_ScratchFolder, mdb)))
-        files.emplace_back(JoinPath(m_ScratchFolder, mdb), mdb);
-    const std::string engineTarget = JoinPath(m_ManagedFolder, MonoManager::kEngineAssemblyName);
-    if (!FileExists(engineTarget) || !SameFileContents(engineTarget, kEngineModulePath))
+    std::vector<std::pair<std::string, std::string>> files;
+    if (!m_AssemblyName.empty())
     {
-        files.emplace_back(kEngineModulePath, MonoManager::kEngineAssemblyName);
-        const std::string engineSymbols = std::string(kEngineModulePath) + ".mdb";
-        if (FileExists(engineSymbols))
-            files.emplace_back(engineSymbols, std::string(MonoManager::kEngineAssemblyName) + ".mdb");
+        files.emplace_back(JoinPath(m_ScratchFolder, m_AssemblyName), m_AssemblyName);
+        const std::string mdb = m_AssemblyName + ".mdb";
+        if (FileExists(JoinPath(m_ScratchFolder, mdb)))
+            files.emplace_back(JoinPath(m_ScratchFolder, mdb), mdb);
+    }
+    // The prebuilt assemblies, each with its symbols, when Managed lacks them or holds others.
+    std::vector<std::string> prebuilt = {kEngineModulePath};
+    prebuilt.insert(prebuilt.end(), KitModulePaths().begin(), KitModulePaths().end());
+    for (const std::string& module : prebuilt)
+    {
+        const std::string name = GetFileNamePart(module);
+        for (const std::string& suffix : {std::string(), std::string(".mdb")})
+        {
+            const std::string from = module + suffix;
+            const std::string target = JoinPath(m_ManagedFolder, name + suffix);
+            if ((suffix.empty() || FileExists(from)) && (!FileExists(target) || !SameFileContents(target, from)))
+                files.emplace_back(from, name + suffix);
+        }
     }
     for (const std::pair<std::string, std::string>& file : files)
     {

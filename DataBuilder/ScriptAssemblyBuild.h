@@ -1,9 +1,13 @@
 #pragma once
 // The scripts of a source folder: every "*.cs" under it, in any folder,
-// compiled with mcs against the build's engine module into one assembly of
-// the Data folder's "Managed": "Assembly-CSharp.dll", or the one assembly
-// the sources' MonoScripts name in "m_AssemblyName". The engine module goes
-// into Managed beside it when Managed lacks it or holds another.
+// compiled with mcs against the build's engine module and kit assemblies
+// into one assembly of the Data folder's "Managed": "Assembly-CSharp.dll",
+// or the one assembly the sources' MonoScripts name in "m_AssemblyName" (a
+// MonoScript naming the engine module or a kit assembly names a prebuilt
+// one). The engine module and each kit assembly, with its symbols, go into
+// Managed beside it when Managed lacks them or holds others; a folder without
+// scripts whose MonoScripts name a kit gets them too, so its kit objects can
+// be laid out by their classes.
 //
 // mcs writes into a scratch folder of its own, so a failed compile leaves the
 // Data folder as it was; the files then put into Managed are put back as
@@ -41,7 +45,9 @@ private:
         std::string bytes;
     };
 
-    bool ChooseAssemblyName();
+    bool ChooseAssemblyName(const std::vector<std::string>& named);
+    /// The engine module and the kits, when the folder needs them and one is missing.
+    bool CheckPrebuiltModules() const;
     /// The file as it is in Managed now, before it is replaced.
     bool InstallFile(const std::string& from, const std::string& name);
 
@@ -50,6 +56,8 @@ private:
     std::string m_ScratchFolder;
     std::string m_AssemblyName;
     std::vector<std::string> m_Sources;
+    /// The engine module and the kits go into Managed.
+    bool m_InstallsPrebuilt = false;
     std::vector<ReplacedFile> m_Replaced;
     /// Folders Install made, the deepest first.
     std::vector<std::string> m_MadeFolders;

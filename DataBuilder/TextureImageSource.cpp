@@ -1,5 +1,6 @@
 #include "DataBuilder/TextureImageSource.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/image/formats/ImageReference.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -53,12 +55,26 @@ using DecodedImage = std::unique_ptr<Texture2D, ObjectDeleter>;
 // The built-in textures the player's own resources carry, made in code.
 // "Soft.psd" is the spot lights' default cookie: a soft disc that is 1 at
 // the centre and reaches 0 just inside the border, so a clamped lookup
-// outside the cone gives no light.
+// outside the cone gives no light. "Arial.ttf" is the built-in font's
+// texture: 256 x 256 Alpha8, empty, filled with glyphs at run time.
 bool FillBuiltinTexture(Texture2D& texture, const json& name, std::string& error)
 {
+    if (name.is_string() && name.get<std::string>() == "Arial.ttf")
+    {
+        if (texture.GetDimension() != kTextureDimension2D ||
+            !texture.InitTexture(256, 256, TextureFormat::Alpha8, 0, 1))
+        {
+            error = "image: \"Arial.ttf\" is a Texture2D";
+            return false;
+        }
+        ImageReference target;
+        if (texture.GetWriteImageReference(target, 0, 0))
+            std::memset(target.GetImageData(), 0, static_cast<size_t>(target.GetRowBytes()) * 256);
+        return true;
+    }
     if (!name.is_string() || name.get<std::string>() != "Soft.psd")
     {
-        error = "image: \"builtin\" must be \"Soft.psd\"";
+        error = "image: \"builtin\" must be \"Soft.psd\" or \"Arial.ttf\"";
         return false;
     }
     constexpr int kSize = 64;
@@ -92,21 +108,24 @@ bool FillBuiltinTexture(Texture2D& texture, const json& name, std::string& error
 /// The PNG at the name (relative to the folder) decoded into a new ARGB32 texture.
 DecodedImage DecodePNG(const json& name, const std::string& folder, std::string& error)
 {
-    std::string path;
-    if (!name.is_string() || !JoinPathSafe(folder, name.get<std::string>(), path))
+    if (!name.is_string())
     {
         error = "image: a PNG must be named by a path inside the source's folder";
         return nullptr;
     }
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (std::string reason; !ReadSourceFolderFile(folder, name.get<std::string>(), bytes, reason))
+    {
+        error = "image: " + reason;
+        return nullptr;
+    }
     if (bytes.empty())
     {
-        error = "image: cannot read " + name.get<std::string>();
+        error = "image: " + name.get<std::string>() + " is empty";
         return nullptr;
     }
     DecodedImage decoded(ProduceObject<Texture2D>());
-    if (!LoadPNGIntoTexture(*decoded, bytes.data(), bytes.size()))
+    if (!LoadPNGIntoTexture(*decoded, reinterpret_cast<const UInt8*>(bytes.data()), bytes.size()))
     {
         error = "image: " + name.get<std::string>() + " is not a PNG the loader takes";
         return nullptr;

@@ -64,8 +64,8 @@ function(velto_module name)
 endfunction()
 
 # Writes the module list (Initialize<Module>/Cleanup<Module> of every
-# registered module, in declaration order) and the link table the layer
-# check reads. Called once, after every module is declared.
+# registered module, in declaration order) and the link and managed
+# reference tables the layer check reads. Called once, after every module is declared.
 function(velto_finish_modules)
     get_property(modules GLOBAL PROPERTY VELTO_REGISTERED_MODULES)
     get_property(targets GLOBAL PROPERTY VELTO_REGISTERED_TARGETS)
@@ -97,6 +97,10 @@ ${cleanup}}
     get_property(lines GLOBAL PROPERTY VELTO_MODULE_LINES)
     list(JOIN lines "\n" text)
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/velto-module-links.txt CONTENT "${text}\n")
+    # The managed assemblies' references, beside it (velto_csharp_assembly).
+    get_property(lines GLOBAL PROPERTY VELTO_MANAGED_REFERENCE_LINES)
+    list(JOIN lines "\n" text)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/velto-managed-references.txt CONTENT "${text}\n")
 endfunction()
 
 function(velto_test name)

@@ -6,6 +6,8 @@
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/LogReport.h"
 
+#include <chrono>
+
 namespace
 {
 // Web requests' connections are scheduled on the main run loop: each refresh
@@ -87,4 +89,12 @@ bool WWWConnectionWaitForActivity(VeltoWWWConnectionDelegate* delegate, double t
     if (delegate == nullptr || !delegate->GetConnection() || !delegate->GetConnection()->IsActive())
         return false;
     return RunURLConnections(timeoutSeconds);
+}
+
+void FinishWWWConnectionsAtQuit()
+{
+    constexpr double kQuitBoundSeconds = 1.0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kQuitBoundSeconds);
+    while (GetActiveURLConnectionCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        RunURLConnections(0.01);
 }

@@ -31,3 +31,7 @@ void WWWConnectionAbort(VeltoWWWConnectionDelegate* delegate);
 /// the delegate's connection is over (finished, failed or cancelled) or when
 /// called from inside a connection callback, where waiting cannot help.
 bool WWWConnectionWaitForActivity(VeltoWWWConnectionDelegate* delegate, double timeoutSeconds);
+/// At quit: runs the URL connections until none is active or a second has
+/// passed. A device's loading thread carries a started request on by itself;
+/// here a connection moves only when it is run.
+void FinishWWWConnectionsAtQuit();

@@ -155,15 +155,17 @@ TEST(RegisterAotModules, ListsKeepTheirOrderAndRegisterWhatHasCode)
 
     size_t entryCount = 0;
     const NativeEntry* entries = GetNativeEntryList(entryCount);
-    ASSERT_EQ(entryCount, 102u);
+    ASSERT_EQ(entryCount, 104u);
     std::set<std::string> names;
     for (size_t i = 0; i < entryCount; ++i)
         names.insert(entries[i].name);
-    EXPECT_EQ(names.size(), 102u);
+    EXPECT_EQ(names.size(), 104u);
     EXPECT_STREQ(entries[0].name, "_sundryApplicationCanOpenUrl");
     EXPECT_STREQ(entries[37].name, "InitReelcast");
     EXPECT_STREQ(entries[90].name, "authenticateLocalUser");
     EXPECT_STREQ(entries[101].name, "VeltoNSNotification_Name");
+    EXPECT_STREQ(entries[102].name, "ByteCompressorCompress");
+    EXPECT_STREQ(entries[103].name, "ByteCompressorDecompress");
 
     static std::vector<std::string> registered;
     static int modulesRegistered = 0;
@@ -181,11 +183,11 @@ TEST(RegisterAotModules, ListsKeepTheirOrderAndRegisterWhatHasCode)
     EXPECT_FALSE(GyroscopeAllowed);
     EXPECT_TRUE(GetScriptingRuntimeSwitches().aheadOfTimeOnly);
     EXPECT_FALSE(GetScriptingRuntimeSwitches().directScriptCalls);
-    // A JIT build has no module records; Game Center and the object bridge have code.
+    // A JIT build has no module records; Game Center, the object bridge and the byte compressor have code.
     EXPECT_EQ(modulesRegistered, 0);
-    ASSERT_EQ(registered.size(), 12u);
+    ASSERT_EQ(registered.size(), 14u);
     EXPECT_EQ(registered.front(), "authenticateLocalUser");
-    EXPECT_EQ(registered.back(), "VeltoNSNotification_Name");
+    EXPECT_EQ(registered.back(), "ByteCompressorDecompress");
 }
 
 struct OptionsCase
@@ -196,6 +198,7 @@ struct OptionsCase
     uint64_t frames;
     const char* screenshot;
     bool memoryOverview = false;
+    int jobWorkers = -1;
 };
 
 TEST(PlayerOptions, ReadFromTheCommandLine)
@@ -211,6 +214,11 @@ TEST(PlayerOptions, ReadFromTheCommandLine)
         {{"player", "-frames", "12x"}, false, "", 0, ""},
         {{"player", "-frames", "-3"}, false, "", 0, ""},
         {{"player", "-scenario", "-headless"}, false, "", 0, ""},
+        {{"player", "-jobworkers", "0"}, true, "", 0, "", false, 0},
+        {{"player", "-jobworkers", "5"}, true, "", 0, "", false, 5},
+        {{"player", "-jobworkers", "65"}, false, "", 0, ""},
+        {{"player", "-jobworkers", "-1"}, false, "", 0, ""},
+        {{"player", "-jobworkers", "two"}, false, "", 0, ""},
     };
     for (const OptionsCase& c : cases)
     {
@@ -228,6 +236,7 @@ TEST(PlayerOptions, ReadFromTheCommandLine)
         EXPECT_EQ(options.frameLimit, c.frames);
         EXPECT_EQ(options.screenshotPath, c.screenshot);
         EXPECT_EQ(options.memoryOverview, c.memoryOverview);
+        EXPECT_EQ(options.jobWorkers, c.jobWorkers);
     }
     ParseCommandLine(0, nullptr);
 }

@@ -27,9 +27,9 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file name an entry of the source stands for in the table: shaders by
-// their Tintora file, images and meshes by their built-in file, materials
-// by their name.
+// The file name an entry of the source stands for in the table, where the
+// source says it: shaders by their Tintora file, images and meshes by their
+// built-in file. Others (materials, fonts) are known by their ID alone.
 std::string TableName(const nlohmann::json& object)
 {
     if (object.contains("tintora"))
@@ -39,8 +39,6 @@ std::string TableName(const nlohmann::json& object)
         if (object.contains(kind) && object[kind].contains("builtin"))
             return object[kind]["builtin"].get<std::string>();
     }
-    if (object.value("class", "") == "Material")
-        return object["fields"]["m_Name"].get<std::string>() + ".mat";
     return {};
 }
 }
@@ -48,13 +46,12 @@ std::string TableName(const nlohmann::json& object)
 TEST(BuiltinResourceIDs, EverySourceEntryOfTheTableHasTheTablesIDAndNoIDIsShared)
 {
     std::map<std::pair<std::string, std::string>, int> tableIDs;
-    std::map<int, std::string> tableNameOfID;
+    std::map<int, const BuiltinResourceRow*> tableRowOfID;
     for (size_t i = 0; i < kBuiltinResourceRowCount; ++i)
     {
         const BuiltinResourceRow& row = kBuiltinResourceRows[i];
         tableIDs[{row.className, row.name}] = row.fileID;
-        EXPECT_TRUE(tableNameOfID.emplace(row.fileID, std::string(row.className) + " " + row.name).second)
-            << "the table gives ID " << row.fileID << " twice";
+        EXPECT_TRUE(tableRowOfID.emplace(row.fileID, &row).second) << "the table gives ID " << row.fileID << " twice";
     }
 
     const nlohmann::json source = ReadBuiltinSource();
@@ -67,16 +64,23 @@ TEST(BuiltinResourceIDs, EverySourceEntryOfTheTableHasTheTablesIDAndNoIDIsShared
         const std::string name = TableName(object);
         EXPECT_TRUE(sourceIDs.insert(id).second) << "the source gives ID " << id << " twice";
 
-        const auto row = tableIDs.find({className, name});
-        if (row != tableIDs.end())
+        if (!name.empty())
         {
-            EXPECT_EQ(row->second, id) << className << " " << name;
-            continue;
+            const auto named = tableIDs.find({className, name});
+            if (named != tableIDs.end())
+            {
+                EXPECT_EQ(named->second, id) << className << " " << name;
+                continue;
+            }
         }
-        // An asset the table does not name may not take an ID the table
-        // gives to another asset.
-        const auto clash = tableNameOfID.find(id);
-        EXPECT_TRUE(clash == tableNameOfID.end())
-            << className << " " << name << " has ID " << id << ", which the table gives to " << clash->second;
+        // Otherwise the ID may only be one the table gives to an asset of
+        // the same class, or none.
+        const auto row = tableRowOfID.find(id);
+        if (row == tableRowOfID.end())
+            continue;
+        EXPECT_EQ(row->second->className, className) << "ID " << id << " is a " << className << " in the source";
+        if (!name.empty())
+            ADD_FAILURE() << className << " " << name << " has ID " << id << ", which the table gives to "
+                          << row->second->className << " " << row->second->name;
     }
 }

@@ -133,3 +133,55 @@ TEST_F(ScriptBuildTest, TheScriptsGoIntoTheOneAssemblyTheMonoScriptsName)
         }
     }
 }
+
+TEST_F(ScriptBuildTest, TheKitAssembliesGoIntoManagedAndTheScriptsCompileAgainstThem)
+{
+    WriteText(JoinPath(Sources(), "mainData.json"), kMainData);
+    WriteText(JoinPath(Sources(), "Eased.cs"),
+              Script("EasedBehaviour", "        public float value = EaseEntry.Get(EaseKind.QuadraticOut).ease(1, 0, 1, 2, 0, 0);\n"));
+    // A Managed folder holding another copy of the kit gets the build's.
+    WriteText(Managed("Twine.dll"), "an older kit");
+    ASSERT_TRUE(Build()) << m_Log;
+    for (const char* name : {"Twine.dll", "Twine.dll.mdb"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadText(Managed(name)), ReadText(JoinPath(VELTO_MANAGED_DIR, name)));
+    }
+    EXPECT_TRUE(AssemblyNames("EasedBehaviour"));
+}
+
+TEST_F(ScriptBuildTest, AMonoScriptNamingAKitNamesAPrebuiltAssembly)
+{
+    WriteText(JoinPath(Sources(), "mainData.json"), R"({"objects": [
+        {"id": 1, "class": "PlayerSettings"}, {"id": 2, "class": "InputManager"},
+        {"id": 3, "class": "BuildSettings"}, {"id": 4, "class": "GraphicsSettings"},
+        {"id": 5, "class": "QualitySettings"},
+        {"id": 6, "class": "MonoManager", "fields": {
+            "m_AssemblyNames": ["VeltoEngine.dll", "VeltoEditor.dll", "Assembly-CSharp.dll", "Twine.dll"]}}]})");
+    const std::string kitScript =
+        R"({"id": 1, "class": "MonoScript", "fields": {"m_Name": "EaseEntry", "m_ClassName": "EaseEntry", )"
+        R"("m_Namespace": "", "m_AssemblyName": "Twine.dll"}})";
+    const std::string ownScript =
+        R"({"id": 2, "class": "MonoScript", "fields": {"m_Name": "Own", "m_ClassName": "OwnBehaviour", )"
+        R"("m_Namespace": "Built", "m_AssemblyName": "Assembly-CSharp.dll"}})";
+
+    // Beside the folder's own assembly it is not a second one the scripts go into.
+    WriteText(JoinPath(Sources(), "sharedassets0.json"),
+              R"({"file": "sharedassets0.assets", "objects": [)" + kitScript + "," + ownScript + "]}");
+    WriteText(JoinPath(Sources(), "Own.cs"), Script("OwnBehaviour"));
+    ASSERT_TRUE(Build()) << m_Log;
+    EXPECT_TRUE(AssemblyNames("OwnBehaviour"));
+
+    // A folder without scripts whose MonoScripts name the kit gets the engine module and the kit.
+    RemovePath(JoinPath(Sources(), "Own.cs"));
+    WriteText(JoinPath(Sources(), "sharedassets0.json"),
+              R"({"file": "sharedassets0.assets", "objects": [)" + kitScript + "]}");
+    RemovePath(Data());
+    ASSERT_TRUE(Build()) << m_Log;
+    EXPECT_FALSE(FileExists(Managed("Assembly-CSharp.dll")));
+    for (const char* name : {"VeltoEngine.dll", "Twine.dll", "Twine.dll.mdb"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadText(Managed(name)), ReadText(JoinPath(VELTO_MANAGED_DIR, name)));
+    }
+}

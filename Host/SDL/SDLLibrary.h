@@ -10,7 +10,10 @@
 #include <string>
 
 #define VELTO_SDL_FUNCTIONS(X)                                                                                         \
+    X(AddEventWatch, addEventWatch)                                                                                    \
+    X(CloseAudioDevice, closeAudioDevice)                                                                              \
     X(CreateWindow, createWindow)                                                                                      \
+    X(DelEventWatch, delEventWatch)                                                                                    \
     X(DestroyWindow, destroyWindow)                                                                                    \
     X(DisableScreenSaver, disableScreenSaver)                                                                          \
     X(EnableScreenSaver, enableScreenSaver)                                                                            \
@@ -19,12 +22,16 @@
     X(GameControllerName, gameControllerName)                                                                          \
     X(GameControllerOpen, gameControllerOpen)                                                                          \
     X(GetError, getError)                                                                                              \
+    X(GetNumAudioDevices, getNumAudioDevices)                                                                          \
     X(GetWindowFromID, getWindowFromID)                                                                                \
     X(GetWindowSize, getWindowSize)                                                                                    \
     X(GetWindowWMInfo, getWindowWMInfo)                                                                                \
     X(InitSubSystem, initSubSystem)                                                                                    \
     X(JoystickInstanceID, joystickInstanceID)                                                                          \
+    X(OpenAudioDevice, openAudioDevice)                                                                                \
+    X(PauseAudioDevice, pauseAudioDevice)                                                                              \
     X(PollEvent, pollEvent)                                                                                            \
+    X(PushEvent, pushEvent)                                                                                            \
     X(Quit, quit)                                                                                                      \
     X(QuitSubSystem, quitSubSystem)                                                                                    \
     X(StartTextInput, startTextInput)                                                                                  \

@@ -9,8 +9,10 @@
 // that calling thread, inside RunURLConnections. Connections are made,
 // cancelled and pumped on that one thread.
 //
-// Policies: TLS certificates are always verified; a server-trust challenge
-// lets a delegate accept one server's certificate for one connection. User
+// Policies: TLS certificates are always verified, against the system store
+// or, when the setting VELTO_CA_FILE names a PEM bundle, against that bundle
+// alone; a server-trust challenge lets a delegate accept one server's
+// certificate for one connection. User
 // and password written in a URL are never sent by the connection itself:
 // credentials go only through a challenge's answer. Redirects are followed
 // only to http and https URLs, at most 16 times. Supported schemes: http,

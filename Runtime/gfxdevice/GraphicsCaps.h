@@ -176,6 +176,10 @@ struct GraphicsCaps
     /// Set when the device has started: enough shader level, capabilities
     /// and memory for the memory-heavy effects.
     bool hasMemoryForEffects = false;
+    /// Small regions (glyphs) go straight into a texture with a sub-image
+    /// upload; without it they are written into the texture's own pixels
+    /// and the texture is uploaded once (the ES 2 device).
+    bool hasDirectTextureSubUpload = false;
 
     GraphicsCapsGLES gles;
 };

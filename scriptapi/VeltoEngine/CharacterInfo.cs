@@ -9,7 +9,7 @@ namespace VeltoEngine
         public Rect vert;
         public float width;
         public int size;
-        public int style;
+        public FontStyle style;
         public bool flipped;
     }
 }

@@ -1,13 +1,11 @@
 namespace VeltoEngine
 {
-    /// A vertex of the canvas's text and image meshes.
+    /// A vertex of generated text and of the canvas's meshes: 24 bytes,
+    /// laid out like the engine's text vertex (position, colour, uv).
     public struct UIVertex
     {
         public Vector3 position;
-        public Vector3 normal;
         public Color32 color;
         public Vector2 uv0;
-        public Vector2 uv1;
-        public Vector4 tangent;
     }
 }

@@ -25,7 +25,7 @@ HEADERS = [
 ]
 
 
-def run_check(files, links=None):
+def run_check(files, links=None, managed=None):
     with tempfile.TemporaryDirectory() as root:
         for path in HEADERS:
             write(root, path, "#pragma once\n")
@@ -36,6 +36,9 @@ def run_check(files, links=None):
             links_file = os.path.join(root, "links.txt")
             write(root, "links.txt", links)
             command += ["--links", links_file]
+        if managed is not None:
+            write(root, "managed.txt", managed)
+            command += ["--managed", os.path.join(root, "managed.txt")]
         result = subprocess.run(command, capture_output=True, text=True)
         return result.returncode, result.stdout.replace(root + os.sep, "")
 
@@ -74,9 +77,24 @@ class CheckLayersTest(unittest.TestCase):
             ("the object model from the animation runtime, which the animation module may use",
              {"Runtime/animation/sarvel/clip/Bad.cpp": '#include "Runtime/animation/sarvel/memory/SarvelMemory.h"\n#include "Runtime/objects/model/Object.h"\n'},
              "Runtime/animation/sarvel/clip/Bad.cpp:2: Runtime/animation/sarvel/ may include only Runtime/core/ and Runtime/animation/sarvel/"),
+            ("the game from the shell",
+             {"game/native/GameHook.h": "#pragma once\n", "Classes/Bad.cpp": '#include "game/native/GameHook.h"\n'},
+             "Classes/Bad.cpp:1: Classes may not include game (game/native/GameHook.h)"),
             ("Box2D in a header",
              {"Runtime/physics2d/Body.h": "#include <box2d/b2_body.h>\n"},
              "Runtime/physics2d/Body.h:1: Box2D is included only by the 2D physics module's .cpp files"),
+            ("Bullet in the 3D physics module",
+             {"Runtime/physics/Body.cpp": "#include <btBulletDynamicsCommon.h>\n"},
+             "Runtime/physics/Body.cpp:1: Bullet is included only by the physics kit's own files"),
+            ("Bullet in the physics kit's public headers",
+             {"Host/PhysicsKit/include/PhysicsKit/NxBody.h": "#pragma once\n#include <LinearMath/btVector3.h>\n"},
+             "Host/PhysicsKit/include/PhysicsKit/NxBody.h:2: Bullet is included only by"),
+            ("Bullet in a test other than the reference program",
+             {"Runtime/physics/tests/Body_tests.cpp": "#include <BulletCollision/btBulletCollisionCommon.h>\n"},
+             "Runtime/physics/tests/Body_tests.cpp:1: Bullet is included only by"),
+            ("another stand-in from the 3D physics",
+             {"Runtime/physics/Body.cpp": '#include "Host/Foundation/HostFoundation.h"\n'},
+             "Runtime/physics/Body.cpp:1: physics may not include Host"),
         ]
         for name, files, expected in cases:
             with self.subTest(name):
@@ -90,12 +108,19 @@ class CheckLayersTest(unittest.TestCase):
             "Runtime/platform/ios/Good.cpp": '#include "Host/Foundation/HostFoundation.h"\n#include "Runtime/player/loop/PlayerLoop.h"\n',
             "Runtime/gfxdevice/Good.cpp": "#include <GLES3/gl3.h>\n",
             "Runtime/physics2d/Body.cpp": "#include <box2d/b2_body.h>\n",
+            "Host/PhysicsKit/include/PhysicsKit/NxScene.h": "#pragma once\n",
+            "Host/PhysicsKit/KitScene.cpp": "#include <btBulletDynamicsCommon.h>\n",
+            "Host/PhysicsKit/KitInternal.h": "#pragma once\n#include <LinearMath/btTransform.h>\n",
+            "Runtime/physics/Scene.cpp": '#include "Host/PhysicsKit/include/PhysicsKit/NxScene.h"\n',
+            "Runtime/physics/tests/reference/PhysicsReference.cpp": "#include <btBulletDynamicsCommon.h>\n",
             "Host/Foundation/Good.cpp": '#include "Runtime/core/utilities/LogReport.h"\n',
             # Tests are programs on top of every layer.
             "Runtime/core/utilities/tests/Any_tests.cpp": '#include "Classes/VeltoAppController.h"\n',
             "Classes/Good.cpp": '#include "Runtime/bindings/objects/VeltoEngineObject.h"\n',
             "Runtime/animation/sarvel/clip/Good.cpp": '#include "Runtime/core/memory/MemoryManager.h"\n#include "Runtime/animation/sarvel/memory/SarvelMemory.h"\n',
             "Runtime/animation/clips/Good.cpp": '#include "Runtime/objects/model/Object.h"\n',
+            # The game is the top layer.
+            "game/native/Good.cpp": '#include "Classes/VeltoAppController.h"\n',
         }
         code, output = run_check(files)
         self.assertEqual((code, output), (0, ""))
@@ -117,8 +142,32 @@ class CheckLayersTest(unittest.TestCase):
                  "velto_objects Runtime/objects velto_core PkgConfig::LZMA\n"
                  "velto_test_writer Runtime/objects/tests velto_shell\n"
                  "velto_shell Classes velto_objects host_uikit\n"
-                 "host_uikit Host/UIKit velto_core\n")
+                 "host_uikit Host/UIKit velto_core\n"
+                 "host_physicskit Host/PhysicsKit velto_core PkgConfig::BULLET\n"
+                 "velto_physics Runtime/physics velto_objects host_physicskit\n")
         self.assertEqual(run_check({}, links), (0, ""))
+
+    def test_kits_reference_the_engine_module_and_the_class_libraries_only(self):
+        managed = ("VeltoEngine.dll scriptapi System.dll System.Core.dll\n"
+                   "Twine.dll kits VeltoEngine.dll System.dll System.Core.dll mscorlib.dll\n"
+                   "Other.dll kits VeltoEngine.dll Twine.dll\n"
+                   "Probe.exe kits/tween/tests Twine.dll Other.dll\n"
+                   "Game.dll game Twine.dll Other.dll\n")
+        code, output = run_check({}, managed=managed)
+        self.assertEqual(code, 1, output)
+        self.assertIn("managed.txt:3: the kit Other.dll (kits) may reference only VeltoEngine.dll and the class "
+                      "libraries, not Twine.dll", output)
+        self.assertEqual(output.count("may reference only"), 1, output)
+        code, output = run_check({}, managed="VeltoEngine.dll scriptapi Twine.dll\nTwine.dll kits VeltoEngine.dll\n")
+        self.assertIn("managed.txt:1: the engine module may not reference the kit Twine.dll", output)
+
+    def test_the_physics_kit_is_the_only_stand_in_the_3d_physics_links(self):
+        links = ("velto_core Runtime/core\n"
+                 "host_uikit Host/UIKit velto_core\n"
+                 "velto_physics Runtime/physics velto_core host_uikit\n")
+        code, output = run_check({}, links)
+        self.assertEqual(code, 1, output)
+        self.assertIn("links.txt:3: velto_physics (physics) may not link host_uikit (Host)", output)
 
 
 if __name__ == "__main__":

@@ -140,6 +140,26 @@ TEST_F(URLConnectionTest, BodiesWithoutLengthEndWithTheirFraming)
     }
 }
 
+TEST_F(URLConnectionTest, ALengthThatIsNoLengthFailsTheConnection)
+{
+    // Sent as they stand; 2^63 is one past what a signed 64-bit length holds.
+    // (A negative length the download library refuses itself.)
+    for (const char* length : {"100000000000000000000", "9223372036854775808", "12x", "0x10"})
+    {
+        SCOPED_TRACE(length);
+        RecordingDelegate delegate;
+        Load(m_Server.Url(std::string("/badlength?length=") + length), delegate);
+        EXPECT_EQ(delegate.m_Events, (std::vector<std::string>{std::string("fail The server sent a Content-Length that "
+                                                                           "is no length: \"") + length + "\"."}));
+        EXPECT_EQ(delegate.m_Error.code, kURLErrorBadServerResponse);
+    }
+    RecordingDelegate delegate;
+    Load(m_Server.Url("/badlength?length=26"), delegate);
+    EXPECT_EQ(delegate.m_Events, (std::vector<std::string>{"response 200", "data", "finish"}));
+    EXPECT_EQ(delegate.m_ExpectedLength, 26);
+    EXPECT_EQ(GetActiveURLConnectionCount(), 0);
+}
+
 TEST_F(URLConnectionTest, ErrorStatusIsAResponseLikeAnyOther)
 {
     RecordingDelegate delegate;
@@ -370,6 +390,66 @@ TEST(URLConnectionTLS, VerifiesCertificatesUnlessTheDelegateTrustsTheServer)
               (std::vector<std::string>{"challenge NSURLAuthenticationMethodServerTrust  0", "response 200", "data",
                                         "finish"}));
     EXPECT_EQ(trusting.m_Body, "over tls");
+}
+
+TEST(URLConnectionTLS, ABundleSettingReplacesTheSystemStoreAndNamesAreStillChecked)
+{
+    std::string certificate;
+    std::string key;
+    if (!MakeSelfSignedCertificate(WWWTestFolder(), certificate, key))
+        GTEST_SKIP() << "no openssl tool to make a certificate";
+    // A second authority, for the name "localhost" only.
+    const std::string otherCertificate = WWWTestFolder() + "/other-cert.pem";
+    const std::string otherKey = WWWTestFolder() + "/other-key.pem";
+    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
+                                "-addext subjectAltName=DNS:localhost -keyout '" +
+                                otherKey + "' -out '" + otherCertificate + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string bothCertificates = WWWTestFolder() + "/both-certs.pem";
+    {
+        std::ofstream both(bothCertificates);
+        both << std::ifstream(certificate).rdbuf() << std::ifstream(otherCertificate).rdbuf();
+    }
+
+    LoopbackServer right;
+    ASSERT_TRUE(right.Start({std::string(), certificate, key}));
+    right.AddFile("secure.txt", "over tls");
+    LoopbackServer wrongName;
+    ASSERT_TRUE(wrongName.Start({std::string(), otherCertificate, otherKey}));
+    wrongName.AddFile("secure.txt", "over tls");
+
+    struct Case
+    {
+        const char* bundle;
+        LoopbackServer* server;
+        int error; // 0: loads
+    };
+    const Case cases[] = {
+        {certificate.c_str(), &right, 0},
+        {bothCertificates.c_str(), &right, 0},
+        {otherCertificate.c_str(), &right, kURLErrorServerCertificateUntrusted},
+        {bothCertificates.c_str(), &wrongName, kURLErrorServerCertificateUntrusted},
+    };
+    for (const Case& c : cases)
+    {
+        setenv("VELTO_CA_FILE", c.bundle, 1);
+        RecordingDelegate delegate;
+        URLConnection::ConnectionWithRequest(URLRequest(*URL::FromString(c.server->Url("/files/secure.txt"))),
+                                             &delegate);
+        EXPECT_TRUE(RunFramesUntil([&] { return delegate.m_Ended; }));
+        if (c.error == 0)
+        {
+            EXPECT_EQ(delegate.m_Body, "over tls") << c.bundle;
+        }
+        else
+        {
+            EXPECT_EQ(delegate.m_Error.code, c.error) << c.bundle;
+            EXPECT_TRUE(delegate.m_Body.empty());
+        }
+    }
+    unsetenv("VELTO_CA_FILE");
+    EXPECT_EQ(right.Requests().size(), 2u);
+    EXPECT_TRUE(wrongName.Requests().empty());
 }
 
 TEST(URLConnectionTLS, ARedirectFromASecureAddressToAPlainOneIsRefused)

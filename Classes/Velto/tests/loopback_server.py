@@ -15,6 +15,12 @@ Paths:
   /auth/NAME              the file behind basic authentication (--user, --password)
   /redirect?to=URL        302 to URL
   /echo                   the request body back (POST)
+  /collect/NAME           a sink for posted reports: the log line keeps the
+                          body as "text" (UTF-8); the answer is the status on
+                          the first line of the root's file NAME.status (each
+                          request takes one line off, the last line stays),
+                          200 without it; while the file NAME.hold exists the
+                          answer is held back (at most 60 s)
   /typed/NAME?type=T      the file NAME with "Content-Type: T"
   /form?expect=NAME       a multipart form post checked byte for byte against
                           the standard library's MIME encoding (the email
@@ -23,6 +29,10 @@ Paths:
                           null), "data" (hex)}]; answers "match", else where
                           the bytes first differ; the body received is kept
                           as NAME.received
+
+With --serial the server takes one connection at a time, in the order they
+were opened, and closes each after its answer: requests a client opened
+together are logged in the order it opened them (a held answer holds all).
 """
 import argparse
 import base64
@@ -39,7 +49,7 @@ import urllib.parse
 from email.generator import BytesGenerator
 from email.mime.multipart import MIMEMultipart
 from email.mime.nonmultipart import MIMENonMultipart
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler, HTTPServer, ThreadingHTTPServer
 
 LOG_LOCK = threading.Lock()
 
@@ -83,13 +93,16 @@ class Handler(BaseHTTPRequestHandler):
     def log_message(self, fmt, *args):
         pass
 
-    def record(self, body_length):
+    def record(self, body, keep_text=False):
         entry = {
             "method": self.command,
             "path": self.path,
             "headers": {k: v for k, v in self.headers.items()},
-            "body": body_length,
+            "body": len(body),
+            "time": time.time(),
         }
+        if keep_text:
+            entry["text"] = body.decode("utf-8", "replace")
         with LOG_LOCK:
             with open(self.server.log_path, "a") as log:
                 log.write(json.dumps(entry) + "\n")
@@ -109,6 +122,9 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(code)
         for name, value in headers:
             self.send_header(name, value)
+        if self.server.serial:
+            self.send_header("Connection", "close")
+            self.close_connection = True
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         if self.command != "HEAD":
@@ -116,13 +132,16 @@ class Handler(BaseHTTPRequestHandler):
 
     def handle_request(self):
         body = self.read_body()
-        self.record(len(body))
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query)
         parts = url.path.strip("/").split("/", 1)
         kind = parts[0]
         name = parts[1] if len(parts) > 1 else ""
+        self.record(body, kind == "collect")
 
+        if kind == "collect":
+            self.collect(os.path.basename(name))
+            return
         if kind == "status":
             code = int(name)
             self.send_body(code, b"status %d" % code)
@@ -154,6 +173,16 @@ class Handler(BaseHTTPRequestHandler):
                 return
             kind = "files"
 
+        if kind == "badlength":
+            # The length as the query gives it, whatever it is, then the body
+            # until the connection closes.
+            self.send_response(200)
+            self.send_header("Content-Length", query.get("length", [""])[0])
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(b"a body of no stated length")
+            self.close_connection = True
+            return
         data = self.file_bytes(name) if kind in ("files", "nolength", "slow") else None
         if data is None:
             self.send_body(404, b"no such file")
@@ -178,6 +207,23 @@ class Handler(BaseHTTPRequestHandler):
             self.end_headers()
             self.write_pieces(data, chunk, delay, False)
             self.close_connection = True
+
+    def collect(self, name):
+        code = 200
+        status_path = os.path.join(self.server.root, name + ".status")
+        with LOG_LOCK:
+            if os.path.isfile(status_path):
+                with open(status_path) as f:
+                    lines = [line.strip() for line in f if line.strip()]
+                if lines:
+                    code = int(lines[0])
+                    if len(lines) > 1:
+                        with open(status_path, "w") as f:
+                            f.write("\n".join(lines[1:]) + "\n")
+        held_until = time.time() + 60
+        while os.path.exists(os.path.join(self.server.root, name + ".hold")) and time.time() < held_until:
+            time.sleep(0.02)
+        self.send_body(code, b"status %d" % code)
 
     def check_form(self, body, expect):
         name = os.path.basename(expect)
@@ -229,10 +275,15 @@ def main():
     parser.add_argument("--password", default="secret")
     parser.add_argument("--cert")
     parser.add_argument("--key")
+    parser.add_argument("--serial", action="store_true")
     args = parser.parse_args()
 
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    # Room for a burst of connections opened in one frame: a full backlog
+    # drops them, and the client's retry waits a second.
+    HTTPServer.request_queue_size = 128
+    server = (HTTPServer if args.serial else ThreadingHTTPServer)(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    server.serial = args.serial
     server.root = args.root
     server.log_path = args.log
     server.user = args.user

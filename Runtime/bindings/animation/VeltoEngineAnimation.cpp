@@ -9,12 +9,12 @@
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/legacy/Animation.h"
 #include "Runtime/animation/legacy/AnimationState.h"
-#include "Runtime/bindings/core/PropertyAccessors.h"
+#include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/objects/model/Transform.h"
 
 #include <algorithm>
 
-using namespace propertyaccessors;
+using namespace componentbindings;
 
 namespace
 {

@@ -12,13 +12,13 @@
 #include "Runtime/Mono/wrappers/TrackedScriptingObject.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/legacy/AnimationState.h"
-#include "Runtime/bindings/core/PropertyAccessors.h"
+#include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <cstring>
 
-using namespace propertyaccessors;
+using namespace componentbindings;
 
 static_assert(sizeof(AABB) == sizeof(ScriptingBounds), "a managed Bounds is the box's centre and extent");
 

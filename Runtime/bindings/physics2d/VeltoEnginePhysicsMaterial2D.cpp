@@ -3,10 +3,10 @@
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
-#include "Runtime/bindings/core/PropertyAccessors.h"
+#include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/physics2d/materials/PhysicsMaterial2D.h"
 
-using namespace propertyaccessors;
+using namespace componentbindings;
 
 namespace
 {

@@ -2,10 +2,10 @@
 
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 
-#include "Runtime/bindings/core/PropertyAccessors.h"
+#include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/physics2d/bodies/Rigidbody2D.h"
 
-using namespace propertyaccessors;
+using namespace componentbindings;
 
 namespace
 {

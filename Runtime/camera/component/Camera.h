@@ -121,6 +121,9 @@ class Camera : public Behaviour
     Matrix4x4f GetProjectionMatrixWithNear(float nearClip);
     /// The conversions, with the matrices and pixel viewport of now.
     const CameraProjection& GetProjection();
+    /// The world distance between the left and right edges of the pixel
+    /// viewport, both taken at the near clip distance.
+    float GetNearPlaneWorldWidth();
 
     Vector3f GetPosition() const;
     /// Takes another camera's view: its transform's place and the layer
@@ -385,6 +388,11 @@ void Camera::TransferSettings(TransferFunction& transfer)
 }
 
 void RegisterClass_Camera();
+
+/// Draws a camera's screen-space GUI after its image filters (not in
+/// replacement-shader renders); the GUI module installs it, null draws none.
+using CameraGUIRenderer = void (*)(Camera& camera);
+void SetCameraGUIRenderer(CameraGUIRenderer renderer);
 
 /// Depth (when asked) cleared, then the camera's sky drawn; nothing without a camera or a sky.
 void ClearWithSkybox(bool clearDepth, Camera* camera);

@@ -1,6 +1,8 @@
 #include "Runtime/camera/gui/GUITextureDrawing.h"
 
+#include "Runtime/core/math/PowerOfTwo.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/GfxDeviceTypes.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/buffers/ColoredTexturedVertex.h"
 #include "Runtime/gfxdevice/buffers/DynamicVBO.h"
@@ -62,29 +64,54 @@ bool FillChunk(DynamicVBO& vbo, const GUITextureDraw& draw, const Texture& textu
         const float us[4] = {uMin, uMin + draw.leftBorder / width, uMax - draw.rightBorder / width, uMax};
         const float ys[4] = {yMax, yMax - draw.bottomBorder, yMin + draw.topBorder, yMin};
         const float vs[4] = {vMin, vMin + draw.bottomBorder / height, vMax - draw.topBorder / height, vMax};
-        for (int row = 0; row < 4; ++row)
-        {
-            for (int column = 0; column < 4; ++column)
-                vertices[4 * row + column] = {Vector3f(xs[column], ys[row], 0), draw.color, us[column], vs[row]};
-        }
-        int n = 0;
-        for (int row = 0; row < 3; ++row)
-        {
-            for (int column = 0; column < 3; ++column)
-            {
-                const uint16_t corner = static_cast<uint16_t>(4 * row + column);
-                const uint16_t cell[6] = {corner, static_cast<uint16_t>(corner + 4), static_cast<uint16_t>(corner + 1),
-                                          static_cast<uint16_t>(corner + 1), static_cast<uint16_t>(corner + 4),
-                                          static_cast<uint16_t>(corner + 5)};
-                for (uint16_t index : cell)
-                    indices[n++] = index;
-            }
-        }
+        WriteNineSliceGrid(vertices, indices, xs, ys, us, vs, draw.color);
     }
     vbo.ReleaseChunk(vertexCount, indexCount);
     return true;
 }
 } // namespace
+
+bool GetGUITexturePaddingScale(const Texture& texture, Vector2f& scale)
+{
+    const int dataWidth = texture.GetDataWidth(), dataHeight = texture.GetDataHeight();
+    const auto powerOfTwo = [](int value) { return value <= 0 || IsPowerOfTwo(static_cast<uint32_t>(value)); };
+    if (texture.GetDimension() != kTextureDimension2D || (powerOfTwo(dataWidth) && powerOfTwo(dataHeight)))
+        return false;
+    // Stored at its own size: the device takes it as it is.
+    if (texture.GetGLWidth() == dataWidth && texture.GetGLHeight() == dataHeight)
+        return false;
+    const int shift = texture.HasMipMap() ? Texture::GetMasterTextureLimit() : 0;
+    const auto ratio = [shift](int data, int stored) {
+        const int divisor = stored >> shift;
+        return divisor < 1 ? 1.0f : static_cast<float>(data >> shift) / static_cast<float>(divisor);
+    };
+    scale = Vector2f(ratio(dataWidth, texture.GetGLWidth()) * texture.GetUVScaleX(),
+                     ratio(dataHeight, texture.GetGLHeight()) * texture.GetUVScaleY());
+    return true;
+}
+
+void WriteNineSliceGrid(ColoredTexturedVertex* vertices, uint16_t* indices, const float xs[4], const float ys[4],
+                        const float us[4], const float vs[4], ColorRGBA32 color)
+{
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+            vertices[4 * row + column] = {Vector3f(xs[column], ys[row], 0), color, us[column], vs[row]};
+    }
+    int n = 0;
+    for (int row = 0; row < 3; ++row)
+    {
+        for (int column = 0; column < 3; ++column)
+        {
+            const uint16_t corner = static_cast<uint16_t>(4 * row + column);
+            const uint16_t cell[6] = {corner, static_cast<uint16_t>(corner + 4), static_cast<uint16_t>(corner + 1),
+                                      static_cast<uint16_t>(corner + 1), static_cast<uint16_t>(corner + 4),
+                                      static_cast<uint16_t>(corner + 5)};
+            for (uint16_t index : cell)
+                indices[n++] = index;
+        }
+    }
+}
 
 Material* GetGUITextureMaterial()
 {
@@ -125,7 +152,11 @@ void DrawGUITexture(const GUITextureDraw& draw, Texture* texture, Material* mate
     DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
     const ShaderPropertyID mainTex = Tintora::GetPropertyID("_MainTex");
     Texture* previous = material->GetTexture(mainTex);
+    const Vector2f previousScale = material->GetTextureScale(mainTex);
     material->SetTexture(mainTex, texture);
+    Vector2f scale(texture->GetUVScaleX(), texture->GetUVScaleY());
+    GetGUITexturePaddingScale(*texture, scale);
+    material->SetTextureScale(mainTex, scale);
     // One chunk is drawn at most once, so each pass fills its own.
     for (int pass = 0; pass < material->GetPassCount(); ++pass)
     {
@@ -137,4 +168,5 @@ void DrawGUITexture(const GUITextureDraw& draw, Texture* texture, Material* mate
         vbo.DrawChunk(*channels);
     }
     material->SetTexture(mainTex, previous);
+    material->SetTextureScale(mainTex, previousScale);
 }

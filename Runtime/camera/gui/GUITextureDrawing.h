@@ -6,9 +6,13 @@
 
 #include "Runtime/core/math/ColorRGBA32.h"
 #include "Runtime/core/math/Rectf.h"
+#include "Runtime/core/math/Vector2f.h"
+
+#include <cstdint>
 
 class Material;
 class Texture;
+struct ColoredTexturedVertex;
 
 struct GUITextureDraw
 {
@@ -33,3 +37,14 @@ void DrawGUITexture(const GUITextureDraw& draw, Texture* texture, Material* mate
 Material* GetGUITextureMaterial();
 /// Drops it (shutdown); made again on the next use.
 void CleanupGUITextureMaterial();
+
+/// The main texture's scale for a texture stored padded to a power of two
+/// on this device (its data size over the stored size, times its UV
+/// scale, the mip limit shifted out); false when no correction applies.
+bool GetGUITexturePaddingScale(const Texture& texture, Vector2f& scale);
+
+/// The nine-slice grid: 16 vertices, vertex 4 * row + column at (xs[column],
+/// ys[row]) with (us[column], vs[row]), and 54 indices, two triangles per
+/// cell in row-major order.
+void WriteNineSliceGrid(ColoredTexturedVertex* vertices, uint16_t* indices, const float xs[4], const float ys[4],
+                        const float us[4], const float vs[4], ColorRGBA32 color);

@@ -90,6 +90,13 @@ int GetPhysicalMemoryMB()
     return table ? table->getPhysicalMemoryMB() : 0;
 }
 
+std::string GetSystemFontDirectory()
+{
+    const PlatformServicesTable* table = Table();
+    return table != nullptr && table->getSystemFontDirectory != nullptr ? table->getSystemFontDirectory()
+                                                                        : std::string("/System/Library/Fonts/Cache");
+}
+
 void SetFileNoBackupAttribute(const std::string& path)
 {
     if (const PlatformServicesTable* table = Table())
@@ -100,6 +107,12 @@ void RemoveFileNoBackupAttribute(const std::string& path)
 {
     if (const PlatformServicesTable* table = Table())
         table->removeFileNoBackupAttribute(path);
+}
+
+bool IsApplicationReadablePath(const std::string& path)
+{
+    const PlatformServicesTable* table = Table();
+    return table != nullptr && table->isApplicationReadablePath(path);
 }
 
 void ResetPlatformServicesForTests()

@@ -1,7 +1,7 @@
 #pragma once
 // The platform services the engine core and the object model ask of the
 // device: sandbox folders, the bundle, the processor count, the clocks, the
-// physical memory and the no-backup flag. The platform layer fills the table
+// physical memory, the no-backup flag and the system font folder. The platform layer fills the table
 // below when it is linked in; the core only forwards to it.
 
 #include <cstdint>
@@ -26,7 +26,9 @@ struct PlatformServicesTable
     int (*getPhysicalMemoryMB)();
     void (*setFileNoBackupAttribute)(const std::string& path);
     void (*removeFileNoBackupAttribute)(const std::string& path);
+    bool (*isApplicationReadablePath)(const std::string& path);
     void (*resetForTests)();
+    std::string (*getSystemFontDirectory)();
 };
 
 /// Installs the platform's answers (not owned; null removes them). Without a
@@ -56,6 +58,12 @@ int GetPhysicalMemoryMB();
 /// Best effort: the platform's result is not examined.
 void SetFileNoBackupAttribute(const std::string& path);
 void RemoveFileNoBackupAttribute(const std::string& path);
+/// The folder of the system's font files, read only.
+std::string GetSystemFontDirectory();
+/// Whether a script may open the path for reading: it lies in the bundle
+/// (with the Data folder) or the sandbox once links and ".." are resolved.
+/// False without the platform layer.
+bool IsApplicationReadablePath(const std::string& path);
 /// Forgets everything the platform layer computes once and keeps: the bundle
 /// path, the clock's origin, the system language, the device strings and
 /// generation, and the iPhone test (tests only).

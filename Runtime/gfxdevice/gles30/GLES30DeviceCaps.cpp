@@ -64,6 +64,7 @@ void InitGLES30DeviceCaps(GraphicsCaps& caps)
     caps.hasRenderToTexture = caps.hasRenderToCubemap = true;
     // The pre-pass loop copies the depth buffer into its depth texture.
     caps.hasPrePassRenderLoop = caps.prePassRenderLoopMakesDepthTexture = true;
+    caps.hasDirectTextureSubUpload = true;
 
     bool* textures = gles.supportsTextureFormat;
     std::fill(textures, textures + 60, false);

@@ -36,6 +36,10 @@ struct PlayerLoopHooks
     /// Once a frame while the device is valid, just before the frame is
     /// drawn: the living camera textures take their new frames.
     void (*VideoTexturesUpdate)() = nullptr;
+    /// What the audio module's StopVideoTextures and PauseVideoTextures call
+    /// (the camera textures live in the capture module).
+    void (*StopVideoTextures)() = nullptr;
+    void (*PauseVideoTextures)() = nullptr;
     /// Called by RenderFrame.
     void (*CanvasRenderOverlays)() = nullptr;
 };
@@ -138,6 +142,9 @@ struct PlayerSubsystemHooks
 
     void (*updateNetwork)() = nullptr;
     void (*disconnectNetwork)() = nullptr;
+    /// At quit, after "OnApplicationQuit": the web requests in flight, those
+    /// it started included, are moved on until they end, within a bound.
+    void (*finishWebRequests)() = nullptr;
 
     // Shell, platform and scripting.
 

@@ -1,9 +1,12 @@
 #include "Runtime/player/loop/PlayerServices.h"
 
 #include "Runtime/objects/streaming/AssetBundle.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
+#include "Runtime/player/components/GameObjectQueries.h"
 #include "Runtime/player/components/PlayerComponentServices.h"
 #include "Runtime/player/levels/LevelIntegration.h"
+#include "Runtime/player/levels/LevelLoadHooks.h"
 #include "Runtime/player/managers/BuildSettings.h"
 #include "Runtime/player/resources/ResourceManager.h"
 #include "Runtime/player/resources/UnloadUnusedAssets.h"
@@ -12,6 +15,12 @@ namespace
 {
 PlayerServices g_PlayerServices;
 PlayerComponentServices g_ComponentServices;
+
+void SendLevelWasLoaded(int levelIndex)
+{
+    MessageData data = MessageData::FromInt(levelIndex);
+    SendMessageToEveryActiveGameObject(kOnLevelWasLoaded, data);
+}
 } // namespace
 
 void PlayerServices::DestroyObjectImmediately(Object* object, bool flag)
@@ -65,10 +74,12 @@ void InstallPlayerServices()
     SetPlayerLoop(&g_PlayerServices);
     SetComponentServices(&g_ComponentServices);
     SetPreferences(GetPlatformPreferenceStore());
+    GetLevelLoadHooks().sendLevelWasLoaded = &SendLevelWasLoaded;
 }
 
 void RemovePlayerServices()
 {
+    GetLevelLoadHooks().sendLevelWasLoaded = nullptr;
     SetPreferences(nullptr);
     SetComponentServices(nullptr);
     SetPlayerLoop(nullptr);

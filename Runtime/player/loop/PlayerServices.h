@@ -2,8 +2,9 @@
 // The player's answers to what the object model asks of the player loop:
 // level integration, immediate destruction, unused-asset collection, asset
 // bundle unloading, class hashes and resource lookups. Installed at start-up
-// together with the player's component services and the preferences of the
-// settings managers over the platform's preference store, when one is offered.
+// together with the player's component services, the preferences of the
+// settings managers over the platform's preference store, when one is offered,
+// and the level load's "OnLevelWasLoaded" message to every active game object.
 
 #include "Runtime/core/os/PreferencesInterface.h"
 #include "Runtime/objects/model/PlayerLoopInterface.h"

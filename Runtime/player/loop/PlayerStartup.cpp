@@ -278,6 +278,9 @@ void PlayerLoadFirstLevel()
     }
     GetPreloadManager().DrainQueue();
     operation->Release();
+    // The audio system starts once the main data brought its settings.
+    if (IAudio* audio = GetIAudio())
+        audio->AwakeAudioManager(kDefaultAwakeFromLoad);
     if (TimeManager* time = GetTimeManagerPtr())
         time->Restart();
 }
@@ -317,6 +320,8 @@ bool PlayerNotifyQuit(bool force)
 
     if (IAudio* audio = GetIAudio())
         audio->StopVideoTextures();
+    // A report a script posts as the application quits leaves before the engine goes.
+    RunHook(GetPlayerSubsystemHooks().finishWebRequests);
     RunHook(GetPlayerSubsystemHooks().disconnectNetwork);
     TellScreenCursorLeft();
     StopPreloadManager();

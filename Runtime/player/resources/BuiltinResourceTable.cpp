@@ -21,6 +21,7 @@ const BuiltinResourceRow kBuiltinResourceRows[] = {
     {"Shader", 10753, "Sprites-Default.shader"},
 
     {"Material", 10100, "Arial.ttf"},
+    {"Material", 10104, "Font.mat"},
     {"Material", 10754, "Sprites-Default.mat"},
 
     {"Font", 10102, "Arial.ttf"},

@@ -1,8 +1,13 @@
 #include "Runtime/renderers/textmesh/TextMesh.h"
 
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/MessageDispatchTable.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 
-IMPLEMENT_CLASS(TextMesh)
+IMPLEMENT_CLASS_WITH_CALLBACKS(TextMesh, &TextMesh::InitializeClass, nullptr, nullptr)
 IMPLEMENT_OBJECT_SERIALIZE(TextMesh)
 
 namespace
@@ -13,6 +18,61 @@ TextMeshBuilder g_Builder = nullptr;
 void SetTextMeshBuilder(TextMeshBuilder builder)
 {
     g_Builder = builder;
+}
+
+namespace
+{
+constexpr int kHideAndDontSave = 13;
+} // namespace
+
+TextMesh::~TextMesh()
+{
+    if (Mesh* mesh = m_Mesh.Resolve())
+        DestroyObjectAndFree(mesh);
+}
+
+void TextMesh::InitializeClass()
+{
+    RegisterMessageHandler<TextMesh, &TextMesh::OnDidAddComponent>(kOnDidAddComponent, ClassID(Component));
+}
+
+void TextMesh::AwakeAfterLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeAfterLoad(mode);
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr && gameObject->IsActive())
+    {
+        AttachMesh();
+        ApplyToMesh();
+    }
+}
+
+Mesh* TextMesh::GetMesh()
+{
+    if (Mesh* mesh = m_Mesh.Resolve())
+        return mesh;
+    Mesh* mesh = ProduceObject<Mesh>(0, kMemBaseObject);
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->Reset();
+    mesh->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    mesh->SetHideFlags(kHideAndDontSave);
+    m_Mesh = mesh;
+    return mesh;
+}
+
+void TextMesh::AttachMesh()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    if (MeshRenderer* renderer = gameObject->QueryComponentExact<MeshRenderer>())
+        renderer->SetSharedMesh(PPtr<Mesh>(GetMesh()));
+}
+
+void TextMesh::OnDidAddComponent(MessageData&)
+{
+    AttachMesh();
 }
 
 void TextMesh::Reset()

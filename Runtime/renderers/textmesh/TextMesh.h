@@ -1,9 +1,10 @@
 #pragma once
 // Text shown as world-space geometry: the settings of the text and of its
-// layout. Each setter stores a changed value and rebuilds the mesh; an
-// unchanged value does nothing. The rebuild itself belongs to the font
-// module, which installs it through SetTextMeshBuilder; until one is
-// installed a rebuild only counts. Main thread.
+// layout, and the hidden mesh it hands to the MeshRenderer beside it. Each
+// setter stores a changed value and rebuilds the mesh; an unchanged value
+// does nothing. The rebuild itself belongs to the text module, which
+// installs it through SetTextMeshBuilder; until one is installed a rebuild
+// only counts. Main thread.
 
 #include "Runtime/core/math/ColorRGBA32.h"
 #include "Runtime/objects/model/Component.h"
@@ -12,15 +13,21 @@
 
 #include <string>
 
+class Mesh;
+class MessageData;
+
 class TextMesh : public Component
 {
     REGISTER_DERIVED_CLASS(TextMesh, Component)
     DECLARE_OBJECT_SERIALIZE()
 
     TextMesh(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
-    ~TextMesh() override = default;
+    /// Destroys the owned mesh.
+    ~TextMesh() override;
 
     void Reset() override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    static void InitializeClass();
 
     const std::string& GetText() const { return m_Text; }
     void SetText(const std::string& text);
@@ -51,6 +58,11 @@ class TextMesh : public Component
 
     /// Lays the text out again through the installed builder.
     void ApplyToMesh();
+    /// The owned mesh, made hidden on first use.
+    Mesh* GetMesh();
+    /// Hands the mesh to a MeshRenderer on the active game object.
+    void AttachMesh();
+    void OnDidAddComponent(MessageData& data);
     /// How many rebuilds this text mesh asked for.
     int GetRebuildCount() const { return m_RebuildCount; }
 
@@ -71,6 +83,7 @@ private:
     ColorRGBA32 m_Color = ColorRGBA32(255, 255, 255, 255);
     bool m_RichText = true;
     int m_RebuildCount = 0;
+    PPtr<Mesh> m_Mesh;
 };
 
 template <class TransferFunction>

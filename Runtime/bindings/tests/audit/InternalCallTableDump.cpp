@@ -1,10 +1,12 @@
-// Prints the name of every internal call the bindings (the rendering and
-// animation ones included) hand the runtime, one a line, in the order the runtime receives
-// them: the host's table for the registration audit.
+// Prints the name of every internal call the bindings (the rendering, text,
+// particle and animation ones included) hand the runtime, one a line, in the
+// order the runtime receives them: the host's table for the registration audit.
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/bindings/RegisterBindings.h"
+#include "Runtime/bindings/particles/RegisterParticleBindings.h"
 #include "Runtime/bindings/animation/AnimationBindings.h"
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
+#include "Runtime/bindings/text/RegisterTextBindings.h"
 
 #include <cstdio>
 
@@ -12,9 +14,13 @@ int main()
 {
     InitializeBindings();
     InitializeRenderBindings();
+    InitializeTextBindings();
+    InitializeParticleBindings();
     InitializeAnimationBindings();
     RunInternalCallRegistrations([](const char* name, InternalCallFunction) { std::printf("%s\n", name); });
     CleanupAnimationBindings();
+    CleanupParticleBindings();
+    CleanupTextBindings();
     CleanupRenderBindings();
     CleanupBindings();
     return 0;

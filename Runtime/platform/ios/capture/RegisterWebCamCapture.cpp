@@ -8,9 +8,13 @@ void InitializeWebCamCapture()
 {
     AddModuleNativeClass(ClassID(WebCamTexture), &RegisterClass_WebCamTexture, &WebCamTexture::RegisterClassInfo);
     GetPlayerLoopHooks().VideoTexturesUpdate = &WebCamTexture::UpdateAll;
+    GetPlayerLoopHooks().StopVideoTextures = &WebCamTexture::StopAll;
+    GetPlayerLoopHooks().PauseVideoTextures = &WebCamTexture::PauseAll;
 }
 
 void CleanupWebCamCapture()
 {
     GetPlayerLoopHooks().VideoTexturesUpdate = nullptr;
+    GetPlayerLoopHooks().StopVideoTextures = nullptr;
+    GetPlayerLoopHooks().PauseVideoTextures = nullptr;
 }

@@ -46,6 +46,20 @@ void WebCamTexture::UpdateAll()
     }
 }
 
+void WebCamTexture::StopAll()
+{
+    std::vector<WebCamTexture*>& textures = LivingCameraTextures();
+    for (size_t i = 0; i < textures.size(); ++i)
+        textures[i]->Stop();
+}
+
+void WebCamTexture::PauseAll()
+{
+    std::vector<WebCamTexture*>& textures = LivingCameraTextures();
+    for (size_t i = 0; i < textures.size(); ++i)
+        textures[i]->Pause();
+}
+
 int WebCamTexture::GetDataWidth() const
 {
     return m_Session != nullptr ? m_Session->GetWidth() : m_RequestedWidth;

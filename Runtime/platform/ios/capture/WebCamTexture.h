@@ -49,6 +49,10 @@ class WebCamTexture : public Texture
     /// The loop's step: every living camera texture in creation order, its
     /// flag cleared, then updated while playing. Main thread.
     static void UpdateAll();
+    /// Engine shut-down: every living camera texture stopped.
+    static void StopAll();
+    /// Level loading: every living camera texture paused.
+    static void PauseAll();
 
     bool IsPlaying() const { return m_IsPlaying; }
     /// Whether the capture session exists (a paused capture counts).

@@ -1,0 +1,452 @@
+#include "Host/AudioKit/core/KitInternal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// One block of the mix, on the mixer thread with the mix lock held. Each
+// voice resamples its sound with a 32.32 fixed-point position (step =
+// llround(frequency / rate x 2^32), linear interpolation in float), is
+// scaled by its gain and panned into its group's stereo bus; a group adds
+// its children, runs its effect chain in order and scales by its volume.
+// Reverb sends collect each voice's panned signal and the zones' reverbs
+// play into the master. Nothing here allocates.
+
+namespace AudioKit
+{
+namespace
+{
+constexpr double kFixedOne = 4294967296.0;
+
+template <SoundFormat F> inline float Fetch(const uint8_t* data, size_t sample)
+{
+    if constexpr (F == kFormatPCM8)
+        return static_cast<int8_t>(data[sample]) * (1.0f / 128.0f);
+    else if constexpr (F == kFormatPCM16)
+    {
+        int16_t v;
+        std::memcpy(&v, data + sample * 2, 2);
+        return v * (1.0f / 32768.0f);
+    }
+    else if constexpr (F == kFormatPCM24)
+    {
+        const uint8_t* p = data + sample * 3;
+        const int32_t v = static_cast<int32_t>(uint32_t(p[2]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 8) >> 8;
+        return static_cast<float>(v) * (1.0f / 8388608.0f);
+    }
+    else if constexpr (F == kFormatPCM32)
+    {
+        int32_t v;
+        std::memcpy(&v, data + sample * 4, 4);
+        return static_cast<float>(static_cast<double>(v) * (1.0 / 2147483648.0));
+    }
+    else
+    {
+        float v;
+        std::memcpy(&v, data + sample * 4, 4);
+        return v;
+    }
+}
+
+struct PanGains
+{
+    float left;
+    float right;
+};
+
+PanGains PanFor(int channels, float pan, float gain)
+{
+    if (channels == 1)
+    {
+        const double angle = (pan + 1.0) * M_PI / 4.0;
+        return {static_cast<float>(std::cos(angle)) * gain, static_cast<float>(std::sin(angle)) * gain};
+    }
+    return {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
+}
+
+/// Folds one interpolated frame to left and right: mono to both, even channels to the left, odd to the right.
+inline void Fold(const float* frame, int channels, float& left, float& right)
+{
+    if (channels == 1)
+    {
+        left = right = frame[0];
+        return;
+    }
+    if (channels == 2)
+    {
+        left = frame[0];
+        right = frame[1];
+        return;
+    }
+    float l = 0, r = 0;
+    int nl = 0, nr = 0;
+    for (int c = 0; c < channels; ++c)
+        if (c & 1)
+            r += frame[c], ++nr;
+        else
+            l += frame[c], ++nl;
+    left = l / nl;
+    right = nr > 0 ? r / nr : l / nl;
+}
+
+/// Resamples a sample voice into `out` from frame `begin` to `end`; false when the sound ended.
+template <SoundFormat F>
+bool MixSample(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsigned begin, unsigned end, PanGains g)
+{
+    const int channels = sound.channels;
+    const uint8_t* data = sound.data.Data();
+    const int64_t length = static_cast<int64_t>(sound.lengthFrames);
+    const bool loop = (v.mode & kModeLoopNormal) != 0;
+    if (length == 0)
+        return false;
+    // Mono forward, the common case, without the per-channel fold.
+    if (channels == 1 && step >= 0)
+    {
+        int64_t position = v.position;
+        const int64_t end64 = length << 32;
+        for (unsigned i = begin; i < end; ++i)
+        {
+            const int64_t index = position >> 32;
+            const float fraction = static_cast<float>(static_cast<uint32_t>(position) * (1.0 / kFixedOne));
+            const bool nextInside = index + 1 < length;
+            const float a = Fetch<F>(data, static_cast<size_t>(index));
+            const float b = nextInside ? Fetch<F>(data, static_cast<size_t>(index + 1))
+                                       : (loop ? Fetch<F>(data, 0) : 0.0f);
+            const float sample = a + (b - a) * fraction;
+            out[i * 2] = sample * g.left;
+            out[i * 2 + 1] = sample * g.right;
+            position += step;
+            if (position >= end64)
+            {
+                if (!loop)
+                {
+                    v.position = position;
+                    return false;
+                }
+                position -= end64;
+            }
+        }
+        v.position = position;
+        return true;
+    }
+    float frame[16];
+    for (unsigned i = begin; i < end; ++i)
+    {
+        const int64_t index = v.position >> 32;
+        const float fraction = static_cast<float>(static_cast<uint32_t>(v.position) * (1.0 / kFixedOne));
+        int64_t next = index + 1;
+        const bool nextInside = next < length;
+        if (!nextInside && loop)
+            next = 0;
+        for (int c = 0; c < channels; ++c)
+        {
+            const float a = Fetch<F>(data, static_cast<size_t>(index) * channels + c);
+            const float b = (nextInside || loop) ? Fetch<F>(data, static_cast<size_t>(next) * channels + c) : 0.0f;
+            frame[c] = a + (b - a) * fraction;
+        }
+        float left, right;
+        Fold(frame, channels, left, right);
+        out[i * 2] = left * g.left;
+        out[i * 2 + 1] = right * g.right;
+        v.position += step;
+        if (step >= 0 && (v.position >> 32) >= length)
+        {
+            if (!loop)
+                return false;
+            v.position -= length << 32;
+        }
+        else if (step < 0 && v.position < 0)
+        {
+            if (!loop)
+                return false;
+            v.position += length << 32;
+        }
+    }
+    return true;
+}
+
+/// Resamples a stream voice; the window already holds the frames this block reads.
+bool MixStream(Voice& v, const SoundImpl& sound, int64_t step, float* out, unsigned begin, unsigned end, PanGains g)
+{
+    const int channels = sound.channels;
+    const StreamWindow& w = sound.window;
+    const float* frames = w.frames.Data();
+    const uint64_t held = w.start + w.count;
+    float frame[16];
+    for (unsigned i = begin; i < end; ++i)
+    {
+        const uint64_t index = static_cast<uint64_t>(v.position >> 32);
+        if (index >= held || index < w.start)
+            return !(w.ended && index >= held);
+        const float fraction = static_cast<float>(static_cast<uint32_t>(v.position) * (1.0 / kFixedOne));
+        const size_t a = static_cast<size_t>(index - w.start) * channels;
+        const bool nextHeld = index + 1 < held;
+        for (int c = 0; c < channels; ++c)
+        {
+            const float va = frames[a + c];
+            const float vb = nextHeld ? frames[a + channels + c] : 0.0f;
+            frame[c] = va + (vb - va) * fraction;
+        }
+        float left, right;
+        Fold(frame, channels, left, right);
+        out[i * 2] = left * g.left;
+        out[i * 2 + 1] = right * g.right;
+        v.position += step;
+    }
+    return !(w.ended && static_cast<uint64_t>(v.position >> 32) >= held);
+}
+
+double Length(double x, double y, double z)
+{
+    return std::sqrt(x * x + y * y + z * z);
+}
+} // namespace
+
+void MixForOutput(SystemImpl& system, float* out, unsigned frames, WavCapture* capture)
+{
+    std::lock_guard<std::recursive_mutex> lock(system.mixLock);
+    system.MixBlock(out, frames);
+    if (capture != nullptr)
+        capture->Write(out, frames);
+}
+
+void SystemImpl::MixBlock(float* out, unsigned frames)
+{
+    if (master == nullptr)
+    {
+        std::memset(out, 0, sizeof(float) * frames * kBusChannels);
+        clock += frames;
+        Record();
+        return;
+    }
+    for (ReverbImpl* reverb : reverbs)
+        std::memset(reverb->send.Data(), 0, sizeof(float) * frames * kBusChannels);
+    const float one = 1.0f;
+    MixGroup(*master, frames, &one);
+    std::memcpy(out, master->bus.Data(), sizeof(float) * frames * kBusChannels);
+    clock += frames;
+    Record();
+}
+
+void SystemImpl::MixGroup(GroupImpl& group, unsigned frames, const float* aboveGain)
+{
+    float* bus = group.bus.Data();
+    const size_t samples = static_cast<size_t>(frames) * kBusChannels;
+    std::memset(bus, 0, sizeof(float) * samples);
+    // The product of the volumes from this group up: what a reverb send of its voices carries.
+    const float chainGain = *aboveGain * group.volume;
+    for (size_t i = 0; i < voices.size(); ++i)
+        if (voices[i].inUse && voices[i].group == &group)
+        {
+            sendGain = chainGain;
+            MixVoice(voices[i], i, bus, frames);
+        }
+    for (GroupImpl* child : group.children)
+    {
+        MixGroup(*child, frames, &chainGain);
+        const float* childBus = child->bus.Data();
+        for (size_t i = 0; i < samples; ++i)
+            bus[i] += childBus[i];
+    }
+    if (group.isMaster)
+    {
+        float* scratch = voiceScratch.Data();
+        for (ReverbImpl* reverb : reverbs)
+        {
+            if (!reverb->active)
+                continue;
+            reverb->processor->Process(reverb->send.Data(), scratch, frames, kBusChannels);
+            for (size_t i = 0; i < samples; ++i)
+                bus[i] += scratch[i];
+        }
+    }
+    for (EffectImpl* effect : group.chain)
+    {
+        if (!effect->active || effect->bypass)
+            continue;
+        if (effect->read != nullptr)
+        {
+            float* in = voiceScratch.Data();
+            std::memcpy(in, bus, sizeof(float) * samples);
+            // The output already holds the input, so a callback that returns at once passes it on.
+            effect->read(&effect->state, in, bus, frames, kBusChannels, kBusChannels);
+        }
+        else if (effect->processor)
+            effect->processor->Process(bus, bus, frames, kBusChannels);
+    }
+    if (group.volume != 1.0f)
+        for (size_t i = 0; i < samples; ++i)
+            bus[i] *= group.volume;
+    std::memcpy(group.last.Data(), bus, sizeof(float) * samples);
+    group.lastFrames = frames;
+}
+
+void SystemImpl::MixVoice(Voice& v, size_t index, float* bus, unsigned frames)
+{
+    if (v.paused || ((v.mode & kMode3D) && !v.evaluated))
+        return;
+    const uint64_t blockStart = clock;
+    unsigned begin = 0;
+    unsigned end = frames;
+    bool endsHere = false;
+    if (v.hasStart)
+    {
+        if (v.startClock >= blockStart + frames)
+            return;
+        if (v.startClock > blockStart)
+            begin = static_cast<unsigned>(v.startClock - blockStart);
+    }
+    if (v.hasEnd)
+    {
+        if (v.endClock <= blockStart + begin)
+        {
+            FreeVoice(v);
+            return;
+        }
+        if (v.endClock < blockStart + frames)
+        {
+            end = static_cast<unsigned>(v.endClock - blockStart);
+            endsHere = true;
+        }
+    }
+    const bool threeD = (v.mode & kMode3D) != 0;
+    const float gain = v.volume * (v.mute ? 0.0f : 1.0f) * (threeD ? v.rolloffGain : 1.0f);
+    const float pan = threeD ? v.pan3D : v.pan;
+    float* out = voiceScratch.Data();
+    std::memset(out, 0, sizeof(float) * frames * kBusChannels);
+    bool alive = true;
+    if (v.effect != nullptr)
+    {
+        EffectImpl& effect = *v.effect;
+        float* in = effect.scratch.Data();
+        const unsigned count = end - begin;
+        std::memset(in, 0, sizeof(float) * count * kBusChannels);
+        float* target = out + begin * kBusChannels;
+        if (effect.active && !effect.bypass)
+        {
+            if (effect.read != nullptr)
+                effect.read(&effect.state, in, target, count, kBusChannels, kBusChannels);
+            else if (effect.processor)
+                effect.processor->Process(in, target, count, kBusChannels);
+        }
+        const PanGains g = PanFor(kBusChannels, pan, gain);
+        for (unsigned i = begin; i < end; ++i)
+        {
+            out[i * 2] *= g.left;
+            out[i * 2 + 1] *= g.right;
+        }
+    }
+    else if (v.sound != nullptr)
+    {
+        SoundImpl& sound = *v.sound;
+        const double frequency = static_cast<double>(v.frequency) * (threeD ? v.doppler : 1.0);
+        const int64_t step = std::llround(frequency / rate * kFixedOne);
+        const PanGains g = PanFor(sound.channels, pan, gain);
+        if (sound.IsStream())
+        {
+            const bool loop = (v.mode & kModeLoopNormal) != 0;
+            const int64_t first = v.position >> 32;
+            const int64_t last = (v.position + step * static_cast<int64_t>(end - begin)) >> 32;
+            if (step >= 0)
+                streams->Fill(sound, static_cast<uint64_t>(first), static_cast<uint64_t>(last) + 1, loop);
+            alive = step >= 0 && MixStream(v, sound, step, out, begin, end, g);
+        }
+        else
+        {
+            switch (sound.format)
+            {
+            case kFormatPCM8: alive = MixSample<kFormatPCM8>(v, sound, step, out, begin, end, g); break;
+            case kFormatPCM16: alive = MixSample<kFormatPCM16>(v, sound, step, out, begin, end, g); break;
+            case kFormatPCM24: alive = MixSample<kFormatPCM24>(v, sound, step, out, begin, end, g); break;
+            case kFormatPCM32: alive = MixSample<kFormatPCM32>(v, sound, step, out, begin, end, g); break;
+            case kFormatPCMFloat: alive = MixSample<kFormatPCMFloat>(v, sound, step, out, begin, end, g); break;
+            default: alive = false; break;
+            }
+        }
+    }
+    const size_t samples = static_cast<size_t>(frames) * kBusChannels;
+    for (size_t i = 0; i < samples; ++i)
+        bus[i] += out[i];
+    if (v.room > -10000)
+    {
+        const float send = static_cast<float>(std::pow(10.0, v.room / 2000.0)) * sendGain;
+        for (ReverbImpl* reverb : reverbs)
+        {
+            if (!reverb->active || reverb->share <= 0.0f)
+                continue;
+            const float amount = send * reverb->share;
+            float* target = reverb->send.Data();
+            for (size_t i = 0; i < samples; ++i)
+                target[i] += out[i] * amount;
+        }
+    }
+    std::memcpy(&voiceLast[index * kMaxBlockFrames * kBusChannels], out, sizeof(float) * samples);
+    v.lastFrames = frames;
+    if (!alive || endsHere)
+        FreeVoice(v);
+}
+
+void SystemImpl::Evaluate3D()
+{
+    float total = 0.0f;
+    for (ReverbImpl* reverb : reverbs)
+    {
+        reverb->weight = 0.0f;
+        if (!reverb->active)
+            continue;
+        const double d = Length(listenerPosition.x - reverb->position.x, listenerPosition.y - reverb->position.y,
+                                listenerPosition.z - reverb->position.z);
+        if (d <= reverb->minDistance)
+            reverb->weight = 1.0f;
+        else if (d < reverb->maxDistance)
+            reverb->weight = static_cast<float>((reverb->maxDistance - d) / (reverb->maxDistance - reverb->minDistance));
+        total += reverb->weight;
+    }
+    for (ReverbImpl* reverb : reverbs)
+        reverb->share = reverb->weight / std::max(1.0f, total);
+
+    // The listener's right: up x forward, in the engine's left-handed frame.
+    const double rx = static_cast<double>(listenerUp.y) * listenerForward.z - static_cast<double>(listenerUp.z) * listenerForward.y;
+    const double ry = static_cast<double>(listenerUp.z) * listenerForward.x - static_cast<double>(listenerUp.x) * listenerForward.z;
+    const double rz = static_cast<double>(listenerUp.x) * listenerForward.y - static_cast<double>(listenerUp.y) * listenerForward.x;
+    for (size_t i = 0; i < voices.size(); ++i)
+    {
+        Voice& v = voices[i];
+        if (!v.inUse || !(v.mode & kMode3D))
+            continue;
+        // From the listener to the source.
+        const double dx = static_cast<double>(v.position3D.x) - listenerPosition.x;
+        const double dy = static_cast<double>(v.position3D.y) - listenerPosition.y;
+        const double dz = static_cast<double>(v.position3D.z) - listenerPosition.z;
+        const double distance = Length(dx, dy, dz);
+        float gain;
+        if (rolloff != nullptr)
+            gain = rolloff(Channel(this, HandleOf(i)), static_cast<float>(distance));
+        else if (distance <= v.minDistance)
+            gain = 1.0f;
+        else
+            gain = static_cast<float>(v.minDistance / (v.minDistance + rolloffScale * (distance - v.minDistance)));
+        v.rolloffGain = std::isfinite(gain) ? std::min(1.0f, std::max(0.0f, gain)) : 0.0f;
+
+        double p3 = 0.0;
+        double doppler = 1.0;
+        if (distance > 0.0)
+        {
+            p3 = (dx * rx + dy * ry + dz * rz) / distance;
+            // u: the unit vector from the source to the listener.
+            const double ux = -dx / distance, uy = -dy / distance, uz = -dz / distance;
+            const double scale = static_cast<double>(dopplerScale) * v.dopplerLevel;
+            const double listenerSpeed = listenerVelocity.x * ux + listenerVelocity.y * uy + listenerVelocity.z * uz;
+            const double sourceSpeed = v.velocity3D.x * ux + v.velocity3D.y * uy + v.velocity3D.z * uz;
+            const double numerator = 340.0 - scale * listenerSpeed;
+            const double denominator = 340.0 - scale * sourceSpeed;
+            doppler = denominator > 0.0 ? numerator / denominator : 10.0;
+            doppler = std::min(10.0, std::max(0.1, doppler));
+        }
+        const double pan = (1.0 - v.panLevel) * v.pan + v.panLevel * p3 * (1.0 - v.spread / 360.0);
+        v.pan3D = static_cast<float>(std::min(1.0, std::max(-1.0, pan)));
+        v.doppler = doppler;
+        v.evaluated = true;
+    }
+}
+} // namespace AudioKit

@@ -1,0 +1,327 @@
+#include "Host/AudioKit/core/KitInternal.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+// Turns a path, bytes or the program's callbacks into a sound: a sample held
+// in memory (PCM files keep their own format; compressed files are decoded
+// whole and stored as 16-bit, rint(x * 32768) clipped) or a stream read
+// through a decoder into a window as it plays. Tracker modules are always
+// rendered whole. Sizes are computed in 64 bits and refused past 2^31 - 1.
+
+namespace AudioKit
+{
+namespace
+{
+constexpr uint64_t kMaxSampleBytes = 0x7fffffffull;
+constexpr size_t kMinStreamWindowFrames = 65536;
+constexpr unsigned kMaxUserReadBytes = 16384;
+constexpr Result kResultNotASound = 24;
+
+std::string Utf16ToUtf8(const uint16_t* text)
+{
+    std::string out;
+    for (size_t i = 0; text[i] != 0; ++i)
+    {
+        uint32_t c = text[i];
+        if (c >= 0xd800 && c < 0xdc00 && text[i + 1] >= 0xdc00 && text[i + 1] < 0xe000)
+        {
+            c = 0x10000 + ((c - 0xd800) << 10) + (text[i + 1] - 0xdc00);
+            ++i;
+        }
+        if (c < 0x80)
+            out += static_cast<char>(c);
+        else if (c < 0x800)
+            out += static_cast<char>(0xc0 | c >> 6), out += static_cast<char>(0x80 | (c & 0x3f));
+        else if (c < 0x10000)
+            out += static_cast<char>(0xe0 | c >> 12), out += static_cast<char>(0x80 | ((c >> 6) & 0x3f)),
+                out += static_cast<char>(0x80 | (c & 0x3f));
+        else
+            out += static_cast<char>(0xf0 | c >> 18), out += static_cast<char>(0x80 | ((c >> 12) & 0x3f)),
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3f)), out += static_cast<char>(0x80 | (c & 0x3f));
+    }
+    return out;
+}
+
+int BytesOf(SoundFormat format)
+{
+    switch (format)
+    {
+    case kFormatPCM8: return 1;
+    case kFormatPCM16: return 2;
+    case kFormatPCM24: return 3;
+    case kFormatPCM32:
+    case kFormatPCMFloat: return 4;
+    default: return 0;
+    }
+}
+
+bool IsTracker(SoundType type)
+{
+    return type == kTypeIT || type == kTypeMOD || type == kTypeS3M || type == kTypeXM;
+}
+
+/// A sample's bytes in the kit's layout: little-endian, signed 8-bit.
+Result CopyPCMSample(SoundImpl& sound, DataSource& source, const PCMLayout& layout)
+{
+    if (layout.dataBytes > kMaxSampleBytes)
+        return kResultMemory;
+    if (!sound.data.Allocate(static_cast<size_t>(layout.dataBytes), kMemorySample))
+        return kResultMemory;
+    if (source.Seek(layout.dataOffset) != kResultOK)
+        return kResultCannotSeek;
+    Result result = kResultOK;
+    const size_t got = source.Read(sound.data.Data(), static_cast<size_t>(layout.dataBytes), result);
+    const size_t frameBytes = layout.BytesPerFrame();
+    sound.dataBytes = got - got % frameBytes;
+    uint8_t* data = sound.data.Data();
+    const int sampleBytes = layout.bits / 8;
+    if (layout.unsignedBytes)
+        for (size_t i = 0; i < sound.dataBytes; ++i)
+            data[i] = static_cast<uint8_t>(data[i] - 128);
+    if (layout.bigEndian && sampleBytes > 1)
+        for (size_t i = 0; i + sampleBytes <= sound.dataBytes; i += sampleBytes)
+            for (int a = 0, b = sampleBytes - 1; a < b; ++a, --b)
+                std::swap(data[i + a], data[i + b]);
+    sound.format = layout.format;
+    sound.bits = layout.bits;
+    sound.channels = layout.channels;
+    sound.frequency = layout.frequency;
+    sound.lengthFrames = sound.dataBytes / frameBytes;
+    return kResultOK;
+}
+
+/// Decodes everything into 16-bit frames.
+Result DecodeWhole(SoundImpl& sound, Decoder& decoder)
+{
+    const int channels = decoder.Channels();
+    std::vector<int16_t> samples;
+    if (decoder.LengthFrames() != 0)
+    {
+        const uint64_t bytes = decoder.LengthFrames() * channels * 2;
+        if (bytes > kMaxSampleBytes)
+            return kResultMemory;
+        samples.reserve(static_cast<size_t>(decoder.LengthFrames() * channels));
+    }
+    std::vector<float> chunk(4096 * static_cast<size_t>(channels));
+    for (;;)
+    {
+        Result result = kResultOK;
+        const size_t got = decoder.Read(chunk.data(), 4096, result);
+        for (size_t i = 0; i < got * channels; ++i)
+        {
+            const float scaled = std::rint(chunk[i] * 32768.0f);
+            samples.push_back(static_cast<int16_t>(scaled > 32767.0f ? 32767.0f : scaled < -32768.0f ? -32768.0f : scaled));
+        }
+        if (static_cast<uint64_t>(samples.size()) * 2 > kMaxSampleBytes)
+            return kResultMemory;
+        if (got < 4096)
+            break;
+    }
+    if (!sound.data.Allocate(samples.size() * 2, kMemorySample))
+        return kResultMemory;
+    if (!samples.empty())
+        std::memcpy(sound.data.Data(), samples.data(), samples.size() * 2);
+    sound.dataBytes = samples.size() * 2;
+    sound.format = kFormatPCM16;
+    sound.bits = 16;
+    sound.channels = channels;
+    sound.frequency = decoder.Frequency();
+    sound.lengthFrames = samples.size() / channels;
+    return kResultOK;
+}
+
+Result MakeStream(SoundImpl& sound, std::unique_ptr<Decoder> decoder, const CreateSoundInfo* info)
+{
+    sound.channels = decoder->Channels();
+    sound.frequency = decoder->Frequency();
+    sound.lengthFrames = decoder->LengthFrames();
+    sound.format = decoder->NativeFormat();
+    sound.bits = BytesOf(sound.format) * 8;
+    size_t capacity = kMinStreamWindowFrames;
+    if (info != nullptr && info->decodeBufferSize > capacity)
+        capacity = info->decodeBufferSize;
+    if (!sound.window.frames.Allocate(capacity * sound.channels, kMemoryStreamDecode))
+        return kResultMemory;
+    sound.window.capacity = capacity;
+    sound.decoder = std::move(decoder);
+    return kResultOK;
+}
+
+/// The decoder of a compressed or PCM type over the source.
+std::unique_ptr<Decoder> DecoderFor(SoundType type, std::unique_ptr<DataSource> source, unsigned mode, int rate,
+                                    const CreateSoundInfo* info, Result& result)
+{
+    switch (type)
+    {
+    case kTypeOggVorbis: return MakeOggDecoder(std::move(source), result);
+    case kTypeMPEG:
+    case kTypeAudioQueue: return MakeMpegDecoder(std::move(source), (mode & kModeMpegSearch) != 0, result);
+    case kTypeIT:
+    case kTypeMOD:
+    case kTypeS3M:
+    case kTypeXM: return MakeTrackerDecoder(std::move(source), rate, result);
+    case kTypeWAV:
+    case kTypeAIFF:
+    case kTypeRaw:
+    {
+        PCMLayout layout;
+        if (type == kTypeRaw)
+        {
+            if (info == nullptr || BytesOf(info->format) == 0 || info->channels < 1 || info->channels > 16 ||
+                info->frequency <= 0)
+            {
+                result = kResultInvalidParameter;
+                return nullptr;
+            }
+            layout.format = info->format;
+            layout.bits = BytesOf(info->format) * 8;
+            layout.channels = info->channels;
+            layout.frequency = info->frequency;
+            layout.dataOffset = 0;
+            layout.dataBytes = source->Size() - source->Size() % layout.BytesPerFrame();
+            result = kResultOK;
+        }
+        else
+            result = type == kTypeWAV ? ParseWav(*source, layout) : ParseAiff(*source, layout);
+        if (result != kResultOK)
+            return nullptr;
+        return MakePCMDecoder(std::move(source), layout);
+    }
+    default: result = kResultUnsupportedFormat; return nullptr;
+    }
+}
+
+std::unique_ptr<DataSource> OpenSource(const void* nameOrData, unsigned mode, const CreateSoundInfo* info,
+                                       Result& result)
+{
+    result = kResultOK;
+    if (mode & kModeOpenMemory)
+    {
+        if (nameOrData == nullptr || info == nullptr || info->length == 0)
+        {
+            result = kResultInvalidParameter;
+            return nullptr;
+        }
+        const uint8_t* bytes = static_cast<const uint8_t*>(nameOrData);
+        return MakeOwnedMemorySource(std::vector<uint8_t>(bytes, bytes + info->length));
+    }
+    if (nameOrData == nullptr)
+    {
+        result = kResultInvalidParameter;
+        return nullptr;
+    }
+    const std::string name = (mode & kModeUnicode) ? Utf16ToUtf8(static_cast<const uint16_t*>(nameOrData))
+                                                   : std::string(static_cast<const char*>(nameOrData));
+    if (info != nullptr && info->fileOpen != nullptr)
+        return MakeCallbackSource(name, *info, result);
+    return MakeFileSource(name, info != nullptr ? info->fileOffset : 0, info != nullptr ? info->length : 0, result);
+}
+} // namespace
+
+Result LoadSound(SystemImpl& system, SoundImpl& sound, const void* nameOrData, unsigned mode,
+                 const CreateSoundInfo* info)
+{
+    sound.mode = mode;
+    if (info != nullptr)
+        sound.userData = info->userData;
+    const bool stream = (mode & kModeCreateStream) != 0;
+
+    if (mode & kModeOpenUser)
+    {
+        // Without a reader only a sample can be made (zeroed, for a recording to fill).
+        if (info == nullptr || (stream && info->pcmRead == nullptr))
+            return kResultInvalidParameter;
+        Result result = kResultOK;
+        std::unique_ptr<Decoder> decoder = MakeUserDecoder(&sound, *info, result);
+        if (!decoder)
+            return result;
+        sound.type = kTypeUser;
+        const uint64_t bytes = static_cast<uint64_t>(info->length);
+        if (bytes > kMaxSampleBytes)
+            return kResultMemory;
+        if (stream)
+            return MakeStream(sound, std::move(decoder), info);
+        // A user sample is read whole now, in pieces the reader can take.
+        const int sampleBytes = BytesOf(info->format);
+        const size_t frameBytes = static_cast<size_t>(sampleBytes) * info->channels;
+        sound.dataBytes = static_cast<size_t>(bytes - bytes % frameBytes);
+        if (!sound.data.Allocate(sound.dataBytes, kMemorySample))
+            return kResultMemory;
+        for (size_t done = 0; done < sound.dataBytes;)
+        {
+            size_t piece = sound.dataBytes - done;
+            if (piece > kMaxUserReadBytes)
+                piece = kMaxUserReadBytes - kMaxUserReadBytes % frameBytes;
+            if (info->pcmRead != nullptr)
+                info->pcmRead(&sound, sound.data.Data() + done, static_cast<unsigned>(piece));
+            done += piece;
+        }
+        sound.format = info->format;
+        sound.bits = sampleBytes * 8;
+        sound.channels = info->channels;
+        sound.frequency = info->frequency;
+        sound.lengthFrames = sound.dataBytes / frameBytes;
+        return kResultOK;
+    }
+
+    Result result = kResultOK;
+    std::unique_ptr<DataSource> source = OpenSource(nameOrData, mode, info, result);
+    if (!source)
+        return result;
+
+    SoundType type = info != nullptr ? info->suggestedType : kTypeUnknown;
+    if (mode & kModeOpenRaw)
+        type = kTypeRaw;
+    uint8_t head[1084] = {};
+    Result headResult = kResultOK;
+    const size_t headBytes = source->Read(head, sizeof(head), headResult);
+    source->Seek(0);
+    const SoundType sniffed = SniffType(head, headBytes);
+    if (type == kTypeUnknown)
+        type = sniffed;
+    // A suggestion the bytes plainly contradict gives way to what they are.
+    if (type != kTypeRaw && sniffed != kTypeUnknown && sniffed != type &&
+        !(sniffed == kTypeMPEG && type == kTypeAudioQueue))
+        type = sniffed;
+    if (type == kTypeXMA)
+        return kResultUnsupportedFormat;
+    if (type == kTypeUnknown)
+        return kResultNotASound;
+    sound.type = type;
+    if (info != nullptr && info->frequency > 0 && type == kTypeRaw)
+        sound.frequency = info->frequency;
+
+    if (!stream && (type == kTypeWAV || type == kTypeAIFF || type == kTypeRaw))
+    {
+        PCMLayout layout;
+        if (type == kTypeRaw)
+        {
+            if (info == nullptr || BytesOf(info->format) == 0 || info->channels < 1 || info->channels > 16 ||
+                info->frequency <= 0)
+                return kResultInvalidParameter;
+            layout.format = info->format;
+            layout.bits = BytesOf(info->format) * 8;
+            layout.channels = info->channels;
+            layout.frequency = info->frequency;
+            layout.dataBytes = source->Size() - source->Size() % layout.BytesPerFrame();
+        }
+        else
+        {
+            result = type == kTypeWAV ? ParseWav(*source, layout) : ParseAiff(*source, layout);
+            if (result != kResultOK)
+                return result;
+        }
+        return CopyPCMSample(sound, *source, layout);
+    }
+
+    std::unique_ptr<Decoder> decoder = DecoderFor(type, std::move(source), mode, system.rate, info, result);
+    if (!decoder)
+        return result;
+    if (stream && !IsTracker(type))
+        return MakeStream(sound, std::move(decoder), info);
+    sound.mode = (mode & ~kModeCreateStream) | kModeCreateSample;
+    return DecodeWhole(sound, *decoder);
+}
+} // namespace AudioKit

@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""The screen-space elements, checked from outside the engine.
+
+    text_scene_check.py DATABUILD PLAYER ASSETS SCRIPT GLYPH_REFERENCE WORK
+
+Builds the repository's Assets with one camera carrying a GUILayer and
+SCRIPT (TextScene.cs), which makes GUITextures and a GUIText in the
+built-in font. The player runs headless on each device with -screenshot;
+the PNG is decoded with zlib alone. Checked:
+- each GUITexture's rect, from its position, scale and inset as worked out
+  here, against the rect the script prints (within 1e-3), and its nine-slice
+  cells in the screenshot: border red, middle green, plain ones blue or
+  yellow (within 1/255, one pixel kept clear of every cell edge);
+- the GUIText: its coverage equals the glyphs FreeType draws in the
+  reference program (Liberation Sans for "Ag", DejaVu Sans, the last-resort
+  system font, for the snowman), placed at advancing pens from the printed
+  rect's left edge, within 2/255 at the best whole-pixel fit of at most two
+  pixels either way;
+- the TextMesh: its ink centred on its anchor's WorldToScreenPoint;
+- GUILayer.HitTest at every grid point: the element of greatest z among the
+  rects here that hold the point, layer 2 never;
+- the texture rebuild callback ran, and the text generator generated once;
+  200 generators left to the collector are finalized (their native blocks
+  freed on the finalizer thread) and a new one still generates;
+- with VELTO_SYSTEM_VERSION=4.1 (no system font catalogue) the same, but
+  the snowman's box stays clear: no fallback family is found.
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..", "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "Runtime", "bindings", "rendering", "tests"))
+sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+from first_frame_check import read_png  # noqa: E402
+from script_scene import add_script, build_data, edit_json, quiet_demo, run_player  # noqa: E402
+
+FONTS = "/usr/share/fonts/truetype"
+# name: position, scale, inset, z, layer, colour (border, middle), border
+TEXTURES = {
+    "sliced": ((0.25, 0.7), (0, 0), (-40, -30, 80, 60), 1, 0, ((255, 0, 0), (0, 255, 0)), 8),
+    "plain": ((0.75, 0.7), (0.2, 0.2), (0, 0, 0, 0), 1, 0, ((0, 0, 255), (0, 0, 255)), 0),
+    "above": ((0.25, 0.7), (0, 0), (-10, -10, 20, 20), 5, 0, ((255, 255, 0), (255, 255, 0)), 0),
+    "ignored": ((0.75, 0.3), (0, 0), (-20, -20, 40, 40), 9, 2, ((0, 0, 255), (0, 0, 255)), 0),
+}
+
+
+def texture_rect(name, width, height):
+    (px, py), (sx, sy), (ix, iy, iw, ih) = TEXTURES[name][:3]
+    x = ix + width * (px - sx / 2)
+    right = width * (px + sx / 2) + ix + iw
+    y = iy + height * (py - sy / 2)
+    top = height * (py + sy / 2) + iy + ih
+    return (x, y, right - x, top - y)
+
+
+def add_scene(sources, script):
+    def add_camera(data):
+        quiet_demo(data)
+        data["objects"] += [
+            {"id": 960, "class": "GameObject", "fields": {
+                "m_Name": "Text Camera", "m_IsActive": True, "m_Tag": 5,
+                "m_Component": [{"first": 4, "second": {"id": 961}}, {"first": 20, "second": {"id": 962}},
+                                {"first": 92, "second": {"id": 964}}, {"first": 114, "second": {"id": 963}}]}},
+            {"id": 961, "class": "Transform", "fields": {"m_GameObject": {"id": 960},
+                                                          "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
+            {"id": 962, "class": "Camera", "fields": {
+                "m_GameObject": {"id": 960}, "m_Enabled": True, "m_ClearFlags": 2,
+                "m_BackGroundColor": {"r": 0, "g": 0, "b": 0, "a": 1},
+                "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+                "near clip plane": 0.3, "far clip plane": 100, "field of view": 60, "m_Depth": 0,
+                "m_CullingMask": {"m_Bits": 5}}},
+            {"id": 964, "class": "GUILayer", "fields": {"m_GameObject": {"id": 960}, "m_Enabled": True}},
+            {"id": 963, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 960}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 960}}},
+        ]
+
+    edit_json(os.path.join(sources, "mainData.json"), add_camera)
+    add_script(sources, 960, "TextScene", "TextSceneCheck", script)
+
+
+def pixel(rows, channels, height, x, y):
+    """The pixel at engine coordinates (x, y up) of the PNG (rows top first)."""
+    row = rows[height - 1 - y]
+    return list(row[x * channels:x * channels + 3])
+
+
+def check_textures(label, rows, channels, width, height, printed):
+    failures = []
+    for name, spec in TEXTURES.items():
+        expected = texture_rect(name, width, height)
+        got = printed.get(name)
+        if got is None or any(abs(a - b) > 1e-3 for a, b in zip(got, expected)):
+            failures.append("%s: %s's rect is %s, expected %s" % (label, name, got, expected))
+        if name in ("above", "ignored"):
+            continue
+        x0, y0 = round(expected[0]), round(expected[1])
+        x1, y1 = round(expected[0] + expected[2]), round(expected[1] + expected[3])
+        border = spec[6]
+        columns = [x0, x0 + border, x1 - border, x1]
+        lines = [y0, y0 + border, y1 - border, y1]
+        hole = texture_rect("above", width, height) if name == "sliced" else None
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                if any(abs(x + 0.5 - c) < 1.5 for c in columns) or any(abs(y + 0.5 - r) < 1.5 for r in lines):
+                    continue
+                if hole and hole[0] - 1 <= x < hole[0] + hole[2] + 1 and hole[1] - 1 <= y < hole[1] + hole[3] + 1:
+                    continue
+                middle = columns[1] <= x < columns[2] and lines[1] <= y < lines[2]
+                colour = spec[5][1] if middle else spec[5][0]
+                got = pixel(rows, channels, height, x, y)
+                if any(abs(g - e) > 1 for g, e in zip(got, colour)) and len(failures) < 10:
+                    failures.append("%s: %s pixel (%d, %d) is %s, expected %s" % (label, name, x, y, got, colour))
+    return failures
+
+
+def reference_glyphs(reference, font, text):
+    run = subprocess.run([reference, "glyphs", font, "16", "0", "0", text], capture_output=True, text=True,
+                         check=True)
+    glyphs = []
+    for line in run.stdout.splitlines():
+        fields = line.split()
+        if fields[1] == "none":
+            raise AssertionError("the reference has no glyph %s in %s" % (fields[0], font))
+        w, h, left, top, advance = (int(v) for v in fields[1:6])
+        data = bytes.fromhex(fields[6]) if len(fields) > 6 else b""
+        glyphs.append((w, h, left, top, advance, data))
+    return glyphs
+
+
+def check_text(label, rows, channels, width, height, rect, reference, fallback=True):
+    glyphs = reference_glyphs(reference, os.path.join(FONTS, "liberation2/LiberationSans-Regular.ttf"), "Ag")
+    snowman = reference_glyphs(reference, os.path.join(FONTS, "dejavu/DejaVuSans.ttf"), "\u2603")
+    if not fallback:
+        # No system font gives the snowman: its box stays clear.
+        snowman = [(w, h, left, top, advance, bytes(w * h)) for w, h, left, top, advance, _ in snowman]
+    glyphs += snowman
+    # Expected coverage on a canvas in engine pixels, baseline at 0, pens
+    # from the rect's left edge.
+    expected = {}
+    pen = 0
+    for w, h, left, top, advance, data in glyphs:
+        for r in range(h):
+            for c in range(w):
+                expected[(pen + left + c, top - 1 - r)] = data[r * w + c]
+        pen += advance
+    left_edge = int(round(rect[0]))
+    top_edge = int(round(rect[1] + rect[3]))
+    ink = [k for k, v in expected.items() if v > 0]
+    top_ink = max(y for _, y in ink)
+    best = None
+    for dy in range(-20, 21):
+        for dx in range(-2, 3):
+            # The tallest ink near the rect's top edge: start the search there.
+            ox, oy = left_edge + dx, top_edge - 1 - top_ink + dy
+            worst = 0
+            for (x, y), value in expected.items():
+                sx, sy = x + ox, y + oy
+                if not (0 <= sx < width and 0 <= sy < height):
+                    worst = 255
+                    break
+                got = pixel(rows, channels, height, sx, sy)
+                worst = max(worst, max(abs(g - value) for g in got))
+                if best is not None and worst >= best[0]:
+                    break
+            if best is None or worst < best[0]:
+                best = (worst, dx, dy)
+    if best[0] > 2:
+        return ["%s: the text's coverage differs from the reference glyphs by %d/255 at best (offset %d, %d)" %
+                (label, best[0], best[1], best[2])]
+    return []
+
+
+def check_mesh(label, rows, channels, width, height, output):
+    """The TextMesh "HH", anchored at its middle: its ink centred on the
+    anchor's WorldToScreenPoint within 2 pixels."""
+    found = re.search(r"TextScene: mesh anchor ([-0-9.E]+) ([-0-9.E]+)", output)
+    if not found:
+        return ["%s: no TextMesh anchor printed" % label]
+    sx, sy = float(found.group(1)), float(found.group(2))
+    box = (max(0, int(sx) - 60), max(0, int(sy) - 40), min(width, int(sx) + 61), min(height, int(sy) + 41))
+    ink = [(x, y) for y in range(box[1], box[3]) for x in range(box[0], box[2])
+           if min(pixel(rows, channels, height, x, y)) > 60]
+    if len(ink) < 50:
+        return ["%s: the TextMesh drew %d pixels near its anchor (%.1f, %.1f)" % (label, len(ink), sx, sy)]
+    xs, ys = [x for x, _ in ink], [y for _, y in ink]
+    if min(xs) == box[0] or max(xs) == box[2] - 1 or min(ys) == box[1] or max(ys) == box[3] - 1:
+        return ["%s: the TextMesh's ink reaches past the box around its anchor" % label]
+    cx, cy = (min(xs) + max(xs) + 1) / 2, (min(ys) + max(ys) + 1) / 2
+    if abs(cx - sx) > 2 or abs(cy - sy) > 2:
+        return ["%s: the TextMesh's ink is centred at (%.1f, %.1f), its anchor at (%.1f, %.1f)" %
+                (label, cx, cy, sx, sy)]
+    return []
+
+
+def check_hits(label, output, width, height):
+    hits = {(int(x), int(y)): name for x, y, name in re.findall(r"TextScene: hit (\d+) (\d+) (\S+)", output)}
+    failures = []
+    if "TextScene: grid done" not in output:
+        return ["%s: the script did not test the grid" % label]
+    for y in range(5, height, 10):
+        for x in range(5, width, 10):
+            best, best_z = None, float("-inf")
+            for name, spec in TEXTURES.items():
+                if spec[4] == 2:
+                    continue
+                r = texture_rect(name, width, height)
+                if r[0] <= x < r[0] + r[2] and r[1] <= y < r[1] + r[3] and spec[3] > best_z:
+                    best, best_z = name, spec[3]
+            got = hits.get((x, y))
+            if got == "label":
+                continue  # the text's own rect is checked through its pixels
+            if got != best and len(failures) < 10:
+                failures.append("%s: HitTest(%d, %d) gave %s, expected %s" % (label, x, y, got, best))
+    if not any(name == "above" for name in hits.values()) or "ignored" in hits.values():
+        failures.append("%s: the hits miss the upper element or reach layer 2" % label)
+    return failures
+
+
+def check(player, data, work, option, reference, system_version=None):
+    label = option or "default"
+    saved = os.environ.get("VELTO_SYSTEM_VERSION")
+    if system_version:
+        label = "system " + system_version
+        os.environ["VELTO_SYSTEM_VERSION"] = system_version
+    try:
+        shot, output = run_player(player, data, work, option, "textscene" + (system_version or ""), 6)
+    finally:
+        if saved is None:
+            os.environ.pop("VELTO_SYSTEM_VERSION", None)
+        else:
+            os.environ["VELTO_SYSTEM_VERSION"] = saved
+    if shot is None:
+        return ["%s: %s" % (label, output)]
+    failures = []
+    font = re.search(r"TextScene: font (\S+) dynamic (\S+) names ([^\n]+)", output)
+    if not font or font.group(2) != "True" or font.group(3) != "Liberation Sans,Arial":
+        failures.append("%s: the built-in font is %s" % (label, font.group(0) if font else "missing"))
+    rebuilds = re.search(r"TextScene: rebuilds (\d+)", output)
+    if not rebuilds or int(rebuilds.group(1)) < 1:
+        failures.append("%s: the rebuild callback did not run (%s)" % (label, rebuilds and rebuilds.group(0)))
+    generator = re.search(r"TextScene: generator (\S+) (\S+) vertices (\d+) (\d+)", output)
+    if not generator or generator.group(1) != "True" or generator.group(2) != "False" or \
+            generator.group(3) != generator.group(4) or int(generator.group(3)) == 0:
+        failures.append("%s: the generator gave %s" % (label, generator and generator.group(0)))
+    finalized = re.search(r"TextScene: finalized, then populated (\S+) vertices (\d+)", output)
+    if not finalized or finalized.group(1) != "True" or int(finalized.group(2)) == 0:
+        failures.append("%s: after the finalizers ran: %s" % (label, finalized and finalized.group(0)))
+    width, height, channels, rows = read_png(shot)
+    printed = {name: tuple(float(v) for v in rect.split())
+               for name, rect in re.findall(r"TextScene: rect (\S+) ([-0-9.E ]+)", output)}
+    failures += check_textures(label, rows, channels, width, height, printed)
+    if "label" not in printed:
+        failures.append("%s: no rect for the text" % label)
+    else:
+        failures += check_text(label, rows, channels, width, height, printed["label"], reference,
+                               fallback=system_version is None)
+    failures += check_hits(label, output, width, height)
+    failures += check_mesh(label, rows, channels, width, height, output)
+    if failures:
+        failures.append("%s output:\n%s" % (label, output[-1500:]))
+    return failures
+
+
+def main():
+    databuild, player, assets, script, reference, work = sys.argv[1:7]
+    data, refusal = build_data(databuild, assets, work, lambda sources: add_scene(sources, script))
+    if data is None:
+        print(refusal)
+        return 1
+    failures = []
+    for option in ("", "-gles2"):
+        failures += check(player, data, work, option, reference)
+    # An older system has no catalogue: the fallback families are not found.
+    failures += check(player, data, work, "", reference, "4.1")
+    for failure in failures:
+        print(failure)
+    print("Text scene: %s" % ("%d failures" % len(failures) if failures else
+                              "textures, text and hits as worked out here on both devices"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

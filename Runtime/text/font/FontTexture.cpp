@@ -1,0 +1,396 @@
+// A dynamic font's texture: glyphs rasterised on demand are packed into
+// square pages of the 8-bit alpha texture, corner by corner. A full texture
+// is first rebuilt with only the characters drawn this frame, and grows only
+// when that fails again; each rebuild throws the cached text meshes away.
+//
+// Two upload paths write the same texels: devices that take a sub-image
+// straight into the texture get each glyph that way; the others get the
+// glyphs written into the texture's own pixels, uploaded once a request.
+
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/gfxdevice/GfxDevice.h"
+#include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/text/font/Font.h"
+#include "Runtime/text/font/FontFrame.h"
+#include "Runtime/text/mesh/TextMeshGenerator.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr size_t kStackClearBytes = 1984;
+int g_RebuildNesting = 0;
+FontTextureRebuiltCallback g_RebuiltCallback = nullptr;
+
+UInt32 NextPowerOfTwo(UInt32 value)
+{
+    if (value == 0)
+        return 1;
+    --value;
+    value |= value >> 1;
+    value |= value >> 2;
+    value |= value >> 4;
+    value |= value >> 8;
+    value |= value >> 16;
+    return value + 1;
+}
+
+/// The request's own characters followed by those drawn this frame, each
+/// with the size and style it was drawn at (-1: the markup's).
+struct CombinedRequest
+{
+    dynamic_array<UInt16> text = dynamic_array<UInt16>(kMemTempAlloc);
+    dynamic_array<int> sizes = dynamic_array<int>(kMemTempAlloc);
+    dynamic_array<int> styles = dynamic_array<int>(kMemTempAlloc);
+    bool active = false;
+};
+
+struct FormatStackEntry
+{
+    int style;
+    int size;
+};
+} // namespace
+
+void SetFontTextureRebuiltCallback(FontTextureRebuiltCallback callback)
+{
+    g_RebuiltCallback = callback;
+}
+
+int Font::GetTextureSizeLimit()
+{
+    const int device = GetGraphicsCaps().maxTextureSize;
+    return device > 0 ? std::min(device, kFontTextureSizeLimit) : kFontTextureSizeLimit;
+}
+
+bool Font::UsesImageUploadPath() const
+{
+    return !GetGraphicsCaps().hasDirectTextureSubUpload || !IsGfxDeviceCreated();
+}
+
+void Font::ResetPacking()
+{
+    m_PackedRects.clear();
+    m_FreeCorners.clear();
+    m_FreeCorners.insert(Corner{0, 0});
+    m_CornerCursor = m_FreeCorners.begin();
+}
+
+bool Font::Fits(int x, int y, int width, int height) const
+{
+    if (x < 0 || y < 0 || x + width > static_cast<int>(m_PageSize) || y + height > static_cast<int>(m_PageSize))
+        return false;
+    for (const PackedRect& rect : m_PackedRects)
+    {
+        if (x < rect.x + rect.width && rect.x < x + width && y < rect.y + rect.height && rect.y < y + height)
+            return false;
+    }
+    return true;
+}
+
+void Font::WriteGlyph(Texture2D& texture, const UInt8* pixels, int x, int y, int width, int rows)
+{
+    if (width <= 0 || rows <= 0)
+        return;
+    if (UsesImageUploadPath())
+    {
+        ImageReference image;
+        if (!texture.GetWriteImageReference(image, 0, 0) || image.GetFormat() != TextureFormat::Alpha8 ||
+            x + width > image.GetWidth() || y + rows > image.GetHeight())
+            return;
+        for (int row = 0; row < rows; ++row)
+            std::memcpy(image.GetRowPtr(y + row) + x, pixels + static_cast<size_t>(row) * width, width);
+        m_PendingImageUpload = true;
+        return;
+    }
+    GetGfxDevice().UploadTextureSubData2D(texture.GetTextureID(), pixels, width * rows, 0, x, y, width, rows,
+                                          TextureFormat::Alpha8, 0);
+}
+
+bool Font::AddCharacterToTexture(int ch, int size, int style)
+{
+    RenderedGlyph glyph;
+    if (!RenderGlyph(ch, size, style, glyph))
+        glyph = RenderedGlyph(); // no face has it: an empty entry, so it is not asked for again
+    else if (glyph.pixels == nullptr && glyph.width * glyph.rows > 0)
+        glyph.width = glyph.rows = 0, glyph.advance = 0.0f;
+
+    // Wider than tall goes in transposed, so cells stay closer to square.
+    int width = glyph.width, rows = glyph.rows;
+    dynamic_array<UInt8> tight(kMemTempAlloc);
+    const UInt8* pixels = glyph.pixels;
+    bool flipped = false;
+    if (pixels != nullptr && width > rows)
+    {
+        tight.resize_uninitialized(static_cast<size_t>(width) * rows);
+        for (int r = 0; r < rows; ++r)
+        {
+            for (int c = 0; c < width; ++c)
+                tight[static_cast<size_t>(width - 1 - c) * rows + (rows - 1 - r)] =
+                    pixels[static_cast<size_t>(r) * glyph.pitch + c];
+        }
+        std::swap(width, rows);
+        pixels = tight.data();
+        flipped = true;
+    }
+    else if (pixels != nullptr && glyph.pitch > width)
+    {
+        tight.resize_uninitialized(static_cast<size_t>(width) * rows);
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(tight.data() + static_cast<size_t>(r) * width, pixels + static_cast<size_t>(r) * glyph.pitch,
+                        width);
+        pixels = tight.data();
+    }
+
+    const int padding = m_CharacterPadding;
+    const Rectf vert(glyph.rect.x - padding, glyph.rect.y + padding, glyph.rect.width + 2 * padding,
+                     glyph.rect.height - 2 * padding);
+    const int cellWidth = width + m_CharacterSpacing + 2 * padding;
+    const int cellHeight = rows + m_CharacterSpacing + 2 * padding;
+    Texture2D* texture = dynamic_cast<Texture2D*>(m_Texture.Resolve());
+    if (texture == nullptr)
+        return false;
+
+    for (;;)
+    {
+        const bool fromStart = m_CornerCursor == m_FreeCorners.begin();
+        for (auto corner = m_CornerCursor; corner != m_FreeCorners.end(); ++corner)
+        {
+            int x = corner->x, y = corner->y;
+            if (!Fits(x, y, cellWidth, cellHeight))
+                continue;
+            while (x >= 1 && Fits(x - 1, y, cellWidth, cellHeight))
+                --x;
+            while (y >= 1 && Fits(x, y - 1, cellWidth, cellHeight))
+                --y;
+            m_PackedRects.push_back(PackedRect{x, y, cellWidth, cellHeight});
+            m_CornerCursor = m_FreeCorners.erase(corner);
+            m_FreeCorners.insert(Corner{x + cellWidth, y});
+            m_FreeCorners.insert(Corner{x, y + cellHeight});
+
+            const UInt32 origin = m_PageSize * m_PageIndex;
+            const int textureX = x + static_cast<int>(origin % m_TexWidth);
+            const int textureY = y + static_cast<int>(m_PageSize * (origin / m_TexWidth));
+            WriteGlyph(*texture, pixels, textureX + padding, textureY + padding, width, rows);
+
+            CharacterInfo info;
+            const float texWidth = static_cast<float>(m_TexWidth), texHeight = static_cast<float>(m_TexHeight);
+            info.uv = Rectf(textureX / texWidth, (textureY + rows + 2 * padding) / texHeight,
+                            (width + 2 * padding) / texWidth, -(rows + 2 * padding) / texHeight);
+            info.vert = vert;
+            info.width = glyph.advance;
+            info.flipped = flipped;
+            info.size = size == m_FontSize ? 0 : size;
+            info.style = style;
+            info.lastUsedFrame = GetFontFrameCount();
+            info.index = static_cast<UInt32>(GetCharacterIndex(ch));
+            m_CharacterRects.push_back(info);
+            AddCharacterInfoEntry(info);
+            return true;
+        }
+        if (!fromStart)
+        {
+            m_CornerCursor = m_FreeCorners.begin();
+            continue;
+        }
+        if (m_PageIndex + 1 >= (m_TexWidth / m_PageSize) * (m_TexHeight / m_PageSize))
+            return false;
+        ++m_PageIndex;
+        ResetPacking();
+    }
+}
+
+bool Font::ResetCachedTexture()
+{
+    if (!IsDynamic())
+        return true;
+    m_CharacterRects.clear();
+    CacheRects();
+
+    const UInt32 limit = static_cast<UInt32>(GetTextureSizeLimit());
+    if (m_TexWidth > limit || m_TexHeight > limit)
+    {
+        ErrorStringObject("Failed to generate dynamic font texture, because all the needed characters do not fit onto "
+                          "a single texture. Try using less text or a smaller font size.",
+                          GetInstanceID());
+        m_TexWidth = m_TexHeight = limit;
+        return false;
+    }
+    Texture2D* texture = dynamic_cast<Texture2D*>(m_Texture.Resolve());
+    if (texture == nullptr)
+        return false;
+    const bool imagePath = UsesImageUploadPath();
+    if (imagePath)
+        texture->SetIsReadable(true);
+    else
+        texture->SetIsUnreloadable(true);
+
+    const int width = static_cast<int>(m_TexWidth), height = static_cast<int>(m_TexHeight);
+    if (texture->GetDataWidth() != width || texture->GetDataHeight() != height || !texture->IsUploaded() ||
+        texture->GetTextureFormat() != TextureFormat::Alpha8)
+    {
+        if (!texture->InitTexture(width, height, TextureFormat::Alpha8, 0, 1))
+            return false;
+        texture->ApplyAndRebuildMips();
+    }
+
+    const size_t bytes = static_cast<size_t>(width) * height;
+    if (imagePath)
+    {
+        if (UInt8* data = texture->GetRawImageData())
+            std::memset(data, 0, std::min(bytes, texture->GetRawImageDataSize()));
+        texture->ApplyAndRebuildMips();
+    }
+    else
+    {
+        UInt8 stackZeros[kStackClearBytes] = {};
+        dynamic_array<UInt8> heapZeros(kMemTempAlloc);
+        const UInt8* zeros = stackZeros;
+        if (bytes > kStackClearBytes)
+        {
+            heapZeros.resize_initialized(bytes, 0);
+            zeros = heapZeros.data();
+        }
+        GetGfxDevice().UploadTextureSubData2D(texture->GetTextureID(), zeros, static_cast<int>(bytes), 0, 0, 0, width,
+                                              height, TextureFormat::Alpha8, 0);
+    }
+    m_PendingImageUpload = false;
+
+    ResetPacking();
+    m_PageIndex = 0;
+    m_PageSize = std::min(m_TexWidth, std::max(m_PageSize, NextPowerOfTwo(static_cast<UInt32>(8 * std::max(m_FontSize, 0)))));
+    return true;
+}
+
+void Font::GrowTexture(int maxSize)
+{
+    if (m_TexWidth < m_TexHeight)
+        m_TexWidth *= 2;
+    else
+        m_TexHeight *= 2;
+    m_PageSize = std::min(m_TexWidth, std::max(m_PageSize, NextPowerOfTwo(static_cast<UInt32>(4 * std::max(maxSize, 0)))));
+}
+
+bool Font::CacheFontForText(const UInt16* text, int length, int size, int style, const FormatChanges& changes)
+{
+    if (!IsDynamic())
+        return true;
+    if (m_Texture.Resolve() == nullptr && !ResetCachedTexture())
+        return false;
+
+    const int limit = GetTextureSizeLimit();
+    CombinedRequest combined;
+    bool rebuilt = false;
+    bool failedOnce = false;
+    bool warnedSize = false;
+    bool result = true;
+    int maxSize = 0;
+    const UInt16* chars = text;
+    int count = length;
+
+    for (bool again = true; again;)
+    {
+        again = false;
+        dynamic_array<FormatStackEntry> stack(kMemTempAlloc);
+        stack.push_back(FormatStackEntry{style, size});
+        size_t nextChange = 0;
+        for (int c = 0; c < count; ++c)
+        {
+            while (nextChange < changes.size() && changes[nextChange].position <= c)
+            {
+                const FormatChange& change = changes[nextChange++];
+                c += change.length;
+                if ((change.flags & kFormatClosing) != 0)
+                {
+                    if (stack.size() > 1)
+                        stack.pop_back();
+                    continue;
+                }
+                FormatStackEntry top = stack.back();
+                top.style |= change.flags & (kFormatBold | kFormatItalic);
+                if ((change.flags & kFormatSize) != 0)
+                    top.size = change.size;
+                stack.push_back(top);
+            }
+            if (c >= count)
+                break;
+            int charSize = stack.back().size, charStyle = stack.back().style;
+            if (combined.active && combined.sizes[static_cast<size_t>(c)] != -1)
+            {
+                charSize = combined.sizes[static_cast<size_t>(c)];
+                charStyle = combined.styles[static_cast<size_t>(c)];
+            }
+            if (charSize == 0)
+                charSize = m_FontSize;
+            const int ch = chars[c];
+            if (ch < 32)
+                continue;
+            if (charSize > limit)
+            {
+                // A glyph taller than the texture can hold is never drawn.
+                if (!warnedSize)
+                    WarningStringObject("A character was asked for at a size larger than the font texture allows; "
+                                        "it is not drawn.",
+                                        GetInstanceID());
+                warnedSize = true;
+                continue;
+            }
+            maxSize = std::max(maxSize, charSize);
+            if (HasCharacterInTexture(ch, charSize, charStyle) || AddCharacterToTexture(ch, charSize, charStyle))
+                continue;
+
+            if (!failedOnce)
+            {
+                failedOnce = true;
+                // The rebuilt texture gets this frame's characters back first.
+                combined.text.assign(text, text + length);
+                combined.sizes.resize_initialized(static_cast<size_t>(length), -1);
+                combined.styles.resize_initialized(static_cast<size_t>(length), -1);
+                const int frame = GetFontFrameCount();
+                for (const CharacterInfo& info : m_CharacterRects)
+                {
+                    if (info.lastUsedFrame != frame)
+                        continue;
+                    combined.text.push_back(static_cast<UInt16>(info.index + m_AsciiStartOffset));
+                    combined.sizes.push_back(info.size);
+                    combined.styles.push_back(info.style);
+                }
+                combined.active = true;
+                chars = combined.text.data();
+                count = static_cast<int>(combined.text.size());
+            }
+            else
+            {
+                GrowTexture(maxSize);
+            }
+            rebuilt = true;
+            if (!ResetCachedTexture())
+            {
+                result = false;
+                break;
+            }
+            again = true;
+            break;
+        }
+        if (!result)
+            break;
+    }
+
+    if (Texture2D* texture = dynamic_cast<Texture2D*>(m_Texture.Resolve()); texture != nullptr && m_PendingImageUpload)
+    {
+        texture->ApplyAndRebuildMips();
+        m_PendingImageUpload = false;
+    }
+    if (rebuilt)
+    {
+        ++g_RebuildNesting;
+        TextMeshGenerator::FlushAll();
+        RefreshAllTextMeshes();
+        --g_RebuildNesting;
+        if (g_RebuildNesting == 0 && g_RebuiltCallback != nullptr)
+            g_RebuiltCallback(*this);
+    }
+    return result;
+}

@@ -1,0 +1,187 @@
+// Dynamic fonts over the Debian font files: glyphs packed into the texture,
+// orientation, rebuilds and growth, the size bound and the rebuild notice.
+
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/text/font/FontFrame.h"
+#include "Runtime/text/mesh/TextMeshGenerator.h"
+#include "Runtime/text/tests/TextTestSupport.h"
+#include "Runtime/text/unicode/UTF16String.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr const char* kDejaVuSans = "truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVuSansBold = "truetype/dejavu/DejaVuSans-Bold.ttf";
+
+bool Request(Font& font, const std::string& text, int size = 0, int style = 0)
+{
+    const UTF16String units(text);
+    return font.CacheFontForText(units.data(), units.length(), size, style, FormatChanges(kMemTempAlloc));
+}
+
+const CharacterInfo* Entry(Font& font, int ch, int size = 0, int style = 0)
+{
+    if (!font.HasCharacterInTexture(ch, size, style))
+        return nullptr;
+    for (const CharacterInfo& info : font.GetCharacterRects())
+    {
+        const int wanted = size == font.GetFontSize() ? 0 : size;
+        if (info.index == static_cast<UInt32>(ch) && info.size == wanted && info.style == style)
+            return &info;
+    }
+    return nullptr;
+}
+
+int g_Rebuilds = 0;
+void CountRebuild(Font&)
+{
+    ++g_Rebuilds;
+}
+} // namespace
+
+TEST(DynamicFont, LoadingPrependsTheFamilyNameToTheNames)
+{
+    Font* font = MakeDynamicFont(kDejaVuSans, 16, 0, {"Verdana"});
+    ASSERT_EQ(font->GetFontNames().size(), 2u);
+    EXPECT_EQ(font->GetFontNames()[0], "DejaVu Sans");
+    EXPECT_EQ(font->GetFontNames()[1], "Verdana");
+    DestroyFont(font);
+}
+
+TEST(DynamicFont, RequestedCharactersEnterTheTextureAtTheirSize)
+{
+    Font* font = MakeDynamicFont(kDejaVuSans, 16);
+    EXPECT_EQ(Entry(*font, 'A'), nullptr);
+    ASSERT_TRUE(Request(*font, "AB", 16));
+    ASSERT_NE(Entry(*font, 'A'), nullptr);
+    EXPECT_EQ(Entry(*font, 'A')->size, 0);
+    ASSERT_TRUE(Request(*font, "AB", 20));
+    ASSERT_NE(Entry(*font, 'B', 20), nullptr);
+    EXPECT_EQ(Entry(*font, 'B', 20)->size, 20);
+    // Control characters never enter; a space does, with its advance and no area.
+    ASSERT_TRUE(Request(*font, "\t \n"));
+    EXPECT_EQ(Entry(*font, '\t'), nullptr);
+    const CharacterInfo* space = Entry(*font, ' ');
+    ASSERT_NE(space, nullptr);
+    EXPECT_GT(space->width, 0.0f);
+    EXPECT_EQ(space->vert.width, 0.0f);
+    DestroyFont(font);
+}
+
+TEST(DynamicFont, WiderThanTallGlyphsAreStoredTransposed)
+{
+    Font* font = MakeDynamicFont(kDejaVuSans, 32);
+    ASSERT_TRUE(Request(*font, "-|"));
+    const CharacterInfo* dash = Entry(*font, '-');
+    const CharacterInfo* bar = Entry(*font, '|');
+    ASSERT_NE(dash, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(dash->flipped);
+    EXPECT_FALSE(bar->flipped);
+    // The quad keeps the glyph's own shape; the cell is turned.
+    EXPECT_GT(dash->vert.width, -dash->vert.height);
+    const float cellWidth = dash->uv.width * font->GetTextureWidth();
+    const float cellHeight = -dash->uv.height * font->GetTextureHeight();
+    EXPECT_FLOAT_EQ(cellWidth, -dash->vert.height);
+    EXPECT_FLOAT_EQ(cellHeight, dash->vert.width);
+    DestroyFont(font);
+}
+
+TEST(DynamicFont, SyntheticBoldWidensOnlyFacesWithoutABoldStyle)
+{
+    Font* regular = MakeDynamicFont(kDejaVuSans, 32);
+    Font* bold = MakeDynamicFont(kDejaVuSansBold, 32);
+    ASSERT_TRUE(Request(*regular, "M", 0, 0));
+    ASSERT_TRUE(Request(*regular, "M", 0, kFontStyleBold));
+    ASSERT_TRUE(Request(*bold, "M", 0, 0));
+    ASSERT_TRUE(Request(*bold, "M", 0, kFontStyleBold));
+    const float plain = Entry(*regular, 'M')->vert.width;
+    EXPECT_NEAR(Entry(*regular, 'M', 0, kFontStyleBold)->vert.width, plain * 1.25f, 2.0f);
+    EXPECT_FLOAT_EQ(Entry(*bold, 'M', 0, kFontStyleBold)->vert.width, Entry(*bold, 'M')->vert.width);
+    DestroyFont(regular);
+    DestroyFont(bold);
+}
+
+TEST(DynamicFont, AFullTextureIsRebuiltWithThisFramesCharactersThenGrows)
+{
+    SetFontTextureRebuiltCallback(&CountRebuild);
+    g_Rebuilds = 0;
+    Font* font = MakeDynamicFont(kDejaVuSans, 32);
+    ASSERT_EQ(font->GetTextureWidth(), 256);
+    SetFontFrameCountWithoutTimeManager(1);
+    std::string first;
+    for (int ch = 0x21; ch < 0x21 + 40; ++ch)
+        first.push_back(static_cast<char>(ch));
+    ASSERT_TRUE(Request(*font, first));
+    EXPECT_EQ(g_Rebuilds, 0);
+
+    // A later frame: 600 distinct characters do not fit 256 x 256 at 32 px.
+    SetFontFrameCountWithoutTimeManager(2);
+    UTF16String many;
+    std::string utf8;
+    for (int ch = 0x100; ch < 0x100 + 600; ++ch)
+    {
+        const UInt16 unit = static_cast<UInt16>(ch);
+        utf8 += UTF16String(&unit, 1).ToUTF8();
+    }
+    many.AssignUTF8(utf8);
+    ASSERT_TRUE(font->CacheFontForText(many.data(), many.length(), 0, 0, FormatChanges(kMemTempAlloc)));
+    EXPECT_GT(font->GetTextureWidth() * font->GetTextureHeight(), 256 * 256);
+    EXPECT_EQ(g_Rebuilds, 1);
+    // The earlier frame's characters went with the rebuild; this frame's are all in.
+    EXPECT_FALSE(font->HasCharacterInTexture('!', 0, 0));
+    for (int i = 0; i < many.length(); ++i)
+        ASSERT_TRUE(font->HasCharacterInTexture(many[i], 0, 0)) << i;
+    SetFontTextureRebuiltCallback(nullptr);
+    DestroyFont(font);
+}
+
+TEST(DynamicFont, ARebuildFlushesTheTextMeshCache)
+{
+    Font* font = MakeDynamicFont(kDejaVuSans, 32);
+    TextMeshGenerator::Get(UTF16String("cached"), font, 0, 0, 0, 4, 1, true, false, ColorRGBA32(255, 255, 255, 255),
+                           0, 0);
+    ASSERT_GE(TextMeshGenerator::GetCacheSize(), 1);
+    ASSERT_TRUE(font->ResetCachedTexture());
+    std::string utf8;
+    for (int ch = 0x100; ch < 0x100 + 300; ++ch)
+    {
+        const UInt16 unit = static_cast<UInt16>(ch);
+        utf8 += UTF16String(&unit, 1).ToUTF8();
+    }
+    ASSERT_TRUE(Request(*font, utf8, 48));
+    EXPECT_EQ(TextMeshGenerator::GetCacheSize(), 0);
+    DestroyFont(font);
+}
+
+TEST(DynamicFont, GlyphsLargerThanTheTextureLimitAreMissingWithOneWarning)
+{
+    testsupport::LogCapture log;
+    Font* font = MakeDynamicFont(kDejaVuSans, 16);
+    const UTF16String text("<size=100000>AB</size>C");
+    FormatChanges changes(kMemTempAlloc);
+    ParseRichText(text.data(), text.length(), 1.0f, changes);
+    ASSERT_TRUE(font->CacheFontForText(text.data(), text.length(), 0, 0, changes));
+    EXPECT_FALSE(font->HasCharacterInTexture('A', 100000, 0));
+    EXPECT_TRUE(font->HasCharacterInTexture('C', 0, 0));
+    EXPECT_EQ(font->GetTextureWidth(), 256);
+    int warnings = 0;
+    for (const testsupport::LoggedEntry& entry : log.Entries())
+        warnings += entry.message.find("larger than the font texture allows") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    DestroyFont(font);
+}
+
+TEST(DynamicFont, ACharacterNoFaceHasIsEnteredOnce)
+{
+    Font* font = MakeDynamicFont(kDejaVuSans, 16, 0, {"No Such Family"});
+    // U+0378 is unassigned: no face has it.
+    const UInt16 missing = 0x378;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(font->CacheFontForText(&missing, 1, 0, 0, FormatChanges(kMemTempAlloc)));
+    EXPECT_EQ(font->GetCharacterRects().size(), 1u);
+    EXPECT_FLOAT_EQ(font->GetCharacterWidth(missing, 0, 0), 0.0f);
+    DestroyFont(font);
+}

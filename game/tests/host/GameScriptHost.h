@@ -1,0 +1,22 @@
+#pragma once
+// The game's scripts in a plain program (the fuzz targets and benchmarks):
+// the scripting test engine started once, with the game's assemblies and
+// the kits' beside the engine module in its Managed folder, the byte
+// compressor's entry points bound by name, and one harness assembly
+// compiled from the program's own C# against them.
+
+#include "Runtime/Mono/runtime/MonoIncludes.h"
+#include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
+
+#include <string>
+#include <vector>
+
+/// Starts it all; false, printed, when anything fails. Once a process.
+bool StartGameScripts(const std::string& harnessAssembly, const std::vector<TestAssemblySource>& harnessSources);
+/// Takes down what StartGameScripts made.
+void StopGameScripts();
+
+/// A static method of the harness or the game; null, printed, when missing.
+MonoMethod* FindGameMethod(const char* nameSpace, const char* className, const char* method, int parameterCount);
+/// A managed byte array holding a copy of the bytes.
+MonoArray* NewGameByteArray(const void* bytes, size_t length);
