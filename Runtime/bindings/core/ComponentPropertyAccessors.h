@@ -1,15 +1,8 @@
 #pragma once
-<<<<<<<< HEAD:Runtime/bindings/core/PropertyAccessors.h
-// The shapes most component internal calls take: an instance property read
-// or written through the component's own getter and setter, with the
-// receiver converted (a null-reference exception for a null or destroyed
-// one) and managed bools read from their low 8 bits.
-========
 // The shapes most component internal calls take (the 2D and 3D physics use
 // them): an instance property read or written through the component's own
 // getter and setter, with the receiver converted (a null-reference exception
 // for a null or destroyed one) and managed bools read from their low 8 bits.
->>>>>>>> main:Runtime/bindings/core/ComponentPropertyAccessors.h
 
 #include "Runtime/Mono/runtime/InternalCall.h"
 #include "Runtime/Mono/runtime/MonoIncludes.h"
@@ -18,11 +11,7 @@
 
 #include <type_traits>
 
-<<<<<<<< HEAD:Runtime/bindings/core/PropertyAccessors.h
-namespace propertyaccessors
-========
 namespace componentbindings
->>>>>>>> main:Runtime/bindings/core/ComponentPropertyAccessors.h
 {
 /// A managed bool: one byte, any non-zero value true.
 inline bool ToBool(MonoBoolean value)
@@ -85,8 +74,4 @@ float TimeStepQuery(ScriptingRaise& raise, MonoObject* self, float timeStep)
     const T* object = ScriptingObjectToObjectOrThrow<T>(self, raise);
     return object != nullptr ? (object->*Query)(timeStep) : 0.0f;
 }
-<<<<<<<< HEAD:Runtime/bindings/core/PropertyAccessors.h
-} // namespace propertyaccessors
-========
 } // namespace componentbindings
->>>>>>>> main:Runtime/bindings/core/ComponentPropertyAccessors.h
