@@ -67,7 +67,8 @@ class MonoBehaviour : public Behaviour
     DECLARE_OBJECT_SERIALIZE()
 
     MonoBehaviour(MemoryLabel label, ObjectCreationMode mode);
-    /// After every class is registered: the message handler and the field renames.
+    /// After every class is registered: the message handler, the field renames
+    /// and the animation binding of the enabled flag.
     static void InitializeClass();
     /// Takes the enabled-flag animation binding back out of the binding cache.
     static void CleanupClass();
