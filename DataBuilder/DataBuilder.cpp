@@ -26,6 +26,7 @@
 #include "DataBuilder/DataBuilderScripting.h"
 #include "DataBuilder/ScriptAssemblyBuild.h"
 #include "DataBuilder/ScriptReferenceCheck.h"
+#include "DataBuilder/AnimationClipSource.h"
 #include "DataBuilder/MeshSource.h"
 #include "DataBuilder/ProceduralPackageSource.h"
 #include "DataBuilder/SpriteMeshSource.h"
@@ -44,6 +45,7 @@
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/WordUtility.h"
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/scripts/MonoScript.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
@@ -120,7 +122,7 @@ public:
     bool Run()
     {
         return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() &&
-               BakeFonts() && LinkShaderDependencies() && MakeSprites() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
+               BakeFonts() && LinkShaderDependencies() && MakeSprites() && MakeClips() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
                MoveIntoOutput();
     }
 
@@ -692,6 +694,44 @@ private:
         if (!FillSpriteFromMeshSource(*sprite, *texture, section, error))
         {
             ReportObject(file, *built.source, error, "", sprite);
+            return false;
+        }
+        return true;
+    }
+
+    /// Clips whose source has a "clip" entry, once every object they may
+    /// reference (scripts, sprites) exists.
+    bool MakeClips()
+    {
+        bool ok = true;
+        for (const BuiltFile& file : m_Files)
+        {
+            for (const std::pair<const int, BuiltObject>& entry : file.objects)
+            {
+                if (!entry.second.source->clip.is_null())
+                    ok = MakeClip(file, entry.second) && ok;
+            }
+        }
+        return ok;
+    }
+
+    bool MakeClip(const BuiltFile& file, const BuiltObject& built)
+    {
+        AnimationClip* clip = dynamic_cast<AnimationClip*>(built.object);
+        if (clip == nullptr)
+        {
+            ReportObject(file, *built.source, "\"clip\" is only for an AnimationClip", "", built.object);
+            return false;
+        }
+        SourceReferenceResolver resolver(*this, file);
+        const ClipReferenceResolver resolve = [&resolver](const json& reference, const char* className,
+                                                          int& instanceID, std::string& error) {
+            return resolver.Resolve(reference, className, instanceID, error);
+        };
+        std::string error;
+        if (!FillAnimationClipFromSource(*clip, built.source->clip, resolve, error))
+        {
+            ReportObject(file, *built.source, error, "", clip);
             return false;
         }
         return true;

@@ -7,6 +7,7 @@
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/animation/AnimationClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 #include "Runtime/Mono/runtime/RegisterMonoClasses.h"
 #include "Runtime/audio/RegisterAudio.h"
@@ -39,6 +40,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     // Cameras, scene settings and LOD groups, with the managers their loads reach.
     InitializeCamera();
     RegisterRendererClasses();
+    RegisterAnimationClasses();
     // Fonts and the screen-space elements.
     InitializeText();
     InitializeGUI();

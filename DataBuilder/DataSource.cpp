@@ -107,6 +107,10 @@
 //   "procedural": { "output": "diffuse" }      on a ProceduralTexture (its
 //                                              m_SubstanceMaterial's graph)
 //
+// An AnimationClip may take its curves, events and muscle clip from a "clip"
+// entry (AnimationClipSource.h, which describes it); its name and other
+// fields come from "fields".
+//
 // This file checks the shape only; classes, field names, types and the
 // targets of references are checked against the engine's classes when the
 // objects are made (DataBuilder.cpp).
@@ -282,12 +286,13 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
             if (key.key() != "id" && key.key() != "class" && key.key() != "fields" && key.key() != "image" &&
                 key.key() != "mesh" && key.key() != "sprite" && key.key() != "tintora" && key.key() != "package" &&
                 key.key() != "procedural" && key.key() != "staticBatch" && key.key() != "static" &&
-                key.key() != "audio" && key.key() != "font" && key.key() != "spriteAtlas" && key.key() != "bytes")
+                key.key() != "audio" && key.key() != "font" && key.key() != "spriteAtlas" && key.key() != "bytes" &&
+                key.key() != "clip")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
                              "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\", \"procedural\", "
-                             "\"staticBatch\", \"static\", \"audio\", \"font\", \"spriteAtlas\" and \"bytes\"; "
+                             "\"staticBatch\", \"static\", \"audio\", \"font\", \"spriteAtlas\", \"bytes\" and \"clip\"; "
                              "fields go inside \"fields\")");
                 entryOK = false;
             }
@@ -324,7 +329,7 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
                                    {"mesh", &object.mesh}, {"sprite", &object.sprite}, {"package", &object.package},
                                    {"procedural", &object.procedural}, {"staticBatch", &object.staticBatch},
                                    {"audio", &object.audio}, {"font", &object.font},
-                                   {"spriteAtlas", &object.spriteAtlas}})
+                                   {"spriteAtlas", &object.spriteAtlas}, {"clip", &object.clip}})
         {
             const json::const_iterator value = entry.find(key);
             if (value == entry.end())

@@ -39,6 +39,8 @@ struct DataSourceObject
     nlohmann::json spriteAtlas;
     /// A TextAsset's bytes from a file beside the source; empty when absent.
     std::string bytes;
+    /// An animation clip's curves, events and muscle clip (AnimationClipSource.h); null when absent.
+    nlohmann::json clip;
     /// A game object whose renderer a "staticBatch" mesh may take in.
     bool isStatic = false;
     /// Its position in the source's "objects", for the lines of reports.

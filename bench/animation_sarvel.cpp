@@ -13,11 +13,11 @@
 
 #include "DataBuilder/sarvel/SarvelSources.h"
 
+#include "bench/BenchHeapCalls.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,65 +25,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void* __libc_memalign(size_t, size_t);
-extern "C" void __libc_free(void*);
-
-namespace
-{
-// Calls of the C heap while counting is on: the engine's allocators take
-// their memory from it, so with the labelled allocators' block counts this
-// sees any heap use of a step.
-std::atomic<bool> g_Counting{false};
-std::atomic<long> g_HeapCalls{0};
-
-void Count()
-{
-    if (g_Counting.load(std::memory_order_relaxed))
-        g_HeapCalls.fetch_add(1, std::memory_order_relaxed);
-}
-} // namespace
-
-extern "C" void* malloc(size_t size)
-{
-    Count();
-    return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size)
-{
-    Count();
-    return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* pointer, size_t size)
-{
-    Count();
-    return __libc_realloc(pointer, size);
-}
-extern "C" void* memalign(size_t alignment, size_t size)
-{
-    Count();
-    return __libc_memalign(alignment, size);
-}
-extern "C" void* aligned_alloc(size_t alignment, size_t size)
-{
-    Count();
-    return __libc_memalign(alignment, size);
-}
-extern "C" int posix_memalign(void** out, size_t alignment, size_t size)
-{
-    Count();
-    *out = __libc_memalign(alignment, size);
-    return *out == nullptr ? 12 : 0;
-}
-extern "C" void free(void* pointer)
-{
-    if (pointer != nullptr)
-        Count();
-    __libc_free(pointer);
-}
 
 namespace
 {
@@ -483,15 +424,6 @@ BENCHMARK(BM_FreeformDirectional_BareLoop);
 BENCHMARK(BM_SkeletonPoseComputeGlobal);
 BENCHMARK(BM_SkeletonPoseComputeGlobal_ScalarLoop);
 
-int LiveBlocks()
-{
-    MemoryManager& manager = GetMemoryManager();
-    int total = 0;
-    for (int i = 0; i < manager.GetAllocatorCount(); ++i)
-        total += manager.GetRegisteredAllocator(i)->GetAllocationCount();
-    return total;
-}
-
 // Heap calls of 600 steps of the test controller after its first, with the
 // parameters changing: C heap calls plus blocks left in the engine's
 // allocators (the Animation label's among them).
@@ -510,16 +442,16 @@ void ReportStepHeapCalls()
     rig.DriveParameters(0, 0);
     rig.Step(1.0f / 60.0f);
     const int animationBefore = GetMemoryManager().GetAllocator(kMemAnimation)->GetAllocationCount();
-    const int before = LiveBlocks();
-    g_HeapCalls = 0;
-    g_Counting = true;
+    const int before = benchheap::LiveBlocks();
+    benchheap::g_HeapCalls = 0;
+    benchheap::g_Counting = true;
     for (int step = 1; step <= 600; ++step)
     {
         rig.DriveParameters(step, 0);
         rig.Step(1.0f / 60.0f);
     }
-    g_Counting = false;
-    const long calls = g_HeapCalls.load() + (LiveBlocks() - before);
+    benchheap::g_Counting = false;
+    const long calls = benchheap::g_HeapCalls.load() + (benchheap::LiveBlocks() - before);
     const int animation = GetMemoryManager().GetAllocator(kMemAnimation)->GetAllocationCount() - animationBefore;
     std::printf("ratio sarvel_fsm_step_heap_calls: %.2f (goal 0; per step over 600 steps, %d Animation blocks)\n",
                 static_cast<double>(calls) / 600.0, animation);

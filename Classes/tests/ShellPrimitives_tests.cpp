@@ -663,7 +663,6 @@ TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
         {"AnimatorUpdate2", "animator"},
         {"ClothUpdate", "3D physics"},
         {"NavMeshUpdate", "navigation, after this batch"},
-        {"LegacyAnimationUpdate", "animation clips and legacy animation"},
         {"CanvasUpdate", "UI canvas"},
         {"CanvasPrepareCameraCanvases", "UI canvas"},
         {"CanvasRenderOverlays", "UI canvas"},

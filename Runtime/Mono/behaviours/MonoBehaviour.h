@@ -70,7 +70,7 @@ class MonoBehaviour : public Behaviour
     /// After every class is registered: the message handler, the field renames
     /// and the animation binding of the enabled flag.
     static void InitializeClass();
-    /// At shutdown: frees the animation binding.
+    /// Takes the enabled-flag animation binding back out of the binding cache.
     static void CleanupClass();
     /// Under the object-creation lock the instance is released and the
     /// coroutines stopped; then the list nodes leave their managers.

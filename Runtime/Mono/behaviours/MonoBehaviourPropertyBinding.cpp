@@ -3,32 +3,21 @@
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/core/animationbinding/AnimationBindingCache.h"
 
+#include <cmath>
 #include <memory>
 
 namespace
 {
-constexpr float kEnabledThreshold = 0.001F;
-
 std::unique_ptr<MonoBehaviourPropertyBinding> g_Binding;
 
-MonoBehaviour& BehaviourOf(const BoundCurve& bound)
+MonoBehaviour& BehaviourOf(const GenericBoundCurve& bound)
 {
     return *static_cast<MonoBehaviour*>(bound.targetObject);
 }
 } // namespace
 
-float MonoBehaviourPropertyBinding::GetFloatValue(const BoundCurve& bound) const
-{
-    return BehaviourOf(bound).GetEnabled() ? 1.0F : 0.0F;
-}
-
-void MonoBehaviourPropertyBinding::SetFloatValue(const BoundCurve& bound, float value) const
-{
-    BehaviourOf(bound).SetEnabled(value > kEnabledThreshold || value < -kEnabledThreshold);
-}
-
-bool MonoBehaviourPropertyBinding::GenerateBinding(const std::string& attribute, bool isPPtrCurve,
-                                                   GenericBinding& out) const
+bool MonoBehaviourPropertyBinding::ParseAttribute(const std::string& attribute, bool isPPtrCurve,
+                                                  GenericBinding& out) const
 {
     if (isPPtrCurve || attribute != "m_Enabled")
         return false;
@@ -36,13 +25,19 @@ bool MonoBehaviourPropertyBinding::GenerateBinding(const std::string& attribute,
     return true;
 }
 
-int MonoBehaviourPropertyBinding::BindValue(Object& target, const GenericBinding&, BoundCurve&) const
+int MonoBehaviourPropertyBinding::BindCurve(Object& target, const GenericBinding&, GenericBoundCurve&) const
 {
-    // The cache only hands this binding script behaviours; anything else
-    // would be written through the wrong class.
-    if (!target.IsDerivedFromClassID(ClassID(MonoBehaviour)))
-        return kBindFailed;
-    return kBindBool;
+    return target.IsDerivedFromClassID(ClassID(MonoBehaviour)) ? kBindBool : kBindFailed;
+}
+
+float MonoBehaviourPropertyBinding::GetFloatValue(const GenericBoundCurve& bound) const
+{
+    return BehaviourOf(bound).GetEnabled() ? 1.0f : 0.0f;
+}
+
+void MonoBehaviourPropertyBinding::SetFloatValue(const GenericBoundCurve& bound, float value) const
+{
+    BehaviourOf(bound).SetEnabled(std::fabs(value) > 0.001f);
 }
 
 void RegisterMonoBehaviourPropertyBinding()
@@ -56,7 +51,6 @@ void RegisterMonoBehaviourPropertyBinding()
 
 void ReleaseMonoBehaviourPropertyBinding()
 {
-    // The slot is emptied too: a freed binding must not stay reachable.
     GetAnimationBindingCache().UnregisterIAnimationBinding(kMonoBehaviourBindingType);
     g_Binding.reset();
 }

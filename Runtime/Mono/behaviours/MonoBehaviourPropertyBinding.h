@@ -1,9 +1,9 @@
 #pragma once
-// Animation curves on a script behaviour's enabled flag: the float curve of
-// the attribute "m_Enabled" reads the flag as 1 or 0 and sets it when the
-// value is away from zero. One shared object, entered in the animation
-// binding cache for MonoBehaviour as custom type 24 while the class is
-// registered.
+// Float curves on a script behaviour's enabled flag ("m_Enabled", custom
+// type 24): a value above 0.001 in magnitude enables the behaviour, any
+// other disables it, through the behaviour's own SetEnabled, so the update
+// lists and OnEnable/OnDisable follow. Stateless; registered with the
+// animation binding cache for MonoBehaviour while the class is registered.
 
 #include "Runtime/core/animationbinding/IAnimationBinding.h"
 
@@ -15,18 +15,16 @@ enum
 class MonoBehaviourPropertyBinding : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve& bound) const override;
-    /// Enabled exactly when the value is more than 0.001 away from zero.
-    void SetFloatValue(const BoundCurve& bound, float value) const override;
-    void SetPPtrValue(const BoundCurve&, int) const override {}
-    int GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& out) const override;
-    int BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const override;
-    std::string SerializedPathToAttributeName(Object&, const std::string&) const override { return std::string(); }
-    std::string AttributeToSerializedPath(const GenericBinding&) const override { return std::string(); }
+    float GetFloatValue(const GenericBoundCurve& bound) const override;
+    void SetFloatValue(const GenericBoundCurve& bound, float value) const override;
+    void SetPPtrValue(const GenericBoundCurve&, int) const override {}
+    int GetPPtrValue(const GenericBoundCurve&) const override { return 0; }
+    bool ParseAttribute(const std::string& attribute, bool isPPtrCurve, GenericBinding& out) const override;
+    /// Script behaviours only.
+    int BindCurve(Object& target, const GenericBinding& binding, GenericBoundCurve& bound) const override;
 };
 
-/// Creates the one binding and registers it; called from the class's post-initialisation.
+/// Creates the binding and registers it; MonoBehaviour's post-initialisation.
 void RegisterMonoBehaviourPropertyBinding();
-/// Empties the cache's slot and frees the binding.
+/// Empties its slot and frees it.
 void ReleaseMonoBehaviourPropertyBinding();

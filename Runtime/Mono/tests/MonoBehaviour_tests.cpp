@@ -457,19 +457,19 @@ TEST_F(MonoBehaviourTest, AnAnimationCurveOnTheEnabledFlagReadsAndSetsItThroughT
     ASSERT_NE(binding, nullptr);
 
     GenericBinding generic;
-    EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true, generic)) << "no object-reference curve";
-    EXPECT_FALSE(binding->GenerateBinding("m_enabled", false, generic));
-    EXPECT_FALSE(binding->GenerateBinding("m_Enabled.x", false, generic));
-    ASSERT_TRUE(binding->GenerateBinding("m_Enabled", false, generic));
+    EXPECT_FALSE(binding->ParseAttribute("m_Enabled", true, generic)) << "no object-reference curve";
+    EXPECT_FALSE(binding->ParseAttribute("m_enabled", false, generic));
+    EXPECT_FALSE(binding->ParseAttribute("m_Enabled.x", false, generic));
+    ASSERT_TRUE(binding->ParseAttribute("m_Enabled", false, generic));
 
     GameObject* gameObject = MakeGameObject("Animated");
     MonoBehaviour* behaviour = AddScript(*gameObject, "LifeA");
     RunFrame();
     TakeTrace();
-    BoundCurve bound;
-    EXPECT_EQ(binding->BindValue(*gameObject, generic, bound), kBindFailed) << "not a script behaviour";
-    ASSERT_EQ(binding->BindValue(*behaviour, generic, bound), kBindBool);
-    bound.binding = binding;
+    GenericBoundCurve bound;
+    EXPECT_EQ(binding->BindCurve(*gameObject, generic, bound), kBindFailed) << "not a script behaviour";
+    ASSERT_EQ(binding->BindCurve(*behaviour, generic, bound), kBindBool);
+    bound.customBinding = binding;
     bound.targetObject = behaviour;
     EXPECT_EQ(binding->GetFloatValue(bound), 1.0F);
 

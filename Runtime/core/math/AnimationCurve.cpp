@@ -113,6 +113,13 @@ std::pair<float, float> TypedAnimationCurve<T>::GetRange() const
 template <class T>
 void TypedAnimationCurve<T>::FindIndexForSampling(const Cache& cache, float time, int& lhs, int& rhs) const
 {
+    FindSegmentFromHint(cache, time, lhs, rhs);
+    SkipZeroLengthSegments(time, lhs, rhs);
+}
+
+template <class T>
+void TypedAnimationCurve<T>::FindSegmentFromHint(const Cache& cache, float time, int& lhs, int& rhs) const
+{
     const int count = GetKeyCount();
     const int h = cache.index;
     // A cache filled before the keys were edited in place may point past them.
@@ -160,6 +167,20 @@ void TypedAnimationCurve<T>::FindIndexForSampling(const Cache& cache, float time
 }
 
 template <class T>
+void TypedAnimationCurve<T>::SkipZeroLengthSegments(float time, int& lhs, int& rhs) const
+{
+    // Keys assigned wholesale may share a time; the segment between them
+    // has no length, and the later key's value holds from that time on.
+    const int count = GetKeyCount();
+    while (rhs + 1 < count && m_Curve[static_cast<size_t>(rhs)].time == m_Curve[static_cast<size_t>(lhs)].time &&
+           m_Curve[static_cast<size_t>(rhs)].time <= time)
+    {
+        lhs = rhs;
+        ++rhs;
+    }
+}
+
+template <class T>
 void TypedAnimationCurve<T>::CalculateCacheData(Cache& cache, int lhsIndex, int rhsIndex, float timeOffset) const
 {
     typedef CurveValueTraits<T> Traits;
@@ -170,6 +191,12 @@ void TypedAnimationCurve<T>::CalculateCacheData(Cache& cache, int lhsIndex, int 
     cache.time = lhs.time + timeOffset;
     cache.timeEnd = rhs.time + timeOffset;
 
+    if (rhs.time == lhs.time && lhsIndex != rhsIndex)
+    {
+        // Only the end of the keys gets here with a zero-length segment.
+        SetConstantCache(cache, cache.time, cache.timeEnd, rhs.value);
+        return;
+    }
     const float dx = std::max(rhs.time - lhs.time, kMinimumSegmentLength);
     // A rotation cannot step in one component and move in the others.
     const bool wholeStep = Traits::kComponents == 4 && (AnyComponentInfinite(lhs.outSlope) || AnyComponentInfinite(rhs.inSlope));
@@ -240,6 +267,8 @@ float TypedAnimationCurve<T>::WrapTime(float time) const
     const int mode = time < begin ? m_PreInfinity : m_PostInfinity;
     const float r = time - begin;
     const float length = end - begin;
+    if (length == 0.0f)
+        return begin;
     if (mode == kInternalRepeat)
         return begin + r - length * std::floor(r / length);
     return begin + length - std::fabs(r - 2.0f * length * std::floor(r / (2.0f * length)) - length);
@@ -272,6 +301,11 @@ float TypedAnimationCurve<float>::Evaluate(float time) const
         return m_Cache.Evaluate(time);
     }
 
+    if (end == begin && mode != kInternalClamp)
+    {
+        // Every key at one time: nothing to repeat over, the last key holds.
+        return m_Curve[static_cast<size_t>(count - 1)].value;
+    }
     if (mode == kInternalRepeat)
     {
         const float length = end - begin;
@@ -302,19 +336,11 @@ float TypedAnimationCurve<float>::Evaluate(float time) const
         return lhs.value;
 
     const float dx = rhs.time - lhs.time;
-    float u, s1, s2;
     if (dx == 0.0f)
-    {
-        u = 0.0f;
-        s1 = 0.0f;
-        s2 = 0.0f;
-    }
-    else
-    {
-        u = (wrapped - lhs.time) / dx;
-        s1 = dx * lhs.outSlope;
-        s2 = dx * rhs.inSlope;
-    }
+        return rhs.value;
+    const float u = (wrapped - lhs.time) / dx;
+    const float s1 = dx * lhs.outSlope;
+    const float s2 = dx * rhs.inSlope;
     const float u2 = u * u;
     const float u3 = u2 * u;
     return lhs.value * (2.0f * u3 - 3.0f * u2 + 1.0f) + s1 * (u3 - 2.0f * u2 + u) + s2 * (u3 - u2) +
@@ -533,3 +559,41 @@ template class TypedAnimationCurve<Quaternionf>;
 template void SmoothTangents(TypedAnimationCurve<float>&, int, float);
 template void SmoothTangents(TypedAnimationCurve<Vector3f>&, int, float);
 template void SmoothTangents(TypedAnimationCurve<Quaternionf>&, int, float);
+
+namespace
+{
+constexpr float kMoveKeyTimeTolerance = 0.00001f;
+} // namespace
+
+int AddKeySmoothTangents(AnimationCurve& curve, float time, float value)
+{
+    const int index = curve.AddKey(Keyframe(time, value, 0.0f, 0.0f));
+    if (index < 0)
+        return -1;
+    if (index > 0)
+        SmoothTangents(curve, index - 1, 0.0f);
+    SmoothTangents(curve, index, 0.0f);
+    if (index + 1 < curve.GetKeyCount())
+        SmoothTangents(curve, index + 1, 0.0f);
+    return index;
+}
+
+int MoveKey(AnimationCurve& curve, int index, const Keyframe& key)
+{
+    if (index < 0 || index >= curve.GetKeyCount())
+        return -1;
+    const float oldTime = curve.GetKey(index).time;
+    curve.RemoveKeys(index, index + 1);
+    Keyframe moved = key;
+    const int segment = curve.FindIndex(moved.time);
+    if (segment >= 0)
+    {
+        const int count = curve.GetKeyCount();
+        const auto near = [&](int k) {
+            return k >= 0 && k < count && std::fabs(curve.GetKey(k).time - moved.time) < kMoveKeyTimeTolerance;
+        };
+        if (near(segment - 1) || near(segment) || near(segment + 1) || near(count - 1))
+            moved.time = oldTime;
+    }
+    return curve.AddKey(moved);
+}

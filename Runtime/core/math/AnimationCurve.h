@@ -74,13 +74,16 @@ struct TypedKeyframe
 
     static const char* GetTypeString() { return "Keyframe"; }
 
+    /// Vector and quaternion values carry the type tree's flow-style flag
+    /// (0x200000), as stored clips have it.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        const unsigned flags = CurveValueTraits<T>::kComponents == 1 ? 0u : 0x200000u;
         transfer.Transfer(time, "time");
-        transfer.Transfer(value, "value");
-        transfer.Transfer(inSlope, "inSlope");
-        transfer.Transfer(outSlope, "outSlope");
+        transfer.Transfer(value, "value", flags);
+        transfer.Transfer(inSlope, "inSlope", flags);
+        transfer.Transfer(outSlope, "outSlope", flags);
     }
 };
 
@@ -229,6 +232,9 @@ private:
     /// The segment (lhs, rhs) to evaluate time with, searched first near the
     /// cache's index. Both always name existing keys.
     void FindIndexForSampling(const Cache& cache, float time, int& lhs, int& rhs) const;
+    void FindSegmentFromHint(const Cache& cache, float time, int& lhs, int& rhs) const;
+    /// Moves past segments whose two keys share a time at or before time.
+    void SkipZeroLengthSegments(float time, int& lhs, int& rhs) const;
     /// Fills cache with the cubic of segment (lhs, rhs), shifted by timeOffset.
     void CalculateCacheData(Cache& cache, int lhs, int rhs, float timeOffset) const;
     /// The constant cubic of value over [time, timeEnd).
@@ -256,6 +262,13 @@ extern template class TypedAnimationCurve<Quaternionf>;
 /// towards the left or right neighbour; both slopes get the same value.
 template <class T>
 void SmoothTangents(TypedAnimationCurve<T>& curve, int index, float bias);
+
+/// Adds (time, value) with smooth tangents on it and its neighbours; the
+/// index, or -1 when a key has exactly that time.
+int AddKeySmoothTangents(AnimationCurve& curve, float time, float value);
+/// Removes key index and adds key; a time within 0.00001 of a neighbour
+/// keeps the old time. The new index, or -1 (the key then stays removed).
+int MoveKey(AnimationCurve& curve, int index, const Keyframe& key);
 
 /// For callers that interpolate two keys themselves: on a stepped segment (an
 /// infinite lhs.outSlope or rhs.inSlope) value becomes lhs.value. Vector values

@@ -20,6 +20,8 @@ public:
     virtual double GetFixedTime() const;
     /// Seconds of one fixed step (0.02 by default).
     virtual float GetFixedDeltaTime() const;
+    /// True while a fixed step runs (false by default).
+    virtual bool IsInFixedStep() const { return false; }
 };
 
 /// Null puts back the default. Not owned. Main thread only.

@@ -43,6 +43,8 @@ enum AwakeFromLoadMode
     kDidLoadFromDiskThreaded = 3,
     kInstantiateOrCreateFromCodeAwakeFromLoad = 4,
     kActivateAwakeFromLoad = 8,
+    /// Animation wrote the object's fields directly.
+    kAnimationAwakeFromLoad = 16,
 };
 
 /// Event codes fired on an object's event list.

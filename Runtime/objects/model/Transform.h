@@ -76,6 +76,11 @@ class Transform : public Component
     /// Transform-type bits of the local scale alone.
     int GetLocalScaleKind() const { return m_LocalScaleKind; }
     void UpdateLocalScaleKind() { m_LocalScaleKind = static_cast<std::uint8_t>(ComputeScaleTransformType(m_LocalScale)); }
+    /// The local fields themselves, for animation, which writes blended
+    /// values straight in and then sends one change for the whole transform.
+    Vector3f* GetLocalPositionForAnimation() { return &m_LocalPosition; }
+    Quaternionf* GetLocalRotationForAnimation() { return &m_LocalRotation; }
+    Vector3f* GetLocalScaleForAnimation() { return &m_LocalScale; }
 
     /// Set by every change; only scripts clear it.
     bool GetHasChanged() const { return m_HasChanged; }

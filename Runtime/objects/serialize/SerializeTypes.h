@@ -29,11 +29,20 @@ constexpr TransferInstructionFlags kBuiltinResourceFile = 0x1000000;
 using TransferMetaFlags = UInt32;
 constexpr TransferMetaFlags kNoTransferFlags = 0;
 constexpr TransferMetaFlags kHideInEditorMask = 0x1;
+/// Shown but not editable in the editor.
+constexpr TransferMetaFlags kNotEditableMask = 0x10;
 /// A reference the reference collector follows.
 constexpr TransferMetaFlags kStrongPPtrMask = 0x40;
+/// An integer field that holds a truth value (animation binds such a UInt8
+/// as a bool).
+constexpr TransferMetaFlags kTreatIntegerValueAsBoolean = 0x100;
 /// Not numbered in type trees built with kSkipUnnumberedFields.
 constexpr TransferMetaFlags kUnnumberedFieldMask = 0x1000;
 /// The stream is aligned to 4 bytes after this field.
 constexpr TransferMetaFlags kAlignBytesFlag = 0x4000;
 /// Some descendant carries kAlignBytesFlag.
 constexpr TransferMetaFlags kAnyChildUsesAlignBytesFlag = 0x8000;
+/// A small compound value written on one line in text forms.
+constexpr TransferMetaFlags kTransferUsingFlowMappingStyle = 0x200000;
+/// Animation never binds the field.
+constexpr TransferMetaFlags kDontAnimateMask = 0x800000;

@@ -41,6 +41,11 @@ public:
         const TimeManager* manager = GetTimeManagerPtr();
         return manager ? manager->GetFixedTimestep() : GameClockInterface::GetFixedDeltaTime();
     }
+    bool IsInFixedStep() const override
+    {
+        const TimeManager* manager = GetTimeManagerPtr();
+        return manager != nullptr && manager->IsInFixedStep();
+    }
 };
 
 SlottedTimeManagerClock g_SlottedClock;

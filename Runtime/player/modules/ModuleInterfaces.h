@@ -89,12 +89,24 @@ public:
     virtual void* GetSkeletonPose(Object& animator) = 0;
 };
 
+/// One legacy animation state as the network sends it.
+struct AnimationStateNetworkRecord
+{
+    bool enabled = false;
+    float weight = 0.0f;
+    float time = 0.0f;
+};
+
 class IAnimationStateNetworkProvider
 {
 public:
     virtual ~IAnimationStateNetworkProvider() = default;
-    /// Writes (or reads) the animation state of the component for the network.
-    virtual void SerializeState(Object& component, void* stream) = 0;
+    /// The legacy animation component's state count (its states are made first).
+    virtual int GetStateCount(Object& animation) = 0;
+    /// Fills count records, in the component's state order.
+    virtual void GetStates(Object& animation, AnimationStateNetworkRecord* records, int count) = 0;
+    /// Applies received records; count and records come from a remote peer.
+    virtual void SetStates(Object& animation, const AnimationStateNetworkRecord* records, int count) = 0;
 };
 
 class IPhysics2D

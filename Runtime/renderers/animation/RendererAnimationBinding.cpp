@@ -19,7 +19,7 @@ constexpr const char kMaterialPrefix[] = "material.";
 std::unique_ptr<RendererAnimationBinding> g_SlotBinding;
 std::unique_ptr<RendererMaterialAnimationBinding> g_PropertyBinding;
 
-Renderer& RendererOf(const BoundCurve& bound)
+Renderer& RendererOf(const GenericBoundCurve& bound)
 {
     return *static_cast<Renderer*>(bound.targetObject);
 }
@@ -39,7 +39,7 @@ UInt32 MakeMaterialPropertyAttribute(UInt32 hash, int component, int kind)
 
 // Material slots.
 
-bool RendererAnimationBinding::GenerateBinding(const std::string& attribute, bool isPPtrCurve,
+bool RendererAnimationBinding::ParseAttribute(const std::string& attribute, bool isPPtrCurve,
                                                GenericBinding& out) const
 {
     if (attribute.find('[') == std::string::npos || attribute.find(']') == std::string::npos ||
@@ -52,31 +52,31 @@ bool RendererAnimationBinding::GenerateBinding(const std::string& attribute, boo
     return true;
 }
 
-int RendererAnimationBinding::BindValue(Object&, const GenericBinding& binding, BoundCurve& bound) const
+int RendererAnimationBinding::BindCurve(Object&, const GenericBinding& binding, GenericBoundCurve& bound) const
 {
-    bound.attribute = binding.attribute;
+    bound.SetValueWord(binding.attribute);
     return kBindMaterialReference;
 }
 
-void RendererAnimationBinding::SetPPtrValue(const BoundCurve& bound, int instanceID) const
+void RendererAnimationBinding::SetPPtrValue(const GenericBoundCurve& bound, int instanceID) const
 {
     Renderer& renderer = RendererOf(bound);
     // Animation never grows the slots.
-    if (static_cast<int>(bound.attribute) >= 0 && static_cast<int>(bound.attribute) < renderer.GetMaterialCount())
-        renderer.SetMaterial(PPtr<Material>::FromInstanceID(instanceID), static_cast<int>(bound.attribute));
+    if (static_cast<int>(bound.GetValueWord()) >= 0 && static_cast<int>(bound.GetValueWord()) < renderer.GetMaterialCount())
+        renderer.SetMaterial(PPtr<Material>::FromInstanceID(instanceID), static_cast<int>(bound.GetValueWord()));
 }
 
-int RendererAnimationBinding::GetPPtrValue(const BoundCurve& bound) const
+int RendererAnimationBinding::GetPPtrValue(const GenericBoundCurve& bound) const
 {
     Renderer& renderer = RendererOf(bound);
-    if (static_cast<int>(bound.attribute) >= 0 && static_cast<int>(bound.attribute) < renderer.GetMaterialCount())
-        return renderer.GetMaterialPPtr(static_cast<int>(bound.attribute)).GetInstanceID();
+    if (static_cast<int>(bound.GetValueWord()) >= 0 && static_cast<int>(bound.GetValueWord()) < renderer.GetMaterialCount())
+        return renderer.GetMaterialPPtr(static_cast<int>(bound.GetValueWord())).GetInstanceID();
     return 0;
 }
 
 // Material properties.
 
-bool RendererMaterialAnimationBinding::GenerateBinding(const std::string& attribute, bool isPPtrCurve,
+bool RendererMaterialAnimationBinding::ParseAttribute(const std::string& attribute, bool isPPtrCurve,
                                                        GenericBinding& out) const
 {
     const size_t prefix = sizeof(kMaterialPrefix) - 1;
@@ -109,20 +109,20 @@ bool RendererMaterialAnimationBinding::GenerateBinding(const std::string& attrib
     return true;
 }
 
-int RendererMaterialAnimationBinding::BindValue(Object&, const GenericBinding& binding, BoundCurve& bound) const
+int RendererMaterialAnimationBinding::BindCurve(Object&, const GenericBinding& binding, GenericBoundCurve& bound) const
 {
     const int id = Tintora::FindPropertyIDByNameHash(MaterialPropertyHash(binding.attribute));
-    bound.attribute = MakeMaterialPropertyAttribute(static_cast<UInt32>(id), MaterialPropertyComponent(binding.attribute),
-                                                    MaterialPropertyKind(binding.attribute));
+    bound.SetValueWord(MakeMaterialPropertyAttribute(static_cast<UInt32>(id), MaterialPropertyComponent(binding.attribute),
+                                                    MaterialPropertyKind(binding.attribute)));
     return kBindFloat;
 }
 
-void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, float value) const
+void RendererMaterialAnimationBinding::SetFloatValue(const GenericBoundCurve& bound, float value) const
 {
     Renderer& renderer = RendererOf(bound);
-    const int id = PropertyIDOf(bound.attribute);
-    const int kind = MaterialPropertyKind(bound.attribute);
-    const int component = MaterialPropertyComponent(bound.attribute);
+    const int id = PropertyIDOf(bound.GetValueWord());
+    const int kind = MaterialPropertyKind(bound.GetValueWord());
+    const int component = MaterialPropertyComponent(bound.GetValueWord());
     RendererPropertyBlock& block = renderer.GetOrCreatePropertyBlock();
     if (kind == kMaterialPropertyFloat)
     {
@@ -148,12 +148,12 @@ void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, fl
     renderer.UpdatePropertyBlockHash();
 }
 
-float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) const
+float RendererMaterialAnimationBinding::GetFloatValue(const GenericBoundCurve& bound) const
 {
     Renderer& renderer = RendererOf(bound);
-    const int id = PropertyIDOf(bound.attribute);
-    const int kind = MaterialPropertyKind(bound.attribute);
-    const int component = MaterialPropertyComponent(bound.attribute);
+    const int id = PropertyIDOf(bound.GetValueWord());
+    const int kind = MaterialPropertyKind(bound.GetValueWord());
+    const int component = MaterialPropertyComponent(bound.GetValueWord());
     if (const RendererPropertyBlock* block = renderer.GetCustomProperties())
     {
         if (kind == kMaterialPropertyFloat)

@@ -31,28 +31,28 @@ inline UInt32 MaterialPropertyHash(UInt32 attribute) { return attribute & 0x0FFF
 class RendererAnimationBinding : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve&) const override { return 0.0f; }
-    void SetFloatValue(const BoundCurve&, float) const override {}
-    void SetPPtrValue(const BoundCurve& bound, int instanceID) const override;
-    int GetPPtrValue(const BoundCurve& bound) const override;
-    bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& out) const override;
-    int BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const override;
-    std::string SerializedPathToAttributeName(Object&, const std::string&) const override { return {}; }
-    std::string AttributeToSerializedPath(const GenericBinding&) const override { return {}; }
+    float GetFloatValue(const GenericBoundCurve&) const override { return 0.0f; }
+    void SetFloatValue(const GenericBoundCurve&, float) const override {}
+    void SetPPtrValue(const GenericBoundCurve& bound, int instanceID) const override;
+    int GetPPtrValue(const GenericBoundCurve& bound) const override;
+    bool ParseAttribute(const std::string& attribute, bool isPPtrCurve, GenericBinding& out) const override;
+    int BindCurve(Object& target, const GenericBinding& binding, GenericBoundCurve& bound) const override;
+    std::string PropertyPathToAttribute(Object&, const std::string&) const override { return {}; }
+    std::string AttributeToPropertyPath(const GenericBinding&) const override { return {}; }
 };
 
 class RendererMaterialAnimationBinding : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve& bound) const override;
-    void SetFloatValue(const BoundCurve& bound, float value) const override;
-    void SetPPtrValue(const BoundCurve&, int) const override {}
-    int GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& out) const override;
+    float GetFloatValue(const GenericBoundCurve& bound) const override;
+    void SetFloatValue(const GenericBoundCurve& bound, float value) const override;
+    void SetPPtrValue(const GenericBoundCurve&, int) const override {}
+    int GetPPtrValue(const GenericBoundCurve&) const override { return 0; }
+    bool ParseAttribute(const std::string& attribute, bool isPPtrCurve, GenericBinding& out) const override;
     /// Never fails: a name no shader knows binds to property -1.
-    int BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const override;
-    std::string SerializedPathToAttributeName(Object&, const std::string&) const override { return {}; }
-    std::string AttributeToSerializedPath(const GenericBinding&) const override { return {}; }
+    int BindCurve(Object& target, const GenericBinding& binding, GenericBoundCurve& bound) const override;
+    std::string PropertyPathToAttribute(Object&, const std::string&) const override { return {}; }
+    std::string AttributeToPropertyPath(const GenericBinding&) const override { return {}; }
 };
 
 /// Creates both and registers them; called from Renderer's post-initialisation.

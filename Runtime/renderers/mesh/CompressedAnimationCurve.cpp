@@ -1,6 +1,7 @@
 #include "Runtime/renderers/mesh/CompressedAnimationCurve.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace
@@ -41,7 +42,6 @@ void CompressRotationCurve(CompressedAnimationCurve& compressed, const Curve& cu
     std::vector<Quaternionf> rotations(keys);
     std::vector<float> slopes(keys * 8);
     UInt32 previous = 0;
-    bool slopesEqual = true;
     for (size_t i = 0; i < keys; ++i)
     {
         const Curve::KeyframeType& key = curve.GetKey(static_cast<int>(i));
@@ -51,13 +51,12 @@ void CompressRotationCurve(CompressedAnimationCurve& compressed, const Curve& cu
         rotations[i] = key.value;
         PutQuaternion(&slopes[i * 4], key.inSlope);
         PutQuaternion(&slopes[(i + keys) * 4], key.outSlope);
-        slopesEqual = slopesEqual && key.inSlope.x == key.outSlope.x && key.inSlope.y == key.outSlope.y &&
-                      key.inSlope.z == key.outSlope.z && key.inSlope.w == key.outSlope.w;
     }
     compressed.m_Times.PackInts(differences.data(), keys);
     compressed.m_Values.PackQuats(rotations.data(), keys);
-    const int slopeCount = static_cast<int>(slopesEqual ? keys * 4 : keys * 8);
-    compressed.m_Slopes.PackFloats(slopes.data(), 1, sizeof(float), slopeCount, 6, false);
+    // In and out slopes both, always: a stepped key's infinite out slope
+    // must not be dropped for its in slope (readers also take 4 per key).
+    compressed.m_Slopes.PackFloats(slopes.data(), 1, sizeof(float), static_cast<int>(keys * 8), 6, false);
     compressed.m_PreInfinity = curve.GetPreInfinityInternal();
     compressed.m_PostInfinity = curve.GetPostInfinityInternal();
     compressed.m_Path = path;
@@ -65,17 +64,23 @@ void CompressRotationCurve(CompressedAnimationCurve& compressed, const Curve& cu
 
 void DecompressRotationCurve(const CompressedAnimationCurve& compressed, Curve& curve, std::string& path)
 {
-    const size_t keys = compressed.m_Times.GetStoredItemCount();
+    // Times of 0 bits (every key at one time) store any count in no bytes;
+    // then the rotations, which always take their bytes, bound the keys.
+    size_t keys = compressed.m_Times.GetStoredItemCount();
+    if (compressed.m_Times.m_BitSize == 0)
+        keys = std::min(keys, compressed.m_Values.GetStoredItemCount());
     std::vector<UInt32> differences(keys);
-    compressed.m_Times.UnpackInts(differences.data());
+    compressed.m_Times.UnpackInts(differences.data(), keys);
 
     std::vector<Quaternionf> rotations(std::max(keys, compressed.m_Values.GetStoredItemCount()),
                                        Quaternionf(0.0f, 0.0f, 0.0f, 1.0f));
     compressed.m_Values.UnpackQuats(rotations.data());
 
+    // Slopes of 0 bits store any count too: only those the keys use are read.
     const size_t slopeCount = compressed.m_Slopes.GetStoredItemCount();
-    std::vector<float> slopes(std::max(slopeCount, keys * 8), 0.0f);
-    compressed.m_Slopes.UnpackFloats(slopes.data(), 1, sizeof(float));
+    std::vector<float> slopes(keys * 8, 0.0f);
+    compressed.m_Slopes.UnpackFloats(slopes.data(), 1, sizeof(float), 0,
+                                     static_cast<int>(std::min<size_t>(slopes.size(), INT_MAX)));
     const bool separateOutSlopes = slopeCount == keys * 8;
 
     std::vector<Curve::KeyframeType> frames(keys);

@@ -1,6 +1,7 @@
 #pragma once
 // A rotation curve stored small: key times in hundredths of a second as
-// packed differences, rotations 32 bits each, slopes with 6 bits.
+// packed differences, rotations 32 bits each, slopes with 6 bits (the in
+// slopes of all keys, then their out slopes).
 
 #include "Runtime/core/math/AnimationCurve.h"
 #include "Runtime/core/math/Quaternionf.h"
@@ -35,7 +36,8 @@ struct CompressedAnimationCurve
 /// Key times before 0 come back shifted to start at 0.
 void CompressRotationCurve(CompressedAnimationCurve& compressed, const TypedAnimationCurve<Quaternionf>& curve,
                            const std::string& path);
-/// As many keys as the times hold; rotations and slopes missing from damaged
-/// data read as identity and flat.
+/// As many keys as the times hold (times of 0 bits: no more than the
+/// rotations hold); rotations and slopes missing from damaged data read as
+/// identity and flat.
 void DecompressRotationCurve(const CompressedAnimationCurve& compressed, TypedAnimationCurve<Quaternionf>& curve,
                              std::string& path);

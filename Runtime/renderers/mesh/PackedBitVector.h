@@ -90,7 +90,8 @@ public:
 class PackedQuatVector
 {
 public:
-    static const char* GetTypeString() { return "PackedQuatVector"; }
+    // The three packed forms share one type name in stored data.
+    static const char* GetTypeString() { return "PackedBitVector"; }
 
     void PackQuats(const Quaternionf* quaternions, size_t count);
     /// Writes the stored quaternions into out (room for GetStoredItemCount()).

@@ -24,23 +24,23 @@ bool StartsWith(const std::string& text, const char* prefix, size_t& rest)
     return true;
 }
 
-SkinnedMeshRenderer& RendererOf(const BoundCurve& bound)
+SkinnedMeshRenderer& RendererOf(const GenericBoundCurve& bound)
 {
     return *static_cast<SkinnedMeshRenderer*>(bound.targetObject);
 }
 } // namespace
 
-float BlendshapePropertyBinding::GetFloatValue(const BoundCurve& bound) const
+float BlendshapePropertyBinding::GetFloatValue(const GenericBoundCurve& bound) const
 {
-    return RendererOf(bound).GetBlendShapeWeight(static_cast<int>(bound.attribute));
+    return RendererOf(bound).GetBlendShapeWeight(static_cast<int>(bound.GetValueWord()));
 }
 
-void BlendshapePropertyBinding::SetFloatValue(const BoundCurve& bound, float value) const
+void BlendshapePropertyBinding::SetFloatValue(const GenericBoundCurve& bound, float value) const
 {
-    RendererOf(bound).SetBlendShapeWeight(static_cast<int>(bound.attribute), value);
+    RendererOf(bound).SetBlendShapeWeight(static_cast<int>(bound.GetValueWord()), value);
 }
 
-bool BlendshapePropertyBinding::GenerateBinding(const std::string& attribute, bool isPPtrCurve,
+bool BlendshapePropertyBinding::ParseAttribute(const std::string& attribute, bool isPPtrCurve,
                                                 GenericBinding& out) const
 {
     size_t rest = 0;
@@ -50,7 +50,7 @@ bool BlendshapePropertyBinding::GenerateBinding(const std::string& attribute, bo
     return true;
 }
 
-int BlendshapePropertyBinding::BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const
+int BlendshapePropertyBinding::BindCurve(Object& target, const GenericBinding& binding, GenericBoundCurve& bound) const
 {
     if (!target.IsDerivedFromClassID(ClassID(SkinnedMeshRenderer)))
         return kBindFailed;
@@ -60,11 +60,11 @@ int BlendshapePropertyBinding::BindValue(Object& target, const GenericBinding& b
     const int channel = mesh->GetBlendShapeData().FindChannelByHash(binding.attribute);
     if (channel < 0)
         return kBindFailed;
-    bound.attribute = static_cast<UInt32>(channel);
+    bound.SetValueWord(static_cast<UInt32>(channel));
     return kBindFloat;
 }
 
-std::string BlendshapePropertyBinding::SerializedPathToAttributeName(Object& target, const std::string& path) const
+std::string BlendshapePropertyBinding::PropertyPathToAttribute(Object& target, const std::string& path) const
 {
     size_t rest = 0;
     if (!StartsWith(path, kSerializedPrefix, rest) || !target.IsDerivedFromClassID(ClassID(SkinnedMeshRenderer)))
@@ -76,7 +76,7 @@ std::string BlendshapePropertyBinding::SerializedPathToAttributeName(Object& tar
     return std::string(kAttributePrefix) + mesh->GetBlendShapeData().GetChannelName(index);
 }
 
-std::string BlendshapePropertyBinding::AttributeToSerializedPath(const GenericBinding& binding) const
+std::string BlendshapePropertyBinding::AttributeToPropertyPath(const GenericBinding& binding) const
 {
     return std::string(kSerializedPrefix) + std::to_string(binding.attribute) + "]";
 }

@@ -15,15 +15,15 @@ enum
 class BlendshapePropertyBinding : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve& bound) const override;
-    void SetFloatValue(const BoundCurve& bound, float value) const override;
-    void SetPPtrValue(const BoundCurve&, int) const override {}
-    int GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const std::string& attribute, bool isPPtrCurve, GenericBinding& out) const override;
+    float GetFloatValue(const GenericBoundCurve& bound) const override;
+    void SetFloatValue(const GenericBoundCurve& bound, float value) const override;
+    void SetPPtrValue(const GenericBoundCurve&, int) const override {}
+    int GetPPtrValue(const GenericBoundCurve&) const override { return 0; }
+    bool ParseAttribute(const std::string& attribute, bool isPPtrCurve, GenericBinding& out) const override;
     /// The channel index into the bound attribute; -1 without a mesh or channel.
-    int BindValue(Object& target, const GenericBinding& binding, BoundCurve& bound) const override;
-    std::string SerializedPathToAttributeName(Object& target, const std::string& path) const override;
-    std::string AttributeToSerializedPath(const GenericBinding& binding) const override;
+    int BindCurve(Object& target, const GenericBinding& binding, GenericBoundCurve& bound) const override;
+    std::string PropertyPathToAttribute(Object& target, const std::string& path) const override;
+    std::string AttributeToPropertyPath(const GenericBinding& binding) const override;
 };
 
 /// Creates the one binding and registers it; called from the class's post-initialisation.

@@ -1,4 +1,5 @@
 #include "Runtime/renderers/sprite/SpriteRenderer.h"
+#include "Runtime/renderers/sprite/SpriteRendererAnimationBinding.h"
 
 #include "Runtime/core/math/ColorSpaceConversion.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
@@ -146,6 +147,7 @@ SpriteRenderer::SpriteRenderer(MemoryLabel label, ObjectCreationMode mode) : Ren
 void SpriteRenderer::InitializeClass()
 {
     FindPropertyIDs();
+    RegisterSpriteRendererAnimationBinding();
 }
 
 void SpriteRenderer::InitializeGraphics()
@@ -157,6 +159,7 @@ void SpriteRenderer::CleanupClass()
 {
     g_DefaultSpriteMaterial = PPtr<Material>();
     g_MainTexID = g_MainTexTexelSizeID = -1;
+    ReleaseSpriteRendererAnimationBinding();
 }
 
 void SpriteRenderer::AwakeAfterLoad(AwakeFromLoadMode mode)

@@ -5,9 +5,6 @@
 #include "Runtime/gfxdevice/GfxDeviceTypes.h"
 #include "Runtime/objects/serialize/SerializeTypes.h"
 
-/// The type-tree meta flag of texture fields that tools show but do not edit.
-constexpr TransferMetaFlags kNotEditableMask = 0x10;
-
 enum TextureFilterMode
 {
     kTexFilterPoint = 0,

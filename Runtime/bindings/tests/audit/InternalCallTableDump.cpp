@@ -1,9 +1,10 @@
-// Prints the name of every internal call the bindings (the rendering and
-// text ones included) hand the runtime, one a line, in the order the runtime receives
-// them: the host's table for the registration audit.
+// Prints the name of every internal call the bindings (the rendering, text,
+// particle and animation ones included) hand the runtime, one a line, in the
+// order the runtime receives them: the host's table for the registration audit.
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/bindings/particles/RegisterParticleBindings.h"
+#include "Runtime/bindings/animation/AnimationBindings.h"
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 #include "Runtime/bindings/text/RegisterTextBindings.h"
 
@@ -15,7 +16,9 @@ int main()
     InitializeRenderBindings();
     InitializeTextBindings();
     InitializeParticleBindings();
+    InitializeAnimationBindings();
     RunInternalCallRegistrations([](const char* name, InternalCallFunction) { std::printf("%s\n", name); });
+    CleanupAnimationBindings();
     CleanupParticleBindings();
     CleanupTextBindings();
     CleanupRenderBindings();

@@ -11,14 +11,14 @@ namespace
 class NullBinding : public IAnimationBinding
 {
 public:
-    float GetFloatValue(const BoundCurve&) const override { return 0; }
-    void SetFloatValue(const BoundCurve&, float) const override {}
-    void SetPPtrValue(const BoundCurve&, int) const override {}
-    int GetPPtrValue(const BoundCurve&) const override { return 0; }
-    bool GenerateBinding(const std::string&, bool, GenericBinding&) const override { return false; }
-    int BindValue(Object&, const GenericBinding&, BoundCurve&) const override { return kBindFailed; }
-    std::string SerializedPathToAttributeName(Object&, const std::string&) const override { return {}; }
-    std::string AttributeToSerializedPath(const GenericBinding&) const override { return {}; }
+    float GetFloatValue(const GenericBoundCurve&) const override { return 0; }
+    void SetFloatValue(const GenericBoundCurve&, float) const override {}
+    void SetPPtrValue(const GenericBoundCurve&, int) const override {}
+    int GetPPtrValue(const GenericBoundCurve&) const override { return 0; }
+    bool ParseAttribute(const std::string&, bool, GenericBinding&) const override { return false; }
+    int BindCurve(Object&, const GenericBinding&, GenericBoundCurve&) const override { return kBindFailed; }
+    std::string PropertyPathToAttribute(Object&, const std::string&) const override { return {}; }
+    std::string AttributeToPropertyPath(const GenericBinding&) const override { return {}; }
 };
 } // namespace
 

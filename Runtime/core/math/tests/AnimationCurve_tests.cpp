@@ -647,3 +647,57 @@ TEST(AnimationCurve, StaleCacheAfterKeysShrankInPlace)
     EXPECT_FLOAT_EQ(curve.Evaluate(0.5f), 0.5f);
     EXPECT_FLOAT_EQ(curve.EvaluateClamped(0.5f), 0.5f);
 }
+
+// Keys assigned wholesale may repeat a time (scripts' SetKeys keeps both);
+// the segment between them has no length, and from that time on the later
+// key's value holds, whichever search or cache reached it.
+TEST(AnimationCurve, KeysSharingATimeTakeTheLaterValue)
+{
+    const Keyframe keys[] = {Keyframe(0.0f, 0.0f), Keyframe(1.0f, 5.0f), Keyframe(1.0f, 7.0f), Keyframe(2.0f, 7.0f)};
+    struct Case
+    {
+        const char* name;
+        std::vector<float> before;
+    };
+    const Case cases[] = {
+        {"cold", {}},
+        {"after the first segment", {0.5f, 0.999f}},
+        {"after the last segment", {1.5f, 1.9f}},
+        {"after a step back", {1.5f, 0.25f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AnimationCurve curve;
+        curve.Assign(std::begin(keys), std::end(keys));
+        for (float t : c.before)
+        {
+            curve.Evaluate(t);
+            curve.EvaluateClamped(t);
+        }
+        EXPECT_EQ(curve.Evaluate(1.0f), 7.0f);
+        EXPECT_EQ(curve.EvaluateClamped(1.0f), 7.0f);
+        EXPECT_EQ(curve.Evaluate(1.5f), 7.0f);
+    }
+
+    // Ping-pong evaluates without the cache; the same rule holds.
+    AnimationCurve pingPong;
+    pingPong.Assign(std::begin(keys), std::end(keys));
+    pingPong.SetPostInfinity(kPingPong);
+    EXPECT_EQ(pingPong.Evaluate(3.0f), 7.0f) << "mirrors to 1";
+
+    // Every key at one time: no length to repeat over, no NaN.
+    const Keyframe same[] = {Keyframe(1.0f, 2.0f), Keyframe(1.0f, 3.0f)};
+    for (int mode : {kLoop, kPingPong, kClamp})
+    {
+        SCOPED_TRACE(WrapName(mode));
+        AnimationCurve curve;
+        curve.Assign(std::begin(same), std::end(same));
+        curve.SetPreInfinity(mode);
+        curve.SetPostInfinity(mode);
+        for (float t : {-3.0f, 1.0f, 4.0f})
+            EXPECT_FALSE(std::isnan(curve.Evaluate(t))) << t;
+        EXPECT_EQ(curve.Evaluate(4.0f), 3.0f);
+        EXPECT_EQ(curve.WrapTime(4.0f), 1.0f);
+    }
+}

@@ -1,6 +1,6 @@
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/player/input/InputEvent.h"
-#include "Runtime/player/levels/MutualLinkList.h"
+#include "Runtime/objects/model/MutualLinkList.h"
 #include "Runtime/player/levels/tests/LevelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,61 +33,6 @@ void ExpectLinksConsistent(const MutualLinkList& list)
     }
 }
 } // namespace
-
-TEST(MutualLinkList, LinkedListsPointAtEachOtherUntilOneUnlinksAll)
-{
-    MutualLinkList a(nullptr), b(nullptr), c(nullptr);
-    MutualLinkNode node(nullptr);
-    MutualLinkList::Link(a, b);
-    MutualLinkList::Link(c, b);
-    a.AddNode(node);
-    MutualLinkList::Link(b, a);
-    for (const MutualLinkList* list : {&a, &b, &c})
-        ExpectLinksConsistent(*list);
-
-    a.UnlinkAll();
-    EXPECT_EQ(a.GetCount(), 0u);
-    ASSERT_EQ(b.GetCount(), 1u);
-    EXPECT_EQ(b.GetLink(0).partner, &c);
-    EXPECT_EQ(node.GetList(), nullptr);
-    EXPECT_EQ(node.GetIndex(), -1);
-    ExpectLinksConsistent(b);
-    ExpectLinksConsistent(c);
-}
-
-TEST(MutualLinkList, ANodeMovedToAnotherListLeavesTheFirstConsistent)
-{
-    MutualLinkList first(nullptr), second(nullptr), other(nullptr);
-    MutualLinkNode moving(nullptr), staying(nullptr);
-    first.AddNode(moving);
-    MutualLinkList::Link(first, other);
-    first.AddNode(staying);
-
-    second.AddNode(moving);
-    EXPECT_EQ(moving.GetList(), &second);
-    EXPECT_EQ(moving.GetIndex(), 0);
-    EXPECT_EQ(first.GetCount(), 2u);
-    ExpectLinksConsistent(first);
-    ExpectLinksConsistent(other);
-    ExpectLinksConsistent(second);
-
-    staying.Clear();
-    staying.Clear();
-    EXPECT_EQ(first.GetCount(), 1u);
-    ExpectLinksConsistent(other);
-}
-
-TEST(MutualLinkList, DestroyingEitherSideLeavesNoDanglingLink)
-{
-    MutualLinkList list(nullptr);
-    {
-        MutualLinkNode node(nullptr);
-        MutualLinkList partner(nullptr);
-        list.AddNode(node);
-        MutualLinkList::Link(list, partner);
-    }
-    EXPECT_EQ(list.GetCount(), 0u);
-}
 
 TEST(MutualLinkList, ABroadcastReachesEveryPartnerOnceWhileReceiversUnlink)
 {

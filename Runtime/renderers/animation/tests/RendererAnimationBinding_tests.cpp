@@ -40,13 +40,13 @@ IAnimationBinding& PropertyBinding()
 class RendererBindings : public renderertest::ParsedShadersTest
 {
 protected:
-    BoundCurve Bind(IAnimationBinding& binding, Renderer& renderer, const std::string& attribute)
+    GenericBoundCurve Bind(IAnimationBinding& binding, Renderer& renderer, const std::string& attribute)
     {
         GenericBinding generic;
-        EXPECT_TRUE(binding.GenerateBinding(attribute, false, generic)) << attribute;
-        BoundCurve bound;
+        EXPECT_TRUE(binding.ParseAttribute(attribute, false, generic)) << attribute;
+        GenericBoundCurve bound;
         bound.targetObject = &renderer;
-        EXPECT_EQ(binding.BindValue(renderer, generic, bound), kBindFloat);
+        EXPECT_EQ(binding.BindCurve(renderer, generic, bound), kBindFloat);
         return bound;
     }
 };
@@ -91,8 +91,8 @@ TEST(RendererAnimationBinding, AttributeNamesAndTheirEncoding)
     {
         SCOPED_TRACE(c.attribute);
         GenericBinding slot, property;
-        EXPECT_EQ(SlotBinding().GenerateBinding(c.attribute, c.reference, slot), c.slotBinds);
-        EXPECT_EQ(PropertyBinding().GenerateBinding(c.attribute, c.reference, property), c.propertyBinds);
+        EXPECT_EQ(SlotBinding().ParseAttribute(c.attribute, c.reference, slot), c.slotBinds);
+        EXPECT_EQ(PropertyBinding().ParseAttribute(c.attribute, c.reference, property), c.propertyBinds);
         if (c.slotBinds)
             EXPECT_EQ(slot.attribute, c.encoded);
         if (c.propertyBinds)
@@ -107,16 +107,16 @@ TEST_F(RendererBindings, AReferenceCurveSetsItsSlotAndNeverGrowsTheSlots)
     renderer.SetMaterialCount(3);
     Material* material = MaterialOf(R"(Shader "Velto/Plain" { SubShader { Pass { Color (1,1,1,1) } } })");
     GenericBinding generic;
-    ASSERT_TRUE(SlotBinding().GenerateBinding("m_Materials.Array.data[2]", true, generic));
-    BoundCurve bound;
+    ASSERT_TRUE(SlotBinding().ParseAttribute("m_Materials.Array.data[2]", true, generic));
+    GenericBoundCurve bound;
     bound.targetObject = &renderer;
-    ASSERT_EQ(SlotBinding().BindValue(renderer, generic, bound), kBindMaterialReference);
+    ASSERT_EQ(SlotBinding().BindCurve(renderer, generic, bound), kBindMaterialReference);
     SlotBinding().SetPPtrValue(bound, material->GetInstanceID());
     EXPECT_EQ(renderer.GetMaterialPPtr(2).GetInstanceID(), material->GetInstanceID());
     EXPECT_EQ(SlotBinding().GetPPtrValue(bound), material->GetInstanceID());
 
-    ASSERT_TRUE(SlotBinding().GenerateBinding("m_Materials.Array.data[5]", true, generic));
-    SlotBinding().BindValue(renderer, generic, bound);
+    ASSERT_TRUE(SlotBinding().ParseAttribute("m_Materials.Array.data[5]", true, generic));
+    SlotBinding().BindCurve(renderer, generic, bound);
     SlotBinding().SetPPtrValue(bound, material->GetInstanceID());
     EXPECT_EQ(renderer.GetMaterialCount(), 3);
     EXPECT_EQ(SlotBinding().GetPPtrValue(bound), 0);
@@ -129,8 +129,8 @@ TEST_F(RendererBindings, WritingAColourComponentMakesTheBlockWithZerosElsewhere)
     ASSERT_EQ(renderer.GetCustomProperties(), nullptr);
     const UInt32 hashBefore = renderer.GetCustomPropertiesHash();
     const ShaderPropertyID color = Tintora::GetPropertyID("_Color");
-    const BoundCurve red = Bind(PropertyBinding(), renderer, "material._Color.r");
-    EXPECT_EQ(static_cast<int>(MaterialPropertyHash(red.attribute)), color);
+    const GenericBoundCurve red = Bind(PropertyBinding(), renderer, "material._Color.r");
+    EXPECT_EQ(static_cast<int>(MaterialPropertyHash(red.GetValueWord())), color);
     PropertyBinding().SetFloatValue(red, 0.25f);
     ASSERT_NE(renderer.GetCustomProperties(), nullptr);
     const float* stored = renderer.GetCustomProperties()->Find(color, 1, 4);
@@ -141,12 +141,12 @@ TEST_F(RendererBindings, WritingAColourComponentMakesTheBlockWithZerosElsewhere)
     EXPECT_NE(renderer.GetCustomPropertiesHash(), hashBefore);
     EXPECT_EQ(PropertyBinding().GetFloatValue(red), 0.25f);
 
-    const BoundCurve alpha = Bind(PropertyBinding(), renderer, "material._Color.a");
+    const GenericBoundCurve alpha = Bind(PropertyBinding(), renderer, "material._Color.a");
     PropertyBinding().SetFloatValue(alpha, 0.5f);
     EXPECT_EQ(renderer.GetCustomProperties()->Find(color, 1, 4)[0], 0.25f);
     EXPECT_EQ(PropertyBinding().GetFloatValue(alpha), 0.5f);
 
-    const BoundCurve gloss = Bind(PropertyBinding(), renderer, "material._Glossiness");
+    const GenericBoundCurve gloss = Bind(PropertyBinding(), renderer, "material._Glossiness");
     PropertyBinding().SetFloatValue(gloss, 0.75f);
     EXPECT_EQ(PropertyBinding().GetFloatValue(gloss), 0.75f);
 }

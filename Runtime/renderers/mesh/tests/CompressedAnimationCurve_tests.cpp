@@ -26,14 +26,14 @@ Curve MakeCurve(const std::vector<float>& times, bool differentOutSlope)
 }
 } // namespace
 
-TEST(CompressedAnimationCurve, TimesAsHundredthsAndSlopesSharedWhenEqual)
+TEST(CompressedAnimationCurve, TimesAsHundredthsAndBothSlopesOfEveryKey)
 {
     CompressedAnimationCurve compressed;
     CompressRotationCurve(compressed, MakeCurve({0.0f, 0.5f, 1.25f}, false), "Body/Arm");
     std::vector<UInt32> differences(compressed.m_Times.GetStoredItemCount());
     compressed.m_Times.UnpackInts(differences.data());
     EXPECT_EQ(differences, (std::vector<UInt32>{0, 50, 75}));
-    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 12u);
+    EXPECT_EQ(compressed.m_Slopes.m_NumItems, 24u) << "in slopes, then out slopes, even when they are equal";
     EXPECT_EQ(compressed.m_Slopes.m_BitSize, 6);
     EXPECT_EQ(compressed.m_PreInfinity, Curve::kInternalRepeat);
 
@@ -63,6 +63,27 @@ TEST(CompressedAnimationCurve, OneDifferingKeyStoresOutSlopes)
     EXPECT_NEAR(back.GetKey(1).inSlope.z, 0.0f, 0.02f);
 }
 
+TEST(CompressedAnimationCurve, InSlopesAloneServeAsOutSlopesToo)
+{
+    // Other writers may store only the in slopes (4 per key).
+    CompressedAnimationCurve compressed;
+    const Curve curve = MakeCurve({0.0f, 1.0f}, false);
+    CompressRotationCurve(compressed, curve, "");
+    std::vector<float> slopes;
+    for (int i = 0; i < 2; ++i)
+    {
+        const Quaternionf& s = curve.GetKey(i).inSlope;
+        slopes.insert(slopes.end(), {s.x, s.y, s.z, s.w});
+    }
+    compressed.m_Slopes.PackFloats(slopes.data(), 1, sizeof(float), 8, 6, false);
+    Curve back;
+    std::string path;
+    DecompressRotationCurve(compressed, back, path);
+    ASSERT_EQ(back.GetKeyCount(), 2);
+    EXPECT_EQ(back.GetKey(1).outSlope, back.GetKey(1).inSlope);
+    EXPECT_NEAR(back.GetKey(1).inSlope.x, 0.1f, 0.02f);
+}
+
 TEST(CompressedAnimationCurve, DamagedVectorsDecodeWithoutReadingPastThem)
 {
     CompressedAnimationCurve compressed;
@@ -75,4 +96,21 @@ TEST(CompressedAnimationCurve, DamagedVectorsDecodeWithoutReadingPastThem)
     ASSERT_EQ(back.GetKeyCount(), 3);
     EXPECT_EQ(back.GetKey(2).value, Quaternionf(0, 0, 0, 1));
     EXPECT_EQ(back.GetKey(2).inSlope, Quaternionf(0, 0, 0, 0));
+}
+
+TEST(CompressedAnimationCurve, ZeroBitTimesAndSlopesAreBoundedByTheRotations)
+{
+    CompressedAnimationCurve compressed;
+    CompressRotationCurve(compressed, MakeCurve({0.0f, 0.0f}, false), "");
+    ASSERT_EQ(compressed.m_Times.m_BitSize, 0);
+    // Counts a damaged file may claim in no bytes.
+    compressed.m_Times.m_NumItems = 0xFFFFFFF0u;
+    compressed.m_Slopes.m_BitSize = 0;
+    compressed.m_Slopes.m_Data.clear();
+    compressed.m_Slopes.m_NumItems = 0xFFFFFFF0u;
+    Curve back;
+    std::string path;
+    DecompressRotationCurve(compressed, back, path);
+    ASSERT_EQ(back.GetKeyCount(), 2);
+    EXPECT_EQ(back.GetKey(1).time, 0.0f);
 }

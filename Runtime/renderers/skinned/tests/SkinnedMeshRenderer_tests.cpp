@@ -240,30 +240,30 @@ TEST(BlendshapePropertyBinding, BindsTheChannelOfTheNamesFullCRCAndConvertsPaths
     SkinnedMeshRenderer& renderer = arm.Renderer();
 
     GenericBinding generic;
-    EXPECT_FALSE(binding->GenerateBinding("blendShape.bulge", true, generic));
-    EXPECT_FALSE(binding->GenerateBinding("blendshape.bulge", false, generic));
-    ASSERT_TRUE(binding->GenerateBinding("blendShape.bulge", false, generic));
+    EXPECT_FALSE(binding->ParseAttribute("blendShape.bulge", true, generic));
+    EXPECT_FALSE(binding->ParseAttribute("blendshape.bulge", false, generic));
+    ASSERT_TRUE(binding->ParseAttribute("blendShape.bulge", false, generic));
     // zlib's crc32 of "bulge".
     EXPECT_EQ(generic.attribute, 0x2f98d96du);
-    BoundCurve bound;
+    GenericBoundCurve bound;
     bound.targetObject = &renderer;
-    ASSERT_EQ(binding->BindValue(renderer, generic, bound), kBindFloat);
-    EXPECT_EQ(bound.attribute, 0u);
+    ASSERT_EQ(binding->BindCurve(renderer, generic, bound), kBindFloat);
+    EXPECT_EQ(bound.GetValueWord(), 0u);
     binding->SetFloatValue(bound, 40.0f);
     EXPECT_EQ(renderer.GetBlendShapeWeight(0), 40.0f);
     EXPECT_EQ(binding->GetFloatValue(bound), 40.0f);
 
     GenericBinding other;
-    ASSERT_TRUE(binding->GenerateBinding("blendShape.frown", false, other));
-    EXPECT_EQ(binding->BindValue(renderer, other, bound), kBindFailed);
+    ASSERT_TRUE(binding->ParseAttribute("blendShape.frown", false, other));
+    EXPECT_EQ(binding->BindCurve(renderer, other, bound), kBindFailed);
 
-    EXPECT_EQ(binding->SerializedPathToAttributeName(renderer, "m_BlendShapeWeights.Array.data[0]"),
+    EXPECT_EQ(binding->PropertyPathToAttribute(renderer, "m_BlendShapeWeights.Array.data[0]"),
               "blendShape.bulge");
-    EXPECT_EQ(binding->SerializedPathToAttributeName(renderer, "m_BlendShapeWeights.Array.data[1]"), "");
-    EXPECT_EQ(binding->SerializedPathToAttributeName(renderer, "m_Materials.Array.data[0]"), "");
+    EXPECT_EQ(binding->PropertyPathToAttribute(renderer, "m_BlendShapeWeights.Array.data[1]"), "");
+    EXPECT_EQ(binding->PropertyPathToAttribute(renderer, "m_Materials.Array.data[0]"), "");
     generic.attribute = 2;
-    EXPECT_EQ(binding->AttributeToSerializedPath(generic), "m_BlendShapeWeights.Array.data[2]");
+    EXPECT_EQ(binding->AttributeToPropertyPath(generic), "m_BlendShapeWeights.Array.data[2]");
 
     renderer.SetMesh(nullptr);
-    EXPECT_EQ(binding->BindValue(renderer, generic, bound), kBindFailed);
+    EXPECT_EQ(binding->BindCurve(renderer, generic, bound), kBindFailed);
 }

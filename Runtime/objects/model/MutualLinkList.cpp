@@ -1,4 +1,4 @@
-#include "Runtime/player/levels/MutualLinkList.h"
+#include "Runtime/objects/model/MutualLinkList.h"
 
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"

@@ -1,0 +1,18 @@
+#include "Runtime/animation/AnimationClasses.h"
+
+#include "Runtime/animation/clips/AnimationClip.h"
+#include "Runtime/animation/clips/Motion.h"
+#include "Runtime/animation/legacy/Animation.h"
+#include "Runtime/objects/model/RegisterAllClasses.h"
+
+#define VELTO_ADD_ANIMATION_CLASS(Class) \
+    AddModuleNativeClass(ClassID(Class), &RegisterClass_##Class, &Class::RegisterClassInfo)
+
+void RegisterAnimationClasses()
+{
+    // The module's order: the state-machine classes take their places
+    // between these.
+    VELTO_ADD_ANIMATION_CLASS(Animation);
+    VELTO_ADD_ANIMATION_CLASS(Motion);
+    VELTO_ADD_ANIMATION_CLASS(AnimationClip);
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The objects an animator's evaluation writes to. Transforms are found by
+// the CRC-32 of their path under the animator; every value of the set
+// bindings is bound to a transform, a field or a custom binding, and the
+// bound properties' current values become the defaults. After each
+// evaluation the writers below copy the value array and the skeleton pose
+// out and send the transform notifications. A bound object that is
+// destroyed is nulled in the records, so later writes skip it.
+
+#include "Runtime/animation/binding/AnimationSetBindings.h"
+#include "Runtime/animation/sarvel/avatar/Avatar.h"
+#include "Runtime/animation/sarvel/controller/Controller.h"
+
+class Transform;
+
+struct ExposedTransform
+{
+    Transform* transform = nullptr;
+    int32_t nameIndex = -1;
+    int32_t skeletonIndex = -1;
+};
+
+struct AnimatorTransformBindings
+{
+    /// With a hierarchy: one transform or null per avatar skeleton node.
+    uint32_t nodeCount = 0;
+    Transform** nodeTransforms = nullptr;
+    int transformChangedMask = 0;
+    /// Without one: the root's children that stand for skeleton nodes.
+    uint32_t exposedCount = 0;
+    ExposedTransform* exposed = nullptr;
+};
+
+struct BoundTransform
+{
+    /// 1 position, 2 rotation, 3 scale.
+    uint32_t kind = 0;
+    Transform* transform = nullptr;
+};
+
+struct SkeletonNodeValueIndices
+{
+    int32_t position = -1;
+    int32_t rotation = -1;
+    int32_t scale = -1;
+};
+
+struct AnimatorDefaults
+{
+    sarvel::ValueArrayConstant* constant = nullptr;
+    sarvel::ValueArray* values = nullptr;
+    /// One per avatar skeleton node.
+    uint32_t nodeCount = 0;
+    SkeletonNodeValueIndices* nodeIndices = nullptr;
+    /// One per controller layer: its mask holds the root-motion bone.
+    uint32_t layerCount = 0;
+    bool* layerHasRootMotion = nullptr;
+    const sarvel::AvatarConstant* avatar = nullptr;
+    const sarvel::ControllerConstant* controller = nullptr;
+    const AnimationSet* animationSet = nullptr;
+};
+
+struct AnimatorGenericBindings
+{
+    uint32_t boundTransformCount = 0;
+    BoundTransform* boundTransforms = nullptr;
+    uint32_t floatCount = 0;
+    GenericBoundCurve* floats = nullptr;
+    uint32_t pptrCount = 0;
+    GenericBoundCurve* pptrs = nullptr;
+    int transformChangedMask = 0;
+    AnimatorDefaults defaults;
+    /// The constant transform bindings already held their values.
+    bool defaultsComplete = false;
+    int32_t rootPositionIndex = -1;
+    int32_t rootRotationIndex = -1;
+    int32_t rootScaleIndex = -1;
+};
+
+AnimatorTransformBindings* CreateAnimatorTransformBindings(Transform& root, const sarvel::AvatarConstant* avatar,
+                                                           sarvel::memory::Allocator& allocator);
+AnimatorTransformBindings* CreateExposedTransformBindings(Transform& root, const sarvel::AvatarConstant* avatar,
+                                                          sarvel::memory::Allocator& allocator);
+void DestroyAnimatorTransformBindings(AnimatorTransformBindings* bindings, sarvel::memory::Allocator& allocator);
+
+/// allowConstantOptimization: constant transform bindings whose transforms
+/// already hold their values are left unbound.
+AnimatorGenericBindings* CreateAnimatorGenericBindings(const AnimationSetBindings& set, Transform& root,
+                                                       const sarvel::AvatarConstant* avatar,
+                                                       const sarvel::ControllerConstant* controller,
+                                                       bool allowConstantOptimization,
+                                                       sarvel::memory::Allocator& allocator);
+AnimatorGenericBindings* CreateAnimatorGenericBindingsFromAvatar(const AnimationSetBindings& set, Transform& root,
+                                                                 const sarvel::AvatarConstant* avatar,
+                                                                 const sarvel::ControllerConstant* controller,
+                                                                 bool allowConstantOptimization,
+                                                                 sarvel::memory::Allocator& allocator);
+void DestroyAnimatorGenericBindings(AnimatorGenericBindings* bindings, sarvel::memory::Allocator& allocator);
+
+void WriteSkeletonPoseToTransforms(const AnimatorTransformBindings& bindings, const sarvel::SkeletonPose& pose);
+void WriteExposedTransforms(const AnimatorTransformBindings& bindings, const sarvel::SkeletonPose& globalPose);
+void WriteRootTransform(const AnimatorGenericBindings& bindings, const sarvel::ValueArray& values, Transform& root);
+/// skip (the root, when the root is written apart) is not written.
+void WriteBoundTransforms(const AnimatorGenericBindings& bindings, const sarvel::ValueArray& values,
+                          const Transform* skip);
+void WriteBoundFloats(const AnimatorGenericBindings& bindings, const sarvel::ValueArray& values);
+void WriteBoundPPtrs(const AnimatorGenericBindings& bindings, const sarvel::ValueArray& values);
+void NotifyBoundTransforms(Transform& root, const AnimatorGenericBindings& generic,
+                           const AnimatorTransformBindings* transforms, bool hasHierarchy);

@@ -1,0 +1,5 @@
+#include "Runtime/animation/clips/Motion.h"
+
+#include "Runtime/objects/serialize/TransferFunctions.h"
+
+IMPLEMENT_CLASS(Motion)

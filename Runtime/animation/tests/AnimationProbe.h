@@ -1,0 +1,14 @@
+#pragma once
+// The probe's commands, for the oracles beside it.
+
+#include <string>
+
+class AnimationClip;
+
+/// The clip of a built object's bytes, awake; null (and a message) when
+/// the file cannot be read.
+AnimationClip* ReadProbeClip(const std::string& path);
+
+/// The set bindings and the animator bindings of the clip lists a
+/// specification names, as JSON on stdout.
+int ProbeAnimationSets(const std::string& specificationPath);

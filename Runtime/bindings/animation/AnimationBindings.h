@@ -1,0 +1,15 @@
+#pragma once
+// The animation bindings' entry in the engine's module list and the calls of
+// each managed class: AnimationClip and AnimationEvent; Animation and
+// AnimationState.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void InitializeAnimationBindings();
+void CleanupAnimationBindings();
+
+/// Every animation binding's calls, one managed class after the other.
+void RegisterAnimationBindingsInternalCalls(InternalCallRegistrar registrar);
+
+void RegisterAnimationClipInternalCalls(InternalCallRegistrar registrar);
+void RegisterAnimationInternalCalls(InternalCallRegistrar registrar);
