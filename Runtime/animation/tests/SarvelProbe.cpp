@@ -3,7 +3,7 @@
 // Loads the animation runtime's test images, runs one kind of evaluation
 // over the inputs its JSON source lists and prints one CSV line per step,
 // for the Python oracles in this folder. Modes: blendtree, fsm, clip,
-// skeleton, axes, names.
+// skeleton, axes, names, limbs.
 
 #include "Runtime/animation/tests/SarvelProbe.h"
 
@@ -64,6 +64,8 @@ int main(int argc, char** argv)
         return ProbeSkeletons();
     if (mode == "axes")
         return ProbeAxes();
+    if (mode == "limbs")
+        return ProbeLimbs();
     if (mode == "names")
         return ProbeNames();
     std::fprintf(stderr, "sarvel-probe: unknown mode %s\n", mode.c_str());

@@ -34,6 +34,7 @@ int ProbeClips();
 int ProbeSkeletons();
 int ProbeAxes();
 int ProbeNames();
+int ProbeLimbs();
 
 template <class T>
 const T* LoadValid(const std::string& name, Image& image, const T* (*validate)(const void*, size_t, std::string&))
