@@ -3,7 +3,7 @@
 // Loads the animation runtime's test images, runs one kind of evaluation
 // over the inputs its JSON source lists and prints one CSV line per step,
 // for the Python oracles in this folder. Modes: blendtree, fsm, clip,
-// skeleton, axes, names, limbs.
+// skeleton, axes, names, limbs, twist.
 
 #include "Runtime/animation/tests/SarvelProbe.h"
 
@@ -66,6 +66,8 @@ int main(int argc, char** argv)
         return ProbeAxes();
     if (mode == "limbs")
         return ProbeLimbs();
+    if (mode == "twist")
+        return ProbeTwist();
     if (mode == "names")
         return ProbeNames();
     std::fprintf(stderr, "sarvel-probe: unknown mode %s\n", mode.c_str());

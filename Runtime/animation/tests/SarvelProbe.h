@@ -35,6 +35,7 @@ int ProbeSkeletons();
 int ProbeAxes();
 int ProbeNames();
 int ProbeLimbs();
+int ProbeTwist();
 
 template <class T>
 const T* LoadValid(const std::string& name, Image& image, const T* (*validate)(const void*, size_t, std::string&))
