@@ -1,5 +1,7 @@
 #include "Runtime/animation/sarvel/human/HumanTwist.h"
 
+#include "Runtime/animation/sarvel/human/HumanTraits.h"
+
 #include <cmath>
 
 namespace sarvel
@@ -30,6 +32,12 @@ void RelativeQChain(const Skeleton* skeleton, const SkeletonPose* local, Skeleto
     const int32_t parent = skeleton->m_Node[index].m_ParentId;
     RelativeQChain(skeleton, local, work, parent, stop);
     work->m_X[index].q = normalize4(qmul(work->m_X[parent].q, local->m_X[index].q));
+}
+
+float TwistAngle(float4 q)
+{
+    const float4 twist = normalize4(float4(q.x(), 0.0f, 0.0f, q.w()));
+    return 2.0f * std::atan2(twist.x(), twist.w());
 }
 } // namespace
 
@@ -65,6 +73,62 @@ void HumanTwistShare(const Human* human, SkeletonPose* local, SkeletonPose* work
     const int32_t childParent = skeleton->m_Node[c].m_ParentId;
     RelativeQChain(skeleton, local, work, childParent, b);
     local->m_X[c].q = normalize4(qmul(qconj(work->m_X[childParent].q), childBefore));
+}
+
+void HumanMoveEndTwist(const Human* human, SkeletonPose* local, SkeletonPose* work, int32_t middle, int32_t end)
+{
+    const Skeleton* skeleton = human->m_Skeleton.Get();
+    const int32_t m = human->m_HumanBoneIndex[middle];
+    const int32_t e = human->m_HumanBoneIndex[end];
+    const Axes& middleAxes = NodeAxesOf(human, m);
+    const Axes& endAxes = NodeAxesOf(human, e);
+
+    RelativeQChain(skeleton, local, work, e, m);
+    const float4 endBefore = work->m_X[e].q;
+    // The end's rotation relative to the middle bone, its axes-space
+    // rotation seen from the middle bone's axes frame.
+    const float4 relative = normalize4(qmul(qconj(local->m_X[m].q), endBefore));
+    const float4 seen = qmul(qmul(qconj(middleAxes.m_PostQ), qmul(qmul(relative, endAxes.m_PostQ),
+                                                                   qconj(endAxes.m_PreQ))),
+                             middleAxes.m_PostQ);
+    const float delta = TwistAngle(normalize4(seen));
+    local->m_X[m].q = normalize4(
+        qmul(qmul(qmul(local->m_X[m].q, middleAxes.m_PostQ), AboutX(delta)), qconj(middleAxes.m_PostQ)));
+
+    const int32_t endParent = skeleton->m_Node[e].m_ParentId;
+    RelativeQChain(skeleton, local, work, endParent, m);
+    local->m_X[e].q = normalize4(qmul(qconj(work->m_X[endParent].q), endBefore));
+}
+
+void HumanSetEndRotation(const Human* human, float4 rotation, int32_t goal, SkeletonPose* local,
+                         const SkeletonPose* global, SkeletonPose* work)
+{
+    const int* bones = GoalBones(goal);
+    const int32_t end = human->m_HumanBoneIndex[bones[0]];
+    const int32_t parent = human->m_Skeleton->m_Node[end].m_ParentId;
+    local->m_X[end].q = normalize4(qmul(qconj(global->m_X[parent].q), rotation));
+    HumanMoveEndTwist(human, local, work, bones[2], bones[0]);
+}
+
+void LookAtRotation(float4& out, float4 pivot, float4 eye, float4 axesRotation, float4 lookAxis, float4 target,
+                    float4 weight)
+{
+    const float4 toTarget = target - eye;
+    const float distance = std::sqrt(dot3(toTarget, toTarget).x());
+    const float4 look = eye - qrotate(axesRotation, lookAxis * distance);
+    const float4 u = target - pivot, s = look - pivot;
+    const float product = dot3(s, s).x() * dot3(u, u).x();
+    float4 q = cross3(s, u);
+    q.Set(3, std::sqrt(product) + dot3(s, u).x());
+    const float squared = dot4(q, q).x();
+    if (!(squared > 1e-12f * product) || !(squared > 0.0f))
+    {
+        out = IdentityQuaternion();
+        return;
+    }
+    q = normalize4(q);
+    const float w = weight.x();
+    out = normalize4(float4(w * q.x(), w * q.y(), w * q.z(), q.w()));
 }
 
 void HumanTwistPass(const Human* human, SkeletonPose* local, SkeletonPose* work)
