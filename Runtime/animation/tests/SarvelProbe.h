@@ -36,6 +36,7 @@ int ProbeAxes();
 int ProbeNames();
 int ProbeLimbs();
 int ProbeTwist();
+int ProbeHumanIK();
 
 template <class T>
 const T* LoadValid(const std::string& name, Image& image, const T* (*validate)(const void*, size_t, std::string&))
