@@ -37,6 +37,7 @@ int ProbeNames();
 int ProbeLimbs();
 int ProbeTwist();
 int ProbeHumanIK();
+int ProbeHumanPoses();
 
 template <class T>
 const T* LoadValid(const std::string& name, Image& image, const T* (*validate)(const void*, size_t, std::string&))
