@@ -60,6 +60,13 @@ xform XformWeight(const xform& x, float w)
     return xform(x.t * w, normalize4(x.q * float4(w, w, w, 1.0f)), SignedPow(x.s, w));
 }
 
+xform XformBlendTowards(const xform& a, const xform& b, float w)
+{
+    const float4 q = dot4(a.q, b.q).x() < 0.0f ? -b.q : b.q;
+    return xform(a.t + (b.t - a.t) * w, normalize4(a.q + (q - a.q) * w),
+                 AbsPow(a.s, 1.0f - w) * AbsPow(b.s, w) * sgn4(w <= 0.5f ? a.s : b.s));
+}
+
 void HumanPoseAdd(HumanPose& out, const HumanPose& a, const HumanPose& b)
 {
     for (int part = 0; part < kTransformPartCount; ++part)
@@ -166,11 +173,7 @@ void HumanPoseBlendOverride(HumanPose& out, const HumanPose& in, float w, HumanP
             x = y;
             continue;
         }
-        x.t = x.t + (y.t - x.t) * w;
-        const float4 q = dot4(x.q, y.q).x() < 0.0f ? -y.q : y.q;
-        x.q = normalize4(x.q + (q - x.q) * w);
-        const float4 magnitude = AbsPow(x.s, 1.0f - w) * AbsPow(y.s, w);
-        x.s = magnitude * sgn4(w <= 0.5f ? x.s : y.s);
+        x = XformBlendTowards(x, y, w);
     }
 }
 

@@ -11,6 +11,11 @@ namespace sarvel
 /// each scale lane's magnitude raised to w with its sign kept.
 xform XformWeight(const xform& x, float w);
 
+/// a moved towards b by w: t and q linearly (b.q taken in a.q's
+/// hemisphere, renormalised), scale magnitudes geometrically with the sign
+/// of a up to w = 0.5 and of b above.
+xform XformBlendTowards(const xform& a, const xform& b, float w);
+
 /// out = a + b; out may be a.
 void HumanPoseAdd(HumanPose& out, const HumanPose& a, const HumanPose& b);
 /// out = a - b: HumanPoseAdd(b, out) gives back a for unit scales.
