@@ -30,18 +30,12 @@ float4 GoalPosition(const Human* human, const SkeletonPose* global, int goal, fl
 
 int ProbeHumanIK()
 {
-    Image image;
-    const AvatarConstant* avatar = LoadValid("skeleton-humanoid.avatar", image, ValidateAvatar);
-    if (avatar == nullptr)
+    HumanoidPoses poses;
+    if (!poses.Load())
         return 1;
-    const Human* human = avatar->m_Human.Get();
-    const Skeleton* skeleton = human->m_Skeleton.Get();
-    memory::SarvelAllocator allocator(kMemAnimation);
-    SkeletonPose* reference = CreateSkeletonPose(skeleton, allocator);
-    SkeletonPose* local = CreateSkeletonPose(skeleton, allocator);
-    SkeletonPose* global = CreateSkeletonPose(skeleton, allocator);
-    SkeletonPose* work = CreateSkeletonPose(skeleton, allocator);
-    SkeletonPoseCopy(avatar->m_AvatarSkeletonPose.Get(), reference);
+    const Human* human = poses.human;
+    const Skeleton* skeleton = poses.skeleton;
+    SkeletonPose *reference = poses.start, *local = poses.local, *global = poses.global, *work = poses.work;
     SkeletonPoseComputeGlobal(skeleton, reference, global);
     const float4 headPosition = global->m_X[human->m_HumanBoneIndex[kHead]].t;
 
@@ -107,10 +101,6 @@ int ProbeHumanIK()
         // The reference pose's globals again for the next case's goals.
         SkeletonPoseComputeGlobal(skeleton, reference, global);
     }
-    DestroySkeletonPose(work, allocator);
-    DestroySkeletonPose(global, allocator);
-    DestroySkeletonPose(local, allocator);
-    DestroySkeletonPose(reference, allocator);
     return 0;
 }
 } // namespace probe

@@ -47,17 +47,12 @@ void PrintRotations(const char* kind, int index, const SkeletonPose& pose)
 
 int ProbeTwist()
 {
-    Image image;
-    const AvatarConstant* avatar = LoadValid("skeleton-humanoid.avatar", image, ValidateAvatar);
-    if (avatar == nullptr)
+    HumanoidPoses poses;
+    if (!poses.Load())
         return 1;
-    const Human* human = avatar->m_Human.Get();
-    const Skeleton* skeleton = human->m_Skeleton.Get();
-    memory::SarvelAllocator allocator(kMemAnimation);
-    SkeletonPose* start = CreateSkeletonPose(skeleton, allocator);
-    SkeletonPose* local = CreateSkeletonPose(skeleton, allocator);
-    SkeletonPose* work = CreateSkeletonPose(skeleton, allocator);
-    SkeletonPoseCopy(avatar->m_AvatarSkeletonPose.Get(), start);
+    const Human* human = poses.human;
+    const Skeleton* skeleton = poses.skeleton;
+    SkeletonPose *start = poses.start, *local = poses.local, *global = poses.global, *work = poses.work;
     for (uint32_t node = 0; node < start->m_Count; ++node)
     {
         const float a = static_cast<float>(node + 1);
@@ -86,7 +81,6 @@ int ProbeTwist()
         HumanMoveEndTwist(human, local, work, moves[index][0], moves[index][1]);
         PrintRotations("move", index, *local);
     }
-    SkeletonPose* global = CreateSkeletonPose(skeleton, allocator);
     SkeletonPoseComputeGlobal(skeleton, start, global);
     const float4 endRotation = normalize4(float4(0.2f, 0.5f, -0.3f, 1.0f));
     for (int goal = 0; goal < kHumanGoalCount; ++goal)
@@ -95,7 +89,6 @@ int ProbeTwist()
         HumanSetEndRotation(human, endRotation, goal, local, global, work);
         PrintRotations("setend", goal, *local);
     }
-    DestroySkeletonPose(global, allocator);
 
     // Look-at rows: a target beside the look direction, on it, behind the
     // pivot, at the pivot, and a zero weight.
@@ -123,9 +116,6 @@ int ProbeTwist()
             PrintFloat(q[i]);
         std::printf("\n");
     }
-    DestroySkeletonPose(work, allocator);
-    DestroySkeletonPose(local, allocator);
-    DestroySkeletonPose(start, allocator);
     return 0;
 }
 } // namespace probe

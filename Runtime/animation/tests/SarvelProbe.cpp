@@ -34,6 +34,26 @@ nlohmann::json ReadJson(const std::string& name)
     return nlohmann::json::parse(in);
 }
 
+bool HumanoidPoses::Load()
+{
+    avatar = LoadValid("skeleton-humanoid.avatar", image, sarvel::ValidateAvatar);
+    if (avatar == nullptr)
+        return false;
+    human = avatar->m_Human.Get();
+    skeleton = human->m_Skeleton.Get();
+    for (sarvel::SkeletonPose** pose : {&start, &local, &global, &work})
+        *pose = sarvel::CreateSkeletonPose(skeleton, allocator);
+    sarvel::SkeletonPoseCopy(avatar->m_AvatarSkeletonPose.Get(), start);
+    return true;
+}
+
+HumanoidPoses::~HumanoidPoses()
+{
+    for (sarvel::SkeletonPose* pose : {work, global, local, start})
+        if (pose != nullptr)
+            sarvel::DestroySkeletonPose(pose, allocator);
+}
+
 void PrintXform(const sarvel::xform& x)
 {
     for (const sarvel::float4* v : {&x.t, &x.q, &x.s})
