@@ -3,7 +3,7 @@
 // Loads the animation runtime's test images, runs one kind of evaluation
 // over the inputs its JSON source lists and prints one CSV line per step,
 // for the Python oracles in this folder. Modes: blendtree, fsm, clip,
-// skeleton, axes, names.
+// skeleton, axes, names, limbs, twist, ik, poses.
 
 #include "Runtime/animation/tests/SarvelProbe.h"
 
@@ -32,6 +32,26 @@ nlohmann::json ReadJson(const std::string& name)
 {
     std::ifstream in(g_Sources + "/" + name);
     return nlohmann::json::parse(in);
+}
+
+bool HumanoidPoses::Load()
+{
+    avatar = LoadValid("skeleton-humanoid.avatar", image, sarvel::ValidateAvatar);
+    if (avatar == nullptr)
+        return false;
+    human = avatar->m_Human.Get();
+    skeleton = human->m_Skeleton.Get();
+    for (sarvel::SkeletonPose** pose : {&start, &local, &global, &work})
+        *pose = sarvel::CreateSkeletonPose(skeleton, allocator);
+    sarvel::SkeletonPoseCopy(avatar->m_AvatarSkeletonPose.Get(), start);
+    return true;
+}
+
+HumanoidPoses::~HumanoidPoses()
+{
+    for (sarvel::SkeletonPose* pose : {work, global, local, start})
+        if (pose != nullptr)
+            sarvel::DestroySkeletonPose(pose, allocator);
 }
 
 void PrintXform(const sarvel::xform& x)
@@ -64,6 +84,14 @@ int main(int argc, char** argv)
         return ProbeSkeletons();
     if (mode == "axes")
         return ProbeAxes();
+    if (mode == "limbs")
+        return ProbeLimbs();
+    if (mode == "twist")
+        return ProbeTwist();
+    if (mode == "ik")
+        return ProbeHumanIK();
+    if (mode == "poses")
+        return ProbeHumanPoses();
     if (mode == "names")
         return ProbeNames();
     std::fprintf(stderr, "sarvel-probe: unknown mode %s\n", mode.c_str());

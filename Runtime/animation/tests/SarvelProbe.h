@@ -25,6 +25,25 @@ std::string ImagePath(const std::string& name);
 void ReportRefused(const std::string& name, const std::string& error);
 nlohmann::json ReadJson(const std::string& name);
 
+/// The humanoid test avatar and four poses of its human skeleton for the
+/// human passes: start (the avatar's pose), local, global and work.
+struct HumanoidPoses
+{
+    Image image;
+    const sarvel::AvatarConstant* avatar = nullptr;
+    const sarvel::Human* human = nullptr;
+    const sarvel::Skeleton* skeleton = nullptr;
+    sarvel::memory::SarvelAllocator allocator{kMemAnimation};
+    sarvel::SkeletonPose* start = nullptr;
+    sarvel::SkeletonPose* local = nullptr;
+    sarvel::SkeletonPose* global = nullptr;
+    sarvel::SkeletonPose* work = nullptr;
+
+    /// False (reported) when the avatar is refused.
+    bool Load();
+    ~HumanoidPoses();
+};
+
 inline void PrintFloat(float v) { std::printf(",%.9g", static_cast<double>(v)); }
 void PrintXform(const sarvel::xform& x);
 
@@ -34,6 +53,10 @@ int ProbeClips();
 int ProbeSkeletons();
 int ProbeAxes();
 int ProbeNames();
+int ProbeLimbs();
+int ProbeTwist();
+int ProbeHumanIK();
+int ProbeHumanPoses();
 
 template <class T>
 const T* LoadValid(const std::string& name, Image& image, const T* (*validate)(const void*, size_t, std::string&))

@@ -1,6 +1,7 @@
 // Value arrays: grouping by type, layer blending with the unwritten mask,
-// the weighted blend, and the human pose masks.
+// the weighted blend, the human pose masks, and parameter damping.
 
+#include "Runtime/animation/sarvel/damping/Damper.h"
 #include "Runtime/animation/sarvel/human/Human.h"
 #include "Runtime/animation/sarvel/values/ValueArray.h"
 
@@ -127,4 +128,30 @@ TEST(SarvelHumanPose, MaskedCopiesClearWhatTheMaskLeavesOut)
     full.Set(34, false); // the last leg muscle bit
     EXPECT_FALSE(HumanPoseMaskHasLegs(full));
     EXPECT_FALSE(HumanPoseMaskIsFull(full));
+}
+
+TEST(SarvelDamper, StepsCoverTheirShareOfTheRemainingDistance)
+{
+    struct Case
+    {
+        float dampTime, value, target, deltaTime;
+        int steps;
+        float expected;
+    };
+    const Case cases[] = {
+        {1.0f, 0.0f, 10.0f, 1.0f, 1, 5.0f},     // dt equal to the damp time: half way
+        {1.0f, 0.0f, 10.0f, 1.0f, 2, 7.5f},     // then half the rest
+        {0.5f, 2.0f, 4.0f, -0.5f, 1, 3.0f},     // a negative delta counts as its size
+        {0.0f, 2.0f, 4.0f, 0.1f, 1, 4.0f},      // no damp time: jump
+        {-1.0f, 2.0f, 4.0f, 0.1f, 1, 4.0f},     // a negative damp time too
+        {0.3f, 2.0f, 4.0f, 0.0f, 3, 2.0f},      // no time passes: no change
+        {0.25f, -1.0f, 1.0f, 0.75f, 1, 0.5f},   // 3/4 of the distance
+    };
+    for (const Case& c : cases)
+    {
+        Damper damper{c.dampTime, c.value};
+        for (int i = 0; i < c.steps; ++i)
+            damper.Step(c.target, c.deltaTime);
+        EXPECT_FLOAT_EQ(damper.m_Value, c.expected) << c.dampTime << " " << c.deltaTime << " x" << c.steps;
+    }
 }
