@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""The immediate-mode GUI's window, label, button and toggle, checked from
+outside the engine.
+
+    gui_scene_check.py DATABUILD PLAYER ASSETS SCRIPT WORK
+
+Builds the repository's Assets with one camera carrying SCRIPT
+(GUIScene.cs), whose OnGUI draws a window holding a label, a button and a
+toggle with styles of flat nine-slice textures (Internal-GUITextureClip
+and its text form). The player runs headless
+on each device with a scenario of touches and -screenshot; the PNG is
+decoded with zlib alone. Checked, against the rects worked out here from
+the script's constants:
+- a tap on the button gives one click, a press on it released outside
+  gives none, and a tap on the toggle turns it on;
+- in the last frame the window, the button and the toggle show their
+  states' colours: middle cells inside, border cells along the edges, and
+  what lies behind just outside; the toggle shows its "on" colours;
+- the label's text covers pixels inside its rect only, and nothing is
+  drawn around the window: a label with the button's background that
+  reaches past the window's right edge shows its cells up to that edge and
+  nothing beyond.
+"""
+
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..", "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "Runtime", "bindings", "rendering", "tests"))
+sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+from first_frame_check import read_png  # noqa: E402
+from script_scene import add_script, build_data, edit_json, quiet_demo, run_player  # noqa: E402
+
+# The script's constants (GUI pixels, y down).
+WINDOW = (40, 30, 240, 190)
+LABEL = (16, 48, 120, 24)
+BUTTON = (16, 80, 140, 40)
+TOGGLE = (16, 132, 140, 40)
+# A label with the button's background reaching past the window's right edge.
+CLIPPED = (200, 100, 100, 40)
+BORDER = 4
+# The window's title is drawn with its style in the band its top padding
+# leaves, and the line of text below it.
+TITLE_BAND = 22 + 24
+# (edge, middle) colour bytes per style state.
+WINDOW_COLOURS = ((0, 0, 255), (0, 0, 128))
+BUTTON_COLOURS = {"normal": ((255, 0, 0), (128, 0, 0)), "hover": ((255, 128, 0), (128, 64, 0)),
+                  "active": ((255, 255, 0), (128, 128, 0))}
+TOGGLE_COLOURS = {False: ((0, 255, 0), (0, 128, 0)), True: ((0, 255, 255), (0, 128, 128))}
+BACKGROUND = (0, 0, 0)
+FRAMES = 26
+# Scenario touches are in points; the GUI works in pixels.
+SCALE = 2
+TOLERANCE = 2
+
+
+def in_window(rect):
+    """A control's rect on the screen: the window's contents start at its corner."""
+    return (WINDOW[0] + rect[0], WINDOW[1] + rect[1], rect[2], rect[3])
+
+
+def centre(rect):
+    return (rect[0] + rect[2] / 2, rect[1] + rect[3] / 2)
+
+
+def scenario_lines():
+    """A tap on the button, a press on it released outside, a tap on the
+    toggle, then a press on the button held to the end; refreshes lie apart
+    so that each touch falls in a frame of its own."""
+    def points(xy):
+        return "%g %g" % (xy[0] / SCALE, xy[1] / SCALE)
+    button, toggle = centre(in_window(BUTTON)), centre(in_window(TOGGLE))
+    return ["0 activate",
+            "4 tap 1 %s" % points(button),
+            "12 touch-begin 1 %s" % points(button),
+            "18 touch-move 1 %s" % points(OUTSIDE),
+            "24 touch-end 1 %s" % points(OUTSIDE),
+            "30 tap 1 %s" % points(toggle),
+            "40 touch-begin 1 %s" % points(button),
+            "200 quit"]
+
+
+OUTSIDE = (WINDOW[0] + WINDOW[2] + 30, WINDOW[1] + 10)
+
+
+def check_log(label, output):
+    """The presses as the scenario makes them and the controls' answers."""
+    failures = []
+    # The window takes the presses first, in its own coordinates; the
+    # behaviour's body around it then sees them used.
+    downs = [(int(f), float(x), float(y)) for f, x, y in
+             re.findall(r"GUIScene: frame (\d+) window event 0 at (\S+) (\S+)", output)]
+    expected = [centre(BUTTON), centre(BUTTON), centre(TOGGLE), centre(BUTTON)]
+    got = [(x, y) for _, x, y in downs]
+    if len(got) != len(expected) or any(abs(a - c) > 0.5 or abs(b - d) > 0.5
+                                        for (a, b), (c, d) in zip(got, expected)):
+        failures.append("%s: presses at %s, expected %s" % (label, got, expected))
+    clicks = re.findall(r"GUIScene: frame (\d+) button clicks (\d+)", output)
+    if [c for _, c in clicks] != ["1"]:
+        failures.append("%s: button clicks %s, expected one" % (label, clicks))
+    elif downs and not int(clicks[0][0]) > downs[0][0]:
+        failures.append("%s: the click came at frame %s, before the release" % (label, clicks[0][0]))
+    toggles = [v for _, v in re.findall(r"GUIScene: frame (\d+) toggle (\S+)", output)]
+    if toggles != ["on"]:
+        failures.append("%s: the toggle went %s, expected on once" % (label, toggles))
+    # Each frame: a layout pass before any other event of that frame.
+    frames = {}
+    for frame, kind in re.findall(r"GUIScene: frame (\d+) event (\d+)", output):
+        frames.setdefault(int(frame), []).append(int(kind))
+    for frame, kinds in sorted(frames.items()):
+        if kinds[0] != 8 or kinds[-1] not in (7, 11):
+            failures.append("%s: frame %d saw events %s" % (label, frame, kinds))
+    return failures
+
+
+def pixel(rows, channels, x, y):
+    """The pixel at GUI coordinates (x right, y down) of the PNG (rows top first)."""
+    row = rows[y]
+    return tuple(row[x * channels:x * channels + 3])
+
+
+def near(a, b):
+    return all(abs(p - q) <= TOLERANCE for p, q in zip(a, b))
+
+
+def check_cells(label, rows, channels, name, rect, colours, behind):
+    """Middle cells inside, border cells along the edges, what lies behind
+    just outside: points kept two pixels from every cell edge, and away
+    from the centred text."""
+    edge, middle = colours
+    x0, y0, w, h = rect
+    x1, y1 = x0 + w, y0 + h
+    inner = BORDER + 2
+    probes = [((x0 + inner, y0 + inner), middle), ((x1 - inner - 1, y0 + inner), middle),
+              ((x0 + inner, y1 - inner - 1), middle), ((x1 - inner - 1, y1 - inner - 1), middle),
+              ((x0 + 1, y0 + h // 2), edge), ((x1 - 2, y0 + h // 2), edge),
+              ((x0 + 8, y0 + 1), edge), ((x1 - 9, y1 - 2), edge),
+              ((x0 - 3, y0 + h // 2), behind), ((x1 + 2, y0 + h // 2), behind),
+              ((x0 + 8, y0 - 3), behind), ((x1 - 9, y1 + 2), behind)]
+    failures = []
+    for (x, y), colour in probes:
+        got = pixel(rows, channels, x, y)
+        if not near(got, colour):
+            failures.append("%s: %s at (%d, %d) is %s, expected %s" % (label, name, x, y, got, colour))
+    return failures
+
+
+def check_clipped(label, rows, channels):
+    """The clipped label: its cells inside the window, nothing past it."""
+    x0, y0 = in_window(CLIPPED)[:2]
+    right = WINDOW[0] + WINDOW[2]
+    edge, middle = BUTTON_COLOURS["normal"]
+    probes = [((x0 + 1, y0 + 20), edge), ((x0 + 20, y0 + 1), edge), ((right - 1, y0 + 1), edge),
+              ((x0 + BORDER + 2, y0 + 20), middle), ((right - 1, y0 + 20), middle),
+              ((right, y0 + 20), BACKGROUND), ((right + 20, y0 + 20), BACKGROUND)]
+    failures = []
+    for (x, y), colour in probes:
+        got = pixel(rows, channels, x, y)
+        if not near(got, colour):
+            failures.append("%s: the clipped label at (%d, %d) is %s, expected %s" % (label, x, y, got, colour))
+    return failures
+
+
+def inside(rect, x, y):
+    return rect[0] <= x < rect[0] + rect[2] and rect[1] <= y < rect[1] + rect[3]
+
+
+def check_ink(label, rows, channels, width, height):
+    """Nothing outside the window; inside its middle, only the controls,
+    the title band and the label's text differ from the window's middle,
+    and the label's text is there."""
+    failures = []
+    window_middle = WINDOW_COLOURS[1]
+    title = (WINDOW[0], WINDOW[1], WINDOW[2], TITLE_BAND)
+    controls = [in_window(r) for r in (BUTTON, TOGGLE, CLIPPED)]
+    label_rect = in_window(LABEL)
+    stray, outside, label_ink = [], [], 0
+    for y in range(height):
+        for x in range(width):
+            if not inside(WINDOW, x, y):
+                if y < WINDOW[1] + WINDOW[3] + 40 and x < WINDOW[0] + WINDOW[2] + 40:
+                    if pixel(rows, channels, x, y) != BACKGROUND:
+                        outside.append((x, y))
+                continue
+            if not inside((WINDOW[0] + BORDER, WINDOW[1] + BORDER, WINDOW[2] - 2 * BORDER, WINDOW[3] - 2 * BORDER),
+                          x, y):
+                continue
+            if any(inside(r, x, y) for r in controls) or inside(title, x, y):
+                continue
+            if near(pixel(rows, channels, x, y), window_middle):
+                continue
+            if inside(label_rect, x, y):
+                label_ink += 1
+            else:
+                stray.append((x, y))
+    if outside:
+        failures.append("%s: %d pixels drawn around the window, first %s" % (label, len(outside), outside[:4]))
+    if stray:
+        failures.append("%s: %d pixels of ink outside the label, first %s" % (label, len(stray), stray[:4]))
+    if label_ink < 20:
+        failures.append("%s: the label's text covers %d pixels" % (label, label_ink))
+    return failures
+
+
+def check(player, data, work, option, scenario):
+    label = option or "default"
+    shot, output = run_player(player, data, work, option, "guiscene", FRAMES, ["-scenario", scenario])
+    if shot is None:
+        return ["%s: %s" % (label, output)]
+    with open(os.path.join(work, "guiscene%s.log" % option), "w") as log:
+        log.write(output)
+    failures = check_log(label, output)
+    width, height, channels, rows = read_png(shot)
+    failures += check_cells(label, rows, channels, "window", WINDOW, WINDOW_COLOURS, BACKGROUND)
+    # The last press is held on the button; the toggle is on, the mouse off it.
+    failures += check_cells(label, rows, channels, "button", in_window(BUTTON), BUTTON_COLOURS["active"],
+                            WINDOW_COLOURS[1])
+    failures += check_cells(label, rows, channels, "toggle", in_window(TOGGLE), TOGGLE_COLOURS[True],
+                            WINDOW_COLOURS[1])
+    failures += check_clipped(label, rows, channels)
+    failures += check_ink(label, rows, channels, width, height)
+    if failures:
+        failures.append("%s output:\n%s" % (label, output[-3000:]))
+    return failures
+
+
+def add_scene(sources, script):
+    def add_camera(data):
+        quiet_demo(data)
+        data["objects"] += [
+            {"id": 990, "class": "GameObject", "fields": {
+                "m_Name": "GUI Camera", "m_IsActive": True, "m_Tag": 5,
+                "m_Component": [{"first": 4, "second": {"id": 991}}, {"first": 20, "second": {"id": 992}},
+                                {"first": 114, "second": {"id": 993}}]}},
+            {"id": 991, "class": "Transform", "fields": {"m_GameObject": {"id": 990},
+                                                          "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
+            {"id": 992, "class": "Camera", "fields": {
+                "m_GameObject": {"id": 990}, "m_Enabled": True, "m_ClearFlags": 2,
+                "m_BackGroundColor": {"r": 0, "g": 0, "b": 0, "a": 1},
+                "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+                "near clip plane": 0.3, "far clip plane": 100, "field of view": 60, "m_Depth": 0,
+                "m_CullingMask": {"m_Bits": 0}}},
+            {"id": 993, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 990}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 990}}},
+        ]
+
+    edit_json(os.path.join(sources, "mainData.json"), add_camera)
+    add_script(sources, 990, "GUIScene", "GUISceneCheck", script)
+
+
+def main():
+    databuild, player, assets, script, work = sys.argv[1:6]
+    data, refusal = build_data(databuild, assets, work, lambda sources: add_scene(sources, script))
+    if data is None:
+        print(refusal)
+        return 1
+    scenario = os.path.join(work, "scenario.txt")
+    with open(scenario, "w") as out:
+        out.write("\n".join(scenario_lines()) + "\n")
+    failures = []
+    for option in ("", "-gles2"):
+        failures += check(player, data, work, option, scenario)
+    for failure in failures:
+        print(failure)
+    print("GUI scene: %s" % ("%d failures" % len(failures) if failures else
+                             "taps, states, cells and clipping as worked out here on both devices"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
