@@ -19,7 +19,14 @@ the script's constants:
 - the label's text covers pixels inside its rect only, and nothing is
   drawn around the window: a label with the button's background that
   reaches past the window's right edge shows its cells up to that edge and
-  nothing beyond.
+  nothing beyond;
+- a second script, drawing nothing: key events from a table of
+  descriptions as the description rules give them, state objects kept by
+  control ID (an unknown ID answers null), an exception from its OnGUI
+  logged once and ExitGUI not at all, 50 wrappers of the GUI state's own
+  event record collected with the frames going on, focus moved by control
+  name and ID, and the events popped in Update those the feeder makes from
+  the scenario's touches.
 """
 
 import os
@@ -112,6 +119,82 @@ def check_log(label, output):
     for frame, kinds in sorted(frames.items()):
         if kinds[0] != 8 or kinds[-1] not in (7, 11):
             failures.append("%s: frame %d saw events %s" % (label, frame, kinds))
+    return failures
+
+
+# Key descriptions and the event each makes (type, key code, character,
+# modifiers), from the rules for key descriptions: modifier marks, then one
+# of the 49 key names, one character, or a KeyCode member's name.
+SHIFT, CONTROL, ALT, COMMAND, FUNCTION = 1, 2, 4, 8, 64
+KEYS = {
+    "^a": (4, 97, 0, CONTROL), "#left": (4, 276, 0, SHIFT | FUNCTION), "a": (4, 97, 97, 0), "": (4, 0, 0, 0),
+    "[enter]": (4, 0, 0, 0), "enter": (4, 271, 10, 0), "return": (4, 13, 10, 0), "space": (4, 32, 32, 0),
+    "&%f5": (4, 286, 0, ALT | COMMAND | FUNCTION), "[3]": (4, 259, ord("3"), 0), "#A": (4, 97, 0, SHIFT),
+    "Escape": (4, 27, 0, 0), "#$": (4, 36, 0, SHIFT), "^^": (4, 0, 0, CONTROL),
+    "backspace": (4, 8, 0, FUNCTION), "F3": (4, 284, 0, FUNCTION), "keypad5": (4, 261, 0, 0),
+    "page up": (4, 280, 0, FUNCTION), "[=]": (4, 272, ord("="), 0), "equals": (4, 272, ord("="), 0),
+    "tab": (4, 9, 0, 0), "delete": (4, 127, 0, FUNCTION),
+}
+# Descriptions that name nothing: an error naming the rest of the string.
+UNKNOWN_KEYS = ["[enter]", ""]
+FAR = 3.402823e38
+
+
+def queued_events():
+    """The GUI events the touches of the scenario queue, in order, as the
+    touch-to-mouse feeder makes them: a move before a press when the finger
+    lands elsewhere, a drag while held, and after each release a second one
+    far off the screen."""
+    button, toggle = centre(in_window(BUTTON)), centre(in_window(TOGGLE))
+    events, last = [], (0.0, 0.0)
+    for kind, at in [("tap", button), ("begin", button), ("move", OUTSIDE), ("end", OUTSIDE), ("tap", toggle),
+                     ("begin", button)]:
+        if kind in ("tap", "begin"):
+            if at != last:
+                events.append((2, at))
+            events.append((0, at))
+        elif kind == "move":
+            events.append((3, at))
+        if kind in ("tap", "end"):
+            events += [(1, at), (1, (FAR, FAR))]
+        last = at
+    return events
+
+
+def check_pass(label, output):
+    """The second script: key descriptions, state objects, the OnGUI pass's
+    exception and exit, wrappers of the state's record collected, focus by
+    name, and the queued events popped in Update."""
+    failures = []
+    for description, expected in KEYS.items():
+        found = re.search(r"GUIPass: key '%s' (-?\d+) (-?\d+) (-?\d+) (-?\d+)" % re.escape(description), output)
+        got = tuple(int(v) for v in found.groups()) if found else None
+        if got != expected:
+            failures.append("%s: KeyboardEvent(%r) gave %s, expected %s" % (label, description, got, expected))
+    for description in UNKNOWN_KEYS:
+        rest = description.lstrip("#^&%").lower()
+        if "Unable to find key name that matches '%s'" % rest not in output:
+            failures.append("%s: no error for the key description %r" % (label, description))
+    if "GUIPass: query null" not in output or "GUIPass: state objects True True True" not in output:
+        failures.append("%s: the state objects: %s" % (label, re.findall(r"GUIPass: (?:query|state objects).*", output)))
+    thrown = output.count("InvalidOperationException: GUIPass thrown on purpose")
+    if thrown != 1:
+        failures.append("%s: the exception thrown from OnGUI is logged %d times, expected once" % (label, thrown))
+    if output.count("GUIPass: frame 4 exiting") != 1 or "ExitGUIException" in output:
+        failures.append("%s: leaving through ExitGUI was not quiet" % label)
+    after = [int(n) for n in re.findall(r"GUIPass: frame \d+ repaints after collect (\d+)", output)]
+    if "GUIPass: frame 2 collected, type 7" not in output or not after or after[-1] < FRAMES - 4:
+        failures.append("%s: after collecting wrappers of the state's record: %s" % (label, after[-3:]))
+    focus = re.findall(r"GUIPass: focus (.*)", output)
+    if focus != ["none '' 0", "second 'second' True", "third 'third'", "missing '' 0"]:
+        failures.append("%s: focus by name gave %s" % (label, focus))
+    popped = [(int(t), (float(x), float(y))) for t, x, y in
+              re.findall(r"GUIPass: frame \d+ popped (\d+) at (\S+) (\S+)", output)]
+    expected = queued_events()
+    if len(popped) != len(expected) or any(a[0] != b[0] or abs(a[1][0] - b[1][0]) > max(0.5, b[1][0] * 1e-6) or
+                                           abs(a[1][1] - b[1][1]) > max(0.5, b[1][1] * 1e-6)
+                                           for a, b in zip(popped, expected)):
+        failures.append("%s: popped %s, expected %s" % (label, popped, expected))
     return failures
 
 
@@ -211,7 +294,7 @@ def check(player, data, work, option, scenario):
         return ["%s: %s" % (label, output)]
     with open(os.path.join(work, "guiscene%s.log" % option), "w") as log:
         log.write(output)
-    failures = check_log(label, output)
+    failures = check_log(label, output) + check_pass(label, output)
     width, height, channels, rows = read_png(shot)
     failures += check_cells(label, rows, channels, "window", WINDOW, WINDOW_COLOURS, BACKGROUND)
     # The last press is held on the button; the toggle is on, the mouse off it.
@@ -233,7 +316,7 @@ def add_scene(sources, script):
             {"id": 990, "class": "GameObject", "fields": {
                 "m_Name": "GUI Camera", "m_IsActive": True, "m_Tag": 5,
                 "m_Component": [{"first": 4, "second": {"id": 991}}, {"first": 20, "second": {"id": 992}},
-                                {"first": 114, "second": {"id": 993}}]}},
+                                {"first": 114, "second": {"id": 993}}, {"first": 114, "second": {"id": 994}}]}},
             {"id": 991, "class": "Transform", "fields": {"m_GameObject": {"id": 990},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 992, "class": "Camera", "fields": {
@@ -245,10 +328,14 @@ def add_scene(sources, script):
             {"id": 993, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 990}, "m_Enabled": True,
                 "m_Script": {"file": "sharedassets0.assets", "id": 990}}},
+            {"id": 994, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 990}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 994}}},
         ]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 990, "GUIScene", "GUISceneCheck", script)
+    add_script(sources, 994, "GUIPass", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIPass.cs"))
 
 
 def main():
