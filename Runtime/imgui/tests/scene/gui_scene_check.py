@@ -26,7 +26,10 @@ the script's constants:
   logged once and ExitGUI not at all, 50 wrappers of the GUI state's own
   event record collected with the frames going on, focus moved by control
   name and ID, and the events popped in Update those the feeder makes from
-  the scenario's touches.
+  the scenario's touches;
+- two behaviours at GUI depths -1 and 1 with unstyled buttons at one rect
+  off the window: a tap there clicks the front one only, the back one never
+  sees a press unused, and repaints run back to front.
 """
 
 import os
@@ -48,6 +51,9 @@ TOGGLE = (16, 132, 140, 40)
 # A label with the button's background reaching past the window's right edge.
 CLIPPED = (200, 100, 100, 40)
 BORDER = 4
+# The unstyled button of the two depth scripts (depths -1 and 1), off the window.
+DEPTH_BUTTON = (400, 400, 120, 40)
+DEPTHS = (-1, 1)
 # The window's title is drawn with its style in the band its top padding
 # leaves, and the line of text below it.
 TITLE_BAND = 22 + 24
@@ -85,6 +91,7 @@ def scenario_lines():
             "18 touch-move 1 %s" % points(OUTSIDE),
             "24 touch-end 1 %s" % points(OUTSIDE),
             "30 tap 1 %s" % points(toggle),
+            "35 tap 1 %s" % points(centre(DEPTH_BUTTON)),
             "40 touch-begin 1 %s" % points(button),
             "200 quit"]
 
@@ -99,6 +106,7 @@ def check_log(label, output):
     # behaviour's body around it then sees them used.
     downs = [(int(f), float(x), float(y)) for f, x, y in
              re.findall(r"GUIScene: frame (\d+) window event 0 at (\S+) (\S+)", output)]
+    # The tap off the window (on the depth scripts' buttons) never reaches it.
     expected = [centre(BUTTON), centre(BUTTON), centre(TOGGLE), centre(BUTTON)]
     got = [(x, y) for _, x, y in downs]
     if len(got) != len(expected) or any(abs(a - c) > 0.5 or abs(b - d) > 0.5
@@ -148,7 +156,7 @@ def queued_events():
     button, toggle = centre(in_window(BUTTON)), centre(in_window(TOGGLE))
     events, last = [], (0.0, 0.0)
     for kind, at in [("tap", button), ("begin", button), ("move", OUTSIDE), ("end", OUTSIDE), ("tap", toggle),
-                     ("begin", button)]:
+                     ("tap", centre(DEPTH_BUTTON)), ("begin", button)]:
         if kind in ("tap", "begin"):
             if at != last:
                 events.append((2, at))
@@ -195,6 +203,33 @@ def check_pass(label, output):
                                            abs(a[1][1] - b[1][1]) > max(0.5, b[1][1] * 1e-6)
                                            for a, b in zip(popped, expected)):
         failures.append("%s: popped %s, expected %s" % (label, popped, expected))
+    return failures
+
+
+def check_depths(label, output):
+    """Two behaviours' buttons at one rect: the front one (lower depth)
+    sees every press first and takes the tap on its button; the event
+    stops there, so the back one sees that press used, as it sees those the
+    window takes; repaints go back to front."""
+    failures = []
+    front, back = DEPTHS
+    clicks = {d: re.findall(r"GUIDepth %d: frame (\d+) click" % d, output) for d in DEPTHS}
+    if len(clicks[front]) != 1 or clicks[back]:
+        failures.append("%s: clicks by depth %s, expected one for depth %d" % (label, clicks, front))
+    seen = re.findall(r"GUIDepth (-?\d+): frame (\d+) event (\d+)", output)
+    frames = {}
+    for depth, frame, kind in seen:
+        frames.setdefault(int(frame), []).append((int(depth), int(kind)))
+    downs = [f for f, events in frames.items() if (front, 0) in events]
+    presses = sum(1 for line in scenario_lines() if " tap " in line or " touch-begin " in line)
+    if len(downs) != presses or any((back, 0) in events for events in frames.values()):
+        failures.append("%s: the front behaviour saw presses at frames %s; the back one saw %s" %
+                        (label, downs, [f for f, e in frames.items() if (back, 0) in e]))
+    for frame, events in frames.items():
+        repaints = [d for d, kind in events if kind == 7]
+        if repaints and repaints != [back, front]:
+            failures.append("%s: frame %d repainted in the order %s" % (label, frame, repaints))
+            break
     return failures
 
 
@@ -294,7 +329,7 @@ def check(player, data, work, option, scenario):
         return ["%s: %s" % (label, output)]
     with open(os.path.join(work, "guiscene%s.log" % option), "w") as log:
         log.write(output)
-    failures = check_log(label, output) + check_pass(label, output)
+    failures = check_log(label, output) + check_pass(label, output) + check_depths(label, output)
     width, height, channels, rows = read_png(shot)
     failures += check_cells(label, rows, channels, "window", WINDOW, WINDOW_COLOURS, BACKGROUND)
     # The last press is held on the button; the toggle is on, the mouse off it.
@@ -316,7 +351,8 @@ def add_scene(sources, script):
             {"id": 990, "class": "GameObject", "fields": {
                 "m_Name": "GUI Camera", "m_IsActive": True, "m_Tag": 5,
                 "m_Component": [{"first": 4, "second": {"id": 991}}, {"first": 20, "second": {"id": 992}},
-                                {"first": 114, "second": {"id": 993}}, {"first": 114, "second": {"id": 994}}]}},
+                                {"first": 114, "second": {"id": 993}}, {"first": 114, "second": {"id": 994}},
+                                {"first": 114, "second": {"id": 995}}, {"first": 114, "second": {"id": 996}}]}},
             {"id": 991, "class": "Transform", "fields": {"m_GameObject": {"id": 990},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 992, "class": "Camera", "fields": {
@@ -331,11 +367,15 @@ def add_scene(sources, script):
             {"id": 994, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 990}, "m_Enabled": True,
                 "m_Script": {"file": "sharedassets0.assets", "id": 994}}},
-        ]
+        ] + [{"id": 995 + i, "class": "MonoBehaviour", "fields": {
+                 "m_GameObject": {"id": 990}, "m_Enabled": True,
+                 "m_Script": {"file": "sharedassets0.assets", "id": 995}, "depth": depth}}
+             for i, depth in enumerate(DEPTHS)]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 990, "GUIScene", "GUISceneCheck", script)
     add_script(sources, 994, "GUIPass", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIPass.cs"))
+    add_script(sources, 995, "GUIDepth", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIDepth.cs"))
 
 
 def main():
