@@ -7,7 +7,7 @@ namespace GUISceneCheck
     /// it sees and its clicks, with its depth.
     public class GUIDepth : MonoBehaviour
     {
-        public static readonly Rect ButtonRect = new Rect(400, 400, 120, 40);
+        public static readonly Rect ButtonRect = new Rect(400, 700, 120, 40);
         public int depth;
         GUIStyle m_Style;
 

@@ -29,7 +29,10 @@ the script's constants:
   the scenario's touches;
 - two behaviours at GUI depths -1 and 1 with unstyled buttons at one rect
   off the window: a tap there clicks the front one only, the back one never
-  sees a press unused, and repaints run back to front.
+  sees a press unused, and repaints run back to front;
+- a window under GUI.matrix scaled by 2, dragged by the scenario: it ends
+  moved by the drag divided by the scale, its cells twice as wide; a label
+  drawn with GUI.color (1, 0.5, 0.5) shows its colours times that.
 """
 
 import os
@@ -52,8 +55,17 @@ TOGGLE = (16, 132, 140, 40)
 CLIPPED = (200, 100, 100, 40)
 BORDER = 4
 # The unstyled button of the two depth scripts (depths -1 and 1), off the window.
-DEPTH_BUTTON = (400, 400, 120, 40)
+DEPTH_BUTTON = (400, 700, 120, 40)
 DEPTHS = (-1, 1)
+# The transform script: a window under a GUI matrix scaled by 2, dragged by
+# the scenario; a label drawn with GUI.color (1, 0.5, 0.5).
+GUI_SCALE = 2
+DRAG_START = (200, 150, 60, 40)
+DRAG_BY = (60, 60)
+DRAG_COLOURS = ((255, 0, 255), (128, 0, 128))
+TINTED = (40, 600, 80, 40)
+TINT = (1, 0.5, 0.5)
+TINTED_COLOURS = ((200, 200, 200), (100, 200, 60))
 # The window's title is drawn with its style in the band its top padding
 # leaves, and the line of text below it.
 TITLE_BAND = 22 + 24
@@ -63,7 +75,7 @@ BUTTON_COLOURS = {"normal": ((255, 0, 0), (128, 0, 0)), "hover": ((255, 128, 0),
                   "active": ((255, 255, 0), (128, 128, 0))}
 TOGGLE_COLOURS = {False: ((0, 255, 0), (0, 128, 0)), True: ((0, 255, 255), (0, 128, 128))}
 BACKGROUND = (0, 0, 0)
-FRAMES = 26
+FRAMES = 32
 # Scenario touches are in points; the GUI works in pixels.
 SCALE = 2
 TOLERANCE = 2
@@ -85,18 +97,39 @@ def scenario_lines():
     def points(xy):
         return "%g %g" % (xy[0] / SCALE, xy[1] / SCALE)
     button, toggle = centre(in_window(BUTTON)), centre(in_window(TOGGLE))
+    drag_from, drag_to = drag_points()
     return ["0 activate",
             "4 tap 1 %s" % points(button),
             "12 touch-begin 1 %s" % points(button),
             "18 touch-move 1 %s" % points(OUTSIDE),
             "24 touch-end 1 %s" % points(OUTSIDE),
             "30 tap 1 %s" % points(toggle),
-            "35 tap 1 %s" % points(centre(DEPTH_BUTTON)),
-            "40 touch-begin 1 %s" % points(button),
+            "34 tap 1 %s" % points(centre(DEPTH_BUTTON)),
+            "38 touch-begin 1 %s" % points(drag_from),
+            "42 touch-move 1 %s" % points(drag_to),
+            "46 touch-end 1 %s" % points(drag_to),
+            "50 touch-begin 1 %s" % points(button),
             "200 quit"]
 
 
 OUTSIDE = (WINDOW[0] + WINDOW[2] + 30, WINDOW[1] + 10)
+
+
+def scaled(rect, scale):
+    return tuple(v * scale for v in rect)
+
+
+def drag_points():
+    """Screen pixels where the drag of the scaled window starts and ends."""
+    start = centre(scaled(DRAG_START, GUI_SCALE))
+    return start, (start[0] + DRAG_BY[0], start[1] + DRAG_BY[1])
+
+
+def dragged_rect():
+    """The scaled window after the drag, on the screen: it moves by the drag
+    divided by the GUI scale, in GUI units."""
+    x, y, w, h = DRAG_START
+    return scaled((x + DRAG_BY[0] / GUI_SCALE, y + DRAG_BY[1] / GUI_SCALE, w, h), GUI_SCALE)
 
 
 def check_log(label, output):
@@ -155,8 +188,10 @@ def queued_events():
     far off the screen."""
     button, toggle = centre(in_window(BUTTON)), centre(in_window(TOGGLE))
     events, last = [], (0.0, 0.0)
+    drag_from, drag_to = drag_points()
     for kind, at in [("tap", button), ("begin", button), ("move", OUTSIDE), ("end", OUTSIDE), ("tap", toggle),
-                     ("tap", centre(DEPTH_BUTTON)), ("begin", button)]:
+                     ("tap", centre(DEPTH_BUTTON)), ("begin", drag_from), ("move", drag_to), ("end", drag_to),
+                     ("begin", button)]:
         if kind in ("tap", "begin"):
             if at != last:
                 events.append((2, at))
@@ -243,14 +278,29 @@ def near(a, b):
     return all(abs(p - q) <= TOLERANCE for p, q in zip(a, b))
 
 
-def check_cells(label, rows, channels, name, rect, colours, behind):
+def check_transform(label, rows, channels, output):
+    """The dragged window where the drag over the GUI scale puts it, its
+    cells scaled by 2; the tinted label's colours times GUI.color."""
+    failures = []
+    moved = re.findall(r"GUITransform: frame \d+ window at (\S+) (\S+)", output)
+    expected = dragged_rect()
+    if not moved or tuple(float(v) * GUI_SCALE for v in moved[-1]) != expected[:2]:
+        failures.append("%s: the dragged window ends at %s, expected %s" % (label, moved[-1:], expected[:2]))
+    failures += check_cells(label, rows, channels, "dragged window", tuple(int(v) for v in expected),
+                            DRAG_COLOURS, BACKGROUND, BORDER * GUI_SCALE)
+    tinted = tuple(tuple(round(c * t) for c, t in zip(colour, TINT)) for colour in TINTED_COLOURS)
+    failures += check_cells(label, rows, channels, "tinted label", TINTED, tinted, BACKGROUND)
+    return failures
+
+
+def check_cells(label, rows, channels, name, rect, colours, behind, border=BORDER):
     """Middle cells inside, border cells along the edges, what lies behind
     just outside: points kept two pixels from every cell edge, and away
     from the centred text."""
     edge, middle = colours
     x0, y0, w, h = rect
     x1, y1 = x0 + w, y0 + h
-    inner = BORDER + 2
+    inner = border + 2
     probes = [((x0 + inner, y0 + inner), middle), ((x1 - inner - 1, y0 + inner), middle),
               ((x0 + inner, y1 - inner - 1), middle), ((x1 - inner - 1, y1 - inner - 1), middle),
               ((x0 + 1, y0 + h // 2), edge), ((x1 - 2, y0 + h // 2), edge),
@@ -338,6 +388,7 @@ def check(player, data, work, option, scenario):
     failures += check_cells(label, rows, channels, "toggle", in_window(TOGGLE), TOGGLE_COLOURS[True],
                             WINDOW_COLOURS[1])
     failures += check_clipped(label, rows, channels)
+    failures += check_transform(label, rows, channels, output)
     failures += check_ink(label, rows, channels, width, height)
     if failures:
         failures.append("%s output:\n%s" % (label, output[-3000:]))
@@ -352,7 +403,8 @@ def add_scene(sources, script):
                 "m_Name": "GUI Camera", "m_IsActive": True, "m_Tag": 5,
                 "m_Component": [{"first": 4, "second": {"id": 991}}, {"first": 20, "second": {"id": 992}},
                                 {"first": 114, "second": {"id": 993}}, {"first": 114, "second": {"id": 994}},
-                                {"first": 114, "second": {"id": 995}}, {"first": 114, "second": {"id": 996}}]}},
+                                {"first": 114, "second": {"id": 995}}, {"first": 114, "second": {"id": 996}},
+                                {"first": 114, "second": {"id": 997}}]}},
             {"id": 991, "class": "Transform", "fields": {"m_GameObject": {"id": 990},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 992, "class": "Camera", "fields": {
@@ -370,12 +422,17 @@ def add_scene(sources, script):
         ] + [{"id": 995 + i, "class": "MonoBehaviour", "fields": {
                  "m_GameObject": {"id": 990}, "m_Enabled": True,
                  "m_Script": {"file": "sharedassets0.assets", "id": 995}, "depth": depth}}
-             for i, depth in enumerate(DEPTHS)]
+             for i, depth in enumerate(DEPTHS)] + [
+            {"id": 997, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 990}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 997}}}]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 990, "GUIScene", "GUISceneCheck", script)
     add_script(sources, 994, "GUIPass", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIPass.cs"))
     add_script(sources, 995, "GUIDepth", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIDepth.cs"))
+    add_script(sources, 997, "GUITransform", "GUISceneCheck",
+               os.path.join(os.path.dirname(script), "GUITransform.cs"))
 
 
 def main():
