@@ -14,10 +14,11 @@ void PlayerFrameLimit::PumpEvents(uint64_t)
     if (m_Terminated)
         return;
     const uint64_t frameCount = GetPlayerLoopState().frameCount;
+    // The launch activates the application before the first refresh, so a
+    // refresh that finds it inactive is a pause, even the first one (a
+    // scenario may resign at refresh 0, before any frame).
     const HostUIKit::Application::State state = HostUIKit::Application::Shared().GetState();
-    // Only after the first activation: the refreshes of the launch are not pauses.
-    m_WasActive = m_WasActive || state == HostUIKit::Application::State::Active;
-    if (m_WasActive && frameCount == m_LastFrameCount && state != HostUIKit::Application::State::Active)
+    if (frameCount == m_LastFrameCount && state != HostUIKit::Application::State::Active)
         ++m_PausedRefreshes;
     m_LastFrameCount = frameCount;
     if (frameCount + m_PausedRefreshes < m_LoopSteps)

@@ -1,9 +1,9 @@
 #pragma once
 // Ends the run after a number of player-loop steps, through the
 // application's normal termination, at the start of the next refresh. A
-// refresh of an application that was active and is no longer runs no step
-// but counts as one, so a run paused for good (resigned, in the background)
-// still ends. On request it prints the memory overview of every allocator
+// refresh of an application that is not active runs no step but counts as
+// one, so a run paused for good (resigned, in the background, from its
+// first refresh on) still ends. On request it prints the memory overview of every allocator
 // first, while the engine still holds everything the run made, and logs the
 // device's counters of the last presented frame.
 
@@ -29,5 +29,4 @@ private:
     bool m_Terminated = false;
     uint64_t m_PausedRefreshes = 0;
     uint64_t m_LastFrameCount = 0;
-    bool m_WasActive = false;
 };

@@ -32,6 +32,7 @@ const KnownOption kKnownOptions[] = {
     {"sdlaudio", nullptr, "plays audio through SDL's device even headless"},
     {"fmoddebuglevel", "N", "the audio kit's debug level (stored, no effect)"},
     {"fmodprofiler", nullptr, "turns the audio kit's counters on"},
+    {"jobworkers", "N", "runs the job scheduler with N worker threads (0: every job on the main thread)"},
     {"batchmode", nullptr, "a non-interactive session"},
     {"automated", nullptr, "a non-interactive session"},
     {"help", nullptr, "prints these options and exits (also --help)"},
@@ -122,9 +123,10 @@ bool HasNoDisplay()
 bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
 {
     std::string frames;
+    std::string jobWorkers;
     if (!ReadValue("datafolder", options.dataFolder, error) || !ReadValue("scenario", options.scenarioPath, error) ||
         !ReadValue("frames", frames, error) || !ReadValue("screenshot", options.screenshotPath, error) ||
-        !ReadValue("audiowav", options.audioWavPath, error))
+        !ReadValue("audiowav", options.audioWavPath, error) || !ReadValue("jobworkers", jobWorkers, error))
         return false;
     std::string debugLevel;
     if (!ReadValue("fmoddebuglevel", debugLevel, error))
@@ -146,6 +148,20 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
             return false;
         }
         options.frameLimit = count;
+    }
+
+    if (!jobWorkers.empty())
+    {
+        const bool digitsOnly = jobWorkers.find_first_not_of("0123456789") == std::string::npos;
+        errno = 0;
+        const unsigned long count = digitsOnly ? std::strtoul(jobWorkers.c_str(), nullptr, 10) : 0;
+        if (!digitsOnly || errno != 0 || count > static_cast<unsigned long>(kMaxPlayerJobWorkers))
+        {
+            error = "-jobworkers needs a whole number from 0 to " + std::to_string(kMaxPlayerJobWorkers) +
+                    ", not \"" + jobWorkers + "\"";
+            return false;
+        }
+        options.jobWorkers = static_cast<int>(count);
     }
 
     if (!options.dataFolder.empty())

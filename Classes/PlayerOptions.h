@@ -2,11 +2,14 @@
 // The options of this port's player, given like "-batchmode" ("-" and the
 // name, any case): -datafolder DIR, -headless, -scenario FILE, -frames N,
 // -screenshot FILE, -memoryoverview, -stats, -gles2, -audiowav FILE, -sdlaudio,
-// -fmoddebuglevel N, -fmodprofiler, -batchmode, -automated, -help
+// -fmoddebuglevel N, -fmodprofiler, -jobworkers N, -batchmode, -automated, -help
 // (also "--help"). Read from the recorded command line (ParseCommandLine).
 
 #include <cstdint>
 #include <string>
+
+/// The most job workers -jobworkers takes.
+constexpr int kMaxPlayerJobWorkers = 64;
 
 struct PlayerOptions
 {
@@ -31,6 +34,9 @@ struct PlayerOptions
     std::string audioWavPath;
     /// SDL's audio device even headless (tests point SDL's disk driver at a file).
     bool sdlAudio = false;
+    /// Worker threads of the job scheduler; 0 runs every job on the main
+    /// thread, -1 (no option) leaves the scheduler's own choice.
+    int jobWorkers = -1;
 };
 
 /// Empty when every argument after the program's name is a known option or
@@ -43,7 +49,8 @@ std::string PlayerOptionsHelp();
 
 /// False with the reason in `error` for an option without its value, a
 /// frame count that is not a positive whole number, or a data folder not
-/// called "Data" (the engine finds it by that name in its bundle).
+/// called "Data" (the engine finds it by that name in its bundle), or a
+/// worker count that is not a whole number from 0 to kMaxPlayerJobWorkers.
 bool ReadPlayerOptions(PlayerOptions& options, std::string& error);
 
 /// Neither $DISPLAY nor $WAYLAND_DISPLAY names a display.

@@ -45,6 +45,8 @@ void VeltoAppController::createDisplayLink()
 {
     _displayLink = std::make_unique<HostUIKit::DisplayLink>([this](HostUIKit::DisplayLink&) { repaintDisplayLink(); });
     _displayLink->SetFrameInterval(FrameIntervalForDisplayLink(VeltoTargetFrameRate()));
+    // The application may have resigned before the engine started.
+    _displayLink->SetPaused(didResignActive);
     _displayLink->AddToRunLoop();
 }
 

@@ -92,6 +92,8 @@ void VeltoAppController::DidBecomeActive()
         VeltoSetPaused(false);
     }
     didResignActive = false;
+    if (_displayLink)
+        _displayLink->SetPaused(false);
     PostApplicationNotification(kApplicationDidBecomeActiveNotification);
 }
 
@@ -107,6 +109,10 @@ void VeltoAppController::WillResignActive()
         repaintDisplayLink();
     }
     didResignActive = true;
+    // Nothing repaints while resigned; a paused link lets a headless run
+    // wait between refreshes instead of spinning through them.
+    if (_displayLink)
+        _displayLink->SetPaused(true);
     PostApplicationNotification(kApplicationWillResignActiveNotification);
 }
 
@@ -201,6 +207,12 @@ void VeltoAppController::startVelto()
     VeltoLoadFirstLevel();
     showGameUI();
     createDisplayLink();
+    // Resigned before the engine was up: it pauses now, as a resign would have paused it.
+    if (didResignActive)
+    {
+        VeltoSetPaused(true);
+        VeltoRunPauseFrame();
+    }
 }
 
 void VeltoAppController::onForcedOrientation(int orientation)

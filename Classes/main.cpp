@@ -20,6 +20,7 @@
 #include "Host/Scenario/ScenarioDriver.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/RunLoop.h"
+#include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/core/utilities/CommandLine.h"
 #include "Runtime/player/loop/PlayerLoop.h"
 
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     audio.forceSDL = options.sdlAudio;
     audio.headless = !windowed;
     AudioKit::SetOutputOptions(audio);
+    SetJobSchedulerWorkerCount(options.jobWorkers);
     const bool keepFrames = !options.screenshotPath.empty();
     if (keepFrames)
     {

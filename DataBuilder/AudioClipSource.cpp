@@ -56,9 +56,9 @@ bool FillAudioClipFromSource(AudioClip& clip, const nlohmann::json& audio, const
     int stream = 0;
     if (const auto value = audio.find("stream"); value != audio.end())
     {
-        if (!value->is_number_integer() || value->get<int>() < 0 || value->get<int>() > 1)
+        if (!value->is_number_integer() || value->get<int>() < 0 || value->get<int>() > 2)
         {
-            error = "\"audio\": \"stream\" must be 0 or 1";
+            error = "\"audio\": \"stream\" must be 0, 1 or 2";
             return false;
         }
         stream = value->get<int>();

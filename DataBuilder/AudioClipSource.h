@@ -2,7 +2,8 @@
 // An AudioClip whose bytes come from a sound file beside the source:
 //
 //   "audio": { "file": "Audio/tone.wav",   the file, relative to the source's folder
-//              "stream": 0 }               0 decompress on load, 1 compressed in memory
+//              "stream": 0 }               0 decompress on load, 1 compressed in memory,
+//                                          2 streamed from the file's ".resS" companion
 //
 // "m_Type" comes from the file's extension and "m_Format" is 0 (the data
 // says). The file must decode through the audio kit, or the build names it.

@@ -1,5 +1,6 @@
 #include "DataBuilder/BundleInfoWriter.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "Host/Foundation/JSONNestingLimit.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -58,9 +59,9 @@ bool WriteBundleInfo(const std::string& sourceFolder, const std::string& bundleF
     if (!FileExists(source))
         return true;
     std::string text;
-    if (!ReadFileToString(source, text))
+    if (std::string error; !ReadSourceFolderFile(sourceFolder, "Bundle/Info.json", text, error))
     {
-        ErrorString(FormatString("%s: cannot be read", source.c_str()));
+        ErrorString(FormatString("%s: cannot be read: %s", source.c_str(), error.c_str()));
         return false;
     }
     if (std::string nesting; !HostFoundation::CheckJSONNesting(text, nesting))

@@ -6,6 +6,8 @@
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/LoadedHierarchyCheck.h"
 #include "Runtime/player/managers/BuildSettings.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <map>
 #include <set>
@@ -16,6 +18,22 @@ namespace
 const char* const kPreloadedManagers[] = {"PlayerSettings", "InputManager", "BuildSettings", "GraphicsSettings",
                                           "QualitySettings"};
 const char kEditorAssemblyName[] = "VeltoEditor.dll";
+
+/// Integer fields whose type holds more than their class takes. A level
+/// of 4 to 255 fits the byte of m_MeshCompression, but the compression has
+/// no bits for it: every vertex would collapse to its range's minimum.
+/// A module adds its fields here.
+struct FieldRange
+{
+    int classID;
+    const char* field;
+    long long minimum;
+    long long maximum;
+    const char* meaning;
+};
+const FieldRange kFieldRanges[] = {
+    {ClassID(Mesh), "m_MeshCompression", 0, 3, "0 (none) to 3 (high)"},
+};
 
 /// The run's objects as the hierarchy check sees them; its reports are the
 /// builder's, located in the sources.
@@ -149,6 +167,44 @@ bool CheckAssemblyNameList(const DataSourceFile& file, const DataSourceObject& s
         ok = false;
     }
     return ok;
+}
+
+void CheckFieldRanges(int classID, const nlohmann::json& fields, std::string& field, std::string& fault)
+{
+    field.clear();
+    fault.clear();
+    for (const FieldRange& range : kFieldRanges)
+    {
+        if (!IsDerivedFrom(classID, range.classID) || !fields.is_object())
+            continue;
+        const nlohmann::json::const_iterator value = fields.find(range.field);
+        if (value == fields.end() || !value->is_number_integer())
+            continue;
+        const bool inside = value->is_number_unsigned()
+                                ? value->get<UInt64>() <= static_cast<UInt64>(range.maximum)
+                                : value->get<long long>() >= range.minimum && value->get<long long>() <= range.maximum;
+        if (!inside)
+        {
+            field = range.field;
+            fault = FormatString("%s is %s; it takes %s", range.field, value->dump().c_str(), range.meaning);
+            return;
+        }
+    }
+}
+
+std::string CheckReadFields(const Object& object, const nlohmann::json& fields)
+{
+    if (const Texture2D* texture = dynamic_cast<const Texture2D*>(&object))
+    {
+        const nlohmann::json::const_iterator data = fields.find("image data");
+        const bool given = data != fields.end() && data->is_array() && !data->empty();
+        if (given && texture->GetRawImageDataSize() == 0)
+            return FormatString("\"image data\" holds %zu bytes, which do not fit its sizes and format (%dx%d, "
+                                "format %d, %d images); nothing of it would reach the player",
+                                data->size(), texture->GetDataWidth(), texture->GetDataHeight(),
+                                static_cast<int>(texture->GetTextureFormat()), texture->GetImageCount());
+    }
+    return std::string();
 }
 
 bool CheckBuiltObjects(const std::vector<const DataSourceFile*>& files, const std::vector<BuiltSourceObject>& objects)

@@ -13,6 +13,8 @@
 // - Every level the build settings list after the first has its file,
 //   "level0" for level 1 and so on.
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,17 @@ struct BuiltSourceObject
 /// loads; the script assemblies from the third on. False, reported, when not.
 bool CheckAssemblyNameList(const DataSourceFile& file, const DataSourceObject& source,
                            const std::vector<std::string>& names);
+
+/// The first field of an object's merged fields outside the range its class
+/// takes (the table in DataBuildChecks.cpp, a row a field), as its field
+/// name and the fault; both empty when none is. Checked before the fields are
+/// read, since reading repairs some of them.
+void CheckFieldRanges(int classID, const nlohmann::json& fields, std::string& field, std::string& fault);
+
+/// What reading the fields refused, as the fault; empty when the object took
+/// them all. A Texture2D whose image data does not fit its sizes is left
+/// without pixels by the read, and the player could only say it had none.
+std::string CheckReadFields(const Object& object, const nlohmann::json& fields);
 
 /// False when anything is wrong; every fault is reported with its source
 /// file, line, object and field. files: every source of the run.

@@ -48,6 +48,7 @@
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
+#include "Runtime/objects/serialize/ResourceImage.h"
 #include "Runtime/objects/serialize/TransferUtility.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
 #include "Runtime/objects/model/Transform.h"
@@ -149,8 +150,15 @@ private:
         bool ok = true;
         for (const std::string& entry : entries)
         {
-            if (ToLower(GetExtension(entry)) != "json" || !FileExists(entry))
+            if (ToLower(GetExtension(entry)) != "json")
                 continue;
+            // A source that is a pipe, a folder or a device is refused by the read, with why.
+            if (!ResolvesInsideFolder(entry, m_SourceFolder))
+            {
+                ErrorString(FormatString("%s: leads out of the source folder through a link", entry.c_str()));
+                ok = false;
+                continue;
+            }
             BuiltFile file;
             if (!ReadDataSourceFile(entry, file.source))
             {
@@ -428,7 +436,17 @@ private:
             ReportObject(file, *built.source, error, field, &object);
             return false;
         }
+        if (CheckFieldRanges(object.GetClassID(), merged, field, error); !error.empty())
+        {
+            ReportObject(file, *built.source, error, field, &object);
+            return false;
+        }
         ReadObjectFromBuffer(object, bytes);
+        if (error = CheckReadFields(object, merged); !error.empty())
+        {
+            ReportObject(file, *built.source, error, "image data", &object);
+            return false;
+        }
         if (!built.source->image.is_null() && !FillImage(file, built))
             return false;
         if (!built.source->tintora.empty() && !FillShaderText(file, built))
@@ -1008,14 +1026,50 @@ private:
             if (!MakeParentFolder(staged))
                 return false;
             m_Manager.SetPathRemap(file.source.fileName, staged);
-            if (!m_Manager.WriteFile(file.source.fileName, objects))
+            std::vector<UInt8> streamed;
+            std::vector<AudioClip*> streamedClips = PlaceStreamedClips(file, streamed);
+            const bool written = m_Manager.WriteFile(file.source.fileName, objects);
+            for (AudioClip* clip : streamedClips)
+                clip->m_WriteToStreamedResource = false;
+            if (!written)
             {
                 ErrorString(FormatString("%s: writing \"%s\" failed", file.source.sourcePath.c_str(),
                                          file.source.fileName.c_str()));
                 return false;
             }
+            if (!streamed.empty() && !WriteBytesToFile(streamed.data(), streamed.size(),
+                                                       staged + "." + ResourceImage::GetExtension(kResourceImageStreamed)))
+            {
+                ErrorString(FormatString("%s: writing the streamed companion of \"%s\" failed",
+                                         file.source.sourcePath.c_str(), file.source.fileName.c_str()));
+                return false;
+            }
         }
         return true;
+    }
+
+    /// The bytes of the file's streamed clips, one after another, for its
+    /// companion; each clip notes where its bytes lie and writes that place.
+    std::vector<AudioClip*> PlaceStreamedClips(const BuiltFile& file, std::vector<UInt8>& streamed)
+    {
+        std::vector<AudioClip*> clips;
+        for (const std::pair<const int, BuiltObject>& entry : file.objects)
+        {
+            Object* object = entry.second.object;
+            if (object == nullptr || object->GetClassID() != ClassID(AudioClip))
+                continue;
+            AudioClip& clip = static_cast<AudioClip&>(*object);
+            if (clip.m_Stream != 2)
+                continue;
+            clip.m_StreamedResource.offset = streamed.size();
+            clip.m_StreamedResource.size = clip.m_AudioData.size();
+            streamed.insert(streamed.end(), clip.m_AudioData.begin(), clip.m_AudioData.end());
+            // The reader expects every piece on a 4-byte boundary, as the other images are.
+            streamed.resize((streamed.size() + 3) & ~size_t(3), 0);
+            clip.m_WriteToStreamedResource = true;
+            clips.push_back(&clip);
+        }
+        return clips;
     }
 
     bool MoveIntoOutput()
@@ -1032,6 +1086,12 @@ private:
             if (!MakeParentFolder(to) || !RenamePath(from, to))
             {
                 ErrorString(FormatString("%s: cannot move it to %s", from.c_str(), to.c_str()));
+                return false;
+            }
+            const std::string companion = std::string(".") + ResourceImage::GetExtension(kResourceImageStreamed);
+            if (FileExists(from + companion) && !RenamePath(from + companion, to + companion))
+            {
+                ErrorString(FormatString("%s: cannot move it to %s", (from + companion).c_str(), (to + companion).c_str()));
                 return false;
             }
         }

@@ -1,5 +1,6 @@
 #include "DataBuilder/DataBuilderBundle.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "DataBuilder/DataBuilder.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -113,9 +114,9 @@ bool BuildAssetBundle(const std::string& sourceFolder, const std::string& bundle
     {
         std::string bytes;
         const std::string path = JoinPath(stagingFolder, written[i].fileName);
-        if (!ReadFileToString(path, bytes))
+        if (std::string error; !ReadBuilderFile(path, path, bytes, error))
         {
-            ErrorString(FormatString("%s: cannot be read back", path.c_str()));
+            ErrorString(FormatString("%s: cannot be read back: %s", path.c_str(), error.c_str()));
             ok = false;
             break;
         }

@@ -12,6 +12,8 @@
 #include "Runtime/audio/RegisterAudio.h"
 #include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/gui/RegisterGUI.h"
+#include "Runtime/particles/RegisterParticles.h"
+#include "Runtime/physics/manager/PhysicsClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/procedural/RegisterProcedural.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
@@ -30,6 +32,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterMonoClasses();
     RegisterPhysics2DClasses();
     RegisterAudioClasses();
+    RegisterPhysicsClasses();
     InitializeTextures();
     InitializeShaders();
     InitializeProcedural();
@@ -39,6 +42,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     // Fonts and the screen-space elements.
     InitializeText();
     InitializeGUI();
+    InitializeParticles();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)
         registerMoreClasses();
@@ -56,6 +60,7 @@ void StopDataBuilderEngine()
     CleanupPersistentManager();
     MessageDispatchTable::Destroy();
     Object::CallClassCleanups();
+    CleanupParticles();
     CleanupGUI();
     CleanupText();
     CleanupCamera();

@@ -113,6 +113,7 @@
 
 #include "DataBuilder/DataSource.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "DataBuilder/DataBuildReport.h"
 
 #include "Host/Foundation/JSONNestingLimit.h"
@@ -368,11 +369,12 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
 bool ReadDataSourceFile(const std::string& path, DataSourceFile& out)
 {
     std::string text;
-    if (!ReadFileToString(path, text))
+    std::string error;
+    if (!ReadBuilderFile(path, path, text, error))
     {
         out = DataSourceFile();
         out.sourcePath = path;
-        ReportSource(path, "cannot be read");
+        ReportSource(path, "cannot be read: " + error);
         return false;
     }
     return ParseDataSourceText(path, text, out);

@@ -1,5 +1,6 @@
 #include "DataBuilder/MeshSource.h"
 
+#include "DataBuilder/SourceNumbers.h"
 #include "DataBuilder/BuiltinMeshes.h"
 #include "DataBuilder/SkinnedMeshSource.h"
 #include "Runtime/renderers/mesh/Mesh.h"
@@ -19,7 +20,7 @@ std::string FormatKeyError(const char* key, const char* expected)
     return "mesh: \"" + std::string(key) + "\" must be " + expected;
 }
 
-/// Reads an array of arrays of `width` finite numbers into `out` (T of width floats).
+/// Reads an array of arrays of `width` numbers in float range into `out` (T of width floats).
 template <class T>
 bool ReadVectors(const json& entry, const char* key, size_t width, std::vector<T>& out, std::string& error)
 {
@@ -43,10 +44,10 @@ bool ReadVectors(const json& entry, const char* key, size_t width, std::vector<T
         float* components = reinterpret_cast<float*>(&value);
         for (size_t k = 0; k < width; ++k)
         {
-            if (!element[k].is_number() || !std::isfinite(element[k].get<double>()))
+            if (!IsFloatNumber(element[k]))
             {
                 error = "mesh: \"" + std::string(key) + "\" holds arrays of " + std::to_string(width) +
-                        " finite numbers";
+                        " numbers in float range";
                 return false;
             }
             components[k] = element[k].get<float>();

@@ -1,5 +1,6 @@
 #include "DataBuilder/QuaternionSource.h"
 
+#include "DataBuilder/SourceNumbers.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/Transform.h"
 
@@ -23,9 +24,10 @@ bool ExpandEulerSource(const json& source, json& expanded, std::string& error)
     }
     const json& angles = source["euler"];
     if (source.size() != 1 || !angles.is_array() || angles.size() != 3 ||
-        !std::all_of(angles.begin(), angles.end(), [](const json& angle) { return angle.is_number(); }))
+        !std::all_of(angles.begin(), angles.end(), [](const json& angle) { return IsFloatNumber(angle); }))
     {
-        error = "\"euler\" is an array of three angles in degrees, given alone: {\"euler\": [x, y, z]}";
+        error = "\"euler\" is an array of three angles in degrees (in float range), given alone: "
+                "{\"euler\": [x, y, z]}";
         return false;
     }
     const Quaternionf rotation = Transform::RotationFromEulerDegrees(

@@ -1,5 +1,6 @@
 #include "DataBuilder/ScriptAssemblyBuild.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "DataBuilder/ChildProgram.h"
 #include "DataBuilder/DataBuildReport.h"
 #include "Host/Foundation/AtomicFile.h"
@@ -73,10 +74,12 @@ std::vector<std::string> FindScripts(const std::string& folder)
 }
 
 /// The assembly names the MonoScripts of the folder's sources give, the
-/// engine module's and the kits' among them; sources that do not read are
-/// the data build's to report.
-std::set<std::string> NamedScriptAssemblies(const std::string& folder)
+/// engine module's and the kits' among them, and whether a scripting
+/// manager lists the engine module; sources that do not read are the data
+/// build's to report.
+std::set<std::string> NamedScriptAssemblies(const std::string& folder, bool& managerListsEngine)
 {
+    managerListsEngine = false;
     std::set<std::string> names;
     std::set<std::string> entries;
     if (!ListDirectory(folder, entries))
@@ -85,7 +88,9 @@ std::set<std::string> NamedScriptAssemblies(const std::string& folder)
     {
         std::string text;
         std::string tooDeep;
-        if (ToLower(GetExtension(entry)) != "json" || !ReadFileToString(entry, text) ||
+        std::string unread;
+        if (ToLower(GetExtension(entry)) != "json" || !ResolvesInsideFolder(entry, folder) ||
+            !ReadBuilderFile(entry, entry, text, unread) ||
             !HostFoundation::CheckJSONNesting(text, tooDeep))
             continue;
         const nlohmann::json source = nlohmann::json::parse(text, nullptr, false);
@@ -93,8 +98,20 @@ std::set<std::string> NamedScriptAssemblies(const std::string& folder)
             continue;
         for (const nlohmann::json& object : source["objects"])
         {
-            if (!object.is_object() || object.value("class", nlohmann::json()) != "MonoScript" ||
-                !object.contains("fields") || !object["fields"].is_object())
+            if (!object.is_object() || !object.contains("fields") || !object["fields"].is_object())
+                continue;
+            const nlohmann::json className = object.value("class", nlohmann::json());
+            if (className == "MonoManager")
+            {
+                const nlohmann::json listed = object["fields"].value("m_AssemblyNames", nlohmann::json());
+                if (listed.is_array())
+                {
+                    for (const nlohmann::json& assembly : listed)
+                        managerListsEngine |= assembly == MonoManager::kEngineAssemblyName;
+                }
+                continue;
+            }
+            if (className != "MonoScript")
                 continue;
             const nlohmann::json name = object["fields"].value("m_AssemblyName", nlohmann::json());
             if (name.is_string())
@@ -108,7 +125,8 @@ bool SameFileContents(const std::string& a, const std::string& b)
 {
     std::string first;
     std::string second;
-    return ReadFileToString(a, first) && ReadFileToString(b, second) && first == second;
+    std::string unread;
+    return ReadBuilderFile(a, a, first, unread) && ReadBuilderFile(b, b, second, unread) && first == second;
 }
 
 /// mcs's lines, each reported: errors as errors, the rest as warnings.
@@ -183,14 +201,17 @@ bool ScriptAssemblyBuild::Compile()
     // The engine module and the kits are prebuilt: only other names are compiled here.
     std::vector<std::string> named;
     bool namesKit = false;
-    for (const std::string& name : NamedScriptAssemblies(m_SourceFolder))
+    bool managerListsEngine = false;
+    for (const std::string& name : NamedScriptAssemblies(m_SourceFolder, managerListsEngine))
     {
         if (IsKitAssemblyName(name))
             namesKit = true;
         else if (name != MonoManager::kEngineAssemblyName)
             named.push_back(name);
     }
-    m_InstallsPrebuilt = !m_Sources.empty() || namesKit;
+    // A scene without scripts whose scripting manager still loads the engine
+    // module gets it too, so that the player finds what the manager lists.
+    m_InstallsPrebuilt = !m_Sources.empty() || namesKit || managerListsEngine;
     if (!m_InstallsPrebuilt)
         return true;
     if (!CheckPrebuiltModules())
@@ -235,9 +256,11 @@ bool ScriptAssemblyBuild::InstallFile(const std::string& from, const std::string
     const std::string target = JoinPath(m_ManagedFolder, name);
     ReplacedFile replaced{target, FileExists(target), std::string()};
     std::string bytes;
-    if ((replaced.existed && !ReadFileToString(target, replaced.bytes)) || !ReadFileToString(from, bytes))
+    std::string error;
+    if ((replaced.existed && !ReadBuilderFile(target, target, replaced.bytes, error)) ||
+        !ReadBuilderFile(from, from, bytes, error))
     {
-        ReportSourceError(m_SourceFolder, 0, "cannot read " + (replaced.existed ? target : from));
+        ReportSourceError(m_SourceFolder, 0, "cannot read " + error);
         return false;
     }
     // A failed write leaves the old file.

@@ -1,5 +1,6 @@
 #include "DataBuilder/ShaderTintoraSource.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/shaders/asset/Shader.h"
@@ -48,16 +49,10 @@ ShaderTextNames NamesOf(const Tintora::ParserShader& shader)
 bool FillShaderFromTintoraSource(Shader& shader, const std::string& file, const std::string& sourceFolder,
                                  std::string& error, ShaderTextNames* names)
 {
-    std::string path;
-    if (!JoinPathSafe(sourceFolder, file, path))
-    {
-        error = "\"tintora\": '" + file + "' is not a path inside the source's folder";
-        return false;
-    }
     std::string text;
-    if (!ReadFileToString(path, text))
+    if (std::string reason; !ReadSourceFolderFile(sourceFolder, file, text, reason))
     {
-        error = "\"tintora\": cannot read '" + file + "'";
+        error = "\"tintora\": " + reason;
         return false;
     }
     // Platform 0 keeps only the sub-programs that name no platform or

@@ -1,5 +1,6 @@
 #include "DataBuilder/SkinnedMeshSource.h"
 
+#include "DataBuilder/SourceNumbers.h"
 #include "Runtime/objects/streaming/Crc32.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
@@ -17,12 +18,7 @@ UInt32 FullCrc32(const std::string& text)
     return Crc32End(Crc32Update(Crc32Begin(), text.data(), text.size()));
 }
 
-bool IsFiniteNumber(const json& value)
-{
-    return value.is_number() && std::isfinite(value.get<double>());
-}
-
-/// An array of arrays of `width` finite numbers.
+/// An array of arrays of `width` numbers in float range.
 bool ReadRows(const json& entry, const char* key, size_t width, std::vector<std::vector<float>>& out,
               std::string& error)
 {
@@ -37,13 +33,13 @@ bool ReadRows(const json& entry, const char* key, size_t width, std::vector<std:
         std::vector<float>& values = out.emplace_back();
         for (size_t k = 0; good && k < width; ++k)
         {
-            good = IsFiniteNumber(row[k]);
+            good = IsFloatNumber(row[k]);
             if (good)
                 values.push_back(row[k].get<float>());
         }
     }
     if (!good)
-        error = "mesh: \"" + std::string(key) + "\" holds arrays of " + std::to_string(width) + " finite numbers";
+        error = "mesh: \"" + std::string(key) + "\" holds arrays of " + std::to_string(width) + " numbers in float range";
     return good;
 }
 
@@ -73,7 +69,7 @@ bool ReadBlendShapes(const json& entry, size_t vertexCount, BlendShapeData& out,
         float previous = -INFINITY;
         for (const json& frame : channel["frames"])
         {
-            if (!frame.is_object() || !frame.contains("weight") || !IsFiniteNumber(frame["weight"]) ||
+            if (!frame.is_object() || !frame.contains("weight") || !IsFloatNumber(frame["weight"]) ||
                 frame["weight"].get<float>() <= previous || !frame.contains("vertices") ||
                 !frame["vertices"].is_array())
             {
@@ -99,11 +95,11 @@ bool ReadBlendShapes(const json& entry, size_t vertexCount, BlendShapeData& out,
                 bool good = delta.is_array() && delta.size() == 4 && delta[0].is_number_integer() &&
                             delta[0].get<SInt64>() >= 0 && static_cast<UInt64>(delta[0].get<SInt64>()) < vertexCount;
                 for (size_t k = 1; good && k < 4; ++k)
-                    good = IsFiniteNumber(delta[k]);
+                    good = IsFloatNumber(delta[k]);
                 const json* normal = normals != nullptr ? &(*normals)[v] : nullptr;
                 if (good && normal != nullptr)
-                    good = normal->is_array() && normal->size() == 3 && IsFiniteNumber((*normal)[0]) &&
-                           IsFiniteNumber((*normal)[1]) && IsFiniteNumber((*normal)[2]);
+                    good = normal->is_array() && normal->size() == 3 && IsFloatNumber((*normal)[0]) &&
+                           IsFloatNumber((*normal)[1]) && IsFloatNumber((*normal)[2]);
                 if (!good)
                 {
                     error = "mesh: blend shape \"" + record.name + "\": a vertex is [index, dx, dy, dz] with the "

@@ -1,5 +1,6 @@
 #include "DataBuilder/SpriteMeshSource.h"
 
+#include "DataBuilder/SourceNumbers.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/textures/sprite/Sprite.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
@@ -16,9 +17,9 @@ bool ReadNumber(const json& entry, const char* key, float& out, std::string& err
     const json::const_iterator value = entry.find(key);
     if (value == entry.end())
         return true;
-    if (!value->is_number() || !std::isfinite(value->get<double>()))
+    if (!IsFloatNumber(*value))
     {
-        error = FormatString("\"sprite\": \"%s\" must be a number", key);
+        error = FormatString("\"sprite\": \"%s\" must be a number in float range", key);
         return false;
     }
     out = value->get<float>();
@@ -52,7 +53,7 @@ bool ReadNumbers(const json& entry, const char* key, std::initializer_list<std::
     {
         if (!ReadNumber(*value, name, *target, error))
         {
-            error = FormatString("\"sprite\": \"%s.%s\" must be a number", key, name);
+            error = FormatString("\"sprite\": \"%s.%s\" must be a number in float range", key, name);
             return false;
         }
     }

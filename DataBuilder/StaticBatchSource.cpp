@@ -6,6 +6,7 @@
 #include "Runtime/renderers/mesh/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace
@@ -84,6 +85,19 @@ bool CombineStaticBatch(Mesh& target, const Transform& root, std::vector<StaticB
     {
         error = "\"staticBatch\": the renderers' vertices do not fit one mesh";
         return false;
+    }
+    // Each place and scale fits a float; their product may not.
+    const VertexData& combined = target.GetVertexData();
+    const StrideIterator<Vector3f> positions = combined.GetChannelIterator<Vector3f>(kVertexChannelPosition);
+    for (UInt32 v = 0; v < combined.GetVertexCount(); ++v)
+    {
+        const Vector3f& p = positions[v];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        {
+            error = "\"staticBatch\": the renderers' vertices, placed by their transforms, lie outside the float "
+                    "range";
+            return false;
+        }
     }
     CombineIndices(subsets, target, false, true);
     target.SetIsReadable(false);

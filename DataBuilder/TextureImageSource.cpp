@@ -1,5 +1,6 @@
 #include "DataBuilder/TextureImageSource.h"
 
+#include "DataBuilder/BuilderFileRead.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/image/formats/ImageReference.h"
@@ -107,21 +108,24 @@ bool FillBuiltinTexture(Texture2D& texture, const json& name, std::string& error
 /// The PNG at the name (relative to the folder) decoded into a new ARGB32 texture.
 DecodedImage DecodePNG(const json& name, const std::string& folder, std::string& error)
 {
-    std::string path;
-    if (!name.is_string() || !JoinPathSafe(folder, name.get<std::string>(), path))
+    if (!name.is_string())
     {
         error = "image: a PNG must be named by a path inside the source's folder";
         return nullptr;
     }
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (std::string reason; !ReadSourceFolderFile(folder, name.get<std::string>(), bytes, reason))
+    {
+        error = "image: " + reason;
+        return nullptr;
+    }
     if (bytes.empty())
     {
-        error = "image: cannot read " + name.get<std::string>();
+        error = "image: " + name.get<std::string>() + " is empty";
         return nullptr;
     }
     DecodedImage decoded(ProduceObject<Texture2D>());
-    if (!LoadPNGIntoTexture(*decoded, bytes.data(), bytes.size()))
+    if (!LoadPNGIntoTexture(*decoded, reinterpret_cast<const UInt8*>(bytes.data()), bytes.size()))
     {
         error = "image: " + name.get<std::string>() + " is not a PNG the loader takes";
         return nullptr;

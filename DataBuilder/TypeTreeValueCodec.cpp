@@ -1,5 +1,6 @@
 #include "DataBuilder/TypeTreeValueCodec.h"
 
+#include "DataBuilder/SourceNumbers.h"
 #include "DataBuilder/QuaternionSource.h"
 
 #include "Runtime/objects/serialize/SerializeTypes.h"
@@ -408,6 +409,11 @@ bool EncodeBasic(const TypeTree& node, const json& value, ByteWriter& writer, co
     {
         if (!value.is_number())
             return Mismatch(path, "a number", value, error);
+        if (!IsFloatNumber(value))
+        {
+            error = Where(path) + ": " + value.dump() + " does not fit float";
+            return false;
+        }
         const float v = static_cast<float>(value.get<double>());
         std::memcpy(raw, &v, 4);
         break;
@@ -579,13 +585,12 @@ bool MergeBasic(const TypeTree& node, const json& source, const std::string& pat
     {
         if (!source.is_number())
             return Mismatch(path, "a number", source, error);
-        const double value = source.get<double>();
-        if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        if (!IsFloatNumber(source))
         {
             error = Where(path) + ": " + source.dump() + " does not fit float";
             return false;
         }
-        out = static_cast<double>(static_cast<float>(value));
+        out = static_cast<double>(static_cast<float>(source.get<double>()));
         return true;
     }
     case BasicKind::Double:

@@ -18,7 +18,9 @@
 #include "bench/BenchOffscreenDevice.h"
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,14 @@ public:
             return shader;
         std::fprintf(stderr, "the %s shader does not build here\n", what);
         return nullptr;
+    }
+    /// The same for the text of a file.
+    Shader* MakeShaderFromFile(const char* path, const char* what)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return MakeShader(text.str(), what);
     }
 
 private:

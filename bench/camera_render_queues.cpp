@@ -20,12 +20,11 @@
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/renderloop/RenderLoop.h"
 #include "Runtime/camera/renderloop/RenderQueueSort.h"
-#include "Runtime/core/memory/BaseAllocator.h"
-#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/shaders/asset/tests/ColorShaderText.h"
 #include "Runtime/shaders/material/Material.h"
 
 #include "bench/BenchCameraEngine.h"
+#include "bench/BenchLiveBlocks.h"
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
@@ -40,23 +39,6 @@ namespace
 {
 constexpr int kRenderers = 5000;
 constexpr int kMaterials = 8;
-
-const MemoryLabel kCountedLabels[] = {kMemDynamicArray, kMemNewDelete, kMemDefault};
-const char* const kCountedLabelNames[] = {"dynamic arrays", "global new", "default"};
-constexpr int kCountedLabelCount = 3;
-
-struct LiveBlocks
-{
-    int counts[kCountedLabelCount] = {};
-};
-
-LiveBlocks CountLiveBlocks()
-{
-    LiveBlocks blocks;
-    for (int i = 0; i < kCountedLabelCount; ++i)
-        blocks.counts[i] = GetMemoryManager().GetAllocator(kCountedLabels[i])->GetAllocationCount();
-    return blocks;
-}
 
 /// Set before a frame: the first draw of the frame samples the live blocks.
 bool g_SampleAtDraw = false;

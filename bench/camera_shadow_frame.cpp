@@ -28,9 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,14 +40,6 @@ constexpr int kCasters = 1000;
 constexpr int kColumns = 32;
 
 int g_QualityShadows = 1;
-
-std::string ReadText(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// A unit cube about the origin, four vertices a face with the face's normal.
 Mesh* MakeCube(float halfX, float halfY, float halfZ)
@@ -154,7 +144,7 @@ int main(int argc, char** argv)
     BenchCameraEngine engine(&RegisterRendererClasses);
     if (!engine.IsReady())
         return 1;
-    Shader* shader = engine.MakeShader(ReadText(VELTO_LIT_SHADOWED_SHADER), "shadowed lit");
+    Shader* shader = engine.MakeShaderFromFile(VELTO_LIT_SHADOWED_SHADER, "shadowed lit");
     if (shader == nullptr)
         return 1;
     InitializeRenderBufferManager();

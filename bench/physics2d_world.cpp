@@ -5,23 +5,19 @@
 // over 500 touching pairs; moving a 1000-point edge collider against making
 // its two chains directly; and the rebuild of a 40-point concave polygon.
 
-#include "bench/BenchEngine.h"
+#include "bench/BenchPhysics2D.h"
 #include "bench/BenchRatios.h"
 
 #include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/objects/model/GameClockInterface.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
-#include "Runtime/objects/model/ManagerSlotTable.h"
-#include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/physics2d/bodies/Rigidbody2D.h"
 #include "Runtime/physics2d/colliders/BoxCollider2D.h"
 #include "Runtime/physics2d/colliders/EdgeCollider2D.h"
 #include "Runtime/physics2d/colliders/PolygonCollider2D.h"
-#include "Runtime/physics2d/world/Physics2DClasses.h"
 #include "Runtime/physics2d/world/Physics2DManager.h"
-#include "Runtime/physics2d/world/Physics2DSettings.h"
 #include "Runtime/physics2d/world/Physics2DState.h"
 
 #include <box2d/box2d.h>
@@ -240,12 +236,7 @@ BENCHMARK(BM_RebuildConcavePolygon)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    StartBenchEngineCore();
-    RegisterPhysics2DClasses();
-    RegisterAllClasses();
-    InitializeBenchClasses(kBenchClassesWithMessages);
-    GameManager* settings = CreateGameManagerFromCode(ClassID(Physics2DSettings));
-    SetManagerInSlot(kPhysics2DSettingsSlot, settings);
+    GameManager* settings = StartPhysics2DBenchEngine();
 
     if (!InitializeBenchmarks(argc, argv))
         return 1;
@@ -268,8 +259,6 @@ int main(int argc, char** argv)
                           reporter.Time(std::string("BM_Box2DStep/") + bodies)));
 
     benchmark::Shutdown();
-    SetManagerInSlot(kPhysics2DSettingsSlot, nullptr);
-    DestroyObjectAndFree(settings);
-    StopBenchEngine();
+    StopPhysics2DBenchEngine(settings);
     return 0;
 }

@@ -25,14 +25,13 @@
 
 #include "bench/BenchCameraEngine.h"
 #include "bench/BenchRatios.h"
+#include "bench/BenchRawQuads.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,14 +47,6 @@ Texture2D* g_Atlas = nullptr;
 Sprite* g_Sprite = nullptr;
 Material* g_Material = nullptr;
 Camera* g_Camera = nullptr;
-
-std::string ReadText(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// The tint of sprite i, as bytes.
 ColorRGBA32 TintOf(int i)
@@ -90,26 +81,12 @@ struct SpriteField
     std::vector<std::unique_ptr<TestObject>> objects;
 };
 
-/// One frame of the player's: the device's frame around the renderers'
-/// updates and every on-screen camera. Its end is where the device's buffer
-/// pool takes back the buffers drawn from two frames before; without it
-/// every frame would make new ones.
-void EngineFrame()
-{
-    GfxDevice& device = GetGfxDevice();
-    device.BeginFrame();
-    Renderer::ProcessUpdateList();
-    GetRenderManager().RenderOnscreenCameras();
-    device.EndFrame();
-    glFinish();
-}
-
 void BM_EngineSprites(benchmark::State& state)
 {
     SpriteField field(static_cast<int>(state.range(0)));
-    EngineFrame();
+    EngineCameraFrame();
     for (auto _ : state)
-        EngineFrame();
+        EngineCameraFrame();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -123,72 +100,19 @@ struct RawSprites
         UInt8 color[4];
     };
 
-    GLuint program = 0;
-    GLuint vertexBuffer = 0;
-    GLuint indexBuffer = 0;
-    GLuint texture = 0;
-    GLint matrixLocation = -1;
+    RawQuadProgram program;
     std::vector<Vertex> vertices;
     std::vector<Matrix4x4f> worldMatrices;
 
-    static GLuint Compile(GLenum kind, const char* text)
+    explicit RawSprites(int count) : program(kAtlasSide, count)
     {
-        const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &text, nullptr);
-        glCompileShader(shader);
-        return shader;
-    }
-
-    explicit RawSprites(int count)
-    {
-        const GLuint vertex = Compile(GL_VERTEX_SHADER, R"(#version 300 es
-in vec3 position; in vec2 uv; in vec4 color; uniform highp mat4 viewProjection;
-out vec2 v_uv; out lowp vec4 v_color;
-void main() { gl_Position = viewProjection * vec4(position, 1.0); v_uv = uv; v_color = color; })");
-        const GLuint fragment = Compile(GL_FRAGMENT_SHADER, R"(#version 300 es
-precision mediump float; uniform sampler2D mainTexture; in vec2 v_uv; in lowp vec4 v_color; out vec4 fragColor;
-void main() { fragColor = texture(mainTexture, v_uv) * v_color; })");
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glBindAttribLocation(program, 0, "position");
-        glBindAttribLocation(program, 1, "uv");
-        glBindAttribLocation(program, 2, "color");
-        glLinkProgram(program);
-        glDeleteShader(vertex);
-        glDeleteShader(fragment);
-        matrixLocation = glGetUniformLocation(program, "viewProjection");
-
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        const std::vector<UInt8> texels(kAtlasSide * kAtlasSide * 4, 200);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kAtlasSide, kAtlasSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
-        std::vector<UInt16> indices;
         for (int i = 0; i < count; ++i)
         {
-            const UInt16 first = static_cast<UInt16>(4 * i);
-            indices.insert(indices.end(), {first, UInt16(first + 1), UInt16(first + 2), first, UInt16(first + 2),
-                                           UInt16(first + 3)});
             Matrix4x4f world = Matrix4x4f::identity;
             world.SetTranslate(PositionOf(i));
             worldMatrices.push_back(world);
         }
-        glGenBuffers(1, &indexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(UInt16)),
-                     indices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &vertexBuffer);
         vertices.resize(static_cast<size_t>(count) * 4);
-    }
-    ~RawSprites()
-    {
-        glDeleteBuffers(1, &vertexBuffer);
-        glDeleteBuffers(1, &indexBuffer);
-        glDeleteTextures(1, &texture);
-        glDeleteProgram(program);
     }
 
     void Frame(const Matrix4x4f& viewProjection)
@@ -216,22 +140,7 @@ void main() { fragColor = texture(mainTexture, v_uv) * v_color; })");
                 vertex.color[3] = tint.a;
             }
         }
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glUseProgram(program);
-        glUniformMatrix4fv(matrixLocation, 1, GL_FALSE, viewProjection.GetPtr());
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        const GLsizeiptr bytes = static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex));
-        glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
+        program.BeginFrame(viewProjection, vertices.data(), vertices.size() * sizeof(Vertex));
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(20));
@@ -242,21 +151,16 @@ void main() { fragColor = texture(mainTexture, v_uv) * v_color; })");
 
 void BM_RawSprites(benchmark::State& state)
 {
-    // The device's state is not the raw program's: it is set again around the runs.
-    GetGfxDevice().InvalidateState();
-    RawSprites raw(static_cast<int>(state.range(0)));
-    const Matrix4x4f viewProjection = g_Camera->GetWorldToClipMatrix();
-    raw.Frame(viewProjection);
-    for (auto _ : state)
+    RawQuadProgram::EnterRun();
+    {
+        RawSprites raw(static_cast<int>(state.range(0)));
+        const Matrix4x4f viewProjection = g_Camera->GetWorldToClipMatrix();
         raw.Frame(viewProjection);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    glDisableVertexAttribArray(0);
-    glDisableVertexAttribArray(1);
-    glDisableVertexAttribArray(2);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glUseProgram(0);
-    GetGfxDevice().InvalidateState();
+        for (auto _ : state)
+            raw.Frame(viewProjection);
+        state.SetItemsProcessed(state.iterations() * state.range(0));
+    }
+    RawQuadProgram::LeaveRun();
 }
 
 BENCHMARK(BM_EngineSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -266,10 +170,10 @@ BENCHMARK(BM_RawSprites)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 int DrawsOfAFrame(int count)
 {
     SpriteField field(count);
-    EngineFrame();
+    EngineCameraFrame();
     GfxDevice& device = GetGfxDevice();
     device.ResetFrameStats();
-    EngineFrame();
+    EngineCameraFrame();
     return device.GetFrameStats().drawCalls;
 }
 
@@ -280,7 +184,7 @@ int main(int argc, char** argv)
     BenchCameraEngine engine(&RegisterRendererClasses);
     if (!engine.IsReady())
         return 1;
-    Shader* shader = engine.MakeShader(ReadText(VELTO_SPRITE_SHADER), "sprite");
+    Shader* shader = engine.MakeShaderFromFile(VELTO_SPRITE_SHADER, "sprite");
     if (shader == nullptr)
         return 1;
     g_Atlas = componenttest::MakeSpriteAtlas();

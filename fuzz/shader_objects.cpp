@@ -5,15 +5,10 @@
 // device, a material builds its sheet against it) and destroyed.
 
 #include "Runtime/core/memory/dynamic_array.h"
-#include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/TransferUtility.h"
-#include "Runtime/shaders/RegisterShaders.h"
 #include "Runtime/shaders/asset/Shader.h"
-#include "Runtime/shaders/asset/ShaderServices.h"
-#include "Runtime/shaders/programs/tests/ProgramTestDevice.h"
-#include "Runtime/textures/RegisterTextures.h"
 
-#include "fuzz/FuzzEngineStart.h"
+#include "fuzz/FuzzShaderStart.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,23 +16,11 @@
 namespace
 {
 const int kShaderClasses[] = {ClassID(Shader), ClassID(Material), ClassID(ScriptMapper), ClassID(CGProgram)};
-Shader* g_FuzzErrorShader = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartFuzzEngine();
-    InitializeTextures();
-    InitializeShaders();
-    RegisterAllClasses();
-    Object::CallClassInitializers();
-    static ShaderTests::ProgramTestDevice device;
-    g_FuzzErrorShader = static_cast<Shader*>(Object::CreateByClassID(ClassID(Shader)));
-    g_FuzzErrorShader->SetScript(R"(Shader "Hidden/InternalErrorShader" { SubShader { Pass { Color (1,0,1,1) } } })");
-    ShaderServices services;
-    services.findBuiltinResource = [](int, const char*) -> Object* { return g_FuzzErrorShader; };
-    SetShaderServices(&services);
-    Shader::GetDefault();
+    StartShaderFuzzing();
     return 0;
 }
 

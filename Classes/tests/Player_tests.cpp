@@ -146,6 +146,16 @@ protected:
         return -1;
     }
 
+    /// The refreshes the player reports at exit; -1 when missing.
+    static long long Refreshes(const std::string& output)
+    {
+        const size_t at = output.find(" loop steps in ");
+        long long refreshes = -1;
+        if (at == std::string::npos || std::sscanf(output.c_str() + at, " loop steps in %lld", &refreshes) != 1)
+            return -1;
+        return refreshes;
+    }
+
     /// The address the registration line shows, when the line is there.
     static bool ShowsRegistrationAddress(const std::string& output)
     {
@@ -400,14 +410,46 @@ TEST_F(PlayerRun, ARelativeSandboxIsTheOneUnderTheStartingFolderOnly)
 
 TEST_F(PlayerRun, APausedHeadlessRunStillEndsAtItsFrameLimit)
 {
-    // Resigned for good, no loop step runs: the limit once never came and the loop spun.
-    const std::string scenario = WriteScenario("paused.txt", "0 activate\n20 resign\n30 background\n");
-    const RunResult run = RunPlayer("-headless -frames 400 -scenario " + Quoted(scenario), "timeout 60 ");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
-    const int steps = LoopSteps(run.output);
-    EXPECT_GT(steps, 0) << run.output;
-    EXPECT_LT(steps, 20) << run.output;
+    // Resigned or in the background for good, no loop step runs: the limit
+    // once never came and the loop spun, at refresh 0 (before the engine
+    // started) even after the mend for later refreshes. Each way of pausing,
+    // at the first refreshes and at the last frame; a row is one line more
+    // of the table.
+    constexpr int kFrames = 40;
+    // One loop step every second refresh after two at the start: a refresh
+    // of the last frame, before the limit ends the run.
+    const std::string last = std::to_string(2 * kFrames - 6);
+    const struct
+    {
+        const char* what;
+        std::string scenario;
+        /// The run pauses before its first frames: the engine starts paused.
+        bool early;
+    } cases[] = {
+        {"resign at refresh 0", "0 resign\n", true},
+        {"background at refresh 0", "0 background\n", true},
+        {"activate then resign at refresh 0", "0 activate\n0 resign\n", true},
+        {"resign at refresh 1", "1 resign\n", true},
+        {"background at refresh 1", "1 background\n", true},
+        {"resign at the last frame", last + " resign\n", false},
+        {"background at the last frame", last + " background\n", false},
+        {"resign, then background later", "0 activate\n20 resign\n30 background\n", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string scenario = WriteScenario("paused.txt", c.scenario);
+        const RunResult run =
+            RunPlayer("-headless -frames " + std::to_string(kFrames) + " -scenario " + Quoted(scenario), "timeout 60 ");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("OnApplicationPause true"), std::string::npos) << run.output;
+        const int steps = LoopSteps(run.output);
+        EXPECT_GT(steps, 0) << run.output;
+        EXPECT_LE(steps, c.early ? 3 : kFrames) << run.output;
+        // Paused refreshes count toward the limit: the run ends near it.
+        EXPECT_LE(Refreshes(run.output), 2 * kFrames + 4) << run.output;
+    }
 }
 
 TEST_F(PlayerRun, ADamagedAssemblyStartsNothingAndWritesNothingOutsideTheSandbox)
@@ -462,8 +504,11 @@ TEST_F(PlayerRun, ADamagedAssemblyStartsNothingAndWritesNothingOutsideTheSandbox
             EXPECT_EQ(run.exitCode, 128 + SIGABRT) << "ended by the abort itself, in time\n" << run.output;
         else
         {
-            EXPECT_EQ(run.exitCode, 0) << run.output;
+            // A build that cannot run its scripts ends, saying why: it once ran the scene without them.
+            EXPECT_EQ(run.exitCode, 1) << run.output;
             EXPECT_NE(run.output.find(c.refusal), std::string::npos) << run.output;
+            EXPECT_NE(run.output.find("   script assembly loading failed\n"), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("LifeCycle:"), std::string::npos) << run.output;
             EXPECT_NE(run.output.find("Loading script assembly \"Managed/Assembly-CSharp.dll\" failed!"),
                       std::string::npos)
                 << run.output;
@@ -558,7 +603,7 @@ TEST_F(PlayerRun, UnknownOptionsAreRefusedWithTheKnownOnesAndHelpListsThemWithou
         EXPECT_NE(run.output.find(c.shows), std::string::npos) << run.output;
         // Every known option is listed, and nothing of the engine started.
         for (const char* option : {"-datafolder DIR", "-headless", "-scenario FILE", "-frames N", "-screenshot FILE",
-                                   "-memoryoverview", "-stats", "-gles2", "-batchmode", "-automated", "-help"})
+                                   "-memoryoverview", "-stats", "-gles2", "-jobworkers N", "-batchmode", "-automated", "-help"})
             EXPECT_NE(run.output.find(option), std::string::npos) << option << "\n" << run.output;
         EXPECT_EQ(run.output.find("-> registered mono modules"), std::string::npos) << run.output;
     }

@@ -466,14 +466,15 @@ TEST_F(ShellPrimitives, TheMeshFilterShowsTheShapesBuiltInMeshAndTheRendererTheD
     {
         const char* name;
         UInt32 vertices;
-    } expected[] = {{"Cube", 24}, {"Sphere", 25 * 17}};
+        int collider;
+    } expected[] = {{"Cube", 24, ClassID(BoxCollider)}, {"Sphere", 25 * 17, ClassID(SphereCollider)}};
     for (size_t i = 0; i < 2; ++i)
     {
         const MadePrimitive& made = g_Run.made[i];
         SCOPED_TRACE(made.name);
         EXPECT_EQ(made.name, expected[i].name);
-        EXPECT_EQ(made.classIDs, (std::vector<int>{ClassID(Transform), ClassID(MeshFilter), ClassID(MeshRenderer)}))
-            << "no collider without 3D physics";
+        EXPECT_EQ(made.classIDs,
+                  (std::vector<int>{ClassID(Transform), ClassID(MeshFilter), expected[i].collider, ClassID(MeshRenderer)}));
         ASSERT_NE(made.builtinMeshID, 0) << g_Run.console;
         EXPECT_EQ(made.meshID, made.builtinMeshID);
         EXPECT_EQ(made.vertexCount, expected[i].vertices);
@@ -481,9 +482,9 @@ TEST_F(ShellPrimitives, TheMeshFilterShowsTheShapesBuiltInMeshAndTheRendererTheD
         EXPECT_NE(g_Run.defaultMaterialID, 0);
         EXPECT_EQ(made.materialID, g_Run.defaultMaterialID) << "one shared default material";
     }
-    // The colliders are reported, the resources found.
+    // No component refused, the resources found.
     for (const char* collider : {"BoxCollider", "SphereCollider"})
-        EXPECT_NE(g_Run.console.find(std::string("'") + collider + "'"), std::string::npos) << collider << "\n"
+        EXPECT_EQ(g_Run.console.find(std::string("'") + collider + "'"), std::string::npos) << collider << "\n"
                                                                                           << g_Run.console;
     EXPECT_EQ(g_Run.console.find("could not be loaded from the resource file"), std::string::npos) << g_Run.console;
 }

@@ -198,6 +198,7 @@ struct OptionsCase
     uint64_t frames;
     const char* screenshot;
     bool memoryOverview = false;
+    int jobWorkers = -1;
 };
 
 TEST(PlayerOptions, ReadFromTheCommandLine)
@@ -213,6 +214,11 @@ TEST(PlayerOptions, ReadFromTheCommandLine)
         {{"player", "-frames", "12x"}, false, "", 0, ""},
         {{"player", "-frames", "-3"}, false, "", 0, ""},
         {{"player", "-scenario", "-headless"}, false, "", 0, ""},
+        {{"player", "-jobworkers", "0"}, true, "", 0, "", false, 0},
+        {{"player", "-jobworkers", "5"}, true, "", 0, "", false, 5},
+        {{"player", "-jobworkers", "65"}, false, "", 0, ""},
+        {{"player", "-jobworkers", "-1"}, false, "", 0, ""},
+        {{"player", "-jobworkers", "two"}, false, "", 0, ""},
     };
     for (const OptionsCase& c : cases)
     {
@@ -230,6 +236,7 @@ TEST(PlayerOptions, ReadFromTheCommandLine)
         EXPECT_EQ(options.frameLimit, c.frames);
         EXPECT_EQ(options.screenshotPath, c.screenshot);
         EXPECT_EQ(options.memoryOverview, c.memoryOverview);
+        EXPECT_EQ(options.jobWorkers, c.jobWorkers);
     }
     ParseCommandLine(0, nullptr);
 }

@@ -134,9 +134,9 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
         pathIDOfClass[object->GetClassID()] = mainDataPathIDs[i];
     }
     // One manager for every global slot whose class this engine has (player,
-    // input, tags, audio, script mapper, scripting, graphics, time, delayed calls,
-    // build, quality settings, resources and 2D physics settings so far), in
-    // the slots' order.
+    // input, tags, audio, script mapper, scripting, graphics, time, delayed
+    // calls, build, quality settings, resources, 3D and 2D physics settings so
+    // far), in the slots' order.
     int previousPathID = 0;
     int slotted = 0;
     for (int slot = 0; slot < kGlobalManagerSlotCount; ++slot)
@@ -150,12 +150,12 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
         EXPECT_GT(pathIDOfClass[managerClass], previousPathID);
         previousPathID = pathIDOfClass[managerClass];
     }
-    EXPECT_EQ(slotted, 13);
+    EXPECT_EQ(slotted, 14);
     // The demo's five objects, then its camera scene's three meshes, three
-    // lights, inset camera and 50 sprites.
-    EXPECT_EQ(classes.count(ClassID(GameObject)), 62u);
-    EXPECT_EQ(classes.count(ClassID(Transform)), 62u);
-    EXPECT_EQ(classes.count(114), 2u) << "the demo's two script behaviours";
+    // lights, inset camera and 50 sprites, and its snow spray.
+    EXPECT_EQ(classes.count(ClassID(GameObject)), 63u);
+    EXPECT_EQ(classes.count(ClassID(Transform)), 63u);
+    EXPECT_EQ(classes.count(114), 3u) << "the demo's three script behaviours";
 
     // Fields from the source, and defaults from the class where it says nothing.
     PlayerSettings* player = FindLoaded<PlayerSettings>(ids);
@@ -187,11 +187,11 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
 
     // The hierarchy: references are file objects' IDs and resolve both ways.
     std::map<std::string, GameObject*> objects = GameObjectsByName(ids);
-    ASSERT_EQ(objects.size(), 62u);
+    ASSERT_EQ(objects.size(), 63u);
     // The demo's mover carries its two scripts after the transform, its
     // camera the camera.
     const std::map<std::string, int> demoComponents = {
-        {"World", 1}, {"Mountain", 1}, {"Flag", 1}, {"Main Camera", 2}, {"Mover", 3}};
+        {"World", 1}, {"Mountain", 1}, {"Flag", 1}, {"Main Camera", 2}, {"Mover", 3}, {"Snow Spray", 4}};
     for (const auto& [name, components] : demoComponents)
     {
         SCOPED_TRACE(name);
@@ -243,7 +243,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
 
     std::vector<int> pathIDs;
     const std::vector<int> shared = LoadFile("sharedassets0.assets", &pathIDs);
-    ASSERT_EQ(shared.size(), 14u) << "the preload table, the demo's two scripts and its scene's eleven assets";
+    ASSERT_EQ(shared.size(), 18u) << "the preload table, the demo's three scripts and its scene's fourteen assets";
     EXPECT_EQ(pathIDs[0], 1);
     EXPECT_TRUE(IsFileObjectID(shared[0]));
     EXPECT_NE(FindLoaded<PreloadData>(shared), nullptr);

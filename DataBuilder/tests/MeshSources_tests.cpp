@@ -87,7 +87,7 @@ TEST_F(MeshSources, BadMeshEntriesAreReportedAndWriteNothing)
         {"short vertex", R"({"id": 1, "class": "Mesh", "mesh": {"vertices": [[0, 0], [1, 0, 0]]}})",
          "mesh: \"vertices\" holds arrays of 3 numbers"},
         {"text in a vertex", R"({"id": 1, "class": "Mesh", "mesh": {"vertices": [[0, 0, "a"]]}})",
-         "mesh: \"vertices\" holds arrays of 3 finite numbers"},
+         "mesh: \"vertices\" holds arrays of 3 numbers in float range"},
         {"normals short", R"({"id": 1, "class": "Mesh", "mesh": {)" + triangle + R"(, "normals": [[0, 0, 1]]}})",
          "mesh: \"normals\" has 1 entries for 3 vertices"},
         {"index outside", R"({"id": 1, "class": "Mesh", "mesh": {)" + triangle + R"(, "submeshes": [[0, 1, 3]]}})",
@@ -111,7 +111,7 @@ TEST_F(MeshSources, BadMeshEntriesAreReportedAndWriteNothing)
                                                                [1,0,0,0, 0,0,0,0]]}})",
          "not one of the 1 bind poses"},
         {"bind pose short", R"({"id": 1, "class": "Mesh", "mesh": {)" + triangle + R"(, "bindposes": [[1, 0, 0]]}})",
-         "mesh: \"bindposes\" holds arrays of 16 finite numbers"},
+         "mesh: \"bindposes\" holds arrays of 16 numbers in float range"},
         {"bone names miscounted", R"({"id": 1, "class": "Mesh", "mesh": {)" + triangle +
                                       R"(, "bindposes": [[1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1]], "boneNames": []}})",
          "mesh: \"boneNames\" holds one name per bind pose"},

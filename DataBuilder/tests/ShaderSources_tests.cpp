@@ -67,7 +67,7 @@ TEST_F(ShaderSources, ShaderTextsThatCannotBeUsedAreRefusedWithTheirPlace)
          "// broken\nShader \"Velto/Broken\" { SubShader { Pass { Color (1,1) } } }\n",
          "Shaders/Plain.shader:2: Parse error: syntax error"},
         {"missing file", R"({"id": 1, "class": "Shader", "tintora": "Shaders/None.shader"})", kPlainText,
-         "\"tintora\": cannot read 'Shaders/None.shader'"},
+         "\"tintora\": 'Shaders/None.shader': there is no such file"},
         {"leaving the folder", R"({"id": 1, "class": "Shader", "tintora": "../Plain.shader"})", kPlainText,
          "\"tintora\": '../Plain.shader' is not a path inside the source's folder"},
         {"not a shader", R"({"id": 1, "class": "GameObject", "tintora": "Shaders/Plain.shader"})", kPlainText,

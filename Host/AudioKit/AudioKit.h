@@ -409,6 +409,11 @@ enum DriverCaps : unsigned
 {
     kCapsHardware = 0x1,
     kCapsOutputMultichannel = 0x2,
+    kCapsOutputFormatPCM8 = 0x8,
+    kCapsOutputFormatPCM16 = 0x10,
+    kCapsOutputFormatPCM24 = 0x20,
+    kCapsOutputFormatPCM32 = 0x40,
+    kCapsOutputFormatPCMFloat = 0x80,
 };
 
 class System
@@ -452,6 +457,21 @@ public:
                                    const Vector* forward, const Vector* up);
     /// Output samples mixed since Init.
     Result GetDSPClock(uint64_t* clock);
+
+    // Recording. The stand-in drivers ("Stand-in Microphone", 16-bit, 8000..48000 Hz) deliver
+    // 0.25 sin(2 pi 440 n / rate), n counted from the record start on the DSP clock; the mixer
+    // thread writes each block's samples into the record sound.
+    Result GetRecordNumDrivers(int* count);
+    /// The name, cut to `length` - 1 characters.
+    Result GetRecordDriverName(int id, char* name, int length);
+    Result GetRecordDriverCaps(int id, unsigned* caps, int* minFrequency, int* maxFrequency);
+    /// Into a mono sample sound (a user sound with no reader), from its first frame; without
+    /// loop the recording ends at the sound's end.
+    Result RecordStart(int id, Sound* sound, bool loop);
+    Result RecordStop(int id);
+    Result IsRecording(int id, bool* recording);
+    /// The frame the next sample goes to.
+    Result GetRecordPosition(int id, unsigned* position);
     /// 3D evaluation for the next block, finished channels reclaimed, device events.
     Result Update();
 
@@ -476,4 +496,10 @@ struct OutputOptions
 };
 void SetOutputOptions(const OutputOptions& options);
 OutputOptions GetOutputOptions();
+
+/// Called on each of the kit's threads (the mixer, whether the kit's own or
+/// SDL's, and the stream thread) as it leaves the kit for good, so whatever a
+/// read callback set up on that thread can be undone on the same thread.
+using ThreadEndCallback = void (*)();
+void SetThreadEndCallback(ThreadEndCallback callback);
 } // namespace AudioKit

@@ -23,7 +23,9 @@ struct InjectedState
 
 std::mutex g_Lock;
 InjectedState g_State;
-std::vector<std::weak_ptr<ManagerHandle>> g_Managers;
+// Never destroyed: a manager may live in another file's static, which the
+// exit destroys after this file's, and it unregisters then.
+std::vector<std::weak_ptr<ManagerHandle>>& g_Managers = *new std::vector<std::weak_ptr<ManagerHandle>>();
 
 double WallClockSince1970()
 {

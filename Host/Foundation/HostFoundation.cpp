@@ -1,5 +1,7 @@
 #include "Host/Foundation/HostFoundation.h"
 
+#include "Runtime/core/utilities/FileUtilities.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -100,6 +102,18 @@ std::string GetBundlePath()
         g_BundlePath = env && *env ? env : GetExecutableFolder();
     }
     return g_BundlePath;
+}
+
+bool IsInsideSandbox(const std::string& path)
+{
+    const std::string root = GetSandboxRoot();
+    return !path.empty() && !root.empty() && ResolvesInsideFolder(path, root);
+}
+
+bool IsInsideApplicationFolders(const std::string& path)
+{
+    const std::string bundle = GetBundlePath();
+    return IsInsideSandbox(path) || (!path.empty() && !bundle.empty() && ResolvesInsideFolder(path, bundle));
 }
 
 std::string SearchPathForDirectory(SearchPathDirectory directory)

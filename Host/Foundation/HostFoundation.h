@@ -21,6 +21,12 @@ std::string GetSandboxRoot();
 void SetBundlePath(const std::string& path);
 std::string GetBundlePath();
 
+/// Whether the path lies inside the sandbox, or inside the sandbox or the
+/// bundle, once links and ".." are resolved: what the application may touch,
+/// and what it may read. An empty path is in neither.
+bool IsInsideSandbox(const std::string& path);
+bool IsInsideApplicationFolders(const std::string& path);
+
 /// The folder of the running executable; "." when the system does not say.
 std::string GetExecutableFolder();
 

@@ -7,6 +7,8 @@
 #include <EGL/eglext.h>
 
 #include <cmath>
+#include <dlfcn.h>
+#include <link.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,6 +28,26 @@ bool HasExtension(const char* list, const char* name)
     return false;
 }
 
+int PinGLDriver(dl_phdr_info* info, size_t, void*)
+{
+    const char* name = info->dlpi_name;
+    const size_t length = name != nullptr ? std::strlen(name) : 0;
+    if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
+        dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+// The driver EGL loads stays loaded once the display ends, as every library
+// this program opens does. Unloaded at eglTerminate, it took with it the
+// code that had allocated what it still held, so the leak checker of
+// sanitized runs reported its blocks as leaks it could not even name; kept,
+// they stay reachable from its data, and a second display does not load it
+// again.
+void PinLoadedGLDrivers()
+{
+    dl_iterate_phdr(&PinGLDriver, nullptr);
+}
+
 bool Initialize(EGLState& state, EGLDisplay display, const char* what)
 {
     if (display == EGL_NO_DISPLAY)
@@ -34,6 +56,7 @@ bool Initialize(EGLState& state, EGLDisplay display, const char* what)
     EGLint minor = 0;
     if (!eglInitialize(display, &major, &minor))
         return ReportEGLError("eglInitialize");
+    PinLoadedGLDrivers();
     state.display = display;
     return true;
 }

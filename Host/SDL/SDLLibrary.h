@@ -10,8 +10,10 @@
 #include <string>
 
 #define VELTO_SDL_FUNCTIONS(X)                                                                                         \
+    X(AddEventWatch, addEventWatch)                                                                                    \
     X(CloseAudioDevice, closeAudioDevice)                                                                              \
     X(CreateWindow, createWindow)                                                                                      \
+    X(DelEventWatch, delEventWatch)                                                                                    \
     X(DestroyWindow, destroyWindow)                                                                                    \
     X(DisableScreenSaver, disableScreenSaver)                                                                          \
     X(EnableScreenSaver, enableScreenSaver)                                                                            \
@@ -29,6 +31,7 @@
     X(OpenAudioDevice, openAudioDevice)                                                                                \
     X(PauseAudioDevice, pauseAudioDevice)                                                                              \
     X(PollEvent, pollEvent)                                                                                            \
+    X(PushEvent, pushEvent)                                                                                            \
     X(Quit, quit)                                                                                                      \
     X(QuitSubSystem, quitSubSystem)                                                                                    \
     X(StartTextInput, startTextInput)                                                                                  \

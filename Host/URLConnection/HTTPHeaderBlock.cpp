@@ -83,22 +83,43 @@ const std::string* HTTPHeaderBlock::Value(const std::string& name) const
     return nullptr;
 }
 
-int64_t HTTPHeaderBlock::ContentLength() const
+namespace
 {
-    const std::string* encoding = Value("Transfer-Encoding");
-    if (encoding && FindNoCase(*encoding, "chunked") != std::string::npos)
-        return -1;
-    const std::string* length = Value("Content-Length");
-    if (!length || length->empty())
+/// The decimal, or -1 when the text is empty, holds anything else or is too
+/// large for 64 bits.
+int64_t ParseLength(const std::string& text)
+{
+    if (text.empty())
         return -1;
     int64_t value = 0;
-    for (char c : *length)
+    for (char c : text)
     {
-        if (!std::isdigit(static_cast<unsigned char>(c)) || value > (INT64_MAX - 9) / 10)
+        if (!std::isdigit(static_cast<unsigned char>(c)) || value > (INT64_MAX - (c - '0')) / 10)
             return -1;
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+bool IsChunked(const HTTPHeaderBlock& block)
+{
+    const std::string* encoding = block.Value("Transfer-Encoding");
+    return encoding && FindNoCase(*encoding, "chunked") != std::string::npos;
+}
+} // namespace
+
+int64_t HTTPHeaderBlock::ContentLength() const
+{
+    const std::string* length = Value("Content-Length");
+    if (IsChunked(*this) || !length)
+        return -1;
+    return ParseLength(*length);
+}
+
+bool HTTPHeaderBlock::HasUnreadableContentLength() const
+{
+    const std::string* length = Value("Content-Length");
+    return length != nullptr && !IsChunked(*this) && ParseLength(*length) < 0;
 }
 
 std::string ChallengeRealm(const std::string& authenticateValue)

@@ -27,6 +27,10 @@ public:
     const HeaderFields& Fields() const { return m_Fields; }
     /// Content-Length, or -1 when absent, not a number, or the body is chunked.
     int64_t ContentLength() const;
+    /// A Content-Length is given for a body that is not chunked, but it is no
+    /// length: not a plain decimal, or more than 64 bits hold. Such a body has
+    /// no end anyone can trust; it is not read as "until the server closes".
+    bool HasUnreadableContentLength() const;
 
 private:
     int m_Status = 0;

@@ -5,6 +5,7 @@
 #include "Host/URLConnection/CurlErrors.h"
 #include "Host/URLConnection/CurlLibrary.h"
 #include "Host/URLConnection/HTTPHeaderBlock.h"
+#include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <map>
 #include <set>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -40,25 +42,16 @@ bool IsHTTPScheme(const URL& url)
 /// links and ".." are resolved.
 bool IsReadableFileURL(const URL& url)
 {
-    const std::string path = url.FilePath();
-    if (path.empty())
-        return false;
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    if (error)
-        return false;
-    for (const std::string& root : {HostFoundation::GetBundlePath(), HostFoundation::GetSandboxRoot()})
-    {
-        if (root.empty())
-            continue;
-        const std::filesystem::path allowed = std::filesystem::weakly_canonical(root, error);
-        if (error)
-            continue;
-        const auto [end, unused] = std::mismatch(allowed.begin(), allowed.end(), target.begin(), target.end());
-        if (end == allowed.end())
-            return true;
-    }
-    return false;
+    return HostFoundation::IsInsideApplicationFolders(url.FilePath());
+}
+
+/// What a file URL names is read on the main thread: only a regular file
+/// ends. A pipe would block the loop in the read until a writer came, a
+/// device such as /dev/zero would never end.
+bool IsRegularFileURL(const URL& url)
+{
+    struct stat info;
+    return stat(url.FilePath().c_str(), &info) != 0 || S_ISREG(info.st_mode);
 }
 
 bool IsSupportedScheme(const URL& url)
@@ -395,6 +388,12 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
                                   "The file lies outside the application's bundle and sandbox."};
             return;
         }
+        if (SchemeIs(*url, "file") && !IsRegularFileURL(*url))
+        {
+            startError = URLError{kURLErrorNoPermissionsToReadFile, "The URL names a folder, a pipe or a device, "
+                                                                    "not a file."};
+            return;
+        }
         for (const auto& [name, value] : request.AllHTTPHeaderFields())
         {
             if (!IsValidHTTPHeaderField(name, value))
@@ -681,6 +680,12 @@ struct URLConnection::Transfer final : URLAuthenticationChallengeSender
                 return;
         }
         // A file or FTP transfer that failed before any byte has no response.
+        if (CanDeliverResponse() && hopIsHTTP && block.HasUnreadableContentLength())
+        {
+            Fail(URLError{kURLErrorBadServerResponse, "The server sent a Content-Length that is no length: \"" +
+                                                          *block.Value("Content-Length") + "\"."});
+            return;
+        }
         if (CanDeliverResponse() && (hopIsHTTP || !hopDone || hopResult == CURLE_OK || !pending.empty()))
         {
             DeliverResponse();

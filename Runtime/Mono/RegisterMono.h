@@ -14,3 +14,6 @@ void CleanupMono();
 /// The runtime's start as the entry points call it: the folder of the
 /// project's assemblies, then the system's class libraries, as search paths.
 bool InitializeMonoRuntimeForPlayer(const std::string& assemblyFolder, const std::string& configFolder);
+/// False when the scripting manager exists and one of its assemblies failed
+/// to load at start-up.
+bool ScriptAssembliesLoaded();

@@ -19,6 +19,7 @@ public:
     void* GetCustomFilterUnit(AudioCustomFilter& filter) override;
     AudioCustomFilter* CreateCustomFilter(Behaviour& behaviour) override;
     void* GetExistingCustomFilterUnit(AudioCustomFilter& filter) override;
+    void DestroyCustomFilter(AudioCustomFilter* filter) override;
     void SetUnitBypass(void* unit, bool bypass) override;
     void AwakeAudioManager(int awakeMode) override;
 };

@@ -44,8 +44,22 @@
 #include "Runtime/bindings/player/VeltoEngineLightProbeGroup.h"
 #include "Runtime/bindings/player/VeltoEngineWeakListenerBindings.h"
 #include "Runtime/bindings/ui/UIModule.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioChorusFilter.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioClip.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioDistortionFilter.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioEchoFilter.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioHighPassFilter.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioListener.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioLowPassFilter.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioReverbFilter.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioReverbZone.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioSettings.h"
+#include "Runtime/bindings/audio/VeltoEngineAudioSource.h"
+#include "Runtime/bindings/audio/VeltoEngineMicrophone.h"
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 #include "Runtime/bindings/physics2d/Physics2DPlayerModule.h"
+#include "Runtime/bindings/physics/PhysicsBindings.h"
+#include "Runtime/bindings/physics/PhysicsPlayerModule.h"
 #include "Runtime/player/managers/TimeBindings.h"
 
 void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
@@ -108,6 +122,19 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterWeakListenerBindingsInternalCalls(registrar);
     RegisterLightProbeGroupInternalCalls(registrar);
     RegisterPhysics2DInternalCalls(registrar);
+    RegisterAudioSettingsInternalCalls(registrar);
+    RegisterAudioClipInternalCalls(registrar);
+    RegisterAudioListenerInternalCalls(registrar);
+    RegisterMicrophoneInternalCalls(registrar);
+    RegisterAudioLowPassFilterInternalCalls(registrar);
+    RegisterAudioHighPassFilterInternalCalls(registrar);
+    RegisterAudioDistortionFilterInternalCalls(registrar);
+    RegisterAudioEchoFilterInternalCalls(registrar);
+    RegisterAudioChorusFilterInternalCalls(registrar);
+    RegisterAudioReverbFilterInternalCalls(registrar);
+    RegisterAudioReverbZoneInternalCalls(registrar);
+    RegisterAudioSourceInternalCalls(registrar);
+    RegisterPhysicsInternalCalls(registrar);
 }
 
 void InitializeBindings()
@@ -116,9 +143,11 @@ void InitializeBindings()
     InstallGameCenterScripting();
     UIModule::AddToModuleList();
     InstallPhysics2DPlayerModule();
+    InstallPhysicsPlayerModule();
 }
 
 void CleanupBindings()
 {
+    RemovePhysicsPlayerModule();
     RemovePhysics2DPlayerModule();
 }

@@ -1,6 +1,7 @@
 #include "Runtime/gfxdevice/GfxDeviceStats.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 GfxDeviceStats::GfxDeviceStats()
@@ -59,19 +60,29 @@ void GfxDeviceStats::CopyCountersFrom(const GfxDeviceStats& other)
     renderTimeCounter = other.renderTimeCounter;
 }
 
-void GfxDeviceStats::AddDrawCall(int primitiveCount, int vertexCount)
+namespace
 {
-    ++drawCalls;
-    triangles += primitiveCount;
-    primitives += primitiveCount;
-    vertices += vertexCount;
+void AddHeld(int32_t& counter, int64_t amount)
+{
+    const int64_t sum = std::clamp<int64_t>(counter + std::clamp<int64_t>(amount, INT32_MIN, INT32_MAX), INT32_MIN,
+                                            INT32_MAX);
+    counter = static_cast<int32_t>(sum);
+}
+} // namespace
+
+void GfxDeviceStats::AddDrawCall(int64_t primitiveCount, int64_t vertexCount)
+{
+    AddHeld(drawCalls, 1);
+    AddHeld(triangles, primitiveCount);
+    AddHeld(primitives, primitiveCount);
+    AddHeld(vertices, vertexCount);
 }
 
-void GfxDeviceStats::AddBatch(int primitiveCount, int vertexCount, int draws, uint64_t ticks)
+void GfxDeviceStats::AddBatch(int64_t primitiveCount, int64_t vertexCount, int64_t draws, uint64_t ticks)
 {
-    ++batches;
-    batchedDrawCalls += draws;
-    batchedTriangles += primitiveCount;
-    batchedVertices += vertexCount;
+    AddHeld(batches, 1);
+    AddHeld(batchedDrawCalls, draws);
+    AddHeld(batchedTriangles, primitiveCount);
+    AddHeld(batchedVertices, vertexCount);
     batchTicks += ticks;
 }

@@ -23,10 +23,12 @@ public:
     /// Copies the counters, both times and the render time.
     void CopyCountersFrom(const GfxDeviceStats& other);
 
-    /// One draw of the device (not a batch).
-    void AddDrawCall(int primitives, int vertices);
+    /// One draw of the device (not a batch). The counts may be a script's
+    /// (a procedural draw's vertices times instances): the counters stay at
+    /// the ends of their range instead of overflowing.
+    void AddDrawCall(int64_t primitives, int64_t vertices);
     /// One batch of draws merged into one API draw.
-    void AddBatch(int primitives, int vertices, int draws, uint64_t ticks);
+    void AddBatch(int64_t primitives, int64_t vertices, int64_t draws, uint64_t ticks);
 
     /// The slot of stateChanges that counts render-target switches.
     static constexpr int kRenderTargetChangeCounter = 4;

@@ -17,5 +17,18 @@ namespace VeltoEngine
             bits.m_Value = value;
             return bits.m_Bits;
         }
+
+        /// The same pattern unsigned, for values that carry raw bits.
+        public static uint ToBits(float value)
+        {
+            return unchecked((uint)Of(value));
+        }
+
+        public static float FromBits(uint pattern)
+        {
+            FloatBits bits = new FloatBits();
+            bits.m_Bits = unchecked((int)pattern);
+            return bits.m_Value;
+        }
     }
 }

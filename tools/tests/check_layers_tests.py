@@ -83,6 +83,18 @@ class CheckLayersTest(unittest.TestCase):
             ("Box2D in a header",
              {"Runtime/physics2d/Body.h": "#include <box2d/b2_body.h>\n"},
              "Runtime/physics2d/Body.h:1: Box2D is included only by the 2D physics module's .cpp files"),
+            ("Bullet in the 3D physics module",
+             {"Runtime/physics/Body.cpp": "#include <btBulletDynamicsCommon.h>\n"},
+             "Runtime/physics/Body.cpp:1: Bullet is included only by the physics kit's own files"),
+            ("Bullet in the physics kit's public headers",
+             {"Host/PhysicsKit/include/PhysicsKit/NxBody.h": "#pragma once\n#include <LinearMath/btVector3.h>\n"},
+             "Host/PhysicsKit/include/PhysicsKit/NxBody.h:2: Bullet is included only by"),
+            ("Bullet in a test other than the reference program",
+             {"Runtime/physics/tests/Body_tests.cpp": "#include <BulletCollision/btBulletCollisionCommon.h>\n"},
+             "Runtime/physics/tests/Body_tests.cpp:1: Bullet is included only by"),
+            ("another stand-in from the 3D physics",
+             {"Runtime/physics/Body.cpp": '#include "Host/Foundation/HostFoundation.h"\n'},
+             "Runtime/physics/Body.cpp:1: physics may not include Host"),
         ]
         for name, files, expected in cases:
             with self.subTest(name):
@@ -96,6 +108,11 @@ class CheckLayersTest(unittest.TestCase):
             "Runtime/platform/ios/Good.cpp": '#include "Host/Foundation/HostFoundation.h"\n#include "Runtime/player/loop/PlayerLoop.h"\n',
             "Runtime/gfxdevice/Good.cpp": "#include <GLES3/gl3.h>\n",
             "Runtime/physics2d/Body.cpp": "#include <box2d/b2_body.h>\n",
+            "Host/PhysicsKit/include/PhysicsKit/NxScene.h": "#pragma once\n",
+            "Host/PhysicsKit/KitScene.cpp": "#include <btBulletDynamicsCommon.h>\n",
+            "Host/PhysicsKit/KitInternal.h": "#pragma once\n#include <LinearMath/btTransform.h>\n",
+            "Runtime/physics/Scene.cpp": '#include "Host/PhysicsKit/include/PhysicsKit/NxScene.h"\n',
+            "Runtime/physics/tests/reference/PhysicsReference.cpp": "#include <btBulletDynamicsCommon.h>\n",
             "Host/Foundation/Good.cpp": '#include "Runtime/core/utilities/LogReport.h"\n',
             # Tests are programs on top of every layer.
             "Runtime/core/utilities/tests/Any_tests.cpp": '#include "Classes/VeltoAppController.h"\n',
@@ -125,7 +142,9 @@ class CheckLayersTest(unittest.TestCase):
                  "velto_objects Runtime/objects velto_core PkgConfig::LZMA\n"
                  "velto_test_writer Runtime/objects/tests velto_shell\n"
                  "velto_shell Classes velto_objects host_uikit\n"
-                 "host_uikit Host/UIKit velto_core\n")
+                 "host_uikit Host/UIKit velto_core\n"
+                 "host_physicskit Host/PhysicsKit velto_core PkgConfig::BULLET\n"
+                 "velto_physics Runtime/physics velto_objects host_physicskit\n")
         self.assertEqual(run_check({}, links), (0, ""))
 
     def test_kits_reference_the_engine_module_and_the_class_libraries_only(self):
@@ -141,6 +160,14 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(output.count("may reference only"), 1, output)
         code, output = run_check({}, managed="VeltoEngine.dll scriptapi Twine.dll\nTwine.dll kits VeltoEngine.dll\n")
         self.assertIn("managed.txt:1: the engine module may not reference the kit Twine.dll", output)
+
+    def test_the_physics_kit_is_the_only_stand_in_the_3d_physics_links(self):
+        links = ("velto_core Runtime/core\n"
+                 "host_uikit Host/UIKit velto_core\n"
+                 "velto_physics Runtime/physics velto_core host_uikit\n")
+        code, output = run_check({}, links)
+        self.assertEqual(code, 1, output)
+        self.assertIn("links.txt:3: velto_physics (physics) may not link host_uikit (Host)", output)
 
 
 if __name__ == "__main__":

@@ -140,6 +140,26 @@ TEST_F(URLConnectionTest, BodiesWithoutLengthEndWithTheirFraming)
     }
 }
 
+TEST_F(URLConnectionTest, ALengthThatIsNoLengthFailsTheConnection)
+{
+    // Sent as they stand; 2^63 is one past what a signed 64-bit length holds.
+    // (A negative length the download library refuses itself.)
+    for (const char* length : {"100000000000000000000", "9223372036854775808", "12x", "0x10"})
+    {
+        SCOPED_TRACE(length);
+        RecordingDelegate delegate;
+        Load(m_Server.Url(std::string("/badlength?length=") + length), delegate);
+        EXPECT_EQ(delegate.m_Events, (std::vector<std::string>{std::string("fail The server sent a Content-Length that "
+                                                                           "is no length: \"") + length + "\"."}));
+        EXPECT_EQ(delegate.m_Error.code, kURLErrorBadServerResponse);
+    }
+    RecordingDelegate delegate;
+    Load(m_Server.Url("/badlength?length=26"), delegate);
+    EXPECT_EQ(delegate.m_Events, (std::vector<std::string>{"response 200", "data", "finish"}));
+    EXPECT_EQ(delegate.m_ExpectedLength, 26);
+    EXPECT_EQ(GetActiveURLConnectionCount(), 0);
+}
+
 TEST_F(URLConnectionTest, ErrorStatusIsAResponseLikeAnyOther)
 {
     RecordingDelegate delegate;

@@ -120,6 +120,8 @@ TEST(HTTPHeaderBlock, ContentLengthIsUnknownWhenChunkedOrMalformed)
         {{"Content-Length: 5x"}, -1},
         {{"Content-Length: 99999999999999999999999"}, -1},
         {{"Content-Length: 4294967296"}, 4294967296LL},
+        {{"Content-Length: 9223372036854775807"}, INT64_MAX},
+        {{"Content-Length: 9223372036854775808"}, -1},
     };
     for (const Case& c : cases)
     {
@@ -129,6 +131,7 @@ TEST(HTTPHeaderBlock, ContentLengthIsUnknownWhenChunkedOrMalformed)
             block.AddLine(field);
         block.AddLine("");
         EXPECT_EQ(block.ContentLength(), c.expected);
+        EXPECT_EQ(block.HasUnreadableContentLength(), c.expected < 0 && !c.fields.empty() && c.fields.size() == 1);
     }
 }
 

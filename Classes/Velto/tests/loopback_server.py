@@ -173,6 +173,16 @@ class Handler(BaseHTTPRequestHandler):
                 return
             kind = "files"
 
+        if kind == "badlength":
+            # The length as the query gives it, whatever it is, then the body
+            # until the connection closes.
+            self.send_response(200)
+            self.send_header("Content-Length", query.get("length", [""])[0])
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(b"a body of no stated length")
+            self.close_connection = True
+            return
         data = self.file_bytes(name) if kind in ("files", "nolength", "slow") else None
         if data is None:
             self.send_body(404, b"no such file")

@@ -165,6 +165,17 @@ struct Voice
     unsigned lastFrames = 0;
 };
 
+/// A recording on one record driver: where the mixer thread writes.
+struct Recording
+{
+    SoundImpl* sound = nullptr;
+    bool loop = false;
+    /// DSP clock at the start; output frames since then give the samples due.
+    uint64_t startClock = 0;
+    /// Samples written since the start.
+    uint64_t written = 0;
+};
+
 class SystemImpl : public System
 {
 public:
@@ -226,8 +237,14 @@ public:
     void DetachEffect(EffectImpl* effect);
     bool IsGroup(ChannelGroup* group) const;
 
+    /// Active recordings by driver index.
+    std::vector<Recording> recordings;
+
     /// Mixes one block of `frames` stereo frames into `out`; the mix lock is held.
     void MixBlock(float* out, unsigned frames);
+    /// The recordings' samples due by the clock after this block (mix lock held).
+    void Record();
+    void StopRecordingsOf(SoundImpl* sound);
     void MixGroup(GroupImpl& group, unsigned frames, const float* groupGain);
     void MixVoice(Voice& voice, size_t index, float* bus, unsigned frames);
     /// 3D evaluation of every 3D voice for the next block (main thread, lock held).
@@ -257,6 +274,10 @@ class WavCapture
 {
 public:
     static WavCapture* Open(const char* path, int rate);
+    /// The process's capture of the path at that rate, opened on first use and
+    /// kept to the end: the first rate writes the path, another rate
+    /// "<stem>-<rate>.wav" beside it. Not owned by the caller.
+    static WavCapture* Acquire(const char* path, int rate);
     ~WavCapture();
     void Write(const float* frames, unsigned count);
     /// Writes the sizes into the header so the file is whole at any time.
@@ -297,6 +318,9 @@ private:
 
 /// Decodes into the window so that `first`..`last` are held; stream thread.
 void FillStreamWindow(SoundImpl& sound, uint64_t first, uint64_t last, bool loop);
+
+/// The program's thread-end callback, when it set one; on the ending thread.
+void RunThreadEndCallback();
 
 SystemImpl* ImplOf(System* system);
 inline SoundImpl* ImplOf(Sound* sound)

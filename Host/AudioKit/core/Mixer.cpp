@@ -216,6 +216,7 @@ void SystemImpl::MixBlock(float* out, unsigned frames)
     {
         std::memset(out, 0, sizeof(float) * frames * kBusChannels);
         clock += frames;
+        Record();
         return;
     }
     for (ReverbImpl* reverb : reverbs)
@@ -224,6 +225,7 @@ void SystemImpl::MixBlock(float* out, unsigned frames)
     MixGroup(*master, frames, &one);
     std::memcpy(out, master->bus.Data(), sizeof(float) * frames * kBusChannels);
     clock += frames;
+    Record();
 }
 
 void SystemImpl::MixGroup(GroupImpl& group, unsigned frames, const float* aboveGain)

@@ -16,6 +16,7 @@ Result Sound::Release()
     {
         MixLock lock(s.mixLock);
         s.StopVoicesOf(self);
+        s.StopRecordingsOf(self);
         s.sounds.erase(std::remove(s.sounds.begin(), s.sounds.end(), self), s.sounds.end());
     }
     delete self;

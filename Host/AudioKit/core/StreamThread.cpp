@@ -41,7 +41,11 @@ void StreamThread::Run()
     {
         m_Wake.wait(lock, [this] { return m_Quit || m_Sound != nullptr; });
         if (m_Quit)
+        {
+            lock.unlock();
+            RunThreadEndCallback();
             return;
+        }
         SoundImpl* sound = m_Sound;
         const uint64_t first = m_First, last = m_Last;
         const bool loop = m_Loop;

@@ -10,6 +10,7 @@ namespace
 std::mutex g_OptionsLock;
 OutputOptions g_Options;
 std::string g_CapturePath;
+std::atomic<ThreadEndCallback> g_ThreadEnd{nullptr};
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 } // namespace
@@ -26,6 +27,17 @@ OutputOptions GetOutputOptions()
 {
     std::lock_guard<std::mutex> lock(g_OptionsLock);
     return g_Options;
+}
+
+void SetThreadEndCallback(ThreadEndCallback callback)
+{
+    g_ThreadEnd.store(callback);
+}
+
+void RunThreadEndCallback()
+{
+    if (ThreadEndCallback callback = g_ThreadEnd.load())
+        callback();
 }
 
 SystemImpl* ImplOf(System* system)
@@ -76,6 +88,7 @@ Result System::Close()
     s.groups.clear();
     s.master = nullptr;
     s.voices.clear();
+    s.recordings.clear();
     s.clock = 0;
     s.initialized = false;
     return kResultOK;

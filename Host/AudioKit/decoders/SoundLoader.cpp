@@ -230,7 +230,8 @@ Result LoadSound(SystemImpl& system, SoundImpl& sound, const void* nameOrData, u
 
     if (mode & kModeOpenUser)
     {
-        if (info == nullptr)
+        // Without a reader only a sample can be made (zeroed, for a recording to fill).
+        if (info == nullptr || (stream && info->pcmRead == nullptr))
             return kResultInvalidParameter;
         Result result = kResultOK;
         std::unique_ptr<Decoder> decoder = MakeUserDecoder(&sound, *info, result);

@@ -39,6 +39,16 @@ public:
     {
         result = kResultOK;
         const unsigned frameBytes = m_SampleBytes * m_Channels;
+        // A sound of known length ends there; the reader is not asked past it.
+        if (m_Length > 0 && m_Frame + frames > m_Length)
+        {
+            frames = m_Frame < m_Length ? static_cast<size_t>(m_Length - m_Frame) : 0;
+            if (frames == 0)
+            {
+                result = kResultEndOfFile;
+                return 0;
+            }
+        }
         size_t done = 0;
         while (done < frames)
         {
@@ -73,7 +83,7 @@ private:
 
 std::unique_ptr<Decoder> MakeUserDecoder(Sound* sound, const CreateSoundInfo& info, Result& result)
 {
-    if (info.pcmRead == nullptr || info.channels < 1 || info.channels > 16 || info.frequency <= 0 ||
+    if (info.channels < 1 || info.channels > 16 || info.frequency <= 0 ||
         BytesOf(info.format) == 0)
     {
         result = kResultInvalidParameter;

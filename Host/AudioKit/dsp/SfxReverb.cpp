@@ -145,7 +145,7 @@ public:
             {
                 Line& line = m_Line[i];
                 double value = m_Lines[i * m_LineCapacity + line.position];
-                // The loop low-pass: unity at DC, the HF ratio's share at the reference.
+                // The loop low-pass: a gain of one at DC, the HF ratio's share at the reference.
                 line.lowpassState += line.lowpass * (value - line.lowpassState);
                 outputs[i] = line.gain * line.lowpassState;
                 sum += outputs[i];

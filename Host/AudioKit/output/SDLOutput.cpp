@@ -2,9 +2,12 @@
 
 #include "Host/SDL/SDLLibrary.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 // SDL2's audio device: its callback pulls whole blocks from the mix into a
 // small queue and hands the device what it asks for, as float32 stereo, or
@@ -26,7 +29,7 @@ public:
             return kResultMemory;
         const OutputOptions options = GetOutputOptions();
         if (options.captureWavPath != nullptr)
-            m_Capture.reset(WavCapture::Open(options.captureWavPath, m_System.rate));
+            m_Capture = WavCapture::Acquire(options.captureWavPath, m_System.rate);
         m_Sixteen = m_System.outputFormat != kFormatPCMFloat;
         SDL_AudioSpec want{};
         want.freq = m_System.rate;
@@ -40,18 +43,44 @@ public:
         if (m_Device == 0)
             return kResultOutputInit;
         m_SDL.pauseAudioDevice(m_Device, 0);
+        // Output devices plugged in or out: SDL calls watchers as it posts the event.
+        m_SDL.addEventWatch(&SDLOutput::WatchEvent, this);
+        m_Watching = true;
         return kResultOK;
     }
 
+    bool TakeDeviceChange() override { return m_DeviceChanged.exchange(false); }
+
     void Stop() override
     {
+        if (m_Watching)
+            m_SDL.delEventWatch(&SDLOutput::WatchEvent, this);
+        m_Watching = false;
         if (m_Device != 0)
+        {
+            // The thread-end callback must run on SDL's own thread: the next
+            // callback runs it and plays silence from then on. A device that
+            // no longer calls back (stopped by the driver) is not waited for.
+            std::unique_lock<std::mutex> lock(m_EndLock);
+            m_EndRequested = true;
+            m_EndDone.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_Ended; });
+            lock.unlock();
             m_SDL.closeAudioDevice(m_Device);
+        }
         m_Device = 0;
-        m_Capture.reset();
+        if (m_Capture != nullptr)
+            m_Capture->Flush();
+        m_Capture = nullptr;
     }
 
 private:
+    static int WatchEvent(void* self, SDL_Event* event)
+    {
+        if ((event->type == SDL_AUDIODEVICEADDED || event->type == SDL_AUDIODEVICEREMOVED) && event->adevice.iscapture == 0)
+            static_cast<SDLOutput*>(self)->m_DeviceChanged.store(true);
+        return 1;
+    }
+
     static void Callback(void* self, Uint8* stream, int bytes)
     {
         static_cast<SDLOutput*>(self)->Fill(stream, bytes);
@@ -63,9 +92,20 @@ private:
         int frames = bytes / frameBytes;
         while (frames > 0)
         {
+            if (m_Held == m_Used && m_EndRequested.load())
+            {
+                // What was mixed (and captured) has been handed over: the rest is silence.
+                std::lock_guard<std::mutex> lock(m_EndLock);
+                if (!m_Ended)
+                    RunThreadEndCallback();
+                m_Ended = true;
+                m_EndDone.notify_all();
+                std::memset(stream, 0, static_cast<size_t>(frames) * frameBytes);
+                return;
+            }
             if (m_Held == m_Used)
             {
-                MixForOutput(m_System, m_Block.Data(), m_System.blockFrames, m_Capture.get());
+                MixForOutput(m_System, m_Block.Data(), m_System.blockFrames, m_Capture);
                 m_Held = m_System.blockFrames;
                 m_Used = 0;
             }
@@ -91,11 +131,17 @@ private:
     SystemImpl& m_System;
     const SDLFunctions& m_SDL;
     KitArray<float> m_Block;
-    std::unique_ptr<WavCapture> m_Capture;
+    WavCapture* m_Capture = nullptr;
     SDL_AudioDeviceID m_Device = 0;
     bool m_Sixteen = false;
     unsigned m_Held = 0;
     unsigned m_Used = 0;
+    std::mutex m_EndLock;
+    std::condition_variable m_EndDone;
+    std::atomic<bool> m_EndRequested{false};
+    std::atomic<bool> m_DeviceChanged{false};
+    bool m_Watching = false;
+    bool m_Ended = false;
 };
 } // namespace
 

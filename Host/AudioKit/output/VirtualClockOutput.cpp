@@ -34,7 +34,7 @@ public:
             return kResultMemory;
         const OutputOptions options = GetOutputOptions();
         if (options.captureWavPath != nullptr)
-            m_Capture.reset(WavCapture::Open(options.captureWavPath, m_System.rate));
+            m_Capture = WavCapture::Acquire(options.captureWavPath, m_System.rate);
         m_Origin = HostNanos();
         m_Thread = std::thread(&VirtualClockOutput::Run, this);
         HostUIKit::RunLoop::Main().AddEventSource(this);
@@ -56,7 +56,9 @@ public:
             m_Wake.notify_all();
             m_Thread.join();
         }
-        m_Capture.reset();
+        if (m_Capture != nullptr)
+            m_Capture->Flush();
+        m_Capture = nullptr;
     }
 
     void PumpEvents(uint64_t) override
@@ -86,11 +88,15 @@ private:
         {
             m_Wake.wait(lock, [this] { return m_Quit || m_Pending > 0; });
             if (m_Quit)
+            {
+                lock.unlock();
+                RunThreadEndCallback();
                 return;
+            }
             const uint64_t blocks = m_Pending;
             lock.unlock();
             for (uint64_t i = 0; i < blocks; ++i)
-                MixForOutput(m_System, m_Block.Data(), m_System.blockFrames, m_Capture.get());
+                MixForOutput(m_System, m_Block.Data(), m_System.blockFrames, m_Capture);
             lock.lock();
             m_Pending = 0;
             m_Done.notify_all();
@@ -99,7 +105,7 @@ private:
 
     SystemImpl& m_System;
     KitArray<float> m_Block;
-    std::unique_ptr<WavCapture> m_Capture;
+    WavCapture* m_Capture = nullptr;
     uint64_t m_Origin = 0;
     std::thread m_Thread;
     std::mutex m_Lock;

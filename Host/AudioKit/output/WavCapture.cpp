@@ -4,7 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 // The mix as a float32 stereo WAV, every sample as mixed (before any
 // conversion an output makes). The header's sizes are rewritten at each
@@ -45,6 +48,53 @@ void WriteHeader(std::FILE* file, int rate, uint64_t frames)
     std::fseek(file, 0, SEEK_END);
 }
 } // namespace
+
+namespace
+{
+struct OpenCapture
+{
+    std::string path;
+    int rate;
+    std::unique_ptr<WavCapture> capture;
+};
+std::mutex g_CapturesLock;
+// Kept open for the process: a system closed and made again (a reload) goes
+// on writing the same file, and a reload at another rate writes its own.
+std::vector<OpenCapture>& Captures()
+{
+    static std::vector<OpenCapture> captures;
+    return captures;
+}
+
+std::string PathForRate(const std::string& path, int rate)
+{
+    const size_t dot = path.rfind('.');
+    const size_t slash = path.rfind('/');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasExtension ? path.substr(0, dot) : path;
+    return stem + "-" + std::to_string(rate) + (hasExtension ? path.substr(dot) : std::string(".wav"));
+}
+} // namespace
+
+WavCapture* WavCapture::Acquire(const char* path, int rate)
+{
+    std::lock_guard<std::mutex> lock(g_CapturesLock);
+    std::vector<OpenCapture>& captures = Captures();
+    bool pathUsed = false;
+    for (OpenCapture& open : captures)
+    {
+        if (open.path != path)
+            continue;
+        if (open.rate == rate)
+            return open.capture.get();
+        pathUsed = true;
+    }
+    const std::string file = pathUsed ? PathForRate(path, rate) : std::string(path);
+    WavCapture* capture = Open(file.c_str(), rate);
+    if (capture != nullptr)
+        captures.push_back({path, rate, std::unique_ptr<WavCapture>(capture)});
+    return capture;
+}
 
 WavCapture* WavCapture::Open(const char* path, int rate)
 {

@@ -1,8 +1,12 @@
 #include "Host/AudioKit/tests/AudioKitTestSupport.h"
+#include "Host/SDL/SDLLibrary.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 using namespace AudioKit;
 using AudioKitTests::TestSystem;
@@ -52,4 +56,61 @@ TEST(AudioKitSystem, FinishedSoundFreesItsChannel)
     EXPECT_EQ(mix[2 * 300], 0.0f);
     bool playing = true;
     EXPECT_EQ(channel.IsPlaying(&playing), kResultInvalidHandle);
+}
+
+namespace
+{
+int g_DeviceListChanges = 0;
+Result CountDeviceListChanges(System*, int type, void*, void*)
+{
+    if (type == kSystemCallbackDeviceListChanged)
+        ++g_DeviceListChanges;
+    return kResultOK;
+}
+} // namespace
+
+TEST(AudioKitSystem, SDLDeviceChangesReachTheSystemCallbackInUpdate)
+{
+    // SDL's disk driver as the device; the plug events are posted by hand.
+    const std::string raw = ::testing::TempDir() + "/kit-device-change.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    OutputOptions options = GetOutputOptions();
+    OutputOptions sdl = options;
+    sdl.forceSDL = true;
+    SetOutputOptions(sdl);
+    System* system = nullptr;
+    ASSERT_EQ(SystemCreate(&system), kResultOK);
+    ASSERT_EQ(system->Init(8, 0, nullptr), kResultOK);
+    std::string error;
+    const SDLFunctions* functions = GetSDL(error);
+    if (functions != nullptr)
+    {
+        ASSERT_EQ(system->SetCallback(&CountDeviceListChanges), kResultOK);
+        g_DeviceListChanges = 0;
+        system->Update();
+        EXPECT_EQ(g_DeviceListChanges, 0);
+        const struct
+        {
+            Uint32 type;
+            Uint8 capture;
+            int changes;
+        } events[] = {{SDL_AUDIODEVICEADDED, 0, 1}, {SDL_AUDIODEVICEREMOVED, 0, 1}, {SDL_AUDIODEVICEADDED, 1, 0}};
+        for (const auto& e : events)
+        {
+            SDL_Event event{};
+            event.type = e.type;
+            event.adevice.iscapture = e.capture;
+            functions->pushEvent(&event);
+            g_DeviceListChanges = 0;
+            system->Update();
+            system->Update();
+            EXPECT_EQ(g_DeviceListChanges, e.changes) << "event " << e.type << " capture " << int(e.capture);
+        }
+    }
+    else
+        GTEST_SKIP() << "no SDL: " << error;
+    system->Release();
+    SetOutputOptions(options);
+    std::remove(raw.c_str());
 }

@@ -77,6 +77,8 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
 
 MonoBehaviour::~MonoBehaviour()
 {
+    // First: the release waits for a filter block in progress, which reads the instance.
+    DestroyAudioFilter();
     {
         // Wrappers are bound under the same lock.
         ObjectCreationLock lock;
@@ -448,6 +450,8 @@ void MonoBehaviour::JoinUpdateManager()
         m_InCameraLists = true;
         g_CameraHooks.addImageFilter(*this);
     }
+    if (IsScriptInstanceAlive(instance))
+        SetAudioFilterBypass(false);
 }
 
 void MonoBehaviour::LeaveUpdateManager()
@@ -459,6 +463,7 @@ void MonoBehaviour::LeaveUpdateManager()
     if (m_InCameraLists && g_CameraHooks.leave != nullptr)
         g_CameraHooks.leave(*this);
     m_InCameraLists = false;
+    SetAudioFilterBypass(true);
     if (!HasInstance())
         return;
     if (m_DidAwake && !CallDisableMethods(GetInstance()))

@@ -20,6 +20,7 @@
 
 #include <string>
 
+class AudioCustomFilter;
 class Coroutine;
 class MonoBehaviour;
 class ObjectGUIState;
@@ -236,6 +237,17 @@ class MonoBehaviour : public Behaviour
     /// Node of the GUI manager's list, for that manager.
     ListNode& GetGUINode() { return m_GUINode; }
 
+    // Audio.
+
+    /// The unit of the script's audio filter, the filter made on first
+    /// request through the audio module: only when the script has
+    /// "OnAudioFilterRead" and the game object is active. Bypassed unless
+    /// the behaviour is in its managers. Null otherwise.
+    void* GetOrCreateAudioFilterUnit();
+    /// The filter's unit when the filter exists; null otherwise.
+    void* GetExistingAudioFilterUnit() const;
+    AudioCustomFilter* GetAudioCustomFilter() const { return m_AudioCustomFilter; }
+
     /// The read transfer's second half: the script fields of the instance.
     template <class TransferFunction>
     void TransferScriptFields(TransferFunction& transfer);
@@ -273,6 +285,11 @@ private:
     bool m_IsDestroying;
     /// Joined a camera's lists through the camera hooks, until it leaves them.
     bool m_InCameraLists;
+    /// The script's audio filter; owned, made and destroyed through the audio module.
+    AudioCustomFilter* m_AudioCustomFilter = nullptr;
+
+    void SetAudioFilterBypass(bool bypass);
+    void DestroyAudioFilter();
 };
 
 void RegisterClass_MonoBehaviour();

@@ -50,6 +50,8 @@ class MonoManager : public ScriptingManager
 
     /// The engine module, then every script assembly whose file exists.
     AssemblyLoadResult LoadAndBindScripts();
+    /// What the last LoadAndBindScripts gave; kAssembliesLoaded before any.
+    AssemblyLoadResult GetAssemblyLoadResult() const { return m_AssemblyLoadResult; }
     /// Forgets everything found in the assemblies and loads the engine module
     /// again; kAssembliesLoaded or kEngineAssemblyFailed.
     AssemblyLoadResult ReloadAssembly(ReloadRecord& record);
@@ -99,6 +101,7 @@ private:
     void StartEngineModule();
 
     std::vector<MonoImage*> m_ScriptImages;
+    AssemblyLoadResult m_AssemblyLoadResult = kAssembliesLoaded;
     std::vector<std::string> m_AssemblyNames;
     std::vector<MonoVTable*> m_ClassIDToVTable;
 };

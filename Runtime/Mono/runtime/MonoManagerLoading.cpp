@@ -31,9 +31,11 @@ bool MakeAssemblyPath(const std::string& name, std::string& relativePath)
 MonoManager::AssemblyLoadResult MonoManager::LoadAndBindScripts()
 {
     ReloadRecord record;
-    if (ReloadAssembly(record) == kEngineAssemblyFailed)
-        return kEngineAssemblyFailed;
-    return RefreshScripts(record, MakeFullAssemblyMask());
+    m_AssemblyLoadResult = ReloadAssembly(record);
+    if (m_AssemblyLoadResult == kEngineAssemblyFailed)
+        return m_AssemblyLoadResult;
+    m_AssemblyLoadResult = RefreshScripts(record, MakeFullAssemblyMask());
+    return m_AssemblyLoadResult;
 }
 
 MonoManager::AssemblyMask MonoManager::MakeFullAssemblyMask() const

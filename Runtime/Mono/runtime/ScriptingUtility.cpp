@@ -73,6 +73,15 @@ MonoClass* GetFieldClass(MonoClassField* field)
     return mono_class_from_mono_type(mono_field_get_type(field));
 }
 
+int GetValueFieldOffset(MonoClass* klass, const char* name)
+{
+    MonoClassField* field = mono_class_get_field_from_name(klass, name);
+    if (field == nullptr)
+        return -1;
+    const int offset = static_cast<int>(mono_field_get_offset(field));
+    return mono_class_is_valuetype(klass) ? offset - static_cast<int>(sizeof(MonoObject)) : offset;
+}
+
 bool IsGenericListClass(MonoClass* klass)
 {
     return klass != nullptr && std::strcmp(mono_class_get_name(klass), "List`1") == 0 &&

@@ -30,6 +30,10 @@ MonoReflectionType* GetScriptingTypeObject(MonoClass* klass);
 /// The class a System.Type names; null for null.
 MonoClass* GetClassOfRuntimeType(MonoReflectionType* type);
 MonoClass* GetFieldClass(MonoClassField* field);
+/// The offset of the named field inside a value of the class: in a value
+/// type's raw data (the runtime counts the object header in), else in the
+/// object; -1 when the class has no such field.
+int GetValueFieldOffset(MonoClass* klass, const char* name);
 
 /// The core library's generic List`1 (or an instance of it).
 bool IsGenericListClass(MonoClass* klass);

@@ -1,6 +1,7 @@
 #include "Runtime/Mono/tests/ObjectsTestClasses.h"
 
 #include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/physics/manager/PhysicsClasses.h"
 
 IMPLEMENT_CLASS(Camera)
 IMPLEMENT_CLASS(DerivedCamera)
@@ -8,9 +9,6 @@ IMPLEMENT_CLASS(Light)
 IMPLEMENT_CLASS(MeshFilter)
 IMPLEMENT_CLASS(Renderer)
 IMPLEMENT_CLASS(MeshRenderer)
-IMPLEMENT_CLASS(Collider)
-IMPLEMENT_CLASS(BoxCollider)
-IMPLEMENT_CLASS(Rigidbody)
 
 #define ADD_OBJECTS_TEST_CLASS(Name) AddModuleNativeClass(ClassID(Name), &RegisterClass_##Name, &Name::RegisterClassInfo)
 
@@ -22,9 +20,7 @@ void RegisterObjectsTestClasses()
     ADD_OBJECTS_TEST_CLASS(MeshFilter);
     ADD_OBJECTS_TEST_CLASS(Renderer);
     ADD_OBJECTS_TEST_CLASS(MeshRenderer);
-    ADD_OBJECTS_TEST_CLASS(Collider);
-    ADD_OBJECTS_TEST_CLASS(BoxCollider);
-    ADD_OBJECTS_TEST_CLASS(Rigidbody);
+    RegisterPhysicsClasses();
     // Outside the engine's class table: registered here, not by the table's walk.
     RegisterClass_DerivedCamera();
 }

@@ -2,9 +2,12 @@
 // Engine component classes the object and search tests attach, standing in
 // for modules this build lacks. Camera and Light have managed classes of
 // their names; DerivedCamera derives from Camera without one of its own.
+// The 3D physics classes are the module's own (the bindings link it).
 
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/Component.h"
+#include "Runtime/physics/bodies/Rigidbody.h"
+#include "Runtime/physics/colliders/BoxCollider.h"
 
 // A free class ID, below the limit and absent from the engine's table.
 constexpr int ClassID_DerivedCamera = 218;
@@ -28,12 +31,5 @@ class Renderer : public Component
     Renderer(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
 };
 class MeshRenderer : public Renderer { OBJECTS_TEST_COMPONENT(MeshRenderer, Renderer) };
-class Collider : public Component
-{
-    REGISTER_DERIVED_ABSTRACT_CLASS(Collider, Component)
-    Collider(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
-};
-class BoxCollider : public Collider { OBJECTS_TEST_COMPONENT(BoxCollider, Collider) };
-class Rigidbody : public Component { OBJECTS_TEST_COMPONENT(Rigidbody, Component) };
 
 void RegisterObjectsTestClasses();

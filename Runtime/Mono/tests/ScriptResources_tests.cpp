@@ -378,6 +378,7 @@ protected:
         fs::create_directories(data + "/Managed");
         fs::copy(std::string(VELTO_MANAGED_DIR) + "/VeltoEngine.dll", data + "/Managed/VeltoEngine.dll");
         HostFoundation::SetSandboxRoot(*s_Bundle / "sandbox");
+        HostFoundation::SetBundlePath(s_Bundle->Path());
         UseScriptingTestDataFolder(data);
         ASSERT_TRUE(CompileTestAssembly("ResourceProbe.dll", {{"ResourceProbe.cs", kProbeSource}}));
 
@@ -619,6 +620,37 @@ TEST_F(ScriptResourcesTest, TheBundleBuilderWantsAFileWithABundleNameAndWritesNo
           "m_Container": [{"first": "x", "second": {"preloadIndex": 0, "preloadSize": 1, "asset": {"id": 1}}}]}}]})";
     ASSERT_TRUE(BuildAssetBundle(sources.Path(), bundle));
     EXPECT_EQ(CallText("BundleProbe", "OpenAndCount", {Text(bundle)}), "1");
+}
+
+TEST_F(ScriptResourcesTest, ABundleFileOutsideTheBundleAndTheSandboxIsNotOpened)
+{
+    testsupport::TempFolder elsewhere;
+    const std::string copy = elsewhere / "scriptbundle.velto3d";
+    fs::copy(BundlePath(), copy);
+    const std::string sandbox = *s_Bundle / "sandbox";
+    fs::create_directories(sandbox);
+    const std::string link = sandbox + "/linked.velto3d";
+    fs::remove(link);
+    fs::create_symlink(copy, link);
+    const std::string ways[] = {
+        "/etc/passwd",
+        copy,
+        *s_Bundle / "Data/../../" + fs::path(copy).parent_path().filename().string() + "/scriptbundle.velto3d",
+        link,
+    };
+    for (const std::string& path : ways)
+    {
+        ScriptingConsoleCapture console;
+        EXPECT_EQ(CallText("BundleProbe", "OpenAndCount", {Text(path)}), "no bundle") << path;
+        EXPECT_EQ(console.CountEntries("AssetBundle.CreateFromFile: '" + path +
+                                       "' lies outside the application's bundle and sandbox; it is not opened"),
+                  1)
+            << path;
+    }
+    // The same bytes inside the sandbox open.
+    const std::string inside = sandbox + "/copied.velto3d";
+    fs::copy(copy, inside, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(CallText("BundleProbe", "OpenAndCount", {Text(inside)}), CallText("BundleProbe", "OpenAndCount", {Text(BundlePath())}));
 }
 
 TEST_F(ScriptResourcesTest, ABundleBuiltFromBytesAtOnceUnloadsWithItsObjects)

@@ -36,6 +36,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -45,6 +46,7 @@ namespace fs = std::filesystem;
 constexpr const char* kGreeting = "hello over the loopback";
 // What the engine's download says of a file URL outside the bundle and the sandbox.
 constexpr const char* kOutsideFileError = "The file lies outside the application's bundle and sandbox.|";
+constexpr const char* kNotAFileError = "The URL names a folder, a pipe or a device, not a file.|";
 
 std::string ReadFile(const std::string& path)
 {
@@ -378,6 +380,13 @@ TEST_F(ScriptWebTest, FileUrlsReachOnlyTheBundleAndTheSandboxAndScriptsSeeTheEng
     std::ofstream(sandbox + "/saved.txt") << "saved by the game";
     std::ofstream(*s_Bundle / "Data/shipped.txt") << "shipped with the game";
     fs::create_symlink(elsewhere / "secret.txt", sandbox + "/link-out.txt");
+    // Inside the Data folder but no file: the main thread once blocked in the pipe's read for good.
+    const std::string pipe = *s_Bundle / "Data/pipe";
+    fs::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(*s_Bundle / "Data/folder");
+    fs::remove(*s_Bundle / "Data/zero");
+    fs::create_symlink("/dev/zero", *s_Bundle / "Data/zero");
     // The shell names the bundle folder; this test started the player itself.
     const std::string shellBundle = HostFoundation::GetBundlePath();
     HostFoundation::SetBundlePath(s_Bundle->Path());
@@ -391,6 +400,9 @@ TEST_F(ScriptWebTest, FileUrlsReachOnlyTheBundleAndTheSandboxAndScriptsSeeTheEng
         {"file://" + *s_Bundle / "Data/shipped.txt", "null|shipped with the game"},
         {"file://" + elsewhere / "secret.txt", kOutsideFileError},
         {"file://" + sandbox + "/link-out.txt", kOutsideFileError},
+        {"file://" + pipe, kNotAFileError},
+        {"file://" + *s_Bundle / "Data/folder", kNotAFileError},
+        {"file://" + *s_Bundle / "Data/zero", kOutsideFileError},
     };
     std::string urls;
     std::string expected;

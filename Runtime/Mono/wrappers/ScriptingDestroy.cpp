@@ -4,6 +4,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/DelayedCallManager.h"
+#include "Runtime/objects/model/DestructionDeferral.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/Transform.h"
@@ -60,5 +61,11 @@ void DestroyObjectFromScripting(MonoObject* objectReference, float delay)
 
 void UnloadAssetObject(Object* object)
 {
+    // As a destruction: a render under way may be drawing with the asset.
+    if (object != nullptr && IsDestructionDeferred())
+    {
+        DeferDestruction(*object, [](Object& kept, bool) { DestroyObjectAndFreeLocked(&kept); }, false);
+        return;
+    }
     DestroyObjectAndFreeLocked(object);
 }

@@ -1,10 +1,12 @@
 #include "Runtime/audio/clips/AudioClip.h"
 
+#include "Runtime/audio/clips/WebClipBytes.h"
 #include "Runtime/audio/manager/AudioKitResult.h"
 #include "Runtime/audio/manager/AudioManager.h"
 #include "Runtime/audio/sources/AudioSource.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/streaming/WWW.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +36,12 @@ AudioClip::AudioClip(MemoryLabel label, ObjectCreationMode mode) : NamedObject(l
 AudioClip::~AudioClip()
 {
     ReleaseSound();
+    if (m_Download != nullptr)
+    {
+        if (AudioManager* manager = GetAudioManagerPtr())
+            manager->RemoveWebClip(this);
+        m_Download->Release();
+    }
 }
 
 void AudioClip::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -75,7 +83,9 @@ unsigned AudioClip::GetMode() const
 {
     using namespace AudioKit;
     unsigned mode = (m_3D ? kMode3D : kMode2D) | kMode3DCustomRolloff | kModeMpegSearch | kModeLoopNormal | kModeSoftware;
-    if (!m_StreamedResource.path.empty() && m_Stream == 2)
+    if (m_UserGenerated)
+        mode |= kModeOpenUser | (m_UserIsStream ? kModeCreateStream : kModeCreateSample);
+    else if (!m_StreamedResource.path.empty() && m_Stream == 2)
         mode |= kModeCreateStream;
     else if (m_Stream == 1 && IsCompressedSampleType(m_Type))
         mode |= kModeCreateCompressedSample | kModeOpenMemory;
@@ -99,7 +109,22 @@ AudioKit::Sound* AudioClip::CreateKitSound()
     info.frequency = m_Frequency;
     info.channels = m_Channels;
     info.userData = this;
+    if (m_Download != nullptr)
+        return CreateWebSound();
     const unsigned mode = GetMode();
+    if (m_UserGenerated)
+    {
+        info.format = AudioKit::kFormatPCMFloat;
+        info.length = static_cast<unsigned>(static_cast<uint64_t>(m_Channels) * m_UserLengthSamples * 4);
+        info.pcmRead = &AudioClip::ReadPCM;
+        info.pcmSetPosition = &AudioClip::SetPCMPosition;
+        AudioKit::Sound* sound = manager->CreateSound(GetName(), info, mode);
+        if (sound == nullptr)
+            ErrorStringObject(std::string("The audio clip ") + GetName() + " could not be made: " +
+                                  manager->GetLastErrorText(),
+                              GetInstanceID());
+        return sound;
+    }
     if (!m_StreamedResource.path.empty() && m_Stream == 2)
     {
         info.length = static_cast<unsigned>(m_StreamedResource.size);
@@ -127,7 +152,8 @@ bool AudioClip::LoadSound()
     unsigned mode = 0;
     m_Sound->GetMode(&mode);
     const bool stream = (mode & AudioKit::kModeCreateStream) != 0;
-    if (stream)
+    // A web stream is made again for each play; other streams keep voices.
+    if (stream && !(m_Download != nullptr && m_WebStream))
         m_Voices.push_back({m_Sound, AudioKit::Channel()});
     AudioKit::SoundType type;
     AudioKit::SoundFormat format;
@@ -143,10 +169,31 @@ bool AudioClip::LoadSound()
     m_Sound->GetDefaults(&frequency, nullptr, nullptr, nullptr);
     m_Frequency = static_cast<int>(frequency);
     m_3D = (mode & AudioKit::kMode3D) != 0;
-    // The kit holds its own copy of a sample.
-    if (!stream)
-        m_AudioData.clear_dealloc();
+    // The bytes stay: a reload of the audio system (a new rate or buffer size) makes the sound again.
     return true;
+}
+
+void AudioClip::SetSound(AudioKit::Sound* sound)
+{
+    ReleaseSound();
+    m_Sound = sound;
+    if (sound == nullptr)
+        return;
+    m_ReadyState = 0;
+    AudioKit::SoundType type;
+    AudioKit::SoundFormat format;
+    int channels = 0, bits = 0;
+    sound->GetFormat(&type, &format, &channels, &bits);
+    m_Type = type;
+    m_Format = format;
+    m_Channels = channels;
+    m_BitsPerSample = bits;
+    float frequency = 0;
+    sound->GetDefaults(&frequency, nullptr, nullptr, nullptr);
+    m_Frequency = static_cast<int>(frequency);
+    unsigned mode = 0;
+    sound->GetMode(&mode);
+    m_3D = (mode & AudioKit::kMode3D) != 0;
 }
 
 void AudioClip::ReleaseSound()
@@ -175,7 +222,17 @@ AudioKit::Channel AudioClip::CreateChannel(AudioSource* source)
     if (m_Sound == nullptr || manager == nullptr || !manager->HasSystem())
         return channel;
     AudioKit::System* system = manager->GetSystem();
-    if (!IsStream())
+    if (m_Download != nullptr && m_WebStream)
+    {
+        // Read from the download's first byte again.
+        if (m_Sound != nullptr)
+            m_Sound->Release();
+        m_Sound = CreateWebSound();
+        if (m_Sound == nullptr)
+            return channel;
+        CheckKit(system->PlaySound(m_Sound, true, &channel), "Failed to play an audio clip: ", GetInstanceID());
+    }
+    else if (!IsStream())
     {
         CheckKit(system->PlaySound(m_Sound, true, &channel), "Failed to play an audio clip: ", GetInstanceID());
     }
@@ -212,7 +269,16 @@ AudioKit::Channel AudioClip::CreateChannel(AudioSource* source)
 
 bool AudioClip::ReadyToPlay()
 {
-    return true;
+    if (m_Download == nullptr || m_ReadyState == 0)
+        return true;
+    PumpDownload();
+    if (LoadSound())
+    {
+        m_ReadyState = 0;
+        return true;
+    }
+    m_ReadyState = 3;
+    return false;
 }
 
 bool AudioClip::CreateFromMemory(const UInt8* bytes, size_t size, bool threeD, bool hardware, int loadMode, int type,

@@ -6,15 +6,20 @@
 // Main thread, except loading through AwakeAfterLoadThreaded.
 
 #include "Host/AudioKit/AudioKit.h"
+#include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 #include "Runtime/objects/model/NamedObject.h"
 #include "Runtime/objects/serialize/ResourceImage.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class AudioSource;
+class ScriptingMethod;
+class WebClipBytes;
+class WWW;
 
 class AudioClip : public NamedObject
 {
@@ -37,6 +42,22 @@ class AudioClip : public NamedObject
     /// Bytes of a clip made at run time (a download's Ogg file, a test); then loads.
     bool CreateFromMemory(const UInt8* bytes, size_t size, bool threeD, bool hardware, int loadMode, int type, int format);
     void Set3D(bool threeD);
+    /// Adopts a kit sound made elsewhere (a microphone's record sound); the clip releases it.
+    void SetSound(AudioKit::Sound* sound);
+    /// A clip whose float samples the managed object's PCM reader makes: all
+    /// at creation (a sample) or as it plays (a stream, on the kit's stream
+    /// thread). False, with an error, for sizes past 2 GB or a kit failure.
+    bool CreateUserClip(const std::string& name, int lengthSamples, int channels, int frequency, bool threeD,
+                        bool stream);
+    bool IsUserClip() const { return m_UserGenerated; }
+    /// A clip fed by a download: type 0 takes the URL's extension; trackers
+    /// cannot stream and Ogg Vorbis cannot come this way (errors). With
+    /// stream, it opens once the first bytes arrived and plays while the
+    /// rest arrives; otherwise it is ready when the download is complete.
+    bool InitStream(WWW& download, bool threeD, bool stream, int type);
+    bool IsWebClip() const { return m_Download != nullptr; }
+    /// Main thread, every frame for a web clip: takes the bytes that arrived.
+    void PumpDownload();
 
     /// Samples per channel from `offset` into `out` (channels x count floats); false on refusal.
     bool GetData(float* out, int count, int offset);
@@ -65,10 +86,19 @@ class AudioClip : public NamedObject
 
     /// Where the bytes lie when they stream from the companion file.
     StreamedResourceInfo m_StreamedResource;
+    /// Set by the data builder while it writes the clip's file: m_Stream 2
+    /// writes m_StreamedResource (the bytes' place in the companion it
+    /// writes) in place of m_AudioData.
+    bool m_WriteToStreamedResource = false;
 
 private:
     unsigned GetMode() const;
     AudioKit::Sound* CreateKitSound();
+    AudioKit::Sound* CreateWebSound();
+    void BindScriptCallbacks();
+    static AudioKit::Result ReadPCM(AudioKit::Sound* sound, void* data, unsigned bytes);
+    static AudioKit::Result SetPCMPosition(AudioKit::Sound* sound, int subsound, unsigned position,
+                                           AudioKit::TimeUnit unit);
 
     struct Voice
     {
@@ -82,6 +112,19 @@ private:
     int m_BitsPerSample = 0;
     int m_ReadyState = 3;
     std::vector<Voice> m_Voices;
+
+    // A clip made by a script.
+    bool m_UserGenerated = false;
+    int m_UserLengthSamples = 0;
+    bool m_UserIsStream = true;
+    MonoDomain* m_ScriptDomain = nullptr;
+    ScriptingMethod* m_ReaderMethod = nullptr;
+    ScriptingMethod* m_SetPositionMethod = nullptr;
+
+    // A clip fed by a download (holding a reference on it).
+    WWW* m_Download = nullptr;
+    bool m_WebStream = false;
+    std::unique_ptr<WebClipBytes> m_WebBytes;
 };
 
 template <class TransferFunction>
@@ -104,6 +147,8 @@ void AudioClip::Transfer(TransferFunction& transfer)
                 return;
         }
     }
+    else if (m_Stream == 2 && m_WriteToStreamedResource && transfer.WriteStreamedResourceInfo(m_StreamedResource))
+        return;
     transfer.Transfer(m_AudioData, "m_AudioData");
     transfer.Align();
 }

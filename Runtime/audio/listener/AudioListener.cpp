@@ -1,6 +1,7 @@
 #include "Runtime/audio/listener/AudioListener.h"
 
 #include "Runtime/audio/filters/AudioFilter.h"
+#include "Runtime/audio/filters/FilterUnits.h"
 #include "Runtime/audio/manager/AudioManager.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
@@ -53,24 +54,19 @@ void AudioListener::AttachFilters()
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || !manager->HasSystem() || GetGameObjectPtr() == nullptr)
         return;
-    std::vector<AudioFilter*> filters;
-    AudioFilter::FindFilters(GetGameObject(), filters);
-    for (AudioFilter* filter : filters)
-        if (AudioKit::Effect* unit = filter->GetUnit())
-        {
-            unit->Remove();
-            manager->CheckKitResult(manager->GetFXIgnoreVolGroup()->AddEffect(unit), "Failed to attach a filter: ");
-        }
+    std::vector<FilterUnit> units;
+    CollectFilterUnits(GetGameObject(), kMakeFilterUnits, units);
+    for (const FilterUnit& unit : units)
+    {
+        unit.unit->Remove();
+        manager->CheckKitResult(manager->GetFXIgnoreVolGroup()->AddEffect(unit.unit), "Failed to attach a filter: ");
+    }
 }
 
 void AudioListener::ShutDown()
 {
-    if (GetGameObjectPtr() == nullptr)
-        return;
-    std::vector<AudioFilter*> filters;
-    AudioFilter::FindFilters(GetGameObject(), filters);
-    for (AudioFilter* filter : filters)
-        filter->ReleaseUnit();
+    if (GetGameObjectPtr() != nullptr)
+        ReleaseFilterUnits(GetGameObject());
 }
 
 void AudioListener::LeaveUpdateManager()

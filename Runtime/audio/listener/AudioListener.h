@@ -30,6 +30,9 @@ class AudioListener : public AudioBehaviour
     /// Position, velocity (from the change of position) and orientation to kit listener 0.
     void UpdateAttributes();
     const Vector3f& GetLastPosition() const { return m_LastPosition; }
+    /// 0 auto, 1 fixed, 2 dynamic; stored unchecked.
+    int GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
+    void SetVelocityUpdateMode(int mode) { m_VelocityUpdateMode = mode; }
 
 private:
     Vector3f m_LastPosition = Vector3f(0, 0, 0);

@@ -4,7 +4,11 @@
 #include "Runtime/audio/filters/AudioFilter.h"
 #include "Runtime/audio/listener/AudioListener.h"
 #include "Runtime/audio/manager/AudioKitResult.h"
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/audio/reverb/AudioReverbZone.h"
+#include "Runtime/audio/scripting/AudioCustomFilter.h"
+#include "Runtime/audio/scripting/KitThreadScripting.h"
+#include "Runtime/audio/scripting/ScriptExchangeArrays.h"
 #include "Runtime/audio/sources/AudioSource.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/utilities/CommandLine.h"
@@ -143,6 +147,23 @@ bool AudioManager::CheckKitResult(AudioKit::Result result, const char* message)
     return false;
 }
 
+ScriptExchangeArrays* AudioManager::GetScriptFilterArrays()
+{
+    if (ScriptExchangeArrays* arrays = m_ScriptArrays.load(std::memory_order_acquire))
+        return arrays;
+    std::lock_guard<std::mutex> lock(m_ScriptArraysLock);
+    if (ScriptExchangeArrays* arrays = m_ScriptArrays.load())
+        return arrays;
+    unsigned blockFrames = 1024;
+    int blocks = 4;
+    if (m_System != nullptr)
+        m_System->GetDSPBufferSize(&blockFrames, &blocks);
+    // The mixer hands filters stereo blocks of its length: that array is made now.
+    ScriptExchangeArrays* arrays = new ScriptExchangeArrays(static_cast<size_t>(blockFrames) * 2);
+    m_ScriptArrays.store(arrays, std::memory_order_release);
+    return arrays;
+}
+
 bool AudioManager::InitAudioSystem()
 {
     const std::string level = GetFirstCommandLineOptionValue("fmoddebuglevel");
@@ -153,6 +174,7 @@ bool AudioManager::InitAudioSystem()
         if (!CheckKitResult(AudioKit::SystemCreate(&m_System), "FMOD failed to initialize ... "))
             return false;
     }
+    AudioKit::SetThreadEndCallback(&DetachKitThreadFromScripting);
     int drivers = 0;
     if (!CheckKitResult(m_System->GetNumDrivers(&drivers), "FMOD failed to get number of drivers ... "))
         return false;
@@ -181,10 +203,25 @@ bool AudioManager::InitAudioSystem()
     session.sessionCategory = 1;
     session.forceSpeakerOutput = false;
     session.mixWithOthers = true;
-    if (m_DSPBufferSize != 0 &&
-        !CheckKitResult(m_System->SetDSPBufferSize(static_cast<unsigned>(m_DSPBufferSize), 4),
-                        "FMOD failed to set DSP Buffer size ... "))
+    // A nonzero m_DSPBufferSize wins over a size a script set.
+    if (m_DSPBufferSize != 0)
+    {
+        if (!CheckKitResult(m_System->SetDSPBufferSize(static_cast<unsigned>(m_DSPBufferSize), 4),
+                            "FMOD failed to set DSP Buffer size ... "))
+            return false;
+    }
+    else if (m_ScriptDSPBufferLength != 0 &&
+             !CheckKitResult(m_System->SetDSPBufferSize(m_ScriptDSPBufferLength, m_ScriptDSPBufferCount),
+                             "FMOD failed to set DSP Buffer size ... "))
         return false;
+    if (m_OutputRate != 0)
+    {
+        int rate = 0, outputs = 0, inputs = 0, resampler = 0, bits = 0;
+        AudioKit::SoundFormat format = AudioKit::kFormatPCMFloat;
+        m_System->GetSoftwareFormat(&rate, &format, &outputs, &inputs, &resampler, &bits);
+        CheckKitResult(m_System->SetSoftwareFormat(m_OutputRate, format, outputs, inputs, resampler),
+                       "FMOD failed to set the output sample rate ... ");
+    }
     if (!CheckKitResult(m_System->Init(kChannelCount, profile ? static_cast<unsigned>(AudioKit::kInitProfile) : 0u, &session),
                         "FMOD failed to initialize ... "))
         return false;
@@ -227,6 +264,11 @@ void AudioManager::CloseAudioSystem()
     FindAll(ClassID(AudioFilter), filters);
     for (AudioFilter* filter : filters)
         filter->ReleaseUnit();
+    std::vector<MonoBehaviour*> behaviours;
+    FindAll(ClassID(MonoBehaviour), behaviours);
+    for (MonoBehaviour* behaviour : behaviours)
+        if (AudioCustomFilter* filter = behaviour->GetAudioCustomFilter())
+            filter->ReleaseUnit();
     std::vector<AudioReverbZone*> zones;
     FindAll(ClassID(AudioReverbZone), zones);
     for (AudioReverbZone* zone : zones)
@@ -242,6 +284,8 @@ void AudioManager::CloseAudioSystem()
     for (AudioClip* clip : clips)
         clip->ReleaseSound();
     m_System->Close();
+    // No kit thread runs now, so no script holds an exchange array.
+    delete m_ScriptArrays.exchange(nullptr);
     m_SystemReady = false;
     m_Playing.clear();
     m_PausedSources.clear();
@@ -250,13 +294,22 @@ void AudioManager::CloseAudioSystem()
 
 void AudioManager::ReloadAudioSystem()
 {
+    RememberPlayingSources();
     CloseAudioSystem();
+    std::vector<std::pair<AudioSource*, unsigned>> playing;
+    playing.swap(m_PlayingBeforeReload);
     if (!InitAudioSystem())
         return;
     std::vector<AudioClip*> clips;
     FindAll(ClassID(AudioClip), clips);
     for (AudioClip* clip : clips)
         clip->LoadSound();
+    std::vector<MonoBehaviour*> behaviours;
+    FindAll(ClassID(MonoBehaviour), behaviours);
+    for (MonoBehaviour* behaviour : behaviours)
+        if (AudioCustomFilter* filter = behaviour->GetAudioCustomFilter())
+            if (AudioKit::Effect* unit = filter->GetUnit())
+                unit->SetBypass(!behaviour->IsAddedToManager());
     std::vector<AudioSource*> sources;
     FindAll(ClassID(AudioSource), sources);
     for (AudioSource* source : sources)
@@ -266,6 +319,21 @@ void AudioManager::ReloadAudioSystem()
     for (AudioReverbZone* zone : std::vector<AudioReverbZone*>(m_Zones))
         zone->Activate();
     ApplyListenerVolumeAndSettings();
+    for (const auto& [source, position] : playing)
+        if (!source->IsPlaying())
+        {
+            source->SetTimeSamples(position);
+            source->Play(0.0);
+        }
+}
+
+void AudioManager::RememberPlayingSources()
+{
+    // Closing stops every source; those playing go on from where they were after the
+    // reload, so a settings change does not silence the game.
+    for (AudioSource* source : m_Playing)
+        if (source->IsPlaying())
+            m_PlayingBeforeReload.emplace_back(source, source->GetTimeSamples());
 }
 
 void AudioManager::SetSpeakerMode(int mode)
@@ -273,6 +341,69 @@ void AudioManager::SetSpeakerMode(int mode)
     m_DefaultSpeakerMode = mode;
     if (mode != m_SpeakerModeInEffect)
         ReloadAudioSystem();
+}
+
+void AudioManager::SetOutputSampleRate(int rate)
+{
+    if (rate == GetOutputRate())
+        return;
+    m_OutputRate = rate;
+    ReloadAudioSystem();
+}
+
+void AudioManager::SetDSPBufferSize(int length, int count)
+{
+    const int clamped = std::clamp(length, 64, 4096);
+    if (m_System == nullptr)
+        return;
+    RememberPlayingSources();
+    CloseAudioSystem();
+    if (m_System->SetDSPBufferSize(static_cast<unsigned>(clamped), count) != AudioKit::kResultOK)
+        ErrorStringObject("DSP ringbuffer of " + std::to_string(clamped) + " samples (x " + std::to_string(count) +
+                              ") is invalid for this platform",
+                          GetInstanceID());
+    else
+    {
+        m_ScriptDSPBufferLength = static_cast<unsigned>(clamped);
+        m_ScriptDSPBufferCount = count;
+    }
+    ReloadAudioSystem();
+}
+
+bool AudioManager::GetDSPBufferSize(unsigned& length, int& count)
+{
+    length = 0;
+    count = 0;
+    return m_System != nullptr &&
+           CheckKitResult(m_System->GetDSPBufferSize(&length, &count), "AudioSettings.GetDSPBufferSize failed: ");
+}
+
+bool AudioManager::CheckSamplesRead(int count, const char* call, int instanceID)
+{
+    if (count <= kMostSamplesRead)
+        return true;
+    ErrorStringObject(std::string(call) + ": " + std::to_string(count) + " samples asked, at most " +
+                          std::to_string(kMostSamplesRead) + " can be read",
+                      instanceID);
+    return false;
+}
+
+void AudioManager::GetOutputData(float* out, int count, int channel)
+{
+    if (!CheckSamplesRead(count, "AudioListener.GetOutputData", 0))
+        return;
+    std::fill(out, out + count, 0.0f);
+    if (HasSystem())
+        CheckKitResult(m_Master->GetWaveData(out, count, channel), "AudioListener.GetOutputData failed: ");
+}
+
+void AudioManager::GetSpectrumData(float* out, int count, int channel, int window)
+{
+    if (!CheckSamplesRead(count, "AudioListener.GetSpectrumData", 0))
+        return;
+    std::fill(out, out + count, 0.0f);
+    if (HasSystem())
+        CheckKitResult(m_Master->GetSpectrum(out, count, channel, window), "AudioListener.GetSpectrumData failed: ");
 }
 
 int AudioManager::GetOutputRate() const
@@ -359,6 +490,17 @@ void AudioManager::RemoveAudioListener(AudioListener* listener)
     Unlist(m_Listeners, listener);
 }
 
+void AudioManager::AddWebClip(AudioClip* clip)
+{
+    Unlist(m_WebClips, clip);
+    m_WebClips.push_back(clip);
+}
+
+void AudioManager::RemoveWebClip(AudioClip* clip)
+{
+    Unlist(m_WebClips, clip);
+}
+
 void AudioManager::AddReverbZone(AudioReverbZone* zone)
 {
     Unlist(m_Zones, zone);
@@ -436,6 +578,8 @@ void AudioManager::SetListenerVolume(float volume)
 
 void AudioManager::Update()
 {
+    for (AudioClip* clip : m_WebClips)
+        clip->PumpDownload();
     if (!HasSystem())
         return;
     uint64_t clock = 0;

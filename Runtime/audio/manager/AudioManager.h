@@ -8,7 +8,10 @@
 #include "Host/AudioKit/AudioKit.h"
 #include "Runtime/objects/model/GameManager.h"
 
+#include <atomic>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@ class AudioSource;
 class AudioListener;
 class AudioClip;
 class AudioReverbZone;
+class ScriptExchangeArrays;
 class GameObject;
 
 class AudioManager : public GlobalGameManager
@@ -31,6 +35,8 @@ class AudioManager : public GlobalGameManager
 
     bool InitAudioSystem();
     void CloseAudioSystem();
+    /// Close, initialise and restore clips, script filters, sources, listeners and zones;
+    /// sources that were playing go on from their positions.
     void ReloadAudioSystem();
     /// Once per frame after LateUpdate.
     void Update();
@@ -45,7 +51,23 @@ class AudioManager : public GlobalGameManager
     double GetDSPTime() const;
     uint64_t GetPauseOffset() const { return m_PauseOffset; }
     int GetOutputRate() const;
+    /// Reloads the kit at the new rate (the kit clamps it to 8000..192000).
+    void SetOutputSampleRate(int rate);
     void SetSpeakerMode(int mode);
+    int GetSpeakerMode() const { return m_DefaultSpeakerMode; }
+    /// The speaker mode the driver offered at start-up.
+    int GetDriverSpeakerMode() const { return m_DriverSpeakerMode; }
+    /// Length clamped to 64..4096: closes the kit, sets the size and reloads.
+    void SetDSPBufferSize(int length, int count);
+    bool GetDSPBufferSize(unsigned& length, int& count);
+    /// The master group's last block (wave data or spectrum), one channel of it.
+    /// The most samples one read of the mix's output or spectrum can give;
+    /// a larger count is refused before the array is touched.
+    static constexpr int kMostSamplesRead = 8192;
+    /// Whether `count` is a read the mix can answer; reports the refusal.
+    static bool CheckSamplesRead(int count, const char* call, int instanceID);
+    void GetOutputData(float* out, int count, int channel);
+    void GetSpectrumData(float* out, int count, int channel, int window);
 
     /// 0 no delay, > 0 absolute DSP time, < 0 a delay from now.
     void ScheduleSource(AudioSource* source, double start);
@@ -53,6 +75,9 @@ class AudioManager : public GlobalGameManager
     void RemoveSource(AudioSource* source);
     void AddAudioListener(AudioListener* listener);
     void RemoveAudioListener(AudioListener* listener);
+    /// Clips fed by downloads take the bytes that arrived in every Update.
+    void AddWebClip(AudioClip* clip);
+    void RemoveWebClip(AudioClip* clip);
     void AddReverbZone(AudioReverbZone* zone);
     void RemoveReverbZone(AudioReverbZone* zone);
     /// The first registered listener, or null.
@@ -62,10 +87,26 @@ class AudioManager : public GlobalGameManager
     /// 1 (fixed) when the object or an ancestor has a rigid body, else 2 (dynamic).
     static int ResolveVelocityUpdateMode(GameObject& gameObject);
 
+    // Microphones, through the kit's record drivers; nothing without the user's microphone
+    // permission or a kit system. Device names are unique: a repeated name gets " 1", " 2"...
+    std::vector<std::string> GetRecordDevices();
+    /// The driver of that name; 0 (the default device) for an unknown or empty one.
+    int GetRecordDeviceID(const std::string& name);
+    /// A clip "Microphone" the driver records into, or null with the error logged.
+    AudioClip* StartRecord(int deviceID, bool loop, int lengthSeconds, int frequency);
+    void EndRecord(int deviceID);
+    bool IsRecording(int deviceID);
+    unsigned GetRecordPosition(int deviceID);
+    void GetRecordDeviceCaps(int deviceID, int& minFrequency, int& maxFrequency);
+
     /// Kit sound creation with the retry as MPEG for an unsupported format; null on failure.
     AudioKit::Sound* CreateSound(const void* nameOrData, const AudioKit::CreateSoundInfo& info, unsigned mode);
 
     bool CheckKitResult(AudioKit::Result result, const char* message);
+
+    /// The managed arrays scripts exchange samples through, made on first
+    /// use (any kit thread; the first is made on the main thread by Init).
+    ScriptExchangeArrays* GetScriptFilterArrays();
 
     AudioKit::System* GetSystem() const { return m_System; }
     bool HasSystem() const { return m_System != nullptr && m_SystemReady; }
@@ -86,6 +127,7 @@ class AudioManager : public GlobalGameManager
     bool m_DisableAudio = false;
 
 private:
+    void RememberPlayingSources();
     void ApplyListenerVolumeAndSettings();
 
     float m_AppliedListenerVolume = 1.0f;
@@ -95,6 +137,7 @@ private:
     std::vector<AudioListener*> m_Listeners;
     std::vector<AudioSource*> m_Scheduled;
     std::vector<AudioReverbZone*> m_Zones;
+    std::vector<AudioClip*> m_WebClips;
 
     AudioKit::System* m_System = nullptr;
     bool m_SystemReady = false;
@@ -110,6 +153,15 @@ private:
     int m_LastErrorCode = 0;
     uint64_t m_PauseOffset = 0;
     uint64_t m_ClockAtPause = 0;
+    /// Set by scripts; 0 leaves the kit's default.
+    int m_OutputRate = 0;
+    unsigned m_ScriptDSPBufferLength = 0;
+    int m_ScriptDSPBufferCount = 0;
+    std::map<std::string, int> m_RecordDevices;
+    /// The sources playing when a reload began, with their positions in samples.
+    std::vector<std::pair<AudioSource*, unsigned>> m_PlayingBeforeReload;
+    std::atomic<ScriptExchangeArrays*> m_ScriptArrays{nullptr};
+    std::mutex m_ScriptArraysLock;
 };
 
 template <class TransferFunction>

@@ -196,6 +196,49 @@ void AudioReverbZone::SetRoom(int value)
     ApplyToKit();
 }
 
+int& AudioReverbZone::Field(IntField field)
+{
+    switch (field)
+    {
+    case kRoomHF: return m_RoomHF;
+    case kRoomLF: return m_RoomLF;
+    case kReflections: return m_Reflections;
+    case kReverb: break;
+    }
+    return m_Reverb;
+}
+
+float& AudioReverbZone::Field(FloatField field)
+{
+    switch (field)
+    {
+    case kDecayTime: return m_DecayTime;
+    case kDecayHFRatio: return m_DecayHFRatio;
+    case kReflectionsDelay: return m_ReflectionsDelay;
+    case kReverbDelay: return m_ReverbDelay;
+    case kHFReference: return m_HFReference;
+    case kLFReference: return m_LFReference;
+    case kRoomRolloffFactor: return m_RoomRolloffFactor;
+    case kDiffusion: return m_Diffusion;
+    case kDensity: break;
+    }
+    return m_Density;
+}
+
+void AudioReverbZone::Set(IntField field, int value)
+{
+    Field(field) = value;
+    CheckConsistency();
+    ApplyToKit();
+}
+
+void AudioReverbZone::Set(FloatField field, float value)
+{
+    Field(field) = value;
+    CheckConsistency();
+    ApplyToKit();
+}
+
 void AudioReverbZone::SetReverbPreset(int preset)
 {
     if (preset == m_ReverbPreset)

@@ -47,7 +47,22 @@ class AudioReverbZone : public Behaviour
     int GetRoom() const { return m_Room; }
     void SetRoom(int value);
 
+    // The other fields scripts reach; each setter stores, checks and applies like SetRoom.
+    enum IntField { kRoomHF, kRoomLF, kReflections, kReverb };
+    enum FloatField
+    {
+        kDecayTime, kDecayHFRatio, kReflectionsDelay, kReverbDelay, kHFReference, kLFReference,
+        kRoomRolloffFactor, kDiffusion, kDensity
+    };
+    int Get(IntField field) const { return const_cast<AudioReverbZone*>(this)->Field(field); }
+    void Set(IntField field, int value);
+    float Get(FloatField field) const { return const_cast<AudioReverbZone*>(this)->Field(field); }
+    void Set(FloatField field, float value);
+
 private:
+    int& Field(IntField field);
+    float& Field(FloatField field);
+
     float m_MinDistance = 10.0f;
     float m_MaxDistance = 15.0f;
     int m_ReverbPreset = 1;

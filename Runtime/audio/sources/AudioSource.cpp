@@ -1,10 +1,12 @@
 #include "Runtime/audio/sources/AudioSource.h"
 
 #include "Runtime/audio/filters/AudioFilter.h"
+#include "Runtime/audio/filters/FilterUnits.h"
 #include "Runtime/audio/filters/AudioLowPassFilter.h"
 #include "Runtime/audio/listener/AudioListener.h"
 #include "Runtime/audio/manager/AudioKitResult.h"
 #include "Runtime/audio/manager/AudioManager.h"
+#include "Runtime/audio/scripting/AudioCustomFilter.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
@@ -178,11 +180,26 @@ void AudioSource::Play(double start)
         m_Channel = clip->CreateChannel(this);
     else
     {
-        ErrorStringObject(std::string("Only custom filters can be played. Please add a custom filter or an audioclip "
-                                      "to the audiosource (") +
-                              (GetGameObjectPtr() != nullptr ? GetGameObject().GetName() : "") + ").",
-                          GetInstanceID());
-        return;
+        std::vector<FilterUnit> units;
+        if (GetGameObjectPtr() != nullptr)
+            CollectFilterUnits(GetGameObject(), kMakeFilterUnits, units);
+        // A built-in filter has no sound of its own: the first script filter plays.
+        auto played = std::find_if(units.begin(), units.end(), [](const FilterUnit& u) { return u.scriptFilter != nullptr; });
+        if (played == units.end())
+        {
+            ErrorStringObject(std::string("Only custom filters can be played. Please add a custom filter or an "
+                                          "audioclip to the audiosource (") +
+                                  (GetGameObjectPtr() != nullptr ? GetGameObject().GetName() : "") + ").",
+                              GetInstanceID());
+            return;
+        }
+        m_PlayedFilter = played->scriptFilter;
+        m_PlayedUnit = played->unit;
+        m_PlayedFilter->SetPlayingSource(this);
+        m_PlayedUnit->Remove();
+        CheckKit(manager->GetSystem()->PlayEffect(m_PlayedUnit, true, &m_Channel), "Failed to play a script filter: ",
+                 GetInstanceID());
+        m_Channel.SetMode(AudioKit::kMode3D);
     }
     if (m_Channel.IsNull())
         return;
@@ -237,6 +254,7 @@ void AudioSource::Stop(bool stopOneShots)
     m_HasScheduledStart = m_HasScheduledEnd = false;
     m_Channel.Stop();
     m_Channel = AudioKit::Channel();
+    ReleasePlayedUnit();
     if (stopOneShots)
     {
         for (OneShot* shot : m_OneShots)
@@ -264,29 +282,19 @@ void AudioSource::OnDidAddComponent(MessageData&)
     AttachFilters();
 }
 
-bool AudioSource::CollectFilterUnits(std::vector<AudioKit::Effect*>& units)
-{
-    if (GetGameObjectPtr() == nullptr)
-        return false;
-    std::vector<AudioFilter*> filters;
-    AudioFilter::FindFilters(GetGameObject(), filters);
-    for (AudioFilter* filter : filters)
-        if (AudioKit::Effect* unit = filter->GetUnit())
-            units.push_back(unit);
-    return !units.empty();
-}
-
 void AudioSource::AttachFilters()
 {
     AudioManager* manager = GetAudioManagerPtr();
-    if (m_WetGroup == nullptr || manager == nullptr || !manager->HasSystem())
+    if (m_WetGroup == nullptr || manager == nullptr || !manager->HasSystem() || GetGameObjectPtr() == nullptr)
         return;
-    std::vector<AudioKit::Effect*> units;
-    CollectFilterUnits(units);
-    for (AudioKit::Effect* unit : units)
+    std::vector<FilterUnit> units;
+    CollectFilterUnits(GetGameObject(), kMakeFilterUnits, units);
+    for (const FilterUnit& unit : units)
     {
-        unit->Remove();
-        CheckKit(m_WetGroup->AddEffect(unit), "Failed to attach a filter: ", GetInstanceID());
+        if (unit.unit == m_PlayedUnit)
+            continue;
+        unit.unit->Remove();
+        CheckKit(m_WetGroup->AddEffect(unit.unit), "Failed to attach a filter: ", GetInstanceID());
     }
 }
 
@@ -295,11 +303,22 @@ void AudioSource::DetachFilters()
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || !manager->HasSystem() || GetGameObjectPtr() == nullptr)
         return;
-    std::vector<AudioFilter*> filters;
-    AudioFilter::FindFilters(GetGameObject(), filters);
-    for (AudioFilter* filter : filters)
-        if (AudioKit::Effect* unit = filter->GetExistingUnit())
-            CheckKit(unit->Remove(), "Failed to detach a filter: ", GetInstanceID());
+    std::vector<FilterUnit> units;
+    CollectFilterUnits(GetGameObject(), kExistingFilterUnits, units);
+    for (const FilterUnit& unit : units)
+        CheckKit(unit.unit->Remove(), "Failed to detach a filter: ", GetInstanceID());
+}
+
+void AudioSource::ReleasePlayedUnit()
+{
+    if (m_PlayedFilter == nullptr)
+        return;
+    AudioManager* manager = GetAudioManagerPtr();
+    if (m_PlayedUnit != nullptr && manager != nullptr && manager->HasSystem())
+        m_PlayedUnit->Remove();
+    m_PlayedFilter->SetPlayingSource(nullptr);
+    m_PlayedFilter = nullptr;
+    m_PlayedUnit = nullptr;
 }
 
 void AudioSource::Pause()
@@ -399,6 +418,7 @@ void AudioSource::OnChannelFinished(AudioKit::Channel channel)
         m_HasScheduledStart = m_HasScheduledEnd = false;
         m_Channel.Stop();
         m_Channel = AudioKit::Channel();
+        ReleasePlayedUnit();
     }
     else
     {
@@ -420,12 +440,7 @@ void AudioSource::ShutDown()
 {
     Stop(true);
     if (GetGameObjectPtr() != nullptr)
-    {
-        std::vector<AudioFilter*> filters;
-        AudioFilter::FindFilters(GetGameObject(), filters);
-        for (AudioFilter* filter : filters)
-            filter->ReleaseUnit();
-    }
+        ReleaseFilterUnits(GetGameObject());
     ReleaseGroups();
 }
 
@@ -634,6 +649,35 @@ void AudioSource::SetSpread(float spread)
 }
 
 // --- time -------------------------------------------------------------------
+
+float AudioSource::GetPanLevel() const
+{
+    return m_PanLevelCurve.GetKeyCount() > 0 ? m_PanLevelCurve.GetKey(0).value : 0.0f;
+}
+
+float AudioSource::GetSpread() const
+{
+    return m_SpreadCurve.GetKeyCount() > 0 ? m_SpreadCurve.GetKey(0).value * 360.0f : 0.0f;
+}
+
+void AudioSource::GetOutputData(float* out, int count, int channel)
+{
+    if (!AudioManager::CheckSamplesRead(count, "AudioSource.GetOutputData", GetInstanceID()))
+        return;
+    std::fill(out, out + count, 0.0f);
+    if (!m_Channel.IsNull())
+        CheckKit(m_Channel.GetWaveData(out, count, channel), "AudioSource.GetOutputData failed: ", GetInstanceID());
+}
+
+void AudioSource::GetSpectrumData(float* out, int count, int channel, int window)
+{
+    if (!AudioManager::CheckSamplesRead(count, "AudioSource.GetSpectrumData", GetInstanceID()))
+        return;
+    std::fill(out, out + count, 0.0f);
+    if (!m_Channel.IsNull())
+        CheckKit(m_Channel.GetSpectrum(out, count, channel, window), "AudioSource.GetSpectrumData failed: ",
+                 GetInstanceID());
+}
 
 float AudioSource::GetTime()
 {

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+class AudioCustomFilter;
+
 class AudioSource : public AudioBehaviour
 {
     REGISTER_DERIVED_CLASS(AudioSource, AudioBehaviour)
@@ -39,10 +41,8 @@ class AudioSource : public AudioBehaviour
     void Stop(bool stopOneShots);
     void Pause();
 
-    /// The units of the game object's filters, in component order, into the "Wet Group".
+    /// The units of the game object's filters but the played one, in component order, into the "Wet Group".
     void AttachFilters();
-    /// The kit units of the game object's built-in filters (made on demand), in component order.
-    bool CollectFilterUnits(std::vector<AudioKit::Effect*>& units);
     AudioKit::ChannelGroup* GetWetGroup() const { return m_WetGroup; }
     void OnDidAddComponent(MessageData& data);
     static void InitializeClass();
@@ -70,7 +70,18 @@ class AudioSource : public AudioBehaviour
     void SetIgnoreListenerPause(bool ignore) { m_IgnoreListenerPause = ignore; }
     bool GetIgnoreListenerPause() const { return m_IgnoreListenerPause; }
     void SetPanLevel(float level);
+    /// The first key of the pan-level curve.
+    float GetPanLevel() const;
     void SetSpread(float spread);
+    /// Degrees: the first key of the spread curve x 360.
+    float GetSpread() const;
+    bool GetIgnoreListenerVolume() const { return m_IgnoreListenerVolume; }
+    /// 0 auto, 1 fixed, 2 dynamic; stored unchecked.
+    int GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
+    void SetVelocityUpdateMode(int mode) { m_VelocityUpdateMode = mode; }
+    /// The main channel's last mixed block, one channel of it (zeros without a channel).
+    void GetOutputData(float* out, int count, int channel);
+    void GetSpectrumData(float* out, int count, int channel, int window);
     void SetRolloffMode(int mode) { m_RolloffMode = mode; }
 
     float GetTime();
@@ -135,6 +146,8 @@ private:
     void ReleaseGroups();
     /// The game object's existing filter units out of the mix.
     void DetachFilters();
+    /// The played script unit out of the mix and forgotten.
+    void ReleasePlayedUnit();
     void StopChannelsAndLeave();
     float CurveAt(const AnimationCurve& curve, float t) const;
 
@@ -150,6 +163,9 @@ private:
     Vector3f m_LastPosition = Vector3f(0, 0, 0);
     unsigned m_StartPosition = 0;
     bool m_Paused = true;
+    /// The script filter played in place of a clip, and its unit.
+    AudioCustomFilter* m_PlayedFilter = nullptr;
+    AudioKit::Effect* m_PlayedUnit = nullptr;
 };
 
 template <class TransferFunction>

@@ -6,6 +6,7 @@
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/bindings/objects/ScriptingAssetLookup.h"
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/WordUtility.h"
 #include "Runtime/objects/model/PlayerLoopInterface.h"
@@ -106,9 +107,18 @@ MonoObject* AssetBundle_CreateFromMemoryImmediate(ScriptingRaise&, MonoArray* bi
     return ObjectToScriptingObject(bundle);
 }
 
+/// A script opens bundle files where a file URL could read them: in the
+/// application's bundle or its sandbox.
 MonoObject* AssetBundle_CreateFromFile(ScriptingRaise&, MonoString* path)
 {
-    return ObjectToScriptingObject(CreateAssetBundleFromFile(ScriptingStringToStdString(path)));
+    const std::string file = ScriptingStringToStdString(path);
+    if (!IsApplicationReadablePath(file))
+    {
+        ErrorString("AssetBundle.CreateFromFile: '" + file +
+                    "' lies outside the application's bundle and sandbox; it is not opened");
+        return nullptr;
+    }
+    return ObjectToScriptingObject(CreateAssetBundleFromFile(file));
 }
 
 MonoObject* AssetBundle_get_mainAsset(ScriptingRaise& raise, MonoObject* self)

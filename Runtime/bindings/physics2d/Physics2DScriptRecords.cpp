@@ -4,6 +4,7 @@
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/runtime/ScriptingManager.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/physics2d/bodies/Rigidbody2D.h"
@@ -24,17 +25,6 @@ const CommonScriptingClasses* Common()
 MonoObject* WrapperOf(Object* object)
 {
     return object != nullptr ? ObjectToScriptingObject(object) : nullptr;
-}
-
-// The offset of a field inside a value of its class (the runtime counts the
-// object header in for value types).
-int ValueFieldOffset(MonoClass* klass, const char* name)
-{
-    MonoClassField* field = mono_class_get_field_from_name(klass, name);
-    if (field == nullptr)
-        return -1;
-    const int offset = static_cast<int>(mono_field_get_offset(field));
-    return mono_class_is_valuetype(klass) ? offset - static_cast<int>(sizeof(MonoObject)) : offset;
 }
 
 // The Collision2D and ContactPoint2D fields, read from the runtime once per
@@ -77,10 +67,10 @@ const Collision2DLayout* GetCollision2DLayout()
         layout.relativeVelocity = mono_class_get_field_from_name(layout.collisionClass, "m_RelativeVelocity");
         std::uint32_t alignment = 0;
         layout.contactSize = mono_class_value_size(layout.contactClass, &alignment);
-        layout.contactPoint = ValueFieldOffset(layout.contactClass, "m_Point");
-        layout.contactNormal = ValueFieldOffset(layout.contactClass, "m_Normal");
-        layout.contactCollider = ValueFieldOffset(layout.contactClass, "m_Collider");
-        layout.contactOtherCollider = ValueFieldOffset(layout.contactClass, "m_OtherCollider");
+        layout.contactPoint = GetValueFieldOffset(layout.contactClass, "m_Point");
+        layout.contactNormal = GetValueFieldOffset(layout.contactClass, "m_Normal");
+        layout.contactCollider = GetValueFieldOffset(layout.contactClass, "m_Collider");
+        layout.contactOtherCollider = GetValueFieldOffset(layout.contactClass, "m_OtherCollider");
     }
     return layout.IsComplete() ? &layout : nullptr;
 }
@@ -206,7 +196,7 @@ Physics2DRecordLayout GetPhysics2DRecordLayout()
     if (common->raycastHit2D != nullptr)
     {
         result.raycastHit2DSize = mono_class_value_size(common->raycastHit2D, &alignment);
-        result.raycastHit2DColliderOffset = ValueFieldOffset(common->raycastHit2D, "m_Collider");
+        result.raycastHit2DColliderOffset = GetValueFieldOffset(common->raycastHit2D, "m_Collider");
     }
     if (common->contactPoint2D != nullptr)
         result.contactPoint2DSize = mono_class_value_size(common->contactPoint2D, &alignment);

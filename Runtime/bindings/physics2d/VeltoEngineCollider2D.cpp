@@ -5,7 +5,7 @@
 #include "Runtime/Mono/runtime/CommonScriptingClasses.h"
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingManager.h"
-#include "Runtime/bindings/physics2d/Physics2DBindingAccessors.h"
+#include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/physics2d/bodies/Rigidbody2D.h"
 #include "Runtime/physics2d/colliders/BoxCollider2D.h"
@@ -15,7 +15,7 @@
 
 #include <cstring>
 
-using namespace physics2dbindings;
+using namespace componentbindings;
 
 namespace
 {
@@ -163,6 +163,11 @@ void PolygonCollider2D_SetPath(ScriptingRaise& raise, MonoObject* self, int inde
     polygon->RebuildShape();
 }
 
+// Each path is allocated when the count is set, and every side is a point
+// the tessellation and the convex merge work through on the main thread.
+constexpr int kMaxPolygonColliderPaths = 65535;
+constexpr int kMaxPolygonPrimitiveSides = 10000;
+
 int PolygonCollider2D_get_pathCount(ScriptingRaise& raise, MonoObject* self)
 {
     const PolygonCollider2D* polygon = ScriptingObjectToObjectOrThrow<PolygonCollider2D>(self, raise);
@@ -174,6 +179,12 @@ void PolygonCollider2D_set_pathCount(ScriptingRaise& raise, MonoObject* self, in
     PolygonCollider2D* polygon = ScriptingObjectToObjectOrThrow<PolygonCollider2D>(self, raise);
     if (polygon == nullptr)
         return;
+    if (count > kMaxPolygonColliderPaths)
+    {
+        ErrorString(FormatString("A 2D polygon collider may have at most %d paths; %d were asked for.",
+                                 kMaxPolygonColliderPaths, count));
+        return;
+    }
     polygon->GetPolygonForChange().SetPathCount(static_cast<size_t>(std::max(count, 0)));
     polygon->RebuildShape();
 }
@@ -193,6 +204,12 @@ void PolygonCollider2D_INTERNAL_CALL_CreatePrimitive(ScriptingRaise& raise, Mono
     if (sides <= 2)
     {
         ErrorString("Cannot create a 2D polygon primitive collider with less than two sides.");
+        return;
+    }
+    if (sides > kMaxPolygonPrimitiveSides)
+    {
+        ErrorString(FormatString("Cannot create a 2D polygon primitive collider with more than %d sides.",
+                                 kMaxPolygonPrimitiveSides));
         return;
     }
     if (!(scale->x > 0.0f) || !(scale->y > 0.0f))

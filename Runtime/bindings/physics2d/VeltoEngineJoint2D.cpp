@@ -3,14 +3,14 @@
 
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 
-#include "Runtime/bindings/physics2d/Physics2DBindingAccessors.h"
+#include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/physics2d/joints/DistanceJoint2D.h"
 #include "Runtime/physics2d/joints/HingeJoint2D.h"
 #include "Runtime/physics2d/joints/SliderJoint2D.h"
 #include "Runtime/physics2d/joints/SpringJoint2D.h"
 #include "Runtime/physics2d/joints/WheelJoint2D.h"
 
-using namespace physics2dbindings;
+using namespace componentbindings;
 
 namespace
 {

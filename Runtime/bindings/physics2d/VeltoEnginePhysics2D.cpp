@@ -7,7 +7,7 @@
 #include "Runtime/Mono/runtime/InternalCall.h"
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
-#include "Runtime/bindings/physics2d/Physics2DBindingAccessors.h"
+#include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/bindings/physics2d/Physics2DScriptRecords.h"
 #include "Runtime/core/math/Vector3f.h"
 #include "Runtime/physics2d/colliders/Collider2D.h"
@@ -15,7 +15,7 @@
 #include "Runtime/physics2d/world/Physics2DSettings.h"
 #include "Runtime/physics2d/world/Physics2DState.h"
 
-using physics2dbindings::ToBool;
+using componentbindings::ToBool;
 
 namespace
 {

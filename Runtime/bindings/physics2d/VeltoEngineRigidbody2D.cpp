@@ -2,10 +2,10 @@
 
 #include "Runtime/bindings/physics2d/Physics2DBindings.h"
 
-#include "Runtime/bindings/physics2d/Physics2DBindingAccessors.h"
+#include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/physics2d/bodies/Rigidbody2D.h"
 
-using namespace physics2dbindings;
+using namespace componentbindings;
 
 namespace
 {

@@ -12,8 +12,7 @@ constexpr uint32_t kPositionTargetBit = 1u << kVertexCompVertex;
 
 bool IsBatchableKind(int type)
 {
-    // Particle systems batch too once they exist; until then they draw alone.
-    return type == kSceneRendererMesh || type == kSceneRendererSprite;
+    return type == kSceneRendererMesh || type == kSceneRendererSprite || type == kSceneRendererParticleSystem;
 }
 
 void DrawAlone(const BatchEntry& entry, const ChannelAssigns& channels)

@@ -181,6 +181,16 @@ const CameraProjection& Camera::GetProjection()
     return m_Conversions;
 }
 
+float Camera::GetNearPlaneWorldWidth()
+{
+    const CameraProjection& projection = GetProjection();
+    const Rectf& viewport = projection.GetPixelViewport();
+    Vector3f left, right;
+    projection.ScreenToWorldPoint(Vector3f(viewport.x, viewport.y, m_NearClip), left);
+    projection.ScreenToWorldPoint(Vector3f(viewport.x + viewport.width, viewport.y, m_NearClip), right);
+    return Magnitude(right - left);
+}
+
 void Camera::SetWorldToCameraMatrix(const Matrix4x4f& matrix)
 {
     m_CustomWorldToCamera = matrix;

@@ -121,6 +121,9 @@ class Camera : public Behaviour
     Matrix4x4f GetProjectionMatrixWithNear(float nearClip);
     /// The conversions, with the matrices and pixel viewport of now.
     const CameraProjection& GetProjection();
+    /// The world distance between the left and right edges of the pixel
+    /// viewport, both taken at the near clip distance.
+    float GetNearPlaneWorldWidth();
 
     Vector3f GetPosition() const;
     /// Takes another camera's view: its transform's place and the layer

@@ -16,6 +16,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/objects/model/DestructionDeferral.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/shaders/asset/Shader.h"
 #include "Runtime/shaders/keywords/GlobalShaderKeywords.h"
@@ -261,6 +262,8 @@ void Camera::RenderDepthTextures(CullingOutput& culling)
 
 void Camera::StandaloneRender(int renderFlags, Shader* replacement, const std::string& replacementTag)
 {
+    // Closed last, after the state is restored: destroying this camera then is safe.
+    DestructionDeferralScope deferral;
     PrepareRenderersForRendering();
     const bool restore = (renderFlags & kRenderFlagDontRestoreState) == 0;
     SavedRenderState saved;
@@ -288,6 +291,8 @@ void Camera::StandaloneRender(int renderFlags, Shader* replacement, const std::s
 
 bool Camera::RenderToCubemap(RenderTexture* target, int faceMask)
 {
+    // Closed last: what the faces' scripts destroy goes after the camera is restored.
+    DestructionDeferralScope deferral;
     if (target == nullptr || target->GetDimension() != kTextureDimensionCube)
     {
         ErrorStringObject("Render texture must be a cubemap", GetInstanceID());
@@ -304,6 +309,8 @@ bool Camera::RenderToCubemap(RenderTexture* target, int faceMask)
 
 bool Camera::RenderToCubemapTexture(Cubemap* cubemap, int faceMask)
 {
+    // Closed last: the cubemap is read back and applied before anything goes.
+    DestructionDeferralScope deferral;
     if (cubemap == nullptr)
     {
         ErrorStringObject("Cubemap is null", GetInstanceID());

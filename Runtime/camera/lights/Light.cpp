@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 IMPLEMENT_CLASS_WITH_CALLBACKS(Light, &Light::InitializeClass, nullptr, nullptr)
 IMPLEMENT_OBJECT_SERIALIZE(Light)
@@ -135,12 +136,15 @@ void Light::CheckConsistency()
             m_Cookie = nullptr;
         }
     }
-    m_Range = std::max(0.0f, m_Range);
-    m_SpotAngle = std::clamp(m_SpotAngle, 1.0f, 179.0f);
-    m_CookieSize = std::max(0.0f, m_CookieSize);
-    m_Shadows.m_Bias = std::clamp(m_Shadows.m_Bias, 0.0f, 10.0f);
-    m_Shadows.m_Softness = std::clamp(m_Shadows.m_Softness, 1.0f, 8.0f);
-    m_Shadows.m_SoftnessFade = std::clamp(m_Shadows.m_SoftnessFade, 0.1f, 5.0f);
+    // A loaded NaN takes the low end: a clamp would keep it.
+    const auto clamp = [](float value, float low, float high) { return std::isnan(value) ? low : std::clamp(value, low, high); };
+    const float kUnbounded = std::numeric_limits<float>::infinity();
+    m_Range = clamp(m_Range, 0.0f, kUnbounded);
+    m_SpotAngle = clamp(m_SpotAngle, 1.0f, 179.0f);
+    m_CookieSize = clamp(m_CookieSize, 0.0f, kUnbounded);
+    m_Shadows.m_Bias = clamp(m_Shadows.m_Bias, 0.0f, 10.0f);
+    m_Shadows.m_Softness = clamp(m_Shadows.m_Softness, 1.0f, 8.0f);
+    m_Shadows.m_SoftnessFade = clamp(m_Shadows.m_SoftnessFade, 0.1f, 5.0f);
 }
 
 void Light::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -357,6 +361,8 @@ void Light::SetColor(const ColorRGBAf& color)
 
 void Light::SetIntensity(float intensity)
 {
+    if (std::isnan(intensity))
+        return; // no place in the range: the light keeps its value
     m_Intensity = std::clamp(intensity, 0.0f, 8.0f);
     InvalidateVertexLightData();
     Precalc();
@@ -392,6 +398,8 @@ void Light::SetActuallyLightmapped(bool lightmapped)
 
 void Light::SetRange(float range)
 {
+    if (std::isnan(range))
+        return; // no place in the range: the light keeps its value
     m_Range = std::max(range, 0.0f);
     InvalidateVertexLightData();
     Precalc();
@@ -399,6 +407,8 @@ void Light::SetRange(float range)
 
 void Light::SetSpotAngle(float angle)
 {
+    if (std::isnan(angle))
+        return; // no place in the range: the light keeps its value
     m_SpotAngle = angle;
     CheckConsistency();
     InvalidateVertexLightData();
@@ -407,6 +417,8 @@ void Light::SetSpotAngle(float angle)
 
 void Light::SetCookieSize(float size)
 {
+    if (std::isnan(size))
+        return; // no place in the range: the light keeps its value
     m_CookieSize = size;
     CheckConsistency();
     InvalidateVertexLightData();

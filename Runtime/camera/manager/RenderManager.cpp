@@ -3,6 +3,7 @@
 #include "Runtime/camera/component/Camera.h"
 #include "Runtime/camera/culling/CameraCulling.h"
 #include "Runtime/camera/scene/RendererScene.h"
+#include "Runtime/objects/model/DestructionDeferral.h"
 
 #include <algorithm>
 
@@ -217,7 +218,11 @@ void RenderManager::RenderOffscreenCameras()
         Camera* camera = ResolveCamera(id);
         m_CurrentCamera = camera != nullptr ? id : 0;
         if (camera != nullptr)
+        {
+            // What the camera's scripts destroy goes once it has drawn.
+            DestructionDeferralScope deferral;
             CullAndRender(*camera);
+        }
     }
     std::copy(savedViewport, savedViewport + 4, m_CurrentViewport);
     m_InsideRender = false;
@@ -233,10 +238,13 @@ void RenderManager::RenderOnscreenCameras()
         Camera* camera = ResolveCamera(id);
         scene.BeginCameraRender();
         m_CurrentCamera = camera != nullptr ? id : 0;
-        if (camera != nullptr && camera->GetEnabled() && camera->GetStereoEnabled())
-            GetCameraRenderer().RenderCameraStereo(*camera, kRenderFlagsOfManager);
-        else if (camera != nullptr)
-            CullAndRender(*camera);
+        {
+            DestructionDeferralScope deferral;
+            if (camera != nullptr && camera->GetEnabled() && camera->GetStereoEnabled())
+                GetCameraRenderer().RenderCameraStereo(*camera, kRenderFlagsOfManager);
+            else if (camera != nullptr)
+                CullAndRender(*camera);
+        }
         scene.ApplyPendingRemovals();
     }
     m_InsideRender = false;

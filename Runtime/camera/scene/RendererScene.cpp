@@ -5,6 +5,7 @@
 #include "Runtime/camera/occlusion/OcclusionPortal.h"
 #include "Runtime/camera/occlusion/SceneSettings.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/DestructionDeferral.h"
 #include "Runtime/objects/model/Object.h"
 
 #include <algorithm>
@@ -199,7 +200,10 @@ void RendererScene::MarkVisible(const CullingResults& visible)
     SetLocked(true);
     for (int i = 0; i < nodeCount; ++i)
     {
-        if (m_Visibility[static_cast<size_t>(i)] != kVisibleThisFrame || m_Nodes[static_cast<size_t>(i)].renderer == nullptr)
+        // A node removed by an earlier script keeps its pointer until the
+        // lock ends, and its renderer may be gone.
+        const RendererSceneNode& node = m_Nodes[static_cast<size_t>(i)];
+        if (m_Visibility[static_cast<size_t>(i)] != kVisibleThisFrame || node.renderer == nullptr || node.disabled)
             continue;
         m_Visibility[static_cast<size_t>(i)] |= kBecameVisibleSent;
         m_Nodes[static_cast<size_t>(i)].renderer->RendererBecameVisible();
@@ -209,10 +213,13 @@ void RendererScene::MarkVisible(const CullingResults& visible)
 
 void RendererScene::NotifyInvisible()
 {
+    // A renderer's script may destroy it, or another one, in the message;
+    // the walk and the renderer's own event after it still use them.
+    DestructionDeferralScope deferral;
     SetLocked(true);
     for (size_t i = 0; i < m_Nodes.size(); ++i)
     {
-        if (m_Visibility[i] == kVisibleLastFrame && m_Nodes[i].renderer != nullptr)
+        if (m_Visibility[i] == kVisibleLastFrame && m_Nodes[i].renderer != nullptr && !m_Nodes[i].disabled)
             m_Nodes[i].renderer->RendererBecameInvisible();
     }
     for (UInt8& visibility : m_Visibility)

@@ -21,6 +21,7 @@ enum SceneRendererType
     kSceneRendererUnknown = 0,
     kSceneRendererMesh = 1,
     kSceneRendererSprite = 4,
+    kSceneRendererParticleSystem = 8,
     kSceneRendererMeshIntermediate = 9,
 };
 

@@ -54,8 +54,16 @@ AtlasNode* MakeChild(float x, float y, float width, float height)
 }
 } // namespace
 
+int ClampAtlasPadding(int padding, int maximumSize)
+{
+    return std::clamp(padding, 0, std::max(maximumSize, 8));
+}
+
 AtlasNode* AtlasNode::Insert(float w, float h, float padding, bool align)
 {
+    // Below 0 (or NaN) a leaf narrower than w + padding splits again and again.
+    if (!(padding >= 0.0f))
+        padding = 0.0f;
     const int wp = static_cast<int>(w + padding);
     const int hp = static_cast<int>(h + padding);
     const int wa = align ? RoundUpToFour(wp) : wp;
@@ -137,6 +145,7 @@ bool PackAtlasLayout(int maximumSize, const AtlasInput* inputs, size_t count, in
                      AtlasLayout& layout)
 {
     const int maximum = std::max(maximumSize, 8);
+    padding = ClampAtlasPadding(padding, maximum);
     dynamic_array<int> widths(kMemNewDelete);
     dynamic_array<int> heights(kMemNewDelete);
     int compression = kAtlasAllDXT1;

@@ -37,9 +37,9 @@ struct AtlasNode
     AtlasNode(const AtlasNode&) = delete;
     AtlasNode& operator=(const AtlasNode&) = delete;
 
-    /// The leaf that now holds a w x h rectangle (plus padding), or null when
-    /// it does not fit. With align the split positions are rounded up to
-    /// multiples of 4.
+    /// The leaf that now holds a w x h rectangle (plus padding, taken as 0
+    /// when negative), or null when it does not fit. With align the split
+    /// positions are rounded up to multiples of 4.
     AtlasNode* Insert(float w, float h, float padding, bool align);
     /// Deletes both subtrees and makes this an unused leaf.
     void Reset();
@@ -80,9 +80,13 @@ struct AtlasLayout
     dynamic_array<AtlasPlacement> placements = dynamic_array<AtlasPlacement>(kMemNewDelete);
 };
 
+/// The padding the packer works with: 0 to the largest atlas side. A
+/// negative padding would split nodes without end.
+int ClampAtlasPadding(int padding, int maximumSize);
+
 /// Places count inputs into an atlas of at most maximumSize (at least 8) a
-/// side. False when nothing fits after 100 shrink passes; layout is then
-/// left as it was.
+/// side, padding clamped by ClampAtlasPadding. False when nothing fits after
+/// 100 shrink passes; layout is then left as it was.
 bool PackAtlasLayout(int maximumSize, const AtlasInput* inputs, size_t count, int padding, int creationOptions,
                      AtlasLayout& layout);
 

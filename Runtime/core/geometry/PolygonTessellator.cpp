@@ -5,9 +5,12 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -189,11 +192,186 @@ std::vector<int> JoinAlongEdge(const std::vector<int>& p, size_t edge, const std
 }
 
 // Greedy merging of neighbouring triangles while the union stays convex and
-// small enough, as libtess2 does for polygon output.
+// small enough, as libtess2 does for polygon output. Each step joins the
+// first polygon (in triangle order) that has a joinable neighbour, along its
+// first such edge, and starts over. Rescanning every polygon and edge after
+// each join made large outlines cubic; here a map from directed edges to
+// their polygons finds the neighbours, and an ordered set holds the polygons
+// that have a joinable neighbour. A join changes only what the joined
+// polygon and its neighbours can do, so only those are asked again, and the
+// joins come out the same as the rescan's.
+class ConvexMerge
+{
+public:
+    ConvexMerge(const float* vertices, int polySize) : m_Vertices(vertices), m_PolySize(static_cast<size_t>(polySize))
+    {
+    }
+
+    void Add(std::vector<int> polygon)
+    {
+        const int id = static_cast<int>(m_Polygons.size());
+        m_Polygons.push_back(std::move(polygon));
+        AddEdges(id);
+    }
+
+    void Run()
+    {
+        for (int id = 0; id < static_cast<int>(m_Polygons.size()); ++id)
+            Recheck(id);
+        while (!m_Joinable.empty())
+        {
+            const int p = *m_Joinable.begin();
+            JoinFirstEdge(p);
+        }
+    }
+
+    /// The surviving polygons in triangle order.
+    template <class Visit> void ForEach(Visit visit) const
+    {
+        for (const std::vector<int>& polygon : m_Polygons)
+        {
+            if (!polygon.empty())
+                visit(polygon);
+        }
+    }
+
+private:
+    static std::uint64_t EdgeKey(int from, int to)
+    {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(from)) << 32 | static_cast<std::uint32_t>(to);
+    }
+
+    void AddEdges(int id)
+    {
+        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(id)];
+        for (size_t i = 0; i < polygon.size(); ++i)
+            m_EdgeOwners.emplace(EdgeKey(polygon[i], polygon[(i + 1) % polygon.size()]), id);
+    }
+
+    void RemoveEdges(int id)
+    {
+        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(id)];
+        for (size_t i = 0; i < polygon.size(); ++i)
+        {
+            auto [first, last] = m_EdgeOwners.equal_range(EdgeKey(polygon[i], polygon[(i + 1) % polygon.size()]));
+            for (auto it = first; it != last; ++it)
+            {
+                if (it->second == id)
+                {
+                    m_EdgeOwners.erase(it);
+                    break;
+                }
+            }
+        }
+    }
+
+    /// The polygons after p holding the reverse of p's edge, lowest first.
+    void NeighboursAcross(int p, size_t edge, std::vector<int>& out) const
+    {
+        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(p)];
+        out.clear();
+        auto [first, last] = m_EdgeOwners.equal_range(EdgeKey(polygon[(edge + 1) % polygon.size()], polygon[edge]));
+        for (auto it = first; it != last; ++it)
+        {
+            if (it->second != p)
+                out.push_back(it->second);
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+    /// p joined with q along p's edge, when that fits and stays convex; else empty.
+    std::vector<int> TryJoin(int p, size_t edge, int q) const
+    {
+        const std::vector<int>& a = m_Polygons[static_cast<size_t>(p)];
+        const std::vector<int>& b = m_Polygons[static_cast<size_t>(q)];
+        if (a.size() + b.size() - 2 > m_PolySize)
+            return {};
+        std::vector<int> joined = JoinAlongEdge(a, edge, b);
+        if (joined.empty() || !IsConvex(m_Vertices, joined))
+            return {};
+        return joined;
+    }
+
+    /// Whether p can join any neighbour; keeps the ordered set up to date.
+    void Recheck(int p)
+    {
+        bool joinable = false;
+        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(p)];
+        for (size_t edge = 0; edge < polygon.size() && !joinable; ++edge)
+        {
+            NeighboursAcross(p, edge, m_Scratch);
+            for (int q : m_Scratch)
+            {
+                if (!TryJoin(p, edge, q).empty())
+                {
+                    joinable = true;
+                    break;
+                }
+            }
+        }
+        if (joinable)
+            m_Joinable.insert(p);
+        else
+            m_Joinable.erase(p);
+    }
+
+    // The first polygon with a joinable neighbour has none before it (that
+    // one would have the same join), so only later neighbours are tried.
+    void JoinFirstEdge(int p)
+    {
+        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(p)];
+        for (size_t edge = 0; edge < polygon.size(); ++edge)
+        {
+            NeighboursAcross(p, edge, m_Scratch);
+            for (int q : m_Scratch)
+            {
+                if (q < p)
+                    continue;
+                std::vector<int> joined = TryJoin(p, edge, q);
+                if (joined.empty())
+                    continue;
+                RemoveEdges(p);
+                RemoveEdges(q);
+                m_Polygons[static_cast<size_t>(q)].clear();
+                m_Joinable.erase(q);
+                m_Polygons[static_cast<size_t>(p)] = std::move(joined);
+                AddEdges(p);
+                RecheckAround(p);
+                return;
+            }
+        }
+        // Not reached while the set is kept right; leave nothing looping.
+        m_Joinable.erase(p);
+    }
+
+    void RecheckAround(int p)
+    {
+        std::vector<int> around = {p};
+        const std::vector<int>& polygon = m_Polygons[static_cast<size_t>(p)];
+        std::vector<int> neighbours;
+        for (size_t edge = 0; edge < polygon.size(); ++edge)
+        {
+            NeighboursAcross(p, edge, neighbours);
+            around.insert(around.end(), neighbours.begin(), neighbours.end());
+        }
+        std::sort(around.begin(), around.end());
+        around.erase(std::unique(around.begin(), around.end()), around.end());
+        for (int id : around)
+            Recheck(id);
+    }
+
+    const float* m_Vertices;
+    size_t m_PolySize;
+    std::vector<std::vector<int>> m_Polygons;
+    std::unordered_multimap<std::uint64_t, int> m_EdgeOwners;
+    std::set<int> m_Joinable;
+    std::vector<int> m_Scratch;
+};
+
 void MergeIntoConvexPolygons(TessTesselator& tess, int polySize)
 {
     const float* v = tess.vertices.data();
-    std::vector<std::vector<int>> polygons;
+    ConvexMerge merge(v, polySize);
     for (size_t i = 0; i + 2 < tess.elements.size(); i += 3)
     {
         std::vector<int> triangle = {tess.elements[i], tess.elements[i + 1], tess.elements[i + 2]};
@@ -202,37 +380,14 @@ void MergeIntoConvexPolygons(TessTesselator& tess, int polySize)
             continue;
         if (area < 0.0f)
             std::swap(triangle[1], triangle[2]);
-        polygons.push_back(std::move(triangle));
+        merge.Add(std::move(triangle));
     }
-    bool merged = true;
-    while (merged)
-    {
-        merged = false;
-        for (size_t p = 0; p < polygons.size() && !merged; ++p)
-        {
-            for (size_t edge = 0; edge < polygons[p].size() && !merged; ++edge)
-            {
-                for (size_t q = p + 1; q < polygons.size(); ++q)
-                {
-                    if (polygons[p].size() + polygons[q].size() - 2 > static_cast<size_t>(polySize))
-                        continue;
-                    std::vector<int> joined = JoinAlongEdge(polygons[p], edge, polygons[q]);
-                    if (joined.empty() || !IsConvex(v, joined))
-                        continue;
-                    polygons[p] = std::move(joined);
-                    polygons.erase(polygons.begin() + static_cast<std::ptrdiff_t>(q));
-                    merged = true;
-                    break;
-                }
-            }
-        }
-    }
+    merge.Run();
     tess.elements.clear();
-    for (const std::vector<int>& polygon : polygons)
-    {
+    merge.ForEach([&](const std::vector<int>& polygon) {
         for (int i = 0; i < polySize; ++i)
             tess.elements.push_back(static_cast<size_t>(i) < polygon.size() ? polygon[static_cast<size_t>(i)] : TESS_UNDEF);
-    }
+    });
 }
 } // namespace
 

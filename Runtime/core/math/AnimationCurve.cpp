@@ -204,6 +204,15 @@ void TypedAnimationCurve<T>::CalculateCacheData(Cache& cache, int lhsIndex, int 
 }
 
 template <class T>
+void TypedAnimationCurve<T>::GetSegmentCoefficients(int lhs, int rhs, T coeff[4]) const
+{
+    Cache cache;
+    CalculateCacheData(cache, lhs, rhs, 0.0f);
+    for (int i = 0; i < 4; ++i)
+        coeff[i] = cache.coeff[i];
+}
+
+template <class T>
 void TypedAnimationCurve<T>::SetConstantCache(Cache& cache, float time, float timeEnd, const T& value)
 {
     cache.time = time;

@@ -176,6 +176,10 @@ public:
     int FindIndex(float time) const;
     /// The same with a short search from hint, the index found last time.
     int FindIndex(int hint, float time) const;
+    /// The cubic of the segment from key lhs to key rhs as the evaluation uses
+    /// it: coeff[0..3] = a, b, c, d of a·x³ + b·x² + c·x + d, x measured from
+    /// key lhs's time (a stepped segment is the constant lhs value).
+    void GetSegmentCoefficients(int lhs, int rhs, T coeff[4]) const;
 
     /// Times multiplied by factor, slopes divided by it.
     void ScaleTime(float factor);

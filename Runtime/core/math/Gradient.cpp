@@ -189,16 +189,9 @@ ColorRGBA32 Gradient::Evaluate(float time) const
     const float scaled = clamped > 1.0f ? 65535.0f : clamped * 65535.0f;
     const UInt32 u = static_cast<UInt32>(scaled + 0.5f);
 
-    // Two bytes per pass: r and b, then g and a, each lane 16 bits wide so the
-    // products fit. Lanes may borrow from each other; the masks drop what leaks.
     const Segment color = FindSegment(m_ColorTime, UsableCount(m_NumColorKeys), u);
-    const UInt32 c0 = m_Key[color.right - 1].AsUInt32();
-    const UInt32 c1 = m_Key[color.right].AsUInt32();
-    const UInt32 f8 = color.fraction;
-    const UInt32 mask = 0x00FF00FFu;
-    const UInt32 rb = ((c0 & mask) + ((((c1 & mask) - (c0 & mask)) * f8) >> 8)) & mask;
-    const UInt32 ga = ((((c1 >> 8) & mask) - ((c0 >> 8) & mask)) * f8 + (c0 & 0xFF00FF00u)) & 0xFF00FF00u;
-    ColorRGBA32 result(rb | ga);
+    ColorRGBA32 result(
+        BlendColorLanes(m_Key[color.right - 1].AsUInt32(), m_Key[color.right].AsUInt32(), color.fraction));
 
     const Segment alpha = FindSegment(m_AlphaTime, UsableCount(m_NumAlphaKeys), u);
     const SInt32 a0 = m_Key[alpha.right - 1].a;

@@ -28,6 +28,18 @@ struct GradientAlphaKey
     float time;
 };
 
+/// Each byte of a + (b - a) * weight / 256, floored and kept to 8 bits, for
+/// weight 0..256, two channels per multiply in 16-bit lanes (red with blue,
+/// green with alpha). The lanes borrow from each other, but for weights up to
+/// 256 the masks drop exactly what leaks.
+inline UInt32 BlendColorLanes(UInt32 a, UInt32 b, UInt32 weight)
+{
+    const UInt32 mask = 0x00FF00FFu;
+    const UInt32 rb = ((a & mask) + ((((b & mask) - (a & mask)) * weight) >> 8)) & mask;
+    const UInt32 ga = ((((b >> 8) & mask) - ((a >> 8) & mask)) * weight + (a & 0xFF00FF00u)) & 0xFF00FF00u;
+    return rb | ga;
+}
+
 static_assert(sizeof(GradientColorKey) == 20);
 static_assert(sizeof(GradientAlphaKey) == 8);
 

@@ -109,6 +109,12 @@ void RemoveFileNoBackupAttribute(const std::string& path)
         table->removeFileNoBackupAttribute(path);
 }
 
+bool IsApplicationReadablePath(const std::string& path)
+{
+    const PlatformServicesTable* table = Table();
+    return table != nullptr && table->isApplicationReadablePath(path);
+}
+
 void ResetPlatformServicesForTests()
 {
     if (const PlatformServicesTable* table = Table())

@@ -26,6 +26,7 @@ struct PlatformServicesTable
     int (*getPhysicalMemoryMB)();
     void (*setFileNoBackupAttribute)(const std::string& path);
     void (*removeFileNoBackupAttribute)(const std::string& path);
+    bool (*isApplicationReadablePath)(const std::string& path);
     void (*resetForTests)();
     std::string (*getSystemFontDirectory)();
 };
@@ -59,6 +60,10 @@ void SetFileNoBackupAttribute(const std::string& path);
 void RemoveFileNoBackupAttribute(const std::string& path);
 /// The folder of the system's font files, read only.
 std::string GetSystemFontDirectory();
+/// Whether a script may open the path for reading: it lies in the bundle
+/// (with the Data folder) or the sandbox once links and ".." are resolved.
+/// False without the platform layer.
+bool IsApplicationReadablePath(const std::string& path);
 /// Forgets everything the platform layer computes once and keeps: the bundle
 /// path, the clock's origin, the system language, the device strings and
 /// generation, and the iPhone test (tests only).

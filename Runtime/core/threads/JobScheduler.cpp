@@ -285,6 +285,16 @@ int32_t JobScheduler::WorkerLoop(void* argument)
     return 0;
 }
 
+namespace
+{
+std::atomic<int> g_WorkerCountSetting{-1};
+} // namespace
+
+void SetJobSchedulerWorkerCount(int workers)
+{
+    g_WorkerCountSetting.store(workers);
+}
+
 void CreateJobScheduler()
 {
     if (g_JobScheduler.load() != nullptr)
@@ -292,7 +302,8 @@ void CreateJobScheduler()
         ErrorString("JobScheduler: the job scheduler exists already");
         return;
     }
-    int workers = std::min(GetProcessorCount() - 1, kMaxWorkers);
+    const int setting = g_WorkerCountSetting.load();
+    int workers = std::min(setting >= 0 ? setting : GetProcessorCount() - 1, kMaxWorkers);
     g_JobScheduler.store(new JobScheduler(workers, kProcessWideGroups, -1));
 }
 

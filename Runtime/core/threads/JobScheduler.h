@@ -91,6 +91,9 @@ private:
 /// and 16 groups. Created at graphics start-up, destroyed at shutdown, both on
 /// the main thread.
 void CreateJobScheduler();
+/// The worker count CreateJobScheduler starts from now on: 0 runs every job
+/// on the thread that queues it; -1 (the start) takes the processors minus one.
+void SetJobSchedulerWorkerCount(int workers);
 void DestroyJobScheduler();
 /// Valid between CreateJobScheduler and DestroyJobScheduler.
 JobScheduler& GetJobScheduler();

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <ctime>
 
-/// Scheduler priority of a Thread. There is no value 3.
-enum ThreadPriority
+/// Scheduler priority of a Thread. There is no value 3. Scripts may store
+/// any 32-bit value, so the type is fixed at 32 bits; a value that is none of
+/// these schedules as the lowest.
+enum ThreadPriority : int32_t
 {
     kLowPriority = 0,
     kBelowNormalPriority = 1,

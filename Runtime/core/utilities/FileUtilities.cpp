@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,16 +23,15 @@ namespace
 // device or a pipe read: opening a pipe no one writes would wait for ever.
 FILE* OpenForReading(const std::string& path)
 {
+    // A folder opens for reading here, and measures as a huge file.
     struct stat info;
-    if (stat(MakeAbsolutePath(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+    if (stat(MakeAbsolutePath(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode))
     {
-        ErrorString("Cannot read " + path + ": it is not a regular file");
+        ErrorString("Cannot read " + path +
+                    (S_ISDIR(info.st_mode) ? ": it is a folder, not a file" : ": it is not a regular file"));
         return nullptr;
     }
-    FILE* handle = OpenFileWithMode(path, kFileModeRead);
-    if (!handle && DirectoryExists(path))
-        ErrorString("Cannot read " + path + ": it is a folder, not a file");
-    return handle;
+    return OpenFileWithMode(path, kFileModeRead);
 }
 
 // The size by seeking to the end; -1 when the stream cannot tell. Leaves the
@@ -118,6 +119,85 @@ bool ReadFileToString(const std::string& path, std::string& text)
     }
     std::fclose(handle);
     return ok;
+}
+
+bool ReadRegularFile(const std::string& path, int64_t limit, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    const int descriptor = open(MakeAbsolutePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+    {
+        error = errno == ENOENT ? "there is no such file" : std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    bool ok = false;
+    if (fstat(descriptor, &info) != 0)
+        error = std::strerror(errno);
+    else if (S_ISDIR(info.st_mode))
+        error = "it is a folder, not a file";
+    else if (!S_ISREG(info.st_mode))
+        error = "it is not a regular file (a pipe, a device or a socket)";
+    else if (info.st_size > limit)
+        error = FormatString("it holds %lld bytes, more than the %lld allowed", static_cast<long long>(info.st_size),
+                             static_cast<long long>(limit));
+    else
+    {
+        // A file that grows while it is read is read up to one byte past the limit.
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        for (;;)
+        {
+            if (done == bytes.size())
+            {
+                if (static_cast<int64_t>(bytes.size()) > limit)
+                    break;
+                bytes.resize(bytes.size() + 1);
+            }
+            const ssize_t count = read(descriptor, bytes.data() + done, bytes.size() - done);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0)
+            {
+                error = std::strerror(errno);
+                break;
+            }
+            if (count == 0)
+            {
+                bytes.resize(done);
+                ok = true;
+                break;
+            }
+            done += static_cast<size_t>(count);
+        }
+        if (!ok && error.empty())
+            error = FormatString("it grew past the %lld bytes allowed while it was read", static_cast<long long>(limit));
+    }
+    close(descriptor);
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
+bool ResolvesInsideFolder(const std::string& path, const std::string& folder)
+{
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(MakeAbsolutePath(path), error);
+    if (error || folder.empty())
+        return false;
+    const std::filesystem::path allowed = std::filesystem::weakly_canonical(MakeAbsolutePath(folder), error);
+    if (error)
+        return false;
+    // Component by component: "/data-other" is not inside "/data".
+    auto inside = target.begin();
+    for (auto part = allowed.begin(); part != allowed.end(); ++part, ++inside)
+    {
+        if (part->empty() && std::next(part) == allowed.end())
+            return true; // a trailing separator
+        if (inside == target.end() || *inside != *part)
+            return false;
+    }
+    return true;
 }
 
 bool WriteBytesToFile(const void* bytes, size_t length, const std::string& path)

@@ -15,6 +15,15 @@ int64_t FileSizeOf(const std::string& path);
 bool ReadFileIntoBuffer(const std::string& path, void* buffer, size_t length);
 /// The whole file; on failure the text is emptied and the result is false.
 bool ReadFileToString(const std::string& path, std::string& text);
+/// The whole file, read through the descriptor it was opened with: false,
+/// with the reason in error and nothing reported, when that is not a regular
+/// file (a folder, a pipe, a device, a socket; a pipe is opened without
+/// waiting for a writer), when it holds more than limit bytes, or when it
+/// cannot be read. What the checks see is what is read.
+bool ReadRegularFile(const std::string& path, int64_t limit, std::string& bytes, std::string& error);
+/// Once links and ".." are resolved, the path is the folder or lies inside
+/// it. Parts that do not exist yet are taken as they are written.
+bool ResolvesInsideFolder(const std::string& path, const std::string& folder);
 /// Creates or truncates the file and writes the bytes.
 bool WriteBytesToFile(const void* bytes, size_t length, const std::string& path);
 /// Writes the bytes into a temporary file of a name no one else holds beside

@@ -158,6 +158,22 @@ TEST_F(GfxDeviceBase, ResetKeepsTheScreenAndSaveRestoresTheCounters)
     EXPECT_EQ(stats.vertices, 30);
 }
 
+TEST_F(GfxDeviceBase, CountersStayAtTheEndsOfTheirRange)
+{
+    GfxDeviceStats& stats = m_Device.GetFrameStats();
+    const int64_t huge = int64_t(2147483647) * 2147483647;
+    stats.AddDrawCall(huge, 2147483647);
+    stats.AddDrawCall(1, 1);
+    EXPECT_EQ(stats.triangles, 2147483647);
+    EXPECT_EQ(stats.vertices, 2147483647);
+    EXPECT_EQ(stats.drawCalls, 2);
+    stats.AddBatch(-huge, 5, 2147483647, 0);
+    stats.AddBatch(-1, 0, 1, 0);
+    EXPECT_EQ(stats.batchedTriangles, -2147483647 - 1);
+    EXPECT_EQ(stats.batchedDrawCalls, 2147483647);
+    EXPECT_EQ(stats.batchedVertices, 5);
+}
+
 TEST_F(GfxDeviceBase, RenderTimingAddsUp)
 {
     m_Device.BeginRenderTiming();

@@ -60,6 +60,16 @@ public:
     void TransferTypelessData(unsigned byteSize, void* copyData, TransferMetaFlags = kNoTransferFlags);
 
     void WriteDirect(const void* source, size_t count) { m_Cache.Write(source, count); }
+    /// The byte size and offset of data the writer of the file puts in its
+    /// streamed companion, as ReadStreamedResourceInfo reads them back.
+    bool WriteStreamedResourceInfo(const StreamedResourceInfo& info)
+    {
+        SInt32 size = static_cast<SInt32>(info.size);
+        SInt32 offset = static_cast<SInt32>(info.offset);
+        TransferBasicData(size);
+        TransferBasicData(offset);
+        return true;
+    }
     void Align() { m_Cache.Align4(); }
 
 private:

@@ -30,6 +30,8 @@ public:
     /// Only the binary reader serves the next array from a resource image.
     void EnableResourceImage(ResourceImageGroup) {}
     bool ReadStreamedResourceInfo(StreamedResourceInfo&) { return false; }
+    /// Only the binary writer puts a streamed location (size, offset) in place of the data.
+    bool WriteStreamedResourceInfo(const StreamedResourceInfo&) { return false; }
 
     /// A pointer the transfer functions of one class family share while reading
     /// or writing (an allocator for the structures they create, say). Not owned.

@@ -7,6 +7,7 @@
 // is allocated for it or registered.
 
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/File.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -14,6 +15,8 @@
 #include "Runtime/objects/streaming/AssetBundle.h"
 #include "Runtime/objects/streaming/AssetBundleLoading.h"
 #include "Runtime/objects/streaming/BigEndianCursor.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -151,6 +154,13 @@ AssetBundle* CreateAssetBundleFromFile(const std::string& path)
     if (manager == nullptr)
         return nullptr;
 
+    // Opened as is, a pipe would wait for a writer and a device never end.
+    struct stat info;
+    if (stat(MakeAbsolutePath(path).c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    {
+        ErrorString(FormatString("The asset bundle '%s' is a folder, a pipe or a device, not a file.", path.c_str()));
+        return nullptr;
+    }
     File file;
     if (!file.Open(path, kFileModeRead, kFileOpenSilent))
         return nullptr;

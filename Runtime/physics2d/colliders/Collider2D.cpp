@@ -196,8 +196,10 @@ void Collider2D::Cleanup(bool contactsSurvive)
         if (Physics2DManager* manager = GetPhysics2DManager())
             manager->InvalidateColliderContacts(*this, contactsSurvive ? 4 : 0);
         b2Body* body = m_Shapes[0]->GetBody();
-        for (b2Fixture* fixture : m_Shapes)
-            fixture->GetBody()->DestroyFixture(fixture);
+        // Newest first: the body lists its fixtures newest first and walks the
+        // list to each one, so the creation order made large colliders quadratic.
+        for (size_t i = m_Shapes.size(); i-- > 0;)
+            m_Shapes[i]->GetBody()->DestroyFixture(m_Shapes[i]);
         m_Shapes.clear_dealloc();
         if (Rigidbody2D* rigidbody = RigidbodyOfBody(*body))
             rigidbody->RecalculateMassData();

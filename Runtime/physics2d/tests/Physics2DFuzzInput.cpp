@@ -18,6 +18,7 @@
 #include "Runtime/physics2d/world/Physics2DSettings.h"
 #include "Runtime/physics2d/world/Physics2DState.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -75,7 +76,45 @@ void Destroy(GameObject& gameObject)
     DestroyObjectAndFree(&gameObject);
 }
 
-void AddCollider(Reader& in, GameObject& gameObject)
+/// A path of up to 13 points read one by one, or, after a count byte of
+/// 0xFF, a long outline of 3 to 8191 points from a few bytes: round a centre
+/// one to three times (self-crossing past once), each radius from a short
+/// cycle of input bytes, so that spikes, pockets and collinear runs come
+/// with thousands of points. Once an input has one, its world is no longer
+/// stepped: the pieces of such outlines all meet at the centre, and Box2D
+/// finds each new contact by walking the body's list of contacts, so two
+/// bodies of many pieces over each other cost the square of their contacts
+/// in every step (minutes, in the library, for a few thousand pieces). Their
+/// building, rebuilding, queries and destruction are the engine's own.
+std::vector<Vector2f> Outline(Reader& in, bool& longOutline)
+{
+    const std::uint8_t count = in.Byte();
+    if (count != 0xFF)
+    {
+        std::vector<Vector2f> points(count % 14);
+        for (Vector2f& point : points)
+            point = in.Vector();
+        return points;
+    }
+    longOutline = true;
+    const std::size_t length = (static_cast<std::size_t>(in.Byte()) << 8 | in.Byte()) % 8189 + 3;
+    const int turns = in.Byte() % 3 + 1;
+    std::uint8_t radii[16];
+    const std::size_t cycle = in.Byte() % 16 + 1;
+    for (std::size_t i = 0; i < cycle; ++i)
+        radii[i] = in.Byte();
+    const float scale = in.Float();
+    std::vector<Vector2f> points(length);
+    for (std::size_t i = 0; i < length; ++i)
+    {
+        const float angle = 6.2831853f * static_cast<float>(turns) * static_cast<float>(i) / static_cast<float>(length);
+        const float radius = (1.0f + static_cast<float>(radii[i % cycle]) / 32.0f) * scale;
+        points[i] = Vector2f(radius * std::cos(angle), radius * std::sin(angle));
+    }
+    return points;
+}
+
+void AddCollider(Reader& in, GameObject& gameObject, bool& longOutline)
 {
     switch (in.Byte() % 4)
     {
@@ -108,9 +147,7 @@ void AddCollider(Reader& in, GameObject& gameObject)
             polygon->GetPolygonForChange().SetPathCount(static_cast<size_t>(paths));
             for (int p = 0; p < paths; ++p)
             {
-                std::vector<Vector2f> points(in.Byte() % 14);
-                for (Vector2f& point : points)
-                    point = in.Vector();
+                const std::vector<Vector2f> points = Outline(in, longOutline);
                 polygon->GetPolygonForChange().SetPath(p, points.data(), points.size());
             }
             polygon->RebuildShape();
@@ -203,6 +240,7 @@ void RunPhysics2DFuzzInput(const std::uint8_t* data, std::size_t size)
     Reader in(data, size);
     std::vector<GameObject*> objects;
     Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+    bool longOutline = false;
     for (int operations = 0; !in.Done() && operations < 200; ++operations)
     {
         const std::uint8_t op = in.Byte();
@@ -233,7 +271,7 @@ void RunPhysics2DFuzzInput(const std::uint8_t* data, std::size_t size)
                     body->SetVelocity(in.Vector());
                     body->SetAngularVelocity(in.Float());
                 }
-                AddCollider(in, *gameObject);
+                AddCollider(in, *gameObject, longOutline);
                 objects.push_back(gameObject);
                 break;
             }
@@ -243,7 +281,7 @@ void RunPhysics2DFuzzInput(const std::uint8_t* data, std::size_t size)
                 break;
             case 3:
                 if (some != nullptr)
-                    AddCollider(in, *some);
+                    AddCollider(in, *some, longOutline);
                 break;
             case 4:
                 if (some != nullptr)
@@ -299,7 +337,7 @@ void RunPhysics2DFuzzInput(const std::uint8_t* data, std::size_t size)
             default:
             {
                 const int steps = in.Byte() % 8 + 1;
-                for (int i = 0; i < steps; ++i)
+                for (int i = 0; i < steps && !longOutline; ++i)
                 {
                     GetPhysics2DManager()->FixedUpdate();
                     GetPhysics2DManager()->Update();

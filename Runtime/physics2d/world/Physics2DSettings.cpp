@@ -1,5 +1,6 @@
 #include "Runtime/physics2d/world/Physics2DSettings.h"
 
+#include "Runtime/core/utilities/LayerCollisionMatrix.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
@@ -144,16 +145,7 @@ void Physics2DSettings::IgnoreLayerCollision(int layer1, int layer2, bool ignore
                                  kLayerCount - 1));
         return;
     }
-    if (ignore)
-    {
-        m_LayerCollisionMatrix[layer1] &= ~(1u << layer2);
-        m_LayerCollisionMatrix[layer2] &= ~(1u << layer1);
-    }
-    else
-    {
-        m_LayerCollisionMatrix[layer1] |= 1u << layer2;
-        m_LayerCollisionMatrix[layer2] |= 1u << layer1;
-    }
+    SetLayerPairCollides(m_LayerCollisionMatrix, layer1, layer2, !ignore);
 }
 
 bool Physics2DSettings::GetIgnoreLayerCollision(int layer1, int layer2) const

@@ -1,6 +1,7 @@
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/DestructionDeferral.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/PersistentManagerInterface.h"
 #include "Runtime/objects/model/Transform.h"
@@ -357,6 +358,13 @@ void DestroyObjectImmediately(Object* object, bool force)
 {
     if (object == nullptr)
         return;
+    // A render under way still uses what a script it called wants gone.
+    if (IsDestructionDeferred())
+    {
+        DeferDestruction(*object, [](Object& kept, bool keptForce) { DestroyObjectImmediately(&kept, keptForce); },
+                         force);
+        return;
+    }
     if (object->IsDerivedFromClassID(ClassID(Component)))
     {
         DestroyComponentImmediately(static_cast<Component&>(*object), force);

@@ -6,7 +6,11 @@
 // nothing. Callers that can run without a module fetch the pointer every time
 // and skip the work when it is null.
 
+#include "Runtime/core/geometry/SegmentBounds.h"
+#include "Runtime/core/math/Vector3f.h"
+
 class AudioCustomFilter;
+class Ray;
 class Behaviour;
 class WWW;
 class Object;
@@ -26,13 +30,23 @@ class IPhysics : public NonCopyableModule
 public:
     /// The module's per-frame and fixed-step entries live in the loop's hook table.
     virtual void SetCapsuleColliderHeight(Object& capsuleCollider, float height) = 0;
+    /// The 3D world's gravity.
+    virtual Vector3f GetGravity() = 0;
+    /// A Rigidbody's linear velocity; zero for any other object.
+    virtual Vector3f GetRigidbodyVelocity(Object& rigidbody) = 0;
 };
 
+/// Ray casts against the 3D world, from the main thread or a worker.
 class IRaycast : public NonCopyableModule
 {
 public:
-    /// Opaque to everything but the module.
     virtual bool IsAvailable() const = 0;
+    /// The closest hit; the direction is a unit vector.
+    virtual bool Raycast(const Ray& ray, float distance, int layerMask, RaycastServiceHit& hit) = 0;
+    /// Each segment's closest hit, in segment order, triggers skipped; hits
+    /// has room for one per segment. Returns the number of hits.
+    virtual int RaycastSegments(const dynamic_array<SegmentRecord>& segments, RaycastSegmentHit* hits, int layerMask,
+                                bool staticsOnly) = 0;
 };
 
 class ITerrainManager
@@ -62,6 +76,8 @@ public:
     virtual void* GetCustomFilterUnit(AudioCustomFilter& filter) = 0;
     virtual AudioCustomFilter* CreateCustomFilter(Behaviour& behaviour) = 0;
     virtual void* GetExistingCustomFilterUnit(AudioCustomFilter& filter) = 0;
+    /// The behaviour's end: releases the filter's unit (after the block in progress).
+    virtual void DestroyCustomFilter(AudioCustomFilter* filter) = 0;
     virtual void SetUnitBypass(void* unit, bool bypass) = 0;
     virtual void AwakeAudioManager(int awakeMode) = 0;
 };

@@ -30,7 +30,9 @@ enum RendererType
     kRendererParticleSystem = 8,
     kRendererIntermediate = 9,
 };
-static_assert(kRendererSprite == kSceneRendererSprite && kRendererIntermediate == kSceneRendererMeshIntermediate,
+static_assert(int{kRendererSprite} == int{kSceneRendererSprite} &&
+                  int{kRendererIntermediate} == int{kSceneRendererMeshIntermediate} &&
+                  int{kRendererParticleSystem} == int{kSceneRendererParticleSystem},
               "the camera side reads the renderer type by number");
 
 enum

@@ -47,6 +47,14 @@ void LineRenderer::SetVertexCount(int count)
                           GetInstanceID());
         count = 0;
     }
+    if (count > kMaxPoints)
+    {
+        ErrorStringObject(FormatString("LineRenderer.SetVertexCount: a line may have at most %d points; %d were asked "
+                                       "for, and the points are left as they were.",
+                                       kMaxPoints, count),
+                          GetInstanceID());
+        return;
+    }
     SetInUpdateList(true);
     m_Positions.resize_initialized(static_cast<size_t>(count), Vector3f(0, 0, 0));
     SetRenderable(count >= 2);

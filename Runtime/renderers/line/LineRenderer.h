@@ -24,7 +24,11 @@ class LineRenderer : public Renderer
     void UpdateRenderer() override;
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
 
-    /// A negative count is reported and taken as 0; new points are (0, 0, 0).
+    /// The most points a line takes: its strip goes to the dynamic vertex
+    /// buffer in one chunk of two vertices a point.
+    static constexpr int kMaxPoints = 1 << 20;
+    /// A negative count is reported and taken as 0, one above kMaxPoints is
+    /// reported and changes nothing; new points are (0, 0, 0).
     void SetVertexCount(int count);
     /// An index outside the points is reported and nothing is stored.
     void SetPosition(int index, const Vector3f& position);

@@ -235,14 +235,20 @@ void CombineIndices(const std::vector<CombineInstance>& instances, Mesh& target,
         target.SetIndices(indices.data(), static_cast<UInt32>(indices.size()), 0, kPrimitiveTopologyTriangles, 0);
         return;
     }
+    // Emptied first: the submeshes the target had keep nothing of theirs.
+    target.SetSubMeshCount(0);
     target.SetSubMeshCount(static_cast<UInt32>(instances.size()));
     for (size_t i = 0; i < instances.size(); ++i)
     {
         indices.clear();
         if (IsValid(instances[i]))
             AppendInstanceTriangles(indices, instances[i], useVertexOffsets, running);
-        target.SetIndices(indices.data(), static_cast<UInt32>(indices.size()), static_cast<UInt32>(i),
-                          kPrimitiveTopologyTriangles, 0);
+        // The submeshes are empty triangle lists already; setting each
+        // again would move every later one, a million times for a million
+        // empty instances.
+        if (!indices.empty())
+            target.SetIndices(indices.data(), static_cast<UInt32>(indices.size()), static_cast<UInt32>(i),
+                              kPrimitiveTopologyTriangles, 0);
     }
 }
 
@@ -254,19 +260,25 @@ void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target, 
                           target.GetInstanceID());
         return;
     }
+    // The first skipped instances are named one by one; a script's array of
+    // a million empty instances would otherwise write a million reports.
+    constexpr size_t kNamedSkips = 8;
+    size_t skipped = 0;
     for (size_t i = 0; i < instances.size(); ++i)
     {
         const CombineInstance& instance = instances[i];
         if (instance.mesh == nullptr)
         {
-            WarningStringObject(FormatString("Combine mesh instance %zu is null.", i), target.GetInstanceID());
+            if (skipped++ < kNamedSkips)
+                WarningStringObject(FormatString("Combine mesh instance %zu is null.", i), target.GetInstanceID());
             continue;
         }
         if (instance.subMeshIndex < 0 || instance.subMeshIndex >= instance.mesh->GetSubMeshCount())
         {
-            WarningStringObject(FormatString("Submesh index %d is invalid for mesh %s.", instance.subMeshIndex,
-                                             instance.mesh->GetName()),
-                                target.GetInstanceID());
+            if (skipped++ < kNamedSkips)
+                WarningStringObject(FormatString("Submesh index %d is invalid for mesh %s.", instance.subMeshIndex,
+                                                 instance.mesh->GetName()),
+                                    target.GetInstanceID());
             continue;
         }
         if (!instance.mesh->IsReadable())
@@ -283,6 +295,11 @@ void CombineMeshes(const std::vector<CombineInstance>& instances, Mesh& target, 
             return;
         }
     }
+    if (skipped > kNamedSkips)
+        WarningStringObject(FormatString("%zu more combine mesh instances are null or name an invalid submesh; they "
+                                         "are skipped.",
+                                         skipped - kNamedSkips),
+                            target.GetInstanceID());
     const std::string name = target.GetName();
     if (!CombineVertices(instances, name.c_str(), target, useMatrices))
         return;

@@ -81,15 +81,36 @@ Mesh::~Mesh()
     Release();
 }
 
+namespace
+{
+Mesh::ReleaseSharedCollisionMeshesFunction g_ReleaseSharedCollisionMeshes = nullptr;
+}
+
+void Mesh::SetReleaseSharedCollisionMeshesFunction(ReleaseSharedCollisionMeshesFunction function)
+{
+    g_ReleaseSharedCollisionMeshes = function;
+}
+
+void Mesh::ReleaseSharedCollisionMeshes()
+{
+    if (m_SharedCollisionMeshes.convex == nullptr && m_SharedCollisionMeshes.triangles == nullptr)
+        return;
+    if (g_ReleaseSharedCollisionMeshes != nullptr)
+        g_ReleaseSharedCollisionMeshes(m_SharedCollisionMeshes);
+    m_SharedCollisionMeshes = SharedCollisionMeshes();
+}
+
 bool Mesh::Release()
 {
     ReleaseDeviceResource();
     MessageData data = MessageData::FromPointer(ClassID(Mesh), this);
-    // A user may unlink itself while it hears the message.
+    // A user may unlink itself while it hears the message; users release
+    // their shapes before the shared collision meshes go.
     const std::vector<Object*> users = m_MeshUsers;
     for (Object* user : users)
         SendMessageToObject(*user, kOnDidModifyMeshDelete, data);
     NotifyObjectUsers(kMeshObjectUserDeleted);
+    ReleaseSharedCollisionMeshes();
     if (m_VBO != nullptr)
     {
         GetGfxDevice().DeleteVBO(m_VBO);
@@ -369,6 +390,14 @@ bool Mesh::SetIndices(const void* indices, UInt32 count, UInt32 submeshIndex, in
         ErrorStringObject("Failed setting triangles. Submesh index is out of bounds.", GetInstanceID());
         return false;
     }
+    if (topology < kPrimitiveTopologyTriangles || topology > kPrimitiveTopologyPoints)
+    {
+        ErrorStringObject(FormatString("Failed setting indices. The topology %d is none of the mesh topologies "
+                                       "(0 to 5); the indices are left as they were.",
+                                       topology),
+                          GetInstanceID());
+        return false;
+    }
     if (topology == kPrimitiveTopologyTriangles && count % 3 != 0)
     {
         ErrorStringObject("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
@@ -474,6 +503,7 @@ void Mesh::SetChannelsDirty(UInt32 vertexChannelsChanged, bool indicesChanged)
     {
         m_CollisionMeshDirty = true;
         m_CachedBonesAABB.clear();
+        ReleaseSharedCollisionMeshes();
     }
     SendMeshMessage(kOnDidModifyMesh);
 }

@@ -53,6 +53,8 @@ enum
 {
     /// The most vertices 16-bit indices reach.
     kMaxMeshVertexCount = 65535,
+    /// The most submeshes a script may ask for, as many as vertices.
+    kMaxMeshSubMeshCount = 65535,
     kMeshUsageConvexCollision = 2,
     kMeshUsageTriangleCollision = 4,
     /// Transfer option: the raw fields are used whatever the compression.
@@ -151,6 +153,7 @@ public:
     int GetBlendShapeIndex(const char* name) const { return m_Shapes.FindChannel(name); }
     /// Each copies GetVertexCount() elements; false (nothing written) without the channel.
     bool GetVertices(Vector3f* out) const;
+    bool GetNormals(Vector3f* out) const;
     bool GetUV(int index, Vector2f* out) const;
     bool GetColors32(UInt32* out) const;
     bool GetColors(float* rgba) const;
@@ -174,6 +177,18 @@ public:
     void SetKeepVertices(bool keep) { m_KeepVertices = keep; }
     void SetKeepIndices(bool keep) { m_KeepIndices = keep; }
     bool IsCollisionMeshDirty() const { return m_CollisionMeshDirty; }
+
+    /// The kit meshes physics cooked from this mesh for all its colliders
+    /// (opaque here); released through the installed function when the
+    /// positions or indices change and when the mesh goes away.
+    struct SharedCollisionMeshes
+    {
+        void* convex = nullptr;
+        void* triangles = nullptr;
+    };
+    using ReleaseSharedCollisionMeshesFunction = void (*)(SharedCollisionMeshes& meshes);
+    SharedCollisionMeshes& GetSharedCollisionMeshes() { return m_SharedCollisionMeshes; }
+    static void SetReleaseSharedCollisionMeshesFunction(ReleaseSharedCollisionMeshesFunction function);
 
     // Device buffers.
     /// The mesh's VBO, uploaded first when something changed; null without indices.
@@ -218,6 +233,7 @@ private:
     void RecalculateSubMeshBounds(SubMesh& submesh);
     void RecalculateSubMeshVertexRange(SubMesh& submesh);
     void DropAllData();
+    void ReleaseSharedCollisionMeshes();
 
     template <class TransferFunction>
     void TransferMeshData(TransferFunction& transfer);
@@ -243,6 +259,7 @@ private:
     int m_MaxBoneIndex = -1;
     AABB m_LocalAABB = AABB::zero;
     bool m_CollisionMeshDirty = false;
+    SharedCollisionMeshes m_SharedCollisionMeshes;
     std::vector<Object*> m_MeshUsers;
     std::vector<MeshObjectUser*> m_ObjectUsers;
     int m_OwnerInstanceID = 0;

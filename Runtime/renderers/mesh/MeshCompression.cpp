@@ -3,6 +3,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -21,7 +22,8 @@ constexpr size_t kMaxCompressedBindPoses = 0x10000;
 
 int BitsForLevel(const int (&table)[3], int level)
 {
-    return level >= 1 && level <= 3 ? table[level - 1] : 0;
+    // Above the table every float would get no bits and collapse to its range's minimum.
+    return level >= 1 ? table[std::min(level, kMaxMeshCompression) - 1] : 0;
 }
 
 template <class T>
@@ -38,6 +40,20 @@ std::vector<float> Gather(const VertexData& data, int channel, int components)
     return values;
 }
 
+} // namespace
+
+UInt8 LoadedMeshCompression(const Mesh& mesh, UInt8 level)
+{
+    if (level <= kMaxMeshCompression)
+        return level;
+    WarningStringObject(FormatString("Mesh '%s' names compression level %d, which does not exist; it is read as %d",
+                                     mesh.GetName(), level, kMaxMeshCompression),
+                        mesh.GetInstanceID());
+    return kMaxMeshCompression;
+}
+
+namespace
+{
 void CompressSkin(CompressedMesh& compressed, const dynamic_array<BoneInfluence>& skin)
 {
     std::vector<UInt32> weights;

@@ -40,8 +40,14 @@ struct CompressedMesh
     }
 };
 
-/// level 1, 2, 3: low, medium, high; another level gives the floats no bits.
+/// The highest compression level; levels above it have no bit table.
+constexpr int kMaxMeshCompression = 3;
+
+/// level 1, 2, 3: low, medium, high; a level above 3 is taken as 3.
 void CompressMesh(CompressedMesh& compressed, Mesh& mesh, int level);
+/// A level read from a file: one above kMaxMeshCompression is reported and
+/// taken as kMaxMeshCompression, the nearest the format has.
+UInt8 LoadedMeshCompression(const Mesh& mesh, UInt8 level);
 /// Rebuilds the mesh's indices, vertices and skin. False (reported, the mesh
 /// left without vertices) when the vectors disagree with each other.
 bool DecompressMesh(const CompressedMesh& compressed, Mesh& mesh);

@@ -78,12 +78,8 @@ void DrawProcedural(int topology, int vertexCount, int instanceCount)
     }
     GfxDevice& device = GetGfxDevice();
     device.DrawNullGeometry(topology, vertexCount, instanceCount);
-    const int count = vertexCount * instanceCount;
-    GfxDeviceStats& stats = device.GetFrameStats();
-    stats.drawCalls += 1;
-    stats.primitives += count;
-    stats.triangles += count;
-    stats.vertices += count;
+    const int64_t count = static_cast<int64_t>(vertexCount) * instanceCount;
+    device.GetFrameStats().AddDrawCall(count, count);
 }
 
 void DrawProceduralIndirect(int topology, int deviceBuffer, int argumentOffset)
@@ -102,9 +98,5 @@ void DrawProceduralIndirect(int topology, int deviceBuffer, int argumentOffset)
     }
     GfxDevice& device = GetGfxDevice();
     device.DrawNullGeometryIndirect(topology, deviceBuffer, argumentOffset);
-    GfxDeviceStats& stats = device.GetFrameStats();
-    stats.drawCalls += 1;
-    stats.primitives += 1;
-    stats.triangles += 1;
-    stats.vertices += 1;
+    device.GetFrameStats().AddDrawCall(1, 1);
 }

@@ -54,9 +54,11 @@ bool Mesh::SetVertices(const Vector3f* vertices, UInt32 count)
 {
     if (m_StreamCompression != 0)
         return false;
-    if (count >= 65536)
+    if (count > kMaxMeshVertexCount)
     {
-        ErrorStringObject("Mesh.vertices is too large. A mesh may not have more than 65000 vertices.", GetInstanceID());
+        ErrorStringObject(FormatString("Mesh.vertices is too large. A mesh may not have more than %d vertices.",
+                                       kMaxMeshVertexCount),
+                          GetInstanceID());
         return false;
     }
     const UInt32 oldCount = GetVertexCount();
@@ -250,6 +252,11 @@ void Mesh::RecalculateNormals()
 bool Mesh::GetVertices(Vector3f* out) const
 {
     return CopyOut(m_VertexData, kVertexChannelPosition, out);
+}
+
+bool Mesh::GetNormals(Vector3f* out) const
+{
+    return CopyOut(m_VertexData, kVertexChannelNormal, out);
 }
 
 bool Mesh::GetUV(int index, Vector2f* out) const

@@ -18,6 +18,8 @@ void Mesh::Transfer(TransferFunction& transfer)
     TRANSFER(m_BoneNameHashes);
     TRANSFER(m_RootBoneNameHash);
     TRANSFER(m_MeshCompression);
+    if constexpr (TransferFunction::IsReading())
+        m_MeshCompression = LoadedMeshCompression(*this, m_MeshCompression);
     TRANSFER(m_StreamCompression);
     TRANSFER(m_IsReadable);
     TRANSFER(m_KeepVertices);

@@ -253,6 +253,11 @@ bool VertexData::RebuildReadLayout(bool streamsRead)
                     mask &= ~(1u << c);
                 else if (GetVertexFormatSize(read.format) == 0 || read.dimension > 4)
                     return false;
+                // Channels are read as floats and vectors in place: every one
+                // must start on a 4-byte boundary, as the engine's own layouts
+                // do (three half floats would put the next channel off it).
+                else if (GetVertexFormatSize(read.format) * read.dimension % 4 != 0)
+                    return false;
             }
             // A channel in two streams would be laid out twice over one record.
             if (streamMasks & mask)

@@ -178,8 +178,9 @@ public:
 
     static const char* GetTypeString() { return "VertexData"; }
     /// Reading rebuilds every offset and stride from the masks and formats it
-    /// reads and refuses (reported, left empty) records out of range and a blob
-    /// shorter than that layout needs.
+    /// reads and refuses (reported, left empty) records out of range, channels
+    /// whose size is no multiple of 4 bytes (the next would be misaligned) and
+    /// a blob shorter than that layout needs.
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 

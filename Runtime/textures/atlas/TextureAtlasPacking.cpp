@@ -114,6 +114,8 @@ bool Texture2D::PackTexturesIntoAtlas(Texture2D& atlas, int maximumSize, int cou
 {
     if (GetGraphicsCaps().maxTextureSize > 0)
         maximumSize = std::min(maximumSize, GetGraphicsCaps().maxTextureSize);
+    // The copies below work with the padding the packer placed by.
+    padding = ClampAtlasPadding(padding, maximumSize);
     dynamic_array<const void*> unique(kMemTempAlloc);
     dynamic_array<int> slots(kMemTempAlloc);
     DeduplicateAtlasEntries(reinterpret_cast<const void* const*>(textures), static_cast<size_t>(std::max(0, count)),

@@ -101,6 +101,11 @@ bool Decode(Texture2D& texture, const void* data, size_t size)
     const int components = info.output_components;
     if (components != 1 && components != 3)
     {
+        // The library gives such images only as their four inks.
+        const char* space = info.jpeg_color_space == JCS_CMYK ? "CMYK" : info.jpeg_color_space == JCS_YCCK ? "YCCK" : "an unknown";
+        ErrorString(FormatString("JPEG image in %s colour (%d components) cannot be loaded: only greyscale and colour "
+                                 "(YCbCr or RGB) JPEGs are",
+                                 space, components));
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -160,23 +160,43 @@ TEST_F(ImageCodecs, ASizeTheBytesCannotHoldIsRefusedBeforeTheTextureIsSized)
     }
 }
 
-TEST_F(ImageCodecs, BytesOfNeitherFormatLeaveTheQuestionMarkAndFail)
+TEST_F(ImageCodecs, BytesThatDoNotLoadLeaveTheQuestionMarkAndSayWhatTheyAre)
 {
     const std::vector<uint8_t> png = ReadFixture("rgba8.png");
     const std::vector<uint8_t> cmyk = MakeJPEG(8, 8, 4);
+    const std::vector<uint8_t> ycck = MakeJPEG(8, 8, 4, 90, false, true);
     const std::vector<uint8_t> seven(png.begin(), png.begin() + 7);
     const std::vector<uint8_t> cut(png.begin(), png.begin() + 60);
-    for (const std::vector<uint8_t>* bytes : {&seven, &cmyk, &cut})
+    struct Case
     {
+        const std::vector<uint8_t>* bytes;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {&seven, {"Could not load the image: the data is neither a PNG nor a JPEG file"}},
+        {&cmyk,
+         {"JPEG image in CMYK colour (4 components) cannot be loaded: only greyscale and colour (YCbCr or RGB) JPEGs are",
+          "Could not load the image: the JPEG data does not decode"}},
+        {&ycck,
+         {"JPEG image in YCCK colour (4 components) cannot be loaded: only greyscale and colour (YCbCr or RGB) JPEGs are",
+          "Could not load the image: the JPEG data does not decode"}},
+        {&cut, {"PNG decoding failed", "Could not load the image: the PNG data does not decode"}},
+    };
+    for (const Case& c : cases)
+    {
+        m_Log->Clear();
         Texture2D* texture = Make<Texture2D>();
-        EXPECT_FALSE(LoadImageIntoTexture(*texture, bytes->data(), bytes->size()));
+        EXPECT_FALSE(LoadImageIntoTexture(*texture, c.bytes->data(), c.bytes->size()));
         ASSERT_EQ(texture->GetTextureFormat(), TextureFormat::RGB24);
         ASSERT_EQ(texture->GetDataWidth(), 8);
         EXPECT_EQ(std::memcmp(texture->GetRawImageData(), GetErrorImageRGB24(), 192), 0);
         // The top row of the question mark is W W R R R R W W.
         EXPECT_EQ(TexturePixel(*texture, 0, 0), (std::vector<uint8_t>{255, 255, 255}));
         EXPECT_EQ(TexturePixel(*texture, 2, 0), (std::vector<uint8_t>{255, 0, 0}));
-        EXPECT_TRUE(m_Log->Contains("neither a PNG nor a JPEG"));
+        for (const std::string& report : c.reports)
+            EXPECT_TRUE(m_Log->Contains(report)) << report;
+        EXPECT_EQ(m_Log->Count(), c.reports.size());
+        EXPECT_FALSE(c.bytes != &seven && m_Log->Contains("neither a PNG nor a JPEG"));
     }
 }
 

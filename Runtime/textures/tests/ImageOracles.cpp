@@ -52,7 +52,7 @@ Decoded OracleJPEG(const std::vector<uint8_t>& bytes)
     return decoded;
 }
 
-std::vector<uint8_t> MakeJPEG(int width, int height, int components, int quality, bool uniform)
+std::vector<uint8_t> MakeJPEG(int width, int height, int components, int quality, bool uniform, bool fourComponentsAsYCCK)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -66,6 +66,8 @@ std::vector<uint8_t> MakeJPEG(int width, int height, int components, int quality
     info.input_components = components;
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&info);
+    if (components == 4 && fourComponentsAsYCCK)
+        jpeg_set_colorspace(&info, JCS_YCCK);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> row(static_cast<size_t>(width) * components);

@@ -25,5 +25,6 @@ Decoded OracleJPEG(const std::vector<uint8_t>& bytes);
 /// A JPEG of an asymmetric gradient with 1 (grey), 3 (RGB) or 4 (CMYK)
 /// components; uniform makes every sample 128 instead, as small a file as
 /// the library writes for the size.
-std::vector<uint8_t> MakeJPEG(int width, int height, int components, int quality = 90, bool uniform = false);
+std::vector<uint8_t> MakeJPEG(int width, int height, int components, int quality = 90, bool uniform = false,
+                              bool fourComponentsAsYCCK = false);
 } // namespace texturetest

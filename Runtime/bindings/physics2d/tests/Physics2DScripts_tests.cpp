@@ -131,6 +131,8 @@ TEST_F(Physics2DScripts, CollidersAndMaterialsFromScripts)
     EXPECT_EQ(m_Log.Count("Invalid points assigned to 2D edge collider."), 1);
     EXPECT_EQ(m_Log.Count("Cannot create a 2D polygon primitive collider with less than two sides."), 1);
     EXPECT_EQ(m_Log.Count("Cannot create a 2D polygon primitive collider with an axis scale less than or equal to zero."), 1);
+    EXPECT_EQ(m_Log.Count("Cannot create a 2D polygon primitive collider with more than 10000 sides."), 1);
+    EXPECT_EQ(m_Log.Count("A 2D polygon collider may have at most 65535 paths; 2147483647 were asked for."), 1);
 }
 
 TEST_F(Physics2DScripts, JointsFromScripts)

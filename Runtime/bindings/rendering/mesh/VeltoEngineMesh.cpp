@@ -242,6 +242,11 @@ void Mesh_set_subMeshCount(ScriptingRaise& raise, MonoObject* self, int count)
         ErrorString("subMeshCount can't be set to negative value");
         return;
     }
+    if (count > kMaxMeshSubMeshCount)
+    {
+        ErrorString(FormatString("subMeshCount can't be set above %d; %d was asked for.", kMaxMeshSubMeshCount, count));
+        return;
+    }
     mesh->SetSubMeshCount(static_cast<UInt32>(count));
 }
 

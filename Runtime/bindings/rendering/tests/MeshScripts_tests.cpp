@@ -120,6 +120,7 @@ TEST_F(MeshScripts, SubmeshesTopologiesAndTheirErrors)
     EXPECT_EQ(CallText("Probes", "Submeshes"),
               "1 Triangles [0 1 1 2] Lines [0 2 3] [0 2 3] 1 0 [0 1 2 2 1 3] [3 2 1 0] 0 1");
     EXPECT_EQ(m_Log.Count("subMeshCount can't be set to negative value"), 1) << m_Log.Printed();
+    EXPECT_EQ(m_Log.Count("subMeshCount can't be set above 65535; 2147483647 was asked for."), 1);
     EXPECT_EQ(m_Log.Count("Failed getting topology. Submesh index is out of bounds."), 1);
     EXPECT_EQ(m_Log.Count("Failed setting triangles. Some indices are referencing out of bounds vertices."), 1);
 }

@@ -1,10 +1,11 @@
-// Prints the name of every internal call the bindings (the rendering, text
-// and immediate-mode GUI ones included) hand the runtime, one a line, in the
-// order the runtime receives them: the host's table for the registration
-// audit.
+// Prints the name of every internal call the bindings (the rendering, text,
+// particle and immediate-mode GUI ones included) hand the runtime, one a
+// line, in the order the runtime receives them: the host's table for the
+// registration audit.
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/bindings/RegisterBindings.h"
 #include "Runtime/bindings/imgui/RegisterIMGUIBindings.h"
+#include "Runtime/bindings/particles/RegisterParticleBindings.h"
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 #include "Runtime/bindings/text/RegisterTextBindings.h"
 
@@ -15,9 +16,11 @@ int main()
     InitializeBindings();
     InitializeRenderBindings();
     InitializeTextBindings();
+    InitializeParticleBindings();
     InitializeIMGUIBindings();
     RunInternalCallRegistrations([](const char* name, InternalCallFunction) { std::printf("%s\n", name); });
     CleanupIMGUIBindings();
+    CleanupParticleBindings();
     CleanupTextBindings();
     CleanupRenderBindings();
     CleanupBindings();

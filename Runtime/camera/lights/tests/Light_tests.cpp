@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -194,6 +196,33 @@ TEST_F(LightTest, IntensityIsClampedAndTheFinalColourFollowsTheColourSpace)
     EXPECT_EQ(light.GetIntensity(), 8.0f);
     light.SetIntensity(-1.0f);
     EXPECT_EQ(light.GetIntensity(), 0.0f);
+
+    // NaN has no place in a range: every clamped value keeps the one it had;
+    // the infinities go to the ends.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    light.SetIntensity(3.0f);
+    light.SetRange(7.0f);
+    light.SetSpotAngle(40.0f);
+    light.SetCookieSize(2.0f);
+    light.SetIntensity(nan);
+    light.SetRange(nan);
+    light.SetSpotAngle(nan);
+    light.SetCookieSize(nan);
+    EXPECT_EQ(light.GetIntensity(), 3.0f);
+    EXPECT_EQ(light.GetRange(), 7.0f);
+    EXPECT_EQ(light.GetSpotAngle(), 40.0f);
+    EXPECT_EQ(light.GetCookieSize(), 2.0f);
+    light.SetIntensity(inf);
+    light.SetSpotAngle(-inf);
+    EXPECT_EQ(light.GetIntensity(), 8.0f);
+    EXPECT_EQ(light.GetSpotAngle(), 1.0f);
+    light.SetShadowBias(nan);
+    light.SetShadowSoftness(nan);
+    light.CheckConsistency();
+    EXPECT_EQ(light.GetShadowBias(), 0.0f) << "a NaN met at the check takes the low end";
+    EXPECT_EQ(light.GetShadowSoftness(), 1.0f);
+    light.SetIntensity(1.0f);
 
     // Linear values from Python: 2 ** 2.4, (0.555 / 1.055) ** 2.4, 0.04 / 12.92.
     struct Case

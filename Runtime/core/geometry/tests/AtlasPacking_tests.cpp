@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -223,4 +225,31 @@ TEST(AtlasPacking, DuplicatesShareOneSlotAndNullsTakeNone)
     EXPECT_EQ(slots[1], -1);
     EXPECT_EQ(slots[2], 1);
     EXPECT_EQ(slots[3], 0);
+}
+
+TEST(AtlasPacking, PaddingOutsideItsRangeIsClampedAndThePackingEnds)
+{
+    // Below 0 a leaf narrower than w + padding once split without end.
+    AtlasLayout unpadded;
+    ASSERT_TRUE(Pack({Rgba(32, 32), Rgba(32, 32)}, 2048, 0, unpadded));
+    for (int padding : {-5, -1, INT_MIN})
+    {
+        SCOPED_TRACE(padding);
+        AtlasLayout layout;
+        ASSERT_TRUE(Pack({Rgba(32, 32), Rgba(32, 32)}, 2048, padding, layout));
+        EXPECT_EQ(layout.width, unpadded.width);
+        EXPECT_EQ(layout.height, unpadded.height);
+        EXPECT_EQ(layout.rects[0], unpadded.rects[0]);
+        EXPECT_EQ(layout.rects[1], unpadded.rects[1]);
+    }
+    // A padding wider than the atlas leaves no room: refused after the shrink passes, not looped on.
+    AtlasLayout wide;
+    EXPECT_FALSE(Pack({Rgba(32, 32), Rgba(32, 32)}, 2048, INT_MAX, wide));
+    EXPECT_EQ(ClampAtlasPadding(INT_MAX, 2048), 2048);
+    EXPECT_EQ(ClampAtlasPadding(-7, 2048), 0);
+
+    AtlasNode root;
+    root.width = root.height = 64.0f;
+    EXPECT_NE(root.Insert(32.0f, 32.0f, -5.0f, false), nullptr);
+    EXPECT_NE(root.Insert(32.0f, 32.0f, std::nanf(""), false), nullptr);
 }

@@ -100,6 +100,69 @@ TEST_F(FileUtilitiesTest, WholeFileFaultsAreReported)
     EXPECT_EQ(text, "");
 }
 
+TEST_F(FileUtilitiesTest, RegularFileReadsRefuseWhatIsNoFileOrTooLarge)
+{
+    testsupport::WriteText(m_Temp / "ten", "0123456789");
+    testsupport::WriteText(m_Temp / "empty", "");
+    MakeFolder("folder");
+    ASSERT_EQ(mkfifo((m_Temp / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", (m_Temp / "zero").c_str()), 0);
+    // Sparse: as large as it says without the disk.
+    testsupport::WriteText(m_Temp / "huge", "");
+    ASSERT_EQ(truncate((m_Temp / "huge").c_str(), 1LL << 40), 0);
+    const struct
+    {
+        const char* name;
+        int64_t limit;
+        const char* bytes; // null: refused with the reason
+        const char* reason;
+    } cases[] = {
+        {"ten", 10, "0123456789", ""},
+        {"empty", 10, "", ""},
+        {"ten", 9, nullptr, "it holds 10 bytes, more than the 9 allowed"},
+        {"huge", 1 << 20, nullptr, "more than the 1048576 allowed"},
+        {"folder", 10, nullptr, "it is a folder, not a file"},
+        {"pipe", 10, nullptr, "it is not a regular file"},
+        {"zero", 10, nullptr, "it is not a regular file"},
+        {"missing", 10, nullptr, "there is no such file"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string bytes = "stale", error;
+        const bool read = ReadRegularFile(m_Temp / c.name, c.limit, bytes, error);
+        EXPECT_EQ(read, c.bytes != nullptr) << error;
+        EXPECT_EQ(bytes, c.bytes != nullptr ? c.bytes : "");
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    EXPECT_EQ(m_Log.Count(), 0u) << "the caller reports";
+}
+
+TEST_F(FileUtilitiesTest, InsideAFolderOnceLinksAndDotDotAreResolved)
+{
+    MakeFolder("root");
+    MakeFolder("root/inner");
+    MakeFolder("rootless");
+    testsupport::WriteText(m_Temp / "outside.txt", "x");
+    ASSERT_EQ(symlink((m_Temp / "outside.txt").c_str(), (m_Temp / "root/out-link").c_str()), 0);
+    ASSERT_EQ(symlink("inner", (m_Temp / "root/in-link").c_str()), 0);
+    const std::string root = m_Temp / "root";
+    const struct
+    {
+        std::string path;
+        bool inside;
+    } cases[] = {
+        {root + "/inner/file", true},       {root, true},
+        {root + "/in-link/file", true},     {root + "/out-link", false},
+        {root + "/../outside.txt", false},  {root + "/inner/../../rootless", false},
+        {m_Temp / "rootless/file", false},  {"/etc/passwd", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolvesInsideFolder(c.path, root), c.inside) << c.path;
+    EXPECT_TRUE(ResolvesInsideFolder(root + "/inner", root + "/"));
+    EXPECT_FALSE(ResolvesInsideFolder(root, ""));
+}
+
 TEST_F(FileUtilitiesTest, WriteBytesToFileCreatesOrTruncates)
 {
     testsupport::WriteText(m_Temp / "out", "a much longer old content");

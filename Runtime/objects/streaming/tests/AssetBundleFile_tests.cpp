@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <functional>
 
@@ -139,6 +141,19 @@ TEST_F(AssetBundleFileTest, HeadersAndDirectoriesThatDoNotFitTheFileAreRefused)
     ReportCapture capture;
     EXPECT_EQ(CreateAssetBundleFromFile(PathOf("missing.raw")), nullptr);
     EXPECT_EQ(capture.Total(), 0u);
+
+    // What is no regular file is not opened: a pipe would wait for a writer
+    // for good, a device would never end.
+    std::filesystem::create_directories(PathOf("folder.raw"));
+    ASSERT_EQ(mkfifo(PathOf("pipe.raw").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", PathOf("zero.raw"));
+    for (const char* name : {"folder.raw", "pipe.raw", "zero.raw"})
+    {
+        ReportCapture refusal;
+        EXPECT_EQ(CreateAssetBundleFromFile(PathOf(name)), nullptr) << name;
+        EXPECT_EQ(refusal.Count("The asset bundle '" + PathOf(name) + "' is a folder, a pipe or a device, not a file."), 1)
+            << refusal.Dump();
+    }
 
     // The undamaged file still opens.
     AssetBundle* bundle = CreateAssetBundleFromFile(good);

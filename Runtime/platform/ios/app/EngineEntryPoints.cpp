@@ -94,6 +94,9 @@ void VeltoStartGraphics()
     RunHook(g_ShellCallbacks.gfxInited);
     if (!PlayerInitEngineGraphics())
         return FailStart("gfx intialization failed");
+    // The global managers are loaded now, the scripting manager with its assemblies.
+    if (hooks.scriptAssembliesLoaded != nullptr && !hooks.scriptAssembliesLoaded())
+        return FailStart("script assembly loading failed");
     RunHook(hooks.startMotionSensors);
     RunHook(hooks.resetTouchTable);
 }

@@ -58,6 +58,9 @@ struct EngineEntryHooks
 {
     /// Null: there is no runtime to start, which counts as success.
     bool (*initializeScriptingRuntime)(const std::string& assemblyFolder, const std::string& configFolder) = nullptr;
+    /// False when a script assembly of the build failed to load (a damaged
+    /// one): the game cannot run its scripts. Null: nothing to check.
+    bool (*scriptAssembliesLoaded)() = nullptr;
     /// Makes the main display's context and the device; null: no device.
     bool (*createGfxDevice)() = nullptr;
     void (*startDeviceFrameTimer)() = nullptr;

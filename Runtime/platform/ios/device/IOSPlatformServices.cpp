@@ -2,6 +2,7 @@
 
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/SystemFonts/HostSystemFonts.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/device/DeviceIdentification.h"
 #include "Runtime/platform/ios/device/SystemInformation.h"
 #include "Runtime/platform/ios/device/SystemLanguage.h"
@@ -67,15 +68,37 @@ double TimeSinceStartup()
     return ticks * timebase.numer / timebase.denom * 1e-9;
 }
 
+/// The mark is the application's to give only within its own sandbox (its
+/// documents, library and caches), once links and ".." are resolved: a script
+/// asking for a path elsewhere is refused and told so, and nothing changes.
+bool MayMarkForBackup(const std::string& path, const char* call)
+{
+    if (path.empty())
+        return false; // names nothing, as a path that does not exist
+    if (HostFoundation::IsInsideSandbox(path))
+        return true;
+    ErrorString(std::string(call) + ": '" + path + "' lies outside the application's sandbox; its backup mark is left as it is");
+    return false;
+}
+
 void SetNoBackup(const std::string& path)
 {
+    if (!MayMarkForBackup(path, "SetNoBackupFlag"))
+        return;
     const uint8_t value = 1;
     (void)setxattr(path.c_str(), kNoBackupAttributeName, &value, sizeof(value), 0);
 }
 
 void RemoveNoBackup(const std::string& path)
 {
+    if (!MayMarkForBackup(path, "ResetNoBackupFlag"))
+        return;
     (void)removexattr(path.c_str(), kNoBackupAttributeName);
+}
+
+bool ApplicationMayRead(const std::string& path)
+{
+    return HostFoundation::IsInsideApplicationFolders(path);
 }
 
 void ResetForTests()
@@ -97,7 +120,7 @@ uint64_t Ticks()
 
 const PlatformServicesTable kIOSPlatformServices = {
     &BundlePath, &UserDirectoryPath, &ProcessorCount, &TimeSinceStartup, &Ticks,
-    &SystemPhysicalMemoryMB, &SetNoBackup, &RemoveNoBackup, &ResetForTests,
+    &SystemPhysicalMemoryMB, &SetNoBackup, &RemoveNoBackup, &ApplicationMayRead, &ResetForTests,
     &HostSystemFonts::GetSystemFontFolder,
 };
 } // namespace

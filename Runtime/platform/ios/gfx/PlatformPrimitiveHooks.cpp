@@ -1,7 +1,9 @@
 #include "Runtime/platform/ios/gfx/PlatformPrimitiveHooks.h"
 
 #include "Runtime/objects/model/GameObject.h"
+#include "Runtime/player/components/AddComponent.h"
 #include "Runtime/player/components/PrimitiveObjects.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 #include "Runtime/player/resources/BuiltinResourceManager.h"
 #include "Runtime/renderers/base/Renderer.h"
 #include "Runtime/renderers/mesh/Mesh.h"
@@ -18,7 +20,18 @@ void DressPrimitive(GameObject& primitive, const char* meshFileName)
         Object* mesh = GetBuiltinResourceManager().FindResource(ClassID(Mesh), meshFileName);
         filter->SetSharedMesh(PPtr<Mesh>(static_cast<Mesh*>(mesh)));
     }
-    // The colliders' own set-up waits for 3D physics, which this build lacks.
+    // The capsule and the cylinder stand 2 high; the box and the mesh
+    // colliders are set up again now that the mesh is there; the sphere keeps
+    // its own defaults.
+    if (Object* capsule = primitive.FindComponentOfExactClass(ClassID(CapsuleCollider)))
+    {
+        if (IPhysics* physics = GetIPhysics())
+            physics->SetCapsuleColliderHeight(*capsule, 2.0f);
+    }
+    else if (Object* collider = primitive.FindComponentOfExactClass(ClassID(BoxCollider)))
+        InitializeCreatedObject(*collider);
+    else if (Object* mesh = primitive.FindComponentOfExactClass(ClassID(MeshCollider)))
+        InitializeCreatedObject(*mesh);
     Renderer* renderer = primitive.QueryComponent<Renderer>();
     if (renderer == nullptr)
         return;

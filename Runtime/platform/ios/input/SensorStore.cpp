@@ -4,14 +4,14 @@
 #include "Runtime/core/threads/Mutex.h"
 #include "Runtime/platform/ios/input/TouchTable.h"
 
-#include <vector>
+#include <deque>
 
 namespace
 {
 struct AccelerationState
 {
     Mutex m_Lock;
-    std::vector<AccelerationEvent> m_Events;
+    std::deque<AccelerationEvent> m_Events;
     Vector3f m_Current = Vector3f(0.0f, 0.0f, 0.0f);
     /// 0 before the first sample.
     double m_LastTimestamp = 0.0;
@@ -53,6 +53,8 @@ void AccelerationStore::Add(float x, float y, float z, double timestamp)
     if (frame != state.m_EventsFrame)
         ClearLocked(state);
     const float deltaTime = state.m_LastTimestamp > 0.0 ? static_cast<float>(timestamp - state.m_LastTimestamp) : 0.0f;
+    if (state.m_Events.size() >= static_cast<size_t>(kMaxEvents))
+        state.m_Events.pop_front();
     state.m_Events.push_back(AccelerationEvent{x, y, z, deltaTime});
     state.m_Current = Vector3f(x, y, z);
     state.m_LastTimestamp = timestamp;

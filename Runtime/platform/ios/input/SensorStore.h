@@ -23,10 +23,13 @@ struct AccelerationEvent
 
 /// The samples of the current frame window. A frame window is the touch
 /// table's: the first sample after the table's frame counter moved on
-/// empties the list.
+/// empties the list. A window that never ends (a paused engine runs no
+/// frames while the sensor goes on) keeps its newest kMaxEvents samples.
 class AccelerationStore
 {
 public:
+    static constexpr int kMaxEvents = 256;
+
     /// Any thread. timestamp is the platform's, in seconds.
     static void Add(float x, float y, float z, double timestamp);
     /// Empties the list and zeroes the current acceleration; the time of the

@@ -20,6 +20,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <cstring>
 #include <optional>
 #include <strings.h>
@@ -229,6 +232,25 @@ HardwareReportValues GatherHardwareReportValues()
 
 namespace
 {
+/// The host is a loopback address as written: 127.0.0.0/8, ::1, or an IPv4
+/// loopback mapped into IPv6. A name is never taken on trust, not even
+/// "localhost": what it resolves to is not the report's to decide, and a name
+/// such as "127.example.com" is anyone's.
+bool IsLoopbackAddress(std::string host)
+{
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    in_addr v4;
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6;
+    if (inet_pton(AF_INET6, host.c_str(), &v6) != 1)
+        return false;
+    if (IN6_IS_ADDR_LOOPBACK(&v6))
+        return true;
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+}
+
 /// The report carries the device's identifier: it goes only over TLS, but
 /// for the machine itself (a loopback address), where there is no wire.
 bool IsSecureReportAddress(const std::string& address)
@@ -238,10 +260,7 @@ bool IsSecureReportAddress(const std::string& address)
         return false;
     if (strcasecmp(url->Scheme().c_str(), "https") == 0)
         return true;
-    const std::string& host = url->Host();
-    return strcasecmp(url->Scheme().c_str(), "http") == 0 &&
-           (strcasecmp(host.c_str(), "localhost") == 0 || host.rfind("127.", 0) == 0 || host == "::1" ||
-            host == "[::1]");
+    return strcasecmp(url->Scheme().c_str(), "http") == 0 && IsLoopbackAddress(url->Host());
 }
 } // namespace
 

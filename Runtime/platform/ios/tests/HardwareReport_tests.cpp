@@ -200,7 +200,13 @@ TEST_F(HardwareReportSend, NothingIsSentAndThePreferenceStaysUntouchedUnlessEver
 
 TEST_F(HardwareReportSend, APlainAddressOffThisMachineIsRefused)
 {
-    for (const char* address : {"http://velto.example/HWStats.cgi", "ftp://velto.example/HWStats.cgi", "not a url"})
+    // The loopback test reads the address, not the name: a host name that
+    // starts like one, or "localhost", may lead anywhere.
+    for (const char* address : {"http://velto.example/HWStats.cgi", "ftp://velto.example/HWStats.cgi", "not a url",
+                                "http://127.example.com/HWStats.cgi", "http://127.0.0.1.example.com/HWStats.cgi",
+                                "http://localhost/HWStats.cgi", "http://127.1/HWStats.cgi",
+                                "http://[::ffff:10.0.0.1]/HWStats.cgi", "http://[::2]/HWStats.cgi",
+                                "http://128.0.0.1/HWStats.cgi"})
     {
         SCOPED_TRACE(address);
         HardwareStatisticsSettings settings = Enabled();
@@ -211,6 +217,24 @@ TEST_F(HardwareReportSend, APlainAddressOffThisMachineIsRefused)
         EXPECT_EQ(holder, nullptr);
         EXPECT_FALSE(PlayerPrefs::HasKey("StatsDone"));
         EXPECT_EQ(capture.Count("is not an https address; nothing is sent"), 1);
+    }
+}
+
+TEST_F(HardwareReportSend, PlainHttpIsTakenForLoopbackAddressesOnly)
+{
+    for (const char* address : {"http://127.0.0.1:1/HWStats.cgi", "http://127.200.3.4:1/HWStats.cgi",
+                                "http://[::1]:1/HWStats.cgi", "http://[::ffff:127.0.0.1]:1/HWStats.cgi"})
+    {
+        SCOPED_TRACE(address);
+        PlayerPrefs::DeleteAll();
+        HardwareStatisticsSettings settings = Enabled();
+        settings.url = address;
+        SetHardwareStatisticsSettings(settings);
+        LogCapture capture;
+        SendHardwareStatisticsReport(&holder);
+        EXPECT_NE(holder, nullptr);
+        EXPECT_EQ(capture.Count("is not an https address"), 0);
+        ReleaseHardwareStatisticsReport(&holder);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -119,7 +120,7 @@ TEST_F(PlatformDeviceTest, UserDirectoriesByKind)
 
 TEST_F(PlatformDeviceTest, TheBackupMarkIsOneByteOfOne)
 {
-    std::string path = m_Temp / "save.dat";
+    std::string path = GetDocumentsFolder() + "/save.dat";
     testsupport::WriteText(path, "progress");
     const char* attribute = "user.com.apple.MobileBackup";
     unsigned char probe = 0;
@@ -135,9 +136,52 @@ TEST_F(PlatformDeviceTest, TheBackupMarkIsOneByteOfOne)
     EXPECT_LT(getxattr(path.c_str(), attribute, value, sizeof(value)), 0);
 
     // A path that cannot carry the mark is left alone, without a report.
-    SetFileNoBackupAttribute(m_Temp / "missing.dat");
-    RemoveFileNoBackupAttribute(m_Temp / "missing.dat");
+    testsupport::LogCapture log;
+    SetFileNoBackupAttribute(GetDocumentsFolder() + "/missing.dat");
+    RemoveFileNoBackupAttribute(GetDocumentsFolder() + "/missing.dat");
+    SetFileNoBackupAttribute("");
     struct stat info;
-    EXPECT_NE(stat((m_Temp / "missing.dat").c_str(), &info), 0);
+    EXPECT_NE(stat((GetDocumentsFolder() + "/missing.dat").c_str(), &info), 0);
+    EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST_F(PlatformDeviceTest, TheBackupMarkStaysInsideTheSandbox)
+{
+    const std::string outside = m_Temp / "outside.dat";
+    testsupport::WriteText(outside, "someone else's");
+    unsigned char probe = 0;
+    if (setxattr(outside.c_str(), "user.velto.probe", &probe, 1, 0) != 0)
+        GTEST_SKIP() << "the temporary folder's file system keeps no user attributes (errno " << errno << ")";
+    const char* attribute = "user.com.apple.MobileBackup";
+    const uint8_t one = 1;
+    const std::string marked = m_Temp / "marked.dat";
+    testsupport::WriteText(marked, "marked elsewhere");
+    ASSERT_EQ(setxattr(marked.c_str(), attribute, &one, 1, 0), 0);
+    const std::string link = GetDocumentsFolder() + "/link.dat";
+    ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+
+    struct Case
+    {
+        std::string path;
+        const char* what;
+    };
+    const Case cases[] = {
+        {outside, "a file beside the sandbox"},
+        {GetDocumentsFolder() + "/../../outside.dat", "a way out through \"..\""},
+        {link, "a link in Documents to a file outside"},
+        {m_Temp.Path(), "the folder that holds the sandbox"},
+    };
+    unsigned char value[4] = {};
+    for (const Case& c : cases)
+    {
+        testsupport::LogCapture log;
+        SetFileNoBackupAttribute(c.path);
+        EXPECT_LT(getxattr(outside.c_str(), attribute, value, sizeof(value)), 0) << c.what;
+        EXPECT_TRUE(log.Contains("SetNoBackupFlag: '" + c.path + "' lies outside the application's sandbox")) << c.what;
+    }
+    testsupport::LogCapture log;
+    RemoveFileNoBackupAttribute(marked);
+    EXPECT_EQ(getxattr(marked.c_str(), attribute, value, sizeof(value)), 1) << "a mark outside is not removed either";
+    EXPECT_TRUE(log.Contains("ResetNoBackupFlag: '" + marked + "' lies outside the application's sandbox"));
 }
 } // namespace

@@ -76,6 +76,20 @@ TEST_F(SensorStoreTest, SamplesOfAFrameWindowAreKeptInArrivalOrder)
     EXPECT_NEAR(events[0].deltaTime, 0.02f, 1e-6f);
 }
 
+TEST_F(SensorStoreTest, AWindowThatNeverEndsKeepsItsNewestSamples)
+{
+    // A paused engine runs no frame: the sensor's samples once piled up for good.
+    const int total = AccelerationStore::kMaxEvents * 3 + 5;
+    for (int i = 0; i < total; ++i)
+        AccelerationStore::Add(static_cast<float>(i), 0.0f, -1.0f, 1.0 + i * 0.01);
+    const std::vector<AccelerationEvent> events = Events();
+    ASSERT_EQ(events.size(), static_cast<size_t>(AccelerationStore::kMaxEvents));
+    EXPECT_EQ(events.front().x, static_cast<float>(total - AccelerationStore::kMaxEvents));
+    EXPECT_EQ(events.back().x, static_cast<float>(total - 1));
+    EXPECT_NEAR(events.front().deltaTime, 0.01f, 1e-4f);
+    ExpectCurrent(static_cast<float>(total - 1), 0.0f, -1.0f);
+}
+
 TEST_F(SensorStoreTest, ClearZeroesTheCurrentAccelerationButKeepsTheLastTime)
 {
     AccelerationStore::Add(0.1f, 0.2f, 0.3f, 5.0);

@@ -45,6 +45,7 @@ public:
     void* GetCustomFilterUnit(AudioCustomFilter&) override { return nullptr; }
     AudioCustomFilter* CreateCustomFilter(Behaviour&) override { return nullptr; }
     void* GetExistingCustomFilterUnit(AudioCustomFilter&) override { return nullptr; }
+    void DestroyCustomFilter(AudioCustomFilter*) override {}
     void SetUnitBypass(void*, bool) override {}
     void AwakeAudioManager(int) override {}
 };

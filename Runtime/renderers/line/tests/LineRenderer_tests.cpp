@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using componenttest::TestObject;
 
 namespace
@@ -81,6 +83,18 @@ TEST(LineRenderer, BadScriptEditsAreReportedAndLeaveThePointsAsTheyWere)
     }
     EXPECT_EQ(line.Line().GetPositions()[0], Vector3f(0, 0, 0));
     EXPECT_EQ(line.Line().GetPositions()[1], Vector3f(4, 5, 6));
+
+    for (int count : {LineRenderer::kMaxPoints + 1, 2147483647})
+    {
+        testsupport::LogCapture log;
+        line.Line().SetVertexCount(count);
+        EXPECT_TRUE(log.Contains("LineRenderer.SetVertexCount: a line may have at most 1048576 points; " +
+                                 std::to_string(count) + " were asked for, and the points are left as they were."))
+            << count;
+    }
+    EXPECT_EQ(line.Line().GetPositions().size(), 2u);
+    line.Line().SetVertexCount(LineRenderer::kMaxPoints);
+    EXPECT_EQ(line.Line().GetPositions().size(), static_cast<size_t>(LineRenderer::kMaxPoints));
 }
 
 TEST(LineRenderer, BoundsFollowThePointsInWorldOrLocalSpace)

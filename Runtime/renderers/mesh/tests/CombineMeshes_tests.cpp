@@ -107,6 +107,7 @@ TEST(CombineMeshes, RefusalsAndSkippedInstances)
     CombineMeshes({Instance(a.get()), Instance(nullptr), badSubMesh, Instance(b.get())}, *target, false, true);
     EXPECT_TRUE(log.Contains("Combine mesh instance 1 is null."));
     EXPECT_TRUE(log.Contains("Submesh index 4 is invalid for mesh B."));
+    EXPECT_FALSE(log.Contains("more combine mesh instances"));
     ASSERT_EQ(target->GetSubMeshCount(), 4);
     EXPECT_EQ(Indices(*target, 1), std::vector<int>());
     EXPECT_EQ(Indices(*target, 3), (std::vector<int>{3, 4, 5}));
@@ -119,6 +120,23 @@ TEST(CombineMeshes, RefusalsAndSkippedInstances)
     target->SetIsReadable(false);
     CombineMeshes({Instance(a.get())}, *target, true, true);
     EXPECT_TRUE(log.Contains("Cannot combine into mesh that does not allow access: Target"));
+
+    // A thousand empty instances: eight are named, the rest counted in one report.
+    log.Clear();
+    target->SetIsReadable(true);
+    const std::vector<CombineInstance> empty(1000, Instance(nullptr));
+    CombineMeshes(empty, *target, true, true);
+    EXPECT_EQ(log.Count(), 9u);
+    EXPECT_TRUE(log.Contains("Combine mesh instance 7 is null."));
+    EXPECT_FALSE(log.Contains("Combine mesh instance 8 is null."));
+    EXPECT_TRUE(log.Contains("992 more combine mesh instances are null or name an invalid submesh; they are skipped."));
+    // Apart, each gives an empty submesh, and nothing of the target's own stays.
+    CombineMeshes({Instance(a.get())}, *target, true, true);
+    ASSERT_EQ(Indices(*target, 0).size(), 3u);
+    CombineMeshes(empty, *target, false, true);
+    ASSERT_EQ(target->GetSubMeshCount(), 1000);
+    EXPECT_EQ(Indices(*target, 0), std::vector<int>());
+    EXPECT_EQ(Indices(*target, 999), std::vector<int>());
 }
 
 TEST(CombineMeshes, SkinnedSourcesShiftBoneIndices)

@@ -34,7 +34,7 @@ TEST(MeshScriptAccess, VertexCountLimitsAndReferencedVertices)
     const std::vector<Vector3f> many = Points(65536);
     EXPECT_TRUE(mesh->SetVertices(many.data(), 65535));
     EXPECT_FALSE(mesh->SetVertices(many.data(), 65536));
-    EXPECT_TRUE(log.Contains("Mesh.vertices is too large. A mesh may not have more than 65000 vertices."));
+    EXPECT_TRUE(log.Contains("Mesh.vertices is too large. A mesh may not have more than 65535 vertices."));
     EXPECT_EQ(mesh->GetVertexCount(), 65535u);
 
     const std::vector<Vector3f> six = Points(6);
@@ -44,6 +44,17 @@ TEST(MeshScriptAccess, VertexCountLimitsAndReferencedVertices)
     EXPECT_FALSE(mesh->SetVertices(six.data(), 3));
     EXPECT_TRUE(log.Contains("Mesh.vertices is too small."));
     EXPECT_EQ(mesh->GetVertexCount(), 6u);
+
+    // A topology outside the table is refused and the submesh keeps its own.
+    const UInt32 line[2] = {0, 1};
+    for (int topology : {77, 6, -1})
+    {
+        EXPECT_FALSE(mesh->SetIndices(line, 2, 0, topology, 0)) << topology;
+        EXPECT_TRUE(log.Contains(FormatString("Failed setting indices. The topology %d is none of the mesh topologies",
+                                              topology)));
+        EXPECT_EQ(mesh->GetSubMesh(0).topology, kPrimitiveTopologyTriangles);
+        EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 3u);
+    }
 }
 
 TEST(MeshScriptAccess, GrowingGivesNewVerticesDefaultsAndSameCountKeepsBounds)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -130,6 +131,35 @@ TEST(MeshTransfer, CompressedRoundTripStaysWithinOneStep)
     std::vector<int> indices;
     back->GetIndices(indices, 0);
     EXPECT_EQ(indices, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(MeshTransfer, ALevelAboveTheTablesIsTheHighestAndSaysSo)
+{
+    // Level 4 once gave the floats no bits: every vertex collapsed to its range's minimum.
+    for (int level : {4, 255})
+    {
+        SCOPED_TRACE(level);
+        MeshPtr mesh = Sample();
+        mesh->SetMeshCompression(static_cast<UInt8>(level));
+        const Bytes bytes = Write(*mesh);
+        testsupport::LogCapture log;
+        MeshPtr back = Read(bytes);
+        EXPECT_EQ(back->GetMeshCompression(), kMaxMeshCompression);
+        EXPECT_EQ(log.Count(), 1u);
+        EXPECT_TRUE(log.Contains("names compression level " + std::to_string(level) + ", which does not exist; it is "
+                                 "read as 3"));
+        ASSERT_EQ(back->GetVertexCount(), 3u);
+        // Positions: 10 bits over the range of all their components, -2 to 5, not all at -2.
+        const double step = 7.0 / ((1 << 10) - 1);
+        for (int v = 0; v < 3; ++v)
+        {
+            const Vector3f a = mesh->GetVertexData().GetChannelIterator<Vector3f>(kVertexChannelPosition)[v];
+            const Vector3f b = back->GetVertexData().GetChannelIterator<Vector3f>(kVertexChannelPosition)[v];
+            EXPECT_NEAR(a.x, b.x, step);
+            EXPECT_NEAR(a.y, b.y, step);
+            EXPECT_NEAR(a.z, b.z, step);
+        }
+    }
 }
 
 // A compressed mesh decompresses into float channels; on a device that takes
@@ -291,5 +321,42 @@ TEST(MeshTransfer, DamagedRangesAreRefusedAtLoad)
         std::vector<int> triangles;
         back->GetTriangles(triangles);
         EXPECT_TRUE(triangles.empty());
+    }
+}
+
+TEST(MeshTransfer, ChannelsOffFourByteBoundariesAreRefusedAtLoad)
+{
+    // Three half floats a normal put the colour and every later channel two
+    // bytes off: bounds once read the positions of such a layout through a
+    // misaligned vector. Only layouts whose channels are whole 4-byte words load.
+    const struct
+    {
+        const char* what;
+        VertexChannelsLayout::Channel normal;
+        bool loads;
+    } cases[] = {
+        {"three half floats", {kChannelFormatFloat16, 3}, false},
+        {"one half float", {kChannelFormatFloat16, 1}, false},
+        {"three bytes", {kChannelFormatByte, 3}, false},
+        {"four half floats", {kChannelFormatFloat16, 4}, true},
+        {"four bytes", {kChannelFormatByte, 4}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MeshPtr mesh(ProduceObject<Mesh>());
+        mesh->SetName("Odd");
+        VertexChannelsLayout layout = kChannelsLayoutFloat;
+        layout.channels[kVertexChannelNormal] = c.normal;
+        // Normals before the colours and texture coordinates of one stream.
+        const UInt32 channels = (1u << kVertexChannelPosition) | (1u << kVertexChannelNormal) |
+                                (1u << kVertexChannelColor) | (1u << kVertexChannelTexCoord0);
+        ASSERT_TRUE(mesh->GetVertexData().Resize(3, channels, kStreamsLayoutSingle, layout));
+        std::memset(mesh->GetVertexData().GetDataPtr(), 0, mesh->GetVertexData().GetDataSize());
+        testsupport::LogCapture log;
+        MeshPtr back = Read(Write(*mesh));
+        EXPECT_EQ(back->GetVertexCount(), c.loads ? 3u : 0u);
+        EXPECT_EQ(log.Contains("has a channel layout out of range; the vertices are dropped"), !c.loads);
+        back->RecalculateBounds();
     }
 }

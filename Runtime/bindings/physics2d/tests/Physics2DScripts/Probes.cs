@@ -110,6 +110,9 @@ namespace ObjectTests
             polygon.CreatePrimitive(2);
             polygon.CreatePrimitive(3, new Vector2(1f, 0f));
             polygon.CreatePrimitive(6);
+            // Refused, leaving the hexagon as it is.
+            polygon.CreatePrimitive(int.MaxValue);
+            polygon.pathCount = int.MaxValue;
             text.Append(polygon.GetTotalPointCount()).Append(' ').Append(polygon.pathCount).Append(' ');
             polygon.points = new Vector2[] { new Vector2(-1f, -1f), new Vector2(1f, -1f), new Vector2(0f, 1f) };
             text.Append(polygon.pathCount).Append(' ').Append(polygon.shapeCount).Append(' ');

@@ -138,6 +138,7 @@ namespace ObjectTests
         {
             Mesh mesh = Quad(1f);
             mesh.subMeshCount = -1;
+            mesh.subMeshCount = int.MaxValue;
             string kept = mesh.subMeshCount.ToString();
             MeshTopology outside = mesh.GetTopology(1);
             mesh.subMeshCount = 2;

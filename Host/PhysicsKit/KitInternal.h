@@ -1,0 +1,579 @@
+#pragma once
+// The kit's own classes over Bullet. Only the kit's .cpp files include this.
+//
+// An actor is one btRigidBody (mass 0 for a static actor) over a
+// btCompoundShape whose children are its shapes, laid out around the centre
+// of mass: with G the actor's pose, M its mass-local pose and L a shape's
+// local pose, the body's transform is G M and the child's is M^-1 L. A
+// trigger shape is no child: it lives in a collision object of its own,
+// without contact response, moved with its actor.
+
+#include "PhysicsKit/PhysicsKit.h"
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+static_assert(sizeof(btScalar) == 4, "the kit is single precision, as Debian's default Bullet libraries are");
+
+class KitActor;
+class KitScene;
+class KitSDK;
+class KitShapeCore;
+
+// Conversions. Bullet's btMatrix3x3 is row-major as NxMat33 is.
+inline btVector3 ToBt(const NxVec3& v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+inline NxVec3 ToNx(const btVector3& v)
+{
+    return NxVec3(v.x(), v.y(), v.z());
+}
+inline btMatrix3x3 ToBt(const NxMat33& m)
+{
+    return btMatrix3x3(m.m[0][0], m.m[0][1], m.m[0][2], m.m[1][0], m.m[1][1], m.m[1][2], m.m[2][0], m.m[2][1],
+                       m.m[2][2]);
+}
+inline NxMat33 ToNx(const btMatrix3x3& b)
+{
+    NxMat33 m;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m.m[r][c] = b[r][c];
+    return m;
+}
+inline btTransform ToBt(const NxMat34& p)
+{
+    return btTransform(ToBt(p.M), ToBt(p.t));
+}
+inline NxMat34 ToNx(const btTransform& t)
+{
+    return NxMat34{ToNx(t.getBasis()), ToNx(t.getOrigin())};
+}
+
+// Reports through the SDK's output stream (nothing when there is none).
+void KitReport(NxErrorCode code, const char* message, const char* file, int line);
+#define KIT_REPORT(code, message) KitReport((code), (message), __FILE__, __LINE__)
+
+/// The one SDK, or null.
+KitSDK* KitGetSDK();
+/// A parameter of the SDK, or its default without one.
+NxReal KitParameter(NxParameter parameter);
+
+// Objects made from cooked streams are shared by reference count: the SDK's
+// release drops the owner's reference, a shape holds one while it lives.
+class KitSharedMesh
+{
+public:
+    void AddReference() { ++m_References; }
+    /// True when that was the last one.
+    bool DropReference() { return --m_References == 0; }
+    NxU32 References() const { return m_References; }
+
+private:
+    NxU32 m_References = 1;
+};
+
+struct KitPlane
+{
+    NxVec3 normal;
+    NxReal distance;
+};
+
+class KitConvexMesh : public NxConvexMesh, public KitSharedMesh
+{
+public:
+    NxU32 getNbVertices() const override { return static_cast<NxU32>(vertices.size()); }
+    const NxVec3* getVertices() const override { return vertices.data(); }
+    NxU32 getNbFaces() const override { return static_cast<NxU32>(planes.size()); }
+    NxU32 getReferenceCount() const override { return References(); }
+
+    std::vector<NxVec3> vertices;
+    /// Outward planes: n.x <= d inside.
+    std::vector<KitPlane> planes;
+    /// Each face's vertex indices, counter-clockwise seen from outside.
+    std::vector<std::vector<NxU32>> faces;
+    // Mass properties at density 1 (computed when made).
+    NxReal volume = 0.0f;
+    NxVec3 centroid;
+    btMatrix3x3 unitInertia = btMatrix3x3::getIdentity();
+
+    void ComputeMassProperties();
+};
+
+class KitTriangleMesh : public NxTriangleMesh, public KitSharedMesh
+{
+public:
+    ~KitTriangleMesh() override;
+    NxU32 getNbVertices() const override { return static_cast<NxU32>(vertices.size()); }
+    const NxVec3* getVertices() const override { return vertices.data(); }
+    NxU32 getNbTriangles() const override { return static_cast<NxU32>(indices.size() / 3); }
+    const NxU16* getTriangles() const override { return indices.data(); }
+    bool isFlipped() const override { return flipped; }
+    NxU32 getReferenceCount() const override { return References(); }
+
+    /// Builds the Bullet mesh and its tree over the vertices and indices.
+    void Build();
+
+    std::vector<NxVec3> vertices;
+    std::vector<NxU16> indices;
+    bool flipped = false;
+    NxBounds3 bounds;
+    btTriangleIndexVertexArray* meshInterface = nullptr;
+    /// Shared by every shape without smooth sphere collisions, and by the queries.
+    btBvhTriangleMeshShape* shape = nullptr;
+};
+
+class KitSkeleton : public NxCCDSkeleton
+{
+public:
+    NxU32 getNbVertices() const override { return static_cast<NxU32>(vertices.size()); }
+    NxReal getSweptSphereRadius() const override { return radius; }
+    std::vector<NxVec3> vertices;
+    NxReal radius = 0.0f;
+};
+
+/// What every kind of shape keeps; the interface classes hold one.
+class KitShapeCore
+{
+public:
+    KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& desc);
+    ~KitShapeCore();
+
+    bool IsTrigger() const { return (flags & NX_TRIGGER_ENABLE) != 0; }
+    /// Builds the Bullet shape of the current dimensions (the old one is freed by the caller).
+    btCollisionShape* MakeBulletShape() const;
+    /// The margin hulls and meshes take: the shape's skin width, else the SDK's.
+    NxReal Margin() const;
+    NxMat34 GlobalPose() const;
+    void WorldBounds(NxBounds3& bounds) const;
+    /// The exact ray test in world space; false without a hit closer than maxDistance.
+    bool Raycast(const NxRay& ray, NxReal maxDistance, NxRaycastHit& hit) const;
+    /// Volume, centre (in the shape's frame) and inertia per unit mass about it.
+    void MassProperties(NxReal& volume, NxVec3& centre, btMatrix3x3& unitInertia) const;
+    /// The edge map of smooth sphere collisions over the shape's own mesh shape.
+    void MakeEdgeInfo();
+
+    KitActor& actor;
+    NxShape& iface;
+    NxShapeType type;
+    NxMat34 localPose;
+    NxU32 flags;
+    NxU16 group;
+    NxU16 material;
+    NxReal skinWidth;
+    KitSkeleton* skeleton = nullptr;
+
+    // Geometry of the kinds.
+    NxVec3 dimensions;
+    NxReal radius = 0.0f;
+    NxReal height = 0.0f;
+    NxU32 capsuleFlags = 0;
+    KitConvexMesh* convex = nullptr;
+    KitTriangleMesh* triangles = nullptr;
+    NxU32 meshFlags = 0;
+
+    btCollisionShape* bulletShape = nullptr;
+    /// The edge map of smooth sphere collisions.
+    btTriangleInfoMap* edgeInfo = nullptr;
+    /// Stands in for the mesh's collision object when Bullet's edge adjustment asks.
+    btCollisionObject* edgeObject = nullptr;
+    /// The index among the compound's children; -1 for a trigger.
+    int childIndex = -1;
+    /// A trigger's own collision object.
+    btCollisionObject* triggerObject = nullptr;
+};
+
+/// The kit shape behind an interface pointer (every NxShape is the kit's).
+KitShapeCore& CoreOf(const NxShape& shape);
+/// A shape of the description's kind, or null for a kind the kit lacks.
+NxShape* KitMakeShape(KitActor& actor, const NxShapeDesc& desc);
+void KitDeleteShape(NxShape* shape);
+
+/// The scene's reader-writer lock. A writer waiting shuts out new readers:
+/// the standard library's lock lets readers in while others read, so
+/// workers casting rays back to back would keep the step out for good.
+/// Neither side may be taken again by a thread that holds it.
+class KitSceneLock
+{
+public:
+    void lock()
+    {
+        std::lock_guard<std::mutex> gate(m_Gate);
+        m_Shared.lock();
+    }
+    void unlock() { m_Shared.unlock(); }
+    void lock_shared()
+    {
+        std::lock_guard<std::mutex> gate(m_Gate);
+        m_Shared.lock_shared();
+    }
+    void unlock_shared() { m_Shared.unlock_shared(); }
+
+private:
+    std::mutex m_Gate;
+    std::shared_mutex m_Shared;
+};
+
+/// Every change to a scene and its step hold this; queries hold it shared.
+using KitWriteLock = std::unique_lock<KitSceneLock>;
+
+/// What a collision object's user index says it is.
+enum KitObjectKind
+{
+    kKitActorBody = 1,
+    kKitTriggerObject = 2,
+};
+
+/// Kinematic targets: Bullet reads the body's transform from here at every step.
+class KitMotionState : public btMotionState
+{
+public:
+    void getWorldTransform(btTransform& transform) const override { transform = target; }
+    void setWorldTransform(const btTransform& transform) override { target = transform; }
+    btTransform target = btTransform::getIdentity();
+};
+
+class KitActor : public NxActor
+{
+public:
+    KitActor(KitScene& owner, const NxActorDesc& desc);
+    ~KitActor() override;
+
+    NxScene& getScene() const override;
+    bool isDynamic() const override { return m_Dynamic; }
+
+    NxU32 getNbShapes() const override { return static_cast<NxU32>(m_Shapes.size()); }
+    NxShape* const* getShapes() const override { return m_Shapes.data(); }
+    NxShape* createShape(const NxShapeDesc& desc) override;
+    void releaseShape(NxShape& shape) override;
+
+    NxMat34 getGlobalPose() const override;
+    NxVec3 getGlobalPosition() const override { return getGlobalPose().t; }
+    NxMat33 getGlobalOrientation() const override { return getGlobalPose().M; }
+    NxQuat getGlobalOrientationQuat() const override { return getGlobalPose().M.toQuat(); }
+    void setGlobalPose(const NxMat34& pose) override;
+    void setGlobalPosition(const NxVec3& position) override;
+    void setGlobalOrientation(const NxMat33& orientation) override;
+    void setGlobalOrientationQuat(const NxQuat& orientation) override;
+    void moveGlobalPose(const NxMat34& pose) override;
+    void moveGlobalPosition(const NxVec3& position) override;
+    void moveGlobalOrientation(const NxMat33& orientation) override;
+    void moveGlobalOrientationQuat(const NxQuat& orientation) override;
+
+    NxVec3 getLinearVelocity() const override;
+    void setLinearVelocity(const NxVec3& velocity) override;
+    NxVec3 getAngularVelocity() const override;
+    void setAngularVelocity(const NxVec3& velocity) override;
+    NxReal getLinearDamping() const override { return m_LinearDamping; }
+    void setLinearDamping(NxReal damping) override;
+    NxReal getAngularDamping() const override { return m_AngularDamping; }
+    void setAngularDamping(NxReal damping) override;
+    NxReal getMaxAngularVelocity() const override;
+    void setMaxAngularVelocity(NxReal velocity) override;
+    NxVec3 getPointVelocity(const NxVec3& worldPoint) const override;
+    NxVec3 getLocalPointVelocity(const NxVec3& localPoint) const override;
+
+    NxReal getMass() const override { return m_Dynamic ? m_Mass : 0.0f; }
+    void setMass(NxReal mass) override;
+    void updateMassFromShapes(NxReal density, NxReal totalMass) override;
+    void setCMassOffsetLocalPosition(const NxVec3& position) override;
+    void setCMassOffsetLocalOrientation(const NxMat33& orientation) override;
+    NxVec3 getCMassLocalPosition() const override { return m_MassLocalPose.t; }
+    NxMat33 getCMassLocalOrientation() const override { return m_MassLocalPose.M; }
+    NxMat34 getCMassLocalPose() const override { return m_MassLocalPose; }
+    NxVec3 getCMassGlobalPosition() const override;
+    NxVec3 getMassSpaceInertiaTensor() const override { return m_Dynamic ? m_Inertia : NxVec3(); }
+    void setMassSpaceInertiaTensor(const NxVec3& inertia) override;
+
+    void raiseBodyFlag(NxBodyFlag flag) override;
+    void clearBodyFlag(NxBodyFlag flag) override;
+    bool readBodyFlag(NxBodyFlag flag) const override { return m_Dynamic && (m_BodyFlags & flag) != 0; }
+    void raiseActorFlag(NxActorFlag flag) override;
+    void clearActorFlag(NxActorFlag flag) override;
+    bool readActorFlag(NxActorFlag flag) const override { return (m_ActorFlags & flag) != 0; }
+    void setGroup(NxU16 group) override { m_Group = group; }
+    NxU16 getGroup() const override { return m_Group; }
+
+    bool isSleeping() const override;
+    void putToSleep() override;
+    void wakeUp(NxReal wakeCounter) override;
+    void setSolverIterationCount(NxU32 count) override;
+    NxU32 getSolverIterationCount() const override { return m_Iterations; }
+    void setSleepLinearVelocity(NxReal velocity) override;
+    NxReal getSleepLinearVelocity() const override;
+    void setSleepAngularVelocity(NxReal velocity) override;
+    NxReal getSleepAngularVelocity() const override;
+    void setCCDMotionThreshold(NxReal threshold) override;
+    NxReal getCCDMotionThreshold() const override { return m_CCDMotionThreshold; }
+
+    void addForce(const NxVec3& force, NxForceMode mode, bool wakeUp) override;
+    void addLocalForce(const NxVec3& force, NxForceMode mode, bool wakeUp) override;
+    void addTorque(const NxVec3& torque, NxForceMode mode, bool wakeUp) override;
+    void addLocalTorque(const NxVec3& torque, NxForceMode mode, bool wakeUp) override;
+    void addForceAtPos(const NxVec3& force, const NxVec3& position, NxForceMode mode, bool wakeUp) override;
+
+    bool saveBodyToDesc(NxBodyDesc& desc) const override;
+
+    // For the scene.
+    KitScene& Scene() const { return m_Scene; }
+    btRigidBody& Body() const { return *m_Body; }
+    const std::vector<KitShapeCore*>& Cores() const { return m_Cores; }
+    bool IsKinematic() const { return m_Dynamic && (m_BodyFlags & NX_BF_KINEMATIC) != 0; }
+    bool IsAwakeDynamic() const;
+    /// Before a step: smoothed forces of the step, the angular speed clamp, the damping.
+    void PrepareStep(NxReal dt);
+    /// After a step: triggers follow, and a body gone out of bounds leaves.
+    void FinishStep();
+    /// Every trigger object at its shape's pose.
+    void SyncTriggers();
+    /// The child's transform of a shape after its local pose or the mass-local pose changed.
+    void UpdateChild(KitShapeCore& core);
+    /// Swaps a shape's Bullet shape (after a dimension change).
+    void ReplaceBulletShape(KitShapeCore& core, btCollisionShape* shape);
+    /// The swept sphere of continuous collision from the shapes' skeletons.
+    void UpdateContinuousCollision();
+
+private:
+    /// True, reporting once per kind, when a value is not finite.
+    bool Refuse(bool finite, unsigned kind, const char* call);
+    /// Once per actor: its motion overflowed and was stopped.
+    void ReportStoppedMotion();
+    /// Refuses, reporting once, a pose that is not finite or lies beyond the world's bounds.
+    bool RefusePose(const NxMat34& pose, const char* call);
+    void AddShapeUnlocked(const NxShapeDesc& desc);
+    void RemoveChild(KitShapeCore& core);
+    void UpdateChildUnlocked(KitShapeCore& core);
+    /// After the shapes changed: bounds, pairs made anew, a dynamic body woken.
+    void RefreshBody();
+    void SetBodyTransform(const btTransform& transform);
+    void ComputeMassFromShapes(NxReal density, NxReal totalMass);
+    /// The children and the body after the mass-local pose changed, the actor's pose kept.
+    void PlaceMassLocalPose(const NxMat34& actorPose);
+    void ApplyMassProperties();
+    void ApplyFactors();
+    void ApplySleepThresholds();
+    void SetBodyFlags(NxU32 flags);
+    void ReAddBody();
+    btVector3 WorldInertiaTimes(const btVector3& value) const;
+    /// False when the body takes no force now (static, kinematic, asleep and not to be woken).
+    bool AcceptsForce(bool wake);
+    void AddForceUnlocked(const btVector3& force, NxForceMode mode, bool wake);
+    void AddTorqueUnlocked(const btVector3& torque, NxForceMode mode, bool wake);
+    /// Runs the push; one that leaves the velocities or the step's forces beyond
+    /// float's range is undone and reported once.
+    template <class Push>
+    void PushWithinRange(Push&& push);
+
+    KitScene& m_Scene;
+    bool m_Dynamic;
+    btRigidBody* m_Body = nullptr;
+    btCompoundShape* m_Compound = nullptr;
+    KitMotionState m_Motion;
+    std::vector<NxShape*> m_Shapes;
+    std::vector<KitShapeCore*> m_Cores;
+    NxMat34 m_MassLocalPose;
+    NxReal m_Mass = 0.0f;
+    NxVec3 m_Inertia;
+    NxReal m_LinearDamping = 0.0f;
+    NxReal m_AngularDamping = 0.05f;
+    NxReal m_MaxAngularVelocity = -1.0f;
+    NxReal m_SleepLinearVelocity = -1.0f;
+    NxReal m_SleepAngularVelocity = -1.0f;
+    NxReal m_CCDMotionThreshold = 0.0f;
+    NxU32 m_Iterations = 4;
+    NxU32 m_BodyFlags = 0;
+    NxU32 m_ActorFlags = 0;
+    NxU16 m_Group = 0;
+    btVector3 m_SmoothForce = btVector3(0, 0, 0);
+    /// The body's transform as its last step began.
+    btTransform m_StepStart = btTransform::getIdentity();
+    btVector3 m_SmoothTorque = btVector3(0, 0, 0);
+    unsigned m_Refused = 0;
+    bool m_LeftScene = false;
+};
+
+class KitMaterial : public NxMaterial
+{
+public:
+    KitMaterial(NxU16 index, const NxMaterialDesc& desc) : m_Index(index), m_Desc(desc) {}
+
+    NxU16 getMaterialIndex() const override { return m_Index; }
+    void loadFromDesc(const NxMaterialDesc& desc) override;
+    void saveToDesc(NxMaterialDesc& desc) const override { desc = m_Desc; }
+    void setDynamicFriction(NxReal value) override;
+    NxReal getDynamicFriction() const override { return m_Desc.dynamicFriction; }
+    void setStaticFriction(NxReal value) override;
+    NxReal getStaticFriction() const override { return m_Desc.staticFriction; }
+    void setRestitution(NxReal value) override;
+    NxReal getRestitution() const override { return m_Desc.restitution; }
+    void setDynamicFrictionV(NxReal value) override;
+    NxReal getDynamicFrictionV() const override { return m_Desc.dynamicFrictionV; }
+    void setStaticFrictionV(NxReal value) override;
+    NxReal getStaticFrictionV() const override { return m_Desc.staticFrictionV; }
+    void setDirOfAnisotropy(const NxVec3& direction) override;
+    NxVec3 getDirOfAnisotropy() const override { return m_Desc.dirOfAnisotropy; }
+    void setFlags(NxU32 flags) override { m_Desc.flags = flags; }
+    NxU32 getFlags() const override { return m_Desc.flags; }
+    void setFrictionCombineMode(NxCombineMode mode) override;
+    NxCombineMode getFrictionCombineMode() const override { return m_Desc.frictionCombineMode; }
+    void setRestitutionCombineMode(NxCombineMode mode) override;
+    NxCombineMode getRestitutionCombineMode() const override { return m_Desc.restitutionCombineMode; }
+
+    const NxMaterialDesc& Desc() const { return m_Desc; }
+
+private:
+    NxU16 m_Index;
+    NxMaterialDesc m_Desc;
+};
+
+/// The pairs a scene's groups, ignored pairs and actor flags leave out, asked
+/// of every broadphase pair at every step.
+class KitDispatcher : public btCollisionDispatcher
+{
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
+};
+
+class KitScene : public NxScene
+{
+public:
+    KitScene(KitSDK& sdk, const NxSceneDesc& desc);
+    ~KitScene() override;
+
+    void setGravity(const NxVec3& gravity) override;
+    void getGravity(NxVec3& gravity) const override { gravity = m_Gravity; }
+    void setTiming(NxReal maxTimestep, NxU32 maxIter, NxTimeStepMethod method) override;
+    void setGroupCollisionFlag(NxU16 group1, NxU16 group2, bool collide) override;
+    bool getGroupCollisionFlag(NxU16 group1, NxU16 group2) const override;
+    void setShapePairFlags(NxShape& shape1, NxShape& shape2, NxU32 flags) override;
+    NxU32 getShapePairFlags(NxShape& shape1, NxShape& shape2) const override;
+    void setActorGroupPairFlags(NxU16 group1, NxU16 group2, NxU32 flags) override;
+    NxU32 getActorGroupPairFlags(NxU16 group1, NxU16 group2) const override;
+    NxMaterial* createMaterial(const NxMaterialDesc& desc) override;
+    void releaseMaterial(NxMaterial& material) override;
+    NxMaterial* getMaterialFromIndex(NxU16 index) override;
+    NxActor* createActor(const NxActorDesc& desc) override;
+    void releaseActor(NxActor& actor) override;
+    NxU32 getNbActors() const override { return static_cast<NxU32>(m_Actors.size()); }
+    NxActor** getActors() override { return m_Actors.data(); }
+    NxU32 getNbStaticShapes() const override;
+    NxU32 getNbDynamicShapes() const override;
+    NxU32 getNbJoints() const override { return 0; }
+    void simulate(NxReal elapsedTime) override;
+    void flushStream() override {}
+    void flushCaches() override {}
+    bool fetchResults(NxSimulationStatus status, bool block, NxU32* errorState) override;
+    bool raycastAnyShape(const NxRay& worldRay, NxShapesType shapeType, NxU32 groups,
+                         NxReal maxDistance) const override;
+    NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit, NxU32 groups,
+                                 NxReal maxDistance, NxU32 hintFlags) const override;
+    NxU32 raycastAllShapes(const NxRay& worldRay, NxUserRaycastReport& report, NxShapesType shapeType, NxU32 groups,
+                           NxReal maxDistance, NxU32 hintFlags) const override;
+    NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 capacity, NxShape** shapes,
+                            NxU32 groups) const override;
+    void lockQueries() const override { m_Lock.lock_shared(); }
+    void unlockQueries() const override { m_Lock.unlock_shared(); }
+
+    // For actors and shapes.
+    KitSDK& SDK() const { return m_SDK; }
+    btSoftRigidDynamicsWorld& World() const { return *m_World; }
+    KitSceneLock& Lock() const { return m_Lock; }
+    const KitMaterial* Material(NxU16 index) const;
+    bool ShapesCollide(const KitShapeCore& a, const KitShapeCore& b) const;
+    /// A shape goes: its ignored pairs go with it.
+    void ForgetShape(const KitShapeCore& core);
+    /// Pairs already made keep their contacts unless they are made again.
+    void Refilter(const KitShapeCore& core);
+    void RefilterAll();
+    NxU32 MinimumIterations() const { return m_DefaultIterations; }
+
+private:
+    bool QueryShape(const KitShapeCore& core, NxShapesType shapeType, NxU32 groups) const;
+    /// False, reporting once, for a ray with a NaN or infinite part.
+    bool RayValid(const NxRay& ray, NxReal maxDistance) const;
+    /// Calls visit(core) for every shape whose broadphase box the ray meets,
+    /// each once, until visit answers false.
+    template <class Visit>
+    void VisitRayCandidates(const NxRay& ray, NxReal maxDistance, NxShapesType shapeType, NxU32 groups,
+                            Visit&& visit) const;
+
+    KitSDK& m_SDK;
+    std::unique_ptr<btSoftBodyRigidBodyCollisionConfiguration> m_Configuration;
+    std::unique_ptr<KitDispatcher> m_Dispatcher;
+    std::unique_ptr<btDbvtBroadphase> m_Broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
+    std::unique_ptr<btSoftRigidDynamicsWorld> m_World;
+    NxVec3 m_Gravity;
+    NxReal m_MaxTimestep;
+    NxU32 m_MaxIter;
+    NxTimeStepMethod m_TimeStepMethod;
+    NxU32 m_DefaultIterations = 4;
+    std::vector<KitMaterial*> m_Materials;
+    std::vector<NxActor*> m_Actors;
+    NxU32 m_GroupCollision[32];
+    struct PairHash
+    {
+        size_t operator()(const std::pair<const void*, const void*>& p) const
+        {
+            return std::hash<const void*>()(p.first) * 31u + std::hash<const void*>()(p.second);
+        }
+    };
+    std::unordered_set<std::pair<const void*, const void*>, PairHash> m_IgnoredPairs;
+    std::unordered_map<NxU32, NxU32> m_ActorGroupPairFlags;
+    mutable KitSceneLock m_Lock;
+    mutable std::atomic<bool> m_RefusedRay{false};
+};
+
+class KitSDK : public NxPhysicsSDK
+{
+public:
+    KitSDK(NxUserAllocator& allocator, NxUserOutputStream* output, const NxPhysicsSDKDesc& desc);
+
+    bool setParameter(NxParameter parameter, NxReal value) override;
+    NxReal getParameter(NxParameter parameter) const override;
+    NxScene* createScene(const NxSceneDesc& desc) override;
+    void releaseScene(NxScene& scene) override;
+    NxConvexMesh* createConvexMesh(const NxStream& stream) override;
+    void releaseConvexMesh(NxConvexMesh& mesh) override;
+    NxTriangleMesh* createTriangleMesh(const NxStream& stream) override;
+    void releaseTriangleMesh(NxTriangleMesh& mesh) override;
+    NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh) override;
+    void releaseCCDSkeleton(NxCCDSkeleton& skeleton) override;
+    void release() override;
+
+    NxUserAllocator& Allocator() const { return m_Allocator; }
+    NxUserOutputStream* Output() const { return m_Output; }
+    const std::vector<KitScene*>& Scenes() const { return m_Scenes; }
+
+private:
+    NxUserAllocator& m_Allocator;
+    NxUserOutputStream* m_Output;
+    NxPhysicsSDKDesc m_Desc;
+    NxReal m_Parameters[NX_PARAMS_NUM_VALUES];
+    std::vector<KitScene*> m_Scenes;
+};
+
+/// Drops one reference; frees the mesh with the last.
+void KitReleaseMesh(KitConvexMesh* mesh);
+void KitReleaseMesh(KitTriangleMesh* mesh);
+
+// The cooked format (KitCooking.cpp).
+KitConvexMesh* KitReadConvexMesh(const NxStream& stream);
+KitTriangleMesh* KitReadTriangleMesh(const NxStream& stream);
+
+/// Jacobi diagonalisation of a symmetric tensor, as Bullet's compound does it:
+/// the principal axes (columns of rotation) and the moments.
+void KitPrincipalAxes(const btMatrix3x3& tensor, btMatrix3x3& rotation, btVector3& moments);

@@ -1,0 +1,346 @@
+// Bodies: the step, the kit's damping rule, mass from shapes, force modes,
+// frozen axes, kinematic targets, filtering, friction and refused input.
+
+#include "KitTestWorld.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr NxReal kStep = 0.02f;
+} // namespace
+
+using KitActors = KitWorld;
+
+TEST_F(KitActors, AFreeBodyFallsAsTheSemiImplicitStepSays)
+{
+    NxActor* body = DynamicBox(NxVec3(0, 100, 0), NxVec3(0.5f, 0.5f, 0.5f));
+    const int steps = 50;
+    Step(steps, kStep);
+    // v_n = n g dt, x_n = x_0 + g dt^2 n (n + 1) / 2.
+    const double g = -9.81, dt = kStep;
+    EXPECT_NEAR(body->getLinearVelocity().y, steps * g * dt, 1e-4);
+    EXPECT_NEAR(body->getGlobalPosition().y, 100.0 + g * dt * dt * steps * (steps + 1) / 2.0, 1e-3);
+}
+
+// Strong drags too: from about 17 Bullet's own damping would stop a body dead.
+TEST_F(KitActors, DampingSlowsByOnePlusStepTimesDrag)
+{
+    for (const float drag : {0.5f, 10.0f, 25.0f, 60.0f})
+    {
+        NxActor* body = DynamicBox(NxVec3(0, 10.0f * drag, 0), NxVec3(0.5f, 0.5f, 0.5f));
+        body->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+        body->setLinearDamping(drag);
+        body->setAngularDamping(drag * 0.5f);
+        body->setLinearVelocity(NxVec3(10, 0, 0));
+        body->setAngularVelocity(NxVec3(0, 2, 0));
+        // Within the wake-up time: a slow body may fall asleep after it.
+        for (int n = 1; n <= 15; ++n)
+        {
+            Step(1, kStep);
+            const double linear = 10.0 / std::pow(1.0 + kStep * drag, n);
+            const double angular = 2.0 / std::pow(1.0 + kStep * drag * 0.5, n);
+            ASSERT_NEAR(body->getLinearVelocity().x, linear, linear * 1e-5) << "drag " << drag << " step " << n;
+            ASSERT_NEAR(body->getAngularVelocity().y, angular, angular * 1e-5) << "drag " << drag << " step " << n;
+        }
+        scene->releaseActor(*body);
+    }
+}
+
+TEST_F(KitActors, MassFromShapesSharesByVolumeAboutTheCentre)
+{
+    NxBoxShapeDesc a, b;
+    a.dimensions = b.dimensions = NxVec3(1, 1, 1);
+    b.localPose.t = NxVec3(4, 0, 0);
+    const NxShapeDesc* shapes[] = {&a, &b};
+    NxBodyDesc body;
+    NxActorDesc desc;
+    desc.shapes = shapes;
+    desc.shapeCount = 2;
+    desc.body = &body;
+    desc.density = 1.0f;
+    desc.globalPose.t = NxVec3(1, 2, 3);
+    NxActor* actor = scene->createActor(desc);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_NEAR(actor->getMass(), 16.0f, 1e-5f);
+    EXPECT_NEAR(actor->getCMassLocalPosition().x, 2.0f, 1e-6f);
+    const NxVec3 inertia = actor->getMassSpaceInertiaTensor();
+    EXPECT_NEAR(inertia.x, 32.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(inertia.y, 32.0f / 3.0f + 64.0f, 1e-4f);
+    EXPECT_NEAR(inertia.z, 32.0f / 3.0f + 64.0f, 1e-4f);
+    EXPECT_NEAR(actor->getCMassGlobalPosition().x, 3.0f, 1e-6f);
+
+    // A total mass is shared by volume; the actor's pose stays where it was.
+    actor->updateMassFromShapes(0.0f, 4.0f);
+    EXPECT_NEAR(actor->getMass(), 4.0f, 1e-6f);
+    EXPECT_NEAR(actor->getMassSpaceInertiaTensor().x, 32.0f / 3.0f / 4.0f, 1e-5f);
+    EXPECT_NEAR(actor->getGlobalPosition().x, 1.0f, 1e-6f);
+
+    // Off the axes, the principal axes turn the tensor diagonal: R diag(I) R^T
+    // is the tensor about the centre.
+    actor->getShapes()[1]->setLocalPose(NxMat34{NxMat33(), NxVec3(2, 2, 0)});
+    actor->updateMassFromShapes(1.0f, 0.0f);
+    const NxMat33 r = actor->getCMassLocalOrientation();
+    const NxVec3 moments = actor->getMassSpaceInertiaTensor();
+    const NxReal diagonal = 32.0f / 3.0f + 8.0f * 2.0f * 2.0f;  // each box 1 from the centre along x and y
+    const NxReal expected[3][3] = {{diagonal - 16.0f, -16.0f, 0}, {-16.0f, diagonal - 16.0f, 0}, {0, 0, diagonal}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+        {
+            const NxReal value = r.m[i][0] * moments.x * r.m[j][0] + r.m[i][1] * moments.y * r.m[j][1] +
+                                 r.m[i][2] * moments.z * r.m[j][2];
+            EXPECT_NEAR(value, expected[i][j], 1e-3f) << i << j;
+        }
+    EXPECT_NEAR(actor->getCMassLocalPosition().y, 1.0f, 1e-6f);
+}
+
+TEST_F(KitActors, ForceModesChangeTheVelocityByTheirRule)
+{
+    struct Case
+    {
+        NxForceMode mode;
+        NxVec3 value;
+        NxReal before;  // the velocity right after the call
+        NxReal after;   // and after one step
+    };
+    // A box of mass 8.
+    const Case cases[] = {
+        {NX_FORCE, {8, 0, 0}, 0.0f, kStep},
+        {NX_ACCELERATION, {1, 0, 0}, 0.0f, kStep},
+        {NX_IMPULSE, {8, 0, 0}, 1.0f, 1.0f},
+        {NX_VELOCITY_CHANGE, {1, 0, 0}, 1.0f, 1.0f},
+        {NX_SMOOTH_IMPULSE, {8, 0, 0}, 0.0f, 1.0f},
+        {NX_SMOOTH_VELOCITY_CHANGE, {1, 0, 0}, 0.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        NxActor* body = DynamicBox(NxVec3(0, 0, 0), NxVec3(1, 1, 1));
+        body->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+        body->addForce(c.value, c.mode);
+        EXPECT_NEAR(body->getLinearVelocity().x, c.before, 1e-6f) << c.mode;
+        Step(1, kStep);
+        EXPECT_NEAR(body->getLinearVelocity().x, c.after, 1e-5f) << c.mode;
+        // Torques take the same modes through the inertia (8 * 2/3 about each axis).
+        body->setAngularVelocity(NxVec3());
+        body->setAngularDamping(0.0f);
+        const bool perMass = c.mode == NX_ACCELERATION || c.mode == NX_VELOCITY_CHANGE ||
+                             c.mode == NX_SMOOTH_VELOCITY_CHANGE;
+        body->addTorque(perMass ? c.value : c.value * (2.0f / 3.0f), c.mode);
+        Step(1, kStep);
+        EXPECT_NEAR(body->getAngularVelocity().x, c.after, 1e-4f) << c.mode;
+        scene->releaseActor(*body);
+    }
+}
+
+TEST_F(KitActors, FrozenAxesAndKinematicTargetsHold)
+{
+    NxActor* frozen = DynamicBox(NxVec3(0, 0, 0), NxVec3(1, 1, 1));
+    frozen->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+    frozen->raiseBodyFlag(NX_BF_FROZEN_POS_X);
+    frozen->raiseBodyFlag(NX_BF_FROZEN_ROT_Z);
+    frozen->setLinearVelocity(NxVec3(1, 1, 0));
+    frozen->setAngularVelocity(NxVec3(0, 0, 3));
+    NxActor* mover = DynamicBox(NxVec3(10, 0, 0), NxVec3(1, 1, 1));
+    mover->raiseBodyFlag(NX_BF_KINEMATIC);
+    mover->moveGlobalPosition(NxVec3(10, 1, 0));
+    EXPECT_NEAR(mover->getGlobalPosition().y, 0.0f, 1e-6f);
+    Step(10, kStep);
+    EXPECT_NEAR(frozen->getGlobalPosition().x, 0.0f, 1e-6f);
+    EXPECT_NEAR(frozen->getGlobalPosition().y, 10 * kStep, 1e-5f);
+    EXPECT_NEAR(frozen->getGlobalOrientation().m[0][0], 1.0f, 1e-6f);
+    EXPECT_NEAR(mover->getGlobalPosition().y, 1.0f, 1e-6f);
+    EXPECT_FALSE(mover->isSleeping());
+}
+
+TEST_F(KitActors, GroupsThatDoNotCollidePassThrough)
+{
+    StaticBox(NxVec3(0, -1, 0), NxVec3(20, 1, 20))->getShapes()[0]->setGroup(2);
+    NxActor* passes = DynamicBox(NxVec3(-5, 1, 0), NxVec3(0.5f, 0.5f, 0.5f));
+    NxActor* rests = DynamicBox(NxVec3(5, 1, 0), NxVec3(0.5f, 0.5f, 0.5f));
+    passes->getShapes()[0]->setGroup(1);
+    scene->setGroupCollisionFlag(1, 2, false);
+    EXPECT_FALSE(scene->getGroupCollisionFlag(2, 1));
+    Step(100, kStep);
+    EXPECT_LT(passes->getGlobalPosition().y, -5.0f);
+    EXPECT_NEAR(rests->getGlobalPosition().y, 0.5f, 0.05f);
+
+    // An ignored shape pair passes too.
+    NxActor* ignored = DynamicBox(NxVec3(0, 1, 0), NxVec3(0.5f, 0.5f, 0.5f));
+    scene->setShapePairFlags(*ignored->getShapes()[0], *scene->getActors()[0]->getShapes()[0], NX_IGNORE_PAIR);
+    Step(100, kStep);
+    EXPECT_LT(ignored->getGlobalPosition().y, -5.0f);
+}
+
+TEST_F(KitActors, ABoxSlidesDownARampExactlyWhenItsSlopeBeatsTheFriction)
+{
+    const float angle = 0.35f;  // tan = 0.365
+    struct Case
+    {
+        NxReal friction;
+        bool slides;
+    };
+    for (const Case& c : {Case{0.5f, false}, Case{0.25f, true}})
+    {
+        NxMaterialDesc desc;
+        desc.dynamicFriction = desc.staticFriction = c.friction;
+        NxMaterial* material = scene->createMaterial(desc);
+        ASSERT_NE(material, nullptr);
+        const NxMat33 tilt = RotationZ(angle);
+        NxActor* ramp = StaticBox(NxVec3(0, 0, 0), NxVec3(10, 0.5f, 3), tilt);
+        ramp->getShapes()[0]->setMaterial(material->getMaterialIndex());
+        // On the ramp's surface, 0.5 above its centre plane plus the box's half.
+        NxActor* box = DynamicBox(tilt * NxVec3(0, 1.0f, 0), NxVec3(0.5f, 0.5f, 0.5f));
+        box->setGlobalOrientation(tilt);
+        box->getShapes()[0]->setMaterial(material->getMaterialIndex());
+        const NxVec3 start = box->getGlobalPosition();
+        Step(100, kStep);
+        const NxReal moved = (box->getGlobalPosition() - start).magnitude();
+        if (c.slides)
+            EXPECT_GT(moved, 0.5f) << c.friction;
+        else
+            EXPECT_LT(moved, 0.02f) << c.friction;
+        scene->releaseActor(*box);
+        scene->releaseActor(*ramp);
+        scene->releaseMaterial(*material);
+    }
+}
+
+TEST_F(KitActors, NonFiniteInputIsRefusedOncePerKindAndKeepsTheOldValue)
+{
+    NxActor* body = DynamicBox(NxVec3(0, 5, 0), NxVec3(1, 1, 1));
+    body->setLinearVelocity(NxVec3(1, 0, 0));
+    body->setLinearVelocity(NxVec3(NAN, 0, 0));
+    body->setLinearVelocity(NxVec3(0, INFINITY, 0));
+    body->setGlobalPosition(NxVec3(NAN, 0, 0));
+    body->addForce(NxVec3(0, -INFINITY, 0));
+    body->setMass(NAN);
+    EXPECT_EQ(body->getLinearVelocity(), NxVec3(1, 0, 0));
+    EXPECT_EQ(body->getGlobalPosition(), NxVec3(0, 5, 0));
+    EXPECT_EQ(body->getMass(), 8.0f);
+    EXPECT_EQ(output.messages.size(), 4u);
+    Step(5, kStep);
+    EXPECT_TRUE(body->getGlobalPosition().isFinite());
+}
+
+// Finite values whose consequences overflow float: the fuzzer's finds.
+TEST_F(KitActors, FiniteInputThatOverflowsIsRefusedOrStoppedWithoutANaN)
+{
+    struct Case
+    {
+        const char* name;
+        void (*act)(NxActor& body);
+        size_t reports;
+    };
+    const Case cases[] = {
+        {"a position beyond the world's bounds",
+         [](NxActor& body) { body.setGlobalPosition(NxVec3(0, 1e30f, 0)); }, 1},
+        {"a centre of mass near float's end",
+         [](NxActor& body) { body.setCMassOffsetLocalPosition(NxVec3(3e38f, 3e38f, 0)); }, 1},
+        {"an impulse the body's mass cannot hold",
+         [](NxActor& body) {
+             body.setMass(1e-30f);
+             body.addForce(NxVec3(3e38f, 0, 0), NX_IMPULSE);
+         },
+         1},
+        {"a torque about a far point",
+         [](NxActor& body) { body.addForceAtPos(NxVec3(0, 3e38f, 0), NxVec3(3e38f, 0, 0), NX_IMPULSE); }, 1},
+        {"an all but flat inertia spun by a contact",
+         [](NxActor& body) {
+             body.setMassSpaceInertiaTensor(NxVec3(1e-40f, 1e-40f, 1e-40f));
+             body.setAngularVelocity(NxVec3(0, 0, 5));
+         },
+         0},
+    };
+    NxActor* floor = StaticBox(NxVec3(0, -0.5f, 0), NxVec3(20, 0.5f, 20));
+    for (const Case& c : cases)
+    {
+        output.messages.clear();
+        NxActor* body = DynamicBox(NxVec3(0, 1.01f, 0), NxVec3(0.5f, 0.5f, 0.5f));
+        body->setLinearVelocity(NxVec3(0, -1, 0));
+        c.act(*body);
+        if (c.reports > 0)
+        {
+            EXPECT_EQ(output.messages.size(), c.reports) << c.name;
+            EXPECT_TRUE(body->getGlobalPosition().isFinite() && body->getLinearVelocity().isFinite()) << c.name;
+            EXPECT_LT(body->getGlobalPosition().magnitude(), 10.0f) << c.name;
+        }
+        Step(20, kStep);
+        EXPECT_TRUE(body->getGlobalPose().isFinite()) << c.name;
+        EXPECT_TRUE(body->getLinearVelocity().isFinite() && body->getAngularVelocity().isFinite()) << c.name;
+        scene->releaseActor(*body);
+    }
+    scene->releaseActor(*floor);
+}
+
+TEST_F(KitActors, ShapesTooLargeForFloatGiveTheUnitSphereMass)
+{
+    NxBoxShapeDesc huge;
+    huge.dimensions = NxVec3(1e30f, 1e30f, 1e30f);
+    const NxShapeDesc* shapes[] = {&huge};
+    NxBodyDesc body;
+    NxActorDesc desc;
+    desc.shapes = shapes;
+    desc.shapeCount = 1;
+    desc.body = &body;
+    desc.density = 1.0f;
+    desc.globalPose = At(NxVec3(0, 5, 0));
+    NxActor* actor = scene->createActor(desc);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->getMass(), 1.0f);
+    EXPECT_EQ(actor->getMassSpaceInertiaTensor(), NxVec3(0.4f, 0.4f, 0.4f));
+    EXPECT_TRUE(actor->getGlobalPose().isFinite());
+    EXPECT_EQ(actor->getGlobalPosition(), NxVec3(0, 5, 0));
+    EXPECT_EQ(output.messages.size(), 1u);
+}
+
+TEST_F(KitActors, ABodyBeyondTheWorldLeavesItWithAWarning)
+{
+    NxActor* body = DynamicBox(NxVec3(0, 0, 0), NxVec3(1, 1, 1));
+    body->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
+    // 200 km a step: out of bounds at the sixth.
+    body->setLinearVelocity(NxVec3(1e7f, 0, 0));
+    Step(10, kStep);
+    ASSERT_EQ(output.codes.size(), 1u);
+    EXPECT_EQ(output.codes[0], NXE_DB_WARNING);
+    const NxVec3 left = body->getGlobalPosition();
+    Step(3, kStep);
+    EXPECT_EQ(body->getGlobalPosition(), left);
+    NxRaycastHit hit;
+    EXPECT_EQ(scene->raycastClosestShape(NxRay{NxVec3(0, 0, 0), NxVec3(1, 0, 0)}, NX_ALL_SHAPES, hit), nullptr);
+    scene->releaseActor(*body);
+}
+
+TEST_F(KitActors, AnActorHoldsAtMost256Shapes)
+{
+    NxActor* actor = StaticBox(NxVec3(0, 0, 0), NxVec3(1, 1, 1));
+    NxBoxShapeDesc box;
+    for (int i = 1; i < 256; ++i)
+    {
+        box.localPose.t = NxVec3(static_cast<float>(i) * 3, 0, 0);
+        ASSERT_NE(actor->createShape(box), nullptr) << i;
+    }
+    EXPECT_EQ(actor->createShape(box), nullptr);
+    EXPECT_EQ(actor->getNbShapes(), 256u);
+    EXPECT_EQ(output.messages.size(), 1u);
+    // Releasing from the middle keeps the others where they were.
+    actor->releaseShape(*actor->getShapes()[10]);
+    NxRaycastHit hit;
+    EXPECT_EQ(scene->raycastClosestShape(NxRay{NxVec3(255 * 3, 5, 0), NxVec3(0, -1, 0)}, NX_ALL_SHAPES, hit),
+              actor->getShapes()[254]);
+    EXPECT_EQ(scene->raycastClosestShape(NxRay{NxVec3(10 * 3, 5, 0), NxVec3(0, -1, 0)}, NX_ALL_SHAPES, hit), nullptr);
+}
+
+TEST_F(KitActors, TheSDKAllocatesThroughItsAllocatorAndGivesEverythingBack)
+{
+    const long before = allocator.live.load();
+    NxSceneDesc desc;
+    NxScene* other = sdk->createScene(desc);
+    std::swap(scene, other);
+    DynamicBox(NxVec3(0, 0, 0), NxVec3(1, 1, 1));
+    DynamicBox(NxVec3(0, 1.5f, 0), NxVec3(1, 1, 1));
+    Step(10, kStep);
+    std::swap(scene, other);
+    EXPECT_GT(allocator.live.load(), before);
+    sdk->releaseScene(*other);
+    EXPECT_EQ(allocator.live.load(), before);
+}

@@ -1,0 +1,92 @@
+// Cooking and the cooked format: hulls, triangle meshes, shared meshes and
+// every damaged stream refused.
+
+#include "KitTestWorld.h"
+
+using KitCooking = KitWorld;
+
+TEST_F(KitCooking, AHullOfACubeHasItsFacesAndMass)
+{
+    std::vector<NxVec3> points = CubePoints(1.0f);
+    points.push_back(NxVec3(0.2f, 0.1f, 0.0f));  // inside: not a hull vertex
+    NxConvexMesh* cube = Hull(points);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->getNbVertices(), 8u);
+    EXPECT_EQ(cube->getNbFaces(), 6u);
+    NxConvexShapeDesc shape;
+    shape.meshData = cube;
+    NxActor* body = Make(shape, At(NxVec3(0, 0, 0)), true, 2.0f);
+    ASSERT_NE(body, nullptr);
+    EXPECT_NEAR(body->getMass(), 16.0f, 1e-4f);
+    EXPECT_NEAR(body->getMassSpaceInertiaTensor().x, 16.0f * 2.0f / 3.0f, 1e-3f);
+    EXPECT_NEAR(body->getCMassLocalPosition().magnitude(), 0.0f, 1e-5f);
+    EXPECT_EQ(cube->getReferenceCount(), 2u);
+}
+
+TEST_F(KitCooking, InvalidDescriptionsAreNotCooked)
+{
+    const std::vector<NxVec3> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::vector<NxVec3> flat = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    EXPECT_EQ(Triangles(points, {0, 1, 3}), nullptr);
+    EXPECT_EQ(Triangles({{0, 0, 0}, {NAN, 0, 0}, {0, 1, 0}}, {0, 1, 2}), nullptr);
+    EXPECT_EQ(Hull(flat), nullptr);
+    NxCloseCooking();
+    EXPECT_EQ(Triangles(points, {0, 1, 2}), nullptr);
+    EXPECT_EQ(output.messages.size(), 4u);
+}
+
+TEST_F(KitCooking, EveryDamagedOrShortStreamIsRefused)
+{
+    const std::vector<NxVec3> points = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
+    NxTriangleMeshDesc desc;
+    const NxU32 indices[] = {0, 1, 2, 0, 2, 3};
+    desc.numVertices = 4;
+    desc.numTriangles = 2;
+    desc.pointStrideBytes = sizeof(NxVec3);
+    desc.triangleStrideBytes = 3 * sizeof(NxU32);
+    desc.points = points.data();
+    desc.triangles = indices;
+    ByteStream cooked;
+    ASSERT_TRUE(NxCookTriangleMesh(desc, cooked));
+    {
+        ByteStream copy;
+        copy.bytes = cooked.bytes;
+        NxTriangleMesh* mesh = sdk->createTriangleMesh(copy);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->getNbTriangles(), 2u);
+        EXPECT_EQ(mesh->getTriangles()[5], 3u);
+        sdk->releaseTriangleMesh(*mesh);
+        // The cooked kind is checked too.
+        copy.offset = 0;
+        EXPECT_EQ(sdk->createConvexMesh(copy), nullptr);
+    }
+    for (size_t at = 0; at < cooked.bytes.size(); ++at)
+    {
+        ByteStream flipped;
+        flipped.bytes = cooked.bytes;
+        flipped.bytes[at] ^= 0x10;
+        EXPECT_EQ(sdk->createTriangleMesh(flipped), nullptr) << "byte " << at;
+        ByteStream shortened;
+        shortened.bytes.assign(cooked.bytes.begin(), cooked.bytes.begin() + static_cast<long>(at));
+        EXPECT_EQ(sdk->createTriangleMesh(shortened), nullptr) << "length " << at;
+    }
+}
+
+TEST_F(KitCooking, AReleasedMeshLivesOnWithItsShapes)
+{
+    NxTriangleMesh* mesh = Triangles({{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}}, {0, 1, 2, 0, 2, 3});
+    ASSERT_NE(mesh, nullptr);
+    triangleMeshes.clear();
+    NxTriangleMeshShapeDesc shape;
+    shape.meshData = mesh;
+    NxActor* ground = Make(shape, At(NxVec3(0, 0, 0)), false);
+    sdk->releaseTriangleMesh(*mesh);
+    NxRaycastHit hit;
+    EXPECT_EQ(scene->raycastClosestShape(NxRay{NxVec3(0, 5, 0), NxVec3(0, -1, 0)}, NX_ALL_SHAPES, hit),
+              ground->getShapes()[0]);
+    // A body lands on it.
+    NxActor* box = DynamicBox(NxVec3(0, 2, 0), NxVec3(0.25f, 0.25f, 0.25f));
+    Step(100, 0.02f);
+    EXPECT_NEAR(box->getGlobalPosition().y, 0.25f, 0.05f);
+    scene->releaseActor(*ground);
+}

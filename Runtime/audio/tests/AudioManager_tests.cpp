@@ -1,0 +1,159 @@
+// The audio manager over a real kit system on the virtual clock output: the
+// speaker mode it settles on, the DSP buffer sizes scripts ask for, and DSP
+// time across a pause; and the byte buffer web clips read a download through.
+
+#include "Host/UIKit/RunLoop.h"
+#include "Runtime/audio/clips/WebClipBytes.h"
+#include "Runtime/audio/manager/AudioManager.h"
+#include "Runtime/objects/model/GameManager.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class AudioManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { HostUIKit::RunLoop::Main().SetClock(HostUIKit::RunLoop::Clock::Virtual); }
+
+    void TearDown() override
+    {
+        if (m_Manager != nullptr)
+        {
+            SetManagerInSlot(kAudioManagerSlot, nullptr);
+            DestroyObjectAndFree(m_Manager);
+        }
+        HostUIKit::RunLoop::Main().ResetForTests();
+    }
+
+    AudioManager& Start(int speakerMode = 2, int dspBufferSize = 0)
+    {
+        m_Manager = static_cast<AudioManager*>(CreateGameManagerFromCode(ClassID(AudioManager)));
+        m_Manager->m_DefaultSpeakerMode = speakerMode;
+        m_Manager->m_DSPBufferSize = dspBufferSize;
+        SetManagerInSlot(kAudioManagerSlot, m_Manager);
+        m_Manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        EXPECT_TRUE(m_Manager->HasSystem());
+        return *m_Manager;
+    }
+
+    unsigned BlockLength()
+    {
+        unsigned length = 0;
+        int count = 0;
+        EXPECT_TRUE(m_Manager->GetDSPBufferSize(length, count));
+        return length;
+    }
+
+    static void Refreshes(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            HostUIKit::RunLoop::Main().RunOneRefresh();
+    }
+
+    AudioManager* m_Manager = nullptr;
+};
+
+TEST_F(AudioManagerTest, TheSpeakerModeFallsBackToWhatTheDriverOffers)
+{
+    // The driver offers stereo: more than stereo falls back to it, except 7
+    // (mixed as stereo); a mode the kit refuses falls back to stereo.
+    const struct
+    {
+        int requested;
+        int inEffect;
+    } cases[] = {{1, 1}, {2, 2}, {3, 2}, {5, 2}, {7, 7}, {0, 2}};
+    for (const auto& c : cases)
+    {
+        AudioManager& manager = Start(c.requested);
+        AudioKit::SpeakerMode mode = AudioKit::kSpeakerModeMono;
+        ASSERT_EQ(manager.GetSystem()->GetSpeakerMode(&mode), AudioKit::kResultOK);
+        EXPECT_EQ(static_cast<int>(mode), c.inEffect) << "requested " << c.requested;
+        EXPECT_EQ(manager.GetDriverSpeakerMode(), 2);
+        TearDown();
+        m_Manager = nullptr;
+        SetUp();
+    }
+}
+
+TEST_F(AudioManagerTest, ScriptBufferSizesAreClampedAndTheSettingWinsAtReload)
+{
+    AudioManager& manager = Start();
+    EXPECT_EQ(BlockLength(), 1024u);
+    const struct
+    {
+        int asked;
+        unsigned made;
+    } cases[] = {{10, 64}, {64, 64}, {333, 333}, {4096, 4096}, {9000, 4096}};
+    for (const auto& c : cases)
+    {
+        manager.SetDSPBufferSize(c.asked, 4);
+        EXPECT_TRUE(manager.HasSystem());
+        EXPECT_EQ(BlockLength(), c.made) << "asked " << c.asked;
+    }
+    // A buffer count the kit refuses leaves the size as it was, with the error.
+    manager.SetDSPBufferSize(256, 1);
+    EXPECT_EQ(BlockLength(), 4096u);
+
+    // A nonzero m_DSPBufferSize is applied at every start, over the script's size.
+    manager.m_DSPBufferSize = 512;
+    manager.SetDSPBufferSize(256, 4);
+    EXPECT_EQ(BlockLength(), 512u);
+}
+
+TEST_F(AudioManagerTest, DSPTimeStandsStillWhilePausedAndGoesOnWhereItStopped)
+{
+    AudioManager& manager = Start(2, 1024);
+    Refreshes(30);
+    const double before = manager.GetDSPTime();
+    EXPECT_GT(before, 0.0);
+    manager.SetPause(true);
+    Refreshes(60);
+    EXPECT_EQ(manager.GetDSPTime(), before);
+    uint64_t clock = 0;
+    manager.GetSystem()->GetDSPClock(&clock);
+    EXPECT_GT(static_cast<double>(clock) / 44100.0, before + 0.9) << "the kit's clock runs on";
+    manager.SetPause(false);
+    EXPECT_NEAR(manager.GetDSPTime(), before, 1024.0 / 44100.0);
+    Refreshes(60);
+    EXPECT_NEAR(manager.GetDSPTime(), before + 1.0, 2 * 1024.0 / 44100.0);
+}
+
+TEST(WebClipBytes, FileCallbacksAnswerNotReadyEndOfFileAndCannotSeek)
+{
+    WebClipBytes bytes;
+    AudioKit::CreateSoundInfo info;
+    bytes.FillCreateInfo(info);
+    unsigned size = 0;
+    void* handle = nullptr;
+    void* userData = info.userData;
+    const UInt8 file[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    // Nothing yet, or bytes without progress: not ready (no estimate divides by 0).
+    EXPECT_EQ(info.fileOpen("clip", 0, &size, &handle, &userData), AudioKit::kResultNotReady);
+    bytes.Take(file, 4, 0.0f, false);
+    EXPECT_EQ(info.fileOpen("clip", 0, &size, &handle, &userData), AudioKit::kResultNotReady);
+    // Half of it: the whole is estimated as twice what arrived.
+    bytes.Take(file, 4, 0.5f, false);
+    ASSERT_EQ(info.fileOpen("clip", 0, &size, &handle, &userData), AudioKit::kResultOK);
+    EXPECT_EQ(size, 8u);
+    UInt8 out[8] = {};
+    unsigned read = 0;
+    EXPECT_EQ(info.fileRead(handle, out, 3, &read, userData), AudioKit::kResultOK);
+    EXPECT_EQ(read, 3u);
+    // Fewer bytes than asked: the end of what there is.
+    EXPECT_EQ(info.fileRead(handle, out, 3, &read, userData), AudioKit::kResultEndOfFile);
+    EXPECT_EQ(read, 1u);
+    EXPECT_EQ(out[0], 4);
+    // Beyond what arrived cannot be reached; what arrives later can.
+    EXPECT_EQ(info.fileSeek(handle, 6, userData), AudioKit::kResultCannotSeek);
+    bytes.Take(file, 8, 1.0f, true);
+    EXPECT_TRUE(bytes.IsComplete());
+    ASSERT_EQ(info.fileSeek(handle, 6, userData), AudioKit::kResultOK);
+    EXPECT_EQ(info.fileRead(handle, out, 2, &read, userData), AudioKit::kResultOK);
+    EXPECT_EQ(out[0], 7);
+    EXPECT_EQ(out[1], 8);
+    EXPECT_EQ(info.fileSeek(handle, 9, userData), AudioKit::kResultCannotSeek);
+    EXPECT_EQ(info.fileClose(handle, userData), AudioKit::kResultOK);
+}
+} // namespace

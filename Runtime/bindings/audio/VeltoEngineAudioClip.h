@@ -1,0 +1,6 @@
+#pragma once
+// The internal calls of the managed VeltoEngine.AudioClip.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void RegisterAudioClipInternalCalls(InternalCallRegistrar registrar);

@@ -1,0 +1,6 @@
+#pragma once
+// The internal calls of the managed VeltoEngine.AudioDistortionFilter.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void RegisterAudioDistortionFilterInternalCalls(InternalCallRegistrar registrar);

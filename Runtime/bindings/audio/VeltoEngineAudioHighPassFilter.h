@@ -1,0 +1,6 @@
+#pragma once
+// The internal calls of the managed VeltoEngine.AudioHighPassFilter.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void RegisterAudioHighPassFilterInternalCalls(InternalCallRegistrar registrar);

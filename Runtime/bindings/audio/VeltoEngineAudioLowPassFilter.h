@@ -1,0 +1,6 @@
+#pragma once
+// The internal calls of the managed VeltoEngine.AudioLowPassFilter.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void RegisterAudioLowPassFilterInternalCalls(InternalCallRegistrar registrar);

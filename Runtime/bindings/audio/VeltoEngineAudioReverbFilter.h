@@ -1,0 +1,6 @@
+#pragma once
+// The internal calls of the managed VeltoEngine.AudioReverbFilter.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void RegisterAudioReverbFilterInternalCalls(InternalCallRegistrar registrar);

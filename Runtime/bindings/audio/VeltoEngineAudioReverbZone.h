@@ -1,0 +1,6 @@
+#pragma once
+// The internal calls of the managed VeltoEngine.AudioReverbZone.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void RegisterAudioReverbZoneInternalCalls(InternalCallRegistrar registrar);

@@ -1,0 +1,6 @@
+#pragma once
+// The internal calls of the managed VeltoEngine.Microphone.
+
+#include "Runtime/player/managers/InternalCallTable.h"
+
+void RegisterMicrophoneInternalCalls(InternalCallRegistrar registrar);

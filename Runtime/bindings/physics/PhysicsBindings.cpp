@@ -1,0 +1,9 @@
+#include "Runtime/bindings/physics/PhysicsBindings.h"
+
+void RegisterPhysicsInternalCalls(InternalCallRegistrar registrar)
+{
+    RegisterPhysicsWorldInternalCalls(registrar);
+    RegisterRigidbodyInternalCalls(registrar);
+    RegisterColliderInternalCalls(registrar);
+    RegisterPhysicMaterialInternalCalls(registrar);
+}

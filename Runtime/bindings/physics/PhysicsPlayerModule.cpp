@@ -1,0 +1,70 @@
+#include "Runtime/bindings/physics/PhysicsPlayerModule.h"
+
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/physics/manager/PhysicsManager.h"
+#include "Runtime/physics/module/PhysicsModuleOperations.h"
+#include "Runtime/physics/queries/PhysicsRaycast.h"
+#include "Runtime/player/loop/PlayerLoopHooks.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
+
+namespace
+{
+class PhysicsModule : public IPhysics
+{
+public:
+    void SetCapsuleColliderHeight(Object& capsuleCollider, float height) override
+    {
+        SetCapsuleColliderHeightOf(capsuleCollider, height);
+    }
+    Vector3f GetGravity() override { return GetWorldGravity(); }
+    Vector3f GetRigidbodyVelocity(Object& rigidbody) override { return GetRigidbodyLinearVelocity(rigidbody); }
+};
+
+class PhysicsRaycastModule : public IRaycast
+{
+public:
+    bool IsAvailable() const override { return true; }
+    bool Raycast(const Ray& ray, float distance, int layerMask, RaycastServiceHit& hit) override
+    {
+        return RaycastForService(ray, distance, layerMask, hit);
+    }
+    int RaycastSegments(const dynamic_array<SegmentRecord>& segments, RaycastSegmentHit* hits, int layerMask,
+                        bool staticsOnly) override
+    {
+        return RaycastSegmentsForService(segments, hits, layerMask, staticsOnly);
+    }
+};
+
+PhysicsModule g_PhysicsModule;
+PhysicsRaycastModule g_RaycastModule;
+
+// The manager's steps, only while the game runs.
+template <void (PhysicsManager::*Step)()>
+void RunManagerStep()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr(); manager != nullptr && IsGameRunning())
+        (manager->*Step)();
+}
+} // namespace
+
+void InstallPhysicsPlayerModule()
+{
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.PhysicsPreFixedUpdate = &RunManagerStep<&PhysicsManager::ResetInterpolatedPoses>;
+    hooks.PhysicsFixedUpdate = &RunManagerStep<&PhysicsManager::FixedUpdate>;
+    hooks.PhysicsUpdate = &RunManagerStep<&PhysicsManager::Update>;
+    hooks.PhysicsPausedUpdate = &RunManagerStep<&PhysicsManager::SimulateAtZeroTimeScale>;
+    SetIPhysics(&g_PhysicsModule);
+    SetIRaycast(&g_RaycastModule);
+}
+
+void RemovePhysicsPlayerModule()
+{
+    SetIRaycast(nullptr);
+    SetIPhysics(nullptr);
+    PlayerLoopHooks& hooks = GetPlayerLoopHooks();
+    hooks.PhysicsPreFixedUpdate = nullptr;
+    hooks.PhysicsFixedUpdate = nullptr;
+    hooks.PhysicsUpdate = nullptr;
+    hooks.PhysicsPausedUpdate = nullptr;
+}

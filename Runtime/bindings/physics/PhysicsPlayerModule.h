@@ -1,0 +1,8 @@
+#pragma once
+// What the 3D physics module gives the player and the scripts, installed by
+// the bindings' registration (the module itself sits below both): the
+// manager's loop steps, the physics and raycast module interfaces. The
+// internal calls are RegisterPhysicsInternalCalls (PhysicsBindings.h).
+
+void InstallPhysicsPlayerModule();
+void RemovePhysicsPlayerModule();

@@ -1,0 +1,26 @@
+#pragma once
+// The managed records of the 3D physics: RaycastHit written into managed
+// memory by the field offsets the runtime reports (the collider stored
+// through the write barrier, never an engine pointer in a reference slot),
+// and arrays of hits for the all-hits queries.
+
+#include "Runtime/Mono/runtime/MonoIncludes.h"
+#include "Runtime/core/memory/dynamic_array.h"
+#include "Runtime/physics/queries/RaycastHit.h"
+
+/// Writes hit into a managed RaycastHit (a by-reference argument or an
+/// element); the collider's wrapper was made beforehand. False when the
+/// scripts lack the class or a field.
+bool StoreRaycastHit(void* record, const RaycastHit& hit, MonoObject* colliderWrapper);
+/// Clears the collider of a managed RaycastHit.
+void ClearRaycastHitCollider(void* record);
+/// A new RaycastHit array of the hits, in their order (length 0 for none).
+MonoArray* CreateRaycastHitArray(const dynamic_array<RaycastHit>& hits);
+
+/// For tests: the runtime's layout of the record, checked against the engine's.
+struct PhysicsRecordLayout
+{
+    int raycastHitSize;
+    int raycastHitColliderOffset;
+};
+PhysicsRecordLayout GetPhysicsRecordLayout();

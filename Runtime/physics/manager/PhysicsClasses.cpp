@@ -1,0 +1,26 @@
+#include "Runtime/physics/manager/PhysicsClasses.h"
+
+#include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/physics/bodies/Rigidbody.h"
+#include "Runtime/physics/colliders/BoxCollider.h"
+#include "Runtime/physics/colliders/CapsuleCollider.h"
+#include "Runtime/physics/colliders/Collider.h"
+#include "Runtime/physics/colliders/SphereCollider.h"
+#include "Runtime/physics/manager/PhysicsManager.h"
+#include "Runtime/physics/materials/PhysicMaterial.h"
+#include "Runtime/physics/meshes/MeshCollider.h"
+
+#define VELTO_ADD_PHYSICS_CLASS(Class) \
+    AddModuleNativeClass(ClassID(Class), &RegisterClass_##Class, &Class::RegisterClassInfo)
+
+void RegisterPhysicsClasses()
+{
+    VELTO_ADD_PHYSICS_CLASS(PhysicsManager);
+    VELTO_ADD_PHYSICS_CLASS(PhysicMaterial);
+    VELTO_ADD_PHYSICS_CLASS(Rigidbody);
+    VELTO_ADD_PHYSICS_CLASS(Collider);
+    VELTO_ADD_PHYSICS_CLASS(BoxCollider);
+    VELTO_ADD_PHYSICS_CLASS(SphereCollider);
+    VELTO_ADD_PHYSICS_CLASS(CapsuleCollider);
+    VELTO_ADD_PHYSICS_CLASS(MeshCollider);
+}

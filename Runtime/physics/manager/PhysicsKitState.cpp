@@ -1,0 +1,102 @@
+#include "Runtime/physics/manager/PhysicsKitState.h"
+
+#include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/physics/manager/PhysicsKitGlue.h"
+#include "Runtime/physics/manager/PhysicsKitMath.h"
+
+namespace
+{
+NxPhysicsSDK* g_SDK = nullptr;
+NxScene* g_Scene = nullptr;
+NxScene* g_InactiveScene = nullptr;
+
+NxSceneDesc SceneDescription()
+{
+    NxSceneDesc desc;
+    desc.gravity = NxVec3(0.0f, -9.81f, 0.0f);
+    return desc;
+}
+
+void ConfigureMainScene(NxScene& scene)
+{
+    scene.setGravity(NxVec3(0.0f, -9.81f, 0.0f));
+    // One simulate of dt advances exactly dt in one step.
+    scene.setTiming(1.0f, 8, NX_TIMESTEP_VARIABLE);
+    // Actor groups 0, 1, 2: no contact events, start and end of touch, and
+    // touch as well; a pair reports what the more interested actor asks for.
+    const NxU32 groupFlags[3] = {0, 6, 14};
+    for (NxU16 i = 0; i < 3; ++i)
+        for (NxU16 j = i; j < 3; ++j)
+            scene.setActorGroupPairFlags(i, j, groupFlags[i] | groupFlags[j]);
+    scene.setGroupCollisionFlag(3, 3, false);
+    // Index 1, and index 2 without friction for wheels.
+    NxMaterialDesc material;
+    material.dirOfAnisotropy = NxVec3(1.0f, 0.0f, 0.0f);
+    scene.createMaterial(material);
+    material.flags = NX_MF_DISABLE_FRICTION;
+    scene.createMaterial(material);
+}
+} // namespace
+
+void InitializePhysicsKit()
+{
+    if (g_SDK != nullptr)
+        return;
+    NxPhysicsSDKDesc desc;
+    desc.hardwarePageSize = 0x10000;
+    desc.hardwarePageMax = 256;
+    desc.hardwareConvexMax = 2048;
+    desc.cookerThreadMask = 0;
+    desc.flags = 0x80000000;
+    desc.gpuHeapSize = 128;
+    desc.meshCacheSize = 0xFFFFFFFF;
+    g_SDK = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &GetPhysicsKitAllocator(), &GetPhysicsErrorStream(), desc);
+    if (g_SDK == nullptr)
+    {
+        VELTO_REPORT("Couldn't load physics", kLogModeInternalError, 0);
+        return;
+    }
+    if (!NxInitCooking(&GetPhysicsKitAllocator(), &GetPhysicsErrorStream()))
+    {
+        VELTO_REPORT("Couldn't load physics ", kLogModeInternalError, 0);
+        g_SDK->release();
+        g_SDK = nullptr;
+        return;
+    }
+    g_SDK->setParameter(NX_ADAPTIVE_FORCE, 0.0f);
+    const NxSceneDesc sceneDesc = SceneDescription();
+    g_InactiveScene = g_SDK->createScene(sceneDesc);
+    g_Scene = g_SDK->createScene(sceneDesc);
+    if (g_Scene != nullptr)
+        ConfigureMainScene(*g_Scene);
+}
+
+void CleanupPhysicsKit()
+{
+    if (g_SDK == nullptr)
+        return;
+    if (g_Scene != nullptr)
+        g_SDK->releaseScene(*g_Scene);
+    if (g_InactiveScene != nullptr)
+        g_SDK->releaseScene(*g_InactiveScene);
+    g_Scene = nullptr;
+    g_InactiveScene = nullptr;
+    g_SDK->release();
+    g_SDK = nullptr;
+    NxCloseCooking();
+}
+
+NxPhysicsSDK* GetPhysicsSDK()
+{
+    return g_SDK;
+}
+
+NxScene* GetPhysicsScene()
+{
+    return g_Scene;
+}
+
+NxScene* GetInactivePhysicsScene()
+{
+    return g_InactiveScene;
+}

@@ -1,0 +1,401 @@
+#include "Runtime/physics/tests/PhysicsFuzzInput.h"
+
+#include "Host/PhysicsKit/include/PhysicsKit/PhysicsKit.h"
+#include "Runtime/core/geometry/Ray.h"
+#include "Runtime/core/geometry/SegmentBounds.h"
+#include "Runtime/objects/model/ComponentServicesInterface.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/GameObjectFactory.h"
+#include "Runtime/objects/model/Transform.h"
+#include "Runtime/physics/bodies/Rigidbody.h"
+#include "Runtime/physics/colliders/BoxCollider.h"
+#include "Runtime/physics/colliders/CapsuleCollider.h"
+#include "Runtime/physics/colliders/SphereCollider.h"
+#include "Runtime/physics/manager/PhysicsKitState.h"
+#include "Runtime/physics/manager/PhysicsManager.h"
+#include "Runtime/physics/materials/PhysicMaterial.h"
+#include "Runtime/physics/meshes/MeshCollider.h"
+#include "Runtime/physics/queries/PhysicsRaycast.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+void DestroyLooseGameObject(GameObject& gameObject)
+{
+    // Out of its parent's children first: they hold it by a cached pointer.
+    if (Transform* transform = gameObject.GetTransformPtr())
+        transform->RemoveFromParent();
+    if (gameObject.IsActive())
+        gameObject.Deactivate(0);
+    gameObject.MarkBeingDestroyed();
+    while (gameObject.GetComponentCount() > 0)
+    {
+        Component* component = gameObject.GetComponentPtrAtIndex(gameObject.GetComponentCount() - 1);
+        gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
+        DestroyObjectAndFree(component);
+    }
+    DestroyObjectAndFree(&gameObject);
+}
+
+namespace
+{
+class Reader
+{
+public:
+    Reader(const std::uint8_t* data, std::size_t size) : m_Data(data), m_Size(size) {}
+    bool Done() const { return m_At >= m_Size; }
+    std::uint8_t Byte() { return m_At < m_Size ? m_Data[m_At++] : 0; }
+    /// Mostly ordinary values, sometimes the extremes, sometimes the raw bits of the input.
+    float Float()
+    {
+        static constexpr float kExtremes[] = {NAN, INFINITY, -INFINITY, 1e38f, -1e38f, 1e-40f, 0.0f, -0.0f};
+        const std::uint8_t kind = Byte();
+        if (kind < 200)
+            return (static_cast<float>(kind) - 100.0f) * 0.1f;
+        if (kind < 224)
+            return kExtremes[kind % 8];
+        std::uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits = bits << 8 | Byte();
+        float value;
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
+    }
+    Vector3f Vector() { return Vector3f(Float(), Float(), Float()); }
+    Quaternionf Rotation()
+    {
+        // Unit for ordinary bytes; whatever the raw bits say otherwise.
+        const Quaternionf q(Float(), Float(), Float(), Float());
+        const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+        if (!(length > 1e-3f && length < 1e3f))
+            return q;
+        return Quaternionf(q.x / length, q.y / length, q.z / length, q.w / length);
+    }
+    int Small() { return static_cast<int>(Byte()) - 8; }
+    bool Bit() { return (Byte() & 1) != 0; }
+
+private:
+    const std::uint8_t* m_Data;
+    std::size_t m_Size;
+    std::size_t m_At = 0;
+};
+
+template <class T>
+T* Add(GameObject& gameObject)
+{
+    return static_cast<T*>(
+        GetComponentServices().AddComponentUnchecked(gameObject, T::GetClassIDStatic(), nullptr, nullptr));
+}
+
+struct World
+{
+    std::vector<GameObject*> objects;
+    std::vector<PhysicMaterial*> materials;
+    std::vector<Mesh*> meshes;
+};
+
+Mesh& MakeMesh(Reader& in, World& world)
+{
+    Mesh* mesh = ProduceObject<Mesh>();
+    std::vector<Vector3f> points(in.Byte() % 10);
+    for (Vector3f& point : points)
+        point = in.Vector();
+    std::vector<UInt32> triangles(3 * (in.Byte() % 8));
+    for (UInt32& index : triangles)
+        index = in.Byte() % 12;
+    mesh->SetVertices(points.data(), static_cast<UInt32>(points.size()));
+    if (!triangles.empty() && !points.empty())
+    {
+        for (UInt32& index : triangles)
+            index %= static_cast<UInt32>(points.size());
+        mesh->SetIndices(triangles.data(), static_cast<UInt32>(triangles.size()), 0, kPrimitiveTopologyTriangles, 0);
+    }
+    mesh->RecalculateBounds();
+    world.meshes.push_back(mesh);
+    return *mesh;
+}
+
+void SetMaterial(Reader& in, PhysicMaterial& material)
+{
+    material.SetDynamicFriction(in.Float());
+    material.SetStaticFriction(in.Float());
+    material.SetBounciness(in.Float());
+    material.SetDynamicFriction2(in.Float());
+    material.SetStaticFriction2(in.Float());
+    material.SetFrictionDirection2(in.Vector());
+    material.SetFrictionCombine(in.Small());
+    material.SetBounceCombine(in.Small());
+}
+
+void AddCollider(Reader& in, GameObject& gameObject, World& world)
+{
+    Collider* collider = nullptr;
+    switch (in.Byte() % 4)
+    {
+        case 0:
+        {
+            BoxCollider* box = Add<BoxCollider>(gameObject);
+            box->SetSize(in.Vector());
+            box->SetCenter(in.Vector());
+            collider = box;
+            break;
+        }
+        case 1:
+        {
+            SphereCollider* sphere = Add<SphereCollider>(gameObject);
+            sphere->SetRadius(in.Float());
+            sphere->SetCenter(in.Vector());
+            collider = sphere;
+            break;
+        }
+        case 2:
+        {
+            CapsuleCollider* capsule = Add<CapsuleCollider>(gameObject);
+            capsule->SetRadius(in.Float());
+            capsule->SetHeight(in.Float());
+            capsule->SetDirection(in.Small());
+            capsule->SetCenter(in.Vector());
+            collider = capsule;
+            break;
+        }
+        default:
+        {
+            MeshCollider* mesh = Add<MeshCollider>(gameObject);
+            mesh->SetConvex(in.Bit());
+            mesh->SetSmoothSphereCollisions(in.Bit());
+            mesh->SetSharedMesh(PPtr<Mesh>(&MakeMesh(in, world)));
+            collider = mesh;
+            break;
+        }
+    }
+    if (collider == nullptr)
+        return;
+    collider->SetIsTrigger(in.Bit());
+    if (!world.materials.empty() && in.Bit())
+        collider->SetMaterial(PPtr<PhysicMaterial>(world.materials[in.Byte() % world.materials.size()]));
+}
+
+void MakeBody(Reader& in, GameObject& gameObject)
+{
+    Rigidbody* body = Add<Rigidbody>(gameObject);
+    body->SetMass(in.Float());
+    body->SetDrag(in.Float());
+    body->SetAngularDrag(in.Float());
+    body->SetUseGravity(in.Bit());
+    body->SetIsKinematic((in.Byte() & 3) == 0);
+    body->SetConstraints(in.Byte() & 126);
+    body->SetInterpolation(in.Byte() % 4);
+    body->SetCollisionDetectionMode(in.Byte() % 3);
+    body->SetVelocity(in.Vector());
+    body->SetAngularVelocity(in.Vector());
+    body->SetMaxAngularVelocity(in.Float());
+    body->SetSleepVelocity(in.Float());
+    body->SetSleepAngularVelocity(in.Float());
+    body->SetSolverIterationCount(in.Small());
+}
+
+void PushBody(Reader& in, Rigidbody& body)
+{
+    const int mode = in.Byte() % 6;
+    body.AddForce(in.Vector(), mode);
+    body.AddRelativeForce(in.Vector(), mode);
+    body.AddTorque(in.Vector(), mode);
+    body.AddRelativeTorque(in.Vector(), mode);
+    body.AddForceAtPosition(in.Vector(), in.Vector(), mode);
+    body.AddExplosionForce(in.Float(), in.Vector(), in.Float(), in.Float(), mode);
+    switch (in.Byte() % 8)
+    {
+        case 0: body.SetPosition(in.Vector()); break;
+        case 1: body.SetRotation(in.Rotation()); break;
+        case 2: body.MovePosition(in.Vector()); break;
+        case 3: body.MoveRotation(in.Rotation()); break;
+        case 4:
+            body.SetCenterOfMass(in.Vector());
+            body.SetInertiaTensor(in.Vector());
+            body.SetInertiaTensorRotation(in.Rotation());
+            break;
+        case 5: body.SetDensity(in.Float()); break;
+        case 6: in.Bit() ? body.Sleep() : body.WakeUp(); break;
+        default: body.SetDetectCollisions(in.Bit()); break;
+    }
+}
+
+void ChangeSettings(Reader& in, PhysicsManager& manager, World& world)
+{
+    manager.SetGravity(in.Vector());
+    manager.SetBounceThreshold(in.Float());
+    manager.SetSleepVelocity(in.Float());
+    manager.SetSleepAngularVelocity(in.Float());
+    manager.SetMaxAngularVelocity(in.Float());
+    manager.SetMinPenetrationForPenalty(in.Float());
+    manager.SetSolverIterationCount(in.Small());
+    manager.IgnoreLayerCollision(in.Small(), in.Small(), in.Bit());
+    if (in.Bit())
+    {
+        PhysicMaterial* material = ProduceObject<PhysicMaterial>();
+        material->Reset();
+        material->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        SetMaterial(in, *material);
+        world.materials.push_back(material);
+        if (in.Bit())
+            manager.SetDefaultMaterial(PPtr<PhysicMaterial>(material));
+    }
+    else if (!world.materials.empty())
+        SetMaterial(in, *world.materials[in.Byte() % world.materials.size()]);
+}
+
+void Query(Reader& in, PhysicsManager& manager, GameObject* some)
+{
+    const Vector3f origin = in.Vector();
+    const Vector3f direction = in.Vector();
+    const float distance = in.Float();
+    const int mask = in.Bit() ? -1 : in.Small();
+    // The bindings hand the kit a unit direction; the service takes any.
+    const float length = Magnitude(direction);
+    const Ray ray(origin, std::isfinite(length) && length > 1e-20f ? direction / length : direction);
+    RaycastHit hit;
+    manager.RaycastTest(ray, distance, mask);
+    manager.Raycast(ray, distance, hit, mask);
+    manager.RaycastAll(ray, distance, mask);
+    RaycastServiceHit serviceHit{};
+    RaycastForService(ray, distance, mask, serviceHit);
+    dynamic_array<SegmentRecord> segments(kMemTempAlloc);
+    for (int i = 0, count = in.Byte() % 6; i < count; ++i)
+        segments.push_back(SegmentRecord{i, in.Vector(), in.Vector()});
+    std::vector<RaycastSegmentHit> hits(segments.size());
+    RaycastSegmentsForService(segments, hits.data(), mask, in.Bit());
+    if (Collider* collider = some != nullptr ? some->QueryComponent<Collider>() : nullptr)
+    {
+        collider->Raycast(ray, distance, hit);
+        Vector3f closest;
+        float squared;
+        collider->ClosestPointOnBounds(origin, closest, squared);
+        collider->GetBounds();
+    }
+}
+
+void Step(Reader& in, PhysicsManager& manager)
+{
+    const int steps = in.Byte() % 8 + 1;
+    for (int i = 0; i < steps; ++i)
+    {
+        manager.ResetInterpolatedPoses();
+        manager.FixedUpdate();
+        manager.Update();
+        if (!PhysicsPosesAreFinite())
+            std::abort();
+    }
+}
+
+void DestroyWithChildren(World& world, GameObject* some)
+{
+    world.objects.erase(std::find(world.objects.begin(), world.objects.end(), some));
+    // Children go with their parent; they are destroyed first.
+    for (int i = static_cast<int>(world.objects.size()) - 1; i >= 0; --i)
+    {
+        if (world.objects[i]->GetTransformPtr()->IsChildOf(some->GetTransformPtr()))
+        {
+            DestroyLooseGameObject(*world.objects[i]);
+            world.objects.erase(world.objects.begin() + i);
+        }
+    }
+    DestroyLooseGameObject(*some);
+}
+} // namespace
+
+bool PhysicsPosesAreFinite()
+{
+    NxScene* scene = GetPhysicsScene();
+    if (scene == nullptr)
+        return true;
+    NxActor** actors = scene->getActors();
+    for (NxU32 i = 0; i < scene->getNbActors(); ++i)
+    {
+        const NxActor& actor = *actors[i];
+        const NxMat34 pose = actor.getGlobalPose();
+        if (!pose.isFinite())
+            return false;
+        if (actor.isDynamic() && (!actor.getLinearVelocity().isFinite() || !actor.getAngularVelocity().isFinite()))
+            return false;
+    }
+    return true;
+}
+
+void RunPhysicsFuzzInput(const std::uint8_t* data, std::size_t size)
+{
+    Reader in(data, size);
+    World world;
+    PhysicsManager& manager = *GetPhysicsManagerPtr();
+    for (int operations = 0; !in.Done() && operations < 200; ++operations)
+    {
+        const std::uint8_t op = in.Byte();
+        GameObject* some = world.objects.empty() ? nullptr : world.objects[in.Byte() % world.objects.size()];
+        switch (op % 12)
+        {
+            case 0:
+            case 1:
+            {
+                GameObject* gameObject = CreateGameObjectWithTransform("fuzz");
+                gameObject->SetLayer(in.Byte() % 32);
+                Transform& transform = *gameObject->GetTransformPtr();
+                if (some != nullptr && in.Bit())
+                    transform.SetParent(some->GetTransformPtr());
+                transform.SetPosition(in.Vector());
+                transform.SetRotation(in.Rotation());
+                transform.SetLocalScale(in.Vector());
+                if (in.Bit())
+                    MakeBody(in, *gameObject);
+                AddCollider(in, *gameObject, world);
+                world.objects.push_back(gameObject);
+                break;
+            }
+            case 2:
+                if (some != nullptr)
+                    AddCollider(in, *some, world);
+                break;
+            case 3:
+                if (some != nullptr)
+                {
+                    Transform& transform = *some->GetTransformPtr();
+                    transform.SetPosition(in.Vector());
+                    transform.SetRotation(in.Rotation());
+                    transform.SetLocalScale(in.Vector());
+                }
+                break;
+            case 4:
+            case 5:
+                if (Rigidbody* body = some != nullptr ? some->QueryComponentExact<Rigidbody>() : nullptr)
+                    PushBody(in, *body);
+                break;
+            case 6:
+                ChangeSettings(in, manager, world);
+                break;
+            case 7:
+                Query(in, manager, some);
+                break;
+            case 8:
+                if (some != nullptr)
+                    some->SetActive(in.Bit());
+                break;
+            case 9:
+                if (some != nullptr)
+                    DestroyWithChildren(world, some);
+                break;
+            default:
+                Step(in, manager);
+                break;
+        }
+    }
+    for (auto it = world.objects.rbegin(); it != world.objects.rend(); ++it)
+        DestroyLooseGameObject(**it);
+    manager.SetDefaultMaterial(PPtr<PhysicMaterial>());
+    for (PhysicMaterial* material : world.materials)
+        DestroyObjectAndFree(material);
+    for (Mesh* mesh : world.meshes)
+        DestroyObjectAndFree(mesh);
+    manager.Reset();
+    manager.AwakeAfterLoad(kDefaultAwakeFromLoad);
+}

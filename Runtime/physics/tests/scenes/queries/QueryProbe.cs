@@ -1,0 +1,139 @@
+using System.Globalization;
+using VeltoEngine;
+
+namespace PhysicsQueries
+{
+    /// Probes the query scene in its first fixed update, before any step:
+    /// 300 seeded rays through Physics.Raycast (default and given masks, with
+    /// and without a hit record), RaycastAll, Linecast and Collider.Raycast,
+    /// and the bodies' mass properties; then logs a damped body's velocities
+    /// and an interpolated body's poses for 30 fixed steps and quits. The
+    /// rays come from x' = (x * 1103515245 + 12345) mod 2^31 from seed 4049,
+    /// each draw x' / 2^31; every ray is logged as cast.
+    public class QueryProbe : MonoBehaviour
+    {
+        static readonly int[] Masks = {Physics.DefaultRaycastLayers, Physics.AllLayers, 1 << 8, (1 << 9) | 1, 1 << 2};
+
+        uint state = 4049;
+        int fixedUpdates;
+        Collider[] colliders;
+
+        float Next()
+        {
+            state = (state * 1103515245u + 12345u) & 0x7fffffffu;
+            return state / 2147483648f;
+        }
+
+        static string R(float value)
+        {
+            return value.ToString("R", CultureInfo.InvariantCulture);
+        }
+
+        static string V(Vector3 v)
+        {
+            return R(v.x) + " " + R(v.y) + " " + R(v.z);
+        }
+
+        static string Q(Quaternion q)
+        {
+            return R(q.x) + " " + R(q.y) + " " + R(q.z) + " " + R(q.w);
+        }
+
+        static string Hit(bool found, RaycastHit hit)
+        {
+            if (!found)
+                return "none";
+            Vector2 uv = hit.textureCoord;
+            string body = hit.rigidbody != null ? hit.rigidbody.name : "-";
+            return hit.collider.name + " " + body + " " + V(hit.point) + " " + V(hit.normal) + " " + R(hit.distance) +
+                   " " + hit.triangleIndex + " " + R(uv.x) + " " + R(uv.y);
+        }
+
+        static Rigidbody Body(string name)
+        {
+            return GameObject.Find(name).GetComponent<Rigidbody>();
+        }
+
+        static void LogBody(Rigidbody body)
+        {
+            Debug.Log("body " + body.name + " " + R(body.mass) + " " + V(body.centerOfMass) + " " +
+                      V(body.inertiaTensor) + " " + Q(body.inertiaTensorRotation) + " " + V(body.worldCenterOfMass));
+        }
+
+        void Cast(int i)
+        {
+            Vector3 origin = new Vector3(Next() * 28f - 14f, Next() * 28f - 14f, Next() * 28f - 14f);
+            Vector3 target = new Vector3(Next() * 16f - 8f, Next() * 16f - 8f, Next() * 16f - 8f);
+            Vector3 direction = (target - origin).normalized;
+            float length = 5f + Next() * 25f;
+            float distance = i % 3 == 0 ? float.PositiveInfinity : length;
+            int mask = Masks[i % Masks.Length];
+            Vector3 end = origin + direction * length;
+            Debug.Log("query " + i + " ray " + V(origin) + " " + V(direction) + " " + R(distance) + " " + mask + " " +
+                      V(end));
+            RaycastHit hit;
+            bool found = Physics.Raycast(origin, direction, out hit, distance);
+            Debug.Log("query " + i + " raycast " + Hit(found, hit));
+            found = Physics.Raycast(new Ray(origin, direction), out hit, distance, mask);
+            Debug.Log("query " + i + " masked " + Hit(found, hit));
+            Debug.Log("query " + i + " test " + (Physics.Raycast(origin, direction, distance, mask) ? "hit" : "none"));
+            RaycastHit[] all = Physics.RaycastAll(origin, direction, distance, mask);
+            string text = all.Length.ToString();
+            foreach (RaycastHit each in all)
+                text += " | " + Hit(true, each);
+            Debug.Log("query " + i + " all " + text);
+            found = Physics.Linecast(origin, end, out hit);
+            Debug.Log("query " + i + " linecast " + Hit(found, hit));
+            Collider collider = colliders[i % colliders.Length];
+            found = collider.Raycast(new Ray(origin, direction), out hit, distance);
+            Debug.Log("query " + i + " collider " + collider.name + " " + Hit(found, hit));
+        }
+
+        void Probe()
+        {
+            colliders = new Collider[ColliderNames.All.Length];
+            for (int i = 0; i < colliders.Length; ++i)
+                colliders[i] = GameObject.Find(ColliderNames.All[i]).GetComponent<Collider>();
+            for (int i = 0; i < 300; ++i)
+                Cast(i);
+            LogBody(Body("Compound"));
+            Rigidbody lone = Body("Lone");
+            LogBody(lone);
+            lone.SetDensity(2f);
+            Debug.Log("density Lone " + R(lone.mass));
+            Rigidbody dragged = Body("Dragged");
+            dragged.velocity = new Vector3(5f, -2f, 1f);
+            dragged.angularVelocity = new Vector3(0f, 3f, 1f);
+            Rigidbody glider = Body("Glider");
+            glider.velocity = new Vector3(3f, 1f, 0f);
+            glider.angularVelocity = new Vector3(0f, 2f, 1f);
+        }
+
+        // A fixed update runs before the step of its fixed step.
+        void FixedUpdate()
+        {
+            int steps = fixedUpdates++;
+            if (steps == 0)
+                Probe();
+            Rigidbody dragged = Body("Dragged");
+            Debug.Log("drag " + steps + " " + V(dragged.velocity) + " " + V(dragged.angularVelocity));
+            Rigidbody glider = Body("Glider");
+            Debug.Log("fixed " + Time.frameCount + " " + V(glider.position) + " " + Q(glider.rotation));
+            if (steps == 30)
+            {
+                Application.Quit();
+                enabled = false;
+            }
+        }
+
+        void Update()
+        {
+            if (fixedUpdates == 0)
+                return;
+            Rigidbody glider = Body("Glider");
+            Debug.Log("interp " + Time.frameCount + " " + R(Time.time) + " " + R(Time.fixedTime) + " " +
+                      R(Time.fixedDeltaTime) + " " + V(glider.transform.position) + " " + Q(glider.transform.rotation) +
+                      " " + V(glider.position) + " " + Q(glider.rotation));
+        }
+    }
+}

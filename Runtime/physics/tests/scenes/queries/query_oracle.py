@@ -1,0 +1,654 @@
+#!/usr/bin/env python3
+"""The analytic answers of the 3D queries over the query scene, in double.
+
+Reads the scene's plain description (queries.json beside the scene folder)
+and the player's log of the query probe, computes every answer from the
+shapes' geometry alone and compares:
+
+    query_oracle.py queries.json player.log [--no-trigger-hits]
+
+Ray casts must agree on the collider, its body, the face of a mesh and
+within 1e-4 on point, normal, distance and texture coordinate (the point
+and distance allow float spacing far from the origin). Rays that pass
+within 1e-4 of an edge, graze a surface, start on one or end on one are
+counted as close calls and left out, at most 5 percent of them. The bodies'
+mass properties must agree within 1e-5 relative, the drag within 1e-4
+relative and the interpolated poses within 1e-5. Exits non-zero with the
+disagreements listed.
+"""
+import json
+import math
+import sys
+
+EPS = 1e-4
+TOLERANCE = 1e-4
+INTERPOLATION_TOLERANCE = 1e-5
+BARYCENTRIC_MARGIN = 2e-5
+MAX_CLOSE_CALLS = 0.05
+
+
+class CloseCall(Exception):
+    """The answer is within float noise of changing."""
+
+
+# Vectors and quaternions (x, y, z, w).
+
+def add(a, b):
+    return [a[0] + b[0], a[1] + b[1], a[2] + b[2]]
+
+
+def sub(a, b):
+    return [a[0] - b[0], a[1] - b[1], a[2] - b[2]]
+
+
+def mul(a, s):
+    return [a[0] * s, a[1] * s, a[2] * s]
+
+
+def dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def cross(a, b):
+    return [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+
+
+def length(a):
+    return math.sqrt(dot(a, a))
+
+
+def unit(a):
+    n = length(a)
+    return mul(a, 1.0 / n)
+
+
+def qmul(a, b):
+    ax, ay, az, aw = a
+    bx, by, bz, bw = b
+    return [aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
+            aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz]
+
+
+def qconj(q):
+    return [-q[0], -q[1], -q[2], q[3]]
+
+
+def rotate(q, v):
+    r = qmul(qmul(q, [v[0], v[1], v[2], 0.0]), qconj(q))
+    return r[:3]
+
+
+def matrix(q):
+    """Columns are the rotated axes."""
+    return [rotate(q, axis) for axis in ([1, 0, 0], [0, 1, 0], [0, 0, 1])]
+
+
+def slerp(a, b, t):
+    d = sum(x * y for x, y in zip(a, b))
+    if d < 0:
+        b, d = [-x for x in b], -d
+    if d > 0.9995:
+        r = [x + (y - x) * t for x, y in zip(a, b)]
+    else:
+        angle = math.acos(min(1.0, d))
+        s = math.sin(angle)
+        wa, wb = math.sin((1 - t) * angle) / s, math.sin(t * angle) / s
+        r = [x * wa + y * wb for x, y in zip(a, b)]
+    n = math.sqrt(sum(x * x for x in r))
+    return [x / n for x in r]
+
+
+CAPSULE_TURNS = {0: [0, 0, math.sqrt(0.5), math.sqrt(0.5)], 2: [math.sqrt(0.5), 0, 0, math.sqrt(0.5)]}
+
+
+# The scene.
+
+class Frame:
+    def __init__(self, position, rotation, scale):
+        self.position, self.rotation, self.scale = position, rotation, scale
+
+    def point(self, local):
+        return add(self.position, rotate(self.rotation, [local[i] * self.scale[i] for i in range(3)]))
+
+
+def world_frames(objects):
+    """Parents carry no scale in the scene, so a child's lossy scale is its own."""
+    frames = {}
+    for o in objects:
+        local = Frame(o["position"], o["rotation"], o["scale"])
+        parent = frames.get(o["parent"]) if o["parent"] else None
+        if parent is None:
+            frames[o["name"]] = local
+        else:
+            frames[o["name"]] = Frame(parent.point(local.position), qmul(parent.rotation, local.rotation),
+                                      local.scale)
+    return frames
+
+
+class Shape:
+    def __init__(self, name, layer, trigger, body):
+        self.name, self.layer, self.trigger, self.body = name, layer, trigger, body
+
+    def hit(self, o, d, reach):
+        """(distance, normal, face, u, v) or None; raises CloseCall."""
+        raise NotImplementedError
+
+
+class Posed(Shape):
+    def local_ray(self, o, d):
+        inverse = qconj(self.rotation)
+        return rotate(inverse, sub(o, self.centre)), rotate(inverse, d)
+
+
+def near(a, b):
+    return abs(a - b) < EPS
+
+
+class Box(Posed):
+    def __init__(self, name, layer, trigger, body, centre, rotation, half):
+        super().__init__(name, layer, trigger, body)
+        self.centre, self.rotation, self.half = centre, rotation, half
+        self.volume = 8 * half[0] * half[1] * half[2]
+        x2, y2, z2 = (h * h for h in half)
+        self.unit_inertia = [(y2 + z2) / 3, (x2 + z2) / 3, (x2 + y2) / 3]
+
+    def hit(self, o, d, reach):
+        lo, ld = self.local_ray(o, d)
+        outside = [abs(lo[i]) - self.half[i] for i in range(3)]
+        if near(max(outside), 0.0) and all(x < EPS for x in outside):
+            raise CloseCall
+        if max(outside) <= 0:
+            return None
+        enters, leave = [], math.inf
+        for i in range(3):
+            if ld[i] == 0.0:
+                if abs(lo[i]) > self.half[i]:
+                    return None
+                continue
+            t0, t1 = (-self.half[i] - lo[i]) / ld[i], (self.half[i] - lo[i]) / ld[i]
+            sign = -1.0
+            if t0 > t1:
+                t0, t1, sign = t1, t0, 1.0
+            enters.append((t0, i, sign))
+            leave = min(leave, t1)
+        enters.sort(reverse=True)
+        enter, axis, sign = enters[0]
+        if near(enter, leave) or (len(enters) > 1 and near(enters[0][0], enters[1][0])):
+            if enter <= leave + EPS and enter >= -EPS and enter <= reach + EPS:
+                raise CloseCall
+        if enter > leave or enter < 0 or enter > reach:
+            return None
+        if near(enter, reach):
+            raise CloseCall
+        normal = [0.0, 0.0, 0.0]
+        normal[axis] = sign
+        return enter, rotate(self.rotation, normal), 0, 0.0, 0.0
+
+
+def ray_sphere(lo, d, r, reach, close):
+    """The entry of a ray into a sphere at the local origin."""
+    b = dot(lo, d)
+    c = dot(lo, lo) - r * r
+    inside = math.sqrt(dot(lo, lo)) - r
+    if near(inside, 0.0):
+        close()
+    if c <= 0 or b >= 0:
+        return None
+    miss = math.sqrt(max(0.0, dot(lo, lo) - b * b)) - r
+    if near(miss, 0.0):
+        close()
+    if miss > 0:
+        return None
+    t = -b - math.sqrt(b * b - c)
+    if near(t, reach):
+        close()
+    return t if t <= reach else None
+
+
+def raise_close():
+    raise CloseCall
+
+
+class Sphere(Shape):
+    def __init__(self, name, layer, trigger, body, centre, radius):
+        super().__init__(name, layer, trigger, body)
+        self.centre, self.radius = centre, radius
+        self.rotation = [0, 0, 0, 1]
+        self.volume = 4.0 / 3.0 * math.pi * radius ** 3
+        self.unit_inertia = [0.4 * radius * radius] * 3
+
+    def hit(self, o, d, reach):
+        lo = sub(o, self.centre)
+        t = ray_sphere(lo, d, self.radius, reach, raise_close)
+        if t is None:
+            return None
+        return t, unit(add(lo, mul(d, t))), 0, 0.0, 0.0
+
+
+class Capsule(Posed):
+    """Along its local y: the segment from -half to +half, grown by the radius."""
+
+    def __init__(self, name, layer, trigger, body, centre, rotation, radius, height):
+        super().__init__(name, layer, trigger, body)
+        self.centre, self.rotation, self.radius, self.half = centre, rotation, radius, height / 2
+        r, h = radius, height
+        cylinder = math.pi * r * r * h
+        spheres = 4.0 / 3.0 * math.pi * r ** 3
+        self.volume = cylinder + spheres
+        axial = cylinder * r * r / 2 + spheres * 2 * r * r / 5
+        across = cylinder * (h * h / 12 + r * r / 4) + spheres * (2 * r * r / 5 + h * h / 4 + 3 * h * r / 8)
+        self.unit_inertia = [across / self.volume, axial / self.volume, across / self.volume]
+
+    def hit(self, o, d, reach):
+        lo, ld = self.local_ray(o, d)
+        r, half = self.radius, self.half
+        axis_point = [0.0, max(-half, min(half, lo[1])), 0.0]
+        if near(length(sub(lo, axis_point)), r):
+            raise CloseCall
+        if length(sub(lo, axis_point)) <= r:
+            return None
+        best = None
+        a = ld[0] ** 2 + ld[2] ** 2
+        if a > 0:
+            b = (lo[0] * ld[0] + lo[2] * ld[2]) / a
+            c = (lo[0] ** 2 + lo[2] ** 2 - r * r) / a
+            if c > 0 and b < 0:
+                miss = math.sqrt(max(0.0, lo[0] ** 2 + lo[2] ** 2 - (lo[0] * ld[0] + lo[2] * ld[2]) ** 2 / a)) - r
+                if near(miss, 0.0):
+                    raise CloseCall
+                if miss <= 0:
+                    t = -b - math.sqrt(b * b - c)
+                    y = lo[1] + ld[1] * t
+                    if -half <= y <= half:
+                        best = (t, unit([lo[0] + ld[0] * t, 0.0, lo[2] + ld[2] * t]))
+        for end in (-half, half):
+            el = sub(lo, [0.0, end, 0.0])
+            t = ray_sphere(el, ld, r, math.inf, raise_close)
+            if t is not None and (best is None or t < best[0]):
+                best = (t, unit(add(el, mul(ld, t))))
+        if best is None:
+            return None
+        if near(best[0], reach):
+            raise CloseCall
+        if best[0] > reach:
+            return None
+        return best[0], rotate(self.rotation, best[1]), 0, 0.0, 0.0
+
+
+class Mesh(Shape):
+    """World triangles; the front faces are those whose outward normal faces the ray."""
+
+    def __init__(self, name, layer, trigger, body, triangles, mirrored, uv, indices):
+        super().__init__(name, layer, trigger, body)
+        self.triangles, self.mirrored, self.uv, self.indices = triangles, mirrored, uv, indices
+
+    def hit(self, o, d, reach):
+        best = None
+        for face, (a, b, c) in enumerate(self.triangles):
+            e1, e2 = sub(b, a), sub(c, a)
+            n = cross(e1, e2)
+            outward = mul(n, -1.0 if self.mirrored else 1.0)
+            facing = dot(d, unit(outward))
+            p = cross(d, e2)
+            det = dot(e1, p)
+            if det == 0.0:
+                continue
+            s = sub(o, a)
+            u = dot(s, p) / det
+            q = cross(s, e1)
+            v = dot(d, q) / det
+            t = dot(e2, q) / det
+            margin = min(u, v, 1 - u - v)
+            if t < -EPS or abs(margin) > BARYCENTRIC_MARGIN and margin < 0:
+                continue
+            if abs(margin) <= BARYCENTRIC_MARGIN or abs(facing) < 1e-5 or near(t, 0.0):
+                if facing < 1e-5 and t <= reach + EPS:
+                    raise CloseCall
+                continue
+            if facing >= 0 or t > reach:
+                if near(t, reach) and facing < 0:
+                    raise CloseCall
+                continue
+            if best is not None and near(best[0], t):
+                raise CloseCall
+            if best is None or t < best[0]:
+                best = (t, unit(outward), face, u, v)
+        if best is not None and near(best[0], reach):
+            raise CloseCall
+        return best
+
+    def texture_coordinate(self, face, u, v):
+        if not self.uv:
+            return 0.0, 0.0
+        i0, i1, i2 = self.indices[face]
+        return tuple(self.uv[i0][k] * (1 - u - v) + self.uv[i1][k] * u + self.uv[i2][k] * v for k in range(2))
+
+
+class Hull(Shape):
+    """A convex mesh: its faces' planes, outward."""
+
+    def __init__(self, name, layer, trigger, body, triangles, mirrored):
+        super().__init__(name, layer, trigger, body)
+        self.planes = []
+        for a, b, c in triangles:
+            n = unit(cross(sub(b, a), sub(c, a)))
+            if mirrored:
+                n = mul(n, -1.0)
+            self.planes.append((n, dot(n, a)))
+
+    def hit(self, o, d, reach):
+        distances = [dot(n, o) - k for n, k in self.planes]
+        if near(max(distances), 0.0):
+            raise CloseCall
+        if max(distances) <= 0:
+            return None
+        enters, leave = [], math.inf
+        for (n, k), dist in zip(self.planes, distances):
+            rate = dot(n, d)
+            if rate == 0.0:
+                if dist > 0:
+                    return None
+                continue
+            t = -dist / rate
+            if rate < 0:
+                enters.append((t, n))
+            else:
+                leave = min(leave, t)
+        enters.sort(key=lambda e: -e[0])
+        enter, normal = enters[0]
+        if near(enter, leave) or (len(enters) > 1 and near(enters[0][0], enters[1][0])):
+            if -EPS <= enter <= min(leave, reach) + EPS:
+                raise CloseCall
+        if enter > leave or enter < 0 or enter > reach:
+            return None
+        if near(enter, reach):
+            raise CloseCall
+        return enter, normal, None, 0.0, 0.0
+
+
+def attached_body(objects_by_name, name):
+    while name is not None:
+        o = objects_by_name[name]
+        if o["body"] is not None:
+            return name
+        name = o["parent"]
+    return None
+
+
+def build_shapes(world):
+    frames = world_frames(world["objects"])
+    meshes = {m["name"]: m for m in world["meshes"]}
+    by_name = {o["name"]: o for o in world["objects"]}
+    shapes = {}
+    for o in world["objects"]:
+        frame = frames[o["name"]]
+        body = attached_body(by_name, o["name"])
+        for c in o["colliders"]:
+            common = (o["name"], o["layer"], c["isTrigger"], body)
+            s = frame.scale
+            if c["type"] == "box":
+                half = [abs(s[i] * c["size"][i] * 0.5) for i in range(3)]
+                shape = Box(*common, frame.point(c["center"]), frame.rotation, half)
+            elif c["type"] == "sphere":
+                radius = max(1e-5, abs(c["radius"] * max(abs(x) for x in s)))
+                shape = Sphere(*common, frame.point(c["center"]), radius)
+            elif c["type"] == "capsule":
+                r = c["radius"] * max(abs(s[0]), abs(s[2]))
+                height = max(1e-5, max(1e-5, abs(c["height"] * s[1])) - 2 * r)
+                turn = CAPSULE_TURNS.get(c["direction"], [1, 0, 0, 0])
+                shape = Capsule(*common, frame.point(c["center"]), qmul(frame.rotation, turn), max(1e-5, r), height)
+            else:
+                mesh = meshes[c["mesh"]]
+                v = mesh["vertices"]
+                indices = [mesh["triangles"][k:k + 3] for k in range(0, len(mesh["triangles"]), 3)]
+                triangles = [[frame.point(v[i]) for i in tri] for tri in indices]
+                mirrored = s[0] * s[1] * s[2] < 0
+                if c["convex"]:
+                    shape = Hull(*common, triangles, mirrored)
+                else:
+                    shape = Mesh(*common, triangles, mirrored, mesh["uv"], indices)
+            shapes[o["name"]] = shape
+    return shapes, frames
+
+
+# The casts.
+
+def cast(shape, o, d, reach):
+    found = shape.hit(o, d, reach)
+    if found is None:
+        return None
+    t, normal, face, u, v = found
+    uv = shape.texture_coordinate(face, u, v) if isinstance(shape, Mesh) else (0.0, 0.0)
+    return {"name": shape.name, "body": shape.body or "-", "point": add(o, mul(d, t)), "normal": normal,
+            "distance": t, "face": face, "uv": uv}
+
+
+def scene_hits(shapes, o, d, reach, mask, hit_triggers):
+    hits = []
+    for shape in shapes.values():
+        if not (1 << shape.layer) & mask or (shape.trigger and not hit_triggers):
+            continue
+        found = cast(shape, o, d, reach)
+        if found is not None:
+            hits.append(found)
+    return hits
+
+
+def closest(hits):
+    if not hits:
+        return None
+    hits = sorted(hits, key=lambda h: h["distance"])
+    if len(hits) > 1 and near(hits[0]["distance"], hits[1]["distance"]):
+        raise CloseCall
+    return hits[0]
+
+
+def parse_hit(words):
+    """name body px py pz nx ny nz distance face u v"""
+    if words[0] == "none":
+        return None, words[1:]
+    f = [float(w) for w in words[2:12]]
+    return {"name": words[0], "body": words[1], "point": f[0:3], "normal": f[3:6], "distance": f[6],
+            "face": int(f[7]), "uv": (f[8], f[9])}, words[12:]
+
+
+def differences(expected, got, convex_names):
+    if expected is None or got is None:
+        return [] if expected is got else ["expected %s, got %s" % (
+            expected["name"] if expected else "none", got["name"] if got else "none")]
+    out = []
+    if expected["name"] != got["name"] or expected["body"] != got["body"]:
+        return ["expected %s (%s), got %s (%s)" % (expected["name"], expected["body"], got["name"], got["body"])]
+    scale = max(1.0, length(expected["point"]) / 10.0)
+    if max(abs(a - b) for a, b in zip(expected["point"], got["point"])) > TOLERANCE * scale:
+        out.append("point %s vs %s" % (expected["point"], got["point"]))
+    if max(abs(a - b) for a, b in zip(expected["normal"], got["normal"])) > TOLERANCE:
+        out.append("normal %s vs %s" % (expected["normal"], got["normal"]))
+    if abs(expected["distance"] - got["distance"]) > TOLERANCE * scale:
+        out.append("distance %r vs %r" % (expected["distance"], got["distance"]))
+    if expected["name"] not in convex_names:
+        if expected["face"] != got["face"]:
+            out.append("face %d vs %d" % (expected["face"], got["face"]))
+        elif max(abs(a - b) for a, b in zip(expected["uv"], got["uv"])) > TOLERANCE:
+            out.append("uv %s vs %s" % (expected["uv"], got["uv"]))
+    return [expected["name"] + ": " + x for x in out]
+
+
+def check_queries(shapes, lines, hit_triggers, failures):
+    convex = {name for name, s in shapes.items() if isinstance(s, Hull)}
+    rays = {}
+    for words in lines:
+        if words[0] == "query":
+            rays.setdefault(int(words[1]), {})[words[2]] = words[3:]
+    close = 0
+    counts = {"hit": 0, "all": 0}
+    for i, calls in sorted(rays.items()):
+        f = [float(w) for w in calls["ray"]]
+        o, d, reach, mask, end = f[0:3], f[3:6], f[6], int(f[7]), f[8:11]
+        try:
+            checks = []
+            checks.append(("raycast", closest(scene_hits(shapes, o, d, reach, -5, hit_triggers)),
+                           parse_hit(calls["raycast"])[0]))
+            masked = scene_hits(shapes, o, d, reach, mask, hit_triggers)
+            checks.append(("masked", closest(masked), parse_hit(calls["masked"])[0]))
+            line = sub(end, o)
+            checks.append(("linecast", closest(scene_hits(shapes, o, unit(line), length(line), -5, hit_triggers)),
+                           parse_hit(calls["linecast"])[0]))
+            target = shapes[calls["collider"][0]]
+            checks.append(("collider", cast(target, o, d, reach), parse_hit(calls["collider"][1:])[0]))
+        except CloseCall:
+            close += 1
+            continue
+        for call, expected, got in checks:
+            for problem in differences(expected, got, convex):
+                failures.append("ray %d %s: %s" % (i, call, problem))
+            counts["hit"] += expected is not None
+        if calls["test"][0] != ("hit" if masked else "none"):
+            failures.append("ray %d test: %s, expected %d hits" % (i, calls["test"][0], len(masked)))
+        words = calls["all"]
+        reported = int(words[0])
+        got, rest = [], words[1:]
+        for _ in range(reported):
+            hit, rest = parse_hit(rest[1:])
+            got.append(hit)
+        if sorted(h["name"] for h in got) != sorted(h["name"] for h in masked):
+            failures.append("ray %d all: %s vs %s" % (i, sorted(h["name"] for h in got),
+                                                      sorted(h["name"] for h in masked)))
+            continue
+        by_name = {h["name"]: h for h in masked}
+        for hit in got:
+            for problem in differences(by_name[hit["name"]], hit, convex):
+                failures.append("ray %d all: %s" % (i, problem))
+        counts["all"] += len(got)
+    print("3D queries: %d rays, %d close calls left out, %d single hits and %d all-hits compared" % (
+        len(rays), close, counts["hit"], counts["all"]))
+    if close > MAX_CLOSE_CALLS * len(rays):
+        failures.append("%d close calls of %d rays" % (close, len(rays)))
+    if len(rays) != 300:
+        failures.append("%d rays logged, 300 cast" % len(rays))
+
+
+# The bodies.
+
+def body_tensor(shapes, frames, body, mass):
+    """Centre of mass and inertia tensor of a body's shapes in its frame, the mass spread by volume."""
+    frame = frames[body]
+    inverse = qconj(frame.rotation)
+    parts = []
+    for shape in shapes.values():
+        if shape.body != body or shape.trigger:
+            continue
+        centre = rotate(inverse, sub(shape.centre, frame.position))
+        axes = matrix(qmul(inverse, shape.rotation))
+        parts.append((shape.volume, centre, axes, shape.unit_inertia))
+    total = sum(p[0] for p in parts)
+    com = [sum(p[0] * p[1][k] for p in parts) / total for k in range(3)]
+    tensor = [[0.0] * 3 for _ in range(3)]
+    for volume, centre, axes, moments in parts:
+        m = mass * volume / total
+        r = sub(centre, com)
+        for i in range(3):
+            for j in range(3):
+                rotated = sum(axes[k][i] * moments[k] * axes[k][j] for k in range(3))
+                shift = (dot(r, r) if i == j else 0.0) - r[i] * r[j]
+                tensor[i][j] += m * (rotated + shift)
+    return com, tensor, total
+
+
+def check_bodies(shapes, frames, lines, failures):
+    checked = 0
+    for words in lines:
+        if words[0] == "body":
+            name = words[1]
+            f = [float(w) for w in words[2:]]
+            mass, com, moments, rotation, world_com = f[0], f[1:4], f[4:7], f[7:11], f[11:14]
+            expected_com, tensor, _ = body_tensor(shapes, frames, name, mass)
+            axes = matrix(rotation)
+            largest = max(abs(x) for row in tensor for x in row)
+            for i in range(3):
+                for j in range(3):
+                    got = sum(axes[k][i] * moments[k] * axes[k][j] for k in range(3))
+                    if abs(got - tensor[i][j]) > 1e-5 * largest + 1e-7:
+                        failures.append("%s inertia [%d][%d] %r, expected %r" % (name, i, j, got, tensor[i][j]))
+            if max(abs(a - b) for a, b in zip(com, expected_com)) > 1e-5:
+                failures.append("%s centre of mass %s, expected %s" % (name, com, expected_com))
+            expected_world = add(frames[name].position, rotate(frames[name].rotation, expected_com))
+            if max(abs(a - b) for a, b in zip(world_com, expected_world)) > 1e-5 * max(1.0, length(expected_world)):
+                failures.append("%s world centre of mass %s, expected %s" % (name, world_com, expected_world))
+            checked += 1
+        elif words[0] == "density":
+            _, _, volume = body_tensor(shapes, frames, words[1], 1.0)
+            if abs(float(words[2]) - 2.0 * volume) > 1e-5 * 2.0 * volume:
+                failures.append("%s mass by density %s, expected %r" % (words[1], words[2], 2.0 * volume))
+            checked += 1
+    if checked != 3:
+        failures.append("%d body lines, 3 expected" % checked)
+
+
+def check_drag(world, lines, failures):
+    body = next(o["body"] for o in world["objects"] if o["name"] == "Dragged")
+    dt = world["fixedStep"]
+    v0, w0 = [5.0, -2.0, 1.0], [0.0, 3.0, 1.0]
+    steps = 0
+    for words in lines:
+        if words[0] != "drag":
+            continue
+        n = int(words[1])
+        f = [float(w) for w in words[2:8]]
+        linear = 1.0 / (1.0 + dt * body["drag"]) ** n
+        angular = 1.0 / (1.0 + dt * body["angularDrag"]) ** n
+        expected = mul(v0, linear) + mul(w0, angular)
+        for got, want in zip(f, expected):
+            if abs(got - want) > 1e-4 * max(abs(want), 1e-2):
+                failures.append("drag step %d: %s, expected %s" % (n, f, expected))
+                break
+        steps += 1
+    if steps != 31:
+        failures.append("%d drag lines, 31 expected" % steps)
+
+
+def check_interpolation(lines, failures):
+    previous = None
+    checked = 0
+    for words in lines:
+        if words[0] == "fixed":
+            previous = [float(w) for w in words[2:9]]
+        elif words[0] == "interp" and previous is not None:
+            f = [float(w) for w in words[2:]]
+            time, fixed_time, dt = f[0:3]
+            shown, current = f[3:10], f[10:17]
+            t = max(0.0, min(1.0, (time - fixed_time) / dt))
+            position = [a * (1 - t) + b * t for a, b in zip(previous[:3], current[:3])]
+            rotation = slerp(previous[3:], current[3:], t)
+            if max(abs(a - b) for a, b in zip(position, shown[:3])) > INTERPOLATION_TOLERANCE or min(
+                    max(abs(a - b) for a, b in zip(rotation, shown[3:])),
+                    max(abs(a + b) for a, b in zip(rotation, shown[3:]))) > INTERPOLATION_TOLERANCE:
+                failures.append("frame %s interpolated %s, expected %s %s (t %r)" % (
+                    words[1], shown, position, rotation, t))
+            checked += 1
+    if checked < 15:
+        failures.append("%d interpolated frames logged" % checked)
+
+
+def main():
+    world = json.load(open(sys.argv[1]))
+    hit_triggers = "--no-trigger-hits" not in sys.argv[3:]
+    lines = [line.split() for line in open(sys.argv[2]) if line.strip()]
+    lines = [w for w in lines if w[0] in ("query", "body", "density", "drag", "fixed", "interp")]
+    shapes, frames = build_shapes(world)
+    failures = []
+    check_queries(shapes, lines, hit_triggers, failures)
+    check_bodies(shapes, frames, lines, failures)
+    check_drag(world, lines, failures)
+    check_interpolation(lines, failures)
+    for failure in failures[:60]:
+        print("MISMATCH " + failure)
+    if failures:
+        print("%d mismatches" % len(failures))
+        return 1
+    print("3D queries, bodies, drag and interpolation agree")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

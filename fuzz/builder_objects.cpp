@@ -1,0 +1,79 @@
+// The data builder past its JSON reading, on arbitrary sources. The input up
+// to its first 0x1E byte is one source file ("fuzz.json"); after it come up
+// to six files "a.png", "b.png", ... beside it, each as a 16-bit length (low
+// byte first) and its bytes, which the source's textures, cube faces and
+// sprites may name. The whole build runs:
+// images decoded and converted with their mips, cube faces checked against
+// each other, sprites traced over their textures' pixels, skinned meshes
+// and static batches combined, every object written. Whatever the sources,
+// the build must end in written files or a named refusal.
+
+#include "DataBuilder/DataBuilder.h"
+#include "DataBuilder/DataBuilderEngine.h"
+#include "Runtime/core/utilities/FileUtilities.h"
+
+#include "fuzz/FuzzEngineStart.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr size_t kMaxImages = 6;
+constexpr char kPartSeparator = '\x1e';
+std::string g_Folder;
+
+std::vector<std::string> SplitParts(const char* bytes, size_t length)
+{
+    std::vector<std::string> parts(1);
+    size_t at = 0;
+    while (at < length && bytes[at] != kPartSeparator)
+        parts[0].push_back(bytes[at++]);
+    ++at;
+    while (at + 2 <= length && parts.size() <= kMaxImages)
+    {
+        const size_t size = static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+        at += 2;
+        parts.emplace_back(bytes + at, std::min(size, length - at));
+        at += parts.back().size();
+    }
+    return parts;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartFuzzEngine();
+    StartDataBuilderEngine(nullptr);
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/velto-fuzz-build-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr)
+        std::abort();
+    g_Folder = buffer.data();
+    std::atexit([] { RemovePath(g_Folder); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<std::string> parts = SplitParts(reinterpret_cast<const char*>(data), size);
+    const std::string sources = g_Folder + "/sources";
+    const std::string output = g_Folder + "/Data";
+    RemovePath(sources);
+    RemovePath(output);
+    MakeDirectory(sources);
+    WriteBytesToFile(parts[0].data(), parts[0].size(), sources + "/fuzz.json");
+    for (size_t i = 1; i < parts.size(); ++i)
+    {
+        const std::string name = sources + "/" + static_cast<char>('a' + i - 1) + ".png";
+        WriteBytesToFile(parts[i].data(), parts[i].size(), name);
+    }
+    DataBuilder::BuildDataFolder(sources, output);
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The 3D physics module's serialized classes read from arbitrary bytes (the
+// first byte picks the class: the manager, a material, the box, sphere,
+// capsule and mesh colliders or a body), then used as loading uses them and
+// written back. The manager and a material wake and serve their values; the
+// components, whose game-object references come from the bytes, are checked
+// and written back without waking.
+
+#include "fuzz/PhysicsFuzzStart.h"
+#include "Runtime/objects/serialize/MemoryCacheReader.h"
+#include "Runtime/objects/serialize/MemoryCacheWriter.h"
+#include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/physics/bodies/Rigidbody.h"
+#include "Runtime/physics/colliders/BoxCollider.h"
+#include "Runtime/physics/colliders/CapsuleCollider.h"
+#include "Runtime/physics/colliders/SphereCollider.h"
+#include "Runtime/physics/materials/PhysicMaterial.h"
+#include "Runtime/physics/meshes/MeshCollider.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace
+{
+PhysicsManager* g_Manager = nullptr;
+
+template <class T>
+void ReadUseWriteAndFree(const std::uint8_t* data, std::size_t size)
+{
+    T* object = ProduceObject<T>();
+    {
+        dynamic_array<UInt8> buffer;
+        buffer.assign(data, data + size);
+        MemoryCacheReader source(buffer);
+        BinaryReadTransfer transfer;
+        transfer.GetCachedReader().InitRead(source, 0, buffer.size());
+        object->Transfer(transfer);
+        transfer.GetCachedReader().End();
+    }
+    if constexpr (std::is_same_v<T, PhysicsManager>)
+    {
+        // In the slot, as the loaded project settings are.
+        SetManagerInSlot(kPhysicsManagerSlot, object);
+        object->AwakeAfterLoad(kDidLoadFromDisk);
+        for (int layer = -1; layer <= 32; ++layer)
+            object->GetIgnoreLayerCollision(layer, 31 - layer);
+        object->GetGravity();
+        object->UpdateDefaultMaterial();
+    }
+    else if constexpr (std::is_same_v<T, PhysicMaterial>)
+    {
+        object->AwakeAfterLoad(kDidLoadFromDisk);
+        object->SetDynamicFriction(object->GetDynamicFriction());
+        object->SetBounceCombine(object->GetBounceCombine());
+        object->SetFrictionDirection2(object->GetFrictionDirection2());
+    }
+    else
+        object->CheckConsistency();
+    {
+        dynamic_array<UInt8> written;
+        MemoryCacheWriter sink(written);
+        BinaryWriteTransfer transfer;
+        transfer.GetCachedWriter().InitWrite(sink);
+        object->Transfer(transfer);
+        transfer.GetCachedWriter().CompleteWriting();
+    }
+    if constexpr (std::is_same_v<T, PhysicsManager>)
+        SetManagerInSlot(kPhysicsManagerSlot, g_Manager);
+    DestroyObjectAndFree(object);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_Manager = &StartPhysicsFuzzEngine();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    const std::uint8_t* rest = data + 1;
+    const std::size_t left = size - 1;
+    switch (data[0] % 7)
+    {
+        case 0: ReadUseWriteAndFree<PhysicsManager>(rest, left); break;
+        case 1: ReadUseWriteAndFree<PhysicMaterial>(rest, left); break;
+        case 2: ReadUseWriteAndFree<BoxCollider>(rest, left); break;
+        case 3: ReadUseWriteAndFree<SphereCollider>(rest, left); break;
+        case 4: ReadUseWriteAndFree<CapsuleCollider>(rest, left); break;
+        case 5: ReadUseWriteAndFree<MeshCollider>(rest, left); break;
+        default: ReadUseWriteAndFree<Rigidbody>(rest, left); break;
+    }
+    return 0;
+}
