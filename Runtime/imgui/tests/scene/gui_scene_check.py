@@ -32,7 +32,10 @@ the script's constants:
   sees a press unused, and repaints run back to front;
 - a window under GUI.matrix scaled by 2, dragged by the scenario: it ends
   moved by the drag divided by the scale, its cells twice as wide; a label
-  drawn with GUI.color (1, 0.5, 0.5) shows its colours times that.
+  drawn with GUI.color (1, 0.5, 0.5) shows its colours times that;
+- a modal window open for a few frames: a tap on the button meanwhile
+  reaches the modal window's function only (as an ignored event, being
+  outside it), not the window's controls nor the depth scripts.
 """
 
 import os
@@ -75,7 +78,7 @@ BUTTON_COLOURS = {"normal": ((255, 0, 0), (128, 0, 0)), "hover": ((255, 128, 0),
                   "active": ((255, 255, 0), (128, 128, 0))}
 TOGGLE_COLOURS = {False: ((0, 255, 0), (0, 128, 0)), True: ((0, 255, 255), (0, 128, 128))}
 BACKGROUND = (0, 0, 0)
-FRAMES = 32
+FRAMES = 38
 # Scenario touches are in points; the GUI works in pixels.
 SCALE = 2
 TOLERANCE = 2
@@ -108,7 +111,8 @@ def scenario_lines():
             "38 touch-begin 1 %s" % points(drag_from),
             "42 touch-move 1 %s" % points(drag_to),
             "46 touch-end 1 %s" % points(drag_to),
-            "50 touch-begin 1 %s" % points(button),
+            "56 tap 1 %s" % points(button),
+            "64 touch-begin 1 %s" % points(button),
             "200 quit"]
 
 
@@ -191,7 +195,7 @@ def queued_events():
     drag_from, drag_to = drag_points()
     for kind, at in [("tap", button), ("begin", button), ("move", OUTSIDE), ("end", OUTSIDE), ("tap", toggle),
                      ("tap", centre(DEPTH_BUTTON)), ("begin", drag_from), ("move", drag_to), ("end", drag_to),
-                     ("begin", button)]:
+                     ("tap", button), ("begin", button)]:
         if kind in ("tap", "begin"):
             if at != last:
                 events.append((2, at))
@@ -241,6 +245,21 @@ def check_pass(label, output):
     return failures
 
 
+def check_modal(label, output):
+    """The modal window is open over the frame of the tap at refresh 56:
+    its function sees that press, outside it and so ignored, and nothing
+    behind it does (the window's controls and both depth scripts), so the
+    button's clicks stay one."""
+    open_frames = [int(f) for f in re.findall(r"GUIModal: frame (\d+) open", output)]
+    modal_downs = [int(f) for f in re.findall(r"GUIModal: frame (\d+) modal event 11 raw 0", output)]
+    if len(modal_downs) != 1 or modal_downs[0] not in open_frames:
+        return ["%s: the modal window, open at frames %s, saw presses at %s" % (label, open_frames, modal_downs)]
+    frame = modal_downs[0]
+    behind = re.findall(r"(GUIScene: frame %d window event 0|GUIDepth -?\d+: frame %d event 0)" % (frame, frame),
+                        output)
+    return ["%s: behind the modal window %s" % (label, behind)] if behind else []
+
+
 def check_depths(label, output):
     """Two behaviours' buttons at one rect: the front one (lower depth)
     sees every press first and takes the tap on its button; the event
@@ -256,7 +275,8 @@ def check_depths(label, output):
     for depth, frame, kind in seen:
         frames.setdefault(int(frame), []).append((int(depth), int(kind)))
     downs = [f for f, events in frames.items() if (front, 0) in events]
-    presses = sum(1 for line in scenario_lines() if " tap " in line or " touch-begin " in line)
+    # The tap while the modal window is open reaches neither.
+    presses = sum(1 for line in scenario_lines() if " tap " in line or " touch-begin " in line) - 1
     if len(downs) != presses or any((back, 0) in events for events in frames.values()):
         failures.append("%s: the front behaviour saw presses at frames %s; the back one saw %s" %
                         (label, downs, [f for f, e in frames.items() if (back, 0) in e]))
@@ -380,6 +400,7 @@ def check(player, data, work, option, scenario):
     with open(os.path.join(work, "guiscene%s.log" % option), "w") as log:
         log.write(output)
     failures = check_log(label, output) + check_pass(label, output) + check_depths(label, output)
+    failures += check_modal(label, output)
     width, height, channels, rows = read_png(shot)
     failures += check_cells(label, rows, channels, "window", WINDOW, WINDOW_COLOURS, BACKGROUND)
     # The last press is held on the button; the toggle is on, the mouse off it.
@@ -404,7 +425,7 @@ def add_scene(sources, script):
                 "m_Component": [{"first": 4, "second": {"id": 991}}, {"first": 20, "second": {"id": 992}},
                                 {"first": 114, "second": {"id": 993}}, {"first": 114, "second": {"id": 994}},
                                 {"first": 114, "second": {"id": 995}}, {"first": 114, "second": {"id": 996}},
-                                {"first": 114, "second": {"id": 997}}]}},
+                                {"first": 114, "second": {"id": 997}}, {"first": 114, "second": {"id": 998}}]}},
             {"id": 991, "class": "Transform", "fields": {"m_GameObject": {"id": 990},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 992, "class": "Camera", "fields": {
@@ -425,7 +446,10 @@ def add_scene(sources, script):
              for i, depth in enumerate(DEPTHS)] + [
             {"id": 997, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 990}, "m_Enabled": True,
-                "m_Script": {"file": "sharedassets0.assets", "id": 997}}}]
+                "m_Script": {"file": "sharedassets0.assets", "id": 997}}},
+            {"id": 998, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 990}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 998}}}]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 990, "GUIScene", "GUISceneCheck", script)
@@ -433,6 +457,7 @@ def add_scene(sources, script):
     add_script(sources, 995, "GUIDepth", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIDepth.cs"))
     add_script(sources, 997, "GUITransform", "GUISceneCheck",
                os.path.join(os.path.dirname(script), "GUITransform.cs"))
+    add_script(sources, 998, "GUIModal", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIModal.cs"))
 
 
 def main():
