@@ -131,6 +131,8 @@ void InstallShellEngineHooks()
     HostUIKit::SetHardwareKeyHandler(&ForwardHardwareKey);
 
     PlayerSubsystemHooks& subsystems = GetPlayerSubsystemHooks();
+    // At quit the touch table and the queued accelerometer samples are emptied.
+    subsystems.clearTouchInput = &TouchTable::Reset;
     subsystems.finishWebRequests = &FinishWWWConnectionsAtQuit;
     if (subsystems.dropProcessedGUIEvents == nullptr)
         subsystems.dropProcessedGUIEvents = &DropUnconsumedGUIEvents;

@@ -30,8 +30,19 @@ int RunChildProgram(const std::vector<std::string>& arguments, std::string& outp
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    // The children are Mono programs: without its shared area the runtime
+    // makes no /dev/shm/mono.PID file, which a killed child would leave.
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        if (std::strncmp(*variable, "MONO_DISABLE_SHARED_AREA=", 25) != 0)
+            environment.emplace_back(*variable);
+    environment.emplace_back("MONO_DISABLE_SHARED_AREA=1");
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t child = -1;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0)

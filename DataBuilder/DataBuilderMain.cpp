@@ -2,12 +2,15 @@
 // source file of the folder into the Data folder DATA; exits 1 when anything
 // was wrong, having written nothing. "Bundle/Info.json" of the source folder
 // becomes the bundle's "Info.json" beside the Data folder.
+// databuild --verbose SOURCE DATA: the same, printing what the scripting
+// runtime prints as it starts and loads the assemblies.
 // databuild --classes: every class the builder can write, with its fields.
 
 #include "DataBuilder/BuildableClasses.h"
 #include "DataBuilder/BundleInfoWriter.h"
 #include "DataBuilder/DataBuilder.h"
 #include "DataBuilder/DataBuilderEngine.h"
+#include "DataBuilder/DataBuilderScripting.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 
@@ -18,6 +21,8 @@
 namespace
 {
 const char kUsage[] = "usage: databuild SOURCE DATA    builds the folder SOURCE into the Data folder DATA\n"
+                      "       databuild --verbose SOURCE DATA\n"
+                      "                                the same, with the scripting runtime's start messages\n"
                       "       databuild --classes      lists every class a source can make, with its fields\n"
                       "       databuild --help\n";
 
@@ -39,11 +44,18 @@ int main(int argc, char** argv)
 {
     const bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-help") == 0);
     const bool classes = argc == 2 && std::strcmp(argv[1], "--classes") == 0;
+    const bool verbose = argc == 4 && std::strcmp(argv[1], "--verbose") == 0;
+    if (verbose)
+    {
+        --argc;
+        ++argv;
+    }
     if (help || (!classes && argc != 3) || (argc == 3 && argv[1][0] == '-'))
     {
         std::fputs(kUsage, help ? stdout : stderr);
         return help ? 0 : 2;
     }
+    SetDataBuilderRuntimeMessagesShown(verbose);
     // The messages name the source file and line they are about.
     SetReportPlacePrinted(false);
     StartDataBuilderEngine();

@@ -10,6 +10,57 @@
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 
+#include <mono/utils/mono-logger.h>
+
+namespace
+{
+bool g_RuntimeMessagesShown = false;
+PrintHook g_OuterPrintHook = nullptr;
+
+/// Plain prints go nowhere; the rest goes on as it would have.
+int DropPlainPrints(int level, const char* format, va_list args)
+{
+    if (level == kConsolePlain)
+        return 0;
+    return g_OuterPrintHook != nullptr ? g_OuterPrintHook(level, format, args) : 1;
+}
+
+/// The runtime's own prints (its runtime version warning) join the engine's.
+void PrintRuntimeText(const char* text, mono_bool)
+{
+    PrintConsole("%s", text);
+}
+
+/// While it lives, the runtime's start and the loading of the assemblies
+/// print nothing unless their messages were asked for.
+class QuietRuntimeMessages
+{
+public:
+    QuietRuntimeMessages() : m_Quiet(!g_RuntimeMessagesShown)
+    {
+        if (!m_Quiet)
+            return;
+        g_OuterPrintHook = GetPrintHook();
+        SetPrintHook(&DropPlainPrints);
+    }
+    ~QuietRuntimeMessages()
+    {
+        if (m_Quiet)
+            SetPrintHook(g_OuterPrintHook);
+    }
+    QuietRuntimeMessages(const QuietRuntimeMessages&) = delete;
+    QuietRuntimeMessages& operator=(const QuietRuntimeMessages&) = delete;
+
+private:
+    bool m_Quiet;
+};
+} // namespace
+
+void SetDataBuilderRuntimeMessagesShown(bool shown)
+{
+    g_RuntimeMessagesShown = shown;
+}
+
 DataBuilderScripting::~DataBuilderScripting()
 {
     if (m_OwnedManager != nullptr)
@@ -37,6 +88,9 @@ bool DataBuilderScripting::Begin(const std::string& outputFolder, const std::vec
         }
         InstallMonoScriptingBridge();
         InitializeBindings();
+        mono_trace_set_print_handler(&PrintRuntimeText);
+        mono_trace_set_printerr_handler(&PrintRuntimeText);
+        QuietRuntimeMessages quiet;
         if (!InitializeMonoRuntime({managedFolder, GetSystemClassLibraryFolder()}, managedFolder))
         {
             ErrorString("The scripting runtime did not start; the script objects cannot be laid out");
@@ -57,6 +111,7 @@ bool DataBuilderScripting::Begin(const std::string& outputFolder, const std::vec
     }
     m_OwnedManager = ProduceObject<MonoManager>();
     m_OwnedManager->SetAssemblyNames(*assemblyNames);
+    QuietRuntimeMessages quiet;
     if (m_OwnedManager->LoadAndBindScripts() == MonoManager::kEngineAssemblyFailed)
     {
         ErrorString(FormatString("%s: the engine's assembly %s did not load", managedFolder.c_str(),

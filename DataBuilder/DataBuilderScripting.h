@@ -38,3 +38,8 @@ private:
 
 /// The runtime's end for a program that built data (nothing when it did not run).
 void StopDataBuilderScripting();
+
+/// Whether the runtime's start and the loading of the assemblies print what
+/// they do (the search paths, the runtime version, each assembly); off by
+/// default, so that a build prints what it wrote and what was wrong.
+void SetDataBuilderRuntimeMessagesShown(bool shown);

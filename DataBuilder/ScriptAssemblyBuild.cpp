@@ -14,10 +14,14 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <signal.h>
+#include <unistd.h>
 
 namespace
 {
@@ -29,6 +33,31 @@ const char kDefaultAssemblyName[] = "Assembly-CSharp.dll";
 const char kEngineModulePath[] = VELTO_ENGINE_MODULE;
 const char kKitModulePaths[] = VELTO_KIT_MODULES;
 const char kCompilerPath[] = VELTO_MCS_PROGRAM;
+// The compiler's scratch folders: the prefix, the builder's process ID, "-"
+// and mkdtemp's letters.
+const std::string kScratchPrefix = "velto-databuild-";
+
+/// Scratch folders of builders that are gone: a builder killed while
+/// compiling leaves its own behind. A process ID in use, or one another
+/// user's process holds, keeps its folder.
+void RemoveStaleScratchFolders(const std::string& parent)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(parent, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, kScratchPrefix.size(), kScratchPrefix) != 0)
+            continue;
+        const size_t dash = name.find('-', kScratchPrefix.size());
+        const std::string digits = name.substr(kScratchPrefix.size(), dash - kScratchPrefix.size());
+        if (dash == std::string::npos || digits.empty() || digits.size() > 10 ||
+            digits.find_first_not_of("0123456789") != std::string::npos || std::stoll(digits) > INT32_MAX)
+            continue;
+        const pid_t owner = static_cast<pid_t>(std::stoll(digits));
+        if (owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), error);
+    }
+}
 
 /// The kits' assemblies, in the build's order.
 const std::vector<std::string>& KitModulePaths()
@@ -222,8 +251,9 @@ bool ScriptAssemblyBuild::Compile()
         return false;
 
     const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = JoinPath(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp",
-                                   "velto-databuild-XXXXXX");
+    const std::string parent = temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp";
+    RemoveStaleScratchFolders(parent);
+    std::string pattern = JoinPath(parent, kScratchPrefix + std::to_string(getpid()) + "-XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr)
     {
         ReportSourceError(m_SourceFolder, 0, "no scratch folder for the compiler (" + pattern + ")");

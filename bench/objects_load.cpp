@@ -1,7 +1,8 @@
 // Cost of loading a serialized file of 10,000 objects through the persistent
 // manager: every object is given its instance ID, produced, read with its
-// class's binary transfer (a name, an array of floats, a reference) and
-// awoken; once one by one as dereferences load objects on the main thread,
+// class's binary transfer (the persistent-manager tests' sample asset: a
+// number, a name, an array of ints, a float, a reference and an empty array
+// of them) and awoken; once one by one as dereferences load objects on the main thread,
 // once as a whole file read as a level is and integrated in awake order. The
 // baseline is the least any loader of these files must do, measured in the
 // same run: a minimal loader reads the file's bytes with plain read(), and
@@ -9,16 +10,14 @@
 // the class's layout and where each object lies), enters it in a hash map
 // and awakes it with a virtual call. Plain read() of the same bytes from the
 // same warm page cache is printed beside it, informative. Two files:
-// scene-sized objects (32 floats) and asset-sized ones (1024 floats).
+// scene-sized objects (32 ints) and asset-sized ones (1024 ints).
 // Destroying the objects is not timed.
 //
 // Also timed: instance-ID lookups in the remapper, both ways, against a hash
 // map from int to int (the least any such table can cost).
 
-#include "Runtime/objects/model/EditorExtension.h"
-#include "Runtime/objects/model/PPtr.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
-#include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/serialize/tests/PersistentTestAsset.h"
 #include "Runtime/objects/serialize/tests/SerializedFileTestWriter.h"
 
 #include "bench/BenchEngine.h"
@@ -37,41 +36,13 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
-
-constexpr int ClassID_BenchAsset = 217;
-
-class BenchAsset : public EditorExtension
-{
-    REGISTER_DERIVED_CLASS(BenchAsset, EditorExtension)
-    DECLARE_OBJECT_SERIALIZE()
-
-    BenchAsset(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
-
-    int m_Value = 0;
-    std::string m_Name;
-    std::vector<float> m_Samples;
-    PPtr<Object> m_Next;
-};
-
-IMPLEMENT_CLASS(BenchAsset)
-IMPLEMENT_OBJECT_SERIALIZE(BenchAsset)
-
-template <class TransferFunction>
-void BenchAsset::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TRANSFER(m_Value);
-    TRANSFER(m_Name);
-    transfer.Align();
-    TRANSFER(m_Samples);
-    TRANSFER(m_Next);
-}
 
 namespace
 {
 constexpr int kObjectCount = 10000;
-// Floats per object: scene-sized objects and asset-sized ones.
+// Ints per object: scene-sized objects and asset-sized ones.
 constexpr int kSmallSamples = 32;
 constexpr int kLargeSamples = 1024;
 std::string g_Folder;
@@ -100,14 +71,14 @@ void WriteBenchFile(int samples)
     std::vector<Object*> objects;
     for (int pathID = 1; pathID <= kObjectCount; ++pathID)
     {
-        BenchAsset* asset = ProduceObject<BenchAsset>();
+        PersistentTestAsset* asset = ProduceObject<PersistentTestAsset>();
         asset->m_Value = pathID;
         asset->m_Name = "object " + std::to_string(pathID);
-        asset->m_Samples.assign(static_cast<size_t>(samples), static_cast<float>(pathID));
+        asset->m_Data.assign(static_cast<size_t>(samples), pathID);
         objects.push_back(asset);
     }
     for (size_t i = 0; i + 1 < objects.size(); ++i)
-        static_cast<BenchAsset*>(objects[i])->m_Next = objects[i + 1];
+        static_cast<PersistentTestAsset*>(objects[i])->m_Ref = objects[i + 1];
     if (!WriteObjectsAsDataFile(*GetPersistentManager(), FileName(samples), objects))
         std::abort();
 
@@ -127,7 +98,7 @@ void DestroyLoaded(benchmark::State& state, const std::string& name)
 {
     PersistentManager& manager = *GetPersistentManager();
     std::vector<Object*> loaded;
-    Object::FindObjectsOfClass(ClassID_BenchAsset, &loaded, false);
+    Object::FindObjectsOfClass(ClassID_PersistentTestAsset, &loaded, false);
     if (loaded.size() != static_cast<size_t>(kObjectCount))
         state.SkipWithError("not every object loaded");
     for (Object* object : loaded)
@@ -168,7 +139,7 @@ void BM_LoadWholeFile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kObjectCount);
 }
 
-/// The minimal loader's object: the bench class's fields, nothing else.
+/// The minimal loader's object: the sample asset's stored fields, nothing else.
 class MinimalAsset
 {
 public:
@@ -177,12 +148,14 @@ public:
 
     int m_Value = 0;
     std::string m_Name;
-    std::vector<float> m_Samples;
-    int m_NextFileID = 0;
-    int m_NextPathID = 0;
+    std::vector<int> m_Data;
+    float m_Scale = 1.0f;
+    int m_RefFileID = 0;
+    int m_RefPathID = 0;
+    std::vector<std::pair<int, int>> m_Refs;
 };
 
-/// Reads the bench class's fields as its transfer wrote them (little-endian,
+/// Reads the sample asset's fields as its transfer wrote them (little-endian,
 /// the array aligned to four bytes); false when the bytes run out.
 bool ReadMinimalAsset(const char* bytes, size_t size, MinimalAsset& asset)
 {
@@ -200,12 +173,23 @@ bool ReadMinimalAsset(const char* bytes, size_t size, MinimalAsset& asset)
     asset.m_Name.assign(bytes + at, static_cast<size_t>(length));
     at = (at + static_cast<size_t>(length) + 3) & ~size_t(3);
     int count = 0;
-    if (!readInt(count) || count < 0 || at + static_cast<size_t>(count) * sizeof(float) > size)
+    if (!readInt(count) || count < 0 || at + static_cast<size_t>(count) * sizeof(int) > size)
         return false;
-    asset.m_Samples.resize(static_cast<size_t>(count));
-    std::memcpy(asset.m_Samples.data(), bytes + at, static_cast<size_t>(count) * sizeof(float));
-    at += static_cast<size_t>(count) * sizeof(float);
-    return readInt(asset.m_NextFileID) && readInt(asset.m_NextPathID);
+    asset.m_Data.resize(static_cast<size_t>(count));
+    std::memcpy(asset.m_Data.data(), bytes + at, static_cast<size_t>(count) * sizeof(int));
+    at += static_cast<size_t>(count) * sizeof(int);
+    if (at + sizeof(float) > size)
+        return false;
+    std::memcpy(&asset.m_Scale, bytes + at, sizeof(float));
+    at += sizeof(float);
+    if (!readInt(asset.m_RefFileID) || !readInt(asset.m_RefPathID) || !readInt(count) || count < 0 ||
+        at + static_cast<size_t>(count) * 2 * sizeof(int) > size)
+        return false;
+    asset.m_Refs.resize(static_cast<size_t>(count));
+    for (std::pair<int, int>& reference : asset.m_Refs)
+        if (!readInt(reference.first) || !readInt(reference.second))
+            return false;
+    return true;
 }
 
 /// A file read front to back in pieces of 1 MiB into one buffer that is
@@ -282,7 +266,7 @@ void BM_MinimalLoader(benchmark::State& state)
             const char* bytes = reader.Bytes(place.start, place.size);
             MinimalAsset* asset = new MinimalAsset;
             if (bytes == nullptr || !ReadMinimalAsset(bytes, place.size, *asset) || asset->m_Value != place.pathID ||
-                asset->m_Samples.size() != static_cast<size_t>(samples))
+                asset->m_Data.size() != static_cast<size_t>(samples))
                 state.SkipWithError("the minimal loader misread an object");
             loaded.emplace(place.pathID, asset);
             asset->Awake();
@@ -359,7 +343,8 @@ int main(int argc, char** argv)
 {
     StartBenchEngineCore();
     RegisterClass_EditorExtension();
-    RegisterClass_BenchAsset();
+    RegisterClass_PersistentTestAsset();
+    PersistentTestAsset::SetTracked(false);
     InitializeBenchClasses(kBenchClassesOnly);
 
     const BenchTemporaryFolder folder("load");

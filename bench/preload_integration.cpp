@@ -19,11 +19,10 @@
 
 #include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/threads/Thread.h"
-#include "Runtime/objects/model/EditorExtension.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
-#include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/serialize/tests/PersistentTestAsset.h"
 #include "Runtime/objects/serialize/tests/SerializedFileTestWriter.h"
 #include "Runtime/objects/streaming/PreloadData.h"
 #include "Runtime/objects/streaming/PreloadLevelOperation.h"
@@ -40,33 +39,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-constexpr int ClassID_BenchAsset = 217;
-
-class BenchAsset : public EditorExtension
-{
-    REGISTER_DERIVED_CLASS(BenchAsset, EditorExtension)
-    DECLARE_OBJECT_SERIALIZE()
-
-    BenchAsset(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
-
-    int m_Value = 0;
-    std::string m_Name;
-    std::vector<float> m_Samples;
-};
-
-IMPLEMENT_CLASS(BenchAsset)
-IMPLEMENT_OBJECT_SERIALIZE(BenchAsset)
-
-template <class TransferFunction>
-void BenchAsset::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TRANSFER(m_Value);
-    TRANSFER(m_Name);
-    transfer.Align();
-    TRANSFER(m_Samples);
-}
 
 namespace
 {
@@ -86,12 +58,12 @@ struct PrioritySlices
 };
 std::map<int, PrioritySlices> g_Slices;
 
-BenchAsset* NewAsset(int value)
+PersistentTestAsset* NewAsset(int value)
 {
-    BenchAsset* asset = ProduceObject<BenchAsset>();
+    PersistentTestAsset* asset = ProduceObject<PersistentTestAsset>();
     asset->m_Value = value;
     asset->m_Name = "object " + std::to_string(value);
-    asset->m_Samples.assign(kSamples, static_cast<float>(value));
+    asset->m_Data.assign(kSamples, value);
     return asset;
 }
 
@@ -107,7 +79,7 @@ void WriteLevel()
     std::vector<Object*> shared = {preloadData};
     for (int value = 1; value <= kAssetCount; ++value)
     {
-        BenchAsset* asset = NewAsset(value);
+        PersistentTestAsset* asset = NewAsset(value);
         preloadData->m_Assets.push_back(PPtr<Object>(asset));
         shared.push_back(asset);
     }
@@ -123,7 +95,7 @@ void UnloadLevel(benchmark::State& state)
 {
     PersistentManager& manager = *GetPersistentManager();
     std::vector<Object*> loaded;
-    Object::FindObjectsOfClass(ClassID_BenchAsset, &loaded, false);
+    Object::FindObjectsOfClass(ClassID_PersistentTestAsset, &loaded, false);
     if (loaded.size() != static_cast<size_t>(kAssetCount + kSceneObjectCount))
         state.SkipWithError("not every object loaded");
     Object::FindObjectsOfClass(ClassID(PreloadData), &loaded, false);
@@ -188,7 +160,8 @@ int main(int argc, char** argv)
 {
     StartBenchEngineCore();
     RegisterAllClasses();
-    RegisterClass_BenchAsset();
+    RegisterClass_PersistentTestAsset();
+    PersistentTestAsset::SetTracked(false);
     InitializeBenchClasses(kBenchClassesOnly);
 
     const BenchTemporaryFolder folder("preload");

@@ -3,87 +3,21 @@
 // through the persistent manager (references resolved, other files named by
 // it looked up), then destroyed and the file forgotten again.
 //
-// The object classes are this target's own: one with fields of every kind of
-// count and reference, laid out like the persistent-manager tests' asset so
-// files those tests write are good seeds, and a one-field one in the script
-// behaviour's slot. Engine classes stay unregistered: their post-load work
-// needs a running engine, and their readers are the transfer kinds fuzzed here.
+// The object classes are the persistent-manager tests' sample asset (one with
+// fields of every kind of count and reference, so files those tests write are
+// good seeds; bytes past its stored fields go on into a map and nested arrays)
+// and their one-field stand-in in the script behaviour's slot. Engine classes
+// stay unregistered: their post-load work needs a running engine, and their
+// readers are the transfer kinds fuzzed here.
 
-#include "Runtime/objects/model/EditorExtension.h"
-#include "Runtime/objects/model/PPtr.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
-#include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/serialize/tests/PersistentTestAsset.h"
 
 #include "fuzz/FuzzEngineStart.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <string>
 #include <vector>
-
-constexpr int ClassID_FuzzAsset = 217;
-constexpr int ClassID_FuzzScript = 114;
-
-class FuzzAsset : public EditorExtension
-{
-    REGISTER_DERIVED_CLASS(FuzzAsset, EditorExtension)
-    DECLARE_OBJECT_SERIALIZE()
-
-    FuzzAsset(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
-
-    int m_Value = 0;
-    std::string m_Name;
-    std::vector<int> m_Data;
-    float m_Scale = 1.0f;
-    PPtr<Object> m_Ref;
-    std::vector<PPtr<Object>> m_Refs;
-    // Read only when the object's bytes go on past the fields above.
-    std::map<int, std::string> m_Table;
-    std::vector<std::vector<UInt8>> m_Nested;
-};
-
-class FuzzScript : public EditorExtension
-{
-    REGISTER_DERIVED_CLASS(FuzzScript, EditorExtension)
-    DECLARE_OBJECT_SERIALIZE()
-
-    FuzzScript(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
-
-    int m_Field = 0;
-};
-
-IMPLEMENT_CLASS(FuzzAsset)
-IMPLEMENT_OBJECT_SERIALIZE(FuzzAsset)
-IMPLEMENT_CLASS(FuzzScript)
-IMPLEMENT_OBJECT_SERIALIZE(FuzzScript)
-
-template <class TransferFunction>
-void FuzzAsset::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TRANSFER(m_Value);
-    TRANSFER(m_Name);
-    transfer.Align();
-    TRANSFER(m_Data);
-    TRANSFER(m_Scale);
-    TRANSFER(m_Ref);
-    TRANSFER(m_Refs);
-    if constexpr (TransferFunction::IsReading())
-    {
-        if (transfer.GetCachedReader().GetBytesLeft() == 0)
-            return;
-    }
-    TRANSFER(m_Table);
-    TRANSFER(m_Nested);
-}
-
-template <class TransferFunction>
-void FuzzScript::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TRANSFER(m_Field);
-}
 
 namespace
 {
@@ -94,8 +28,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     StartFuzzEngine();
     RegisterClass_EditorExtension();
-    RegisterClass_FuzzAsset();
-    RegisterClass_FuzzScript();
+    RegisterClass_PersistentTestAsset();
+    RegisterClass_PersistentTestScript();
+    PersistentTestAsset::SetTracked(false);
     Object::CallClassInitializers();
     InitPathNamePersistentManager();
     return 0;
@@ -137,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         for (Object* object : loaded)
         {
-            if (object->GetClassID() == ClassID_FuzzAsset)
+            if (object->GetClassID() == ClassID_PersistentTestAsset)
             {
                 // Following references may name other files; none of them exists.
-                FuzzAsset* asset = static_cast<FuzzAsset*>(object);
+                PersistentTestAsset* asset = static_cast<PersistentTestAsset*>(object);
                 manager.IsObjectAvailable(asset->m_Ref.GetInstanceID());
                 for (const PPtr<Object>& reference : asset->m_Refs)
                     manager.InstanceIDToLocalID(reference.GetInstanceID());

@@ -456,6 +456,59 @@ INSTANTIATE_TEST_SUITE_P(Devices, GlesSurfaceDeviceTest,
                              return "ES" + std::to_string(info.param.level) + (info.param.forceES2 ? "AsES2" : "");
                          });
 
+// On an ES 3 context the shell's surfaces go through the ES 3 device's own
+// entries: made again at another size they keep their texture's ID (mapped
+// to the new texture), 24-bit depth has its stencil and 16-bit none, and
+// setting the render target binds the shell's framebuffer at once, drawing
+// into its colour, while the device still clears it at its next draw.
+TEST_F(GlesSurfaceTest, OnES3TheShellsSurfacesKeepTheirIDsAndTheirFramebufferIsBoundAtOnce)
+{
+    MakeSurface(3);
+    Apply(Params(32, 24));
+    SetRenderTargetToSurface(&m_Surface);
+    SetPlatformGLESLevel(3);
+    ASSERT_TRUE(StartPlatformGfxDevice());
+    GfxDevice& device = GetGfxDevice();
+    ASSERT_EQ(device.GetRenderer(), kGfxRendererOpenGLES30);
+    ASSERT_NE(m_Surface.veltoColorBuffer, nullptr);
+    const TextureID id = m_Surface.veltoColorBuffer->textureID;
+    ASSERT_TRUE(id.IsValid());
+    EXPECT_TRUE(m_Surface.veltoDepthBuffer->packed);
+
+    // Smaller, with 16-bit depth: the same records, filled again.
+    VeltoColorSurface* const color = m_Surface.veltoColorBuffer;
+    Apply(Params(16, 12, 0, true, false));
+    ASSERT_EQ(m_Surface.veltoColorBuffer, color);
+    EXPECT_EQ(color->textureID, id) << "the texture keeps its ID";
+    EXPECT_EQ(device.GetNativeTextureID(id), static_cast<intptr_t>(m_Surface.targetColorRT));
+    EXPECT_EQ(color->width, 16);
+    EXPECT_FALSE(m_Surface.veltoDepthBuffer->packed) << "16 bits of depth hold no stencil";
+    EXPECT_EQ(m_Surface.veltoDepthBuffer->format, kDepthFormat16);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    SetRenderTargetToSurface(&m_Surface);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, static_cast<GLint>(m_Surface.targetFB)) << "bound when set";
+    GLint drawBuffer = 0;
+    glGetIntegerv(GL_DRAW_BUFFER0, &drawBuffer);
+    EXPECT_EQ(drawBuffer, GL_COLOR_ATTACHMENT0);
+    EXPECT_TRUE(Complete(m_Surface.targetFB));
+
+    device.BeginFrame();
+    device.SetViewport(0, 0, 16, 12);
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    device.Clear(kGfxClearColor | kGfxClearDepth, red, 1.0f, 0);
+    device.EndFrame();
+    uint8_t pixel[4] = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Surface.targetFB);
+    glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[0], 255) << "the device cleared the new target";
+    EXPECT_EQ(pixel[1], 0);
+    StopPlatformGfxDevice();
+    ResetGraphicsCapsToNoDevice();
+}
+
 TEST_F(GlesSurfaceTest, TeardownZeroesTheRecordAndDropsTheRenderTarget)
 {
     MakeSurface(3);

@@ -14,6 +14,7 @@
 
 #include "Classes/tests/CaptureImages.h"
 #include "Classes/tests/InProcessShell.h"
+#include "Classes/tests/LoopHookCensus.h"
 #include "Host/Scenario/ScenarioDriver.h"
 #include "Host/UIKit/tests/UIKitTestSupport.h"
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
@@ -42,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -140,6 +142,8 @@ struct RunRecord
     std::string documents;
     /// Each time the director asked: the opaque list, then the regular one.
     std::vector<std::vector<FilterRecord>> filters;
+    /// The loop hooks still empty at the end of the first frame.
+    std::vector<std::string> emptyHooks;
 };
 
 RunRecord g_Run;
@@ -288,7 +292,10 @@ void PrepareOnce()
 void AtSceneEnd()
 {
     if (g_Run.frames.empty())
+    {
+        g_Run.emptyHooks = EmptyPlayerLoopHooks();
         PrepareOnce();
+    }
     g_Run.frames.push_back(TakeSceneState());
     RunHook(g_PreviousSceneEnd);
 }
@@ -355,6 +362,7 @@ protected:
 
 using ShellPrimitives = InProcessRun;
 using ScriptCamera = InProcessRun;
+using PlayerHooks = InProcessRun;
 
 // ---------------------------------------------------------------------------
 // The scene worked out here: a unit cube at the origin turned by kCube, the
@@ -640,4 +648,42 @@ TEST_F(ScriptCamera, ShortcutsAnswerTheirComponentsAndScriptsJoinTheCamerasMessa
     };
     EXPECT_EQ(g_Run.filters, filters);
     EXPECT_EQ(g_Run.console.find("Exception"), std::string::npos) << g_Run.console;
+}
+
+// The loop steps of every module the player has are installed by the
+// module's registration; what stays empty belongs to modules still to come,
+// each named beside it.
+TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
+{
+    ASSERT_TRUE(LoopHookCensusCoversBothTables()) << "an entry of the hook tables is missing from the census";
+    const std::map<std::string, std::string> comingModule = {
+        {"AnimatorFixedUpdate1", "animator"},
+        {"AnimatorFixedUpdate2", "animator"},
+        {"AnimatorUpdate1", "animator"},
+        {"AnimatorUpdate2", "animator"},
+        {"ClothUpdate", "3D physics"},
+        {"NavMeshUpdate", "navigation, after this batch"},
+        {"LegacyAnimationUpdate", "animation clips and legacy animation"},
+        {"CanvasUpdate", "UI canvas"},
+        {"CanvasPrepareCameraCanvases", "UI canvas"},
+        {"CanvasRenderOverlays", "UI canvas"},
+        {"updateLegacyParticles", "legacy particles"},
+        {"createGUIState", "immediate-mode GUI"},
+        {"destroyGUIState", "immediate-mode GUI"},
+        {"processGUIInputEvents", "immediate-mode GUI"},
+        {"isKeyboardControlActive", "immediate-mode GUI"},
+        {"repaintGUI", "immediate-mode GUI"},
+        {"updateNetwork", "networking, after this batch"},
+        {"disconnectNetwork", "networking, after this batch"},
+    };
+    std::vector<std::string> unexpected;
+    for (const std::string& name : g_Run.emptyHooks)
+        if (comingModule.count(name) == 0)
+            unexpected.push_back(name);
+    EXPECT_EQ(unexpected, std::vector<std::string>()) << "empty, and no module to come fills them";
+    std::vector<std::string> filled;
+    for (const auto& [name, module] : comingModule)
+        if (std::find(g_Run.emptyHooks.begin(), g_Run.emptyHooks.end(), name) == g_Run.emptyHooks.end())
+            filled.push_back(name + " (" + module + ")");
+    EXPECT_EQ(filled, std::vector<std::string>()) << "filled now: take them out of the table";
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -76,6 +77,45 @@ TEST_F(DataBuildProgram, AFaultySourceIsNamedByFileAndLineAloneAndNothingIsWritt
     }
 }
 
+// A build with script objects prints the files it wrote, and what the
+// scripting runtime says as it starts and loads the assemblies only when
+// asked. Its compile leaves no scratch folder and clears those of builders
+// that are gone (a killed one leaves its own), but not those of running ones.
+TEST_F(DataBuildProgram, AScriptedBuildPrintsItsFilesAndClearsTheScratchOfGoneBuilders)
+{
+    const fs::path fixture = VELTO_SCRIPTED_SCENE_FIXTURE;
+    fs::copy(fixture / "sources", fs::path(m_Folder) / "Assets", fs::copy_options::recursive);
+    fs::create_directories(fs::path(m_Folder) / "Assets/Scripts");
+    fs::copy(fixture / "SceneScripts.cs", fs::path(m_Folder) / "Assets/Scripts/SceneScripts.cs");
+    const fs::path scratch = fs::path(m_Folder) / "tmp";
+    // A process ID above any the system gives out, and this test's own.
+    const fs::path gone = scratch / "velto-databuild-2147483646-AbCdEf";
+    const fs::path running = scratch / ("velto-databuild-" + std::to_string(getpid()) + "-GhIjKl");
+    Write("tmp/velto-databuild-2147483646-AbCdEf/Game.dll", "half a compile");
+    fs::create_directories(running);
+    const std::vector<std::string> environment = {"TMPDIR=" + scratch.string()};
+
+    const std::string runtimeLines[] = {"Mono path[0]", "Using default runtime", "Begin MonoManager ReloadAssembly",
+                                        "into Velto Child Domain"};
+    const ShellTests::RunResult quiet =
+        ShellTests::RunProgram({VELTO_DATABUILD, m_Folder + "/Assets", m_Folder + "/Data"}, environment);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_NE(quiet.output.find("databuild: " + m_Folder + "/Data/scriptedScene (8 objects)"), std::string::npos)
+        << quiet.output;
+    for (const std::string& line : runtimeLines)
+        EXPECT_EQ(quiet.output.find(line), std::string::npos) << quiet.output;
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{running.filename().string()});
+
+    const ShellTests::RunResult verbose =
+        ShellTests::RunProgram({VELTO_DATABUILD, "--verbose", m_Folder + "/Assets", m_Folder + "/Data"}, environment);
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.output;
+    for (const std::string& line : runtimeLines)
+        EXPECT_NE(verbose.output.find(line), std::string::npos) << verbose.output;
+}
+
 TEST_F(DataBuildProgram, UsageAndTheListOfClasses)
 {
     const struct
@@ -87,6 +127,7 @@ TEST_F(DataBuildProgram, UsageAndTheListOfClasses)
         {{}, 2, "usage: databuild SOURCE DATA"},
         {{"only-one"}, 2, "usage: databuild SOURCE DATA"},
         {{"--help"}, 0, "databuild --classes"},
+        {{"--verbose", "only-one"}, 2, "usage: databuild SOURCE DATA"},
         {{"--classes"}, 0, "\nTransform (4)\n  m_GameObject                      reference to GameObject\n"},
     };
     for (const auto& c : cases)

@@ -3,6 +3,7 @@
 // compiler's own message and nothing written; a build that fails after the
 // compile puts Managed back as it was.
 
+#include "DataBuilder/ChildProgram.h"
 #include "DataBuilder/DataBuilder.h"
 #include "DataBuilder/tests/DataBuilderTestSupport.h"
 
@@ -184,4 +185,16 @@ TEST_F(ScriptBuildTest, AMonoScriptNamingAKitNamesAPrebuiltAssembly)
         SCOPED_TRACE(name);
         EXPECT_EQ(ReadText(Managed(name)), ReadText(JoinPath(VELTO_MANAGED_DIR, name)));
     }
+}
+
+// The compiler is a Mono program: it runs without the runtime's shared area,
+// whose /dev/shm/mono.PID file a killed compiler would leave, whatever the
+// builder's environment says.
+TEST(ChildProgram, RunsWithoutMonosSharedArea)
+{
+    setenv("MONO_DISABLE_SHARED_AREA", "0", 1);
+    std::string output;
+    EXPECT_EQ(RunChildProgram({"/bin/sh", "-c", "printf '%s' \"$MONO_DISABLE_SHARED_AREA\""}, output), 0);
+    EXPECT_EQ(output, "1");
+    unsetenv("MONO_DISABLE_SHARED_AREA");
 }

@@ -62,6 +62,11 @@ void FillRenderTextureFormats(GraphicsCaps& caps, int apiLevel)
     formats[kRTFormatRGHalf] = formats[kRTFormatRHalf] = halfTargets && redGreen;
     formats[kRTFormatARGBFloat] = formats[kRTFormatRGFloat] = formats[kRTFormatRFloat] = floatTargets;
     formats[kRTFormatR8] = redGreen;
+    // ES 3 renders into 10-bit colour and signed integers itself, into
+    // packed floats with float targets.
+    formats[kRTFormatARGB2101010] = es3;
+    formats[kRTFormatDefaultHDR] = floatTargets;
+    formats[kRTFormatARGBInt] = formats[kRTFormatRGInt] = formats[kRTFormatRInt] = es3;
 }
 } // namespace
 

@@ -17,12 +17,22 @@ enum RenderTextureFormat
     kRTFormatARGB4444 = 5,
     kRTFormatARGB1555 = 6,
     kRTFormatDefault = 7,
+    /// 10-bit colour and 2-bit alpha (OpenGL ES 3).
+    kRTFormatARGB2101010 = 8,
+    /// Temporary buffers take the device's HDR format for it; a render
+    /// texture made with it is packed unsigned floats (11, 11, 10 bits) on
+    /// OpenGL ES 3.
+    kRTFormatDefaultHDR = 9,
     kRTFormatARGBFloat = 11,
     kRTFormatRGFloat = 12,
     kRTFormatRGHalf = 13,
     kRTFormatRFloat = 14,
     kRTFormatRHalf = 15,
     kRTFormatR8 = 16,
+    /// Signed 32-bit integers per channel (OpenGL ES 3).
+    kRTFormatARGBInt = 17,
+    kRTFormatRGInt = 18,
+    kRTFormatRInt = 19,
     kRTFormatCount = 21,
 };
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/Mono/behaviours/Coroutine.h"
 #include "Runtime/Mono/behaviours/MonoBehaviourMessages.h"
+#include "Runtime/Mono/behaviours/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/invocation/ScriptingExceptionLog.h"
 #include "Runtime/Mono/invocation/ScriptingInvocation.h"
@@ -13,7 +14,7 @@
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/objects/serialize/TypeTree.h"
 
-IMPLEMENT_CLASS_WITH_CALLBACKS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, nullptr)
+IMPLEMENT_CLASS_WITH_CALLBACKS(MonoBehaviour, &MonoBehaviour::InitializeClass, nullptr, &MonoBehaviour::CleanupClass)
 IMPLEMENT_OBJECT_SERIALIZE(MonoBehaviour)
 
 namespace
@@ -54,6 +55,12 @@ void MonoBehaviour::InitializeClass()
     RegisterMonoBehaviourMessageHandler();
     AddAllowedFieldRename("GUISkin", "customStyles", "m_CustomStyles");
     AddAllowedFieldRename("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
+    RegisterMonoBehaviourPropertyBinding();
+}
+
+void MonoBehaviour::CleanupClass()
+{
+    ReleaseMonoBehaviourPropertyBinding();
 }
 
 MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)

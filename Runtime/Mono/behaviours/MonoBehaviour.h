@@ -92,8 +92,11 @@ class MonoBehaviour : public Behaviour
     DECLARE_OBJECT_SERIALIZE()
 
     MonoBehaviour(MemoryLabel label, ObjectCreationMode mode);
-    /// After every class is registered: the message handler and the field renames.
+    /// After every class is registered: the message handler, the field renames
+    /// and the animation binding of the enabled flag.
     static void InitializeClass();
+    /// At shutdown: frees the animation binding.
+    static void CleanupClass();
     /// Under the object-creation lock the instance is released and the
     /// coroutines stopped; then the list nodes leave their managers.
     ~MonoBehaviour() override;

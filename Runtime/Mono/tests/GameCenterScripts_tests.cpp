@@ -31,6 +31,7 @@
 #include "Runtime/player/loop/PlayerLoop.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 #include "Runtime/player/resources/GenericSlowGarbageCollector.h"
+#include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 #include "Runtime/textures/RegisterTextures.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
@@ -191,8 +192,9 @@ protected:
         GetEngineEntryHooks().exitProcess = [](int) { ADD_FAILURE() << "the player gave up starting"; };
         InitializeMono();
         InitializeBindings();
-        // Photos become Texture2D objects.
+        // Photos become Texture2D objects; players' default images are made by scripts.
         InitializeTextures();
+        InitializeRenderBindings();
         HostGameKit::RegisterGameCenterScenarioService();
         VeltoLoadEngine(s_Bundle->Path().c_str());
         ASSERT_TRUE(PlayerInitEngineGraphics());

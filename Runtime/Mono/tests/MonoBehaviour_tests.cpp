@@ -1,13 +1,16 @@
 // The script behaviour component on real game objects, driven frame by frame
 // on the scripted clock: the order of the life-cycle calls, the update
 // passes, delayed calls by name, calls by name with an argument, engine
-// messages, what it tells the cameras, script assets and the serialized form.
+// messages, what it tells the cameras, script assets, the serialized form
+// and the animation binding of the enabled flag.
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/Mono/behaviours/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/scripts/MonoScript.h"
 #include "Runtime/Mono/scripts/MonoScriptCache.h"
 #include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/Mono/tests/BehaviourTestSupport.h"
+#include "Runtime/core/animationbinding/AnimationBindingCache.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -445,3 +448,51 @@ TEST_F(MonoBehaviourTest, ABehaviourTellsTheCamerasWhenItJoinsAndLeavesOnlyForTh
     TakeTrace();
 }
 } // namespace
+
+TEST_F(MonoBehaviourTest, AnAnimationCurveOnTheEnabledFlagReadsAndSetsItThroughTheBehaviour)
+{
+    AnimationBindingCache& cache = GetAnimationBindingCache();
+    ASSERT_EQ(cache.FindCustomType(ClassID(MonoBehaviour)), kMonoBehaviourBindingType);
+    IAnimationBinding* binding = cache.GetCustomBinding(kMonoBehaviourBindingType);
+    ASSERT_NE(binding, nullptr);
+
+    GenericBinding generic;
+    EXPECT_FALSE(binding->GenerateBinding("m_Enabled", true, generic)) << "no object-reference curve";
+    EXPECT_FALSE(binding->GenerateBinding("m_enabled", false, generic));
+    EXPECT_FALSE(binding->GenerateBinding("m_Enabled.x", false, generic));
+    ASSERT_TRUE(binding->GenerateBinding("m_Enabled", false, generic));
+
+    GameObject* gameObject = MakeGameObject("Animated");
+    MonoBehaviour* behaviour = AddScript(*gameObject, "LifeA");
+    RunFrame();
+    TakeTrace();
+    BoundCurve bound;
+    EXPECT_EQ(binding->BindValue(*gameObject, generic, bound), kBindFailed) << "not a script behaviour";
+    ASSERT_EQ(binding->BindValue(*behaviour, generic, bound), kBindBool);
+    bound.binding = binding;
+    bound.targetObject = behaviour;
+    EXPECT_EQ(binding->GetFloatValue(bound), 1.0F);
+
+    // The flag follows the value's distance from zero, past a small margin.
+    struct Case
+    {
+        float value;
+        bool enabled;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {0.0005F, false, "1:LifeA.OnDisable"}, {-0.0005F, false, ""},  {0.002F, true, "1:LifeA.OnEnable"},
+        {0.0F, false, "1:LifeA.OnDisable"},    {-0.5F, true, "1:LifeA.OnEnable"}, {1.0F, true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        binding->SetFloatValue(bound, c.value);
+        EXPECT_EQ(behaviour->GetEnabled(), c.enabled) << c.value;
+        EXPECT_EQ(binding->GetFloatValue(bound), c.enabled ? 1.0F : 0.0F) << c.value;
+        EXPECT_EQ(TakeTrace(), c.trace) << c.value;
+    }
+    binding->SetPPtrValue(bound, gameObject->GetInstanceID());
+    EXPECT_EQ(binding->GetPPtrValue(bound), 0);
+    EXPECT_TRUE(behaviour->GetEnabled());
+    EXPECT_TRUE(m_Log.Entries().empty()) << m_Log.Entries().front().text;
+}

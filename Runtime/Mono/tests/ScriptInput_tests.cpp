@@ -10,7 +10,7 @@
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "Runtime/platform/ios/input/LocationStore.h"
 #include "Runtime/platform/ios/input/SensorStore.h"
-#include "Runtime/platform/ios/tests/TouchTableTestSupport.h"
+#include "Runtime/platform/ios/input/tests/TouchTableTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The in-memory social platform as scripts use it: nothing answers before
-// the local user signs in; the sample set one sign-in brings; achievement
+// the local user signs in; the sample set one sign-in brings, with its one
+// placeholder image; achievement
 // progress and scores reported and read back with their ranks; leaderboards
 // it does not have; objects of another platform refused.
 #include "Runtime/Mono/runtime/MonoManager.h"
@@ -60,7 +61,21 @@ TEST_F(LocalSocialPlatformTest, NothingAnswersBeforeTheLocalUserSignsIn)
     EXPECT_EQ(Text("BeforeAuthentication"), "|False|False");
     // Every refused request says why; the loading query asks the user too.
     EXPECT_EQ(console.CountEntries("The local user is not authenticated"), 9);
-    EXPECT_EQ(Text("Authenticate"), "True,True,False,1000,Velto Rider,True,True");
+    EXPECT_EQ(Text("Authenticate"), "True,True,False,1000,Velto Rider,False,True");
+}
+
+// The sign-in's placeholder: 32 x 32, white where x AND y is above 0 and
+// gray elsewhere, one texture for the local user, the friends and the
+// achievements; a player made without arguments has a 32 x 32 image, one of
+// a name, an id and a friend flag a 0 x 0 image and the offline state.
+TEST_F(LocalSocialPlatformTest, TheSampleSetSharesOnePlaceholderImage)
+{
+    SignIn();
+    std::string lattice;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            lattice += (x & y) > 0 ? 'W' : 'G';
+    EXPECT_EQ(Text("Images"), "32x32:" + lattice + "|True|32x32|0x0,Offline,True,1010");
 }
 
 TEST_F(LocalSocialPlatformTest, OneSignInBringsTheSampleSet)

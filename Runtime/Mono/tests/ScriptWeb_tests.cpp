@@ -4,7 +4,8 @@
 // multipart posts the server checks byte for byte against the standard
 // library's MIME encoding; request headers as the server received them;
 // bundles served from the cache once the server is gone; URL escaping
-// against Python's urllib.parse. Each case starts the player in a process of
+// against Python's urllib.parse; downloaded images as textures against the
+// image libraries' own decodes. Each case starts the player in a process of
 // its own.
 #include "Classes/Velto/tests/WWWTestSupport.h"
 #include "Host/Foundation/HostFoundation.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestPlayer.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 #include "Runtime/core/threads/Thread.h"
 #include "Runtime/core/utilities/EngineCore.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
@@ -27,6 +29,8 @@
 #include "Runtime/player/loop/PlayerLoop.h"
 #include "Runtime/player/loop/PlayerStartup.h"
 #include "Runtime/player/loop/tests/ChildProcess.h"
+#include "Runtime/textures/RegisterTextures.h"
+#include "Runtime/textures/imaging/ImageDecoding.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -356,8 +360,9 @@ TEST_F(ScriptWebTest, ARunningOrDisposedRequestRefusesWhatItCannotGive)
               "0,0;"
               "NullReferenceException(WWW class has already been disposed.);"
               "NullReferenceException(WWW class has already been disposed.);"
-              "still+works;[];no texture;False");
-    EXPECT_EQ(console.CountEntries("this build has no textures"), 1);
+              "still+works;[];8x8:3;False");
+    // The placeholder of a download still running is no failed image.
+    EXPECT_EQ(console.CountEntries("Could not load the image"), 0);
 }
 
 TEST_F(ScriptWebTest, AnAbandonedRequestIsReleasedOnTheMainThreadAfterItsFinalizer)
@@ -456,6 +461,82 @@ TEST_F(ScriptWebTest, ACachedBundleComesFromTheCacheOnceTheServerIsGone)
     EXPECT_EQ(console.CountEntries("'Shared/x' names no cache"), 1);
     const std::string url = s_Server->Url("/files/scriptbundle.velto3d");
     EXPECT_EQ(CallText("WebProbe", "CleanCache", {Text(url)}), "True,False,0");
+}
+
+/// What a script's texture of the image file holds as WebProbe.Describe
+/// writes it: image_oracle's decode (libpng's and libjpeg's own readers, a
+/// program apart from the engine) written to `pixels`, rows turned
+/// bottom-first. PNGs load as
+/// ARGB32 (5), JPEGs as RGB24 (3).
+std::string OracleTexture(const std::string& image, bool jpeg, const std::string& pixels)
+{
+    const ChildProcessResult run = RunChildProcess({VELTO_IMAGE_ORACLE, "decode", image, pixels});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    int width = 0, height = 0;
+    std::sscanf(run.output.c_str(), "%d %d", &width, &height);
+    const std::string rgba = ReadFile(pixels);
+    std::string bottomFirst;
+    for (int row = height - 1; row >= 0; --row)
+        bottomFirst += rgba.substr(static_cast<size_t>(row) * width * 4, static_cast<size_t>(width) * 4);
+    return std::to_string(width) + "x" + std::to_string(height) + ":" + (jpeg ? "3" : "5") + ":" + Hex(bottomFirst);
+}
+
+/// The 8 x 8 question mark a texture holds when it has no image.
+std::string ErrorTexture()
+{
+    const unsigned char* rgb = GetErrorImageRGB24();
+    std::string rgba;
+    for (int i = 0; i < 64; ++i)
+        rgba += std::string(reinterpret_cast<const char*>(rgb + i * 3), 3) + '\xFF';
+    return "8x8:3:" + Hex(rgba);
+}
+
+// A PNG, a JPEG and a text body, each downloaded slowly: while the transfer
+// runs the texture is the placeholder (nothing reported); after, the
+// texture and a script's own texture loaded from the download hold the
+// image as the libraries decode it (the question mark for the text, with
+// the loader's message each time), every read makes a new texture, the
+// non-readable one refuses its pixels, and loading into null raises.
+TEST_F(ScriptWebTest, DownloadedImagesBecomeTexturesAsTheLibrariesDecodeThem)
+{
+    const std::string png = std::string(VELTO_TEXTURE_FIXTURES) + "/palette_trns.png";
+    const std::string jpeg = *s_Bundle / "photo.jpg";
+    ASSERT_EQ(RunChildProcess({VELTO_IMAGE_ORACLE, "make-jpeg", jpeg}).exitCode, 0);
+    s_Server->AddFile("picture.png", ReadFile(png));
+    s_Server->AddFile("photo.jpg", ReadFile(jpeg));
+    ScriptingConsoleCapture console;
+    CallVoid("WebProbe", "SetQuery", {Text("picture.png,photo.jpg,greeting.txt")});
+    const std::string result = RunRoutine("Images");
+    CallVoid("WebProbe", "SetQuery", {Text("")});
+
+    const std::string nonReadable = "VeltoException(Texture '' is not readable";
+    const std::string nullTexture = "NullReferenceException()";
+    std::vector<std::string> answers;
+    std::stringstream split(result);
+    for (std::string answer; std::getline(split, answer, ';');)
+        answers.push_back(answer);
+    ASSERT_EQ(answers.size(), 3u) << result << "\n" << console.Text();
+    const std::string pixels = *s_Bundle / "oracle.rgba";
+    const std::string expected[] = {OracleTexture(png, false, pixels), OracleTexture(jpeg, true, pixels),
+                                    ErrorTexture()};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        std::vector<std::string> fields;
+        std::stringstream parts(answers[i]);
+        for (std::string field; std::getline(parts, field, '|');)
+            fields.push_back(field);
+        ASSERT_EQ(fields.size(), 4u) << answers[i];
+        EXPECT_EQ(fields[0], ErrorTexture()) << "the placeholder while it downloads";
+        EXPECT_EQ(fields[1], expected[i]);
+        EXPECT_EQ(fields[2], expected[i]) << "the script's texture, loaded from the download";
+        EXPECT_EQ(fields[3].substr(0, 4), "new,");
+        EXPECT_NE(fields[3].find(nonReadable), std::string::npos) << fields[3];
+        EXPECT_EQ(fields[3].substr(fields[3].size() - nullTexture.size()), nullTexture) << fields[3];
+    }
+    // The text's two textures, its script texture and its non-readable one.
+    EXPECT_EQ(console.CountEntries("Could not load the image: the data is neither a PNG nor a JPEG file"), 4);
+    EXPECT_EQ(console.CountErrors(), 4);
 }
 
 TEST_F(ScriptWebTest, ALaterRunOfThePlayerLoadsTheCachedBundleWithTheServerStopped)
@@ -603,6 +684,9 @@ TEST_F(ScriptWebTest, BoundariesAreFreshPerFormAndFollowTheEngineSeed)
 int main(int argc, char** argv)
 {
     InitializeEngineCore();
+    // Downloads become textures through the rendering bindings.
+    InitializeTextures();
+    InitializeRenderBindings();
     if (argc == 4 && std::string(argv[1]) == kLaterRunOption)
         return ScriptWebTest::RunLaterPlayer(argv[2], argv[3]);
     ::testing::InitGoogleTest(&argc, argv);

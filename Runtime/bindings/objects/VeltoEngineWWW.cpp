@@ -142,16 +142,6 @@ MonoString* WWW_get_error(ScriptingRaise& raise, MonoObject* self)
     return error != nullptr ? CreateScriptingString(error) : nullptr;
 }
 
-// This build has no texture class: no texture is ever made from a download.
-MonoObject* WWW_GetTexture(ScriptingRaise& raise, MonoObject* self, MonoBoolean)
-{
-    WWW* www = GetRequestOrThrow(self, raise);
-    if (www == nullptr || RefuseCachedData(*www))
-        return nullptr;
-    ErrorString("WWW: this build has no textures, so the download's texture is null.");
-    return nullptr;
-}
-
 MonoObject* WWW_GetAudioClip(ScriptingRaise& raise, MonoObject* self, MonoBoolean threeD, MonoBoolean stream, int audioType)
 {
     IAudio* audio = GetIAudio();
@@ -161,19 +151,6 @@ MonoObject* WWW_GetAudioClip(ScriptingRaise& raise, MonoObject* self, MonoBoolea
     if (www == nullptr || RefuseCachedData(*www))
         return nullptr;
     return ObjectToScriptingObject(audio->CreateAudioClipFromDownload(*www, threeD != 0, stream != 0, audioType));
-}
-
-void WWW_LoadImageIntoTexture(ScriptingRaise& raise, MonoObject* self, MonoObject* texture)
-{
-    WWW* www = GetRequestOrThrow(self, raise);
-    if (www == nullptr || RefuseCachedData(*www) || !www->IsDownloadDone())
-        return;
-    if (ScriptingObjectToObjectOfClass(texture, ClassID(Texture2D)) == nullptr)
-    {
-        RaiseNullReferenceExceptionNoMessage(raise);
-        return;
-    }
-    ErrorString("WWW: this build has no image decoding, so the texture is left as it is.");
 }
 
 MonoBoolean WWW_get_isDone(ScriptingRaise& raise, MonoObject* self)
@@ -258,6 +235,12 @@ void WWW_set_threadPriority(ScriptingRaise& raise, MonoObject* self, int priorit
 }
 } // namespace
 
+WWW* GetScriptingWWWData(MonoObject* managed, ScriptingRaise& raise)
+{
+    WWW* www = GetRequestOrThrow(managed, raise);
+    return www != nullptr && !RefuseCachedData(*www) ? www : nullptr;
+}
+
 WWW* GetScriptingWWW(MonoObject* managed)
 {
     std::atomic<WWW*>* field = managed != nullptr ? RequestField(managed) : nullptr;
@@ -273,9 +256,7 @@ void RegisterWWWInternalCalls(InternalCallRegistrar registrar)
     registrar("VeltoEngine.WWW::get_bytes", InternalCall<&WWW_get_bytes>());
     registrar("VeltoEngine.WWW::get_size", InternalCall<&WWW_get_size>());
     registrar("VeltoEngine.WWW::get_error", InternalCall<&WWW_get_error>());
-    registrar("VeltoEngine.WWW::GetTexture", InternalCall<&WWW_GetTexture>());
     registrar("VeltoEngine.WWW::GetAudioClip", InternalCall<&WWW_GetAudioClip>());
-    registrar("VeltoEngine.WWW::LoadImageIntoTexture", InternalCall<&WWW_LoadImageIntoTexture>());
     registrar("VeltoEngine.WWW::get_isDone", InternalCall<&WWW_get_isDone>());
     registrar("VeltoEngine.WWW::GetURL", InternalCall<&WWW_GetURL>());
     registrar("VeltoEngine.WWW::get_progress", InternalCall<&WWW_get_progress>());

@@ -7,9 +7,14 @@
 #include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/player/managers/InternalCallTable.h"
 
+class ScriptingRaise;
 class WWW;
 
 /// The download a managed WWW holds; null for none or a disposed one.
 WWW* GetScriptingWWW(MonoObject* managed);
+/// The download whose data a script reads; null after raising the disposed
+/// exception, or after reporting that a cached download gives its asset
+/// bundle only.
+WWW* GetScriptingWWWData(MonoObject* managed, ScriptingRaise& raise);
 
 void RegisterWWWInternalCalls(InternalCallRegistrar registrar);

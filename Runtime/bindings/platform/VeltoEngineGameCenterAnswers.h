@@ -31,7 +31,8 @@ private:
     ScriptingObjectHandle m_Leaderboard;
 };
 
-/// The picture as a managed texture; null while the engine has no Texture2D.
+/// The picture's texture as a managed object; null without an image, for an
+/// image that has no texture, or once its texture is destroyed.
 MonoObject* GameCenterImageToScripting(const GameCenterImagePtr& image);
 
 GameCenterScriptAnswers& GetManagedGameCenterAnswers();

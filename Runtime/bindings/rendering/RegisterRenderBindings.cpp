@@ -1,7 +1,29 @@
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 
+#include "Runtime/Mono/invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/bindings/rendering/RenderBindings.h"
+#include "Runtime/player/loop/PlayerLoopHooks.h"
+
+namespace
+{
+/// One frame of mouse messages to the objects under the mouse, which the
+/// managed side finds through the cameras of these bindings. Until the
+/// immediate-mode GUI keeps its mouse-used flag, no frame counts as the GUI's;
+/// cameras that render into a texture take no mouse events.
+void DispatchMouseEvents()
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    ScriptingMethod* method = manager != nullptr ? manager->GetCommonClasses().doSendMouseEvents : nullptr;
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddInt(0);
+    invocation.arguments.AddInt(1);
+    invocation.Invoke();
+}
+} // namespace
 
 void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
 {
@@ -24,6 +46,7 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterSparseTextureInternalCalls(registrar);
     RegisterRenderTextureInternalCalls(registrar);
     RegisterWebCamTextureInternalCalls(registrar);
+    RegisterWWWTextureInternalCalls(registrar);
 
     RegisterOcclusionInternalCalls(registrar);
     RegisterRenderSettingsInternalCalls(registrar);
@@ -56,8 +79,10 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
 void InitializeRenderBindings()
 {
     AddModuleInternalCallRegistration(&RegisterRenderBindingsInternalCalls);
+    GetPlayerSubsystemHooks().dispatchMouseEvents = &DispatchMouseEvents;
 }
 
 void CleanupRenderBindings()
 {
+    GetPlayerSubsystemHooks().dispatchMouseEvents = nullptr;
 }

@@ -24,6 +24,8 @@ void RegisterTexture3DInternalCalls(InternalCallRegistrar registrar);
 void RegisterSparseTextureInternalCalls(InternalCallRegistrar registrar);
 void RegisterRenderTextureInternalCalls(InternalCallRegistrar registrar);
 void RegisterWebCamTextureInternalCalls(InternalCallRegistrar registrar);
+/// The web request's texture calls.
+void RegisterWWWTextureInternalCalls(InternalCallRegistrar registrar);
 
 // Settings, lights, levels of detail and procedural materials.
 void RegisterOcclusionInternalCalls(InternalCallRegistrar registrar);

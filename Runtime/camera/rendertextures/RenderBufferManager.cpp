@@ -16,7 +16,6 @@
 namespace
 {
 constexpr int kHideDontSave = 4;
-constexpr int kRTFormatDefaultHDR = 9;
 RenderBufferManager* g_Manager = nullptr;
 
 RenderTexture* ResolveTexture(int instanceID)

@@ -42,7 +42,10 @@ void CreateRendererScene()
 void DestroyRendererScene()
 {
     if (g_RendererScene != nullptr)
+    {
+        g_RendererScene->ClearIntermediateRenderers();
         g_RendererScene->ClearOcclusionData();
+    }
     delete g_RendererScene;
     g_RendererScene = nullptr;
 }

@@ -63,6 +63,8 @@ public:
 
     /// Renderers queued for this frame that every camera draws.
     IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    /// The end of every loop step: the frame's queued renderers are released.
+    void ClearIntermediateRenderers() { m_IntermediateRenderers.Clear(0); }
 
     /// Takes out every occlusion link and placeholder node.
     void ClearOcclusionData();

@@ -200,6 +200,11 @@ void SetPrintHook(PrintHook hook)
     g_PrintHook.store(hook);
 }
 
+PrintHook GetPrintHook()
+{
+    return g_PrintHook.load();
+}
+
 void SetConsoleLogHook(ConsoleLogHook hook, bool allowOtherThreads)
 {
     g_ConsoleLogHookAnyThread.store(allowOtherThreads);

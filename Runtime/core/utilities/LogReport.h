@@ -77,6 +77,7 @@ int PrintConsoleError(const char* format, ...) __attribute__((format(printf, 1, 
 void PrintConsoleLines(const char* text, int maxLength);
 
 void SetPrintHook(PrintHook hook);
+PrintHook GetPrintHook();
 void SetConsoleLogHook(ConsoleLogHook hook, bool allowOtherThreads);
 void SetLogPreprocessHook(LogPreprocessHook hook);
 /// Null turns the callback off.

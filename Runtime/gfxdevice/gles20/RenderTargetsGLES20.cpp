@@ -31,20 +31,37 @@ struct ColorFormatGLES
 /// ES 3 renders into half and full floats only through their sized formats
 /// (GL_RGBA16F and the like, with GL_EXT_color_buffer_*): an unsized RGBA of
 /// half floats makes a texture the framebuffer calls an incomplete
-/// attachment. ES 2's extensions take the unsized formats.
-ColorFormatGLES GetSizedFloatFormatES3(int format)
+/// attachment. ES 2's extensions take the unsized formats. Every ES 3
+/// format is sized, so that its render buffers have a storage format too.
+ColorFormatGLES GetSizedFormatES3(int format)
 {
     switch (format)
     {
+    case kRTFormatARGB32:
+    case kRTFormatDefault: return {GL_RGBA, GL_UNSIGNED_BYTE, GL_RGBA8};
     case kRTFormatARGBHalf: return {GL_RGBA, GL_HALF_FLOAT, GL_RGBA16F};
+    case kRTFormatRGB565: return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5, GL_RGB565};
+    case kRTFormatARGB4444: return {GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, GL_RGBA4};
+    case kRTFormatARGB1555: return {GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, GL_RGB5_A1};
+    case kRTFormatARGB2101010: return {GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, GL_RGB10_A2};
+    case kRTFormatDefaultHDR: return {GL_RGB, GL_HALF_FLOAT, GL_R11F_G11F_B10F};
     case kRTFormatARGBFloat: return {GL_RGBA, GL_FLOAT, GL_RGBA32F};
     case kRTFormatRGHalf: return {GL_RG, GL_HALF_FLOAT, GL_RG16F};
     case kRTFormatRGFloat: return {GL_RG, GL_FLOAT, GL_RG32F};
     case kRTFormatRHalf: return {GL_RED, GL_HALF_FLOAT, GL_R16F};
     case kRTFormatRFloat: return {GL_RED, GL_FLOAT, GL_R32F};
     case kRTFormatR8: return {GL_RED, GL_UNSIGNED_BYTE, GL_R8};
+    case kRTFormatARGBInt: return {GL_RGBA_INTEGER, GL_INT, GL_RGBA32I};
+    case kRTFormatRGInt: return {GL_RG_INTEGER, GL_INT, GL_RG32I};
+    case kRTFormatRInt: return {GL_RED_INTEGER, GL_INT, GL_R32I};
     default: return {0, 0};
     }
+}
+
+/// Integer colour cannot be multisampled on ES 3.0.
+bool IsIntegerFormat(int format)
+{
+    return format == kRTFormatARGBInt || format == kRTFormatRGInt || format == kRTFormatRInt;
 }
 
 /// sRGB storage: ES 3 has the sized GL_SRGB8_ALPHA8 (colour-renderable) with
@@ -52,12 +69,8 @@ ColorFormatGLES GetSizedFloatFormatES3(int format)
 /// as both; without it the texture is a plain one, as the capabilities said.
 ColorFormatGLES GetColorFormat(int format, bool srgb, bool es3)
 {
-    if (es3)
-    {
-        const ColorFormatGLES sized = GetSizedFloatFormatES3(format);
-        if (sized.format != 0)
-            return sized;
-    }
+    if (es3 && !(srgb && format == kRTFormatARGB32))
+        return GetSizedFormatES3(format);
     const GLenum half = static_cast<GLenum>(GetGraphicsCaps().gles.halfFloatType);
     switch (format)
     {
@@ -81,6 +94,7 @@ ColorFormatGLES GetColorFormat(int format, bool srgb, bool es3)
     }
 }
 
+/// ES 2 render buffers (ES 3 takes the sized texture formats).
 GLenum GetColorRenderbufferFormat(int format)
 {
     if (format == kRTFormatARGB32)
@@ -427,13 +441,16 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateColorSurface(TextureID texture, 
     if (IsDepthFormat(format))
         return surface;
 
-    const ColorFormatGLES gl = GetColorFormat(format, (flags & kSurfaceCreateSRGB) != 0,
-                                              m_Device.GetRenderer() == kGfxRendererOpenGLES30);
+    const bool es3 = m_Device.GetRenderer() == kGfxRendererOpenGLES30;
+    const ColorFormatGLES gl = GetColorFormat(format, (flags & kSurfaceCreateSRGB) != 0, es3);
+    if (IsIntegerFormat(format))
+        surface->samples = 1;
     if (!texture.IsValid())
     {
         glGenRenderbuffers(1, &surface->renderbufferName);
         glBindRenderbuffer(GL_RENDERBUFFER, surface->renderbufferName);
-        RenderbufferStorage(surface->samples, GetColorRenderbufferFormat(format), width, height);
+        RenderbufferStorage(surface->samples, es3 ? static_cast<GLenum>(gl.Internal()) : GetColorRenderbufferFormat(format),
+                            width, height);
         return surface;
     }
     m_Device.ForgetUploadedLevels(texture);
@@ -472,7 +489,25 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, 
     GLenum renderbufferFormat = GL_DEPTH_COMPONENT16;
     GLenum textureFormat = GL_DEPTH_COMPONENT;
     GLenum textureType = GL_UNSIGNED_SHORT;
-    if (depthFormat == kDepthFormat24 && caps.gles.hasPackedDepthStencil)
+    const bool shadowMap = (flags & kSurfaceCreateShadowmap) != 0;
+    if (m_Device.GetRenderer() == kGfxRendererOpenGLES30)
+    {
+        // ES 3's sized formats: shadow maps keep depth alone at the bits
+        // asked for, other depth buffers always have a stencil beside.
+        if (shadowMap && depthFormat == kDepthFormat24)
+        {
+            renderbufferFormat = GL_DEPTH_COMPONENT24;
+            textureType = GL_UNSIGNED_INT;
+        }
+        else if (!shadowMap)
+        {
+            renderbufferFormat = GL_DEPTH24_STENCIL8;
+            textureFormat = GL_DEPTH_STENCIL;
+            textureType = GL_UNSIGNED_INT_24_8;
+            surface->packed = true;
+        }
+    }
+    else if (depthFormat == kDepthFormat24 && caps.gles.hasPackedDepthStencil)
     {
         renderbufferFormat = GL_DEPTH24_STENCIL8_OES;
         textureFormat = GL_DEPTH_STENCIL_OES;
@@ -496,10 +531,13 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, 
     {
         m_Device.ForgetUploadedLevels(texture);
         m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(textureFormat), width, height, 0, textureFormat, textureType,
+        // ES 3 takes the sized format the render buffer would have.
+        const GLenum internalFormat =
+            m_Device.GetRenderer() == kGfxRendererOpenGLES30 ? renderbufferFormat : textureFormat;
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, textureFormat, textureType,
                      nullptr);
         SetClampedFilter(GL_LINEAR);
-        if (flags & kSurfaceCreateShadowmap)
+        if (shadowMap)
         {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_EXT, GL_COMPARE_REF_TO_TEXTURE_EXT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_EXT, GL_LEQUAL);

@@ -506,6 +506,155 @@ TEST_P(GLESDevice, EveryColourFormatTheCapabilitiesOfferCompletesAFramebuffer)
         EXPECT_EQ(entry.message.find("incomplete"), std::string::npos) << entry.message;
 }
 
+// ES 3's own formats, from a texture and from a render buffer (whose
+// storage once had no format on ES 3): 10-bit colour and packed floats keep
+// what the device clears into them, HDR values above 1 included, and the
+// integer formats hold signed integers; each read back as GL stores it.
+TEST_P(GLESDevice, TheFormatsOnlyES3RendersIntoKeepWhatIsWrittenIntoThem)
+{
+    if (Level() < 3)
+        GTEST_SKIP() << "formats of ES 3";
+    testsupport::LogCapture log;
+    GfxDevice& device = *m_Device;
+    constexpr int kSide = 4;
+    const struct
+    {
+        int format;
+        const char* name;
+        int channels;
+    } formats[] = {{kRTFormatARGB2101010, "ARGB2101010", 4}, {kRTFormatDefaultHDR, "DefaultHDR", 3},
+                   {kRTFormatARGBInt, "ARGBInt", 4},         {kRTFormatRGInt, "RGInt", 2},
+                   {kRTFormatRInt, "RInt", 1}};
+    for (const auto& f : formats)
+        for (const bool texture : {true, false})
+        {
+            SCOPED_TRACE(std::string(f.name) + (texture ? " texture" : " render buffer"));
+            ASSERT_TRUE(GetGraphicsCaps().supportsRenderTextureFormat[f.format]) << "Mesa's ES 3 has it";
+            RenderSurfaceHandle color = device.CreateRenderColorSurface(texture ? device.AllocTextureID() : TextureID(),
+                                                                        kSide, kSide, 1, kTextureDimension2D, f.format, 0);
+            ASSERT_NE(color, nullptr);
+            device.SetRenderTargets(1, &color, nullptr, 0, -1);
+            const float clear[4] = {0.5f, 0.25f, f.format == kRTFormatDefaultHDR ? 2.0f : 1.0f, 1.0f / 3.0f};
+            device.Clear(kGfxClearColor, clear, 1.0f, 0);
+            ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            if (f.format == kRTFormatARGB2101010)
+            {
+                std::vector<uint32_t> packed(kSide * kSide);
+                glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, packed.data());
+                for (const uint32_t pixel : packed)
+                {
+                    EXPECT_NEAR(static_cast<int>(pixel & 0x3FF), 512, 1);
+                    EXPECT_NEAR(static_cast<int>((pixel >> 10) & 0x3FF), 256, 1);
+                    EXPECT_EQ(static_cast<int>((pixel >> 20) & 0x3FF), 1023);
+                    EXPECT_EQ(static_cast<int>(pixel >> 30), 1);
+                }
+            }
+            else if (f.format == kRTFormatDefaultHDR)
+            {
+                std::vector<float> rgba(kSide * kSide * 4);
+                glReadPixels(0, 0, kSide, kSide, GL_RGBA, GL_FLOAT, rgba.data());
+                for (int i = 0; i < kSide * kSide; ++i)
+                    EXPECT_EQ(std::vector<float>(&rgba[i * 4], &rgba[i * 4 + 4]),
+                              (std::vector<float>{0.5f, 0.25f, 2.0f, 1.0f}))
+                        << "no alpha stored; 2 stays above 1";
+            }
+            else
+            {
+                // Integer colour is cleared through its own entry point.
+                const GLint values[4] = {-7, 123456, 5, -2};
+                glClearBufferiv(GL_COLOR, 0, values);
+                std::vector<GLint> rgba(kSide * kSide * 4);
+                glReadPixels(0, 0, kSide, kSide, GL_RGBA_INTEGER, GL_INT, rgba.data());
+                std::vector<GLint> expected = {-7, 0, 0, 1};
+                for (int channel = 1; channel < f.channels; ++channel)
+                    expected[channel] = values[channel];
+                for (int i = 0; i < kSide * kSide; ++i)
+                    EXPECT_EQ(std::vector<GLint>(&rgba[i * 4], &rgba[i * 4 + 4]), expected);
+            }
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+            device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
+            device.DestroyRenderSurface(color);
+        }
+    // Render buffers of every format ES 3 offers multisample, but for the
+    // integer ones, which it cannot.
+    for (int format = 0; format < kRTFormatCount; ++format)
+    {
+        if (!GetGraphicsCaps().supportsRenderTextureFormat[format] || format == kRTFormatDepth ||
+            format == kRTFormatShadowMap)
+            continue;
+        RenderSurfaceHandle color =
+            device.CreateRenderColorSurface(TextureID(), kSide, kSide, 4, kTextureDimension2D, format, 0);
+        ASSERT_NE(color, nullptr) << format;
+        const bool integer = format == kRTFormatARGBInt || format == kRTFormatRGInt || format == kRTFormatRInt;
+        glBindRenderbuffer(GL_RENDERBUFFER, static_cast<RenderSurfaceGLES20*>(color)->renderbufferName);
+        GLint samples = -1;
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples);
+        EXPECT_EQ(samples > 1, !integer) << "format " << format << ": " << samples << " samples";
+        device.SetRenderTargets(1, &color, nullptr, 0, -1);
+        const float black[4] = {0, 0, 0, 1};
+        device.Clear(kGfxClearColor, black, 1.0f, 0);
+        EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE))
+            << "format " << format;
+        RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+        device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
+        device.DestroyRenderSurface(color);
+    }
+    for (const auto& entry : log.Entries())
+        EXPECT_EQ(entry.message.find("incomplete"), std::string::npos) << entry.message;
+}
+
+// ES 3's depth buffers, as texture and as render buffer: a stencil beside
+// the depth whatever bits are asked, while shadow maps keep depth alone at
+// the bits asked.
+TEST_P(GLESDevice, ES3DepthHasAStencilButInShadowMaps)
+{
+    if (Level() < 3)
+        GTEST_SKIP() << "the depth formats of ES 3";
+    GfxDevice& device = *m_Device;
+    const struct
+    {
+        int depthFormat;
+        uint32_t flags;
+        GLint depthBits;
+        GLint stencilBits;
+    } cases[] = {{kDepthFormat16, 0, 24, 8}, {kDepthFormat24, 0, 24, 8}, {kDepthFormat16, 8, 16, 0},
+                 {kDepthFormat24, 8, 24, 0}};
+    for (const auto& c : cases)
+        for (const bool texture : {true, false})
+        {
+            SCOPED_TRACE(std::to_string(c.depthFormat) + " flags " + std::to_string(c.flags) +
+                         (texture ? " texture" : " render buffer"));
+            RenderSurfaceHandle color =
+                device.CreateRenderColorSurface(TextureID(), 4, 4, 1, kTextureDimension2D, kRTFormatARGB32, 0);
+            RenderSurfaceHandle depth = device.CreateRenderDepthSurface(
+                texture ? device.AllocTextureID() : TextureID(), 4, 4, 1, kTextureDimension2D, c.depthFormat, c.flags);
+            ASSERT_NE(depth, nullptr);
+            device.SetRenderTargets(1, &color, depth, 0, -1);
+            const float black[4] = {0, 0, 0, 1};
+            device.Clear(kGfxClearColor | kGfxClearDepth, black, 1.0f, 0);
+            ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+            GLint bits = -1;
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+            EXPECT_EQ(bits, c.depthBits);
+            GLint stencilType = -1;
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &stencilType);
+            GLint stencilBits = 0;
+            if (stencilType != GL_NONE)
+                glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                                      GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencilBits);
+            EXPECT_EQ(stencilBits, c.stencilBits);
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+            RenderSurfaceHandle back = device.GetBackBufferColorSurface();
+            device.SetRenderTargets(1, &back, device.GetBackBufferDepthSurface(), 0, -1);
+            device.DestroyRenderSurface(color);
+            device.DestroyRenderSurface(depth);
+        }
+}
+
 TEST_P(GLESDevice, ReadBackRefusesFormatsAndAreasItCannotFill)
 {
     const float blue[4] = {0, 0, 1, 1};

@@ -233,7 +233,6 @@ bool PlayerLoop()
     RunHook(subsystems.endInputFrame);
     RunHook(subsystems.dropProcessedGUIEvents);
     ++g_State.frameCount;
-    RunHook(subsystems.clearMaterialFrameCaches);
     if (!hadFocus && HasInputFocus())
         RunHook(subsystems.clearAllInput);
     GetMemoryManager().EndOfFrame(false);

@@ -74,10 +74,9 @@ struct PlayerSubsystemHooks
     /// Each frame: shaders whose programs failed at draw time go to the
     /// error shader.
     void (*replaceQueuedShaders)() = nullptr;
-    /// The materials touched this frame drop their per-frame property data.
-    void (*clearMaterialFrameCaches)() = nullptr;
-    /// Shutdown: every material drops its cached property sheet.
-    void (*dropMaterialPropertySheets)() = nullptr;
+    // No material step at a frame's end or at shutdown: materials keep no
+    // per-frame property data, and each frees its sheet when it is destroyed,
+    // which shutdown does to every object before the class cleanups.
 
     // Cameras, render loop, renderers.
 
@@ -158,8 +157,8 @@ struct PlayerSubsystemHooks
     void (*shutdownScripting)() = nullptr;
     /// Told at once when a script sets the target frame rate.
     void (*targetFrameRateChanged)(int framesPerSecond) = nullptr;
-    /// The engine's internal callback tables, freed last at shutdown.
-    void (*freeCallbackTables)() = nullptr;
+    // The engine's callbacks live in these tables and their modules' own,
+    // which hold only pointers: nothing is left to free after shutdown.
 };
 
 PlayerSubsystemHooks& GetPlayerSubsystemHooks();

@@ -147,9 +147,7 @@ void DestroyAllObjects()
     SetManagerInSlot(kPlayerSettingsSlot, nullptr);
     DestroyListedObjects(CollectObjectIDs(ClassID(Object), [](Object&) { return true; }));
 
-    const PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
-    RunHook(hooks.dropMaterialPropertySheets);
-    RunHook(hooks.waitForScreenshotWriter);
+    RunHook(GetPlayerSubsystemHooks().waitForScreenshotWriter);
 }
 } // namespace
 
@@ -365,7 +363,6 @@ void CleanupEngine()
     if (HasJobScheduler())
         DestroyJobScheduler();
     RunHook(hooks.destroyScreenManager);
-    RunHook(hooks.freeCallbackTables);
 }
 
 void UpdateCursorInsideWindow()

@@ -14,7 +14,7 @@ constexpr long long kMaxDecodedImagePixels = 4096LL * 4096LL;
 /// Fills the texture from JPEG or PNG bytes, rebuilds its mips and uploads it
 /// (off the main thread it is queued for the main thread's upload instead).
 /// Bytes of neither format leave the 8x8 question-mark image in the texture
-/// and return false. markNonReadable drops the CPU copy after the upload.
+/// and return false, reported; no bytes leave it silently. markNonReadable drops the CPU copy after the upload.
 /// Compression is not available on these devices and is ignored.
 bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, int compression = 0,
                           bool markNonReadable = false);

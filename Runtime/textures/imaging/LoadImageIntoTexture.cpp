@@ -28,7 +28,9 @@ bool LoadImageIntoTexture(Texture2D& texture, const void* data, size_t size, int
     bool loaded = LoadJPGIntoTexture(texture, data, size) || LoadPNGIntoTexture(texture, data, size);
     if (!loaded)
     {
-        ErrorStringObject(FailedImageDescription(data, size), texture.GetInstanceID());
+        // No bytes yet (a download still running) is no error.
+        if (data != nullptr && size != 0)
+            ErrorStringObject(FailedImageDescription(data, size), texture.GetInstanceID());
         if (texture.InitTexture(8, 8, TextureFormat::RGB24, 0, 1))
             std::memcpy(texture.GetRawImageData(), GetErrorImageRGB24(), 192);
     }

@@ -288,12 +288,18 @@ namespace VeltoEngine.SocialPlatforms
             m_Leaderboards.Add(leaderboard);
         }
 
-        /// A texture of white and gray pixels, or null while the engine has no
-        /// texture class (player and achievement images are null then, as
-        /// Game Center's are).
+        /// White where x AND y is above 0, gray elsewhere: a lattice that
+        /// shows the image is a placeholder.
         static Texture CreateDummyTexture(int width, int height)
         {
-            return null;
+            Texture2D texture = new Texture2D(width, height);
+            for (int y = 0; y < height; ++y)
+            {
+                for (int x = 0; x < width; ++x)
+                    texture.SetPixel(x, y, (x & y) > 0 ? Color.white : Color.gray);
+            }
+            texture.Apply();
+            return texture;
         }
     }
 }

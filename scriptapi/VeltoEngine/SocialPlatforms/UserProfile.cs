@@ -16,6 +16,12 @@ namespace VeltoEngine.SocialPlatforms
             m_UserName = "Uninitialized";
             m_ID = "0";
             m_State = UserState.Offline;
+            m_Image = new Texture2D(32, 32);
+        }
+
+        public UserProfile(string name, string id, bool friend)
+            : this(name, id, friend, UserState.Offline, new Texture2D(0, 0))
+        {
         }
 
         public UserProfile(string name, string id, bool friend, UserState state, Texture image)

@@ -81,6 +81,43 @@ namespace VeltoTests
                 (user.image == null) + "," + (user == new Local().LocalUser);
         }
 
+        static string Lattice(Texture2D texture)
+        {
+            char[] cells = new char[texture.width * texture.height];
+            for (int y = 0; y < texture.height; ++y)
+            {
+                for (int x = 0; x < texture.width; ++x)
+                {
+                    Color pixel = texture.GetPixel(x, y);
+                    bool white = pixel.r > 0.99f && pixel.g > 0.99f && pixel.b > 0.99f;
+                    bool gray = Mathf.Abs(pixel.r - 0.5f) < 0.01f && Mathf.Abs(pixel.b - 0.5f) < 0.01f;
+                    cells[y * texture.width + x] = white ? 'W' : gray ? 'G' : '?';
+                }
+            }
+            return new string(cells);
+        }
+
+        /// The placeholder image of the sign-in, as its rows of white (W) and
+        /// gray (G) from the bottom; whether the samples share it; and the
+        /// images of players made without one.
+        public static string Images()
+        {
+            Texture2D image = (Texture2D)SocialAccess.LocalUser.image;
+            bool shared = true;
+            SocialAccess.LocalUser.LoadFriends(ok => {});
+            foreach (IUserProfile friend in SocialAccess.LocalUser.friends)
+                shared &= friend.image == image;
+            SocialAccess.LoadAchievementDescriptions(descriptions => {
+                foreach (IAchievementDescription description in descriptions)
+                    shared &= description.image == image;
+            });
+            UserProfile plain = new UserProfile();
+            UserProfile named = new UserProfile("Tarn Lee", "1010", true);
+            return image.width + "x" + image.height + ":" + Lattice(image) + "|" + shared + "|" +
+                plain.image.width + "x" + plain.image.height + "|" +
+                named.image.width + "x" + named.image.height + "," + named.state + "," + named.isFriend + "," + named.id;
+        }
+
         /// The sample set one authentication brings.
         public static string SampleData()
         {

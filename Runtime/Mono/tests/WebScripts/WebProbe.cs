@@ -91,6 +91,41 @@ namespace VeltoTests
             Runner.s_Result = string.Join(";", parts.ToArray());
         }
 
+        /// A texture's size, format and pixels (bottom row first) as hex.
+        static string Describe(Texture2D texture)
+        {
+            if (texture == null)
+                return "null";
+            StringBuilder text = new StringBuilder();
+            text.Append(texture.width + "x" + texture.height + ":" + (int)texture.format + ":");
+            foreach (Color32 pixel in texture.GetPixels32())
+                text.Append(pixel.r.ToString("X2") + pixel.g.ToString("X2") + pixel.b.ToString("X2") + pixel.a.ToString("X2"));
+            return text.ToString();
+        }
+
+        /// For each file of the query (comma-separated): the texture while it
+        /// downloads slowly, the texture and a script's texture loaded after,
+        /// and what the textures of the download are apart from that.
+        public static IEnumerator Images()
+        {
+            List<string> parts = new List<string>();
+            foreach (string file in s_Query.Split(','))
+            {
+                WWW www = new WWW(s_Base + "/slow/" + file + "?chunk=16&delay=0.02");
+                string early = Describe(www.texture);
+                yield return www;
+                Texture2D texture = www.texture;
+                Texture2D into = new Texture2D(2, 2);
+                www.LoadImageIntoTexture(into);
+                string apart = (texture != www.texture ? "new" : "same") + "," +
+                    Try(() => www.textureNonReadable.GetPixels32().Length.ToString()) + "," +
+                    Try(() => { www.LoadImageIntoTexture(null); return "loaded"; });
+                parts.Add(early + "|" + Describe(texture) + "|" + Describe(into) + "|" + apart);
+                www.Dispose();
+            }
+            Runner.s_Result = string.Join(";", parts.ToArray());
+        }
+
         static byte[] PngLike()
         {
             // The signature (with its line ends and control bytes) and more.
@@ -217,7 +252,8 @@ namespace VeltoTests
             parts.Add(Try(() => slow.url));
             parts.Add(Text(WWW.EscapeURL("still works")));
             parts.Add("[" + WWW.GetURL(s_Base + "/files/greeting.txt") + "]");
-            parts.Add(WWW.GetTextureFromURL(s_Base + "/files/greeting.txt") == null ? "no texture" : "texture");
+            Texture2D early = WWW.GetTextureFromURL(s_Base + "/files/greeting.txt");
+            parts.Add(early.width + "x" + early.height + ":" + (int)early.format);
             parts.Add(WWW.enforceWebSecurityRestrictions().ToString());
             // Yielding a disposed request waits for nothing.
             yield return slow;

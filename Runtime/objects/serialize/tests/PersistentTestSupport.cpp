@@ -14,17 +14,8 @@
 #include <iterator>
 #include <set>
 
-IMPLEMENT_CLASS(PersistentTestAsset)
-IMPLEMENT_OBJECT_SERIALIZE(PersistentTestAsset)
-IMPLEMENT_CLASS(PersistentTestAbstract)
-IMPLEMENT_CLASS(PersistentTestScript)
-IMPLEMENT_OBJECT_SERIALIZE(PersistentTestScript)
-
 namespace
 {
-std::mutex g_LiveMutex;
-std::set<PersistentTestAsset*> g_Live;
-
 std::mutex g_ReportMutex;
 std::vector<ReportCapture::Entry> g_Reports;
 std::vector<std::string> g_Printed;
@@ -38,68 +29,6 @@ int CapturePrint(int, const char* format, va_list args)
     return 0;
 }
 } // namespace
-
-std::function<void(PersistentTestAsset&, AwakeFromLoadMode)> PersistentTestAsset::s_OnAwake;
-std::function<void(PersistentTestAsset&)> PersistentTestAsset::s_OnThreadAwake;
-
-PersistentTestAsset::PersistentTestAsset(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode)
-{
-    std::lock_guard<std::mutex> lock(g_LiveMutex);
-    g_Live.insert(this);
-}
-
-PersistentTestAsset::~PersistentTestAsset()
-{
-    std::lock_guard<std::mutex> lock(g_LiveMutex);
-    g_Live.erase(this);
-}
-
-std::vector<PersistentTestAsset*> PersistentTestAsset::LiveInstances()
-{
-    std::lock_guard<std::mutex> lock(g_LiveMutex);
-    return std::vector<PersistentTestAsset*>(g_Live.begin(), g_Live.end());
-}
-
-std::vector<int>& PersistentTestAsset::AwakeOrder()
-{
-    static std::vector<int> order;
-    return order;
-}
-
-void PersistentTestAsset::AwakeAfterLoad(AwakeFromLoadMode mode)
-{
-    m_LastAwakeMode = mode;
-    AwakeOrder().push_back(GetInstanceID());
-    if (s_OnAwake)
-        s_OnAwake(*this, mode);
-}
-
-void PersistentTestAsset::AwakeAfterLoadThreaded()
-{
-    m_ThreadAwakeThread = std::this_thread::get_id();
-    if (s_OnThreadAwake)
-        s_OnThreadAwake(*this);
-}
-
-template <class TransferFunction>
-void PersistentTestAsset::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TRANSFER(m_Value);
-    TRANSFER(m_Name);
-    transfer.Align();
-    TRANSFER(m_Data);
-    TRANSFER(m_Scale);
-    TRANSFER(m_Ref);
-    TRANSFER(m_Refs);
-}
-
-template <class TransferFunction>
-void PersistentTestScript::Transfer(TransferFunction& transfer)
-{
-    Super::Transfer(transfer);
-    TRANSFER(m_Field);
-}
 
 ReportCapture::ReportCapture()
 {

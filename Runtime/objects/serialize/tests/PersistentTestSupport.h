@@ -1,12 +1,12 @@
 #pragma once
-// Shared pieces of the serialized-file and persistent-manager tests: small
-// object classes of their own, a thread-safe capture of the log report and a
-// fixture with a fresh persistent manager over a scratch data folder.
+// Shared pieces of the serialized-file and persistent-manager tests: their
+// sample object classes (PersistentTestAsset.h), a thread-safe capture of the
+// log report and a fixture with a fresh persistent manager over a scratch
+// data folder.
 
 #include "Runtime/core/memory/dynamic_array.h"
-#include "Runtime/objects/model/EditorExtension.h"
-#include "Runtime/objects/model/PPtr.h"
 #include "Runtime/objects/serialize/PathNamePersistentManager.h"
+#include "Runtime/objects/serialize/tests/PersistentTestAsset.h"
 #include "Runtime/objects/serialize/SerializedFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -17,64 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-// Free class IDs of this program; 114 stands in for the script behaviour class.
-constexpr int ClassID_PersistentTestAsset = 217;
-constexpr int ClassID_PersistentTestAbstract = 218;
-constexpr int ClassID_PersistentTestScript = 114;
-
-/// An asset with fields of several kinds and references to other objects.
-class PersistentTestAsset : public EditorExtension
-{
-    REGISTER_DERIVED_CLASS(PersistentTestAsset, EditorExtension)
-    DECLARE_OBJECT_SERIALIZE()
-
-    PersistentTestAsset(MemoryLabel label, ObjectCreationMode mode);
-    ~PersistentTestAsset() override;
-    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
-    void AwakeAfterLoadThreaded() override;
-
-    int m_Value = 0;
-    std::string m_Name;
-    std::vector<int> m_Data;
-    float m_Scale = 1.0f;
-    PPtr<Object> m_Ref;
-    std::vector<PPtr<Object>> m_Refs;
-
-    int m_LastAwakeMode = -1;
-    std::thread::id m_ThreadAwakeThread;
-
-    /// Called at the end of every AwakeAfterLoad when set (main thread).
-    static std::function<void(PersistentTestAsset&, AwakeFromLoadMode)> s_OnAwake;
-    /// Called at the end of every AwakeAfterLoadThreaded when set.
-    static std::function<void(PersistentTestAsset&)> s_OnThreadAwake;
-    /// Order of AwakeAfterLoad calls, by instance ID.
-    static std::vector<int>& AwakeOrder();
-    /// Every instance alive.
-    static std::vector<PersistentTestAsset*> LiveInstances();
-};
-
-class PersistentTestAbstract : public EditorExtension
-{
-    REGISTER_DERIVED_ABSTRACT_CLASS(PersistentTestAbstract, EditorExtension)
-
-    PersistentTestAbstract(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
-};
-
-/// A script behaviour stand-in: one int field.
-class PersistentTestScript : public EditorExtension
-{
-    REGISTER_DERIVED_CLASS(PersistentTestScript, EditorExtension)
-    DECLARE_OBJECT_SERIALIZE()
-
-    PersistentTestScript(MemoryLabel label, ObjectCreationMode mode) : EditorExtension(label, mode) {}
-
-    int m_Field = 0;
-};
-
-void RegisterClass_PersistentTestAsset();
-void RegisterClass_PersistentTestAbstract();
-void RegisterClass_PersistentTestScript();
 
 /// Collects every report (from any thread) and keeps the console quiet.
 class ReportCapture

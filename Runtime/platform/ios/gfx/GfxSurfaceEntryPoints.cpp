@@ -4,6 +4,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/TextureNameTable.h"
 #include "Runtime/gfxdevice/gles20/RenderTargetsGLES20.h"
+#include "Runtime/gfxdevice/gles30/ExternalSurfacesGLES30.h"
 #include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 
 #include "Runtime/gfxdevice/GfxDevice.h"
@@ -80,13 +81,18 @@ VeltoColorSurface* VeltoCreateColorSurfaceGLES(int apiLevel, VeltoColorSurface* 
 {
     VeltoColorSurface* surface =
         FillSurface(apiLevel, previous, textureName, renderbufferName, width, height, samples, externalStorage);
-    if (surface != nullptr)
+    if (surface == nullptr)
+        return nullptr;
+    surface->use32bitColor = use32bitColor;
+    if (apiLevel >= 3)
     {
-        surface->use32bitColor = use32bitColor;
-        surface->colorSurface = true;
-        surface->format = use32bitColor ? kRTFormatARGB32 : kRTFormatRGB565;
-        MapShellTexture(*surface);
+        CreateExternalColorSurfaceGLES30(*surface, textureName, renderbufferName, width, height, use32bitColor,
+                                         samples, true);
+        return surface;
     }
+    surface->colorSurface = true;
+    surface->format = use32bitColor ? kRTFormatARGB32 : kRTFormatRGB565;
+    MapShellTexture(*surface);
     return surface;
 }
 
@@ -96,13 +102,18 @@ VeltoDepthSurface* VeltoCreateDepthSurfaceGLES(int apiLevel, VeltoDepthSurface* 
 {
     VeltoDepthSurface* surface =
         FillSurface(apiLevel, previous, textureName, renderbufferName, width, height, samples, externalStorage);
-    if (surface != nullptr)
+    if (surface == nullptr)
+        return nullptr;
+    surface->use24bitDepth = use24bitDepth;
+    if (apiLevel >= 3)
     {
-        surface->use24bitDepth = use24bitDepth;
-        surface->colorSurface = false;
-        surface->format = use24bitDepth ? kDepthFormat24 : kDepthFormat16;
-        surface->packed = use24bitDepth && GetGraphicsCaps().gles.hasPackedDepthStencil;
+        CreateExternalDepthSurfaceGLES30(*surface, textureName, renderbufferName, width, height, use24bitDepth,
+                                         samples, true);
+        return surface;
     }
+    surface->colorSurface = false;
+    surface->format = use24bitDepth ? kDepthFormat24 : kDepthFormat16;
+    surface->packed = use24bitDepth && GetGraphicsCaps().gles.hasPackedDepthStencil;
     return surface;
 }
 
@@ -116,24 +127,29 @@ void VeltoDestroyDepthSurfaceGLES(int, VeltoDepthSurface* surface)
     DestroySurface(surface, g_ActiveDepth);
 }
 
-void VeltoRegisterFBOGLES(int, uint32_t framebufferName, VeltoColorSurface* color, VeltoDepthSurface* depth)
+void VeltoRegisterFBOGLES(int apiLevel, uint32_t framebufferName, VeltoColorSurface* color, VeltoDepthSurface* depth)
 {
     if (color != nullptr)
         color->framebufferName = framebufferName;
     if (depth != nullptr)
         depth->framebufferName = framebufferName;
-    if (RenderTargetsGLES20* targets = GetPlatformRenderTargets())
+    RenderTargetsGLES20* targets = GetPlatformRenderTargets();
+    if (targets != nullptr && apiLevel >= 3)
+        RegisterExternalFramebufferGLES30(*targets, color, depth, framebufferName);
+    else if (targets != nullptr)
         targets->RegisterFramebuffer(color, depth, framebufferName);
 }
 
-void VeltoSetRenderTargetGLES(int, VeltoColorSurface* color, VeltoDepthSurface* depth)
+void VeltoSetRenderTargetGLES(int apiLevel, VeltoColorSurface* color, VeltoDepthSurface* depth)
 {
     g_ActiveColor = color;
     g_ActiveDepth = depth;
     if (RenderTargetsGLES20* targets = GetPlatformRenderTargets())
     {
-        // The device binds the pair's framebuffer when it next draws.
-        if (color != nullptr && depth != nullptr)
+        // ES 2: the device binds the pair's framebuffer when it next draws.
+        if (color != nullptr && depth != nullptr && apiLevel >= 3)
+            SetDefaultFramebufferGLES30(*targets, *color, *depth);
+        else if (color != nullptr && depth != nullptr)
             targets->SetBackBufferSurfaces(*color, *depth);
         return;
     }

@@ -79,12 +79,23 @@ void DrawBuiltinMesh(const char* name, const Matrix4x4f& matrix, const ChannelAs
         DrawMeshNowMatrix(channels, *mesh, matrix, -1);
 }
 
+/// Renderers added while culling ran join the scene before the frame's scripts.
+void BeginSceneFrame()
+{
+    GetRendererScene().ApplyPendingRemovals();
+}
+
+/// The meshes queued for one frame go once every camera has drawn them.
+void EndSceneFrame()
+{
+    GetRendererScene().ClearIntermediateRenderers();
+}
+
 /// The frame's off-screen cameras, after the renderers no camera saw last
-/// frame were told so and the renderers settled their place in the scene.
+/// frame were told so.
 void RenderCameras()
 {
     GetRendererScene().NotifyInvisible();
-    PrepareRenderersForRendering();
     GetRenderManager().RenderOffscreenCameras();
 }
 
@@ -133,6 +144,11 @@ void InstallCameraHooks()
     loop.drawBuiltinMesh = &DrawBuiltinMesh;
     SetRenderLoopServices(&loop);
 
+    subsystems.sceneBeginFrame = &BeginSceneFrame;
+    subsystems.sceneEndFrame = &EndSceneFrame;
+    // After the particle jobs, before rendering: the renderers settle their
+    // place in the scene once a frame.
+    subsystems.updateDeferredRenderers = &PrepareRenderersForRendering;
     subsystems.renderCameras = &RenderCameras;
     subsystems.renderOnscreenCameras = &RenderOnscreenCameras;
 }

@@ -38,8 +38,7 @@ public:
 };
 DeviceRenderingServices g_RenderingServices;
 
-/// Hands the shell what the frame cost the device, then starts the next
-/// frame's counters from zero: a present ends the frame.
+/// Hands the shell what the frame cost the device since its counters began.
 void FillDeviceFrameStats(VeltoFrameStats& stats)
 {
     GfxDevice& device = GetGfxDevice();
@@ -52,7 +51,17 @@ void FillDeviceFrameStats(VeltoFrameStats& stats)
     static_assert(sizeof(frame) / sizeof(frame[0]) == sizeof(stats.deviceCounters) / sizeof(stats.deviceCounters[0]));
     for (int i = 0; i < kVeltoDeviceCounterCount; ++i)
         stats.deviceCounters[i] = static_cast<uint32_t>(frame[i]);
-    device.ResetFrameStats();
+}
+
+/// The loop begins a frame's counters after it presented the previous frame.
+void BeginDeviceFrameStats()
+{
+    GetGfxDevice().ResetFrameStats();
+}
+
+bool RecoverDevice()
+{
+    return GetGfxDevice().HandleInvalidState();
 }
 
 bool IsDeviceValid()
@@ -99,7 +108,7 @@ void FinishDeviceRendering()
 }
 
 /// The shell's current pair becomes the device's back buffer.
-void RegisterShellSurfaces(GfxDeviceGLES20& device)
+void RegisterShellSurfaces()
 {
     VeltoColorSurface* color = VeltoGetActiveColorSurface();
     VeltoDepthSurface* depth = VeltoGetActiveDepthSurface();
@@ -110,9 +119,8 @@ void RegisterShellSurfaces(GfxDeviceGLES20& device)
                                 color->height, color->use32bitColor, color->samples, color->externalStorage);
     VeltoCreateDepthSurfaceGLES(depth->apiLevel, depth, depth->textureName, depth->renderbufferName, depth->width,
                                 depth->height, depth->use24bitDepth, depth->samples, depth->externalStorage);
-    RenderTargetsGLES20& targets = device.GetRenderTargets();
-    targets.RegisterFramebuffer(color, depth, color->framebufferName);
-    targets.SetBackBufferSurfaces(*color, *depth);
+    VeltoRegisterFBOGLES(color->apiLevel, color->framebufferName, color, depth);
+    VeltoSetRenderTargetGLES(color->apiLevel, color, depth);
 }
 } // namespace
 
@@ -147,7 +155,7 @@ GfxDevice* CreatePlatformGfxDevice()
     if (device == nullptr)
         return nullptr;
     SetGfxDevice(device);
-    RegisterShellSurfaces(*device);
+    RegisterShellSurfaces();
     return device;
 }
 
@@ -161,7 +169,9 @@ bool StartPlatformGfxDevice()
     GetEngineEntryHooks().fillDeviceStats = &FillDeviceFrameStats;
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     hooks.isDeviceValid = &IsDeviceValid;
+    hooks.recoverDevice = &RecoverDevice;
     hooks.isFrameInProgress = &IsFrameInProgress;
+    hooks.beginFrameStats = &BeginDeviceFrameStats;
     hooks.beginFrame = &BeginDeviceFrame;
     hooks.endFrame = &EndDeviceFrame;
     hooks.presentFrame = &PresentDeviceFrame;
@@ -175,7 +185,9 @@ void StopPlatformGfxDevice()
         return;
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     hooks.isDeviceValid = nullptr;
+    hooks.recoverDevice = nullptr;
     hooks.isFrameInProgress = nullptr;
+    hooks.beginFrameStats = nullptr;
     hooks.beginFrame = hooks.endFrame = nullptr;
     hooks.presentFrame = nullptr;
     hooks.finishRendering = nullptr;

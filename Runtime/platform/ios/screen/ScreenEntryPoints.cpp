@@ -37,6 +37,18 @@ void GetScreenSize(int& width, int& height)
     width = screen != nullptr ? screen->GetWidth() : 0;
     height = screen != nullptr ? screen->GetHeight() : 0;
 }
+
+void SetCursorInsideWindow(bool inside)
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->SetCursorInsideWindow(inside);
+}
+
+void ReleaseCursorLock()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+        screen->SetLockCursor(false);
+}
 } // namespace
 
 void VeltoUpdateSurfaceSize(unsigned width, unsigned height, int orientation)
@@ -108,6 +120,8 @@ void InstallScreenManagerHooks()
     subsystems.createScreenManager = &CreateScreenManager;
     subsystems.destroyScreenManager = &ReleaseScreenManager;
     subsystems.getScreenSize = &GetScreenSize;
+    subsystems.setCursorInsideWindow = &SetCursorInsideWindow;
+    subsystems.releaseCursorLock = &ReleaseCursorLock;
     EngineEntryHooks& entry = GetEngineEntryHooks();
     entry.setOrientationAllowed = &SetOrientationAllowed;
     entry.requestOrientation = &RequestOrientation;

@@ -168,7 +168,6 @@ HookRecorder::HookRecorder()
     RECORD(subsystems, beginFrameStats);
     RECORD(subsystems, presentFrame);
     RECORD(subsystems, integrateProceduralMaterials);
-    RECORD(subsystems, clearMaterialFrameCaches);
     subsystems.collectTemporaryRenderTextures = &RecordWithInt<"collectTemporaryRenderTextures">;
     RECORD(subsystems, sceneBeginFrame);
     RECORD(subsystems, sceneEndFrame);

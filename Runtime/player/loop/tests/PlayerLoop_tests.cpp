@@ -124,8 +124,7 @@ TEST_F(PlayerLoopTest, VisitsEveryHookPositionInOrder)
         "endParticleUpdate", "updateDeferredRenderers", "updateSkinnedMeshes", "VideoTexturesUpdate",
         "CanvasPrepareCameraCanvases",
         "beginFrame", "renderCameras", "renderOnscreenCameras", "CanvasRenderOverlays", "repaintGUI", "endFrame",
-        "presentFrame", "sceneEndFrame", "endInputFrame", "dropProcessedGUIEvents", "clearMaterialFrameCaches",
-        "processGameCenterCallbacks"};
+        "presentFrame", "sceneEndFrame", "endInputFrame", "dropProcessedGUIEvents", "processGameCenterCallbacks"};
     EXPECT_EQ(HookRecorder::Visits(), expected);
     EXPECT_EQ(m_Console.Text(), "");
 }

@@ -117,7 +117,7 @@ class CullPrinter : public CameraRenderInterface
 public:
     explicit CullPrinter(Scene& scene) : m_Scene(scene) {}
 
-    void RenderCamera(Camera& camera, CullingOutput& culling, int) override
+    void RenderCamera(Camera& camera, CullingOutput& culling, int renderFlags) override
     {
         ScriptedCamera* scripted = FindScripted(m_Scene, camera);
         std::vector<int> ids;
@@ -164,8 +164,8 @@ public:
             scripted->becameVisible += m_Scene.becameVisible;
         m_Scene.becameVisible = 0;
         std::printf("%s\n", line.c_str());
-        // What a render does with the camera's own queued meshes.
-        camera.GetIntermediateRenderers().Clear(0);
+        // The render itself stays the engine's, with what it does to the camera's queued meshes.
+        CameraRenderInterface::RenderCamera(camera, culling, renderFlags);
     }
 
 private:
@@ -340,7 +340,8 @@ void RunFrames(Scene& scene, int frames)
         scene.becameVisible = 0;
         manager.RenderOffscreenCameras();
         manager.RenderOnscreenCameras();
-        rendererScene.GetIntermediateRenderers().Clear(0);
+        // The loop step's end, as the player's scene end-of-frame hook runs it.
+        rendererScene.ClearIntermediateRenderers();
     }
     manager.SetCameraRenderer(nullptr);
     for (const ScriptedCamera& scripted : scene.cameras)
