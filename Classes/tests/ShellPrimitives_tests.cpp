@@ -668,11 +668,6 @@ TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
         {"CanvasPrepareCameraCanvases", "UI canvas"},
         {"CanvasRenderOverlays", "UI canvas"},
         {"updateLegacyParticles", "legacy particles"},
-        {"createGUIState", "immediate-mode GUI"},
-        {"destroyGUIState", "immediate-mode GUI"},
-        {"processGUIInputEvents", "immediate-mode GUI"},
-        {"isKeyboardControlActive", "immediate-mode GUI"},
-        {"repaintGUI", "immediate-mode GUI"},
         {"updateNetwork", "networking, after this batch"},
         {"disconnectNetwork", "networking, after this batch"},
     };
