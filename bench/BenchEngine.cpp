@@ -5,13 +5,16 @@
 #include "Runtime/core/utilities/CurrentDirectory.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/StaticInitList.h"
+#include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Object.h"
+#include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/PersistentManager.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 void StartBenchEngineCore()
 {
@@ -28,6 +31,31 @@ void InitializeBenchClasses(BenchClassStartUp startUp)
     MessageDispatchTable::Create();
     Object::CallClassPostInitializers();
     MessageDispatchTable::Build();
+}
+
+void DestroyBenchGameObject(GameObject& gameObject)
+{
+    // The parent holds its children by a cached pointer.
+    if (Transform* transform = gameObject.GetTransformPtr())
+        transform->RemoveFromParent();
+    if (gameObject.IsActive())
+        gameObject.Deactivate(0);
+    gameObject.MarkBeingDestroyed();
+    while (gameObject.GetComponentCount() > 0)
+    {
+        Component* component = gameObject.GetComponentPtrAtIndex(gameObject.GetComponentCount() - 1);
+        gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
+        DestroyObjectAndFree(component);
+    }
+    DestroyObjectAndFree(&gameObject);
+}
+
+void DestroyAllBenchGameObjects()
+{
+    std::vector<Object*> gameObjects;
+    Object::FindObjectsOfClass(ClassID(GameObject), &gameObjects, false);
+    for (Object* object : gameObjects)
+        DestroyBenchGameObject(*static_cast<GameObject*>(object));
 }
 
 void StopBenchEngine()

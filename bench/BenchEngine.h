@@ -9,6 +9,9 @@
 //     ... the benchmarks ...
 //     StopBenchEngine();
 
+#include "Runtime/objects/model/ComponentServicesInterface.h"
+#include "Runtime/objects/model/GameObject.h"
+
 #include <string>
 
 enum BenchClassStartUp
@@ -25,6 +28,21 @@ void StartBenchEngineCore();
 void InitializeBenchClasses(BenchClassStartUp startUp);
 /// Takes the engine down in the reverse order of its start.
 void StopBenchEngine();
+
+/// Adds a component of class T to a game object made from code.
+template <class T>
+T* AddBenchComponent(GameObject& gameObject)
+{
+    return static_cast<T*>(
+        GetComponentServices().AddComponentUnchecked(gameObject, T::GetClassIDStatic(), nullptr, nullptr));
+}
+
+/// Destroys a game object made from code with its components: out of its
+/// parent, deactivated first (its components leave whatever holds them).
+void DestroyBenchGameObject(GameObject& gameObject);
+/// Every game object still alive, destroyed as above (for loose objects:
+/// a parent may go before its children).
+void DestroyAllBenchGameObjects();
 
 /// A fresh folder below /tmp ("velto-bench-<name>-XXXXXX"), removed with
 /// everything in it when the object goes.

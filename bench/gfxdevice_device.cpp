@@ -1,14 +1,15 @@
 // The OpenGL ES 2 device on Mesa against bare GL doing the same work:
 // 1,000 indexed draws switching blend state and texture through the device
-// against a minimal program making the same GL calls (goal: at most 1.3x);
-// a 1024x1024 RGBA32 upload with its mipmaps against bare glTexImage2D
-// (goal: at most 1.1x), and the time of a 1024x1024 PVRTC upload decoded in
-// software; dynamic quads streamed through the dynamic VBO against
+// against a minimal program making only the GL calls the draws need, with
+// program, buffers and attributes bound once (goal: at most 1.3x); the GL
+// calls of 1,000 draws of one mesh with a texture switch each, through the
+// device and through the minimal program (bind once, then a texture bind and
+// a draw a draw; goal: at most 1.1x), counted by name at the GL library's
+// boundary; a 1024x1024 RGBA32 upload with its mipmaps against bare
+// glTexImage2D (goal: at most 1.1x), and the time of a 1024x1024 PVRTC upload
+// decoded in software; dynamic quads streamed through the dynamic VBO against
 // glBufferData of the same bytes. Also the ES 3 buffer pool's hit rate and
-// trims for requests between 1x and 2x of the pooled sizes, and the GL calls
-// of the 1,000 draws through the device (its state filter sends only what
-// changed) and of the raw program, which sends every state as a device
-// without the filter would, counted by name at the GL library's boundary.
+// trims for requests between 1x and 2x of the pooled sizes.
 // Processor time, three repetitions, the medians.
 
 #include "Runtime/core/utilities/LogReport.h"
@@ -27,6 +28,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -48,8 +50,9 @@ struct DrawCalls
     uint64_t total = 0;
     std::map<std::string, uint64_t> byName;
 };
-DrawCalls g_DeviceCalls;
-DrawCalls g_RawCalls;
+/// By scenario: blend and texture switching, a texture switch a draw.
+DrawCalls g_DeviceCalls[2];
+DrawCalls g_RawCalls[2];
 
 /// Counts the GL calls of the draws run.
 template <class Draws>
@@ -108,7 +111,14 @@ std::vector<TextureID> MakeTextures(int count)
     return textures;
 }
 
-void BM_DeviceDraws(benchmark::State& state)
+/// Scenario 0 switches blend every draw and texture every other draw;
+/// scenario 1 keeps the blend and switches texture every draw.
+int TextureOfDraw(int scenario, int draw)
+{
+    return scenario == 0 ? (draw >> 1) & 1 : draw & 1;
+}
+
+void DeviceDraws(benchmark::State& state, int scenario)
 {
     std::vector<uint8_t> memory;
     VBO* vbo = g_Device->CreateVBO();
@@ -139,9 +149,9 @@ void BM_DeviceDraws(benchmark::State& state)
     auto draws = [&] {
         for (int draw = 0; draw < kDraws; ++draw)
         {
-            g_Device->SetBlendState(blends[draw & 1], 0.0f);
+            g_Device->SetBlendState(blends[scenario == 0 ? draw & 1 : 0], 0.0f);
             TexEnvData record;
-            record.textureID = textures[(draw >> 1) & 1];
+            record.textureID = textures[TextureOfDraw(scenario, draw)];
             record.SetFlags(kTextureDimension2D, kTexGenDisabled, true);
             const Vector4f color(0, 0, 0, 0);
             g_Device->SetTextureCombinersThreadable(combiners, &record, &color);
@@ -153,7 +163,7 @@ void BM_DeviceDraws(benchmark::State& state)
         draws();
         glFinish();
     }
-    CountCalls(g_DeviceCalls, draws);
+    CountCalls(g_DeviceCalls[scenario], draws);
     glFinish();
     // The quads were drawn: the texture's texels cover the target.
     uint8_t pixel[4] = {};
@@ -163,9 +173,23 @@ void BM_DeviceDraws(benchmark::State& state)
     g_Device->DeleteTextureCombiners(combiners);
     g_Device->DeleteVBO(vbo);
 }
+
+void BM_DeviceDraws(benchmark::State& state)
+{
+    DeviceDraws(state, 0);
+}
 BENCHMARK(BM_DeviceDraws)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
-void BM_RawDraws(benchmark::State& state)
+void BM_DeviceTextureSwitches(benchmark::State& state)
+{
+    DeviceDraws(state, 1);
+}
+BENCHMARK(BM_DeviceTextureSwitches)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+/// A minimal hand-written program drawing the same: program, buffers,
+/// attributes, matrix and blend function set once; each draw sends only the
+/// state that changes from the last and the draw.
+void RawDraws(benchmark::State& state, int scenario)
 {
     FFProgramKeyGLES key;
     FixedFunctionStateGLES ffState;
@@ -191,25 +215,29 @@ void BM_RawDraws(benchmark::State& state)
     }
     const GLint mvp = program->GetParams().GetBuiltinParams().mat[kInstanceMatrixMVP].gpuIndex;
     glViewport(0, 0, 64, 64);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program->GetGLProgram());
+    glUniformMatrix4fv(mvp, 1, GL_FALSE, Matrix4x4f::identity.GetPtr());
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), nullptr);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(12));
     auto draws = [&] {
         for (int draw = 0; draw < kDraws; ++draw)
         {
-            if (draw & 1)
+            if (scenario == 0)
             {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                if (draw & 1)
+                    glEnable(GL_BLEND);
+                else
+                    glDisable(GL_BLEND);
             }
-            else
-                glDisable(GL_BLEND);
-            glBindTexture(GL_TEXTURE_2D, textures[(draw >> 1) & 1]);
-            glUseProgram(program->GetGLProgram());
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, Matrix4x4f::identity.GetPtr());
-            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-            glEnableVertexAttribArray(0);
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), nullptr);
-            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(12));
+            // A texture bound the draw before is not bound again.
+            if (draw == 0 || TextureOfDraw(scenario, draw) != TextureOfDraw(scenario, draw - 1))
+                glBindTexture(GL_TEXTURE_2D, textures[TextureOfDraw(scenario, draw)]);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
         }
     };
@@ -218,13 +246,24 @@ void BM_RawDraws(benchmark::State& state)
         draws();
         glFinish();
     }
-    CountCalls(g_RawCalls, draws);
+    CountCalls(g_RawCalls[scenario], draws);
     glFinish();
     glDeleteTextures(2, textures);
     glDeleteBuffers(2, buffers);
     g_Device->InvalidateState();
 }
+
+void BM_RawDraws(benchmark::State& state)
+{
+    RawDraws(state, 0);
+}
 BENCHMARK(BM_RawDraws)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+void BM_RawTextureSwitches(benchmark::State& state)
+{
+    RawDraws(state, 1);
+}
+BENCHMARK(BM_RawTextureSwitches)->Unit(benchmark::kMillisecond)->Repetitions(3);
 
 std::vector<uint8_t> MipChain(TextureFormat format)
 {
@@ -399,8 +438,18 @@ int main(int argc, char** argv)
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("ratio device_draws_vs_raw_gl: %.3f (goal: at most 1.3; %d draws switching blend and texture)\n",
+    std::printf("ratio device_draws_vs_raw_gl: %.3f (goal: at most 1.3; %d draws switching blend and texture, "
+                "against a minimal program)\n",
                 Ratio(reporter.Time("BM_DeviceDraws/repeats:3"), reporter.Time("BM_RawDraws/repeats:3")), kDraws);
+    std::printf("ratio device_texture_switches_vs_raw_gl: %.3f (%d draws with a texture switch each)\n",
+                Ratio(reporter.Time("BM_DeviceTextureSwitches/repeats:3"),
+                      reporter.Time("BM_RawTextureSwitches/repeats:3")),
+                kDraws);
+    std::printf("ratio gl_calls_device_vs_minimal: %.3f (goal: at most 1.1; %llu against %llu GL calls for %d draws "
+                "with a texture switch each)\n",
+                static_cast<double>(g_DeviceCalls[1].total) / static_cast<double>(std::max<uint64_t>(g_RawCalls[1].total, 1)),
+                static_cast<unsigned long long>(g_DeviceCalls[1].total),
+                static_cast<unsigned long long>(g_RawCalls[1].total), kDraws);
     std::printf("ratio device_upload_vs_glTexImage2D: %.3f (goal: at most 1.1; 1024x1024 RGBA32 with mipmaps)\n",
                 Ratio(reporter.Time("BM_DeviceUpload/repeats:3"), reporter.Time("BM_RawUpload/repeats:3")));
     std::printf("ratio pvrtc_software_upload_vs_rgba32_upload: %.3f (1024x1024, one level decoded)\n",
@@ -409,15 +458,17 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_DynamicChunks/repeats:3"), reporter.Time("BM_BufferDataStream/repeats:3")),
                 kDynamicQuads);
     ReportPool();
-    std::printf("count gl_calls_device_draws: %llu (%d draws; the state filter sends only what changed)\n",
-                static_cast<unsigned long long>(g_DeviceCalls.total), kDraws);
-    std::printf("count gl_calls_raw_draws: %llu (%d draws; every state sent, as without the filter)\n",
-                static_cast<unsigned long long>(g_RawCalls.total), kDraws);
-    for (const auto& entry : g_DeviceCalls.byName)
-        std::printf("count gl_calls_device_%s: %llu\n", entry.first.c_str(),
-                    static_cast<unsigned long long>(entry.second));
-    for (const auto& entry : g_RawCalls.byName)
-        std::printf("count gl_calls_raw_%s: %llu\n", entry.first.c_str(), static_cast<unsigned long long>(entry.second));
+    const char* const kScenarios[2] = {"blend_and_texture", "texture_switches"};
+    for (int scenario = 0; scenario < 2; ++scenario)
+    {
+        std::printf("count gl_calls_device_%s: %llu (%d draws)\n", kScenarios[scenario],
+                    static_cast<unsigned long long>(g_DeviceCalls[scenario].total), kDraws);
+        std::printf("count gl_calls_minimal_%s: %llu (%d draws)\n", kScenarios[scenario],
+                    static_cast<unsigned long long>(g_RawCalls[scenario].total), kDraws);
+        for (const auto& entry : g_DeviceCalls[scenario].byName)
+            std::printf("count gl_calls_device_%s_%s: %llu\n", kScenarios[scenario], entry.first.c_str(),
+                        static_cast<unsigned long long>(entry.second));
+    }
     benchmark::Shutdown();
     delete g_Device;
     SetGfxDevice(nullptr);

@@ -5,6 +5,7 @@
 // OnCollisionStay2D (the record turned into a Collision2D, then the method
 // invoked) against a bare invoke of the method with a prebuilt argument.
 
+#include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
 
 #include "Runtime/Mono/runtime/InternalCall.h"
@@ -281,21 +282,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     bodyWrapper.Reset();
     readsObject.Reset();
-    std::vector<Object*> gameObjects;
-    Object::FindObjectsOfClass(ClassID(GameObject), &gameObjects, false);
-    for (Object* object : gameObjects)
-    {
-        GameObject& gameObject = *static_cast<GameObject*>(object);
-        gameObject.Deactivate(0);
-        gameObject.MarkBeingDestroyed();
-        while (gameObject.GetComponentCount() > 0)
-        {
-            Component* component = gameObject.GetComponentPtrAtIndex(gameObject.GetComponentCount() - 1);
-            gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
-            DestroyObjectAndFree(component);
-        }
-        DestroyObjectAndFree(&gameObject);
-    }
+    DestroyAllBenchGameObjects();
     SetManagerInSlot(kPhysics2DSettingsSlot, nullptr);
     DestroyObjectAndFree(settings);
     DestroyObjectAndFree(manager);

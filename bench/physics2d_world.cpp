@@ -3,7 +3,10 @@
 // against b2World::Step on the same world built directly, at 200 and 1000
 // bodies; the step with the engine's contact listener against an empty one
 // over 500 touching pairs; moving a 1000-point edge collider against making
-// its two chains directly; and the rebuild of a 40-point concave polygon.
+// its two chains directly; the rebuild of a 40-point concave polygon; and
+// destroying 200 and 5,000 resting bodies against b2World::DestroyBody of
+// the same settled world (each destroyed body should cost its own contacts,
+// so the ratio stays flat from 200 to 5,000).
 
 #include "bench/BenchPhysics2D.h"
 #include "bench/BenchRatios.h"
@@ -57,27 +60,20 @@ public:
     }
     ~EngineScene()
     {
+        DestroyBoxes();
+        DestroyBenchGameObject(*m_Floor);
+    }
+    void DestroyBoxes()
+    {
         for (GameObject* box : m_Boxes)
-            Destroy(*box);
-        Destroy(*m_Floor);
+            DestroyBenchGameObject(*box);
+        m_Boxes.clear();
     }
     template <class T>
     static T* Add(GameObject& gameObject)
     {
         return static_cast<T*>(
             GetComponentServices().AddComponentUnchecked(gameObject, T::GetClassIDStatic(), nullptr, nullptr));
-    }
-    static void Destroy(GameObject& gameObject)
-    {
-        gameObject.Deactivate(0);
-        gameObject.MarkBeingDestroyed();
-        while (gameObject.GetComponentCount() > 0)
-        {
-            Component* component = gameObject.GetComponentPtrAtIndex(gameObject.GetComponentCount() - 1);
-            gameObject.RemoveComponentAtIndex(gameObject.GetComponentCount() - 1);
-            DestroyObjectAndFree(component);
-        }
-        DestroyObjectAndFree(&gameObject);
     }
 
 private:
@@ -115,6 +111,15 @@ public:
         }
     }
     b2World& World() { return m_World; }
+    void DestroyBoxes()
+    {
+        std::vector<b2Body*> boxes;
+        for (b2Body* body = m_World.GetBodyList(); body != nullptr; body = body->GetNext())
+            if (body->GetType() == b2_dynamicBody)
+                boxes.push_back(body);
+        for (b2Body* body : boxes)
+            m_World.DestroyBody(body);
+    }
 
 private:
     b2World m_World;
@@ -144,6 +149,46 @@ void BM_Box2DStep(benchmark::State& state)
         scene.World().Step(kStep, 8, 3);
 }
 BENCHMARK(BM_Box2DStep)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+/// Steps for the grid to settle: its boxes rest on each other and the floor.
+constexpr int kSettleSteps = 30;
+
+void BM_EngineTeardown(benchmark::State& state)
+{
+    // The scene is made and settled untimed; only the boxes' destruction counts.
+    std::unique_ptr<EngineScene> scene;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scene.reset();
+        scene = std::make_unique<EngineScene>(static_cast<int>(state.range(0)));
+        for (int i = 0; i < kSettleSteps; ++i)
+            GetPhysics2DManager()->FixedUpdate();
+        state.counters["contacts"] = GetPhysics2DWorld()->GetContactCount();
+        state.ResumeTiming();
+        scene->DestroyBoxes();
+    }
+    scene.reset();
+}
+BENCHMARK(BM_EngineTeardown)->Arg(200)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Box2DTeardown(benchmark::State& state)
+{
+    std::unique_ptr<Box2DScene> scene;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scene.reset();
+        scene = std::make_unique<Box2DScene>(static_cast<int>(state.range(0)));
+        for (int i = 0; i < kSettleSteps; ++i)
+            scene->World().Step(kStep, 8, 3);
+        state.counters["contacts"] = scene->World().GetContactCount();
+        state.ResumeTiming();
+        scene->DestroyBoxes();
+    }
+    scene.reset();
+}
+BENCHMARK(BM_Box2DTeardown)->Arg(200)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StepWithListener(benchmark::State& state)
 {
@@ -177,7 +222,7 @@ void BM_MoveEdgeCollider(benchmark::State& state)
         terrain->GetTransformPtr()->SetPosition(Vector3f(x += 0.01f, 0.0f, 0.0f));
         GetPhysics2DWorld()->Step(0.0f, 8, 3);
     }
-    EngineScene::Destroy(*terrain);
+    DestroyBenchGameObject(*terrain);
 }
 BENCHMARK(BM_MoveEdgeCollider)->Unit(benchmark::kMicrosecond);
 
@@ -229,7 +274,7 @@ void BM_RebuildConcavePolygon(benchmark::State& state)
         GetPhysics2DWorld()->Step(0.0f, 8, 3);
     }
     state.counters["pieces"] = static_cast<double>(polygon->GetFixtures().size());
-    EngineScene::Destroy(*rock);
+    DestroyBenchGameObject(*rock);
 }
 BENCHMARK(BM_RebuildConcavePolygon)->Unit(benchmark::kMicrosecond);
 } // namespace
@@ -253,6 +298,17 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_MoveEdgeCollider"), reporter.Time("BM_Box2DChains")));
     // The reporter keeps milliseconds for these microsecond benchmarks.
     std::printf("concave 40-point polygon rebuild: %.1f us\n", reporter.Time("BM_RebuildConcavePolygon") * 1000.0);
+    const double teardownSmall =
+        Ratio(reporter.Time("BM_EngineTeardown/200/iterations:1"), reporter.Time("BM_Box2DTeardown/200/iterations:1"));
+    const double teardownLarge = Ratio(reporter.Time("BM_EngineTeardown/5000/iterations:1"),
+                                       reporter.Time("BM_Box2DTeardown/5000/iterations:1"));
+    std::printf("destroying resting bodies: 200 in %.3f ms (Box2D %.3f ms), 5,000 in %.3f ms (Box2D %.3f ms)\n",
+                reporter.Time("BM_EngineTeardown/200/iterations:1"), reporter.Time("BM_Box2DTeardown/200/iterations:1"),
+                reporter.Time("BM_EngineTeardown/5000/iterations:1"),
+                reporter.Time("BM_Box2DTeardown/5000/iterations:1"));
+    std::printf("ratio teardown_vs_box2d_destroy_body/5000: %.2f (goal 3)\n", teardownLarge);
+    std::printf("ratio teardown_ratio_5000_vs_200: %.2f (goal 1.3: linear; %.2f at 200)\n",
+                Ratio(teardownLarge, teardownSmall), teardownSmall);
     for (const char* bodies : {"200", "1000"})
         std::printf("ratio engine_world_step_vs_box2d_step/%s: %.2f (the same world's Box2D step alone)\n", bodies,
                     Ratio(reporter.Time(std::string("BM_EngineWorldStep/") + bodies),

@@ -1,19 +1,18 @@
 // Decoding throughput of a web stream: a container of one ~8 MiB text-like
 // (compressible) file, fed in one call to a VeltoWebStream that keeps the
 // decoded data in memory, until its worker has decoded everything. The
-// baseline is the xz tool decoding the same LZMA data (the container's data
-// area as the encoder wrote it) to /dev/null, in the same run. Both pay for
-// a start: a worker thread, a process. The stream's decoder borrows the kept
-// 8 MiB dictionary block, which a new xz process must fault in every time;
-// that, not a faster decoder, is most of the stream's lead.
+// baseline is liblzma called directly in the same process, decoding the same
+// LZMA data (the container's data area as the encoder wrote it) from memory
+// into one buffer made before the timing: no process start, no file, a new
+// decoder each time as the stream makes. The stream also pays for starting
+// its worker thread.
 //
 // Also timed: the producer's (main thread's) cost of one FeedData call with a
 // 128 KiB piece, on a stored container of the same payload, so the worker
 // never holds the producer back.
 //
 // Processor time throughout: the whole process's for the stream (its worker
-// decodes), the child processes' for xz (the shell and xz), the main
-// thread's for FeedData.
+// decodes) and for liblzma, the main thread's for FeedData.
 
 #include "Runtime/objects/streaming/VeltoWebStream.h"
 #include "Runtime/objects/streaming/tests/ContainerTestSupport.h"
@@ -22,12 +21,14 @@
 #include "bench/BenchRatios.h"
 
 #include <benchmark/benchmark.h>
+#include <lzma.h>
 
-#include <sys/resource.h>
 #include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,14 +41,8 @@ constexpr size_t kFeedPiece = 128 * 1024;
 std::string g_Folder;
 std::vector<UInt8> g_Compressed;
 std::vector<UInt8> g_Stored;
-
-double ChildrenProcessorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+/// The LZMA data alone, as the encoder wrote it.
+std::vector<UInt8> g_Payload;
 
 double ThreadProcessorSeconds()
 {
@@ -93,7 +88,9 @@ bool MakeContainers()
     }
     g_Compressed = std::move(compressed.bytes);
     g_Stored = std::move(stored.bytes);
-    return !g_Compressed.empty() && !g_Stored.empty();
+    std::ifstream payload(PayloadPath(), std::ios::binary);
+    g_Payload.assign(std::istreambuf_iterator<char>(payload), std::istreambuf_iterator<char>());
+    return !g_Compressed.empty() && !g_Stored.empty() && !g_Payload.empty();
 }
 
 void BM_WebStreamDecode(benchmark::State& state)
@@ -111,15 +108,28 @@ void BM_WebStreamDecode(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kPayloadSize));
 }
 
-void BM_XzDecode(benchmark::State& state)
+void BM_LiblzmaDecode(benchmark::State& state)
 {
-    const std::string command = "xz --format=lzma -d -c '" + PayloadPath() + "' > /dev/null";
+    std::vector<uint8_t> decoded(kPayloadSize);
     for (auto _ : state)
     {
-        const double before = ChildrenProcessorSeconds();
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("xz failed");
-        state.SetIterationTime(ChildrenProcessorSeconds() - before);
+        lzma_stream stream = LZMA_STREAM_INIT;
+        if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK)
+        {
+            state.SkipWithError("lzma_alone_decoder failed");
+            break;
+        }
+        stream.next_in = g_Payload.data();
+        stream.avail_in = g_Payload.size();
+        stream.next_out = decoded.data();
+        stream.avail_out = decoded.size();
+        lzma_ret result = LZMA_OK;
+        while (result == LZMA_OK && stream.avail_out > 0)
+            result = lzma_code(&stream, LZMA_FINISH);
+        const size_t written = decoded.size() - stream.avail_out;
+        lzma_end(&stream);
+        if ((result != LZMA_OK && result != LZMA_STREAM_END) || written != kPayloadSize)
+            state.SkipWithError("liblzma did not decode the payload");
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kPayloadSize));
 }
@@ -153,8 +163,7 @@ void BM_FeedData128K(benchmark::State& state)
 }
 
 BENCHMARK(BM_WebStreamDecode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-// Manual time: the children's processor time, which the library cannot see.
-BENCHMARK(BM_XzDecode)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LiblzmaDecode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_FeedData128K)->Unit(benchmark::kMicrosecond)->UseManualTime();
 } // namespace
 
@@ -176,16 +185,17 @@ int main(int argc, char** argv)
             RecordingReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);
             const double ours = reporter.Time("BM_WebStreamDecode/process_time/real_time");
-            const double xz = reporter.WallTime("BM_XzDecode/manual_time");
+            const double lzma = reporter.Time("BM_LiblzmaDecode/process_time/real_time");
             const double feed = reporter.WallTime("BM_FeedData128K/manual_time");
-            if (ours > 0.0 && xz > 0.0)
+            if (ours > 0.0 && lzma > 0.0)
             {
-                std::printf("decoding %zu MiB, processor time: web stream %.1f ms (%.0f MiB/s), xz %.1f ms (%.0f MiB/s)\n",
-                            kPayloadSize >> 20, ours, (kPayloadSize >> 20) * 1000.0 / ours, xz,
-                            (kPayloadSize >> 20) * 1000.0 / xz);
-                std::printf("ratio webstream_decode_vs_xz: %.2f (goal <= 1.50: time of decoding through "
-                            "VeltoWebStream / time of xz --format=lzma -d)\n",
-                            Ratio(ours, xz));
+                std::printf("decoding %zu MiB, processor time: web stream %.1f ms (%.0f MiB/s), liblzma %.1f ms "
+                            "(%.0f MiB/s)\n",
+                            kPayloadSize >> 20, ours, (kPayloadSize >> 20) * 1000.0 / ours, lzma,
+                            (kPayloadSize >> 20) * 1000.0 / lzma);
+                std::printf("ratio webstream_decode_vs_liblzma: %.2f (goal <= 1.20: time of decoding through "
+                            "VeltoWebStream / time of liblzma decoding the same data in the same process)\n",
+                            Ratio(ours, lzma));
             }
             if (feed > 0.0)
             {

@@ -1,6 +1,6 @@
 // The 3D physics module's serialized classes read from arbitrary bytes (the
 // first byte picks the class: the manager, a material, the box, sphere,
-// capsule and mesh colliders or a body), then used as loading uses them and
+// capsule, mesh and raycast colliders, a constant force or a body), then used as loading uses them and
 // written back. The manager and a material wake and serve their values; the
 // components, whose game-object references come from the bytes, are checked
 // and written back without waking.
@@ -12,7 +12,9 @@
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
+#include "Runtime/physics/colliders/RaycastCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
+#include "Runtime/physics/forces/ConstantForce.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
 #include "Runtime/renderers/mesh/Mesh.h"
@@ -83,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t* rest = data + 1;
     const std::size_t left = size - 1;
-    switch (data[0] % 7)
+    switch (data[0] % 9)
     {
         case 0: ReadUseWriteAndFree<PhysicsManager>(rest, left); break;
         case 1: ReadUseWriteAndFree<PhysicMaterial>(rest, left); break;
@@ -91,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 3: ReadUseWriteAndFree<SphereCollider>(rest, left); break;
         case 4: ReadUseWriteAndFree<CapsuleCollider>(rest, left); break;
         case 5: ReadUseWriteAndFree<MeshCollider>(rest, left); break;
+        case 6: ReadUseWriteAndFree<RaycastCollider>(rest, left); break;
+        case 7: ReadUseWriteAndFree<ConstantForce>(rest, left); break;
         default: ReadUseWriteAndFree<Rigidbody>(rest, left); break;
     }
     return 0;

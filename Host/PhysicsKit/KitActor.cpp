@@ -20,6 +20,7 @@ enum RefusedKind : unsigned
     kStoppedMotion = 32,
     kRefusedFarPose = 64,
     kRefusedForceRange = 128,
+    kRefusedSweep = 256,
 };
 
 /// Beyond this a body's bounds are no use to the broadphase.
@@ -125,6 +126,14 @@ KitActor::~KitActor()
 NxScene& KitActor::getScene() const
 {
     return m_Scene;
+}
+
+NxU32 KitActor::linearSweep(const NxVec3& motion, NxU32 flags, void* userData, NxU32 capacity, NxSweepQueryHit* hits,
+                            NxUserEntityReport<NxSweepQueryHit>* report)
+{
+    if (Refuse(motion.isFinite(), kRefusedSweep, "NxActor::linearSweep"))
+        return 0;
+    return KitSweepActor(*this, motion, flags, userData, capacity, hits, report);
 }
 
 bool KitActor::Refuse(bool finite, unsigned kind, const char* call)
@@ -748,6 +757,16 @@ void KitActor::clearActorFlag(NxActorFlag flag)
 bool KitActor::isSleeping() const
 {
     return m_Dynamic && m_Body->getActivationState() == ISLAND_SLEEPING;
+}
+
+bool KitActor::IsAwakeForReports() const
+{
+    return m_Dynamic && !m_LeftScene && m_Body->isActive();
+}
+
+void KitActor::CaptureSolverVelocity()
+{
+    m_SolverVelocity = m_Dynamic && !m_LeftScene ? m_Body->getLinearVelocity() : btVector3(0, 0, 0);
 }
 
 bool KitActor::IsAwakeDynamic() const

@@ -134,9 +134,19 @@ bool HullOf(const std::vector<NxVec3>& points, std::vector<NxVec3>& vertices, st
     hull.compute(&points[0].x, sizeof(NxVec3), static_cast<int>(points.size()), 0.0f, 0.0f);
     if (hull.vertices.size() < 4 || hull.faces.size() < 4)
         return false;
+    // The hull's corners are input points, but the computer returns them
+    // from its integer grid (a part in 1e4 off, measured): take the input
+    // point each stands for.
     vertices.clear();
     for (int i = 0; i < hull.vertices.size(); ++i)
-        vertices.push_back(ToNx(hull.vertices[i]));
+    {
+        const NxVec3 corner = ToNx(hull.vertices[i]);
+        const NxVec3* nearest = &points[0];
+        for (const NxVec3& point : points)
+            if ((point - corner).magnitudeSquared() < (*nearest - corner).magnitudeSquared())
+                nearest = &point;
+        vertices.push_back(*nearest);
+    }
     NxVec3 centre;
     for (const NxVec3& v : vertices)
         centre += v;

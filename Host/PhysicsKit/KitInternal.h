@@ -160,6 +160,16 @@ public:
     void WorldBounds(NxBounds3& bounds) const;
     /// The exact ray test in world space; false without a hit closer than maxDistance.
     bool Raycast(const NxRay& ray, NxReal maxDistance, NxRaycastHit& hit) const;
+    /// The sphere and the capsule overlap tests (touching counts), and the
+    /// sweep of a sphere or capsule along motion: false without a touch
+    /// within it (KitSweeps.cpp).
+    bool OverlapsSphere(const NxSphere& sphere) const;
+    bool OverlapsCapsule(const NxCapsule& capsule) const;
+    bool Sweep(const NxCapsule& capsule, const NxVec3& motion, NxSweepQueryHit& hit) const;
+    /// Any convex Bullet shape at the transform, with its margin as it is.
+    bool OverlapsConvex(const btConvexShape& shape, const btTransform& transform) const;
+    bool SweepConvex(const btConvexShape& shape, const btTransform& from, const NxVec3& motion,
+                     NxSweepQueryHit& hit) const;
     /// Volume, centre (in the shape's frame) and inertia per unit mass about it.
     void MassProperties(NxReal& volume, NxVec3& centre, btMatrix3x3& unitInertia) const;
     /// The edge map of smooth sphere collisions over the shape's own mesh shape.
@@ -193,6 +203,9 @@ public:
     int childIndex = -1;
     /// A trigger's own collision object.
     btCollisionObject* triggerObject = nullptr;
+    /// The shape's number in its scene, kept on its contact points (the
+    /// shape may go while Bullet still holds them).
+    int serial = 0;
 };
 
 /// The kit shape behind an interface pointer (every NxShape is the kit's).
@@ -258,6 +271,8 @@ public:
     NxShape* const* getShapes() const override { return m_Shapes.data(); }
     NxShape* createShape(const NxShapeDesc& desc) override;
     void releaseShape(NxShape& shape) override;
+    NxU32 linearSweep(const NxVec3& motion, NxU32 flags, void* userData, NxU32 capacity, NxSweepQueryHit* hits,
+                      NxUserEntityReport<NxSweepQueryHit>* report) override;
 
     NxMat34 getGlobalPose() const override;
     NxVec3 getGlobalPosition() const override { return getGlobalPose().t; }
@@ -344,6 +359,11 @@ public:
     void ReplaceBulletShape(KitShapeCore& core, btCollisionShape* shape);
     /// The swept sphere of continuous collision from the shapes' skeletons.
     void UpdateContinuousCollision();
+    /// Awake for the reports: a dynamic body Bullet has not put to sleep.
+    bool IsAwakeForReports() const;
+    /// The linear velocity as the step's solver begins (0 for a static actor).
+    void CaptureSolverVelocity();
+    const btVector3& SolverVelocity() const { return m_SolverVelocity; }
 
 private:
     /// True, reporting once per kind, when a value is not finite.
@@ -402,6 +422,7 @@ private:
     btVector3 m_SmoothTorque = btVector3(0, 0, 0);
     unsigned m_Refused = 0;
     bool m_LeftScene = false;
+    btVector3 m_SolverVelocity = btVector3(0, 0, 0);
 };
 
 class KitMaterial : public NxMaterial
@@ -447,6 +468,123 @@ public:
     bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override;
 };
 
+/// One contact point of a report: the middle of the two surface points, the
+/// normal from actor 1 toward actor 0, Bullet's distance.
+struct KitContactPoint
+{
+    NxVec3 point;
+    NxVec3 normal;
+    NxReal separation;
+};
+
+/// A stream's shape pair: one of Bullet's manifolds, turned to the pair's actors.
+struct KitContactShapePair
+{
+    NxShape* shapes[2] = {nullptr, nullptr};
+    NxU16 flags = 0;
+    std::vector<KitContactPoint> points;
+};
+
+/// What NxConstContactStream points to.
+struct KitContactStream
+{
+    std::vector<KitContactShapePair> pairs;
+};
+
+/// The contact and trigger reports of a scene. An actor pair touches while
+/// Bullet holds a contact point for it (its manifolds; a point is kept while
+/// closer than the contact distance); a trigger and a shape touch while they
+/// overlap (a point at distance 0 or less). Each step is compared with the
+/// last: a pair that begins reports start (with touch), one that goes on
+/// touch, one that ends end; trigger pairs enter, stay and leave. Pairs of
+/// actors that are both asleep or static say nothing while they go on.
+/// Pairs report in the order they began, so the same world reports in the
+/// same order.
+class KitSceneReports
+{
+public:
+    explicit KitSceneReports(KitScene& scene) : m_Scene(scene) {}
+
+    /// During a step, before the solver: the poses are the step's start, the
+    /// broadphase's pairs current.
+    void CollectTriggers();
+    /// After the step (dt 0 for a step of no time: no forces).
+    void CollectContacts(NxReal dt);
+    /// In fetchResults: tells the reports what was collected, then forgets it.
+    void Deliver();
+    /// The actor or shape goes: its pairs go silently, pending reports included.
+    void ForgetActor(const KitActor& actor);
+    void ForgetShape(const KitShapeCore& core);
+
+    NxUserContactReport* contactReport = nullptr;
+    NxUserTriggerReport* triggerReport = nullptr;
+
+private:
+    struct TouchingPair
+    {
+        KitActor* actors[2] = {nullptr, nullptr};
+        bool touching = false;
+        bool touchingNow = false;
+        std::vector<const btPersistentManifold*> manifolds;
+    };
+    struct TriggerPair
+    {
+        KitShapeCore* trigger;
+        KitShapeCore* other;
+        bool overlapping = false;
+        bool overlappingNow = false;
+    };
+    struct PendingContact
+    {
+        NxContactPair pair;
+        NxU32 events;
+        std::unique_ptr<KitContactStream> stream;
+    };
+    struct PendingTrigger
+    {
+        KitShapeCore* trigger;
+        KitShapeCore* other;
+        NxShapeFlag status;
+    };
+    using Key = std::pair<const void*, const void*>;
+    struct KeyHash
+    {
+        size_t operator()(const Key& key) const
+        {
+            return std::hash<const void*>()(key.first) * 31u + std::hash<const void*>()(key.second);
+        }
+    };
+    void TestTrigger(KitShapeCore& trigger, KitActor& other);
+    void Report(TouchingPair& pair, NxU32 events, NxReal dt);
+    /// Drops the pairs that no longer touch and renumbers the index.
+    void CompactTouching();
+    void CompactTriggers();
+
+    KitScene& m_Scene;
+    std::vector<TouchingPair> m_Touching;
+    std::unordered_map<Key, size_t, KeyHash> m_TouchingIndex;
+    std::vector<TriggerPair> m_Triggers;
+    std::unordered_map<Key, size_t, KeyHash> m_TriggerIndex;
+    std::vector<PendingContact> m_PendingContacts;
+    std::vector<PendingTrigger> m_PendingTriggers;
+};
+
+/// The scene's world: the reports' trigger tests and the velocities the
+/// pairs met with are taken as the solver begins.
+class KitDynamicsWorld : public btSoftRigidDynamicsWorld
+{
+public:
+    KitDynamicsWorld(KitScene& scene, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+             btConstraintSolver* solver, btCollisionConfiguration* configuration)
+        : btSoftRigidDynamicsWorld(dispatcher, broadphase, solver, configuration), m_Scene(scene)
+    {
+    }
+    void solveConstraints(btContactSolverInfo& info) override;
+
+private:
+    KitScene& m_Scene;
+};
+
 class KitScene : public NxScene
 {
 public:
@@ -476,6 +614,10 @@ public:
     void flushStream() override {}
     void flushCaches() override {}
     bool fetchResults(NxSimulationStatus status, bool block, NxU32* errorState) override;
+    void setUserContactReport(NxUserContactReport* report) override;
+    NxUserContactReport* getUserContactReport() const override { return m_Reports.contactReport; }
+    void setUserTriggerReport(NxUserTriggerReport* report) override;
+    NxUserTriggerReport* getUserTriggerReport() const override { return m_Reports.triggerReport; }
     bool raycastAnyShape(const NxRay& worldRay, NxShapesType shapeType, NxU32 groups,
                          NxReal maxDistance) const override;
     NxShape* raycastClosestShape(const NxRay& worldRay, NxShapesType shapeType, NxRaycastHit& hit, NxU32 groups,
@@ -484,6 +626,13 @@ public:
                            NxReal maxDistance, NxU32 hintFlags) const override;
     NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 capacity, NxShape** shapes,
                             NxU32 groups) const override;
+    NxU32 linearCapsuleSweep(const NxCapsule& worldCapsule, const NxVec3& motion, NxU32 flags, void* userData,
+                             NxU32 capacity, NxSweepQueryHit* hits, NxUserEntityReport<NxSweepQueryHit>* report,
+                             NxU32 groups) const override;
+    NxU32 overlapSphereShapes(const NxSphere& worldSphere, NxShapesType shapeType, NxU32 capacity, NxShape** shapes,
+                              NxUserEntityReport<NxShape*>* report, NxU32 groups) const override;
+    bool checkOverlapSphere(const NxSphere& worldSphere, NxShapesType shapeType, NxU32 groups) const override;
+    bool checkOverlapCapsule(const NxCapsule& worldCapsule, NxShapesType shapeType, NxU32 groups) const override;
     void lockQueries() const override { m_Lock.lock_shared(); }
     void unlockQueries() const override { m_Lock.unlock_shared(); }
 
@@ -499,11 +648,24 @@ public:
     void Refilter(const KitShapeCore& core);
     void RefilterAll();
     NxU32 MinimumIterations() const { return m_DefaultIterations; }
+    KitDispatcher& Dispatcher() const { return *m_Dispatcher; }
+    KitSceneReports& Reports() { return m_Reports; }
+    /// Before the solver of a step: the actors' velocities, the trigger tests.
+    void BeforeSolver();
+    /// A shape's number for its contact points; the shape answers to it until it goes.
+    int RegisterShape(KitShapeCore& core);
+    void UnregisterShape(const KitShapeCore& core);
+    KitShapeCore* ShapeOfSerial(int serial) const;
+    /// The shapes of the kinds and groups asked whose world bounds touch the box.
+    void BoundsCandidates(const NxBounds3& bounds, NxShapesType shapeType, NxU32 groups,
+                          std::vector<NxShape*>& shapes) const;
 
 private:
     bool QueryShape(const KitShapeCore& core, NxShapesType shapeType, NxU32 groups) const;
     /// False, reporting once, for a ray with a NaN or infinite part.
     bool RayValid(const NxRay& ray, NxReal maxDistance) const;
+    /// False, reporting once, for a sphere or capsule with a NaN or infinite part.
+    bool VolumeValid(const NxCapsule& capsule, const NxVec3& motion) const;
     /// Calls visit(core) for every shape whose broadphase box the ray meets,
     /// each once, until visit answers false.
     template <class Visit>
@@ -515,7 +677,7 @@ private:
     std::unique_ptr<KitDispatcher> m_Dispatcher;
     std::unique_ptr<btDbvtBroadphase> m_Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
-    std::unique_ptr<btSoftRigidDynamicsWorld> m_World;
+    std::unique_ptr<KitDynamicsWorld> m_World;
     NxVec3 m_Gravity;
     NxReal m_MaxTimestep;
     NxU32 m_MaxIter;
@@ -535,6 +697,10 @@ private:
     std::unordered_map<NxU32, NxU32> m_ActorGroupPairFlags;
     mutable KitSceneLock m_Lock;
     mutable std::atomic<bool> m_RefusedRay{false};
+    mutable std::atomic<bool> m_RefusedVolume{false};
+    KitSceneReports m_Reports{*this};
+    std::unordered_map<int, KitShapeCore*> m_ShapesBySerial;
+    int m_NextSerial = 1;
 };
 
 class KitSDK : public NxPhysicsSDK
@@ -565,6 +731,10 @@ private:
     NxReal m_Parameters[NX_PARAMS_NUM_VALUES];
     std::vector<KitScene*> m_Scenes;
 };
+
+/// The actor's sweep (KitSweeps.cpp), its motion checked.
+NxU32 KitSweepActor(const KitActor& actor, const NxVec3& motion, NxU32 flags, void* userData, NxU32 capacity,
+                    NxSweepQueryHit* hits, NxUserEntityReport<NxSweepQueryHit>* report);
 
 /// Drops one reference; frees the mesh with the last.
 void KitReleaseMesh(KitConvexMesh* mesh);

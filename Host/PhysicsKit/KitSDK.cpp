@@ -125,6 +125,10 @@ bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrappe
         if (side == 0)
             SwapSides(point);
     }
+    // The reports name the point's shapes by these (Bullet's part and
+    // triangle numbers were for the adjustment above).
+    point.m_index0 = a->serial;
+    point.m_index1 = b->serial;
     return true;
 }
 

@@ -72,8 +72,8 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc)
     m_Dispatcher = std::make_unique<KitDispatcher>(m_Configuration.get());
     m_Broadphase = std::make_unique<btDbvtBroadphase>();
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_World = std::make_unique<btSoftRigidDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
-                                                         m_Configuration.get());
+    m_World = std::make_unique<KitDynamicsWorld>(*this, m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
+                                         m_Configuration.get());
     m_World->setGravity(ToBt(m_Gravity));
     m_World->getSolverInfo().m_restitutionVelocityThreshold = -KitParameter(NX_BOUNCE_THRESHOLD);
     m_World->getSolverInfo().m_numIterations = static_cast<int>(m_DefaultIterations);
@@ -183,6 +183,7 @@ NxU32 KitScene::getShapePairFlags(NxShape& shape1, NxShape& shape2) const
 
 void KitScene::ForgetShape(const KitShapeCore& core)
 {
+    m_Reports.ForgetShape(core);
     for (auto it = m_IgnoredPairs.begin(); it != m_IgnoredPairs.end();)
         it = (it->first == &core || it->second == &core) ? m_IgnoredPairs.erase(it) : std::next(it);
 }
@@ -283,6 +284,7 @@ void KitScene::releaseActor(NxActor& actor)
         return;
     m_Actors.erase(found);
     KitActor& kit = static_cast<KitActor&>(actor);
+    m_Reports.ForgetActor(kit);
     for (const KitShapeCore* core : kit.Cores())
         ForgetShape(*core);
     delete &kit;
@@ -333,16 +335,58 @@ void KitScene::simulate(NxReal elapsedTime)
     {
         // Bullet's step of no time detects nothing; contacts are still wanted.
         m_World->performDiscreteCollisionDetection();
+        BeforeSolver();
         m_World->clearForces();
     }
     for (NxActor* actor : m_Actors)
         static_cast<KitActor*>(actor)->FinishStep();
+    m_Reports.CollectContacts(elapsedTime);
+}
+
+void KitScene::BeforeSolver()
+{
+    for (NxActor* actor : m_Actors)
+        static_cast<KitActor*>(actor)->CaptureSolverVelocity();
+    m_Reports.CollectTriggers();
+}
+
+void KitScene::setUserContactReport(NxUserContactReport* report)
+{
+    KitWriteLock lock(m_Lock);
+    m_Reports.contactReport = report;
+}
+
+void KitScene::setUserTriggerReport(NxUserTriggerReport* report)
+{
+    KitWriteLock lock(m_Lock);
+    m_Reports.triggerReport = report;
+}
+
+int KitScene::RegisterShape(KitShapeCore& core)
+{
+    // Below -1: Bullet's own part and triangle numbers are never taken for one.
+    const int serial = -1 - m_NextSerial++;
+    m_ShapesBySerial.emplace(serial, &core);
+    return serial;
+}
+
+void KitScene::UnregisterShape(const KitShapeCore& core)
+{
+    m_ShapesBySerial.erase(core.serial);
+}
+
+KitShapeCore* KitScene::ShapeOfSerial(int serial) const
+{
+    auto found = m_ShapesBySerial.find(serial);
+    return found != m_ShapesBySerial.end() ? found->second : nullptr;
 }
 
 bool KitScene::fetchResults(NxSimulationStatus, bool, NxU32* errorState)
 {
     if (errorState != nullptr)
         *errorState = 0;
+    // Without the lock: a report may read or change the scene.
+    m_Reports.Deliver();
     return true;
 }
 

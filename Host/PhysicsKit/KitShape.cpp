@@ -72,6 +72,7 @@ public:
     {
         return core.Raycast(worldRay, maxDistance, hit);
     }
+    bool checkOverlapSphere(const NxSphere& worldSphere) const override { return core.OverlapsSphere(worldSphere); }
     void setCCDSkeleton(NxCCDSkeleton* skeleton) override
     {
         WriteLock lock(core.actor.Scene().Lock());
@@ -253,6 +254,7 @@ KitShapeCore::KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& de
       skeleton(static_cast<KitSkeleton*>(desc.ccdSkeleton))
 {
     face.userData = desc.userData;
+    serial = owner.Scene().RegisterShape(*this);
     switch (type)
     {
         case NX_SHAPE_BOX: dimensions = static_cast<const NxBoxShapeDesc&>(desc).dimensions; break;
@@ -287,6 +289,7 @@ KitShapeCore::KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& de
 
 KitShapeCore::~KitShapeCore()
 {
+    actor.Scene().UnregisterShape(*this);
     delete bulletShape;
     delete edgeObject;
     delete edgeInfo;

@@ -3,6 +3,8 @@
 
 #include "KitTestWorld.h"
 
+#include <algorithm>
+
 using KitCooking = KitWorld;
 
 TEST_F(KitCooking, AHullOfACubeHasItsFacesAndMass)
@@ -21,6 +23,24 @@ TEST_F(KitCooking, AHullOfACubeHasItsFacesAndMass)
     EXPECT_NEAR(body->getMassSpaceInertiaTensor().x, 16.0f * 2.0f / 3.0f, 1e-3f);
     EXPECT_NEAR(body->getCMassLocalPosition().magnitude(), 0.0f, 1e-5f);
     EXPECT_EQ(cube->getReferenceCount(), 2u);
+}
+
+TEST_F(KitCooking, AHullKeepsItsCornersAsGiven)
+{
+    // A stretched octahedron: the hull computer's own grid moved 1.4 to 1.3997.
+    const std::vector<NxVec3> corners = {{1, 0, 0}, {-1, 0, 0}, {0, 1.4f, 0}, {0, -1.4f, 0}, {0, 0, 1.1f},
+                                         {0, 0, -1.1f}};
+    std::vector<NxVec3> points = corners;
+    points.push_back(NxVec3(0.1f, 0.2f, 0.3f));
+    NxConvexMesh* gem = Hull(points);
+    ASSERT_NE(gem, nullptr);
+    ASSERT_EQ(gem->getNbVertices(), 6u);
+    for (NxU32 i = 0; i < 6; ++i)
+    {
+        const NxVec3& v = gem->getVertices()[i];
+        EXPECT_NE(std::find(corners.begin(), corners.end(), v), corners.end()) << v.x << " " << v.y << " " << v.z;
+    }
+    EXPECT_EQ(gem->getNbFaces(), 8u);
 }
 
 TEST_F(KitCooking, InvalidDescriptionsAreNotCooked)

@@ -24,13 +24,6 @@ NxVec3 Unit(NxVec3 v)
     return v * (1.0f / v.magnitude());
 }
 
-void ExpectNear(const NxVec3& a, const NxVec3& b, float tolerance, const char* what)
-{
-    EXPECT_NEAR(a.x, b.x, tolerance) << what;
-    EXPECT_NEAR(a.y, b.y, tolerance) << what;
-    EXPECT_NEAR(a.z, b.z, tolerance) << what;
-}
-
 void CheckCases(NxShape& shape, const std::vector<RayCase>& cases)
 {
     for (const RayCase& c : cases)

@@ -103,6 +103,13 @@ inline NxMat33 RotationZ(float angle)
     return m;
 }
 
+inline void ExpectNear(const NxVec3& a, const NxVec3& b, float tolerance, const char* what)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+
 class KitWorld : public ::testing::Test
 {
 protected:

@@ -20,6 +20,7 @@ bool CanHandleAnyMessage(Object& receiver, int messageIndex, MessageData&)
 }
 
 CollisionArgumentFactory g_Collision2DArgumentFactory = nullptr;
+CollisionArgumentFactory g_CollisionArgumentFactory = nullptr;
 
 MonoObject* BoxValue(MonoClass* klass, void* value)
 {
@@ -30,6 +31,11 @@ MonoObject* BoxValue(MonoClass* klass, void* value)
 void SetCollision2DArgumentFactory(CollisionArgumentFactory factory)
 {
     g_Collision2DArgumentFactory = factory;
+}
+
+void SetCollisionArgumentFactory(CollisionArgumentFactory factory)
+{
+    g_CollisionArgumentFactory = factory;
 }
 
 void RegisterMonoBehaviourMessageHandler()
@@ -101,8 +107,11 @@ void MonoBehaviour::HandleMessage(int messageNumber, MessageData& data)
                 return;
             break;
         case kMessageParameterCollision:
-            // The 3D physics module converts its contacts; without it there is nothing to pass.
-            return;
+            // One record per receiving method, made by the 3D physics module.
+            argument = g_CollisionArgumentFactory != nullptr ? g_CollisionArgumentFactory(data) : nullptr;
+            if (argument == nullptr)
+                return;
+            break;
         default:
             argument = ObjectToScriptingObject(data.GetPointer<Object>());
             break;

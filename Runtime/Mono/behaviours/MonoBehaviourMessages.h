@@ -15,3 +15,5 @@ struct MessageData;
 /// it. Null (the default, or its answer) sends nothing to the method.
 using CollisionArgumentFactory = MonoObject* (*)(const MessageData& data);
 void SetCollision2DArgumentFactory(CollisionArgumentFactory factory);
+/// The same for the 3D collision messages.
+void SetCollisionArgumentFactory(CollisionArgumentFactory factory);

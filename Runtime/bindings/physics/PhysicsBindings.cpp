@@ -6,4 +6,5 @@ void RegisterPhysicsInternalCalls(InternalCallRegistrar registrar)
     RegisterRigidbodyInternalCalls(registrar);
     RegisterColliderInternalCalls(registrar);
     RegisterPhysicMaterialInternalCalls(registrar);
+    RegisterConstantForceInternalCalls(registrar);
 }

@@ -8,6 +8,7 @@ void RegisterPhysicsWorldInternalCalls(InternalCallRegistrar registrar);
 void RegisterRigidbodyInternalCalls(InternalCallRegistrar registrar);
 void RegisterColliderInternalCalls(InternalCallRegistrar registrar);
 void RegisterPhysicMaterialInternalCalls(InternalCallRegistrar registrar);
+void RegisterConstantForceInternalCalls(InternalCallRegistrar registrar);
 
 /// All of the above.
 void RegisterPhysicsInternalCalls(InternalCallRegistrar registrar);

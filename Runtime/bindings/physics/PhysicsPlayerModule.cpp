@@ -1,9 +1,12 @@
 #include "Runtime/bindings/physics/PhysicsPlayerModule.h"
 
+#include "Runtime/Mono/behaviours/MonoBehaviourMessages.h"
+#include "Runtime/bindings/physics/PhysicsScriptRecords.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/module/PhysicsModuleOperations.h"
 #include "Runtime/physics/queries/PhysicsRaycast.h"
+#include "Runtime/player/levels/LevelLoadHooks.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/player/modules/ModuleInterfaces.h"
 
@@ -45,6 +48,16 @@ void RunManagerStep()
     if (PhysicsManager* manager = GetPhysicsManagerPtr(); manager != nullptr && IsGameRunning())
         (manager->*Step)();
 }
+// After a level's objects went: what was there before, then the empty main scene made anew.
+void (*g_OtherDidDestroyLevel)() = nullptr;
+
+void RecreateSceneAfterLevel()
+{
+    if (g_OtherDidDestroyLevel != nullptr)
+        g_OtherDidDestroyLevel();
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->RecreateScene();
+}
 } // namespace
 
 void InstallPhysicsPlayerModule()
@@ -56,10 +69,22 @@ void InstallPhysicsPlayerModule()
     hooks.PhysicsPausedUpdate = &RunManagerStep<&PhysicsManager::SimulateAtZeroTimeScale>;
     SetIPhysics(&g_PhysicsModule);
     SetIRaycast(&g_RaycastModule);
+    SetCollisionArgumentFactory(&CreateCollision);
+    LevelLoadHooks& levels = GetLevelLoadHooks();
+    if (levels.didDestroyLevel != &RecreateSceneAfterLevel)
+    {
+        g_OtherDidDestroyLevel = levels.didDestroyLevel;
+        levels.didDestroyLevel = &RecreateSceneAfterLevel;
+    }
 }
 
 void RemovePhysicsPlayerModule()
 {
+    LevelLoadHooks& levels = GetLevelLoadHooks();
+    if (levels.didDestroyLevel == &RecreateSceneAfterLevel)
+        levels.didDestroyLevel = g_OtherDidDestroyLevel;
+    g_OtherDidDestroyLevel = nullptr;
+    SetCollisionArgumentFactory(nullptr);
     SetIRaycast(nullptr);
     SetIPhysics(nullptr);
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();

@@ -6,7 +6,10 @@
 #include "Runtime/Mono/runtime/ScriptingManager.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/Collider.h"
+#include "Runtime/physics/contacts/ContactRecord.h"
 
 #include <cstring>
 #include <vector>
@@ -59,9 +62,59 @@ const RaycastHitLayout* GetRaycastHitLayout()
     return layout.IsComplete() ? &layout : nullptr;
 }
 
-MonoObject* WrapperOf(Collider* collider)
+MonoObject* WrapperOf(Object* object)
 {
-    return collider != nullptr ? ObjectToScriptingObject(collider) : nullptr;
+    return object != nullptr ? ObjectToScriptingObject(object) : nullptr;
+}
+
+// The Collision and ContactPoint fields, read from the runtime once per loaded class.
+struct CollisionLayout
+{
+    MonoClass* collisionClass = nullptr;
+    MonoClass* contactClass = nullptr;
+    MonoClassField* relativeVelocity = nullptr;
+    MonoClassField* rigidbody = nullptr;
+    MonoClassField* collider = nullptr;
+    MonoClassField* contacts = nullptr;
+    int contactSize = 0;
+    int contactPoint = -1;
+    int contactNormal = -1;
+    int contactThisCollider = -1;
+    int contactOtherCollider = -1;
+
+    bool IsComplete() const
+    {
+        return relativeVelocity != nullptr && rigidbody != nullptr && collider != nullptr && contacts != nullptr &&
+               contactPoint >= 0 && contactNormal >= 0 && contactThisCollider >= 0 && contactOtherCollider >= 0;
+    }
+};
+
+const CollisionLayout* GetCollisionLayout()
+{
+    static CollisionLayout layout;
+    const ScriptingManager* manager = GetScriptingManagerPtr();
+    if (manager == nullptr)
+        return nullptr;
+    const CommonScriptingClasses& common = manager->GetCommonClasses();
+    if (common.collision == nullptr || common.contactPoint == nullptr)
+        return nullptr;
+    if (layout.collisionClass != common.collision || layout.contactClass != common.contactPoint)
+    {
+        layout = CollisionLayout();
+        layout.collisionClass = common.collision;
+        layout.contactClass = common.contactPoint;
+        layout.relativeVelocity = mono_class_get_field_from_name(layout.collisionClass, "m_RelativeVelocity");
+        layout.rigidbody = mono_class_get_field_from_name(layout.collisionClass, "m_Rigidbody");
+        layout.collider = mono_class_get_field_from_name(layout.collisionClass, "m_Collider");
+        layout.contacts = mono_class_get_field_from_name(layout.collisionClass, "m_Contacts");
+        std::uint32_t alignment = 0;
+        layout.contactSize = mono_class_value_size(layout.contactClass, &alignment);
+        layout.contactPoint = GetValueFieldOffset(layout.contactClass, "m_Point");
+        layout.contactNormal = GetValueFieldOffset(layout.contactClass, "m_Normal");
+        layout.contactThisCollider = GetValueFieldOffset(layout.contactClass, "m_ThisCollider");
+        layout.contactOtherCollider = GetValueFieldOffset(layout.contactClass, "m_OtherCollider");
+    }
+    return layout.IsComplete() ? &layout : nullptr;
 }
 
 void StoreWithLayout(const RaycastHitLayout& layout, unsigned char* record, const RaycastHit& hit, MonoObject* wrapper)
@@ -112,10 +165,78 @@ MonoArray* CreateRaycastHitArray(const dynamic_array<RaycastHit>& hits)
     return array;
 }
 
+MonoArray* CreateColliderArray(const dynamic_array<Collider*>& colliders)
+{
+    const ScriptingManager* manager = GetScriptingManagerPtr();
+    MonoClass* klass = manager != nullptr ? manager->ClassIDToScriptingClass(ClassID(Collider)) : nullptr;
+    if (klass == nullptr)
+        return nullptr;
+    std::vector<MonoObject*> wrappers;
+    wrappers.reserve(colliders.size());
+    for (Collider* collider : colliders)
+        wrappers.push_back(WrapperOf(collider));
+    MonoArray* array = CreateScriptingArray(klass, colliders.size());
+    for (size_t i = 0; i < wrappers.size(); ++i)
+        SetScriptingArrayElementObject(array, i, wrappers[i]);
+    return array;
+}
+
+MonoObject* CreateCollision(const MessageData& data)
+{
+    const CollisionLayout* layout = GetCollisionLayout();
+    const ContactRecord* record = data.GetPointer<ContactRecord>();
+    if (layout == nullptr || record == nullptr)
+        return nullptr;
+    // Toward side A the other party is B, and the normal and velocity are
+    // seen from B's side; toward side B the other way round.
+    const bool towardA = record->side == 0;
+    const float sign = towardA ? -1.0f : 1.0f;
+    const Vector3f relativeVelocity = record->relativeVelocity * sign;
+    // Every wrapper before the arrays: making one may allocate, and wrappers
+    // stay where they are (their objects pin them).
+    MonoObject* rigidbody = WrapperOf(towardA ? record->bodyB : record->bodyA);
+    MonoObject* collider = WrapperOf(towardA ? record->colliderB : record->colliderA);
+    std::vector<MonoObject*> mine, theirs;
+    mine.reserve(record->points.size());
+    theirs.reserve(record->points.size());
+    for (const ContactPointRecord& point : record->points)
+    {
+        mine.push_back(WrapperOf(towardA ? point.colliderA : point.colliderB));
+        theirs.push_back(WrapperOf(towardA ? point.colliderB : point.colliderA));
+    }
+    // Two allocations follow each other: the array is held across the second.
+    ScriptingObjectHandle contacts(
+        reinterpret_cast<MonoObject*>(CreateScriptingArray(layout->contactClass, record->points.size())));
+    MonoObject* collision = mono_object_new(mono_domain_get(), layout->collisionClass);
+    if (collision == nullptr)
+        return nullptr;
+    MonoArray* array = reinterpret_cast<MonoArray*>(contacts.Get());
+    for (size_t i = 0; i < record->points.size(); ++i)
+    {
+        unsigned char* element =
+            static_cast<unsigned char*>(GetScriptingArrayElementAddress(array, i, layout->contactSize));
+        const Vector3f normal = towardA ? record->points[i].normal : -record->points[i].normal;
+        std::memcpy(element + layout->contactPoint, &record->points[i].point, sizeof(Vector3f));
+        std::memcpy(element + layout->contactNormal, &normal, sizeof(Vector3f));
+        StoreScriptingReference(element + layout->contactThisCollider, mine[i]);
+        StoreScriptingReference(element + layout->contactOtherCollider, theirs[i]);
+    }
+    StoreScriptingReferenceInField(collision, layout->rigidbody, rigidbody);
+    StoreScriptingReferenceInField(collision, layout->collider, collider);
+    StoreScriptingReferenceInField(collision, layout->contacts, reinterpret_cast<MonoObject*>(array));
+    mono_field_set_value(collision, layout->relativeVelocity, const_cast<Vector3f*>(&relativeVelocity));
+    return collision;
+}
+
 PhysicsRecordLayout GetPhysicsRecordLayout()
 {
-    const RaycastHitLayout* layout = GetRaycastHitLayout();
-    if (layout == nullptr)
-        return PhysicsRecordLayout{-1, -1};
-    return PhysicsRecordLayout{layout->size, layout->collider};
+    PhysicsRecordLayout result{-1, -1, -1};
+    if (const RaycastHitLayout* layout = GetRaycastHitLayout())
+    {
+        result.raycastHitSize = layout->size;
+        result.raycastHitColliderOffset = layout->collider;
+    }
+    if (const CollisionLayout* layout = GetCollisionLayout())
+        result.contactPointSize = layout->contactSize;
+    return result;
 }

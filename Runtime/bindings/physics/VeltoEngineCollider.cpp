@@ -1,5 +1,5 @@
-// The internal calls of VeltoEngine.Collider, its box, sphere, capsule and
-// mesh kinds, and the texture coordinate of VeltoEngine.RaycastHit.
+// The internal calls of VeltoEngine.Collider, its box, sphere, capsule,
+// mesh and raycast kinds, and the texture coordinate of VeltoEngine.RaycastHit.
 
 #include "Runtime/bindings/physics/PhysicsBindings.h"
 
@@ -9,6 +9,7 @@
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
+#include "Runtime/physics/colliders/RaycastCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
 #include "Runtime/physics/queries/RaycastTexCoord.h"
@@ -156,6 +157,14 @@ void RegisterColliderInternalCalls(InternalCallRegistrar registrar)
               InternalCall<&Get<MeshC, &MeshC::GetSmoothSphereCollisions>>());
     registrar("VeltoEngine.MeshCollider::set_smoothSphereCollisions",
               InternalCall<&SetBool<MeshC, &MeshC::SetSmoothSphereCollisions>>());
+
+    using Ray = RaycastCollider;
+    registrar("VeltoEngine.RaycastCollider::INTERNAL_get_center",
+              InternalCall<&GetByRef<Ray, Vector3f, &Ray::GetCenter>>());
+    registrar("VeltoEngine.RaycastCollider::INTERNAL_set_center",
+              InternalCall<&SetByRef<Ray, Vector3f, &Ray::SetCenter>>());
+    registrar("VeltoEngine.RaycastCollider::get_length", InternalCall<&Get<Ray, &Ray::GetLength>>());
+    registrar("VeltoEngine.RaycastCollider::set_length", InternalCall<&Set<Ray, float, &Ray::SetLength>>());
 
     registrar("VeltoEngine.RaycastHit::INTERNAL_CALL_CalculateRaycastTexCoord",
               InternalCall<&RaycastHit_CalculateRaycastTexCoord>());

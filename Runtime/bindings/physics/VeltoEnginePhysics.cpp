@@ -1,5 +1,6 @@
 // The internal calls of VeltoEngine.Physics: the settings of the 3D world,
-// the collision switches and the ray casts.
+// the collision switches, the ray casts, the sphere and capsule sweeps and
+// the overlap tests.
 
 #include "Runtime/bindings/physics/PhysicsBindings.h"
 
@@ -87,6 +88,52 @@ MonoArray* Physics_RaycastAll(ScriptingRaise&, const Vector3f* origin, const Vec
     return CreateRaycastHitArray(manager->RaycastAll(Ray(*origin, unit), distance, layerMask));
 }
 
+MonoBoolean Physics_Internal_CapsuleCast(ScriptingRaise&, const Vector3f* point1, const Vector3f* point2, float radius,
+                                         const Vector3f* direction, void* hitRecord, float distance, int layerMask)
+{
+    ClearRaycastHitCollider(hitRecord);
+    Vector3f unit;
+    const PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (manager == nullptr || !NormalizeCastDirection(*direction, unit))
+        return 0;
+    RaycastHit hit;
+    if (!manager->CapsuleCast(*point1, *point2, radius, unit, distance, hit, layerMask))
+        return 0;
+    StoreRaycastHit(hitRecord, hit, hit.collider != nullptr ? ObjectToScriptingObject(hit.collider) : nullptr);
+    return 1;
+}
+
+MonoArray* Physics_CapsuleCastAll(ScriptingRaise&, const Vector3f* point1, const Vector3f* point2, float radius,
+                                  const Vector3f* direction, float distance, int layerMask)
+{
+    Vector3f unit;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (manager == nullptr || !NormalizeCastDirection(*direction, unit))
+        return CreateRaycastHitArray(dynamic_array<RaycastHit>());
+    return CreateRaycastHitArray(manager->CapsuleCastAll(*point1, *point2, radius, unit, distance, layerMask));
+}
+
+MonoArray* Physics_OverlapSphere(ScriptingRaise&, const Vector3f* position, float radius, int layerMask)
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (manager == nullptr)
+        return CreateColliderArray(dynamic_array<Collider*>());
+    return CreateColliderArray(manager->OverlapSphere(*position, radius, layerMask));
+}
+
+MonoBoolean Physics_CheckSphere(ScriptingRaise&, const Vector3f* position, float radius, int layerMask)
+{
+    const PhysicsManager* manager = GetPhysicsManagerPtr();
+    return manager != nullptr && manager->CheckSphere(*position, radius, layerMask) ? 1 : 0;
+}
+
+MonoBoolean Physics_CheckCapsule(ScriptingRaise&, const Vector3f* start, const Vector3f* end, float radius,
+                                 int layerMask)
+{
+    const PhysicsManager* manager = GetPhysicsManagerPtr();
+    return manager != nullptr && manager->CheckCapsule(*start, *end, radius, layerMask) ? 1 : 0;
+}
+
 void Physics_IgnoreCollision(ScriptingRaise& raise, MonoObject* collider1, MonoObject* collider2, MonoBoolean ignore)
 {
     Collider* first = ScriptingObjectToObjectOrThrow<Collider>(collider1, raise);
@@ -137,6 +184,11 @@ void RegisterPhysicsWorldInternalCalls(InternalCallRegistrar registrar)
     VELTO_PHYSICS_ICALL("INTERNAL_CALL_Internal_Raycast", InternalCall<&Physics_Internal_Raycast>());
     VELTO_PHYSICS_ICALL("INTERNAL_CALL_Internal_RaycastTest", InternalCall<&Physics_Internal_RaycastTest>());
     VELTO_PHYSICS_ICALL("INTERNAL_CALL_RaycastAll", InternalCall<&Physics_RaycastAll>());
+    VELTO_PHYSICS_ICALL("INTERNAL_CALL_Internal_CapsuleCast", InternalCall<&Physics_Internal_CapsuleCast>());
+    VELTO_PHYSICS_ICALL("INTERNAL_CALL_CapsuleCastAll", InternalCall<&Physics_CapsuleCastAll>());
+    VELTO_PHYSICS_ICALL("INTERNAL_CALL_OverlapSphere", InternalCall<&Physics_OverlapSphere>());
+    VELTO_PHYSICS_ICALL("INTERNAL_CALL_CheckSphere", InternalCall<&Physics_CheckSphere>());
+    VELTO_PHYSICS_ICALL("INTERNAL_CALL_CheckCapsule", InternalCall<&Physics_CheckCapsule>());
     VELTO_PHYSICS_ICALL("IgnoreCollision", InternalCall<&Physics_IgnoreCollision>());
     VELTO_PHYSICS_ICALL("IgnoreLayerCollision", InternalCall<&Physics_IgnoreLayerCollision>());
     VELTO_PHYSICS_ICALL("GetIgnoreLayerCollision", InternalCall<&Physics_GetIgnoreLayerCollision>());

@@ -3,8 +3,11 @@
 #include "Runtime/bindings/physics/PhysicsBindings.h"
 
 #include "Runtime/bindings/core/ComponentPropertyAccessors.h"
+#include "Runtime/bindings/physics/PhysicsQueryArguments.h"
+#include "Runtime/bindings/physics/PhysicsScriptRecords.h"
 #include "Runtime/core/math/Quaternionf.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
+#include "Runtime/physics/colliders/Collider.h"
 
 using namespace componentbindings;
 
@@ -81,6 +84,31 @@ void Rigidbody_set_interpolation(ScriptingRaise& raise, MonoObject* self, int mo
     if (Rigidbody* body = Self(self, raise))
         body->SetInterpolation(mode & 0xFF);
 }
+MonoBoolean Rigidbody_SweepTest(ScriptingRaise& raise, MonoObject* self, const Vector3f* direction, void* hitRecord,
+                                float distance)
+{
+    ClearRaycastHitCollider(hitRecord);
+    const Rigidbody* body = Self(self, raise);
+    Vector3f unit;
+    if (body == nullptr || !NormalizeCastDirection(*direction, unit))
+        return 0;
+    RaycastHit hit;
+    if (!body->SweepTest(unit, distance, hit))
+        return 0;
+    StoreRaycastHit(hitRecord, hit, hit.collider != nullptr ? ObjectToScriptingObject(hit.collider) : nullptr);
+    return 1;
+}
+
+MonoArray* Rigidbody_SweepTestAll(ScriptingRaise& raise, MonoObject* self, const Vector3f* direction, float distance)
+{
+    const Rigidbody* body = Self(self, raise);
+    Vector3f unit;
+    if (body == nullptr)
+        return nullptr;
+    if (!NormalizeCastDirection(*direction, unit))
+        return CreateRaycastHitArray(dynamic_array<RaycastHit>());
+    return CreateRaycastHitArray(body->SweepTestAll(unit, distance));
+}
 } // namespace
 
 void RegisterRigidbodyInternalCalls(InternalCallRegistrar registrar)
@@ -117,6 +145,8 @@ void RegisterRigidbodyInternalCalls(InternalCallRegistrar registrar)
     VELTO_RIGIDBODY_ICALL("INTERNAL_CALL_AddRelativeTorque", InternalCall<&ForceCall<&R::AddRelativeTorque>>());
     VELTO_RIGIDBODY_ICALL("INTERNAL_CALL_AddForceAtPosition", InternalCall<&Rigidbody_AddForceAtPosition>());
     VELTO_RIGIDBODY_ICALL("INTERNAL_CALL_AddExplosionForce", InternalCall<&Rigidbody_AddExplosionForce>());
+    VELTO_RIGIDBODY_ICALL("INTERNAL_CALL_SweepTest", InternalCall<&Rigidbody_SweepTest>());
+    VELTO_RIGIDBODY_ICALL("INTERNAL_CALL_SweepTestAll", InternalCall<&Rigidbody_SweepTestAll>());
     VELTO_RIGIDBODY_ICALL("INTERNAL_CALL_ClosestPointOnBounds", InternalCall<&Rigidbody_ClosestPointOnBounds>());
     VELTO_RIGIDBODY_ICALL("INTERNAL_CALL_GetRelativePointVelocity",
                           InternalCall<&PointQuery<&R::GetRelativePointVelocity>>());

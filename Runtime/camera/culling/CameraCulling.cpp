@@ -151,6 +151,35 @@ void CullScene(CullingOutput& output)
         entry.transformInfo = entry.renderer->GetSceneTransformInfo();
 }
 
+void ResetCullingOutput(CullingOutput& output)
+{
+    CullingResults visible = std::move(output.visible);
+    std::vector<VisibleRenderer> renderers = std::move(output.visibleRenderers);
+    std::vector<UInt8> lodMasks = std::move(output.lodMasks);
+    std::vector<float> lodFades = std::move(output.lodFades);
+    std::vector<VisibleLight> lights = std::move(output.visibleLights.lights);
+    std::vector<int> lightIndices = std::move(output.objectLightIndices);
+    std::vector<int> lightOffsets = std::move(output.objectLightOffsets);
+    std::vector<int> shadowLights = std::move(output.shadowLightIndices);
+    output = CullingOutput();
+    for (int i = 0; i < kCullingNodeListCount; ++i)
+    {
+        output.visible.lists[i].indices = std::move(visible.lists[i].indices);
+        output.visible.lists[i].indices.clear();
+    }
+    const auto reuse = [](auto& to, auto& from) {
+        to = std::move(from);
+        to.clear();
+    };
+    reuse(output.visibleRenderers, renderers);
+    reuse(output.lodMasks, lodMasks);
+    reuse(output.lodFades, lodFades);
+    reuse(output.visibleLights.lights, lights);
+    reuse(output.objectLightIndices, lightIndices);
+    reuse(output.objectLightOffsets, lightOffsets);
+    reuse(output.shadowLightIndices, shadowLights);
+}
+
 void CullCamera(Camera& camera, CullingOutput& output)
 {
     CullCameraInternal(camera, kCullLights | (camera.GetUseOcclusionCulling() ? kCullWithOcclusion : 0), output);

@@ -66,6 +66,8 @@ struct CullingOutput
     ShadowCullData shadowCullData;
 };
 
+/// Back to a fresh output, its lists emptied but keeping their capacity.
+void ResetCullingOutput(CullingOutput& output);
 /// The camera's own cull: lights, and the occlusion data when the camera uses them.
 void CullCamera(Camera& camera, CullingOutput& output);
 /// A cull on demand: even a disabled camera, with the given replacement

@@ -198,14 +198,31 @@ CameraRenderInterface& RenderManager::GetCameraRenderer()
     return m_CameraRenderer != nullptr ? *m_CameraRenderer : g_DefaultCameraRenderer;
 }
 
+RenderManager::RenderManager() : m_Culling(std::make_unique<CullingOutput>()) {}
+
+RenderManager::~RenderManager() = default;
+
 void RenderManager::CullAndRender(Camera& camera)
 {
-    CullingOutput culling;
+    // A camera rendered from within another's render culls into its own output.
+    std::unique_ptr<CullingOutput> nested;
+    CullingOutput* culling = m_Culling.get();
+    if (m_CullingInUse)
+    {
+        nested = std::make_unique<CullingOutput>();
+        culling = nested.get();
+    }
+    else
+        ResetCullingOutput(*culling);
+    const bool outer = !m_CullingInUse;
+    m_CullingInUse = true;
     if (camera.GetEnabled())
-        CullCamera(camera, culling);
+        CullCamera(camera, *culling);
     // A script may have disabled it during its own cull.
     if (camera.GetEnabled())
-        GetCameraRenderer().RenderCamera(camera, culling, kRenderFlagsOfManager);
+        GetCameraRenderer().RenderCamera(camera, *culling, kRenderFlagsOfManager);
+    if (outer)
+        m_CullingInUse = false;
 }
 
 void RenderManager::RenderOffscreenCameras()

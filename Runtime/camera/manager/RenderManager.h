@@ -9,6 +9,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 
 class Camera;
 struct CullingOutput;
@@ -44,6 +45,11 @@ public:
 class RenderManager
 {
 public:
+    RenderManager();
+    ~RenderManager();
+    RenderManager(const RenderManager&) = delete;
+    RenderManager& operator=(const RenderManager&) = delete;
+
     /// Render flags of the manager's own camera renders.
     static constexpr int kRenderFlagsOfManager = 2;
 
@@ -99,6 +105,10 @@ private:
     /// The part of the walk not yet reached.
     std::list<RenderObjectScript*> m_RenderObjectPending;
     CameraRenderInterface* m_CameraRenderer = nullptr;
+    /// The cull of the camera being rendered, whose lists keep their capacity
+    /// from frame to frame; in use while a camera renders.
+    std::unique_ptr<CullingOutput> m_Culling;
+    bool m_CullingInUse = false;
 };
 
 /// Renders each culled camera through the camera's render; the camera

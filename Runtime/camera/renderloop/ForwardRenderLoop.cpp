@@ -57,11 +57,21 @@ bool SameLights(const ForwardLightsRecord* a, const ForwardLightsRecord* b)
            std::fabs(a->lastVertexLightFade - b->lastVertexLightFade) < 1e-6f;
 }
 
+/// Unlit passes set no per-object lights: their records neither split a batch nor need computing.
+bool LightModeReadsObjectLights(int lightMode)
+{
+    return lightMode >= Tintora::kLightModeVertex && lightMode <= Tintora::kLightModeForwardAdd;
+}
+
 bool SameDrawState(const ForwardDrawState& a, const ForwardDrawState& b)
 {
-    return SameLoopDrawState(a.common, b.common) && a.lightMode == b.lightMode && SameLights(a.lights, b.lights) &&
+    return SameLoopDrawState(a.common, b.common) && a.lightMode == b.lightMode &&
+           (!LightModeReadsObjectLights(a.lightMode) || SameLights(a.lights, b.lights)) &&
            a.receiveShadows == b.receiveShadows;
 }
+
+/// No light record was computed for the object.
+constexpr int kNoLightRecord = -1;
 
 int LODFadeKeyword()
 {
@@ -124,8 +134,9 @@ private:
     void DrawAdditionalLights(const RenderQueueEntry& entry, const ForwardObjectData& data,
                               const ForwardLightsRecord& record, int passIndex, bool receivesShadows);
 
+    /// record is null only for objects that receive no shadows.
     void CollectShadowReceiver(size_t position, const Tintora::RuntimeSubShader& sub, bool vertexMode,
-                               const ForwardLightsRecord& record, float shadowDistance);
+                               const ForwardLightsRecord* record, float shadowDistance);
     void RenderShadowMaps();
     void ReleaseShadowMaps();
     ShadowedLightRecord* FindShadowedLight(const VisibleLight* light);
@@ -153,15 +164,16 @@ ShadowedLightRecord* ForwardLoop::FindShadowedLight(const VisibleLight* light)
 }
 
 void ForwardLoop::CollectShadowReceiver(size_t position, const Tintora::RuntimeSubShader& sub, bool vertexMode,
-                                        const ForwardLightsRecord& record, float shadowDistance)
+                                        const ForwardLightsRecord* lightRecord, float shadowDistance)
 {
     const RenderQueueEntry& entry = m_Entries[position];
     const AABB& bounds = entry.visibleRenderer->transformInfo.worldAABB;
     if (!InShadowRange(m_Culling, bounds))
         return;
     m_Receivers.push_back(static_cast<int>(position));
-    if (!entry.visibleRenderer->renderer->GetRenderReceiveShadows())
+    if (!entry.visibleRenderer->renderer->GetRenderReceiveShadows() || lightRecord == nullptr)
         return;
+    const ForwardLightsRecord& record = *lightRecord;
     if (record.mainLight != nullptr && record.mainLight->shadowLightEntry != nullptr)
     {
         if (m_MainShadowLight == nullptr)
@@ -286,21 +298,30 @@ void ForwardLoop::Prepare()
         Tintora::RuntimeSubShader& sub = runtime->GetSubShader(subShader);
 
         ForwardObjectData& data = BeginDrawnObject(m_Storage, position, entry, subShader);
-        const int* lightIndices = nullptr;
-        int lightCount = 0;
-        GetObjectLights(m_Culling, *entry.visibleRenderer, lightIndices, lightCount);
-        params.lightmapped = lightmapped;
-        params.vertexMode = vertexMode;
-        params.noAdditionalPass = !vertexMode && !sub.hasForwardAdd;
-        data.lightRecordOffset = static_cast<int>(ComputeForwardLights(
-            m_Storage.lightBuffer, lightIndices, lightCount, m_Culling.visibleLights, *entry.visibleRenderer, params));
-        const ForwardLightsRecord& record = GetForwardLightsRecord(m_Storage.lightBuffer, data.lightRecordOffset);
+        // The shadow receivers' bounds follow their main lights, so those keep their records.
+        const bool needsLights =
+            sub.readsObjectLights || (m_ShadowsOn && entry.visibleRenderer->renderer->GetRenderReceiveShadows());
+        const ForwardLightsRecord* record = nullptr;
+        data.lightRecordOffset = kNoLightRecord;
+        if (needsLights)
+        {
+            const int* lightIndices = nullptr;
+            int lightCount = 0;
+            GetObjectLights(m_Culling, *entry.visibleRenderer, lightIndices, lightCount);
+            params.lightmapped = lightmapped;
+            params.vertexMode = vertexMode;
+            params.noAdditionalPass = !vertexMode && !sub.hasForwardAdd;
+            data.lightRecordOffset = static_cast<int>(ComputeForwardLights(m_Storage.lightBuffer, lightIndices,
+                                                                           lightCount, m_Culling.visibleLights,
+                                                                           *entry.visibleRenderer, params));
+            record = &GetForwardLightsRecord(m_Storage.lightBuffer, data.lightRecordOffset);
+        }
         if (m_ShadowsOn)
             CollectShadowReceiver(position, sub, vertexMode, record, shadowDistance);
 
         selection.lightmapped = lightmapped;
         selection.vertexMode = vertexMode;
-        selection.hasAdditionalLights = record.pixelLightCount != 0;
+        selection.hasAdditionalLights = record != nullptr && record->pixelLightCount != 0;
         AppendUsablePassItems(m_Storage, position, sub, selection);
     }
     SortRenderPassItems(m_Storage.items.data(), m_Storage.items.size(), m_Entries.data(),
@@ -341,15 +362,20 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
     const ForwardObjectData& data = m_Storage.objects[item.entryIndex];
     const VisibleRenderer& visible = *entry.visibleRenderer;
     RendererSceneClient& renderer = *visible.renderer;
-    const ForwardLightsRecord& record = GetForwardLightsRecord(m_Storage.lightBuffer, data.lightRecordOffset);
     const int lightMode = ForwardPassLightMode(item.passKey);
     const int passIndex = static_cast<int>(item.passKey & 0xFF);
     const bool staticBatched = entry.staticBatchIndex != 0;
+    // Only subshaders with a lit pass have records, and only their lit passes read them.
+    const bool lit = LightModeReadsObjectLights(lightMode) && data.lightRecordOffset != kNoLightRecord;
+    if (LightModeReadsObjectLights(lightMode) && !lit)
+        return;
+    const ForwardLightsRecord* record =
+        lit ? &GetForwardLightsRecord(m_Storage.lightBuffer, data.lightRecordOffset) : nullptr;
 
     ForwardDrawState state;
     state.common = MakeLoopDrawState(entry, data, passIndex);
     state.lightMode = lightMode;
-    state.lights = &record;
+    state.lights = record;
     const bool receives = m_ShadowsExist && renderer.GetRenderReceiveShadows() &&
                           InShadowRange(m_Culling, visible.transformInfo.worldAABB);
     state.receiveShadows = receives ? 1 : 0;
@@ -374,7 +400,7 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
     switch (lightMode)
     {
     case Tintora::kLightModeForwardAdd:
-        DrawAdditionalLights(entry, data, record, passIndex, receives);
+        DrawAdditionalLights(entry, data, *record, passIndex, receives);
         return;
     case Tintora::kLightModeVertex:
     case Tintora::kLightModeVertexLM:
@@ -383,16 +409,16 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
         {
             device.SetWorldMatrix(Matrix4x4f::identity);
             SetupLoopRendererLightmap(entry.lightmapIndex, state.common.lightmapTilingOffset, true);
-            SetupVertexLightList(record.vertexLightCount, record.GetVertexLights());
+            SetupVertexLightList(record->vertexLightCount, record->GetVertexLights());
         }
         break;
     case Tintora::kLightModeForwardBase:
         if (setup)
         {
             device.SetWorldMatrix(Matrix4x4f::identity);
-            SetupForwardBaseLights(record);
+            SetupForwardBaseLights(*record);
             SetupLoopRendererLightmap(entry.lightmapIndex, state.common.lightmapTilingOffset, false);
-            if (receives && record.mainLight != nullptr && record.mainLight == m_MainShadowLight)
+            if (receives && record->mainLight != nullptr && record->mainLight == m_MainShadowLight)
                 SetupShadowReceiver(m_Loop, *m_MainShadowLight, m_MainShadowMap, m_DualLightmaps);
         }
         break;

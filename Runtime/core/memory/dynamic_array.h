@@ -55,7 +55,8 @@ public:
     ~dynamic_array()
     {
         destroy_range(0, m_Size);
-        if (owns_data())
+        // Most arrays of a short-lived object never held anything: no call for them.
+        if (owns_data() && m_Data != nullptr)
             FreeLabelled(m_Data, m_Label);
     }
 

@@ -2,6 +2,7 @@
 
 #include "Runtime/core/memory/AllocationRecord.h"
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles/GLESEntryPoints.h"
 
 #include <cstring>
@@ -34,7 +35,7 @@ void ConstantBuffersGLES::Clear()
         if (buffer.buffer != 0)
         {
             UnregisterAllocationRecord(AccountingKey(buffer.buffer));
-            glDeleteBuffers(1, &buffer.buffer);
+            GLESBufferBindings::DeleteBuffers(1, &buffer.buffer);
         }
     }
     m_Buffers.clear();

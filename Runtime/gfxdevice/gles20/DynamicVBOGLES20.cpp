@@ -5,6 +5,7 @@
 #include "Runtime/gfxdevice/buffers/IndexAppending.h"
 #include "Runtime/gfxdevice/buffers/VertexBufferData.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/gfxdevice/gles20/VertexAttribsGLES20.h"
 
@@ -38,7 +39,7 @@ DynamicGLES2VBO::DynamicGLES2VBO(GfxDeviceGLES20& device) : m_Device(device)
 DynamicGLES2VBO::~DynamicGLES2VBO()
 {
     if (m_QuadIndexBuffer != 0)
-        glDeleteBuffers(1, &m_QuadIndexBuffer);
+        GLESBufferBindings::DeleteBuffers(1, &m_QuadIndexBuffer);
 }
 
 StreamingBufferRingGLES20* DynamicGLES2VBO::ChooseRing(GLenum target, size_t bytes) const
@@ -100,8 +101,6 @@ void DynamicGLES2VBO::ReleaseChunk(uint32_t vertexCount, uint32_t indexCount)
         m_LastVertexRing->EndWrite(static_cast<size_t>(vertexCount) * m_Stride);
     if (m_LastIndexRing != nullptr)
         m_LastIndexRing->EndWrite(static_cast<size_t>(indexCount) * 2);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     m_ChunkReady = vertexCount != 0 && (!IsIndexedChunkKind(m_Kind) || indexCount != 0);
 }
 
@@ -110,7 +109,9 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
     if (!m_ChunkReady)
         return;
     m_ChunkReady = false;
+    GLESBufferBindings::BindVertexArray(0);
     VertexChannelsGLES20 layout;
+    layout.buffer = m_LastVertexRing != nullptr ? m_LastVertexRing->GetCurrentBuffer() : 0;
     // Offsets in the ring's buffer, or addresses in client memory.
     const uint8_t* position = m_LastVertexRing != nullptr ? nullptr : m_Vertices.data();
     for (int channel = 0; channel < 6; ++channel)
@@ -123,7 +124,6 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
         layout.dimensions[channel] = static_cast<uint8_t>(GetChunkChannelDimension(channel));
         position += GetChunkChannelSize(channel);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, m_LastVertexRing != nullptr ? m_LastVertexRing->GetCurrentBuffer() : 0);
     const int topology = GetChunkTopology(m_Kind);
     if (m_Kind == kDrawQuads)
     {
@@ -135,17 +135,16 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
                 quads.insert(quads.end(), {uint16_t(k + 1), uint16_t(k + 2), uint16_t(k), uint16_t(k + 2),
                                            uint16_t(k + 3), uint16_t(k)});
             glGenBuffers(1, &m_QuadIndexBuffer);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
+            GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * 2), quads.data(),
                          GL_STATIC_DRAW);
         }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
+        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
         BindVertexChannelsGLES20(m_Device, channels, layout);
         DrawElementsGLES20(m_Device, topology, m_VertexCount / 2 * 3, nullptr, m_VertexCount);
     }
     else if (m_Kind == kDrawTriangleStrip)
     {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         BindVertexChannelsGLES20(m_Device, channels, layout);
         m_Device.GetFFState().SetFFPrimitiveType(topology);
         m_Device.PrepareDraw(false);
@@ -159,13 +158,11 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels)
     else
     {
         const GLuint indexBuffer = m_LastIndexRing != nullptr ? m_LastIndexRing->GetCurrentBuffer() : 0;
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         BindVertexChannelsGLES20(m_Device, channels, layout);
         DrawElementsGLES20(m_Device, topology, m_IndexCount, indexBuffer != 0 ? nullptr : m_Indices.data(),
                            m_VertexCount);
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void DynamicGLES2VBO::RecreateBuffers()
@@ -190,6 +187,5 @@ GLuint DynamicGLES2VBO::UploadDynamicMemory(GLenum target, const void* data, siz
     StreamingBufferRingGLES20*& last = vertices ? m_LastVertexRing : m_LastIndexRing;
     last = ChooseRing(target, bytes);
     last->Write(data, bytes);
-    glBindBuffer(target, 0);
     return last->GetCurrentBuffer();
 }

@@ -3,6 +3,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/TextureNameTable.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles/FFProgramGLES.h"
 #include "Runtime/gfxdevice/gles/GLESCaps.h"
 #include "Runtime/gfxdevice/gles/GLESEntryPoints.h"
@@ -13,6 +14,7 @@
 #include "Runtime/gfxdevice/gles20/VBOGLES20.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace
@@ -64,7 +66,7 @@ GfxDeviceGLES20::~GfxDeviceGLES20()
 {
     m_DynamicVBO.reset();
     if (m_QuadIndexBuffer != 0)
-        glDeleteBuffers(1, &m_QuadIndexBuffer);
+        GLESBufferBindings::DeleteBuffers(1, &m_QuadIndexBuffer);
     ClearFFCaches();
     if (g_CurrentFFState == &m_FFState)
         g_CurrentFFState = nullptr;
@@ -116,6 +118,9 @@ void GfxDeviceGLES20::InvalidateState()
     m_UserParams = nullptr;
     m_UserParamValues.clear();
     m_Immediate.Clear();
+    // The attribute arrays reset below are the default vertex array's.
+    GLESBufferBindings::Invalidate();
+    GLESBufferBindings::BindVertexArray(0);
     ResetAttributeArrays();
     GetGLProgramState().Invalidate();
     ApplyFrontFace();
@@ -433,6 +438,9 @@ void GfxDeviceGLES20::Clear(uint32_t flags, const float color[4], float depth, i
 
 void GfxDeviceGLES20::SetWorldMatrix(const Matrix4x4f& matrix)
 {
+    // Batches set the identity draw after draw: the matrices sent still hold.
+    if (std::memcmp(m_World.GetPtr(), matrix.GetPtr(), sizeof(float) * 16) == 0)
+        return;
     ++m_InstanceGeneration;
     m_World = matrix;
     m_MatrixDirty |= 1;
@@ -662,6 +670,8 @@ void GfxDeviceGLES20::ClearFFCaches()
 
 void GfxDeviceGLES20::ReloadResources()
 {
+    // Names bound in the lost context may be given out again in this one.
+    GLESBufferBindings::Invalidate();
     ForgetAllVBOBuffers();
     GetDynamicVBO().RecreateBuffers();
     ReloadEngineResources(kGfxReloadAll);

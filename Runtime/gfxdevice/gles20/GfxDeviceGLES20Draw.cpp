@@ -3,9 +3,11 @@
 
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles/ConstantBuffersGLES.h"
 #include "Runtime/gfxdevice/gles/FFProgramGLES.h"
 #include "Runtime/gfxdevice/gles/FFShaderGenerator.h"
+#include "Runtime/gfxdevice/gles/GLProgramState.h"
 #include "Runtime/gfxdevice/gles/GLSLCompile.h"
 #include "Runtime/gfxdevice/gles/GlslGpuProgramGLES.h"
 #include "Runtime/gfxdevice/gles20/DynamicVBOGLES20.h"
@@ -347,9 +349,15 @@ void GfxDeviceGLES20::PrepareDraw(bool)
             values = m_DrawParamValues.data();
         }
         const int fogMode = m_UserProgram->ApplyProgram(*m_UserParams, values, m_ConstantBuffers);
-        UploadInstanceMatrices(m_UserParams->GetBuiltinParams(),
-                               const_cast<UniformCacheGLES*>(&m_UserProgram->GetUniformCache(fogMode)));
-        m_SentProgram = 0;
+        // A program keeps its uniforms: the same one with nothing changed since has them already.
+        const uint32_t program = GetGLProgramState().GetCurrentProgram();
+        if (!m_ProgramBlocks.empty() || m_SentProgram != program || m_SentGeneration != m_InstanceGeneration)
+        {
+            UploadInstanceMatrices(m_UserParams->GetBuiltinParams(),
+                                   const_cast<UniformCacheGLES*>(&m_UserProgram->GetUniformCache(fogMode)));
+            m_SentProgram = program;
+            m_SentGeneration = m_InstanceGeneration;
+        }
     }
     else
         ApplyFixedFunctionProgram();
@@ -433,25 +441,26 @@ void GfxDeviceGLES20::ImmediateEnd()
         return;
     }
 
+    GLESBufferBindings::BindVertexArray(0);
     const bool quads = m_ImmediateMode == kPrimitiveQuads;
     if (quads && m_QuadIndexBuffer == 0)
     {
         glGenBuffers(1, &m_QuadIndexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
+        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, 12288, m_QuadIndices.data(), GL_STATIC_DRAW);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quads ? m_QuadIndexBuffer : 0);
+    if (quads)
+        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer);
 
     // Parts the batch does not store stay off: GL reads them as (0, 0, 0, 1).
     const GLsizei stride = static_cast<GLsizei>(m_Immediate.GetStride());
     uint32_t wanted = 0x3;
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 12);
+    GLESBufferBindings::AttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, base, buffer);
+    GLESBufferBindings::AttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + 12, buffer);
     const int normal = m_Immediate.GetPartOffset(ImmediateBufferGLES20::kNormalPart);
     if (normal >= 0)
     {
-        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, base + normal);
+        GLESBufferBindings::AttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, base + normal, buffer);
         wanted |= 1u << 2;
     }
     const int units = std::clamp(GetGraphicsCaps().gles.maxTextureImageUnits, 1, 16);
@@ -462,7 +471,8 @@ void GfxDeviceGLES20::ImmediateEnd()
         const int offset = m_Immediate.GetPartOffset(ImmediateBufferGLES20::TexCoordPart(unit));
         if (offset < 0)
             continue;
-        glVertexAttribPointer(static_cast<GLuint>(3 + unit), 3, GL_FLOAT, GL_FALSE, stride, base + offset);
+        GLESBufferBindings::AttribPointer(static_cast<GLuint>(3 + unit), 3, GL_FLOAT, GL_FALSE, stride, base + offset,
+                                          buffer);
         wanted |= 1u << (3 + unit);
     }
     for (int attribute = 0; attribute < 32; ++attribute)
@@ -502,8 +512,6 @@ void GfxDeviceGLES20::ImmediateEnd()
     }
     if (m_ImmediateMode >= kPrimitiveTriangles && m_ImmediateMode <= kPrimitiveLines)
         m_Stats.AddDrawCall(triangles, n);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     ResetAttributeArrays();
     m_Immediate.Clear();
 }

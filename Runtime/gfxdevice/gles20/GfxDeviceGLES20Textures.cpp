@@ -59,8 +59,11 @@ void GfxDeviceGLES20::SetTexture(int, int unit, int, TextureID texture, int dime
         glBindTexture(GL_TEXTURE_CUBE_MAP, name);
     else if (dimension == kTextureDimension2D)
         glBindTexture(GL_TEXTURE_2D, name);
+    // The texture matrices sent with a draw depend on the units in use and
+    // their coordinate generation, not on which texture a unit holds.
+    if (unit >= m_UnitsInUse || state.texGen < 0)
+        ++m_InstanceGeneration;
     m_UnitsInUse = std::max(m_UnitsInUse, unit + 1);
-    ++m_InstanceGeneration;
     state.textureName = static_cast<int>(name);
     state.dimension = dimension;
     if (state.texGen < 0)
@@ -225,6 +228,9 @@ void GfxDeviceGLES20::SetShadersThreadable(GpuProgram* const programs[kShaderSta
     GpuProgram* vertex = programs[kShaderStageVertex];
     if (vertex != nullptr && vertex->GetKind() == kGpuProgramGLSL && params[kShaderStageVertex] != nullptr)
     {
+        // The matrices go to each pass's program again: a program made in
+        // place of a deleted one may carry its GL name.
+        ++m_InstanceGeneration;
         m_UserProgram = static_cast<GlslGpuProgramGLES*>(vertex);
         m_UserParams = params[kShaderStageVertex];
         const int size = m_UserParams->GetValuesSize();

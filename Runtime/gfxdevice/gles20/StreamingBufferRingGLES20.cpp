@@ -2,6 +2,7 @@
 
 #include "Runtime/core/memory/AllocationRecord.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ StreamingBufferRingGLES20::~StreamingBufferRingGLES20()
 {
     for (GLuint buffer : m_Buffers)
         UnregisterAllocationRecord(RecordKey(buffer));
-    glDeleteBuffers(static_cast<GLsizei>(m_Buffers.size()), m_Buffers.data());
+    GLESBufferBindings::DeleteBuffers(static_cast<GLsizei>(m_Buffers.size()), m_Buffers.data());
 }
 
 void StreamingBufferRingGLES20::CreateBuffers()
@@ -39,14 +40,13 @@ void StreamingBufferRingGLES20::CreateBuffers()
     const std::vector<uint8_t> zeros(m_InitialSize, 0);
     for (size_t i = 0; i < m_Buffers.size(); ++i)
         Allocate(static_cast<int>(i), m_InitialSize, zeros.data());
-    glBindBuffer(m_Target, 0);
     m_Current = 0;
 }
 
 void StreamingBufferRingGLES20::Allocate(int index, size_t bytes, const void* data)
 {
     const GLuint buffer = m_Buffers[static_cast<size_t>(index)];
-    glBindBuffer(m_Target, buffer);
+    GLESBufferBindings::BindBuffer(m_Target, buffer);
     glBufferData(m_Target, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
     m_Sizes[static_cast<size_t>(index)] = bytes;
     UnregisterAllocationRecord(RecordKey(buffer));
@@ -73,7 +73,7 @@ void StreamingBufferRingGLES20::Write(const void* data, size_t bytes)
         Allocate(m_Current, bytes, data);
     else
     {
-        glBindBuffer(m_Target, buffer);
+        GLESBufferBindings::BindBuffer(m_Target, buffer);
         glBufferSubData(m_Target, 0, static_cast<GLsizeiptr>(bytes), data);
     }
 }

@@ -4,6 +4,7 @@
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/buffers/IndexAppending.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles/GLESEntryPoints.h"
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/gfxdevice/gles20/VertexAttribsGLES20.h"
@@ -22,7 +23,7 @@ void DeleteBuffer(GLuint& buffer)
     if (buffer == 0)
         return;
     UnregisterAllocationRecord(BufferKey(buffer));
-    glDeleteBuffers(1, &buffer);
+    GLESBufferBindings::DeleteBuffers(1, &buffer);
     buffer = 0;
 }
 } // namespace
@@ -42,8 +43,6 @@ void GLES2VBO::ReleaseBuffers()
         DeleteBuffer(buffer);
     DeleteBuffer(m_IndexBuffer);
     m_BufferCount = 0;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void GLES2VBO::UploadVertexData(const VertexBufferData& data)
@@ -85,13 +84,12 @@ void GLES2VBO::UploadToBuffers(bool recreate)
     }
     for (int i = 0; i < m_BufferCount; ++i)
         SendCopy(recreate, m_Buffers[i]);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GLES2VBO::SendCopy(bool recreate, GLuint buffer)
 {
     const size_t size = GetCopy().bufferSize;
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    GLESBufferBindings::BindBuffer(GL_ARRAY_BUFFER, buffer);
     if (recreate || GetGraphicsCaps().gles.preferBufferDataUploads)
     {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), GetCopy().buffer, m_VertexUsage);
@@ -117,13 +115,12 @@ void GLES2VBO::UploadIndexData(const uint16_t* indices, int indexCount)
     }
     if (m_IndexBuffer == 0)
         glGenBuffers(1, &m_IndexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
+    GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), m_Indices.data(),
                  AreIndicesDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW);
     UnregisterAllocationRecord(BufferKey(m_IndexBuffer));
     RegisterAllocationRecord(BufferKey(m_IndexBuffer), static_cast<int>(bytes), this, __FILE__, __LINE__);
     m_IndexBufferSize = bytes;
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 bool GLES2VBO::MapVertexStream(VertexStreamData& out, unsigned stream)
@@ -152,7 +149,7 @@ bool GLES2VBO::MapVertexStream(VertexStreamData& out, unsigned stream)
         return true;
     }
     m_Current = next;
-    glBindBuffer(GL_ARRAY_BUFFER, m_Buffers[m_Current]);
+    GLESBufferBindings::BindBuffer(GL_ARRAY_BUFFER, m_Buffers[m_Current]);
     void* mapped = nullptr;
     if (range)
         mapped = entries.glMapBufferRange(
@@ -160,7 +157,6 @@ bool GLES2VBO::MapVertexStream(VertexStreamData& out, unsigned stream)
             GL_MAP_WRITE_BIT | (whole ? GL_MAP_INVALIDATE_BUFFER_BIT : GL_MAP_INVALIDATE_RANGE_BIT));
     else
         mapped = GetGLESExtensionFunctions().glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     if (mapped == nullptr)
         return false;
     out.buffer = static_cast<uint8_t*>(mapped);
@@ -183,12 +179,11 @@ void GLES2VBO::UnmapVertexStream(unsigned stream)
         return;
     if (inBuffer)
     {
-        glBindBuffer(GL_ARRAY_BUFFER, m_Buffers[m_Current]);
+        GLESBufferBindings::BindBuffer(GL_ARRAY_BUFFER, m_Buffers[m_Current]);
         GetGLESEntryPoints().glUnmapBuffer(GL_ARRAY_BUFFER);
     }
     else
         SendCopy(false, m_Buffers[m_Current]);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GLES2VBO::ForgetBuffers()
@@ -215,7 +210,9 @@ void GLES2VBO::RestoreBuffers()
 void GLES2VBO::Draw(const ChannelAssigns& channels, const uint16_t* clientIndices, uint32_t indexOffsetBytes,
                     uint32_t indexCount, int topology, uint32_t vertexCount)
 {
+    GLESBufferBindings::BindVertexArray(0);
     VertexChannelsGLES20 layout;
+    layout.buffer = m_VertexInBuffer ? m_Buffers[m_Current] : 0;
     size_t offsets[6];
     GetChannelOffsets(offsets, layout.strides);
     const uint8_t* base = m_VertexInBuffer ? nullptr : GetCopy().buffer;
@@ -226,7 +223,6 @@ void GLES2VBO::Draw(const ChannelAssigns& channels, const uint16_t* clientIndice
         layout.dimensions[channel] = layout.strides[channel] != 0 ? info.dimension : 0;
         layout.pointers[channel] = base + offsets[channel];
     }
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexInBuffer ? m_Buffers[m_Current] : 0);
 
     std::vector<uint16_t> triangles;
     const void* indices = clientIndices != nullptr ? static_cast<const void*>(clientIndices)
@@ -247,11 +243,9 @@ void GLES2VBO::Draw(const ChannelAssigns& channels, const uint16_t* clientIndice
         indexCount = static_cast<uint32_t>(triangles.size());
         elementBuffer = 0;
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
+    GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
     BindVertexChannelsGLES20(m_Device, channels, layout);
     DrawElementsGLES20(m_Device, topology, indexCount, indices, vertexCount);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void GLES2VBO::DrawIndexed(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount, int topology,

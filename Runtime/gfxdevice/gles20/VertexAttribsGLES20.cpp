@@ -1,5 +1,6 @@
 #include "Runtime/gfxdevice/gles20/VertexAttribsGLES20.h"
 
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
@@ -47,8 +48,9 @@ void PointAttribute(int attribute, int channel, const VertexChannelsGLES20& layo
     }
     const int components = layout.formats[channel] == kChannelFormatColor ? 4 : layout.dimensions[channel];
     const bool normalized = attribute == 1 || (attribute != 0 && normalizeBytes && type == GL_BYTE);
-    glVertexAttribPointer(static_cast<GLuint>(attribute), components, type, normalized ? GL_TRUE : GL_FALSE,
-                          static_cast<GLsizei>(layout.strides[channel]), layout.pointers[channel]);
+    GLESBufferBindings::AttribPointer(static_cast<GLuint>(attribute), components, type,
+                                      normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(layout.strides[channel]),
+                                      layout.pointers[channel], layout.buffer);
 }
 } // namespace
 

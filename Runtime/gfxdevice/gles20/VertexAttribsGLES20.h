@@ -14,6 +14,8 @@ class GfxDeviceGLES20;
 /// address in client memory), its stride, format and dimension (0: absent).
 struct VertexChannelsGLES20
 {
+    /// The buffer the pointers are offsets in; 0 for client memory.
+    GLuint buffer = 0;
     const uint8_t* pointers[6] = {};
     uint32_t strides[6] = {};
     uint8_t formats[6] = {};
@@ -21,7 +23,7 @@ struct VertexChannelsGLES20
 };
 
 /// Enables and points the attributes the assignment wants of the channels
-/// present, tells the device whether colour comes from the mesh, and feeds
+/// present (only those not pointed there already), tells the device whether colour comes from the mesh, and feeds
 /// the attributes of texture-coordinate generation without a user program.
 void BindVertexChannelsGLES20(GfxDeviceGLES20& device, const ChannelAssigns& channels,
                               const VertexChannelsGLES20& layout);

@@ -3,6 +3,7 @@
 #include "Runtime/core/memory/AllocationRecord.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +21,14 @@ const UsageGL kUsages[kDataBufferUsageCount] = {
     {GL_TRANSFORM_FEEDBACK_BUFFER, GL_STATIC_COPY}, {GL_ELEMENT_ARRAY_BUFFER, GL_STATIC_DRAW},
     {GL_ELEMENT_ARRAY_BUFFER, GL_DYNAMIC_DRAW}, {GL_UNIFORM_BUFFER, GL_STATIC_DRAW},
     {GL_UNIFORM_BUFFER, GL_DYNAMIC_DRAW}};
+
+/// Vertex and index buffers stay bound for the next draw or upload to find
+/// (the bindings are filtered); the other targets are left unbound.
+void FinishBinding(GLenum target)
+{
+    if (target != GL_ARRAY_BUFFER && target != GL_ELEMENT_ARRAY_BUFFER)
+        glBindBuffer(target, 0);
+}
 
 uintptr_t RecordKey(GLuint name)
 {
@@ -55,14 +64,14 @@ DataBufferGLES30::~DataBufferGLES30()
     if (m_Name == 0)
         return;
     UnregisterAllocationRecord(RecordKey(m_Name));
-    glDeleteBuffers(1, &m_Name);
+    GLESBufferBindings::DeleteBuffers(1, &m_Name);
 }
 
 void DataBufferGLES30::Allocate(int size, const void* data)
 {
-    glBindBuffer(m_Target, m_Name);
+    GLESBufferBindings::BindBuffer(m_Target, m_Name);
     glBufferData(m_Target, size, data, m_Hint);
-    glBindBuffer(m_Target, 0);
+    FinishBinding(m_Target);
     m_Size = size;
     m_LastUpdated = m_Owner.GetFrame();
     m_Allocated = true;
@@ -87,7 +96,7 @@ void DataBufferGLES30::Upload(int offset, int size, const void* data)
         }
         Allocate(m_Size, nullptr);
     }
-    glBindBuffer(m_Target, m_Name);
+    GLESBufferBindings::BindBuffer(m_Target, m_Name);
     if (GetGraphicsCaps().gles.useMapBufferForWrites)
     {
         void* mapped = glMapBufferRange(m_Target, offset, size, GL_MAP_WRITE_BIT);
@@ -97,7 +106,7 @@ void DataBufferGLES30::Upload(int offset, int size, const void* data)
     }
     else
         glBufferSubData(m_Target, offset, size, data);
-    glBindBuffer(m_Target, 0);
+    FinishBinding(m_Target);
     m_LastUpdated = m_Owner.GetFrame();
 }
 
@@ -105,24 +114,24 @@ void* DataBufferGLES30::Map(int offset, int size, GLbitfield access)
 {
     if (!m_Allocated)
         Allocate(m_Size, nullptr);
-    glBindBuffer(m_Target, m_Name);
+    GLESBufferBindings::BindBuffer(m_Target, m_Name);
     void* pointer = glMapBufferRange(m_Target, offset, size, access);
-    glBindBuffer(m_Target, 0);
+    FinishBinding(m_Target);
     return pointer;
 }
 
 void DataBufferGLES30::FlushMappedRange(int offset, int size)
 {
-    glBindBuffer(m_Target, m_Name);
+    GLESBufferBindings::BindBuffer(m_Target, m_Name);
     glFlushMappedBufferRange(m_Target, offset, size);
-    glBindBuffer(m_Target, 0);
+    FinishBinding(m_Target);
 }
 
 void DataBufferGLES30::Unmap()
 {
-    glBindBuffer(m_Target, m_Name);
+    GLESBufferBindings::BindBuffer(m_Target, m_Name);
     glUnmapBuffer(m_Target);
-    glBindBuffer(m_Target, 0);
+    FinishBinding(m_Target);
     m_LastUpdated = m_Owner.GetFrame();
 }
 

@@ -3,6 +3,7 @@
 #include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/gfxdevice/buffers/VertexBufferData.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/gfxdevice/gles20/VertexAttribsGLES20.h"
 #include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
@@ -186,19 +187,16 @@ void DynamicGLES3VBO::DrawChunk(const ChannelAssigns& channels)
             m_QuadIndexBuffer = DataBufferPoolGLES30::Get().AcquireBuffer(bytes, kDataBufferStaticIndex);
             m_QuadIndexBuffer->Allocate(bytes, list.data());
         }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer->GetName());
+        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIndexBuffer->GetName());
         DrawElementsGLES20(m_Device, topology, quads * 6, nullptr, m_VertexCount);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         m_QuadIndexBuffer->MarkRendered();
     }
     else
     {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer != nullptr ? m_IndexBuffer->GetName() : 0);
+        GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer != nullptr ? m_IndexBuffer->GetName() : 0);
         const void* indices = m_IndexBuffer != nullptr ? nullptr : m_Indices.data();
         DrawElementsGLES20(m_Device, topology, m_IndexCount, indices, m_VertexCount);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     for (DataBufferGLES30* buffer : {m_VertexBuffer, m_IndexBuffer})
     {
         if (buffer != nullptr)

@@ -4,6 +4,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/gfxdevice/TextureNameTable.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles/TextureLevelDecode.h"
 #include "Runtime/gfxdevice/gles20/StreamingBufferRingGLES20.h"
 #include "Runtime/gfxdevice/gles20/TextureFormatsGLES20.h"
@@ -71,9 +72,6 @@ bool GfxDeviceGLES30::StageImmediateVertices(const void* vertices, size_t bytes,
     if (m_ImmediateRing == nullptr)
         m_ImmediateRing = std::make_unique<StreamingBufferRingGLES20>(GL_ARRAY_BUFFER, 32, 32768);
     m_ImmediateRing->Write(vertices, bytes);
-    // Unbound as every other upload leaves it: left bound for the draw to
-    // bind again, llvmpipe drew the batches a third slower.
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     buffer = m_ImmediateRing->GetCurrentBuffer();
     base = nullptr;
     return true;
@@ -92,6 +90,8 @@ void GfxDeviceGLES30::EndFrame()
 
 void GfxDeviceGLES30::ReloadResources()
 {
+    // Names bound in the lost context may be given out again in this one.
+    GLESBufferBindings::Invalidate();
     DataBufferPoolGLES30::Get().DeleteAll();
     for (VBO* vbo = GetVBOList().GetFirst(); vbo != nullptr; vbo = vbo->GetNextInList())
         vbo->RestoreBuffers();

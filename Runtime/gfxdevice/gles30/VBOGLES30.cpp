@@ -1,6 +1,7 @@
 #include "Runtime/gfxdevice/gles30/VBOGLES30.h"
 
 #include "Runtime/gfxdevice/buffers/IndexAppending.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 #include "Runtime/gfxdevice/gles20/VertexAttribsGLES20.h"
 #include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
@@ -64,7 +65,7 @@ void GLES3VBO::ClearVertexArrays()
     for (CachedVertexArray& entry : m_VertexArrays)
     {
         if (entry.vertexArray != 0)
-            glDeleteVertexArrays(1, &entry.vertexArray);
+            GLESBufferBindings::DeleteVertexArrays(1, &entry.vertexArray);
         entry = CachedVertexArray();
     }
     m_NextVertexArray = 0;
@@ -167,9 +168,8 @@ GLuint GLES3VBO::FindOrCreateVertexArray(const ChannelAssigns& channels, const V
     VertexLayoutGLES30 layout;
     BuildVertexLayoutGLES30(m_Device, channels, sources, layout);
     glGenVertexArrays(1, &entry.vertexArray);
-    glBindVertexArray(entry.vertexArray);
+    GLESBufferBindings::BindVertexArray(entry.vertexArray);
     RecordVertexAttributesGLES30(layout);
-    glBindVertexArray(0);
     entry.ringKey = key;
     entry.channels = channels;
     m_NextVertexArray = (m_NextVertexArray + 1) % kVertexArrayCacheSize;
@@ -191,13 +191,11 @@ void GLES3VBO::Draw(const ChannelAssigns& channels, DataBufferGLES30* indexBuffe
         BindVertexAttributesGLES30(m_Device, layout);
     }
     TellVertexColorGLES30(m_Device, channels, sources);
+    // A vertex array is left bound: whatever draws from the default one binds that first.
     if (vertexArray != 0)
-        glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer != nullptr ? indexBuffer->GetName() : 0);
+        GLESBufferBindings::BindVertexArray(vertexArray);
+    GLESBufferBindings::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer != nullptr ? indexBuffer->GetName() : 0);
     DrawElementsGLES20(m_Device, topology, indexCount, reinterpret_cast<const void*>(indexOffset), vertexCount);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    if (vertexArray != 0)
-        glBindVertexArray(0);
     for (const Stream& stream : m_StreamBuffers)
     {
         if (stream.buffers[stream.ring] != nullptr)

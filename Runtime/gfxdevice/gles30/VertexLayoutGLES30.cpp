@@ -3,6 +3,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/buffers/VertexBufferData.h"
 #include "Runtime/gfxdevice/channels/ChannelAssigns.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles20/GfxDeviceGLES20.h"
 
 namespace
@@ -46,9 +47,9 @@ void PointAttribute(int attribute, const VertexLayoutGLES30::Attribute& entry)
         return;
     }
     const bool bytes = type == GL_UNSIGNED_BYTE || type == GL_BYTE;
-    glVertexAttribPointer(static_cast<GLuint>(attribute), entry.dimension, type,
-                          bytes && attribute != 0 ? GL_TRUE : GL_FALSE, entry.stride,
-                          reinterpret_cast<const void*>(entry.offset));
+    GLESBufferBindings::AttribPointer(static_cast<GLuint>(attribute), entry.dimension, type,
+                                      bytes && attribute != 0 ? GL_TRUE : GL_FALSE, entry.stride,
+                                      reinterpret_cast<const void*>(entry.offset), entry.buffer);
 }
 } // namespace
 
@@ -75,9 +76,8 @@ void BuildVertexLayoutGLES30(const GfxDeviceGLES20& device, const ChannelAssigns
 
 void BindVertexAttributesGLES30(GfxDeviceGLES20& device, const VertexLayoutGLES30& layout)
 {
+    GLESBufferBindings::BindVertexArray(0);
     uint32_t& enabled = device.GetEnabledAttributeMask();
-    GLuint bound = 0;
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     for (int attribute = 0; attribute < VertexLayoutGLES30::kAttributeCount; ++attribute)
     {
         const uint32_t bit = 1u << attribute;
@@ -85,13 +85,7 @@ void BindVertexAttributesGLES30(GfxDeviceGLES20& device, const VertexLayoutGLES3
             continue;
         if (!(enabled & bit))
             glEnableVertexAttribArray(static_cast<GLuint>(attribute));
-        const VertexLayoutGLES30::Attribute& entry = layout.attributes[attribute];
-        if (entry.buffer != bound)
-        {
-            glBindBuffer(GL_ARRAY_BUFFER, entry.buffer);
-            bound = entry.buffer;
-        }
-        PointAttribute(attribute, entry);
+        PointAttribute(attribute, layout.attributes[attribute]);
     }
     const uint32_t stale = enabled & ~layout.mask;
     for (int attribute = 0; attribute < 32; ++attribute)
@@ -104,21 +98,14 @@ void BindVertexAttributesGLES30(GfxDeviceGLES20& device, const VertexLayoutGLES3
 
 void RecordVertexAttributesGLES30(const VertexLayoutGLES30& layout)
 {
-    GLuint bound = 0;
     for (int attribute = 0; attribute < VertexLayoutGLES30::kAttributeCount; ++attribute)
     {
         if (!(layout.mask & (1u << attribute)))
             continue;
         const VertexLayoutGLES30::Attribute& entry = layout.attributes[attribute];
         glEnableVertexAttribArray(static_cast<GLuint>(attribute));
-        if (entry.buffer != bound)
-        {
-            glBindBuffer(GL_ARRAY_BUFFER, entry.buffer);
-            bound = entry.buffer;
-        }
         PointAttribute(attribute, entry);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 void TellVertexColorGLES30(GfxDeviceGLES20& device, const ChannelAssigns& channels,

@@ -152,7 +152,7 @@ class ParticleSystem : public Component
                              int rayBudget, const Vector3f& physicsGravity);
     /// dt when at most 0.03, else dt split evenly into steps of at most 0.03;
     /// the fixed step with fixedTimeStep. A step that would take more than
-    /// 5,000 sub-steps grows instead (once reported per system).
+    /// 2,000 sub-steps grows instead (once reported per system).
     float GetTimeStep(float dt, bool fixedTimeStep) const;
 
     static void Update0(ParticleSystem& system, float dt, bool fixedTimeStep, const Vector3f& physicsGravity);

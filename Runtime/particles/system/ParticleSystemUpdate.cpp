@@ -20,9 +20,9 @@ constexpr float kMinFrameDelta = 0.0001f;
 constexpr float kMaxStep = 0.03f;
 constexpr float kMinStep = 0.00001f;
 /// More sub-steps than this in one update make the step grow instead: a
-/// huge playback speed or Simulate time must not hang the game (five
-/// thousand fixed steps are 100 seconds of play at 50 a second).
-constexpr float kMaxSubSteps = 5000.0f;
+/// huge playback speed or Simulate time must not hang the game (two
+/// thousand fixed steps are 40 seconds of play at 50 a second).
+constexpr float kMaxSubSteps = 2000.0f;
 } // namespace
 
 float ParticleSystem::GetTimeStep(float dt, bool fixedTimeStep) const
@@ -51,7 +51,7 @@ void ParticleSystem::ReportSubStepCap()
     if (m_CappedStep <= 0.0f || m_ReportedSubStepCap)
         return;
     m_ReportedSubStepCap = true;
-    WarningStringObject(FormatString("Particle system '%s' would take more than 5000 steps in one update; "
+    WarningStringObject(FormatString("Particle system '%s' would take more than 2000 steps in one update; "
                                      "its step grows to %g seconds",
                                      GetName(), static_cast<double>(m_CappedStep)),
                         GetInstanceID());

@@ -111,13 +111,13 @@ TEST(ParticlePipeline, AHugeStepGrowsPastTheSubStepCapAndWarnsOnce)
     SystemObject object("fountain");
     ParticleSystem& system = *object.system;
     LogCapture capture;
-    EXPECT_FLOAT_EQ(system.GetTimeStep(1e9f, true), 2e5f);
-    // A few particles keep the 5,000 steps of each update quick.
+    EXPECT_FLOAT_EQ(system.GetTimeStep(1e9f, true), 5e5f);
+    // A few particles keep the 2,000 steps of each update quick.
     system.SetMaxParticles(4);
     system.Play();
     system.SetPlaybackSpeed(1e9f);
     world.Step(2);
-    EXPECT_EQ(capture.Count("more than 5000 steps"), 1);
+    EXPECT_EQ(capture.Count("more than 2000 steps"), 1);
     EXPECT_EQ(capture.Count("fountain"), 1);
     // Simulate without restart takes the same cap.
     system.Simulate(1e9f, false);

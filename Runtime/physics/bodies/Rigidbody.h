@@ -135,6 +135,12 @@ class Rigidbody : public Component
     void AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int mode);
     Vector3f GetPointVelocity(const Vector3f& worldPoint) const;
     Vector3f GetRelativePointVelocity(const Vector3f& localPoint) const;
+    /// Sweeps the body's solid shapes along the unit direction (an infinite
+    /// distance sweeps 1e6) against the other shapes; false without an actor
+    /// or a touch (RigidbodySweep.cpp).
+    bool SweepTest(const Vector3f& direction, float distance, RaycastHit& hit) const;
+    /// Every touch, at most 128, in a shared list the next call replaces.
+    const dynamic_array<RaycastHit>& SweepTestAll(const Vector3f& direction, float distance) const;
     /// The closest point of the shapes' world boxes and its squared distance.
     Vector3f ClosestPointOnBounds(const Vector3f& point, float& squaredDistance) const;
 

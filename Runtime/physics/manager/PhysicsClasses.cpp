@@ -5,7 +5,9 @@
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/colliders/Collider.h"
+#include "Runtime/physics/colliders/RaycastCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
+#include "Runtime/physics/forces/ConstantForce.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
@@ -18,9 +20,11 @@ void RegisterPhysicsClasses()
     VELTO_ADD_PHYSICS_CLASS(PhysicsManager);
     VELTO_ADD_PHYSICS_CLASS(PhysicMaterial);
     VELTO_ADD_PHYSICS_CLASS(Rigidbody);
+    VELTO_ADD_PHYSICS_CLASS(ConstantForce);
     VELTO_ADD_PHYSICS_CLASS(Collider);
     VELTO_ADD_PHYSICS_CLASS(BoxCollider);
     VELTO_ADD_PHYSICS_CLASS(SphereCollider);
     VELTO_ADD_PHYSICS_CLASS(CapsuleCollider);
     VELTO_ADD_PHYSICS_CLASS(MeshCollider);
+    VELTO_ADD_PHYSICS_CLASS(RaycastCollider);
 }

@@ -86,6 +86,23 @@ void CleanupPhysicsKit()
     NxCloseCooking();
 }
 
+bool IsMainPhysicsSceneEmpty()
+{
+    return g_Scene == nullptr ||
+           (g_Scene->getNbActors() == 0 && g_Scene->getNbStaticShapes() == 0 && g_Scene->getNbJoints() == 0);
+}
+
+void ReplaceMainPhysicsScene()
+{
+    if (g_SDK == nullptr)
+        return;
+    if (g_Scene != nullptr)
+        g_SDK->releaseScene(*g_Scene);
+    g_Scene = g_SDK->createScene(SceneDescription());
+    if (g_Scene != nullptr)
+        ConfigureMainScene(*g_Scene);
+}
+
 NxPhysicsSDK* GetPhysicsSDK()
 {
     return g_SDK;

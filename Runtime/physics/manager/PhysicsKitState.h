@@ -16,6 +16,11 @@ constexpr int kFrictionlessMaterialIndex = 2;
 void InitializePhysicsKit();
 /// Releases the scenes and the SDK and closes cooking.
 void CleanupPhysicsKit();
+/// Whether the main scene holds no actor, static shape or joint.
+bool IsMainPhysicsSceneEmpty();
+/// Releases the main scene and makes a new one as start-up does; its
+/// materials go with it.
+void ReplaceMainPhysicsScene();
 
 NxPhysicsSDK* GetPhysicsSDK();
 NxScene* GetPhysicsScene();

@@ -85,6 +85,8 @@ PhysicsManager::PhysicsManager(MemoryLabel label, ObjectCreationMode mode)
         sdk->setParameter(NX_CONTINUOUS_CD, 1.0f);
         sdk->setParameter(NX_CCD_EPSILON, 0.01f);
         UpdateDefaultMaterial();
+        m_Reports = std::make_unique<PhysicsReports>();
+        m_Reports->InstallOnMainScene();
     }
 }
 
@@ -109,6 +111,25 @@ void PhysicsManager::InitializeClass()
 void PhysicsManager::CleanupClass()
 {
     CleanupPhysicsKit();
+}
+
+void PhysicsManager::RecreateScene()
+{
+    if (GetPhysicsSDK() == nullptr || !IsMainPhysicsSceneEmpty())
+        return;
+    std::vector<Object*> materials;
+    Object::FindObjectsOfClass(ClassID(PhysicMaterial), &materials, true);
+    for (Object* material : materials)
+        static_cast<PhysicMaterial*>(material)->ForgetKitMaterial();
+    m_Reports.reset();
+    ReplaceMainPhysicsScene();
+    if (GetPhysicsScene() == nullptr)
+        return;
+    m_Reports = std::make_unique<PhysicsReports>();
+    m_Reports->InstallOnMainScene();
+    for (Object* material : materials)
+        material->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    AwakeAfterLoad(kDefaultAwakeFromLoad);
 }
 
 PhysicsManager* GetPhysicsManagerPtr()
@@ -393,6 +414,8 @@ void PhysicsManager::FixedUpdate()
     SetTransformMessagesEnabled(false);
     WriteBackBodies();
     SetTransformMessagesEnabled(true);
+    if (m_Reports != nullptr)
+        m_Reports->ProcessReports();
 }
 
 void PhysicsManager::WriteBackBodies()
@@ -503,4 +526,7 @@ void PhysicsManager::SimulateAtZeroTimeScale()
     scene->flushCaches();
     scene->flushStream();
     scene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    // Triggers and contacts go on reporting while time stands still.
+    if (m_Reports != nullptr)
+        m_Reports->ProcessReports();
 }

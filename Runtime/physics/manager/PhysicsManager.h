@@ -16,10 +16,12 @@
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/objects/model/GameManager.h"
 #include "Runtime/objects/model/PPtr.h"
+#include "Runtime/physics/contacts/PhysicsReports.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
 #include "Runtime/physics/queries/RaycastHit.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 class Collider;
@@ -102,10 +104,31 @@ class PhysicsManager : public GlobalGameManager
     bool Raycast(const Ray& ray, float distance, RaycastHit& hit, int layerMask) const;
     /// The shared hit list, replaced by the next call.
     const dynamic_array<RaycastHit>& RaycastAll(const Ray& ray, float distance, int layerMask);
+    /// Sweeps of the capsule from point1 to point2 (a sphere when they meet)
+    /// along the unit direction; an infinite distance sweeps 1e6. The hits'
+    /// distances are along the sweep, their texture coordinates (0, 0).
+    bool CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius, const Vector3f& direction,
+                     float distance, RaycastHit& hit, int layerMask) const;
+    /// The shared hit list (at most 128, in the kit's order), replaced by the next call.
+    const dynamic_array<RaycastHit>& CapsuleCastAll(const Vector3f& point1, const Vector3f& point2, float radius,
+                                                    const Vector3f& direction, float distance, int layerMask);
+    /// The shared list of colliders, one per overlapping shape (triggers too), replaced by the next call.
+    const dynamic_array<Collider*>& OverlapSphere(const Vector3f& centre, float radius, int layerMask);
+    bool CheckSphere(const Vector3f& centre, float radius, int layerMask) const;
+    bool CheckCapsule(const Vector3f& start, const Vector3f& end, float radius, int layerMask) const;
+
+    /// The main scene's reports, installed by the manager made last; null without an SDK.
+    PhysicsReports* GetReports() const { return m_Reports.get(); }
 
     /// For tests: the bucket a body is filed in, -1 when none.
     int FindBucketOf(const Rigidbody& body) const;
     int GetInterpolatedBodyCount() const { return static_cast<int>(m_InterpolatedBodies.size()); }
+
+    /// After a level's objects were unloaded: an empty main scene is made
+    /// anew (the kit keeps what released actors leave behind), the materials
+    /// and the manager's settings put back into it. A scene still holding
+    /// anything is left as it is.
+    void RecreateScene();
 
     /// The class's callbacks: the physics kit's start-up and shut-down.
     static void InitializeClass();
@@ -133,6 +156,9 @@ private:
     std::vector<Rigidbody*> m_DepthBuckets[kDepthBucketCount];
     std::vector<Rigidbody*> m_InterpolatedBodies;
     dynamic_array<RaycastHit> m_RaycastAllHits;
+    dynamic_array<RaycastHit> m_CapsuleCastAllHits;
+    dynamic_array<Collider*> m_OverlapColliders;
+    std::unique_ptr<PhysicsReports> m_Reports;
 };
 
 template <class TransferFunction>

@@ -49,6 +49,13 @@ class PhysicMaterial : public NamedObject
     /// The kit material's index; -1 before the first awake.
     int GetMaterialIndex() const { return m_MaterialIndex; }
     NxMaterial* GetKitMaterial() const { return m_Material; }
+    /// The scene that held the kit material goes: the next AwakeAfterLoad
+    /// makes a new one from the fields.
+    void ForgetKitMaterial()
+    {
+        m_Material = nullptr;
+        m_MaterialIndex = -1;
+    }
     /// Copies this asset's kit material into kit material 0.
     void ApplyToDefaultMaterial() const;
     /// The collider's own copy behind its material property (see the .cpp).

@@ -1,5 +1,6 @@
-// The manager's scene queries: ray casts against the main scene with the
-// layer mask as the shapes' group mask.
+// The manager's scene queries: ray casts, sphere and capsule sweeps and
+// overlaps against the main scene, with the layer mask as the shapes' group
+// mask.
 
 #include "Runtime/core/geometry/Ray.h"
 #include "Runtime/physics/colliders/Collider.h"
@@ -20,6 +21,35 @@ NxReal KitDistance(float distance)
 {
     return std::isinf(distance) ? NX_MAX_REAL : distance;
 }
+
+constexpr NxU32 kSweepShapes = NX_SF_STATICS | NX_SF_DYNAMICS;
+
+NxCapsule ToKitCapsule(const Vector3f& point1, const Vector3f& point2, float radius)
+{
+    NxCapsule capsule;
+    capsule.p0 = ToNx(point1);
+    capsule.p1 = ToNx(point2);
+    capsule.radius = radius;
+    return capsule;
+}
+
+/// Appends the collider of every shape the kit reports and lets it go on.
+class CollideShapesReport : public NxUserEntityReport<NxShape*>
+{
+public:
+    explicit CollideShapesReport(dynamic_array<Collider*>& colliders) : m_Colliders(colliders) {}
+    bool onEvent(NxU32 count, NxShape** shapes) override
+    {
+        m_Colliders.reserve(m_Colliders.size() + count);
+        for (NxU32 i = 0; i < count; ++i)
+            if (Collider* collider = ColliderOfShape(*shapes[i]))
+                m_Colliders.push_back(collider);
+        return true;
+    }
+
+private:
+    dynamic_array<Collider*>& m_Colliders;
+};
 
 /// Appends every hit the kit reports and lets it go on.
 class RaycastCollector : public NxUserRaycastReport
@@ -46,6 +76,18 @@ RaycastHit ToRaycastHit(const NxRaycastHit& hit)
     out.distance = hit.distance;
     out.uv = Vector2f(hit.u, hit.v);
     out.collider = hit.shape != nullptr ? ColliderOfShape(*hit.shape) : nullptr;
+    return out;
+}
+
+RaycastHit ToRaycastHit(const NxSweepQueryHit& hit, float sweptDistance)
+{
+    RaycastHit out;
+    out.point = ToVector3f(hit.point);
+    out.normal = ToVector3f(hit.normal);
+    out.faceID = hit.faceID;
+    out.distance = hit.t * sweptDistance;
+    out.uv = Vector2f(0.0f, 0.0f);
+    out.collider = hit.hitShape != nullptr ? ColliderOfShape(*hit.hitShape) : nullptr;
     return out;
 }
 
@@ -79,4 +121,63 @@ const dynamic_array<RaycastHit>& PhysicsManager::RaycastAll(const Ray& ray, floa
                                 KitDistance(distance), 0xFFFFFFFFu);
     }
     return m_RaycastAllHits;
+}
+
+bool PhysicsManager::CapsuleCast(const Vector3f& point1, const Vector3f& point2, float radius,
+                                 const Vector3f& direction, float distance, RaycastHit& hit, int layerMask) const
+{
+    const NxScene* scene = GetPhysicsScene();
+    if (scene == nullptr)
+        return false;
+    const float reach = SweepDistance(distance);
+    NxSweepQueryHit kitHit;
+    if (scene->linearCapsuleSweep(ToKitCapsule(point1, point2, radius), ToNx(direction * reach), kSweepShapes,
+                                  nullptr, 1, &kitHit, nullptr, static_cast<NxU32>(layerMask)) == 0)
+        return false;
+    hit = ToRaycastHit(kitHit, reach);
+    return true;
+}
+
+const dynamic_array<RaycastHit>& PhysicsManager::CapsuleCastAll(const Vector3f& point1, const Vector3f& point2,
+                                                                float radius, const Vector3f& direction,
+                                                                float distance, int layerMask)
+{
+    m_CapsuleCastAllHits.clear();
+    if (const NxScene* scene = GetPhysicsScene())
+    {
+        const float reach = SweepDistance(distance);
+        NxSweepQueryHit kitHits[kSweepHitCapacity];
+        const NxU32 count = scene->linearCapsuleSweep(ToKitCapsule(point1, point2, radius), ToNx(direction * reach),
+                                                      kSweepShapes | NX_SF_ALL_HITS, nullptr, kSweepHitCapacity,
+                                                      kitHits, nullptr, static_cast<NxU32>(layerMask));
+        for (NxU32 i = 0; i < count; ++i)
+            m_CapsuleCastAllHits.push_back(ToRaycastHit(kitHits[i], reach));
+    }
+    return m_CapsuleCastAllHits;
+}
+
+const dynamic_array<Collider*>& PhysicsManager::OverlapSphere(const Vector3f& centre, float radius, int layerMask)
+{
+    m_OverlapColliders.clear();
+    if (const NxScene* scene = GetPhysicsScene())
+    {
+        CollideShapesReport report(m_OverlapColliders);
+        scene->overlapSphereShapes(NxSphere{ToNx(centre), radius}, NX_ALL_SHAPES, 0, nullptr, &report,
+                                   static_cast<NxU32>(layerMask));
+    }
+    return m_OverlapColliders;
+}
+
+bool PhysicsManager::CheckSphere(const Vector3f& centre, float radius, int layerMask) const
+{
+    const NxScene* scene = GetPhysicsScene();
+    return scene != nullptr &&
+           scene->checkOverlapSphere(NxSphere{ToNx(centre), radius}, NX_ALL_SHAPES, static_cast<NxU32>(layerMask));
+}
+
+bool PhysicsManager::CheckCapsule(const Vector3f& start, const Vector3f& end, float radius, int layerMask) const
+{
+    const NxScene* scene = GetPhysicsScene();
+    return scene != nullptr && scene->checkOverlapCapsule(ToKitCapsule(start, end, radius), NX_ALL_SHAPES,
+                                                          static_cast<NxU32>(layerMask));
 }

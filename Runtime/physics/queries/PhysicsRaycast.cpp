@@ -6,6 +6,7 @@
 #include "Runtime/physics/colliders/Collider.h"
 #include "Runtime/physics/manager/PhysicsKitMath.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
+#include "Runtime/physics/manager/PhysicsManager.h"
 
 #include <cmath>
 
@@ -154,4 +155,13 @@ int RaycastSegmentsForService(const dynamic_array<SegmentRecord>& segments, Rayc
         FillIdentities(closest, out.colliderInstanceID, out.bodyInstanceID);
     }
     return hitCount;
+}
+
+bool RaycastForFlare(const Vector3f& origin, const Vector3f& direction, float length, UInt32 layerMask)
+{
+    const PhysicsManager* manager = GetPhysicsManagerPtr();
+    const float magnitude = Magnitude(direction);
+    if (manager == nullptr || !(magnitude > 0.0f))
+        return false;
+    return manager->RaycastTest(Ray(origin, direction / magnitude), length, static_cast<int>(layerMask));
 }

@@ -7,8 +7,11 @@
 #include "Runtime/core/math/Vector3f.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 
+#include <cmath>
+
 class Collider;
 struct NxRaycastHit;
+struct NxSweepQueryHit;
 
 struct RaycastHit
 {
@@ -23,3 +26,15 @@ struct RaycastHit
 
 /// The kit's record of a hit as the engine keeps it.
 RaycastHit ToRaycastHit(const NxRaycastHit& hit);
+/// A sweep's hit: the distance the fraction of the swept distance, the
+/// barycentric coordinate (0, 0).
+RaycastHit ToRaycastHit(const NxSweepQueryHit& hit, float sweptDistance);
+
+/// Sweeps have no infinite reach: an infinite distance sweeps this far.
+constexpr float kInfiniteSweep = 1e6f;
+/// The most hits an all-hits sweep keeps.
+constexpr unsigned kSweepHitCapacity = 128;
+inline float SweepDistance(float distance)
+{
+    return std::isinf(distance) ? kInfiniteSweep : distance;
+}

@@ -3,6 +3,7 @@
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/colliders/PrimitiveGeometry.h"
+#include "Runtime/physics/colliders/RaycastCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
@@ -194,4 +195,42 @@ TEST_F(ColliderTest, ContinuousCollisionGivesTheShapesASkeleton)
     EXPECT_TRUE(box.GetShape()->getFlag(NX_SF_DYNAMIC_DYNAMIC_CCD));
     body.SetCollisionDetectionMode(0);
     EXPECT_EQ(box.GetShape()->getCCDSkeleton(), nullptr);
+}
+
+TEST_F(ColliderTest, ARaycastColliderHangsItsScaledLengthBelowItsCentre)
+{
+    GameObject& object = MakeObject("wheel", Vector3f(0, 2, 0));
+    TransformOf(object).SetLocalScale(Vector3f(1, 2, 1));
+    RaycastCollider& ray = Add<RaycastCollider>(object);
+    ASSERT_NE(ray.GetShape(), nullptr);
+    NxCapsuleShape* capsule = ray.GetShape()->isCapsule();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_NEAR(capsule->getRadius(), 1e-5f, 1e-9f);
+    EXPECT_NEAR(capsule->getHeight(), 2.0f, 1e-6f);
+    ray.SetLength(1.5f);
+    EXPECT_NEAR(capsule->getHeight(), 3.0f, 1e-6f);
+    // From the centre at y = 2 down by 1.5 x 2, the new length placed at once.
+    AABB bounds = ray.GetBounds();
+    EXPECT_NEAR(bounds.GetCenter().y - bounds.GetExtent().y, -1.0f, 1e-4f);
+    EXPECT_NEAR(bounds.GetCenter().y + bounds.GetExtent().y, 2.0f, 1e-4f);
+    ray.SetCenter(Vector3f(0, 1, 0));
+    bounds = ray.GetBounds();
+    EXPECT_NEAR(bounds.GetCenter().y + bounds.GetExtent().y, 4.0f, 1e-4f);
+    // The width is chosen when the shape is made.
+    ray.SetIsTrigger(true);
+    ray.ReCreate();
+    ASSERT_NE(ray.GetShape(), nullptr);
+    EXPECT_NEAR(ray.GetShape()->isCapsule()->getRadius(), 0.05f, 1e-7f);
+}
+
+TEST_F(ColliderTest, ABodyRestsOnItsRaycastCollidersTip)
+{
+    MakeBox("ground", Vector3f(0, -0.5f, 0), Vector3f(10, 1, 10), false);
+    GameObject& object = MakeObject("hover", Vector3f(0, 3, 0));
+    Rigidbody& body = Add<Rigidbody>(object);
+    body.SetConstraints(112);
+    Add<SphereCollider>(object).SetRadius(0.25f);
+    Add<RaycastCollider>(object).SetLength(1.0f);
+    Step(150);
+    EXPECT_NEAR(TransformOf(object).GetPosition().y, 1.0f, 0.05f);
 }

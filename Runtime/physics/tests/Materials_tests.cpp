@@ -124,3 +124,37 @@ TEST_F(PhysicMaterialTest, AnInstantiatedMaterialIsACopyOwnedByItsCollider)
     m_Materials.push_back(fresh);
     EXPECT_STREQ(fresh->GetName(), "Default (Instance)");
 }
+
+TEST_F(PhysicMaterialTest, AnEmptyMainSceneIsMadeAnewWithTheMaterialsAndSettings)
+{
+    PhysicMaterial& rough = MakeMaterial("rough");
+    rough.SetDynamicFriction(0.8f);
+    Manager().SetGravity(Vector3f(0, -5, 0));
+    Manager().IgnoreLayerCollision(8, 9, true);
+
+    // Anything in the scene keeps it.
+    BoxCollider& box = MakeBox("keeper", Vector3f(0, 0, 0), Vector3f(1, 1, 1), false);
+    NxScene* before = GetPhysicsScene();
+    Manager().RecreateScene();
+    EXPECT_EQ(GetPhysicsScene(), before);
+    Destroy(box.GetGameObject());
+
+    Manager().RecreateScene();
+    NxScene* after = GetPhysicsScene();
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(rough.GetKitMaterial(), nullptr);
+    EXPECT_EQ(after->getMaterialFromIndex(static_cast<NxU16>(rough.GetMaterialIndex())), rough.GetKitMaterial());
+    EXPECT_FLOAT_EQ(rough.GetKitMaterial()->getDynamicFriction(), 0.8f);
+    NxVec3 gravity;
+    after->getGravity(gravity);
+    EXPECT_EQ(gravity.y, -5.0f);
+    EXPECT_FALSE(after->getGroupCollisionFlag(8, 9));
+    EXPECT_TRUE(after->getGroupCollisionFlag(8, 8));
+    // The manager's reports came back: the new scene tells them.
+    EXPECT_NE(after->getUserContactReport(), nullptr);
+
+    // A body made afterwards falls by the gravity kept.
+    BoxCollider& faller = MakeBox("faller", Vector3f(0, 10, 0), Vector3f(1, 1, 1), true);
+    Step(10);
+    EXPECT_NEAR(faller.GetRigidbody()->GetVelocity().y, -5.0f * 0.2f, 1e-4f);
+}

@@ -267,6 +267,19 @@ void Query(Reader& in, PhysicsManager& manager, GameObject* some)
         segments.push_back(SegmentRecord{i, in.Vector(), in.Vector()});
     std::vector<RaycastSegmentHit> hits(segments.size());
     RaycastSegmentsForService(segments, hits.data(), mask, in.Bit());
+    // Sweeps and overlaps with raw radii and ends, as the bindings pass them.
+    const Vector3f end = in.Vector();
+    const float radius = in.Float();
+    manager.CapsuleCast(origin, in.Bit() ? origin : end, radius, ray.direction, distance, hit, mask);
+    manager.CapsuleCastAll(origin, end, radius, ray.direction, distance, mask);
+    manager.OverlapSphere(end, radius, mask);
+    manager.CheckSphere(origin, radius, mask);
+    manager.CheckCapsule(origin, end, radius, mask);
+    if (Rigidbody* body = some != nullptr ? some->QueryComponent<Rigidbody>() : nullptr)
+    {
+        body->SweepTest(ray.direction, distance, hit);
+        body->SweepTestAll(ray.direction, distance);
+    }
     if (Collider* collider = some != nullptr ? some->QueryComponent<Collider>() : nullptr)
     {
         collider->Raycast(ray, distance, hit);

@@ -5,7 +5,9 @@
 // against the same world built by the reference program over Bullet alone
 // from the scene's plain JSON. With the same creation order and the same float
 // arithmetic the two agree bit for bit; the test allows 1e-4 and reports the
-// largest difference.
+// largest difference. A logger on every body writes the collision messages
+// it hears; the reference program computes the same log from Bullet's
+// manifolds, and the two must be the same.
 
 #include "Classes/tests/ProcessRun.h"
 #include "Runtime/physics/tests/PlayerSceneRun.h"
@@ -16,7 +18,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -52,6 +56,23 @@ Poses ParsePoses(const std::string& output)
     return poses;
 }
 
+/// "contact <steps done> <self> <other> <event>" lines, each as one text, up to the last step.
+std::multiset<std::string> ParseContacts(const std::string& output, int lastStep)
+{
+    std::multiset<std::string> contacts;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        std::string tag, self, other, event;
+        int step = 0;
+        if (words >> tag >> step >> self >> other >> event && tag == "contact" && step <= lastStep)
+            contacts.insert(std::to_string(step) + " " + self + " " + other + " " + event);
+    }
+    return contacts;
+}
+
 /// The larger of the position and rotation differences (a quaternion and its negation are one turn).
 float Difference(const BodyPose& a, const BodyPose& b)
 {
@@ -72,9 +93,11 @@ TEST(PhysicsReference, ThePlayerAgreesWithBulletAlone)
     testsupport::TempFolder folder;
     const std::string scene = VELTO_REFERENCE_SCENE;
     const RunResult player = PhysicsSceneTests::RunSceneInPlayer(
-        folder.Path(), scene, "PhysicsReferenceScripts.dll", {"PosePrinter.cs", "ReferenceActions.cs"}, "-frames 1000");
+        folder.Path(), scene, "PhysicsReferenceScripts.dll", {"PosePrinter.cs", "ReferenceActions.cs", "ContactLogger.cs"},
+        "-frames 1000");
     ASSERT_EQ(player.exitCode, 0) << player.output;
-    const RunResult reference = RunCommand(Quoted(VELTO_PHYSICS_REFERENCE) + " " + Quoted(scene + ".json"));
+    const RunResult reference =
+        RunCommand(Quoted(VELTO_PHYSICS_REFERENCE) + " " + Quoted(scene + ".json") + " --contacts");
     ASSERT_EQ(reference.exitCode, 0) << reference.output;
 
     const Poses engine = ParsePoses(player.output);
@@ -102,5 +125,27 @@ TEST(PhysicsReference, ThePlayerAgreesWithBulletAlone)
     EXPECT_LT(slid.p[0], 17.0f) << "the icy box did not slide";
     EXPECT_GT(stayed.p[0], 19.5f) << "the box on the ramp slid";
     std::printf("largest pose difference against Bullet alone: %g (%s)\n", largest, where.c_str());
+
+    // The collision messages every body heard, against the log Bullet's
+    // manifolds give by the start, persist and end rule.
+    const std::multiset<std::string> heard = ParseContacts(player.output, 500);
+    const std::multiset<std::string> expected = ParseContacts(reference.output, 500);
+    std::vector<std::string> missing, extra;
+    std::set_difference(expected.begin(), expected.end(), heard.begin(), heard.end(), std::back_inserter(missing));
+    std::set_difference(heard.begin(), heard.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+    for (size_t i = 0; i < std::min<size_t>(missing.size(), 20); ++i)
+        ADD_FAILURE() << "not heard: " << missing[i];
+    for (size_t i = 0; i < std::min<size_t>(extra.size(), 20); ++i)
+        ADD_FAILURE() << "heard, not in Bullet's log: " << extra[i];
+    size_t enters = 0, exits = 0;
+    for (const std::string& line : expected)
+    {
+        enters += line.find(" enter") != std::string::npos;
+        exits += line.find(" exit") != std::string::npos;
+    }
+    EXPECT_GT(enters, 10u);
+    EXPECT_GT(exits, 0u);
+    std::printf("collision messages: %zu in Bullet's log (%zu enter, %zu exit), %zu heard\n", expected.size(), enters,
+                exits, heard.size());
     RecordProperty("largest_difference", std::to_string(largest));
 }

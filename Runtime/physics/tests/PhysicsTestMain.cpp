@@ -4,6 +4,7 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/tests/EngineTestStart.h"
 #include "Runtime/physics/manager/PhysicsClasses.h"
+#include "Runtime/physics/tests/PhysicsTestSupport.h"
 #include "Runtime/renderers/RendererClasses.h"
 
 int main(int argc, char** argv)
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     RegisterRendererClasses();
     RegisterPhysicsClasses();
     RegisterAllClasses();
+    RegisterClass_MessageRecorder3D();
     InitializeClassesForTests(kWithMessages);
     return RunTestsAndStopEngine(argc, argv);
 }

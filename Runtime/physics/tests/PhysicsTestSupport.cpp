@@ -2,20 +2,79 @@
 
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/objects/serialize/tests/TransferTestSupport.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
+#include "Runtime/physics/contacts/ContactRecord.h"
 #include "Runtime/physics/tests/PhysicsFuzzInput.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
 #include <algorithm>
 #include <cmath>
 
+IMPLEMENT_CLASS_WITH_CALLBACKS(MessageRecorder3D, &MessageRecorder3D::InitializeClass, nullptr, nullptr)
+
 namespace
 {
 constexpr int kDeactivateForComponentRemoval = 2;
+
+template <const MessageDescriptor* Message>
+void RecordMessage(Object& receiver, int, MessageData& data)
+{
+    static_cast<MessageRecorder3D&>(receiver).Record(Message->name, data);
+}
+
+std::string NameOf(const Component* component)
+{
+    return component != nullptr && component->GetGameObjectPtr() != nullptr ? component->GetGameObjectPtr()->GetName()
+                                                                             : "?";
+}
 } // namespace
+
+void MessageRecorder3D::InitializeClass()
+{
+    RegisterMessageHandler(ClassID_MessageRecorder3D, kOnCollisionEnter, &RecordMessage<&kOnCollisionEnter>, 0);
+    RegisterMessageHandler(ClassID_MessageRecorder3D, kOnCollisionStay, &RecordMessage<&kOnCollisionStay>, 0);
+    RegisterMessageHandler(ClassID_MessageRecorder3D, kOnCollisionExit, &RecordMessage<&kOnCollisionExit>, 0);
+    RegisterMessageHandler(ClassID_MessageRecorder3D, kOnTriggerEnter, &RecordMessage<&kOnTriggerEnter>, 0);
+    RegisterMessageHandler(ClassID_MessageRecorder3D, kOnTriggerStay, &RecordMessage<&kOnTriggerStay>, 0);
+    RegisterMessageHandler(ClassID_MessageRecorder3D, kOnTriggerExit, &RecordMessage<&kOnTriggerExit>, 0);
+}
+
+void MessageRecorder3D::Record(const char* message, MessageData& data)
+{
+    Line line;
+    line.message = message;
+    if (data.type == kMessageParameterCollision)
+    {
+        // As the script side builds its Collision.
+        const ContactRecord& record = *data.GetPointer<ContactRecord>();
+        const bool towardA = record.side == 0;
+        line.other = NameOf(towardA ? static_cast<const Component*>(record.colliderB) : record.colliderA);
+        line.relativeVelocity = towardA ? -record.relativeVelocity : record.relativeVelocity;
+        line.normalForce = towardA ? record.normalForce : -record.normalForce;
+        for (const ContactPointRecord& point : record.points)
+        {
+            line.normals.push_back(towardA ? point.normal : -point.normal);
+            line.thisColliders.push_back(towardA ? point.colliderA : point.colliderB);
+        }
+    }
+    else
+        line.other = NameOf(data.GetPointer<Collider>());
+    m_Lines.push_back(line);
+    if (m_After != nullptr)
+        m_After(*this, message);
+}
+
+std::vector<std::string> MessageRecorder3D::Texts() const
+{
+    std::vector<std::string> texts;
+    for (const Line& line : m_Lines)
+        texts.push_back(line.message + " " + line.other);
+    return texts;
+}
 
 void PhysicsScene::SetUp()
 {

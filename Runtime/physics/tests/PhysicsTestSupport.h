@@ -10,16 +10,62 @@
 #include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/objects/model/GameClockInterface.h"
 #include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 class BoxCollider;
 class Mesh;
 class Rigidbody;
+
+/// Logs the 3D trigger and collision messages its game object receives, as
+/// a script would see them; a test class of its own.
+constexpr int ClassID_MessageRecorder3D = 217;
+class Collider;
+
+class MessageRecorder3D : public Component
+{
+    REGISTER_DERIVED_CLASS(MessageRecorder3D, Component)
+
+public:
+    struct Line
+    {
+        std::string message;
+        /// The other side's game object.
+        std::string other;
+        /// Collisions: the points' normals and this-colliders as the receiver
+        /// sees them; the relative velocity is the other's minus the receiver's.
+        std::vector<Vector3f> normals;
+        std::vector<const Collider*> thisColliders;
+        Vector3f relativeVelocity;
+        Vector3f normalForce;
+    };
+
+    MessageRecorder3D(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+
+    static void InitializeClass();
+    int GetSupportedMessages() override { return m_Supported; }
+    /// The messages the recorder says it takes, told to its game object.
+    void Ask(int supported)
+    {
+        m_Supported = supported;
+        GetGameObject().UpdateSupportedMessages();
+    }
+    void Record(const char* message, MessageData& data);
+    /// "OnCollisionEnter ball" and so on, in order.
+    std::vector<std::string> Texts() const;
+
+    std::vector<Line> m_Lines;
+    int m_Supported = kSupportsCollisionStay | kSupportsCollisionEnterExit;
+    /// Run after each recorded message.
+    void (*m_After)(MessageRecorder3D& self, const char* message) = nullptr;
+};
+void RegisterClass_MessageRecorder3D();
 
 /// The clock the manager reads: the test sets the frame time.
 class TestClock3D : public GameClockInterface

@@ -206,3 +206,60 @@ TEST_F(QueriesTest, WorkersCastWhileTheMainThreadSimulatesAndChangesTheScene)
     EXPECT_GE(rays.casts.load(), 50);
     EXPECT_EQ(rays.misses.load(), 0);
 }
+
+TEST_F(QueriesTest, SphereCastsOverlapsAndSweepsThroughTheManagerAndTheBody)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    BoxCollider& low = MakeBox("low", Vector3f(0, 0, 0), Vector3f(2, 1, 2), false);
+    BoxCollider& high = MakeBox("high", Vector3f(0, 3, 0), Vector3f(1, 1, 1), false);
+    high.GetGameObject().SetLayer(2);
+    BoxCollider& zone = MakeBox("zone", Vector3f(0, 6, 0), Vector3f(1, 1, 1), false);
+    zone.SetIsTrigger(true);
+
+    // A sphere of radius 0.25 down from y = 10: the trigger's top at 6.5 first.
+    RaycastHit hit;
+    ASSERT_TRUE(Manager().CapsuleCast(Vector3f(0, 10, 0), Vector3f(0, 10, 0), 0.25f, kDown, inf, hit, -1));
+    EXPECT_EQ(hit.collider, &zone);
+    EXPECT_NEAR(hit.distance, 3.25f, 1e-5f);
+    EXPECT_NEAR(hit.point.y, 6.5f, 1e-5f);
+    EXPECT_EQ(hit.uv, Vector2f(0, 0));
+    ASSERT_TRUE(Manager().CapsuleCast(Vector3f(0, 5, 0), Vector3f(0, 5, 0), 0.25f, kDown, 100.0f, hit, ~(1 << 2)));
+    EXPECT_EQ(hit.collider, &low);
+    EXPECT_NEAR(hit.distance, 4.25f, 1e-5f);
+    EXPECT_FALSE(Manager().CapsuleCast(Vector3f(0, 10, 0), Vector3f(0, 10, 0), 0.25f, kDown, 3.2f, hit, -1));
+    // A lying capsule, by the convex cast.
+    ASSERT_TRUE(Manager().CapsuleCast(Vector3f(-0.3f, 5, 0), Vector3f(0.3f, 5, 0), 0.25f, kDown, 100.0f, hit,
+                                      ~(1 << 2)));
+    EXPECT_NEAR(hit.distance, 4.25f, 2e-3f);
+    std::set<const Collider*> swept;
+    for (const RaycastHit& each : Manager().CapsuleCastAll(Vector3f(0, 10, 0), Vector3f(0, 10, 0), 0.25f, kDown,
+                                                           inf, -1))
+        swept.insert(each.collider);
+    EXPECT_EQ(swept, (std::set<const Collider*>{&low, &high, &zone}));
+
+    // Overlaps: the trigger counts; the mask leaves layer 2 out.
+    std::set<const Collider*> near;
+    for (Collider* each : Manager().OverlapSphere(Vector3f(0, 4.5f, 0), 1.05f, -1))
+        near.insert(each);
+    EXPECT_EQ(near, (std::set<const Collider*>{&high, &zone}));
+    EXPECT_EQ(Manager().OverlapSphere(Vector3f(0, 4.5f, 0), 1.05f, ~(1 << 2)).size(), 1u);
+    EXPECT_TRUE(Manager().CheckSphere(Vector3f(0, 4.5f, 0), 1.05f, -1));
+    EXPECT_FALSE(Manager().CheckSphere(Vector3f(0, 4.5f, 0), 0.9f, -1));
+    EXPECT_TRUE(Manager().CheckCapsule(Vector3f(3, 0, 0), Vector3f(1.5f, 0, 0), 0.6f, -1));
+    EXPECT_FALSE(Manager().CheckCapsule(Vector3f(3, 0, 0), Vector3f(1.5f, 0, 0), 0.4f, -1));
+
+    // A body's sweep: its sphere meets the low box's side, its own box is passed by.
+    GameObject& mover = MakeObject("mover", Vector3f(5, 0, 0));
+    Rigidbody& body = Add<Rigidbody>(mover);
+    body.SetUseGravity(false);
+    Add<SphereCollider>(mover).SetRadius(0.5f);
+    ASSERT_TRUE(body.SweepTest(Vector3f(-1, 0, 0), inf, hit));
+    EXPECT_EQ(hit.collider, &low);
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-5f);
+    EXPECT_NEAR(hit.normal.x, 1.0f, 1e-5f);
+    EXPECT_FALSE(body.SweepTest(Vector3f(-1, 0, 0), 3.4f, hit));
+    EXPECT_EQ(body.SweepTestAll(Vector3f(-1, 0, 0), inf).size(), 1u);
+    EXPECT_TRUE(body.SweepTestAll(Vector3f(1, 0, 0), inf).empty());
+    mover.SetActive(false);
+    EXPECT_FALSE(body.SweepTest(Vector3f(-1, 0, 0), inf, hit));
+}

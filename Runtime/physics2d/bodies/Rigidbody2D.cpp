@@ -1,6 +1,7 @@
 #include "Runtime/physics2d/bodies/Rigidbody2D.h"
 
 #include "Runtime/core/math/Matrix3x3f.h"
+#include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/objects/model/GameClockInterface.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
@@ -260,7 +261,10 @@ void Rigidbody2D::DestroyBody()
     b2World* world = GetPhysics2DWorld();
     if (m_Body == nullptr || world == nullptr || IsPhysics2DWorldLocked("Destroying a 2D body"))
         return;
-    std::vector<Collider2D*> colliders;
+    // A body has few colliders and joints: room on the stack, the heap only beyond it.
+    Collider2D* colliderRoom[8];
+    dynamic_array<Collider2D*> colliders(kMemTempAlloc);
+    colliders.assign_external(colliderRoom, 0, 8);
     for (b2Fixture* fixture = m_Body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext())
     {
         Collider2D* collider = ColliderOfFixture(*fixture);
@@ -280,7 +284,9 @@ void Rigidbody2D::DestroyBody()
     // Contact records go before the fixtures they name.
     if (Physics2DManager* manager = GetPhysics2DManager())
         manager->RemoveRigidbodyContacts(*this);
-    std::vector<Joint2D*> joints;
+    Joint2D* jointRoom[8];
+    dynamic_array<Joint2D*> joints(kMemTempAlloc);
+    joints.assign_external(jointRoom, 0, 8);
     for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr; edge = edge->next)
     {
         if (Joint2D* joint = JointOfBox2DJoint(*edge->joint))
@@ -784,7 +790,9 @@ void Rigidbody2D::RecreateAttachedJoints()
 {
     if (m_Body == nullptr)
         return;
-    std::vector<Joint2D*> joints;
+    Joint2D* jointRoom[8];
+    dynamic_array<Joint2D*> joints(kMemTempAlloc);
+    joints.assign_external(jointRoom, 0, 8);
     for (b2JointEdge* edge = m_Body->GetJointList(); edge != nullptr; edge = edge->next)
     {
         if (Joint2D* joint = JointOfBox2DJoint(*edge->joint))

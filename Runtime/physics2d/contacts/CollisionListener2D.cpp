@@ -120,6 +120,8 @@ CollisionListener2D::CollisionListener2D() : m_PendingMessages(kMemPhysics)
 {
     m_PairRecords.set_empty_key(ColliderPair{nullptr, nullptr});
     m_PairRecords.set_deleted_key(ColliderPair{kDeletedCollider, kDeletedCollider});
+    m_PairsByOwner.set_empty_key(nullptr);
+    m_PairsByOwner.set_deleted_key(kDeletedCollider);
     m_EmulatedPairs.set_empty_key(FixturePair{nullptr, nullptr});
     m_EmulatedPairs.set_deleted_key(FixturePair{kDeletedFixture, kDeletedFixture});
 }
@@ -131,6 +133,71 @@ CollisionListener2D::ColliderPair CollisionListener2D::MakePair(const Collider2D
     if (a.GetInstanceID() <= b.GetInstanceID())
         return ColliderPair{&a, &b};
     return ColliderPair{&b, &a};
+}
+
+void CollisionListener2D::ListUnder(const void* owner, const ColliderPair& pair)
+{
+    if (owner != nullptr)
+        m_PairsByOwner[owner].push_back(pair);
+}
+
+void CollisionListener2D::UnlistUnder(const void* owner, const ColliderPair& pair)
+{
+    if (owner == nullptr)
+        return;
+    auto found = m_PairsByOwner.find(owner);
+    if (found == m_PairsByOwner.end())
+        return;
+    OwnedPairs& pairs = found->second;
+    for (size_t i = 0; i < pairs.size(); ++i)
+    {
+        if (pairs[i] == pair)
+        {
+            pairs[i] = pairs.back();
+            pairs.pop_back();
+            break;
+        }
+    }
+    if (pairs.empty())
+        m_PairsByOwner.erase(found);
+}
+
+void CollisionListener2D::ListRecord(const ColliderPair& pair, const CollisionRecord2D& record)
+{
+    ListUnder(pair.first, pair);
+    ListUnder(pair.second, pair);
+    ListUnder(record.rigidbodyA, pair);
+    // Two colliders of one body never touch, but a record names each body once all the same.
+    if (record.rigidbodyB != record.rigidbodyA)
+        ListUnder(record.rigidbodyB, pair);
+}
+
+void CollisionListener2D::UnlistRecord(const ColliderPair& pair, const CollisionRecord2D& record)
+{
+    UnlistUnder(pair.first, pair);
+    UnlistUnder(pair.second, pair);
+    UnlistUnder(record.rigidbodyA, pair);
+    if (record.rigidbodyB != record.rigidbodyA)
+        UnlistUnder(record.rigidbodyB, pair);
+}
+
+void CollisionListener2D::EraseRecord(PairRecords::iterator record)
+{
+    UnlistRecord(record->first, record->second);
+    m_PairRecords.erase(record);
+}
+
+const CollisionListener2D::OwnedPairs& CollisionListener2D::TakePairsOf(const void* owner)
+{
+    // Taken off the map whole: the records' erasure then finds this owner's list gone.
+    m_WalkedPairs.clear();
+    auto found = m_PairsByOwner.find(owner);
+    if (found != m_PairsByOwner.end())
+    {
+        m_WalkedPairs.swap(found->second);
+        m_PairsByOwner.erase(found);
+    }
+    return m_WalkedPairs;
 }
 
 const CollisionRecord2D* CollisionListener2D::FindRecord(const Collider2D& a, const Collider2D& b) const
@@ -155,7 +222,8 @@ void CollisionListener2D::BeginPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
     Collider2D* b = ColliderOfFixture(fixtureB);
     if (a == nullptr || b == nullptr)
         return;
-    auto inserted = m_PairRecords.insert(std::make_pair(MakePair(*a, *b), CollisionRecord2D()));
+    const ColliderPair pair = MakePair(*a, *b);
+    auto inserted = m_PairRecords.insert(std::make_pair(pair, CollisionRecord2D()));
     CollisionRecord2D& record = inserted.first->second;
     bool enteredReset = true;
     if (inserted.second)
@@ -168,6 +236,9 @@ void CollisionListener2D::BeginPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
     else if (record.state == kContactRecreating)
         enteredReset = false;
     const bool recreating = !inserted.second && record.state == kContactRecreating;
+    // The bodies may have changed since the record was listed.
+    if (!inserted.second)
+        UnlistRecord(pair, record);
     record.rigidbodyA = a->GetAttachedRigidbody();
     record.rigidbodyB = b->GetAttachedRigidbody();
     record.colliderA = a;
@@ -180,6 +251,7 @@ void CollisionListener2D::BeginPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
     record.state = recreating ? kContactStaying : kContactEntered;
     if (enteredReset)
         record.entered = false;
+    ListRecord(pair, record);
 }
 
 void CollisionListener2D::EndPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
@@ -202,7 +274,7 @@ void CollisionListener2D::EndPair(b2Fixture& fixtureA, b2Fixture& fixtureB)
         if (record.state == kContactDead || record.state == kContactRecreating)
             return;
         if (!record.entered)
-            m_PairRecords.erase(found);
+            EraseRecord(found);
         else
             record.state = kContactExited;
     }
@@ -318,10 +390,16 @@ void CollisionListener2D::InvalidateColliderContacts(Collider2D& collider, int s
 {
     // Its fixtures are about to go: an emulated pair begins afresh with the new ones.
     ForgetEmulatedPairsOf(collider);
-    for (auto& entry : m_PairRecords)
+    auto listed = m_PairsByOwner.find(&collider);
+    if (listed != m_PairsByOwner.end())
     {
-        if (entry.second.state != kContactDead && (entry.first.first == &collider || entry.first.second == &collider))
-            entry.second.state = state;
+        for (const ColliderPair& pair : listed->second)
+        {
+            ++m_VisitedRecords;
+            auto found = m_PairRecords.find(pair);
+            if (found != m_PairRecords.end() && found->second.state != kContactDead)
+                found->second.state = state;
+        }
     }
     for (CollisionRecord2D& message : m_PendingMessages)
     {
@@ -333,14 +411,13 @@ void CollisionListener2D::InvalidateColliderContacts(Collider2D& collider, int s
 void CollisionListener2D::RemoveColliderContacts(Collider2D& collider)
 {
     ForgetEmulatedPairsOf(collider);
-    std::vector<ColliderPair> doomed;
-    for (const auto& entry : m_PairRecords)
+    for (const ColliderPair& pair : TakePairsOf(&collider))
     {
-        if (entry.first.first == &collider || entry.first.second == &collider)
-            doomed.push_back(entry.first);
+        ++m_VisitedRecords;
+        auto found = m_PairRecords.find(pair);
+        if (found != m_PairRecords.end())
+            EraseRecord(found);
     }
-    for (const ColliderPair& pair : doomed)
-        m_PairRecords.erase(pair);
     for (CollisionRecord2D& message : m_PendingMessages)
     {
         if (message.colliderA == &collider || message.colliderB == &collider)
@@ -350,14 +427,13 @@ void CollisionListener2D::RemoveColliderContacts(Collider2D& collider)
 
 void CollisionListener2D::RemoveRigidbodyContacts(Rigidbody2D& body)
 {
-    std::vector<ColliderPair> doomed;
-    for (const auto& entry : m_PairRecords)
+    for (const ColliderPair& pair : TakePairsOf(&body))
     {
-        if (entry.second.rigidbodyA == &body || entry.second.rigidbodyB == &body)
-            doomed.push_back(entry.first);
+        ++m_VisitedRecords;
+        auto found = m_PairRecords.find(pair);
+        if (found != m_PairRecords.end())
+            EraseRecord(found);
     }
-    for (const ColliderPair& pair : doomed)
-        m_PairRecords.erase(pair);
     for (CollisionRecord2D& message : m_PendingMessages)
     {
         if (message.rigidbodyA == &body || message.rigidbodyB == &body)
@@ -400,7 +476,7 @@ void CollisionListener2D::DispatchCollisionMessages()
         }
     }
     for (const ColliderPair& pair : doomed)
-        m_PairRecords.erase(pair);
+        EraseRecord(m_PairRecords.find(pair));
 
     // Handlers may invalidate later messages (never add any): walk by index.
     for (size_t i = 0; i < m_PendingMessages.size(); ++i)

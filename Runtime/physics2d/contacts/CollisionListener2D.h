@@ -12,6 +12,11 @@
 // the filter runs. A trigger touched by a kinematic body must still report,
 // so after each step such sensor pairs are tested here and fed through the
 // same Begin and End path.
+//
+// Each record is also listed under its two colliders and its rigid bodies,
+// so that a collider or body going away visits its own records only: a
+// scene of thousands of resting bodies tears down in time linear in its
+// contacts, not in contacts times bodies.
 
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/physics2d/contacts/CollisionRecord2D.h"
@@ -21,6 +26,7 @@
 
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 class b2Contact;
 class b2Fixture;
@@ -53,6 +59,8 @@ public:
 
     /// For tests.
     size_t GetRecordCount() const { return m_PairRecords.size(); }
+    /// Records looked at by the invalidations and removals so far.
+    size_t GetVisitedRecordCount() const { return m_VisitedRecords; }
     const CollisionRecord2D* FindRecord(const Collider2D& a, const Collider2D& b) const;
 
 private:
@@ -72,13 +80,30 @@ private:
         size_t operator()(const FixturePair& pair) const;
     };
 
+    /// The pairs listed under one collider or rigid body.
+    using OwnedPairs = std::vector<ColliderPair>;
+    using PairRecords = google::dense_hash_map<ColliderPair, CollisionRecord2D, ColliderPairHash>;
+
     static ColliderPair MakePair(const Collider2D& a, const Collider2D& b);
+    /// Lists the record under its colliders and bodies, or takes it off their lists.
+    void ListRecord(const ColliderPair& pair, const CollisionRecord2D& record);
+    void UnlistRecord(const ColliderPair& pair, const CollisionRecord2D& record);
+    void ListUnder(const void* owner, const ColliderPair& pair);
+    void UnlistUnder(const void* owner, const ColliderPair& pair);
+    /// Unlists and erases the record.
+    void EraseRecord(PairRecords::iterator record);
+    /// The pairs listed under owner, taken off its list (the caller erases their records while walking them).
+    const OwnedPairs& TakePairsOf(const void* owner);
     void BeginPair(b2Fixture& fixtureA, b2Fixture& fixtureB);
     void EndPair(b2Fixture& fixtureA, b2Fixture& fixtureB);
     void ForgetEmulatedPairsOf(const Collider2D& collider);
     void DeliverPending(CollisionRecord2D& message);
 
-    google::dense_hash_map<ColliderPair, CollisionRecord2D, ColliderPairHash> m_PairRecords;
+    PairRecords m_PairRecords;
+    /// Colliders and rigid bodies (distinct objects, so one map) to their records' keys.
+    google::dense_hash_map<const void*, OwnedPairs> m_PairsByOwner;
+    OwnedPairs m_WalkedPairs;
+    size_t m_VisitedRecords = 0;
     dynamic_array<CollisionRecord2D> m_PendingMessages;
     /// The emulated sensor pairs touching after the last step, by fixture.
     google::dense_hash_set<FixturePair, FixturePairHash> m_EmulatedPairs;

@@ -184,3 +184,29 @@ TEST_F(ContactsTest, AHandlerThatDeactivatesTheOtherSideStopsItsDeliveries)
     Step();
     EXPECT_EQ(groundRecorder.m_Lines.size() + boxRecorder.m_Lines.size(), 1u);
 }
+
+TEST_F(ContactsTest, DestroyingABodyVisitsItsOwnContactsOnly)
+{
+    // A row of boxes side by side on a floor: each touches the floor and its
+    // neighbours, so the records grow with the row while each box's own stay few.
+    const auto visitsPerDestroyedBody = [this](int boxes) {
+        GameObject& ground = MakeObject("ground", Vector3f(0, -0.5f, 0));
+        Add<BoxCollider2D>(ground).SetSize(Vector2f(boxes + 10.0f, 1));
+        std::vector<GameObject*> row;
+        for (int i = 0; i < boxes; ++i)
+            row.push_back(&MakeBox("box", Vector3f(i * 1.0f - boxes * 0.5f, 0.5f, 0), Vector2f(1, 1)).GetGameObject());
+        Step(3);
+        EXPECT_GT(GetCollisionListener2D().GetRecordCount(), static_cast<size_t>(boxes)) << boxes;
+        const size_t before = GetCollisionListener2D().GetVisitedRecordCount();
+        for (GameObject* box : row)
+            Destroy(*box);
+        const size_t visited = GetCollisionListener2D().GetVisitedRecordCount() - before;
+        Destroy(ground);
+        EXPECT_EQ(GetCollisionListener2D().GetRecordCount(), 0u) << boxes;
+        return static_cast<double>(visited) / boxes;
+    };
+    const double small = visitsPerDestroyedBody(1000);
+    const double large = visitsPerDestroyedBody(4000);
+    EXPECT_GT(small, 0.0);
+    EXPECT_LE(large, 1.5 * small) << small << " records visited per body at 1,000 bodies, " << large << " at 4,000";
+}

@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -28,5 +29,11 @@ TEST_F(Physics2DFuzzTest, RandomInputsNeitherStopTheProgramNorLeaveBodiesBehind)
         RunPhysics2DFuzzInput(bytes.data(), bytes.size());
         ASSERT_EQ(GetPhysics2DWorld()->GetBodyCount(), 1) << "input " << input << ": only the ground body is left";
         ASSERT_EQ(GetPhysics2DWorld()->GetJointCount(), 0) << "input " << input;
+        // Nothing of a wild input stays in the ground body, which every later body rests on.
+        Step();
+        const b2Body& ground = *GetPhysics2DGroundBody();
+        ASSERT_TRUE(std::isfinite(ground.GetLinearVelocity().x) && std::isfinite(ground.GetLinearVelocity().y) &&
+                    std::isfinite(ground.GetAngularVelocity()))
+            << "input " << input;
     }
 }

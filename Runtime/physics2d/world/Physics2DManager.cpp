@@ -193,6 +193,15 @@ void Physics2DManager::FixedUpdate()
         const b2Transform& pose = ground->GetTransform();
         if (!std::isfinite(pose.p.x) || !std::isfinite(pose.p.y) || !std::isfinite(pose.q.s) || !std::isfinite(pose.q.c))
             ground->SetTransform(b2Vec2(0.0f, 0.0f), 0.0f);
+        // Its velocity too: the solver reads it in every contact with the
+        // ground, which would turn each body resting there to NaN. Box2D
+        // zeroes a body's velocity only as it turns static.
+        const b2Vec2 velocity = ground->GetLinearVelocity();
+        if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y) || !std::isfinite(ground->GetAngularVelocity()))
+        {
+            ground->SetType(b2_kinematicBody);
+            ground->SetType(b2_staticBody);
+        }
     }
     GetCollisionListener2D().DetectSensorPairsWithoutDynamicBody(*world);
 

@@ -15,6 +15,7 @@
 #include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_CLASS_WITH_CALLBACKS(SpriteRenderer, &SpriteRenderer::InitializeClass, &SpriteRenderer::InitializeGraphics,
                                &SpriteRenderer::CleanupClass)
@@ -60,8 +61,9 @@ SpriteRenderer& RendererOf(const BatchEntry& entry)
     return static_cast<SpriteRenderer&>(*entry.renderer);
 }
 
-void DrawSpriteGroup(const BatchEntry* entries, size_t count, UInt32 indexTotal, UInt32 vertexTotal,
-                     const ChannelAssigns& channels)
+/// sprites: each entry's, resolved by the caller (null: skipped).
+void DrawSpriteGroup(const BatchEntry* entries, Sprite* const* sprites, size_t count, UInt32 indexTotal,
+                     UInt32 vertexTotal, const ChannelAssigns& channels)
 {
     GfxDevice& device = GetGfxDevice();
     if (count > 0)
@@ -78,7 +80,7 @@ void DrawSpriteGroup(const BatchEntry* entries, size_t count, UInt32 indexTotal,
     for (size_t i = 0; i < count; ++i)
     {
         SpriteRenderer& renderer = RendererOf(entries[i]);
-        Sprite* sprite = DrawableSprite(renderer);
+        Sprite* sprite = sprites[i];
         if (sprite == nullptr)
             continue;
         sprite->SetDeviceToken(token);
@@ -237,13 +239,20 @@ void SpriteRenderer::Render(int, const ChannelAssigns& channels)
 
 void SpriteRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const ChannelAssigns& channels)
 {
+    // Each sprite is looked up once a run; the scratch keeps its capacity
+    // from frame to frame.
+    thread_local std::vector<Sprite*> resolved;
+    resolved.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        resolved[i] = DrawableSprite(RendererOf(entries[i]));
+    Sprite* const* sprites = resolved.data();
     size_t groupStart = 0;
     UInt32 indexTotal = 0;
     UInt32 vertexTotal = 0;
     size_t at = 0;
     while (at < count)
     {
-        Sprite* sprite = DrawableSprite(RendererOf(entries[at]));
+        Sprite* sprite = sprites[at];
         if (sprite == nullptr)
         {
             ++at;
@@ -260,16 +269,18 @@ void SpriteRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const
         }
         if (indexTotal > 0)
         {
-            DrawSpriteGroup(entries + groupStart, at - groupStart, indexTotal, vertexTotal, channels);
+            DrawSpriteGroup(entries + groupStart, sprites + groupStart, at - groupStart, indexTotal, vertexTotal,
+                            channels);
             groupStart = at;
             indexTotal = vertexTotal = 0;
             continue;
         }
         // One sprite above the limit goes alone.
-        DrawSpriteGroup(entries + at, 1, indices, vertices, channels);
+        DrawSpriteGroup(entries + at, sprites + at, 1, indices, vertices, channels);
         ++at;
         groupStart = at;
     }
     if (indexTotal > 0)
-        DrawSpriteGroup(entries + groupStart, count - groupStart, indexTotal, vertexTotal, channels);
+        DrawSpriteGroup(entries + groupStart, sprites + groupStart, count - groupStart, indexTotal, vertexTotal,
+                        channels);
 }

@@ -182,10 +182,13 @@ void RuntimeSubShader::UpdateFlags()
     const ShaderTagIDs& ids = GetShaderTagIDs();
     renderPaths = 0;
     forwardAddShadows = false;
+    readsObjectLights = false;
     bool sawAlways = false;
     for (RuntimePass* pass : passes)
     {
-        switch (pass->GetLightMode())
+        const int mode = pass->GetLightMode();
+        readsObjectLights |= mode >= kLightModeVertex && mode <= kLightModeForwardAdd;
+        switch (mode)
         {
         case kLightModeVertex:
             renderPaths |= kRenderPathVertexLit;

@@ -60,6 +60,9 @@ public:
     int lod = 0;
     int renderPaths = 0;
     bool hasForwardAdd = false;
+    /// A pass reads the object's own lights (vertex-lit or forward lighting):
+    /// the forward loop chooses lights only for such subshaders.
+    bool readsObjectLights = false;
     bool forwardAddShadows = false;
     bool needsDefaultPass = false;
     bool castsShadows = true;

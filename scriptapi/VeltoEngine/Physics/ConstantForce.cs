@@ -1,7 +1,53 @@
+using System.Runtime.CompilerServices;
+
 namespace VeltoEngine
 {
-    /// A force and torque the 3D physics applies to the body every step.
+    /// A force and torque the 3D physics applies to the body every step:
+    /// world and body-frame forces and torques, read at each fixed update.
     public class ConstantForce : Behaviour
     {
+        public Vector3 force
+        {
+            get { Vector3 value = new Vector3(); INTERNAL_get_force(out value); return value; }
+            set { INTERNAL_set_force(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_force(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_force(ref Vector3 value);
+
+        public Vector3 relativeForce
+        {
+            get { Vector3 value = new Vector3(); INTERNAL_get_relativeForce(out value); return value; }
+            set { INTERNAL_set_relativeForce(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_relativeForce(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_relativeForce(ref Vector3 value);
+
+        public Vector3 torque
+        {
+            get { Vector3 value = new Vector3(); INTERNAL_get_torque(out value); return value; }
+            set { INTERNAL_set_torque(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_torque(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_torque(ref Vector3 value);
+
+        public Vector3 relativeTorque
+        {
+            get { Vector3 value = new Vector3(); INTERNAL_get_relativeTorque(out value); return value; }
+            set { INTERNAL_set_relativeTorque(ref value); }
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_get_relativeTorque(out Vector3 value);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        extern void INTERNAL_set_relativeTorque(ref Vector3 value);
     }
 }

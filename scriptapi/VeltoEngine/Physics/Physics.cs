@@ -85,6 +85,18 @@ namespace VeltoEngine
         static extern bool INTERNAL_CALL_Internal_Raycast(ref Vector3 origin, ref Vector3 direction,
                                                           out RaycastHit hitInfo, float distance, int layermask);
 
+        static bool Internal_CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                                         out RaycastHit hitInfo, float distance, int layermask)
+        {
+            return INTERNAL_CALL_Internal_CapsuleCast(ref point1, ref point2, radius, ref direction, out hitInfo,
+                                                      distance, layermask);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_CALL_Internal_CapsuleCast(ref Vector3 point1, ref Vector3 point2, float radius,
+                                                              ref Vector3 direction, out RaycastHit hitInfo,
+                                                              float distance, int layermask);
+
         static bool Internal_RaycastTest(Vector3 origin, Vector3 direction, float distance, int layermask)
         {
             return INTERNAL_CALL_Internal_RaycastTest(ref origin, ref direction, distance, layermask);
@@ -209,6 +221,185 @@ namespace VeltoEngine
         public static bool Linecast(Vector3 start, Vector3 end, out RaycastHit hitInfo)
         {
             return Linecast(start, end, out hitInfo, DefaultRaycastLayers);
+        }
+
+        public static Collider[] OverlapSphere(Vector3 position, float radius, int layerMask)
+        {
+            return INTERNAL_CALL_OverlapSphere(ref position, radius, layerMask);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern Collider[] INTERNAL_CALL_OverlapSphere(ref Vector3 position, float radius, int layermask);
+
+        public static Collider[] OverlapSphere(Vector3 position, float radius)
+        {
+            return INTERNAL_CALL_OverlapSphere(ref position, radius, AllLayers);
+        }
+
+        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float distance,
+                                       int layerMask)
+        {
+            RaycastHit hitInfo = default(RaycastHit);
+            return Internal_CapsuleCast(point1, point2, radius, direction, out hitInfo, distance, layerMask);
+        }
+
+        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float distance)
+        {
+            return CapsuleCast(point1, point2, radius, direction, distance, DefaultRaycastLayers);
+        }
+
+        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction)
+        {
+            return CapsuleCast(point1, point2, radius, direction, float.PositiveInfinity, DefaultRaycastLayers);
+        }
+
+        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                                       out RaycastHit hitInfo, float distance, int layerMask)
+        {
+            return Internal_CapsuleCast(point1, point2, radius, direction, out hitInfo, distance, layerMask);
+        }
+
+        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                                       out RaycastHit hitInfo, float distance)
+        {
+            return CapsuleCast(point1, point2, radius, direction, out hitInfo, distance, DefaultRaycastLayers);
+        }
+
+        public static bool CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                                       out RaycastHit hitInfo)
+        {
+            return CapsuleCast(point1, point2, radius, direction, out hitInfo, float.PositiveInfinity,
+                               DefaultRaycastLayers);
+        }
+
+        public static bool SphereCast(Vector3 origin, float radius, Vector3 direction, out RaycastHit hitInfo,
+                                      float distance, int layerMask)
+        {
+            return Internal_CapsuleCast(origin, origin, radius, direction, out hitInfo, distance, layerMask);
+        }
+
+        public static bool SphereCast(Vector3 origin, float radius, Vector3 direction, out RaycastHit hitInfo,
+                                      float distance)
+        {
+            return SphereCast(origin, radius, direction, out hitInfo, distance, DefaultRaycastLayers);
+        }
+
+        public static bool SphereCast(Vector3 origin, float radius, Vector3 direction, out RaycastHit hitInfo)
+        {
+            return SphereCast(origin, radius, direction, out hitInfo, float.PositiveInfinity, DefaultRaycastLayers);
+        }
+
+        public static bool SphereCast(Ray ray, float radius, float distance, int layerMask)
+        {
+            RaycastHit hitInfo = default(RaycastHit);
+            return Internal_CapsuleCast(ray.origin, ray.origin, radius, ray.direction, out hitInfo, distance,
+                                        layerMask);
+        }
+
+        public static bool SphereCast(Ray ray, float radius, float distance)
+        {
+            return SphereCast(ray, radius, distance, DefaultRaycastLayers);
+        }
+
+        public static bool SphereCast(Ray ray, float radius)
+        {
+            return SphereCast(ray, radius, float.PositiveInfinity, DefaultRaycastLayers);
+        }
+
+        public static bool SphereCast(Ray ray, float radius, out RaycastHit hitInfo, float distance, int layerMask)
+        {
+            return Internal_CapsuleCast(ray.origin, ray.origin, radius, ray.direction, out hitInfo, distance,
+                                        layerMask);
+        }
+
+        public static bool SphereCast(Ray ray, float radius, out RaycastHit hitInfo, float distance)
+        {
+            return SphereCast(ray, radius, out hitInfo, distance, DefaultRaycastLayers);
+        }
+
+        public static bool SphereCast(Ray ray, float radius, out RaycastHit hitInfo)
+        {
+            return SphereCast(ray, radius, out hitInfo, float.PositiveInfinity, DefaultRaycastLayers);
+        }
+
+        public static RaycastHit[] CapsuleCastAll(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                                                  float distance, int layerMask)
+        {
+            return INTERNAL_CALL_CapsuleCastAll(ref point1, ref point2, radius, ref direction, distance, layerMask);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern RaycastHit[] INTERNAL_CALL_CapsuleCastAll(ref Vector3 point1, ref Vector3 point2, float radius,
+                                                                ref Vector3 direction, float distance, int layermask);
+
+        public static RaycastHit[] CapsuleCastAll(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                                                  float distance)
+        {
+            return INTERNAL_CALL_CapsuleCastAll(ref point1, ref point2, radius, ref direction, distance,
+                                                DefaultRaycastLayers);
+        }
+
+        public static RaycastHit[] CapsuleCastAll(Vector3 point1, Vector3 point2, float radius, Vector3 direction)
+        {
+            return INTERNAL_CALL_CapsuleCastAll(ref point1, ref point2, radius, ref direction, float.PositiveInfinity,
+                                                DefaultRaycastLayers);
+        }
+
+        public static RaycastHit[] SphereCastAll(Vector3 origin, float radius, Vector3 direction, float distance,
+                                                 int layerMask)
+        {
+            return CapsuleCastAll(origin, origin, radius, direction, distance, layerMask);
+        }
+
+        public static RaycastHit[] SphereCastAll(Vector3 origin, float radius, Vector3 direction, float distance)
+        {
+            return SphereCastAll(origin, radius, direction, distance, DefaultRaycastLayers);
+        }
+
+        public static RaycastHit[] SphereCastAll(Vector3 origin, float radius, Vector3 direction)
+        {
+            return SphereCastAll(origin, radius, direction, float.PositiveInfinity, DefaultRaycastLayers);
+        }
+
+        public static RaycastHit[] SphereCastAll(Ray ray, float radius, float distance, int layerMask)
+        {
+            return CapsuleCastAll(ray.origin, ray.origin, radius, ray.direction, distance, layerMask);
+        }
+
+        public static RaycastHit[] SphereCastAll(Ray ray, float radius, float distance)
+        {
+            return SphereCastAll(ray, radius, distance, DefaultRaycastLayers);
+        }
+
+        public static RaycastHit[] SphereCastAll(Ray ray, float radius)
+        {
+            return SphereCastAll(ray, radius, float.PositiveInfinity, DefaultRaycastLayers);
+        }
+
+        public static bool CheckSphere(Vector3 position, float radius, int layerMask)
+        {
+            return INTERNAL_CALL_CheckSphere(ref position, radius, layerMask);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_CALL_CheckSphere(ref Vector3 position, float radius, int layermask);
+
+        public static bool CheckSphere(Vector3 position, float radius)
+        {
+            return INTERNAL_CALL_CheckSphere(ref position, radius, DefaultRaycastLayers);
+        }
+
+        public static bool CheckCapsule(Vector3 start, Vector3 end, float radius, int layermask)
+        {
+            return INTERNAL_CALL_CheckCapsule(ref start, ref end, radius, layermask);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_CALL_CheckCapsule(ref Vector3 start, ref Vector3 end, float radius, int layermask);
+
+        public static bool CheckCapsule(Vector3 start, Vector3 end, float radius)
+        {
+            return INTERNAL_CALL_CheckCapsule(ref start, ref end, radius, DefaultRaycastLayers);
         }
 
         public static float penetrationPenaltyForce

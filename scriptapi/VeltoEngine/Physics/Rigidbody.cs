@@ -417,6 +417,33 @@ namespace VeltoEngine
             set;
         }
 
+        public bool SweepTest(Vector3 direction, out RaycastHit hitInfo, float distance)
+        {
+            return INTERNAL_CALL_SweepTest(this, ref direction, out hitInfo, distance);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern bool INTERNAL_CALL_SweepTest(Rigidbody self, ref Vector3 direction, out RaycastHit hitInfo,
+                                                   float distance);
+
+        public bool SweepTest(Vector3 direction, out RaycastHit hitInfo)
+        {
+            return SweepTest(direction, out hitInfo, float.PositiveInfinity);
+        }
+
+        public RaycastHit[] SweepTestAll(Vector3 direction, float distance)
+        {
+            return INTERNAL_CALL_SweepTestAll(this, ref direction, distance);
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern RaycastHit[] INTERNAL_CALL_SweepTestAll(Rigidbody self, ref Vector3 direction, float distance);
+
+        public RaycastHit[] SweepTestAll(Vector3 direction)
+        {
+            return SweepTestAll(direction, float.PositiveInfinity);
+        }
+
         public void SetMaxAngularVelocity(float a)
         {
             maxAngularVelocity = a;

@@ -107,6 +107,12 @@ public:
     virtual NxShape* const* getShapes() const = 0;
     virtual NxShape* createShape(const NxShapeDesc& desc) = 0;
     virtual void releaseShape(NxShape& shape) = 0;
+    /// Sweeps the actor's solid shapes (not its triggers or meshes) along
+    /// motion against the scene's other shapes, as the scene's capsule sweep
+    /// does (NX_SF_ flags); sweepShape names the actor's shape that touched.
+    /// A NaN or infinite motion is refused.
+    virtual NxU32 linearSweep(const NxVec3& motion, NxU32 flags, void* userData, NxU32 capacity,
+                              NxSweepQueryHit* hits, NxUserEntityReport<NxSweepQueryHit>* report) = 0;
 
     // Pose.
     virtual NxMat34 getGlobalPose() const = 0;

@@ -113,6 +113,24 @@ struct NxRay
     NxVec3 dir;
 };
 
+struct NxSphere
+{
+    NxVec3 center;
+    NxReal radius = 0.0f;
+};
+
+struct NxSegment
+{
+    NxVec3 p0;
+    NxVec3 p1;
+};
+
+/// The segment from p0 to p1 swept by radius.
+struct NxCapsule : NxSegment
+{
+    NxReal radius = 0.0f;
+};
+
 enum NxErrorCode
 {
     NXE_NO_ERROR = 0,

@@ -114,6 +114,75 @@ enum NxSimulationStatus
     NX_ALL_FINISHED = 0xFFFFFFFF,
 };
 
+/// A pair's contacts of one step, read through NxContactStreamIterator.
+using NxConstContactStream = const void*;
+
+/// Shape flags of a contact stream's shape pair.
+enum NxContactStreamShapeFlag : NxU16
+{
+    NX_CSF_DELETED_SHAPE_0 = 1,
+    NX_CSF_DELETED_SHAPE_1 = 2,
+};
+
+/// One actor pair's report of a step. Forces are on actor 0, from actor 1;
+/// normals point from actor 1 toward actor 0.
+class NxContactPair
+{
+public:
+    NxActor* actors[2] = {nullptr, nullptr};
+    NxConstContactStream stream = nullptr;
+    NxVec3 sumNormalForce;
+    NxVec3 sumFrictionForce;
+    bool isDeletedActor[2] = {false, false};
+    /// The layer's addition: actor 0's linear velocity minus actor 1's as the
+    /// step's solver began, before the contacts acted (the step's gravity joins
+    /// inside the solver; a static actor's is 0): the speed the pair met with.
+    NxVec3 relativeVelocity;
+};
+
+/// Walks a contact stream: shape pairs, each with its patches (one normal
+/// each), each with its points. Every patch of this kit holds one point.
+class NxContactStreamIterator
+{
+public:
+    explicit NxContactStreamIterator(NxConstContactStream stream) : m_Stream(stream) {}
+    NxU32 getNumPairs() const;
+    bool goNextPair();
+    NxShape* getShape(NxU32 index) const;
+    NxU16 getShapeFlags() const;
+    NxU32 getNumPatches() const;
+    bool goNextPatch();
+    const NxVec3& getPatchNormal() const;
+    NxU32 getNumPoints() const;
+    bool goNextPoint();
+    const NxVec3& getPoint() const;
+    NxReal getSeparation() const;
+
+private:
+    NxConstContactStream m_Stream;
+    int m_Pair = -1;
+    int m_Patch = -1;
+    int m_Point = -1;
+};
+
+/// Told each reported actor pair in fetchResults, events a mask of
+/// NX_NOTIFY_ON_START_TOUCH, NX_NOTIFY_ON_END_TOUCH and NX_NOTIFY_ON_TOUCH.
+class NxUserContactReport
+{
+public:
+    virtual ~NxUserContactReport() = default;
+    virtual void onContactNotify(NxContactPair& pair, NxU32 events) = 0;
+};
+
+/// Told each trigger event in fetchResults: status NX_TRIGGER_ON_ENTER,
+/// NX_TRIGGER_ON_LEAVE or NX_TRIGGER_ON_STAY.
+class NxUserTriggerReport
+{
+public:
+    virtual ~NxUserTriggerReport() = default;
+    virtual void onTrigger(NxShape& triggerShape, NxShape& otherShape, NxShapeFlag status) = 0;
+};
+
 /// Told every hit of raycastAllShapes; false stops the query.
 class NxUserRaycastReport
 {
@@ -139,6 +208,12 @@ public:
     virtual void setActorGroupPairFlags(NxU16 group1, NxU16 group2, NxU32 flags) = 0;
     virtual NxU32 getActorGroupPairFlags(NxU16 group1, NxU16 group2) const = 0;
 
+    // Reports: told in fetchResults what the step found; null tells nothing.
+    virtual void setUserContactReport(NxUserContactReport* report) = 0;
+    virtual NxUserContactReport* getUserContactReport() const = 0;
+    virtual void setUserTriggerReport(NxUserTriggerReport* report) = 0;
+    virtual NxUserTriggerReport* getUserTriggerReport() const = 0;
+
     // Materials: index 0 exists from the start and is never released.
     virtual NxMaterial* createMaterial(const NxMaterialDesc& desc) = 0;
     virtual void releaseMaterial(NxMaterial& material) = 0;
@@ -155,7 +230,7 @@ public:
     virtual NxU32 getNbDynamicShapes() const = 0;
     virtual NxU32 getNbJoints() const = 0;
 
-    // The step: simulate runs it whole; fetchResults then only answers.
+    // The step: simulate runs it whole; fetchResults then tells the reports.
     virtual void simulate(NxReal elapsedTime) = 0;
     virtual void flushStream() = 0;
     virtual void flushCaches() = 0;
@@ -176,6 +251,24 @@ public:
     /// returns how many there are in all (call again with more room).
     virtual NxU32 overlapAABBShapes(const NxBounds3& worldBounds, NxShapesType shapeType, NxU32 capacity,
                                     NxShape** shapes, NxU32 groups = 0xFFFFFFFF) const = 0;
+
+    /// Sweeps the capsule (a sphere when its ends meet) along motion; writes
+    /// at most capacity hits, the closest first only without NX_SF_ALL_HITS,
+    /// and tells them to the report when there is one. Shapes left out of ray
+    /// casts are left out here too. Returns the hits written.
+    virtual NxU32 linearCapsuleSweep(const NxCapsule& worldCapsule, const NxVec3& motion, NxU32 flags,
+                                     void* userData, NxU32 capacity, NxSweepQueryHit* hits,
+                                     NxUserEntityReport<NxSweepQueryHit>* report,
+                                     NxU32 groups = 0xFFFFFFFF) const = 0;
+    /// Writes at most capacity shapes (triggers too) that overlap the sphere,
+    /// tells them to the report, and returns how many there are in all.
+    virtual NxU32 overlapSphereShapes(const NxSphere& worldSphere, NxShapesType shapeType, NxU32 capacity,
+                                      NxShape** shapes, NxUserEntityReport<NxShape*>* report,
+                                      NxU32 groups = 0xFFFFFFFF) const = 0;
+    virtual bool checkOverlapSphere(const NxSphere& worldSphere, NxShapesType shapeType = NX_ALL_SHAPES,
+                                    NxU32 groups = 0xFFFFFFFF) const = 0;
+    virtual bool checkOverlapCapsule(const NxCapsule& worldCapsule, NxShapesType shapeType = NX_ALL_SHAPES,
+                                     NxU32 groups = 0xFFFFFFFF) const = 0;
 
     /// Shared access for queries from other threads; changes and the step wait.
     virtual void lockQueries() const = 0;

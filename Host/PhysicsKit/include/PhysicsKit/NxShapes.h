@@ -188,6 +188,8 @@ public:
     /// The shape's own exact ray test (back faces of meshes are not hit).
     virtual bool raycast(const NxRay& worldRay, NxReal maxDistance, NxU32 hintFlags, NxRaycastHit& hit,
                          bool firstHit) const = 0;
+    /// Whether the shape and the sphere overlap (touching counts).
+    virtual bool checkOverlapSphere(const NxSphere& worldSphere) const = 0;
     virtual void setCCDSkeleton(NxCCDSkeleton* skeleton) = 0;
     virtual NxCCDSkeleton* getCCDSkeleton() const = 0;
     virtual NxReal getSkinWidth() const = 0;
@@ -245,4 +247,37 @@ public:
     virtual NxTriangleMesh& getTriangleMesh() const = 0;
     virtual void saveToDesc(NxTriangleMeshShapeDesc& desc) const = 0;
     NxTriangleMeshShape* isTriangleMesh() override { return this; }
+};
+
+/// Told the shapes an overlap query found, a batch at a time; false stops it.
+template <class T>
+class NxUserEntityReport
+{
+public:
+    virtual ~NxUserEntityReport() = default;
+    virtual bool onEvent(NxU32 count, T* entities) = 0;
+};
+
+/// What a sweep looks for.
+enum NxSweepFlags : NxU32
+{
+    NX_SF_STATICS = 1,
+    NX_SF_DYNAMICS = 2,
+    NX_SF_ASYNC = 4,
+    /// Every shape the sweep meets (its first touch each), else the closest only.
+    NX_SF_ALL_HITS = 8,
+};
+
+struct NxSweepQueryHit
+{
+    /// The fraction of the motion at first touch (0 for a shape overlapped at the start).
+    NxReal t = 0.0f;
+    NxShape* hitShape = nullptr;
+    NxShape* sweepShape = nullptr;
+    void* userData = nullptr;
+    NxU32 internalFaceID = 0;
+    NxU32 faceID = 0;
+    /// The touching point on the hit shape and its normal, toward the swept shape.
+    NxVec3 point;
+    NxVec3 normal;
 };

@@ -59,6 +59,18 @@ private:
     std::string m_Name;
 };
 
+/// Reads how many bytes of light records the loop holds when it is drawn.
+class LightBufferProbe : public Renderable
+{
+public:
+    explicit LightBufferProbe(RenderLoop& loop) : m_Loop(loop) {}
+    void RenderRenderable(const CullingOutput&) override { lightBytes = m_Loop.GetLoopObjects().lightBuffer.size(); }
+    size_t lightBytes = ~size_t(0);
+
+private:
+    RenderLoop& m_Loop;
+};
+
 class ForwardLoopTest : public LoopTest
 {
 protected:
@@ -289,6 +301,42 @@ TEST_F(ForwardLoopTest, EqualConsecutiveDrawsSkipTheirSetupAndBatch)
             ExpectVector(g_LightmapTilings[0], Vector4f(1, 1, 0, 0), "a static batch's tiling is in its vertices");
         for (const Draw& draw : g_Draws)
             EXPECT_EQ(draw.pass, "Lit 0") << c.name << ": the kept binding draws the second";
+    }
+}
+
+TEST_F(ForwardLoopTest, ObjectsLitByOtherLightsBatchWhenTheirPassesReadNoLights)
+{
+    // Each object is lit by a point light of its own: the records differ.
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        std::vector<std::string> log;
+        bool lightRecords;
+    } const cases[] = {
+        {"unlit passes", kUnlitText, {"batch a b"}, false},
+        {"a base pass reads the lights", kBaseOnlyText, {"draw a", "draw b"}, true},
+    };
+    for (const Case& c : cases)
+    {
+        Reset();
+        g_PixelLights = 0;
+        Material* material = MaterialOf(c.text, c.name);
+        AddLight(Point(Vector3f(-2, 0, 5), ColorRGBAf(1, 0, 0, 1), 1.0f, kLightRenderAuto));
+        AddLight(Point(Vector3f(2, 0, 5), ColorRGBAf(0, 0, 1, 1), 1.0f, kLightRenderAuto));
+        DrawRenderer a("a", {material});
+        DrawRenderer b("b", {material});
+        a.batchable = b.batchable = true;
+        AddVisible(a, 5, {0});
+        AddVisible(b, 5, {1});
+        // Drawn after both, while the range's records are still there.
+        LightBufferProbe probe(*loop);
+        GetRenderManager().AddRenderable(2100, &probe);
+        Render();
+        GetRenderManager().RemoveRenderable(&probe);
+        EXPECT_EQ(g_Log, c.log) << c.name;
+        // Lights are chosen only for objects whose passes read them.
+        EXPECT_EQ(probe.lightBytes != 0, c.lightRecords) << c.name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/gfxdevice/gles30/skinning/TransformFeedbackSkinningInfo.h"
 
 #include "Runtime/gfxdevice/GraphicsCaps.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 #include "Runtime/gfxdevice/gles/GLProgramState.h"
 
 #include <algorithm>
@@ -57,9 +58,9 @@ TransformFeedbackSkinningInfo::~TransformFeedbackSkinningInfo()
             ++entry;
     }
     if (m_SourceBuffer != 0)
-        glDeleteBuffers(1, &m_SourceBuffer);
+        GLESBufferBindings::DeleteBuffers(1, &m_SourceBuffer);
     if (m_VertexArray != 0)
-        glDeleteVertexArrays(1, &m_VertexArray);
+        GLESBufferBindings::DeleteVertexArrays(1, &m_VertexArray);
     if (m_TransformFeedback != 0)
         glDeleteTransformFeedbacks(1, &m_TransformFeedback);
 }
@@ -122,7 +123,7 @@ void TransformFeedbackSkinningInfo::UpdateSourceBones(int count, const Matrix4x4
             m_Method.reset();
         // Its program changes with the count.
         if (m_VertexArray != 0)
-            glDeleteVertexArrays(1, &m_VertexArray);
+            GLESBufferBindings::DeleteVertexArrays(1, &m_VertexArray);
         m_VertexArray = 0;
     }
     m_BoneCount = rounded;
@@ -160,8 +161,8 @@ void TransformFeedbackSkinningInfo::MakeProgramAndVertexArray()
     if (m_Program == nullptr)
         return;
     glGenVertexArrays(1, &m_VertexArray);
-    glBindVertexArray(m_VertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_SourceBuffer);
+    GLESBufferBindings::BindVertexArray(m_VertexArray);
+    GLESBufferBindings::BindBuffer(GL_ARRAY_BUFFER, m_SourceBuffer);
     const GLsizei stride = WordsPerVertex() * 4;
     auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
     auto floats = [&](GLint location, GLint size, size_t offset) {
@@ -196,8 +197,7 @@ void TransformFeedbackSkinningInfo::MakeProgramAndVertexArray()
         glVertexAttribIPointer(location, m_BonesPerVertex, GL_INT, stride, at(offset));
         glEnableVertexAttribArray(location);
     }
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GLESBufferBindings::BindVertexArray(0);
 }
 
 void TransformFeedbackSkinningInfo::SkinMesh(bool lastThisFrame)
@@ -229,7 +229,7 @@ void TransformFeedbackSkinningInfo::RunPending()
         glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, destination);
         GetGLProgramState().SetCurrentProgram(info->m_Program->program);
         info->m_Method->Bind(info->m_Program->bonesLocation);
-        glBindVertexArray(info->m_VertexArray);
+        GLESBufferBindings::BindVertexArray(info->m_VertexArray);
         glBeginTransformFeedback(GL_POINTS);
         glDrawArrays(GL_POINTS, 0, info->m_VertexCount);
         glEndTransformFeedback();
@@ -241,7 +241,7 @@ void TransformFeedbackSkinningInfo::RunPending()
     pending.count = 0;
     glDisable(GL_RASTERIZER_DISCARD);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, 0);
-    glBindVertexArray(0);
+    GLESBufferBindings::BindVertexArray(0);
     glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
     glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, 0);
 }

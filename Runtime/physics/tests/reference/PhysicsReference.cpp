@@ -33,6 +33,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1010,13 +1011,76 @@ void PrintPoses(int step, const std::vector<Actor*>& bodies)
                     pose.t.y(), pose.t.z(), q.x, q.y, q.z, q.w);
     }
 }
+/// The collision messages the engine's reports give, computed from Bullet's
+/// manifolds by the kit's rule: an actor pair touches while a manifold of
+/// the two holds a point; a pair that begins says enter and stay, one that
+/// goes on says stay unless both sides are asleep or static, one that ends
+/// says exit. Each moving side hears it ("contact <steps done> <self> <other>
+/// <event>"); a static side has no receiver.
+class ContactLog
+{
+public:
+    explicit ContactLog(World& world)
+    {
+        for (auto& actor : world.actors)
+            m_Actors[actor->body] = actor.get();
+    }
+    void AfterStep(World& world, int stepsDone)
+    {
+        std::set<std::pair<Actor*, Actor*>> now;
+        btDispatcher& dispatcher = *world.dispatcher;
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+        {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            if (manifold->getNumContacts() == 0)
+                continue;
+            auto a = m_Actors.find(manifold->getBody0());
+            auto b = m_Actors.find(manifold->getBody1());
+            if (a == m_Actors.end() || b == m_Actors.end() || a->second == b->second)
+                continue;
+            now.insert(std::minmax(a->second, b->second));
+        }
+        for (const auto& pair : now)
+        {
+            if (m_Touching.count(pair) == 0)
+            {
+                // A start is a touch too.
+                Tell(stepsDone, pair, "enter");
+                Tell(stepsDone, pair, "stay");
+            }
+            else if (Awake(*pair.first) || Awake(*pair.second))
+                Tell(stepsDone, pair, "stay");
+        }
+        for (const auto& pair : m_Touching)
+            if (now.count(pair) == 0)
+                Tell(stepsDone, pair, "exit");
+        m_Touching = std::move(now);
+    }
+
+private:
+    static bool Awake(const Actor& actor)
+    {
+        return actor.dynamic && actor.body->getActivationState() != ISLAND_SLEEPING;
+    }
+    static void Tell(int step, const std::pair<Actor*, Actor*>& pair, const char* event)
+    {
+        if (pair.first->dynamic)
+            std::printf("contact %d %s %s %s\n", step, pair.first->name.c_str(), pair.second->name.c_str(), event);
+        if (pair.second->dynamic)
+            std::printf("contact %d %s %s %s\n", step, pair.second->name.c_str(), pair.first->name.c_str(), event);
+    }
+
+    std::map<const btCollisionObject*, Actor*> m_Actors;
+    std::set<std::pair<Actor*, Actor*>> m_Touching;
+};
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const bool contacts = argc == 3 && std::string(argv[2]) == "--contacts";
+    if (argc != 2 && !contacts)
     {
-        std::fprintf(stderr, "usage: physics_reference <scene.json>\n");
+        std::fprintf(stderr, "usage: physics_reference <scene.json> [--contacts]\n");
         return 2;
     }
     std::ifstream file(argv[1]);
@@ -1107,6 +1171,7 @@ int main(int argc, char** argv)
     const int steps = scene["steps"].get<int>();
     std::vector<int> printed = scene["printed"].get<std::vector<int>>();
     const auto& actions = scene["actions"];
+    ContactLog log(world);
     size_t next = 0;
     for (int step = 0;; ++step)
     {
@@ -1117,6 +1182,8 @@ int main(int argc, char** argv)
         for (; next < actions.size() && actions[next]["step"].get<int>() <= step; ++next)
             Apply(world, named(actions[next]["body"].get<std::string>()), actions[next]);
         Step(world, dt);
+        if (contacts)
+            log.AfterStep(world, step + 1);
         for (Actor* actor : bodies)
             if (actor->kinematic)
                 WriteBackKinematic(*actor, world);

@@ -1,5 +1,6 @@
 #include "Runtime/platform/ios/gfx/GfxBlitProgram.h"
 #include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
+#include "Runtime/gfxdevice/gles/BufferBindingsGLES.h"
 
 #include <GLES3/gl3.h>
 
@@ -84,6 +85,8 @@ void VeltoBlitToSystemSurface(uint32_t textureName, int, int, int systemWidth, i
     glUniform1i(glGetUniformLocation(program, "veltoBlitSource"), 0);
     glBindTexture(GL_TEXTURE_2D, textureName);
     static const GLfloat kQuad[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
+    // The quad is read from the default vertex array, which the device may have left unbound.
+    GLESBufferBindings::BindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kQuad);
@@ -91,4 +94,5 @@ void VeltoBlitToSystemSurface(uint32_t textureName, int, int, int systemWidth, i
     glDisableVertexAttribArray(0);
 
     saved.Restore();
+    GLESBufferBindings::Invalidate();
 }

@@ -3,7 +3,10 @@
 // directly, and culled and drawn by an orthographic camera through the
 // render loop. Either way the device counts one or two draws, and the
 // read-back matches what sprite_batch_reference.py works out for the same
-// layout.
+// layout. Sprites of two textures taking turns draw one by one, and the
+// device sends at most a tenth more GL calls for them than a minimal program
+// that binds its program, buffer and attributes once and then binds a
+// texture and draws for each, counted at the GL library's boundary.
 
 #include "Runtime/camera/batching/BatchRenderer.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
@@ -17,6 +20,9 @@
 #include "Runtime/shaders/material/Material.h"
 #include "Runtime/shaders/properties/PropertyNames.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
+#include "bench/GLCallCounter.h"
+
+#include <GLES2/gl2.h>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +168,121 @@ TEST_P(SpriteBatchOnDevice, FiftySpritesSeenByACameraAreBatchedByTheRenderLoop)
     cameratest::DestroyCamera(camera);
     GetRenderManager().SetWindowRect(Rectf(0, 0, 128, 128));
     CleanupRenderBufferManager();
+}
+
+namespace
+{
+GLuint CompileShader(GLenum kind, const char* text)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+/// The GL calls of `draws` textured quads drawn by hand: program, buffers and
+/// attributes bound once, then a texture bind and a draw a draw.
+uint64_t MinimalProgramCalls(int draws)
+{
+    GLuint textures[2];
+    glGenTextures(2, textures);
+    const uint8_t texel[4] = {255, 255, 255, 255};
+    for (GLuint texture : textures)
+    {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    }
+    const GLuint vertexShader = CompileShader(GL_VERTEX_SHADER, "attribute vec4 p; attribute vec2 t; varying vec2 v;"
+                                                                "void main() { v = t; gl_Position = p; }");
+    const GLuint pixelShader = CompileShader(GL_FRAGMENT_SHADER, "precision mediump float; uniform sampler2D s;"
+                                                                 "varying vec2 v; void main() { gl_FragColor = "
+                                                                 "texture2D(s, v); }");
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, pixelShader);
+    glBindAttribLocation(program, 0, "p");
+    glBindAttribLocation(program, 1, "t");
+    glLinkProgram(program);
+    const float quad[] = {0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 1};
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+    glFinish();
+
+    const uint64_t before = GLCallCounter::GetCount();
+    glUseProgram(program);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+    for (int draw = 0; draw < draws; ++draw)
+    {
+        glBindTexture(GL_TEXTURE_2D, textures[draw & 1]);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    }
+    const uint64_t calls = GLCallCounter::GetCount() - before;
+    glFinish();
+    glDisableVertexAttribArray(0);
+    glDisableVertexAttribArray(1);
+    glDeleteBuffers(2, buffers);
+    glDeleteTextures(2, textures);
+    glDeleteProgram(program);
+    glDeleteShader(vertexShader);
+    glDeleteShader(pixelShader);
+    return calls;
+}
+} // namespace
+
+TEST_P(SpriteBatchOnDevice, SpritesOfTwoTexturesTakingTurnsSendAtMostATenthMoreGLCallsThanAMinimalProgram)
+{
+    Texture2D* atlases[2] = {Keep(componenttest::MakeSpriteAtlas()), Keep(componenttest::MakeSpriteAtlas())};
+    Sprite* sprites[2] = {CellSprite(atlases[0]), CellSprite(atlases[1])};
+    Material* material = AtlasMaterial(atlases[0]);
+    SpriteObjects objects = MakeSprites(sprites[0], material);
+    // Every other sprite from the second texture: no two neighbours batch.
+    for (size_t i = 1; i < objects.size(); i += 2)
+        objects[i]->Get<SpriteRenderer>()->SetSprite(PPtr<Sprite>(sprites[1]));
+
+    BeginPixelCamera(kTargetSide, kTargetSide);
+    const auto drawSprites = [&] {
+        const ChannelAssigns* channels = material->SetPass(0);
+        ASSERT_NE(channels, nullptr);
+        // A run a sprite, as the render loop splits them on their property blocks.
+        BatchRenderer batch;
+        for (const auto& object : objects)
+        {
+            SpriteRenderer& renderer = *object->Get<SpriteRenderer>();
+            batch.Add(renderer, 0, channels, renderer.GetTransformInfo().worldMatrix,
+                      renderer.GetTransformInfo().transformType);
+            batch.Flush();
+        }
+    };
+    // The first frame makes the buffers; the second is the steady one.
+    drawSprites();
+    m_Device->ResetFrameStats();
+    GLCallCounter::SetTallying(true);
+    const uint64_t before = GLCallCounter::GetCount();
+    drawSprites();
+    const uint64_t deviceCalls = GLCallCounter::GetCount() - before;
+    GLCallCounter::SetTallying(false);
+    const int draws = m_Device->GetFrameStats().drawCalls;
+    EXPECT_EQ(draws, kSpriteCount);
+    std::string tally;
+    for (const auto& entry : GLCallCounter::GetTally())
+        tally += " " + entry.first + " " + std::to_string(entry.second);
+
+    const uint64_t minimalCalls = MinimalProgramCalls(draws);
+    m_Device->InvalidateState();
+    EXPECT_GE(minimalCalls, static_cast<uint64_t>(2 * draws));
+    EXPECT_LE(static_cast<double>(deviceCalls), 1.1 * static_cast<double>(minimalCalls))
+        << deviceCalls << " GL calls through the device for " << draws << " draws, " << minimalCalls
+        << " by hand; the device's:" << tally;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SpriteBatchOnDevice, ::testing::Values(2, 3),

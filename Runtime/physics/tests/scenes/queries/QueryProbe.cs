@@ -6,7 +6,9 @@ namespace PhysicsQueries
     /// Probes the query scene in its first fixed update, before any step:
     /// 300 seeded rays through Physics.Raycast (default and given masks, with
     /// and without a hit record), RaycastAll, Linecast and Collider.Raycast,
-    /// and the bodies' mass properties; then logs a damped body's velocities
+    /// and the bodies' mass properties; 150 seeded sphere casts (SphereCast
+    /// and SphereCastAll) and 150 spheres through OverlapSphere and
+    /// CheckSphere; then logs a damped body's velocities
     /// and an interpolated body's poses for 30 fixed steps and quits. The
     /// rays come from x' = (x * 1103515245 + 12345) mod 2^31 from seed 4049,
     /// each draw x' / 2^31; every ray is logged as cast.
@@ -89,6 +91,44 @@ namespace PhysicsQueries
             Debug.Log("query " + i + " collider " + collider.name + " " + Hit(found, hit));
         }
 
+        // Sphere casts drawn after the rays, as the rays are.
+        void Sweep(int i)
+        {
+            Vector3 origin = new Vector3(Next() * 28f - 14f, Next() * 28f - 14f, Next() * 28f - 14f);
+            Vector3 target = new Vector3(Next() * 16f - 8f, Next() * 16f - 8f, Next() * 16f - 8f);
+            Vector3 direction = (target - origin).normalized;
+            float radius = 0.2f + Next() * 1.3f;
+            float distance = i % 3 == 0 ? float.PositiveInfinity : 5f + Next() * 25f;
+            int mask = Masks[i % Masks.Length];
+            Debug.Log("sweep " + i + " ray " + V(origin) + " " + V(direction) + " " + R(distance) + " " + mask + " " +
+                      R(radius));
+            RaycastHit hit;
+            bool found = Physics.SphereCast(origin, radius, direction, out hit, distance, mask);
+            Debug.Log("sweep " + i + " cast " + Hit(found, hit));
+            RaycastHit[] all = Physics.SphereCastAll(new Ray(origin, direction), radius, distance, mask);
+            string text = all.Length.ToString();
+            foreach (RaycastHit each in all)
+                text += " | " + Hit(true, each);
+            Debug.Log("sweep " + i + " all " + text);
+        }
+
+        // Spheres placed at random: the colliders they overlap, and the test.
+        void Overlap(int i)
+        {
+            Vector3 centre = new Vector3(Next() * 20f - 10f, Next() * 20f - 10f, Next() * 20f - 10f);
+            float radius = 0.3f + Next() * 2.7f;
+            int mask = Masks[i % Masks.Length];
+            Collider[] found = i % 2 == 0 ? Physics.OverlapSphere(centre, radius)
+                                          : Physics.OverlapSphere(centre, radius, mask);
+            string text = "overlap " + i + " sphere " + V(centre) + " " + R(radius) + " " +
+                          (i % 2 == 0 ? Physics.AllLayers : mask) + " " + found.Length;
+            foreach (Collider each in found)
+                text += " " + each.name;
+            Debug.Log(text);
+            Debug.Log("overlap " + i + " check " + mask + " " +
+                      (Physics.CheckSphere(centre, radius, mask) ? "hit" : "none"));
+        }
+
         void Probe()
         {
             colliders = new Collider[ColliderNames.All.Length];
@@ -96,6 +136,10 @@ namespace PhysicsQueries
                 colliders[i] = GameObject.Find(ColliderNames.All[i]).GetComponent<Collider>();
             for (int i = 0; i < 300; ++i)
                 Cast(i);
+            for (int i = 0; i < 150; ++i)
+                Sweep(i);
+            for (int i = 0; i < 150; ++i)
+                Overlap(i);
             LogBody(Body("Compound"));
             Rigidbody lone = Body("Lone");
             LogBody(lone);

@@ -7,6 +7,10 @@ shapes' geometry alone and compares:
 
     query_oracle.py queries.json player.log [--no-trigger-hits]
 
+Sphere casts must agree on the collider, its body, the face of a mesh and
+within 1e-4 on point, normal and distance; overlaps on the exact set of
+colliders.
+
 Ray casts must agree on the collider, its body, the face of a mesh and
 within 1e-4 on point, normal, distance and texture coordinate (the point
 and distance allow float spacing far from the origin). Rays that pass
@@ -329,6 +333,7 @@ class Hull(Shape):
 
     def __init__(self, name, layer, trigger, body, triangles, mirrored):
         super().__init__(name, layer, trigger, body)
+        self.triangles = triangles
         self.planes = []
         for a, b, c in triangles:
             n = unit(cross(sub(b, a), sub(c, a)))
@@ -364,6 +369,110 @@ class Hull(Shape):
         if near(enter, reach):
             raise CloseCall
         return enter, normal, None, 0.0, 0.0
+
+
+# Closest points, for the sphere casts and overlaps: (point, face) with the
+# face None where it is not one triangle's inside; the point is p itself
+# inside a solid.
+
+def closest_on_triangle(p, a, b, c):
+    """Ericson's regions; the second value says whether the point is inside the face."""
+    ab, ac, ap = sub(b, a), sub(c, a), sub(p, a)
+    d1, d2 = dot(ab, ap), dot(ac, ap)
+    if d1 <= 0 and d2 <= 0:
+        return a, False
+    bp = sub(p, b)
+    d3, d4 = dot(ab, bp), dot(ac, bp)
+    if d3 >= 0 and d4 <= d3:
+        return b, False
+    vc = d1 * d4 - d3 * d2
+    if vc <= 0 and d1 >= 0 and d3 <= 0:
+        return add(a, mul(ab, d1 / (d1 - d3))), False
+    cp = sub(p, c)
+    d5, d6 = dot(ab, cp), dot(ac, cp)
+    if d6 >= 0 and d5 <= d6:
+        return c, False
+    vb = d5 * d2 - d1 * d6
+    if vb <= 0 and d2 >= 0 and d6 <= 0:
+        return add(a, mul(ac, d2 / (d2 - d6))), False
+    va = d3 * d6 - d5 * d4
+    if va <= 0 and (d4 - d3) >= 0 and (d5 - d6) >= 0:
+        return add(b, mul(sub(c, b), (d4 - d3) / ((d4 - d3) + (d5 - d6)))), False
+    denominator = 1.0 / (va + vb + vc)
+    v, w = vb * denominator, vc * denominator
+    return add(a, add(mul(ab, v), mul(ac, w))), True
+
+
+def closest_on_triangles(p, triangles):
+    best = None
+    for face, (a, b, c) in enumerate(triangles):
+        q, inside = closest_on_triangle(p, a, b, c)
+        gap = length(sub(p, q))
+        if best is None or gap < best[0]:
+            best = (gap, q, face if inside else None)
+    return best[1], best[2]
+
+
+def closest_point(shape, p):
+    if isinstance(shape, Box):
+        inverse = qconj(shape.rotation)
+        lo = rotate(inverse, sub(p, shape.centre))
+        clamped = [max(-h, min(h, x)) for x, h in zip(lo, shape.half)]
+        return add(shape.centre, rotate(shape.rotation, clamped)), 0
+    if isinstance(shape, Sphere):
+        gap = sub(p, shape.centre)
+        if length(gap) <= shape.radius:
+            return p, 0
+        return add(shape.centre, mul(unit(gap), shape.radius)), 0
+    if isinstance(shape, Capsule):
+        inverse = qconj(shape.rotation)
+        lo = rotate(inverse, sub(p, shape.centre))
+        axis = [0.0, max(-shape.half, min(shape.half, lo[1])), 0.0]
+        gap = sub(lo, axis)
+        if length(gap) <= shape.radius:
+            return p, 0
+        return add(shape.centre, rotate(shape.rotation, add(axis, mul(unit(gap), shape.radius)))), 0
+    if isinstance(shape, Hull):
+        if max(dot(n, p) - k for n, k in shape.planes) <= 0:
+            return p, 0
+        return closest_on_triangles(p, shape.triangles)[0], 0
+    return closest_on_triangles(p, shape.triangles)
+
+
+def sphere_gap(shape, p, radius):
+    q, face = closest_point(shape, p)
+    return length(sub(p, q)) - radius, q, face
+
+
+def sphere_cast(shape, o, d, radius, reach):
+    """The first touch of the sphere swept from o along d, by conservative
+    advancement: the gap is a lower bound on the free travel, so the centre
+    steps by it until the gap closes. Grazing touches, near misses and
+    touches at the reach are close calls."""
+    gap, q, face = sphere_gap(shape, o, radius)
+    if abs(gap) < EPS:
+        raise CloseCall
+    if gap < 0:
+        return {"name": shape.name, "body": shape.body or "-", "point": o, "normal": mul(d, -1.0),
+                "distance": 0.0, "face": None}
+    t = 0.0
+    for _ in range(4000):
+        if gap < 1e-9:
+            centre = add(o, mul(d, t))
+            normal = unit(sub(centre, q))
+            if -dot(normal, d) < 0.05:
+                raise CloseCall
+            if near(t, reach):
+                raise CloseCall
+            if t > reach:
+                return None
+            return {"name": shape.name, "body": shape.body or "-", "point": q, "normal": normal, "distance": t,
+                    "face": face}
+        t += gap
+        if t > reach + 1.0 or t > 1e4:
+            return None
+        gap, q, face = sphere_gap(shape, add(o, mul(d, t)), radius)
+    raise CloseCall
 
 
 def attached_body(objects_by_name, name):
@@ -528,6 +637,106 @@ def check_queries(shapes, lines, hit_triggers, failures):
         failures.append("%d rays logged, 300 cast" % len(rays))
 
 
+def check_sweeps(shapes, lines, hit_triggers, failures):
+    """Sphere casts within 1e-4 (the point and distance allow float spacing
+    far from the origin); the face of a mesh where the touch is inside one
+    triangle; all-hits compared as sets."""
+    sweeps = {}
+    for words in lines:
+        if words[0] == "sweep":
+            sweeps.setdefault(int(words[1]), {})[words[2]] = words[3:]
+    close = compared = 0
+    for i, calls in sorted(sweeps.items()):
+        f = [float(w) for w in calls["ray"]]
+        o, d, reach, mask, radius = f[0:3], f[3:6], f[6], int(f[7]), f[8]
+        reach = 1e6 if math.isinf(reach) else reach
+        try:
+            hits = []
+            for shape in shapes.values():
+                if not (1 << shape.layer) & mask or (shape.trigger and not hit_triggers):
+                    continue
+                found = sphere_cast(shape, o, d, radius, reach)
+                if found is not None:
+                    hits.append(found)
+            expected = closest(hits)
+        except CloseCall:
+            close += 1
+            continue
+
+        def problems(want, got):
+            if want is None or got is None:
+                return [] if want is got else ["expected %s, got %s" % (
+                    want["name"] if want else "none", got["name"] if got else "none")]
+            if want["name"] != got["name"] or want["body"] != got["body"]:
+                return ["expected %s (%s), got %s (%s)" % (want["name"], want["body"], got["name"], got["body"])]
+            scale = max(1.0, length(want["point"]) / 10.0)
+            tolerance = TOLERANCE * scale
+            out = []
+            for what in ("point", "normal"):
+                if max(abs(a - b) for a, b in zip(want[what], got[what])) > tolerance:
+                    out.append("%s %s vs %s" % (what, want[what], got[what]))
+            if abs(want["distance"] - got["distance"]) > tolerance:
+                out.append("distance %r vs %r" % (want["distance"], got["distance"]))
+            if want["face"] is not None and isinstance(shapes[want["name"]], Mesh) and want["face"] != got["face"]:
+                out.append("face %d vs %d" % (want["face"], got["face"]))
+            return [want["name"] + ": " + x for x in out]
+
+        for problem in problems(expected, parse_hit(calls["cast"])[0]):
+            failures.append("sweep %d cast: %s" % (i, problem))
+        words = calls["all"]
+        got, rest = [], words[1:]
+        for _ in range(int(words[0])):
+            hit, rest = parse_hit(rest[1:])
+            got.append(hit)
+        if sorted(h["name"] for h in got) != sorted(h["name"] for h in hits):
+            failures.append("sweep %d all: %s vs %s" % (i, sorted(h["name"] for h in got),
+                                                        sorted(h["name"] for h in hits)))
+            continue
+        by_name = {h["name"]: h for h in hits}
+        for hit in got:
+            for problem in problems(by_name[hit["name"]], hit):
+                failures.append("sweep %d all: %s" % (i, problem))
+        compared += 1 + len(got)
+    print("3D sphere casts: %d casts, %d close calls left out, %d answers compared" % (len(sweeps), close, compared))
+    if close > MAX_CLOSE_CALLS * max(1, len(sweeps)):
+        failures.append("%d close calls of %d sphere casts" % (close, len(sweeps)))
+    if len(sweeps) != 150:
+        failures.append("%d sphere casts logged, 150 cast" % len(sweeps))
+
+
+def check_overlaps(shapes, lines, failures):
+    """OverlapSphere and CheckSphere: exact sets (triggers too); spheres
+    within 1e-4 of touching a shape are close calls."""
+    close = count = 0
+    checks = {}
+    for words in lines:
+        if words[0] == "overlap" and words[2] == "check":
+            checks[int(words[1])] = (int(words[3]), words[4])
+    for words in lines:
+        if words[0] != "overlap" or words[2] != "sphere":
+            continue
+        i = int(words[1])
+        count += 1
+        centre, radius, mask = [float(w) for w in words[3:6]], float(words[6]), int(words[7])
+        got = sorted(words[9:9 + int(words[8])])
+        gaps = {name: sphere_gap(shape, centre, radius)[0] for name, shape in shapes.items()}
+        if any(abs(g) < EPS for g in gaps.values()):
+            close += 1
+            continue
+        expected = sorted(name for name, g in gaps.items() if g <= 0 and (1 << shapes[name].layer) & mask)
+        if got != expected:
+            failures.append("overlap %d: %s vs %s" % (i, got, expected))
+        check_mask, answer = checks[i]
+        touched = any(g <= 0 and (1 << shapes[name].layer) & check_mask for name, g in gaps.items())
+        if answer != ("hit" if touched else "none"):
+            failures.append("overlap %d check: %s" % (i, answer))
+    print("3D overlaps: %d spheres, %d close calls left out" % (count, close))
+    if close > MAX_CLOSE_CALLS * max(1, count):
+        failures.append("%d close calls of %d overlaps" % (close, count))
+    if count != 150 or len(checks) != 150:
+        failures.append("%d overlaps and %d checks logged, 150 made" % (count, len(checks)))
+
+
 # The bodies.
 
 def body_tensor(shapes, frames, body, mass):
@@ -634,10 +843,12 @@ def main():
     world = json.load(open(sys.argv[1]))
     hit_triggers = "--no-trigger-hits" not in sys.argv[3:]
     lines = [line.split() for line in open(sys.argv[2]) if line.strip()]
-    lines = [w for w in lines if w[0] in ("query", "body", "density", "drag", "fixed", "interp")]
+    lines = [w for w in lines if w[0] in ("query", "sweep", "overlap", "body", "density", "drag", "fixed", "interp")]
     shapes, frames = build_shapes(world)
     failures = []
     check_queries(shapes, lines, hit_triggers, failures)
+    check_sweeps(shapes, lines, hit_triggers, failures)
+    check_overlaps(shapes, lines, failures)
     check_bodies(shapes, frames, lines, failures)
     check_drag(world, lines, failures)
     check_interpolation(lines, failures)

@@ -25,12 +25,15 @@ namespace PhysicsReference
         }
     }
 
-    /// Runs the scene's actions and prints the pose of every 3D body at the
-    /// scene's printed steps, then quits: "pose <step> <name> <x> <y> <z>
+    /// Puts a contact logger on every body, runs the scene's actions and
+    /// prints the pose of every 3D body at the scene's printed steps, then
+    /// quits: "pose <step> <name> <x> <y> <z>
     /// <qx> <qy> <qz> <qw>" with the floats round-trippable.
     public class PosePrinter : MonoBehaviour
     {
         static readonly int[] Printed = {0, 1, 50, 100, 150, 200, 250, 300, 350, 400, 450, 500};
+        /// The steps done when the step's messages go out: fixed updates run before their step.
+        public static int StepsDone;
         int fixedUpdates;
         int nextAction;
         Rigidbody[] bodies;
@@ -42,6 +45,8 @@ namespace PhysicsReference
             for (int i = 0; i < found.Length; ++i)
                 bodies[i] = (Rigidbody)found[i];
             System.Array.Sort(bodies, (a, b) => string.CompareOrdinal(a.name, b.name));
+            foreach (Rigidbody body in bodies)
+                body.gameObject.AddComponent(typeof(ContactLogger));
         }
 
         Rigidbody Find(string name)
@@ -56,6 +61,7 @@ namespace PhysicsReference
         void FixedUpdate()
         {
             int steps = fixedUpdates++;
+            StepsDone = fixedUpdates;
             if (System.Array.IndexOf(Printed, steps) >= 0)
             {
                 foreach (Rigidbody body in bodies)

@@ -1,0 +1,366 @@
+// Contact and trigger reports: what Bullet's manifolds and the layer's
+// trigger tests found in a step, compared with the step before, told to the
+// scene's reports in fetchResults.
+
+#include "KitInternal.h"
+
+#include <algorithm>
+
+namespace
+{
+KitActor* ActorOfBody(const btCollisionObject* object)
+{
+    return object->getUserIndex() == kKitActorBody ? static_cast<KitActor*>(object->getUserPointer()) : nullptr;
+}
+
+bool Filtered(const KitActor& a, const KitActor& b)
+{
+    if (a.readActorFlag(NX_AF_DISABLE_COLLISION) || b.readActorFlag(NX_AF_DISABLE_COLLISION))
+        return true;
+    return (a.Scene().getActorGroupPairFlags(a.getGroup(), b.getGroup()) & NX_IGNORE_PAIR) != 0;
+}
+
+const KitContactStream& StreamOf(NxConstContactStream stream)
+{
+    return *static_cast<const KitContactStream*>(stream);
+}
+
+// The trigger tests' points: every child of the other actor the trigger overlaps.
+class OverlapCallback : public btCollisionWorld::ContactResultCallback
+{
+public:
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                             const btCollisionObjectWrapper* wrapper1, int, int) override
+    {
+        if (point.getDistance() > 0.0f)
+            return 0.0f;
+        for (const btCollisionObjectWrapper* wrapper : {wrapper0, wrapper1})
+        {
+            if (wrapper->getCollisionObject()->getUserIndex() != kKitActorBody)
+                continue;
+            // A child's shape carries its core; a mesh's triangle is tested under its shape.
+            for (const btCollisionObjectWrapper* w = wrapper; w != nullptr; w = w->m_parent)
+                if (void* core = w->getCollisionShape()->getUserPointer())
+                {
+                    auto* found = static_cast<KitShapeCore*>(core);
+                    if (std::find(cores.begin(), cores.end(), found) == cores.end())
+                        cores.push_back(found);
+                    break;
+                }
+        }
+        return 0.0f;
+    }
+    std::vector<KitShapeCore*> cores;
+};
+} // namespace
+
+// The stream iterator.
+
+NxU32 NxContactStreamIterator::getNumPairs() const
+{
+    return static_cast<NxU32>(StreamOf(m_Stream).pairs.size());
+}
+
+bool NxContactStreamIterator::goNextPair()
+{
+    m_Patch = -1;
+    m_Point = -1;
+    return ++m_Pair < static_cast<int>(getNumPairs());
+}
+
+NxShape* NxContactStreamIterator::getShape(NxU32 index) const
+{
+    return StreamOf(m_Stream).pairs[static_cast<size_t>(m_Pair)].shapes[index & 1];
+}
+
+NxU16 NxContactStreamIterator::getShapeFlags() const
+{
+    return StreamOf(m_Stream).pairs[static_cast<size_t>(m_Pair)].flags;
+}
+
+NxU32 NxContactStreamIterator::getNumPatches() const
+{
+    return static_cast<NxU32>(StreamOf(m_Stream).pairs[static_cast<size_t>(m_Pair)].points.size());
+}
+
+bool NxContactStreamIterator::goNextPatch()
+{
+    m_Point = -1;
+    return ++m_Patch < static_cast<int>(getNumPatches());
+}
+
+const NxVec3& NxContactStreamIterator::getPatchNormal() const
+{
+    return StreamOf(m_Stream).pairs[static_cast<size_t>(m_Pair)].points[static_cast<size_t>(m_Patch)].normal;
+}
+
+NxU32 NxContactStreamIterator::getNumPoints() const
+{
+    return 1;
+}
+
+bool NxContactStreamIterator::goNextPoint()
+{
+    return ++m_Point < 1;
+}
+
+const NxVec3& NxContactStreamIterator::getPoint() const
+{
+    return StreamOf(m_Stream).pairs[static_cast<size_t>(m_Pair)].points[static_cast<size_t>(m_Patch)].point;
+}
+
+NxReal NxContactStreamIterator::getSeparation() const
+{
+    return StreamOf(m_Stream).pairs[static_cast<size_t>(m_Pair)].points[static_cast<size_t>(m_Patch)].separation;
+}
+
+// Triggers.
+
+void KitSceneReports::CollectTriggers()
+{
+    if (m_Triggers.empty() && triggerReport == nullptr)
+        return;
+    for (TriggerPair& pair : m_Triggers)
+        pair.overlappingNow = false;
+    btOverlappingPairCache* cache = m_Scene.World().getBroadphase()->getOverlappingPairCache();
+    const btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+    {
+        const auto* object0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        const auto* object1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        const bool trigger0 = object0->getUserIndex() == kKitTriggerObject;
+        const bool trigger1 = object1->getUserIndex() == kKitTriggerObject;
+        // Two triggers never report to each other.
+        if (trigger0 == trigger1)
+            continue;
+        auto* trigger = static_cast<KitShapeCore*>((trigger0 ? object0 : object1)->getUserPointer());
+        KitActor* other = ActorOfBody(trigger0 ? object1 : object0);
+        if (other != nullptr)
+            TestTrigger(*trigger, *other);
+    }
+    for (TriggerPair& pair : m_Triggers)
+    {
+        NxU32 status = 0;
+        if (pair.overlappingNow && !pair.overlapping)
+            status = NX_TRIGGER_ON_ENTER;
+        else if (pair.overlappingNow)
+            status = pair.trigger->actor.IsAwakeForReports() || pair.other->actor.IsAwakeForReports()
+                         ? static_cast<NxU32>(NX_TRIGGER_ON_STAY)
+                         : 0u;
+        else if (pair.overlapping)
+            status = NX_TRIGGER_ON_LEAVE;
+        // The trigger shape's flags choose the events it reports.
+        if ((status & pair.trigger->flags) != 0 && triggerReport != nullptr)
+            m_PendingTriggers.push_back({pair.trigger, pair.other, static_cast<NxShapeFlag>(status)});
+        pair.overlapping = pair.overlappingNow;
+    }
+    CompactTriggers();
+}
+
+void KitSceneReports::TestTrigger(KitShapeCore& trigger, KitActor& other)
+{
+    KitActor& owner = trigger.actor;
+    // A trigger reports shapes of other actors, at least one of the two dynamic.
+    if (&owner == &other || (!owner.isDynamic() && !other.isDynamic()) || Filtered(owner, other))
+        return;
+    OverlapCallback overlaps;
+    m_Scene.World().contactPairTest(trigger.triggerObject, &other.Body(), overlaps);
+    for (KitShapeCore* core : overlaps.cores)
+    {
+        if (&core->actor != &other || core->IsTrigger() || !m_Scene.ShapesCollide(trigger, *core))
+            continue;
+        auto [found, added] = m_TriggerIndex.try_emplace(Key(&trigger, core), m_Triggers.size());
+        if (added)
+        {
+            TriggerPair begun;
+            begun.trigger = &trigger;
+            begun.other = core;
+            m_Triggers.push_back(begun);
+        }
+        m_Triggers[found->second].overlappingNow = true;
+    }
+}
+
+// Contacts.
+
+void KitSceneReports::CollectContacts(NxReal dt)
+{
+    for (TouchingPair& pair : m_Touching)
+    {
+        pair.touchingNow = false;
+        pair.manifolds.clear();
+    }
+    btDispatcher& dispatcher = m_Scene.Dispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+    {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        KitActor* a = ActorOfBody(manifold->getBody0());
+        KitActor* b = ActorOfBody(manifold->getBody1());
+        if (a == nullptr || b == nullptr || a == b)
+            continue;
+        // Pairs nobody listens to are not followed; one that starts being
+        // listened to while touching begins then.
+        if (m_Scene.getActorGroupPairFlags(a->getGroup(), b->getGroup()) == 0)
+            continue;
+        auto [found, added] = m_TouchingIndex.try_emplace(a < b ? Key(a, b) : Key(b, a), m_Touching.size());
+        if (added)
+        {
+            TouchingPair begun;
+            begun.actors[0] = a;
+            begun.actors[1] = b;
+            m_Touching.push_back(std::move(begun));
+        }
+        TouchingPair& pair = m_Touching[found->second];
+        pair.touchingNow = true;
+        pair.manifolds.push_back(manifold);
+    }
+    for (TouchingPair& pair : m_Touching)
+    {
+        const NxU32 flags = m_Scene.getActorGroupPairFlags(pair.actors[0]->getGroup(), pair.actors[1]->getGroup());
+        NxU32 events = 0;
+        if (pair.touchingNow && !pair.touching)
+            events = flags & (NX_NOTIFY_ON_START_TOUCH | NX_NOTIFY_ON_TOUCH);
+        else if (pair.touchingNow)
+            events = pair.actors[0]->IsAwakeForReports() || pair.actors[1]->IsAwakeForReports()
+                         ? flags & NX_NOTIFY_ON_TOUCH
+                         : 0;
+        else if (pair.touching)
+            events = flags & NX_NOTIFY_ON_END_TOUCH;
+        if (events != 0 && contactReport != nullptr)
+            Report(pair, events, dt);
+        pair.touching = pair.touchingNow;
+    }
+    CompactTouching();
+}
+
+void KitSceneReports::CompactTouching()
+{
+    m_Touching.erase(std::remove_if(m_Touching.begin(), m_Touching.end(),
+                                    [](const TouchingPair& pair) { return !pair.touching; }),
+                     m_Touching.end());
+    m_TouchingIndex.clear();
+    for (size_t i = 0; i < m_Touching.size(); ++i)
+    {
+        const KitActor* a = m_Touching[i].actors[0];
+        const KitActor* b = m_Touching[i].actors[1];
+        m_TouchingIndex.emplace(a < b ? Key(a, b) : Key(b, a), i);
+    }
+}
+
+void KitSceneReports::CompactTriggers()
+{
+    m_Triggers.erase(std::remove_if(m_Triggers.begin(), m_Triggers.end(),
+                                    [](const TriggerPair& pair) { return !pair.overlapping; }),
+                     m_Triggers.end());
+    m_TriggerIndex.clear();
+    for (size_t i = 0; i < m_Triggers.size(); ++i)
+        m_TriggerIndex.emplace(Key(m_Triggers[i].trigger, m_Triggers[i].other), i);
+}
+
+void KitSceneReports::Report(TouchingPair& touching, NxU32 events, NxReal dt)
+{
+    PendingContact pending;
+    pending.events = events;
+    pending.stream = std::make_unique<KitContactStream>();
+    NxContactPair& pair = pending.pair;
+    pair.actors[0] = touching.actors[0];
+    pair.actors[1] = touching.actors[1];
+    pair.relativeVelocity = ToNx(touching.actors[0]->SolverVelocity() - touching.actors[1]->SolverVelocity());
+    btVector3 normalImpulse(0, 0, 0), frictionImpulse(0, 0, 0);
+    for (const btPersistentManifold* manifold : touching.manifolds)
+    {
+        // Bullet's normals point from its body 1 to its body 0, its impulses act on body 0.
+        const bool turned = ActorOfBody(manifold->getBody0()) != touching.actors[0];
+        const btScalar sign = turned ? -1.0f : 1.0f;
+        KitContactShapePair shapes;
+        const btManifoldPoint& first = manifold->getContactPoint(0);
+        KitShapeCore* core0 = m_Scene.ShapeOfSerial(first.m_index0);
+        KitShapeCore* core1 = m_Scene.ShapeOfSerial(first.m_index1);
+        if (turned)
+            std::swap(core0, core1);
+        shapes.shapes[0] = core0 != nullptr ? &core0->iface : nullptr;
+        shapes.shapes[1] = core1 != nullptr ? &core1->iface : nullptr;
+        shapes.flags = static_cast<NxU16>((core0 == nullptr ? NX_CSF_DELETED_SHAPE_0 : 0) |
+                                          (core1 == nullptr ? NX_CSF_DELETED_SHAPE_1 : 0));
+        for (int p = 0; p < manifold->getNumContacts(); ++p)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            const btVector3 normal = point.m_normalWorldOnB * sign;
+            shapes.points.push_back({ToNx((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                                     ToNx(normal), point.getDistance()});
+            normalImpulse += normal * point.m_appliedImpulse;
+            frictionImpulse += (point.m_lateralFrictionDir1 * point.m_appliedImpulseLateral1 +
+                                point.m_lateralFrictionDir2 * point.m_appliedImpulseLateral2) *
+                               sign;
+        }
+        pending.stream->pairs.push_back(std::move(shapes));
+    }
+    if (dt > 0.0f)
+    {
+        pair.sumNormalForce = ToNx(normalImpulse / dt);
+        pair.sumFrictionForce = ToNx(frictionImpulse / dt);
+    }
+    pair.stream = pending.stream.get();
+    m_PendingContacts.push_back(std::move(pending));
+}
+
+void KitSceneReports::Deliver()
+{
+    // Taken first: a report may change the scene, and the next step collects anew.
+    std::vector<PendingTrigger> triggers;
+    triggers.swap(m_PendingTriggers);
+    std::vector<PendingContact> contacts;
+    contacts.swap(m_PendingContacts);
+    if (triggerReport != nullptr)
+        for (const PendingTrigger& event : triggers)
+            triggerReport->onTrigger(event.trigger->iface, event.other->iface, event.status);
+    if (contactReport != nullptr)
+        for (PendingContact& contact : contacts)
+            contactReport->onContactNotify(contact.pair, contact.events);
+}
+
+void KitSceneReports::ForgetActor(const KitActor& actor)
+{
+    for (TouchingPair& pair : m_Touching)
+        if (pair.actors[0] == &actor || pair.actors[1] == &actor)
+            pair.touching = false;
+    CompactTouching();
+    m_PendingContacts.erase(std::remove_if(m_PendingContacts.begin(), m_PendingContacts.end(),
+                                           [&](const PendingContact& pending) {
+                                               return pending.pair.actors[0] == &actor ||
+                                                      pending.pair.actors[1] == &actor;
+                                           }),
+                            m_PendingContacts.end());
+}
+
+void KitSceneReports::ForgetShape(const KitShapeCore& core)
+{
+    for (TriggerPair& pair : m_Triggers)
+        if (pair.trigger == &core || pair.other == &core)
+            pair.overlapping = false;
+    CompactTriggers();
+    m_PendingTriggers.erase(std::remove_if(m_PendingTriggers.begin(), m_PendingTriggers.end(),
+                                           [&](const PendingTrigger& event) {
+                                               return event.trigger == &core || event.other == &core;
+                                           }),
+                            m_PendingTriggers.end());
+    // A pending contact keeps its points; the shape reads as deleted.
+    for (PendingContact& pending : m_PendingContacts)
+        for (KitContactShapePair& shapes : pending.stream->pairs)
+            for (int side = 0; side < 2; ++side)
+                if (shapes.shapes[side] == &core.iface)
+                {
+                    shapes.shapes[side] = nullptr;
+                    shapes.flags |= side == 0 ? NX_CSF_DELETED_SHAPE_0 : NX_CSF_DELETED_SHAPE_1;
+                }
+}
+
+// The world's hook.
+
+void KitDynamicsWorld::solveConstraints(btContactSolverInfo& info)
+{
+    m_Scene.BeforeSolver();
+    btSoftRigidDynamicsWorld::solveConstraints(info);
+}

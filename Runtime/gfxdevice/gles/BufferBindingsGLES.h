@@ -1,0 +1,35 @@
+#pragma once
+// The vertex and index buffer bindings, the vertex array and the attribute
+// pointers the devices last sent to GL, so that a draw with the buffers and
+// layout of the one before it sends none of them again. Every bind of the
+// vertex and index targets, attribute pointer, vertex array bind and buffer
+// or vertex array deletion of the devices goes through here. GL code beside
+// the devices that changes any of these must call Invalidate afterwards
+// (GfxDevice::InvalidateState does).
+//
+// Nothing is unbound after use: whoever needs a target bound (to a buffer,
+// or to none for client memory) binds it here first. Attribute pointers are
+// kept for the default vertex array only; the devices' own vertex arrays are
+// recorded once and bound whole. The index binding belongs to the bound
+// vertex array, so binding another one forgets it, and going back to the
+// default array brings back what was known of the default one's.
+//
+// One GL context, on the render thread.
+
+#include "Runtime/gfxdevice/gles/GLESIncludes.h"
+
+namespace GLESBufferBindings
+{
+/// target: GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER are filtered; any other is bound as asked.
+void BindBuffer(GLenum target, GLuint buffer);
+/// glVertexAttribPointer reading from buffer (0: pointer is an address in client memory), which it binds
+/// only when the attribute is not already pointed there so.
+void AttribPointer(GLuint attribute, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                   const void* pointer, GLuint buffer);
+void BindVertexArray(GLuint vertexArray);
+/// glDeleteBuffers; the names are forgotten wherever they were bound or pointed at.
+void DeleteBuffers(GLsizei count, const GLuint* buffers);
+void DeleteVertexArrays(GLsizei count, const GLuint* vertexArrays);
+/// Nothing is known any more: the next request of each kind reaches GL.
+void Invalidate();
+} // namespace GLESBufferBindings

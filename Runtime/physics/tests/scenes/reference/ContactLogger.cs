@@ -1,0 +1,20 @@
+using VeltoEngine;
+
+namespace PhysicsReference
+{
+    /// Put on every body by the pose printer: logs the collision messages its
+    /// body hears, "contact <steps done> <self> <other> <event>", the other
+    /// named by its body or, for a static collider, its collider.
+    public class ContactLogger : MonoBehaviour
+    {
+        void Log(Collision collision, string message)
+        {
+            string other = collision.rigidbody != null ? collision.rigidbody.name : collision.collider.name;
+            Debug.Log("contact " + PosePrinter.StepsDone + " " + name + " " + other + " " + message);
+        }
+
+        void OnCollisionEnter(Collision collision) { Log(collision, "enter"); }
+        void OnCollisionStay(Collision collision) { Log(collision, "stay"); }
+        void OnCollisionExit(Collision collision) { Log(collision, "exit"); }
+    }
+}

@@ -1,0 +1,363 @@
+// The 3D world's own costs against Bullet doing the same work alone: the
+// engine's fixed step (the kit's step, its per-body work, the write-back to
+// the transforms) against stepping the same Bullet world built directly, at
+// 100 and 1000 bodies; and a scaled mesh collider's re-cook (cook, read back,
+// shape, actor) against building the same Bullet shape and object directly;
+// a step reporting 500 touching pairs against the same step reporting none.
+
+#include "bench/BenchEngine.h"
+#include "bench/BenchRatios.h"
+
+#include "Host/PhysicsKit/include/PhysicsKit/PhysicsKit.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/GameObjectFactory.h"
+#include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/RegisterAllClasses.h"
+#include "Runtime/objects/model/Transform.h"
+#include "Runtime/physics/bodies/Rigidbody.h"
+#include "Runtime/physics/colliders/BoxCollider.h"
+#include "Runtime/physics/manager/PhysicsClasses.h"
+#include "Runtime/physics/manager/PhysicsKitState.h"
+#include "Runtime/physics/manager/PhysicsManager.h"
+#include "Runtime/physics/meshes/MeshCollider.h"
+#include "Runtime/renderers/RendererClasses.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr float kStep = 0.02f;
+constexpr float kAngularDrag = 0.05f;
+
+// Boxes resting on a floor a little apart, never sleeping: the same cost every step.
+Vector3f GridPosition(int i)
+{
+    return Vector3f(-48.0f + (i % 32) * 3.0f, 0.5f, -48.0f + (i / 32) * 3.0f);
+}
+
+
+class EngineScene
+{
+public:
+    explicit EngineScene(int bodies)
+    {
+        GameObject* floor = CreateGameObjectWithTransform("floor");
+        floor->GetTransformPtr()->SetPosition(Vector3f(0.0f, -0.05f, 0.0f));
+        AddBenchComponent<BoxCollider>(*floor)->SetSize(Vector3f(200.0f, 0.1f, 200.0f));
+        m_Objects.push_back(floor);
+        for (int i = 0; i < bodies; ++i)
+        {
+            GameObject* box = CreateGameObjectWithTransform("box");
+            box->GetTransformPtr()->SetPosition(GridPosition(i));
+            AddBenchComponent<BoxCollider>(*box);
+            Rigidbody* body = AddBenchComponent<Rigidbody>(*box);
+            body->SetSleepVelocity(0.0f);
+            body->SetSleepAngularVelocity(0.0f);
+            m_Objects.push_back(box);
+        }
+    }
+    /// The boxes' actors (the floor's is left out).
+    std::vector<NxActor*> BodyActors() const
+    {
+        std::vector<NxActor*> actors;
+        for (size_t i = 1; i < m_Objects.size(); ++i)
+            if (Rigidbody* body = m_Objects[i]->QueryComponent<Rigidbody>())
+                actors.push_back(body->GetActor());
+        return actors;
+    }
+    ~EngineScene()
+    {
+        for (GameObject* object : m_Objects)
+            DestroyBenchGameObject(*object);
+    }
+
+private:
+    std::vector<GameObject*> m_Objects;
+};
+
+// The kit's global Bullet hooks (material combining, compound shape filters)
+// are the kit's work: the world built directly steps without them.
+class WithoutKitHooks
+{
+public:
+    WithoutKitHooks()
+        : m_Added(gContactAddedCallback), m_Child(gCompoundChildShapePairCallback),
+          m_Compound(gCompoundCompoundChildShapePairCallback)
+    {
+        gContactAddedCallback = nullptr;
+        gCompoundChildShapePairCallback = nullptr;
+        gCompoundCompoundChildShapePairCallback = nullptr;
+    }
+    ~WithoutKitHooks()
+    {
+        gContactAddedCallback = m_Added;
+        gCompoundChildShapePairCallback = m_Child;
+        gCompoundCompoundChildShapePairCallback = m_Compound;
+    }
+
+private:
+    ContactAddedCallback m_Added;
+    btShapePairCallback m_Child;
+    btShapePairCallback m_Compound;
+};
+
+// The same world by the kit's mapping, with Bullet alone: the soft-rigid
+// world, one compound per actor around a box of no margin, the engine's
+// solver iterations, Bullet's own damping and friction.
+class BulletScene
+{
+public:
+    explicit BulletScene(int bodies)
+        : m_Dispatcher(&m_Configuration), m_World(&m_Dispatcher, &m_Broadphase, &m_Solver, &m_Configuration)
+    {
+        m_World.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        m_World.getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
+        m_World.getSolverInfo().m_numIterations = 6;
+        Add(btVector3(100.0f, 0.05f, 100.0f), btVector3(0.0f, -0.05f, 0.0f), 0.0f);
+        for (int i = 0; i < bodies; ++i)
+        {
+            const Vector3f p = GridPosition(i);
+            Add(btVector3(0.5f, 0.5f, 0.5f), btVector3(p.x, p.y, p.z), 1.0f);
+        }
+    }
+    ~BulletScene()
+    {
+        for (auto& body : m_Bodies)
+            m_World.removeRigidBody(body.get());
+    }
+    void Step() { m_World.stepSimulation(kStep, 0, kStep); }
+
+private:
+    void Add(const btVector3& halfExtents, const btVector3& position, float mass)
+    {
+        auto box = std::make_unique<btBoxShape>(halfExtents);
+        box->setMargin(0.0f);
+        auto compound = std::make_unique<btCompoundShape>(true);
+        compound->addChildShape(btTransform::getIdentity(), box.get());
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (mass > 0.0f)
+            box->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+        info.m_startWorldTransform.setOrigin(position);
+        info.m_friction = mass > 0.0f ? 0.6f : 1.0f;
+        info.m_restitution = 0.0f;
+        info.m_angularDamping = mass > 0.0f ? kAngularDrag : 0.0f;
+        info.m_linearSleepingThreshold = 0.0f;
+        info.m_angularSleepingThreshold = 0.0f;
+        auto body = std::make_unique<btRigidBody>(info);
+        m_World.addRigidBody(body.get());
+        m_Boxes.push_back(std::move(box));
+        m_Compounds.push_back(std::move(compound));
+        m_Bodies.push_back(std::move(body));
+    }
+
+    btSoftBodyRigidBodyCollisionConfiguration m_Configuration;
+    btCollisionDispatcher m_Dispatcher;
+    btDbvtBroadphase m_Broadphase;
+    btSequentialImpulseConstraintSolver m_Solver;
+    btSoftRigidDynamicsWorld m_World;
+    std::vector<std::unique_ptr<btBoxShape>> m_Boxes;
+    std::vector<std::unique_ptr<btCompoundShape>> m_Compounds;
+    std::vector<std::unique_ptr<btRigidBody>> m_Bodies;
+};
+
+void BM_EngineFixedUpdate(benchmark::State& state)
+{
+    EngineScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        GetPhysicsManagerPtr()->FixedUpdate();
+}
+BENCHMARK(BM_EngineFixedUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+/// 500 boxes resting on the floor, each pair of box and floor reporting its
+/// touch every step as a receiver of the stay message asks (the actor group
+/// the engine gives such a body), against the same step reporting nothing:
+/// the kit's diff of the manifolds and the engine's contact records.
+void FixedUpdateWithReportGroup(benchmark::State& state, NxU16 group)
+{
+    EngineScene scene(500);
+    for (NxActor* actor : scene.BodyActors())
+        actor->setGroup(group);
+    GetPhysicsManagerPtr()->FixedUpdate();
+    for (auto _ : state)
+        GetPhysicsManagerPtr()->FixedUpdate();
+}
+
+void BM_FixedUpdateReportingPairs(benchmark::State& state)
+{
+    FixedUpdateWithReportGroup(state, 2);
+}
+BENCHMARK(BM_FixedUpdateReportingPairs)->Unit(benchmark::kMicrosecond);
+
+void BM_FixedUpdateReportingNothing(benchmark::State& state)
+{
+    FixedUpdateWithReportGroup(state, 0);
+}
+BENCHMARK(BM_FixedUpdateReportingNothing)->Unit(benchmark::kMicrosecond);
+
+/// The kit's step alone on the engine's scene: how much of the fixed step is the kit's.
+void BM_KitStep(benchmark::State& state)
+{
+    EngineScene scene(static_cast<int>(state.range(0)));
+    NxScene* kitScene = GetPhysicsScene();
+    for (auto _ : state)
+    {
+        kitScene->simulate(kStep);
+        kitScene->fetchResults(NX_RIGID_BODY_FINISHED, true);
+    }
+}
+BENCHMARK(BM_KitStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_BulletStep(benchmark::State& state)
+{
+    WithoutKitHooks hooks;
+    BulletScene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        scene.Step();
+}
+BENCHMARK(BM_BulletStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A rolling terrain of 40 x 40 quads (3200 triangles).
+constexpr int kGrid = 40;
+
+std::vector<Vector3f> TerrainPoints()
+{
+    std::vector<Vector3f> points;
+    for (int z = 0; z <= kGrid; ++z)
+        for (int x = 0; x <= kGrid; ++x)
+            points.push_back(Vector3f(x - kGrid * 0.5f, 0.3f * static_cast<float>((x * 7 + z * 13) % 5), z - kGrid * 0.5f));
+    return points;
+}
+
+std::vector<UInt32> TerrainTriangles()
+{
+    std::vector<UInt32> triangles;
+    for (int z = 0; z < kGrid; ++z)
+        for (int x = 0; x < kGrid; ++x)
+        {
+            const UInt32 a = z * (kGrid + 1) + x, b = a + 1, c = a + kGrid + 1, d = c + 1;
+            triangles.insert(triangles.end(), {a, c, b, b, c, d});
+        }
+    return triangles;
+}
+
+// Each re-cook takes the next of two scales, so every one cooks anew.
+float NextScale(int& turn)
+{
+    return (++turn % 2) != 0 ? 1.5f : 1.6f;
+}
+
+void BM_MeshColliderRecook(benchmark::State& state)
+{
+    const std::vector<Vector3f> points = TerrainPoints();
+    const std::vector<UInt32> triangles = TerrainTriangles();
+    Mesh* mesh = ProduceObject<Mesh>();
+    mesh->SetVertices(points.data(), static_cast<UInt32>(points.size()));
+    mesh->SetIndices(triangles.data(), static_cast<UInt32>(triangles.size()), 0, kPrimitiveTopologyTriangles, 0);
+    mesh->RecalculateBounds();
+    GameObject* terrain = CreateGameObjectWithTransform("terrain");
+    AddBenchComponent<MeshCollider>(*terrain)->SetSharedMesh(PPtr<Mesh>(mesh));
+    Transform& transform = *terrain->GetTransformPtr();
+    int turn = 0;
+    for (auto _ : state)
+    {
+        const float scale = NextScale(turn);
+        transform.SetLocalScale(Vector3f(scale, 1.0f, scale));
+    }
+    DestroyBenchGameObject(*terrain);
+    DestroyObjectAndFree(mesh);
+}
+BENCHMARK(BM_MeshColliderRecook)->Unit(benchmark::kMicrosecond);
+
+void BM_BulletMeshShape(benchmark::State& state)
+{
+    WithoutKitHooks hooks;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher(&configuration);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &configuration);
+    const std::vector<Vector3f> points = TerrainPoints();
+    const std::vector<UInt32> triangles = TerrainTriangles();
+    const std::vector<unsigned short> indices(triangles.begin(), triangles.end());
+    std::vector<btVector3> scaled(points.size());
+    std::unique_ptr<btTriangleIndexVertexArray> interface;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    int turn = 0;
+    for (auto _ : state)
+    {
+        if (object != nullptr)
+            world.removeCollisionObject(object.get());
+        object.reset();
+        shape.reset();
+        const float scale = NextScale(turn);
+        for (size_t i = 0; i < points.size(); ++i)
+            scaled[i] = btVector3(points[i].x * scale, points[i].y, points[i].z * scale);
+        btIndexedMesh part;
+        part.m_numTriangles = static_cast<int>(indices.size() / 3);
+        part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(indices.data());
+        part.m_triangleIndexStride = 3 * sizeof(unsigned short);
+        part.m_numVertices = static_cast<int>(scaled.size());
+        part.m_vertexBase = reinterpret_cast<const unsigned char*>(scaled.data());
+        part.m_vertexStride = sizeof(btVector3);
+        part.m_indexType = PHY_SHORT;
+        interface = std::make_unique<btTriangleIndexVertexArray>();
+        interface->addIndexedMesh(part, PHY_SHORT);
+        shape = std::make_unique<btBvhTriangleMeshShape>(interface.get(), true, true);
+        object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(shape.get());
+        world.addCollisionObject(object.get());
+    }
+    if (object != nullptr)
+        world.removeCollisionObject(object.get());
+}
+BENCHMARK(BM_BulletMeshShape)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    StartBenchEngineCore();
+    RegisterRendererClasses();
+    RegisterPhysicsClasses();
+    RegisterAllClasses();
+    InitializeBenchClasses(kBenchClassesWithMessages);
+    GameManager* manager = CreateGameManagerFromCode(ClassID(PhysicsManager));
+    SetManagerInSlot(kPhysicsManagerSlot, manager);
+    manager->AwakeAfterLoad(kDefaultAwakeFromLoad);
+
+    // Repetitions interleaved: the machine's load drifts over a run, and the
+    // ratios compare benchmarks run apart.
+    if (!InitializeBenchmarks(argc, argv, {"--benchmark_enable_random_interleaving=true"}))
+        return 1;
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    for (const char* bodies : {"100", "1000"})
+        std::printf("ratio fixed_update_vs_bullet_step/%s: %.2f (goal 1.2)\n", bodies,
+                    Ratio(reporter.Time(std::string("BM_EngineFixedUpdate/") + bodies),
+                          reporter.Time(std::string("BM_BulletStep/") + bodies)));
+    std::printf("ratio mesh_collider_recook_vs_bullet_mesh_shape: %.2f (goal 1.5, 3200 triangles)\n",
+                Ratio(reporter.Time("BM_MeshColliderRecook"), reporter.Time("BM_BulletMeshShape")));
+    std::printf("ratio fixed_update_reporting_500_pairs_vs_reporting_nothing: %.2f (goal 1.15)\n",
+                Ratio(reporter.Time("BM_FixedUpdateReportingPairs"), reporter.Time("BM_FixedUpdateReportingNothing")));
+    for (const char* bodies : {"100", "1000"})
+        std::printf("ratio kit_step_vs_bullet_step/%s: %.2f (the engine scene's kit step alone)\n", bodies,
+                    Ratio(reporter.Time(std::string("BM_KitStep/") + bodies),
+                          reporter.Time(std::string("BM_BulletStep/") + bodies)));
+
+    benchmark::Shutdown();
+    SetManagerInSlot(kPhysicsManagerSlot, nullptr);
+    DestroyObjectAndFree(manager);
+    StopBenchEngine();
+    return 0;
+}
