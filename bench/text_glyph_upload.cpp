@@ -1,9 +1,12 @@
 // 100 new glyphs written into a dynamic font's texture on the OpenGL ES 3
-// device over Mesa, by each upload path, against one glTexSubImage2D of the
-// same bytes: the direct path (a sub-image upload per glyph) and the image
-// path (the glyphs copied into the texture's pixels, then the texture and
-// its mips uploaded, as the font does when its requests end). Processor
-// time, medians of three repetitions; every loop ends with glFinish.
+// device over Mesa, at the places the font's own packer gives them, by each
+// upload path, against one glTexSubImage2D of the same bytes: the direct
+// path (the glyphs into the texture's pixels, then the rectangle they
+// touched in one sub-image upload) and the image path (the glyphs into the
+// pixels, then the texture and its mips uploaded). Informative: the same
+// glyphs as one glTexSubImage2D each, the direct path's former way.
+// Processor time, medians of three repetitions; every loop ends with
+// glFinish.
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchGLContext.h"
@@ -19,11 +22,10 @@
 #include "Runtime/textures/RegisterTextures.h"
 #include "Runtime/textures/texture2d/Texture2D.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -33,66 +35,66 @@ namespace
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kGlyphs = 100;
 constexpr int kSize = 16;
-constexpr int kCell = 24; // ten glyphs a row: 240 x 240 of the 256 x 256 texture
 
-struct Bitmap
+/// One glyph as the texture stores it (turned ones already turned), and where.
+struct PlacedGlyph
 {
-    int width = 0, rows = 0;
+    int x = 0, y = 0, width = 0, rows = 0;
     std::vector<UInt8> bytes;
 };
 
 std::vector<char> g_FontBytes;
-std::vector<Bitmap> g_Bitmaps;
+std::vector<PlacedGlyph> g_Glyphs;
 size_t g_TotalBytes = 0;
 Font* g_Font = nullptr;
 bool g_HaveDevice = false;
 
-/// The 100 glyphs as FreeType renders them: '!' to '~' and six Latin-1 letters.
-void RenderBitmaps()
+int Round(float v)
 {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    FT_Init_FreeType(&library);
-    FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(g_FontBytes.data()),
-                       static_cast<FT_Long>(g_FontBytes.size()), 0, &face);
-    FT_Set_Char_Size(face, 0, kSize * 64, 72, 72);
-    for (int i = 0; i < kGlyphs; ++i)
-    {
-        const FT_ULong ch = i < 94 ? 33 + i : 0xC0 + (i - 94);
-        Bitmap bitmap;
-        if (FT_Load_Char(face, ch, FT_LOAD_NO_HINTING) == 0 && FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0)
-        {
-            const FT_Bitmap& source = face->glyph->bitmap;
-            bitmap.width = static_cast<int>(source.width);
-            bitmap.rows = static_cast<int>(source.rows);
-            for (int row = 0; row < bitmap.rows; ++row)
-                bitmap.bytes.insert(bitmap.bytes.end(), source.buffer + row * source.pitch,
-                                    source.buffer + row * source.pitch + bitmap.width);
-        }
-        g_TotalBytes += bitmap.bytes.size();
-        g_Bitmaps.push_back(std::move(bitmap));
-    }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
+    return static_cast<int>(std::floor(v + 0.5f));
 }
 
-Font* MakeFont()
+/// The 100 characters: '!' to '~' and six Latin-1 letters.
+UTF16String HundredCharacters()
+{
+    std::vector<UInt16> units;
+    for (int i = 0; i < kGlyphs; ++i)
+        units.push_back(static_cast<UInt16>(i < 94 ? 33 + i : 0xC0 + (i - 94)));
+    return UTF16String(units.data(), units.size());
+}
+
+/// A font whose texture is on the device, and the 100 glyphs as its packer
+/// placed them when they were requested once, read from its pixels.
+Font* MakeFontAndPlaceGlyphs()
 {
     Font* font = MakeBenchFont(g_FontBytes, kSize);
-    // One request makes the 256 x 256 texture on the device.
-    const UTF16String text("A");
-    font->CacheFontForText(text.data(), 1, 0, 0, FormatChanges(kMemTempAlloc));
+    const UTF16String text = HundredCharacters();
+    font->CacheFontForText(text.data(), static_cast<int>(text.length()), 0, 0, FormatChanges(kMemTempAlloc));
+    Texture2D& texture = *static_cast<Texture2D*>(font->GetTexture());
+    ImageReference image;
+    texture.GetWriteImageReference(image, 0, 0);
+    const float w = static_cast<float>(font->GetTextureWidth()), h = static_cast<float>(font->GetTextureHeight());
+    for (const CharacterInfo& info : font->GetCharacterRects())
+    {
+        PlacedGlyph glyph;
+        glyph.x = Round(info.uv.x * w);
+        glyph.y = Round((info.uv.y + info.uv.height) * h);
+        glyph.width = Round(info.uv.width * w);
+        glyph.rows = Round(-info.uv.height * h);
+        for (int r = 0; r < glyph.rows; ++r)
+            glyph.bytes.insert(glyph.bytes.end(), image.GetRowPtr(glyph.y + r) + glyph.x,
+                               image.GetRowPtr(glyph.y + r) + glyph.x + glyph.width);
+        g_TotalBytes += glyph.bytes.size();
+        g_Glyphs.push_back(std::move(glyph));
+    }
     return font;
 }
 
 void WriteAll(Texture2D& texture)
 {
-    for (int i = 0; i < kGlyphs; ++i)
-    {
-        const Bitmap& bitmap = g_Bitmaps[i];
-        g_Font->WriteGlyph(texture, bitmap.bytes.data(), (i % 10) * kCell, (i / 10) * kCell, bitmap.width,
-                           bitmap.rows);
-    }
+    for (const PlacedGlyph& glyph : g_Glyphs)
+        g_Font->WriteGlyph(texture, glyph.bytes.data(), glyph.x, glyph.y, glyph.width, glyph.rows);
+    g_Font->FlushGlyphUploads(texture);
 }
 
 void BM_GlyphUploadDirect(benchmark::State& state)
@@ -119,7 +121,6 @@ void BM_GlyphUploadImage(benchmark::State& state)
     for (auto _ : state)
     {
         WriteAll(texture);
-        texture.ApplyAndRebuildMips();
         glFinish();
     }
     GetGraphicsCaps().hasDirectTextureSubUpload = true;
@@ -145,12 +146,11 @@ void BM_TexSubImagePerGlyph(benchmark::State& state)
     GLuint name = MakeAlphaTexture();
     for (auto _ : state)
     {
-        for (int i = 0; i < kGlyphs; ++i)
+        for (const PlacedGlyph& glyph : g_Glyphs)
         {
-            const Bitmap& bitmap = g_Bitmaps[i];
-            if (bitmap.width > 0 && bitmap.rows > 0)
-                glTexSubImage2D(GL_TEXTURE_2D, 0, (i % 10) * kCell, (i / 10) * kCell, bitmap.width, bitmap.rows,
-                                GL_ALPHA, GL_UNSIGNED_BYTE, bitmap.bytes.data());
+            if (glyph.width > 0 && glyph.rows > 0)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, glyph.x, glyph.y, glyph.width, glyph.rows, GL_ALPHA,
+                                GL_UNSIGNED_BYTE, glyph.bytes.data());
         }
         glFinish();
     }
@@ -163,8 +163,8 @@ void BM_TexSubImageBaseline(benchmark::State& state)
     if (!g_HaveDevice)
         return state.SkipWithError("no OpenGL ES 3 device");
     std::vector<UInt8> bytes;
-    for (const Bitmap& bitmap : g_Bitmaps)
-        bytes.insert(bytes.end(), bitmap.bytes.begin(), bitmap.bytes.end());
+    for (const PlacedGlyph& glyph : g_Glyphs)
+        bytes.insert(bytes.end(), glyph.bytes.begin(), glyph.bytes.end());
     const int width = 240, rows = static_cast<int>((bytes.size() + width - 1) / width);
     bytes.resize(static_cast<size_t>(width) * rows);
     GLuint name = MakeAlphaTexture();
@@ -182,7 +182,6 @@ int main(int argc, char** argv)
 {
     std::ifstream file(kFontPath, std::ios::binary);
     g_FontBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    RenderBitmaps();
     StartBenchEngineCore();
     InitializeTextures();
     RegisterRendererClasses();
@@ -196,7 +195,7 @@ int main(int argc, char** argv)
     {
         target = StartBenchOffscreenDevice();
         g_HaveDevice = true;
-        g_Font = MakeFont();
+        g_Font = MakeFontAndPlaceGlyphs();
     }
     benchmark::RegisterBenchmark("BM_GlyphUploadDirect", BM_GlyphUploadDirect);
     benchmark::RegisterBenchmark("BM_GlyphUploadImage", BM_GlyphUploadImage);
@@ -207,13 +206,20 @@ int main(int argc, char** argv)
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double baseline = reporter.Time("BM_TexSubImageBaseline");
-    std::printf("glyph bytes: %zu in %d glyphs\n", g_TotalBytes, kGlyphs);
-    std::printf("ratio glyph_upload_direct_vs_texsubimage_100: %.2f (goal <= 2: a sub-image upload per glyph)\n",
+    int left = 1 << 30, top = 1 << 30, right = 0, bottom = 0;
+    for (const PlacedGlyph& glyph : g_Glyphs)
+    {
+        left = std::min(left, glyph.x), top = std::min(top, glyph.y);
+        right = std::max(right, glyph.x + glyph.width), bottom = std::max(bottom, glyph.y + glyph.rows);
+    }
+    std::printf("glyph bytes: %zu in %zu glyphs, within a rectangle of %d x %d texels\n", g_TotalBytes,
+                g_Glyphs.size(), right - left, bottom - top);
+    std::printf("ratio glyph_upload_direct_vs_texsubimage_100: %.2f (goal <= 2: pixels, then the touched rectangle)\n",
                 Ratio(reporter.Time("BM_GlyphUploadDirect"), baseline));
     std::printf("ratio glyph_upload_image_vs_texsubimage_100: %.2f (goal <= 2: pixels, then the texture with mips)\n",
                 Ratio(reporter.Time("BM_GlyphUploadImage"), baseline));
-    std::printf("ratio glyph_upload_direct_vs_texsubimage_per_glyph: %.2f (informative: against 100 driver calls)\n",
-                Ratio(reporter.Time("BM_GlyphUploadDirect"), reporter.Time("BM_TexSubImagePerGlyph")));
+    std::printf("ratio glyph_upload_per_glyph_vs_texsubimage_100: %.2f (informative: a glTexSubImage2D per glyph)\n",
+                Ratio(reporter.Time("BM_TexSubImagePerGlyph"), baseline));
     benchmark::Shutdown();
     if (g_Font != nullptr)
         DestroyBenchFont(g_Font);

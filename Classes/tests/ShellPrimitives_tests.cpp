@@ -666,11 +666,6 @@ TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
         {"CanvasUpdate", "UI canvas"},
         {"CanvasPrepareCameraCanvases", "UI canvas"},
         {"CanvasRenderOverlays", "UI canvas"},
-        {"createGUIState", "immediate-mode GUI"},
-        {"destroyGUIState", "immediate-mode GUI"},
-        {"processGUIInputEvents", "immediate-mode GUI"},
-        {"isKeyboardControlActive", "immediate-mode GUI"},
-        {"repaintGUI", "immediate-mode GUI"},
         {"updateNetwork", "networking, after this batch"},
         {"disconnectNetwork", "networking, after this batch"},
     };

@@ -16,7 +16,6 @@
 #include "Runtime/bindings/player/VeltoEngineDebug.h"
 #include "Runtime/bindings/platform/VeltoEngineDevice.h"
 #include "Runtime/bindings/player/VeltoEngineDisplay.h"
-#include "Runtime/bindings/player/VeltoEngineGUIStyle.h"
 #include "Runtime/bindings/platform/VeltoEngineGameCenterPlatform.h"
 #include "Runtime/bindings/objects/VeltoEngineGameObject.h"
 #include "Runtime/bindings/core/VeltoEngineGradient.h"
@@ -31,7 +30,6 @@
 #include "Runtime/bindings/player/VeltoEngineProfiler.h"
 #include "Runtime/bindings/core/VeltoEngineQuaternion.h"
 #include "Runtime/bindings/core/VeltoEngineRandom.h"
-#include "Runtime/bindings/player/VeltoEngineRectOffset.h"
 #include "Runtime/bindings/player/VeltoEngineReproduction.h"
 #include "Runtime/bindings/objects/VeltoEngineResources.h"
 #include "Runtime/bindings/objects/VeltoEngineScriptableObject.h"
@@ -79,8 +77,6 @@ void RegisterBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterTextAssetInternalCalls(registrar);
     RegisterAnimationCurveInternalCalls(registrar);
     RegisterGradientInternalCalls(registrar);
-    RegisterGUIStyleInternalCalls(registrar);
-    RegisterRectOffsetInternalCalls(registrar);
     RegisterBehaviourInternalCalls(registrar);
     RegisterMonoBehaviourInternalCalls(registrar);
     RegisterCoroutineInternalCalls(registrar);

@@ -25,11 +25,29 @@ constexpr float kStartDelay = -10.0F;
 constexpr int kStartModes = kDelayedCallFixedStep | kDelayedCallUpdate | kDelayedCallFrameStart;
 
 MonoBehaviourCameraHooks g_CameraHooks;
+MonoBehaviourGUIHooks g_GUIHooks;
 } // namespace
 
 void SetMonoBehaviourCameraHooks(const MonoBehaviourCameraHooks& hooks)
 {
     g_CameraHooks = hooks;
+}
+
+void SetMonoBehaviourGUIHooks(const MonoBehaviourGUIHooks& hooks)
+{
+    g_GUIHooks = hooks;
+}
+
+const MonoBehaviourGUIHooks& GetMonoBehaviourGUIHooks()
+{
+    return g_GUIHooks;
+}
+
+ObjectGUIState* MonoBehaviour::GetGUIObjectState()
+{
+    if (m_GUIObjectState == nullptr && g_GUIHooks.createObjectState != nullptr)
+        m_GUIObjectState = g_GUIHooks.createObjectState();
+    return m_GUIObjectState;
 }
 
 void MonoBehaviour::InitializeClass()
@@ -53,6 +71,7 @@ MonoBehaviour::MonoBehaviour(MemoryLabel label, ObjectCreationMode mode)
       m_FixedUpdateNode(this),
       m_LateUpdateNode(this),
       m_GUINode(this),
+      m_GUIObjectState(nullptr),
       m_DidAwake(false),
       m_DidStart(false),
       m_UseGUILayout(true),
@@ -77,6 +96,9 @@ MonoBehaviour::~MonoBehaviour()
     m_FixedUpdateNode.RemoveFromList();
     m_LateUpdateNode.RemoveFromList();
     m_GUINode.RemoveFromList();
+    if (m_GUIObjectState != nullptr && g_GUIHooks.destroyObjectState != nullptr)
+        g_GUIHooks.destroyObjectState(m_GUIObjectState);
+    m_GUIObjectState = nullptr;
     // The cameras must not call a behaviour that is gone.
     if (m_InCameraLists && g_CameraHooks.leave != nullptr)
         g_CameraHooks.leave(*this);
@@ -410,8 +432,8 @@ void MonoBehaviour::JoinUpdateManager()
         if (GetMethod(kScriptMethodLateUpdate) != nullptr)
             GetLateBehaviourManager().QueueBehaviour(m_LateUpdateNode, order);
     }
-    // The OnGUI list belongs to the GUI manager, which takes the node when it
-    // exists (GetGUINode).
+    if (GetMethod(kScriptMethodGUI) != nullptr && g_GUIHooks.joinGUIListeners != nullptr)
+        g_GUIHooks.joinGUIListeners(*this);
     if (GetMethod(kScriptMethodRenderObject) != nullptr && g_CameraHooks.joinRenderObjects != nullptr)
     {
         m_InCameraLists = true;

@@ -23,6 +23,7 @@
 class AudioCustomFilter;
 class Coroutine;
 class MonoBehaviour;
+class ObjectGUIState;
 class MonoScript;
 class RenderTexture;
 struct MessageData;
@@ -60,6 +61,30 @@ struct MonoBehaviourCameraHooks
     void (*leave)(MonoBehaviour& behaviour) = nullptr;
 };
 void SetMonoBehaviourCameraHooks(const MonoBehaviourCameraHooks& hooks);
+
+/// What behaviours are to the immediate-mode GUI: members of the GUI
+/// manager's list while in their managers when their script has "OnGUI",
+/// each with its GUI object state (the control IDs of its GUI code). The GUI
+/// module fills it; without it OnGUI never runs.
+struct MonoBehaviourGUIHooks
+{
+    /// The behaviour joins its managers and its script has "OnGUI".
+    void (*joinGUIListeners)(MonoBehaviour& behaviour) = nullptr;
+    ObjectGUIState* (*createObjectState)() = nullptr;
+    void (*destroyObjectState)(ObjectGUIState* state) = nullptr;
+    /// A GUI body begins with the behaviour's object state current.
+    void (*beginOnGUI)(ObjectGUIState& state) = nullptr;
+    /// The body ends: with the clip stack's balance checks, or (after an
+    /// exception) with the stack emptied.
+    void (*endOnGUI)(bool checked) = nullptr;
+    /// The current GUI event is used.
+    bool (*eventUsed)() = nullptr;
+    /// The GUI used the mouse in the frame's dispatches: the mouse messages
+    /// to scripts are withheld then.
+    bool (*mouseUsed)() = nullptr;
+};
+void SetMonoBehaviourGUIHooks(const MonoBehaviourGUIHooks& hooks);
+const MonoBehaviourGUIHooks& GetMonoBehaviourGUIHooks();
 
 class MonoBehaviour : public Behaviour
 {
@@ -183,6 +208,9 @@ class MonoBehaviour : public Behaviour
     /// The GUI pass of this behaviour; true when the event was used. The GUI
     /// system drives it; without one there is nothing to begin and it answers false.
     virtual bool RunOnGUI(int layoutType, int skinMode);
+    /// The behaviour's GUI object state, made on first request; null without
+    /// the GUI module.
+    ObjectGUIState* GetGUIObjectState();
     /// OnDisable for a script asset being unloaded; true when still alive.
     bool CallOnDisableForAsset();
     /// Start and Main, once.
@@ -253,6 +281,7 @@ private:
     ListNode m_FixedUpdateNode;
     ListNode m_LateUpdateNode;
     ListNode m_GUINode;
+    ObjectGUIState* m_GUIObjectState;
     bool m_DidAwake;
     bool m_DidStart;
     bool m_UseGUILayout;

@@ -285,11 +285,15 @@ bool MonoBehaviour::RunOnGUI(int layoutType, int skinMode)
     CallStartIfNeeded();
     if (!IsScriptInstanceAlive(instance))
         return false;
-    // Without the immediate-mode GUI's managed side there is no pass to run.
+    // Without the immediate-mode GUI and its managed side there is no pass to run.
+    const MonoBehaviourGUIHooks& hooks = GetMonoBehaviourGUIHooks();
     const CommonScriptingClasses* common = CommonClasses();
-    if (common == nullptr || common->beginGUI == nullptr || common->endGUI == nullptr)
+    ObjectGUIState* objectState = GetGUIObjectState();
+    if (common == nullptr || common->beginGUI == nullptr || common->endGUI == nullptr || objectState == nullptr ||
+        hooks.beginOnGUI == nullptr || hooks.endOnGUI == nullptr)
         return false;
     const int instanceID = GetInstanceID();
+    hooks.beginOnGUI(*objectState);
     {
         ScriptingInvocation begin(common->beginGUI);
         begin.arguments.AddInt(skinMode);
@@ -310,12 +314,11 @@ bool MonoBehaviour::RunOnGUI(int layoutType, int skinMode)
         end.arguments.AddInt(layoutType);
         end.contextInstanceID = instanceID;
         end.Invoke();
-        return false;
+        hooks.endOnGUI(true);
+        return hooks.eventUsed != nullptr && hooks.eventUsed();
     }
     ScriptingObjectHandle kept(exception);
-    ScriptingInvocation endFromException(GetScriptClass() != nullptr ? mono_method_get_class(common->endGUI->method)
-                                                                     : nullptr,
-                                         "EndGUIFromException");
+    ScriptingInvocation endFromException(mono_method_get_class(common->endGUI->method), "EndGUIFromException");
     bool handled = false;
     if (endFromException.method != nullptr)
     {
@@ -323,7 +326,11 @@ bool MonoBehaviour::RunOnGUI(int layoutType, int skinMode)
         endFromException.contextInstanceID = instanceID;
         handled = ScriptingObjectIsTrueBoolean(endFromException.Invoke());
     }
+    hooks.endOnGUI(false);
     if (!handled)
+    {
         LogScriptingException(kept.Get(), instanceID, "");
-    return false;
+        return false;
+    }
+    return hooks.eventUsed != nullptr && hooks.eventUsed();
 }

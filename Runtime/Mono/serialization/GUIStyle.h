@@ -60,6 +60,9 @@ public:
     int m_TextClipping = 0;
     int m_ImagePosition = 0;
     Vector2f m_ContentOffset = Vector2f(0.0f, 0.0f);
+    /// Added to content clips and cursor positions while a text field
+    /// scrolls; never stored, so a loaded style has (0, 0).
+    Vector2f m_ClipOffset = Vector2f(0.0f, 0.0f);
     float m_FixedWidth = 0.0f;
     float m_FixedHeight = 0.0f;
     UInt8 m_StretchWidth = 1;

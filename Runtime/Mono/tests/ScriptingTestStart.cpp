@@ -78,6 +78,8 @@ bool StartScriptingTestEngine(const ScriptingTestSetup& setup)
         return false;
     InstallMonoScriptingBridge();
     InitializeBindings();
+    if (setup.initializeBindings != nullptr)
+        setup.initializeBindings();
     const std::string managed = GetScriptingTestManagedFolder();
     if (!InitializeMonoRuntime({managed, GetSystemClassLibraryFolder()}, managed))
     {

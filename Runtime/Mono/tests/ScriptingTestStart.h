@@ -22,6 +22,8 @@ struct ScriptingTestSetup
 {
     /// The program's own classes, registered before the engine's table.
     void (*registerClasses)() = nullptr;
+    /// Bindings modules of the program's own, initialized after the engine's.
+    void (*initializeBindings)() = nullptr;
 };
 
 int RunScriptingTests(int argc, char** argv, const ScriptingTestSetup& setup = ScriptingTestSetup());

@@ -7,6 +7,15 @@ void GUIEventQueue::QueueEvent(const InputEvent& event)
     m_Events.push_back(event);
 }
 
+bool GUIEventQueue::PopEvent(InputEvent& out)
+{
+    if (m_Events.empty())
+        return false;
+    out = m_Events.front();
+    m_Events.pop_front();
+    return true;
+}
+
 GUIEventQueue& GetGUIEventQueue()
 {
     static GUIEventQueue queue;

@@ -116,6 +116,7 @@ class InputManager : public GlobalGameManager
     void ClearAllInput();
     /// A text field of the immediate-mode GUI holds the keyboard.
     bool GetFocusFlag() const { return m_TextFieldInput; }
+    void SetFocusFlag(bool textFieldInput) { m_TextFieldInput = textFieldInput; }
 
     // Writers: the shell's touch, hardware-key and controller input.
 

@@ -183,10 +183,13 @@ class Font : public NamedObject
     int GetTextureHeight() const { return static_cast<int>(m_TexHeight); }
     int GetPageSize() const { return static_cast<int>(m_PageSize); }
 
-    /// Puts width x rows coverage bytes at (x, y) of the font texture: by the
-    /// device's sub-image upload, or, on the image path, into the texture's
-    /// pixels, which reach the device when the glyph requests end.
+    /// Puts width x rows coverage bytes at (x, y) of the font texture's
+    /// pixels; they reach the device at FlushGlyphUploads.
     void WriteGlyph(Texture2D& texture, const UInt8* pixels, int x, int y, int width, int rows);
+    /// Sends what WriteGlyph wrote since the last flush: on the direct path
+    /// the rectangle it touched, in one sub-image upload; on the image path
+    /// the texture with its mips. The end of every glyph request calls it.
+    void FlushGlyphUploads(Texture2D& texture);
     /// No direct sub-image upload on this device, or no device.
     bool UsesImageUploadPath() const;
 
@@ -245,6 +248,9 @@ private:
     UInt32 m_PageIndex = 0;
     /// Glyphs written on the image path since the last upload.
     bool m_PendingImageUpload = false;
+    /// Texels written on the direct path since the last upload (empty when
+    /// right <= left).
+    int m_DirtyLeft = 0, m_DirtyTop = 0, m_DirtyRight = 0, m_DirtyBottom = 0;
 };
 
 template <class TransferFunction>

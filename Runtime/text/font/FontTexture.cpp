@@ -3,9 +3,14 @@
 // is first rebuilt with only the characters drawn this frame, and grows only
 // when that fails again; each rebuild throws the cached text meshes away.
 //
-// Two upload paths write the same texels: devices that take a sub-image
-// straight into the texture get each glyph that way; the others get the
-// glyphs written into the texture's own pixels, uploaded once a request.
+// Two upload paths write the same texels. Both write each glyph into the
+// texture's own pixels first. Devices that take a sub-image straight into
+// the texture then get, once a request, the one rectangle the request's
+// glyphs touched; the others get the whole texture with its mips.
+//
+// A sub-image upload per glyph cost 60 times one upload of the same bytes
+// (the driver's fixed cost per call dominates small glyphs), so the direct
+// path keeps the pixels on the CPU side too and sends one rectangle.
 
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
@@ -52,6 +57,37 @@ struct FormatStackEntry
     int style;
     int size;
 };
+
+/// One glyph row: mostly a few bytes, where a call of memcpy costs more
+/// than the copy. Two fixed-size moves that overlap cover any width of 4 to
+/// 32 exactly.
+inline void CopyGlyphRow(UInt8* target, const UInt8* source, size_t width)
+{
+    if (width >= 16 && width <= 32)
+    {
+        std::memcpy(target, source, 16);
+        std::memcpy(target + width - 16, source + width - 16, 16);
+    }
+    else if (width >= 8 && width < 16)
+    {
+        std::memcpy(target, source, 8);
+        std::memcpy(target + width - 8, source + width - 8, 8);
+    }
+    else if (width >= 4 && width < 8)
+    {
+        std::memcpy(target, source, 4);
+        std::memcpy(target + width - 4, source + width - 4, 4);
+    }
+    else if (width < 4)
+    {
+        for (size_t i = 0; i < width; ++i)
+            target[i] = source[i];
+    }
+    else
+    {
+        std::memcpy(target, source, width);
+    }
+}
 } // namespace
 
 void SetFontTextureRebuiltCallback(FontTextureRebuiltCallback callback)
@@ -94,18 +130,67 @@ void Font::WriteGlyph(Texture2D& texture, const UInt8* pixels, int x, int y, int
 {
     if (width <= 0 || rows <= 0)
         return;
-    if (UsesImageUploadPath())
+    const bool imagePath = UsesImageUploadPath();
+    // The first mip of an Alpha8 texture: one byte a texel, rows one after another.
+    UInt8* data = texture.GetRawImageData();
+    const int textureWidth = texture.GetDataWidth(), textureHeight = texture.GetDataHeight();
+    if (data == nullptr || texture.GetTextureFormat() != TextureFormat::Alpha8 || x < 0 || y < 0 ||
+        x + width > textureWidth || y + rows > textureHeight ||
+        texture.GetRawImageDataSize() < static_cast<size_t>(textureWidth) * textureHeight)
     {
-        ImageReference image;
-        if (!texture.GetWriteImageReference(image, 0, 0) || image.GetFormat() != TextureFormat::Alpha8 ||
-            x + width > image.GetWidth() || y + rows > image.GetHeight())
-            return;
-        for (int row = 0; row < rows; ++row)
-            std::memcpy(image.GetRowPtr(y + row) + x, pixels + static_cast<size_t>(row) * width, width);
+        // A texture without its pixels (made before this font kept them) takes the glyph directly.
+        if (!imagePath)
+            GetGfxDevice().UploadTextureSubData2D(texture.GetTextureID(), pixels, width * rows, 0, x, y, width, rows,
+                                                  TextureFormat::Alpha8, 0);
+        return;
+    }
+    UInt8* target = data + static_cast<size_t>(y) * textureWidth + x;
+    for (int row = 0; row < rows; ++row, target += textureWidth, pixels += width)
+        CopyGlyphRow(target, pixels, static_cast<size_t>(width));
+    if (imagePath)
+    {
         m_PendingImageUpload = true;
         return;
     }
-    GetGfxDevice().UploadTextureSubData2D(texture.GetTextureID(), pixels, width * rows, 0, x, y, width, rows,
+    if (m_DirtyRight <= m_DirtyLeft)
+    {
+        m_DirtyLeft = x, m_DirtyTop = y, m_DirtyRight = x + width, m_DirtyBottom = y + rows;
+        return;
+    }
+    m_DirtyLeft = std::min(m_DirtyLeft, x);
+    m_DirtyTop = std::min(m_DirtyTop, y);
+    m_DirtyRight = std::max(m_DirtyRight, x + width);
+    m_DirtyBottom = std::max(m_DirtyBottom, y + rows);
+}
+
+void Font::FlushGlyphUploads(Texture2D& texture)
+{
+    if (m_PendingImageUpload)
+    {
+        texture.ApplyAndRebuildMips();
+        m_PendingImageUpload = false;
+    }
+    if (m_DirtyRight <= m_DirtyLeft)
+        return;
+    const int x = m_DirtyLeft, y = m_DirtyTop, width = m_DirtyRight - m_DirtyLeft, rows = m_DirtyBottom - m_DirtyTop;
+    m_DirtyLeft = m_DirtyTop = m_DirtyRight = m_DirtyBottom = 0;
+    const UInt8* data = texture.GetRawImageData();
+    const int textureWidth = texture.GetDataWidth();
+    if (data == nullptr)
+        return;
+    // Whole rows lie one after another; a narrower rectangle is gathered
+    // first, as the device takes tight rows only.
+    const UInt8* source = data + static_cast<size_t>(y) * textureWidth + x;
+    dynamic_array<UInt8> gathered(kMemTempAlloc);
+    if (width != textureWidth)
+    {
+        gathered.resize_uninitialized(static_cast<size_t>(width) * rows);
+        for (int row = 0; row < rows; ++row)
+            CopyGlyphRow(gathered.data() + static_cast<size_t>(row) * width, source + static_cast<size_t>(row) * textureWidth,
+                         static_cast<size_t>(width));
+        source = gathered.data();
+    }
+    GetGfxDevice().UploadTextureSubData2D(texture.GetTextureID(), source, width * rows, 0, x, y, width, rows,
                                           TextureFormat::Alpha8, 0);
 }
 
@@ -221,10 +306,10 @@ bool Font::ResetCachedTexture()
     Texture2D* texture = dynamic_cast<Texture2D*>(m_Texture.Resolve());
     if (texture == nullptr)
         return false;
+    // Both paths keep the pixels: glyphs are written there first.
     const bool imagePath = UsesImageUploadPath();
-    if (imagePath)
-        texture->SetIsReadable(true);
-    else
+    texture->SetIsReadable(true);
+    if (!imagePath)
         texture->SetIsUnreloadable(true);
 
     const int width = static_cast<int>(m_TexWidth), height = static_cast<int>(m_TexHeight);
@@ -237,18 +322,20 @@ bool Font::ResetCachedTexture()
     }
 
     const size_t bytes = static_cast<size_t>(width) * height;
+    UInt8* data = texture->GetRawImageData();
+    const bool keptPixels = data != nullptr && texture->GetRawImageDataSize() >= bytes;
+    if (data != nullptr)
+        std::memset(data, 0, std::min(bytes, texture->GetRawImageDataSize()));
     if (imagePath)
     {
-        if (UInt8* data = texture->GetRawImageData())
-            std::memset(data, 0, std::min(bytes, texture->GetRawImageDataSize()));
         texture->ApplyAndRebuildMips();
     }
     else
     {
         UInt8 stackZeros[kStackClearBytes] = {};
         dynamic_array<UInt8> heapZeros(kMemTempAlloc);
-        const UInt8* zeros = stackZeros;
-        if (bytes > kStackClearBytes)
+        const UInt8* zeros = keptPixels ? data : stackZeros;
+        if (!keptPixels && bytes > kStackClearBytes)
         {
             heapZeros.resize_initialized(bytes, 0);
             zeros = heapZeros.data();
@@ -257,6 +344,7 @@ bool Font::ResetCachedTexture()
                                               height, TextureFormat::Alpha8, 0);
     }
     m_PendingImageUpload = false;
+    m_DirtyLeft = m_DirtyTop = m_DirtyRight = m_DirtyBottom = 0;
 
     ResetPacking();
     m_PageIndex = 0;
@@ -378,11 +466,8 @@ bool Font::CacheFontForText(const UInt16* text, int length, int size, int style,
             break;
     }
 
-    if (Texture2D* texture = dynamic_cast<Texture2D*>(m_Texture.Resolve()); texture != nullptr && m_PendingImageUpload)
-    {
-        texture->ApplyAndRebuildMips();
-        m_PendingImageUpload = false;
-    }
+    if (Texture2D* texture = dynamic_cast<Texture2D*>(m_Texture.Resolve()))
+        FlushGlyphUploads(*texture);
     if (rebuilt)
     {
         ++g_RebuildNesting;

@@ -17,6 +17,10 @@ public:
     UTF16String(const UInt16* units, size_t count) : UTF16String() { m_Units.assign(units, units + count); }
 
     void AssignUTF8(const std::string& utf8);
+    /// Copies the units, keeping the buffer when it is large enough.
+    void Assign(const UInt16* units, size_t count) { m_Units.assign(units, units + count); }
+    void clear() { m_Units.clear(); }
+    bool empty() const { return m_Units.empty(); }
     std::string ToUTF8() const;
 
     const UInt16* data() const { return m_Units.data(); }

@@ -50,7 +50,7 @@ struct Xorshift128
     }
 };
 
-using Fill = std::function<void(UInt8* pixel, int x, int y, int width, int height)>;
+using Fill = TextureFillCallback;
 
 Fill Solid(UInt8 r, UInt8 g, UInt8 b, UInt8 a)
 {
@@ -65,25 +65,6 @@ Fill Solid(UInt8 r, UInt8 g, UInt8 b, UInt8 a)
 UInt8 UnitToByte(float value)
 {
     return static_cast<UInt8>(std::min(std::max(value, 0.0f), 1.0f) * 255.0f + 0.5f);
-}
-
-Texture2D* CreateBuiltinTexture2D(int width, int height, TextureFormat format, const Fill& fill, bool mipmaps)
-{
-    Texture2D* texture = ProduceObject<Texture2D>(0, kMemBaseObject);
-    texture->SetHideFlags(kBuiltinHideFlags);
-    texture->InitTexture(width, height, format, mipmaps ? kTextureCreateMipmaps : 0, 1);
-    texture->GetSettings().m_Aniso = 0;
-    // 16-bit formats step in 2-byte units, the others by their pixel size.
-    const int step = TextureFormatBytesPerPixel(format);
-    UInt8* pixel = texture->GetRawImageData();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x, pixel += step)
-            fill(pixel, x, y, width, height);
-    if (mipmaps)
-        texture->ApplyAndRebuildMips();
-    else
-        texture->ApplyWithoutMips();
-    return texture;
 }
 
 void Clamp(Texture2D* texture)
@@ -168,6 +149,32 @@ T* Resolve(const PPtr<T>& reference)
 }
 } // namespace
 
+Texture2D* CreateTextureFromCallback(int width, int height, TextureFormat format, const TextureFillCallback& fill,
+                                     bool mipmaps)
+{
+    Texture2D* texture = ProduceObject<Texture2D>(0, kMemBaseObject);
+    texture->SetHideFlags(kBuiltinHideFlags);
+    texture->InitTexture(width, height, format, mipmaps ? kTextureCreateMipmaps : 0, 1);
+    texture->GetSettings().m_Aniso = 0;
+    FillTextureFromCallback(*texture, fill);
+    if (mipmaps)
+        texture->ApplyAndRebuildMips();
+    else
+        texture->ApplyWithoutMips();
+    return texture;
+}
+
+void FillTextureFromCallback(Texture2D& texture, const TextureFillCallback& fill)
+{
+    // 16-bit formats step in 2-byte units, the others by their pixel size.
+    const int step = TextureFormatBytesPerPixel(texture.GetTextureFormat());
+    const int width = texture.GetDataWidth(), height = texture.GetDataHeight();
+    UInt8* pixel = texture.GetRawImageData();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, pixel += step)
+            fill(pixel, x, y, width, height);
+}
+
 float LightAttenuationCurve(float x)
 {
     if (x > 1.0f)
@@ -184,11 +191,11 @@ void InitBuiltinTextures()
     state.initialised = true;
     const GraphicsCaps& caps = GetGraphicsCaps();
 
-    state.flatNormal = CreateBuiltinTexture2D(4, 4, TextureFormat::RGBA32, Solid(127, 127, 255, 127), false);
-    state.white = CreateBuiltinTexture2D(4, 4, TextureFormat::RGBA32, Solid(255, 255, 255, 255), false);
-    state.black = CreateBuiltinTexture2D(4, 4, TextureFormat::RGBA32, Solid(0, 0, 0, 0), false);
+    state.flatNormal = CreateTextureFromCallback(4, 4, TextureFormat::RGBA32, Solid(127, 127, 255, 127), false);
+    state.white = CreateTextureFromCallback(4, 4, TextureFormat::RGBA32, Solid(255, 255, 255, 255), false);
+    state.black = CreateTextureFromCallback(4, 4, TextureFormat::RGBA32, Solid(0, 0, 0, 0), false);
     Xorshift128 random;
-    state.randomRotation = CreateBuiltinTexture2D(16, 16, TextureFormat::RGBA32,
+    state.randomRotation = CreateTextureFromCallback(16, 16, TextureFormat::RGBA32,
                                                   [&](UInt8* pixel, int, int, int, int) {
                                                       const float angle = 6.2831855f * random.NextFloat();
                                                       const float c = std::cos(angle), s = std::sin(angle);
@@ -198,16 +205,16 @@ void InitBuiltinTextures()
                                                       pixel[3] = UnitToByte(c * 0.5f + 0.5f);
                                                   },
                                                   false);
-    state.red = CreateBuiltinTexture2D(4, 4, TextureFormat::RGBA32, Solid(255, 0, 0, 0), true);
-    state.gray = CreateBuiltinTexture2D(4, 4, TextureFormat::RGBA32, Solid(127, 127, 127, 127), false);
-    Texture2D* ramp = CreateBuiltinTexture2D(256, 2, TextureFormat::RGBA32,
+    state.red = CreateTextureFromCallback(4, 4, TextureFormat::RGBA32, Solid(255, 0, 0, 0), true);
+    state.gray = CreateTextureFromCallback(4, 4, TextureFormat::RGBA32, Solid(127, 127, 127, 127), false);
+    Texture2D* ramp = CreateTextureFromCallback(256, 2, TextureFormat::RGBA32,
                                              [](UInt8* pixel, int x, int, int, int) {
                                                  std::memset(pixel, x, 4);
                                              },
                                              false);
     Clamp(ramp);
     state.greyscaleRamp = ramp;
-    Texture2D* halo = CreateBuiltinTexture2D(64, 64, TextureFormat::Alpha8,
+    Texture2D* halo = CreateTextureFromCallback(64, 64, TextureFormat::Alpha8,
                                              [](UInt8* pixel, int x, int y, int width, int height) {
                                                  const int cx = width / 2, cy = height / 2;
                                                  const float dx = static_cast<float>(x - cx) / cx;
@@ -219,7 +226,7 @@ void InitBuiltinTextures()
     Clamp(halo);
     state.haloFalloff = halo;
     // Neither device lists AlphaLum16 among its formats, so the curve is 8-bit.
-    Texture2D* attenuation = CreateBuiltinTexture2D(1024, 1, TextureFormat::Alpha8,
+    Texture2D* attenuation = CreateTextureFromCallback(1024, 1, TextureFormat::Alpha8,
                                                     [](UInt8* pixel, int x, int, int, int) {
                                                         const float curve = LightAttenuationCurve(x / 1024.0f);
                                                         *pixel = static_cast<UInt8>(std::floor(curve * 255.0f + 0.5f));
@@ -228,7 +235,7 @@ void InitBuiltinTextures()
     Clamp(attenuation);
     state.attenuation = attenuation;
 
-    Texture2D* default2D = CreateBuiltinTexture2D(16, 16, TextureFormat::RGBA32, Solid(128, 128, 128, 128), false);
+    Texture2D* default2D = CreateTextureFromCallback(16, 16, TextureFormat::RGBA32, Solid(128, 128, 128, 128), false);
     state.hidden.push_back(default2D->GetInstanceID());
     state.idsByDimension[kTextureDimension2D] = default2D->GetTextureID();
     if (caps.has3DTexture)

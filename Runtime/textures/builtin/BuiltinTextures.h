@@ -5,9 +5,22 @@
 // the device exists and bound to the device's built-in texture environments.
 // Main thread.
 
+#include "Runtime/core/utilities/BaseTypes.h"
 #include "Runtime/gfxdevice/GfxDeviceTypes.h"
+#include "Runtime/image/formats/TextureFormat.h"
+
+#include <functional>
 
 class Texture2D;
+
+/// Writes the pixel at (x, y) of a width x height image.
+using TextureFillCallback = std::function<void(UInt8* pixel, int x, int y, int width, int height)>;
+/// A hidden (flags 13) texture of the size and format, each pixel from
+/// fill, applied with rebuilt mipmaps or without touching them.
+Texture2D* CreateTextureFromCallback(int width, int height, TextureFormat format, const TextureFillCallback& fill,
+                                     bool mipmaps);
+/// Visits the pixels row by row over the texture's data size.
+void FillTextureFromCallback(Texture2D& texture, const TextureFillCallback& fill);
 
 /// Creates and binds everything; later calls do nothing.
 void InitBuiltinTextures();

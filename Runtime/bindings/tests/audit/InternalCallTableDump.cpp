@@ -1,8 +1,10 @@
 // Prints the name of every internal call the bindings (the rendering, text,
-// particle and animation ones included) hand the runtime, one a line, in the
-// order the runtime receives them: the host's table for the registration audit.
+// particle, animation and immediate-mode GUI ones included) hand the runtime,
+// one a line, in the order the runtime receives them: the host's table for
+// the registration audit.
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/bindings/RegisterBindings.h"
+#include "Runtime/bindings/imgui/RegisterIMGUIBindings.h"
 #include "Runtime/bindings/particles/RegisterParticleBindings.h"
 #include "Runtime/bindings/animation/AnimationBindings.h"
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
@@ -17,7 +19,9 @@ int main()
     InitializeTextBindings();
     InitializeParticleBindings();
     InitializeAnimationBindings();
+    InitializeIMGUIBindings();
     RunInternalCallRegistrations([](const char* name, InternalCallFunction) { std::printf("%s\n", name); });
+    CleanupIMGUIBindings();
     CleanupAnimationBindings();
     CleanupParticleBindings();
     CleanupTextBindings();

@@ -12,6 +12,9 @@ namespace TextSceneCheck
     public class TextScene : MonoBehaviour
     {
         public const string Text = "Ag\u2603";
+        /// A font with no data of its own, named "Verdana": its glyphs come
+        /// from the system font that stands for that name.
+        public Font verdana;
         int frames;
         int rebuilds;
         GameObject meshObject;
@@ -49,6 +52,20 @@ namespace TextSceneCheck
             return element;
         }
 
+        static void MakeText(string name, Vector3 position, string content, TextAnchor anchor,
+                             TextAlignment alignment, Color colour, Font font)
+        {
+            GameObject go = new GameObject(name);
+            go.transform.position = position;
+            GUIText text = go.AddComponent<GUIText>();
+            if (font != null)
+                text.font = font;
+            text.text = content;
+            text.anchor = anchor;
+            text.alignment = alignment;
+            text.color = colour;
+        }
+
         static string RectText(Rect r)
         {
             return r.x.ToString("R") + " " + r.y.ToString("R") + " " + r.width.ToString("R") + " " +
@@ -67,6 +84,16 @@ namespace TextSceneCheck
                         Solid(4, 4, yellow, yellow, 0), 0, 0);
             MakeTexture("ignored", new Vector3(0.75f, 0.3f, 9f), Vector3.zero, new Rect(-20f, -20f, 40f, 40f),
                         Solid(4, 4, blue, blue, 0), 0, 2);
+
+            // Texts at three anchors, each aligned its own way, in colours.
+            MakeText("anchor0", new Vector3(0.05f, 0.95f, 0f), "Upper left\nsecond line", TextAnchor.UpperLeft,
+                     TextAlignment.Left, new Color(1f, 0.5f, 0.25f, 1f), null);
+            MakeText("anchor4", new Vector3(0.5f, 0.5f, 0f), "Middle\ncentred line", TextAnchor.MiddleCenter,
+                     TextAlignment.Center, new Color(0.25f, 1f, 0.5f, 1f), null);
+            MakeText("anchor8", new Vector3(0.95f, 0.05f, 0f), "Lower right\nend", TextAnchor.LowerRight,
+                     TextAlignment.Right, new Color(1f, 1f, 1f, 1f), null);
+            MakeText("verdana", new Vector3(0.1f, 0.15f, 0f), "Ag", TextAnchor.UpperLeft, TextAlignment.Left,
+                     new Color(1f, 1f, 1f, 1f), verdana);
 
             GameObject label = new GameObject("label");
             label.transform.position = new Vector3(0.1f, 0.3f, 0f);

@@ -11,11 +11,14 @@ the PNG is decoded with zlib alone. Checked:
   here, against the rect the script prints (within 1e-3), and its nine-slice
   cells in the screenshot: border red, middle green, plain ones blue or
   yellow (within 1/255, one pixel kept clear of every cell edge);
-- the GUIText: its coverage equals the glyphs FreeType draws in the
-  reference program (Liberation Sans for "Ag", DejaVu Sans, the last-resort
-  system font, for the snowman), placed at advancing pens from the printed
-  rect's left edge, within 2/255 at the best whole-pixel fit of at most two
-  pixels either way;
+- the GUITexts, pixel-correct, at anchors 0, 4 and 8 with alignments 0 to
+  2, in colours, in the built-in font (its snowman from DejaVu Sans, the
+  last-resort system font) and in a font with no data named "Verdana"
+  (DejaVu Sans through the catalogue): each printed rect where the layout
+  worked out in oracles/text_layout.py and the anchor put it, each block's
+  pixels the reference glyphs at the layout's pens times the text colour
+  (within 2/255), nothing else in the block; the rect of a text that is
+  not pixel-correct from the font's pixel scale;
 - the TextMesh: its ink centred on its anchor's WorldToScreenPoint;
 - GUILayer.HitTest at every grid point: the element of greatest z among the
   rects here that hold the point, layer 2 never;
@@ -23,9 +26,11 @@ the PNG is decoded with zlib alone. Checked:
   200 generators left to the collector are finalized (their native blocks
   freed on the finalizer thread) and a new one still generates;
 - with VELTO_SYSTEM_VERSION=4.1 (no system font catalogue) the same, but
-  the snowman's box stays clear: no fallback family is found.
+  the snowman's box stays clear and "Verdana" draws nothing: no family of
+  the catalogue is found.
 """
 
+import math
 import os
 import re
 import subprocess
@@ -35,10 +40,28 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..", "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "Runtime", "bindings", "rendering", "tests"))
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+sys.path.insert(0, os.path.join(ROOT, "Runtime", "text", "tests", "player"))
+sys.path.insert(0, os.path.join(ROOT, "Runtime", "text", "tests", "oracles"))
 from first_frame_check import read_png  # noqa: E402
 from script_scene import add_script, build_data, edit_json, quiet_demo, run_player  # noqa: E402
+import text_fixtures  # noqa: E402
+import text_layout  # noqa: E402
 
 FONTS = "/usr/share/fonts/truetype"
+LIBERATION = os.path.join(FONTS, "liberation2/LiberationSans-Regular.ttf")
+DEJAVU = os.path.join(FONTS, "dejavu/DejaVuSans.ttf")
+VERDANA_FONT_ID = 970
+# The pixel-correct texts the script makes: name, text, position, anchor,
+# alignment, colour bytes, font (None: the built-in Arial).
+TEXTS = [
+    ("label", "Ag\u2603", (0.1, 0.3), 0, 0, (255, 255, 255), None),
+    ("anchor0", "Upper left\nsecond line", (0.05, 0.95), 0, 0, (255, 128, 64), None),
+    ("anchor4", "Middle\ncentred line", (0.5, 0.5), 4, 1, (64, 255, 128), None),
+    ("anchor8", "Lower right\nend", (0.95, 0.05), 8, 2, (255, 255, 255), None),
+    ("verdana", "Ag", (0.1, 0.15), 0, 0, (255, 255, 255), "Verdana"),
+]
+# A text that is not pixel-correct, made in the scene itself: its rect only.
+UNSNAPPED = ("unsnapped", "soft", (0.6, 0.9))
 # name: position, scale, inset, z, layer, colour (border, middle), border
 TEXTURES = {
     "sliced": ((0.25, 0.7), (0, 0), (-40, -30, 80, 60), 1, 0, ((255, 0, 0), (0, 255, 0)), 8),
@@ -57,9 +80,21 @@ def texture_rect(name, width, height):
     return (x, y, right - x, top - y)
 
 
-def add_scene(sources, script):
+def add_scene(sources, script, dejavu_metrics):
     def add_camera(data):
         quiet_demo(data)
+        data["objects"] += text_fixtures.font(VERDANA_FONT_ID, "Verdana", None, 0, ["Verdana"],
+                                              metrics=dejavu_metrics)
+        name, text, (x, y) = UNSNAPPED
+        data["objects"] += [
+            {"id": 980, "class": "GameObject", "fields": {
+                "m_Name": name, "m_IsActive": True,
+                "m_Component": [{"first": 4, "second": {"id": 981}}, {"first": 132, "second": {"id": 982}}]}},
+            {"id": 981, "class": "Transform", "fields": {"m_GameObject": {"id": 980},
+                                                          "m_LocalPosition": {"x": x, "y": y, "z": 0}}},
+            {"id": 982, "class": "GUIText", "fields": {"m_GameObject": {"id": 980}, "m_Enabled": True,
+                                                        "m_Text": text, "m_PixelCorrect": False}},
+        ]
         data["objects"] += [
             {"id": 960, "class": "GameObject", "fields": {
                 "m_Name": "Text Camera", "m_IsActive": True, "m_Tag": 5,
@@ -76,7 +111,8 @@ def add_scene(sources, script):
             {"id": 964, "class": "GUILayer", "fields": {"m_GameObject": {"id": 960}, "m_Enabled": True}},
             {"id": 963, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 960}, "m_Enabled": True,
-                "m_Script": {"file": "sharedassets0.assets", "id": 960}}},
+                "m_Script": {"file": "sharedassets0.assets", "id": 960},
+                "verdana": {"id": VERDANA_FONT_ID}}},
         ]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
@@ -118,61 +154,110 @@ def check_textures(label, rows, channels, width, height, printed):
     return failures
 
 
-def reference_glyphs(reference, font, text):
-    run = subprocess.run([reference, "glyphs", font, "16", "0", "0", text], capture_output=True, text=True,
-                         check=True)
-    glyphs = []
-    for line in run.stdout.splitlines():
-        fields = line.split()
-        if fields[1] == "none":
-            raise AssertionError("the reference has no glyph %s in %s" % (fields[0], font))
-        w, h, left, top, advance = (int(v) for v in fields[1:6])
-        data = bytes.fromhex(fields[6]) if len(fields) > 6 else b""
-        glyphs.append((w, h, left, top, advance, data))
-    return glyphs
+class TextGlyphs(text_layout.Glyphs):
+    """The font's glyphs, and for a character it lacks the fallback font's,
+    as the system fonts give them (none under an older system)."""
+
+    def __init__(self, reference, font, fallback):
+        super().__init__(reference, font, 16)
+        self.fallback = text_layout.Glyphs(reference, fallback, 16) if fallback else None
+        self.bitmaps = {}
+
+    def glyph(self, code, size, style):
+        found = super().glyph(code, size, style)
+        if found[4] == 0 and found[0] == 0 and self.fallback is not None:
+            return self.fallback.glyph(code, size, style)
+        return found
+
+    def bitmap(self, code):
+        """The coverage bytes of the character as drawn (size 16, style 0)."""
+        if code not in self.bitmaps:
+            source = self.font
+            if super().glyph(code, 16, 0)[0] == 0 and self.fallback is not None:
+                source = self.fallback.font
+            run = subprocess.run([self.reference, "glyphs", source, "16", "0", "0", chr(code)],
+                                 capture_output=True, text=True, check=True)
+            fields = run.stdout.split()
+            self.bitmaps[code] = bytes.fromhex(fields[6]) if len(fields) > 6 else b""
+        return self.bitmaps[code]
 
 
-def check_text(label, rows, channels, width, height, rect, reference, fallback=True):
-    glyphs = reference_glyphs(reference, os.path.join(FONTS, "liberation2/LiberationSans-Regular.ttf"), "Ag")
-    snowman = reference_glyphs(reference, os.path.join(FONTS, "dejavu/DejaVuSans.ttf"), "\u2603")
-    if not fallback:
-        # No system font gives the snowman: its box stays clear.
-        snowman = [(w, h, left, top, advance, bytes(w * h)) for w, h, left, top, advance, _ in snowman]
-    glyphs += snowman
-    # Expected coverage on a canvas in engine pixels, baseline at 0, pens
-    # from the rect's left edge.
-    expected = {}
-    pen = 0
-    for w, h, left, top, advance, data in glyphs:
-        for r in range(h):
-            for c in range(w):
-                expected[(pen + left + c, top - 1 - r)] = data[r * w + c]
-        pen += advance
-    left_edge = int(round(rect[0]))
-    top_edge = int(round(rect[1] + rect[3]))
-    ink = [k for k, v in expected.items() if v > 0]
-    top_ink = max(y for _, y in ink)
-    best = None
-    for dy in range(-20, 21):
-        for dx in range(-2, 3):
-            # The tallest ink near the rect's top edge: start the search there.
-            ox, oy = left_edge + dx, top_edge - 1 - top_ink + dy
-            worst = 0
-            for (x, y), value in expected.items():
-                sx, sy = x + ox, y + oy
+def text_glyphs(reference, font, system_fonts):
+    if font == "Verdana":
+        # The catalogue gives "Verdana" as DejaVu Sans; without one, no face.
+        return TextGlyphs(reference, DEJAVU if system_fonts else LIBERATION, None), not system_fonts
+    return TextGlyphs(reference, LIBERATION, DEJAVU if system_fonts else None), False
+
+
+def check_texts(label, rows, channels, width, height, printed, reference, system_fonts):
+    """Every pixel-correct text: its printed rect where the layout and the
+    anchor put it, and its coverage the reference glyphs at the layout's
+    pens times the text colour (2/255), nothing else inside its block."""
+    failures = []
+    for name, text, (x, y), anchor, alignment, colour, font in TEXTS:
+        glyphs, draws_nothing = text_glyphs(reference, font, system_fonts)
+        laid = text_layout.lay_out(text_layout.units_of(text), glyphs, alignment=alignment, rich=True, pc=True,
+                                   tab=4)
+        w, h = laid["rect"][2], laid["rect"][3]
+        column, row = anchor % 3, anchor // 3
+        ox = (0, math.floor(-w / 2 + 0.5), -w)[column]
+        oy = (0, math.floor(h / 2 + 0.5), h)[row]
+        shift = (0, math.floor(w / 2 + 0.5), w)[alignment]
+        px, py = math.floor(x * width + 0.5), math.floor(y * height + 0.5)
+        rect = (px + ox, py + oy - h, w, h)
+        got = printed.get(name)
+        if draws_nothing:
+            rect = None
+        elif got is None or any(abs(a - b) > 1e-3 for a, b in zip(got, rect)):
+            failures.append("%s: %s's rect is %s, expected %s" % (label, name, got, rect))
+            continue
+        expected = {}
+        units = text_layout.units_of(text)
+        for k, (x0, y0, x1, y1) in laid["quads"].items():
+            if draws_nothing:
+                continue
+            data = glyphs.bitmap(units[k])
+            gw, grows = int(x1 - x0), int(y1 - y0)
+            for r in range(grows):
+                for c in range(gw):
+                    value = data[r * gw + c] if r * gw + c < len(data) else 0
+                    sx, sy = px + ox + shift + int(x0) + c, py + oy - int(y0) - 1 - r
+                    # Neighbouring boxes overlap: each glyph blends over the last.
+                    a = value / 255.0
+                    under = expected.get((sx, sy), (0, 0, 0))
+                    expected[(sx, sy)] = [channel * a + u * (1 - a) for channel, u in zip(colour, under)]
+        # The block, where the text would be, and a margin around it.
+        if draws_nothing:
+            box = (px - 4, py - 30, px + 60, py + 4)
+        else:
+            box = (rect[0] - 3, rect[1] - 3, rect[0] + rect[2] + 3, rect[1] + rect[3] + 3)
+        worst, where = 0, None
+        for sy in range(int(box[1]), int(box[3])):
+            for sx in range(int(box[0]), int(box[2])):
                 if not (0 <= sx < width and 0 <= sy < height):
-                    worst = 255
-                    break
-                got = pixel(rows, channels, height, sx, sy)
-                worst = max(worst, max(abs(g - value) for g in got))
-                if best is not None and worst >= best[0]:
-                    break
-            if best is None or worst < best[0]:
-                best = (worst, dx, dy)
-    if best[0] > 2:
-        return ["%s: the text's coverage differs from the reference glyphs by %d/255 at best (offset %d, %d)" %
-                (label, best[0], best[1], best[2])]
-    return []
+                    continue
+                want = expected.get((sx, sy), (0, 0, 0))
+                have = pixel(rows, channels, height, sx, sy)
+                error = max(abs(g - e) for g, e in zip(have, want))
+                if error > worst:
+                    worst, where = error, (sx, sy, have, want)
+        if worst > 2:
+            failures.append("%s: %s's pixels differ from the reference glyphs by %.1f/255 (at %s)" %
+                            (label, name, worst, where))
+    # The text that is not pixel-correct: its rect from the font's pixel scale.
+    name, text, (x, y) = UNSNAPPED
+    laid = text_layout.lay_out(text_layout.units_of(text), TextGlyphs(reference, LIBERATION, None), rich=True,
+                               tab=4)
+    sx, sy = 0.1 * 0.05, 0.1 * -0.05
+    w, h = laid["rect"][2], laid["rect"][3]
+    rect = [x * width, y * height, w * sx * width, h * sy * height]
+    if rect[3] < 0:
+        rect[1] += rect[3]
+        rect[3] = -rect[3]
+    got = printed.get(name)
+    if got is None or any(abs(a - b) > 1e-2 for a, b in zip(got, rect)):
+        failures.append("%s: %s's rect is %s, expected %s" % (label, name, got, rect))
+    return failures
 
 
 def check_mesh(label, rows, channels, width, height, output):
@@ -197,6 +282,9 @@ def check_mesh(label, rows, channels, width, height, output):
     return []
 
 
+TEXT_NAMES = {t[0] for t in TEXTS} | {UNSNAPPED[0]}
+
+
 def check_hits(label, output, width, height):
     hits = {(int(x), int(y)): name for x, y, name in re.findall(r"TextScene: hit (\d+) (\d+) (\S+)", output)}
     failures = []
@@ -212,8 +300,8 @@ def check_hits(label, output, width, height):
                 if r[0] <= x < r[0] + r[2] and r[1] <= y < r[1] + r[3] and spec[3] > best_z:
                     best, best_z = name, spec[3]
             got = hits.get((x, y))
-            if got == "label":
-                continue  # the text's own rect is checked through its pixels
+            if got in TEXT_NAMES:
+                continue  # the texts' own rects are checked through their pixels
             if got != best and len(failures) < 10:
                 failures.append("%s: HitTest(%d, %d) gave %s, expected %s" % (label, x, y, got, best))
     if not any(name == "above" for name in hits.values()) or "ignored" in hits.values():
@@ -254,11 +342,7 @@ def check(player, data, work, option, reference, system_version=None):
     printed = {name: tuple(float(v) for v in rect.split())
                for name, rect in re.findall(r"TextScene: rect (\S+) ([-0-9.E ]+)", output)}
     failures += check_textures(label, rows, channels, width, height, printed)
-    if "label" not in printed:
-        failures.append("%s: no rect for the text" % label)
-    else:
-        failures += check_text(label, rows, channels, width, height, printed["label"], reference,
-                               fallback=system_version is None)
+    failures += check_texts(label, rows, channels, width, height, printed, reference, system_version is None)
     failures += check_hits(label, output, width, height)
     failures += check_mesh(label, rows, channels, width, height, output)
     if failures:
@@ -268,7 +352,9 @@ def check(player, data, work, option, reference, system_version=None):
 
 def main():
     databuild, player, assets, script, reference, work = sys.argv[1:7]
-    data, refusal = build_data(databuild, assets, work, lambda sources: add_scene(sources, script))
+    dejavu = text_layout.Glyphs(reference, DEJAVU, 16)
+    data, refusal = build_data(databuild, assets, work,
+                               lambda sources: add_scene(sources, script, (dejavu.ascent, dejavu.line_spacing)))
     if data is None:
         print(refusal)
         return 1

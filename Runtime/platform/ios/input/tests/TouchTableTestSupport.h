@@ -46,10 +46,19 @@ protected:
     static Vector2f Screen(float x, float y);
 
     InputManager& Input() { return *m_Input; }
-    const std::vector<InputEvent>& Events() { return GetGUIEventQueue().GetEvents(); }
+    /// A copy of the queued events, kept until the next call.
+    const std::vector<InputEvent>& Events()
+    {
+        const GUIEventQueue& queue = GetGUIEventQueue();
+        m_Events.clear();
+        for (size_t i = 0; i < queue.GetSize(); ++i)
+            m_Events.push_back(queue.GetEvent(i));
+        return m_Events;
+    }
 
     HostUIKit::View m_MainView;
     double m_Clock = 1000.0;
+    std::vector<InputEvent> m_Events;
 
 private:
     /// One callback for the finger in `phase` at `location`, the given seconds on.

@@ -1,8 +1,11 @@
-#include "Runtime/bindings/player/VeltoEngineRectOffset.h"
+// The internal calls of VeltoEngine.RectOffset: the record's creation and
+// release, its four edges and the rectangles grown or shrunk by them.
 
 #include "Runtime/Mono/runtime/InternalCall.h"
 #include "Runtime/Mono/serialization/RectOffset.h"
 #include "Runtime/Mono/wrappers/ScriptWrappedNative.h"
+#include "Runtime/bindings/imgui/IMGUIBindings.h"
+#include "Runtime/core/math/Rectf.h"
 
 namespace
 {
@@ -10,7 +13,7 @@ RectOffset* OffsetOrThrow(MonoObject* self, ScriptingRaise& raise)
 {
     RectOffset* offset = GetWrappedNative<RectOffset>(self);
     if (offset == nullptr)
-        RaiseNullReferenceExceptionNoMessage(raise);
+        RaiseNullException(raise, "GetRef");
     return offset;
 }
 
@@ -27,7 +30,35 @@ void SetEdge(ScriptingRaise& raise, MonoObject* self, int value)
     if (RectOffset* offset = OffsetOrThrow(self, raise))
         offset->*Member = value;
 }
-} // namespace
+int RectOffset_get_horizontal(ScriptingRaise& raise, MonoObject* self)
+{
+    RectOffset* offset = OffsetOrThrow(self, raise);
+    return offset != nullptr ? offset->left + offset->right : 0;
+}
+
+int RectOffset_get_vertical(ScriptingRaise& raise, MonoObject* self)
+{
+    RectOffset* offset = OffsetOrThrow(self, raise);
+    return offset != nullptr ? offset->top + offset->bottom : 0;
+}
+
+Rectf RectOffset_Add(ScriptingRaise& raise, MonoObject* self, const Rectf* rect)
+{
+    const RectOffset* o = OffsetOrThrow(self, raise);
+    if (o == nullptr)
+        return *rect;
+    return Rectf(rect->x - o->left, rect->y - o->top, rect->width + o->left + o->right,
+                 rect->height + o->top + o->bottom);
+}
+
+Rectf RectOffset_Remove(ScriptingRaise& raise, MonoObject* self, const Rectf* rect)
+{
+    const RectOffset* o = OffsetOrThrow(self, raise);
+    if (o == nullptr)
+        return *rect;
+    return Rectf(rect->x + o->left, rect->y + o->top, rect->width - o->left - o->right,
+                 rect->height - o->top - o->bottom);
+}
 
 void RectOffset_Init(ScriptingRaise&, MonoObject* self)
 {
@@ -36,8 +67,10 @@ void RectOffset_Init(ScriptingRaise&, MonoObject* self)
 
 void RectOffset_Cleanup(ScriptingRaise&, MonoObject* self)
 {
-    CleanupWrappedNative<RectOffset>(self, kMemMono);
+    if (self != nullptr)
+        CleanupWrappedNative<RectOffset>(self, kMemMono);
 }
+} // namespace
 
 void RegisterRectOffsetInternalCalls(InternalCallRegistrar registrar)
 {
@@ -51,4 +84,8 @@ void RegisterRectOffsetInternalCalls(InternalCallRegistrar registrar)
     registrar("VeltoEngine.RectOffset::set_top", InternalCall<&SetEdge<&RectOffset::top>>());
     registrar("VeltoEngine.RectOffset::get_bottom", InternalCall<&GetEdge<&RectOffset::bottom>>());
     registrar("VeltoEngine.RectOffset::set_bottom", InternalCall<&SetEdge<&RectOffset::bottom>>());
+    registrar("VeltoEngine.RectOffset::get_horizontal", InternalCall<&RectOffset_get_horizontal>());
+    registrar("VeltoEngine.RectOffset::get_vertical", InternalCall<&RectOffset_get_vertical>());
+    registrar("VeltoEngine.RectOffset::INTERNAL_CALL_Add", InternalCall<&RectOffset_Add>());
+    registrar("VeltoEngine.RectOffset::INTERNAL_CALL_Remove", InternalCall<&RectOffset_Remove>());
 }
