@@ -4,7 +4,7 @@
 //
 //     animation-probe evaluate CLIP.bytes TIMES.json   JSON on stdout
 //     animation-probe rewrite CLIP.bytes OUT.bytes
-//     animation-probe sets SPEC.json                   JSON on stdout
+//     animation-probe sets SETS.json                   JSON on stdout
 //
 // Evaluation gives, per float curve, Evaluate and EvaluateClamped at every
 // time, and per position, scale and rotation curve EvaluateClamped per
@@ -192,7 +192,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: animation-probe evaluate|rewrite CLIP.bytes FILE | sets SPEC.json\n");
+        std::fprintf(stderr, "usage: animation-probe evaluate|rewrite CLIP.bytes FILE | sets SETS.json\n");
         return 2;
     }
     const std::string command = argv[1];

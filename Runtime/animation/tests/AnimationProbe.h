@@ -10,5 +10,5 @@ class AnimationClip;
 AnimationClip* ReadProbeClip(const std::string& path);
 
 /// The set bindings and the animator bindings of the clip lists a
-/// specification names, as JSON on stdout.
-int ProbeAnimationSets(const std::string& specificationPath);
+/// description names, as JSON on stdout.
+int ProbeAnimationSets(const std::string& descriptionPath);

@@ -1,10 +1,10 @@
-// The probe's "sets" command: merges the clip lists a specification names
+// The probe's "sets" command: merges the clip lists a set description names
 // into set bindings over a small controller (its parameters and layer
-// masks from the specification), binds them to a hierarchy the
-// specification describes, with and without the constant optimisation,
+// masks from the description), binds them to a hierarchy the
+// description gives, with and without the constant optimisation,
 // and prints everything the set-binding oracle checks.
 //
-// Specification: {"clips": {name: bytes path}, "sets": [[name or null...]],
+// Description: {"clips": {name: bytes path}, "sets": [[name or null...]],
 //   "parameters": [name...], "defaults": [float...], "layers": [[[path, weight]...]...],
 //   "hierarchy": {"name", "position", "rotation", "scale", "components", "children"}}
 
@@ -80,9 +80,9 @@ GameObject& Build(const json& node, Transform* parent)
     return gameObject;
 }
 
-sarvel::ControllerConstant* MakeController(const json& spec, sarvel::memory::Allocator& allocator)
+sarvel::ControllerConstant* MakeController(const json& description, sarvel::memory::Allocator& allocator)
 {
-    const json& parameters = spec["parameters"];
+    const json& parameters = description["parameters"];
     const uint32_t count = static_cast<uint32_t>(parameters.size());
     std::vector<uint32_t> types(count, sarvel::kFloatType);
     sarvel::ValueArrayConstant* values = sarvel::CreateValueArrayConstant(types.data(), count, allocator);
@@ -90,9 +90,9 @@ sarvel::ControllerConstant* MakeController(const json& spec, sarvel::memory::All
         values->m_ValueArray.Get()[i].m_ID = ComputeCRC32(parameters[i].get<std::string>());
     sarvel::ValueArray* defaults = sarvel::CreateValueArray(values, allocator);
     for (uint32_t i = 0; i < count; ++i)
-        defaults->m_FloatValues.Get()[i] = spec["defaults"][i].get<float>();
+        defaults->m_FloatValues.Get()[i] = description["defaults"][i].get<float>();
     std::vector<sarvel::LayerConstant*> layers;
-    for (const json& maskSource : spec["layers"])
+    for (const json& maskSource : description["layers"])
     {
         sarvel::LayerConstant* layer = sarvel::CreateLayerConstant(0xFFFFFFFFu, 0, allocator);
         sarvel::SkeletonMask* mask = sarvel::memory::New<sarvel::SkeletonMask>(allocator);
@@ -186,21 +186,21 @@ json DescribeAnimator(const AnimatorGenericBindings& bindings)
 }
 } // namespace
 
-int ProbeAnimationSets(const std::string& specificationPath)
+int ProbeAnimationSets(const std::string& descriptionPath)
 {
-    std::ifstream file(specificationPath);
-    const json spec = json::parse(file);
+    std::ifstream file(descriptionPath);
+    const json description = json::parse(file);
     std::map<std::string, AnimationClip*> clips;
-    for (const auto& [name, path] : spec["clips"].items())
+    for (const auto& [name, path] : description["clips"].items())
     {
         AnimationClip* clip = ReadProbeClip(path.get<std::string>());
         if (clip == nullptr)
             return 1;
         clips[name] = clip;
     }
-    GameObject& root = Build(spec["hierarchy"], nullptr);
+    GameObject& root = Build(description["hierarchy"], nullptr);
     sarvel::memory::ChainedAllocator allocator(16384);
-    sarvel::ControllerConstant* controller = MakeController(spec, allocator);
+    sarvel::ControllerConstant* controller = MakeController(description, allocator);
 
     json result;
     result["clips"] = json::object();
@@ -212,7 +212,7 @@ int ProbeAnimationSets(const std::string& specificationPath)
         result["clips"][name] = list;
     }
     result["sets"] = json::array();
-    for (const json& names : spec["sets"])
+    for (const json& names : description["sets"])
     {
         std::vector<PPtr<AnimationClip>> list;
         for (const json& name : names)

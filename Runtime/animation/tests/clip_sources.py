@@ -2,16 +2,16 @@
 data builder and read back with the outside reader, each clip's object
 bytes written to a file of its own for the probe."""
 import importlib.machinery
-import importlib.util
 import json
 import os
 import subprocess
+import types
 
 
 def load_reader(path):
     loader = importlib.machinery.SourceFileLoader("read_serialized_files", path)
-    spec = importlib.util.spec_from_loader(loader.name, loader)
-    module = importlib.util.module_from_spec(spec)
+    module = types.ModuleType(loader.name)
+    module.__file__ = path
     loader.exec_module(module)
     return module
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The set-binding oracle: builds the state-machine clips of a folder, has
-the probe merge the clip lists a specification names and bind them to the
-specification's hierarchy, and checks everything against its own merge,
+the probe merge the clip lists a set description names and bind them to the
+description's hierarchy, and checks everything against its own merge,
 written from the binding rules alone:
 
 - one value per distinct binding, transforms first (by attribute, then
@@ -18,7 +18,7 @@ written from the binding rules alone:
   kept run to the last constant value that differs from the hierarchy's
   own, the root's indices and the floats' bind types and defaults.
 
-    set_reference.py --databuild PROGRAM --probe PROGRAM --reader SCRIPT --source FOLDER --spec FILE
+    set_reference.py --databuild PROGRAM --probe PROGRAM --reader SCRIPT --source FOLDER --sets FILE
 """
 import argparse
 import json
@@ -90,7 +90,7 @@ def model_clip(source, dumped):
     return {"bindings": bindings, "animated": animated, "constants": constants}
 
 
-def merge(clips, spec):
+def merge(clips, description):
     """The set bindings of a clip list (None for a missing clip)."""
     info = {}
     for clip in clips:
@@ -166,7 +166,7 @@ def merge(clips, spec):
         values.append([path, kind, running.get(kind, 0)])
         running[kind] = running.get(kind, 0) + 1
     masks = []
-    for layer in spec["layers"]:
+    for layer in description["layers"]:
         groups = {KIND_FLOAT: [], KIND_PPTR: [], KIND_POSITION: [], KIND_ROTATION: [], KIND_SCALE: []}
         mask = [(crc(p), w) for p, w in layer]
         for value_id, kind, _ in values:
@@ -174,7 +174,7 @@ def merge(clips, spec):
             groups[kind].append(1 if enabled else 0)
         masks.append({"floats": groups[KIND_FLOAT], "pptrs": groups[KIND_PPTR], "positions": groups[KIND_POSITION],
                       "rotations": groups[KIND_ROTATION], "scales": groups[KIND_SCALE]})
-    parameter_ids = [crc(p) for p in spec["parameters"]]
+    parameter_ids = [crc(p) for p in description["parameters"]]
     parameter_map = [-1] * len(parameter_ids)
     for j, b in enumerate(floats):
         if b[3] == 95 and b[1] in parameter_ids:
@@ -197,8 +197,8 @@ def hierarchy_values(node, path="", out=None):
     return out
 
 
-def bind(merged, spec, names, optimise):
-    nodes = hierarchy_values(spec["hierarchy"])
+def bind(merged, description, names, optimise):
+    nodes = hierarchy_values(description["hierarchy"])
     transforms = merged["transforms"]
     e = len(transforms)
     if optimise:
@@ -226,13 +226,13 @@ def bind(merged, spec, names, optimise):
         if path == 0:
             root[attribute - 1] = index
     types, current = [], []
-    expected_types = spec["expectedBindTypes"]
+    expected_types = description["expectedBindTypes"]
     for b in merged["floats"]:
         key = "%d" % b[3] if b[3] == 95 else "%d %s" % (b[3], names[b[1]])
         types.append(expected_types[key] if b[0] in nodes else 0)
-        current.append(spec["expectedCurrent"].get(key, 0.0) if types[-1] else 0.0)
-    for p, default in zip(spec["parameters"], spec["defaults"]):
-        index = merged["parameterMap"][spec["parameters"].index(p)]
+        current.append(description["expectedCurrent"].get(key, 0.0) if types[-1] else 0.0)
+    for p, default in zip(description["parameters"], description["defaults"]):
+        index = merged["parameterMap"][description["parameters"].index(p)]
         if index >= 0:
             current[index] = f32(default)
     pptr_types = [expected_types["%d %s" % (b[3], "m_Sprite")] if b[0] in nodes else 0 for b in merged["pptrs"]]
@@ -262,12 +262,12 @@ def compare(what, engine, model):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--databuild", "--probe", "--reader", "--source", "--spec"):
+    for option in ("--databuild", "--probe", "--reader", "--source", "--sets"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     sources = clip_sources.read_sources(args.source)
-    with open(args.spec) as f:
-        spec = json.load(f)
+    with open(args.sets) as f:
+        description = json.load(f)
     names = {}
     for source in sources.values():
         for b in source["muscle"]["bindings"]:
@@ -276,24 +276,24 @@ def main():
         built = clip_sources.build_clips(args.databuild, args.reader, args.source, work)
         if built is None:
             return 1
-        probe_spec = dict(spec)
-        probe_spec["clips"] = {name: clip_file for name, _, _, clip_file in built}
-        spec_file = os.path.join(work, "spec.json")
-        with open(spec_file, "w") as f:
-            json.dump(probe_spec, f)
-        run = subprocess.run([args.probe, "sets", spec_file], capture_output=True, text=True)
+        probe_sets = dict(description)
+        probe_sets["clips"] = {name: clip_file for name, _, _, clip_file in built}
+        sets_file = os.path.join(work, "sets.json")
+        with open(sets_file, "w") as f:
+            json.dump(probe_sets, f)
+        run = subprocess.run([args.probe, "sets", sets_file], capture_output=True, text=True)
         if run.returncode != 0:
             print(run.stdout + run.stderr)
             return 1
         engine = json.loads(run.stdout)
     clips = {name: model_clip(source, engine["clips"][name]) for name, source in sources.items()}
     value_orders = {}
-    for names_list, engine_set in zip(spec["sets"], engine["sets"]):
+    for names_list, engine_set in zip(description["sets"], engine["sets"]):
         label = "+".join(n or "missing" for n in names_list)
-        merged = merge([clips[n] if n else None for n in names_list], spec)
+        merged = merge([clips[n] if n else None for n in names_list], description)
         compare(label, engine_set, merged)
         for optimise, key in ((False, "plain"), (True, "optimised")):
-            compare("%s %s" % (label, key), engine_set[key], bind(merged, spec, names, optimise))
+            compare("%s %s" % (label, key), engine_set[key], bind(merged, description, names, optimise))
         present = frozenset(n for n in names_list if n)
         order = (engine_set["floats"], engine_set["pptrs"], engine_set["transforms"])
         if present in value_orders and value_orders[present] != order:
@@ -303,7 +303,7 @@ def main():
         print("FAIL", message)
     optimised = [s["optimised"]["boundTransforms"] for s in engine["sets"]]
     print("%d clip lists merged; bound transforms with the optimisation %r of %r" %
-          (len(spec["sets"]), optimised, [len(s["transforms"]) for s in engine["sets"]]))
+          (len(description["sets"]), optimised, [len(s["transforms"]) for s in engine["sets"]]))
     return 1 if FAILURES else 0
 
 

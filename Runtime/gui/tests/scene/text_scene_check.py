@@ -127,7 +127,7 @@ def pixel(rows, channels, height, x, y):
 
 def check_textures(label, rows, channels, width, height, printed):
     failures = []
-    for name, spec in TEXTURES.items():
+    for name, texture in TEXTURES.items():
         expected = texture_rect(name, width, height)
         got = printed.get(name)
         if got is None or any(abs(a - b) > 1e-3 for a, b in zip(got, expected)):
@@ -136,7 +136,7 @@ def check_textures(label, rows, channels, width, height, printed):
             continue
         x0, y0 = round(expected[0]), round(expected[1])
         x1, y1 = round(expected[0] + expected[2]), round(expected[1] + expected[3])
-        border = spec[6]
+        border = texture[6]
         columns = [x0, x0 + border, x1 - border, x1]
         lines = [y0, y0 + border, y1 - border, y1]
         hole = texture_rect("above", width, height) if name == "sliced" else None
@@ -147,7 +147,7 @@ def check_textures(label, rows, channels, width, height, printed):
                 if hole and hole[0] - 1 <= x < hole[0] + hole[2] + 1 and hole[1] - 1 <= y < hole[1] + hole[3] + 1:
                     continue
                 middle = columns[1] <= x < columns[2] and lines[1] <= y < lines[2]
-                colour = spec[5][1] if middle else spec[5][0]
+                colour = texture[5][1] if middle else texture[5][0]
                 got = pixel(rows, channels, height, x, y)
                 if any(abs(g - e) > 1 for g, e in zip(got, colour)) and len(failures) < 10:
                     failures.append("%s: %s pixel (%d, %d) is %s, expected %s" % (label, name, x, y, got, colour))
@@ -293,12 +293,12 @@ def check_hits(label, output, width, height):
     for y in range(5, height, 10):
         for x in range(5, width, 10):
             best, best_z = None, float("-inf")
-            for name, spec in TEXTURES.items():
-                if spec[4] == 2:
+            for name, texture in TEXTURES.items():
+                if texture[4] == 2:
                     continue
                 r = texture_rect(name, width, height)
-                if r[0] <= x < r[0] + r[2] and r[1] <= y < r[1] + r[3] and spec[3] > best_z:
-                    best, best_z = name, spec[3]
+                if r[0] <= x < r[0] + r[2] and r[1] <= y < r[1] + r[3] and texture[3] > best_z:
+                    best, best_z = name, texture[3]
             got = hits.get((x, y))
             if got in TEXT_NAMES:
                 continue  # the texts' own rects are checked through their pixels
