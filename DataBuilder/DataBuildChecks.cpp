@@ -1,6 +1,7 @@
 #include "DataBuilder/DataBuildChecks.h"
 
 #include "DataBuilder/DataBuildReport.h"
+#include "DataBuilder/SpriteCollectionStubCheck.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/objects/model/GameManager.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
@@ -223,6 +224,7 @@ bool CheckBuiltObjects(const std::vector<const DataSourceFile*>& files, const st
     }
     bool ok = LoadedHierarchyCheck::Run(batch, sources) == 0;
     ok = CheckGlobalManagers(mainData, objects) && ok;
+    ok = CheckSpriteCollectionStubs(files) && ok;
     for (const BuiltSourceObject& built : objects)
     {
         if (const BuildSettings* settings = dynamic_cast<const BuildSettings*>(built.object))

@@ -12,6 +12,8 @@
 //   another file (only mainData's are loaded).
 // - Every level the build settings list after the first has its file,
 //   "level0" for level 1 and so on.
+// - The sprite toolkit's collection stubs load a collection for each of
+//   their identifiers (SpriteCollectionStubCheck.h).
 
 #include <nlohmann/json.hpp>
 

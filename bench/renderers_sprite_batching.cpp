@@ -25,7 +25,7 @@
 
 #include "bench/BenchCameraEngine.h"
 #include "bench/BenchRatios.h"
-#include "bench/BenchRawQuads.h"
+#include "bench/BenchRawSprites.h"
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -90,70 +90,31 @@ void BM_EngineSprites(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-/// The minimal program: one program, one texture, one buffer of quads, one draw.
-struct RawSprites
+/// The raw side's quads: the sprites' cells, half a unit about their pivots.
+std::vector<RawSpriteQuad> RawQuadsOf(int count)
 {
-    struct Vertex
+    const float u0 = 4.0f / kAtlasSide, v0 = 6.0f / kAtlasSide;
+    const float u1 = u0 + static_cast<float>(kCell) / kAtlasSide, v1 = v0 + static_cast<float>(kCell) / kAtlasSide;
+    std::vector<RawSpriteQuad> quads;
+    for (int i = 0; i < count; ++i)
     {
-        float position[3];
-        float uv[2];
-        UInt8 color[4];
-    };
-
-    RawQuadProgram program;
-    std::vector<Vertex> vertices;
-    std::vector<Matrix4x4f> worldMatrices;
-
-    explicit RawSprites(int count) : program(kAtlasSide, count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            Matrix4x4f world = Matrix4x4f::identity;
-            world.SetTranslate(PositionOf(i));
-            worldMatrices.push_back(world);
-        }
-        vertices.resize(static_cast<size_t>(count) * 4);
+        RawSpriteQuad quad{Matrix4x4f::identity, 0.5f, 0.5f, u0, v0, u1, v1, {}};
+        quad.world.SetTranslate(PositionOf(i));
+        const ColorRGBA32 tint = TintOf(i);
+        quad.tint[0] = tint.r;
+        quad.tint[1] = tint.g;
+        quad.tint[2] = tint.b;
+        quad.tint[3] = tint.a;
+        quads.push_back(quad);
     }
-
-    void Frame(const Matrix4x4f& viewProjection)
-    {
-        // The sprite's quad: half a unit about its pivot, the atlas cell's corners.
-        static const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-        const float u0 = 4.0f / kAtlasSide, v0 = 6.0f / kAtlasSide;
-        const float u1 = u0 + static_cast<float>(kCell) / kAtlasSide, v1 = v0 + static_cast<float>(kCell) / kAtlasSide;
-        const float uvs[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-        for (size_t i = 0; i < worldMatrices.size(); ++i)
-        {
-            const ColorRGBA32 tint = TintOf(static_cast<int>(i));
-            for (int c = 0; c < 4; ++c)
-            {
-                Vertex& vertex = vertices[i * 4 + static_cast<size_t>(c)];
-                const Vector3f p = worldMatrices[i].MultiplyPoint3(Vector3f(corners[c][0], corners[c][1], 0.0f));
-                vertex.position[0] = p.x;
-                vertex.position[1] = p.y;
-                vertex.position[2] = p.z;
-                vertex.uv[0] = uvs[c][0];
-                vertex.uv[1] = uvs[c][1];
-                vertex.color[0] = tint.r;
-                vertex.color[1] = tint.g;
-                vertex.color[2] = tint.b;
-                vertex.color[3] = tint.a;
-            }
-        }
-        program.BeginFrame(viewProjection, vertices.data(), vertices.size() * sizeof(Vertex));
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(20));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(worldMatrices.size() * 6), GL_UNSIGNED_SHORT, nullptr);
-        glFinish();
-    }
-};
+    return quads;
+}
 
 void BM_RawSprites(benchmark::State& state)
 {
     RawQuadProgram::EnterRun();
     {
-        RawSprites raw(static_cast<int>(state.range(0)));
+        RawSprites raw(kAtlasSide, RawQuadsOf(static_cast<int>(state.range(0))));
         const Matrix4x4f viewProjection = g_Camera->GetWorldToClipMatrix();
         raw.Frame(viewProjection);
         for (auto _ : state)

@@ -279,6 +279,19 @@ def animated(scene, name, position, blend, lib, clip, enabled, auto_play=False):
                                 "library": {"id": lib}, "defaultClipId": clip, "autoPlay": auto_play})])
 
 
+def animators_and_empty_updates(count):
+    """count sprites playing a looped clip, and as many objects with an
+    empty Update, for a frame of either against the other."""
+    def build(scene, layout):
+        blend = collection_object(scene, "atlas", 31)
+        lib, clips = animation_library(scene, blend)
+        for index in range(count):
+            animated(scene, "a%d" % index, grid(index, count), blend, lib, 0, True, True)
+            scene.game_object("e%d" % index, components=[
+                (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["EmptyUpdate"])})])
+    return build
+
+
 def garbage(scene, layout):
     gallery(scene, layout)
     blend = layout["collections"]["atlas"]
@@ -330,6 +343,31 @@ def batching(count):
         for index in range(count):
             sprite(scene, layout, "s%d" % index, "Pix2dSprite", blend, "walk_%d" % (index % 5), grid(index, count),
                    {"_scale": {"x": -1 if index % 2 else 1, "y": 1, "z": 1}})
+    return build
+
+
+def sprite_renderer_twins(count):
+    """count kit sprites of one collection, and their quads again as engine
+    sprite renderers over the same atlas texels, material and places. None
+    is flipped: a mirrored transform would keep the renderers from batching."""
+    def build(scene, layout):
+        blend = collection_object(scene, "atlas", 31)
+        layout["collections"] = {"atlas": blend}
+        for index in range(count):
+            sprite(scene, layout, "s%d" % index, "Pix2dSprite", blend, "walk_%d" % (index % 5), grid(index, count))
+        sprite_ids = []
+        for i in range(5):
+            x, y, w, h = 32 * i, 128, 32, 32
+            sprite_ids.append(scene.take())
+            scene.objects.append({"id": sprite_ids[-1], "class": "Sprite", "fields": {"m_Name": "walk_%d" % i},
+                                  "sprite": {"texture": {"id": 30}, "mesh": "rect", "pixelsToUnits": PIXELS_PER_METRE,
+                                             "rect": {"x": x, "y": ATLAS[1] - y - h, "width": w, "height": h}}})
+        for index in range(count):
+            scene.game_object("r%d" % index, position=grid(index, count),
+                              components=[(212, "SpriteRenderer", {
+                                  "m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                  "m_Materials": [{"id": 31}], "m_Sprite": {"id": sprite_ids[index % 5]},
+                                  "m_Color": colour(1, 1, 1, 1)})])
     return build
 
 
@@ -473,6 +511,8 @@ SCENES = {
     "batching-100": (batching(100), ["GalleryProbe"]),
     "batching-1000": (batching(1000), ["GalleryProbe"]),
     "materials-100": (materials(100), ["GalleryProbe"]),
+    "bench-batching": (sprite_renderer_twins(1000), ["EmptyUpdate"]),
+    "bench-animators": (animators_and_empty_updates(200), ["EmptyUpdate"]),
     "gallery": (gallery, ["GalleryProbe"]),
     "animator": (animator, ["AnimatorProbe"]),
     "faults": (faults, ["FaultsProbe"]),

@@ -24,7 +24,8 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   garbage   the gallery with 50 playing animators allocates no managed
             byte over 120 steady refreshes
   builder-errors
-            gallery sources with one fault each are refused, naming it
+            gallery sources with one fault each are refused, naming it,
+            and so are variants sources whose stub loads no collection
   faults    every case of the faults probe passes, and the kit logs exactly
             the errors the cases expect, no more
 """
@@ -188,6 +189,73 @@ def builder_errors(databuild, scenes, work):
         refused = run.returncode != 0 and message in run.stdout + run.stderr
         print("%s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
         ok = ok and refused
+    return stub_errors(databuild, scenes, work) and ok
+
+
+def stub_errors(databuild, scenes, work):
+    """The variants scene with one broken link from its collection stub to
+    a variant each: the builder refuses it, naming the stub's fault; the
+    pristine scene builds."""
+    import json
+
+    def stub(main, res):
+        return next(o for o in main["objects"] if o.get("fields", {}).get("usesPlatformAssets"))["fields"]
+
+    def system(main, res):
+        return next(o for o in res["objects"] if "allResourceEntries" in o.get("fields", {}))["fields"]
+
+    def resource(main, res, name):
+        return next(o for o in res["objects"] if "objectReference" in o.get("fields", {}) and
+                    o["fields"]["m_Name"] == name)["fields"]
+
+    def container(main, res):
+        return next(o for o in main["objects"] if o["class"] == "ResourceManager")["fields"]["m_Container"]
+
+    no_entry = 'the platform asset "atlas-2x" has no entry in "pix2d/system" that loads a collection'
+    faults = [
+        ("pristine", lambda main, res: None, None),
+        ("stub without identifiers", lambda main, res: stub(main, res).update({"platformAssetIds": []}),
+         "the collection stub has no platform asset identifier"),
+        ("stub with an empty identifier", lambda main, res: stub(main, res).update({"platformAssetIds": ["atlas-1x", ""]}),
+         "the collection stub has no platform asset identifier"),
+        ("stub without the identifiers field", lambda main, res: stub(main, res).pop("platformAssetIds"),
+         "the collection stub has no platform asset identifier"),
+        ("identifier the system does not list",
+         lambda main, res: system(main, res).update({"allResourceEntries": system(main, res)["allResourceEntries"][:1]}),
+         no_entry),
+        ("entry whose resource is not in the container",
+         lambda main, res: container(main, res).remove(
+             next(c for c in container(main, res) if c["first"] == "pix2d/res/atlas-2x")), no_entry),
+        ("resource referencing a texture", lambda main, res: resource(main, res, "atlas-2x").update(
+            {"objectReference": {"id": 200}}), no_entry),
+        ("resource referencing another script's object", lambda main, res: resource(main, res, "atlas-2x").update(
+            {"objectReference": {"id": 105}}), no_entry),
+        ("no system", lambda main, res: container(main, res).remove(
+            next(c for c in container(main, res) if c["first"] == "pix2d/system")),
+         'the platform asset "atlas-1x" has no entry in "pix2d/system" that loads a collection'),
+    ]
+    ok = True
+    sources = os.path.join(scenes, "variants")
+    for label, change, message in faults:
+        folder = os.path.join(work, "sources")
+        shutil.rmtree(work, ignore_errors=True)
+        shutil.copytree(sources, folder)
+        with open(os.path.join(sources, "mainData.json")) as f:
+            main = json.load(f)
+        with open(os.path.join(sources, "resources.json")) as f:
+            res = json.load(f)
+        change(main, res)
+        for name, data in (("mainData.json", main), ("resources.json", res)):
+            with open(os.path.join(folder, name), "w") as f:
+                json.dump(data, f)
+        run = subprocess.run([databuild, folder, os.path.join(work, "Data")], capture_output=True, text=True, timeout=300)
+        if message is None:
+            good = run.returncode == 0
+        else:
+            good = run.returncode != 0 and message in run.stdout + run.stderr
+        print("%s: %s" % (label, ("built" if message is None else "refused") if good else
+                          "NOT as expected:\n" + run.stdout + run.stderr))
+        ok = ok and good
     return ok
 
 
