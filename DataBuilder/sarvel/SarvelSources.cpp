@@ -471,11 +471,11 @@ ClipMuscleConstant* BuildMotionClip(const json& clip, const json& curveSets, mem
             throw std::runtime_error("motion clip slot " + slot.key() + " out of range");
         muscle->m_IndexArray[index] = curve;
     }
-    auto motionAt = [&](float time) {
+    auto slotsAt = [&](int32_t first, float time) {
         float lane[7];
         for (int32_t i = 0; i < 7; ++i)
         {
-            const int32_t curve = muscle->m_IndexArray[i];
+            const int32_t curve = muscle->m_IndexArray[first + i];
             lane[i] = curve < 0 ? (i == 6 ? 1.0f : 0.0f) : EvaluateHermite(curves[curve].keys, time);
         }
         const float length = std::sqrt(lane[3] * lane[3] + lane[4] * lane[4] + lane[5] * lane[5] + lane[6] * lane[6]);
@@ -483,8 +483,13 @@ ClipMuscleConstant* BuildMotionClip(const json& clip, const json& curveSets, mem
                      float4(lane[3] / length, lane[4] / length, lane[5] / length, lane[6] / length),
                      float4(1.0f, 1.0f, 1.0f, 1.0f));
     };
-    muscle->m_MotionStartX = motionAt(start);
-    muscle->m_MotionStopX = motionAt(stop);
+    muscle->m_MotionStartX = slotsAt(0, start);
+    muscle->m_MotionStopX = slotsAt(0, stop);
+    // The body root at the start, and the feet goals relative to it.
+    muscle->m_StartX = slotsAt(7, start);
+    muscle->m_LeftFootStartX = xformInvMul(muscle->m_StartX, slotsAt(14, start));
+    muscle->m_RightFootStartX = xformInvMul(muscle->m_StartX, slotsAt(21, start));
+    muscle->m_HeightFromFeet = clip.value("heightFromFeet", false);
     muscle->m_LoopTime = clip.value("loop", false);
     muscle->m_LoopBlendOrientation = clip.value("loopBlendOrientation", false);
     muscle->m_LoopBlendPositionY = clip.value("loopBlendPositionY", false);

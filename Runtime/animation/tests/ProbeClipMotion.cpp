@@ -3,8 +3,10 @@
 // of the previous and current normalized times, "motion" lines the
 // generic root motion (m_DX, m_MotionX), "previous" lines the previous
 // root and feet, "pose" lines the human pose the clip's values make at the
-// current time. A "run" line per clip holds the position and rotation
-// accumulated from m_DX over the run of fixed steps from time 0.
+// current time, "body" lines the reference start and the motion transform
+// derived from that pose's body root and feet. A "run" line per clip holds
+// the position and rotation accumulated from m_DX over the run of fixed
+// steps from time 0.
 
 #include "Runtime/animation/sarvel/clip/ClipMotion.h"
 #include "Runtime/animation/tests/SarvelProbe.h"
@@ -75,6 +77,11 @@ int ProbeClipMotion()
             PrintFloat(pose.m_DoFArray[0]);
             PrintFloat(pose.m_LeftHandPose.m_DoFArray[0]);
             PrintFloat(pose.m_RightHandPose.m_DoFArray[kHandMuscleCount - 1]);
+            std::printf("\nbody,%s,%d", name.c_str(), caseIndex);
+            const xform start = ComputeBodyMotionStartX(*muscle);
+            PrintXform(start);
+            PrintXform(DeriveBodyMotionX(*muscle, pose.m_RootX, pose.m_GoalArray[0].m_X, pose.m_GoalArray[1].m_X,
+                                         start));
             std::printf("\n");
             ++caseIndex;
         }

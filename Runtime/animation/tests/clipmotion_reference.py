@@ -4,7 +4,9 @@ Hermite keys of motionclips.json: per clip and case, the clip times,
 positions and cycles; the generic root motion (the step between the two
 times and the projected motion transform, through the stored start and
 stop transforms when a looping clip wraps); the previous root and feet;
-the human pose the clip's values make; and the position and rotation
+the human pose the clip's values make; the motion a clip without motion
+curves derives from that pose's body root (its height from the lower of
+root and feet when asked), against the body's start; and the position and rotation
 accumulated over a run of fixed steps (10 s).
 
 Projection: the yaw of the motion rotation (or of the start's), less the
@@ -71,8 +73,9 @@ class MotionClip:
         lane = [self.value(first + i, t, 1.0 if i == 6 else 0.0) for i in range(7)]
         return ((lane[0], lane[1], lane[2], 0.0), normalize(tuple(lane[3:7])), (1.0, 1.0, 1.0, 1.0))
 
-    def project(self, x):
-        c, s = self.settings, self.start_x
+    def project(self, x, s=None, scale=(1.0, 1.0, 1.0, 1.0)):
+        c = self.settings
+        s = self.start_x if s is None else s
         q = yaw(s[1] if c.get("loopBlendOrientation") else x[1])
         if c.get("keepOriginalOrientation"):
             q = qmul(q, qconj(yaw(s[1])))
@@ -82,7 +85,24 @@ class MotionClip:
         xz = [s[0][i] if c.get("loopBlendPositionXZ") else x[0][i] for i in (0, 2)]
         if c.get("keepOriginalPositionXZ"):
             xz = [xz[0] - s[0][0], xz[1] - s[0][2]]
-        return ((xz[0], y, xz[1], 0.0), q, (1.0, 1.0, 1.0, 1.0))
+        return ((xz[0], y, xz[1], 0.0), q, scale)
+
+    def height_from_feet(self, x, left, right):
+        if not self.settings.get("heightFromFeet"):
+            return x
+        y = min(x[0][1], mul(x, left)[0][1], mul(x, right)[0][1])
+        return ((x[0][0], y, x[0][2], x[0][3]), x[1], x[2])
+
+    def body_start(self):
+        root = self.x_at(7, self.start)
+        return self.height_from_feet(root, inv_mul(root, self.x_at(14, self.start)),
+                                     inv_mul(root, self.x_at(21, self.start)))
+
+    def body_motion(self, t):
+        # The pose's goals are the clip's goal values as they stand.
+        root = self.x_at(7, t)
+        start = self.body_start()
+        return start, self.project(self.height_from_feet(root, self.x_at(14, t), self.x_at(21, t)), start, root[2])
 
     def times(self, previous, current, reverse, offset):
         total = f32(self.offset + offset)
@@ -161,9 +181,13 @@ def main():
                 expected += flat((goal[0], goal[1], (1.0, 1.0, 1.0, 1.0)))
             expected += [clip.value(42, tc), clip.value(94, tc), clip.value(133, tc)]
             compare(where, got, expected)
+        elif kind == "body":
+            _, (tc, _, _) = clip.times(previous, current, reverse, offset)
+            start, motion = clip.body_motion(tc)
+            compare(where, got, flat(start) + flat(motion))
     for name in clips:
         checks.equal(f"run {name} printed", ("run", name) in seen, True)
-        for kind in ("time", "motion", "previous", "pose"):
+        for kind in ("time", "motion", "previous", "pose", "body"):
             for index in range(len(cases)):
                 checks.equal(f"{kind} {name} case {index} printed", (kind, name, index) in seen, True)
     return checks.finish("clipmotion_reference")

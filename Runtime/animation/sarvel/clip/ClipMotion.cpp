@@ -59,27 +59,41 @@ void FillHumanPose(const ClipMuscleConstant& constant, Value value, HumanPose& p
     }
 }
 
-// The motion transform as the clip's root settings see it: yaw only,
-// parts pinned to the start or taken relative to it, the offset and level
-// added.
-xform ProjectMotion(const ClipMuscleConstant& c, const xform& x)
+// A motion transform as the clip's root settings see it against the
+// reference start: yaw only, parts pinned to the start or taken relative
+// to it, the offset and level added.
+xform ProjectMotion(const ClipMuscleConstant& c, const xform& x, const xform& start, float4 scale)
 {
-    const xform& start = c.m_MotionStartX;
     float4 q = YawOf(c.m_LoopBlendOrientation ? start.q : x.q);
     if (c.m_KeepOriginalOrientation)
         q = qmul(q, qconj(YawOf(start.q)));
     q = normalize4(qmul(q, YawRotation(c.m_OrientationOffsetY)));
-    const float4 source = x.t;
-    const float y = (c.m_LoopBlendPositionY ? start.t.y() : source.y()) -
+    const float y = (c.m_LoopBlendPositionY ? start.t.y() : x.t.y()) -
                     (c.m_KeepOriginalPositionY ? start.t.y() : 0.0f) + c.m_Level;
-    float px = c.m_LoopBlendPositionXZ ? start.t.x() : source.x();
-    float pz = c.m_LoopBlendPositionXZ ? start.t.z() : source.z();
+    float px = c.m_LoopBlendPositionXZ ? start.t.x() : x.t.x();
+    float pz = c.m_LoopBlendPositionXZ ? start.t.z() : x.t.z();
     if (c.m_KeepOriginalPositionXZ)
     {
         px -= start.t.x();
         pz -= start.t.z();
     }
-    return xform(float4(px, y, pz, 0.0f), q, Splat(1.0f));
+    return xform(float4(px, y, pz, 0.0f), q, scale);
+}
+
+xform ProjectMotion(const ClipMuscleConstant& c, const xform& x)
+{
+    return ProjectMotion(c, x, c.m_MotionStartX, Splat(1.0f));
+}
+
+// The body root with its height taken down to the lower foot when that is
+// below it.
+xform HeightFromFeet(const xform& root, const xform& leftFoot, const xform& rightFoot)
+{
+    const float left = xformMul(root, leftFoot).t.y();
+    const float right = xformMul(root, rightFoot).t.y();
+    xform x = root;
+    x.t = float4(root.t.x(), std::fmin(root.t.y(), std::fmin(left, right)), root.t.z(), root.t.w());
+    return x;
 }
 } // namespace
 
@@ -186,6 +200,20 @@ void EvaluateClipGenericMotion(const ClipMuscleConstant& constant, const ClipMus
     const xform& leave = d < 0.0f ? stop : start;
     const xform& enter = d < 0.0f ? start : stop;
     output.m_DX = xformMul(xformInvMul(projectedPrevious, leave), xformInvMul(enter, projectedCurrent));
+}
+
+xform ComputeBodyMotionStartX(const ClipMuscleConstant& constant)
+{
+    return constant.m_HeightFromFeet
+               ? HeightFromFeet(constant.m_StartX, constant.m_LeftFootStartX, constant.m_RightFootStartX)
+               : constant.m_StartX;
+}
+
+xform DeriveBodyMotionX(const ClipMuscleConstant& constant, const xform& body, const xform& leftFoot,
+                        const xform& rightFoot, const xform& start)
+{
+    const xform x = constant.m_HeightFromFeet ? HeightFromFeet(body, leftFoot, rightFoot) : body;
+    return ProjectMotion(constant, x, start, body.s);
 }
 
 void EvaluateClipPreviousHumanX(const ClipMuscleConstant& constant, const ClipMuscleInput& input,

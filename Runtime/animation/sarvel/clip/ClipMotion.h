@@ -45,6 +45,14 @@ void EvaluateClipGenericMotion(const ClipMuscleConstant& constant, const ClipMus
 void EvaluateClipPreviousHumanX(const ClipMuscleConstant& constant, const ClipMuscleInput& input,
                                 MotionOutput& output, ClipMemory& memory);
 
+/// The reference start of a clip without motion curves: its body root at
+/// the start, lowered to its feet when the clip measures height from them.
+xform ComputeBodyMotionStartX(const ClipMuscleConstant& constant);
+/// The motion transform such a clip derives from a body root (feet relative
+/// to it, read only for the height from the feet) against that start.
+xform DeriveBodyMotionX(const ClipMuscleConstant& constant, const xform& body, const xform& leftFoot,
+                        const xform& rightFoot, const xform& start);
+
 /// The rotation about y contained in q; identity where q has none.
 float4 YawOf(float4 q);
 /// The rotation by degrees about y, clamped just under a half turn either way.
