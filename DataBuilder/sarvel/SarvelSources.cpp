@@ -453,4 +453,53 @@ ClipMuscleConstant* BuildClip(const std::vector<CurveSource>& curves, float star
     muscle->m_StopTime = stop;
     return muscle;
 }
+
+ClipMuscleConstant* BuildMotionClip(const json& clip, const json& curveSets, memory::Allocator& allocator)
+{
+    const json& set = curveSets.at(clip.at("curveSet").get<std::string>());
+    const std::vector<CurveSource> curves = ReadCurves(set);
+    for (const CurveSource& curve : curves)
+        if (curve.kind != CurveKind::kStreamed)
+            throw std::runtime_error("motion clip curves are streamed, so source order is curve order");
+    const float start = set.at("start").get<float>(), stop = set.at("stop").get<float>();
+    ClipMuscleConstant* muscle = BuildClip(curves, start, stop, 30.0f, allocator);
+    for (const auto& slot : set.at("slots").items())
+    {
+        const int32_t index = std::stoi(slot.key());
+        const int32_t curve = slot.value().get<int32_t>();
+        if (index < 0 || index >= kMuscleClipSlotCount || curve < 0 || curve >= static_cast<int32_t>(curves.size()))
+            throw std::runtime_error("motion clip slot " + slot.key() + " out of range");
+        muscle->m_IndexArray[index] = curve;
+    }
+    auto slotsAt = [&](int32_t first, float time) {
+        float lane[7];
+        for (int32_t i = 0; i < 7; ++i)
+        {
+            const int32_t curve = muscle->m_IndexArray[first + i];
+            lane[i] = curve < 0 ? (i == 6 ? 1.0f : 0.0f) : EvaluateHermite(curves[curve].keys, time);
+        }
+        const float length = std::sqrt(lane[3] * lane[3] + lane[4] * lane[4] + lane[5] * lane[5] + lane[6] * lane[6]);
+        return xform(float4(lane[0], lane[1], lane[2], 0.0f),
+                     float4(lane[3] / length, lane[4] / length, lane[5] / length, lane[6] / length),
+                     float4(1.0f, 1.0f, 1.0f, 1.0f));
+    };
+    muscle->m_MotionStartX = slotsAt(0, start);
+    muscle->m_MotionStopX = slotsAt(0, stop);
+    // The body root at the start, and the feet goals relative to it.
+    muscle->m_StartX = slotsAt(7, start);
+    muscle->m_LeftFootStartX = xformInvMul(muscle->m_StartX, slotsAt(14, start));
+    muscle->m_RightFootStartX = xformInvMul(muscle->m_StartX, slotsAt(21, start));
+    muscle->m_HeightFromFeet = clip.value("heightFromFeet", false);
+    muscle->m_LoopTime = clip.value("loop", false);
+    muscle->m_LoopBlendOrientation = clip.value("loopBlendOrientation", false);
+    muscle->m_LoopBlendPositionY = clip.value("loopBlendPositionY", false);
+    muscle->m_LoopBlendPositionXZ = clip.value("loopBlendPositionXZ", false);
+    muscle->m_KeepOriginalOrientation = clip.value("keepOriginalOrientation", false);
+    muscle->m_KeepOriginalPositionY = clip.value("keepOriginalPositionY", false);
+    muscle->m_KeepOriginalPositionXZ = clip.value("keepOriginalPositionXZ", false);
+    muscle->m_OrientationOffsetY = clip.value("orientationOffsetY", 0.0f);
+    muscle->m_Level = clip.value("level", 0.0f);
+    muscle->m_CycleOffset = clip.value("cycleOffset", 0.0f);
+    return muscle;
+}
 } // namespace sarvelsources

@@ -44,4 +44,8 @@ sarvel::ControllerConstant* BuildController(const nlohmann::json& source, const 
 sarvel::ClipMuscleConstant* BuildClip(const std::vector<CurveSource>& curves, float start, float stop,
                                       float sampleRate, sarvel::memory::Allocator& allocator);
 std::vector<CurveSource> ReadCurves(const nlohmann::json& clip);
+/// A clip of motionclips.json: its curve set's curves and slots, its root
+/// settings, and the motion transforms at its start and stop.
+sarvel::ClipMuscleConstant* BuildMotionClip(const nlohmann::json& clip, const nlohmann::json& curveSets,
+                                            sarvel::memory::Allocator& allocator);
 } // namespace sarvelsources

@@ -2,9 +2,10 @@
 //
 // Writes the animation runtime's test images from the JSON sources of a
 // folder: skeleton-*.json as avatars, blendtrees.json as one image per
-// tree, controller.json, clips.json as one image per clip. Every image
-// passes its validator before it is written; a source that fails to build
-// or validate stops the program with its reason.
+// tree, controller.json, clips.json as one image per clip, motionclips.json
+// as one image per motion clip. Every image passes its validator before it
+// is written; a source that fails to build or validate stops the program
+// with its reason.
 
 #include "DataBuilder/sarvel/SarvelImageWriter.h"
 #include "DataBuilder/sarvel/SarvelSources.h"
@@ -90,6 +91,14 @@ int main(int argc, char** argv)
                                       clip.at("sampleRate").get<float>(), arena),
                            image);
             Emit(image, output / ("clip-" + clip.at("name").get<std::string>() + ".clip"), sarvel::ValidateClip);
+        }
+        const nlohmann::json motionClips = ReadJson(source / "motionclips.json");
+        for (const nlohmann::json& clip : motionClips.at("clips"))
+        {
+            dynamic_array<UInt8> image(kMemTempAlloc);
+            WriteClipImage(*BuildMotionClip(clip, motionClips.at("curveSets"), arena), image);
+            Emit(image, output / ("motionclip-" + clip.at("name").get<std::string>() + ".clip"),
+                 sarvel::ValidateClip);
         }
     }
     catch (const std::exception& failure)

@@ -57,6 +57,7 @@ int ProbeLimbs();
 int ProbeTwist();
 int ProbeHumanIK();
 int ProbeHumanPoses();
+int ProbeClipMotion();
 
 template <class T>
 const T* LoadValid(const std::string& name, Image& image, const T* (*validate)(const void*, size_t, std::string&))

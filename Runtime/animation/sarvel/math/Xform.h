@@ -33,12 +33,12 @@ SARVEL_INLINE xform xformInvMul(const xform& a, const xform& b)
                  b.s * inverseScale);
 }
 
-/// a * inverse(b).
+/// a * inverse(b); the inverse carries b's reciprocal scale, so a
+/// non-uniform scale of b is undone in b's own frame.
 SARVEL_INLINE xform xformMulInv(const xform& a, const xform& b)
 {
     const float4 inverseScale = rcp(b.s);
-    const float4 q = normalize4(qmul(a.q, qconj(b.q)));
-    const float4 s = a.s * inverseScale;
-    return xform(a.t - qrotate(q, s * b.t), q, s);
+    const float4 conjugate = qconj(b.q);
+    return xformMul(a, xform(inverseScale * qrotate(conjugate, -b.t), conjugate, inverseScale));
 }
 } // namespace sarvel

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Clip time and root motion against this model of them, over the JSON
+Hermite keys of motionclips.json: per clip and case, the clip times,
+positions and cycles; the generic root motion (the step between the two
+times and the projected motion transform, through the stored start and
+stop transforms when a looping clip wraps); the previous root and feet;
+the human pose the clip's values make; the motion a clip without motion
+curves derives from that pose's body root (its height from the lower of
+root and feet when asked), against the body's start; and the position and rotation
+accumulated over a run of fixed steps (10 s).
+
+Projection: the yaw of the motion rotation (or of the start's), less the
+start's yaw when the original orientation is kept, turned by the offset
+(clamped just under a half turn); y and xz from the motion (or the
+start), less the start's when kept, y raised by the level. Times, rotations
+and positions within 1e-5 (clip positions) and 1e-4 (transforms)."""
+
+import json
+import math
+import struct
+import sys
+
+import sarvel_oracle
+from clip_reference import hermite, f32_keys
+from skeleton_reference import inv_mul, mul, normalize, qconj, qmul
+
+IDENTITY = ((0.0, 0.0, 0.0, 0.0), (0.0, 0.0, 0.0, 1.0), (1.0, 1.0, 1.0, 1.0))
+
+
+def f32(x):
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def clip_time(n, start, stop, offset, loop, reverse):
+    cycles = float(math.trunc(f32(n + offset)))
+    fraction = math.fmod(f32(n + offset), 1.0)
+    u = fraction if loop else min(max(n, 0.0), 1.0)
+    if reverse:
+        u = 1.0 - u
+    return start + (stop - start) * u, u, cycles
+
+
+def yaw(q):
+    if q[1] == 0.0 and q[3] == 0.0:
+        return (0.0, 0.0, 0.0, 1.0)
+    return normalize((0.0, q[1], 0.0, q[3]))
+
+
+def yaw_rotation(degrees):
+    if degrees == 0.0:
+        return (0.0, 0.0, 0.0, 1.0)
+    h = min(max(degrees * math.pi / 360.0, -1.5707954), 1.5707954)
+    return normalize((0.0, math.tan(h), 0.0, 1.0))
+
+
+class MotionClip:
+    def __init__(self, clip, sets):
+        curve_set = sets[clip["curveSet"]]
+        self.settings = clip
+        self.start, self.stop = f32(curve_set["start"]), f32(curve_set["stop"])
+        self.curves = [f32_keys(c["keys"]) for c in curve_set["curves"]]
+        self.slots = {int(k): v for k, v in curve_set["slots"].items()}
+        self.loop = clip.get("loop", False)
+        self.offset = f32(clip.get("cycleOffset", 0.0))
+        self.start_x = self.x_at(0, self.start)
+        self.stop_x = self.x_at(0, self.stop)
+
+    def value(self, slot, t, default=0.0):
+        curve = self.slots.get(slot)
+        return default if curve is None else hermite(self.curves[curve], t)
+
+    def x_at(self, first, t):
+        lane = [self.value(first + i, t, 1.0 if i == 6 else 0.0) for i in range(7)]
+        return ((lane[0], lane[1], lane[2], 0.0), normalize(tuple(lane[3:7])), (1.0, 1.0, 1.0, 1.0))
+
+    def project(self, x, s=None, scale=(1.0, 1.0, 1.0, 1.0)):
+        c = self.settings
+        s = self.start_x if s is None else s
+        q = yaw(s[1] if c.get("loopBlendOrientation") else x[1])
+        if c.get("keepOriginalOrientation"):
+            q = qmul(q, qconj(yaw(s[1])))
+        q = normalize(qmul(q, yaw_rotation(c.get("orientationOffsetY", 0.0))))
+        y = (s[0][1] if c.get("loopBlendPositionY") else x[0][1]) - \
+            (s[0][1] if c.get("keepOriginalPositionY") else 0.0) + f32(c.get("level", 0.0))
+        xz = [s[0][i] if c.get("loopBlendPositionXZ") else x[0][i] for i in (0, 2)]
+        if c.get("keepOriginalPositionXZ"):
+            xz = [xz[0] - s[0][0], xz[1] - s[0][2]]
+        return ((xz[0], y, xz[1], 0.0), q, scale)
+
+    def height_from_feet(self, x, left, right):
+        if not self.settings.get("heightFromFeet"):
+            return x
+        y = min(x[0][1], mul(x, left)[0][1], mul(x, right)[0][1])
+        return ((x[0][0], y, x[0][2], x[0][3]), x[1], x[2])
+
+    def body_start(self):
+        root = self.x_at(7, self.start)
+        return self.height_from_feet(root, inv_mul(root, self.x_at(14, self.start)),
+                                     inv_mul(root, self.x_at(21, self.start)))
+
+    def body_motion(self, t):
+        # The pose's goals are the clip's goal values as they stand.
+        root = self.x_at(7, t)
+        start = self.body_start()
+        return start, self.project(self.height_from_feet(root, self.x_at(14, t), self.x_at(21, t)), start, root[2])
+
+    def times(self, previous, current, reverse, offset):
+        total = f32(self.offset + offset)
+        return (clip_time(previous, self.start, self.stop, total, self.loop, reverse),
+                clip_time(current, self.start, self.stop, total, self.loop, reverse))
+
+    def motion(self, previous, current, reverse=False, offset=0.0):
+        if 0 not in self.slots:
+            return IDENTITY, IDENTITY
+        (tp, up, _), (tc, uc, _) = self.times(previous, current, reverse, offset)
+        pp, pc = self.project(self.x_at(0, tp)), self.project(self.x_at(0, tc))
+        if not self.loop:
+            return (IDENTITY if previous == current else inv_mul(pp, pc)), pc
+        d = uc - up
+        if abs(d) <= 0.5:
+            return (IDENTITY if uc == up else inv_mul(pp, pc)), pc
+        start, stop = self.project(self.start_x), self.project(self.stop_x)
+        if d < 0:
+            return mul(inv_mul(pp, stop), inv_mul(start, pc)), pc
+        return mul(inv_mul(pp, start), inv_mul(stop, pc)), pc
+
+
+def flat(x):
+    return [v for part in x for v in part]
+
+
+def main():
+    args = sarvel_oracle.arguments(__doc__.splitlines()[0])
+    source = json.load(open(sarvel_oracle.sources_path(args, "motionclips.json")))
+    clips = {c["name"]: MotionClip(c, source["curveSets"]) for c in source["clips"]}
+    cases = source["cases"]
+    checks = sarvel_oracle.Checks(1e-4)
+    seen = set()
+
+    def compare(what, got, expected, tolerance=None):
+        checks.equal(f"{what} count", len(got), len(expected))
+        for i, (g, e) in enumerate(zip(got, expected)):
+            checks.close(f"{what} [{i}]", g, e, tolerance)
+
+    for row in sarvel_oracle.run_probe(args, "clipmotion"):
+        kind, name = row[0], row[1]
+        clip = clips[name]
+        if kind == "run":
+            dt, steps = f32(source["run"]["dt"]), source["run"]["steps"]
+            step = f32(dt / (clip.stop - clip.start))
+            body, previous, current = IDENTITY, 0.0, 0.0
+            for _ in range(steps):
+                previous, current = current, f32(current + step)
+                body = mul(body, clip.motion(previous, current)[0])
+            compare(f"run {name}", [float(v) for v in row[2:]], flat(body))
+            seen.add((kind, name))
+            continue
+        index = int(row[2])
+        c = cases[index]
+        previous, current = f32(c["previous"]), f32(c["current"])
+        reverse, offset = c.get("reverse", False), f32(c.get("cycleOffset", 0.0))
+        where = f"{kind} {name} case {index} ({previous} -> {current})"
+        got = [float(v) for v in row[3:]]
+        seen.add((kind, name, index))
+        if kind == "time":
+            checks.equal(f"{where} has motion", int(row[3]), 1 if 0 in clip.slots else 0)
+            (tp, up, cp), (tc, uc, cc) = clip.times(previous, current, reverse, offset)
+            compare(where, [float(v) for v in row[4:]], [tp, up, cp, tc, uc, cc], 1e-5)
+        elif kind == "motion":
+            dx, mx = clip.motion(previous, current, reverse, offset)
+            compare(where, got, flat(dx) + flat(mx))
+        elif kind == "previous":
+            (tp, _, _), _ = clip.times(previous, current, reverse, offset)
+            compare(where, got, flat(clip.x_at(7, tp)) + flat(clip.x_at(14, tp)) + flat(clip.x_at(21, tp)))
+        elif kind == "pose":
+            _, (tc, _, _) = clip.times(previous, current, reverse, offset)
+            expected = flat(clip.x_at(7, tc))
+            for g in range(4):
+                goal = clip.x_at(14 + 7 * g, tc)
+                # The goal's scale is left as the pose had it.
+                expected += flat((goal[0], goal[1], (1.0, 1.0, 1.0, 1.0)))
+            expected += [clip.value(42, tc), clip.value(94, tc), clip.value(133, tc)]
+            compare(where, got, expected)
+        elif kind == "body":
+            _, (tc, _, _) = clip.times(previous, current, reverse, offset)
+            start, motion = clip.body_motion(tc)
+            compare(where, got, flat(start) + flat(motion))
+    for name in clips:
+        checks.equal(f"run {name} printed", ("run", name) in seen, True)
+        for kind in ("time", "motion", "previous", "pose", "body"):
+            for index in range(len(cases)):
+                checks.equal(f"{kind} {name} case {index} printed", (kind, name, index) in seen, True)
+    return checks.finish("clipmotion_reference")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
