@@ -4,6 +4,7 @@
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/runtime/ScriptingManager.h"
+#include "Runtime/Mono/runtime/ScriptingRecordAllocator.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -81,11 +82,14 @@ struct CollisionLayout
     int contactNormal = -1;
     int contactThisCollider = -1;
     int contactOtherCollider = -1;
+    ScriptingRecordAllocator allocator;
+    bool allocatorBound = false;
 
     bool IsComplete() const
     {
         return relativeVelocity != nullptr && rigidbody != nullptr && collider != nullptr && contacts != nullptr &&
-               contactPoint >= 0 && contactNormal >= 0 && contactThisCollider >= 0 && contactOtherCollider >= 0;
+               contactPoint >= 0 && contactNormal >= 0 && contactThisCollider >= 0 && contactOtherCollider >= 0 &&
+               allocatorBound;
     }
 };
 
@@ -114,6 +118,8 @@ const CollisionLayout* GetCollisionLayout()
         layout.contactThisCollider = GetValueFieldOffset(layout.contactClass, "m_ThisCollider");
         layout.contactOtherCollider = GetValueFieldOffset(layout.contactClass, "m_OtherCollider");
     }
+    // Every call: the domain may have been reloaded with the same classes' addresses.
+    layout.allocatorBound = layout.allocator.Bind(layout.collisionClass, layout.contactClass);
     return layout.IsComplete() ? &layout : nullptr;
 }
 
@@ -196,19 +202,38 @@ MonoObject* CreateCollision(const MessageData& data)
     // stay where they are (their objects pin them).
     MonoObject* rigidbody = WrapperOf(towardA ? record->bodyB : record->bodyA);
     MonoObject* collider = WrapperOf(towardA ? record->colliderB : record->colliderA);
-    std::vector<MonoObject*> mine, theirs;
-    mine.reserve(record->points.size());
-    theirs.reserve(record->points.size());
+    // Kept between messages so that a delivery allocates no native memory;
+    // messages are delivered on the main thread, one at a time.
+    static thread_local std::vector<MonoObject*> mine, theirs;
+    mine.clear();
+    theirs.clear();
+    // Points of one pair mostly name the same two colliders: each wrapper is
+    // looked up once per run of equal colliders.
+    Collider* lastMine = nullptr;
+    Collider* lastTheirs = nullptr;
+    MonoObject* lastMineWrapper = nullptr;
+    MonoObject* lastTheirsWrapper = nullptr;
     for (const ContactPointRecord& point : record->points)
     {
-        mine.push_back(WrapperOf(towardA ? point.colliderA : point.colliderB));
-        theirs.push_back(WrapperOf(towardA ? point.colliderB : point.colliderA));
+        Collider* own = towardA ? point.colliderA : point.colliderB;
+        Collider* other = towardA ? point.colliderB : point.colliderA;
+        if (own != lastMine || lastMineWrapper == nullptr)
+        {
+            lastMine = own;
+            lastMineWrapper = WrapperOf(own);
+        }
+        if (other != lastTheirs || lastTheirsWrapper == nullptr)
+        {
+            lastTheirs = other;
+            lastTheirsWrapper = WrapperOf(other);
+        }
+        mine.push_back(lastMineWrapper);
+        theirs.push_back(lastTheirsWrapper);
     }
     // Two allocations follow each other: the array is held across the second.
-    ScriptingObjectHandle contacts(
-        reinterpret_cast<MonoObject*>(CreateScriptingArray(layout->contactClass, record->points.size())));
-    MonoObject* collision = mono_object_new(mono_domain_get(), layout->collisionClass);
-    if (collision == nullptr)
+    ScriptingObjectHandle contacts(reinterpret_cast<MonoObject*>(layout->allocator.NewArray(record->points.size())));
+    MonoObject* collision = layout->allocator.NewObject();
+    if (collision == nullptr || contacts.Get() == nullptr)
         return nullptr;
     MonoArray* array = reinterpret_cast<MonoArray*>(contacts.Get());
     for (size_t i = 0; i < record->points.size(); ++i)
