@@ -73,10 +73,11 @@ struct CollisionLayout
 {
     MonoClass* collisionClass = nullptr;
     MonoClass* contactClass = nullptr;
-    MonoClassField* relativeVelocity = nullptr;
-    MonoClassField* rigidbody = nullptr;
-    MonoClassField* collider = nullptr;
-    MonoClassField* contacts = nullptr;
+    // Offsets from the object's start (header included).
+    int relativeVelocity = -1;
+    int rigidbody = -1;
+    int collider = -1;
+    int contacts = -1;
     int contactSize = 0;
     int contactPoint = -1;
     int contactNormal = -1;
@@ -87,7 +88,7 @@ struct CollisionLayout
 
     bool IsComplete() const
     {
-        return relativeVelocity != nullptr && rigidbody != nullptr && collider != nullptr && contacts != nullptr &&
+        return relativeVelocity >= 0 && rigidbody >= 0 && collider >= 0 && contacts >= 0 &&
                contactPoint >= 0 && contactNormal >= 0 && contactThisCollider >= 0 && contactOtherCollider >= 0 &&
                allocatorBound;
     }
@@ -107,10 +108,10 @@ const CollisionLayout* GetCollisionLayout()
         layout = CollisionLayout();
         layout.collisionClass = common.collision;
         layout.contactClass = common.contactPoint;
-        layout.relativeVelocity = mono_class_get_field_from_name(layout.collisionClass, "m_RelativeVelocity");
-        layout.rigidbody = mono_class_get_field_from_name(layout.collisionClass, "m_Rigidbody");
-        layout.collider = mono_class_get_field_from_name(layout.collisionClass, "m_Collider");
-        layout.contacts = mono_class_get_field_from_name(layout.collisionClass, "m_Contacts");
+        layout.relativeVelocity = GetValueFieldOffset(layout.collisionClass, "m_RelativeVelocity");
+        layout.rigidbody = GetValueFieldOffset(layout.collisionClass, "m_Rigidbody");
+        layout.collider = GetValueFieldOffset(layout.collisionClass, "m_Collider");
+        layout.contacts = GetValueFieldOffset(layout.collisionClass, "m_Contacts");
         std::uint32_t alignment = 0;
         layout.contactSize = mono_class_value_size(layout.contactClass, &alignment);
         layout.contactPoint = GetValueFieldOffset(layout.contactClass, "m_Point");
@@ -204,7 +205,7 @@ MonoObject* CreateCollision(const MessageData& data)
     MonoObject* collider = WrapperOf(towardA ? record->colliderB : record->colliderA);
     // Kept between messages so that a delivery allocates no native memory;
     // messages are delivered on the main thread, one at a time.
-    static thread_local std::vector<MonoObject*> mine, theirs;
+    static std::vector<MonoObject*> mine, theirs;
     mine.clear();
     theirs.clear();
     // Points of one pair mostly name the same two colliders: each wrapper is
@@ -246,10 +247,11 @@ MonoObject* CreateCollision(const MessageData& data)
         StoreScriptingReference(element + layout->contactThisCollider, mine[i]);
         StoreScriptingReference(element + layout->contactOtherCollider, theirs[i]);
     }
-    StoreScriptingReferenceInField(collision, layout->rigidbody, rigidbody);
-    StoreScriptingReferenceInField(collision, layout->collider, collider);
-    StoreScriptingReferenceInField(collision, layout->contacts, reinterpret_cast<MonoObject*>(array));
-    mono_field_set_value(collision, layout->relativeVelocity, const_cast<Vector3f*>(&relativeVelocity));
+    unsigned char* fields = reinterpret_cast<unsigned char*>(collision);
+    StoreScriptingReference(fields + layout->rigidbody, rigidbody);
+    StoreScriptingReference(fields + layout->collider, collider);
+    StoreScriptingReference(fields + layout->contacts, reinterpret_cast<MonoObject*>(array));
+    std::memcpy(fields + layout->relativeVelocity, &relativeVelocity, sizeof(relativeVelocity));
     return collision;
 }
 
