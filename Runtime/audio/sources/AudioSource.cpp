@@ -15,6 +15,7 @@
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/player/managers/TimeManager.h"
+#include "Runtime/player/modules/ModuleInterfaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -763,14 +764,23 @@ AudioSource::UpdatePass AudioSource::MakeUpdatePass()
     return pass;
 }
 
+Vector3f AudioSource::ChannelVelocity(GameObject& gameObject, const Vector3f& position, const UpdatePass& pass) const
+{
+    // A body's own velocity when the physics module can tell it; otherwise
+    // the change of position per second.
+    if (IPhysics* physics = GetIPhysics())
+        if (Component* body = gameObject.FindComponentDerivedFrom(ClassID_Rigidbody))
+            return physics->GetRigidbodyVelocity(*body);
+    return (position - m_LastPosition) * pass.inverseDelta;
+}
+
 bool AudioSource::UpdateChannel3D(AudioKit::Channel channel, GameObject& gameObject, const UpdatePass& pass)
 {
     Transform* transform = gameObject.GetTransformPtr();
     if (transform == nullptr)
         return true;
     const Vector3f position = transform->GetPosition();
-    // The change of position per second; a rigid body's own velocity comes with 3D physics.
-    const Vector3f velocity = (position - m_LastPosition) * pass.inverseDelta;
+    const Vector3f velocity = ChannelVelocity(gameObject, position, pass);
     const AudioKit::Vector kitPosition = ToKit(position);
     const AudioKit::Vector kitVelocity = ToKit(velocity);
     if (channel.Set3DAttributes(&kitPosition, &kitVelocity) == AudioKit::kResultInvalidHandle)

@@ -106,6 +106,7 @@ class AudioSource : public AudioBehaviour
 
     // Manager's view.
     bool IsPausedFlag() const { return m_Paused; }
+    AudioKit::Channel GetMainChannel() const { return m_Channel; }
     void SetMainChannelPaused(bool paused) { m_Channel.SetPaused(paused); }
     void SetScheduledStartClock(uint64_t clock);
     void PauseForListener() { m_Channel.SetPaused(true); }
@@ -150,6 +151,7 @@ private:
     };
     static UpdatePass MakeUpdatePass();
     bool UpdateChannel3D(AudioKit::Channel channel, GameObject& gameObject, const UpdatePass& pass);
+    Vector3f ChannelVelocity(GameObject& gameObject, const Vector3f& position, const UpdatePass& pass) const;
     void UpdateChannels();
     void ApplyToChannels(void (*apply)(AudioSource&, AudioKit::Channel, float), float oneShotScale = 1.0f);
     void ReleaseGroups();

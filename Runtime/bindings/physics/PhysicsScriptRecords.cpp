@@ -4,6 +4,7 @@
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/runtime/ScriptingManager.h"
+#include "Runtime/Mono/runtime/ScriptingRecordAllocator.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -72,20 +73,24 @@ struct CollisionLayout
 {
     MonoClass* collisionClass = nullptr;
     MonoClass* contactClass = nullptr;
-    MonoClassField* relativeVelocity = nullptr;
-    MonoClassField* rigidbody = nullptr;
-    MonoClassField* collider = nullptr;
-    MonoClassField* contacts = nullptr;
+    // Offsets from the object's start (header included).
+    int relativeVelocity = -1;
+    int rigidbody = -1;
+    int collider = -1;
+    int contacts = -1;
     int contactSize = 0;
     int contactPoint = -1;
     int contactNormal = -1;
     int contactThisCollider = -1;
     int contactOtherCollider = -1;
+    ScriptingRecordAllocator allocator;
+    bool allocatorBound = false;
 
     bool IsComplete() const
     {
-        return relativeVelocity != nullptr && rigidbody != nullptr && collider != nullptr && contacts != nullptr &&
-               contactPoint >= 0 && contactNormal >= 0 && contactThisCollider >= 0 && contactOtherCollider >= 0;
+        return relativeVelocity >= 0 && rigidbody >= 0 && collider >= 0 && contacts >= 0 &&
+               contactPoint >= 0 && contactNormal >= 0 && contactThisCollider >= 0 && contactOtherCollider >= 0 &&
+               allocatorBound;
     }
 };
 
@@ -103,10 +108,10 @@ const CollisionLayout* GetCollisionLayout()
         layout = CollisionLayout();
         layout.collisionClass = common.collision;
         layout.contactClass = common.contactPoint;
-        layout.relativeVelocity = mono_class_get_field_from_name(layout.collisionClass, "m_RelativeVelocity");
-        layout.rigidbody = mono_class_get_field_from_name(layout.collisionClass, "m_Rigidbody");
-        layout.collider = mono_class_get_field_from_name(layout.collisionClass, "m_Collider");
-        layout.contacts = mono_class_get_field_from_name(layout.collisionClass, "m_Contacts");
+        layout.relativeVelocity = GetValueFieldOffset(layout.collisionClass, "m_RelativeVelocity");
+        layout.rigidbody = GetValueFieldOffset(layout.collisionClass, "m_Rigidbody");
+        layout.collider = GetValueFieldOffset(layout.collisionClass, "m_Collider");
+        layout.contacts = GetValueFieldOffset(layout.collisionClass, "m_Contacts");
         std::uint32_t alignment = 0;
         layout.contactSize = mono_class_value_size(layout.contactClass, &alignment);
         layout.contactPoint = GetValueFieldOffset(layout.contactClass, "m_Point");
@@ -114,6 +119,8 @@ const CollisionLayout* GetCollisionLayout()
         layout.contactThisCollider = GetValueFieldOffset(layout.contactClass, "m_ThisCollider");
         layout.contactOtherCollider = GetValueFieldOffset(layout.contactClass, "m_OtherCollider");
     }
+    // Every call: the domain may have been reloaded with the same classes' addresses.
+    layout.allocatorBound = layout.allocator.Bind(layout.collisionClass, layout.contactClass);
     return layout.IsComplete() ? &layout : nullptr;
 }
 
@@ -196,19 +203,38 @@ MonoObject* CreateCollision(const MessageData& data)
     // stay where they are (their objects pin them).
     MonoObject* rigidbody = WrapperOf(towardA ? record->bodyB : record->bodyA);
     MonoObject* collider = WrapperOf(towardA ? record->colliderB : record->colliderA);
-    std::vector<MonoObject*> mine, theirs;
-    mine.reserve(record->points.size());
-    theirs.reserve(record->points.size());
+    // Kept between messages so that a delivery allocates no native memory;
+    // messages are delivered on the main thread, one at a time.
+    static std::vector<MonoObject*> mine, theirs;
+    mine.clear();
+    theirs.clear();
+    // Points of one pair mostly name the same two colliders: each wrapper is
+    // looked up once per run of equal colliders.
+    Collider* lastMine = nullptr;
+    Collider* lastTheirs = nullptr;
+    MonoObject* lastMineWrapper = nullptr;
+    MonoObject* lastTheirsWrapper = nullptr;
     for (const ContactPointRecord& point : record->points)
     {
-        mine.push_back(WrapperOf(towardA ? point.colliderA : point.colliderB));
-        theirs.push_back(WrapperOf(towardA ? point.colliderB : point.colliderA));
+        Collider* own = towardA ? point.colliderA : point.colliderB;
+        Collider* other = towardA ? point.colliderB : point.colliderA;
+        if (own != lastMine || lastMineWrapper == nullptr)
+        {
+            lastMine = own;
+            lastMineWrapper = WrapperOf(own);
+        }
+        if (other != lastTheirs || lastTheirsWrapper == nullptr)
+        {
+            lastTheirs = other;
+            lastTheirsWrapper = WrapperOf(other);
+        }
+        mine.push_back(lastMineWrapper);
+        theirs.push_back(lastTheirsWrapper);
     }
     // Two allocations follow each other: the array is held across the second.
-    ScriptingObjectHandle contacts(
-        reinterpret_cast<MonoObject*>(CreateScriptingArray(layout->contactClass, record->points.size())));
-    MonoObject* collision = mono_object_new(mono_domain_get(), layout->collisionClass);
-    if (collision == nullptr)
+    ScriptingObjectHandle contacts(reinterpret_cast<MonoObject*>(layout->allocator.NewArray(record->points.size())));
+    MonoObject* collision = layout->allocator.NewObject();
+    if (collision == nullptr || contacts.Get() == nullptr)
         return nullptr;
     MonoArray* array = reinterpret_cast<MonoArray*>(contacts.Get());
     for (size_t i = 0; i < record->points.size(); ++i)
@@ -221,10 +247,11 @@ MonoObject* CreateCollision(const MessageData& data)
         StoreScriptingReference(element + layout->contactThisCollider, mine[i]);
         StoreScriptingReference(element + layout->contactOtherCollider, theirs[i]);
     }
-    StoreScriptingReferenceInField(collision, layout->rigidbody, rigidbody);
-    StoreScriptingReferenceInField(collision, layout->collider, collider);
-    StoreScriptingReferenceInField(collision, layout->contacts, reinterpret_cast<MonoObject*>(array));
-    mono_field_set_value(collision, layout->relativeVelocity, const_cast<Vector3f*>(&relativeVelocity));
+    unsigned char* fields = reinterpret_cast<unsigned char*>(collision);
+    StoreScriptingReference(fields + layout->rigidbody, rigidbody);
+    StoreScriptingReference(fields + layout->collider, collider);
+    StoreScriptingReference(fields + layout->contacts, reinterpret_cast<MonoObject*>(array));
+    std::memcpy(fields + layout->relativeVelocity, &relativeVelocity, sizeof(relativeVelocity));
     return collision;
 }
 

@@ -4,6 +4,7 @@
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/runtime/ScriptingManager.h"
+#include "Runtime/Mono/runtime/ScriptingRecordAllocator.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -42,11 +43,14 @@ struct Collision2DLayout
     int contactNormal = -1;
     int contactCollider = -1;
     int contactOtherCollider = -1;
+    ScriptingRecordAllocator allocator;
+    bool allocatorBound = false;
 
     bool IsComplete() const
     {
         return rigidbody != nullptr && collider != nullptr && contacts != nullptr && relativeVelocity != nullptr &&
-               contactPoint >= 0 && contactNormal >= 0 && contactCollider >= 0 && contactOtherCollider >= 0;
+               contactPoint >= 0 && contactNormal >= 0 && contactCollider >= 0 && contactOtherCollider >= 0 &&
+               allocatorBound;
     }
 };
 
@@ -72,6 +76,8 @@ const Collision2DLayout* GetCollision2DLayout()
         layout.contactCollider = GetValueFieldOffset(layout.contactClass, "m_Collider");
         layout.contactOtherCollider = GetValueFieldOffset(layout.contactClass, "m_OtherCollider");
     }
+    // Every call: the domain may have been reloaded with the same classes' addresses.
+    layout.allocatorBound = layout.allocator.Bind(layout.collisionClass, layout.contactClass);
     return layout.IsComplete() ? &layout : nullptr;
 }
 } // namespace
@@ -164,10 +170,10 @@ MonoObject* CreateCollision2D(const MessageData& data)
     const int pointCount = std::max(0, std::min(record->pointCount, 2));
 
     // Two allocations follow each other: the array is held across the second.
-    ScriptingObjectHandle contacts(reinterpret_cast<MonoObject*>(CreateScriptingArray(layout->contactClass,
-                                                                                      static_cast<uintptr_t>(pointCount))));
-    MonoObject* collision = mono_object_new(mono_domain_get(), layout->collisionClass);
-    if (collision == nullptr)
+    ScriptingObjectHandle contacts(
+        reinterpret_cast<MonoObject*>(layout->allocator.NewArray(static_cast<uintptr_t>(pointCount))));
+    MonoObject* collision = layout->allocator.NewObject();
+    if (collision == nullptr || contacts.Get() == nullptr)
         return nullptr;
     MonoArray* array = reinterpret_cast<MonoArray*>(contacts.Get());
     for (int i = 0; i < pointCount; ++i)
