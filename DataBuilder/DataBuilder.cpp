@@ -189,7 +189,10 @@ private:
 
     /// The player needs its built-in resources (the error shader above all)
     /// in every Data folder: sources that do not make them get the player's
-    /// own, when the engine running the builder has the shader class.
+    /// own, when the engine running the builder has the shader class. Sources
+    /// without script objects get no scripting runtime, so they get the
+    /// player's resources without the script objects (the GUI skin), which
+    /// only scripts' OnGUI reads.
     bool AddPlayerBuiltinResources()
     {
         if (m_FileByName.count(ToLower(std::string(kBuiltinResourcesFileName))) != 0)
@@ -200,6 +203,17 @@ private:
         BuiltFile file;
         if (!ReadDataSourceFile(VELTO_PLAYER_BUILTIN_RESOURCES, file.source))
             return false;
+        const bool sourcesHaveScripts = std::any_of(m_Files.begin(), m_Files.end(), [](const BuiltFile& built) {
+            return std::any_of(built.source.objects.begin(), built.source.objects.end(),
+                               [](const DataSourceObject& object) { return IsScriptClass(object.className); });
+        });
+        if (!sourcesHaveScripts)
+        {
+            std::vector<DataSourceObject>& objects = file.source.objects;
+            objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                         [](const DataSourceObject& object) { return IsScriptClass(object.className); }),
+                          objects.end());
+        }
         m_FileByName[ToLower(file.source.fileName)] = m_Files.size();
         m_Files.push_back(std::move(file));
         return true;

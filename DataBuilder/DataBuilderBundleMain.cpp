@@ -4,12 +4,15 @@
 
 #include "DataBuilder/DataBuilderBundle.h"
 #include "DataBuilder/DataBuilderEngine.h"
+#include "DataBuilder/DataBuilderScripting.h"
+#include "Runtime/bindings/imgui/RegisterIMGUIBindings.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <string>
 
 int main(int argc, char** argv)
 {
+    SetDataBuilderExtraBindings(&InitializeIMGUIBindings);
     StartDataBuilderEngine();
     bool built = false;
     if (argc != 3)

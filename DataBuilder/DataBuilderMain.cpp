@@ -11,6 +11,7 @@
 #include "DataBuilder/DataBuilder.h"
 #include "DataBuilder/DataBuilderEngine.h"
 #include "DataBuilder/DataBuilderScripting.h"
+#include "Runtime/bindings/imgui/RegisterIMGUIBindings.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/utilities/PathNameUtility.h"
 
@@ -42,6 +43,7 @@ int Build(const char* sourceArgument, const char* outputArgument)
 
 int main(int argc, char** argv)
 {
+    SetDataBuilderExtraBindings(&InitializeIMGUIBindings);
     const bool help = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-help") == 0);
     const bool classes = argc == 2 && std::strcmp(argv[1], "--classes") == 0;
     const bool verbose = argc == 4 && std::strcmp(argv[1], "--verbose") == 0;

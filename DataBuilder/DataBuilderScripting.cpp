@@ -15,6 +15,7 @@
 namespace
 {
 bool g_RuntimeMessagesShown = false;
+void (*g_ExtraBindings)() = nullptr;
 PrintHook g_OuterPrintHook = nullptr;
 
 /// Plain prints go nowhere; the rest goes on as it would have.
@@ -61,6 +62,11 @@ void SetDataBuilderRuntimeMessagesShown(bool shown)
     g_RuntimeMessagesShown = shown;
 }
 
+void SetDataBuilderExtraBindings(void (*initialize)())
+{
+    g_ExtraBindings = initialize;
+}
+
 DataBuilderScripting::~DataBuilderScripting()
 {
     if (m_OwnedManager != nullptr)
@@ -88,6 +94,8 @@ bool DataBuilderScripting::Begin(const std::string& outputFolder, const std::vec
         }
         InstallMonoScriptingBridge();
         InitializeBindings();
+        if (g_ExtraBindings != nullptr)
+            g_ExtraBindings();
         mono_trace_set_print_handler(&PrintRuntimeText);
         mono_trace_set_printerr_handler(&PrintRuntimeText);
         QuietRuntimeMessages quiet;

@@ -36,6 +36,11 @@ private:
     MonoManager* m_OwnedManager = nullptr;
 };
 
+/// Internal calls beyond the bindings' own that the script objects' classes
+/// reach while they are laid out (the GUI skin's styles); the program sets
+/// them before it builds, the libraries that hold them being its own choice.
+void SetDataBuilderExtraBindings(void (*initialize)());
+
 /// The runtime's end for a program that built data (nothing when it did not run).
 void StopDataBuilderScripting();
 

@@ -217,10 +217,18 @@ def main(argv):
     os.makedirs(source_folder)
     for source in sources:
         shutil.copy(source, source_folder)
-        # Shader texts the built-in resources name, beside their source.
-        shaders = os.path.join(os.path.dirname(source), "Shaders")
-        if os.path.isdir(shaders):
-            shutil.copytree(shaders, os.path.join(source_folder, "Shaders"), dirs_exist_ok=True)
+        # Shader texts and skin textures the built-in resources name, beside their source.
+        for folder in ("Shaders", "GameSkin"):
+            beside = os.path.join(os.path.dirname(source), folder)
+            if os.path.isdir(beside):
+                shutil.copytree(beside, os.path.join(source_folder, folder), dirs_exist_ok=True)
+        # Without scripts there is no scripting runtime to lay out script objects (the GUI skin).
+        copied = os.path.join(source_folder, os.path.basename(source))
+        with open(copied) as text:
+            content = json.load(text)
+        content["objects"] = [o for o in content["objects"] if o["class"] not in ("MonoScript", "MonoBehaviour")]
+        with open(copied, "w") as text:
+            json.dump(content, text)
     run = subprocess.run([databuild, source_folder, data_folder], capture_output=True, text=True)
     if run.returncode != 0:
         print("databuild failed:", run.stdout, run.stderr)

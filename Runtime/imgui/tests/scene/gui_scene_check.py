@@ -35,9 +35,17 @@ the script's constants:
   drawn with GUI.color (1, 0.5, 0.5) shows its colours times that;
 - a modal window open for a few frames: a tap on the button meanwhile
   reaches the modal window's function only (as an ignored event, being
-  outside it), not the window's controls nor the depth scripts.
+  outside it), not the window's controls nor the depth scripts;
+- a label and a button with no style of their own (GUIDefaults.cs) draw
+  with the built-in skin, as its source in Assets/BuiltinResources.json
+  says: the button's cells in the colours of the PNG its normal state
+  names (decoded here), sliced by its border; both texts in their styles'
+  text colours, inside the rects their paddings leave, the label's at the
+  top left and the button's centred; and nothing logs that a resource
+  could not be loaded.
 """
 
+import json
 import os
 import re
 import sys
@@ -392,7 +400,97 @@ def check_ink(label, rows, channels, width, height):
     return failures
 
 
-def check(player, data, work, option, scenario):
+# GUIDefaults.cs's rects: a label and a button drawn with the built-in skin.
+DEFAULT_LABEL = (40, 300, 200, 30)
+DEFAULT_BUTTON = (40, 350, 160, 40)
+SKIN_ID = 11000
+
+
+def builtin_skin(assets):
+    """The built-in skin's fields and its textures' PNG paths by ID, from its source."""
+    with open(os.path.join(assets, "BuiltinResources.json")) as source:
+        objects = json.load(source)["objects"]
+    skin = next(o for o in objects if o["id"] == SKIN_ID)["fields"]
+    pngs = {o["id"]: os.path.join(assets, o["image"]["png"]) for o in objects
+            if o["class"] == "Texture2D" and "png" in o.get("image", {})}
+    return skin, pngs
+
+
+def slice_colours(path, border):
+    """(edge, middle) of a nine-slice texture: a corner pixel and the centre."""
+    width, height, channels, rows = read_png(path)
+    return pixel(rows, channels, 0, 0), pixel(rows, channels, border + (width - 2 * border) // 2, height // 2)
+
+
+def content_rect(rect, style):
+    padding = style["m_Padding"]
+    return (rect[0] + padding["m_Left"], rect[1] + padding["m_Top"],
+            rect[2] - padding["m_Left"] - padding["m_Right"], rect[3] - padding["m_Top"] - padding["m_Bottom"])
+
+
+def text_byte(style):
+    colour = style["m_Normal"]["m_TextColor"]
+    return tuple(round(colour[c] * 255) for c in "rgb")
+
+
+def ink(rows, channels, rect, ground):
+    """The pixels of RECT that differ from GROUND, and how many of them."""
+    x0, y0, w, h = rect
+    return [(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)
+            if not near(pixel(rows, channels, x, y), ground)]
+
+
+def check_text(label, rows, channels, name, rect, style, ground, centred):
+    """The text's pixels lie in the content rect, some in the style's text
+    colour, placed as the alignment says."""
+    failures = []
+    content = content_rect(rect, style)
+    covered = ink(rows, channels, rect, ground)
+    if len(covered) < 20:
+        return ["%s: the %s's text covers %d pixels" % (label, name, len(covered))]
+    stray = [p for p in covered if not inside(content, *p)]
+    if stray:
+        failures.append("%s: %d pixels of the %s's text outside %s, first %s" % (label, len(stray), name, content,
+                                                                                  stray[:4]))
+    colour = text_byte(style)
+    if not any(near(pixel(rows, channels, x, y), colour) for x, y in covered):
+        failures.append("%s: none of the %s's text is in its colour %s" % (label, name, colour))
+    xs, ys = [p[0] for p in covered], [p[1] for p in covered]
+    if centred:
+        ink_centre = ((min(xs) + max(xs) + 1) / 2, (min(ys) + max(ys) + 1) / 2)
+        if abs(ink_centre[0] - centre(content)[0]) > 2 or abs(ink_centre[1] - centre(content)[1]) > 4:
+            failures.append("%s: the %s's text is centred at %s, its content rect at %s" % (label, name, ink_centre,
+                                                                                            centre(content)))
+    elif min(xs) - content[0] > 3 or min(ys) - content[1] > 8:
+        failures.append("%s: the %s's text starts at (%d, %d), its content rect at %s" % (label, name, min(xs), min(ys),
+                                                                                          content[:2]))
+    return failures
+
+
+def check_defaults(label, rows, channels, output, assets):
+    """The default-styled label and button against the built-in skin's source."""
+    failures = []
+    if "could not be loaded" in output:
+        failures.append("%s: %s" % (label, re.findall(r".*could not be loaded.*", output)[:3]))
+    if "GUIDefaults: skin GameSkin label label button button" not in output:
+        failures.append("%s: the default skin: %s" % (label, re.findall(r"GUIDefaults: skin.*", output)))
+        return failures
+    skin, pngs = builtin_skin(assets)
+    button, label_style = skin["m_button"], skin["m_label"]
+    border = button["m_Border"]["m_Left"]
+    colours = slice_colours(pngs[button["m_Normal"]["m_Background"]["id"]], border)
+    failures += check_cells(label, rows, channels, "default button", DEFAULT_BUTTON, colours, BACKGROUND, border)
+    inner = (DEFAULT_BUTTON[0] + border, DEFAULT_BUTTON[1] + border, DEFAULT_BUTTON[2] - 2 * border,
+             DEFAULT_BUTTON[3] - 2 * border)
+    failures += check_text(label, rows, channels, "default button", inner, dict(button, m_Padding={
+        k: button["m_Padding"][k] - border for k in ("m_Left", "m_Right", "m_Top", "m_Bottom")}), colours[1], True)
+    if label_style["m_Normal"]["m_Background"] is not None:
+        failures.append("%s: the skin's label has a background; the check expects none" % label)
+    failures += check_text(label, rows, channels, "default label", DEFAULT_LABEL, label_style, BACKGROUND, False)
+    return failures
+
+
+def check(player, data, work, option, scenario, assets):
     label = option or "default"
     shot, output = run_player(player, data, work, option, "guiscene", FRAMES, ["-scenario", scenario])
     if shot is None:
@@ -411,6 +509,7 @@ def check(player, data, work, option, scenario):
     failures += check_clipped(label, rows, channels)
     failures += check_transform(label, rows, channels, output)
     failures += check_ink(label, rows, channels, width, height)
+    failures += check_defaults(label, rows, channels, output, assets)
     if failures:
         failures.append("%s output:\n%s" % (label, output[-3000:]))
     return failures
@@ -425,7 +524,8 @@ def add_scene(sources, script):
                 "m_Component": [{"first": 4, "second": {"id": 991}}, {"first": 20, "second": {"id": 992}},
                                 {"first": 114, "second": {"id": 993}}, {"first": 114, "second": {"id": 994}},
                                 {"first": 114, "second": {"id": 995}}, {"first": 114, "second": {"id": 996}},
-                                {"first": 114, "second": {"id": 997}}, {"first": 114, "second": {"id": 998}}]}},
+                                {"first": 114, "second": {"id": 997}}, {"first": 114, "second": {"id": 998}},
+                                {"first": 114, "second": {"id": 999}}]}},
             {"id": 991, "class": "Transform", "fields": {"m_GameObject": {"id": 990},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 992, "class": "Camera", "fields": {
@@ -449,7 +549,10 @@ def add_scene(sources, script):
                 "m_Script": {"file": "sharedassets0.assets", "id": 997}}},
             {"id": 998, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 990}, "m_Enabled": True,
-                "m_Script": {"file": "sharedassets0.assets", "id": 998}}}]
+                "m_Script": {"file": "sharedassets0.assets", "id": 998}}},
+            {"id": 999, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 990}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 999}}}]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 990, "GUIScene", "GUISceneCheck", script)
@@ -458,6 +561,8 @@ def add_scene(sources, script):
     add_script(sources, 997, "GUITransform", "GUISceneCheck",
                os.path.join(os.path.dirname(script), "GUITransform.cs"))
     add_script(sources, 998, "GUIModal", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIModal.cs"))
+    add_script(sources, 999, "GUIDefaults", "GUISceneCheck",
+               os.path.join(os.path.dirname(script), "GUIDefaults.cs"))
 
 
 def main():
@@ -471,7 +576,7 @@ def main():
         out.write("\n".join(scenario_lines()) + "\n")
     failures = []
     for option in ("", "-gles2"):
-        failures += check(player, data, work, option, scenario)
+        failures += check(player, data, work, option, scenario, assets)
     for failure in failures:
         print(failure)
     print("GUI scene: %s" % ("%d failures" % len(failures) if failures else
