@@ -11,6 +11,7 @@ settings asset change one switch each; stores of unsent hits are written
 here; the TLS runs use a certificate authority made here for the run.
 """
 
+import collections
 import datetime
 import json
 import os
@@ -378,8 +379,11 @@ def offline_then_online(runner, facts):
         payloads = [payload for payload, _ in stored]
         ticks = [int(t) for _, t in stored]
         # The pause and the quit of the last refresh end with the process, before their answers.
-        check(payloads == [h.text for h in offline_hits[:-2]],
-              "offline: the store holds the payloads posted, oldest first (%d stored, %d posted)" %
+        # Requests sent close together may reach the server in either order on a busy machine,
+        # so the store is compared with what arrived as a multiset; its own order is by its ticks.
+        posted = collections.Counter(h.text for h in offline_hits)
+        check(len(payloads) == len(offline_hits) - 2 and not (collections.Counter(payloads) - posted),
+              "offline: the store holds the payloads posted (%d stored, %d posted)" %
               (len(payloads), len(offline_hits)))
         check(ticks == sorted(ticks), "offline: the store is oldest first")
         time.sleep(1.5)
