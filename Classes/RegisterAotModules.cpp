@@ -3,6 +3,7 @@
 #include "Classes/Velto/ShellFlags.h"
 #include "Libraries/ByteCompressor.h"
 #include "Libraries/GameCenterEntryPoints.h"
+#include "Libraries/TerrainTessellator.h"
 #include "Runtime/platform/ios/device/PlatformObjectBridge.h"
 
 namespace
@@ -141,6 +142,8 @@ const NativeEntry kNativeEntries[] = {
     // The game's byte compressor.
     {"ByteCompressorCompress", EntryAddress(&ByteCompressorCompress)},
     {"ByteCompressorDecompress", EntryAddress(&ByteCompressorDecompress)},
+    // The terrain kit's fill tessellation.
+    {"VeltoTessellateContours", EntryAddress(&VeltoTessellateContours)},
 };
 } // namespace
 
