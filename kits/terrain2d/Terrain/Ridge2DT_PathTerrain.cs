@@ -10,6 +10,8 @@ using Random = VeltoEngine.Random;
 public partial class Ridge2DT_PathTerrain : MonoBehaviour, Ridge2D_IPathDependent
 {
     public const string MeshNameSuffix = "_terrain";
+    /// Shorter body tiles are refused: a run would need millions of them.
+    public const float MinTileLength = 1e-4f;
 
     public float[] colliderOffsets = new float[4];
     public PhysicMaterial physicsMaterial;
@@ -262,6 +264,13 @@ public partial class Ridge2DT_PathTerrain : MonoBehaviour, Ridge2D_IPathDependen
         try
         {
             float tileLength = terrainMaterial.ToUV(desc.bodyRects[0]).width * textureUnits.x;
+            if (!(tileLength > MinTileLength) || float.IsInfinity(tileLength))
+            {
+                // A zero-width tile would ask for an endless number of tiles.
+                Debug.LogError("Ridge2DT_PathTerrain on " + gameObject.name + ": the " + direction +
+                               " description's first body tile is " + tileLength + " units long; its run is skipped", this);
+                return;
+            }
             Random.seed = (int)((double)points[0].x * 100000 + (double)points[0].y * 10000);
             int n = points.Count;
             Vector2 startDir = Normalised(points[1] - points[0]);

@@ -102,9 +102,14 @@ public class Ridge2DT_TerrainMaterial : MonoBehaviour
         {
             if (description == null)
                 continue;
+            // A new array: descriptions that share one array are each converted once.
             if (description.bodyRects != null)
-                for (int i = 0; i < description.bodyRects.Length; i++)
-                    description.bodyRects[i] = PixelsToUnits(description.bodyRects[i]);
+            {
+                Rect[] converted = new Rect[description.bodyRects.Length];
+                for (int i = 0; i < converted.Length; i++)
+                    converted[i] = PixelsToUnits(description.bodyRects[i]);
+                description.bodyRects = converted;
+            }
             description.startCapRect = PixelsToUnits(description.startCapRect);
             description.endCapRect = PixelsToUnits(description.endCapRect);
         }

@@ -66,7 +66,7 @@ def play(player, data, work, frames, tag, environment=None, shot=None, require=(
     command = [player, "-headless", "-datafolder", data, "-frames", str(frames), "-scenario", scenario]
     if shot:
         command += ["-screenshot", shot]
-    run = subprocess.run(command, capture_output=True, text=True, timeout=600, env=env)
+    run = subprocess.run(command, capture_output=True, text=True, timeout=240, env=env)
     text = run.stdout + run.stderr
     with open(os.path.join(work, "player-%s.log" % tag), "w") as out:
         out.write(text)
@@ -470,7 +470,8 @@ def frame_at(durations, wrap, t):
 
 def check_examples(records):
     """Each animator's clock and offset, frame by frame: the offset of the
-    cell at the clock before the end check, the clock after it."""
+    cell at the clock before the end check; the animation and the clock
+    after it."""
     rows = {}
     for words in records.get("anim", []):
         rows.setdefault(words[0], []).append(words[1:])
@@ -482,9 +483,6 @@ def check_examples(records):
         for frame, (logged, delta, after, offset) in enumerate(rows[name]):
             wrap = WRAPS[name].get(animation, "Loop" if animation == "fly" else "Clamp")
             durations = SHEETS[animation]
-            if logged != animation:
-                fail("examples", "%s plays %s at frame %d, %s predicted" % (name, logged, frame, animation))
-                break
             t = f32(t + float(delta))
             cell = frame_at(durations, wrap, t)
             want = (f32((cell // 8) * 0.125), float(cell % 8))
@@ -500,6 +498,9 @@ def check_examples(records):
                     t = total
                 elif name in NEXT:
                     animation, t = NEXT[name], 0.0
+            if logged != animation:
+                fail("examples", "%s plays %s after frame %d, %s predicted" % (name, logged, frame, animation))
+                break
             if abs(float(after) - t) > 1e-6:
                 fail("examples", "%s's clock is %s after frame %d, %s predicted" % (name, after, frame, t))
                 break

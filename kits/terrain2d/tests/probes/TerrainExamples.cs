@@ -20,9 +20,9 @@ public class TerrainExamples : MonoBehaviour
         Ridge2DT_TerrainMaterial material = new GameObject("TerrainMaterial").AddComponent<Ridge2DT_TerrainMaterial>();
         material.edgeMaterial = edgeMaterial;
         material.fillMaterial = fillMaterial;
-        Rect[] bodies = { new Rect(0, 0, 32, 64), new Rect(32, 0, 32, 64), new Rect(64, 0, 32, 64), new Rect(96, 0, 32, 64) };
         for (int i = 0; i < 4; i++)
         {
+            Rect[] bodies = { new Rect(0, 0, 32, 64), new Rect(32, 0, 32, 64), new Rect(64, 0, 32, 64), new Rect(96, 0, 32, 64) };
             material.segmentDescriptions[i].direction = (Ridge2DT_TerrainDirection)i;
             material.segmentDescriptions[i].bodyRects = bodies;
             material.segmentDescriptions[i].startCapRect = new Rect(128, 0, 32, 64);

@@ -134,6 +134,21 @@ public static class TerrainFaults
         good.RebuildFromPath(true);
         Report("seed-restored", Random.seed == 777, "seed " + Random.seed);
         Report("no-material-warns", NoMaterial(), "a build without material changed the mesh");
+        // Descriptions sharing one array of pixel rectangles are each converted once.
+        Ridge2DT_TerrainMaterial shared = Material(edge, fill);
+        Rect[] bodies = { new Rect(32, 0, 32, 64) };
+        for (int i = 0; i < 4; i++)
+            shared.segmentDescriptions[i].bodyRects = bodies;
+        Rect converted = shared.GetBody(Ridge2DT_TerrainDirection.Top, 0);
+        Report("shared-rects-converted-once", converted == new Rect(0.125f, 0, 0.125f, 1) &&
+               shared.segmentDescriptions[3].bodyRects[0] == converted, "body " + converted);
+        // A tile of no width is refused instead of asking for endless tiles.
+        Ridge2DT_PathTerrain flat = Terrain("zero-tile", 0, 0, 2, 0);
+        flat.terrainMaterial = Material(edge, fill, new Rect(0, 0, 0, 64));
+        flat.fillMode = Ridge2DT_FillMode.EdgeOnly;
+        flat.RebuildFromPath(true);
+        Mesh none = flat.GetComponent<MeshFilter>().sharedMesh;
+        Report("zero-width-tile-refused", none != null && none.vertexCount == 0, none == null ? "no mesh" : none.vertexCount + " vertices");
     }
 
     static bool NoMaterial()
