@@ -13,6 +13,8 @@ screenshot. Checked here against terrain_oracle.py and Python's json:
   documents   Python-written documents read and written back, exact, also
               under a German locale; bad texts end in managed exceptions
   pixels      points inside the shown strip and fill against the textures
+  endless     an endless terrain's window after its start and after a jump
+              of its followed body to x 3.5, replayed from the seed
   cases       the probe's own cases: point editing, overrides, the seed,
               the animated material, the builders and the example components
 "examples" runs the example components' scene and follows two animated
@@ -333,6 +335,93 @@ def check_slabs(layout, records):
             fail("colliders", "%s: the collider mesh is named %s" % (name, mesh_name))
 
 
+ENDLESS_SEED = 4245  # a cliff in the first window
+
+
+def unit_float(rng):
+    scale = struct.unpack("f", struct.pack("I", 0x34000001))[0]
+    return f32((rng.draw() & 0x7FFFFF) * scale)
+
+
+class Endless:
+    """The endless terrain's window replayed from the seed: ten columns of
+    1 unit, heights 2..10, steps up to 4, cliffs one time in ten. Every
+    rebuild reseeds the generator with its first word (the runs' seed
+    saving), so the replay does too."""
+
+    def __init__(self, seed):
+        self.rng = oracle.XorShift(seed)
+        self.first, self.second, self.centre = [], [], 0
+
+    def next_height(self, right):
+        if not self.first:
+            return f32(2.0 + (10.0 - 2.0) / 2)
+        start = self.second[-1] if right else self.second[0]
+        r = unit_float(self.rng)
+        return min(10.0, max(2.0, f32(start + f32(f32(f32(r * 2) - 1) * 4))))
+
+    def extend(self, right):
+        a = self.next_height(right)
+        b = a
+        if unit_float(self.rng) < f32(0.1):
+            b = self.next_height(right)
+        if abs(f32(a - b)) < 3:
+            a = b
+        if right:
+            self.first.append(a)
+            self.second.append(b)
+        else:
+            self.first.insert(0, a)
+            self.second.insert(0, b)
+
+    def rebuild(self):
+        self.rng = oracle.XorShift(self.rng.x)
+
+    def points(self):
+        out = []
+        for i, (a, b) in enumerate(zip(self.first, self.second)):
+            x = float(self.centre - 5 + i)
+            out.append((x, a))
+            if a != b:
+                out.append((x, b))
+        return out
+
+
+def check_endless(records):
+    logged = {w[0]: w[1:] for w in records.get("endless", [])}
+    if set(logged) != {"start", "jump"}:
+        fail("endless", "the endless terrain logged %s" % sorted(logged))
+        return
+    want = Endless(ENDLESS_SEED)
+    for _ in range(10):
+        want.extend(True)
+    want.rebuild()
+    for step in ("start", "jump"):
+        if step == "jump":
+            shifts = 0
+            while (want.centre + 1) * 1.0 < 3.5:
+                want.centre += 1
+                want.extend(True)
+                want.first.pop(0)
+                want.second.pop(0)
+                shifts += 1
+            want.rebuild()
+            if shifts != 3:
+                fail("endless", "the jump to 3.5 shifts %d times" % shifts)
+        words = logged[step]
+        centre = int(words[0])
+        first = [f32(float(v)) for v in words[words.index("first") + 1:words.index("second")]]
+        second = [f32(float(v)) for v in words[words.index("second") + 1:words.index("points")]]
+        points = [tuple(f32(float(t)) for t in p.split(",")) for p in words[words.index("points") + 1:]]
+        if centre != want.centre or first != want.first or second != want.second:
+            fail("endless", "%s: centre %d, heights %s / %s; %d, %s / %s predicted" %
+                 (step, centre, first, second, want.centre, want.first, want.second))
+        if points != want.points():
+            fail("endless", "%s: the path is %s, %s predicted" % (step, points, want.points()))
+        if any(not 2 <= h <= 10 for h in first + second):
+            fail("endless", "%s: a height leaves 2..10: %s" % (step, first + second))
+
+
 def same_values(a, b):
     if isinstance(a, dict):
         return isinstance(b, dict) and list(a) == list(b) and all(same_values(a[k], b[k]) for k in a)
@@ -533,6 +622,7 @@ def main():
     check_documents(documents, records, "invariant")
     check_pixels(layout, shot)
     check_cases(records)
+    check_endless(records)
     german = play(player, data, work, 60, "german", environment={"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"})
     check_documents(documents, german, "de_DE")
     for line in FAILURES:

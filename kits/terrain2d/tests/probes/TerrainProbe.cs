@@ -4,6 +4,7 @@ using System.Reflection;
 using System.Text;
 using VeltoEngine;
 using Object = VeltoEngine.Object;
+using Random = VeltoEngine.Random;
 
 /// Builds every terrain of the case table, prints its mesh and collider
 /// paths, runs the tessellator table and the document round trips, drops a
@@ -24,6 +25,7 @@ public class TerrainProbe : MonoBehaviour
     {
         Ridge2D_JsonValue table = Ridge2D_Json.Parse(cases.text);
         Ridge2DT_TerrainMaterial material = MakeMaterial(table.Get("material"));
+        m_Material = material;
         object[] show = table.GetArray("show", new object[0]);
         foreach (object entry in table.GetArray("cases", new object[0]))
         {
@@ -297,9 +299,53 @@ public class TerrainProbe : MonoBehaviour
     }
 
     Ridge2D_MouseSway m_Sway;
+    Ridge2DT_EndlessTerrain m_Endless;
+    GameObject m_Followed;
+    Ridge2DT_TerrainMaterial m_Material;
+    public const int EndlessSeed = 4245;
+
+    // An endless terrain made at frame 30 with the seed set just before, so
+    // that nothing else draws from the generator before its start.
+    void EndlessSteps()
+    {
+        if (m_Frames == 30)
+        {
+            m_Followed = new GameObject("Followed");
+            GameObject holder = new GameObject("Endless");
+            holder.transform.position = new Vector3(0, -40, 0);
+            holder.AddComponent<MeshFilter>();
+            holder.AddComponent<MeshRenderer>();
+            holder.AddComponent<Ridge2D_Path>();
+            Ridge2DT_PathTerrain terrain = holder.AddComponent<Ridge2DT_PathTerrain>();
+            terrain.terrainMaterial = m_Material;
+            terrain.fillMode = Ridge2DT_FillMode.EdgeOnly;
+            Random.seed = EndlessSeed;
+            m_Endless = holder.AddComponent<Ridge2DT_EndlessTerrain>();
+            m_Endless.followed = m_Followed;
+        }
+        else if (m_Frames == 34 && m_Endless != null)
+        {
+            LogEndless("start");
+            m_Followed.transform.position = new Vector3(3.5f, 0, 0);
+        }
+        else if (m_Frames == 38 && m_Endless != null)
+            LogEndless("jump");
+    }
+
+    void LogEndless(string step)
+    {
+        StringBuilder b = new StringBuilder("endless ").Append(step).Append(' ').Append(m_Endless.centerIndex).Append(" first");
+        foreach (float h in m_Endless.firstHeights) b.Append(' ').Append(ProbeLog.F(h));
+        b.Append(" second");
+        foreach (float h in m_Endless.secondHeights) b.Append(' ').Append(ProbeLog.F(h));
+        b.Append(" points");
+        foreach (Vector2 p in m_Endless.GetComponent<Ridge2D_Path>().pathVerts) { b.Append(' '); ProbeLog.Append(b, p); }
+        ProbeLog.Line(b.ToString());
+    }
 
     void Update()
     {
+        EndlessSteps();
         // The scenario holds a finger 100 pixels right of the screen's centre from frame 12.
         if (++m_Frames == 24 && m_Sway != null)
         {
