@@ -47,58 +47,22 @@ public class Ridge2DT_DynamicMesh
 
     public void AddFace(int a, int b, int c, int d)
     {
-        AddFace(c, b, a);
-        AddFace(d, c, a);
+        Ridge2D_MeshOps.AddQuad(indices, a, b, c, d);
     }
 
     public int[] GetIndices(int start)
     {
-        int[] result = new int[indices.Count - start];
-        indices.CopyTo(start, result, 0, result.Length);
-        return result;
+        return Ridge2D_MeshOps.GetIndices(indices, start);
     }
 
     public void RemoveFaces(Vector3 direction, float maxDegrees)
     {
-        int k = 0;
-        while (k + 2 < indices.Count)
-        {
-            Vector3 a = verts[indices[k]], b = verts[indices[k + 1]], c = verts[indices[k + 2]];
-            Vector3 n = Vector3.Cross(b - a, c - a);
-            n = n.magnitude > 1e-5f ? n / n.magnitude : Vector3.zero;
-            if (Vector3.Angle(n, direction) < maxDegrees)
-                indices.RemoveRange(k, 3);
-            else
-                k += 3;
-        }
+        Ridge2D_MeshOps.RemoveFaces(verts, indices, direction, maxDegrees);
     }
 
     public void ExtrudeZ(float depth, bool invert)
     {
-        int n = verts.Count;
-        if (n == 0)
-            return;
-        int m = indices.Count;
-        uvs.AddRange(uvs.ToArray());
-        colors.AddRange(colors.ToArray());
-        Vector3 offset = new Vector3(0, 0, depth);
-        for (int i = 0; i < n; i++)
-            verts[i] -= offset / 2;
-        for (int i = 0; i < n; i++)
-            verts.Add(verts[i] + offset);
-        for (int k = 0; k < m; k += 3)
-            AddFace(indices[k + 2] + n, indices[k + 1] + n, indices[k] + n);
-        for (int j = 0; j < n - 1; j++)
-        {
-            if (invert)
-                AddFace(j, j + n, j + n + 1, j + 1);
-            else
-                AddFace(j + 1, j + n + 1, j + n, j);
-        }
-        if (invert)
-            AddFace(n - 1, 2 * n - 1, n, 0);
-        else
-            AddFace(0, n, 2 * n - 1, n - 1);
+        Ridge2D_MeshOps.ExtrudeZ(verts, indices, uvs, colors, depth, invert);
     }
 
     public void RecalculateTangents(Mesh mesh)

@@ -79,8 +79,7 @@ public class Ridge2D_DynamicMesh
     /// The quad a, b, c, d as the triangles (c, b, a) and (d, c, a).
     public void AddFace(int a, int b, int c, int d)
     {
-        AddFace(c, b, a);
-        AddFace(d, c, a);
+        Ridge2D_MeshOps.AddQuad(indices, a, b, c, d);
     }
 
     static float Round3(float v)
@@ -118,55 +117,17 @@ public class Ridge2D_DynamicMesh
     /// of the given thickness, centred on its old z.
     public void ExtrudeZ(float depth, bool invert)
     {
-        int n = verts.Count;
-        if (n == 0)
-            return;
-        int m = indices.Count;
-        uvs.AddRange(uvs.ToArray());
-        colors.AddRange(colors.ToArray());
-        Vector3 offset = new Vector3(0, 0, depth);
-        for (int i = 0; i < n; i++)
-            verts[i] -= offset / 2;
-        for (int i = 0; i < n; i++)
-            verts.Add(verts[i] + offset);
-        for (int k = 0; k < m; k += 3)
-        {
-            int a = indices[k], b = indices[k + 1], c = indices[k + 2];
-            AddFace(c + n, b + n, a + n);
-        }
-        for (int j = 0; j < n - 1; j++)
-        {
-            if (invert)
-                AddFace(j, j + n, j + n + 1, j + 1);
-            else
-                AddFace(j + 1, j + n + 1, j + n, j);
-        }
-        if (invert)
-            AddFace(n - 1, 2 * n - 1, n, 0);
-        else
-            AddFace(0, n, 2 * n - 1, n - 1);
+        Ridge2D_MeshOps.ExtrudeZ(verts, indices, uvs, colors, depth, invert);
     }
 
     public void RemoveFaces(Vector3 direction, float maxDegrees)
     {
-        int k = 0;
-        while (k + 2 < indices.Count)
-        {
-            Vector3 a = verts[indices[k]], b = verts[indices[k + 1]], c = verts[indices[k + 2]];
-            Vector3 n = Vector3.Cross(b - a, c - a);
-            n = n.magnitude > 1e-5f ? n / n.magnitude : Vector3.zero;
-            if (Vector3.Angle(n, direction) < maxDegrees)
-                indices.RemoveRange(k, 3);
-            else
-                k += 3;
-        }
+        Ridge2D_MeshOps.RemoveFaces(verts, indices, direction, maxDegrees);
     }
 
     public int[] GetIndices(int start)
     {
-        int[] result = new int[indices.Count - start];
-        indices.CopyTo(start, result, 0, result.Length);
-        return result;
+        return Ridge2D_MeshOps.GetIndices(indices, start);
     }
 
     /// Per-vertex tangents accumulated per triangle (Lengyel's method).
