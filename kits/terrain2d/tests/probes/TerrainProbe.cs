@@ -44,6 +44,7 @@ public class TerrainProbe : MonoBehaviour
         Documents();
         DropBall();
         MakeShadow();
+        MakeConverted();
         GameObject sway = new GameObject("Sway");
         sway.transform.position = new Vector3(1, 2, 0);
         m_Sway = sway.AddComponent<Ridge2D_MouseSway>();
@@ -286,9 +287,35 @@ public class TerrainProbe : MonoBehaviour
     Ridge2D_GroundShadow m_Shadow;
     int m_Frames;
 
+    Ridge2D_GroundShadow m_Shadow3D;
+    GameObject m_Converted;
+
+    // A 3D body with a box, handed to the 2D world at its start.
+    void MakeConverted()
+    {
+        m_Converted = new GameObject("Converted");
+        m_Converted.transform.position = new Vector3(-30, 0, 0);
+        Rigidbody body = m_Converted.AddComponent<Rigidbody>();
+        body.isKinematic = true;
+        body.constraints = RigidbodyConstraints.FreezeRotationZ;
+        body.collisionDetectionMode = CollisionDetectionMode.Continuous;
+        BoxCollider box = m_Converted.AddComponent<BoxCollider>();
+        box.center = new Vector3(0.5f, 0.25f, 3);
+        box.size = new Vector3(2, 3, 4);
+        m_Converted.AddComponent<Ridge2D_PhysicsTo2D>();
+    }
+
     // A shadow 3 units above the ground's top; read once physics has run.
     void MakeShadow()
     {
+        GameObject target3D = new GameObject("ShadowTarget3D");
+        target3D.transform.position = new Vector3(0.5f, 5, 0);
+        GameObject blob3D = new GameObject("Shadow3D");
+        blob3D.AddComponent<MeshFilter>();
+        blob3D.AddComponent<MeshRenderer>().sharedMaterial = edgeMaterial;
+        m_Shadow3D = blob3D.AddComponent<Ridge2D_GroundShadow>();
+        m_Shadow3D.target = target3D;
+        m_Shadow3D.use3D = true;
         GameObject target = new GameObject("ShadowTarget");
         target.transform.position = new Vector3(22, 1, 0);
         GameObject blob = new GameObject("Shadow");
@@ -363,6 +390,25 @@ public class TerrainProbe : MonoBehaviour
             bool ok = Mathf.Abs(scale - 1.3f) < 1e-3f && Mathf.Abs(alpha - 0.4f) < 1e-3f &&
                       Mathf.Abs(m_Shadow.transform.position.y + 2) < 1e-3f;
             ProbeLog.Line("case ground-shadow " + (ok ? "ok" : "FAIL scale " + scale + " alpha " + alpha + " at " + m_Shadow.transform.position));
+        }
+        if (m_Shadow3D != null)
+        {
+            // Over the notched slab: its sloped top lies at y 1.75 under x 0.5.
+            float scale = m_Shadow3D.transform.localScale.x;
+            float alpha = m_Shadow3D.GetComponent<Renderer>().material.color.a;
+            bool ok = Mathf.Abs(m_Shadow3D.transform.position.y - 1.75f) < 1e-3f && Mathf.Abs(scale - 1.325f) < 1e-3f &&
+                      Mathf.Abs(alpha - 0.35f) < 1e-3f;
+            ProbeLog.Line("case ground-shadow-3d " + (ok ? "ok" : "FAIL scale " + scale + " alpha " + alpha + " at " + m_Shadow3D.transform.position));
+        }
+        if (m_Converted != null)
+        {
+            Rigidbody2D body2D = m_Converted.GetComponent<Rigidbody2D>();
+            BoxCollider2D box2D = m_Converted.GetComponent<BoxCollider2D>();
+            bool ok = m_Converted.GetComponent<Rigidbody>() == null && m_Converted.GetComponent<BoxCollider>() == null &&
+                      m_Converted.GetComponent<Ridge2D_PhysicsTo2D>() == null && body2D != null && box2D != null &&
+                      body2D.fixedAngle && body2D.collisionDetectionMode == CollisionDetectionMode2D.Continuous &&
+                      box2D.center == new Vector2(0.5f, 0.25f) && box2D.size == new Vector2(2, 3);
+            ProbeLog.Line("case physics-to-2d " + (ok ? "ok" : "FAIL body " + (body2D != null) + " box " + (box2D != null ? box2D.center + " " + box2D.size : "none")));
         }
         GameObject jumper = new GameObject("Jumper");
         jumper.AddComponent<Rigidbody2D>().gravityScale = 0;
