@@ -595,6 +595,18 @@ def check_examples(records):
                 break
         if name == "Chained" and animation != "fly":
             fail("examples", "the chained animation never went on to \"fly\"")
+    # The spawner starts with 0.5 s on its timer: the first copy comes in the
+    # frame whose deltas bring the timer to 0 or below, none before.
+    spawns = records.get("spawn", [])
+    timer, first = f32(0.5), None
+    for frame, (delta, copies) in enumerate(spawns):
+        timer = f32(timer - float(delta))
+        if timer <= 0:
+            first = frame
+            break
+    if first is None or any(int(c) != 0 for _, c in spawns[:first]) or int(spawns[first][1]) != 1:
+        fail("examples", "the spawner's copies by frame are %s; the first predicted at frame %s" %
+             ([int(c) for _, c in spawns[:12]], first))
 
 
 def main():
@@ -603,7 +615,7 @@ def main():
     databuild, player, scenes, work = sys.argv[1:5]
     if len(sys.argv) == 6 and sys.argv[5] == "examples":
         data = build(databuild, os.path.join(scenes, "examples"), work)
-        check_examples(play(player, data, work, 90, "examples", require=("anim",)))
+        check_examples(play(player, data, work, 90, "examples", require=("anim", "spawn")))
         for line in FAILURES:
             print(line)
         print("examples check: %d failure(s)" % len(FAILURES))

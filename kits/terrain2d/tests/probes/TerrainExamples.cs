@@ -1,5 +1,6 @@
 using System.Collections.Generic;
 using VeltoEngine;
+using Object = VeltoEngine.Object;
 
 /// The examples scene: a ground terrain, an endless terrain following a
 /// drifting body, a sticky jumper with an animated visual and its shadow,
@@ -14,6 +15,7 @@ public class TerrainExamples : MonoBehaviour
     Ridge2D_Animator m_Clamp;
     Ridge2D_Animator m_Next;
     GameObject m_Drifter;
+    GameObject m_Prefab;
 
     Ridge2DT_TerrainMaterial Material()
     {
@@ -99,7 +101,10 @@ public class TerrainExamples : MonoBehaviour
         spawner.transform.position = new Vector3(6, 4, 0);
         GameObject prefab = new GameObject("Drop");
         prefab.transform.position = new Vector3(0, -100, 0);
-        spawner.AddComponent<Ridge2D_RandomSpawner>().prefab = prefab;
+        Ridge2D_RandomSpawner spawn = spawner.AddComponent<Ridge2D_RandomSpawner>();
+        spawn.prefab = prefab;
+        spawn.timer = 0.5f;
+        m_Prefab = prefab;
     }
 
     void Update()
@@ -113,6 +118,14 @@ public class TerrainExamples : MonoBehaviour
     {
         Log(m_Clamp);
         Log(m_Next);
+        int copies = 0;
+        foreach (Object found in Object.FindObjectsOfType(typeof(Transform)))
+        {
+            GameObject each = ((Transform)found).gameObject;
+            if (each != m_Prefab && each.name.StartsWith("Drop"))
+                copies++;
+        }
+        ProbeLog.Line("spawn " + ProbeLog.F(Time.deltaTime) + " " + copies);
     }
 
     static void Log(Ridge2D_Animator animator)
