@@ -153,11 +153,44 @@ def shared(ref):
 # Each scene's script class and the probe files its folder gets.
 SCENES = {
     "terrain": ("TerrainProbe", ["TerrainProbe", "TerrainFaults", "ProbeLog"]),
-    "examples": ("TerrainExamples", ["TerrainExamples", "TerrainFaults", "ProbeLog"]),
+    "examples": ("TerrainExamples", ["TerrainExamples", "TerrainFaults", "TerrainStarter", "ProbeLog"]),
 }
 
 
-def shared_assets(script_class, cases_text, documents_text):
+# Script classes the builder lays out in the examples scene, by asset id.
+LAID_SCRIPTS = {"TerrainStarter": (3, "Assembly-CSharp.dll"), "Ridge2D_Path": (4, "Assembly-CSharp-firstpass.dll"),
+                "Ridge2DT_PathTerrain": (5, "Assembly-CSharp-firstpass.dll"),
+                "Ridge2DT_TerrainMaterial": (6, "Assembly-CSharp-firstpass.dll")}
+# The laid terrain: checked like a case of the terrain scene's table.
+LAID = {"name": "laid-square", "points": [[0, 0], [0, 2], [2, 2], [2, 0]], "closed": True, "at": [-4, 2, 0],
+        "fields": {"fillMode": 0}}
+
+
+def laid_terrain(scene):
+    """A terrain material object and a terrain object as the builder lays
+    them out from the kit's classes (enums as integers)."""
+    def rect(r):
+        return {"x": r[0], "y": r[1], "width": r[2], "height": r[3]}
+    descriptions = [{"bodyRects": [rect(b) for b in d["bodies"]], "direction": d["direction"],
+                     "depthOffset": d["depthOffset"], "normalOffset": d["normalOffset"],
+                     "startCapRect": rect(d["startCap"]), "endCapRect": rect(d["endCap"]), "capShift": d["capShift"]}
+                    for d in MATERIAL]
+    scene.game_object("LaidMaterial", components=[(114, "MonoBehaviour", {
+        "m_Enabled": True, "m_Script": shared(LAID_SCRIPTS["Ridge2DT_TerrainMaterial"][0]),
+        "fillMaterial": shared(33), "edgeMaterial": shared(32), "segmentDescriptions": descriptions,
+        "rectsInPixels": True})])
+    material_id = scene.next_id - 1
+    scene.game_object(LAID["name"], position=tuple(LAID["at"]), components=[
+        (33, "MeshFilter", {}),
+        (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False, "m_Materials": []}),
+        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(LAID_SCRIPTS["Ridge2D_Path"][0]),
+                                "pathVerts": [{"x": p[0], "y": p[1]} for p in LAID["points"]], "closed": LAID["closed"]}),
+        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(LAID_SCRIPTS["Ridge2DT_PathTerrain"][0]),
+                                "terrainMaterial": {"id": material_id}, "fillMode": LAID["fields"]["fillMode"]}),
+        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(LAID_SCRIPTS["TerrainStarter"][0])})])
+
+
+def shared_assets(script_class, cases_text, documents_text, laid=False):
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}]}},
                {"id": 2, "class": "MonoScript", "fields": {
                    "m_Name": script_class, "m_ClassName": script_class, "m_Namespace": "",
@@ -174,6 +207,11 @@ def shared_assets(script_class, cases_text, documents_text):
             "m_SavedProperties": {"m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
                 "m_Texture": {"id": texture_id}, "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
                 "m_Floats": [], "m_Colors": [{"first": {"name": "_Color"}, "second": {"r": 1, "g": 1, "b": 1, "a": 1}}]}}})
+    if laid:
+        for name, (script_id, assembly) in LAID_SCRIPTS.items():
+            objects.append({"id": script_id, "class": "MonoScript", "fields": {
+                "m_Name": name, "m_ClassName": name, "m_Namespace": "", "m_AssemblyName": assembly}})
+            objects[0]["fields"]["m_Assets"].append({"id": script_id})
     objects.append({"id": 40, "class": "TextAsset", "fields": {"m_Name": "Cases", "m_Script": cases_text}})
     objects.append({"id": 41, "class": "TextAsset", "fields": {"m_Name": "Documents", "m_Script": documents_text}})
     return {"file": "sharedassets0.assets", "objects": objects}
@@ -223,13 +261,15 @@ def write_scene(out, name):
     if name == "terrain":
         fields.update({"cases": shared(40), "documents": shared(41)})
     scene.game_object("Probe", components=[(114, "MonoBehaviour", fields)])
+    if name == "examples":
+        laid_terrain(scene)
     write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
-    layout = {"cases": CASES, "material": MATERIAL, "top_only": TOP_ONLY, "show": SHOW, "edge": EDGE, "fill": FILL,
+    layout = {"cases": CASES, "laid": LAID, "material": MATERIAL, "top_only": TOP_ONLY, "show": SHOW, "edge": EDGE, "fill": FILL,
               "screen": SCREEN, "ortho": ORTHO, "camera": CAMERA, "background": BACKGROUND,
               "edge_colours": EDGE_COLOURS, "fill_colours": FILL_COLOURS}
     cases_text = json.dumps({"cases": CASES, "material": MATERIAL, "show": SHOW})
     documents_text = json.dumps(documents())
-    write_json(os.path.join(folder, "sharedassets0.json"), shared_assets(script_class, cases_text, documents_text))
+    write_json(os.path.join(folder, "sharedassets0.json"), shared_assets(script_class, cases_text, documents_text, laid=name == "examples"))
     write_json(os.path.join(out, name + "-layout.json"), layout)
     write_json(os.path.join(out, name + "-documents.json"), documents())
     write_png(os.path.join(folder, "edge.png"), *edge_pixels())

@@ -17,7 +17,8 @@ screenshot. Checked here against terrain_oracle.py and Python's json:
               of its followed body to x 3.5, replayed from the seed
   cases       the probe's own cases: point editing, overrides, the seed,
               the animated material, the builders and the example components
-"examples" runs the example components' scene and follows two animated
+"examples" runs the example components' scene, checks the terrain the
+builder laid out from the kit's classes like a case, and follows two animated
 materials (Clamp, and PlayNext into a follow-up named in capitals) frame by
 frame against the frame rules written here again.
 """
@@ -184,10 +185,10 @@ def check_fill(name, terrain, got, base, fill_tris):
              (name, sorted(boundary ^ want_edges), len(want_edges)))
 
 
-def check_meshes(layout, records):
-    meshes = {w[0]: parse_mesh(w) for w in records.get("mesh", [])}
+def check_meshes(layout, records, cases=None):
+    meshes = {w[0]: parse_mesh(w) for w in records.get("mesh", []) if w[1:] != ["none"]}
     materials = {w[0]: w[1:] for w in records.get("materials", [])}
-    for case in layout["cases"]:
+    for case in layout["cases"] if cases is None else cases:
         name = case["name"]
         terrain = oracle.Terrain(case, layout["material"], layout["edge"], layout["fill"])
         got = meshes.get(name)
@@ -615,7 +616,12 @@ def main():
     databuild, player, scenes, work = sys.argv[1:5]
     if len(sys.argv) == 6 and sys.argv[5] == "examples":
         data = build(databuild, os.path.join(scenes, "examples"), work)
-        check_examples(play(player, data, work, 90, "examples", require=("anim", "spawn")))
+        records = play(player, data, work, 90, "examples", require=("anim", "spawn", "mesh"))
+        check_examples(records)
+        with open(os.path.join(scenes, "examples-layout.json")) as source:
+            layout = json.load(source)
+        # The terrain the builder laid out from the kit's classes, as a case of the table.
+        check_meshes(layout, records, [layout["laid"]])
         for line in FAILURES:
             print(line)
         print("examples check: %d failure(s)" % len(FAILURES))

@@ -114,8 +114,12 @@ public class TerrainExamples : MonoBehaviour
     }
 
     // After every update: the offset the animator set and its clock after the end check.
+    int m_LateFrames;
+
     void LateUpdate()
     {
+        if (++m_LateFrames == 2)
+            LogLaid();
         Log(m_Clamp);
         Log(m_Next);
         int copies = 0;
@@ -126,6 +130,34 @@ public class TerrainExamples : MonoBehaviour
                 copies++;
         }
         ProbeLog.Line("spawn " + ProbeLog.F(Time.deltaTime) + " " + copies);
+    }
+
+    // The builder-laid terrain's mesh, for the same oracle as the case table.
+    static void LogLaid()
+    {
+        GameObject laid = GameObject.Find("laid-square");
+        Mesh mesh = laid == null ? null : laid.GetComponent<MeshFilter>().sharedMesh;
+        if (mesh == null)
+        {
+            ProbeLog.Line("mesh laid-square none");
+            return;
+        }
+        System.Text.StringBuilder b = new System.Text.StringBuilder("mesh laid-square v");
+        foreach (Vector3 v in mesh.vertices) { b.Append(' '); ProbeLog.Append(b, v); }
+        b.Append(" uv");
+        foreach (Vector2 v in mesh.uv) { b.Append(' '); ProbeLog.Append(b, v); }
+        b.Append(" c");
+        foreach (Color c in mesh.colors) b.Append(' ').Append(ProbeLog.F(c.r)).Append(',').Append(ProbeLog.F(c.g)).Append(',').Append(ProbeLog.F(c.b)).Append(',').Append(ProbeLog.F(c.a));
+        for (int s = 0; s < mesh.subMeshCount; s++)
+        {
+            b.Append(" s").Append(s);
+            foreach (int i in mesh.GetTriangles(s)) b.Append(' ').Append(i);
+        }
+        ProbeLog.Line(b.ToString());
+        System.Text.StringBuilder m = new System.Text.StringBuilder("materials laid-square");
+        foreach (Material material in laid.GetComponent<Renderer>().sharedMaterials)
+            m.Append(' ').Append(material == null ? "none" : material.name);
+        ProbeLog.Line(m.ToString());
     }
 
     static void Log(Ridge2D_Animator animator)
