@@ -45,6 +45,19 @@ public class TerrainProbe : MonoBehaviour
         DropBall();
         MakeShadow();
         MakeConverted();
+        // A terrain the scenario's finger (world 3.25, 1) adds a point to, at its end.
+        GameObject clicked = new GameObject("Clicked");
+        clicked.AddComponent<MeshFilter>();
+        clicked.AddComponent<MeshRenderer>().enabled = false;
+        Ridge2D_Path clickedPath = clicked.AddComponent<Ridge2D_Path>();
+        clickedPath.Add(new Vector2(0, 0));
+        clickedPath.Add(new Vector2(1, 0));
+        clickedPath.Add(new Vector2(2, 0));
+        m_Clicked = clicked.AddComponent<Ridge2DT_PathTerrain>();
+        m_Clicked.terrainMaterial = material;
+        m_Clicked.fillMode = Ridge2DT_FillMode.EdgeOnly;
+        m_Clicked.createCollider = false;
+        clicked.AddComponent<Ridge2DT_ClickToAddPoint>().terrain = m_Clicked;
         GameObject sway = new GameObject("Sway");
         sway.transform.position = new Vector3(1, 2, 0);
         m_Sway = sway.AddComponent<Ridge2D_MouseSway>();
@@ -326,6 +339,7 @@ public class TerrainProbe : MonoBehaviour
     }
 
     Ridge2D_MouseSway m_Sway;
+    Ridge2DT_PathTerrain m_Clicked;
     Ridge2DT_EndlessTerrain m_Endless;
     GameObject m_Followed;
     Ridge2DT_TerrainMaterial m_Material;
@@ -379,6 +393,10 @@ public class TerrainProbe : MonoBehaviour
             Vector3 p = m_Sway.transform.position;
             bool ok = Mathf.Abs(p.x - 2) < 1e-4f && Mathf.Abs(p.y - 2) < 1e-4f;
             ProbeLog.Line("case mouse-sway " + (ok ? "ok" : "FAIL at " + p + " pointer " + Input.mousePosition));
+            List<Vector2> points = m_Clicked.GetComponent<Ridge2D_Path>().pathVerts;
+            bool added = points.Count == 4 && (points[3] - new Vector2(3.25f, 1)).magnitude < 1e-3f &&
+                         m_Clicked.GetComponent<MeshFilter>().sharedMesh != null;
+            ProbeLog.Line("case click-to-add-point " + (added ? "ok" : "FAIL " + points.Count + " points, last " + points[points.Count - 1]));
             ProbeLog.Line("late done");
         }
         if (m_Frames != 10)
