@@ -58,6 +58,18 @@ public class TerrainProbe : MonoBehaviour
         m_Clicked.fillMode = Ridge2DT_FillMode.EdgeOnly;
         m_Clicked.createCollider = false;
         clicked.AddComponent<Ridge2DT_ClickToAddPoint>().terrain = m_Clicked;
+        // A pushed 3D body just left of x 30: it destroys itself within a few frames.
+        m_Pushed = new GameObject("Pushed");
+        m_Pushed.transform.position = new Vector3(29.95f, 50, 0);
+        m_Pushed.AddComponent<Rigidbody>().useGravity = false;
+        m_Pushed.AddComponent<Ridge2D_PushedBody>();
+        // A scroller following a still target 10 units in front of it.
+        m_ScrollTarget = new GameObject("ScrollTarget");
+        m_ScrollTarget.transform.position = new Vector3(5, 1, 0);
+        GameObject scroller = new GameObject("Scroller");
+        scroller.transform.position = new Vector3(0, 0, -10);
+        m_Scroller = scroller.AddComponent<Ridge2D_ScrollingCamera>();
+        m_Scroller.target = m_ScrollTarget;
         GameObject sway = new GameObject("Sway");
         sway.transform.position = new Vector3(1, 2, 0);
         m_Sway = sway.AddComponent<Ridge2D_MouseSway>();
@@ -340,6 +352,9 @@ public class TerrainProbe : MonoBehaviour
 
     Ridge2D_MouseSway m_Sway;
     Ridge2DT_PathTerrain m_Clicked;
+    GameObject m_Pushed;
+    GameObject m_ScrollTarget;
+    Ridge2D_ScrollingCamera m_Scroller;
     Ridge2DT_EndlessTerrain m_Endless;
     GameObject m_Followed;
     Ridge2DT_TerrainMaterial m_Material;
@@ -396,6 +411,13 @@ public class TerrainProbe : MonoBehaviour
             List<Vector2> points = m_Clicked.GetComponent<Ridge2D_Path>().pathVerts;
             bool added = points.Count == 4 && (points[3] - new Vector2(3.25f, 1)).magnitude < 1e-3f &&
                          m_Clicked.GetComponent<MeshFilter>().sharedMesh != null;
+            ProbeLog.Line("case pushed-body-gone-past-30 " + (m_Pushed == null ? "ok" : "FAIL at " + m_Pushed.transform.position));
+            // 2 d tan(30 degrees) times the 3:2 screen.
+            float width = 2 * 10 * Mathf.Tan(30 * 0.017453292f) * Camera.main.aspect;
+            Vector3 s = m_Scroller.transform.position;
+            bool scrolled = Mathf.Abs(m_Scroller.viewWidth - width) < 1e-3f && s.x >= 5 && s.y == 1 && s.z == -10 &&
+                            m_Scroller.scrollX == s.x;
+            ProbeLog.Line("case scrolling-camera " + (scrolled ? "ok" : "FAIL width " + m_Scroller.viewWidth + " at " + s));
             ProbeLog.Line("case click-to-add-point " + (added ? "ok" : "FAIL " + points.Count + " points, last " + points[points.Count - 1]));
             ProbeLog.Line("late done");
         }
