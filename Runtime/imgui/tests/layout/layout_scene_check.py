@@ -39,7 +39,9 @@ program's text extents. Checked on both devices and at two screen sizes
   ScrollTo of the last line stops at the content's end, and nothing of the
   content shows outside the view;
 - a fourth (GUITextureScene.cs): the quarters of a 64 x 32 texture where
-  each scale mode, a given aspect and texture coordinates put them.
+  each scale mode, a given aspect and texture coordinates put them;
+- a fifth (EngineTypeProbes.cs): the gizmo, gradient and LOD group
+  wrappers' edge cases.
 """
 
 import json
@@ -461,6 +463,23 @@ def check_input(label, output, skin, shot):
 
 
 PNGS = {}
+ENGINE_TYPES = ["EngineTypes: gizmo color 1,1,1,1 identity True",
+                "EngineTypes: gradient 1,1,1,1 1,1,1,1 1,1,1,1 1,1,1,1 1,1,1,1",
+                "EngineTypes: keys 2 1,1,1,1@0 1,1,1,1@1",
+                "EngineTypes: after nine 2 1,1,1,1",
+                "EngineTypes: ramp 1,0,0,1 1,0,0,1 0,0,1,1 0,0,1,1",
+                "EngineTypes: lods 2 2"]
+
+
+def check_engine_types(label, output):
+    """Gizmos read white and the identity whatever was set; a new gradient is
+    opaque white at every time with two white keys; nine keys are refused
+    and the old ones kept; evaluation clamps the time; LOD heights that grow
+    are refused, the group unchanged."""
+    failures = ["%s: expected %r" % (label, line) for line in ENGINE_TYPES if line not in output]
+    if "SetLODs:" not in output:
+        failures.append("%s: the LOD ordering error was not logged" % label)
+    return failures
 QUARTERS = {(False, False): (255, 0, 0), (True, False): (0, 255, 0), (False, True): (0, 0, 255),
             (True, True): (255, 255, 0)}
 # (rectangle, scale mode, image aspect (0: the texture's), source rect or None)
@@ -539,7 +558,8 @@ def add_scene(sources, script):
                 "m_Name": "Layout Camera", "m_IsActive": True, "m_Tag": 5,
                 "m_Component": [{"first": 4, "second": {"id": 961}}, {"first": 20, "second": {"id": 962}},
                                 {"first": 114, "second": {"id": 963}}, {"first": 114, "second": {"id": 964}},
-                                {"first": 114, "second": {"id": 965}}, {"first": 114, "second": {"id": 966}}]}},
+                                {"first": 114, "second": {"id": 965}}, {"first": 114, "second": {"id": 966}},
+                                {"first": 114, "second": {"id": 967}}]}},
             {"id": 961, "class": "Transform", "fields": {"m_GameObject": {"id": 960},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 962, "class": "Camera", "fields": {
@@ -559,13 +579,17 @@ def add_scene(sources, script):
                 "m_Script": {"file": "sharedassets0.assets", "id": 965}}},
             {"id": 966, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 960}, "m_Enabled": True,
-                "m_Script": {"file": "sharedassets0.assets", "id": 966}}}]
+                "m_Script": {"file": "sharedassets0.assets", "id": 966}}},
+            {"id": 967, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 960}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 967}}}]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 963, "GUILayoutScene", "GUILayoutCheck", script)
     add_script(sources, 964, "TextEditorCases", "GUILayoutCheck", os.path.join(HERE, "TextEditorCases.cs"))
     add_script(sources, 965, "GUIInputScene", "GUILayoutCheck", os.path.join(HERE, "GUIInputScene.cs"))
     add_script(sources, 966, "GUITextureScene", "GUILayoutCheck", os.path.join(HERE, "GUITextureScene.cs"))
+    add_script(sources, 967, "EngineTypeProbes", "GUILayoutCheck", os.path.join(HERE, "EngineTypeProbes.cs"))
 
 
 def main():
@@ -612,6 +636,7 @@ def main():
             if driven:
                 failures += check_editor(label, output, rows, clicks)
                 failures += check_input(label, output, skin, shot)
+                failures += check_engine_types(label, output)
             if not screen:
                 failures += check_textures(label, output, shot)
     for failure in failures:
