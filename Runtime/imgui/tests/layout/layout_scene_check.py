@@ -41,7 +41,14 @@ program's text extents. Checked on both devices and at two screen sizes
 - a fourth (GUITextureScene.cs): the quarters of a 64 x 32 texture where
   each scale mode, a given aspect and texture coordinates put them;
 - a fifth (EngineTypeProbes.cs): the gizmo, gradient and LOD group
-  wrappers' edge cases.
+  wrappers' edge cases;
+- a sixth (StackTraceProbe.cs) lets an exception wrapped in another escape
+  Update after printing the runtime's raw traces: the trace the engine
+  logs equals oracles/stack_trace.py's reading of them, and the logged
+  file and line are the script's throw; a raw trace of every kind of line
+  rewritten with and without stripping equals the oracle's rewriting;
+- a seventh (LayoutFuzz.cs) lays out seeded random trees of groups,
+  controls, spaces and size options each frame: every rectangle finite.
 """
 
 import json
@@ -60,6 +67,7 @@ from first_frame_check import read_png  # noqa: E402
 from script_scene import add_script, build_data, edit_json, quiet_demo, run_player  # noqa: E402
 import gui_layout as L  # noqa: E402
 import text_editor_model  # noqa: E402
+import stack_trace  # noqa: E402
 import text_layout  # noqa: E402
 from gui_scene_check import builtin_skin, slice_colours, pixel, near  # noqa: E402
 
@@ -471,6 +479,92 @@ ENGINE_TYPES = ["EngineTypes: gizmo color 1,1,1,1 identity True",
                 "EngineTypes: lods 2 2"]
 
 
+def line_of(path, marker):
+    with open(path) as source:
+        for number, line in enumerate(source, 1):
+            if marker in line:
+                return number
+    return -1
+
+
+def raw_trace(project):
+    """A runtime trace with every kind of line the rewriting treats."""
+    return "\n".join([
+        "  at Game.Player.Update () [0x00001] in %sAssets/Player.cs:12 " % project,
+        "  at System.Collections.Generic.List`1[T].get_Item (System.Int32 index) [0x00009] in <abc>:0 ",
+        "  at System.Linq.Enumerable.First (IEnumerable`1 source) [0x00010] in <abc>:0 ",
+        "  at Kit.Tool..ctor (System.Int32 a) [0x00000] in /opt/kit/Tool.cs:3 ",
+        "  at (wrapper runtime-invoke) object.runtime_invoke_void (object,intptr,intptr,intptr) [0x00000] in "
+        "<filename unknown>:0 ",
+        "  at (wrapper delegate-invoke) Game.Callback.invoke_void () [0x00000]",
+        "  --- End of inner exception stack trace ---",
+        "  at Game.NoSymbols.Run () <0x40123 + 0x00010> in <filename unknown>:0 ",
+        "  at Game.Paths.Load () [0x00002] in C:\\Game\\Load.cs:7 ",
+        "",
+        "  at VeltoEngine.SetupCoroutine.InvokeMember (System.Object behaviour) [0x00000] in <abc>:0 ",
+        "  at Game.After.Strip () [0x00000] in %sAssets/After.cs:1 " % project])
+
+
+def check_stack_trace(label, output, work):
+    """The escaped exception's trace as the engine logs it equals the rules'
+    reading of the raw traces the script printed (the inner exception's
+    frames, a rethrow line, the outer one's), and the logged file and line
+    are the script's throw."""
+    t = stack_trace.texts()
+    inner = [m.group(1) for m in re.finditer(r"StackRaw inner: ([^\n]*)", output)]
+    outer = [m.group(1) for m in re.finditer(r"StackRaw outer: ([^\n]*)", output)]
+    logged = [m.group(1) for m in re.finditer(r"StackLogged: ([^\n]*)", output)]
+    if not inner or not outer or not logged:
+        return ["%s: the stack probe printed %d, %d and %d lines" % (label, len(inner), len(outer), len(logged))]
+    chain = [("ArgumentException", "wrapped probe", "\n".join(outer)),
+             ("InvalidOperationException", "stack probe inside", "\n".join(inner))]
+    message, trace = stack_trace.exception_stack(chain, t)
+    # The engine's project folder is its data folder.
+    project = os.path.join(os.path.abspath(work), "Data") + "/"
+    folder = re.search(r"StackFolder: ([^\n]*)", output)
+    if not folder or folder.group(1) != project:
+        return ["%s: the project folder is %s, expected %s" % (label, folder and folder.group(1), project)]
+    expected = stack_trace.postprocess(trace, True, project, t).split("\n")
+    got = logged[:-1]
+    failures = []
+    if logged[-1] != "end " + message:
+        failures.append("%s: the exception was logged as %r, the rules give %r" % (label, logged[-1], message))
+    # The logged trace ends with the engine's own (empty) calling stack.
+    while got and got[-1] == "":
+        got.pop()
+    while expected and expected[-1] == "":
+        expected.pop()
+    if got != expected:
+        failures.append("%s: the logged trace\n  %s\nthe rules give\n  %s" % (label, "\n  ".join(got),
+                                                                             "\n  ".join(expected)))
+    for strip in (True, False):
+        found = re.search(r"StackRewritten %s: ([^\n]*)" % strip, output)
+        want = stack_trace.postprocess(raw_trace(project), strip, project, t).replace("\n", "|")
+        if not found or found.group(1) != want:
+            failures.append("%s: the raw trace rewritten (strip %s) is\n  %s\nthe rules give\n  %s" % (
+                label, strip, found and found.group(1), want))
+    script = os.path.join(work, "sources", "GUILayoutCheck", "StackTraceProbe.cs")
+    script = os.path.abspath(script)
+    relative = script[len(project):] if script.startswith(project) else script
+    line = line_of(script, "// INNER")
+    if not got or not got[0].endswith("(at %s:%d)" % (relative, line)):
+        failures.append("%s: the first frame %r does not name %s:%d" % (label, got[:1], relative, line))
+    if "(Filename: %s Line: %d)" % (relative, line) not in output:
+        failures.append("%s: the exception's place was not logged as %s:%d" % (label, relative, line))
+    return failures
+
+
+def check_layout_fuzz(label, output):
+    """Random layouts: rectangles handed back, none of them not finite, and no
+    layout error on the way."""
+    counts = re.findall(r"LayoutFuzz: (\d+) frames (\d+) rects (\d+) not finite", output)
+    if not counts or int(counts[-1][1]) < 1000 or counts[-1][2] != "0":
+        return ["%s: random layouts gave %s" % (label, counts[-1:])]
+    if "GUILayout:" in output:
+        return ["%s: a layout error: %s" % (label, re.findall(r".*GUILayout:.*", output)[:3])]
+    return []
+
+
 def check_engine_types(label, output):
     """Gizmos read white and the identity whatever was set; a new gradient is
     opaque white at every time with two white keys; nine keys are refused
@@ -559,7 +653,9 @@ def add_scene(sources, script):
                 "m_Component": [{"first": 4, "second": {"id": 961}}, {"first": 20, "second": {"id": 962}},
                                 {"first": 114, "second": {"id": 963}}, {"first": 114, "second": {"id": 964}},
                                 {"first": 114, "second": {"id": 965}}, {"first": 114, "second": {"id": 966}},
-                                {"first": 114, "second": {"id": 967}}]}},
+                                {"first": 114, "second": {"id": 967}},
+                                {"first": 114, "second": {"id": 968}},
+                                {"first": 114, "second": {"id": 969}}]}},
             {"id": 961, "class": "Transform", "fields": {"m_GameObject": {"id": 960},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 962, "class": "Camera", "fields": {
@@ -582,7 +678,13 @@ def add_scene(sources, script):
                 "m_Script": {"file": "sharedassets0.assets", "id": 966}}},
             {"id": 967, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 960}, "m_Enabled": True,
-                "m_Script": {"file": "sharedassets0.assets", "id": 967}}}]
+                "m_Script": {"file": "sharedassets0.assets", "id": 967}}},
+            {"id": 968, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 960}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 968}}},
+            {"id": 969, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 960}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 969}}}]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 963, "GUILayoutScene", "GUILayoutCheck", script)
@@ -590,6 +692,8 @@ def add_scene(sources, script):
     add_script(sources, 965, "GUIInputScene", "GUILayoutCheck", os.path.join(HERE, "GUIInputScene.cs"))
     add_script(sources, 966, "GUITextureScene", "GUILayoutCheck", os.path.join(HERE, "GUITextureScene.cs"))
     add_script(sources, 967, "EngineTypeProbes", "GUILayoutCheck", os.path.join(HERE, "EngineTypeProbes.cs"))
+    add_script(sources, 968, "StackTraceProbe", "GUILayoutCheck", os.path.join(HERE, "StackTraceProbe.cs"))
+    add_script(sources, 969, "LayoutFuzz", "GUILayoutCheck", os.path.join(HERE, "LayoutFuzz.cs"))
 
 
 def main():
@@ -611,6 +715,10 @@ def main():
     cases = os.path.join(work, "text-editor-cases.txt")
     clicks = write_cases(cases, rows, glyphs)
     os.environ["VELTO_TEXT_EDITOR_CASES"] = cases
+    raw = os.path.join(work, "raw-trace.txt")
+    with open(raw, "w") as out:
+        out.write(raw_trace(os.path.join(os.path.abspath(work), "Data") + "/"))
+    os.environ["VELTO_STACK_TRACE_RAW"] = raw
     failures = []
     for screen in SCREENS:
         if screen:
@@ -637,6 +745,8 @@ def main():
                 failures += check_editor(label, output, rows, clicks)
                 failures += check_input(label, output, skin, shot)
                 failures += check_engine_types(label, output)
+                failures += check_stack_trace(label, output, work)
+                failures += check_layout_fuzz(label, output)
             if not screen:
                 failures += check_textures(label, output, shot)
     for failure in failures:
