@@ -48,7 +48,10 @@ program's text extents. Checked on both devices and at two screen sizes
   file and line are the script's throw; a raw trace of every kind of line
   rewritten with and without stripping equals the oracle's rewriting;
 - a seventh (LayoutFuzz.cs) lays out seeded random trees of groups,
-  controls, spaces and size options each frame: every rectangle finite.
+  controls, spaces and size options each frame: every rectangle finite;
+- an eighth (AuthorizationDialogProbe.cs) runs the user authorization
+  dialog's start-up and one GUI message by hand: its window rectangle at
+  each screen size, the refusal on a screen too small, the skin kept.
 """
 
 import json
@@ -643,6 +646,37 @@ def check_textures(label, output, shot):
 
 
 
+AUTH_TOO_SMALL = "Screen is too small to display the user authorization dialog; the request is denied."
+
+
+def check_authorization_dialog(label, output):
+    """The dialog's start-up rectangle and refusal (Part 6.131 A), and the
+    skin around its GUI message (B)."""
+    failures = []
+    start = re.search(r"AuthDialog: start (\d+) (\d+) rect (\S+) (\S+) (\S+) (\S+) icon (\S+)", output)
+    if not start:
+        return ["%s: the authorization dialog logged no start-up" % label]
+    width, height = int(start.group(1)), int(start.group(2))
+    expected = (width // 2 - 192, height // 2 - 77, 385, 155)
+    got = tuple(float(v) for v in start.group(3, 4, 5, 6))
+    if got != expected:
+        failures.append("%s: authorization dialog rect %s, expected %s" % (label, got, expected))
+    # The repository's built-in resources hold no WarningSign.psd: the icon
+    # is then null and its label shows nothing (Part 6.131, failures).
+    if start.group(7) != "False":
+        failures.append("%s: authorization dialog found an icon the built-in resources lack" % label)
+    refused = output.count(AUTH_TOO_SMALL)
+    if refused != (1 if width < 385 or height < 155 else 0):
+        failures.append("%s: the too-small refusal was logged %d times at %dx%d" % (label, refused, width, height))
+    guis = re.findall(r"AuthDialog: gui (\S+) skin kept (\S+) rect (\S+) (\S+) (\S+) (\S+) mode (\S+)", output)
+    kinds = set(g[0] for g in guis)
+    if not {"Layout", "Repaint"} <= kinds:
+        failures.append("%s: the authorization dialog's GUI ran for %s" % (label, sorted(kinds)))
+    for g in guis:
+        if g[1] != "True" or tuple(float(v) for v in g[2:6]) != expected or g[6] != "0":
+            failures.append("%s: authorization dialog GUI %s" % (label, " ".join(g)))
+    return failures
+
 
 def add_scene(sources, script):
     def add_camera(data):
@@ -655,7 +689,8 @@ def add_scene(sources, script):
                                 {"first": 114, "second": {"id": 965}}, {"first": 114, "second": {"id": 966}},
                                 {"first": 114, "second": {"id": 967}},
                                 {"first": 114, "second": {"id": 968}},
-                                {"first": 114, "second": {"id": 969}}]}},
+                                {"first": 114, "second": {"id": 969}},
+                                {"first": 114, "second": {"id": 970}}]}},
             {"id": 961, "class": "Transform", "fields": {"m_GameObject": {"id": 960},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 962, "class": "Camera", "fields": {
@@ -684,7 +719,10 @@ def add_scene(sources, script):
                 "m_Script": {"file": "sharedassets0.assets", "id": 968}}},
             {"id": 969, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 960}, "m_Enabled": True,
-                "m_Script": {"file": "sharedassets0.assets", "id": 969}}}]
+                "m_Script": {"file": "sharedassets0.assets", "id": 969}}},
+            {"id": 970, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 960}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 970}}}]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 963, "GUILayoutScene", "GUILayoutCheck", script)
@@ -694,6 +732,8 @@ def add_scene(sources, script):
     add_script(sources, 967, "EngineTypeProbes", "GUILayoutCheck", os.path.join(HERE, "EngineTypeProbes.cs"))
     add_script(sources, 968, "StackTraceProbe", "GUILayoutCheck", os.path.join(HERE, "StackTraceProbe.cs"))
     add_script(sources, 969, "LayoutFuzz", "GUILayoutCheck", os.path.join(HERE, "LayoutFuzz.cs"))
+    add_script(sources, 970, "AuthorizationDialogProbe", "GUILayoutCheck",
+               os.path.join(HERE, "AuthorizationDialogProbe.cs"))
 
 
 def main():
@@ -749,6 +789,7 @@ def main():
                 failures += check_layout_fuzz(label, output)
             if not screen:
                 failures += check_textures(label, output, shot)
+            failures += check_authorization_dialog(label, output)
     for failure in failures:
         print(failure)
     print("GUI layout: %s" % ("%d failures" % len(failures) if failures else
