@@ -47,7 +47,7 @@ namespace VeltoEngine
         static Texture2D Background(string name)
         {
             // A resource of another type fails here with the runtime's
-            // invalid-cast error (Part 6.131).
+            // invalid-cast error.
             return (Texture2D)Resources.GetBuiltinResource(typeof(Texture2D), name);
         }
 
@@ -133,7 +133,8 @@ namespace VeltoEngine
             if (text == null)
             {
                 // Any other mode: say so and stop before the buttons; the
-                // groups opened above stay open (Part 6.131).
+                // groups opened above stay open and the request cannot be
+                // answered from here.
                 GUILayout.Label(UnknownText);
                 return;
             }

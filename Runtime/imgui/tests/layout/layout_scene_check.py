@@ -650,8 +650,8 @@ AUTH_TOO_SMALL = "Screen is too small to display the user authorization dialog; 
 
 
 def check_authorization_dialog(label, output):
-    """The dialog's start-up rectangle and refusal (Part 6.131 A), and the
-    skin around its GUI message (B)."""
+    """The dialog's start-up rectangle and its refusal of a screen too
+    small, and the skin around its GUI message."""
     failures = []
     start = re.search(r"AuthDialog: start (\d+) (\d+) rect (\S+) (\S+) (\S+) (\S+) icon (\S+)", output)
     if not start:
@@ -662,7 +662,7 @@ def check_authorization_dialog(label, output):
     if got != expected:
         failures.append("%s: authorization dialog rect %s, expected %s" % (label, got, expected))
     # The repository's built-in resources hold no WarningSign.psd: the icon
-    # is then null and its label shows nothing (Part 6.131, failures).
+    # is then null and its label shows nothing.
     if start.group(7) != "False":
         failures.append("%s: authorization dialog found an icon the built-in resources lack" % label)
     refused = output.count(AUTH_TOO_SMALL)
