@@ -1,23 +1,22 @@
 using System;
-using System.Collections.Generic;
 using System.Diagnostics;
 using System.Reflection;
 using System.Text;
+using T = VeltoEngine.StackTraceTexts;
 
 namespace VeltoEngine
 {
-    /// Stack traces in the engine's form, one frame a line:
-    /// "Namespace.Class:Method(Parameters) (at File.cs:Line)", the file relative
-    /// to the project folder when it lies inside it. The engine logs script
-    /// exceptions through these and reads the file and line of the first frame.
+    /// Stack traces in the engine's form: frames the engine builds read
+    /// "Namespace.Type:Method(Arg1, Arg2) (at Assets/File.cs:12)", the runtime's
+    /// own lines are rewritten to "Namespace.Type.Method (Arg a) (at Assets/File.cs:12)",
+    /// the file relative to the project folder. The engine calls these by name.
     public class StackTraceUtility
     {
-        static string s_ProjectFolder = "";
+        static string projectFolder = "";
 
-        /// The engine's current folder, ending in "/" (or empty).
         internal static void SetProjectFolder(string folder)
         {
-            s_ProjectFolder = folder == null ? "" : folder.Replace('\\', '/');
+            projectFolder = folder ?? string.Empty;
         }
 
         /// The caller's stack.
@@ -26,158 +25,143 @@ namespace VeltoEngine
             return ExtractFormattedStackTrace(new StackTrace(1, true));
         }
 
-        /// The message, a line break, then the raw stack trace of the exception.
-        public static string ExtractStringFromException(object exception)
+        static bool IsSystemStacktraceType(object name)
         {
-            string message;
-            string stackTrace;
-            ExtractStringFromExceptionInternal(exception, out message, out stackTrace);
-            return message + "\n" + stackTrace;
+            string text = (string)name;
+            return text.StartsWith(T.SystemPrefix1) || text.StartsWith(T.SystemPrefix2) ||
+                   text.StartsWith(T.SystemPrefix3) || text.StartsWith(T.SystemPrefix4) ||
+                   text.StartsWith(T.SystemPrefix5) || text.StartsWith(T.SystemPrefix6);
         }
 
-        /// The exception's "Type: message", and the raw traces of it and its
-        /// inner exceptions, the innermost first with a "Rethrow as" line above
-        /// each outer one.
+        /// The message, a line break, then the stack of the exception.
+        public static string ExtractStringFromException(object exception)
+        {
+            string message = string.Empty, stackTrace = string.Empty;
+            ExtractStringFromExceptionInternal(exception, out message, out stackTrace);
+            return message + T.LineSeparator + stackTrace;
+        }
+
+        /// The innermost exception's name and message, and the stacks of the
+        /// chain, the innermost first with a rethrow line above each outer one,
+        /// then the current stack.
         internal static void ExtractStringFromExceptionInternal(object exceptionObject, out string message,
                                                                 out string stackTrace)
         {
-            var exception = exceptionObject as Exception;
-            if (exception == null)
+            if (exceptionObject == null)
+                throw new ArgumentException("ExtractStringFromExceptionInternal called with a null exception");
+            Exception e = exceptionObject as Exception;
+            if (e == null)
                 throw new ArgumentException("ExtractStringFromExceptionInternal called with an object that is not an exception");
-
-            var chain = new List<Exception>();
-            for (Exception e = exception; e != null; e = e.InnerException)
-                chain.Add(e);
-            var trace = new StringBuilder();
-            for (int i = chain.Count - 1; i >= 0; --i)
+            StringBuilder builder = new StringBuilder(e.StackTrace == null ? 512 : e.StackTrace.Length * 2);
+            message = string.Empty;
+            string trace = string.Empty;
+            while (e != null)
             {
-                if (i != chain.Count - 1)
-                    trace.Append("Rethrow as ").Append(Describe(chain[i])).Append('\n');
-                string frames = chain[i].StackTrace;
-                if (!string.IsNullOrEmpty(frames))
-                    trace.Append(frames).Append('\n');
+                trace = trace.Length == 0 ? e.StackTrace : e.StackTrace + T.LineSeparator + trace;
+                string name = e.GetType().Name;
+                string text = e.Message ?? string.Empty;
+                if (text.Trim().Length != 0)
+                    name = name + T.MessageSeparator + text;
+                message = name;
+                if (e.InnerException != null)
+                    trace = T.RethrowPrefix + name + T.LineSeparator + trace;
+                e = e.InnerException;
             }
-            message = Describe(exception);
-            stackTrace = trace.ToString();
+            builder.Append(trace + T.LineSeparator);
+            builder.Append(ExtractFormattedStackTrace(new StackTrace(1, true)));
+            stackTrace = builder.ToString();
         }
 
-        /// A raw trace of the runtime in the engine's form. With
-        /// stripEngineInternalInformation the runtime's wrapper frames and this
-        /// class's own frames are left out.
+        /// A runtime trace rewritten into the engine's form; with
+        /// stripEngineInternalInformation the engine's and the runtime's own
+        /// frames are left out.
         internal static string PostprocessStacktrace(string oldString, bool stripEngineInternalInformation)
         {
             if (oldString == null)
                 return string.Empty;
-            var result = new StringBuilder(oldString.Length);
-            foreach (string rawLine in oldString.Split('\n'))
+            string[] lines = oldString.Split(new[] { T.LineSeparator }, StringSplitOptions.None);
+            StringBuilder builder = new StringBuilder(oldString.Length);
+            for (int i = 0; i < lines.Length; ++i)
+                lines[i] = lines[i].Trim();
+            for (int i = 0; i < lines.Length; ++i)
             {
-                string line = rawLine.Trim();
-                if (line.Length == 0)
+                string line = lines[i];
+                if (line.Length == 0 || line[0] == '\n' || line.StartsWith(T.DroppedLinePrefix))
                     continue;
-                if (line.StartsWith("Rethrow as "))
+                if (stripEngineInternalInformation && line.StartsWith(T.StripFromPrefix))
+                    break;
+                if (stripEngineInternalInformation && i < lines.Length - 1 && IsSystemStacktraceType(line))
                 {
-                    result.Append(line).Append('\n');
-                    continue;
+                    if (IsSystemStacktraceType(lines[i + 1]))
+                        continue;
+                    int cut = line.IndexOf(T.SystemFrameCut);
+                    if (cut != -1)
+                        line = line.Substring(0, cut);
                 }
-                if (line.StartsWith("at "))
-                    line = line.Substring(3);
-                if (stripEngineInternalInformation && (line.StartsWith("(wrapper") || line.StartsWith("---")))
+                if (line.IndexOf(T.InternalMarker1) != -1 || line.IndexOf(T.InternalMarker2) != -1 ||
+                    line.IndexOf(T.InternalMarker3) != -1)
                     continue;
-                string frame = FormatRawFrame(line);
-                if (stripEngineInternalInformation && frame.StartsWith("VeltoEngine.StackTraceUtility:"))
+                if (stripEngineInternalInformation && line.StartsWith(T.BracketedLineStart) &&
+                    line.EndsWith(T.BracketEnd))
                     continue;
-                result.Append(frame).Append('\n');
+                if (line.StartsWith(T.FramePrefix))
+                    line = line.Remove(0, 3);
+                int start = line.IndexOf(T.BracketStart);
+                int end = start == -1 ? -1 : line.IndexOf(T.BracketEnd, start);
+                if (start != -1 && end > start)
+                    line = line.Remove(start, end - start + 1);
+                line = line.Replace(T.RemovedEverywhere, "");
+                if (projectFolder.Length != 0)
+                    line = line.Replace(projectFolder, "");
+                line = line.Replace('\\', '/');
+                int marker = line.LastIndexOf(T.FileMarker);
+                if (marker != -1)
+                {
+                    line = line.Remove(marker, 5);
+                    line = line.Insert(marker, T.FilePrefix);
+                    line = line.Insert(line.Length, T.ParametersClose);
+                }
+                builder.Append(line + T.LineSeparator);
             }
-            return result.ToString();
+            return builder.ToString();
         }
 
-        static string Describe(Exception exception)
+        internal static string ExtractFormattedStackTrace(StackTrace stackTrace)
         {
-            string text = exception.GetType().Name;
-            string message = exception.Message;
-            if (message != null && message.Trim().Length != 0)
-                text += ": " + message;
-            return text;
-        }
-
-        /// "NS.Class.Method (args) [0x0001] in /path/File.cs:12" becomes
-        /// "NS.Class:Method (args) (at File.cs:12)".
-        static string FormatRawFrame(string line)
-        {
-            string location = null;
-            int at = line.LastIndexOf(" in ");
-            if (at >= 0)
-            {
-                location = line.Substring(at + 4).Trim();
-                line = line.Substring(0, at);
-                if (location.StartsWith("<"))
-                    location = null;
-            }
-            int offset = line.IndexOf(" [0x");
-            if (offset < 0)
-                offset = line.IndexOf(" <0x");
-            if (offset >= 0)
-                line = line.Substring(0, offset);
-
-            int parameters = line.IndexOf(" (");
-            string name = parameters >= 0 ? line.Substring(0, parameters) : line;
-            string rest = parameters >= 0 ? line.Substring(parameters) : "";
-            string frame = QualifiedMethodName(name) + rest;
-            if (location != null)
-            {
-                int colon = location.LastIndexOf(':');
-                if (colon > 0)
-                    frame += " (at " + ProjectRelative(location.Substring(0, colon)) + location.Substring(colon) + ")";
-            }
-            return frame;
-        }
-
-        /// "NS.Class.Method" as "NS.Class:Method"; constructors keep their dot.
-        static string QualifiedMethodName(string name)
-        {
-            int dot = name.LastIndexOf('.');
-            if (dot <= 0)
-                return name;
-            if (name[dot - 1] == '.')
-                --dot;
-            return name.Substring(0, dot) + ":" + name.Substring(dot + 1);
-        }
-
-        static string ProjectRelative(string file)
-        {
-            file = file.Replace('\\', '/');
-            if (s_ProjectFolder.Length != 0 && file.StartsWith(s_ProjectFolder))
-                return file.Substring(s_ProjectFolder.Length);
-            return file;
-        }
-
-        static string ExtractFormattedStackTrace(StackTrace stackTrace)
-        {
-            var result = new StringBuilder(255);
+            StringBuilder builder = new StringBuilder(255);
             for (int i = 0; i < stackTrace.FrameCount; ++i)
             {
                 StackFrame frame = stackTrace.GetFrame(i);
                 MethodBase method = frame.GetMethod();
-                if (method == null || method.DeclaringType == null)
+                if (method == null)
                     continue;
                 Type type = method.DeclaringType;
-                if (type == typeof(StackTraceUtility))
+                if (type == null)
                     continue;
-                result.Append(type.FullName).Append(':').Append(method.Name).Append('(');
+                string ns = type.Namespace;
+                if (!string.IsNullOrEmpty(ns))
+                    builder.Append(ns).Append(T.NamespaceSeparator);
+                builder.Append(type.Name).Append(T.MethodSeparator).Append(method.Name).Append(T.ParametersOpen);
                 ParameterInfo[] parameters = method.GetParameters();
                 for (int p = 0; p < parameters.Length; ++p)
                 {
                     if (p != 0)
-                        result.Append(", ");
-                    result.Append(parameters[p].ParameterType.Name);
+                        builder.Append(T.ParameterSeparator);
+                    builder.Append(parameters[p].ParameterType.Name);
                 }
-                result.Append(')');
+                builder.Append(T.ParametersClose);
                 string file = frame.GetFileName();
-                if (file != null)
-                    result.Append(" (at ").Append(ProjectRelative(file)).Append(':').Append(frame.GetFileLineNumber()).Append(')');
-                result.Append('\n');
+                if (file != null && !(type.Name == T.FilelessTypeName && type.Namespace == T.FilelessTypeNamespace))
+                {
+                    builder.Append(T.FilePrefix);
+                    if (file.StartsWith(projectFolder))
+                        file = file.Substring(projectFolder.Length);
+                    builder.Append(file).Append(T.MethodSeparator).Append(frame.GetFileLineNumber())
+                           .Append(T.ParametersClose);
+                }
+                builder.Append(T.LineSeparator);
             }
-            return result.ToString();
+            return builder.ToString();
         }
     }
 }

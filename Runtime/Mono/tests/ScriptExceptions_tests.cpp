@@ -105,7 +105,7 @@ TEST_F(ScriptExceptionsTest, AScriptExceptionIsLoggedWithItsMessageStackFileAndL
     const CapturedLogEntry& entry = ScriptingConsoleCapture::Entries()[0];
     EXPECT_EQ(entry.type, kLogTypeException);
     EXPECT_EQ(entry.message, "InvalidOperationException: boom");
-    EXPECT_EQ(entry.stackTrace.rfind("VeltoTests.Thrower:Throw () " + At("THROW") + "\n", 0), 0u) << entry.stackTrace;
+    EXPECT_EQ(entry.stackTrace.rfind("VeltoTests.Thrower.Throw () " + At("THROW") + "\n", 0), 0u) << entry.stackTrace;
     // Neither the runtime's invoke wrapper nor the trace helper shows.
     EXPECT_EQ(entry.stackTrace.find("wrapper"), std::string::npos) << entry.stackTrace;
     EXPECT_TRUE(console.Printed(std::string("(Filename: ") + kSourceFile + " Line: " +
@@ -133,10 +133,11 @@ TEST_F(ScriptExceptionsTest, AnInnerExceptionComesFirstWithTheOuterOneAsARethrow
     EXPECT_EQ(invocation.Invoke(), nullptr);
     ASSERT_EQ(ScriptingConsoleCapture::Entries().size(), 1u) << console.Text();
     const CapturedLogEntry& entry = ScriptingConsoleCapture::Entries()[0];
-    EXPECT_EQ(entry.message, "ArgumentException: wrapped");
-    const size_t inner = entry.stackTrace.find("VeltoTests.Thrower:Throw () " + At("THROW"));
+    // The message names the innermost exception; the outer one is its rethrow line.
+    EXPECT_EQ(entry.message, "InvalidOperationException: boom");
+    const size_t inner = entry.stackTrace.find("VeltoTests.Thrower.Throw () " + At("THROW"));
     const size_t rethrow = entry.stackTrace.find("Rethrow as ArgumentException: wrapped");
-    const size_t outer = entry.stackTrace.find("VeltoTests.Thrower:Wrapped () " + At("RETHROW"));
+    const size_t outer = entry.stackTrace.find("VeltoTests.Thrower.Wrapped () " + At("RETHROW"));
     ASSERT_NE(inner, std::string::npos) << entry.stackTrace;
     ASSERT_NE(rethrow, std::string::npos) << entry.stackTrace;
     ASSERT_NE(outer, std::string::npos) << entry.stackTrace;
@@ -169,9 +170,9 @@ TEST_F(ScriptExceptionsTest, RawRuntimeTracesBecomeFramesRelativeToTheProject)
                                              arguments, &exception);
     ASSERT_EQ(exception, nullptr);
     EXPECT_EQ(ScriptingStringToStdString(reinterpret_cast<MonoString*>(result)),
-              "Game.Player:Update () (at Assets/Player.cs:12)\n"
-              "Kit.Tool:.ctor (System.Int32 a) (at /opt/kit/Tool.cs:3)\n"
-              "Game.NoSymbols:Run ()\n");
+              "Game.Player.Update () (at Assets/Player.cs:12)\n"
+              "Kit.Tool..ctor (System.Int32 a) (at /opt/kit/Tool.cs:3)\n"
+              "Game.NoSymbols.Run () <0x40123 + 0x00010>\n");
 }
 
 TEST_F(ScriptExceptionsTest, OnlyExceptionsCanBeTakenApart)

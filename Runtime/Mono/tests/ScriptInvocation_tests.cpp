@@ -282,7 +282,7 @@ TEST_F(ScriptInvocation, AScriptExceptionIsCaughtKeptAndLoggedAgainstTheContextO
     EXPECT_EQ(LogTypeFromMode(entry.mode), kLogTypeException);
     EXPECT_EQ(entry.instanceID, 1234);
     // The callback gets the message joined with the stripped trace.
-    EXPECT_NE(entry.text.find("\nBridgeTests.Thrower:Throw (System.String message) (at "), std::string::npos)
+    EXPECT_NE(entry.text.find("\nBridgeTests.Thrower.Throw (System.String message) (at "), std::string::npos)
         << entry.text;
     EXPECT_NE(entry.file.find("InvocationTargets.cs"), std::string::npos) << entry.file;
     EXPECT_GT(entry.line, 0);

@@ -5,7 +5,7 @@ using System.Runtime.CompilerServices;
 namespace VeltoEngine
 {
     /// Immediate-mode GUI controls and the GUI's shared state.
-    public class GUI
+    public partial class GUI
     {
         public delegate void WindowFunction(int id);
 
@@ -626,12 +626,26 @@ namespace VeltoEngine
             GUILayoutUtility.SelectLayoutCache(id, true);
             GUISkin saved = skin;
             if (Event.current.type == EventType.Layout)
-                GUILayoutUtility.BeginWindow(id, style, forceRect != 0, width, height);
-            skin = _skin;
-            func(id);
-            if (Event.current.type == EventType.Layout)
-                GUILayoutUtility.Layout();
-            skin = saved;
+            {
+                if (forceRect != 0)
+                    GUILayoutUtility.BeginWindow(id, style, new GUILayoutOption[] { GUILayout.Width(width),
+                                                                                    GUILayout.Height(height) });
+                else
+                    GUILayoutUtility.BeginWindow(id, style, null);
+            }
+            // An exception from the window function must not leave the
+            // window's skin current for the rest of the pass.
+            try
+            {
+                skin = _skin;
+                func(id);
+                if (Event.current.type == EventType.Layout)
+                    GUILayoutUtility.Layout();
+            }
+            finally
+            {
+                skin = saved;
+            }
         }
 
         public static void DragWindow(Rect position) { INTERNAL_CALL_DragWindow(ref position); }
