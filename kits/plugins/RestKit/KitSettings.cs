@@ -21,8 +21,7 @@ namespace RestKit
         /// The setting's value; null when it is unset or empty.
         public static string Get(string name)
         {
-            string value = Environment.GetEnvironmentVariable(name);
-            return string.IsNullOrEmpty(value) ? null : value;
+            return EnvironmentSettings.Get(name);
         }
 
         /// The URL of a role; null, with a warning, when no source names it.
