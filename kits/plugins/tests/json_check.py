@@ -5,12 +5,14 @@
 
 Runs the probe over CORPUS/strict, lenient and broken (and a generated text
 of 100,000 open brackets), under the invariant and a comma culture:
-- strict/: both engines' tagged trees equal json.loads (integers and floats
+- strict/: the tagged trees of both engines and of the video-sharing codec
+  equal json.loads (integers and floats
   apart, floats bit for bit, members in order);
 - lenient/ and broken/: each engine's outcome and value are those of the
   folder's expected.txt;
 - every decoded tree written by the engine's writer, and that text
-  pretty-printed, reads back in Python as the same value (floats bit for bit);
+  pretty-printed, reads back in Python as the same value (floats bit for bit;
+  the video-sharing codec writes 15 significant digits);
 - a failed decode logs one line with the failure index and the length, never
   the input.
 The two cultures' outputs must be byte-identical.
@@ -62,19 +64,21 @@ def ordered(value):
     return value
 
 
-def same(a, b, numbers_apart=True):
+def same(a, b, numbers_apart=True, digits=None):
     if isinstance(a, bool) or isinstance(b, bool):
         return type(a) is type(b) and a == b
     if isinstance(a, (int, float)) and isinstance(b, (int, float)):
         if numbers_apart and type(a) is not type(b):
             return False
+        if digits and isinstance(b, float):
+            return float("%.*g" % (digits, a)) == b
         if isinstance(a, float) and isinstance(b, float):
             return struct.pack(">d", a) == struct.pack(">d", b)
         return a == b
     if isinstance(a, list) and isinstance(b, list):
-        return len(a) == len(b) and all(same(x, y, numbers_apart) for x, y in zip(a, b))
+        return len(a) == len(b) and all(same(x, y, numbers_apart, digits) for x, y in zip(a, b))
     if isinstance(a, tuple) and isinstance(b, tuple):
-        return a[0] == b[0] and same(a[1], b[1], numbers_apart)
+        return a[0] == b[0] and same(a[1], b[1], numbers_apart, digits)
     return type(a) is type(b) and a == b
 
 
@@ -108,7 +112,8 @@ def check_round_trip(line, value):
             fail("%s: Python cannot read %r: %s" % (where, text[:200], error))
             continue
         # A written float that holds a whole number reads back as an integer.
-        if not same(back, value, numbers_apart=False):
+        digits = 15 if line["engine"] == "reelcast" else None
+        if not same(value, back, numbers_apart=False, digits=digits):
             fail("%s: reads back as %r, not %r" % (where, back, value))
 
 
@@ -147,11 +152,12 @@ def main():
     for folder in ("lenient", "broken"):
         with open(os.path.join(corpus, folder, "expected.txt")) as source:
             expected.update(json.load(source))
-    expected["deep-open.json"] = {"strategy": {"outcome": "fail"}, "plain": {"outcome": "fail"}}
+    expected["deep-open.json"] = {"strategy": {"outcome": "fail"}, "plain": {"outcome": "fail"},
+                                  "reelcast": {"value": None}}
     checked = 0
     for folder, names in list(folders.items()) + [("broken", ["deep-open.json"])]:
         for name in names:
-            for engine in ("strategy", "plain"):
+            for engine in ("strategy", "plain", "reelcast"):
                 line = lines.get((name, engine))
                 where = "%s/%s %s" % (folder, name, engine)
                 if line is None:

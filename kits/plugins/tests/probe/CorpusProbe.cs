@@ -4,7 +4,7 @@ using System.IO;
 using System.Text;
 using RestKit;
 
-/// Runs JSON texts through both engines and prints, per text and engine,
+/// Runs JSON texts through the kit's two engines and the video-sharing codec and prints, per text and engine,
 /// one line: the outcome, the tagged tree, what the writers make of it and
 /// what was logged.
 static class CorpusProbe
@@ -14,13 +14,15 @@ static class CorpusProbe
         foreach (string file in files)
         {
             string text = File.ReadAllText(file, new UTF8Encoding(false));
-            Print(file, "strategy", text, true);
-            Print(file, "plain", text, false);
+            Print(file, "strategy", text);
+            Print(file, "plain", text);
+            Print(file, "reelcast", text);
         }
     }
 
-    static void Print(string file, string engine, string text, bool strategy)
+    static void Print(string file, string engine, string text)
     {
+        bool strategy = engine == "strategy";
         KitLog.lines.Clear();
         string outcome = "ok";
         string error = null;
@@ -33,6 +35,8 @@ static class CorpusProbe
                 if (KitLog.lines.Count > 0)
                     outcome = "fail";
             }
+            else if (engine == "reelcast")
+                value = ReelcastJson.Decode(text);
             else
             {
                 int failureIndex;
@@ -54,10 +58,15 @@ static class CorpusProbe
         if (outcome == "ok")
         {
             line.Append(",\"tree\":").Append(TaggedJson.Tree(value));
-            bool saved = JsonCodec.useStrategyEngine;
-            JsonCodec.useStrategyEngine = strategy;
-            string encoded = JsonCodec.Encode(value);
-            JsonCodec.useStrategyEngine = saved;
+            string encoded;
+            if (engine == "reelcast")
+                encoded = ReelcastJson.Encode(value);
+            else
+            {
+                JsonCodec.useStrategyEngine = strategy;
+                encoded = JsonCodec.Encode(value);
+                JsonCodec.useStrategyEngine = true;
+            }
             line.Append(",\"encoded\":").Append(TaggedJson.Quote(encoded));
             line.Append(",\"pretty\":").Append(TaggedJson.Quote(encoded == null ? null : JsonFormatter.PrettyPrint(encoded)));
         }

@@ -56,6 +56,7 @@ static class KitChecks
         DataObjects();
         Utilities();
         Signer();
+        VideoSharingCodec();
         Console.WriteLine(s_Failures + " failures");
         return s_Failures == 0 ? 0 : 1;
     }
@@ -302,5 +303,21 @@ static class KitChecks
         OAuthResponse response = new OAuthResponse("a=1&b&a=2&c=x=y");
         Expect("[OAuthResponse] fields", response["a"] + "|" + response["b"] + "|" + response["c"] + "|" + (response["d"] ?? "null"),
                "2||x|null");
+    }
+
+    static void VideoSharingCodec()
+    {
+        Dictionary<string, object> map = new Dictionary<string, object> { { "v", "q\"s/\u00e9" } };
+        Expect("[ReelcastJson] quote escaped, slash kept, non-ASCII as \\u", ReelcastJson.Encode(map),
+               "{\"v\":\"q\\\"s/\\u00e9\"}");
+        Expect("[ReelcastJson] a character array", ReelcastJson.Encode(new[] { 'a', 'b' }), "[\"a\",\"b\"]");
+        Expect("[ReelcastJson] an enumeration by name", ReelcastJson.Encode(MappedColour.Blue), "\"Blue\"");
+        Expect("[ReelcastJson] a 64-bit float", ReelcastJson.Encode(1.5), "1.5");
+        Expect("[ReelcastJson] a 32-bit float", ReelcastJson.Encode(0.1f), "0.1");
+        List<object> cycle = new List<object>();
+        cycle.Add(cycle);
+        Expect("[ReelcastJson] a cyclic value does not encode", ReelcastJson.Encode(cycle), null);
+        Expect("[ReelcastJson] an array holding 1 and a stray brace",
+               TaggedJson.Tree(ReelcastJson.Decode("[1}]")), "[\"a\",[[\"i\",\"1\"],[\"n\"]]]");
     }
 }
