@@ -57,6 +57,7 @@ static class KitChecks
         Utilities();
         Signer();
         VideoSharingCodec();
+        Masking();
         Console.WriteLine(s_Failures + " failures");
         return s_Failures == 0 ? 0 : 1;
     }
@@ -319,5 +320,17 @@ static class KitChecks
         Expect("[ReelcastJson] a cyclic value does not encode", ReelcastJson.Encode(cycle), null);
         Expect("[ReelcastJson] an array holding 1 and a stray brace",
                TaggedJson.Tree(ReelcastJson.Decode("[1}]")), "[\"a\",[[\"i\",\"1\"],[\"n\"]]]");
+    }
+
+    static void Masking()
+    {
+        Expect("[LogMasking] query values masked", LogMasking.MaskedUrl("http://h/p?a=canary&b&c=x=y#f"),
+               "http://h/p?a=***&b&c=***#f");
+        Expect("[LogMasking] a URL without a query", LogMasking.MaskedUrl("http://h/p"), "http://h/p");
+        Expect("[LogMasking] credential header names", LogMasking.HeaderNames(new[] {
+            "CONTENT-TYPE", "AUTHORIZATION", "SET-COOKIE", "X-ACCESS-TOKEN", "X-CLIENT-SECRET", "DATE" }),
+               "CONTENT-TYPE, ***, ***, ***, ***, DATE");
+        Expect("[LogMasking] a body is its length and type", LogMasking.BodySummary("{\"k\":\"canary\"}", "application/json"),
+               "14 characters of application/json");
     }
 }
