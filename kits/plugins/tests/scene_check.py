@@ -9,6 +9,14 @@ CHECK:
   gamecenter  sign-in, a second binding's sign-in while signed in, the
               submissions and their answers split at the last "_", a
               sign-out, a failed sign-in; both name sets of the binding
+  rest        rest-cases.json against rest_loopback.py: each request's line,
+              form body and override header byte for byte as built here
+              (URL escaping of the engine: UTF-8, space as "+", lower-case
+              hex); results equal to json.loads of the bodies, integers and
+              floats apart; errors for 404, a refused connection and a cut
+              body; no canary of the debug-logged case in the log; a
+              destroyed host object stops a stalled request unanswered; the
+              main-thread queue runs a worker's action after 100 idle frames
 """
 
 import json
@@ -28,9 +36,10 @@ def build(databuild, sources, work):
     return data
 
 
-def play(player, data, work, scenario_lines, frames):
+def play(player, data, work, scenario_lines, frames, environment=None):
     """Runs the player with the scenario; returns its log text."""
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
+    env.update(environment or {})
     scenario = os.path.join(work, "scenario.txt")
     with open(scenario, "w") as out:
         out.write("0 activate\n" + "".join(line + "\n" for line in scenario_lines) + "%d quit\n" % frames)
@@ -91,11 +100,184 @@ def gamecenter(databuild, player, scenes, work):
     return 1 if faults else 0
 
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The bytes the engine's URL escaping writes as %xx besides controls and non-ASCII.
+URL_ESCAPED = set(b"@&;:<>=?\"'/\\!#%+")
+
+
+def escape_url(text):
+    out = []
+    for byte in text.encode("utf-8"):
+        if byte == 32:
+            out.append("+")
+        elif byte < 32 or byte > 126 or byte in URL_ESCAPED:
+            out.append("%%%02x" % byte)
+        else:
+            out.append(chr(byte))
+    return "".join(out)
+
+
+def untag(tree):
+    kind = tree[0]
+    if kind == "n":
+        return None
+    if kind in ("s", "b"):
+        return tree[1]
+    if kind == "i":
+        return int(tree[1])
+    if kind == "f":
+        import struct
+        return struct.unpack(">d", bytes.fromhex(tree[1]))[0]
+    if kind == "a":
+        return [untag(item) for item in tree[1]]
+    return [(key, untag(value)) for key, value in tree[1]]
+
+
+def ordered(value):
+    if isinstance(value, dict):
+        return [(key, ordered(item)) for key, item in value.items()]
+    if isinstance(value, list):
+        return [ordered(item) for item in value]
+    return value
+
+
+def same(a, b):
+    if type(a) is not type(b):
+        return False
+    if isinstance(a, list):
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    if isinstance(a, tuple):
+        return a[0] == b[0] and same(a[1], b[1])
+    return a == b
+
+
+def expected_request(case, base_path):
+    """The request line, and the body of a form post, that the client must send."""
+    path = case["path"]
+    if path.startswith("ABSOLUTE/"):
+        target = "/" + path[len("ABSOLUTE/"):]
+    else:
+        target = base_path + (path[1:] if path.startswith("/") else path)
+    texts = [(key, value) for key, value in case.get("params", {}).items() if isinstance(value, str)]
+    if case["verb"] == "Get":
+        separator = "&" if "?" in path else "?"
+        for key, value in texts:
+            target += separator + escape_url(key) + "=" + escape_url(value)
+            separator = "&"
+        return "GET %s HTTP/1.1" % target, None
+    body = "&".join(escape_url(key) + "=" + escape_url(value) for key, value in texts)
+    return "POST %s HTTP/1.1" % target, body.encode("ascii")
+
+
+def rest(databuild, player, scenes, work):
+    import socket
+    data = build(databuild, os.path.join(scenes, "rest"), work)
+    with open(os.path.join(HERE, "rest-cases.json"), encoding="utf-8") as source:
+        cases = json.load(source)
+    base_path = "/base/"
+    script = {}
+    for case in cases:
+        if case["path"].startswith("REFUSED/"):
+            continue
+        path = expected_request(case, base_path)[0].split(" ")[1].split("?")[0]
+        script[path] = dict(case.get("response", {}), stall=case.get("stall", False))
+    script_path, log_path = os.path.join(work, "script.json"), os.path.join(work, "requests.jsonl")
+    with open(script_path, "w") as out:
+        json.dump(script, out)
+    server = subprocess.Popen([sys.executable, os.path.join(HERE, "rest_loopback.py"), script_path, log_path],
+                              stdout=subprocess.PIPE, text=True)
+    try:
+        port = int(server.stdout.readline().split()[1])
+        closed = socket.socket()
+        closed.bind(("127.0.0.1", 0))
+        refused_port = closed.getsockname()[1]
+        closed.close()
+        endpoints = os.path.join(work, "endpoints.json")
+        with open(endpoints, "w") as out:
+            json.dump({"rest-loopback": "http://127.0.0.1:%d%s" % (port, base_path),
+                       "rest-absolute": "http://127.0.0.1:%d/" % port,
+                       "rest-refused": "http://127.0.0.1:%d/" % refused_port}, out)
+        text = play(player, data, work, [], 20000, {"VELTO_SERVICE_ENDPOINTS": endpoints,
+                                                    "VELTO_REST_CASES": os.path.join(HERE, "rest-cases.json")})
+    finally:
+        server.kill()
+        server.wait()
+    faults = []
+    answers = {}
+    for line in probe_lines(text, "rest-probe"):
+        answer = json.loads(line)
+        answers[answer["name"]] = answer
+    requests = []
+    with open(log_path) as source:
+        for line in source:
+            requests.append(bytes.fromhex(json.loads(line)["raw"]))
+    for case in cases:
+        name = case["name"]
+        line, body = expected_request(case, base_path)
+        if not case["path"].startswith("REFUSED/"):
+            matching = [r for r in requests if r.split(b"\r\n")[0].decode("latin-1") == line]
+            if len(matching) != 1:
+                faults.append("%s: %d requests with the line %r; the server saw %r" % (
+                    name, len(matching), line, [r.split(b"\r\n")[0] for r in requests]))
+            else:
+                head, _, sent = matching[0].partition(b"\r\n\r\n")
+                if body is not None and sent != body:
+                    faults.append("%s: form body %r, not %r" % (name, sent, body))
+                override = b"\r\nX-HTTP-Method-Override: PUT" in head
+                if override != (case["verb"] == "Put"):
+                    faults.append("%s: method-override header %s" % (name, "present" if override else "missing"))
+        answer = answers.get(name)
+        if case.get("no_handler") or case.get("stall"):
+            if answer is not None:
+                faults.append("%s: a handler ran: %r" % (name, answer))
+            continue
+        if answer is None:
+            faults.append("%s: no answer" % name)
+            continue
+        response = case.get("response", {})
+        if name in ("status-404", "close-mid-body", "refused"):
+            if not answer["error"] or (name == "status-404" and "404" not in answer["error"]):
+                faults.append("%s: error %r" % (name, answer["error"]))
+            else:
+                print("%s: the engine's error %r" % (name, answer["error"]))
+            continue
+        if answer["error"] is not None:
+            faults.append("%s: error %r" % (name, answer["error"]))
+            continue
+        got = untag(answer["result"])
+        body_text = response.get("body", "")
+        content = response.get("headers", {}).get("Content-Type", "").lower()
+        is_json = (case.get("force_json") or "/json" in content or "/javascript" in content) and \
+            body_text[:1] in ("[", "{")
+        want = body_text
+        if is_json:
+            try:
+                want = ordered(json.loads(body_text))
+            except ValueError:
+                want = body_text
+        if not same(got, want):
+            faults.append("%s: result %r, not %r" % (name, got, want))
+    log_lines = [l for l in text.splitlines() if "rest-probe" not in l]
+    if any("canary" in l for l in log_lines):
+        faults.append("a canary reached the log: %r" % [l for l in log_lines if "canary" in l])
+    if not any("URL: " in l and "token=***" in l for l in log_lines):
+        faults.append("the debug-logged request's masked URL is not in the log")
+    queue = probe_lines(text, "queue-probe")
+    if queue not in (["ran 0"], ["ran 1"]):
+        faults.append("the main-thread queue ran the worker's action: %r (want within one frame)" % queue)
+    if "rest-probe-done" not in text:
+        faults.append("the probe did not finish")
+    for fault in faults:
+        print("fault: " + fault)
+    print("rest: %d cases, %d requests seen, %d faults" % (len(cases), len(requests), len(faults)))
+    return 1 if faults else 0
+
+
 def main():
     if len(sys.argv) != 6:
         sys.exit(__doc__)
     databuild, player, scenes, work, check = sys.argv[1:]
-    checks = {"gamecenter": gamecenter}
+    checks = {"gamecenter": gamecenter, "rest": rest}
     if check not in checks:
         sys.exit("unknown check " + check)
     sys.exit(checks[check](databuild, player, scenes, work))

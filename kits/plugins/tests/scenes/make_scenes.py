@@ -8,6 +8,8 @@ scripts (compiled by the data builder into its own Assembly-CSharp.dll
 against the kit assemblies). Scenes:
   gamecenter  three objects with the Game Center binding and the probe
               that drives them (GameCenterProbe.cs)
+  rest        the REST client's case table against the loopback server
+              (RestProbe.cs)
 """
 
 import json
@@ -92,7 +94,17 @@ def gamecenter(folder):
     return ["GameCenterProbe.cs"]
 
 
-SCENES = {"gamecenter": gamecenter}
+def rest(folder):
+    scene = Scene()
+    scene.game_object("Probe", [2])
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}]}},
+        mono_script(2, "RestProbe", SCRIPTS)]})
+    return ["RestProbe.cs", "../../probe/TaggedJson.cs"]
+
+
+SCENES = {"gamecenter": gamecenter, "rest": rest}
 
 
 def main():
@@ -104,7 +116,7 @@ def main():
         scripts = write(folder)
         os.makedirs(os.path.join(folder, "Probe"))
         for script in scripts:
-            shutil.copy(os.path.join(PROBES, script), os.path.join(folder, "Probe", script))
+            shutil.copy(os.path.join(PROBES, script), os.path.join(folder, "Probe", os.path.basename(script)))
     with open(os.path.join(out, "scenes.txt"), "w") as out_file:
         out_file.write("\n".join(sorted(SCENES)) + "\n")
 
