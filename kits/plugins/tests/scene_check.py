@@ -71,7 +71,9 @@ def gamecenter(databuild, player, scenes, work):
     # A display name holding "_" and a blank, as players' names may.
     with open(os.path.join(store, "GameCenter.json"), "w") as out:
         json.dump({"localPlayer": {"playerID": "G:7", "alias": "Kit", "displayName": "Kit_Kat Racer"}}, out)
-    text = play(player, data, work, ["20 service gamecenter sign-out", "26 service gamecenter auth-fail 4"], 44)
+    # Completions run on the stand-in's own thread: the steps leave them
+    # many refreshes.
+    text = play(player, data, work, ["200 service gamecenter sign-out", "270 service gamecenter auth-fail 4"], 440)
     got = probe_lines(text, "gc-probe")
     want = [
         "instance True True",
@@ -81,10 +83,9 @@ def gamecenter(databuild, player, scenes, work):
         # A signed-in binding asks nothing; a second one hears it is signed in.
         "B authenticated Authenticated",
         "B state True Kit|Kit_Kat Racer|G:7",
-        # Answers go to the object of the last sign-in request.
-        "B score board_1|",
-        "B achievement ach_speed_1|",
-        "B reset ",
+        # Answers go to the object of the last sign-in request; the three
+        # completions may finish in any order.
+        ["B achievement ach_speed_1|", "B reset", "B score board_1|"],
         "B score board_2|User Not Authenticated",
         # A failed sign-in still sends the last player's variables.
         "C authenticated The player has declined Game Center.",
@@ -92,6 +93,10 @@ def gamecenter(databuild, player, scenes, work):
         "done",
     ]
     faults = []
+    at = want.index(next(item for item in want if isinstance(item, list)))
+    middle = want[at]
+    want = want[:at] + middle + want[at + 1:]
+    got = got[:at] + sorted(got[at:at + len(middle)]) + got[at + len(middle):]
     if got != want:
         faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))
     for fault in faults:

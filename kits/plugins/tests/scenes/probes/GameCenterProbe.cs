@@ -55,24 +55,24 @@ public class GameCenterProbe : MonoBehaviour
             case 4:
                 m_A.AuthenticateLocalUser();
                 break;
-            case 10:
+            case 60:
                 State("A", m_A, false);
                 m_A.AuthenticateLocalUser();
                 m_B.AuthenticateLocalUser();
                 break;
-            case 16:
+            case 120:
                 State("B", m_B, true);
                 m_A.SubmitScore(42, "board_1");
                 m_A.SubmitAchievement(50, "ach_speed_1", true);
                 m_A.ResetAchievements();
                 break;
-            case 24:
+            case 240:
                 m_A.SubmitScore(7, "board_2");
                 break;
-            case 30:
+            case 300:
                 m_C.AuthenticateLocalUser();
                 break;
-            case 36:
+            case 400:
                 State("C", m_C, false);
                 Line("done");
                 break;
