@@ -93,3 +93,23 @@ public class Subscriber
         return 0;
     }
 }
+
+public class FieldMapped
+{
+    [MappedField("a")] public int a;
+    [MappedField("b")] string m_B;
+    [MappedField("inner", typeof(FieldLeaf))] public FieldLeaf inner;
+    [MappedField("items", typeof(FieldLeaf), true)] public List<FieldLeaf> items;
+    [MappedField("flat")] public string flat;
+    public FieldMapped next;
+
+    public string b
+    {
+        get { return m_B; }
+    }
+}
+
+public class FieldLeaf
+{
+    [MappedField("a")] public long a;
+}

@@ -58,6 +58,7 @@ static class KitChecks
         Signer();
         VideoSharingCodec();
         Masking();
+        FieldMapping();
         Console.WriteLine(s_Failures + " failures");
         return s_Failures == 0 ? 0 : 1;
     }
@@ -332,5 +333,27 @@ static class KitChecks
                "CONTENT-TYPE, ***, ***, ***, ***, DATE");
         Expect("[LogMasking] a body is its length and type", LogMasking.BodySummary("{\"k\":\"canary\"}", "application/json"),
                "14 characters of application/json");
+    }
+
+    static void FieldMapping()
+    {
+        Dictionary<string, object> source = (Dictionary<string, object>)JsonCodec.Decode(
+            "{\"a\":2.5,\"b\":\"t\",\"c\":1,\"inner\":{\"a\":3},\"items\":[{\"a\":4},{\"a\":5}]}");
+        FieldMapped mapped = source.ToObject<FieldMapped>();
+        Expect("[FieldMappingExtensions] a float to an integer rounds to even", mapped.a, 2);
+        Expect("[FieldMappingExtensions] a non-public field", mapped.b, "t");
+        Expect("[FieldMappingExtensions] nested object", mapped.inner.a, 3L);
+        Expect("[FieldMappingExtensions] list", mapped.items.Count + mapped.items[1].a, 7L);
+        Expect("[FieldMappingExtensions] used entries removed", string.Join(",", source.Keys.ToArray()), "c");
+        KitLog.lines.Clear();
+        Dictionary<string, object> flat = (Dictionary<string, object>)JsonCodec.Decode("{\"flat\":[1]}");
+        flat.ToObject<FieldMapped>();
+        Expect("[FieldMappingExtensions] a list for a plain field is logged and stays", KitLog.lines.Count + "" + flat.Count, "11");
+        Dictionary<string, object> back = mapped.ToDictionary();
+        Expect("[FieldMappingExtensions] ToDictionary", JsonCodec.Encode(back),
+               "{\"a\":2,\"b\":\"t\",\"inner\":{\"a\":3},\"items\":[{\"a\":4},{\"a\":5}],\"flat\":null}");
+        Expect("[FieldMappingExtensions] ToHashtable", mapped.ToHashtable()["items"] is System.Collections.ArrayList, true);
+        mapped.inner = null;
+        Raises<ArgumentNullException>("[FieldMappingExtensions] a null nested object", () => mapped.ToDictionary());
     }
 }
