@@ -19,12 +19,13 @@ The two cultures' outputs must be byte-identical.
 """
 
 import json
-import math
 import os
 import re
-import struct
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tagged_values import ordered, same, untag  # noqa: E402
 
 FAILURES = []
 
@@ -38,48 +39,10 @@ def fail(message):
     print("FAIL " + message)
 
 
-def untag(tree):
-    kind = tree[0]
-    if kind == "n":
-        return None
-    if kind in ("s", "b"):
-        return tree[1]
-    if kind == "i":
-        return int(tree[1])
-    if kind == "f":
-        return struct.unpack(">d", bytes.fromhex(tree[1]))[0]
-    if kind == "a":
-        return [untag(item) for item in tree[1]]
-    if kind == "o":
-        return [(key, untag(value)) for key, value in tree[1]]
-    raise ValueError("unknown tag %r" % kind)
 
 
-def ordered(value):
-    """Python's value with objects as member lists, integers and floats apart."""
-    if isinstance(value, dict):
-        return [(key, ordered(item)) for key, item in value.items()]
-    if isinstance(value, list):
-        return [ordered(item) for item in value]
-    return value
 
 
-def same(a, b, numbers_apart=True, digits=None):
-    if isinstance(a, bool) or isinstance(b, bool):
-        return type(a) is type(b) and a == b
-    if isinstance(a, (int, float)) and isinstance(b, (int, float)):
-        if numbers_apart and type(a) is not type(b):
-            return False
-        if digits and isinstance(b, float):
-            return float("%.*g" % (digits, a)) == b
-        if isinstance(a, float) and isinstance(b, float):
-            return struct.pack(">d", a) == struct.pack(">d", b)
-        return a == b
-    if isinstance(a, list) and isinstance(b, list):
-        return len(a) == len(b) and all(same(x, y, numbers_apart, digits) for x, y in zip(a, b))
-    if isinstance(a, tuple) and isinstance(b, tuple):
-        return a[0] == b[0] and same(a[1], b[1], numbers_apart, digits)
-    return type(a) is type(b) and a == b
 
 
 def loads_ordered(text):

@@ -25,6 +25,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tagged_values import ordered, same, untag  # noqa: E402
+
 
 def build(databuild, sources, work):
     data = os.path.join(work, "Data")
@@ -122,38 +125,10 @@ def escape_url(text):
     return "".join(out)
 
 
-def untag(tree):
-    kind = tree[0]
-    if kind == "n":
-        return None
-    if kind in ("s", "b"):
-        return tree[1]
-    if kind == "i":
-        return int(tree[1])
-    if kind == "f":
-        import struct
-        return struct.unpack(">d", bytes.fromhex(tree[1]))[0]
-    if kind == "a":
-        return [untag(item) for item in tree[1]]
-    return [(key, untag(value)) for key, value in tree[1]]
 
 
-def ordered(value):
-    if isinstance(value, dict):
-        return [(key, ordered(item)) for key, item in value.items()]
-    if isinstance(value, list):
-        return [ordered(item) for item in value]
-    return value
 
 
-def same(a, b):
-    if type(a) is not type(b):
-        return False
-    if isinstance(a, list):
-        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
-    if isinstance(a, tuple):
-        return a[0] == b[0] and same(a[1], b[1])
-    return a == b
 
 
 def expected_request(case, base_path):

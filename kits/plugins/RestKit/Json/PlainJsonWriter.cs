@@ -169,27 +169,7 @@ namespace RestKit
 
         void WriteQuoted(string text)
         {
-            m_Builder.Append('"');
-            foreach (char c in text)
-            {
-                switch (c)
-                {
-                    case '"': m_Builder.Append("\\\""); break;
-                    case '\\': m_Builder.Append("\\\\"); break;
-                    case '\b': m_Builder.Append("\\b"); break;
-                    case '\f': m_Builder.Append("\\f"); break;
-                    case '\n': m_Builder.Append("\\n"); break;
-                    case '\r': m_Builder.Append("\\r"); break;
-                    case '\t': m_Builder.Append("\\t"); break;
-                    default:
-                        if (c < ' ' || c > '~')
-                            m_Builder.Append("\\u").Append(((int)c).ToString("x4", CultureInfo.InvariantCulture));
-                        else
-                            m_Builder.Append(c);
-                        break;
-                }
-            }
-            m_Builder.Append('"');
+            StrategyJsonWriter.WriteQuoted(m_Builder, text, true);
         }
     }
 }

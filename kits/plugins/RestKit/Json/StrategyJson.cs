@@ -69,20 +69,27 @@ namespace RestKit
             object value = Decode(json);
             if (type == null || (value != null && value.GetType().IsAssignableFrom(type)))
                 return value;
-            if (rootKey != null && value != null)
-            {
-                JsonObjectMap map = value as JsonObjectMap;
-                if (map == null)
-                    KitUtils.LogObject(string.Format(CultureInfo.InvariantCulture, JsonTexts.RootOnNonObject, rootKey,
-                                                     value.GetType().FullName));
-                else if (map.ContainsKey(rootKey))
-                    value = map[rootKey];
-                else
-                    KitUtils.LogObject(JsonTexts.MissingRoot + rootKey);
-            }
+            value = UnderRootKey(value, rootKey, typeof(JsonObjectMap));
             if (value == null)
                 return null;
             return CurrentStrategy.FromPlainValue(value, type);
+        }
+
+        // The member under the root key of an object of the given kind;
+        // otherwise the value itself, with a log line saying why.
+        static object UnderRootKey(object value, string rootKey, Type objectKind)
+        {
+            if (rootKey == null || value == null)
+                return value;
+            Dictionary<string, object> map = value as Dictionary<string, object>;
+            if (map == null || !objectKind.IsInstanceOfType(map))
+                KitUtils.LogObject(string.Format(CultureInfo.InvariantCulture, JsonTexts.RootOnNonObject, rootKey,
+                                                 value.GetType().FullName));
+            else if (map.ContainsKey(rootKey))
+                return map[rootKey];
+            else
+                KitUtils.LogObject(JsonTexts.MissingRoot + rootKey);
+            return value;
         }
 
         public static object DecodeAs(string json, Type type)
@@ -105,17 +112,7 @@ namespace RestKit
             Type type = typeof(T);
             if (value != null && value.GetType().IsAssignableFrom(type))
                 return (T)value;
-            if (rootKey != null && value != null)
-            {
-                Dictionary<string, object> map = value as Dictionary<string, object>;
-                if (map == null)
-                    KitUtils.LogObject(string.Format(CultureInfo.InvariantCulture, JsonTexts.RootOnNonObject, rootKey,
-                                                     value.GetType().FullName));
-                else if (map.ContainsKey(rootKey))
-                    value = map[rootKey];
-                else
-                    KitUtils.LogObject(JsonTexts.MissingRoot + rootKey);
-            }
+            value = UnderRootKey(value, rootKey, typeof(Dictionary<string, object>));
             return (T)CurrentStrategy.FromPlainValue(value, type);
         }
     }

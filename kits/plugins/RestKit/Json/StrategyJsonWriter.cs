@@ -138,6 +138,14 @@ namespace RestKit
 
         public static void WriteQuoted(StringBuilder builder, string text)
         {
+            WriteQuoted(builder, text, false);
+        }
+
+        /// A JSON string: quote, backslash and the five named controls
+        /// escaped, other controls as \u; with asciiOnly everything outside
+        /// 32-126 as \u too (the plain writer's form).
+        public static void WriteQuoted(StringBuilder builder, string text, bool asciiOnly)
+        {
             builder.Append('"');
             foreach (char c in text)
             {
@@ -151,8 +159,7 @@ namespace RestKit
                     case '\r': builder.Append("\\r"); break;
                     case '\t': builder.Append("\\t"); break;
                     default:
-                        // Other control characters are not allowed raw in JSON text.
-                        if (c < ' ')
+                        if (c < ' ' || (asciiOnly && c > '~'))
                             builder.Append("\\u").Append(((int)c).ToString("x4", CultureInfo.InvariantCulture));
                         else
                             builder.Append(c);
