@@ -75,8 +75,8 @@ def gamecenter(databuild, player, scenes, work):
     with open(os.path.join(store, "GameCenter.json"), "w") as out:
         json.dump({"localPlayer": {"playerID": "G:7", "alias": "Kit", "displayName": "Kit_Kat Racer"}}, out)
     # Completions run on the stand-in's own thread: the steps leave them
-    # many refreshes.
-    text = play(player, data, work, ["200 service gamecenter sign-out", "270 service gamecenter auth-fail 4"], 440)
+    # many frames. A frame is two refreshes (30 frames a second).
+    text = play(player, data, work, ["360 service gamecenter sign-out", "540 service gamecenter auth-fail 4"], 880)
     got = probe_lines(text, "gc-probe")
     want = [
         "instance True True",
@@ -146,6 +146,9 @@ def expected_request(case, base_path):
             separator = "&"
         return "GET %s HTTP/1.1" % target, None
     body = "&".join(escape_url(key) + "=" + escape_url(value) for key, value in texts)
+    # The engine's web request sends a post without a body as a GET.
+    if not body:
+        return "GET %s HTTP/1.1" % target, None
     return "POST %s HTTP/1.1" % target, body.encode("ascii")
 
 

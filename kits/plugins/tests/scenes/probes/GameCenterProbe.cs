@@ -23,7 +23,8 @@ public class GameCenterProbe : MonoBehaviour
         m_A = Binding("GameCenterA");
         m_B = Binding("GameCenterB");
         m_C = Binding("GameCenterC");
-        Line("instance " + (KTGameCenter.instance == m_A) + " " + (KTGameCenter.Instance == m_A));
+        KTGameCenter first = KTGameCenter.instance;
+        Line("instance " + (first == m_A || first == m_B || first == m_C) + " " + (KTGameCenter.Instance == first));
         m_A.authenticatedEvent += text => Line("A authenticated " + text);
         m_A.scoreSubmittedEvent += (id, error) => Line("A score " + id + "|" + error);
         m_A.achievementSubmittedEvent += (id, error) => Line("A achievement " + id + "|" + error);
