@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """A raw-socket HTTP server on 127.0.0.1 for the REST client's checks.
 
-    rest_loopback.py SCRIPT LOG
+    rest_loopback.py SCRIPT LOG [CERT KEY]
 
 SCRIPT is a JSON object from request path (without the query) to its
 answer: {"status", "headers", "body", "cut", "stall"}. "cut" sends the
 headers with the full Content-Length and half the body, then closes;
 "stall" reads the request and answers nothing until the client goes.
 Every request's bytes go to LOG as one JSON line {"raw": hex}, written as
-soon as the request is read. Prints "PORT <n>" once it listens.
+soon as the request is read. With CERT and KEY it speaks TLS. Prints
+"PORT <n>" once it listens.
 """
 
 import json
 import socket
+import ssl
 import sys
 import threading
 import time
@@ -43,7 +45,7 @@ def read_request(connection):
     return head + b"\r\n\r\n" + body
 
 
-def serve_one(connection, script, log):
+def serve_one(connection, script, log, context=None):
     try:
         request = read_request(connection)
         if request is None:
@@ -82,10 +84,25 @@ def main():
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", 0))
     listener.listen(64)
+    context = None
+    if len(sys.argv) == 5:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[3], sys.argv[4])
     print("PORT %d" % listener.getsockname()[1], flush=True)
     while True:
         connection, _ = listener.accept()
-        threading.Thread(target=serve_one, args=(connection, script, log), daemon=True).start()
+        threading.Thread(target=serve_tls if context else serve_one, args=(connection, script, log, context),
+                         daemon=True).start()
+
+
+def serve_tls(connection, script, log, context):
+    try:
+        connection = context.wrap_socket(connection, server_side=True)
+    except (OSError, ssl.SSLError):
+        # A client that refuses the certificate ends the handshake.
+        connection.close()
+        return
+    serve_one(connection, script, log)
 
 
 if __name__ == "__main__":

@@ -16,7 +16,10 @@ CHECK:
               floats apart; errors for 404, a refused connection and a cut
               body; no canary of the debug-logged case in the log; a
               destroyed host object stops a stalled request unanswered; the
-              main-thread queue runs a worker's action after 100 idle frames
+              main-thread queue runs a worker's action after 100 idle frames;
+              over TLS, the test authority of VELTO_CA_FILE is trusted, and
+              without it or with a certificate for another name the request
+              fails before the server sees it
 """
 
 import json
@@ -158,19 +161,17 @@ def rest(databuild, player, scenes, work):
     with open(os.path.join(HERE, "rest-cases.json"), encoding="utf-8") as source:
         cases = json.load(source)
     base_path = "/base/"
+    tls_cases = [case for case in cases if case.get("tls")]
+    cases = [case for case in cases if not case.get("tls")]
     script = {}
     for case in cases:
         if case["path"].startswith("REFUSED/"):
             continue
         path = expected_request(case, base_path)[0].split(" ")[1].split("?")[0]
         script[path] = dict(case.get("response", {}), stall=case.get("stall", False))
-    script_path, log_path = os.path.join(work, "script.json"), os.path.join(work, "requests.jsonl")
-    with open(script_path, "w") as out:
-        json.dump(script, out)
-    server = subprocess.Popen([sys.executable, os.path.join(HERE, "rest_loopback.py"), script_path, log_path],
-                              stdout=subprocess.PIPE, text=True)
+    log_path = os.path.join(work, "requests.jsonl")
+    server, port = start_loopback(work, "plain", script, log_path)
     try:
-        port = int(server.stdout.readline().split()[1])
         closed = socket.socket()
         closed.bind(("127.0.0.1", 0))
         refused_port = closed.getsockname()[1]
@@ -250,10 +251,68 @@ def rest(databuild, player, scenes, work):
         faults.append("the main-thread queue ran the worker's action: %r (want within one frame)" % queue)
     if "rest-probe-done" not in text:
         faults.append("the probe did not finish")
+    faults += tls(player, data, work, tls_cases[0])
     for fault in faults:
         print("fault: " + fault)
     print("rest: %d cases, %d requests seen, %d faults" % (len(cases), len(requests), len(faults)))
     return 1 if faults else 0
+
+
+def start_loopback(work, label, script, log_path, certificate=()):
+    script_path = os.path.join(work, label + "-script.json")
+    with open(script_path, "w") as out:
+        json.dump(script, out)
+    server = subprocess.Popen([sys.executable, os.path.join(HERE, "rest_loopback.py"), script_path, log_path] +
+                              list(certificate), stdout=subprocess.PIPE, text=True)
+    return server, int(server.stdout.readline().split()[1])
+
+
+def tls(player, data, work, case):
+    """The client over HTTPS: the test authority through VELTO_CA_FILE is
+    trusted; without it, or with a certificate for another name, the request
+    fails before the server sees it."""
+    from oauth_check import make_authority, make_server_certificate
+    folder = os.path.join(work, "tls")
+    os.makedirs(folder, exist_ok=True)
+    authority = make_authority(folder, "rest-test-ca")
+    right = make_server_certificate(folder, authority, "loopback", "IP:127.0.0.1")
+    wrong_name = make_server_certificate(folder, authority, "elsewhere", "DNS:elsewhere.invalid")
+    faults = []
+    for label, certificate, bundle, want_error in [
+            ("tls-authority", right, authority[0], None),
+            ("tls-no-authority", right, None, "The certificate for this server is invalid."),
+            ("tls-other-name", wrong_name, authority[0], "")]:
+        log_path = os.path.join(folder, label + ".jsonl")
+        server, port = start_loopback(folder, label, {"/secure": case["response"]}, log_path, certificate)
+        try:
+            endpoints = os.path.join(folder, label + "-endpoints.json")
+            with open(endpoints, "w") as out:
+                json.dump({"rest-loopback": "http://127.0.0.1:1/", "rest-absolute": "http://127.0.0.1:1/",
+                           "rest-refused": "http://127.0.0.1:1/", "rest-tls": "https://127.0.0.1:%d/" % port}, out)
+            environment = {"VELTO_SERVICE_ENDPOINTS": endpoints, "VELTO_REST_ONLY": "tls",
+                           "VELTO_REST_CASES": os.path.join(HERE, "rest-cases.json")}
+            if bundle:
+                environment["VELTO_CA_FILE"] = bundle
+            run = os.path.join(folder, label)
+            os.makedirs(run, exist_ok=True)
+            text = play(player, data, run, [], 20000, environment)
+        finally:
+            server.kill()
+            server.wait()
+        answers = [json.loads(line) for line in probe_lines(text, "rest-probe")]
+        seen = os.path.exists(log_path) and os.path.getsize(log_path) > 0
+        if len(answers) != 1:
+            faults.append("%s: %d answers" % (label, len(answers)))
+            continue
+        error = answers[0]["error"]
+        if want_error is None:
+            if error is not None or not same(untag(answers[0]["result"]), [("secure", True)]):
+                faults.append("%s: %r %r" % (label, error, answers[0]["result"]))
+        elif not error or (want_error and error != want_error) or seen:
+            faults.append("%s: error %r (want %r), the server saw a request: %s" % (label, error, want_error, seen))
+        else:
+            print("%s: refused with %r" % (label, error))
+    return faults
 
 
 def main():

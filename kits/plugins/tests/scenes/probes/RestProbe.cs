@@ -21,12 +21,18 @@ public class RestProbe : MonoBehaviour
         string baseUrl = KitSettings.Endpoint("rest-loopback");
         string absolute = KitSettings.Endpoint("rest-absolute");
         string refused = KitSettings.Endpoint("rest-refused");
+        // The TLS runs take only the cases whose name the setting gives.
+        string only = KitSettings.Get("VELTO_REST_ONLY");
         string table = File.ReadAllText(KitSettings.Get("VELTO_REST_CASES"), Encoding.UTF8);
         foreach (object entry in (List<object>)JsonCodec.Decode(table))
         {
             Dictionary<string, object> c = (Dictionary<string, object>)entry;
             string name = (string)c["name"];
+            if ((only != null && name != only) || (only == null && c.ContainsKey("tls")))
+                continue;
             string path = ((string)c["path"]).Replace("ABSOLUTE/", absolute).Replace("REFUSED/", refused);
+            if (c.ContainsKey("tls"))
+                path = path.Replace("TLS/", KitSettings.Endpoint("rest-tls"));
             RestClient client = new RestClient();
             client.baseUrl = baseUrl;
             client.forceJsonResponse = c.ContainsKey("force_json");
