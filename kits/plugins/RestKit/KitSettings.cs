@@ -34,6 +34,13 @@ namespace RestKit
             return null;
         }
 
+        /// The URL of a role, or the fallback when no source names it.
+        public static string Endpoint(string role, string fallback)
+        {
+            string url;
+            return Endpoints().TryGetValue(role, out url) ? url : fallback;
+        }
+
         static Dictionary<string, string> Endpoints()
         {
             if (s_Endpoints != null)

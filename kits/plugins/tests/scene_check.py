@@ -20,6 +20,10 @@ CHECK:
               over TLS, the test authority of VELTO_CA_FILE is trusted, and
               without it or with a certificate for another name the request
               fails before the server sees it
+  sundry      every answer of the utility plug-in to its manager's events:
+              prompts of one, two and three parts, payloads equal to
+              json.loads, a destroyed subscriber skipped by a guarded event
+              with one error, the escaped device-token registration URL
 """
 
 import json
@@ -315,11 +319,63 @@ def tls(player, data, work, case):
     return faults
 
 
+def sundry(databuild, player, scenes, work):
+    data = build(databuild, os.path.join(scenes, "sundry"), work)
+    log_path = os.path.join(work, "requests.jsonl")
+    server, port = start_loopback(work, "push", {"/push/0a1b2c3d": {"body": "registered"}}, log_path)
+    try:
+        endpoints = os.path.join(work, "endpoints.json")
+        with open(endpoints, "w") as out:
+            json.dump({"push-device-token": "http://127.0.0.1:%d/push/{2}?key={0}&device={1}" % port}, out)
+        text = play(player, data, work, [], 400, {"VELTO_SERVICE_ENDPOINTS": endpoints})
+    finally:
+        server.kill()
+        server.wait()
+    got = probe_lines(text, "sundry-probe")
+    faults = []
+    device = got[0][len("device "):] if got and got[0].startswith("device ") else ""
+    remote = {"aps": {"alert": "hi", "badge": 2}, "k": 1.5}
+    local = {"alertBody": "Race!", "applicationIconBadgeNumber": 3}
+    want = [
+        "device " + device, "manager True True", "dismissing", "picker-cancel",
+        "image-saved /sandbox/Documents/picked.jpg", "album-ok", "album-fail The album is full.", "click Later",
+        "prompt-cancel", "enter [Kit]", "enter []", "enter2 [user] [pass word]",
+        # Three texts raise nothing.
+        "token-fail No network.", "push-ok", "push-fail Refused.",
+        ("remote", remote),
+        # A direct raise still calls a destroyed object's subscriber.
+        "dead-remote called",
+        "remote-launch null", ("local", local), "local-launch null", "mail Sent", "sms Cancelled",
+        "token 0a1b2c3d", "registered ok"]
+    if len(got) != len(want):
+        faults.append("%d lines, not %d:\n  %s" % (len(got), len(want), "\n  ".join(got)))
+    for line, expected in zip(got, want):
+        if isinstance(expected, tuple):
+            word, payload = expected
+            if not line.startswith(word + " ") or not same(untag(json.loads(line[len(word) + 1:])), ordered(payload)):
+                faults.append("%r, not %s %r" % (line, word, payload))
+        elif line != expected:
+            faults.append("%r, not %r" % (line, expected))
+    skipped = text.count("method \"HearLocal\" is skipped")
+    if skipped != 1:
+        faults.append("the destroyed subscriber of a guarded event was skipped with %d errors, not 1" % skipped)
+    with open(log_path) as source:
+        requests = [bytes.fromhex(json.loads(line)["raw"]).split(b"\r\n")[0].decode("latin-1") for line in source]
+    want_request = "GET /push/0a1b2c3d?key=%s&device=%s&tags=%s HTTP/1.1" % (
+        escape_url("key \u00e9/1"), escape_url(device), escape_url("a b") + "," + escape_url("c,d"))
+    if requests != [want_request]:
+        faults.append("the registration requests %r, not %r" % (requests, [want_request]))
+    for fault in faults:
+        print("fault: " + fault)
+    print("sundry: %d probe lines, %d faults" % (len(got), len(faults)))
+    return 1 if faults else 0
+
+
 def main():
     if len(sys.argv) != 6:
         sys.exit(__doc__)
     databuild, player, scenes, work, check = sys.argv[1:]
-    checks = {"gamecenter": gamecenter, "rest": rest}
+    checks = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry}
     if check not in checks:
         sys.exit("unknown check " + check)
     sys.exit(checks[check](databuild, player, scenes, work))

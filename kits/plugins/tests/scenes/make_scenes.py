@@ -10,6 +10,8 @@ against the kit assemblies). Scenes:
               that drives them (GameCenterProbe.cs)
   rest        the REST client's case table against the loopback server
               (RestProbe.cs)
+  sundry      the utility plug-in's answers sent to its manager, and a
+              destroyed subscriber (SundryProbe.cs, SundryListener.cs)
 """
 
 import json
@@ -104,7 +106,19 @@ def rest(folder):
     return ["RestProbe.cs", "../../probe/TaggedJson.cs"]
 
 
-SCENES = {"gamecenter": gamecenter, "rest": rest}
+def sundry(folder):
+    scene = Scene()
+    scene.game_object("Doomed", [3])
+    scene.game_object("Probe", [2])
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}]}},
+        mono_script(2, "SundryProbe", SCRIPTS),
+        mono_script(3, "SundryListener", SCRIPTS)]})
+    return ["SundryProbe.cs", "SundryListener.cs", "../../probe/TaggedJson.cs"]
+
+
+SCENES = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry}
 
 
 def main():
