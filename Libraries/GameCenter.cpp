@@ -105,6 +105,19 @@ void GameCenter::AuthenticationChanged()
     }
 }
 
+std::string GameCenter::TakePlayerVariables(bool signedIn)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (signedIn)
+    {
+        HostGameKit::LocalPlayer& player = HostGameKit::LocalPlayer::Local();
+        m_PlayerAlias = player.GetAlias();
+        m_PlayerName = player.GetDisplayName();
+        m_PlayerID = player.GetPlayerID();
+    }
+    return m_PlayerAlias + "_" + m_PlayerName + "_" + m_PlayerID;
+}
+
 void GameCenter::AuthenticateLocalUserWithGameObject(const std::string& gameObjectName)
 {
     {
@@ -116,23 +129,16 @@ void GameCenter::AuthenticateLocalUserWithGameObject(const std::string& gameObje
     HostGameKit::LocalPlayer& local = HostGameKit::LocalPlayer::Local();
     if (local.IsAuthenticated())
     {
+        // A second receiver (another binding, a reloaded scene) must hear
+        // that the player is signed in, or it would wait for ever.
         LogString("Already authenticated!");
         m_UserAuthenticated = true;
+        Send("IsAuthenticated", "");
+        Send("SetVariables", TakePlayerVariables(true));
         return;
     }
     local.Authenticate([this](HostGameKit::ErrorPtr error) {
-        std::string variables;
-        {
-            std::lock_guard<std::mutex> lock(m_Lock);
-            if (error == nullptr)
-            {
-                HostGameKit::LocalPlayer& player = HostGameKit::LocalPlayer::Local();
-                m_PlayerAlias = player.GetAlias();
-                m_PlayerName = player.GetDisplayName();
-                m_PlayerID = player.GetPlayerID();
-            }
-            variables = m_PlayerAlias + "_" + m_PlayerName + "_" + m_PlayerID;
-        }
+        std::string variables = TakePlayerVariables(error == nullptr);
         Send("IsAuthenticated", Described(error));
         Send("SetVariables", variables);
     });

@@ -53,6 +53,9 @@ private:
     void AuthenticationChanged();
     /// To the object of the last sign-in request; nothing before one.
     void Send(const char* method, const std::string& message);
+    // The alias, name and ID joined by "_", read from the local player first
+    // when signed in; the last ones known otherwise.
+    std::string TakePlayerVariables(bool signedIn);
 
     bool m_GameCenterAvailable = false;
     // Main thread: requests and the sign-in notification.

@@ -84,13 +84,14 @@ protected:
     std::string m_OldRoot;
 };
 
-TEST_F(GameCenterPluginTest, SignInAnswersTheNamedObjectAndASecondRequestAnswersNothing)
+TEST_F(GameCenterPluginTest, SignInAnswersTheNamedObjectAndASecondRequestIsAnsweredSignedIn)
 {
     authenticateLocalUser("GC");
     EXPECT_EQ(Settle(), (Messages{"GC.IsAuthenticated()", "GC.SetVariables(Kit_Kit Kat_G:7)"}));
     EXPECT_TRUE(GameCenter::ShareGameCenter().IsUserAuthenticated()) << "set by the sign-in notification";
     authenticateLocalUser("Other");
-    EXPECT_EQ(Settle(), Messages{});
+    EXPECT_EQ(Settle(), (Messages{"Other.IsAuthenticated()", "Other.SetVariables(Kit_Kit Kat_G:7)"}))
+        << "a second receiver hears that the player is signed in";
     submitScore(1, "hi");
     EXPECT_EQ(Settle(), Messages{"Other.ScoreSubmitted(hi_)"}) << "the last request names the object";
 }

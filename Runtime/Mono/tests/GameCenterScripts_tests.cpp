@@ -424,7 +424,8 @@ TEST_F(GameCenterScriptTest, TheGamesPluginAnswersTheNamedGameObjectOnTheNextFra
     resetAchievements();
     EXPECT_EQ(RunFrames(3), (Noted{"0:AchievementReset[]"})) << "50 again reports nothing";
     authenticateLocalUser("Social");
-    EXPECT_EQ(RunFrames(2), Noted{}) << "signed in already: no message";
+    EXPECT_EQ(RunFrames(2), (Noted{"0:IsAuthenticated[]", "0:SetVariables[Ace_Ace Player_G:1]"}))
+        << "signed in already: the receiver hears it, so a second binding authenticates";
 }
 } // namespace
 

@@ -21,8 +21,7 @@ namespace RestKit
         /// The setting's value; null when it is unset or empty.
         public static string Get(string name)
         {
-            string value = Environment.GetEnvironmentVariable(name);
-            return string.IsNullOrEmpty(value) ? null : value;
+            return EnvironmentSettings.Get(name);
         }
 
         /// The URL of a role; null, with a warning, when no source names it.
@@ -33,6 +32,13 @@ namespace RestKit
                 return url;
             Debug.LogWarning("KitSettings: no service endpoint for the role \"" + role + "\"");
             return null;
+        }
+
+        /// The URL of a role, or the fallback when no source names it.
+        public static string Endpoint(string role, string fallback)
+        {
+            string url;
+            return Endpoints().TryGetValue(role, out url) ? url : fallback;
         }
 
         static Dictionary<string, string> Endpoints()

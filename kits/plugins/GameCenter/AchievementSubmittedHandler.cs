@@ -1,0 +1,1 @@
+public delegate void AchievementSubmittedHandler(string achievementId, string error);

@@ -1,0 +1,1 @@
+public delegate void ScoreSubmittedHandler(string leaderboardId, string error);

@@ -1,0 +1,20 @@
+namespace RestKit
+{
+    /// The kinds of token the JSON readers see; a Number or String token has
+    /// consumed only its first character.
+    public enum JsonToken
+    {
+        None = 0,
+        ObjectOpen = 1,
+        ObjectClose = 2,
+        ArrayOpen = 3,
+        ArrayClose = 4,
+        Colon = 5,
+        Comma = 6,
+        String = 7,
+        Number = 8,
+        True = 9,
+        False = 10,
+        Null = 11,
+    }
+}

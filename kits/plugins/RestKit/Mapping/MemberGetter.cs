@@ -1,0 +1,4 @@
+namespace RestKit
+{
+    public delegate object MemberGetter(object target);
+}

@@ -1,0 +1,4 @@
+namespace RestKit
+{
+    public delegate void MemberSetter(object target, object value);
+}

@@ -1,0 +1,385 @@
+#!/usr/bin/env python3
+"""Builds a plug-in binding scene, runs it in the player headless with a
+scenario and checks what its probe logged.
+
+    scene_check.py DATABUILD PLAYER SCENES WORK CHECK
+
+SCENES is the folder scenes/make_scenes.py wrote; WORK a scratch folder.
+CHECK:
+  gamecenter  sign-in, a second binding's sign-in while signed in, the
+              submissions and their answers split at the last "_", a
+              sign-out, a failed sign-in; both name sets of the binding
+  rest        rest-cases.json against rest_loopback.py: each request's line,
+              form body and override header byte for byte as built here
+              (URL escaping of the engine: UTF-8, space as "+", lower-case
+              hex); results equal to json.loads of the bodies, integers and
+              floats apart; errors for 404, a refused connection and a cut
+              body; no canary of the debug-logged case in the log; a
+              destroyed host object stops a stalled request unanswered; the
+              main-thread queue runs a worker's action after 100 idle frames;
+              over TLS, the test authority of VELTO_CA_FILE is trusted, and
+              without it or with a certificate for another name the request
+              fails before the server sees it
+  sundry      every answer of the utility plug-in to its manager's events:
+              prompts of one, two and three parts, payloads equal to
+              json.loads, a destroyed subscriber skipped by a guarded event
+              with one error, the escaped device-token registration URL
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tagged_values import ordered, same, untag  # noqa: E402
+
+
+def build(databuild, sources, work):
+    data = os.path.join(work, "Data")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    run = subprocess.run([databuild, sources, data], capture_output=True, text=True, timeout=300)
+    if run.returncode != 0:
+        sys.exit("the data builder refused %s:\n%s%s" % (sources, run.stdout, run.stderr))
+    return data
+
+
+def play(player, data, work, scenario_lines, frames, environment=None):
+    """Runs the player with the scenario; returns its log text."""
+    env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
+    env.update(environment or {})
+    scenario = os.path.join(work, "scenario.txt")
+    with open(scenario, "w") as out:
+        out.write("0 activate\n" + "".join(line + "\n" for line in scenario_lines) + "%d quit\n" % frames)
+    run = subprocess.run([player, "-headless", "-datafolder", data, "-frames", str(frames + 4),
+                          "-scenario", scenario], capture_output=True, text=True, timeout=600, env=env)
+    text = run.stdout + run.stderr
+    with open(os.path.join(work, "player.log"), "w") as out:
+        out.write(text)
+    if run.returncode != 0:
+        sys.exit("the player exited %d:\n%s" % (run.returncode, text[-3000:]))
+    if "Exception" in text:
+        sys.exit("the player's log reports an exception:\n%s" % text[-3000:])
+    return text
+
+
+def probe_lines(text, word):
+    lines = []
+    for line in text.splitlines():
+        at = line.find(word + " ")
+        if at >= 0:
+            lines.append(line[at + len(word) + 1:].rstrip())
+    return lines
+
+
+def gamecenter(databuild, player, scenes, work):
+    data = build(databuild, os.path.join(scenes, "gamecenter"), work)
+    store = os.path.join(work, "sandbox", "Library", "GameCenter")
+    os.makedirs(store)
+    # A display name holding "_" and a blank, as players' names may.
+    with open(os.path.join(store, "GameCenter.json"), "w") as out:
+        json.dump({"localPlayer": {"playerID": "G:7", "alias": "Kit", "displayName": "Kit_Kat Racer"}}, out)
+    # Completions run on the stand-in's own thread: the steps leave them
+    # many frames. A frame is two refreshes (30 frames a second).
+    text = play(player, data, work, ["360 service gamecenter sign-out", "540 service gamecenter auth-fail 4"], 880)
+    got = probe_lines(text, "gc-probe")
+    want = [
+        "instance True True",
+        # Before any sign-in the plug-in knows no receiver: nothing answers.
+        "A authenticated Authenticated",
+        "A state True Kit|Kit_Kat Racer|G:7",
+        # A signed-in binding asks nothing; a second one hears it is signed in.
+        "B authenticated Authenticated",
+        "B state True Kit|Kit_Kat Racer|G:7",
+        # Answers go to the object of the last sign-in request; the three
+        # completions may finish in any order.
+        ["B achievement ach_speed_1|", "B reset", "B score board_1|"],
+        "B score board_2|User Not Authenticated",
+        # A failed sign-in still sends the last player's variables.
+        "C authenticated The player has declined Game Center.",
+        "C state False Kit|Kit_Kat Racer|G:7",
+        "done",
+    ]
+    faults = []
+    at = want.index(next(item for item in want if isinstance(item, list)))
+    middle = want[at]
+    want = want[:at] + middle + want[at + 1:]
+    got = got[:at] + sorted(got[at:at + len(middle)]) + got[at + len(middle):]
+    if got != want:
+        faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))
+    for fault in faults:
+        print("fault: " + fault)
+    print("gamecenter: %d probe lines, %d faults" % (len(got), len(faults)))
+    return 1 if faults else 0
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The bytes the engine's URL escaping writes as %xx besides controls and non-ASCII.
+URL_ESCAPED = set(b"@&;:<>=?\"'/\\!#%+")
+
+
+def escape_url(text):
+    out = []
+    for byte in text.encode("utf-8"):
+        if byte == 32:
+            out.append("+")
+        elif byte < 32 or byte > 126 or byte in URL_ESCAPED:
+            out.append("%%%02x" % byte)
+        else:
+            out.append(chr(byte))
+    return "".join(out)
+
+
+
+
+
+
+
+
+def expected_request(case, base_path):
+    """The request line, and the body of a form post, that the client must send."""
+    path = case["path"]
+    if path.startswith("ABSOLUTE/"):
+        target = "/" + path[len("ABSOLUTE/"):]
+    else:
+        target = base_path + (path[1:] if path.startswith("/") else path)
+    texts = [(key, value) for key, value in case.get("params", {}).items() if isinstance(value, str)]
+    if case["verb"] == "Get":
+        separator = "&" if "?" in path else "?"
+        for key, value in texts:
+            target += separator + escape_url(key) + "=" + escape_url(value)
+            separator = "&"
+        return "GET %s HTTP/1.1" % target, None
+    body = "&".join(escape_url(key) + "=" + escape_url(value) for key, value in texts)
+    # The engine's web request sends a post without a body as a GET.
+    if not body:
+        return "GET %s HTTP/1.1" % target, None
+    return "POST %s HTTP/1.1" % target, body.encode("ascii")
+
+
+def rest(databuild, player, scenes, work):
+    import socket
+    data = build(databuild, os.path.join(scenes, "rest"), work)
+    with open(os.path.join(HERE, "rest-cases.json"), encoding="utf-8") as source:
+        cases = json.load(source)
+    base_path = "/base/"
+    tls_cases = [case for case in cases if case.get("tls")]
+    cases = [case for case in cases if not case.get("tls")]
+    script = {}
+    for case in cases:
+        if case["path"].startswith("REFUSED/"):
+            continue
+        path = expected_request(case, base_path)[0].split(" ")[1].split("?")[0]
+        script[path] = dict(case.get("response", {}), stall=case.get("stall", False))
+    log_path = os.path.join(work, "requests.jsonl")
+    server, port = start_loopback(work, "plain", script, log_path)
+    try:
+        closed = socket.socket()
+        closed.bind(("127.0.0.1", 0))
+        refused_port = closed.getsockname()[1]
+        closed.close()
+        endpoints = os.path.join(work, "endpoints.json")
+        with open(endpoints, "w") as out:
+            json.dump({"rest-loopback": "http://127.0.0.1:%d%s" % (port, base_path),
+                       "rest-absolute": "http://127.0.0.1:%d/" % port,
+                       "rest-refused": "http://127.0.0.1:%d/" % refused_port}, out)
+        text = play(player, data, work, [], 20000, {"VELTO_SERVICE_ENDPOINTS": endpoints,
+                                                    "VELTO_REST_CASES": os.path.join(HERE, "rest-cases.json")})
+    finally:
+        server.kill()
+        server.wait()
+    faults = []
+    answers = {}
+    for line in probe_lines(text, "rest-probe"):
+        answer = json.loads(line)
+        answers[answer["name"]] = answer
+    requests = []
+    with open(log_path) as source:
+        for line in source:
+            requests.append(bytes.fromhex(json.loads(line)["raw"]))
+    for case in cases:
+        name = case["name"]
+        line, body = expected_request(case, base_path)
+        if not case["path"].startswith("REFUSED/"):
+            matching = [r for r in requests if r.split(b"\r\n")[0].decode("latin-1") == line]
+            if len(matching) != 1:
+                faults.append("%s: %d requests with the line %r; the server saw %r" % (
+                    name, len(matching), line, [r.split(b"\r\n")[0] for r in requests]))
+            else:
+                head, _, sent = matching[0].partition(b"\r\n\r\n")
+                if body is not None and sent != body:
+                    faults.append("%s: form body %r, not %r" % (name, sent, body))
+                override = b"\r\nX-HTTP-Method-Override: PUT" in head
+                if override != (case["verb"] == "Put"):
+                    faults.append("%s: method-override header %s" % (name, "present" if override else "missing"))
+        answer = answers.get(name)
+        if case.get("no_handler") or case.get("stall"):
+            if answer is not None:
+                faults.append("%s: a handler ran: %r" % (name, answer))
+            continue
+        if answer is None:
+            faults.append("%s: no answer" % name)
+            continue
+        response = case.get("response", {})
+        if name in ("status-404", "close-mid-body", "refused"):
+            if not answer["error"] or (name == "status-404" and "404" not in answer["error"]):
+                faults.append("%s: error %r" % (name, answer["error"]))
+            else:
+                print("%s: the engine's error %r" % (name, answer["error"]))
+            continue
+        if answer["error"] is not None:
+            faults.append("%s: error %r" % (name, answer["error"]))
+            continue
+        got = untag(answer["result"])
+        body_text = response.get("body", "")
+        content = response.get("headers", {}).get("Content-Type", "").lower()
+        is_json = (case.get("force_json") or "/json" in content or "/javascript" in content) and \
+            body_text[:1] in ("[", "{")
+        want = body_text
+        if is_json:
+            try:
+                want = ordered(json.loads(body_text))
+            except ValueError:
+                want = body_text
+        if not same(got, want):
+            faults.append("%s: result %r, not %r" % (name, got, want))
+    log_lines = [l for l in text.splitlines() if "rest-probe" not in l]
+    if any("canary" in l for l in log_lines):
+        faults.append("a canary reached the log: %r" % [l for l in log_lines if "canary" in l])
+    if not any("URL: " in l and "token=***" in l for l in log_lines):
+        faults.append("the debug-logged request's masked URL is not in the log")
+    queue = probe_lines(text, "queue-probe")
+    if queue not in (["ran 0"], ["ran 1"]):
+        faults.append("the main-thread queue ran the worker's action: %r (want within one frame)" % queue)
+    if "rest-probe-done" not in text:
+        faults.append("the probe did not finish")
+    faults += tls(player, data, work, tls_cases[0])
+    for fault in faults:
+        print("fault: " + fault)
+    print("rest: %d cases, %d requests seen, %d faults" % (len(cases), len(requests), len(faults)))
+    return 1 if faults else 0
+
+
+def start_loopback(work, label, script, log_path, certificate=()):
+    script_path = os.path.join(work, label + "-script.json")
+    with open(script_path, "w") as out:
+        json.dump(script, out)
+    server = subprocess.Popen([sys.executable, os.path.join(HERE, "rest_loopback.py"), script_path, log_path] +
+                              list(certificate), stdout=subprocess.PIPE, text=True)
+    return server, int(server.stdout.readline().split()[1])
+
+
+def tls(player, data, work, case):
+    """The client over HTTPS: the test authority through VELTO_CA_FILE is
+    trusted; without it, or with a certificate for another name, the request
+    fails before the server sees it."""
+    from oauth_check import make_authority, make_server_certificate
+    folder = os.path.join(work, "tls")
+    os.makedirs(folder, exist_ok=True)
+    authority = make_authority(folder, "rest-test-ca")
+    right = make_server_certificate(folder, authority, "loopback", "IP:127.0.0.1")
+    wrong_name = make_server_certificate(folder, authority, "elsewhere", "DNS:elsewhere.invalid")
+    faults = []
+    for label, certificate, bundle, want_error in [
+            ("tls-authority", right, authority[0], None),
+            ("tls-no-authority", right, None, "The certificate for this server is invalid."),
+            ("tls-other-name", wrong_name, authority[0], "")]:
+        log_path = os.path.join(folder, label + ".jsonl")
+        server, port = start_loopback(folder, label, {"/secure": case["response"]}, log_path, certificate)
+        try:
+            endpoints = os.path.join(folder, label + "-endpoints.json")
+            with open(endpoints, "w") as out:
+                json.dump({"rest-loopback": "http://127.0.0.1:1/", "rest-absolute": "http://127.0.0.1:1/",
+                           "rest-refused": "http://127.0.0.1:1/", "rest-tls": "https://127.0.0.1:%d/" % port}, out)
+            environment = {"VELTO_SERVICE_ENDPOINTS": endpoints, "VELTO_REST_ONLY": "tls",
+                           "VELTO_REST_CASES": os.path.join(HERE, "rest-cases.json")}
+            if bundle:
+                environment["VELTO_CA_FILE"] = bundle
+            run = os.path.join(folder, label)
+            os.makedirs(run, exist_ok=True)
+            text = play(player, data, run, [], 20000, environment)
+        finally:
+            server.kill()
+            server.wait()
+        answers = [json.loads(line) for line in probe_lines(text, "rest-probe")]
+        seen = os.path.exists(log_path) and os.path.getsize(log_path) > 0
+        if len(answers) != 1:
+            faults.append("%s: %d answers" % (label, len(answers)))
+            continue
+        error = answers[0]["error"]
+        if want_error is None:
+            if error is not None or not same(untag(answers[0]["result"]), [("secure", True)]):
+                faults.append("%s: %r %r" % (label, error, answers[0]["result"]))
+        elif not error or (want_error and error != want_error) or seen:
+            faults.append("%s: error %r (want %r), the server saw a request: %s" % (label, error, want_error, seen))
+        else:
+            print("%s: refused with %r" % (label, error))
+    return faults
+
+
+def sundry(databuild, player, scenes, work):
+    data = build(databuild, os.path.join(scenes, "sundry"), work)
+    log_path = os.path.join(work, "requests.jsonl")
+    server, port = start_loopback(work, "push", {"/push/0a1b2c3d": {"body": "registered"}}, log_path)
+    try:
+        endpoints = os.path.join(work, "endpoints.json")
+        with open(endpoints, "w") as out:
+            json.dump({"push-device-token": "http://127.0.0.1:%d/push/{2}?key={0}&device={1}" % port}, out)
+        text = play(player, data, work, [], 400, {"VELTO_SERVICE_ENDPOINTS": endpoints})
+    finally:
+        server.kill()
+        server.wait()
+    got = probe_lines(text, "sundry-probe")
+    faults = []
+    device = got[0][len("device "):] if got and got[0].startswith("device ") else ""
+    remote = {"aps": {"alert": "hi", "badge": 2}, "k": 1.5}
+    local = {"alertBody": "Race!", "applicationIconBadgeNumber": 3}
+    want = [
+        "device " + device, "manager True True", "dismissing", "picker-cancel",
+        "image-saved /sandbox/Documents/picked.jpg", "album-ok", "album-fail The album is full.", "click Later",
+        "prompt-cancel", "enter [Kit]", "enter []", "enter2 [user] [pass word]",
+        # Three texts raise nothing.
+        "token-fail No network.", "push-ok", "push-fail Refused.",
+        ("remote", remote),
+        # A direct raise still calls a destroyed object's subscriber.
+        "dead-remote called",
+        "remote-launch null", ("local", local), "local-launch null", "mail Sent", "sms Cancelled",
+        "token 0a1b2c3d", "registered ok"]
+    if len(got) != len(want):
+        faults.append("%d lines, not %d:\n  %s" % (len(got), len(want), "\n  ".join(got)))
+    for line, expected in zip(got, want):
+        if isinstance(expected, tuple):
+            word, payload = expected
+            if not line.startswith(word + " ") or not same(untag(json.loads(line[len(word) + 1:])), ordered(payload)):
+                faults.append("%r, not %s %r" % (line, word, payload))
+        elif line != expected:
+            faults.append("%r, not %r" % (line, expected))
+    skipped = text.count("method \"HearLocal\" is skipped")
+    if skipped != 1:
+        faults.append("the destroyed subscriber of a guarded event was skipped with %d errors, not 1" % skipped)
+    with open(log_path) as source:
+        requests = [bytes.fromhex(json.loads(line)["raw"]).split(b"\r\n")[0].decode("latin-1") for line in source]
+    want_request = "GET /push/0a1b2c3d?key=%s&device=%s&tags=%s HTTP/1.1" % (
+        escape_url("key \u00e9/1"), escape_url(device), escape_url("a b") + "," + escape_url("c,d"))
+    if requests != [want_request]:
+        faults.append("the registration requests %r, not %r" % (requests, [want_request]))
+    for fault in faults:
+        print("fault: " + fault)
+    print("sundry: %d probe lines, %d faults" % (len(got), len(faults)))
+    return 1 if faults else 0
+
+
+def main():
+    if len(sys.argv) != 6:
+        sys.exit(__doc__)
+    databuild, player, scenes, work, check = sys.argv[1:]
+    checks = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry}
+    if check not in checks:
+        sys.exit("unknown check " + check)
+    sys.exit(checks[check](databuild, player, scenes, work))
+
+
+if __name__ == "__main__":
+    main()

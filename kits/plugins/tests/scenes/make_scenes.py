@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Writes the plug-in bindings' test scenes as data builder sources.
+
+    make_scenes.py OUT
+
+OUT/<scene>/ gets mainData.json, sharedassets0.json and the scene's probe
+scripts (compiled by the data builder into its own Assembly-CSharp.dll
+against the kit assemblies). Scenes:
+  gamecenter  three objects with the Game Center binding and the probe
+              that drives them (GameCenterProbe.cs)
+  rest        the REST client's case table against the loopback server
+              (RestProbe.cs)
+  sundry      the utility plug-in's answers sent to its manager, and a
+              destroyed subscriber (SundryProbe.cs, SundryListener.cs)
+"""
+
+import json
+import os
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+PROBES = os.path.join(HERE, "probes")
+
+FIRSTPASS = "Assembly-CSharp-firstpass.dll"
+SCRIPTS = "Assembly-CSharp.dll"
+
+
+def managers():
+    return [
+        {"id": 1, "class": "PlayerSettings", "fields": {
+            "companyName": "Velto", "productName": "PluginChecks",
+            "defaultScreenWidth": 320, "defaultScreenHeight": 240}},
+        {"id": 2, "class": "InputManager"},
+        {"id": 3, "class": "TagManager"},
+        {"id": 6, "class": "MonoManager", "fields": {"m_AssemblyNames": [
+            "VeltoEngine.dll", "VeltoEditor.dll", FIRSTPASS, SCRIPTS, "WebRestKit.dll"]}},
+        {"id": 7, "class": "GraphicsSettings"},
+        {"id": 8, "class": "TimeManager", "fields": {
+            "Fixed Timestep": 0.02, "Maximum Allowed Timestep": 0.1, "m_TimeScale": 1}},
+        {"id": 9, "class": "DelayedCallManager"},
+        {"id": 11, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/Plugins.scene"]}},
+        {"id": 12, "class": "QualitySettings"},
+        {"id": 13, "class": "ResourceManager", "fields": {}},
+    ]
+
+
+class Scene:
+    def __init__(self):
+        self.objects = managers()
+        self.next_id = 100
+
+    def take(self):
+        self.next_id += 1
+        return self.next_id - 1
+
+    def game_object(self, name, scripts):
+        """scripts: the shared assets' IDs of the MonoScripts to attach."""
+        game_object, transform = self.take(), self.take()
+        ids = [self.take() for _ in scripts]
+        self.objects.append({"id": game_object, "class": "GameObject", "fields": {
+            "m_Name": name, "m_IsActive": True,
+            "m_Component": [{"first": 4, "second": {"id": transform}}] +
+                           [{"first": 114, "second": {"id": i}} for i in ids]}})
+        self.objects.append({"id": transform, "class": "Transform", "fields": {
+            "m_GameObject": {"id": game_object},
+            "m_LocalPosition": {"x": 0, "y": 0, "z": 0}, "m_LocalRotation": {"x": 0, "y": 0, "z": 0, "w": 1},
+            "m_LocalScale": {"x": 1, "y": 1, "z": 1}}})
+        for script, object_id in zip(scripts, ids):
+            self.objects.append({"id": object_id, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": game_object}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": script}}})
+
+
+def mono_script(asset_id, name, assembly):
+    return {"id": asset_id, "class": "MonoScript", "fields": {
+        "m_Name": name, "m_ClassName": name, "m_Namespace": "", "m_AssemblyName": assembly}}
+
+
+def write_json(path, data):
+    with open(path, "w") as out:
+        json.dump(data, out, indent=1)
+        out.write("\n")
+
+
+def gamecenter(folder):
+    scene = Scene()
+    for name in ("GameCenterA", "GameCenterB", "GameCenterC"):
+        scene.game_object(name, [3])
+    scene.game_object("Probe", [2])
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}]}},
+        mono_script(2, "GameCenterProbe", SCRIPTS),
+        mono_script(3, "KTGameCenter", FIRSTPASS)]})
+    return ["GameCenterProbe.cs"]
+
+
+def rest(folder):
+    scene = Scene()
+    scene.game_object("Probe", [2])
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}]}},
+        mono_script(2, "RestProbe", SCRIPTS)]})
+    return ["RestProbe.cs", "../../probe/TaggedJson.cs"]
+
+
+def sundry(folder):
+    scene = Scene()
+    scene.game_object("Doomed", [3])
+    scene.game_object("Probe", [2])
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}]}},
+        mono_script(2, "SundryProbe", SCRIPTS),
+        mono_script(3, "SundryListener", SCRIPTS)]})
+    return ["SundryProbe.cs", "SundryListener.cs", "../../probe/TaggedJson.cs"]
+
+
+SCENES = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry}
+
+
+def main():
+    out = sys.argv[1]
+    for name, write in SCENES.items():
+        folder = os.path.join(out, name)
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        scripts = write(folder)
+        os.makedirs(os.path.join(folder, "Probe"))
+        for script in scripts:
+            shutil.copy(os.path.join(PROBES, script), os.path.join(folder, "Probe", os.path.basename(script)))
+    with open(os.path.join(out, "scenes.txt"), "w") as out_file:
+        out_file.write("\n".join(sorted(SCENES)) + "\n")
+
+
+if __name__ == "__main__":
+    main()
