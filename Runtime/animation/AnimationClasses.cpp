@@ -1,7 +1,9 @@
 #include "Runtime/animation/AnimationClasses.h"
 
+#include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/clips/Motion.h"
+#include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/legacy/Animation.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 
@@ -15,4 +17,7 @@ void RegisterAnimationClasses()
     VELTO_ADD_ANIMATION_CLASS(Animation);
     VELTO_ADD_ANIMATION_CLASS(Motion);
     VELTO_ADD_ANIMATION_CLASS(AnimationClip);
+    VELTO_ADD_ANIMATION_CLASS(Avatar);
+    VELTO_ADD_ANIMATION_CLASS(RuntimeAnimatorController);
+    VELTO_ADD_ANIMATION_CLASS(AnimatorController);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The animation bindings' entry in the engine's module list and the calls of
 // each managed class: AnimationClip and AnimationEvent; Animation and
-// AnimationState.
+// AnimationState; Avatar and HumanTrait.
 
 #include "Runtime/player/managers/InternalCallTable.h"
 
@@ -13,3 +13,4 @@ void RegisterAnimationBindingsInternalCalls(InternalCallRegistrar registrar);
 
 void RegisterAnimationClipInternalCalls(InternalCallRegistrar registrar);
 void RegisterAnimationInternalCalls(InternalCallRegistrar registrar);
+void RegisterAvatarInternalCalls(InternalCallRegistrar registrar);

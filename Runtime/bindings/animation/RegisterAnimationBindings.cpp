@@ -5,6 +5,7 @@ void RegisterAnimationBindingsInternalCalls(InternalCallRegistrar registrar)
 {
     RegisterAnimationClipInternalCalls(registrar);
     RegisterAnimationInternalCalls(registrar);
+    RegisterAvatarInternalCalls(registrar);
 }
 
 void InitializeAnimationBindings()

@@ -2,10 +2,13 @@
 // clips and events made by scripts, events delivered to script functions of
 // each parameter type and read-only afterwards, the legacy component's calls
 // and a queued state's handle after its state went, and a script field
-// written through collections.
+// written through collections; the avatar and human-model calls.
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
+#include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/legacy/Animation.h"
+#include "Runtime/animation/sarvel/validate/BlobValidation.h"
+#include "Runtime/animation/tests/SarvelRig.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
 
@@ -149,4 +152,58 @@ TEST_F(AnimationScripts, AScriptFieldIsWrittenThroughCollections)
     int frames = 60;
     EXPECT_EQ(CallText("Probes", "ScriptFieldUnderCollections", {Wrapper(&animation), &frames}), "ok");
     EXPECT_EQ(m_Log.Entries().size(), 0u) << m_Log.Printed();
+}
+
+TEST_F(AnimationScripts, HumanTraitTablesAsScriptsSeeThem)
+{
+    EXPECT_EQ(CallText("AvatarProbes", "Traits"),
+              "counts 92 54 15 54 92 new array True\n"
+              "names Left Thumb Proximal|Right Little Distal|Left Thumb 1 Stretched|Right Little 3 Stretched\n"
+              "tables 58 27 -1 False True\n"
+              "limits -90 50 0 0");
+    EXPECT_EQ(CallText("AvatarProbes", "Missing"), "collider NullReferenceException: \n"
+                                                   "valid NullReferenceException: ");
+}
+
+TEST_F(AnimationScripts, AvatarCallsGiveTheEnginesAnswers)
+{
+    sarvel_rig::Image image;
+    ASSERT_TRUE(image.Load(std::string(VELTO_SARVEL_IMAGES) + "/skeleton-humanoid.avatar"));
+    std::string error;
+    const sarvel::AvatarConstant* constant = sarvel::ValidateAvatar(image.data, image.size, error);
+    ASSERT_NE(constant, nullptr) << error;
+    Avatar* avatar = ProduceObject<Avatar>();
+    avatar->SetAsset(constant, {});
+    for (int bone : {1, 7, 13, 17, 9, 60})
+    {
+        const std::string text = CallText("AvatarProbes", "Bone", {Wrapper(avatar), &bone});
+        // The engine's answers after the same limit change.
+        const Quaternionf pre = avatar->GetPreRotation(bone), post = avatar->GetPostRotation(bone);
+        const Vector3f sign = avatar->GetLimitSign(bone);
+        const Quaternionf roll = avatar->GetZYRoll(bone, Vector3f(0.25f, -0.5f, 0.75f));
+        const Quaternionf postQ = avatar->GetZYPostQ(bone, Quaternionf(0, 0.1986693f, 0, 0.9800666f),
+                                                     Quaternionf(0.1f, 0.2f, 0.3f, 0.9273618f));
+        const std::vector<float> expected = {avatar->GetAxisLength(bone), pre.x, pre.y, pre.z, pre.w,
+                                             post.x, post.y, post.z, post.w, sign.x, sign.y, sign.z,
+                                             roll.x, roll.y, roll.z, roll.w, postQ.x, postQ.y, postQ.z, postQ.w};
+        std::vector<std::string> words;
+        std::string word;
+        for (char c : text + " ")
+        {
+            if (c == ' ' || c == ',')
+            {
+                words.push_back(word);
+                word.clear();
+            }
+            else
+                word += c;
+        }
+        ASSERT_EQ(words.size(), 3 + expected.size()) << text;
+        EXPECT_EQ(words[0], "True");
+        EXPECT_EQ(words[1], "True");
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(std::stof(words[2 + i]), expected[i], 1e-5f) << bone << " " << i << " " << text;
+        EXPECT_EQ(words.back(), avatar->HasCollider(bone) ? "True" : "False") << text;
+    }
+    DestroyObjectAndFree(avatar);
 }

@@ -1,0 +1,54 @@
+using System;
+using VeltoEngine;
+
+namespace ObjectTests
+{
+    /// The avatar and human-model calls as scripts make them.
+    public static class AvatarProbes
+    {
+        static string F(float value)
+        {
+            return Probes.F(value);
+        }
+
+        static string Q(Quaternion q)
+        {
+            return F(q.x) + "," + F(q.y) + "," + F(q.z) + "," + F(q.w);
+        }
+
+        public static string Traits()
+        {
+            string[] bones = HumanTrait.BoneName;
+            string[] muscles = HumanTrait.MuscleName;
+            bool fresh = !ReferenceEquals(bones, HumanTrait.BoneName);
+            return "counts " + HumanTrait.MuscleCount + " " + HumanTrait.BoneCount + " " + HumanTrait.RequiredBoneCount
+                   + " " + bones.Length + " " + muscles.Length + " new array " + fresh + "\n"
+                   + "names " + bones[24] + "|" + bones[53] + "|" + muscles[52] + "|" + muscles[91] + "\n"
+                   + "tables " + HumanTrait.MuscleFromBone(28, 2) + " " + HumanTrait.BoneFromMuscle(57) + " "
+                   + HumanTrait.BoneFromMuscle(92) + " " + HumanTrait.RequiredBone(24) + " " + HumanTrait.RequiredBone(10)
+                   + "\n"
+                   + "limits " + F(HumanTrait.GetMuscleDefaultMin(18)) + " " + F(HumanTrait.GetMuscleDefaultMax(18)) + " "
+                   + F(HumanTrait.GetMuscleDefaultMin(-1)) + " " + F(HumanTrait.GetMuscleDefaultMax(92));
+        }
+
+        /// One bone's answers, for the test to compare with the engine's.
+        public static string Bone(Avatar avatar, int bone)
+        {
+            avatar.SetMuscleMinMax(HumanTrait.MuscleFromBone(bone, 2), -40, 40);
+            Vector3 sign = avatar.GetLimitSign(bone);
+            return avatar.isValid + " " + avatar.isHuman + " " + F(avatar.GetAxisLength(bone)) + " "
+                   + Q(avatar.GetPreRotation(bone)) + " " + Q(avatar.GetPostRotation(bone)) + " "
+                   + F(sign.x) + "," + F(sign.y) + "," + F(sign.z) + " "
+                   + Q(avatar.GetZYRoll(bone, new Vector3(0.25f, -0.5f, 0.75f))) + " "
+                   + Q(avatar.GetZYPostQ(bone, new Quaternion(0, 0.1986693f, 0, 0.9800666f),
+                                         new Quaternion(0.1f, 0.2f, 0.3f, 0.9273618f))) + " "
+                   + HumanTrait.HasCollider(avatar, bone);
+        }
+
+        public static string Missing()
+        {
+            return "collider " + Probes.Catch(() => HumanTrait.HasCollider(null, 0)) + "\n"
+                   + "valid " + Probes.Catch(() => { bool valid = new Avatar().isValid; });
+        }
+    }
+}
