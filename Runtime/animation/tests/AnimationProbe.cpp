@@ -6,6 +6,7 @@
 //     animation-probe rewrite CLIP.bytes OUT.bytes
 //     animation-probe sets SETS.json                   JSON on stdout
 //     animation-probe avatar AVATAR.image CASES.json   JSON on stdout
+//     animation-probe store IMAGE OUT.bytes            the stored avatar or controller
 //
 // Evaluation gives, per float curve, Evaluate and EvaluateClamped at every
 // time, and per position, scale and rotation curve EvaluateClamped per
@@ -202,6 +203,7 @@ int main(int argc, char** argv)
                        : command == "rewrite" && argc == 4 ? Rewrite(argv[2], argv[3])
                        : command == "sets" ? ProbeAnimationSets(argv[2])
                        : command == "avatar" && argc == 4 ? ProbeAvatarAxes(argv[2], argv[3])
+                       : command == "store" && argc == 4 ? ProbeStoreAsset(argv[2], argv[3])
                                            : 2;
     StopEngine();
     return result;

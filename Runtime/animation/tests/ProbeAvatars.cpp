@@ -2,14 +2,18 @@
 // conversions of the avatar asset over one avatar image for a table of
 // cases (bone, limits, kind of decomposition, values and rotations). Each
 // case prints the axes record it used, so the oracle recomputes from the
-// same numbers.
+// same numbers. The store command writes the stored form of a builder
+// image's avatar or controller.
 
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/avatar/HumanTrait.h"
+#include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
 #include "Runtime/animation/tests/AnimationProbe.h"
 #include "Runtime/animation/tests/SarvelRig.h"
 #include "Runtime/objects/model/Object.h"
+#include "Runtime/objects/serialize/MemoryCacheWriter.h"
+#include "Runtime/objects/serialize/TransferFunctions.h"
 
 #include <nlohmann/json.hpp>
 
@@ -113,5 +117,46 @@ int ProbeAvatarAxes(const std::string& imagePath, const std::string& casesPath)
     }
     out["cases"] = results;
     std::cout << out.dump() << "\n";
+    return 0;
+}
+
+int ProbeStoreAsset(const std::string& imagePath, const std::string& outPath)
+{
+    // The kind follows the image's extension, as the builder names them.
+    const bool isAvatar = imagePath.size() > 7 && imagePath.compare(imagePath.size() - 7, 7, ".avatar") == 0;
+    sarvel_rig::Image image;
+    if (!image.Load(imagePath))
+        return 1;
+    std::string error;
+    dynamic_array<UInt8> bytes(kMemTempAlloc);
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer transfer;
+    transfer.GetCachedWriter().InitWrite(sink);
+    Object* object = nullptr;
+    if (isAvatar)
+    {
+        const sarvel::AvatarConstant* constant = sarvel::ValidateAvatar(image.data, image.size, error);
+        Avatar* avatar = ProduceObject<Avatar>();
+        avatar->SetAsset(constant, {{1u, "Root"}});
+        object = avatar;
+    }
+    else
+    {
+        const sarvel::ControllerConstant* constant = sarvel::ValidateController(image.data, image.size, error);
+        AnimatorController* controller = ProduceObject<AnimatorController>();
+        controller->SetAsset(constant, {{2u, "Base Layer"}}, {});
+        object = controller;
+    }
+    if (!error.empty())
+    {
+        std::fprintf(stderr, "animation-probe: %s\n", error.c_str());
+        DestroyObjectAndFree(object);
+        return 1;
+    }
+    object->VirtualTransferWrite(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+    DestroyObjectAndFree(object);
+    std::ofstream(outPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return 0;
 }
