@@ -1,7 +1,7 @@
 #pragma once
 // The animation bindings' entry in the engine's module list and the calls of
 // each managed class: AnimationClip and AnimationEvent; Animation and
-// AnimationState; Avatar and HumanTrait.
+// AnimationState; Avatar and HumanTrait; AvatarBuilder.
 
 #include "Runtime/player/managers/InternalCallTable.h"
 
@@ -14,3 +14,4 @@ void RegisterAnimationBindingsInternalCalls(InternalCallRegistrar registrar);
 void RegisterAnimationClipInternalCalls(InternalCallRegistrar registrar);
 void RegisterAnimationInternalCalls(InternalCallRegistrar registrar);
 void RegisterAvatarInternalCalls(InternalCallRegistrar registrar);
+void RegisterAvatarBuilderInternalCalls(InternalCallRegistrar registrar);

@@ -6,6 +6,7 @@ void RegisterAnimationBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAnimationClipInternalCalls(registrar);
     RegisterAnimationInternalCalls(registrar);
     RegisterAvatarInternalCalls(registrar);
+    RegisterAvatarBuilderInternalCalls(registrar);
 }
 
 void InitializeAnimationBindings()

@@ -207,3 +207,40 @@ TEST_F(AnimationScripts, AvatarCallsGiveTheEnginesAnswers)
     }
     DestroyObjectAndFree(avatar);
 }
+
+TEST_F(AnimationScripts, AvatarsBuiltByScripts)
+{
+    GameObject* root = MakeObject("Character", nullptr, {});
+    const auto add = [](const char* name, GameObject* parent, Vector3f position) {
+        GameObject* part = MakeObject(name, parent, {});
+        part->GetTransformPtr()->SetLocalPosition(position);
+        return part;
+    };
+    GameObject* hips = add("Hips", root, Vector3f(0, 1, 0));
+    for (float side : {-1.0f, 1.0f})
+    {
+        const std::string s = side < 0 ? "Left" : "Right";
+        GameObject* upper = add((s + "UpperLeg").c_str(), hips, Vector3f(0.1f * side, -0.05f, 0));
+        GameObject* lower = add((s + "LowerLeg").c_str(), upper, Vector3f(0, -0.45f, 0));
+        add((s + "Foot").c_str(), lower, Vector3f(0, -0.45f, 0));
+    }
+    GameObject* spine = add("Spine", hips, Vector3f(0, 0.1f, 0));
+    GameObject* chest = add("Chest", spine, Vector3f(0, 0.2f, 0));
+    add("Head", chest, Vector3f(0, 0.3f, 0));
+    for (float side : {-1.0f, 1.0f})
+    {
+        const std::string s = side < 0 ? "Left" : "Right";
+        GameObject* upper = add((s + "UpperArm").c_str(), chest, Vector3f(0.15f * side, 0.15f, 0));
+        GameObject* lower = add((s + "LowerArm").c_str(), upper, Vector3f(0.3f * side, 0, 0));
+        add((s + "Hand").c_str(), lower, Vector3f(0.25f * side, 0, 0));
+    }
+    MonoString* none = Text("");
+    std::string text = CallText("AvatarProbes", "BuildHuman", {Wrapper(root), none});
+    EXPECT_EQ(text.substr(0, 15), "True True 16 0.") << text << m_Log.Printed();
+    EXPECT_EQ(m_Log.Count("AvatarBuilder '"), 0) << m_Log.Printed();
+    EXPECT_EQ(CallText("AvatarProbes", "BuildHuman", {Wrapper(root), Text("LeftFoot")}), "False False 15 -");
+    EXPECT_EQ(m_Log.Count("AvatarBuilder 'Character': Required human bone 'LeftFoot' not found"), 1) << m_Log.Printed();
+    EXPECT_EQ(CallText("AvatarProbes", "BuildGeneric", {Wrapper(root), Text("Hips")}), "True False");
+    EXPECT_EQ(CallText("AvatarProbes", "BuildGeneric", {Wrapper(root), Text("Tail")}), "False False");
+    EXPECT_EQ(m_Log.Count("AvatarBuilder 'Character': Cannot find root motion transform 'Tail'"), 1) << m_Log.Printed();
+}

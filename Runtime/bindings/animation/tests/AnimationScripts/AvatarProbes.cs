@@ -50,5 +50,56 @@ namespace ObjectTests
             return "collider " + Probes.Catch(() => HumanTrait.HasCollider(null, 0)) + "\n"
                    + "valid " + Probes.Catch(() => { bool valid = new Avatar().isValid; });
         }
+
+        static void AddSkeleton(Transform t, System.Collections.Generic.List<SkeletonBone> bones)
+        {
+            SkeletonBone bone = new SkeletonBone();
+            bone.name = t.name;
+            bone.position = t.localPosition;
+            bone.rotation = t.localRotation;
+            bone.scale = t.localScale;
+            bones.Add(bone);
+            foreach (Transform child in t)
+                AddSkeleton(child, bones);
+        }
+
+        /// A human avatar over the hierarchy, each transform mapping the bone
+        /// of its own name; the names in leftOut are not mapped.
+        public static string BuildHuman(GameObject root, string leftOut)
+        {
+            var bones = new System.Collections.Generic.List<HumanBone>();
+            foreach (string name in HumanTrait.BoneName)
+            {
+                if (name == leftOut)
+                    continue;
+                Transform found = null;
+                foreach (Transform t in root.GetComponentsInChildren<Transform>())
+                    if (t.name == name)
+                        found = t;
+                if (found == null)
+                    continue;
+                HumanBone bone = new HumanBone();
+                bone.boneName = name;
+                bone.humanName = name;
+                bone.limit.useDefaultValues = true;
+                bones.Add(bone);
+            }
+            var skeleton = new System.Collections.Generic.List<SkeletonBone>();
+            AddSkeleton(root.transform, skeleton);
+            HumanDescription description = new HumanDescription();
+            description.human = bones.ToArray();
+            description.skeleton = skeleton.ToArray();
+            description.armTwist = 0.5f;
+            description.feetSpacing = 0.25f;
+            Avatar avatar = AvatarBuilder.BuildHumanAvatar(root, description);
+            return avatar.isValid + " " + avatar.isHuman + " " + bones.Count + " "
+                   + (avatar.isHuman ? F(avatar.GetAxisLength(1)) : "-");
+        }
+
+        public static string BuildGeneric(GameObject root, string rootMotion)
+        {
+            Avatar avatar = AvatarBuilder.BuildGenericAvatar(root, rootMotion);
+            return avatar.isValid + " " + avatar.isHuman;
+        }
     }
 }
