@@ -1,9 +1,12 @@
 // The controller asset: its stored form (round trip of the builder's
 // controller, the empty constant of a new one), the hash texts, the links
 // to its clips and its users, and the check that refuses a damaged image.
+// The override controller: its clip lists over a base, the lookups by name,
+// its stored pairs and its bindings' life.
 
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/controller/AnimatorController.h"
+#include "Runtime/animation/controller/AnimatorOverrideController.h"
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
 #include "Runtime/animation/tests/SarvelRig.h"
 #include "Runtime/animation/tests/SarvelTestImages.h"
@@ -158,4 +161,110 @@ TEST(AnimatorController, DamagedConstantsAreRefusedWithTheControllersName)
     EXPECT_TRUE(capture.Contains("AnimatorController 'Broken'"));
     controller->AwakeAfterLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(controller->GetAnimationSetBindings(), nullptr);
+}
+
+namespace
+{
+struct OverrideRig
+{
+    ControllerTestObject<AnimationClip> a, b, x, y;
+    ControllerTestObject<AnimatorController> base;
+    ControllerTestObject<AnimatorOverrideController> override;
+
+    OverrideRig()
+    {
+        a->SetName("A");
+        b->SetName("B");
+        x->SetName("X");
+        y->SetName("Y");
+        SetBuilderController(*base, {{7u, "Seven"}}, {PPtr<AnimationClip>(a.object), PPtr<AnimationClip>(b.object)});
+    }
+};
+
+std::vector<int> IDs(const AnimationClipVector& clips)
+{
+    std::vector<int> ids;
+    for (const PPtr<AnimationClip>& clip : clips)
+        ids.push_back(clip.GetInstanceID());
+    return ids;
+}
+} // namespace
+
+TEST(AnimatorOverrideController, ListsTheBasesClipsWithTheOverridesInPlace)
+{
+    OverrideRig rig;
+    rig.override->SetAnimatorController(rig.base.object);
+    EXPECT_EQ(rig.override->GetAsset(), rig.base->GetAsset());
+    EXPECT_EQ(rig.override->StringFromID(7u), "Seven");
+    const int A = rig.a->GetInstanceID(), B = rig.b->GetInstanceID(), X = rig.x->GetInstanceID();
+    EXPECT_EQ(IDs(rig.override->GetAnimationClips()), (std::vector<int>{A, B}));
+
+    rig.override->SetClip("A", rig.x.object);
+    EXPECT_EQ(IDs(rig.override->GetOriginalClips()), (std::vector<int>{A, B}));
+    EXPECT_EQ(IDs(rig.override->GetAnimationClips()), (std::vector<int>{X, B}));
+    EXPECT_EQ(IDs(rig.override->GetOverrideClips()), (std::vector<int>{X, B}));
+    EXPECT_EQ(rig.override->GetClip("A", false), rig.x.object);
+    EXPECT_EQ(rig.override->GetClip("A", true), rig.x.object);
+    EXPECT_EQ(rig.override->GetClip(rig.a.object, true), rig.x.object);
+    // B has no pair, and no base clip is called X.
+    EXPECT_EQ(rig.override->GetClip("B", true), nullptr);
+    EXPECT_EQ(rig.override->GetClip("X", true), nullptr);
+
+    // Setting the same name again replaces the pair's override.
+    rig.override->SetClip(rig.a.object, rig.y.object);
+    ASSERT_EQ(rig.override->GetPairs().size(), 1u);
+    EXPECT_EQ(rig.override->GetClip("A", false), rig.y.object);
+
+    // A null override: the original plays, the override list shows null.
+    rig.override->SetClip("A", nullptr);
+    EXPECT_EQ(rig.override->GetClip("A", false), nullptr);
+    EXPECT_EQ(rig.override->GetClip("A", true), rig.a.object);
+    EXPECT_EQ(IDs(rig.override->GetAnimationClips()), (std::vector<int>{A, B}));
+    EXPECT_EQ(IDs(rig.override->GetOverrideClips()), (std::vector<int>{0, B}));
+
+    // A name the base does not have adds no pair.
+    rig.override->SetClip("Z", rig.x.object);
+    EXPECT_EQ(rig.override->GetPairs().size(), 1u);
+}
+
+TEST(AnimatorOverrideController, BindingsAreBuiltOverTheBaseAndDroppedAtEveryChange)
+{
+    OverrideRig rig;
+    EXPECT_EQ(rig.override->GetAsset(), nullptr);
+    EXPECT_EQ(rig.override->GetAnimationSetBindings(), nullptr);
+    rig.override->SetAnimatorController(rig.base.object);
+    AnimationSetBindings* first = rig.override->GetAnimationSetBindings();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(rig.override->GetAnimationSetBindings(), first);
+    EXPECT_EQ(rig.base->GetUsers().GetCount(), 1u);
+
+    rig.override->SetClip("B", rig.x.object);
+    EXPECT_NE(rig.override->GetAnimationSetBindings(), nullptr);
+    // The override clips are linked, so a change of one reaches the override.
+    EXPECT_GE(rig.x->GetUsers().GetCount(), 1u);
+
+    // The same base again changes nothing; no base keeps the pairs.
+    rig.override->SetAnimatorController(rig.base.object);
+    EXPECT_EQ(rig.base->GetUsers().GetCount(), 1u);
+    rig.override->SetAnimatorController(nullptr);
+    EXPECT_EQ(rig.base->GetUsers().GetCount(), 0u);
+    EXPECT_EQ(rig.override->GetAnimationSetBindings(), nullptr);
+    EXPECT_EQ(rig.override->GetPairs().size(), 1u);
+    EXPECT_TRUE(rig.override->GetAnimationClips().empty());
+}
+
+TEST(AnimatorOverrideController, StoredFormKeepsTheBaseAndThePairs)
+{
+    OverrideRig rig;
+    rig.override->SetAnimatorController(rig.base.object);
+    rig.override->SetClip("A", rig.x.object);
+    const Bytes bytes = serializetest::WriteWith(
+        [&](BinaryWriteTransfer& transfer) { rig.override->VirtualTransferWrite(transfer); });
+    ControllerTestObject<AnimatorOverrideController> copy;
+    serializetest::ReadWith(bytes, [&](BinaryReadTransfer& transfer) { copy->VirtualTransferRead(transfer); });
+    copy->AwakeAfterLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(copy->GetAnimatorController(), rig.base.object);
+    ASSERT_EQ(copy->GetPairs().size(), 1u);
+    EXPECT_EQ(copy->GetClip("A", false), rig.x.object);
+    EXPECT_EQ(rig.base->GetUsers().GetCount(), 2u);
 }

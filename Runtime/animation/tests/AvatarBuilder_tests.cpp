@@ -143,7 +143,9 @@ TEST(AvatarBuilder, AHumanoidHierarchyGivesAValidHumanAvatar)
         const bool mapped = bone <= 10 || (bone >= 13 && bone <= 18) || bone == 24 || bone == 39;
         EXPECT_EQ(avatar.GetBoneIndex(bone) >= 0, mapped) << HumanTrait::GetBoneNames()[bone];
         if (mapped)
+        {
             EXPECT_GT(avatar.GetAxisLength(bone), 0.0f) << HumanTrait::GetBoneNames()[bone];
+        }
     }
     const sarvel::AvatarConstant& constant = *avatar.GetAsset();
     // Character and its 19 parts, by path; the path table names them all.

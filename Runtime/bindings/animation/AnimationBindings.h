@@ -1,7 +1,8 @@
 #pragma once
 // The animation bindings' entry in the engine's module list and the calls of
 // each managed class: AnimationClip and AnimationEvent; Animation and
-// AnimationState; Avatar and HumanTrait; AvatarBuilder.
+// AnimationState; Avatar and HumanTrait; AvatarBuilder;
+// AnimatorOverrideController and AnimationInfo.
 
 #include "Runtime/player/managers/InternalCallTable.h"
 
@@ -15,3 +16,4 @@ void RegisterAnimationClipInternalCalls(InternalCallRegistrar registrar);
 void RegisterAnimationInternalCalls(InternalCallRegistrar registrar);
 void RegisterAvatarInternalCalls(InternalCallRegistrar registrar);
 void RegisterAvatarBuilderInternalCalls(InternalCallRegistrar registrar);
+void RegisterAnimatorOverrideControllerInternalCalls(InternalCallRegistrar registrar);

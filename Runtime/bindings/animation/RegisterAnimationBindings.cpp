@@ -7,6 +7,7 @@ void RegisterAnimationBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAnimationInternalCalls(registrar);
     RegisterAvatarInternalCalls(registrar);
     RegisterAvatarBuilderInternalCalls(registrar);
+    RegisterAnimatorOverrideControllerInternalCalls(registrar);
 }
 
 void InitializeAnimationBindings()

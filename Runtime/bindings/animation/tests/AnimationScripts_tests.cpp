@@ -2,10 +2,13 @@
 // clips and events made by scripts, events delivered to script functions of
 // each parameter type and read-only afterwards, the legacy component's calls
 // and a queued state's handle after its state went, and a script field
-// written through collections; the avatar and human-model calls.
+// written through collections; the avatar and human-model calls, the
+// avatar builder and the override controller's clip lists.
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/animation/avatar/Avatar.h"
+#include "Runtime/animation/clips/AnimationClip.h"
+#include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/legacy/Animation.h"
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
 #include "Runtime/animation/tests/SarvelRig.h"
@@ -243,4 +246,26 @@ TEST_F(AnimationScripts, AvatarsBuiltByScripts)
     EXPECT_EQ(CallText("AvatarProbes", "BuildGeneric", {Wrapper(root), Text("Hips")}), "True False");
     EXPECT_EQ(CallText("AvatarProbes", "BuildGeneric", {Wrapper(root), Text("Tail")}), "False False");
     EXPECT_EQ(m_Log.Count("AvatarBuilder 'Character': Cannot find root motion transform 'Tail'"), 1) << m_Log.Printed();
+}
+
+TEST_F(AnimationScripts, OverrideControllersMadeByScripts)
+{
+    sarvel_rig::Image image;
+    ASSERT_TRUE(image.Load(std::string(VELTO_SARVEL_IMAGES) + "/controller.controller"));
+    std::string error;
+    const sarvel::ControllerConstant* constant = sarvel::ValidateController(image.data, image.size, error);
+    ASSERT_NE(constant, nullptr) << error;
+    AnimationClip* a = ProduceObject<AnimationClip>();
+    AnimationClip* b = ProduceObject<AnimationClip>();
+    AnimationClip* x = ProduceObject<AnimationClip>();
+    a->SetName("A");
+    b->SetName("B");
+    x->SetName("X");
+    AnimatorController* base = ProduceObject<AnimatorController>();
+    base->SetAsset(constant, {}, {PPtr<AnimationClip>(a), PPtr<AnimationClip>(b)});
+    EXPECT_EQ(CallText("AvatarProbes", "Overrides", {Wrapper(base), Wrapper(a), Wrapper(x)}),
+              "0 True 2 A>X B>- X True True X")
+        << m_Log.Printed();
+    for (Object* object : std::initializer_list<Object*>{base, a, b, x})
+        DestroyObjectAndFree(object);
 }

@@ -101,5 +101,22 @@ namespace ObjectTests
             Avatar avatar = AvatarBuilder.BuildGenericAvatar(root, rootMotion);
             return avatar.isValid + " " + avatar.isHuman;
         }
+
+        public static string Overrides(RuntimeAnimatorController baseController, AnimationClip a, AnimationClip x)
+        {
+            AnimatorOverrideController o = new AnimatorOverrideController();
+            string text = o.clips.Length + " " + (o.runtimeAnimatorController == null);
+            o.runtimeAnimatorController = baseController;
+            o["A"] = x;
+            AnimationClipPair[] pairs = o.clips;
+            text += " " + pairs.Length;
+            foreach (AnimationClipPair pair in pairs)
+                text += " " + pair.originalClip.name + ">" + (pair.overrideClip == null ? "-" : pair.overrideClip.name);
+            text += " " + o[a].name + " " + (o["B"] == null) + " " + (o.runtimeAnimatorController == baseController);
+            pairs[1].overrideClip = x;
+            o.clips = pairs;
+            text += " " + o["B"].name;
+            return text;
+        }
     }
 }
