@@ -1,5 +1,6 @@
 #include "Runtime/animation/AnimationClasses.h"
 
+#include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/clips/Motion.h"
@@ -20,6 +21,7 @@ void RegisterAnimationClasses()
     VELTO_ADD_ANIMATION_CLASS(Motion);
     VELTO_ADD_ANIMATION_CLASS(AnimationClip);
     VELTO_ADD_ANIMATION_CLASS(Avatar);
+    VELTO_ADD_ANIMATION_CLASS(Animator);
     VELTO_ADD_ANIMATION_CLASS(RuntimeAnimatorController);
     VELTO_ADD_ANIMATION_CLASS(AnimatorController);
 }
