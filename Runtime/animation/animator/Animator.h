@@ -55,6 +55,9 @@ public:
     /// animator to its avatar's and controller's users and borrows the
     /// controller's constant and clip bindings.
     void Rebind();
+    /// Rebind, then the visibility and the manager lists (after a change
+    /// of avatar, controller or hierarchy, and script Rebind).
+    void Changed();
     /// Unlinks from the users and forgets the borrowed records.
     void ClearBindings();
     /// The avatar memory exists (never yet: see above); tries one Rebind.
@@ -100,7 +103,6 @@ private:
     /// Culling by renderers waits for the renderers' visibility; until
     /// then every animator counts as visible.
     void InitializeVisibilityCulling();
-    void Changed();
 
     bool m_Visible = false;
     int m_CullingMode = kCullAlwaysAnimate;

@@ -2,7 +2,7 @@
 // The animation bindings' entry in the engine's module list and the calls of
 // each managed class: AnimationClip and AnimationEvent; Animation and
 // AnimationState; Avatar and HumanTrait; AvatarBuilder;
-// AnimatorOverrideController and AnimationInfo.
+// AnimatorOverrideController and AnimationInfo; Animator.
 
 #include "Runtime/player/managers/InternalCallTable.h"
 
@@ -17,3 +17,4 @@ void RegisterAnimationInternalCalls(InternalCallRegistrar registrar);
 void RegisterAvatarInternalCalls(InternalCallRegistrar registrar);
 void RegisterAvatarBuilderInternalCalls(InternalCallRegistrar registrar);
 void RegisterAnimatorOverrideControllerInternalCalls(InternalCallRegistrar registrar);
+void RegisterAnimatorInternalCalls(InternalCallRegistrar registrar);

@@ -8,6 +8,7 @@ void RegisterAnimationBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterAvatarInternalCalls(registrar);
     RegisterAvatarBuilderInternalCalls(registrar);
     RegisterAnimatorOverrideControllerInternalCalls(registrar);
+    RegisterAnimatorInternalCalls(registrar);
 }
 
 void InitializeAnimationBindings()

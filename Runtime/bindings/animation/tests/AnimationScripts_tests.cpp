@@ -3,9 +3,11 @@
 // each parameter type and read-only afterwards, the legacy component's calls
 // and a queued state's handle after its state went, and a script field
 // written through collections; the avatar and human-model calls, the
-// avatar builder and the override controller's clip lists.
+// avatar builder, the override controller's clip lists and the animator's
+// settings and name hashes (hashes checked against zlib's CRC-32).
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
+#include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/controller/AnimatorController.h"
@@ -268,4 +270,22 @@ TEST_F(AnimationScripts, OverrideControllersMadeByScripts)
         << m_Log.Printed();
     for (Object* object : std::initializer_list<Object*>{base, a, b, x})
         DestroyObjectAndFree(object);
+}
+
+TEST_F(AnimationScripts, AnimatorSettingsAndHashesAsScriptsSeeThem)
+{
+    GameObject* object = MakeObject("Animated", nullptr, {"Animator"});
+    Animator* animator = object->QueryComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    AnimatorController* controller = ProduceObject<AnimatorController>();
+    Avatar* avatar = ProduceObject<Avatar>();
+    // zlib.crc32 of "Speed" and "Base Layer.Idle", as signed ints.
+    EXPECT_EQ(CallText("AvatarProbes", "AnimatorCalls", {Wrapper(animator), Wrapper(controller), Wrapper(avatar)}),
+              "False True True Normal AlwaysAnimate 1 True | True True True AnimatePhysics True True"
+              " | 0.5 BasedOnRenderers False False False False | False True | -823668238 1432961145 0")
+        << m_Log.Printed();
+    EXPECT_EQ(animator->GetUpdateMode(), Animator::kAnimatePhysics);
+    EXPECT_EQ(animator->m_FixedManagerIndex, -1);
+    DestroyObjectAndFree(controller);
+    DestroyObjectAndFree(avatar);
 }

@@ -118,5 +118,32 @@ namespace ObjectTests
             text += " " + o["B"].name;
             return text;
         }
+            public static string AnimatorCalls(Animator animator, RuntimeAnimatorController controller, Avatar avatar)
+        {
+            string text = animator.isInManagerList + " " + (animator.runtimeAnimatorController == null) + " "
+                          + animator.applyRootMotion + " " + animator.updateMode + " " + animator.cullingMode + " "
+                          + F(animator.speed) + " " + animator.hasTransformHierarchy;
+            animator.runtimeAnimatorController = controller;
+            animator.avatar = avatar;
+            text += " | " + animator.isInManagerList + " " + (animator.runtimeAnimatorController == controller) + " "
+                    + (animator.avatar == avatar);
+            animator.animatePhysics = true;
+            text += " " + animator.updateMode + " " + animator.animatePhysics + " " + animator.isInManagerList;
+            animator.speed = 0.5f;
+            animator.cullingMode = AnimatorCullingMode.BasedOnRenderers;
+            animator.applyRootMotion = false;
+            animator.fireEvents = false;
+            animator.logWarnings = false;
+            animator.allowConstantClipSamplingOptimization = false;
+            animator.Rebind();
+            text += " | " + F(animator.speed) + " " + animator.cullingMode + " " + animator.applyRootMotion + " "
+                    + animator.fireEvents + " " + animator.logWarnings + " "
+                    + animator.allowConstantClipSamplingOptimization;
+            animator.runtimeAnimatorController = null;
+            animator.avatar = null;
+            text += " | " + animator.isInManagerList + " " + (animator.avatar == null);
+            return text + " | " + Animator.StringToHash("Speed") + " " + Animator.StringToHash("Base Layer.Idle") + " "
+                   + Animator.StringToHash("");
+        }
     }
 }
