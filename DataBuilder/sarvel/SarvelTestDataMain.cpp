@@ -7,7 +7,7 @@
 // is written; a source that fails to build or validate stops the program
 // with its reason.
 
-#include "DataBuilder/sarvel/SarvelImageWriter.h"
+#include "Runtime/animation/images/SarvelImageWriter.h"
 #include "DataBuilder/sarvel/SarvelSources.h"
 
 #include "Runtime/core/memory/MemoryManager.h"
@@ -22,6 +22,7 @@
 namespace
 {
 using namespace sarvelsources;
+using namespace sarvelimages;
 namespace fs = std::filesystem;
 
 nlohmann::json ReadJson(const fs::path& path)

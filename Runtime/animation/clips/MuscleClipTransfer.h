@@ -7,6 +7,7 @@
 
 #include "Runtime/animation/sarvel/clip/Clip.h"
 #include "Runtime/animation/sarvel/memory/SarvelMemory.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/serialize/SerializeTraits.h"
 
 #include <algorithm>
@@ -29,7 +30,8 @@ sarvel::memory::Allocator* BlobAllocator(TransferFunction& transfer)
 }
 
 /// A fixed array as a staticvector: a reader fills what the stream holds
-/// (up to the capacity) and leaves the rest as it was.
+/// (up to the capacity, warning about the elements it skips) and leaves the
+/// rest as it was.
 template <class T, size_t N, class TransferFunction>
 void TransferStaticArray(T (&array)[N], const char* name, TransferFunction& transfer)
 {
@@ -39,6 +41,9 @@ void TransferStaticArray(T (&array)[N], const char* name, TransferFunction& tran
     transfer.Transfer(items, name);
     if constexpr (TransferFunction::IsReading())
     {
+        if (items.size() > N)
+            WarningString(FormatString("'%s' holds %zu elements where %zu fit; the rest are skipped", name,
+                                       items.size(), N));
         const size_t kept = std::min(items.size(), N);
         for (size_t i = 0; i < kept; ++i)
             array[i] = items[i];
@@ -133,8 +138,10 @@ struct SerializeTraits<sarvel::float4>
     }
 };
 
-/// Records of the muscle constant: each a field list in stream order.
-#define VELTO_MUSCLE_CLIP_TRAITS(Type, Name)                                    \
+/// Records of the runtime's constants (the muscle clip's here, the avatar's
+/// and the controller's beside their assets): each a field list in stream
+/// order.
+#define VELTO_BLOB_RECORD_TRAITS(Type, Name)                                    \
     template <>                                                                \
     struct SerializeTraits<Type>                                               \
     {                                                                          \
@@ -147,21 +154,21 @@ struct SerializeTraits<sarvel::float4>
     template <class TransferFunction>                                          \
     void SerializeTraits<Type>::Transfer(Type& data, TransferFunction& transfer)
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::xform, "xform")
+VELTO_BLOB_RECORD_TRAITS(sarvel::xform, "xform")
 {
     transfer.Transfer(data.t, "t");
     transfer.Transfer(data.q, "q");
     transfer.Transfer(data.s, "s");
 }
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::HumanGoal, "HumanGoal")
+VELTO_BLOB_RECORD_TRAITS(sarvel::HumanGoal, "HumanGoal")
 {
     transfer.Transfer(data.m_X, "m_X");
     transfer.Transfer(data.m_WeightT, "m_WeightT");
     transfer.Transfer(data.m_WeightR, "m_WeightR");
 }
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::HandPose, "HandPose")
+VELTO_BLOB_RECORD_TRAITS(sarvel::HandPose, "HandPose")
 {
     transfer.Transfer(data.m_GrabX, "m_GrabX");
     muscleclip::TransferStaticArray(data.m_DoFArray, "m_DoFArray", transfer);
@@ -171,7 +178,7 @@ VELTO_MUSCLE_CLIP_TRAITS(sarvel::HandPose, "HandPose")
     transfer.Transfer(data.m_Grab, "m_Grab");
 }
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::HumanPose, "HumanPose")
+VELTO_BLOB_RECORD_TRAITS(sarvel::HumanPose, "HumanPose")
 {
     transfer.Transfer(data.m_RootX, "m_RootX");
     transfer.Transfer(data.m_LookAtPosition, "m_LookAtPosition");
@@ -182,7 +189,7 @@ VELTO_MUSCLE_CLIP_TRAITS(sarvel::HumanPose, "HumanPose")
     muscleclip::TransferStaticArray(data.m_DoFArray, "m_DoFArray", transfer);
 }
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::ValueConstant, "ValueConstant")
+VELTO_BLOB_RECORD_TRAITS(sarvel::ValueConstant, "ValueConstant")
 {
     transfer.Transfer(data.m_ID, "m_ID");
     transfer.Transfer(data.m_TypeID, "m_TypeID");
@@ -190,24 +197,24 @@ VELTO_MUSCLE_CLIP_TRAITS(sarvel::ValueConstant, "ValueConstant")
     transfer.Transfer(data.m_Index, "m_Index");
 }
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::ValueArrayConstant, "ValueArrayConstant")
+VELTO_BLOB_RECORD_TRAITS(sarvel::ValueArrayConstant, "ValueArrayConstant")
 {
     muscleclip::TransferBlobArray(data.m_Count, data.m_ValueArray, "m_ValueArray", transfer);
 }
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::ValueDelta, "ValueDelta")
+VELTO_BLOB_RECORD_TRAITS(sarvel::ValueDelta, "ValueDelta")
 {
     transfer.Transfer(data.m_Start, "m_Start");
     transfer.Transfer(data.m_Stop, "m_Stop");
 }
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::StreamedClip, "StreamedClip")
+VELTO_BLOB_RECORD_TRAITS(sarvel::StreamedClip, "StreamedClip")
 {
     muscleclip::TransferBlobArray(data.dataSize, data.data, "data", transfer);
     transfer.Transfer(data.curveCount, "curveCount");
 }
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::DenseClip, "DenseClip")
+VELTO_BLOB_RECORD_TRAITS(sarvel::DenseClip, "DenseClip")
 {
     transfer.Transfer(data.m_FrameCount, "m_FrameCount");
     transfer.Transfer(data.m_CurveCount, "m_CurveCount");
@@ -216,12 +223,12 @@ VELTO_MUSCLE_CLIP_TRAITS(sarvel::DenseClip, "DenseClip")
     muscleclip::TransferBlobArray(data.m_SampleArraySize, data.m_SampleArray, "m_SampleArray", transfer);
 }
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::ConstantClip, "ConstantClip")
+VELTO_BLOB_RECORD_TRAITS(sarvel::ConstantClip, "ConstantClip")
 {
     muscleclip::TransferBlobArray(data.dataSize, data.data, "data", transfer);
 }
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::Clip, "Clip")
+VELTO_BLOB_RECORD_TRAITS(sarvel::Clip, "Clip")
 {
     transfer.Transfer(data.m_StreamedClip, "m_StreamedClip");
     transfer.Transfer(data.m_DenseClip, "m_DenseClip");
@@ -229,7 +236,7 @@ VELTO_MUSCLE_CLIP_TRAITS(sarvel::Clip, "Clip")
     muscleclip::TransferOffsetPtr(data.m_Binding, "m_Binding", transfer);
 }
 
-VELTO_MUSCLE_CLIP_TRAITS(sarvel::ClipMuscleConstant, "ClipMuscleConstant")
+VELTO_BLOB_RECORD_TRAITS(sarvel::ClipMuscleConstant, "ClipMuscleConstant")
 {
     transfer.SetVersion(2);
     transfer.Transfer(data.m_DeltaPose, "m_DeltaPose");
@@ -261,7 +268,6 @@ VELTO_MUSCLE_CLIP_TRAITS(sarvel::ClipMuscleConstant, "ClipMuscleConstant")
     transfer.Align();
 }
 
-#undef VELTO_MUSCLE_CLIP_TRAITS
 
 namespace muscleclip
 {

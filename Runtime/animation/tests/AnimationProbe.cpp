@@ -5,6 +5,8 @@
 //     animation-probe evaluate CLIP.bytes TIMES.json   JSON on stdout
 //     animation-probe rewrite CLIP.bytes OUT.bytes
 //     animation-probe sets SETS.json                   JSON on stdout
+//     animation-probe avatar AVATAR.image CASES.json   JSON on stdout
+//     animation-probe store IMAGE OUT.bytes            the stored avatar or controller
 //
 // Evaluation gives, per float curve, Evaluate and EvaluateClamped at every
 // time, and per position, scale and rotation curve EvaluateClamped per
@@ -192,7 +194,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: animation-probe evaluate|rewrite CLIP.bytes FILE | sets SETS.json\n");
+        std::fprintf(stderr, "usage: animation-probe evaluate|rewrite CLIP.bytes FILE | sets SETS.json | avatar IMAGE CASES.json\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -200,6 +202,8 @@ int main(int argc, char** argv)
     const int result = command == "evaluate" && argc == 4 ? Evaluate(argv[2], argv[3])
                        : command == "rewrite" && argc == 4 ? Rewrite(argv[2], argv[3])
                        : command == "sets" ? ProbeAnimationSets(argv[2])
+                       : command == "avatar" && argc == 4 ? ProbeAvatarAxes(argv[2], argv[3])
+                       : command == "store" && argc == 4 ? ProbeStoreAsset(argv[2], argv[3])
                                            : 2;
     StopEngine();
     return result;

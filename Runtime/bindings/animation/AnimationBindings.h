@@ -1,7 +1,8 @@
 #pragma once
 // The animation bindings' entry in the engine's module list and the calls of
 // each managed class: AnimationClip and AnimationEvent; Animation and
-// AnimationState.
+// AnimationState; Avatar and HumanTrait; AvatarBuilder;
+// AnimatorOverrideController and AnimationInfo; Animator.
 
 #include "Runtime/player/managers/InternalCallTable.h"
 
@@ -13,3 +14,7 @@ void RegisterAnimationBindingsInternalCalls(InternalCallRegistrar registrar);
 
 void RegisterAnimationClipInternalCalls(InternalCallRegistrar registrar);
 void RegisterAnimationInternalCalls(InternalCallRegistrar registrar);
+void RegisterAvatarInternalCalls(InternalCallRegistrar registrar);
+void RegisterAvatarBuilderInternalCalls(InternalCallRegistrar registrar);
+void RegisterAnimatorOverrideControllerInternalCalls(InternalCallRegistrar registrar);
+void RegisterAnimatorInternalCalls(InternalCallRegistrar registrar);

@@ -5,6 +5,10 @@ void RegisterAnimationBindingsInternalCalls(InternalCallRegistrar registrar)
 {
     RegisterAnimationClipInternalCalls(registrar);
     RegisterAnimationInternalCalls(registrar);
+    RegisterAvatarInternalCalls(registrar);
+    RegisterAvatarBuilderInternalCalls(registrar);
+    RegisterAnimatorOverrideControllerInternalCalls(registrar);
+    RegisterAnimatorInternalCalls(registrar);
 }
 
 void InitializeAnimationBindings()

@@ -2,10 +2,18 @@
 // clips and events made by scripts, events delivered to script functions of
 // each parameter type and read-only afterwards, the legacy component's calls
 // and a queued state's handle after its state went, and a script field
-// written through collections.
+// written through collections; the avatar and human-model calls, the
+// avatar builder, the override controller's clip lists and the animator's
+// settings and name hashes (hashes checked against zlib's CRC-32).
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
+#include "Runtime/animation/animator/Animator.h"
+#include "Runtime/animation/avatar/Avatar.h"
+#include "Runtime/animation/clips/AnimationClip.h"
+#include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/legacy/Animation.h"
+#include "Runtime/animation/sarvel/validate/BlobValidation.h"
+#include "Runtime/animation/tests/SarvelRig.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
 
@@ -149,4 +157,135 @@ TEST_F(AnimationScripts, AScriptFieldIsWrittenThroughCollections)
     int frames = 60;
     EXPECT_EQ(CallText("Probes", "ScriptFieldUnderCollections", {Wrapper(&animation), &frames}), "ok");
     EXPECT_EQ(m_Log.Entries().size(), 0u) << m_Log.Printed();
+}
+
+TEST_F(AnimationScripts, HumanTraitTablesAsScriptsSeeThem)
+{
+    EXPECT_EQ(CallText("AvatarProbes", "Traits"),
+              "counts 92 54 15 54 92 new array True\n"
+              "names Left Thumb Proximal|Right Little Distal|Left Thumb 1 Stretched|Right Little 3 Stretched\n"
+              "tables 58 27 -1 False True\n"
+              "limits -90 50 0 0");
+    EXPECT_EQ(CallText("AvatarProbes", "Missing"), "collider NullReferenceException: \n"
+                                                   "valid NullReferenceException: ");
+}
+
+TEST_F(AnimationScripts, AvatarCallsGiveTheEnginesAnswers)
+{
+    sarvel_rig::Image image;
+    ASSERT_TRUE(image.Load(std::string(VELTO_SARVEL_IMAGES) + "/skeleton-humanoid.avatar"));
+    std::string error;
+    const sarvel::AvatarConstant* constant = sarvel::ValidateAvatar(image.data, image.size, error);
+    ASSERT_NE(constant, nullptr) << error;
+    Avatar* avatar = ProduceObject<Avatar>();
+    avatar->SetAsset(constant, {});
+    for (int bone : {1, 7, 13, 17, 9, 60})
+    {
+        const std::string text = CallText("AvatarProbes", "Bone", {Wrapper(avatar), &bone});
+        // The engine's answers after the same limit change.
+        const Quaternionf pre = avatar->GetPreRotation(bone), post = avatar->GetPostRotation(bone);
+        const Vector3f sign = avatar->GetLimitSign(bone);
+        const Quaternionf roll = avatar->GetZYRoll(bone, Vector3f(0.25f, -0.5f, 0.75f));
+        const Quaternionf postQ = avatar->GetZYPostQ(bone, Quaternionf(0, 0.1986693f, 0, 0.9800666f),
+                                                     Quaternionf(0.1f, 0.2f, 0.3f, 0.9273618f));
+        const std::vector<float> expected = {avatar->GetAxisLength(bone), pre.x, pre.y, pre.z, pre.w,
+                                             post.x, post.y, post.z, post.w, sign.x, sign.y, sign.z,
+                                             roll.x, roll.y, roll.z, roll.w, postQ.x, postQ.y, postQ.z, postQ.w};
+        std::vector<std::string> words;
+        std::string word;
+        for (char c : text + " ")
+        {
+            if (c == ' ' || c == ',')
+            {
+                words.push_back(word);
+                word.clear();
+            }
+            else
+                word += c;
+        }
+        ASSERT_EQ(words.size(), 3 + expected.size()) << text;
+        EXPECT_EQ(words[0], "True");
+        EXPECT_EQ(words[1], "True");
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(std::stof(words[2 + i]), expected[i], 1e-5f) << bone << " " << i << " " << text;
+        EXPECT_EQ(words.back(), avatar->HasCollider(bone) ? "True" : "False") << text;
+    }
+    DestroyObjectAndFree(avatar);
+}
+
+TEST_F(AnimationScripts, AvatarsBuiltByScripts)
+{
+    GameObject* root = MakeObject("Character", nullptr, {});
+    const auto add = [](const char* name, GameObject* parent, Vector3f position) {
+        GameObject* part = MakeObject(name, parent, {});
+        part->GetTransformPtr()->SetLocalPosition(position);
+        return part;
+    };
+    GameObject* hips = add("Hips", root, Vector3f(0, 1, 0));
+    for (float side : {-1.0f, 1.0f})
+    {
+        const std::string s = side < 0 ? "Left" : "Right";
+        GameObject* upper = add((s + "UpperLeg").c_str(), hips, Vector3f(0.1f * side, -0.05f, 0));
+        GameObject* lower = add((s + "LowerLeg").c_str(), upper, Vector3f(0, -0.45f, 0));
+        add((s + "Foot").c_str(), lower, Vector3f(0, -0.45f, 0));
+    }
+    GameObject* spine = add("Spine", hips, Vector3f(0, 0.1f, 0));
+    GameObject* chest = add("Chest", spine, Vector3f(0, 0.2f, 0));
+    add("Head", chest, Vector3f(0, 0.3f, 0));
+    for (float side : {-1.0f, 1.0f})
+    {
+        const std::string s = side < 0 ? "Left" : "Right";
+        GameObject* upper = add((s + "UpperArm").c_str(), chest, Vector3f(0.15f * side, 0.15f, 0));
+        GameObject* lower = add((s + "LowerArm").c_str(), upper, Vector3f(0.3f * side, 0, 0));
+        add((s + "Hand").c_str(), lower, Vector3f(0.25f * side, 0, 0));
+    }
+    MonoString* none = Text("");
+    std::string text = CallText("AvatarProbes", "BuildHuman", {Wrapper(root), none});
+    EXPECT_EQ(text.substr(0, 15), "True True 16 0.") << text << m_Log.Printed();
+    EXPECT_EQ(m_Log.Count("AvatarBuilder '"), 0) << m_Log.Printed();
+    EXPECT_EQ(CallText("AvatarProbes", "BuildHuman", {Wrapper(root), Text("LeftFoot")}), "False False 15 -");
+    EXPECT_EQ(m_Log.Count("AvatarBuilder 'Character': Required human bone 'LeftFoot' not found"), 1) << m_Log.Printed();
+    EXPECT_EQ(CallText("AvatarProbes", "BuildGeneric", {Wrapper(root), Text("Hips")}), "True False");
+    EXPECT_EQ(CallText("AvatarProbes", "BuildGeneric", {Wrapper(root), Text("Tail")}), "False False");
+    EXPECT_EQ(m_Log.Count("AvatarBuilder 'Character': Cannot find root motion transform 'Tail'"), 1) << m_Log.Printed();
+}
+
+TEST_F(AnimationScripts, OverrideControllersMadeByScripts)
+{
+    sarvel_rig::Image image;
+    ASSERT_TRUE(image.Load(std::string(VELTO_SARVEL_IMAGES) + "/controller.controller"));
+    std::string error;
+    const sarvel::ControllerConstant* constant = sarvel::ValidateController(image.data, image.size, error);
+    ASSERT_NE(constant, nullptr) << error;
+    AnimationClip* a = ProduceObject<AnimationClip>();
+    AnimationClip* b = ProduceObject<AnimationClip>();
+    AnimationClip* x = ProduceObject<AnimationClip>();
+    a->SetName("A");
+    b->SetName("B");
+    x->SetName("X");
+    AnimatorController* base = ProduceObject<AnimatorController>();
+    base->SetAsset(constant, {}, {PPtr<AnimationClip>(a), PPtr<AnimationClip>(b)});
+    EXPECT_EQ(CallText("AvatarProbes", "Overrides", {Wrapper(base), Wrapper(a), Wrapper(x)}),
+              "0 True 2 A>X B>- X True True X")
+        << m_Log.Printed();
+    for (Object* object : std::initializer_list<Object*>{base, a, b, x})
+        DestroyObjectAndFree(object);
+}
+
+TEST_F(AnimationScripts, AnimatorSettingsAndHashesAsScriptsSeeThem)
+{
+    GameObject* object = MakeObject("Animated", nullptr, {"Animator"});
+    Animator* animator = object->QueryComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    AnimatorController* controller = ProduceObject<AnimatorController>();
+    Avatar* avatar = ProduceObject<Avatar>();
+    // zlib.crc32 of "Speed" and "Base Layer.Idle", as signed ints.
+    EXPECT_EQ(CallText("AvatarProbes", "AnimatorCalls", {Wrapper(animator), Wrapper(controller), Wrapper(avatar)}),
+              "False True True Normal AlwaysAnimate 1 True | True True True AnimatePhysics True True"
+              " | 0.5 BasedOnRenderers False False False False | False True | -823668238 1432961145 0")
+        << m_Log.Printed();
+    EXPECT_EQ(animator->GetUpdateMode(), Animator::kAnimatePhysics);
+    EXPECT_EQ(animator->m_FixedManagerIndex, -1);
+    DestroyObjectAndFree(controller);
+    DestroyObjectAndFree(avatar);
 }

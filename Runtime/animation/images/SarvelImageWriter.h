@@ -8,10 +8,10 @@
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 
-namespace sarvelsources
+namespace sarvelimages
 {
 void WriteAvatarImage(const sarvel::AvatarConstant& avatar, dynamic_array<UInt8>& image);
 void WriteBlendTreeImage(const sarvel::BlendTreeConstant& tree, dynamic_array<UInt8>& image);
 void WriteControllerImage(const sarvel::ControllerConstant& controller, dynamic_array<UInt8>& image);
 void WriteClipImage(const sarvel::ClipMuscleConstant& clip, dynamic_array<UInt8>& image);
-} // namespace sarvelsources
+} // namespace sarvelimages

@@ -1,10 +1,10 @@
-#include "DataBuilder/sarvel/SarvelImageWriter.h"
+#include "Runtime/animation/images/SarvelImageWriter.h"
 
 #include "Runtime/objects/serialize/BlobWriter.h"
 
 #include <vector>
 
-namespace sarvelsources
+namespace sarvelimages
 {
 namespace
 {
@@ -402,4 +402,4 @@ void WriteClipImage(const ClipMuscleConstant& m, dynamic_array<UInt8>& image)
         w.Field(m.m_HeightFromFeet);
     });
 }
-} // namespace sarvelsources
+} // namespace sarvelimages

@@ -1,0 +1,248 @@
+// The avatar builder over a small humanoid hierarchy: a valid human avatar
+// whose bones map onto the named transforms with axes set up, the checks a
+// description must pass with their exact messages, and generic avatars with
+// and without a root-motion bone.
+
+#include "Runtime/animation/avatar/Avatar.h"
+#include "Runtime/animation/avatar/AvatarBuilder.h"
+#include "Runtime/animation/avatar/HumanTrait.h"
+#include "Runtime/animation/binding/GenericCurveBinding.h"
+#include "Runtime/animation/tests/AnimationTestClasses.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace
+{
+struct BuilderAvatar
+{
+    Avatar* avatar = ProduceObject<Avatar>();
+    ~BuilderAvatar() { DestroyObjectAndFree(avatar); }
+};
+
+/// Character / Hips / legs, Spine / Chest / Neck / Head and arms, and a
+/// thumb on each hand, in a T-pose.
+struct Humanoid
+{
+    GameObject& root = animationtest::MakeObject("Character", {});
+    std::map<std::string, GameObject*> parts;
+
+    Humanoid()
+    {
+        Add("Hips", "Character", Vector3f(0, 1, 0));
+        for (const char* side : {"Left", "Right"})
+        {
+            const float x = side[0] == 'L' ? -0.1f : 0.1f;
+            const std::string s = side;
+            Add(s + "UpperLeg", "Hips", Vector3f(x, -0.05f, 0));
+            Add(s + "LowerLeg", s + "UpperLeg", Vector3f(0, -0.45f, 0));
+            Add(s + "Foot", s + "LowerLeg", Vector3f(0, -0.45f, 0));
+        }
+        Add("Spine", "Hips", Vector3f(0, 0.1f, 0));
+        Add("Chest", "Spine", Vector3f(0, 0.2f, 0));
+        Add("Neck", "Chest", Vector3f(0, 0.2f, 0));
+        Add("Head", "Neck", Vector3f(0, 0.1f, 0));
+        for (const char* side : {"Left", "Right"})
+        {
+            const float x = side[0] == 'L' ? -1.0f : 1.0f;
+            const std::string s = side;
+            Add(s + "UpperArm", "Chest", Vector3f(0.15f * x, 0.15f, 0));
+            Add(s + "LowerArm", s + "UpperArm", Vector3f(0.3f * x, 0, 0));
+            Add(s + "Hand", s + "LowerArm", Vector3f(0.25f * x, 0, 0));
+            Add(s + "Thumb", s + "Hand", Vector3f(0.03f * x, 0, 0.03f));
+        }
+    }
+    ~Humanoid() { animationtest::DestroyHierarchy(root); }
+
+    static void AddSkeletonBone(HumanDescription& description, Transform& transform)
+    {
+        SkeletonBoneDescription bone;
+        bone.name = transform.GetName();
+        bone.position = transform.GetLocalPosition();
+        bone.rotation = transform.GetLocalRotation();
+        bone.scale = transform.GetLocalScale();
+        description.skeleton.push_back(bone);
+        for (int i = 0; i < transform.GetChildCount(); ++i)
+            AddSkeletonBone(description, *transform.GetChild(i));
+    }
+
+    void Add(const std::string& name, const std::string& parent, const Vector3f& position)
+    {
+        Transform* parentTransform = parent == "Character" ? root.GetTransformPtr() : parts[parent]->GetTransformPtr();
+        GameObject& part = animationtest::MakeObject(name.c_str(), {}, parentTransform);
+        part.GetTransformPtr()->SetLocalPosition(position);
+        parts[name] = &part;
+    }
+
+    /// Every body transform under its own human name; the thumbs as the
+    /// hands' proximal thumb bones; the skeleton bones give every transform
+    /// its pose, as scripts describe them.
+    HumanDescription Description() const
+    {
+        HumanDescription description;
+        AddSkeletonBone(description, *root.GetTransformPtr());
+        for (const char* name : {"Hips", "LeftUpperLeg", "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg", "LeftFoot",
+                                 "RightFoot", "Spine", "Chest", "Neck", "Head", "LeftUpperArm", "RightUpperArm",
+                                 "LeftLowerArm", "RightLowerArm", "LeftHand", "RightHand"})
+        {
+            HumanBoneDescription bone;
+            bone.boneName = name;
+            bone.humanName = name;
+            description.human.push_back(bone);
+        }
+        for (const char* side : {"Left", "Right"})
+        {
+            HumanBoneDescription bone;
+            bone.boneName = std::string(side) + "Thumb";
+            bone.humanName = std::string(side) + " Thumb Proximal";
+            description.human.push_back(bone);
+        }
+        return description;
+    }
+};
+
+void RemoveBone(HumanDescription& description, const char* humanName)
+{
+    for (size_t i = 0; i < description.human.size(); ++i)
+        if (description.human[i].humanName == humanName)
+            description.human.erase(description.human.begin() + static_cast<long>(i));
+}
+
+HumanBoneDescription* FindBone(HumanDescription& description, const char* humanName)
+{
+    for (HumanBoneDescription& bone : description.human)
+        if (bone.humanName == humanName)
+            return &bone;
+    return nullptr;
+}
+} // namespace
+
+TEST(AvatarBuilder, AHumanoidHierarchyGivesAValidHumanAvatar)
+{
+    Humanoid humanoid;
+    BuilderAvatar built;
+    HumanDescription description = humanoid.Description();
+    FindBone(description, "Head")->limitGiven = true;
+    FindBone(description, "Head")->limitMin = Vector3f(-10, -20, -30);
+    FindBone(description, "Head")->limitMax = Vector3f(10, 20, 30);
+    description.feetSpacing = 0.125f;
+    const std::string error = AvatarBuilder::BuildAvatar(*built.avatar, humanoid.root, description, AvatarBuilder::kHuman,
+                                                         AvatarBuilder::kSkeletonBonesOnly);
+    ASSERT_EQ(error, "");
+    Avatar& avatar = *built.avatar;
+    ASSERT_TRUE(avatar.IsValid());
+    ASSERT_TRUE(avatar.IsHuman());
+    EXPECT_FALSE(avatar.HasRootMotion());
+    // Every mapped bone has a node with axes; unmapped ones have none.
+    for (int bone = 0; bone < HumanTrait::kBoneCount; ++bone)
+    {
+        const bool mapped = bone <= 10 || (bone >= 13 && bone <= 18) || bone == 24 || bone == 39;
+        EXPECT_EQ(avatar.GetBoneIndex(bone) >= 0, mapped) << HumanTrait::GetBoneNames()[bone];
+        if (mapped)
+        {
+            EXPECT_GT(avatar.GetAxisLength(bone), 0.0f) << HumanTrait::GetBoneNames()[bone];
+        }
+    }
+    const sarvel::AvatarConstant& constant = *avatar.GetAsset();
+    // Character and its 19 parts, by path; the path table names them all.
+    EXPECT_EQ(constant.m_AvatarSkeleton->m_Count, 20u);
+    EXPECT_EQ(avatar.GetTOS().size(), 20u);
+    EXPECT_EQ(avatar.GetTOS().count(ComputeCRC32("Hips/Spine/Chest/Neck/Head")), 1u);
+    const sarvel::Human& human = *constant.m_Human;
+    EXPECT_TRUE(human.m_HasLeftHand);
+    EXPECT_TRUE(human.m_HasRightHand);
+    EXPECT_EQ(human.m_FeetSpacing, 0.125f);
+    // The centre of mass lies between the feet and the head.
+    EXPECT_GT(human.m_Scale, 0.5f);
+    EXPECT_LT(human.m_Scale, 1.6f);
+    // The given limit replaces the default range, in radians.
+    const sarvel::Skeleton& skeleton = *human.m_Skeleton;
+    const sarvel::Axes& head = skeleton.m_AxesArray[skeleton.m_Node[avatar.GetBoneIndex(sarvel::kHead)].m_AxesId];
+    EXPECT_FLOAT_EQ(head.m_Limit.m_Min.z(), -30.0f * 0.017453292f);
+    EXPECT_FLOAT_EQ(head.m_Limit.m_Max.y(), 20.0f * 0.017453292f);
+    // Neck and chest masses stay where they are mapped; the missing
+    // shoulders' mass went to the chest.
+    EXPECT_EQ(human.m_HumanBoneMass[sarvel::kLeftShoulder], 0.0f);
+}
+
+TEST(AvatarBuilder, DescriptionsThatFailACheckGiveItsMessageAndNoImage)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(HumanDescription&, Humanoid&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no hips", [](HumanDescription& d, Humanoid&) { RemoveBone(d, "Hips"); },
+         "AvatarBuilder 'Character': Required human bone 'Hips' not found"},
+        {"duplicate human bone",
+         [](HumanDescription& d, Humanoid&) {
+             FindBone(d, "Head")->boneName = "A";
+             HumanBoneDescription second;
+             second.boneName = "B";
+             second.humanName = "Head";
+             d.human.push_back(second);
+         },
+         "AvatarBuilder 'Character': Found duplicate human bone 'Head' with transform 'B' and 'A'"},
+        {"duplicate transform", [](HumanDescription& d, Humanoid&) { FindBone(d, "Neck")->boneName = "Head"; },
+         "AvatarBuilder 'Character': Found duplicate transform 'Head' for human bone 'Head' and 'Neck'"},
+        {"missing transform", [](HumanDescription& d, Humanoid&) { FindBone(d, "LeftFoot")->boneName = "Nowhere"; },
+         "AvatarBuilder 'Character': Transform 'Nowhere' for human bone 'LeftFoot' not found"},
+        {"hips without a parent", [](HumanDescription& d, Humanoid&) { FindBone(d, "Hips")->boneName = "Character"; },
+         "AvatarBuilder 'Character': Hips bone 'Character' must have a parent"},
+        {"finger under the other hand",
+         [](HumanDescription& d, Humanoid&) { FindBone(d, "Left Thumb Proximal")->boneName = "RightThumb";
+                                               FindBone(d, "Right Thumb Proximal")->boneName = "LeftThumb"; },
+         "AvatarBuilder 'Character': Transform 'LeftHand' is not an ancestor of 'RightThumb'"},
+    };
+    for (const Case& c : cases)
+    {
+        Humanoid humanoid;
+        BuilderAvatar built;
+        HumanDescription description = humanoid.Description();
+        c.change(description, humanoid);
+        EXPECT_EQ(AvatarBuilder::BuildAvatar(*built.avatar, humanoid.root, description, AvatarBuilder::kHuman,
+                                             AvatarBuilder::kSkeletonBonesOnly),
+                  c.message)
+            << c.name;
+        EXPECT_FALSE(built.avatar->IsValid()) << c.name;
+    }
+}
+
+TEST(AvatarBuilder, GenericAvatarsFindTheirRootMotionBone)
+{
+    Humanoid humanoid;
+    HumanDescription description;
+    {
+        BuilderAvatar built;
+        EXPECT_EQ(AvatarBuilder::BuildAvatar(*built.avatar, humanoid.root, description, AvatarBuilder::kGeneric, 0), "");
+        EXPECT_TRUE(built.avatar->IsValid());
+        EXPECT_FALSE(built.avatar->IsHuman());
+        EXPECT_FALSE(built.avatar->HasRootMotion());
+    }
+    {
+        BuilderAvatar built;
+        description.rootMotionBoneName = "Hips";
+        EXPECT_EQ(AvatarBuilder::BuildAvatar(*built.avatar, humanoid.root, description, AvatarBuilder::kGeneric, 0), "");
+        ASSERT_TRUE(built.avatar->HasRootMotion());
+        const sarvel::AvatarConstant& constant = *built.avatar->GetAsset();
+        EXPECT_EQ(constant.m_RootMotionBoneIndex, 1);
+        EXPECT_EQ(constant.m_RootMotionSkeleton->m_Count, 2u);
+        // Without the local-pose option the reference pose is the identity;
+        // the default pose holds the transforms as they stand.
+        EXPECT_FLOAT_EQ(constant.m_RootMotionBoneX.t.y(), 0.0f);
+        EXPECT_FLOAT_EQ(constant.m_DefaultPose->m_X[1].t.y(), 1.0f);
+    }
+    {
+        BuilderAvatar built;
+        description.rootMotionBoneName = "Tail";
+        EXPECT_EQ(AvatarBuilder::BuildAvatar(*built.avatar, humanoid.root, description, AvatarBuilder::kGeneric, 0),
+                  "AvatarBuilder 'Character': Cannot find root motion transform 'Tail'");
+        EXPECT_FALSE(built.avatar->IsValid());
+    }
+}

@@ -1,0 +1,7 @@
+namespace VeltoEngine
+{
+    /// The controller an animator plays: its layers, state machines and clips.
+    public class RuntimeAnimatorController : Object
+    {
+    }
+}
