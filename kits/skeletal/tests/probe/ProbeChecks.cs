@@ -1,0 +1,136 @@
+using System;
+using System.Collections.Generic;
+using System.IO;
+using Sinew;
+
+/// Checks of the pieces the pose oracle does not reach: the JSON text
+/// reader and writer, the skin map, lookups and their errors.
+static class ProbeChecks
+{
+    static int s_Failures;
+
+    static void Check(string name, bool ok)
+    {
+        if (ok) return;
+        s_Failures++;
+        Console.WriteLine("FAIL " + name);
+    }
+
+    static object Read(string text) { return Json.Deserialize(new StringReader(text)); }
+
+    static Type Raises(Action action)
+    {
+        try { action(); }
+        catch (Exception e) { return e.GetType(); }
+        return null;
+    }
+
+    public static int Run()
+    {
+        JsonCases();
+        SkinCases();
+        SkeletonCases();
+        BoneCases();
+        Console.WriteLine(s_Failures == 0 ? "checks passed" : s_Failures + " checks failed");
+        return s_Failures == 0 ? 0 : 1;
+    }
+
+    static void JsonCases()
+    {
+        var repeated = (Dictionary<string, object>)Read("{\"a\":1,\"a\":2}");
+        Check("json repeated key keeps the last", (float)repeated["a"] == 2 && repeated.Count == 1);
+        var numbers = (List<object>)Read("[1, 2.5, -3e2, 16777217,]");
+        Check("json numbers are floats", numbers.Count == 4 && (float)numbers[0] == 1 && (float)numbers[1] == 2.5f
+            && (float)numbers[2] == -300 && (float)numbers[3] == 16777216f);
+        Check("json member without colon nulls the object", Read("{\"a\" 1}") == null);
+        Check("json unicode escape", (string)Read("\"\\u0041\"") == "A");
+        Check("json unknown escape drops both", (string)Read("\"x\\qy\"") == "xy");
+        Check("json bare word is null", Read("nope") == null && Read("[1, nope]") == null);
+        Check("json number with letters is 0", (float)((List<object>)Read("[12abc]"))[0] == 0);
+        Check("json spaces read as null", Read("   ") == null);
+        Check("json empty text raises", Raises(() => Read("")) == typeof(OverflowException));
+        Check("json bad hex escape raises", Raises(() => Read("\"\\uzzzz\"")) == typeof(FormatException));
+        Check("json numbers in any culture", (float)((List<object>)Read("[1.5]"))[0] == 1.5f);
+        string deep = new string('[', 100000);
+        Check("json deep nesting is refused", Raises(() => Read(deep)) == typeof(FormatException));
+        string fine = new string('[', 200) + new string(']', 200);
+        Check("json nesting within the limit reads", Read(fine) is List<object>);
+        var map = new Dictionary<string, object>();
+        map["s"] = "q\"\tz\u0001";
+        map["n"] = 1.5;
+        map["l"] = new List<object> { true, null, 'c' };
+        Check("json writer", Json.Serialize(map) == "{\"s\":\"q\\\"\\tz\\u0001\",\"n\":1.5,\"l\":[true,null,\"c\"]}");
+    }
+
+    static void SkinCases()
+    {
+        Skin skin = new Skin("s");
+        var a = new BoundingBoxAttachment("a");
+        var b = new BoundingBoxAttachment("b");
+        var c = new BoundingBoxAttachment("c");
+        skin.AddAttachment(3, "eye", a);
+        skin.AddAttachment(3, "mouth", c);
+        skin.AddAttachment(3, "eye", b);
+        skin.AddAttachment(-1, "eye", a);
+        skin.AddAttachment(3, null, c);
+        Check("skin replace keeps place", skin.GetAttachment(3, "eye") == b && skin.KeyAt(0).name == "eye" && skin.Count == 4);
+        Check("skin -1 key", skin.GetAttachment(-1, "eye") == a && skin.GetAttachment(2, "eye") == null);
+        Check("skin null name key", skin.GetAttachment(3, null) == c);
+        var names = new List<string> { "first" };
+        skin.FindNamesForSlot(3, names);
+        Check("skin names for slot", string.Join(",", names.ToArray()) == "first,eye,mouth,");
+        Check("skin null attachment raises", Raises(() => skin.AddAttachment(1, "x", null)) == typeof(ArgumentNullException));
+    }
+
+    static SkeletonData SmallData()
+    {
+        string doc = "{\"bones\":[{\"name\":\"root\"}],\"slots\":[{\"name\":\"head\",\"bone\":\"root\",\"attachment\":\"h\"},"
+            + "{\"name\":\"head\",\"bone\":\"root\"}],\"skins\":{\"default\":{\"head\":{\"h\":{},\"d\":{}}},"
+            + "\"red\":{\"head\":{\"h\":{}},\"ghost\":{\"h\":{}}}}}";
+        return new SkeletonJson(new ProbeAttachmentLoader()).ReadSkeletonData(new StringReader(doc));
+    }
+
+    static void SkeletonCases()
+    {
+        SkeletonData data = SmallData();
+        Skeleton skeleton = new Skeleton(data);
+        Check("lookups are case-sensitive", skeleton.FindSlot("Head") == null && skeleton.FindSlotIndex("head") == 0);
+        Check("null lookup raises", Raises(() => skeleton.FindBone(null)) == typeof(ArgumentNullException));
+        Check("unknown skin raises", Raises(() => skeleton.SetSkin("blue")) == typeof(ArgumentException) && skeleton.skin == null);
+        skeleton.SetSkin("red");
+        Attachment red = skeleton.slots[0].Attachment;
+        Check("skin without a current one", red == data.FindSkin("red").GetAttachment(0, "h"));
+        Check("unknown slot in a skin is skipped", Raises(() => skeleton.SetSkin(data.defaultSkin)) == null);
+        Check("switch back", skeleton.slots[0].Attachment == data.defaultSkin.GetAttachment(0, "h"));
+        Check("get attachment falls back", skeleton.GetAttachment("head", "d") == data.defaultSkin.GetAttachment(0, "d")
+            && skeleton.GetAttachment("head", "zz") == null);
+        Check("set attachment unknown raises", Raises(() => skeleton.SetAttachment("head", "zz")) == typeof(Exception));
+        Check("set attachment unknown slot raises", Raises(() => skeleton.SetAttachment("neck", "h")) == typeof(Exception));
+        skeleton.SetAttachment("head", null);
+        Check("set attachment null empties the first slot", skeleton.slots[0].Attachment == null);
+        skeleton.time = 5;
+        skeleton.slots[0].AttachmentTime = 2;
+        skeleton.time = 5.5f;
+        Check("attachment time", skeleton.slots[0].AttachmentTime == 2.5f);
+        Check("data name text", data.ToString() == "Sinew.SkeletonData");
+        AnimationState state = new AnimationState(new AnimationStateData(data));
+        Check("state text with no tracks", state.ToString() == "<none>");
+        Check("unknown animation raises", Raises(() => state.SetAnimation(0, "walk", true)) == typeof(ArgumentException));
+        Check("get current beyond the tracks", state.GetCurrent(7) == null);
+    }
+
+    static void BoneCases()
+    {
+        SkeletonData data = new SkeletonJson(new ProbeAttachmentLoader()).ReadSkeletonData(new StringReader(
+            "{\"bones\":[{\"name\":\"root\",\"scaleX\":2}]}"));
+        Skeleton skeleton = new Skeleton(data);
+        skeleton.UpdateWorldTransform();
+        float wx, wy, lx, ly;
+        skeleton.RootBone.LocalToWorld(1, 1, out wx, out wy);
+        skeleton.RootBone.WorldToLocal(wx, wy, out lx, out ly);
+        Check("world to local keeps its diagonal", wx == 2 && wy == 1 && lx == 2 && ly == 0.5f);
+        float[] keys = { 0, 1, 2, 3 };
+        Check("binary search", Sinew.Animation.BinarySearch(keys, 1.5f) == 2 && Sinew.Animation.BinarySearch(keys, 0) == 1
+            && Sinew.Animation.BinarySearch(new float[] { 0, 1 }, 0.5f) == 1);
+    }
+}
