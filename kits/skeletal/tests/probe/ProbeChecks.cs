@@ -31,6 +31,7 @@ static class ProbeChecks
         SkinCases();
         SkeletonCases();
         BoneCases();
+        BoundsCases();
         Console.WriteLine(s_Failures == 0 ? "checks passed" : s_Failures + " checks failed");
         return s_Failures == 0 ? 0 : 1;
     }
@@ -117,6 +118,35 @@ static class ProbeChecks
         Check("state text with no tracks", state.ToString() == "<none>");
         Check("unknown animation raises", Raises(() => state.SetAnimation(0, "walk", true)) == typeof(ArgumentException));
         Check("get current beyond the tracks", state.GetCurrent(7) == null);
+    }
+
+    static void BoundsCases()
+    {
+        string doc = "{\"bones\":[{\"name\":\"root\"}],\"slots\":[{\"name\":\"a\",\"bone\":\"root\",\"attachment\":\"box\"},"
+            + "{\"name\":\"b\",\"bone\":\"root\",\"attachment\":\"box\"}],\"skins\":{\"default\":{"
+            + "\"a\":{\"box\":{\"type\":\"boundingbox\",\"vertices\":[0,0,1,0,1,1,0,1]}},"
+            + "\"b\":{\"box\":{\"type\":\"boundingbox\",\"vertices\":[0,0,2,0,2,2,0,2]}}}}}";
+        SkeletonData data = new SkeletonJson(new ProbeAttachmentLoader()).ReadSkeletonData(new StringReader(doc));
+        Skeleton skeleton = new Skeleton(data);
+        skeleton.UpdateWorldTransform();
+        SkeletonBounds bounds = new SkeletonBounds();
+        bounds.Update(skeleton, true);
+        Attachment first = skeleton.slots[0].Attachment, second = skeleton.slots[1].Attachment;
+        Check("bounds box", bounds.minX == 0 && bounds.maxX == 2 && bounds.Width == 2 && bounds.AabbContainsPoint(2, 2));
+        Check("bounds lower slot first", bounds.ContainsPoint(0.5f, 0.5f) == first && bounds.ContainsPoint(1.5f, 0.5f) == second
+            && bounds.ContainsPoint(2.5f, 0.5f) == null);
+        Check("bounds vertical segment", bounds.AabbIntersectsSegment(0.5f, -1, 0.5f, 3) && !bounds.AabbIntersectsSegment(-1, 0.5f, -0.5f, 0.5f));
+        Check("bounds segment against polygons", bounds.IntersectsSegment(1.5f, -1, 1.5f, 0.5f) == second
+            && bounds.IntersectsSegment(3, 3, 4, 4) == null);
+        Polygon kept = bounds.polygons[0];
+        bounds.Update(skeleton, true);
+        Check("bounds reuse their polygons", bounds.polygons[0] == kept || bounds.polygons[1] == kept);
+        SkeletonBounds touching = new SkeletonBounds();
+        touching.minX = 2; touching.maxX = 3; touching.minY = 0; touching.maxY = 1;
+        Check("bounds that touch do not intersect", !bounds.AabbIntersectsBounds(touching));
+        SkeletonBounds empty = new SkeletonBounds();
+        empty.Update(new Skeleton(SmallData()), true);
+        Check("empty bounds contain nothing", !empty.AabbContainsPoint(0, 0) && empty.ContainsPoint(0, 0) == null);
     }
 
     static void BoneCases()
