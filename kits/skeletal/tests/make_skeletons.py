@@ -10,12 +10,20 @@ mixing.json      animations A, B and C for fades, interrupted fades and queues
 curve.json       one Bezier translate segment, for the closed-form cubic
 alpha.json       one translate key, for blending at a weight below 1
 quads3.json      three regions over two images
+two-pages.atlas  an atlas text of two pages and four regions
 broken/          one document per reader error, each beside NAME.expected
+rider/           a data builder source: the rider drawn by a SkeletonAnimation
+                 over a premultiplied sprite collection of flat-colour cells,
+                 with its probe script; rider-layout.json says what the
+                 checks need to know of it
 """
 import json
 import os
 import random
+import shutil
+import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(HERE, '..', 'skeleton-keys.json'), encoding='utf-8') as f:
@@ -387,6 +395,50 @@ def broken():
     return texts, kinds
 
 
+TWO_PAGES_ATLAS = """first.png
+size: 100,200
+format: RGBA8888
+filter: Linear,Nearest
+repeat: x
+plain
+  rotate: false
+  xy: 10, 20
+  size: 30, 40
+  orig: 30, 40
+  offset: 0, 0
+  index: -1
+turned
+  rotate: TRUE
+  xy: 10, 20
+  size: 30, 40
+  split: 1, 2, 3, 4
+  pad: 5, 6, 7, 8
+  orig: 32, 44
+  offset: 1, 2
+  index: 3
+
+second.png
+format: Alpha
+filter: MipMap,MipMap
+repeat: none
+plain
+  rotate: false
+  anything at all: 1, 1
+  size: 2, 2
+  split: 0, 0, 1, 1
+  orig: 4, 4
+  offset: 1, 1
+  index: 0
+Plain
+  rotate: false
+  xy: 0, 0
+  size: 1, 1
+  orig: 1, 1
+  offset: 0, 0
+  index: 0
+"""
+
+
 def write(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     try:
@@ -399,12 +451,163 @@ def write(path, text):
         f.write(text)
 
 
+SCREEN = (960, 640)
+ORTHO = 3.2
+TARGET_HEIGHT = 640
+CELL = 32
+ATLAS_SIZE = 256
+RIDER_Z_STEP = 0.001
+RIDER_SKIN = 'red'
+
+
+def image_paths(doc):
+    """Every image the document's attachments name, in first-use order."""
+    paths = []
+    for slots in doc[K['Skins']].values():
+        for atts in slots.values():
+            for key, a in atts.items():
+                if a.get(K['Type'], KIND['Region']) == KIND['BoundingBox']:
+                    continue
+                path = a.get(K['Path'], a.get(K['Name'], key)).replace('\\', '/').split('/')[-1]
+                if path not in paths:
+                    paths.append(path)
+    return paths
+
+
+def atlas(paths):
+    """Flat-colour cells with a one-texel border of a second colour, so turns
+    and flips show; answers the PNG bytes and the sprite entries."""
+    per_row = ATLAS_SIZE // CELL
+    rows = [[(0, 0, 0, 0)] * ATLAS_SIZE for _ in range(ATLAS_SIZE)]
+    sprites = []
+    for index, name in enumerate(paths):
+        x0, y0 = (index % per_row) * CELL, (index // per_row) * CELL
+        fill = ((index * 53) % 200 + 40, (index * 97) % 200 + 40, (index * 151) % 200 + 40, 255)
+        border = (255 - fill[0], 255 - fill[1], 255 - fill[2], 255)
+        for y in range(y0, y0 + CELL):
+            for x in range(x0, x0 + CELL):
+                edge = x in (x0, x0 + CELL - 1) or y in (y0, y0 + CELL - 1)
+                rows[y][x] = border if edge else fill
+        sprites.append({'name': name, 'rect': [x0, y0, CELL, CELL]})
+    raw = b''.join(b'\x00' + b''.join(bytes(p) for p in row) for row in rows)
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+    png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', ATLAS_SIZE, ATLAS_SIZE, 8, 6, 0, 0, 0)) +
+           chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+    return png, sprites
+
+
+def rider_scene(out, doc):
+    """The rider scene's builder sources, its probe and its layout."""
+    folder = os.path.join(out, 'rider')
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, 'Probe'))
+    png, sprites = atlas(image_paths(doc))
+    with open(os.path.join(folder, 'atlas.png'), 'wb') as f:
+        f.write(png)
+    write(os.path.join(folder, 'rider.json'), json.dumps(doc, indent=1) + '\n')
+    for probe in ('RiderProbe.cs',):
+        shutil.copy(os.path.join(HERE, 'probes', probe), os.path.join(folder, 'Probe', probe))
+
+    scripts = ['SkeletonDataAsset', 'SkeletonAnimation', 'Pix2dSpriteCollectionData', 'RiderProbe']
+    shared_objects = [{'id': 1, 'class': 'PreloadData', 'fields': {'m_Assets': [{'id': 2 + i} for i in range(len(scripts))]}}]
+    script_ids = {}
+    for i, name in enumerate(scripts):
+        script_ids[name] = 2 + i
+        assembly = 'Assembly-CSharp.dll' if name == 'RiderProbe' else 'Assembly-CSharp-firstpass.dll'
+        shared_objects.append({'id': 2 + i, 'class': 'MonoScript', 'fields': {
+            'm_Name': name, 'm_ClassName': name, 'm_Namespace': '', 'm_AssemblyName': assembly}})
+
+    def script(name):
+        return {'file': 'sharedassets0.assets', 'id': script_ids[name]}
+
+    objects = [
+        {'id': 1, 'class': 'PlayerSettings', 'fields': {'companyName': 'Velto', 'productName': 'SkeletonChecks',
+                                                        'defaultScreenWidth': SCREEN[0], 'defaultScreenHeight': SCREEN[1]}},
+        {'id': 2, 'class': 'InputManager'},
+        {'id': 3, 'class': 'TagManager'},
+        {'id': 6, 'class': 'MonoManager', 'fields': {'m_AssemblyNames': [
+            'VeltoEngine.dll', 'VeltoEditor.dll', 'Assembly-CSharp-firstpass.dll', 'Assembly-CSharp.dll']}},
+        {'id': 7, 'class': 'GraphicsSettings'},
+        {'id': 8, 'class': 'TimeManager', 'fields': {'Fixed Timestep': 0.02, 'Maximum Allowed Timestep': 0.1, 'm_TimeScale': 1}},
+        {'id': 9, 'class': 'DelayedCallManager'},
+        {'id': 11, 'class': 'BuildSettings', 'fields': {'levels': ['Assets/Scenes/Rider.scene']}},
+        {'id': 12, 'class': 'QualitySettings'},
+        {'id': 13, 'class': 'ResourceManager', 'fields': {}},
+        {'id': 5, 'class': 'ScriptMapper', 'fields': {'m_Shaders': {'m_ObjectToName': [
+            {'first': {'id': 21}, 'second': 'Pix2d/PremulVertexColor'}]}}},
+        {'id': 16, 'class': 'RenderSettings', 'fields': {'m_Fog': False, 'm_AmbientLight': {'r': 1, 'g': 1, 'b': 1, 'a': 1}}},
+        {'id': 21, 'class': 'Shader', 'tintora': 'kits/sprites2d/Shaders/PremulVertexColor.shader',
+         'fields': {'m_Name': 'Pix2d-PremulVertexColor'}},
+        {'id': 30, 'class': 'Texture2D', 'fields': {'m_Name': 'atlas', 'm_TextureSettings': {'m_FilterMode': 0, 'm_WrapMode': 1}},
+         'image': {'png': 'atlas.png', 'format': 'RGBA32', 'mipmaps': False}},
+        {'id': 32, 'class': 'Material', 'fields': {'m_Name': 'rider-premul', 'm_Shader': {'id': 21}, 'm_SavedProperties': {
+            'm_TexEnvs': [{'first': {'name': '_MainTex'}, 'second': {'m_Texture': {'id': 30}, 'm_Scale': {'x': 1, 'y': 1},
+                                                                     'm_Offset': {'x': 0, 'y': 0}}}],
+            'm_Floats': [], 'm_Colors': []}}},
+        {'id': 40, 'class': 'TextAsset', 'fields': {'m_Name': 'rider'}, 'bytes': 'rider.json'},
+        {'id': 41, 'class': 'MonoBehaviour', 'fields': {
+            'm_Name': 'riderData', 'm_Script': script('SkeletonDataAsset'), 'spriteCollection': {'id': 52},
+            'jsonAsset': {'id': 40}, 'scale': 1, 'defaultMix': 0.2,
+            'mixFromNames': ['run', 'jump'], 'mixToNames': ['jump', 'run'], 'mixDurations': [0.3, 0.25]}},
+    ]
+    ids = iter(range(100, 1000))
+
+    def game_object(name, position, components):
+        go, transform = next(ids), next(ids)
+        component_ids = [next(ids) for _ in components]
+        objects.append({'id': go, 'class': 'GameObject', 'fields': {
+            'm_Name': name, 'm_IsActive': True,
+            'm_Component': [{'first': 4, 'second': {'id': transform}}] +
+                           [{'first': c[0], 'second': {'id': i}} for c, i in zip(components, component_ids)]}})
+        objects.append({'id': transform, 'class': 'Transform', 'fields': {
+            'm_GameObject': {'id': go}, 'm_LocalPosition': dict(zip('xyz', position)),
+            'm_LocalRotation': {'x': 0, 'y': 0, 'z': 0, 'w': 1}, 'm_LocalScale': {'x': 1, 'y': 1, 'z': 1}}})
+        for (_, cls, fields), object_id in zip(components, component_ids):
+            entry = {'m_GameObject': {'id': go}}
+            entry.update(fields)
+            objects.append({'id': object_id, 'class': cls, 'fields': entry})
+        return component_ids
+
+    # The collection's component id is fixed (52) so the data asset can name it.
+    objects.append({'id': 50, 'class': 'GameObject', 'fields': {'m_Name': 'rider-collection', 'm_IsActive': True,
+                    'm_Component': [{'first': 4, 'second': {'id': 51}}, {'first': 114, 'second': {'id': 52}}]}})
+    objects.append({'id': 51, 'class': 'Transform', 'fields': {'m_GameObject': {'id': 50}}})
+    objects.append({'id': 52, 'class': 'MonoBehaviour', 'fields': {
+        'm_GameObject': {'id': 50}, 'm_Enabled': True, 'm_Script': script('Pix2dSpriteCollectionData'),
+        'displayName': 'rider-collection'},
+        'spriteAtlas': {'texture': {'id': 30}, 'material': {'id': 32},
+                        'size': {'orthoSize': ORTHO, 'targetHeight': TARGET_HEIGHT}, 'physics': '3d',
+                        'premultipliedAlpha': True, 'sprites': sprites}})
+    game_object('Camera', (0, 0.5, -10), [(20, 'Camera', {
+        'm_Enabled': True, 'm_ClearFlags': 2, 'm_BackGroundColor': {'r': 0.1, 'g': 0.2, 'b': 0.3, 'a': 1},
+        'm_NormalizedViewPortRect': {'x': 0, 'y': 0, 'width': 1, 'height': 1},
+        'near clip plane': 0.3, 'far clip plane': 100, 'field of view': 60,
+        'orthographic': True, 'orthographic size': ORTHO / 2, 'm_Depth': 0, 'm_CullingMask': {'m_Bits': 4294967295}})])
+    game_object('Rider', (0, 0, 0), [
+        (33, 'MeshFilter', {}),
+        (23, 'MeshRenderer', {'m_Enabled': True, 'm_CastShadows': False, 'm_ReceiveShadows': False, 'm_Materials': []}),
+        (114, 'MonoBehaviour', {'m_Enabled': True, 'm_Script': script('SkeletonAnimation'), 'dataAsset': {'id': 41},
+                                'startSkinName': RIDER_SKIN, 'animationName': 'run', 'loop': True, 'timeScale': 1,
+                                'zStep': RIDER_Z_STEP})])
+    game_object('Probe', (0, 0, 0), [(114, 'MonoBehaviour', {'m_Enabled': True, 'm_Script': script('RiderProbe')})])
+    write(os.path.join(folder, 'mainData.json'), json.dumps({'objects': objects}, indent=1) + '\n')
+    write(os.path.join(folder, 'sharedassets0.json'),
+          json.dumps({'file': 'sharedassets0.assets', 'objects': shared_objects}, indent=1) + '\n')
+    write(os.path.join(out, 'rider-layout.json'), json.dumps({
+        'skin': RIDER_SKIN, 'animation': 'run', 'zStep': RIDER_Z_STEP, 'defaultMix': 0.2,
+        'mixes': ['run:jump:0.3', 'jump:run:0.25'], 'sprites': sprites, 'atlas': ATLAS_SIZE}, indent=1) + '\n')
+
+
 def main():
     out = sys.argv[1]
     docs = {'rider': rider(), 'ik-groups': ik_groups(), 'draworder5': draworder5(), 'mixing': mixing(),
             'curve': curve(), 'alpha': alpha(), 'quads3': quads3()}
     for name, d in docs.items():
         write(os.path.join(out, name + '.json'), json.dumps(d, indent=1) + '\n')
+    write(os.path.join(out, 'two-pages.atlas'), TWO_PAGES_ATLAS)
+    rider_scene(out, docs['rider'])
     texts, kinds = broken()
     for name in sorted(texts):
         write(os.path.join(out, 'broken', name + '.json'), texts[name])

@@ -280,7 +280,7 @@ def main():
     elif check == 'reader':
         failed = run_reader(mono, exe, scenes)
     else:
-        result = subprocess.run([mono, exe, '--checks'], capture_output=True, text=True, timeout=120)
+        result = subprocess.run([mono, exe, '--checks', scenes], capture_output=True, text=True, timeout=120)
         print(result.stdout + result.stderr)
         failed = result.returncode != 0
     sys.exit(1 if failed else 0)

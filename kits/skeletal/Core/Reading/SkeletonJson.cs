@@ -21,6 +21,8 @@ namespace Sinew
             m_AttachmentLoader = attachmentLoader;
         }
 
+        public SkeletonJson(Atlas atlas) : this(new AtlasAttachmentLoader(atlas)) { }
+
         public float Scale { get { return m_Scale; } set { m_Scale = value; } }
 
         public SkeletonData ReadSkeletonData(string path)

@@ -25,8 +25,9 @@ static class ProbeChecks
         return null;
     }
 
-    public static int Run()
+    public static int Run(string fixtures)
     {
+        if (fixtures != null) AtlasCases(Path.Combine(fixtures, "two-pages.atlas"));
         JsonCases();
         SkinCases();
         SkeletonCases();
@@ -118,6 +119,52 @@ static class ProbeChecks
         Check("state text with no tracks", state.ToString() == "<none>");
         Check("unknown animation raises", Raises(() => state.SetAnimation(0, "walk", true)) == typeof(ArgumentException));
         Check("get current beyond the tracks", state.GetCurrent(7) == null);
+    }
+
+    class PageLog : TextureLoader
+    {
+        public readonly List<string> loaded = new List<string>();
+        public readonly List<object> unloaded = new List<object>();
+        public void Load(AtlasPage page, string path) { loaded.Add(path); page.rendererObject = page.name; }
+        public void Unload(object texture) { unloaded.Add(texture); }
+    }
+
+    static void AtlasCases(string path)
+    {
+        PageLog pages = new PageLog();
+        Atlas atlas = new Atlas(path, pages);
+        List<AtlasRegion> r = atlas.Regions;
+        Check("atlas pages and regions", atlas.Pages.Count == 2 && r.Count == 4 && r[0].page == atlas.Pages[0]
+            && r[2].page == atlas.Pages[1] && pages.loaded.Count == 2
+            && pages.loaded[1] == Path.Combine(Path.GetDirectoryName(path), "second.png"));
+        AtlasPage first = atlas.Pages[0], second = atlas.Pages[1];
+        Check("atlas page header", first.width == 100 && first.height == 200 && first.format == Format.RGBA8888
+            && first.minFilter == TextureFilter.Linear && first.magFilter == TextureFilter.Nearest
+            && first.uWrap == TextureWrap.Repeat && first.vWrap == TextureWrap.ClampToEdge
+            && second.width == 0 && second.format == Format.Alpha && second.uWrap == TextureWrap.ClampToEdge);
+        Check("atlas region uvs", r[0].u == 0.1f && r[0].v == 0.1f && r[0].u2 == 0.4f && r[0].v2 == 0.3f
+            && r[0].splits == null && r[0].index == -1);
+        Check("atlas rotated region", r[1].rotate && r[1].u2 == 0.5f && r[1].v2 == 0.25f && r[1].splits[3] == 4
+            && r[1].pads[0] == 5 && r[1].originalWidth == 32 && r[1].offsetY == 2);
+        Check("atlas split without pads", r[2].splits != null && r[2].pads == null && r[2].originalWidth == 4
+            && float.IsInfinity(r[2].u2));
+        Check("atlas find is exact", atlas.FindRegion("plain") == r[0] && atlas.FindRegion("PLAIN") == null);
+        atlas.FlipV();
+        atlas.FlipV();
+        Check("atlas flip twice", Math.Abs(r[0].v - 0.1f) < 1e-6f && Math.Abs(r[0].v2 - 0.3f) < 1e-6f);
+        atlas.Dispose();
+        Check("atlas dispose unloads each page", pages.unloaded.Count == 2 && (string)pages.unloaded[0] == "first.png");
+        new Atlas(new List<AtlasPage>(), new List<AtlasRegion>()).Dispose();
+        Check("atlas page name escaping the images directory",
+            Raises(() => new Atlas(new StringReader("../up.png\nformat: Alpha\nfilter: Linear,Linear\nrepeat: none\n"), "img", pages)) == typeof(Exception));
+        Check("atlas line without colon", Raises(() => new Atlas(new StringReader("p.png\nformat Alpha\n"), "img", pages)) == typeof(Exception));
+        Check("atlas ends inside a region", Raises(() => new Atlas(new StringReader("p.png\nformat: Alpha\nfilter: Linear,Linear\nrepeat: none\nr\n  rotate: false\n"), "img", pages)) == typeof(Exception));
+        Check("atlas needs a texture loader", Raises(() => new Atlas(new StringReader(""), "img", null)) == typeof(ArgumentNullException));
+        AtlasAttachmentLoader loader = new AtlasAttachmentLoader(atlas);
+        RegionAttachment region = loader.NewRegionAttachment(null, "a", "turned");
+        Check("atlas loader region", region.rendererObject == r[1] && region.regionOriginalHeight == 44 && region.uvs[0] == r[1].u2);
+        Check("atlas loader missing region", Raises(() => loader.NewMeshAttachment(null, "m", "nothing")) == typeof(Exception)
+            && loader.NewBoundingBoxAttachment(null, "b") != null);
     }
 
     static void BoundsCases()

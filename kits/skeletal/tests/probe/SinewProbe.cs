@@ -10,7 +10,8 @@ using Sinew;
 ///     --times T0,T1,...  (a "..." between two times continues their step)
 ///   --read DIR       prints each document's reading result: ok or the error kind
 ///   --summary FILE   prints what was read: bones, slots, skins, timeline keys
-///   --checks         runs the reader and container checks; exit 1 on a failure
+///   --checks [DIR]   runs the reader, container and atlas checks (the atlas
+///                    fixture two-pages.atlas in DIR); exit 1 on a failure
 /// A COMMAND of --at runs right after the pose of time T: set:NAME[:once],
 /// add:NAME:DELAY[:once], skin:NAME, clear, attach:SLOT:NAME, setup,
 /// mix:WEIGHT (the current entry's), x:BONE:VALUE.
@@ -23,7 +24,7 @@ static class SinewProbe
         {
             if (args.Length >= 2 && args[0] == "--read") return ReadCases.Run(args[1]);
             if (args.Length >= 2 && args[0] == "--summary") return ReadCases.Summary(args[1]);
-            if (args.Length >= 1 && args[0] == "--checks") return ProbeChecks.Run();
+            if (args.Length >= 1 && args[0] == "--checks") return ProbeChecks.Run(args.Length > 1 ? args[1] : null);
             return new PoseRun(args).Run();
         }
         catch (Exception e)
