@@ -96,7 +96,10 @@ def read(path, scale=1.0):
 def attachment(a, key, scale):
     name = a.get(K['Name'], key)
     kind = KIND[a.get(K['Type'], _WORDS['kinds']['Region'])]
-    out = {'kind': kind, 'name': name}
+    out = {'kind': kind, 'name': name, 'path': a.get(K['Path'], name),
+           'color': color(a[K['Color']]) if K['Color'] in a else [ONE] * 4}
+    if K['Triangles'] in a:
+        out['triangles'] = [int(t) for t in a[K['Triangles']]]
     if kind == 'Region':
         width, height = F(a.get(K['Width'], 32)) * scale, F(a.get(K['Height'], 32)) * scale
         sx, sy = F(a.get(K['ScaleX'], 1)), F(a.get(K['ScaleY'], 1))
@@ -756,8 +759,13 @@ def times_of(text):
     return out
 
 
-def run(doc, times, scale=1.0, skin=None, default_mix=0.0, mixes=(), start=(), at=()):
-    """The probe's pose mode: start and at hold its command texts."""
+def run(doc, times, scale=1.0, skin=None, default_mix=0.0, mixes=(), start=(), at=(), deltas=None, frozen=(),
+        poses=None):
+    """The probe's pose mode: start and at hold its command texts. With
+    deltas (a list of frame times) instead of times, the steps are the
+    animation component's: no line before the first step, and the steps in
+    frozen advance the state but leave the pose alone. poses(step, pose),
+    when given, sees the Pose after every step."""
     d = read(doc, scale)
     pose = Pose(d)
     if skin:
@@ -790,14 +798,23 @@ def run(doc, times, scale=1.0, skin=None, default_mix=0.0, mixes=(), start=(), a
         command(c)
     lines = []
     previous = ZERO
-    for t in times_of(times):
-        delta = t - previous
-        previous = t
-        pose.time = pose.time + delta
+    steps = [(t, None) for t in times_of(times)] if deltas is None else [(None, F(d)) for d in deltas]
+    for step, (t, delta) in enumerate(steps):
+        if delta is None:
+            delta = t - previous
+            previous = t
+        else:
+            t = previous = previous + delta
+        still = step in frozen
+        if not still:
+            pose.time = pose.time + delta
         state.update(delta)
-        state.apply(pose, fired)
-        pose.update_world()
+        if not still:
+            state.apply(pose, fired)
+            pose.update_world()
         lines.append(line(pose, t, fired, log))
+        if poses is not None:
+            poses(step, pose)
         fired, log[:] = [], []
         for c in at:
             tc, rest = c.split(':', 1)
@@ -824,3 +841,34 @@ def line(pose, t, events, callbacks):
     return {'time': float(t), 'bones': bones, 'slots': slots,
             'drawOrder': [pose.d['slots'][i]['name'] for i in pose.draw_order],
             'events': list(events), 'callbacks': list(callbacks)}
+
+
+def predicted_mesh(pose, z_step):
+    """The renderer's mesh of a pose: vertices (region corners bottom-left,
+    bottom-right, top-left, top-right), 8-bit premultiplied colours (alpha 0
+    for additive slots), and one submesh's triangles per run of one material
+    (the probe's scenes use one)."""
+    vertices, colors, triangles = [], [], []
+    z_step = F(z_step)
+    for position, si in enumerate(pose.draw_order):
+        s = pose.slots[si]
+        att = s['attachment']
+        if att is None or att['kind'] == 'BoundingBox':
+            continue
+        world = pose.world_vertices(si)
+        z = F(position) * z_step
+        first = len(vertices)
+        if att['kind'] == 'Region':
+            for corner in (0, 3, 1, 2):
+                vertices.append((world[2 * corner], world[2 * corner + 1], z))
+            triangles += [first + k for k in (0, 2, 1, 2, 3, 1)]
+        else:
+            for k in range(0, len(world), 2):
+                vertices.append((world[k], world[k + 1], z))
+            triangles += [first + k for k in att['triangles']]
+        alpha = int(F(255) * s['color'][3] * att['color'][3])
+        rgb = [int(s['color'][c] * att['color'][c] * F(alpha)) for c in range(3)]
+        if pose.d['slots'][si]['additive']:
+            alpha = 0
+        colors += [tuple(rgb) + (alpha,)] * (len(vertices) - first)
+    return vertices, colors, triangles

@@ -1,0 +1,126 @@
+"""The rider scene: built by the data builder, run in the player headless,
+its probe's log checked against sinew_eval.py over the same document.
+
+usage: rider_check.py DATABUILD PLAYER SCENES WORK
+
+- the meshes the renderer handed over at four frames (before, and after a
+  freeze) against the predicted vertices (1e-4), premultiplied colours
+  (within 1 of 255), triangles and uvs from the atlas layout;
+- the freeze leaves the mesh unchanged and logs no event while it lasts;
+- the event names over the run are the oracle's;
+- steady frames allocate no managed byte;
+- 100 re-initialisations leave the live mesh count unchanged.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+import sinew_eval
+
+FREEZE, THAW, REINIT = 20, 40, 95
+
+
+def run_player(databuild, player, scenes, work):
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    data = os.path.join(work, 'Data')
+    built = subprocess.run([databuild, os.path.join(scenes, 'rider'), data], capture_output=True, text=True, timeout=300)
+    if built.returncode != 0:
+        sys.exit('the data builder refused the rider scene:\n' + built.stdout + built.stderr)
+    scenario = os.path.join(work, 'scenario.txt')
+    with open(scenario, 'w') as f:
+        f.write('0 activate\n102 quit\n')
+    env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, 'sandbox'), VELTO_SCREEN='480x320@2')
+    ran = subprocess.run([player, '-headless', '-datafolder', data, '-frames', '104', '-scenario', scenario],
+                         capture_output=True, text=True, timeout=600, env=env)
+    log = ran.stdout + ran.stderr
+    with open(os.path.join(work, 'player.log'), 'w') as f:
+        f.write(log)
+    if ran.returncode != 0:
+        sys.exit('the player exited %d:\n%s' % (ran.returncode, log[-3000:]))
+    if 'Exception' in log:
+        sys.exit('the player logged an exception; see %s' % os.path.join(work, 'player.log'))
+    lines = {}
+    for line in log.splitlines():
+        at = line.find('sinew ')
+        if at < 0:
+            continue
+        words = line[at + 6:].split(' ', 2)
+        if words[0] == 'mesh':
+            lines[('mesh', int(words[1]))] = json.loads(words[2])
+        else:
+            lines[words[0]] = line[at + 6:].split(' ')[1:]
+    return lines
+
+
+def main():
+    databuild, player, scenes, work = sys.argv[1:5]
+    with open(os.path.join(scenes, 'rider-layout.json')) as f:
+        layout = json.load(f)
+    got = run_player(databuild, player, scenes, work)
+    faults = []
+    head = got.get('scale', [])
+    if len(head) < 7 or head[2] != 'True' or head[4] != layout['skin'] or head[6] != layout['animation']:
+        faults.append('start: %r' % head)
+    scale = float(head[0]) if head else 1.0
+    deltas = [0.0] + [float(d) for d in got['deltas']]
+
+    mesh_steps = {frame - 1: frame for (kind, frame) in got if kind == 'mesh'}
+    predicted = {}
+
+    def on_step(step, pose):
+        if step in mesh_steps:
+            predicted[mesh_steps[step]] = sinew_eval.predicted_mesh(pose, layout['zStep'])
+    lines = sinew_eval.run(os.path.join(scenes, 'rider', 'rider.json'), None, scale=scale, skin=layout['skin'],
+                           default_mix=layout['defaultMix'], mixes=layout['mixes'], start=['set:' + layout['animation']],
+                           deltas=deltas[:REINIT], frozen=set(range(FREEZE, THAW + 1)), poses=on_step)
+
+    cells = {s['name']: s['rect'] for s in layout['sprites']}
+    for frame, (vertices, colors, triangles) in sorted(predicted.items()):
+        mesh = got[('mesh', frame)]
+        n = len(vertices)
+        if len(mesh['vertices']) < n or any(v != [0, 0, 0] for v in mesh['vertices'][n:]):
+            faults.append('frame %d: %d vertices for %d' % (frame, len(mesh['vertices']), n))
+            continue
+        for i, (want, have) in enumerate(zip(vertices, mesh['vertices'])):
+            if any(abs(float(w) - h) > 1e-4 for w, h in zip(want, have)):
+                faults.append('frame %d vertex %d: %r, predicted %r' % (frame, i, have, [float(w) for w in want]))
+                break
+        for i, (want, have) in enumerate(zip(colors, mesh['colors'])):
+            if any(abs(w - h) > 1 for w, h in zip(want, have)):
+                faults.append('frame %d colour %d: %r, predicted %r' % (frame, i, have, want))
+                break
+        if len(mesh['submeshes']) != 1 or mesh['submeshes'][0][:len(triangles)] != triangles or \
+                any(t != 0 for t in mesh['submeshes'][0][len(triangles):]):
+            faults.append('frame %d triangles differ' % frame)
+        if len(mesh['materials']) != 1 or mesh['materials'][0] == 'null':
+            faults.append('frame %d materials %r' % (frame, mesh['materials']))
+        # Each region's bottom-left uv is its cell's smaller corner in u.
+        us = sorted({round(r[0] / layout['atlas'], 6) for r in cells.values()})
+        if any(round(uv[0], 6) not in us and round(uv[0] - 32 / layout['atlas'], 6) not in us for uv in mesh['uv'][:n]):
+            faults.append('frame %d: a uv off the atlas cells' % frame)
+    if got.get('frozen') != ['changes', '0']:
+        faults.append('the frozen mesh changed: %r' % got.get('frozen'))
+    events = got.get('events', [])
+    during = [e for e in events if FREEZE + 1 < int(e.split(':')[0]) < THAW]
+    if during:
+        faults.append('events while frozen: %r' % during)
+    want_events = [e.split()[0] for l in lines for e in l['events']]
+    have_events = [e.split(':')[1] for e in events if int(e.split(':')[0]) < REINIT]
+    if want_events != have_events:
+        faults.append('events %r, oracle %r' % (have_events, want_events))
+    if any(g != '0' for g in got.get('garbage', ['missing'])):
+        faults.append('steady frames allocate: %r' % got.get('garbage'))
+    meshes = got.get('meshes', [])
+    if len(meshes) < 4 or meshes[0] != meshes[1] or meshes[3] != 'True':
+        faults.append('re-initialisation: meshes %r' % meshes)
+    for f in faults:
+        print(f)
+    print('rider scene: %s (%d meshes compared)' % ('ok' if not faults else 'FAILED', len(predicted)))
+    sys.exit(1 if faults else 0)
+
+
+if __name__ == '__main__':
+    main()
