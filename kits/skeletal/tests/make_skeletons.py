@@ -12,6 +12,8 @@ alpha.json       one translate key, for blending at a weight below 1
 quads3.json      three regions over two images
 two-pages.atlas  an atlas text of two pages and four regions
 broken/          one document per reader error, each beside NAME.expected
+follow/          the same rider at (1, 0.5) scaled by 2, with bone followers
+                 and a rig made by its probe
 rider/           a data builder source: the rider drawn by a SkeletonAnimation
                  over a premultiplied sprite collection of flat-colour cells,
                  with its probe script; rider-layout.json says what the
@@ -498,26 +500,26 @@ def atlas(paths):
     return png, sprites
 
 
-def rider_scene(out, doc):
-    """The rider scene's builder sources, its probe and its layout."""
-    folder = os.path.join(out, 'rider')
+def rider_scene(out, doc, name='rider', probe='RiderProbe', position=(0, 0, 0), scale=(1, 1, 1)):
+    """A rider scene's builder sources, its probe and its layout: the rider
+    drawn at position and scale, watched by the probe class."""
+    folder = os.path.join(out, name)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(os.path.join(folder, 'Probe'))
     png, sprites = atlas(image_paths(doc))
     with open(os.path.join(folder, 'atlas.png'), 'wb') as f:
         f.write(png)
-    write(os.path.join(folder, 'rider.json'), json.dumps(doc, indent=1) + '\n')
-    for probe in ('RiderProbe.cs',):
-        shutil.copy(os.path.join(HERE, 'probes', probe), os.path.join(folder, 'Probe', probe))
+    write(os.path.join(folder, 'rider.skeleton'), json.dumps(doc, indent=1) + '\n')
+    shutil.copy(os.path.join(HERE, 'probes', probe + '.cs'), os.path.join(folder, 'Probe', probe + '.cs'))
 
-    scripts = ['SkeletonDataAsset', 'SkeletonAnimation', 'Pix2dSpriteCollectionData', 'RiderProbe']
+    scripts = ['SkeletonDataAsset', 'SkeletonAnimation', 'Pix2dSpriteCollectionData', probe]
     shared_objects = [{'id': 1, 'class': 'PreloadData', 'fields': {'m_Assets': [{'id': 2 + i} for i in range(len(scripts))]}}]
     script_ids = {}
-    for i, name in enumerate(scripts):
-        script_ids[name] = 2 + i
-        assembly = 'Assembly-CSharp.dll' if name == 'RiderProbe' else 'Assembly-CSharp-firstpass.dll'
+    for i, script_name in enumerate(scripts):
+        script_ids[script_name] = 2 + i
+        assembly = 'Assembly-CSharp.dll' if script_name == probe else 'Assembly-CSharp-firstpass.dll'
         shared_objects.append({'id': 2 + i, 'class': 'MonoScript', 'fields': {
-            'm_Name': name, 'm_ClassName': name, 'm_Namespace': '', 'm_AssemblyName': assembly}})
+            'm_Name': script_name, 'm_ClassName': script_name, 'm_Namespace': '', 'm_AssemblyName': assembly}})
 
     def script(name):
         return {'file': 'sharedassets0.assets', 'id': script_ids[name]}
@@ -546,7 +548,7 @@ def rider_scene(out, doc):
             'm_TexEnvs': [{'first': {'name': '_MainTex'}, 'second': {'m_Texture': {'id': 30}, 'm_Scale': {'x': 1, 'y': 1},
                                                                      'm_Offset': {'x': 0, 'y': 0}}}],
             'm_Floats': [], 'm_Colors': []}}},
-        {'id': 40, 'class': 'TextAsset', 'fields': {'m_Name': 'rider'}, 'bytes': 'rider.json'},
+        {'id': 40, 'class': 'TextAsset', 'fields': {'m_Name': 'rider'}, 'bytes': 'rider.skeleton'},
         {'id': 41, 'class': 'MonoBehaviour', 'fields': {
             'm_Name': 'riderData', 'm_Script': script('SkeletonDataAsset'), 'spriteCollection': {'id': 52},
             'jsonAsset': {'id': 40}, 'scale': 1, 'defaultMix': 0.2,
@@ -554,7 +556,7 @@ def rider_scene(out, doc):
     ]
     ids = iter(range(100, 1000))
 
-    def game_object(name, position, components):
+    def game_object(name, position, components, scale=(1, 1, 1)):
         go, transform = next(ids), next(ids)
         component_ids = [next(ids) for _ in components]
         objects.append({'id': go, 'class': 'GameObject', 'fields': {
@@ -563,7 +565,7 @@ def rider_scene(out, doc):
                            [{'first': c[0], 'second': {'id': i}} for c, i in zip(components, component_ids)]}})
         objects.append({'id': transform, 'class': 'Transform', 'fields': {
             'm_GameObject': {'id': go}, 'm_LocalPosition': dict(zip('xyz', position)),
-            'm_LocalRotation': {'x': 0, 'y': 0, 'z': 0, 'w': 1}, 'm_LocalScale': {'x': 1, 'y': 1, 'z': 1}}})
+            'm_LocalRotation': {'x': 0, 'y': 0, 'z': 0, 'w': 1}, 'm_LocalScale': dict(zip('xyz', scale))}})
         for (_, cls, fields), object_id in zip(components, component_ids):
             entry = {'m_GameObject': {'id': go}}
             entry.update(fields)
@@ -585,18 +587,19 @@ def rider_scene(out, doc):
         'm_NormalizedViewPortRect': {'x': 0, 'y': 0, 'width': 1, 'height': 1},
         'near clip plane': 0.3, 'far clip plane': 100, 'field of view': 60,
         'orthographic': True, 'orthographic size': ORTHO / 2, 'm_Depth': 0, 'm_CullingMask': {'m_Bits': 4294967295}})])
-    game_object('Rider', (0, 0, 0), [
+    game_object('Rider', position, [
         (33, 'MeshFilter', {}),
         (23, 'MeshRenderer', {'m_Enabled': True, 'm_CastShadows': False, 'm_ReceiveShadows': False, 'm_Materials': []}),
         (114, 'MonoBehaviour', {'m_Enabled': True, 'm_Script': script('SkeletonAnimation'), 'dataAsset': {'id': 41},
                                 'startSkinName': RIDER_SKIN, 'animationName': 'run', 'loop': True, 'timeScale': 1,
-                                'zStep': RIDER_Z_STEP})])
-    game_object('Probe', (0, 0, 0), [(114, 'MonoBehaviour', {'m_Enabled': True, 'm_Script': script('RiderProbe')})])
+                                'zStep': RIDER_Z_STEP})], scale)
+    game_object('Probe', (0, 0, 0), [(114, 'MonoBehaviour', {'m_Enabled': True, 'm_Script': script(probe)})])
     write(os.path.join(folder, 'mainData.json'), json.dumps({'objects': objects}, indent=1) + '\n')
     write(os.path.join(folder, 'sharedassets0.json'),
           json.dumps({'file': 'sharedassets0.assets', 'objects': shared_objects}, indent=1) + '\n')
-    write(os.path.join(out, 'rider-layout.json'), json.dumps({
+    write(os.path.join(out, name + '-layout.json'), json.dumps({
         'skin': RIDER_SKIN, 'animation': 'run', 'zStep': RIDER_Z_STEP, 'defaultMix': 0.2,
+        'position': position, 'scale': scale,
         'mixes': ['run:jump:0.3', 'jump:run:0.25'], 'sprites': sprites, 'atlas': ATLAS_SIZE}, indent=1) + '\n')
 
 
@@ -608,6 +611,7 @@ def main():
         write(os.path.join(out, name + '.json'), json.dumps(d, indent=1) + '\n')
     write(os.path.join(out, 'two-pages.atlas'), TWO_PAGES_ATLAS)
     rider_scene(out, docs['rider'])
+    rider_scene(out, docs['rider'], 'follow', 'FollowProbe', (1, 0.5, 0), (2, 2, 1))
     texts, kinds = broken()
     for name in sorted(texts):
         write(os.path.join(out, 'broken', name + '.json'), texts[name])

@@ -22,25 +22,27 @@ import sinew_eval
 FREEZE, THAW, REINIT = 20, 40, 95
 
 
-def run_player(databuild, player, scenes, work):
+def run_player(databuild, player, scenes, work, scene='rider'):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     data = os.path.join(work, 'Data')
-    built = subprocess.run([databuild, os.path.join(scenes, 'rider'), data], capture_output=True, text=True, timeout=300)
+    built = subprocess.run([databuild, os.path.join(scenes, scene), data], capture_output=True, text=True, timeout=300)
     if built.returncode != 0:
-        sys.exit('the data builder refused the rider scene:\n' + built.stdout + built.stderr)
+        sys.exit('the data builder refused the %s scene:\n%s%s' % (scene, built.stdout, built.stderr))
     scenario = os.path.join(work, 'scenario.txt')
     with open(scenario, 'w') as f:
-        f.write('0 activate\n102 quit\n')
+        # The player steps its loop every second refresh; the probes count
+        # loop steps and finish by step 100.
+        f.write('0 activate\n226 quit\n')
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, 'sandbox'), VELTO_SCREEN='480x320@2')
-    ran = subprocess.run([player, '-headless', '-datafolder', data, '-frames', '104', '-scenario', scenario],
+    ran = subprocess.run([player, '-headless', '-datafolder', data, '-frames', '230', '-scenario', scenario],
                          capture_output=True, text=True, timeout=600, env=env)
     log = ran.stdout + ran.stderr
     with open(os.path.join(work, 'player.log'), 'w') as f:
         f.write(log)
     if ran.returncode != 0:
         sys.exit('the player exited %d:\n%s' % (ran.returncode, log[-3000:]))
-    if 'Exception' in log:
+    if 'Exception' in log or 'error CS' in log:
         sys.exit('the player logged an exception; see %s' % os.path.join(work, 'player.log'))
     lines = {}
     for line in log.splitlines():
@@ -50,13 +52,58 @@ def run_player(databuild, player, scenes, work):
         words = line[at + 6:].split(' ', 2)
         if words[0] == 'mesh':
             lines[('mesh', int(words[1]))] = json.loads(words[2])
+        elif words[0] in ('follow', 'rig') and len(words) > 2 and words[1] in ('drive',) or words[0] == 'follow':
+            lines[(words[0], words[1])] = line[at + 6:].split(' ')[2:]
         else:
             lines[words[0]] = line[at + 6:].split(' ')[1:]
     return lines
 
 
+def follow_check(databuild, player, scenes, work):
+    """Followers land at the bone (inside) and at the skeleton transform's
+    image of it (outside, skeleton scaled by 2); flipped on x only, a bone
+    rotation r shows as -r; the rig's drive bones pull their bones."""
+    got = run_player(databuild, player, scenes, work, 'follow')
+    faults = []
+
+    def near(a, b, limit=1e-4):
+        return abs(a - b) <= limit
+
+    def angle(a, b):
+        return abs((a - b + 180) % 360 - 180) <= 5e-3
+    follows = [v for k, v in got.items() if k[0] == 'follow']
+    for words in follows:
+        bx, by, br = float(words[0]), float(words[1]), float(words[2])
+        flipped = words[3] == 'flipped'
+        ix, iy, iz = (float(w) for w in words[5:8])
+        ox, oy, oz = (float(w) for w in words[9:12])
+        px, py, sx, sy = (float(w) for w in words[13:17])
+        flip = -1 if flipped else 1
+        if not (near(ix, bx) and near(iy, by) and angle(iz, br * flip)):
+            faults.append('inside follower %r for bone %r' % ((ix, iy, iz), (bx, by, br)))
+        if not (near(ox, px + sx * bx) and near(oy, py + sy * by) and angle(oz, br * flip)):
+            faults.append('outside follower %r for bone %r' % ((ox, oy, oz), (bx, by, br)))
+    if len(follows) != 2 or not any(w[3] == 'flipped' for w in follows):
+        faults.append('follower lines %r' % follows)
+    hierarchy = got.get('rig', [])
+    if hierarchy[:4] != ['hierarchy', 'root', 'True', 'Rider']:
+        faults.append('rig hierarchy %r' % hierarchy)
+    drive = got.get(('rig', 'drive'))
+    if drive is None or not near(float(drive[1]), float(drive[0]) + 5) or not near(float(drive[2]), 5, 1e-3) or not near(float(drive[3]), 10, 1e-3):
+        faults.append('rig drive %r (x0, x after weight 0.5 toward x0 + 10, rotation 350 half way to 20: 5, fully to 10: 10)' % (drive,))
+    log = open(os.path.join(work, 'player.log')).read()
+    if log.count('Bone not found: nosuch') != 1:
+        faults.append('a missing bone logged %d times, not once' % log.count('Bone not found: nosuch'))
+    for f in faults:
+        print(f)
+    print('follow scene: %s' % ('ok' if not faults else 'FAILED'))
+    return not faults
+
+
 def main():
     databuild, player, scenes, work = sys.argv[1:5]
+    if len(sys.argv) > 5 and sys.argv[5] == 'follow':
+        sys.exit(0 if follow_check(databuild, player, scenes, work) else 1)
     with open(os.path.join(scenes, 'rider-layout.json')) as f:
         layout = json.load(f)
     got = run_player(databuild, player, scenes, work)
@@ -67,13 +114,13 @@ def main():
     scale = float(head[0]) if head else 1.0
     deltas = [0.0] + [float(d) for d in got['deltas']]
 
-    mesh_steps = {frame - 1: frame for (kind, frame) in got if kind == 'mesh'}
+    mesh_steps = {k[1] - 1: k[1] for k in got if isinstance(k, tuple) and k[0] == 'mesh'}
     predicted = {}
 
     def on_step(step, pose):
         if step in mesh_steps:
             predicted[mesh_steps[step]] = sinew_eval.predicted_mesh(pose, layout['zStep'])
-    lines = sinew_eval.run(os.path.join(scenes, 'rider', 'rider.json'), None, scale=scale, skin=layout['skin'],
+    lines = sinew_eval.run(os.path.join(scenes, 'rider.json'), None, scale=scale, skin=layout['skin'],
                            default_mix=layout['defaultMix'], mixes=layout['mixes'], start=['set:' + layout['animation']],
                            deltas=deltas[:REINIT], frozen=set(range(FREEZE, THAW + 1)), poses=on_step)
 
@@ -97,9 +144,11 @@ def main():
             faults.append('frame %d triangles differ' % frame)
         if len(mesh['materials']) != 1 or mesh['materials'][0] == 'null':
             faults.append('frame %d materials %r' % (frame, mesh['materials']))
-        # Each region's bottom-left uv is its cell's smaller corner in u.
-        us = sorted({round(r[0] / layout['atlas'], 6) for r in cells.values()})
-        if any(round(uv[0], 6) not in us and round(uv[0] - 32 / layout['atlas'], 6) not in us for uv in mesh['uv'][:n]):
+        # Every uv lies in an atlas cell (rows counted from the bottom).
+        a = float(layout['atlas'])
+        boxes = [(x / a, 1 - (y + h) / a, (x + w) / a, 1 - y / a) for x, y, w, h in cells.values()]
+        if any(not any(b[0] - 1e-4 <= uv[0] <= b[2] + 1e-4 and b[1] - 1e-4 <= uv[1] <= b[3] + 1e-4 for b in boxes)
+               for uv in mesh['uv'][:n]):
             faults.append('frame %d: a uv off the atlas cells' % frame)
     if got.get('frozen') != ['changes', '0']:
         faults.append('the frozen mesh changed: %r' % got.get('frozen'))

@@ -1,0 +1,92 @@
+using System.Globalization;
+using Sinew;
+using VeltoEngine;
+
+/// The follow scene: bone followers inside and outside a rider scaled by 2,
+/// the skeleton flipped on x, and a rig spawned over the rider whose drive
+/// bones pull their bones. The pose is held still (time scale 0) so that
+/// what a follower shows does not depend on the order of components within
+/// a pass. Logs, prefixed "sinew": "follow FRAME" lines of the bone and the
+/// followers, and the rig's results.
+public class FollowProbe : MonoBehaviour
+{
+    SkeletonAnimation rider;
+    BoneFollower inside, outside, missing;
+    int frame;
+
+    static string F(float v) { return v.ToString("R", CultureInfo.InvariantCulture); }
+
+    static void Line(string text) { Debug.Log("sinew " + text); }
+
+    BoneFollower Follower(string name, Transform parent, string boneName)
+    {
+        GameObject go = new GameObject(name);
+        if (parent != null) go.transform.parent = parent;
+        BoneFollower follower = (BoneFollower)go.AddComponent(typeof(BoneFollower));
+        follower.boneName = boneName;
+        follower.skeletonRenderer = rider;
+        return follower;
+    }
+
+    void Start()
+    {
+        rider = (SkeletonAnimation)FindObjectOfType(typeof(SkeletonAnimation));
+        rider.timeScale = 0;
+        inside = Follower("inside", rider.transform, "head");
+        outside = Follower("outside", null, "head");
+        missing = Follower("missing", null, "nosuch");
+    }
+
+    void Update()
+    {
+        frame++;
+        if (frame == 10 || frame == 16) LogFollowers();
+        if (frame == 12) rider.skeleton.flipX = true;
+        if (frame == 20) Rig();
+    }
+
+    void LogFollowers()
+    {
+        Bone head = rider.skeleton.FindBone("head");
+        Transform r = rider.transform;
+        Line("follow " + frame + " " + F(head.worldX) + " " + F(head.worldY) + " " + F(head.worldRotation)
+            + " " + (rider.skeleton.flipX ? "flipped" : "plain")
+            + " inside " + F(inside.transform.localPosition.x) + " " + F(inside.transform.localPosition.y)
+            + " " + F(inside.transform.localRotation.eulerAngles.z)
+            + " outside " + F(outside.transform.position.x) + " " + F(outside.transform.position.y)
+            + " " + F(outside.transform.rotation.eulerAngles.z)
+            + " rider " + F(r.position.x) + " " + F(r.position.y) + " " + F(r.lossyScale.x) + " " + F(r.lossyScale.y));
+    }
+
+    void Rig()
+    {
+        rider.skeleton.flipX = false;
+        SkeletonRig rig = (SkeletonRig)rider.gameObject.AddComponent(typeof(SkeletonRig));
+        GameObject root = rig.SpawnHierarchy(SkeletonRigBoneMode.DriveBone, true, true, false);
+        Transform chest = rider.transform.Find(SkeletonRig.RootName + "/root/hip/torso/chest");
+        Line("rig hierarchy " + root.name + " " + (chest != null && chest.GetComponent<SkeletonRigBone>() != null) + " "
+            + rig.boneRoot.parent.name);
+
+        Transform backpack = chest.Find("backpack");
+        SkeletonRigBone rigBone = backpack.GetComponent<SkeletonRigBone>();
+        Bone bone = rigBone.bone;
+        float x0 = bone.x;
+        rigBone.driveWeight = 0.5f;
+        backpack.localPosition = new Vector3(x0 + 10, backpack.localPosition.y, 0);
+        rider.Update(0);
+        float half = bone.x;
+
+        // Half way from 350 to 20 the short way round is 365, kept as 5.
+        bone.rotation = 350;
+        backpack.localRotation = Quaternion.Euler(0, 0, 20);
+        rider.Update(0);
+        float halfTurn = bone.rotation;
+
+        // At full weight 350 turns on to 370, kept as 10.
+        rigBone.driveWeight = 1;
+        bone.rotation = 350;
+        backpack.localRotation = Quaternion.Euler(0, 0, 10);
+        rider.Update(0);
+        Line("rig drive " + F(x0) + " " + F(half) + " " + F(halfTurn) + " " + F(bone.rotation));
+    }
+}
