@@ -7,7 +7,8 @@ using VeltoEngine;
 /// bones pull their bones. The pose is held still (time scale 0) so that
 /// what a follower shows does not depend on the order of components within
 /// a pass. Logs, prefixed "sinew": "follow FRAME" lines of the bone and the
-/// followers, and the rig's results.
+/// followers, the rig's results, and "ground" with the constrained
+/// object's and its bone's heights over a box whose top is at y 2.
 public class FollowProbe : MonoBehaviour
 {
     SkeletonAnimation rider;
@@ -35,6 +36,10 @@ public class FollowProbe : MonoBehaviour
         inside = Follower("inside", rider.transform, "head");
         outside = Follower("outside", null, "head");
         missing = Follower("missing", null, "nosuch");
+        // A box whose top is at y 2, under the rider at y 0.5.
+        GameObject ground = new GameObject("ground");
+        ground.transform.position = new Vector3(1, 1.5f, 0);
+        ((BoxCollider2D)ground.AddComponent(typeof(BoxCollider2D))).size = new Vector2(10, 1);
     }
 
     void Update()
@@ -43,6 +48,29 @@ public class FollowProbe : MonoBehaviour
         if (frame == 10 || frame == 16) LogFollowers();
         if (frame == 12) rider.skeleton.flipX = true;
         if (frame == 20) Rig();
+        if (frame == 24) Ground();
+        if (frame == 30) LogGround();
+    }
+
+    SkeletonRigGroundConstraint ground;
+
+    /// The rig's root bone held 0.1 above the box by a 2D ground cast.
+    void Ground()
+    {
+        Transform root = rider.transform.Find(SkeletonRig.RootName + "/root");
+        ground = (SkeletonRigGroundConstraint)root.gameObject.AddComponent(typeof(SkeletonRigGroundConstraint));
+        ground.use2D = true;
+        ground.groundMask = -1;
+        ground.groundOffset = 0.1f;
+        ground.castDistance = 10;
+        ground.adjustSpeed = 1000;
+    }
+
+    void LogGround()
+    {
+        Bone bone = rider.skeleton.FindBone("root");
+        Vector3 world = rider.transform.TransformPoint(new Vector3(bone.worldX, bone.worldY, 0));
+        Line("ground " + F(ground.transform.position.y) + " " + F(world.y));
     }
 
     void LogFollowers()
