@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 struct KitDriverFuzz
 {
@@ -27,6 +28,7 @@ struct KitDriverFuzz
     const char* kitAssembly;     // "Twine.dll"
     const char* driverSource;    // the driver's C# file
     const char* driverAssembly;  // "TweenFuzz.dll"; its namespace is the name without ".dll"
+    const char* helperSource = nullptr;  // a second C# file compiled with the driver, or none
 };
 
 namespace kit_driver_fuzz
@@ -107,10 +109,19 @@ inline int StartKitDriverFuzz(const KitDriverFuzz& fuzz, int* argc, char*** argv
         Fail("the scripting runtime did not start");
     if (!CopyKitAssemblyForScripts(fuzz.kitAssembly))
         Fail(std::string("no ") + fuzz.kitAssembly + " in the build");
-    std::ifstream source(fuzz.driverSource);
-    const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    std::vector<TestAssemblySource> sources;
+    for (const char* path : {fuzz.driverSource, fuzz.helperSource})
+    {
+        if (path == nullptr)
+            continue;
+        std::ifstream source(path);
+        const std::string text((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        if (text.empty())
+            Fail(std::string("no C# source in ") + path);
+        sources.push_back({sources.empty() ? "Driver.cs" : "Helper.cs", text});
+    }
     std::string output;
-    if (text.empty() || !CompileTestAssembly(fuzz.driverAssembly, {{"Driver.cs", text}}, {fuzz.kitAssembly}, &output))
+    if (!CompileTestAssembly(fuzz.driverAssembly, sources, {fuzz.kitAssembly}, &output))
         Fail("the driver does not compile: " + output);
     CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({fuzz.kitAssembly, fuzz.driverAssembly}));
     InstallScriptingTestComponentHost();

@@ -8,8 +8,9 @@
 
 namespace
 {
+// The driver shares the skeletal probe's attachment loader (whole-texture regions).
 const KitDriverFuzz kSkeletonFuzz = {"kits_skeleton_document", "Assembly-CSharp-firstpass.dll",
-                                     VELTO_SKELETON_FUZZ_DRIVER, "SkeletonFuzz.dll"};
+                                     VELTO_SKELETON_FUZZ_DRIVER, "SkeletonFuzz.dll", VELTO_SKELETON_FUZZ_LOADER};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)

@@ -5,38 +5,6 @@ using Sinew;
 
 namespace SkeletonFuzz
 {
-    /// Every image a 32-texel square, so any document's attachments resolve.
-    class SquareLoader : AttachmentLoader
-    {
-        public RegionAttachment NewRegionAttachment(Skin skin, string name, string path)
-        {
-            RegionAttachment region = new RegionAttachment(name);
-            region.SetUVs(0, 0, 1, 1, false);
-            region.regionWidth = region.regionOriginalWidth = 32;
-            region.regionHeight = region.regionOriginalHeight = 32;
-            return region;
-        }
-
-        public MeshAttachment NewMeshAttachment(Skin skin, string name, string path)
-        {
-            MeshAttachment mesh = new MeshAttachment(name);
-            mesh.regionU2 = mesh.regionV2 = 1;
-            return mesh;
-        }
-
-        public SkinnedMeshAttachment NewSkinnedMeshAttachment(Skin skin, string name, string path)
-        {
-            SkinnedMeshAttachment mesh = new SkinnedMeshAttachment(name);
-            mesh.regionU2 = mesh.regionV2 = 1;
-            return mesh;
-        }
-
-        public BoundingBoxAttachment NewBoundingBoxAttachment(Skin skin, string name)
-        {
-            return new BoundingBoxAttachment(name);
-        }
-    }
-
     /// Reads an input as a skeleton document. Skeleton data or a managed
     /// error are both answers; a document that reads is then posed by each
     /// of its animations at a few times, where the runtime trusts the
@@ -56,7 +24,7 @@ namespace SkeletonFuzz
             SkeletonData skeletonData;
             try
             {
-                skeletonData = new SkeletonJson(new SquareLoader()).ReadSkeletonData(new StringReader(Encoding.UTF8.GetString(data)));
+                skeletonData = new SkeletonJson(new ProbeAttachmentLoader()).ReadSkeletonData(new StringReader(Encoding.UTF8.GetString(data)));
             }
             catch (Exception)
             {
