@@ -9,7 +9,10 @@ usage: rider_check.py DATABUILD PLAYER SCENES WORK
 - the freeze leaves the mesh unchanged and logs no event while it lasts;
 - the event names over the run are the oracle's;
 - steady frames allocate no managed byte;
-- 100 re-initialisations leave the live mesh count unchanged.
+- 100 re-initialisations leave the live mesh count unchanged;
+- the screenshot at the centres of a tinted, a translucent and an additive
+  attachment against the One, OneMinusSrcAlpha blend of the shown mesh's
+  triangles over the clear colour (within 2/255).
 """
 import json
 import os
@@ -19,10 +22,18 @@ import sys
 
 import sinew_eval
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, '..', '..', '..', 'Classes', 'tests'))
+from first_frame_check import read_png  # noqa: E402
+
+# The rider scene's camera and screen (make_skeletons.py).
+CAMERA_Y, HALF_HEIGHT, SCREEN_W, SCREEN_H = 0.5, 1.6, 960, 640
+CLEAR = (0.1, 0.2, 0.3)
+
 FREEZE, THAW, REINIT = 20, 40, 95
 
 
-def run_player(databuild, player, scenes, work, scene='rider'):
+def run_player(databuild, player, scenes, work, scene='rider', extra=()):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     data = os.path.join(work, 'Data')
@@ -35,7 +46,7 @@ def run_player(databuild, player, scenes, work, scene='rider'):
         # loop steps and finish by step 100.
         f.write('0 activate\n226 quit\n')
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, 'sandbox'), VELTO_SCREEN='480x320@2')
-    ran = subprocess.run([player, '-headless', '-datafolder', data, '-frames', '230', '-scenario', scenario],
+    ran = subprocess.run([player, '-headless', '-datafolder', data, '-frames', '230', '-scenario', scenario] + list(extra),
                          capture_output=True, text=True, timeout=600, env=env)
     log = ran.stdout + ran.stderr
     with open(os.path.join(work, 'player.log'), 'w') as f:
@@ -50,13 +61,130 @@ def run_player(databuild, player, scenes, work, scene='rider'):
         if at < 0:
             continue
         words = line[at + 6:].split(' ', 2)
-        if words[0] == 'mesh':
+        if words[0] == 'shown':
+            lines['shown'] = json.loads(line[at + 6 + len('shown '):])
+        elif words[0] == 'mesh':
             lines[('mesh', int(words[1]))] = json.loads(words[2])
         elif words[0] in ('follow', 'rig') and len(words) > 2 and words[1] in ('drive',) or words[0] == 'follow':
             lines[(words[0], words[1])] = line[at + 6:].split(' ')[2:]
         else:
             lines[words[0]] = line[at + 6:].split(' ')[1:]
     return lines
+
+
+def scene_point(px, py):
+    """The scene point at the centre of pixel (px, py), counted from the top left."""
+    return ((px + 0.5) / SCREEN_H * 2 * HALF_HEIGHT - HALF_HEIGHT * SCREEN_W / SCREEN_H,
+            CAMERA_Y + HALF_HEIGHT - (py + 0.5) / SCREEN_H * 2 * HALF_HEIGHT)
+
+
+def inside(points, x, y):
+    """Whether (x, y) lies in the triangle of the three points."""
+    (x0, y0), (x1, y1), (x2, y2) = points
+    area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0)
+    if abs(area) < 1e-12:
+        return False
+    w1 = ((x - x0) * (y2 - y0) - (x2 - x0) * (y - y0)) / area
+    w2 = ((x1 - x0) * (y - y0) - (x - x0) * (y1 - y0)) / area
+    return min(w1, w2, 1 - w1 - w2) >= 0
+
+
+def blend_at(mesh, atlas, px, py):
+    """The colour the shown mesh leaves at the pixel centre (px, py), counted
+    from the top left: each covering triangle in order, its texel (nearest,
+    rows from the top at v 1) times the premultiplied vertex colour, blended
+    One, OneMinusSrcAlpha over the clear colour. None when a triangle edge
+    passes within a pixel and a half, where rasterisation may go either way.
+    Also the first vertex of the last triangle drawn there."""
+    x, y = scene_point(px, py)
+    margin = 1.5 * 2 * HALF_HEIGHT / SCREEN_H
+    width, height, channels, rows = atlas
+    colour, top = list(CLEAR), None
+    tris = mesh['submeshes'][0]
+    v, uv, c = mesh['vertices'], mesh['uv'], mesh['colors']
+    # An edge two triangles share (a quad's diagonal) has the same colour on
+    # both sides.
+    shared = {}
+    for t in range(0, len(tris), 3):
+        for e in ((tris[t], tris[t + 1]), (tris[t + 1], tris[t + 2]), (tris[t + 2], tris[t])):
+            shared[tuple(sorted(e))] = shared.get(tuple(sorted(e)), 0) + 1
+    for t in range(0, len(tris), 3):
+        a, b, d = tris[t:t + 3]
+        (x0, y0), (x1, y1), (x2, y2) = v[a][:2], v[b][:2], v[d][:2]
+        area = (x1 - x0) * (y2 - y0) - (x2 - x0) * (y1 - y0)
+        if abs(area) < 1e-12:
+            continue
+        w1 = ((x - x0) * (y2 - y0) - (x2 - x0) * (y - y0)) / area
+        w2 = ((x1 - x0) * (y - y0) - (x - x0) * (y1 - y0)) / area
+        w0 = 1 - w1 - w2
+        edges = [(p, q) for p, q in ((a, b), (b, d), (d, a)) if shared[tuple(sorted((p, q)))] == 1]
+        for (ex, ey), (fx, fy) in ((v[p][:2], v[q][:2]) for p, q in edges):
+            length = ((fx - ex) ** 2 + (fy - ey) ** 2) ** 0.5
+            if length > 0 and abs((fx - ex) * (y - ey) - (fy - ey) * (x - ex)) / length < margin and \
+                    min(ex, fx) - margin <= x <= max(ex, fx) + margin and min(ey, fy) - margin <= y <= max(ey, fy) + margin:
+                return None
+        if min(w0, w1, w2) < 0:
+            continue
+        top = a
+        u = w0 * uv[a][0] + w1 * uv[b][0] + w2 * uv[d][0]
+        vv = w0 * uv[a][1] + w1 * uv[b][1] + w2 * uv[d][1]
+        tx, ty = min(width - 1, int(u * width)), min(height - 1, int((1 - vv) * height))
+        texel = [rows[ty][tx * channels + k] / 255 for k in range(4)]
+        vertex = [c[a][k] / 255 for k in range(4)]
+        src = [texel[k] * vertex[k] for k in range(4)]
+        # The framebuffer holds bytes: each blend saturates at 1.
+        colour = [min(1.0, src[k] + colour[k] * (1 - src[3])) for k in range(3)]
+    return colour, top
+
+
+def shot_check(got, shot, atlas_png, faults):
+    mesh = got.get('shown')
+    if mesh is None:
+        faults.append('no shown mesh')
+        return
+    atlas = read_png(atlas_png)
+    width, height, channels, rows = read_png(shot)
+    if (width, height) != (SCREEN_W, SCREEN_H):
+        faults.append('screenshot %dx%d' % (width, height))
+        return
+    kinds = {'tinted': lambda col: col[3] == 255 and col[:3] != [255, 255, 255],
+             'translucent': lambda col: 0 < col[3] < 255, 'additive': lambda col: col[3] == 0}
+    v, c = mesh['vertices'], mesh['colors']
+    for kind, test in kinds.items():
+        checked = False
+        tris = mesh['submeshes'][0]
+        quads = [tris[t] for t in range(0, len(tris) - 5, 3)
+                 if tris[t:t + 6] == [tris[t] + k for k in (0, 2, 1, 2, 3, 1)]]
+        for q in quads:
+            if not test(c[q]) or len({tuple(c[q + k]) for k in range(4)}) != 1:
+                continue
+            cx = sum(v[q + k][0] for k in range(4)) / 4
+            cy = sum(v[q + k][1] for k in range(4)) / 4
+            px0 = int((cx + HALF_HEIGHT * SCREEN_W / SCREEN_H) / (2 * HALF_HEIGHT) * SCREEN_H)
+            py0 = int((CAMERA_Y + HALF_HEIGHT - cy) / (2 * HALF_HEIGHT) * SCREEN_H)
+            # The centre, or the nearest pixel around it no edge passes close to.
+            near = sorted(((dx, dy) for dx in range(-12, 13) for dy in range(-12, 13)), key=lambda d: d[0] ** 2 + d[1] ** 2)
+            halves = [[v[q + i][:2] for i in (0, 2, 1)], [v[q + i][:2] for i in (2, 3, 1)]]
+            want = None
+            for dx, dy in near:
+                px, py = px0 + dx, py0 + dy
+                if 0 <= px < SCREEN_W and 0 <= py < SCREEN_H and any(inside(h, *scene_point(px, py)) for h in halves):
+                    want = blend_at(mesh, atlas, px, py)
+                # Only where the attachment is drawn last: nothing covers it.
+                if want is not None and want[1] in (q, q + 2):
+                    want = want[0]
+                    break
+                want = None
+            if want is None:
+                continue
+            have = [rows[py][px * channels + k] / 255 for k in range(3)]
+            if any(abs(w - h) > 2 / 255 for w, h in zip(want, have)):
+                faults.append('%s attachment at pixel (%d, %d): %r, predicted %r' % (
+                    kind, px, py, [round(h * 255) for h in have], [round(w * 255, 1) for w in want]))
+            checked = True
+            break
+        if not checked:
+            faults.append('no %s attachment to check in the screenshot' % kind)
 
 
 def follow_check(databuild, player, scenes, work):
@@ -109,8 +237,10 @@ def main():
         sys.exit(0 if follow_check(databuild, player, scenes, work) else 1)
     with open(os.path.join(scenes, 'rider-layout.json')) as f:
         layout = json.load(f)
-    got = run_player(databuild, player, scenes, work)
+    shot = os.path.join(work, 'rider.png')
+    got = run_player(databuild, player, scenes, work, extra=['-screenshot', shot])
     faults = []
+    shot_check(got, shot, os.path.join(scenes, 'rider', 'atlas.png'), faults)
     head = got.get('scale', [])
     if len(head) < 7 or head[2] != 'True' or head[4] != layout['skin'] or head[6] != layout['animation']:
         faults.append('start: %r' % head)

@@ -7,7 +7,8 @@ using VeltoEngine;
 /// the mesh the renderer handed over (read in the next frame's update, so
 /// the order of components within a pass does not matter), the freeze from
 /// FreezeFrame to ThawFrame, the managed bytes of steady frames, the events
-/// and frame times, and the live mesh count around 100 re-initialisations.
+/// and frame times, the live mesh count around 100 re-initialisations, and
+/// ("shown") the mesh held still for the screenshot taken at exit.
 public class RiderProbe : MonoBehaviour
 {
     const int FreezeFrame = 20, ThawFrame = 40, GarbageFrom = 60, GarbageTo = 90, ReinitFrame = 95, Frames = 100;
@@ -97,7 +98,11 @@ public class RiderProbe : MonoBehaviour
             b.Append("events");
             for (int i = 0; i < eventCount; i++) b.Append(' ').Append(eventFrames[i]).Append(':').Append(eventNames[i]);
             Line(b.ToString());
+            // Held still from here, so the screenshot at exit shows this mesh.
+            rider.timeScale = 0;
         }
+        else if (frame == Frames + 3)
+            Line("shown " + MeshText());
     }
 
     /// The mesh as one JSON object: vertices, colours, uvs, the triangles of
