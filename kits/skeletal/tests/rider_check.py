@@ -219,9 +219,10 @@ def follow_check(databuild, player, scenes, work):
     drive = got.get(('rig', 'drive'))
     if drive is None or not near(float(drive[1]), float(drive[0]) + 5) or not near(float(drive[2]), 5, 1e-3) or not near(float(drive[3]), 10, 1e-3):
         faults.append('rig drive %r (x0, x after weight 0.5 toward x0 + 10, rotation 350 half way to 20: 5, fully to 10: 10)' % (drive,))
-    ground = got.get('ground')
-    if ground is None or not near(float(ground[0]), 2.1) or not near(float(ground[1]), 2.1):
-        faults.append('ground %r (object and bone 0.1 above the box top at 2)' % (ground,))
+    for kind in ('ground', 'ground3d'):
+        ground = got.get(kind)
+        if ground is None or not near(float(ground[0]), 2.1) or not near(float(ground[1]), 2.1):
+            faults.append('%s %r (object and bone 0.1 above the box top at 2)' % (kind, ground))
     log = open(os.path.join(work, 'player.log')).read()
     if log.count('Bone not found: nosuch') != 1:
         faults.append('a missing bone logged %d times, not once' % log.count('Bone not found: nosuch'))

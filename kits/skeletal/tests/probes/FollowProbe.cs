@@ -8,7 +8,8 @@ using VeltoEngine;
 /// what a follower shows does not depend on the order of components within
 /// a pass. Logs, prefixed "sinew": "follow FRAME" lines of the bone and the
 /// followers, the rig's results, and "ground" with the constrained
-/// object's and its bone's heights over a box whose top is at y 2.
+/// object's and its bone's heights over a box whose top is at y 2 ("ground3d"
+/// over a 3D box).
 public class FollowProbe : MonoBehaviour
 {
     SkeletonAnimation rider;
@@ -40,7 +41,13 @@ public class FollowProbe : MonoBehaviour
         GameObject ground = new GameObject("ground");
         ground.transform.position = new Vector3(1, 1.5f, 0);
         ((BoxCollider2D)ground.AddComponent(typeof(BoxCollider2D))).size = new Vector2(10, 1);
+        ground2D = ground;
+        GameObject box = new GameObject("ground3d");
+        box.transform.position = new Vector3(1, 1.5f, 0);
+        ((BoxCollider)box.AddComponent(typeof(BoxCollider))).size = new Vector3(10, 1, 1);
     }
+
+    GameObject ground2D;
 
     void Update()
     {
@@ -49,7 +56,18 @@ public class FollowProbe : MonoBehaviour
         if (frame == 12) rider.skeleton.flipX = true;
         if (frame == 20) Rig();
         if (frame == 24) Ground();
-        if (frame == 30) LogGround();
+        if (frame == 30) LogGround("ground");
+        if (frame == 31) Ground3D();
+        if (frame == 40) LogGround("ground3d");
+    }
+
+    /// The same over a 3D box: the 2D box moved away, the root put back.
+    void Ground3D()
+    {
+        ground2D.transform.position = new Vector3(100, 100, 0);
+        Vector3 p = ground.transform.position;
+        ground.transform.position = new Vector3(p.x, 0.5f, p.z);
+        ground.use2D = false;
     }
 
     SkeletonRigGroundConstraint ground;
@@ -66,11 +84,11 @@ public class FollowProbe : MonoBehaviour
         ground.adjustSpeed = 1000;
     }
 
-    void LogGround()
+    void LogGround(string what)
     {
         Bone bone = rider.skeleton.FindBone("root");
         Vector3 world = rider.transform.TransformPoint(new Vector3(bone.worldX, bone.worldY, 0));
-        Line("ground " + F(ground.transform.position.y) + " " + F(world.y));
+        Line(what + " " + F(ground.transform.position.y) + " " + F(world.y));
     }
 
     void LogFollowers()
