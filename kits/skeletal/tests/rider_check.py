@@ -223,6 +223,11 @@ def follow_check(databuild, player, scenes, work):
         ground = got.get(kind)
         if ground is None or not near(float(ground[0]), 2.1) or not near(float(ground[1]), 2.1):
             faults.append('%s %r (object and bone 0.1 above the box top at 2)' % (kind, ground))
+    shadow = got.get('shadow')
+    if shadow is None or shadow[0] != 'True' or shadow[-1] != 'True' or \
+            not (near(float(shadow[2]), float(shadow[4])) and near(float(shadow[3]), float(shadow[5]))) or \
+            not float(shadow[3]) < float(shadow[1]) - 0.01:
+        faults.append('shadow %r (the backpack fallen, at the copy\'s pose, its own body gone)' % (shadow,))
     log = open(os.path.join(work, 'player.log')).read()
     if log.count('Bone not found: nosuch') != 1:
         faults.append('a missing bone logged %d times, not once' % log.count('Bone not found: nosuch'))

@@ -11,13 +11,15 @@ public abstract class SkeletonRigConstraint : MonoBehaviour
 
     protected virtual void OnDisable()
     {
-        rig.UnregisterConstraint(this);
+        if (rig != null) rig.UnregisterConstraint(this);
     }
 
     protected virtual void OnEnable()
     {
         rigBone = GetComponent<SkeletonRigBone>();
         rig = SkeletonRig.GetInParent<SkeletonRig>(transform);
-        rig.RegisterConstraint(this);
+        // Outside any rig (the physics shadow's copy, before it is parented)
+        // a constraint runs nowhere.
+        if (rig != null) rig.RegisterConstraint(this);
     }
 }

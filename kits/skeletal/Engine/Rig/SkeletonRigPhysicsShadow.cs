@@ -50,6 +50,9 @@ public class SkeletonRigPhysicsShadow : MonoBehaviour
             }
         }
         for (int s = 0; s < shadowBones.Length; s++) Destroy(shadowBones[s]);
+        // The copy is posed by physics alone.
+        Component[] shadowConstraints = shadowRoot.GetComponentsInChildren(typeof(SkeletonRigConstraint), true);
+        for (int s = 0; s < shadowConstraints.Length; s++) Destroy(shadowConstraints[s]);
     }
 
     void FixedUpdate()

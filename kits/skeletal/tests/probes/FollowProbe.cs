@@ -9,7 +9,8 @@ using VeltoEngine;
 /// a pass. Logs, prefixed "sinew": "follow FRAME" lines of the bone and the
 /// followers, the rig's results, and "ground" with the constrained
 /// object's and its bone's heights over a box whose top is at y 2 ("ground3d"
-/// over a 3D box).
+/// over a 3D box), and "shadow" with the backpack's start height, its pose
+/// and the physics shadow copy's.
 public class FollowProbe : MonoBehaviour
 {
     SkeletonAnimation rider;
@@ -59,6 +60,44 @@ public class FollowProbe : MonoBehaviour
         if (frame == 30) LogGround("ground");
         if (frame == 31) Ground3D();
         if (frame == 40) LogGround("ground3d");
+        if (frame == 41) Shadow();
+        if (frame == 55) StopShadow();
+        if (frame == 60) LogShadow();
+    }
+
+    Transform shadowed;
+    float shadowedStartY;
+
+    /// A falling body on the backpack's rig bone, simulated in the shadow
+    /// copy of the rig; the source's backpack takes the copy's local pose.
+    void Shadow()
+    {
+        Transform boneRoot = rider.transform.Find(SkeletonRig.RootName);
+        ((Rigidbody)boneRoot.gameObject.AddComponent(typeof(Rigidbody))).isKinematic = true;
+        shadowed = boneRoot.Find("root/hip/torso/chest/backpack");
+        shadowed.gameObject.AddComponent(typeof(Rigidbody));
+        shadowedStartY = shadowed.localPosition.y;
+        boneRoot.gameObject.AddComponent(typeof(SkeletonRigPhysicsShadow));
+    }
+
+    Transform Copy()
+    {
+        return rider.transform.Find(SkeletonRig.RootName + "(Clone)/root/hip/torso/chest/backpack");
+    }
+
+    /// The copy's body stopped, so the pose the source takes holds still.
+    void StopShadow()
+    {
+        Transform copy = Copy();
+        if (copy != null && copy.GetComponent<Rigidbody>() != null) copy.GetComponent<Rigidbody>().isKinematic = true;
+    }
+
+    void LogShadow()
+    {
+        Transform copy = Copy();
+        Line("shadow " + (copy != null) + " " + F(shadowedStartY) + " " + F(shadowed.localPosition.x) + " "
+            + F(shadowed.localPosition.y) + " " + (copy != null ? F(copy.localPosition.x) + " " + F(copy.localPosition.y) : "none")
+            + " " + (shadowed.GetComponent<Rigidbody>() == null));
     }
 
     /// The same over a 3D box: the 2D box moved away, the root put back.
