@@ -500,9 +500,10 @@ def atlas(paths):
     return png, sprites
 
 
-def rider_scene(out, doc, name='rider', probe='RiderProbe', position=(0, 0, 0), scale=(1, 1, 1)):
+def rider_scene(out, doc, name='rider', probe='RiderProbe', position=(0, 0, 0), scale=(1, 1, 1), riders=1):
     """A rider scene's builder sources, its probe and its layout: the rider
-    drawn at position and scale, watched by the probe class."""
+    drawn at position and scale (more riders a step apart on x), watched by
+    the probe class."""
     folder = os.path.join(out, name)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(os.path.join(folder, 'Probe'))
@@ -587,12 +588,15 @@ def rider_scene(out, doc, name='rider', probe='RiderProbe', position=(0, 0, 0), 
         'm_NormalizedViewPortRect': {'x': 0, 'y': 0, 'width': 1, 'height': 1},
         'near clip plane': 0.3, 'far clip plane': 100, 'field of view': 60,
         'orthographic': True, 'orthographic size': ORTHO / 2, 'm_Depth': 0, 'm_CullingMask': {'m_Bits': 4294967295}})])
-    game_object('Rider', position, [
-        (33, 'MeshFilter', {}),
-        (23, 'MeshRenderer', {'m_Enabled': True, 'm_CastShadows': False, 'm_ReceiveShadows': False, 'm_Materials': []}),
-        (114, 'MonoBehaviour', {'m_Enabled': True, 'm_Script': script('SkeletonAnimation'), 'dataAsset': {'id': 41},
-                                'startSkinName': RIDER_SKIN, 'animationName': 'run', 'loop': True, 'timeScale': 1,
-                                'zStep': RIDER_Z_STEP})], scale)
+    def rider_object(object_name, at):
+        game_object(object_name, at, [
+            (33, 'MeshFilter', {}),
+            (23, 'MeshRenderer', {'m_Enabled': True, 'm_CastShadows': False, 'm_ReceiveShadows': False, 'm_Materials': []}),
+            (114, 'MonoBehaviour', {'m_Enabled': True, 'm_Script': script('SkeletonAnimation'), 'dataAsset': {'id': 41},
+                                    'startSkinName': RIDER_SKIN, 'animationName': 'run', 'loop': True, 'timeScale': 1,
+                                    'zStep': RIDER_Z_STEP})], scale)
+    for i in range(riders):
+        rider_object('Rider' if i == 0 else 'Rider%d' % i, (position[0] + 0.5 * i,) + tuple(position[1:]))
     game_object('Probe', (0, 0, 0), [(114, 'MonoBehaviour', {'m_Enabled': True, 'm_Script': script(probe)})])
     write(os.path.join(folder, 'mainData.json'), json.dumps({'objects': objects}, indent=1) + '\n')
     write(os.path.join(folder, 'sharedassets0.json'),
@@ -612,6 +616,7 @@ def main():
     write(os.path.join(out, 'two-pages.atlas'), TWO_PAGES_ATLAS)
     rider_scene(out, docs['rider'])
     rider_scene(out, docs['rider'], 'follow', 'FollowProbe', (1, 0.5, 0), (2, 2, 1))
+    rider_scene(out, docs['rider'], 'crowd', 'CrowdProbe', (-1.75, 0, 0), riders=8)
     texts, kinds = broken()
     for name in sorted(texts):
         write(os.path.join(out, 'broken', name + '.json'), texts[name])

@@ -1,7 +1,7 @@
 """The rider scene: built by the data builder, run in the player headless,
 its probe's log checked against sinew_eval.py over the same document.
 
-usage: rider_check.py DATABUILD PLAYER SCENES WORK
+usage: rider_check.py DATABUILD PLAYER SCENES WORK [follow|crowd]
 
 - the meshes the renderer handed over at four frames (before, and after a
   freeze) against the predicted vertices (1e-4), premultiplied colours
@@ -33,7 +33,7 @@ CLEAR = (0.1, 0.2, 0.3)
 FREEZE, THAW, REINIT = 20, 40, 95
 
 
-def run_player(databuild, player, scenes, work, scene='rider', extra=()):
+def run_player(databuild, player, scenes, work, scene='rider', extra=(), steps=113):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     data = os.path.join(work, 'Data')
@@ -44,9 +44,9 @@ def run_player(databuild, player, scenes, work, scene='rider', extra=()):
     with open(scenario, 'w') as f:
         # The player steps its loop every second refresh; the probes count
         # loop steps and finish by step 100.
-        f.write('0 activate\n226 quit\n')
+        f.write('0 activate\n%d quit\n' % (2 * steps))
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, 'sandbox'), VELTO_SCREEN='480x320@2')
-    ran = subprocess.run([player, '-headless', '-datafolder', data, '-frames', '230', '-scenario', scenario] + list(extra),
+    ran = subprocess.run([player, '-headless', '-datafolder', data, '-frames', str(2 * steps + 4), '-scenario', scenario] + list(extra),
                          capture_output=True, text=True, timeout=600, env=env)
     log = ran.stdout + ran.stderr
     with open(os.path.join(work, 'player.log'), 'w') as f:
@@ -187,6 +187,20 @@ def shot_check(got, shot, atlas_png, faults):
             faults.append('no %s attachment to check in the screenshot' % kind)
 
 
+def crowd_check(databuild, player, scenes, work):
+    """Eight riders fading with events firing allocate nothing over 120
+    steady frames."""
+    got = run_player(databuild, player, scenes, work, 'crowd', steps=150)
+    crowd = got.get('crowd', [])
+    faults = []
+    if len(crowd) != 122 or crowd[0] != '8' or int(crowd[1]) == 0 or any(b != '0' for b in crowd[2:]):
+        faults.append('crowd %r (8 riders, events fired, then the bytes of 120 frames, all 0)' % (crowd,))
+    for f in faults:
+        print(f)
+    print('crowd scene: %s' % ('ok' if not faults else 'FAILED'))
+    return not faults
+
+
 def follow_check(databuild, player, scenes, work):
     """Followers land at the bone (inside) and at the skeleton transform's
     image of it (outside, skeleton scaled by 2); flipped on x only, a bone
@@ -241,6 +255,8 @@ def main():
     databuild, player, scenes, work = sys.argv[1:5]
     if len(sys.argv) > 5 and sys.argv[5] == 'follow':
         sys.exit(0 if follow_check(databuild, player, scenes, work) else 1)
+    if len(sys.argv) > 5 and sys.argv[5] == 'crowd':
+        sys.exit(0 if crowd_check(databuild, player, scenes, work) else 1)
     with open(os.path.join(scenes, 'rider-layout.json')) as f:
         layout = json.load(f)
     shot = os.path.join(work, 'rider.png')
