@@ -103,6 +103,9 @@ public class RiderProbe : MonoBehaviour
         }
         else if (frame == Frames + 3)
             Line("shown " + MeshText());
+        // The checked run has quit by now; played at length, the rider runs on.
+        else if (frame == Frames + 30)
+            rider.timeScale = 1;
     }
 
     /// The mesh as one JSON object: vertices, colours, uvs, the triangles of
