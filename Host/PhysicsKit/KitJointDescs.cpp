@@ -7,6 +7,15 @@
 namespace
 {
 constexpr NxReal kPi = 3.14159265f;
+/// Anchors, distances and drive targets beyond the world's bounds (where
+/// the kit refuses poses too) would overflow the rows' forces.
+constexpr NxReal kWorldReach = 1e6f;
+
+bool WithinReach(const NxVec3& v)
+{
+    return v.isFinite() && std::fabs(v.x) <= kWorldReach && std::fabs(v.y) <= kWorldReach &&
+           std::fabs(v.z) <= kWorldReach;
+}
 
 bool Within(NxReal value, NxReal low, NxReal high)
 {
@@ -49,7 +58,7 @@ bool NxJointDesc::isValid() const
     if (m_Type >= NX_JOINT_COUNT)
         return false;
     for (int i = 0; i < 2; ++i)
-        if (!FrameValid(localAxis[i], localNormal[i]) || !localAnchor[i].isFinite())
+        if (!FrameValid(localAxis[i], localNormal[i]) || !WithinReach(localAnchor[i]))
             return false;
     return maxForce > 0.0f && maxTorque > 0.0f && Within(solverExtrapolationFactor, 0.5f, 2.0f) &&
            (useAccelerationSpring == 0 || useAccelerationSpring == 1);
@@ -99,7 +108,7 @@ bool NxDistanceJointDesc::isValid() const
 {
     if (!NxJointDesc::isValid())
         return false;
-    if (!Within(maxDistance, 0.0f, NX_MAX_REAL) || !Within(minDistance, 0.0f, NX_MAX_REAL))
+    if (!Within(maxDistance, 0.0f, kWorldReach) || !Within(minDistance, 0.0f, kWorldReach))
         return false;
     if (flags == (NX_DJF_MAX_DISTANCE_ENABLED | NX_DJF_MIN_DISTANCE_ENABLED) && maxDistance < minDistance)
         return false;
@@ -115,14 +124,14 @@ bool NxD6JointDesc::isValid() const
     for (NxD6JointMotion motion : motions)
         if (!MotionValid(motion))
             return false;
-    if (!SoftLimitFinite(linearLimit) || !SoftLimitFinite(swing1Limit) || !SoftLimitFinite(swing2Limit) ||
+    if (!SoftLimitFinite(linearLimit) || linearLimit.value > kWorldReach || !SoftLimitFinite(swing1Limit) || !SoftLimitFinite(swing2Limit) ||
         !SoftLimitFinite(twistLimit.low) || !SoftLimitFinite(twistLimit.high))
         return false;
     const NxJointDriveDesc* drives[6] = {&xDrive, &yDrive, &zDrive, &swingDrive, &twistDrive, &slerpDrive};
     for (const NxJointDriveDesc* drive : drives)
         if (!DriveValid(*drive))
             return false;
-    if (!drivePosition.isFinite() || !driveOrientation.isFinite() || !driveLinearVelocity.isFinite() ||
+    if (!WithinReach(drivePosition) || !driveOrientation.isFinite() || !driveLinearVelocity.isFinite() ||
         !driveAngularVelocity.isFinite() || !Within(projectionDistance, 0.0f, NX_MAX_REAL) ||
         !NxIsFinite(projectionAngle) || !NxIsFinite(gearRatio))
         return false;

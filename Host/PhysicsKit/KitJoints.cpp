@@ -17,6 +17,8 @@ constexpr btScalar kMiddleAngleLimit = 1.5607964f;
 /// swinging pair of locked bodies centimetres apart (the arc's curvature
 /// reopens the gap every step); joints close most of it at once.
 constexpr btScalar kLockedErp = 0.8f;
+/// Motor speeds beyond this would carry a body out of the world in a step.
+constexpr btScalar kSpeedCeiling = 1e6f;
 /// Bullet's motors take forces up to this; the kit's "no limit" is larger.
 constexpr btScalar kForceCeiling = 1e30f;
 
@@ -66,7 +68,8 @@ void SetDrive(btGeneric6DofSpring2Constraint& c, int index, const NxJointDriveDe
     if (velocity && !position)
     {
         // Bullet counts its angles the other way about each axis (see Angle).
-        c.setTargetVelocity(index, index >= 3 ? -targetVelocity : targetVelocity);
+        const btScalar speed = std::clamp<btScalar>(targetVelocity, -kSpeedCeiling, kSpeedCeiling);
+        c.setTargetVelocity(index, index >= 3 ? -speed : speed);
         c.setMaxMotorForce(index, Ceiling(drive.forceLimit));
     }
 }
@@ -75,7 +78,8 @@ void SetDrive(btGeneric6DofSpring2Constraint& c, int index, const NxJointDriveDe
 btVector3 OrientationAngles(const NxQuat& q)
 {
     btQuaternion rotation(q.x, q.y, q.z, q.w);
-    if (rotation.length2() < 1e-10f)
+    const btScalar length2 = rotation.length2();
+    if (!(length2 > 1e-10f && length2 < 1e30f))
         rotation = btQuaternion::getIdentity();
     rotation.normalize();
     btVector3 angles;
@@ -370,7 +374,7 @@ void KitJointCore::BuildRevolute(const NxRevoluteJointDesc& desc)
     if ((desc.flags & NX_RJF_MOTOR_ENABLED) != 0)
     {
         c.enableMotor(3, true);
-        c.setTargetVelocity(3, -std::clamp<btScalar>(desc.motor.velTarget, -kForceCeiling, kForceCeiling));
+        c.setTargetVelocity(3, -std::clamp<btScalar>(desc.motor.velTarget, -kSpeedCeiling, kSpeedCeiling));
         c.setMaxMotorForce(3, Ceiling(desc.motor.maxForce));
     }
     if ((desc.flags & NX_RJF_SPRING_ENABLED) != 0 && desc.spring.spring > 0.0f)
@@ -469,6 +473,7 @@ void KitJointCore::SetDriveTargets(const NxD6JointDesc& desc)
 
 void KitJointCore::SetBreakable(NxReal maxForce, NxReal maxTorque)
 {
+    // A NaN limit never breaks: every comparison with it is false.
     m_MaxForce = maxForce;
     m_MaxTorque = maxTorque;
 }
@@ -732,26 +737,48 @@ void KitRevoluteJoint::setFlags(NxU32 flags)
     loadFromDesc(desc);
 }
 
+namespace
+{
+/// The drive targets set alone pass the description's test too.
+bool RefusedTarget(bool valid, const char* call)
+{
+    if (valid)
+        return false;
+    KIT_REPORT(NXE_INVALID_PARAMETER, (std::string(call) + ": a NaN, infinite or out-of-reach target is refused").c_str());
+    return true;
+}
+} // namespace
+
 void KitD6Joint::setDrivePosition(const NxVec3& position)
 {
+    NxD6JointDesc test = m_Desc;
+    test.drivePosition = position;
+    if (RefusedTarget(test.isValid(), "NxD6Joint::setDrivePosition"))
+        return;
     m_Desc.drivePosition = position;
     m_Core.SetDriveTargets(m_Desc);
 }
 
 void KitD6Joint::setDriveOrientation(const NxQuat& orientation)
 {
+    if (RefusedTarget(orientation.isFinite(), "NxD6Joint::setDriveOrientation"))
+        return;
     m_Desc.driveOrientation = orientation;
     m_Core.SetDriveTargets(m_Desc);
 }
 
 void KitD6Joint::setDriveLinearVelocity(const NxVec3& velocity)
 {
+    if (RefusedTarget(velocity.isFinite(), "NxD6Joint::setDriveLinearVelocity"))
+        return;
     m_Desc.driveLinearVelocity = velocity;
     m_Core.SetDriveTargets(m_Desc);
 }
 
 void KitD6Joint::setDriveAngularVelocity(const NxVec3& velocity)
 {
+    if (RefusedTarget(velocity.isFinite(), "NxD6Joint::setDriveAngularVelocity"))
+        return;
     m_Desc.driveAngularVelocity = velocity;
     m_Core.SetDriveTargets(m_Desc);
 }
