@@ -2,6 +2,7 @@
 
 #include "Classes/Velto/ShellFlags.h"
 #include "Libraries/ByteCompressor.h"
+#include "Libraries/LzmaCoder.h"
 #include "Libraries/GameCenterEntryPoints.h"
 #include "Runtime/platform/ios/device/PlatformObjectBridge.h"
 
@@ -141,6 +142,12 @@ const NativeEntry kNativeEntries[] = {
     // The game's byte compressor.
     {"ByteCompressorCompress", EntryAddress(&ByteCompressorCompress)},
     {"ByteCompressorDecompress", EntryAddress(&ByteCompressorDecompress)},
+    // The game's LZMA coder.
+    {"LzmaEncoderProperties", EntryAddress(&LzmaEncoderProperties)},
+    {"LzmaCoderOpenEncoder", EntryAddress(&LzmaCoderOpenEncoder)},
+    {"LzmaCoderOpenDecoder", EntryAddress(&LzmaCoderOpenDecoder)},
+    {"LzmaCoderRun", EntryAddress(&LzmaCoderRun)},
+    {"LzmaCoderClose", EntryAddress(&LzmaCoderClose)},
 };
 } // namespace
 

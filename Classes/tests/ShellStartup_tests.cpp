@@ -155,17 +155,19 @@ TEST(RegisterAotModules, ListsKeepTheirOrderAndRegisterWhatHasCode)
 
     size_t entryCount = 0;
     const NativeEntry* entries = GetNativeEntryList(entryCount);
-    ASSERT_EQ(entryCount, 104u);
+    ASSERT_EQ(entryCount, 109u);
     std::set<std::string> names;
     for (size_t i = 0; i < entryCount; ++i)
         names.insert(entries[i].name);
-    EXPECT_EQ(names.size(), 104u);
+    EXPECT_EQ(names.size(), 109u);
     EXPECT_STREQ(entries[0].name, "_sundryApplicationCanOpenUrl");
     EXPECT_STREQ(entries[37].name, "InitReelcast");
     EXPECT_STREQ(entries[90].name, "authenticateLocalUser");
     EXPECT_STREQ(entries[101].name, "VeltoNSNotification_Name");
     EXPECT_STREQ(entries[102].name, "ByteCompressorCompress");
     EXPECT_STREQ(entries[103].name, "ByteCompressorDecompress");
+    EXPECT_STREQ(entries[104].name, "LzmaEncoderProperties");
+    EXPECT_STREQ(entries[108].name, "LzmaCoderClose");
 
     static std::vector<std::string> registered;
     static int modulesRegistered = 0;
@@ -183,11 +185,11 @@ TEST(RegisterAotModules, ListsKeepTheirOrderAndRegisterWhatHasCode)
     EXPECT_FALSE(GyroscopeAllowed);
     EXPECT_TRUE(GetScriptingRuntimeSwitches().aheadOfTimeOnly);
     EXPECT_FALSE(GetScriptingRuntimeSwitches().directScriptCalls);
-    // A JIT build has no module records; Game Center, the object bridge and the byte compressor have code.
+    // A JIT build has no module records; Game Center, the object bridge and the two compressors have code.
     EXPECT_EQ(modulesRegistered, 0);
-    ASSERT_EQ(registered.size(), 14u);
+    ASSERT_EQ(registered.size(), 19u);
     EXPECT_EQ(registered.front(), "authenticateLocalUser");
-    EXPECT_EQ(registered.back(), "ByteCompressorDecompress");
+    EXPECT_EQ(registered.back(), "LzmaCoderClose");
 }
 
 struct OptionsCase
