@@ -11,6 +11,7 @@ namespace Sound
 
         public static void PlayOneShot(SoundId sound, float volume, bool force) { }
         public static void PlayRandom(SoundId[] sounds, float volume) { }
+        public static void PlayRepeated(SoundId sound, float volume, int count, float interval) { }
         public static void PlayWorldMusic(MusicKind music, World world, bool force) { }
         public static void StopMusic() { }
         public static void SetMusicPitch(float pitch) { s_MusicPitch = pitch; }
