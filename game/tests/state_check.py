@@ -185,6 +185,14 @@ def check_slot_table(path, failures):
             failures.append("slot entry %s is %s" % (key, by.get(key)))
 
 
+def sound_table():
+    """The operations of the README's sound table, in its order."""
+    readme = os.path.join(HERE, "..", "README.md")
+    text = open(readme, encoding="utf-8").read().split("## The rider's sounds", 1)[1].split("\n## ", 1)[0]
+    return [row.split("|")[2].strip().strip("`") for row in text.splitlines()
+            if row.startswith("| `") and row.count("|") == 3]
+
+
 def check_document(path, failures):
     with open(path, encoding="utf-8") as f:
         values = json.load(f)["values"]
@@ -233,6 +241,12 @@ def main():
         if answers.get(name) != value:
             failures.append("%s: expected %r, the probe gave %r" % (name, value, answers.get(name)))
     check_enumerations(answers, failures)
+    table = sound_table()
+    wired = [pair.split(":") for pair in answers.get("sound-wiring", "").split(",") if pair]
+    if [name for name, _ in wired] != table or any(fits != "True" for _, fits in wired):
+        failures.append("the sound wiring %s differs from the README's table %s" % (wired, table))
+    if len(set(table)) != len(table):
+        failures.append("an operation is wired to two events")
     if os.path.exists(os.path.join(documents, "slot-table.txt")):
         check_slot_table(os.path.join(documents, "slot-table.txt"), failures)
     else:

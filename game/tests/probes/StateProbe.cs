@@ -36,8 +36,28 @@ namespace GameProbes
                 Lookups();
                 Profiles();
                 NativeEntries();
+                SoundWiring();
             }
             Debug.Log("StateProbe done");
+        }
+
+        /// The rider's sound table: each pair registered, and a method of that
+        /// name taking what the event carries.
+        void SoundWiring()
+        {
+            GameObject rider = new GameObject("Sounds");
+            rider.AddComponent<Rider.CharacterSounds>();
+            List<string> pairs = new List<string>();
+            foreach (KeyValuePair<Signal, string> pair in Rider.CharacterSounds.Wiring())
+            {
+                MethodInfo method = typeof(Rider.CharacterSounds).GetMethod(pair.Value);
+                ParameterInfo[] parameters = method == null ? null : method.GetParameters();
+                string argument = parameters == null ? "missing" : parameters.Length == 0 ? "none"
+                                                                   : parameters[0].ParameterType.FullName;
+                bool fits = argument == (pair.Key.argumentTypeName ?? "none");
+                pairs.Add(pair.Value + ":" + fits);
+            }
+            Put("sound-wiring", string.Join(",", pairs.ToArray()));
         }
 
         /// Every method of the game's assembly bound to native code.
