@@ -8,6 +8,7 @@ PlayerAtRest only while the rider is slow, the handlers of the other
 signals, and the tutorial level starting its run at once.
 """
 
+import json
 import os
 import re
 import struct
@@ -114,6 +115,15 @@ def main():
         failures.append("PlayerAtRest at frames %s, the rider slowed at %s" % (rest[:5], slowed))
     if rest and steps.get("others") and max(rest) > steps["others"]["frame"]:
         failures.append("PlayerAtRest after the level was rebuilt (finished cleared)")
+    exploded = [(event.split(":")[1], frame) for event, frame in heard if event.startswith("Exploded:")]
+    if sorted(name for name, _ in exploded) != ["Mine400", "Mine408", "Mine415"] or \
+            len({frame for _, frame in exploded}) != 1:
+        failures.append("the chain set off %s" % exploded)
+    detonated = steps.get("detonated", {})
+    with open(os.path.join(HERE, "..", "names.json"), encoding="utf-8") as names:
+        thrown = json.load(names)["Layers"]["Thrown"]
+    if detonated.get("debris-layer") != thrown or detonated.get("debris-kinematic") != "False":
+        failures.append("the loose object near the blast: %s" % detonated)
     if "GameController: ghost upload reached the server: True" not in output:
         failures.append("the upload result was not reported")
     for failure in failures:

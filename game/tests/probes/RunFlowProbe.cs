@@ -27,6 +27,32 @@ namespace GameProbes
         Rigidbody2D m_Body;
         int m_Step;
         int m_Wait;
+        GameObject m_FirstMine;
+        GameObject m_Debris;
+
+        /// Mines 8 and 7 apart set each other off; the one 15 past the last is out of reach.
+        void Mines()
+        {
+            Hazards.Mine.explodedSignal.AddListener(GameObject.Find("Recorder"), "OnMineExploded");
+            foreach (float x in new[] { 400f, 408f, 415f, 430f })
+            {
+                GameObject mine = new GameObject("Mine" + x);
+                mine.layer = LayerMask.NameToLayer(Course.CourseNames.MineLayer);
+                mine.transform.position = new Vector3(x, 50f, 0f);
+                mine.AddComponent<Rigidbody2D>().gravityScale = 0f;
+                mine.AddComponent<CircleCollider2D>().isTrigger = true;
+                mine.AddComponent<Hazards.Mine>();
+                if (m_FirstMine == null)
+                    m_FirstMine = mine;
+            }
+            m_Debris = new GameObject("Debris");
+            m_Debris.tag = Course.CourseNames.DebrisTag;
+            m_Debris.transform.position = new Vector3(404f, 50f, 0f);
+            Rigidbody2D loose = m_Debris.AddComponent<Rigidbody2D>();
+            loose.isKinematic = true;
+            loose.gravityScale = 0f;
+            m_Debris.AddComponent<BoxCollider2D>();
+        }
 
         void Log(string text)
         {
@@ -151,6 +177,17 @@ namespace GameProbes
                     Log("tutorial starter=" + starter.enabled);
                     break;
                 case 11:
+                    Mines();
+                    Log("mines-laid");
+                    m_Wait = 3;
+                    break;
+                case 12:
+                    // Boxed: a literal 0 would pick the overload that takes the options.
+                    m_FirstMine.SendMessage("Detonate", (object)1);
+                    Log("detonated debris-layer=" + LayerMask.LayerToName(m_Debris.layer) + " debris-kinematic=" +
+                        m_Debris.GetComponent<Rigidbody2D>().isKinematic);
+                    break;
+                case 13:
                     Log("done");
                     break;
                 default:

@@ -21,5 +21,6 @@ namespace GameProbes
         void OnPlayerAtRest() { Note("PlayerAtRest"); }
         void OnRunStarted() { Note("RunStarted"); }
         void OnRunFinished() { Note("RunFinished"); }
+        void OnMineExploded(GameObject mine) { Note("Exploded:" + mine.name); }
     }
 }
