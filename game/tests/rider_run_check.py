@@ -106,9 +106,19 @@ def main():
     if levels != chain or ready != ["True"] * 4 + ["False"]:
         failures.append("meter levels %s ready %s, expected %s" % (levels, ready, chain))
 
+    # The course's own checkpoint, met on the way, is where a restart puts the rider.
+    touched = [value.split() for kind, value, _, _ in events if kind == "checkpoint"]
+    reached = [step for kind, _, step, _ in events if kind == "reached"]
+    items = [value for kind, value, _, _ in events if kind == "item"]
+    if len(touched) < 1 or len(reached) != 1 or items != ["0"]:
+        failures.append("checkpoint touched %s, reached %s, items %s" % (touched, reached, items))
     restarted = re.search(r"Rider restarted at ([0-9a-f]{8}) ([0-9a-f]{8})", output)
-    if not restarted or (from_bits(restarted.group(1)), from_bits(restarted.group(2))) != (186.0, 3.0):
-        failures.append("restarted at %s, not (200 - 14, 3)" % (restarted.groups() if restarted else None))
+    if touched and restarted:
+        expected_at = (f32(from_bits(touched[-1][0]) - 14.0), from_bits(touched[-1][1]))
+        if (from_bits(restarted.group(1)), from_bits(restarted.group(2))) != expected_at:
+            failures.append("restarted at %s, not the checkpoint's x - 14: %s" % (restarted.groups(), expected_at))
+    else:
+        failures.append("no restart position")
 
     started = re.search(r"Rider started step=(\d+)", output)
     finished = next((step for name, step in acts if name == "finish"), None)

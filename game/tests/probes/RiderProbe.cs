@@ -58,6 +58,22 @@ namespace GameProbes
             player.motion = m_Motion;
             rider.SetActive(true);
 
+            // A coin and a checkpoint across the course, tall enough to be met in the air too.
+            GameObject coin = new GameObject("Coin");
+            coin.SetActive(false);
+            coin.transform.position = new Vector3(40f, 50f, 0f);
+            BoxCollider2D coinZone = coin.AddComponent<BoxCollider2D>();
+            coinZone.size = new Vector2(1f, 200f);
+            coinZone.isTrigger = true;
+            coin.AddComponent<Collectible>().kind = ItemKind.Coin;
+            coin.SetActive(true);
+            GameObject checkpoint = new GameObject("Checkpoint");
+            checkpoint.transform.position = new Vector3(150f, 2f, 0f);
+            BoxCollider2D checkpointZone = checkpoint.AddComponent<BoxCollider2D>();
+            checkpointZone.size = new Vector2(1f, 200f);
+            checkpointZone.isTrigger = true;
+            checkpoint.AddComponent<Checkpoint>();
+
             GameObject hud = new GameObject("Hud");
             hud.AddComponent<BoostMeter>();
             hud.AddComponent<Timer>();
@@ -78,6 +94,9 @@ namespace GameProbes
             VornController.VelocityChanged.AddListener(me, "OnVelocity");
             VornController.StatsReported.AddListener(me, "OnStats");
             Timer.timeSignal.AddListener(me, "OnTime");
+            Collectible.itemSignal.AddListener(me, "OnItem");
+            Checkpoint.touchedSignal.AddListener(me, "OnCheckpoint");
+            Checkpoint.reachedSignal.AddListener(me, "OnReached");
             GameController.RunReset.AddListener(me, nameof(OnRunReset));
             Debug.Log("Rider fixed=" + ProbeFiles.FloatBits(Time.fixedDeltaTime));
         }
@@ -131,7 +150,6 @@ namespace GameProbes
 
         void Die()
         {
-            Checkpoint.touchedSignal.Send(new Vector3(200f, 3f, 0f));
             GameController.PlayerDied.Send(Death.Fallen);
             GameController.RunRestart.Send();
             Debug.Log("Rider restarted at " + ProbeFiles.FloatBits(m_Body.position.x) + " " +

@@ -38,5 +38,8 @@ namespace GameProbes
         }
 
         void OnTime(float seconds) { Note("time " + Bits(seconds)); }
+        void OnItem(Enums.ItemKind kind) { Note("item " + (int)kind); }
+        void OnCheckpoint(Vector3 at) { Note("checkpoint " + Bits(at.x) + " " + Bits(at.y)); }
+        void OnReached() { Note("reached"); }
     }
 }
