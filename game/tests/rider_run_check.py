@@ -4,7 +4,8 @@ times as float32 bits): the speed limits hold exactly (at most 90 while
 running, at least 35 on the ground while running and not finished), the
 statistics equal what is recounted here from the logged events (jumps
 from the ground, boosts, the one crash, the longest air time, itself the
-float32 sum of the fixed steps spent airborne), four boosts empty the meter
+float32 sum of the fixed steps spent airborne), a coin and a checkpoint met
+through their triggers, four boosts empty the meter
 by float32 fifths and the fifth is refused, the restart puts the body at
 the checkpoint's x - 14 exactly, and the final time is the float32 sum of
 the fixed steps the run was timed for.
