@@ -263,6 +263,20 @@ def main():
             failures.append("the preferences file holds another document than the last save")
     else:
         failures.append("no preferences file")
+    # The player's -seed replays the scripts' random draws; another seed draws otherwise.
+    replays = {}
+    for run, seed in (("a", "7"), ("b", "7"), ("c", "8")):
+        folder = os.path.join(work, "seed-" + run)
+        game_run.sandbox_documents(folder)
+        with open(os.path.join(folder, "Documents", "state-saves.txt"), "w", encoding="ascii") as out:
+            out.write("")
+        game_run.run_player(args, data, folder, 10, options=("-seed", seed))
+        path = os.path.join(folder, "Documents", "state-results.txt")
+        lines = open(path, encoding="utf-8").read().splitlines() if os.path.exists(path) else []
+        replays[run] = next((line for line in lines if line.startswith("replay ")), None)
+    if replays["a"] is None or replays["a"] != replays["b"] or replays["a"] == replays["c"]:
+        failures.append("-seed 7 twice and -seed 8 drew %s" % replays)
+
     for failure in failures:
         print(failure)
     print("state: %s" % ("%d failures" % len(failures) if failures else "%d answers as the rules say" % len(answers)))

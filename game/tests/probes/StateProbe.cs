@@ -95,6 +95,10 @@ namespace GameProbes
                 drawn.Add((int)EnumLabel.RandomFlag());
             List<int> sorted = new List<int>(drawn);
             sorted.Sort();
+            List<string> replay = new List<string>();
+            for (int i = 0; i < 8; i++)
+                replay.Add(((int)EnumLabel.RandomFlag()).ToString());
+            Put("replay", Util.Helpers.RandomText(24) + "|" + string.Join(",", replay.ToArray()));
             Put("random-flags", string.Join(",", sorted.ConvertAll(v => v.ToString()).ToArray()));
         }
 
