@@ -78,6 +78,13 @@ namespace Profile
                 Progress = 0;
                 return;
             }
+            ReadSave(stored);
+        }
+
+        /// Reads a stored save document (never empty) into the profile's
+        /// progress; damaged text reads as far as it is whole.
+        public void ReadSave(string stored)
+        {
             SaveData = new JSONObject(stored, -2, false, false);
             Ensure(SaveMembers.Progress, true);
             Ensure(SaveMembers.Coins, true);
