@@ -33,6 +33,7 @@ const KnownOption kKnownOptions[] = {
     {"fmoddebuglevel", "N", "the audio kit's debug level (stored, no effect)"},
     {"fmodprofiler", nullptr, "turns the audio kit's counters on"},
     {"jobworkers", "N", "runs the job scheduler with N worker threads (0: every job on the main thread)"},
+    {"seed", "N", "seeds the scripts' random numbers with N (0 to 4294967295) before any script runs"},
     {"batchmode", nullptr, "a non-interactive session"},
     {"automated", nullptr, "a non-interactive session"},
     {"help", nullptr, "prints these options and exits (also --help)"},
@@ -128,6 +129,22 @@ bool ReadPlayerOptions(PlayerOptions& options, std::string& error)
         !ReadValue("frames", frames, error) || !ReadValue("screenshot", options.screenshotPath, error) ||
         !ReadValue("audiowav", options.audioWavPath, error) || !ReadValue("jobworkers", jobWorkers, error))
         return false;
+    std::string seed;
+    if (!ReadValue("seed", seed, error))
+        return false;
+    if (!seed.empty())
+    {
+        const bool digitsOnly = seed.find_first_not_of("0123456789") == std::string::npos;
+        errno = 0;
+        const unsigned long long value = digitsOnly ? std::strtoull(seed.c_str(), nullptr, 10) : 0;
+        if (!digitsOnly || errno != 0 || value > 0xFFFFFFFFull)
+        {
+            error = "-seed needs a whole number from 0 to 4294967295, not \"" + seed + "\"";
+            return false;
+        }
+        options.seedGiven = true;
+        options.seed = static_cast<uint32_t>(value);
+    }
     std::string debugLevel;
     if (!ReadValue("fmoddebuglevel", debugLevel, error))
         return false;

@@ -2,7 +2,7 @@
 // The options of this port's player, given like "-batchmode" ("-" and the
 // name, any case): -datafolder DIR, -headless, -scenario FILE, -frames N,
 // -screenshot FILE, -memoryoverview, -stats, -gles2, -audiowav FILE, -sdlaudio,
-// -fmoddebuglevel N, -fmodprofiler, -jobworkers N, -batchmode, -automated, -help
+// -fmoddebuglevel N, -fmodprofiler, -jobworkers N, -seed N, -batchmode, -automated, -help
 // (also "--help"). Read from the recorded command line (ParseCommandLine).
 
 #include <cstdint>
@@ -37,6 +37,10 @@ struct PlayerOptions
     /// Worker threads of the job scheduler; 0 runs every job on the main
     /// thread, -1 (no option) leaves the scheduler's own choice.
     int jobWorkers = -1;
+    /// With -seed, the scripts' random generator starts from this seed
+    /// before any script runs, so a run replays; without, the calendar seed stays.
+    bool seedGiven = false;
+    uint32_t seed = 0;
 };
 
 /// Empty when every argument after the program's name is a known option or

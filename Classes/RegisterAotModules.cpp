@@ -2,6 +2,7 @@
 
 #include "Classes/Velto/ShellFlags.h"
 #include "Libraries/ByteCompressor.h"
+#include "Libraries/LzmaCoder.h"
 #include "Libraries/GameCenterEntryPoints.h"
 #include "Libraries/TerrainTessellator.h"
 #include "Runtime/platform/ios/device/PlatformObjectBridge.h"
@@ -144,6 +145,12 @@ const NativeEntry kNativeEntries[] = {
     {"ByteCompressorDecompress", EntryAddress(&ByteCompressorDecompress)},
     // The terrain kit's fill tessellation.
     {"VeltoTessellateContours", EntryAddress(&VeltoTessellateContours)},
+    // The game's LZMA coder.
+    {"LzmaEncoderProperties", EntryAddress(&LzmaEncoderProperties)},
+    {"LzmaCoderOpenEncoder", EntryAddress(&LzmaCoderOpenEncoder)},
+    {"LzmaCoderOpenDecoder", EntryAddress(&LzmaCoderOpenDecoder)},
+    {"LzmaCoderRun", EntryAddress(&LzmaCoderRun)},
+    {"LzmaCoderClose", EntryAddress(&LzmaCoderClose)},
 };
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "Host/Scenario/ScenarioDriver.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/RunLoop.h"
+#include "Runtime/bindings/core/ScriptRandomGenerator.h"
 #include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/core/utilities/CommandLine.h"
 #include "Runtime/player/loop/PlayerLoop.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv)
     audio.headless = !windowed;
     AudioKit::SetOutputOptions(audio);
     SetJobSchedulerWorkerCount(options.jobWorkers);
+    if (options.seedGiven)
+        ScriptRandomGenerator::SetSeed(options.seed);
     const bool keepFrames = !options.screenshotPath.empty();
     if (keepFrames)
     {

@@ -155,11 +155,11 @@ TEST(RegisterAotModules, ListsKeepTheirOrderAndRegisterWhatHasCode)
 
     size_t entryCount = 0;
     const NativeEntry* entries = GetNativeEntryList(entryCount);
-    ASSERT_EQ(entryCount, 105u);
+    ASSERT_EQ(entryCount, 110u);
     std::set<std::string> names;
     for (size_t i = 0; i < entryCount; ++i)
         names.insert(entries[i].name);
-    EXPECT_EQ(names.size(), 105u);
+    EXPECT_EQ(names.size(), 110u);
     EXPECT_STREQ(entries[0].name, "_sundryApplicationCanOpenUrl");
     EXPECT_STREQ(entries[37].name, "InitReelcast");
     EXPECT_STREQ(entries[90].name, "authenticateLocalUser");
@@ -167,6 +167,8 @@ TEST(RegisterAotModules, ListsKeepTheirOrderAndRegisterWhatHasCode)
     EXPECT_STREQ(entries[102].name, "ByteCompressorCompress");
     EXPECT_STREQ(entries[103].name, "ByteCompressorDecompress");
     EXPECT_STREQ(entries[104].name, "VeltoTessellateContours");
+    EXPECT_STREQ(entries[105].name, "LzmaEncoderProperties");
+    EXPECT_STREQ(entries[109].name, "LzmaCoderClose");
 
     static std::vector<std::string> registered;
     static int modulesRegistered = 0;
@@ -184,12 +186,12 @@ TEST(RegisterAotModules, ListsKeepTheirOrderAndRegisterWhatHasCode)
     EXPECT_FALSE(GyroscopeAllowed);
     EXPECT_TRUE(GetScriptingRuntimeSwitches().aheadOfTimeOnly);
     EXPECT_FALSE(GetScriptingRuntimeSwitches().directScriptCalls);
-    // A JIT build has no module records; Game Center, the object bridge, the byte compressor and the
+    // A JIT build has no module records; Game Center, the object bridge, the two compressors and the
     // terrain tessellator have code.
     EXPECT_EQ(modulesRegistered, 0);
-    ASSERT_EQ(registered.size(), 15u);
+    ASSERT_EQ(registered.size(), 20u);
     EXPECT_EQ(registered.front(), "authenticateLocalUser");
-    EXPECT_EQ(registered.back(), "VeltoTessellateContours");
+    EXPECT_EQ(registered.back(), "LzmaCoderClose");
 }
 
 struct OptionsCase

@@ -53,9 +53,10 @@ def sandbox_documents(sandbox):
     return folder
 
 
-def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300):
-    """The player headless on the virtual clock; stdout and stderr as one text."""
-    command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames)]
+def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300, options=()):
+    """The player headless on the virtual clock; stdout and stderr as one text.
+    `options` are further player options ("-seed", "7")."""
+    command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames)] + list(options)
     if scenario is not None:
         command += ["-scenario", scenario]
     environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox)

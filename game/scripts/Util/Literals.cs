@@ -6,5 +6,11 @@ namespace Util
         public const string HueLabel = "H:";
         public const string SaturationLabel = " S:";
         public const string BrightnessLabel = " B:";
+
+        /// Minutes, seconds, hundredths.
+        public const string TimeFormat = "{0}:{1:00}.{2:00}";
+        public const string RandomAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+        public const string NotByteText = "Helpers: a character above 0xFF where each character is one byte";
+        public const string NotStringRecord = "Helpers: the bytes are not one serialised string record";
     }
 }

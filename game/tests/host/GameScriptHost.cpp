@@ -1,6 +1,7 @@
 #include "game/tests/host/GameScriptHost.h"
 
 #include "Libraries/ByteCompressor.h"
+#include "Libraries/LzmaCoder.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/runtime/MonoNativeSymbols.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
@@ -15,8 +16,16 @@ namespace
 MonoManager* g_Manager = nullptr;
 
 // In the order the scripting manager loads them.
-const char* const kGameAssemblies[] = {"WebRestKit.dll", "Assembly-VeltoScript-firstpass.dll",
-                                       "Assembly-VeltoScript.dll", "Assembly-CSharp.dll"};
+const char* const kGameAssemblies[] = {"WebRestKit.dll", "Assembly-CSharp-firstpass.dll", "Twine.dll",
+                                       "Assembly-VeltoScript-firstpass.dll", "Assembly-VeltoScript.dll",
+                                       "Assembly-CSharp.dll"};
+
+/// The kits' assemblies come from the engine's managed folder, the game's from its own.
+bool IsKitAssembly(const char* name)
+{
+    return std::strcmp(name, "WebRestKit.dll") == 0 || std::strcmp(name, "Assembly-CSharp-firstpass.dll") == 0 ||
+           std::strcmp(name, "Twine.dll") == 0;
+}
 
 bool CopyAssembly(const std::filesystem::path& from)
 {
@@ -35,13 +44,18 @@ bool StartGameScripts(const std::string& harnessAssembly, const std::vector<Test
         return false;
     for (const char* name : kGameAssemblies)
     {
-        const std::filesystem::path folder = std::strcmp(name, "WebRestKit.dll") == 0 ? VELTO_MANAGED_DIR
+        const std::filesystem::path folder = IsKitAssembly(name) ? VELTO_MANAGED_DIR
                                                                                        : VELTO_GAME_MANAGED_DIR;
         if (!CopyAssembly(folder / name))
             return false;
     }
     RegisterMonoNativeSymbol("ByteCompressorCompress", reinterpret_cast<const void*>(&ByteCompressorCompress));
     RegisterMonoNativeSymbol("ByteCompressorDecompress", reinterpret_cast<const void*>(&ByteCompressorDecompress));
+    RegisterMonoNativeSymbol("LzmaEncoderProperties", reinterpret_cast<const void*>(&LzmaEncoderProperties));
+    RegisterMonoNativeSymbol("LzmaCoderOpenEncoder", reinterpret_cast<const void*>(&LzmaCoderOpenEncoder));
+    RegisterMonoNativeSymbol("LzmaCoderOpenDecoder", reinterpret_cast<const void*>(&LzmaCoderOpenDecoder));
+    RegisterMonoNativeSymbol("LzmaCoderRun", reinterpret_cast<const void*>(&LzmaCoderRun));
+    RegisterMonoNativeSymbol("LzmaCoderClose", reinterpret_cast<const void*>(&LzmaCoderClose));
     std::string output;
     if (!CompileTestAssembly(harnessAssembly, harnessSources, {"Assembly-CSharp.dll", "WebRestKit.dll"}, &output))
     {

@@ -1,0 +1,50 @@
+using VeltoEngine;
+
+namespace Cameras
+{
+    /// Shakes its camera by random displacements that fade over the shake;
+    /// they add up from frame to frame, the follow step pulling back.
+    public class CameraShake : MonoBehaviour
+    {
+        VeltoEngine.Camera shakenCamera;
+        float offsetX;
+        float offsetY;
+        float duration;
+        float remaining;
+        float magnitude;
+        Vector3 offset;
+
+        void Awake()
+        {
+            offset = Vector3.zero;
+            shakenCamera = GetComponent<VeltoEngine.Camera>();
+        }
+
+        public void Shake(float seconds, float amplitude)
+        {
+            duration = seconds;
+            remaining = seconds;
+            magnitude = amplitude;
+        }
+
+        void Update()
+        {
+            if (remaining <= 0f)
+                return;
+            remaining -= Time.deltaTime;
+            if (remaining > 0f)
+            {
+                float a = magnitude * (remaining / duration);
+                offsetX = VeltoEngine.Random.Range(-a, a);
+                offsetY = VeltoEngine.Random.Range(-a, a);
+                offset = new Vector3(offsetX, offsetY, 0f);
+                shakenCamera.transform.localPosition = shakenCamera.transform.localPosition + offset;
+            }
+            else
+            {
+                offsetX = 0f;
+                offsetY = 0f;
+            }
+        }
+    }
+}

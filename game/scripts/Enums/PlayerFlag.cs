@@ -1,0 +1,41 @@
+namespace Enums
+{
+    /// The flag beside a player's name: the member name is the flag sprite's; "_" shows as a space.
+    public enum PlayerFlag
+    {
+        Argentina = 0,
+        Australia = 1,
+        Austria = 2,
+        Belgium = 3,
+        Brazil = 4,
+        Canada = 5,
+        Chile = 6,
+        China = 7,
+        Czech_Republic = 8,
+        Denmark = 9,
+        Finland = 10,
+        France = 11,
+        Germany = 12,
+        Great_Britain = 13,
+        Greece = 14,
+        Hungary = 15,
+        Iceland = 16,
+        India = 17,
+        Ireland = 18,
+        Italy = 19,
+        Japan = 20,
+        Mexico = 21,
+        Netherlands = 22,
+        New_Zealand = 23,
+        Norway = 24,
+        Poland = 25,
+        Portugal = 26,
+        South_Africa = 27,
+        South_Korea = 28,
+        Spain = 29,
+        Sweden = 30,
+        Switzerland = 31,
+        Turkey = 32,
+        United_States = 33,
+    }
+}

@@ -1,0 +1,20 @@
+using Course;
+using Enums;
+using Game;
+using VeltoEngine;
+
+namespace Hazards
+{
+    /// Kills the rider (kind Fallen) when any of its colliders but the rider
+    /// part enters.
+    public class DeathZone : MonoBehaviour
+    {
+        void OnTriggerEnter2D(Collider2D other)
+        {
+            GameObject entered = other.gameObject;
+            if (entered.layer == LayerMask.NameToLayer(CourseNames.PlayerTag) &&
+                !entered.CompareTag(CourseNames.RiderTag))
+                GameController.PlayerDied.Send(Death.Fallen);
+        }
+    }
+}

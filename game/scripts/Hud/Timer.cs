@@ -1,0 +1,50 @@
+using Course;
+using Enums;
+using Game;
+using Prizes;
+using Signals;
+using VeltoEngine;
+
+namespace Hud
+{
+    /// The run's clock in fixed steps: shown live, kept at the last
+    /// checkpoint for a restart under the checkpoint-time prize, announced
+    /// when the run finishes. The time is a float sum of the fixed steps.
+    public class Timer : MonoBehaviour
+    {
+        public static readonly Signal timeSignal = new Signal(typeof(float));
+
+        float savedTime;
+        float time;
+
+        public float RunTime { get { return time; } }
+
+        void Awake()
+        {
+            GameController.RunReset.AddListener(gameObject, nameof(ResetTime));
+            GameController.RunFinished.AddListener(gameObject, nameof(AnnounceTime));
+            Checkpoint.touchedSignal.AddListener(gameObject, nameof(SaveCheckpointTime));
+            GameController.RunResumed.AddListener(gameObject, nameof(RestoreCheckpointTime));
+        }
+
+        void FixedUpdate()
+        {
+            if (GameController.IsFinished || !GameController.HasStarted)
+                return;
+            time += Time.fixedDeltaTime;
+            TextMeshSeam.SetText(gameObject, TimeText.Live(time));
+        }
+
+        public void ResetTime() { time = 0f; }
+
+        public void SaveCheckpointTime(Vector3 checkpoint) { savedTime = time; }
+
+        public void RestoreCheckpointTime()
+        {
+            if (PrizeHandler.ActiveKind == PrizeKind.CheckpointTime)
+                time = savedTime;
+        }
+
+        public void AnnounceTime() { timeSignal.Send(time); }
+    }
+}

@@ -1,0 +1,24 @@
+using Rider;
+using VeltoEngine;
+
+namespace View
+{
+    /// Pauses a skeletal character that is off screen (with a view checker)
+    /// or far from the rider (without one): its animation time keeps
+    /// running, but no pose or mesh work is done.
+    public class DistanceCuller : MonoBehaviour
+    {
+        /// Units from the rider beyond which a character without a view checker is culled.
+        public const float FarDistance = 110f;
+
+        public ViewChecker viewChecker;
+
+        void Update()
+        {
+            bool culled = viewChecker == null
+                              ? Vector3.Distance(BodyMotion.BodyPosition, transform.position) >= FarDistance
+                              : !viewChecker.IsVisible(transform);
+            SkeletonPause.Set(gameObject, culled);
+        }
+    }
+}

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""The rider on flat ground, from the rider probe's log (velocities and
+times as float32 bits): the speed limits hold exactly (at most 90 while
+running, at least 35 on the ground while running and not finished), the
+statistics equal what is recounted here from the logged events (jumps
+from the ground, boosts, the one crash, the longest air time, itself the
+float32 sum of the fixed steps spent airborne), a coin and a checkpoint met
+through their triggers, four boosts empty the meter
+by float32 fifths and the fifth is refused, the restart puts the body at
+the checkpoint's x - 14 exactly, and the final time is the float32 sum of
+the fixed steps the run was timed for.
+"""
+
+import os
+import re
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import game_run  # noqa: E402
+
+STEP_LINE = re.compile(r"Rider (\S+) (.*?) ?step=(\d+)(.*)")
+
+
+def f32(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def from_bits(text):
+    return struct.unpack("<f", struct.pack("<I", int(text, 16)))[0]
+
+
+def float_sum(step, count):
+    total = f32(0.0)
+    for _ in range(count):
+        total = f32(total + step)
+    return total
+
+
+def main():
+    args = game_run.arguments(__doc__.splitlines()[0])
+    work = os.path.join(args.work, "rider-run")
+    data = game_run.build_data(args, "rider-run", work)
+    code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), 1500)
+    failures = []
+    if code != 0 or "Rider done" not in output:
+        failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
+    failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
+    fixed = f32(0.02)
+    match = re.search(r"Rider fixed=([0-9a-f]{8})", output)
+    if not match or from_bits(match.group(1)) != fixed:
+        failures.append("the fixed step is not 0.02")
+    events = []
+    for line in output.splitlines():
+        found = STEP_LINE.search(line)
+        if found:
+            kind, value, step, rest = found.groups()
+            events.append((kind, value, int(step), rest))
+
+    previous_grounded, checked = False, 0
+    for kind, value, step, rest in events:
+        if kind != "velocity":
+            continue
+        vx = from_bits(value.split()[0])
+        flags = dict(part.split("=") for part in (value + " " + rest).split() if "=" in part)
+        if flags["running"] == "True" and vx > 90.0:
+            failures.append("step %d: x velocity %r above 90" % (step, vx))
+        if flags["running"] == "True" and flags["finished"] == "False" and previous_grounded and vx < 35.0:
+            failures.append("step %d: x velocity %r below 35 on the ground" % (step, vx))
+        previous_grounded = flags["grounded"] == "True"
+        checked += 1
+
+    acts = [(value, step) for kind, value, step, _ in events if kind == "act"]
+    takeoffs = [step for kind, value, step, _ in events if kind == "grounded" and value == "False"]
+    landings = [step for kind, value, step, _ in events if kind == "grounded" and value == "True"]
+    jumps = sum(1 for name, step in acts if name == "jump" and any(step <= t <= step + 3 for t in takeoffs))
+    boosts = sum(1 for kind, value, _, _ in events if kind == "boost" and value == "True")
+    crashes = sum(1 for name, _ in acts if name == "died")
+    died = next((step for name, step in acts if name == "died"), None)
+    airs = []
+    for start in takeoffs:
+        end = next((t for t in landings if t > start), None)
+        if end is not None:
+            airs.append((start, end))
+    reported = [from_bits(value) for kind, value, _, _ in events if kind == "airtime"]
+    # A death parks the rider and forgets the air time so far; a short hop keeps adding up.
+    expected_air = [float_sum(fixed, end - start) for start, end in airs]
+    if sorted(reported) != sorted(a for a in expected_air if a > 0.5):
+        failures.append("air times %s, recounted %s" % (reported, expected_air))
+    stats = next((rest_value for kind, rest_value, _, _ in events if kind == "stats"), "")
+    fields = dict(part.split("=") for part in stats.split())
+    expected = {"crashes": str(crashes), "boosts": str(boosts), "flips": "0", "jumps": str(jumps)}
+    for name, value in expected.items():
+        if fields.get(name) != value:
+            failures.append("stats %s = %s, recounted %s" % (name, fields.get(name), value))
+    if not reported or from_bits(fields.get("air", "0")) != max(reported):
+        failures.append("longest air time %s, reported %s" % (fields.get("air"), reported))
+    if (jumps, boosts, crashes) != (2, 4, 1):
+        failures.append("the script gave %d jumps, %d boosts, %d crashes" % (jumps, boosts, crashes))
+
+    levels = [from_bits(m) for m in re.findall(r"Rider ready=\S+ level=([0-9a-f]{8})", output)]
+    ready = re.findall(r"Rider ready=(\S+)", output)
+    chain = [f32(0.0)]
+    for _ in range(4):
+        chain.append(f32(chain[-1] - f32(0.2)))
+    if levels != chain or ready != ["True"] * 4 + ["False"]:
+        failures.append("meter levels %s ready %s, expected %s" % (levels, ready, chain))
+
+    # The course's own checkpoint, met on the way, is where a restart puts the rider.
+    touched = [value.split() for kind, value, _, _ in events if kind == "checkpoint"]
+    reached = [step for kind, _, step, _ in events if kind == "reached"]
+    items = [value for kind, value, _, _ in events if kind == "item"]
+    if len(touched) < 1 or len(reached) != 1 or items != ["0"]:
+        failures.append("checkpoint touched %s, reached %s, items %s" % (touched, reached, items))
+    restarted = re.search(r"Rider restarted at ([0-9a-f]{8}) ([0-9a-f]{8})", output)
+    if touched and restarted:
+        expected_at = (f32(from_bits(touched[-1][0]) - 14.0), from_bits(touched[-1][1]))
+        if (from_bits(restarted.group(1)), from_bits(restarted.group(2))) != expected_at:
+            failures.append("restarted at %s, not the checkpoint's x - 14: %s" % (restarted.groups(), expected_at))
+    else:
+        failures.append("no restart position")
+
+    started = re.search(r"Rider started step=(\d+)", output)
+    finished = next((step for name, step in acts if name == "finish"), None)
+    final = next((from_bits(value) for kind, value, _, _ in events if kind == "time"), None)
+    if started and finished is not None and final is not None:
+        counts = [finished - int(started.group(1)) - extra for extra in (0, 1)]
+        if final not in [float_sum(fixed, n) for n in counts]:
+            failures.append("final time %r is no float sum of %s steps" % (final, counts))
+    else:
+        failures.append("no start, finish or final time")
+    if died is None:
+        failures.append("no death")
+    for failure in failures:
+        print(failure)
+    print("rider run: %s" % ("%d failures" % len(failures) if failures else
+                             "%d velocities within the limits; stats, meter, restart and time as recounted" % checked))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
