@@ -26,6 +26,8 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tween", "tests", "scenes"))
 from make_scenes import Scene, write_json  # noqa: E402
+import text_fixtures  # noqa: E402
+import tilemap_fixtures  # noqa: E402
 
 SCREEN = (960, 640)
 PIXELS_PER_METRE = 100.0
@@ -135,7 +137,9 @@ SCRIPT_IDS = {}
 
 def shared_assets(probe_classes):
     kit_classes = ["Pix2dSystem", "Pix2dResource", "Pix2dSpriteCollectionData", "Pix2dSprite", "Pix2dSlicedSprite", "Pix2dClippedSprite",
-                   "Pix2dTiledSprite", "Pix2dCamera", "Pix2dSpriteAnimator", "Pix2dSpriteAnimationLibrary"]
+                   "Pix2dTiledSprite", "Pix2dCamera", "Pix2dSpriteAnimator", "Pix2dSpriteAnimationLibrary",
+                   "Pix2dFontData", "Pix2dTextMesh", "Pix2dUpdateManager", "Pix2dTileMap", "Pix2dTileMapData",
+                   "Pix2dStaticSpriteBatcher"]
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}}]
     next_id = 2
     for cls in kit_classes + probe_classes:
@@ -167,7 +171,7 @@ def atlas_assets():
     return objects
 
 
-def collection_object(scene, name, material_id, premultiplied=False):
+def collection_object(scene, name, material_id, premultiplied=False, extra_sprites=(), physics="3d"):
     """A game object holding a collection; answers the collection component's id."""
     go = scene.take()
     transform = scene.take()
@@ -180,8 +184,8 @@ def collection_object(scene, name, material_id, premultiplied=False):
         "m_GameObject": {"id": go}, "m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteCollectionData"]),
         "displayName": name},
         "spriteAtlas": {"texture": {"id": 30}, "material": {"id": material_id},
-                        "size": {"orthoSize": ORTHO, "targetHeight": TARGET_HEIGHT}, "physics": "3d",
-                        "premultipliedAlpha": premultiplied, "sprites": SPRITES}})
+                        "size": {"orthoSize": ORTHO, "targetHeight": TARGET_HEIGHT}, "physics": physics,
+                        "premultipliedAlpha": premultiplied, "sprites": SPRITES + list(extra_sprites)}})
     return component
 
 
@@ -410,6 +414,34 @@ def runtime_atlas(scene, layout):
     layout["atlas_text"] = ATLAS_TEXT
 
 
+def text(scene, layout):
+    files = {}
+    text_fixtures.text_scene(scene, layout, shared, SCRIPT_IDS, files)
+    W, H, px = text_fixtures.font_pixels()
+    layout["files"] = files
+    layout["pngs"] = {"font.png": (W, H, px)}
+
+
+def batcher(twin):
+    def build(scene, layout):
+        files = {}
+        fonts = text_fixtures.font_assets(scene, layout, shared, SCRIPT_IDS, files)
+        blend = collection_object(scene, "atlas", 31)
+        premul = collection_object(scene, "atlas-premul", 32, premultiplied=True)
+        W, H, px = text_fixtures.font_pixels()
+        layout["files"] = files
+        layout["pngs"] = {"font.png": (W, H, px)}
+        layout["probe_fields"] = {"atlas": {"id": blend}, "premul": {"id": premul}, "font": {"id": fonts["latin"]["id"]},
+                                  "twin": twin}
+    return build
+
+
+def tilemap(two_d):
+    def build(scene, layout):
+        tilemap_fixtures.tilemap_scene(scene, layout, shared, SCRIPT_IDS, collection_object, two_d)
+    return build
+
+
 VARIANT_IDS = {"1x": "atlas-1x", "2x": "atlas-2x"}
 VARIANT_SPRITES = [("plain", "quad", 0, (-3.5, 1.5, 0), {}),
                    ("flip-x", "quad", 0, (-2.0, 1.5, 0), {"_scale": {"x": -1, "y": 1, "z": 1}}),
@@ -517,6 +549,11 @@ SCENES = {
     "animator": (animator, ["AnimatorProbe"]),
     "faults": (faults, ["FaultsProbe"]),
     "garbage": (garbage, ["GarbageProbe"]),
+    "text": (text, ["TextProbe", "TextFlushWatch"]),
+    "tilemap": (tilemap(False), ["TileMapProbe"]),
+    "batcher": (batcher(False), ["BatcherProbe"]),
+    "batcher-twin": (batcher(True), ["BatcherProbe"]),
+    "tilemap2d": (tilemap(True), ["TileMapProbe"]),
 }
 
 
@@ -541,6 +578,11 @@ def write_scene(out, name):
     write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
     write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": assets})
     resources = layout.pop("resources", None)
+    for file_name, content in layout.pop("files", {}).items():
+        with open(os.path.join(folder, file_name), "w") as written:
+            written.write(content)
+    for file_name, (W, H, px) in layout.pop("pngs", {}).items():
+        write_png(os.path.join(folder, file_name), W, H, px)
     write_json(os.path.join(out, name + "-layout.json"), layout)
     W, H, px = atlas_pixels()
     write_png(os.path.join(folder, "atlas.png"), W, H, px)

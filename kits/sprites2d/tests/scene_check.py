@@ -26,6 +26,14 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   builder-errors
             gallery sources with one fault each are refused, naming it,
             and so are variants sources whose stub loads no collection
+  text      the text meshes' layout, the deferred commit, the cases of the
+            text probe, no garbage and the picture against text_oracle.py
+  tilemap, tilemap2d
+            a 100 x 70 map of two layers built at run time: its chunk
+            meshes, colliders, queries and picture against tilemap_oracle.py
+  batcher   a static batcher of sprites of every kind, text and a parent
+            chain against batcher-twin (the same items as objects): the
+            pictures, the material runs (submeshes and draws), the matrices
   faults    every case of the faults probe passes, and the kit logs exactly
             the errors the cases expect, no more
 """
@@ -312,6 +320,25 @@ def main():
                 print(failure)
             print("variants %s: the %s atlas, %d pixels judged, %d differ" % (platform, variant, judged, len(failures)))
             ok = ok and not failures and judged > 100000
+    elif check == "text":
+        shot = os.path.join(work, "text.png")
+        log = play(player, data, work, 340, ["-screenshot", shot])
+        ok = oracle("text_oracle.py", sources, layout, log, shot)
+    elif check in ("tilemap", "tilemap2d"):
+        shot = os.path.join(work, check + ".png")
+        log = play(player, data, work, 340, ["-screenshot", shot])
+        ok = oracle("tilemap_oracle.py", sources, layout, log, shot, *(["2d"] if check == "tilemap2d" else []))
+    elif check == "batcher":
+        shot = os.path.join(work, "batch.png")
+        log = play(player, data, work, 7, ["-screenshot", shot])
+        shutil.copy(log, os.path.join(work, "batch.log"))
+        stats = play(player, data, work, 5, ["-stats"])
+        shutil.copy(stats, os.path.join(work, "stats.log"))
+        twin_work = work + "-twin"
+        twin_data = build(databuild, os.path.join(scenes, "batcher-twin"), twin_work)
+        twin_shot = os.path.join(twin_work, "twin.png")
+        play(player, twin_data, twin_work, 7, ["-screenshot", twin_shot])
+        ok = oracle("batcher_oracle.py", os.path.join(work, "batch.log"), shot, twin_shot, os.path.join(work, "stats.log"))
     elif check == "garbage":
         log = play(player, data, work, 320)
         ok = garbage_check(log)
