@@ -9,9 +9,11 @@ namespace Pix2dRuntime.TileMap
     public static class ColliderBuilder3D
     {
         // The four side faces of a tile's box over its corners (bit 1 x,
-        // bit 2 y, bit 0 z), front faces outwards; opposite faces split
-        // along matching diagonals so that the wall two tiles share is the
-        // same two triangles from either side.
+        // bit 2 y, bit 0 z), wound so that rays from outside hit them (the
+        // physics layer's ray test takes counter-clockwise triangles, seen
+        // from the ray, as their front); opposite faces split along
+        // matching diagonals so that the wall two tiles share is the same
+        // two triangles from either side.
         static readonly int[] boxTable = BuildBoxTable();
 
         static readonly List<Vector3> vertexList = new List<Vector3>();
@@ -24,7 +26,7 @@ namespace Pix2dRuntime.TileMap
             for (int f = 0; f < 4; ++f)
             {
                 int[] q = faces[f];
-                int[] tri = { q[0], q[2], q[1], q[0], q[3], q[2] };
+                int[] tri = { q[0], q[1], q[2], q[0], q[2], q[3] };
                 tri.CopyTo(table, f * 6);
             }
             return table;
@@ -124,15 +126,18 @@ namespace Pix2dRuntime.TileMap
                             Debug.LogError("Pix2d: sprite " + def.name + " has a box collider without its two points");
                             continue;
                         }
-                        Vector3 lo = points[0] - points[1], hi = points[0] + points[1];
+                        // A box turned or mirrored about the tile centre is a box
+                        // again: its corners are laid out afresh, so every tile's
+                        // walls split along the same diagonals and a wall between
+                        // tiles of different flags still cancels.
+                        Vector3 a = BuilderUtil.TransformTileVertex(map, def, points[0] - points[1], flipX, flipY, rot90);
+                        Vector3 b = BuilderUtil.TransformTileVertex(map, def, points[0] + points[1], flipX, flipY, rot90);
+                        Vector3 lo = Vector3.Min(a, b), hi = Vector3.Max(a, b);
                         for (int k = 0; k < 8; ++k)
-                        {
-                            Vector3 corner = new Vector3((k & 2) != 0 ? hi.x : lo.x, (k & 4) != 0 ? hi.y : lo.y,
-                                                         (k & 1) != 0 ? hi.z : lo.z);
-                            vertexList.Add(BuilderUtil.TransformTileVertex(map, def, corner, flipX, flipY, rot90) + tilePos);
-                        }
+                            vertexList.Add(new Vector3((k & 2) != 0 ? hi.x : lo.x, (k & 4) != 0 ? hi.y : lo.y,
+                                                       (k & 1) != 0 ? hi.z : lo.z) + tilePos);
                         for (int j = 0; j < boxTable.Length; ++j)
-                            indexList.Add(baseIndex + boxTable[reverse ? boxTable.Length - 1 - j : j]);
+                            indexList.Add(baseIndex + boxTable[j]);
                     }
                     else if (def.colliderKind == 3)
                     {

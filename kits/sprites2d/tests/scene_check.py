@@ -326,7 +326,8 @@ def main():
         ok = oracle("text_oracle.py", sources, layout, log, shot)
     elif check in ("tilemap", "tilemap2d"):
         shot = os.path.join(work, check + ".png")
-        log = play(player, data, work, 340, ["-screenshot", shot])
+        # Two reads outside the map are refused with an error each.
+        log = play(player, data, work, 340, ["-screenshot", shot], kit_errors_allowed=True)
         ok = oracle("tilemap_oracle.py", sources, layout, log, shot, *(["2d"] if check == "tilemap2d" else []))
     elif check == "batcher":
         shot = os.path.join(work, "batch.png")

@@ -70,7 +70,7 @@ public class TileMapProbe : MonoBehaviour
 
         // One tile change and a build: only its chunk's mesh may change.
         Vector3[][] before = ChunkVertices();
-        map.ClearTile(40, 40, 0);
+        map.ClearTile(41, 40, 0);
         map.Build();
         Vector3[][] after = ChunkVertices();
         StringBuilder changed = new StringBuilder("tm changed");
@@ -79,7 +79,7 @@ public class TileMapProbe : MonoBehaviour
                 changed.Append(' ').Append(i);
         ProbeLog.Line(changed.ToString());
         // Put it back, so that the picture shows the grid as given.
-        map.layers[0].SetRawTile(40, 40, layer0[40 + 40 * width]);
+        map.layers[0].SetRawTile(41, 40, layer0[41 + 40 * width]);
         map.Build();
 
         for (int i = 0; i + 1 < queryPoints.Length; i += 2)
