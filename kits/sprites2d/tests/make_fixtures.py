@@ -549,7 +549,7 @@ SCENES = {
     "animator": (animator, ["AnimatorProbe"]),
     "faults": (faults, ["FaultsProbe"]),
     "garbage": (garbage, ["GarbageProbe"]),
-    "text": (text, ["TextProbe", "TextFlushWatch"]),
+    "text": (text, ["TextProbe", "TextFlushWatch", "SourceRecordCases"]),
     "tilemap": (tilemap(False), ["TileMapProbe"]),
     "batcher": (batcher(False), ["BatcherProbe"]),
     "batcher-twin": (batcher(True), ["BatcherProbe"]),

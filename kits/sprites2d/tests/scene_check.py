@@ -25,6 +25,7 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
             byte over 120 steady refreshes
   builder-errors
             gallery sources with one fault each are refused, naming it,
+            so are text sources with a faulty glyph table,
             and so are variants sources whose stub loads no collection
   text      the text meshes' layout, the deferred commit, the cases of the
             text probe, no garbage and the picture against text_oracle.py
@@ -197,7 +198,49 @@ def builder_errors(databuild, scenes, work):
         refused = run.returncode != 0 and message in run.stdout + run.stderr
         print("%s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
         ok = ok and refused
-    return stub_errors(databuild, scenes, work) and ok
+    return font_errors(databuild, scenes, work) and stub_errors(databuild, scenes, work) and ok
+
+
+def font_errors(databuild, scenes, work):
+    """The text scene's font sources with one fault each: the builder
+    refuses them, naming the fault."""
+    import json
+
+    def glyphs(table, change):
+        change(table)
+        return table
+
+    def drop(code):
+        return lambda t: t.update({"glyphs": [g for g in t["glyphs"] if g["code"] != code]})
+
+    def first(**values):
+        return lambda t: t["glyphs"][2].update(values)
+
+    faults = [
+        ("no glyph 0", drop(0), "needs a glyph of code 0"),
+        ("no space", drop(32), "needs a glyph for the space"),
+        ("glyph outside the texture", first(x=125, w=6), "lies outside the texture"),
+        ("repeated code", lambda t: t["glyphs"].append(dict(t["glyphs"][3])), "is used by an earlier glyph"),
+        ("code beyond 16 bits", first(code=70000), "needs whole \"code\" (0-65535)"),
+        ("texture size not the PNG's", lambda t: t.update({"width": 256}), "texture size is not the PNG's"),
+        ("bad kerning pair", lambda t: t["kerning"].append({"first": 65}), "a kerning pair is"),
+        ("not an object", lambda t: t.clear() or t.update({"glyphs": 3}), "needs whole \"lineHeight\""),
+    ]
+    ok = True
+    for label, change, message in faults:
+        folder = os.path.join(work, "font-sources")
+        shutil.rmtree(work, ignore_errors=True)
+        shutil.copytree(os.path.join(scenes, "text"), folder)
+        path = os.path.join(folder, "latin.glyphs")
+        with open(path) as f:
+            table = json.load(f)
+        with open(path, "w") as f:
+            json.dump(glyphs(table, change), f)
+        run = subprocess.run([databuild, folder, os.path.join(work, "Data")], capture_output=True, text=True, timeout=300)
+        refused = run.returncode != 0 and message in run.stdout + run.stderr
+        print("font %s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
+        ok = ok and refused
+    return ok
 
 
 def stub_errors(databuild, scenes, work):

@@ -190,6 +190,7 @@ public class TextProbe : MonoBehaviour
 
         Object.Destroy(a.gameObject);
         Object.Destroy(b.gameObject);
+        SourceRecordCases.Run(Case);
         ProbeLog.Line("cases " + failures + " failed");
     }
 
