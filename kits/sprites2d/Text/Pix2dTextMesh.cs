@@ -424,10 +424,17 @@ public class Pix2dTextMesh : MonoBehaviour, Pix2dCollectionUser
         Color32 top = data.color;
         Color32 bottom = data.gradientEnabled ? data.bottomColor : data.color;
         bool premultiplied = fontInstance.premultipliedAlpha;
+        // An untinted white vertex (the usual case) takes the tint as it is.
+        Color32 topWhite = TintedWhite(top, premultiplied), bottomWhite = TintedWhite(bottom, premultiplied);
         for (int i = 0; i < colors.Length; ++i)
         {
-            Color32 t = (i & 3) < 2 ? top : bottom;
             Color32 u = untintedColors[i];
+            if ((u.r & u.g & u.b & u.a) == 255)
+            {
+                colors[i] = (i & 3) < 2 ? topWhite : bottomWhite;
+                continue;
+            }
+            Color32 t = (i & 3) < 2 ? top : bottom;
             int r = u.r * t.r / 255, g = u.g * t.g / 255, b = u.b * t.b / 255, a = u.a * t.a / 255;
             if (premultiplied)
             {
@@ -437,6 +444,14 @@ public class Pix2dTextMesh : MonoBehaviour, Pix2dCollectionUser
             }
             colors[i] = new Color32((byte)r, (byte)g, (byte)b, (byte)a);
         }
+    }
+
+    static Color32 TintedWhite(Color32 t, bool premultiplied)
+    {
+        if (!premultiplied)
+            return t;
+        int a = t.a;
+        return new Color32((byte)(t.r * a / 255), (byte)(t.g * a / 255), (byte)(t.b * a / 255), t.a);
     }
 
     public void ForceBuild()

@@ -436,6 +436,15 @@ def batcher(twin):
     return build
 
 
+def bench_text(scene, layout):
+    files = {}
+    fonts = text_fixtures.font_assets(scene, layout, shared, SCRIPT_IDS, files)
+    W, H, px = text_fixtures.font_pixels()
+    layout["files"] = files
+    layout["pngs"] = {"font.png": (W, H, px)}
+    layout["probe_fields"] = {"font": {"id": fonts["latin"]["id"]}}
+
+
 def tilemap(two_d):
     def build(scene, layout):
         tilemap_fixtures.tilemap_scene(scene, layout, shared, SCRIPT_IDS, collection_object, two_d)
@@ -545,6 +554,7 @@ SCENES = {
     "materials-100": (materials(100), ["GalleryProbe"]),
     "bench-batching": (sprite_renderer_twins(1000), ["EmptyUpdate"]),
     "bench-animators": (animators_and_empty_updates(200), ["EmptyUpdate"]),
+    "bench-text": (bench_text, ["TextBench"]),
     "gallery": (gallery, ["GalleryProbe"]),
     "animator": (animator, ["AnimatorProbe"]),
     "faults": (faults, ["FaultsProbe"]),
