@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """The batcher scene against its twin of separate objects.
 
-    batcher_oracle.py BATCH_LOG BATCH_SHOT TWIN_SHOT STATS_LOG
+    batcher_oracle.py BATCH_LOG BATCH_SHOT TWIN_SHOT STATS_LOG [built]
 
 - the batch has one submesh a run of adjacent equal materials (A, B, A,
   the font, A), and the device draws exactly that many times;
 - the record matrices compose the parent chain (parents after their
   children) as the transforms of the twin do;
-- the two pictures agree within 1/255, away from geometry edges.
+- the two pictures agree within 1/255, away from geometry edges;
+- with "built", the batch is the one the builder's "spriteBatch" entry
+  wrote (the chain ordered parents first): 10 records, version 3, its
+  relativeMatrix elements within 1e-6 of those the batcher composes.
 """
 
 import re
@@ -23,8 +26,14 @@ RUNS = ["atlas-blend", "atlas-premul", "atlas-blend", "font", "atlas-blend"]
 CHAIN = {9: (0.5, 2.5, 0.5), 8: (0.5, 3.5, -0.5), 7: (0.5, 3.5, -1.5), 0: (1.0, -3.5, 2.0)}
 
 
+# The builder's batch (batcher-built) orders the chain parents first.
+BUILT_CHAIN = {7: CHAIN[9], 8: CHAIN[8], 9: CHAIN[7], 0: CHAIN[0]}
+
+
 def main():
     batch_log, batch_shot, twin_shot, stats_log = sys.argv[1:5]
+    built = sys.argv[5:6] == ["built"]
+    chain = BUILT_CHAIN if built else CHAIN
     failures = []
     with open(batch_log, errors="replace") as f:
         lines = [l.split()[1:] for l in f if l.startswith("pix2d batch ")]
@@ -32,8 +41,8 @@ def main():
     if sub is None or int(sub[2]) != len(RUNS) or sub[4:] != RUNS:
         failures.append("submeshes and materials: %s, predicted %d: %s" % (sub, len(RUNS), RUNS))
     for l in lines:
-        if l[1] == "matrix" and int(l[2]) in CHAIN:
-            s, x, y = CHAIN[int(l[2])]
+        if l[1] == "matrix" and int(l[2]) in chain:
+            s, x, y = chain[int(l[2])]
             got = [float(v) for v in l[3:7]]
             if any(abs(a - b) > 1e-6 for a, b in zip(got, [s, s, x, y])):
                 failures.append("record %s: matrix %s, predicted %s" % (l[2], got, [s, s, x, y]))
@@ -42,6 +51,13 @@ def main():
     if not draws or int(draws[-1]) != len(RUNS):
         failures.append("draws: %s, predicted %d" % (draws[-1:] or None, len(RUNS)))
     print("batch: %s submeshes, %s draws" % (sub[2] if sub else None, draws[-1] if draws else None))
+    if built:
+        record = next((l for l in lines if l[1] == "built"), None)
+        # "built N records version V matrix elements differ D text T sprite ids A,B"
+        if record is None or record[2:9] != ["10", "records", "version", "3", "matrix", "elements", "differ"] or \
+                record[9] != "0" or record[11] != "AB^cF00FC":
+            failures.append("the builder's batch: %s" % (record,))
+        print("built: %s" % " ".join(record[1:]) if record else "built: no record")
 
     w1, h1, c1, a = read_png(batch_shot)
     w2, h2, c2, b = read_png(twin_shot)

@@ -436,6 +436,61 @@ def batcher(twin):
     return build
 
 
+# The batcher probe's items as builder records, the parent chain reordered
+# so that parents come first (the builder requires it): 7 -> 9, 8, 9 -> 7.
+BUILT_BATCH_TEXT = "AB^cF00FC"
+
+
+def built_batch_records():
+    def rec(kind, sprite, x, y, **more):
+        r = {"type": kind, "position": [x, y, 0]}
+        if sprite:
+            r["sprite"] = sprite
+        r.update(more)
+        return r
+    return [
+        rec("sprite", "quad", -3.5, 2.0),
+        rec("sprite", "glass", -2.0, 2.0, color=[1, 0.5, 0, 0.5], premul=True),
+        rec("sprite", "quad", -0.5, 2.0, rotation=90, baseScale=[0.75, 0.75, 1]),
+        rec("sliced", "panel", -4.5, -0.5, dimensions=[160, 96], borders=[0.125, 0.125, 0.125, 0.125]),
+        rec("tiled", "tile", -2.2, -0.5, dimensions=[160, 64]),
+        rec("clipped", "quad", 0.5, -0.5, clip=[0.25, 0.25, 0.75, 0.75]),
+        rec("text", None, 1.2, 1.8, text=BUILT_BATCH_TEXT, textData=0),
+        rec("sprite", "quad", 2.5, 0.5, scale=[0.5, 0.5, 1]),
+        rec("sprite", "quad", 2.0, -2.0, parent=7),
+        rec("sprite", "quad", 0.0, -2.0, parent=8),
+    ]
+
+
+def batcher_built(scene, layout):
+    files = {}
+    fonts = text_fixtures.font_assets(scene, layout, shared, SCRIPT_IDS, files)
+    blend = collection_object(scene, "atlas", 31)
+    premul = collection_object(scene, "atlas-premul", 32, premultiplied=True)
+    W, H, px = text_fixtures.font_pixels()
+    layout["files"] = files
+    layout["pngs"] = {"font.png": (W, H, px)}
+    records = []
+    for r in built_batch_records():
+        r = dict(r)
+        if r.pop("premul", False):
+            r["collection"] = {"id": premul}
+        records.append(r)
+    text_data = dict(text_fixtures.DEFAULTS)
+    text_data = {k: v for k, v in text_data.items() if k not in ("color", "bottomColor", "scale")}
+    text_data.update({"font": {"id": fonts["latin"]["id"]}, "dataVersion": 1, "markupEnabled": True, "anchor": 6,
+                      "color": {"r": 1, "g": 1, "b": 1, "a": 1}, "bottomColor": {"r": 1, "g": 1, "b": 1, "a": 1},
+                      "scale": {"x": 1, "y": 1, "z": 1}})
+    scene.game_object("batch", components=[
+        (33, "MeshFilter", {}),
+        (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                              "m_Materials": []}),
+        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dStaticSpriteBatcher"])})])
+    scene.objects[-1]["spriteBatch"] = {"collection": {"id": blend}, "records": records, "textData": [text_data]}
+    layout["probe_fields"] = {"atlas": {"id": blend}, "premul": {"id": premul}, "font": {"id": fonts["latin"]["id"]},
+                              "built": True}
+
+
 def bench_text(scene, layout):
     files = {}
     fonts = text_fixtures.font_assets(scene, layout, shared, SCRIPT_IDS, files)
@@ -563,6 +618,7 @@ SCENES = {
     "tilemap": (tilemap(False), ["TileMapProbe"]),
     "batcher": (batcher(False), ["BatcherProbe"]),
     "batcher-twin": (batcher(True), ["BatcherProbe"]),
+    "batcher-built": (batcher_built, ["BatcherProbe"]),
     "tilemap2d": (tilemap(True), ["TileMapProbe"]),
 }
 

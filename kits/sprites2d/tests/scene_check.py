@@ -35,6 +35,9 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   batcher   a static batcher of sprites of every kind, text and a parent
             chain against batcher-twin (the same items as objects): the
             pictures, the material runs (submeshes and draws), the matrices
+  batcher-built
+            the same batch written by the builder's "spriteBatch" entry:
+            as batcher, and its matrices as the batcher composes them
   faults    every case of the faults probe passes, and the kit logs exactly
             the errors the cases expect, no more
 """
@@ -198,7 +201,8 @@ def builder_errors(databuild, scenes, work):
         refused = run.returncode != 0 and message in run.stdout + run.stderr
         print("%s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
         ok = ok and refused
-    return font_errors(databuild, scenes, work) and stub_errors(databuild, scenes, work) and ok
+    return (font_errors(databuild, scenes, work) and batch_errors(databuild, scenes, work) and
+            stub_errors(databuild, scenes, work) and ok)
 
 
 def font_errors(databuild, scenes, work):
@@ -239,6 +243,42 @@ def font_errors(databuild, scenes, work):
         run = subprocess.run([databuild, folder, os.path.join(work, "Data")], capture_output=True, text=True, timeout=300)
         refused = run.returncode != 0 and message in run.stdout + run.stderr
         print("font %s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
+        ok = ok and refused
+    return ok
+
+
+def batch_errors(databuild, scenes, work):
+    """The batcher-built scene's "spriteBatch" entry with one fault each:
+    the builder refuses it, naming the fault."""
+    import json
+
+    def record(index, **values):
+        return lambda b: b["records"][index].update(values)
+
+    faults = [
+        ("parent not before its child", record(7, parent=9), "\"parent\" must be a whole number from -1 to 6"),
+        ("unknown type", record(0, type="ghost"), "\"type\" must be one of"),
+        ("text without its data", lambda b: b["records"][6].pop("textData"), "names its \"textData\""),
+        ("sprite without a name", lambda b: b["records"][0].pop("sprite"), "names its \"sprite\""),
+        ("unknown sprite name", record(0, sprite="nope"), "has no sprite \"nope\""),
+        ("clip on a sliced sprite", record(3, clip=[0, 0, 1, 1]), "share their fields"),
+        ("bad position", record(0, position=[0, 1]), "\"position\" must be 3 numbers"),
+        ("unknown key", record(0, colour=[1, 1, 1, 1]), "unknown key \"colour\""),
+    ]
+    ok = True
+    for label, change, message in faults:
+        folder = os.path.join(work, "batch-sources")
+        shutil.rmtree(work, ignore_errors=True)
+        shutil.copytree(os.path.join(scenes, "batcher-built"), folder)
+        path = os.path.join(folder, "mainData.json")
+        with open(path) as f:
+            data = json.load(f)
+        change(next(o for o in data["objects"] if "spriteBatch" in o)["spriteBatch"])
+        with open(path, "w") as f:
+            json.dump(data, f)
+        run = subprocess.run([databuild, folder, os.path.join(work, "Data")], capture_output=True, text=True, timeout=300)
+        refused = run.returncode != 0 and message in run.stdout + run.stderr
+        print("batch %s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
         ok = ok and refused
     return ok
 
@@ -372,7 +412,7 @@ def main():
         # Two reads outside the map are refused with an error each.
         log = play(player, data, work, 340, ["-screenshot", shot], kit_errors_allowed=True)
         ok = oracle("tilemap_oracle.py", sources, layout, log, shot, *(["2d"] if check == "tilemap2d" else []))
-    elif check == "batcher":
+    elif check in ("batcher", "batcher-built"):
         shot = os.path.join(work, "batch.png")
         log = play(player, data, work, 7, ["-screenshot", shot])
         shutil.copy(log, os.path.join(work, "batch.log"))
@@ -382,7 +422,8 @@ def main():
         twin_data = build(databuild, os.path.join(scenes, "batcher-twin"), twin_work)
         twin_shot = os.path.join(twin_work, "twin.png")
         play(player, twin_data, twin_work, 7, ["-screenshot", twin_shot])
-        ok = oracle("batcher_oracle.py", os.path.join(work, "batch.log"), shot, twin_shot, os.path.join(work, "stats.log"))
+        ok = oracle("batcher_oracle.py", os.path.join(work, "batch.log"), shot, twin_shot, os.path.join(work, "stats.log"),
+                    *(["built"] if check == "batcher-built" else []))
     elif check == "garbage":
         log = play(player, data, work, 320)
         ok = garbage_check(log)

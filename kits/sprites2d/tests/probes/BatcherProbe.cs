@@ -10,6 +10,7 @@ public class BatcherProbe : MonoBehaviour
     public Pix2dSpriteCollectionData premul;
     public Pix2dFontData font;
     public bool twin;
+    public bool built;
 
     struct Item
     {
@@ -82,6 +83,11 @@ public class BatcherProbe : MonoBehaviour
 
     void Start()
     {
+        if (built)
+        {
+            CheckBuilt();
+            return;
+        }
         Item[] items = Items();
         if (twin)
             MakeTwins(items);
@@ -124,6 +130,33 @@ public class BatcherProbe : MonoBehaviour
         batcher.version = Pix2dStaticSpriteBatcher.CurrentVersion;
         batcher.UpdateMatrices();
         batcher.Build();
+        Report(batcher);
+    }
+
+    /// The batch the builder wrote (scene batcher-built): its matrices
+    /// against the ones the batcher composes itself, then the report.
+    void CheckBuilt()
+    {
+        Pix2dStaticSpriteBatcher batcher = (Pix2dStaticSpriteBatcher)Object.FindObjectOfType(typeof(Pix2dStaticSpriteBatcher));
+        int n = batcher.batchedSprites.Length;
+        Matrix4x4[] written = new Matrix4x4[n];
+        for (int k = 0; k < n; ++k)
+            written[k] = batcher.batchedSprites[k].relativeMatrix;
+        batcher.UpdateMatrices();
+        int differ = 0;
+        for (int k = 0; k < n; ++k)
+            for (int e = 0; e < 16; ++e)
+                if (Mathf.Abs(written[k][e] - batcher.batchedSprites[k].relativeMatrix[e]) > 1e-6f)
+                    ++differ;
+        ProbeLog.Line("batch built " + n + " records version " + batcher.version + " matrix elements differ " + differ +
+                      " text " + batcher.batchedSprites[6].Text + " sprite ids " + batcher.batchedSprites[0].spriteId + "," +
+                      batcher.batchedSprites[1].spriteId);
+        Report(batcher);
+    }
+
+    void Report(Pix2dStaticSpriteBatcher batcher)
+    {
+        GameObject go = batcher.gameObject;
         Mesh mesh = batcher.BatchMesh;
         StringBuilder b = new StringBuilder("batch submeshes ").Append(mesh.subMeshCount).Append(" materials");
         foreach (Material m in go.GetComponent<Renderer>().sharedMaterials)
