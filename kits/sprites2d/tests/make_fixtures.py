@@ -422,15 +422,27 @@ def text(scene, layout):
     layout["pngs"] = {"font.png": (W, H, px)}
 
 
+def fonts_and_atlases(scene, layout):
+    """The font assets and the plain and premultiplied atlases the batcher
+    scenes share: (fonts, blend id, premul id)."""
+    fonts = fonts_only(scene, layout)
+    blend = collection_object(scene, "atlas", 31)
+    premul = collection_object(scene, "atlas-premul", 32, premultiplied=True)
+    return fonts, blend, premul
+
+
+def fonts_only(scene, layout):
+    files = {}
+    fonts = text_fixtures.font_assets(scene, layout, shared, SCRIPT_IDS, files)
+    W, H, px = text_fixtures.font_pixels()
+    layout["files"] = files
+    layout["pngs"] = {"font.png": (W, H, px)}
+    return fonts
+
+
 def batcher(twin):
     def build(scene, layout):
-        files = {}
-        fonts = text_fixtures.font_assets(scene, layout, shared, SCRIPT_IDS, files)
-        blend = collection_object(scene, "atlas", 31)
-        premul = collection_object(scene, "atlas-premul", 32, premultiplied=True)
-        W, H, px = text_fixtures.font_pixels()
-        layout["files"] = files
-        layout["pngs"] = {"font.png": (W, H, px)}
+        fonts, blend, premul = fonts_and_atlases(scene, layout)
         layout["probe_fields"] = {"atlas": {"id": blend}, "premul": {"id": premul}, "font": {"id": fonts["latin"]["id"]},
                                   "twin": twin}
     return build
@@ -463,13 +475,7 @@ def built_batch_records():
 
 
 def batcher_built(scene, layout):
-    files = {}
-    fonts = text_fixtures.font_assets(scene, layout, shared, SCRIPT_IDS, files)
-    blend = collection_object(scene, "atlas", 31)
-    premul = collection_object(scene, "atlas-premul", 32, premultiplied=True)
-    W, H, px = text_fixtures.font_pixels()
-    layout["files"] = files
-    layout["pngs"] = {"font.png": (W, H, px)}
+    fonts, blend, premul = fonts_and_atlases(scene, layout)
     records = []
     for r in built_batch_records():
         r = dict(r)
@@ -492,11 +498,7 @@ def batcher_built(scene, layout):
 
 
 def bench_text(scene, layout):
-    files = {}
-    fonts = text_fixtures.font_assets(scene, layout, shared, SCRIPT_IDS, files)
-    W, H, px = text_fixtures.font_pixels()
-    layout["files"] = files
-    layout["pngs"] = {"font.png": (W, H, px)}
+    fonts = fonts_only(scene, layout)
     layout["probe_fields"] = {"font": {"id": fonts["latin"]["id"]}}
 
 

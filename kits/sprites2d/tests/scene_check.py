@@ -208,7 +208,6 @@ def builder_errors(databuild, scenes, work):
 def font_errors(databuild, scenes, work):
     """The text scene's font sources with one fault each: the builder
     refuses them, naming the fault."""
-    import json
 
     def glyphs(table, change):
         change(table)
@@ -230,19 +229,28 @@ def font_errors(databuild, scenes, work):
         ("bad kerning pair", lambda t: t["kerning"].append({"first": 65}), "a kerning pair is"),
         ("not an object", lambda t: t.clear() or t.update({"glyphs": 3}), "needs whole \"lineHeight\""),
     ]
+    return refused_each("font", faults, databuild, os.path.join(scenes, "text"), work, "latin.glyphs",
+                        lambda table, change: glyphs(table, change))
+
+
+def refused_each(kind, faults, databuild, scene, work, file_name, edit):
+    """Builds a copy of the scene once a fault, its JSON file file_name
+    changed by edit(content, change): each must be refused, naming it."""
+    import json
     ok = True
     for label, change, message in faults:
-        folder = os.path.join(work, "font-sources")
+        folder = os.path.join(work, kind + "-sources")
         shutil.rmtree(work, ignore_errors=True)
-        shutil.copytree(os.path.join(scenes, "text"), folder)
-        path = os.path.join(folder, "latin.glyphs")
+        shutil.copytree(scene, folder)
+        path = os.path.join(folder, file_name)
         with open(path) as f:
-            table = json.load(f)
+            content = json.load(f)
+        content = edit(content, change)
         with open(path, "w") as f:
-            json.dump(glyphs(table, change), f)
+            json.dump(content, f)
         run = subprocess.run([databuild, folder, os.path.join(work, "Data")], capture_output=True, text=True, timeout=300)
         refused = run.returncode != 0 and message in run.stdout + run.stderr
-        print("font %s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
+        print("%s %s: %s" % (kind, label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
         ok = ok and refused
     return ok
 
@@ -250,7 +258,6 @@ def font_errors(databuild, scenes, work):
 def batch_errors(databuild, scenes, work):
     """The batcher-built scene's "spriteBatch" entry with one fault each:
     the builder refuses it, naming the fault."""
-    import json
 
     def record(index, **values):
         return lambda b: b["records"][index].update(values)
@@ -265,22 +272,11 @@ def batch_errors(databuild, scenes, work):
         ("bad position", record(0, position=[0, 1]), "\"position\" must be 3 numbers"),
         ("unknown key", record(0, colour=[1, 1, 1, 1]), "unknown key \"colour\""),
     ]
-    ok = True
-    for label, change, message in faults:
-        folder = os.path.join(work, "batch-sources")
-        shutil.rmtree(work, ignore_errors=True)
-        shutil.copytree(os.path.join(scenes, "batcher-built"), folder)
-        path = os.path.join(folder, "mainData.json")
-        with open(path) as f:
-            data = json.load(f)
+
+    def edit(data, change):
         change(next(o for o in data["objects"] if "spriteBatch" in o)["spriteBatch"])
-        with open(path, "w") as f:
-            json.dump(data, f)
-        run = subprocess.run([databuild, folder, os.path.join(work, "Data")], capture_output=True, text=True, timeout=300)
-        refused = run.returncode != 0 and message in run.stdout + run.stderr
-        print("batch %s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
-        ok = ok and refused
-    return ok
+        return data
+    return refused_each("batch", faults, databuild, os.path.join(scenes, "batcher-built"), work, "mainData.json", edit)
 
 
 def stub_errors(databuild, scenes, work):
