@@ -6,11 +6,9 @@
 // layout change. The loops are the scene's TextBench behaviour's static
 // methods, invoked through BenchScriptLoop.h, each a run of 100 changes.
 
-#include "Runtime/Mono/behaviours/MonoBehaviour.h"
-
 #include "bench/BenchEngine.h"
+#include "bench/BenchKitLoops.h"
 #include "bench/BenchRatios.h"
-#include "bench/BenchScriptLoop.h"
 #include "bench/BenchShellScene.h"
 
 #include <benchmark/benchmark.h>
@@ -18,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -26,44 +23,12 @@ constexpr int kChanges = 100;
 constexpr int kLengths[] = {16, 64, 256};
 MonoClass* g_Loops = nullptr;
 
-MonoMethod* Method(const char* name) { return mono_class_get_method_from_name(g_Loops, name, 2); }
-
-void Loop(benchmark::State& state, const char* name)
-{
-    int which = static_cast<int>(state.range(0));
-    int count = kChanges;
-    void* arguments[] = {&which, &count};
-    RunManagedLoop(state, Method(name), arguments, kChanges);
-}
-
-void BM_Layout(benchmark::State& state) { Loop(state, "Layout"); }
+void BM_Layout(benchmark::State& state) { RunFixtureLoop(state, g_Loops, "Layout", int(state.range(0)), kChanges); }
 BENCHMARK(BM_Layout)->DenseRange(0, 2);
-void BM_ColorOnly(benchmark::State& state) { Loop(state, "ColorOnly"); }
+void BM_ColorOnly(benchmark::State& state) { RunFixtureLoop(state, g_Loops, "ColorOnly", int(state.range(0)), kChanges); }
 BENCHMARK(BM_ColorOnly)->DenseRange(0, 2);
-void BM_MeshApiFloor(benchmark::State& state) { Loop(state, "Floor"); }
+void BM_MeshApiFloor(benchmark::State& state) { RunFixtureLoop(state, g_Loops, "Floor", int(state.range(0)), kChanges); }
 BENCHMARK(BM_MeshApiFloor)->DenseRange(0, 2);
-
-MonoClass* FindLoops()
-{
-    std::vector<Object*> found;
-    Object::FindObjectsOfClass(ClassID(MonoBehaviour), &found, true);
-    for (Object* object : found)
-    {
-        MonoBehaviour* behaviour = static_cast<MonoBehaviour*>(object);
-        if (behaviour->GetScriptClassName() == "TextBench" && behaviour->GetInstance() != nullptr)
-            return mono_object_get_class(behaviour->GetInstance());
-    }
-    return nullptr;
-}
-
-int DrawnCharacters(int which)
-{
-    MonoMethod* method = mono_class_get_method_from_name(g_Loops, "DrawnCharacters", 1);
-    void* arguments[] = {&which};
-    MonoObject* exception = nullptr;
-    MonoObject* result = method != nullptr ? mono_runtime_invoke(method, nullptr, arguments, &exception) : nullptr;
-    return exception == nullptr && result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : -1;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -76,14 +41,14 @@ int main(int argc, char** argv)
     if (ok)
     {
         RunRefreshesUntilPresent();
-        g_Loops = FindLoops();
+        g_Loops = FindBehaviourClass("TextBench");
         ok = g_Loops != nullptr;
         if (!ok)
             std::fprintf(stderr, "the scene has no TextBench behaviour\n");
         for (int i = 0; ok && i < 3; ++i)
-            if (DrawnCharacters(i) <= 0)
+            if (CallFixtureQuery(g_Loops, "DrawnCharacters", i) <= 0)
             {
-                std::fprintf(stderr, "the %d-character text mesh draws %d characters\n", kLengths[i], DrawnCharacters(i));
+                std::fprintf(stderr, "the %d-character text mesh draws no characters\n", kLengths[i]);
                 ok = false;
             }
     }

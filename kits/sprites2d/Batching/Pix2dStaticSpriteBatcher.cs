@@ -239,7 +239,7 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
         batchedSprites = sorted;
     }
 
-    void Counts(Pix2dBatchedSprite s, out int vertices, out int indices)
+    void Counts(Pix2dBatchedSprite s, Pix2dSpriteDefinition def, out int vertices, out int indices)
     {
         vertices = indices = 0;
         if (s.type == Pix2dBatchedSprite.Type.TextMesh)
@@ -250,7 +250,6 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
                 Pix2dTextGeomGen.GetGeometryCounts(Pix2dTextGeomGen.PrepareInput(d, font, s.Text), out vertices, out indices);
             return;
         }
-        Pix2dSpriteDefinition def = s.GetSpriteDefinition();
         if (def == null)
             return;
         switch (s.type)
@@ -297,18 +296,24 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
         bool flatten = CheckFlag(Flags.FlattenDepth);
         int[] vertexCounts = new int[end], indexCounts = new int[end];
         bool[] skipped = new bool[end];
+        // Each record's definition and material, looked up once.
+        Pix2dSpriteDefinition[] defs = new Pix2dSpriteDefinition[end];
+        Material[] materials = new Material[end];
         int total = 0, missing = 0;
         for (int i = 0; i < end; ++i)
         {
             Pix2dBatchedSprite s = batchedSprites[i];
-            Counts(s, out vertexCounts[i], out indexCounts[i]);
-            if (vertexCounts[i] > 0 && GetMaterial(s) == null)
+            Pix2dSpriteDefinition def = s.type == Pix2dBatchedSprite.Type.TextMesh ? null : s.GetSpriteDefinition();
+            defs[i] = def;
+            Counts(s, def, out vertexCounts[i], out indexCounts[i]);
+            if (vertexCounts[i] > 0 || indexCounts[i] > 0)
+                materials[i] = s.type == Pix2dBatchedSprite.Type.TextMesh ? GetMaterial(s) : def.materialInstance;
+            if (vertexCounts[i] > 0 && materials[i] == null)
             {
                 skipped[i] = true;
                 ++missing;
                 continue;
             }
-            Pix2dSpriteDefinition def = s.type == Pix2dBatchedSprite.Type.TextMesh ? null : s.GetSpriteDefinition();
             if (def != null && def.normals != null && def.normals.Length > 0)
                 hasNormals = true;
             if (def != null && def.tangents != null && def.tangents.Length > 0)
@@ -344,8 +349,8 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
             int n = vertexCounts[i], k = indexCounts[i];
             if (n == 0 && k == 0)
                 continue;
-            Material material = GetMaterial(s);
-            if (currentIndices == null || material != currentMaterial)
+            Material material = materials[i];
+            if (currentIndices == null || (!ReferenceEquals(material, currentMaterial) && material != currentMaterial))
             {
                 if (currentIndices != null)
                 {
@@ -363,7 +368,7 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
             Color32[] c = new Color32[n];
             int[] idx = new int[k];
             Vector3 boxCenter = Vector3.zero, boxExtents = Vector3.zero;
-            Pix2dSpriteDefinition def = s.GetSpriteDefinition();
+            Pix2dSpriteDefinition def = defs[i];
             switch (s.type)
             {
                 case Pix2dBatchedSprite.Type.Sprite:

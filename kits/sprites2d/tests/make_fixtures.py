@@ -497,6 +497,10 @@ def batcher_built(scene, layout):
                               "built": True}
 
 
+def bench_batcher(scene, layout):
+    layout["probe_fields"] = {"atlas": {"id": collection_object(scene, "atlas", 31)}}
+
+
 def bench_text(scene, layout):
     fonts = fonts_only(scene, layout)
     layout["probe_fields"] = {"font": {"id": fonts["latin"]["id"]}}
@@ -612,6 +616,7 @@ SCENES = {
     "bench-batching": (sprite_renderer_twins(1000), ["EmptyUpdate"]),
     "bench-animators": (animators_and_empty_updates(200), ["EmptyUpdate"]),
     "bench-text": (bench_text, ["TextBench"]),
+    "bench-batcher": (bench_batcher, ["BatcherBench"]),
     "gallery": (gallery, ["GalleryProbe"]),
     "animator": (animator, ["AnimatorProbe"]),
     "faults": (faults, ["FaultsProbe"]),
