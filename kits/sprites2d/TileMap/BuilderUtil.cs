@@ -95,11 +95,25 @@ namespace Pix2dRuntime.TileMap
             return new Vector3(map.data.tileSize.x * x, map.data.tileSize.y * y, 0f);
         }
 
+        // Set only what differs: moving a chunk that holds a collider costs
+        // the physics a fresh shape even when the value is the same.
         static void Place(Transform t, Vector3 localPosition)
         {
-            t.localPosition = localPosition;
-            t.localRotation = Quaternion.identity;
-            t.localScale = Vector3.one;
+            if (!Same(t.localPosition, localPosition))
+                t.localPosition = localPosition;
+            Quaternion r = t.localRotation;
+            if (r.x != 0f || r.y != 0f || r.z != 0f || r.w != 1f)
+                t.localRotation = Quaternion.identity;
+            if (!Same(t.localScale, Vector3.one))
+                t.localScale = Vector3.one;
+        }
+
+        static bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+        static void SetObjectLayer(GameObject go, int objectLayer)
+        {
+            if (go.layer != objectLayer)
+                go.layer = objectLayer;
         }
 
         public static void BuildChunkObjects(Pix2dTileMap map, bool editMode, Dictionary<Layer, bool> layerActive)
@@ -134,7 +148,7 @@ namespace Pix2dRuntime.TileMap
                         layer.gameObject.SetActive(active);
                     layer.gameObject.name = info.name ?? "";
                     Place(layer.gameObject.transform, new Vector3(0f, 0f, data.layersFixedZ ? -info.z : z));
-                    layer.gameObject.layer = info.objectLayer;
+                    SetObjectLayer(layer.gameObject, info.objectLayer);
                 }
                 int x0, x1, dx, y0, y1, dy;
                 ChunkVisitOrder(data.sortMethod, layer.numColumns, layer.numRows, out x0, out x1, out dx, out y0, out y1, out dy);
@@ -161,7 +175,7 @@ namespace Pix2dRuntime.TileMap
                             Vector3 p = TileLocalPosition(map, cx * map.partitionSizeX, cy * map.partitionSizeY);
                             p.z += chunkZ;
                             Place(chunk.gameObject.transform, p);
-                            chunk.gameObject.layer = info.objectLayer;
+                            SetObjectLayer(chunk.gameObject, info.objectLayer);
                             if (editMode)
                                 chunk.DestroyColliders(map);
                         }

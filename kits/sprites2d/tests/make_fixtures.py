@@ -501,6 +501,11 @@ def bench_batcher(scene, layout):
     layout["probe_fields"] = {"atlas": {"id": collection_object(scene, "atlas", 31)}}
 
 
+def bench_tilemap(scene, layout):
+    coll = collection_object(scene, "tiles", 31, extra_sprites=tilemap_fixtures.TILE_SPRITES)
+    layout["probe_fields"] = {"collection": {"id": coll}}
+
+
 def bench_text(scene, layout):
     fonts = fonts_only(scene, layout)
     layout["probe_fields"] = {"font": {"id": fonts["latin"]["id"]}}
@@ -617,6 +622,7 @@ SCENES = {
     "bench-animators": (animators_and_empty_updates(200), ["EmptyUpdate"]),
     "bench-text": (bench_text, ["TextBench"]),
     "bench-batcher": (bench_batcher, ["BatcherBench"]),
+    "bench-tilemap": (bench_tilemap, ["TileMapBench"]),
     "gallery": (gallery, ["GalleryProbe"]),
     "animator": (animator, ["AnimatorProbe"]),
     "faults": (faults, ["FaultsProbe"]),
