@@ -37,6 +37,8 @@
 #include "Runtime/text/font/Font.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
+#include "DataBuilder/BitmapFontSource.h"
+#include "DataBuilder/SpriteBatchSource.h"
 #include "DataBuilder/SpriteAtlasSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
 #include "Runtime/audio/clips/AudioClip.h"
@@ -163,7 +165,8 @@ private:
                 continue;
             }
             BuiltFile file;
-            if (!ReadDataSourceFile(entry, file.source) || !ExpandSpriteAtlases(file.source))
+            if (!ReadDataSourceFile(entry, file.source) || !ExpandSpriteBatches(file.source) ||
+                !ExpandSpriteAtlases(file.source) || !ExpandBitmapFonts(file.source))
             {
                 ok = false;
                 continue;

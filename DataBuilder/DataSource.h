@@ -37,6 +37,10 @@ struct DataSourceObject
     nlohmann::json font;
     /// A sprite atlas of the sprite toolkit (SpriteAtlasSource.h); null when absent.
     nlohmann::json spriteAtlas;
+    /// A bitmap font of the sprite toolkit (BitmapFontSource.h); null when absent.
+    nlohmann::json bitmapFont;
+    /// A static sprite batch of the sprite toolkit (SpriteBatchSource.h); null when absent.
+    nlohmann::json spriteBatch;
     /// A TextAsset's bytes from a file beside the source; empty when absent.
     std::string bytes;
     /// An animation clip's curves, events and muscle clip (AnimationClipSource.h); null when absent.

@@ -2,6 +2,7 @@
 
 #include "DataBuilder/BuilderFileRead.h"
 #include "DataBuilder/DataBuildReport.h"
+#include "DataBuilder/KitSourceValues.h"
 
 #include "Runtime/core/utilities/PathNameUtility.h"
 
@@ -27,20 +28,6 @@ struct AtlasContext
     }
 };
 
-json Vec2(float x, float y) { return {{"x", x}, {"y", y}}; }
-json Vec3(float x, float y, float z) { return {{"x", x}, {"y", y}, {"z", z}}; }
-
-const DataSourceObject* FindObject(const DataSourceFile& file, const json& reference)
-{
-    if (!reference.is_object() || reference.size() != 1 || !reference.contains("id") || !reference["id"].is_number_integer())
-        return nullptr;
-    const int id = reference["id"].get<int>();
-    for (const DataSourceObject& object : file.objects)
-        if (object.localID == id)
-            return &object;
-    return nullptr;
-}
-
 bool ContainsReference(const json& value, const json& reference)
 {
     if (value == reference)
@@ -52,41 +39,6 @@ bool ContainsReference(const json& value, const json& reference)
     return false;
 }
 
-/// The width and height of a PNG from its header.
-bool PngSize(const std::string& bytes, int& width, int& height)
-{
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 24 || bytes.compare(0, 8, std::string(reinterpret_cast<const char*>(signature), 8)) != 0 ||
-        bytes.compare(12, 4, "IHDR") != 0)
-        return false;
-    auto u32 = [&](size_t at) {
-        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
-               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
-    };
-    const uint32_t w = u32(16), h = u32(20);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384)
-        return false;
-    width = int(w);
-    height = int(h);
-    return true;
-}
-
-bool ReadNumbers(const json& value, size_t count, float* out)
-{
-    if (!value.is_array() || value.size() != count)
-        return false;
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (!value[i].is_number())
-            return false;
-        const double v = value[i].get<double>();
-        if (!std::isfinite(v) || std::fabs(v) > 1e7)
-            return false;
-        out[i] = float(v);
-    }
-    return true;
-}
-
 bool ReadPoints(const json& value, std::vector<std::pair<float, float>>& points)
 {
     if (!value.is_array() || value.size() < 2 || value.size() > 4096)
@@ -94,7 +46,7 @@ bool ReadPoints(const json& value, std::vector<std::pair<float, float>>& points)
     for (const json& p : value)
     {
         float xy[2];
-        if (!ReadNumbers(p, 2, xy))
+        if (!ReadKitNumbers(p, 2, xy))
             return false;
         points.emplace_back(xy[0], xy[1]);
     }
@@ -106,8 +58,8 @@ bool ReadPoints(const json& value, std::vector<std::pair<float, float>>& points)
 json EmptyDefinition()
 {
     return {{"name", ""},
-            {"meshBounds", {Vec3(0, 0, 0), Vec3(0, 0, 0)}},
-            {"untrimmedBounds", {Vec3(0, 0, 0), Vec3(0, 0, 0)}},
+            {"meshBounds", {KitVec3(0, 0, 0), KitVec3(0, 0, 0)}},
+            {"untrimmedBounds", {KitVec3(0, 0, 0), KitVec3(0, 0, 0)}},
             {"positions", json::array()},
             {"normals", json::array()},
             {"tangents", json::array()},
@@ -122,7 +74,7 @@ json EmptyDefinition()
             {"polygonPaths", json::array()},
             {"edgePaths", json::array()},
             {"markers", json::array()},
-            {"worldTexelSize", Vec2(0, 0)},
+            {"worldTexelSize", KitVec2(0, 0)},
             {"materialIndex", 0},
             {"extractRegion", false},
             {"regionInfo", {{"x", 0}, {"y", 0}, {"z", 0}, {"w", 0}}},
@@ -154,7 +106,7 @@ json MakeDefinition(AtlasContext& context, const json& sprite, size_t index, int
             return json();
         }
     float r[4];
-    if (!sprite.contains("rect") || !ReadNumbers(sprite["rect"], 4, r) || r[2] <= 0 || r[3] <= 0)
+    if (!sprite.contains("rect") || !ReadKitNumbers(sprite["rect"], 4, r) || r[2] <= 0 || r[3] <= 0)
     {
         context.Fail(where + ": \"rect\" must be [x, y, w, h] with a positive size");
         return json();
@@ -177,7 +129,7 @@ json MakeDefinition(AtlasContext& context, const json& sprite, size_t index, int
     }
     const float dw = rotated ? h : w, dh = rotated ? w : h;
     float u[4] = {0, 0, dw, dh};
-    if (sprite.contains("untrimmed") && !ReadNumbers(sprite["untrimmed"], 4, u))
+    if (sprite.contains("untrimmed") && !ReadKitNumbers(sprite["untrimmed"], 4, u))
     {
         context.Fail(where + ": \"untrimmed\" must be [ox, oy, uw, uh]");
         return json();
@@ -188,7 +140,7 @@ json MakeDefinition(AtlasContext& context, const json& sprite, size_t index, int
         return json();
     }
     float anchor[2] = {std::trunc(u[2] / 2.0f), std::trunc(u[3] / 2.0f)};
-    if (sprite.contains("anchor") && !ReadNumbers(sprite["anchor"], 2, anchor))
+    if (sprite.contains("anchor") && !ReadKitNumbers(sprite["anchor"], 2, anchor))
     {
         context.Fail(where + ": \"anchor\" must be [ax, ay]");
         return json();
@@ -205,25 +157,25 @@ json MakeDefinition(AtlasContext& context, const json& sprite, size_t index, int
     const float vBottom = 1.0f - (y + h + 0.001f) / fH, vTop = 1.0f - (y - 0.001f) / fH;
     json positions = json::array(), uvs = json::array();
     for (int i = 0; i < 4; ++i)
-        positions.push_back(Vec3(px[i], py[i], 0));
+        positions.push_back(KitVec3(px[i], py[i], 0));
     if (rotated)
-        uvs = {Vec2(uLeft, vTop), Vec2(uLeft, vBottom), Vec2(uRight, vTop), Vec2(uRight, vBottom)};
+        uvs = {KitVec2(uLeft, vTop), KitVec2(uLeft, vBottom), KitVec2(uRight, vTop), KitVec2(uRight, vBottom)};
     else
-        uvs = {Vec2(uLeft, vBottom), Vec2(uRight, vBottom), Vec2(uLeft, vTop), Vec2(uRight, vTop)};
+        uvs = {KitVec2(uLeft, vBottom), KitVec2(uRight, vBottom), KitVec2(uLeft, vTop), KitVec2(uRight, vTop)};
 
     const float Px = -ax * s, Py = (ay - u[3]) * s, Qx = (u[2] - ax) * s, Qy = ay * s;
     const float mcx = (px[0] + px[3]) * 0.5f, mcy = (py[0] + py[3]) * 0.5f;
     json d = EmptyDefinition();
     d.update(json{{"name", name->get<std::string>()},
-              {"meshBounds", {Vec3(mcx, mcy, 0), Vec3(px[3] - px[0], py[3] - py[0], 0)}},
-              {"untrimmedBounds", {Vec3((Px + Qx) * 0.5f, (Py + Qy) * 0.5f, 0), Vec3(Qx - Px, Qy - Py, 0)}},
+              {"meshBounds", {KitVec3(mcx, mcy, 0), KitVec3(px[3] - px[0], py[3] - py[0], 0)}},
+              {"untrimmedBounds", {KitVec3((Px + Qx) * 0.5f, (Py + Qy) * 0.5f, 0), KitVec3(Qx - Px, Qy - Py, 0)}},
               {"positions", positions},
               {"normals", json::array()},
               {"tangents", json::array()},
               {"uvs", uvs},
               {"indices", {0, 3, 1, 2, 3, 0}},
               {"material", material},
-              {"worldTexelSize", Vec2(s, s)},
+              {"worldTexelSize", KitVec2(s, s)},
               {"materialIndex", 0},
               {"rotationMode", rotated ? 1 : 0},
               {"customGeometry", false},
@@ -238,14 +190,14 @@ json MakeDefinition(AtlasContext& context, const json& sprite, size_t index, int
         else if (collider == "box")
         {
             d["colliderKind"] = 2;
-            d["colliderPoints"] = {Vec3(mcx, mcy, 0), Vec3((px[3] - px[0]) * 0.5f, (py[3] - py[0]) * 0.5f, 0.5f)};
+            d["colliderPoints"] = {KitVec3(mcx, mcy, 0), KitVec3((px[3] - px[0]) * 0.5f, (py[3] - py[0]) * 0.5f, 0.5f)};
         }
         else if (collider.is_object() && collider.contains("polygon"))
         {
             std::vector<std::pair<float, float>> points;
             float halfDepth = 0.5f;
             if (!ReadPoints(collider["polygon"], points) || points.size() < 3 ||
-                (collider.contains("halfDepth") && !ReadNumbers(json::array({collider["halfDepth"]}), 1, &halfDepth)))
+                (collider.contains("halfDepth") && !ReadKitNumbers(json::array({collider["halfDepth"]}), 1, &halfDepth)))
             {
                 context.Fail(where + ": a polygon collider needs 3 or more [x, y] points and a number \"halfDepth\"");
                 return json();
@@ -256,14 +208,14 @@ json MakeDefinition(AtlasContext& context, const json& sprite, size_t index, int
             for (const auto& p : points)
             {
                 const auto q = place(p.first, p.second);
-                path.push_back(Vec2(q.first, q.second));
+                path.push_back(KitVec2(q.first, q.second));
             }
             // The outline extruded: vertex 2i at -halfDepth, 2i + 1 at +halfDepth; side walls only.
             for (const auto& p : points)
             {
                 const auto q = place(p.first, p.second);
-                outline.push_back(Vec3(q.first, q.second, -halfDepth));
-                outline.push_back(Vec3(q.first, q.second, halfDepth));
+                outline.push_back(KitVec3(q.first, q.second, -halfDepth));
+                outline.push_back(KitVec3(q.first, q.second, halfDepth));
             }
             for (size_t i = 0; i < n; ++i)
             {
@@ -298,7 +250,7 @@ json MakeDefinition(AtlasContext& context, const json& sprite, size_t index, int
                 for (const auto& p : points)
                 {
                     const auto q = place(p.first, p.second);
-                    path.push_back(Vec2(q.first, q.second));
+                    path.push_back(KitVec2(q.first, q.second));
                 }
                 paths.push_back({{"points", path}});
             }
@@ -324,14 +276,14 @@ json MakeDefinition(AtlasContext& context, const json& sprite, size_t index, int
         {
             float p[2], angle = 0;
             if (!marker.is_object() || !marker.contains("name") || !marker["name"].is_string() ||
-                !marker.contains("position") || !ReadNumbers(marker["position"], 2, p) ||
-                (marker.contains("angle") && !ReadNumbers(json::array({marker["angle"]}), 1, &angle)))
+                !marker.contains("position") || !ReadKitNumbers(marker["position"], 2, p) ||
+                (marker.contains("angle") && !ReadKitNumbers(json::array({marker["angle"]}), 1, &angle)))
             {
                 context.Fail(where + ": a marker is {\"name\": ..., \"position\": [x, y], \"angle\": a}");
                 return json();
             }
             const auto q = place(p[0], p[1]);
-            markers.push_back({{"name", marker["name"]}, {"position", Vec3(q.first, q.second, 0)}, {"angle", angle}});
+            markers.push_back({{"name", marker["name"]}, {"position", KitVec3(q.first, q.second, 0)}, {"angle", angle}});
         }
         d["markers"] = markers;
     }
@@ -367,7 +319,7 @@ void ExpandAtlas(AtlasContext& context, std::map<int, std::map<std::string, int>
         context.Fail("\"spriteAtlas\" is only for a MonoBehaviour of the sprite collection class");
         return;
     }
-    const DataSourceObject* texture = atlas.contains("texture") ? FindObject(file, atlas["texture"]) : nullptr;
+    const DataSourceObject* texture = atlas.contains("texture") ? FindKitSourceObject(file, atlas["texture"]) : nullptr;
     if (texture == nullptr || texture->className != "Texture2D" || !texture->image.is_object() ||
         !texture->image.contains("png") || !texture->image["png"].is_string())
     {
@@ -381,12 +333,12 @@ void ExpandAtlas(AtlasContext& context, std::map<int, std::map<std::string, int>
         return;
     }
     int W = 0, H = 0;
-    if (!PngSize(png, W, H))
+    if (!ReadKitPngSize(png, W, H))
     {
         context.Fail("the texture's PNG has no readable size");
         return;
     }
-    const DataSourceObject* material = atlas.contains("material") ? FindObject(file, atlas["material"]) : nullptr;
+    const DataSourceObject* material = atlas.contains("material") ? FindKitSourceObject(file, atlas["material"]) : nullptr;
     if (material == nullptr || material->className != "Material")
     {
         context.Fail("\"material\" must be {\"id\": N} of a Material of this file");
@@ -399,7 +351,7 @@ void ExpandAtlas(AtlasContext& context, std::map<int, std::map<std::string, int>
     }
     float orthoSize = 0, targetHeight = 0;
     const json size = atlas.value("size", json());
-    if (!size.is_object() || !ReadNumbers(json::array({size.value("orthoSize", json()), size.value("targetHeight", json())}),
+    if (!size.is_object() || !ReadKitNumbers(json::array({size.value("orthoSize", json()), size.value("targetHeight", json())}),
                                           2, &orthoSize))
     {
         context.Fail("\"size\" must be {\"orthoSize\": o, \"targetHeight\": h}");
@@ -490,7 +442,7 @@ void ExpandAtlas(AtlasContext& context, std::map<int, std::map<std::string, int>
     }
     if (atlas.contains("pngBytes"))
     {
-        const DataSourceObject* bytes = FindObject(file, atlas["pngBytes"]);
+        const DataSourceObject* bytes = FindKitSourceObject(file, atlas["pngBytes"]);
         if (bytes == nullptr || bytes->className != "TextAsset")
         {
             context.Fail("\"pngBytes\" must be {\"id\": N} of a TextAsset of this file");

@@ -32,6 +32,39 @@ public class Pix2dCamera : MonoBehaviour
 
     public static Pix2dCamera Instance { get { return instance; } }
 
+    /// The scale at which one texel of data built for (orthoSizeReciprocal,
+    /// targetHalfHeight) covers one screen pixel at the object's depth: by
+    /// the kit camera that draws its layer, else by the main camera. False
+    /// when there is neither. oldData: the data is too old for a kit camera,
+    /// which is logged by the caller with its own words.
+    public static bool PixelPerfectScale(Component target, float orthoSizeReciprocal, float targetHalfHeight,
+                                         out float scale, out bool byKitCamera)
+    {
+        Pix2dCamera cam = CameraForLayer(target.gameObject.layer);
+        byKitCamera = cam != null;
+        if (cam != null)
+        {
+            float z = target.transform.position.z - cam.transform.position.z;
+            scale = cam.GetSizeAtDistance(z) * orthoSizeReciprocal * targetHalfHeight;
+            return true;
+        }
+        Camera main = Camera.main;
+        if (main == null)
+        {
+            scale = 1f;
+            return false;
+        }
+        if (main.orthographic)
+            scale = main.orthographicSize;
+        else
+        {
+            float z = target.transform.position.z - main.transform.position.z;
+            scale = Mathf.Abs(Mathf.Tan(main.fieldOfView * 0.5f * 0.017453292f) * z);
+        }
+        scale *= orthoSizeReciprocal;
+        return true;
+    }
+
     public static Pix2dCamera CameraForLayer(int layer)
     {
         int bit = 1 << (layer & 31);
@@ -380,6 +413,8 @@ public class Pix2dCamera : MonoBehaviour
 
     void OnPreCull()
     {
+        // Text set in Update or LateUpdate shows in this frame.
+        Pix2dUpdateManager.FlushQueues();
         UpdateCameraMatrix();
     }
 }

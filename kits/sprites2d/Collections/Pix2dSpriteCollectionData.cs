@@ -70,17 +70,7 @@ public class Pix2dSpriteCollectionData : MonoBehaviour
 
     Pix2dSpriteCollectionData LoadVariant()
     {
-        string id = null;
-        string platform = Pix2dSystem.CurrentPlatform;
-        if (platformNames != null && platformAssetIds != null)
-            for (int i = 0; i < platformNames.Length && i < platformAssetIds.Length; ++i)
-                if (string.Equals(platformNames[i], platform, StringComparison.Ordinal))
-                {
-                    id = platformAssetIds[i];
-                    break;
-                }
-        if (string.IsNullOrEmpty(id))
-            id = platformAssetIds != null && platformAssetIds.Length > 0 ? platformAssetIds[0] : null;
+        string id = Pix2dSystem.PlatformAssetId(platformNames, platformAssetIds);
         Pix2dSpriteCollectionData variant = id == null ? null : Pix2dSystem.LoadResourceByGUID<Pix2dSpriteCollectionData>(id);
         if (variant == null)
         {

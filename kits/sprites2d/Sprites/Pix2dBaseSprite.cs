@@ -284,31 +284,11 @@ public abstract class Pix2dBaseSprite : MonoBehaviour, Pix2dCollectionUser
     public void ScaleToPixelPerfect()
     {
         float s;
-        Pix2dCamera cam = Pix2dCamera.CameraForLayer(gameObject.layer);
-        if (cam != null)
-        {
-            if (collection.version < 2)
-                Debug.LogError("Pix2d: collection " + collection.displayName + " is too old for pixel-perfect sizing");
-            float z = transform.position.z - cam.transform.position.z;
-            s = cam.GetSizeAtDistance(z) * collection.orthoSizeReciprocal * collection.targetHalfHeight;
-        }
-        else if (Camera.main != null)
-        {
-            Camera main = Camera.main;
-            if (main.orthographic)
-                s = main.orthographicSize;
-            else
-            {
-                float z = transform.position.z - main.transform.position.z;
-                s = Mathf.Abs(Mathf.Tan(main.fieldOfView * 0.5f * 0.017453292f) * z);
-            }
-            s *= collection.orthoSizeReciprocal;
-        }
-        else
-        {
+        bool byKitCamera;
+        if (!Pix2dCamera.PixelPerfectScale(this, collection.orthoSizeReciprocal, collection.targetHalfHeight, out s, out byKitCamera))
             Debug.LogError("Pix2d: no camera to size " + name + " pixel-perfect");
-            s = 1f;
-        }
+        else if (byKitCamera && collection.version < 2)
+            Debug.LogError("Pix2d: collection " + collection.displayName + " is too old for pixel-perfect sizing");
         scale = new Vector3(Mathf.Sign(_scale.x) * s, Mathf.Sign(_scale.y) * s, Mathf.Sign(_scale.z) * s);
     }
 

@@ -73,6 +73,24 @@ public class Pix2dSystem : ScriptableObject
         return null;
     }
 
+    /// The identifier of the current platform's variant among parallel
+    /// name and identifier lists: the first identifier when no name matches
+    /// or the match has none; null when there is no identifier at all.
+    public static string PlatformAssetId(string[] platformNames, string[] platformAssetIds)
+    {
+        string id = null;
+        if (platformNames != null && platformAssetIds != null)
+            for (int i = 0; i < platformNames.Length && i < platformAssetIds.Length; ++i)
+                if (string.Equals(platformNames[i], currentPlatform, StringComparison.Ordinal))
+                {
+                    id = platformAssetIds[i];
+                    break;
+                }
+        if (string.IsNullOrEmpty(id))
+            id = platformAssetIds != null && platformAssetIds.Length > 0 ? platformAssetIds[0] : null;
+        return string.IsNullOrEmpty(id) ? null : id;
+    }
+
     public static T LoadResourceByName<T>(string name) where T : Object
     {
         Pix2dSystem system = Instance;

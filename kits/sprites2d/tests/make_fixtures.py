@@ -26,6 +26,8 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tween", "tests", "scenes"))
 from make_scenes import Scene, write_json  # noqa: E402
+import text_fixtures  # noqa: E402
+import tilemap_fixtures  # noqa: E402
 
 SCREEN = (960, 640)
 PIXELS_PER_METRE = 100.0
@@ -135,7 +137,9 @@ SCRIPT_IDS = {}
 
 def shared_assets(probe_classes):
     kit_classes = ["Pix2dSystem", "Pix2dResource", "Pix2dSpriteCollectionData", "Pix2dSprite", "Pix2dSlicedSprite", "Pix2dClippedSprite",
-                   "Pix2dTiledSprite", "Pix2dCamera", "Pix2dSpriteAnimator", "Pix2dSpriteAnimationLibrary"]
+                   "Pix2dTiledSprite", "Pix2dCamera", "Pix2dSpriteAnimator", "Pix2dSpriteAnimationLibrary",
+                   "Pix2dFontData", "Pix2dTextMesh", "Pix2dUpdateManager", "Pix2dTileMap", "Pix2dTileMapData",
+                   "Pix2dStaticSpriteBatcher"]
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}}]
     next_id = 2
     for cls in kit_classes + probe_classes:
@@ -167,7 +171,7 @@ def atlas_assets():
     return objects
 
 
-def collection_object(scene, name, material_id, premultiplied=False):
+def collection_object(scene, name, material_id, premultiplied=False, extra_sprites=(), physics="3d"):
     """A game object holding a collection; answers the collection component's id."""
     go = scene.take()
     transform = scene.take()
@@ -180,8 +184,8 @@ def collection_object(scene, name, material_id, premultiplied=False):
         "m_GameObject": {"id": go}, "m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteCollectionData"]),
         "displayName": name},
         "spriteAtlas": {"texture": {"id": 30}, "material": {"id": material_id},
-                        "size": {"orthoSize": ORTHO, "targetHeight": TARGET_HEIGHT}, "physics": "3d",
-                        "premultipliedAlpha": premultiplied, "sprites": SPRITES}})
+                        "size": {"orthoSize": ORTHO, "targetHeight": TARGET_HEIGHT}, "physics": physics,
+                        "premultipliedAlpha": premultiplied, "sprites": SPRITES + list(extra_sprites)}})
     return component
 
 
@@ -410,6 +414,109 @@ def runtime_atlas(scene, layout):
     layout["atlas_text"] = ATLAS_TEXT
 
 
+def text(scene, layout):
+    files = {}
+    text_fixtures.text_scene(scene, layout, shared, SCRIPT_IDS, files)
+    W, H, px = text_fixtures.font_pixels()
+    layout["files"] = files
+    layout["pngs"] = {"font.png": (W, H, px)}
+
+
+def fonts_and_atlases(scene, layout):
+    """The font assets and the plain and premultiplied atlases the batcher
+    scenes share: (fonts, blend id, premul id)."""
+    fonts = fonts_only(scene, layout)
+    blend = collection_object(scene, "atlas", 31)
+    premul = collection_object(scene, "atlas-premul", 32, premultiplied=True)
+    return fonts, blend, premul
+
+
+def fonts_only(scene, layout):
+    files = {}
+    fonts = text_fixtures.font_assets(scene, layout, shared, SCRIPT_IDS, files)
+    W, H, px = text_fixtures.font_pixels()
+    layout["files"] = files
+    layout["pngs"] = {"font.png": (W, H, px)}
+    return fonts
+
+
+def batcher(twin):
+    def build(scene, layout):
+        fonts, blend, premul = fonts_and_atlases(scene, layout)
+        layout["probe_fields"] = {"atlas": {"id": blend}, "premul": {"id": premul}, "font": {"id": fonts["latin"]["id"]},
+                                  "twin": twin}
+    return build
+
+
+# The batcher probe's items as builder records, the parent chain reordered
+# so that parents come first (the builder requires it): 7 -> 9, 8, 9 -> 7.
+BUILT_BATCH_TEXT = "AB^cF00FC"
+
+
+def built_batch_records():
+    def rec(kind, sprite, x, y, **more):
+        r = {"type": kind, "position": [x, y, 0]}
+        if sprite:
+            r["sprite"] = sprite
+        r.update(more)
+        return r
+    return [
+        rec("sprite", "quad", -3.5, 2.0),
+        rec("sprite", "glass", -2.0, 2.0, color=[1, 0.5, 0, 0.5], premul=True),
+        rec("sprite", "quad", -0.5, 2.0, rotation=90, baseScale=[0.75, 0.75, 1]),
+        rec("sliced", "panel", -4.5, -0.5, dimensions=[160, 96], borders=[0.125, 0.125, 0.125, 0.125]),
+        rec("tiled", "tile", -2.2, -0.5, dimensions=[160, 64]),
+        rec("clipped", "quad", 0.5, -0.5, clip=[0.25, 0.25, 0.75, 0.75]),
+        rec("text", None, 1.2, 1.8, text=BUILT_BATCH_TEXT, textData=0),
+        rec("sprite", "quad", 2.5, 0.5, scale=[0.5, 0.5, 1]),
+        rec("sprite", "quad", 2.0, -2.0, parent=7),
+        rec("sprite", "quad", 0.0, -2.0, parent=8),
+    ]
+
+
+def batcher_built(scene, layout):
+    fonts, blend, premul = fonts_and_atlases(scene, layout)
+    records = []
+    for r in built_batch_records():
+        r = dict(r)
+        if r.pop("premul", False):
+            r["collection"] = {"id": premul}
+        records.append(r)
+    text_data = dict(text_fixtures.DEFAULTS)
+    text_data = {k: v for k, v in text_data.items() if k not in ("color", "bottomColor", "scale")}
+    text_data.update({"font": {"id": fonts["latin"]["id"]}, "dataVersion": 1, "markupEnabled": True, "anchor": 6,
+                      "color": {"r": 1, "g": 1, "b": 1, "a": 1}, "bottomColor": {"r": 1, "g": 1, "b": 1, "a": 1},
+                      "scale": {"x": 1, "y": 1, "z": 1}})
+    scene.game_object("batch", components=[
+        (33, "MeshFilter", {}),
+        (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                              "m_Materials": []}),
+        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dStaticSpriteBatcher"])})])
+    scene.objects[-1]["spriteBatch"] = {"collection": {"id": blend}, "records": records, "textData": [text_data]}
+    layout["probe_fields"] = {"atlas": {"id": blend}, "premul": {"id": premul}, "font": {"id": fonts["latin"]["id"]},
+                              "built": True}
+
+
+def bench_batcher(scene, layout):
+    layout["probe_fields"] = {"atlas": {"id": collection_object(scene, "atlas", 31)}}
+
+
+def bench_tilemap(scene, layout):
+    coll = collection_object(scene, "tiles", 31, extra_sprites=tilemap_fixtures.TILE_SPRITES)
+    layout["probe_fields"] = {"collection": {"id": coll}}
+
+
+def bench_text(scene, layout):
+    fonts = fonts_only(scene, layout)
+    layout["probe_fields"] = {"font": {"id": fonts["latin"]["id"]}}
+
+
+def tilemap(two_d):
+    def build(scene, layout):
+        tilemap_fixtures.tilemap_scene(scene, layout, shared, SCRIPT_IDS, collection_object, two_d)
+    return build
+
+
 VARIANT_IDS = {"1x": "atlas-1x", "2x": "atlas-2x"}
 VARIANT_SPRITES = [("plain", "quad", 0, (-3.5, 1.5, 0), {}),
                    ("flip-x", "quad", 0, (-2.0, 1.5, 0), {"_scale": {"x": -1, "y": 1, "z": 1}}),
@@ -513,10 +620,19 @@ SCENES = {
     "materials-100": (materials(100), ["GalleryProbe"]),
     "bench-batching": (sprite_renderer_twins(1000), ["EmptyUpdate"]),
     "bench-animators": (animators_and_empty_updates(200), ["EmptyUpdate"]),
+    "bench-text": (bench_text, ["TextBench"]),
+    "bench-batcher": (bench_batcher, ["BatcherBench"]),
+    "bench-tilemap": (bench_tilemap, ["TileMapBench"]),
     "gallery": (gallery, ["GalleryProbe"]),
     "animator": (animator, ["AnimatorProbe"]),
     "faults": (faults, ["FaultsProbe"]),
     "garbage": (garbage, ["GarbageProbe"]),
+    "text": (text, ["TextProbe", "TextFlushWatch", "SourceRecordCases"]),
+    "tilemap": (tilemap(False), ["TileMapProbe"]),
+    "batcher": (batcher(False), ["BatcherProbe"]),
+    "batcher-twin": (batcher(True), ["BatcherProbe"]),
+    "batcher-built": (batcher_built, ["BatcherProbe"]),
+    "tilemap2d": (tilemap(True), ["TileMapProbe"]),
 }
 
 
@@ -541,6 +657,11 @@ def write_scene(out, name):
     write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
     write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": assets})
     resources = layout.pop("resources", None)
+    for file_name, content in layout.pop("files", {}).items():
+        with open(os.path.join(folder, file_name), "w") as written:
+            written.write(content)
+    for file_name, (W, H, px) in layout.pop("pngs", {}).items():
+        write_png(os.path.join(folder, file_name), W, H, px)
     write_json(os.path.join(out, name + "-layout.json"), layout)
     W, H, px = atlas_pixels()
     write_png(os.path.join(folder, "atlas.png"), W, H, px)

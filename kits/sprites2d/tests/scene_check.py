@@ -25,7 +25,19 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
             byte over 120 steady refreshes
   builder-errors
             gallery sources with one fault each are refused, naming it,
+            so are text sources with a faulty glyph table,
             and so are variants sources whose stub loads no collection
+  text      the text meshes' layout, the deferred commit, the cases of the
+            text probe, no garbage and the picture against text_oracle.py
+  tilemap, tilemap2d
+            a 100 x 70 map of two layers built at run time: its chunk
+            meshes, colliders, queries and picture against tilemap_oracle.py
+  batcher   a static batcher of sprites of every kind, text and a parent
+            chain against batcher-twin (the same items as objects): the
+            pictures, the material runs (submeshes and draws), the matrices
+  batcher-built
+            the same batch written by the builder's "spriteBatch" entry:
+            as batcher, and its matrices as the batcher composes them
   faults    every case of the faults probe passes, and the kit logs exactly
             the errors the cases expect, no more
 """
@@ -189,7 +201,82 @@ def builder_errors(databuild, scenes, work):
         refused = run.returncode != 0 and message in run.stdout + run.stderr
         print("%s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
         ok = ok and refused
-    return stub_errors(databuild, scenes, work) and ok
+    return (font_errors(databuild, scenes, work) and batch_errors(databuild, scenes, work) and
+            stub_errors(databuild, scenes, work) and ok)
+
+
+def font_errors(databuild, scenes, work):
+    """The text scene's font sources with one fault each: the builder
+    refuses them, naming the fault."""
+
+    def glyphs(table, change):
+        change(table)
+        return table
+
+    def drop(code):
+        return lambda t: t.update({"glyphs": [g for g in t["glyphs"] if g["code"] != code]})
+
+    def first(**values):
+        return lambda t: t["glyphs"][2].update(values)
+
+    faults = [
+        ("no glyph 0", drop(0), "needs a glyph of code 0"),
+        ("no space", drop(32), "needs a glyph for the space"),
+        ("glyph outside the texture", first(x=125, w=6), "lies outside the texture"),
+        ("repeated code", lambda t: t["glyphs"].append(dict(t["glyphs"][3])), "is used by an earlier glyph"),
+        ("code beyond 16 bits", first(code=70000), "needs whole \"code\" (0-65535)"),
+        ("texture size not the PNG's", lambda t: t.update({"width": 256}), "texture size is not the PNG's"),
+        ("bad kerning pair", lambda t: t["kerning"].append({"first": 65}), "a kerning pair is"),
+        ("not an object", lambda t: t.clear() or t.update({"glyphs": 3}), "needs whole \"lineHeight\""),
+    ]
+    return refused_each("font", faults, databuild, os.path.join(scenes, "text"), work, "latin.glyphs",
+                        lambda table, change: glyphs(table, change))
+
+
+def refused_each(kind, faults, databuild, scene, work, file_name, edit):
+    """Builds a copy of the scene once a fault, its JSON file file_name
+    changed by edit(content, change): each must be refused, naming it."""
+    import json
+    ok = True
+    for label, change, message in faults:
+        folder = os.path.join(work, kind + "-sources")
+        shutil.rmtree(work, ignore_errors=True)
+        shutil.copytree(scene, folder)
+        path = os.path.join(folder, file_name)
+        with open(path) as f:
+            content = json.load(f)
+        content = edit(content, change)
+        with open(path, "w") as f:
+            json.dump(content, f)
+        run = subprocess.run([databuild, folder, os.path.join(work, "Data")], capture_output=True, text=True, timeout=300)
+        refused = run.returncode != 0 and message in run.stdout + run.stderr
+        print("%s %s: %s" % (kind, label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
+        ok = ok and refused
+    return ok
+
+
+def batch_errors(databuild, scenes, work):
+    """The batcher-built scene's "spriteBatch" entry with one fault each:
+    the builder refuses it, naming the fault."""
+
+    def record(index, **values):
+        return lambda b: b["records"][index].update(values)
+
+    faults = [
+        ("parent not before its child", record(7, parent=9), "\"parent\" must be a whole number from -1 to 6"),
+        ("unknown type", record(0, type="ghost"), "\"type\" must be one of"),
+        ("text without its data", lambda b: b["records"][6].pop("textData"), "names its \"textData\""),
+        ("sprite without a name", lambda b: b["records"][0].pop("sprite"), "names its \"sprite\""),
+        ("unknown sprite name", record(0, sprite="nope"), "has no sprite \"nope\""),
+        ("clip on a sliced sprite", record(3, clip=[0, 0, 1, 1]), "share their fields"),
+        ("bad position", record(0, position=[0, 1]), "\"position\" must be 3 numbers"),
+        ("unknown key", record(0, colour=[1, 1, 1, 1]), "unknown key \"colour\""),
+    ]
+
+    def edit(data, change):
+        change(next(o for o in data["objects"] if "spriteBatch" in o)["spriteBatch"])
+        return data
+    return refused_each("batch", faults, databuild, os.path.join(scenes, "batcher-built"), work, "mainData.json", edit)
 
 
 def stub_errors(databuild, scenes, work):
@@ -312,6 +399,27 @@ def main():
                 print(failure)
             print("variants %s: the %s atlas, %d pixels judged, %d differ" % (platform, variant, judged, len(failures)))
             ok = ok and not failures and judged > 100000
+    elif check == "text":
+        shot = os.path.join(work, "text.png")
+        log = play(player, data, work, 340, ["-screenshot", shot])
+        ok = oracle("text_oracle.py", sources, layout, log, shot)
+    elif check in ("tilemap", "tilemap2d"):
+        shot = os.path.join(work, check + ".png")
+        # Two reads outside the map are refused with an error each.
+        log = play(player, data, work, 340, ["-screenshot", shot], kit_errors_allowed=True)
+        ok = oracle("tilemap_oracle.py", sources, layout, log, shot, *(["2d"] if check == "tilemap2d" else []))
+    elif check in ("batcher", "batcher-built"):
+        shot = os.path.join(work, "batch.png")
+        log = play(player, data, work, 7, ["-screenshot", shot])
+        shutil.copy(log, os.path.join(work, "batch.log"))
+        stats = play(player, data, work, 5, ["-stats"])
+        shutil.copy(stats, os.path.join(work, "stats.log"))
+        twin_work = work + "-twin"
+        twin_data = build(databuild, os.path.join(scenes, "batcher-twin"), twin_work)
+        twin_shot = os.path.join(twin_work, "twin.png")
+        play(player, twin_data, twin_work, 7, ["-screenshot", twin_shot])
+        ok = oracle("batcher_oracle.py", os.path.join(work, "batch.log"), shot, twin_shot, os.path.join(work, "stats.log"),
+                    *(["built"] if check == "batcher-built" else []))
     elif check == "garbage":
         log = play(player, data, work, 320)
         ok = garbage_check(log)

@@ -28,14 +28,7 @@ public class GalleryProbe : MonoBehaviour
                 ProbeLog.Line(b.Append(" none").ToString());
                 continue;
             }
-            b.Append(" v");
-            foreach (Vector3 v in mesh.vertices) { b.Append(' '); ProbeLog.Append(b, v); }
-            b.Append(" uv");
-            foreach (Vector2 v in mesh.uv) { b.Append(' '); ProbeLog.Append(b, v); }
-            b.Append(" c");
-            foreach (Color32 c in mesh.colors32) b.Append(' ').Append(c.r).Append(',').Append(c.g).Append(',').Append(c.b).Append(',').Append(c.a);
-            b.Append(" i");
-            foreach (int i in mesh.triangles) b.Append(' ').Append(i);
+            ProbeLog.AppendMesh(b, mesh);
             ProbeLog.Line(b.ToString());
         }
         ProbeLog.Line("done");

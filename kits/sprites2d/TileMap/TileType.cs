@@ -1,0 +1,10 @@
+namespace Pix2dRuntime.TileMap
+{
+    /// Tile shape: rectangles, or staggered diamonds whose odd rows are
+    /// shifted right by half a tile.
+    public enum TileType
+    {
+        Rectangle = 0,
+        Isometric = 1,
+    }
+}
