@@ -1,9 +1,19 @@
 // The character controller against closed forms: where a capsule kept a skin
 // width from boxes and tilted planes must end, which steps it climbs, which
-// slopes it walks, and what it reports.
+// slopes it walks, and what it reports. After every move of a walk Bullet's
+// own distance query (GJK, called directly) measures the capsule's gap to
+// every box: never less than the skin width, less a sweep's tolerance.
 
 #include "KitTestWorld.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -15,6 +25,36 @@ constexpr float kHeight = 1.4f; // between the sphere centres: 2 in all
 constexpr float kSkin = 0.08f;
 constexpr float kStepOffset = 0.3f;
 constexpr float kPlaceTolerance = 3e-3f;
+
+struct BoxRecord
+{
+    NxVec3 centre;
+    NxVec3 half;
+    NxMat33 rotation;
+};
+
+btMatrix3x3 ToBullet(const NxMat33& m)
+{
+    return btMatrix3x3(m.m[0][0], m.m[0][1], m.m[0][2], m.m[1][0], m.m[1][1], m.m[1][2], m.m[2][0], m.m[2][1],
+                       m.m[2][2]);
+}
+
+/// The gap between the upright capsule about centre and the box, by Bullet's GJK.
+float BulletGap(const NxVec3& centre, const BoxRecord& box)
+{
+    btCapsuleShape capsule(kRadius, kHeight);
+    btBoxShape solid(btVector3(box.half.x, box.half.y, box.half.z));
+    // The margins are the shapes' own: the capsule's is its radius, the box's is inside its extents.
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver depth;
+    btGjkPairDetector detector(&capsule, &solid, &simplex, &depth);
+    btGjkPairDetector::ClosestPointInput input;
+    input.m_transformA = btTransform(btMatrix3x3::getIdentity(), btVector3(centre.x, centre.y, centre.z));
+    input.m_transformB = btTransform(ToBullet(box.rotation), btVector3(box.centre.x, box.centre.y, box.centre.z));
+    btPointCollector result;
+    detector.getClosestPoints(input, result, nullptr);
+    return result.m_hasResult ? result.m_distance : -1.0f;
+}
 
 struct RecordedHit
 {
@@ -52,12 +92,27 @@ protected:
         KitWorld::SetUp();
         manager = NxCreateControllerManager(&allocator);
         ASSERT_NE(manager, nullptr);
-        floor = StaticBox(NxVec3(0, -0.5f, 0), NxVec3(20, 0.5f, 20));
+        floor = Box(NxVec3(0, -0.5f, 0), NxVec3(20, 0.5f, 20));
     }
     void TearDown() override
     {
         NxReleaseControllerManager(manager);
         KitWorld::TearDown();
+    }
+
+    /// A static box the walks measure their gaps to.
+    NxActor* Box(NxVec3 centre, NxVec3 half, NxMat33 rotation = NxMat33())
+    {
+        boxes.push_back({centre, half, rotation});
+        return StaticBox(centre, half, rotation);
+    }
+    /// The smallest of the gaps to every box.
+    float SmallestGap(const NxController& c) const
+    {
+        float smallest = 1e30f;
+        for (const BoxRecord& box : boxes)
+            smallest = std::min(smallest, BulletGap(Centre(c), box));
+        return smallest;
     }
 
     /// A controller whose feet stand a skin width above height feetY at x.
@@ -86,16 +141,23 @@ protected:
         const float angle = degrees * std::numbers::pi_v<float> / 180.0f;
         rampRotation = RotationZ(angle);
         rampFoot = NxVec3(footX, 0, 0);
-        StaticBox(rampFoot + rampRotation * NxVec3(4.5f, -0.5f, 0), NxVec3(5, 0.5f, 3), rampRotation);
+        Box(rampFoot + rampRotation * NxVec3(4.5f, -0.5f, 0), NxVec3(5, 0.5f, 3), rampRotation);
     }
     /// The distance from the ramp's top plane to a point.
     float AboveRamp(const NxVec3& p) const { return (rampRotation * NxVec3(0, 1, 0)).dot(p - rampFoot); }
 
-    NxU32 Walk(NxController& c, NxVec3 step, int moves, NxU32 groups = 0xFFFFFFFF)
+    NxU32 Walk(NxController& c, NxVec3 step, int moves, NxU32 groups = 0xFFFFFFFF, bool measured = true)
     {
         NxU32 flags = 0;
         for (int i = 0; i < moves; ++i)
+        {
             c.move(step, groups, 0.0f, flags);
+            // Walks that leave boxes out, or pass through them, are not measured.
+            if (groups == 0xFFFFFFFF && measured)
+            {
+                EXPECT_GT(SmallestGap(c), kSkin - kPlaceTolerance) << "move " << i;
+            }
+        }
         return flags;
     }
 
@@ -104,6 +166,7 @@ protected:
     HitLog log;
     NxMat33 rampRotation;
     NxVec3 rampFoot;
+    std::vector<BoxRecord> boxes;
 };
 
 TEST_F(KitController, FallsOntoTheFloorAndKeepsTheSkinWidth)
@@ -141,7 +204,7 @@ TEST_F(KitController, ClimbsStepsUpToItsOffsetOnly)
     } cases[] = {{"a step of 0.25", 0.25f, true}, {"a step of 0.35", 0.35f, false}};
     for (const Case& test : cases)
     {
-        NxActor* step = StaticBox(NxVec3(2, test.stepHeight * 0.5f, 0), NxVec3(1, test.stepHeight * 0.5f, 3));
+        NxActor* step = Box(NxVec3(2, test.stepHeight * 0.5f, 0), NxVec3(1, test.stepHeight * 0.5f, 3));
         NxCapsuleController* c = Standing(0, 0);
         log.hits.clear();
         const NxU32 flags = Walk(*c, NxVec3(0.1f, -0.05f, 0), 20);
@@ -165,6 +228,7 @@ TEST_F(KitController, ClimbsStepsUpToItsOffsetOnly)
         EXPECT_TRUE(touchedStep) << test.name;
         manager->releaseController(*c);
         scene->releaseActor(*step);
+        boxes.pop_back();
     }
 }
 
@@ -178,6 +242,7 @@ TEST_F(KitController, WalksUpAGentleRampAndSlidesOffASteepOne)
     // Resting on the plane: the lower sphere's centre a radius and a skin away.
     const NxVec3 lowerCentre = Centre(*c) - NxVec3(0, kHeight * 0.5f, 0);
     EXPECT_NEAR(AboveRamp(lowerCentre), kRadius + kSkin, kPlaceTolerance);
+    EXPECT_NEAR(BulletGap(Centre(*c), boxes.back()), kSkin, kPlaceTolerance) << "Bullet's gap to the ramp";
 }
 
 TEST_F(KitController, ASlopeBeyondTheLimitBlocksAndSlidesDown)
@@ -205,13 +270,14 @@ TEST_F(KitController, ASlopeBeyondTheLimitBlocksAndSlidesDown)
 
 TEST_F(KitController, ACeilingStopsTheRiseAndReportsAbove)
 {
-    NxActor* ceiling = StaticBox(NxVec3(0, 3.5f, 0), NxVec3(3, 0.5f, 3));
+    NxActor* ceiling = Box(NxVec3(0, 3.5f, 0), NxVec3(3, 0.5f, 3));
     NxCapsuleController* c = Standing(0, 0);
     log.hits.clear();
     NxU32 flags = 0;
     c->move(NxVec3(0, 2, 0), 0xFFFFFFFF, 0.0f, flags);
     EXPECT_EQ(flags, NxU32(NXCF_COLLISION_UP));
     EXPECT_NEAR(Centre(*c).y + kHeight * 0.5f + kRadius, 3.0f - kSkin, kPlaceTolerance);
+    EXPECT_NEAR(BulletGap(Centre(*c), boxes.back()), kSkin, kPlaceTolerance);
     ASSERT_EQ(log.hits.size(), 1u);
     EXPECT_EQ(log.hits[0].shape, ceiling->getShapes()[0]);
     ExpectNear(log.hits[0].normal, NxVec3(0, -1, 0), 1e-3f, "ceiling normal");
@@ -219,8 +285,8 @@ TEST_F(KitController, ACeilingStopsTheRiseAndReportsAbove)
 
 TEST_F(KitController, WallsSlideTheMoveAndACornerStopsIt)
 {
-    StaticBox(NxVec3(2, 1, 0), NxVec3(0.5f, 1, 5));  // wall facing -x at x = 1.5
-    StaticBox(NxVec3(0, 1, 2.5f), NxVec3(5, 1, 0.5f)); // wall facing -z at z = 2
+    Box(NxVec3(2, 1, 0), NxVec3(0.5f, 1, 5));  // wall facing -x at x = 1.5
+    Box(NxVec3(0, 1, 2.5f), NxVec3(5, 1, 0.5f)); // wall facing -z at z = 2
     NxCapsuleController* c = Standing(0, 0);
     // Diagonal into the first wall: slides along it in z until the corner.
     // Every move stays grounded: the floor is touched, not found a move late.
@@ -229,6 +295,7 @@ TEST_F(KitController, WallsSlideTheMoveAndACornerStopsIt)
         NxU32 flags = 0;
         c->move(NxVec3(0.2f, -0.01f, 0.1f), 0xFFFFFFFF, 0.0f, flags);
         EXPECT_EQ(flags & NXCF_COLLISION_DOWN, NxU32(NXCF_COLLISION_DOWN)) << "move " << i;
+        EXPECT_GT(SmallestGap(*c), kSkin - kPlaceTolerance) << "move " << i;
     }
     EXPECT_NEAR(Centre(*c).x, 1.5f - kRadius - kSkin, kPlaceTolerance);
     EXPECT_NEAR(Centre(*c).z, 2.0f - kRadius - kSkin, kPlaceTolerance);
@@ -250,10 +317,10 @@ TEST_F(KitController, ShortMovesCollisionSwitchAndBadInput)
     Walk(*c, NxVec3(0.2f, 0, 0), 10, ~(1u << 3));
     EXPECT_GT(Centre(*c).x, 1.5f);
     c->setPosition(NxExtendedVec3(before.x, before.y, before.z));
-    Walk(*c, NxVec3(0.2f, 0, 0), 10);
+    Walk(*c, NxVec3(0.2f, 0, 0), 10, 0xFFFFFFFF, false);
     EXPECT_LT(Centre(*c).x, 0.8f);
     c->setCollision(false);
-    Walk(*c, NxVec3(0.2f, -0.2f, 0), 10);
+    Walk(*c, NxVec3(0.2f, -0.2f, 0), 10, 0xFFFFFFFF, false);
     EXPECT_LT(Feet(*c), -0.5f) << "through the floor";
     c->setCollision(true);
 
