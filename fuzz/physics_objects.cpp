@@ -16,6 +16,7 @@
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/colliders/RaycastCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
+#include "Runtime/physics/controller/CharacterController.h"
 #include "Runtime/physics/forces/ConstantForce.h"
 #include "Runtime/physics/joints/CharacterJoint.h"
 #include "Runtime/physics/joints/ConfigurableJoint.h"
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t* rest = data + 1;
     const std::size_t left = size - 1;
-    switch (data[0] % 14)
+    switch (data[0] % 15)
     {
         case 0: ReadUseWriteAndFree<PhysicsManager>(rest, left); break;
         case 1: ReadUseWriteAndFree<PhysicMaterial>(rest, left); break;
@@ -111,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 10: ReadUseWriteAndFree<SpringJoint>(rest, left); break;
         case 11: ReadUseWriteAndFree<FixedJoint>(rest, left); break;
         case 12: ReadUseWriteAndFree<CharacterJoint>(rest, left); break;
-        default: ReadUseWriteAndFree<ConfigurableJoint>(rest, left); break;
+        case 13: ReadUseWriteAndFree<ConfigurableJoint>(rest, left); break;
+        default: ReadUseWriteAndFree<CharacterController>(rest, left); break;
     }
     return 0;
 }

@@ -8,4 +8,5 @@ void RegisterPhysicsInternalCalls(InternalCallRegistrar registrar)
     RegisterPhysicMaterialInternalCalls(registrar);
     RegisterConstantForceInternalCalls(registrar);
     RegisterJointInternalCalls(registrar);
+    RegisterCharacterControllerInternalCalls(registrar);
 }

@@ -10,6 +10,9 @@ void RegisterColliderInternalCalls(InternalCallRegistrar registrar);
 void RegisterPhysicMaterialInternalCalls(InternalCallRegistrar registrar);
 void RegisterConstantForceInternalCalls(InternalCallRegistrar registrar);
 void RegisterJointInternalCalls(InternalCallRegistrar registrar);
+void RegisterCharacterControllerInternalCalls(InternalCallRegistrar registrar);
+/// Hit messages of character controllers carry a managed ControllerColliderHit (false: null).
+void InstallControllerHitArgument(bool install);
 
 /// All of the above.
 void RegisterPhysicsInternalCalls(InternalCallRegistrar registrar);

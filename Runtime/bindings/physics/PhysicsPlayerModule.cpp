@@ -1,13 +1,16 @@
 #include "Runtime/bindings/physics/PhysicsPlayerModule.h"
 
 #include "Runtime/Mono/behaviours/MonoBehaviourMessages.h"
+#include "Runtime/bindings/physics/PhysicsBindings.h"
 #include "Runtime/bindings/physics/PhysicsScriptRecords.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/physics/controller/ControllerManager.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/module/PhysicsModuleOperations.h"
 #include "Runtime/physics/queries/PhysicsRaycast.h"
 #include "Runtime/player/levels/LevelLoadHooks.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
+#include "Runtime/player/managers/TimeManager.h"
 #include "Runtime/player/modules/ModuleInterfaces.h"
 
 namespace
@@ -70,6 +73,9 @@ void InstallPhysicsPlayerModule()
     SetIPhysics(&g_PhysicsModule);
     SetIRaycast(&g_RaycastModule);
     SetCollisionArgumentFactory(&CreateCollision);
+    GetControllerHooks().frameDeltaTime = [] { return GetTimeManager().GetDeltaTime(); };
+    GetControllerHooks().inverseFrameTime = [] { return GetTimeManager().GetInvDeltaTime(); };
+    InstallControllerHitArgument(true);
     LevelLoadHooks& levels = GetLevelLoadHooks();
     if (levels.didDestroyLevel != &RecreateSceneAfterLevel)
     {
@@ -85,6 +91,7 @@ void RemovePhysicsPlayerModule()
         levels.didDestroyLevel = g_OtherDidDestroyLevel;
     g_OtherDidDestroyLevel = nullptr;
     SetCollisionArgumentFactory(nullptr);
+    GetControllerHooks() = ControllerHooks();
     SetIRaycast(nullptr);
     SetIPhysics(nullptr);
     PlayerLoopHooks& hooks = GetPlayerLoopHooks();

@@ -7,6 +7,7 @@
 #include "Runtime/physics/colliders/Collider.h"
 #include "Runtime/physics/colliders/RaycastCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
+#include "Runtime/physics/controller/CharacterController.h"
 #include "Runtime/physics/forces/ConstantForce.h"
 #include "Runtime/physics/joints/CharacterJoint.h"
 #include "Runtime/physics/joints/ConfigurableJoint.h"
@@ -33,6 +34,7 @@ void RegisterPhysicsClasses()
     VELTO_ADD_PHYSICS_CLASS(CapsuleCollider);
     VELTO_ADD_PHYSICS_CLASS(MeshCollider);
     VELTO_ADD_PHYSICS_CLASS(RaycastCollider);
+    VELTO_ADD_PHYSICS_CLASS(CharacterController);
     VELTO_ADD_PHYSICS_CLASS(Joint);
     VELTO_ADD_PHYSICS_CLASS(HingeJoint);
     VELTO_ADD_PHYSICS_CLASS(FixedJoint);

@@ -1,6 +1,7 @@
 #include "Runtime/physics/manager/PhysicsKitState.h"
 
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/physics/controller/ControllerManager.h"
 #include "Runtime/physics/manager/PhysicsKitGlue.h"
 #include "Runtime/physics/manager/PhysicsKitMath.h"
 
@@ -69,12 +70,15 @@ void InitializePhysicsKit()
     g_Scene = g_SDK->createScene(sceneDesc);
     if (g_Scene != nullptr)
         ConfigureMainScene(*g_Scene);
+    InitializeControllerManager();
 }
 
 void CleanupPhysicsKit()
 {
     if (g_SDK == nullptr)
         return;
+    // The controllers' actors live in the main scene.
+    CleanupControllerManager();
     if (g_Scene != nullptr)
         g_SDK->releaseScene(*g_Scene);
     if (g_InactiveScene != nullptr)

@@ -1,4 +1,5 @@
 #include "Host/PhysicsKit/include/PhysicsKit/PhysicsKit.h"
+#include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"

@@ -8,6 +8,7 @@
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/contacts/ContactRecord.h"
+#include "Runtime/physics/controller/ControllerManager.h"
 #include "Runtime/physics/tests/PhysicsFuzzInput.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
@@ -42,6 +43,8 @@ void MessageRecorder3D::InitializeClass()
     RegisterMessageHandler(ClassID_MessageRecorder3D, kOnTriggerStay, &RecordMessage<&kOnTriggerStay>, 0);
     RegisterMessageHandler(ClassID_MessageRecorder3D, kOnTriggerExit, &RecordMessage<&kOnTriggerExit>, 0);
     RegisterMessageHandler(ClassID_MessageRecorder3D, kOnJointBreak, &RecordMessage<&kOnJointBreak>, 0);
+    RegisterMessageHandler(ClassID_MessageRecorder3D, kOnControllerColliderHit,
+                           &RecordMessage<&kOnControllerColliderHit>, 0);
 }
 
 void MessageRecorder3D::Record(const char* message, MessageData& data)
@@ -64,6 +67,19 @@ void MessageRecorder3D::Record(const char* message, MessageData& data)
     }
     else if (data.type == kMessageParameterNumber)
         line.number = data.GetFloat();
+    else if (data.type == kMessageParameterControllerHit)
+    {
+        // The tests' hit argument is the engine's record itself.
+        const ControllerHitRecord* hit = data.GetPointer<ControllerHitRecord>();
+        if (hit != nullptr)
+        {
+            line.other = NameOf(hit->collider);
+            line.normals.push_back(hit->normal);
+            line.point = hit->point;
+            line.moveDirection = hit->moveDirection;
+            line.number = hit->moveLength;
+        }
+    }
     else
         line.other = NameOf(data.GetPointer<Collider>());
     m_Lines.push_back(line);

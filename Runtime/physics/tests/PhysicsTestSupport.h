@@ -45,8 +45,11 @@ public:
         std::vector<const Collider*> thisColliders;
         Vector3f relativeVelocity;
         Vector3f normalForce;
-        /// "OnJointBreak": the force as the script gets it.
+        /// "OnJointBreak": the force as the script gets it; "OnControllerColliderHit": the move's length.
         float number = 0.0f;
+        /// "OnControllerColliderHit": the touch's point and the move's direction (its normal is in normals).
+        Vector3f point;
+        Vector3f moveDirection;
     };
 
     MessageRecorder3D(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}

@@ -9,3 +9,4 @@
 #include "PhysicsKit/NxActor.h"
 #include "PhysicsKit/NxScene.h"
 #include "PhysicsKit/NxPhysicsSDK.h"
+#include "PhysicsKit/NxController.h"
