@@ -448,6 +448,19 @@ ClipMuscleConstant* BuildClip(const std::vector<CurveSource>& curves, float star
         constants.push_back(curve->keys.empty() ? 0.0f : curve->keys.front().value);
     clip->m_ConstantClip.dataSize = static_cast<uint32_t>(constants.size());
     clip->m_ConstantClip.data = Copy(allocator, constants, 4);
+    // Each curve's value at the clip's start and stop, in sampling order,
+    // for additive layers and loop blending.
+    std::vector<ValueDelta> deltas;
+    for (const std::vector<const CurveSource*>* group : {&streamed, &dense, &constant})
+        for (const CurveSource* curve : *group)
+        {
+            const bool still = curve->kind == CurveKind::kConstant || curve->keys.empty();
+            const float first = curve->keys.empty() ? 0.0f : curve->keys.front().value;
+            deltas.push_back(ValueDelta{still ? first : EvaluateHermite(curve->keys, start),
+                                        still ? first : EvaluateHermite(curve->keys, stop)});
+        }
+    muscle->m_ValueArrayDeltaCount = static_cast<uint32_t>(deltas.size());
+    muscle->m_ValueArrayDelta = Copy(allocator, deltas, 4);
     muscle->m_Clip = clip;
     muscle->m_StartTime = start;
     muscle->m_StopTime = stop;
