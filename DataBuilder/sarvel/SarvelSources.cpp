@@ -502,6 +502,14 @@ ClipMuscleConstant* BuildMotionClip(const json& clip, const json& curveSets, mem
     muscle->m_StartX = slotsAt(7, start);
     muscle->m_LeftFootStartX = xformInvMul(muscle->m_StartX, slotsAt(14, start));
     muscle->m_RightFootStartX = xformInvMul(muscle->m_StartX, slotsAt(21, start));
+    // The stop against the start: the body root, and each foot relative to
+    // the root, at the stop taken back to the start.
+    const xform stopRoot = slotsAt(7, stop);
+    muscle->m_DeltaPose.m_RootX = xformInvMul(stopRoot, muscle->m_StartX);
+    muscle->m_DeltaPose.m_GoalArray[0].m_X =
+        xformInvMul(xformInvMul(stopRoot, slotsAt(14, stop)), muscle->m_LeftFootStartX);
+    muscle->m_DeltaPose.m_GoalArray[1].m_X =
+        xformInvMul(xformInvMul(stopRoot, slotsAt(21, stop)), muscle->m_RightFootStartX);
     muscle->m_HeightFromFeet = clip.value("heightFromFeet", false);
     muscle->m_LoopTime = clip.value("loop", false);
     muscle->m_LoopBlendOrientation = clip.value("loopBlendOrientation", false);
