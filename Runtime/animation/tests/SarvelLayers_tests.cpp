@@ -2,6 +2,7 @@
 // the avatar pass's root motion and feet, against hand-worked values.
 
 #include "Runtime/animation/sarvel/avatar/AvatarPass.h"
+#include "Runtime/animation/sarvel/human/HumanRetarget.h"
 #include "Runtime/animation/sarvel/layers/LayerEvaluation.h"
 #include "Runtime/animation/sarvel/skeleton/Skeleton.h"
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
@@ -218,4 +219,29 @@ TEST(SarvelLayers, TheIKPassWithoutWeightsRecordsTheFeetAndClearsTheWeights)
     EvaluateAvatarHumanIK(pass.avatar, &pass.input, &pass.output, &pass.memory, &pass.workspace, &controller);
     EXPECT_EQ(pass.pose.m_GoalArray[2].m_WeightR, 0.0f);
     EXPECT_EQ(pass.pose.m_LookAtWeight.x(), 0.0f);
+}
+
+TEST(SarvelLayers, MissingOptionalBonesFoldTheirMusclesIntoTheirNeighbours)
+{
+    HumanoidPass pass;
+    ASSERT_NE(pass.avatar, nullptr);
+    // The test's own copy of the image: unmap two optional bones.
+    Human& human = const_cast<Human&>(*pass.avatar->m_Human);
+    human.m_HumanBoneIndex[kNeck] = -1;
+    human.m_HumanBoneIndex[kLeftShoulder] = -1;
+    HumanPose pose;
+    for (int i = 0; i < kHumanMuscleCount; ++i)
+        pose.m_DoFArray[i] = 0.01f * static_cast<float>(i + 1);
+    HumanPose folded = pose;
+    HumanPoseFoldMissingBones(&human, folded);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ(folded.m_DoFArray[9 + i], pose.m_DoFArray[9 + i] + pose.m_DoFArray[6 + i]) << i;
+        EXPECT_EQ(folded.m_DoFArray[6 + i], 0.0f) << i;
+        EXPECT_EQ(folded.m_DoFArray[i], pose.m_DoFArray[i]) << "the chest is mapped";
+    }
+    EXPECT_FLOAT_EQ(folded.m_DoFArray[36], pose.m_DoFArray[36] + 0.15f * pose.m_DoFArray[34]);
+    EXPECT_FLOAT_EQ(folded.m_DoFArray[37], pose.m_DoFArray[37] + 0.28125f * pose.m_DoFArray[35]);
+    EXPECT_EQ(folded.m_DoFArray[34], 0.0f);
+    EXPECT_EQ(folded.m_DoFArray[45], pose.m_DoFArray[45]) << "the right shoulder is mapped";
 }
