@@ -245,3 +245,84 @@ TEST(SarvelLayers, MissingOptionalBonesFoldTheirMusclesIntoTheirNeighbours)
     EXPECT_EQ(folded.m_DoFArray[34], 0.0f);
     EXPECT_EQ(folded.m_DoFArray[45], pose.m_DoFArray[45]) << "the right shoulder is mapped";
 }
+
+TEST(SarvelLayers, AHumanoidRunsTheLayersAndTheAvatarPassForFourSecondsAndStaysFinite)
+{
+    sarvel_rig::Image controllerImage, clipImage;
+    std::string error;
+    HumanoidPass pass;
+    ASSERT_NE(pass.avatar, nullptr);
+    const ControllerConstant* controller =
+        sarvel_rig::LoadValid(SarvelTestImage("controller.controller"), controllerImage, ValidateController, error);
+    const ClipMuscleConstant* clip =
+        sarvel_rig::LoadValid(SarvelTestImage("motionclip-loop.clip"), clipImage, ValidateClip, error);
+    ASSERT_TRUE(controller != nullptr && clip != nullptr) << error;
+
+    memory::ChainedAllocator arena(1 << 16);
+    const AvatarConstant* avatar = pass.avatar;
+    ValueArrayConstant* values = CreateUniformValueArrayConstant(kFloatType, 2, arena);
+    ValueArray* defaults = CreateValueArray(values, arena);
+    const std::vector<uint32_t> leaves = sarvel_rig::LeafClipIDs(*controller);
+    std::vector<SetClipEntry> clips(leaves.size());
+    std::vector<ClipMemory*> memories(leaves.size());
+    const uint32_t curves = GetClipCurveCount(*clip);
+    for (size_t k = 0; k < clips.size(); ++k)
+    {
+        clips[k].m_Clip = clip;
+        clips[k].m_ClipIndex = static_cast<uint32_t>(k);
+        clips[k].m_EvaluatedCurveCount = curves;
+        memories[k] = CreateClipMemory(clip->m_Clip.Get(), curves, arena);
+    }
+    ClipTable table;
+    table.m_Entries = reinterpret_cast<const uint8_t*>(clips.data());
+    table.m_EntryStride = sizeof(SetClipEntry);
+    table.m_Count = static_cast<uint32_t>(clips.size());
+    AvatarMemory* memory = CreateAvatarMemory(avatar, arena);
+    AvatarInput* input = CreateAvatarInput(avatar, arena);
+    AvatarWorkspace* workspace = CreateAvatarWorkspace(avatar, arena);
+    AvatarOutput* output = CreateAvatarOutput(avatar, true, arena);
+    output->m_DynamicValuesOutput = CreateValueArray(values, arena);
+    memory->m_ControllerMemory = CreateControllerMemory(controller, avatar, values, arena);
+    workspace->m_ControllerWorkspace =
+        CreateControllerWorkspace(controller, avatar, ComputeBlendedClipCapacity(*controller), values, arena);
+    input->m_GotoStateInfos = memory::NewArray<GotoStateInfo>(arena, controller->m_LayerCount, 4);
+    input->m_StabilizeFeet = true;
+    ClipOutput* clipOutput = CreateClipOutput(curves, arena);
+
+    LayerEvaluationConstant constant;
+    constant.m_Values = values;
+    constant.m_DefaultValues = defaults;
+    constant.m_Avatar = avatar;
+    constant.m_Controller = controller;
+    constant.m_ClipCount = table.m_Count;
+    constant.m_Clips = clips.data();
+    ClipCaches caches;
+    caches.m_Count = table.m_Count;
+    caches.m_Memories = memories.data();
+    caches.m_Output = clipOutput;
+
+    for (int step = 0; step < 120; ++step)
+    {
+        input->m_DeltaTime = 1.0f / 30.0f;
+        memory->m_ControllerMemory->m_Values->m_FloatValues[0] = step > 30 ? 0.6f : 0.0f;
+        EvaluateControllerStateMachines(avatar, input, output, memory, workspace, controller, table);
+        EvaluateControllerLayers(constant, input, output, memory, workspace, caches);
+        IntegrateAvatarRootMotion(avatar, input, output, memory);
+        RetargetAvatarHumanPose(avatar, input, output, memory, workspace, controller);
+        EvaluateAvatarHumanIK(avatar, input, output, memory, workspace, controller);
+        HumanSkeletonPoseToAvatarPose(avatar, input, output, memory, workspace);
+        memory->m_FirstEval = false;
+    }
+    const xform& x = memory->m_AvatarX;
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_TRUE(std::isfinite(x.t[i]) && std::isfinite(x.q[i])) << i;
+        EXPECT_TRUE(std::isfinite(memory->m_Pivot[i])) << i;
+    }
+    EXPECT_GT(std::fabs(x.t.x()) + std::fabs(x.t.z()), 1e-3f) << "the loop clip's root motion moved the avatar";
+    const SkeletonPose& pose = *output->m_SkeletonPoseOutput;
+    for (uint32_t n = 0; n < pose.m_Count; ++n)
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(std::isfinite(pose.m_X[n].t[i]) && std::isfinite(pose.m_X[n].q[i])) << n;
+    EXPECT_GT(workspace->m_ControllerWorkspace->m_EvaluatedClipCount, 0u);
+}
