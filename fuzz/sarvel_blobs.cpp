@@ -4,10 +4,12 @@
 // image the validator accepts is then used as the runtime uses it: the
 // avatar's poses made global and local and its nodes' axis values, the
 // blend tree evaluated at a few parameter values, the controller's state
-// machines stepped 10 times and the clip sampled at 5 times. The seeds are
+// machines stepped 10 times and the clip sampled at 5 times and evaluated
+// once as a human clip. The seeds are
 // the builder's test images, each behind its kind byte.
 
 #include "Runtime/animation/sarvel/blendtree/BlendTree.h"
+#include "Runtime/animation/sarvel/clip/MuscleClip.h"
 #include "Runtime/animation/sarvel/skeleton/Skeleton.h"
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
 #include "Runtime/animation/tests/SarvelRig.h"
@@ -105,6 +107,21 @@ void UseClip(const ClipMuscleConstant& muscle)
         if (curves != 0)
             SampleClipCurve(*clip, &time, *memory, curves - 1);
     }
+    // As a human clip: one evaluation with a match target, mirrored.
+    ClipMuscleInput input;
+    input.m_PreviousTime = 0.2f;
+    input.m_Time = 0.7f;
+    input.m_TargetIndex = 3;
+    input.m_TargetTime = 0.9f;
+    input.m_Mirror = true;
+    MotionOutput motion;
+    HumanPose pose;
+    float position, cycles;
+    const float time =
+        ComputeClipTime(input.m_Time, start, stop, muscle.m_CycleOffset, muscle.m_LoopTime, false, position, cycles);
+    EvaluateClipPreviousHumanX(muscle, input, motion, *memory);
+    SampleClip(*clip, &time, *memory, *output);
+    EvaluateMuscleClip(muscle, input, output->m_Values, motion, pose, *memory);
 }
 } // namespace
 

@@ -448,6 +448,19 @@ ClipMuscleConstant* BuildClip(const std::vector<CurveSource>& curves, float star
         constants.push_back(curve->keys.empty() ? 0.0f : curve->keys.front().value);
     clip->m_ConstantClip.dataSize = static_cast<uint32_t>(constants.size());
     clip->m_ConstantClip.data = Copy(allocator, constants, 4);
+    // Each curve's value at the clip's start and stop, in sampling order,
+    // for additive layers and loop blending.
+    std::vector<ValueDelta> deltas;
+    for (const std::vector<const CurveSource*>* group : {&streamed, &dense, &constant})
+        for (const CurveSource* curve : *group)
+        {
+            const bool still = curve->kind == CurveKind::kConstant || curve->keys.empty();
+            const float first = curve->keys.empty() ? 0.0f : curve->keys.front().value;
+            deltas.push_back(ValueDelta{still ? first : EvaluateHermite(curve->keys, start),
+                                        still ? first : EvaluateHermite(curve->keys, stop)});
+        }
+    muscle->m_ValueArrayDeltaCount = static_cast<uint32_t>(deltas.size());
+    muscle->m_ValueArrayDelta = Copy(allocator, deltas, 4);
     muscle->m_Clip = clip;
     muscle->m_StartTime = start;
     muscle->m_StopTime = stop;
@@ -489,6 +502,14 @@ ClipMuscleConstant* BuildMotionClip(const json& clip, const json& curveSets, mem
     muscle->m_StartX = slotsAt(7, start);
     muscle->m_LeftFootStartX = xformInvMul(muscle->m_StartX, slotsAt(14, start));
     muscle->m_RightFootStartX = xformInvMul(muscle->m_StartX, slotsAt(21, start));
+    // The stop against the start: the body root, and each foot relative to
+    // the root, at the stop taken back to the start.
+    const xform stopRoot = slotsAt(7, stop);
+    muscle->m_DeltaPose.m_RootX = xformInvMul(stopRoot, muscle->m_StartX);
+    muscle->m_DeltaPose.m_GoalArray[0].m_X =
+        xformInvMul(xformInvMul(stopRoot, slotsAt(14, stop)), muscle->m_LeftFootStartX);
+    muscle->m_DeltaPose.m_GoalArray[1].m_X =
+        xformInvMul(xformInvMul(stopRoot, slotsAt(21, stop)), muscle->m_RightFootStartX);
     muscle->m_HeightFromFeet = clip.value("heightFromFeet", false);
     muscle->m_LoopTime = clip.value("loop", false);
     muscle->m_LoopBlendOrientation = clip.value("loopBlendOrientation", false);

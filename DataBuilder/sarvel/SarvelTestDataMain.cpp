@@ -88,9 +88,11 @@ int main(int argc, char** argv)
         for (const nlohmann::json& clip : clips.at("clips"))
         {
             dynamic_array<UInt8> image(kMemTempAlloc);
-            WriteClipImage(*BuildClip(ReadCurves(clip), clip.at("start").get<float>(), clip.at("stop").get<float>(),
-                                      clip.at("sampleRate").get<float>(), arena),
-                           image);
+            sarvel::ClipMuscleConstant* muscle = BuildClip(ReadCurves(clip), clip.at("start").get<float>(),
+                                                           clip.at("stop").get<float>(),
+                                                           clip.at("sampleRate").get<float>(), arena);
+            muscle->m_LoopTime = clip.value("loop", false);
+            WriteClipImage(*muscle, image);
             Emit(image, output / ("clip-" + clip.at("name").get<std::string>() + ".clip"), sarvel::ValidateClip);
         }
         const nlohmann::json motionClips = ReadJson(source / "motionclips.json");

@@ -7,6 +7,7 @@
 // fill it; the animator's layer evaluation reads it.
 
 #include "Runtime/animation/sarvel/clip/Clip.h"
+#include "Runtime/animation/sarvel/layers/LayerEvaluation.h"
 #include "Runtime/animation/sarvel/memory/SarvelMemory.h"
 #include "Runtime/objects/model/PPtr.h"
 
@@ -17,22 +18,14 @@ namespace sarvel
 struct ControllerConstant;
 }
 
-struct AnimationSetClip
+/// One clip of the set: its muscle clip, tables from value index to curve
+/// index and its object-reference mapping (4-byte PPtrs), in the form the
+/// layer evaluation reads.
+struct AnimationSetClip : sarvel::SetClipEntry
 {
-    /// First, so that the clip table reads the muscle clip at each entry.
-    const sarvel::ClipMuscleConstant* m_Clip = nullptr;
-    uint32_t m_ClipIndex = 0;
-    uint32_t m_EvaluatedCurveCount = 0;
-    /// By value index of each kind; -1 where the clip has no such curve.
-    int16_t* m_PositionIndices = nullptr;
-    int16_t* m_RotationIndices = nullptr;
-    int16_t* m_ScaleIndices = nullptr;
-    int16_t* m_FloatIndices = nullptr;
-    int16_t* m_PPtrIndices = nullptr;
-    /// The clip's own object-reference table, indexed by sampled value.
-    const PPtr<Object>* m_PPtrCurveMapping = nullptr;
-    uint32_t m_PPtrCurveMappingCount = 0;
 };
+static_assert(sizeof(PPtr<Object>) == 4, "the layer evaluation reads object references as 4 bytes");
+static_assert(sizeof(AnimationSetClip) == sizeof(sarvel::SetClipEntry), "the layer evaluation indexes the clips");
 
 struct AnimationSet
 {

@@ -653,3 +653,25 @@ void NotifyBoundTransforms(Transform& root, const AnimatorGenericBindings& gener
     if (rest != 0)
         NotifyTree(root, rest, hasHierarchy);
 }
+
+sarvel::LayerEvaluationConstant MakeLayerEvaluationConstant(const AnimatorDefaults& defaults)
+{
+    sarvel::LayerEvaluationConstant constant;
+    constant.m_Values = defaults.constant;
+    constant.m_DefaultValues = defaults.values;
+    constant.m_NodeCount = defaults.nodeCount;
+    constant.m_NodeIndices = defaults.nodeIndices;
+    constant.m_LayerHasRootMotion = defaults.layerHasRootMotion;
+    constant.m_Avatar = defaults.avatar;
+    constant.m_Controller = defaults.controller;
+    if (const AnimationSet* set = defaults.animationSet)
+    {
+        constant.m_ClipCount = set->m_ClipCount;
+        constant.m_Clips = set->m_Clips;
+        constant.m_LayerMasks = set->m_LayerMasks;
+        constant.m_ControllerParameterMap = set->m_ControllerParameterMap;
+        constant.m_GravityWeightIndex = set->m_GravityWeightIndex;
+        constant.m_PPtrMappingStride = set->m_PPtrMappingStride > 0 ? set->m_PPtrMappingStride : 4;
+    }
+    return constant;
+}

@@ -10,6 +10,7 @@
 #include "Runtime/animation/binding/AnimationSetBindings.h"
 #include "Runtime/animation/sarvel/avatar/Avatar.h"
 #include "Runtime/animation/sarvel/controller/Controller.h"
+#include "Runtime/animation/sarvel/layers/LayerEvaluation.h"
 
 class Transform;
 
@@ -38,12 +39,7 @@ struct BoundTransform
     Transform* transform = nullptr;
 };
 
-struct SkeletonNodeValueIndices
-{
-    int32_t position = -1;
-    int32_t rotation = -1;
-    int32_t scale = -1;
-};
+using SkeletonNodeValueIndices = sarvel::NodeValueIndices;
 
 struct AnimatorDefaults
 {
@@ -76,6 +72,9 @@ struct AnimatorGenericBindings
     int32_t rootRotationIndex = -1;
     int32_t rootScaleIndex = -1;
 };
+
+/// The layer pass's view of an animator's defaults and animation set.
+sarvel::LayerEvaluationConstant MakeLayerEvaluationConstant(const AnimatorDefaults& defaults);
 
 AnimatorTransformBindings* CreateAnimatorTransformBindings(Transform& root, const sarvel::AvatarConstant* avatar,
                                                            sarvel::memory::Allocator& allocator);

@@ -4,11 +4,14 @@
 // generic root motion (m_DX, m_MotionX), "previous" lines the previous
 // root and feet, "pose" lines the human pose the clip's values make at the
 // current time, "body" lines the reference start and the motion transform
-// derived from that pose's body root and feet. A "run" line per clip holds
+// derived from that pose's body root and feet, "muscle" and "mirrored"
+// lines the human clip's evaluation (delta, motion, pose root, feet goals,
+// previous feet, target), plain and mirrored. A "run" line per clip holds
 // the position and rotation accumulated from m_DX over the run of fixed
 // steps from time 0.
 
 #include "Runtime/animation/sarvel/clip/ClipMotion.h"
+#include "Runtime/animation/sarvel/clip/MuscleClip.h"
 #include "Runtime/animation/tests/SarvelProbe.h"
 
 namespace probe
@@ -82,6 +85,24 @@ int ProbeClipMotion()
             PrintXform(start);
             PrintXform(DeriveBodyMotionX(*muscle, pose.m_RootX, pose.m_GoalArray[0].m_X, pose.m_GoalArray[1].m_X,
                                          start));
+            // The human clip's evaluation at the case's times, plain and mirrored.
+            for (int mirror = 0; mirror < 2; ++mirror)
+            {
+                ClipMuscleInput human = input;
+                human.m_Mirror = mirror == 1;
+                human.m_TargetIndex = 0;
+                human.m_TargetTime = 1.0f;
+                MotionOutput motion;
+                EvaluateClipPreviousHumanX(*muscle, human, motion, *memory);
+                SampleClip(clip, &time, *memory, *values);
+                HumanPose musclePose;
+                EvaluateMuscleClip(*muscle, human, values->m_Values, motion, musclePose, *memory);
+                std::printf("\n%s,%s,%d", mirror == 1 ? "mirrored" : "muscle", name.c_str(), caseIndex);
+                for (const xform* x : {&motion.m_DX, &motion.m_MotionX, &musclePose.m_RootX,
+                                       &musclePose.m_GoalArray[0].m_X, &musclePose.m_GoalArray[1].m_X,
+                                       &motion.m_PrevLeftFootX, &motion.m_PrevRightFootX, &motion.m_TargetX})
+                    PrintXform(*x);
+            }
             std::printf("\n");
             ++caseIndex;
         }

@@ -3,7 +3,7 @@
 // Loads the animation runtime's test images, runs one kind of evaluation
 // over the inputs its JSON source lists and prints one CSV line per step,
 // for the Python oracles in this folder. Modes: blendtree, fsm, clip,
-// skeleton, axes, names, limbs, twist, ik, poses, clipmotion.
+// skeleton, axes, names, limbs, twist, ik, poses, clipmotion, layers.
 
 #include "Runtime/animation/tests/SarvelProbe.h"
 
@@ -94,6 +94,8 @@ int main(int argc, char** argv)
         return ProbeHumanPoses();
     if (mode == "clipmotion")
         return ProbeClipMotion();
+    if (mode == "layers")
+        return ProbeLayers();
     if (mode == "names")
         return ProbeNames();
     std::fprintf(stderr, "sarvel-probe: unknown mode %s\n", mode.c_str());

@@ -58,6 +58,7 @@ int ProbeTwist();
 int ProbeHumanIK();
 int ProbeHumanPoses();
 int ProbeClipMotion();
+int ProbeLayers();
 
 template <class T>
 const T* LoadValid(const std::string& name, Image& image, const T* (*validate)(const void*, size_t, std::string&))

@@ -7,7 +7,9 @@ stop transforms when a looping clip wraps); the previous root and feet;
 the human pose the clip's values make; the motion a clip without motion
 curves derives from that pose's body root (its height from the lower of
 root and feet when asked), against the body's start; and the position and rotation
-accumulated over a run of fixed steps (10 s).
+accumulated over a run of fixed steps (10 s); the human clip's evaluation
+with the stop as target (pose, previous feet, delta, motion, target),
+plain and mirrored.
 
 Projection: the yaw of the motion rotation (or of the start's), less the
 start's yaw when the original orientation is kept, turned by the offset
@@ -125,6 +127,96 @@ class MotionClip:
         return mul(inv_mul(pp, start), inv_mul(stop, pc)), pc
 
 
+def mirror_x(x, turn=None):
+    t, q, sc = x
+    t = (-t[0], t[1], t[2], t[3])
+    q = (q[0], -q[1], -q[2], q[3])
+    if turn is not None:
+        q = normalize(qmul(q, turn))
+    return (t, q, sc)
+
+
+FOOT_TURN = (0.0, 1.0, 0.0, 0.0)
+
+
+def human_evaluation(clip, previous, current, reverse, offset, mirrored):
+    """The human clip's evaluation with the stop as match target: the pose
+    root and goals relative to the motion, the previous feet, the delta
+    (through the stop and start across a wrap, in its tangent form, only its
+    yaw and unbaked parts for a clip without motion curves), the motion and
+    the target; mirrored across x = 0 when asked."""
+    (tp, up, _), (tc, uc, _) = clip.times(previous, current, reverse, offset)
+    has_motion = 0 in clip.slots
+    root_c, root_p = clip.x_at(7, tc), clip.x_at(7, tp)
+    goals = [clip.x_at(14 + 7 * g, tc) for g in range(2)]
+    foot_l, foot_r = clip.x_at(14, tp), clip.x_at(21, tp)
+    start_root, stop_root = clip.x_at(7, clip.start), clip.x_at(7, clip.stop)
+    if has_motion:
+        m_p, m_c = clip.x_at(0, tp), clip.x_at(0, tc)
+        m_start, m_stop = clip.x_at(0, clip.start), clip.x_at(0, clip.stop)
+        m_t = m_stop
+    else:
+        start = clip.body_start()
+
+        def derive(x, a, b):
+            return clip.project(clip.height_from_feet(x, a, b), start, x[2])
+
+        m_c = derive(root_c, goals[0], goals[1])
+        m_p = derive(root_p, foot_l, foot_r)
+        m_start = derive(start_root, inv_mul(start_root, clip.x_at(14, clip.start)),
+                         inv_mul(start_root, clip.x_at(21, clip.start)))
+        m_stop = derive(stop_root, inv_mul(stop_root, clip.x_at(14, clip.stop)),
+                        inv_mul(stop_root, clip.x_at(21, clip.stop)))
+        m_t = derive(stop_root, clip.x_at(14, clip.stop), clip.x_at(21, clip.stop))
+    c = inv_mul(m_c, root_c)
+    p = inv_mul(m_p, root_p)
+    unit = (1.0, 1.0, 1.0, 1.0)
+    pose_goals = [mul(c, (g[0], g[1], unit)) for g in goals]
+    prev_l, prev_r = mul(p, foot_l), mul(p, foot_r)
+    if clip.loop:
+        d = uc - up
+        if abs(d) <= 0.5:
+            dx = inv_mul(m_p, m_c)
+        elif d < -0.5:
+            dx = inv_mul(m_p, mul(m_stop, inv_mul(m_start, m_c)))
+        else:
+            dx = inv_mul(m_p, mul(m_start, inv_mul(m_stop, m_c)))
+    else:
+        dx = inv_mul(m_p, m_c) if previous != current else IDENTITY
+    w = dx[1][3] if dx[1][3] != 0.0 else 1e-6
+    v = [dx[1][i] / w for i in range(3)]
+    t = list(dx[0])
+    settings = clip.settings
+    if not has_motion:
+        v[0] = v[2] = 0.0
+        if settings.get("loopBlendPositionY"):
+            t[1] = 0.0
+        if settings.get("loopBlendPositionXZ"):
+            t[0] = t[2] = 0.0
+        if settings.get("loopBlendOrientation"):
+            v[1] = 0.0
+    dx = (tuple(t), normalize((v[0], v[1], v[2], 1.0)), unit)
+    target = inv_mul(m_c, m_t)
+    if mirrored:
+        c = mirror_x(c)
+        pose_goals = [mirror_x(pose_goals[1], FOOT_TURN), mirror_x(pose_goals[0], FOOT_TURN)]
+        dx = mirror_x(dx)
+        prev_l, prev_r = mirror_x(prev_r, FOOT_TURN), mirror_x(prev_l, FOOT_TURN)
+        target = mirror_x(target)
+    return [dx, m_c, c, pose_goals[0], pose_goals[1], prev_l, prev_r, target]
+
+
+def same_rotation(got, expected):
+    """The expected transforms with each rotation's sign taken as got's:
+    q and -q are one rotation."""
+    out = list(expected)
+    for x in range(len(expected) // 12):
+        q = slice(12 * x + 4, 12 * x + 8)
+        if sum(g * e for g, e in zip(got[q], expected[q])) < 0.0:
+            out[q] = [-e for e in expected[q]]
+    return out
+
+
 def flat(x):
     return [v for part in x for v in part]
 
@@ -181,13 +273,17 @@ def main():
                 expected += flat((goal[0], goal[1], (1.0, 1.0, 1.0, 1.0)))
             expected += [clip.value(42, tc), clip.value(94, tc), clip.value(133, tc)]
             compare(where, got, expected)
+        elif kind in ("muscle", "mirrored"):
+            expected = [v for x in human_evaluation(clip, previous, current, reverse, offset, kind == "mirrored")
+                        for v in flat(x)]
+            compare(where, got, same_rotation(got, expected))
         elif kind == "body":
             _, (tc, _, _) = clip.times(previous, current, reverse, offset)
             start, motion = clip.body_motion(tc)
             compare(where, got, flat(start) + flat(motion))
     for name in clips:
         checks.equal(f"run {name} printed", ("run", name) in seen, True)
-        for kind in ("time", "motion", "previous", "pose", "body"):
+        for kind in ("time", "motion", "previous", "pose", "body", "muscle", "mirrored"):
             for index in range(len(cases)):
                 checks.equal(f"{kind} {name} case {index} printed", (kind, name, index) in seen, True)
     return checks.finish("clipmotion_reference")

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""The layer pass against a model of it: the probe runs the test
+controller's timeline, its state machines choosing each layer's leaves
+(the fsm oracle checks them), and every leaf plays a test clip into twelve
+float values. Here the clips are sampled from their JSON keys, the slots
+of each layer weighted (the current state's by 1 - b and the next state's
+by b during a transition, an interrupted transition's frozen result by
+1 - b), blended with the defaults taking the weight left below 1, an
+additive layer's clips taken as differences from their first frame, and
+the layers combined in order (override or additive by the layer's weight,
+layer 1 masked to the even values) over the defaults; values no layer
+writes take their default. The clip records' times and weights and the
+output values must match within 1e-4."""
+
+import json
+import math
+import sys
+
+import sarvel_oracle
+from clip_reference import ClipModel, f32, hermite, f32_keys
+
+VALUE_COUNT = 12
+
+
+def clip_time(model, loop, time, offset, reverse):
+    whole_fraction = math.modf(f32(time + offset))[0]
+    u = whole_fraction if loop else min(max(time, 0.0), 1.0)
+    if reverse:
+        u = 1.0 - u
+    return f32(model.start + f32(model.stop - model.start) * u)
+
+
+def parse_state(fields):
+    time, previous, count = float(fields[0]), float(fields[1]), int(fields[2])
+    leaves = []
+    for k in range(count):
+        at = 3 + 4 * k
+        leaves.append((int(fields[at]), float(fields[at + 1]), fields[at + 2] == "1", float(fields[at + 3])))
+    return {"time": time, "previous": previous, "leaves": leaves}, fields[3 + 4 * count:]
+
+
+class Clip:
+    def __init__(self, source):
+        self.model = ClipModel(source)
+        self.loop = bool(source["loop"])
+        self.curves = len(source["curves"])
+        self.start_values = []
+        for curve in source["curves"]:
+            keys = f32_keys(curve["keys"])
+            if curve["kind"] == "constant" or not keys:
+                self.start_values.append(f32(curve["keys"][0]["v"]) if curve["keys"] else 0.0)
+            else:
+                self.start_values.append(hermite(keys, self.model.start))
+
+
+def main():
+    args = sarvel_oracle.arguments(__doc__.splitlines()[0])
+    clips_source = json.load(open(sarvel_oracle.sources_path(args, "clips.json")))
+    controller = json.load(open(sarvel_oracle.sources_path(args, "controller.json")))
+    by_name = {c["name"]: Clip(c) for c in clips_source["clips"]}
+    walk, offset = by_name["walk"], by_name["offset"]
+    layer_count = len(controller["layers"])
+    additive_layer = layer_count - 1
+    defaults = [f32(0.1 * i - 0.3) for i in range(VALUE_COUNT)]
+    layer_masks = [[True] * VALUE_COUNT for _ in range(layer_count)]
+    if layer_count > 1:
+        layer_masks[1] = [i % 2 == 0 for i in range(VALUE_COUNT)]
+
+    rows = sarvel_oracle.run_probe(args, "layers")
+    steps = {}
+    for row in rows:
+        steps.setdefault(int(row[1]), []).append(row)
+    checks = sarvel_oracle.Checks(1e-4)
+    saved = [[0.0] * VALUE_COUNT for _ in range(layer_count)]
+    saved_mask = [[False] * VALUE_COUNT for _ in range(layer_count)]
+    interrupted_steps = 0
+    for step in sorted(steps):
+        layers = [r for r in steps[step] if r[0] == "layer"]
+        records = [r for r in steps[step] if r[0] == "record"]
+        values_row = [r for r in steps[step] if r[0] == "values"]
+        checks.equal(f"step {step} layer lines", len(layers), layer_count)
+        expected_records = []
+        output = [0.0] * VALUE_COUNT
+        unwritten = [True] * VALUE_COUNT
+        for row in layers:
+            l = int(row[2])
+            interrupted, in_transition = row[3] == "1", row[4] == "1"
+            b, auto, layer_weight = float(row[5]), float(row[6]), float(row[7])
+            current, rest = parse_state(row[8:])
+            following, _ = parse_state(rest)
+            additive = l == additive_layer
+            interrupted_steps += interrupted
+            slots = []
+            mask = [False] * VALUE_COUNT
+            if interrupted:
+                slots.append((list(saved[l]), 1.0 - b))
+                mask = [m or s for m, s in zip(mask, saved_mask[l])]
+
+            def sample(state, factor):
+                for clip_index, weight, reverse, cycle in state["leaves"]:
+                    clip = walk if clip_index % 2 == 0 else offset
+                    t = clip_time(clip.model, clip.loop, state["time"], cycle, reverse)
+                    t_previous = clip_time(clip.model, clip.loop, state["previous"], cycle, reverse)
+                    sampled = clip.model.sample(t)
+                    values = [sampled[i] if i < clip.curves else defaults[i] for i in range(VALUE_COUNT)]
+                    for i in range(min(clip.curves, VALUE_COUNT)):
+                        mask[i] = True
+                        if additive:
+                            values[i] -= clip.start_values[i]
+                    slots.append((values, weight * factor))
+                    expected_records.append((clip_index, l, weight * factor, t_previous, t))
+
+            if not interrupted:
+                sample(current, 1.0 - b if following["leaves"] else 1.0)
+            sample(following, b if (current["leaves"] or interrupted) else 1.0)
+
+            if len(slots) == 1 and abs(slots[0][1] - 1.0) < 1e-6:
+                layer_values = list(slots[0][0])
+            elif slots:
+                total = sum(w for _, w in slots)
+                layer_values = []
+                for i in range(VALUE_COUNT):
+                    v = sum(w * values[i] for values, w in slots)
+                    if not additive and total < 1.0:
+                        v += (1.0 - total) * defaults[i]
+                    layer_values.append(v)
+            else:
+                layer_values = list(defaults)
+            if in_transition:
+                for i in range(VALUE_COUNT):
+                    if mask[i]:
+                        saved[l][i] = layer_values[i]
+                saved_mask[l] = list(mask)
+
+            mask = [m and k for m, k in zip(mask, layer_masks[l])]
+            weight = 1.0 if l == 0 else layer_weight * auto
+            for i in range(VALUE_COUNT):
+                if not mask[i]:
+                    continue
+                base = defaults[i] if unwritten[i] else output[i]
+                v = layer_values[i]
+                if additive:
+                    output[i] = base + weight * v
+                else:
+                    output[i] = v if weight >= 1.0 else base + weight * (v - base)
+                unwritten[i] = False
+        output = [defaults[i] if unwritten[i] else output[i] for i in range(VALUE_COUNT)]
+
+        checks.equal(f"step {step} records", len(records), len(expected_records))
+        for got, want in zip(records, expected_records):
+            where = f"step {step} record of clip {want[0]}"
+            checks.equal(f"{where} index", int(got[2]), want[0])
+            checks.equal(f"{where} layer", int(got[3]), want[1])
+            for name, g, e in zip(("weight", "previous time", "time"), got[4:7], want[2:5]):
+                checks.close(f"{where} {name}", float(g), e)
+        checks.equal(f"step {step} values lines", len(values_row), 1)
+        for i, g in enumerate(values_row[0][2:] if values_row else []):
+            checks.close(f"step {step} value {i}", float(g), output[i])
+    checks.record(interrupted_steps > 0, "the timeline interrupts no transition")
+    return checks.finish("layers_reference")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
