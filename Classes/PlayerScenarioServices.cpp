@@ -3,6 +3,7 @@
 #include "Host/GameKit/GameCenterScenario.h"
 #include "Host/UserNotifications/NotificationScenario.h"
 #include "Host/iAd/AdNetwork.h"
+#include "Libraries/SundryPlugin.h"
 #include "Host/WebView/WebScenarioService.h"
 #include "Runtime/platform/ios/app/AuthorizationScenario.h"
 
@@ -13,4 +14,5 @@ void RegisterPlayerScenarioServices()
     HostGameKit::RegisterGameCenterScenarioService();
     HostIAd::AdNetwork::Shared().RegisterScenarioService();
     RegisterAuthorizationScenarioService();
+    RegisterSundryScenarioService();
 }

@@ -4,6 +4,7 @@
 #include "Libraries/ByteCompressor.h"
 #include "Libraries/LzmaCoder.h"
 #include "Libraries/GameCenterEntryPoints.h"
+#include "Libraries/SundryEntryPoints.h"
 #include "Libraries/TerrainTessellator.h"
 #include "Runtime/platform/ios/device/PlatformObjectBridge.h"
 
@@ -30,48 +31,48 @@ const AotModuleEntry kAotModules[] = {
     {"mscorlib", nullptr},
 };
 
-// The utility plug-in and the video-sharing SDK are platform components
-// whose native sides come with the platform services; their names stay
-// listed so the registration keeps its order.
+// The video-sharing SDK is a platform component whose native side comes
+// with the platform services; its names stay listed so the registration
+// keeps its order.
 const NativeEntry kNativeEntries[] = {
     // The utility plug-in.
-    {"_sundryApplicationCanOpenUrl", nullptr},
-    {"_sundryGetCurrentLanguage", nullptr},
-    {"_sundryLocaleObjectForKey", nullptr},
-    {"_sundryGetLocalizedString", nullptr},
-    {"_sundryShowAlertWithTitleMessageAndButtons", nullptr},
-    {"_sundryShowPromptWithOneField", nullptr},
-    {"_sundryShowPromptWithTwoFields", nullptr},
-    {"_sundryShowWebPage", nullptr},
-    {"_sundryIsEmailAvailable", nullptr},
-    {"_sundryIsSMSAvailable", nullptr},
-    {"_sundryShowMailComposer", nullptr},
-    {"_sundryShowMailComposerWithRawAttachment", nullptr},
-    {"_sundryShowSMSComposer", nullptr},
-    {"_sundryShowActivityView", nullptr},
-    {"_sundryHideActivityView", nullptr},
-    {"_sundryShowBezelActivityViewWithLabel", nullptr},
-    {"_sundryShowBezelActivityViewWithImage", nullptr},
-    {"_sundryAskForReview", nullptr},
-    {"_sundryAskForReviewImmediately", nullptr},
-    {"_sundryOpenAppStoreReviewPage", nullptr},
-    {"_sundrySetPopoverPoint", nullptr},
-    {"_sundryPromptForPhoto", nullptr},
-    {"_sundryPromptForMultiplePhotos", nullptr},
-    {"_sundryResizeImageAtPath", nullptr},
-    {"_sundryGetImageSize", nullptr},
-    {"_sundrySaveImageToPhotoAlbum", nullptr},
-    {"_sundrySetUrbanAirshipCredentials", nullptr},
-    {"_sundryRegisterForRemoteNotifications", nullptr},
-    {"_sundryGetEnabledRemoteNotificationTypes", nullptr},
-    {"_sundryGetBadgeCount", nullptr},
-    {"_sundrySetBadgeCount", nullptr},
-    {"_sundryGetStatusBarOrientation", nullptr},
-    {"_sundryInlineWebViewShow", nullptr},
-    {"_sundryInlineWebViewClose", nullptr},
-    {"_sundryInlineWebViewSetUrl", nullptr},
-    {"_sundryInlineWebViewSetFrame", nullptr},
-    {"_sundryGetContacts", nullptr},
+    {"_sundryApplicationCanOpenUrl", EntryAddress(&_sundryApplicationCanOpenUrl)},
+    {"_sundryGetCurrentLanguage", EntryAddress(&_sundryGetCurrentLanguage)},
+    {"_sundryLocaleObjectForKey", EntryAddress(&_sundryLocaleObjectForKey)},
+    {"_sundryGetLocalizedString", EntryAddress(&_sundryGetLocalizedString)},
+    {"_sundryShowAlertWithTitleMessageAndButtons", EntryAddress(&_sundryShowAlertWithTitleMessageAndButtons)},
+    {"_sundryShowPromptWithOneField", EntryAddress(&_sundryShowPromptWithOneField)},
+    {"_sundryShowPromptWithTwoFields", EntryAddress(&_sundryShowPromptWithTwoFields)},
+    {"_sundryShowWebPage", EntryAddress(&_sundryShowWebPage)},
+    {"_sundryIsEmailAvailable", EntryAddress(&_sundryIsEmailAvailable)},
+    {"_sundryIsSMSAvailable", EntryAddress(&_sundryIsSMSAvailable)},
+    {"_sundryShowMailComposer", EntryAddress(&_sundryShowMailComposer)},
+    {"_sundryShowMailComposerWithRawAttachment", EntryAddress(&_sundryShowMailComposerWithRawAttachment)},
+    {"_sundryShowSMSComposer", EntryAddress(&_sundryShowSMSComposer)},
+    {"_sundryShowActivityView", EntryAddress(&_sundryShowActivityView)},
+    {"_sundryHideActivityView", EntryAddress(&_sundryHideActivityView)},
+    {"_sundryShowBezelActivityViewWithLabel", EntryAddress(&_sundryShowBezelActivityViewWithLabel)},
+    {"_sundryShowBezelActivityViewWithImage", EntryAddress(&_sundryShowBezelActivityViewWithImage)},
+    {"_sundryAskForReview", EntryAddress(&_sundryAskForReview)},
+    {"_sundryAskForReviewImmediately", EntryAddress(&_sundryAskForReviewImmediately)},
+    {"_sundryOpenAppStoreReviewPage", EntryAddress(&_sundryOpenAppStoreReviewPage)},
+    {"_sundrySetPopoverPoint", EntryAddress(&_sundrySetPopoverPoint)},
+    {"_sundryPromptForPhoto", EntryAddress(&_sundryPromptForPhoto)},
+    {"_sundryPromptForMultiplePhotos", EntryAddress(&_sundryPromptForMultiplePhotos)},
+    {"_sundryResizeImageAtPath", EntryAddress(&_sundryResizeImageAtPath)},
+    {"_sundryGetImageSize", EntryAddress(&_sundryGetImageSize)},
+    {"_sundrySaveImageToPhotoAlbum", EntryAddress(&_sundrySaveImageToPhotoAlbum)},
+    {"_sundrySetUrbanAirshipCredentials", EntryAddress(&_sundrySetUrbanAirshipCredentials)},
+    {"_sundryRegisterForRemoteNotifications", EntryAddress(&_sundryRegisterForRemoteNotifications)},
+    {"_sundryGetEnabledRemoteNotificationTypes", EntryAddress(&_sundryGetEnabledRemoteNotificationTypes)},
+    {"_sundryGetBadgeCount", EntryAddress(&_sundryGetBadgeCount)},
+    {"_sundrySetBadgeCount", EntryAddress(&_sundrySetBadgeCount)},
+    {"_sundryGetStatusBarOrientation", EntryAddress(&_sundryGetStatusBarOrientation)},
+    {"_sundryInlineWebViewShow", EntryAddress(&_sundryInlineWebViewShow)},
+    {"_sundryInlineWebViewClose", EntryAddress(&_sundryInlineWebViewClose)},
+    {"_sundryInlineWebViewSetUrl", EntryAddress(&_sundryInlineWebViewSetUrl)},
+    {"_sundryInlineWebViewSetFrame", EntryAddress(&_sundryInlineWebViewSetFrame)},
+    {"_sundryGetContacts", EntryAddress(&_sundryGetContacts)},
     // The video-sharing SDK.
     {"InitReelcast", nullptr},
     {"ReelcastShow", nullptr},

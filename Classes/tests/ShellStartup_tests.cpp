@@ -186,11 +186,11 @@ TEST(RegisterAotModules, ListsKeepTheirOrderAndRegisterWhatHasCode)
     EXPECT_FALSE(GyroscopeAllowed);
     EXPECT_TRUE(GetScriptingRuntimeSwitches().aheadOfTimeOnly);
     EXPECT_FALSE(GetScriptingRuntimeSwitches().directScriptCalls);
-    // A JIT build has no module records; Game Center, the object bridge, the two compressors and the
-    // terrain tessellator have code.
+    // A JIT build has no module records; the utility plug-in, Game Center, the object bridge, the two
+    // compressors and the terrain tessellator have code.
     EXPECT_EQ(modulesRegistered, 0);
-    ASSERT_EQ(registered.size(), 20u);
-    EXPECT_EQ(registered.front(), "authenticateLocalUser");
+    ASSERT_EQ(registered.size(), 57u);
+    EXPECT_EQ(registered.front(), "_sundryApplicationCanOpenUrl");
     EXPECT_EQ(registered.back(), "LzmaCoderClose");
 }
 

@@ -23,14 +23,18 @@ CHECK:
   sundry      every answer of the utility plug-in to its manager's events:
               prompts of one, two and three parts, payloads equal to
               json.loads, a destroyed subscriber skipped by a guarded event
-              with one error, the escaped device-token registration URL
+              with one error, the escaped device-token registration URL;
+              the binding's calls on the phone player answered by the
+              native side and by `service sundry` lines
 """
 
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tagged_values import ordered, same, untag  # noqa: E402
@@ -319,6 +323,49 @@ def tls(player, data, work, case):
     return faults
 
 
+def write_png(path, width, height):
+    """A grey RGB PNG of that size, written by hand (zlib only)."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    rows = b"".join(b"\0" + bytes([128, 128, 128]) * width for _ in range(height))
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def binding_lines(lines):
+    """Splits the probe's lines at its "binding" marker: the binding's own
+    calls and answers after it, the registration's late answer kept apart."""
+    if "binding" not in lines:
+        return lines, []
+    at = lines.index("binding")
+    rest = [line for line in lines[at + 1:] if line.startswith("registered ")]
+    return lines[:at] + rest, [line for line in lines[at + 1:] if not line.startswith("registered ")]
+
+
+def check_binding(bound, text, work):
+    """The binding on the phone player against its native side and the
+    scenario's answers."""
+    documents = os.path.join(work, "sandbox", "Documents")
+    want = ["language pt-BR", "orientation LandscapeRight", "contacts 0", "mail-available True",
+            "size-missing (0.0, 0.0)", "badge 3", "click OK", "enter2 [ann] [pass word]", "mail Saved",
+            "dismissing", "image-saved " + os.path.join(documents, "picked-1.png"), "picked-size 96 40"]
+    faults = []
+    if bound != want:
+        faults.append("the binding's lines\n  %s\nnot\n  %s" % ("\n  ".join(bound), "\n  ".join(want)))
+    if text.count("The attachment path must be absolute: relative.png (mail not shown)") != 1:
+        faults.append("a relative attachment path was not refused with one line")
+    outbox = os.path.join(work, "sandbox", "Library", "Outbox")
+    try:
+        with open(os.path.join(outbox, "mail-1.json"), encoding="utf-8") as source:
+            mail = json.load(source)
+        if (mail.get("subject"), mail.get("body"), mail.get("isHTML")) != ("Times", "Body \u00e9", True):
+            faults.append("the filed mail is %r" % mail)
+    except (OSError, ValueError) as error:
+        faults.append("no mail filed in the outbox: %s" % error)
+    return faults
+
+
 def sundry(databuild, player, scenes, work):
     data = build(databuild, os.path.join(scenes, "sundry"), work)
     log_path = os.path.join(work, "requests.jsonl")
@@ -327,12 +374,17 @@ def sundry(databuild, player, scenes, work):
         endpoints = os.path.join(work, "endpoints.json")
         with open(endpoints, "w") as out:
             json.dump({"push-device-token": "http://127.0.0.1:%d/push/{2}?key={0}&device={1}" % port}, out)
-        text = play(player, data, work, [], 400, {"VELTO_SERVICE_ENDPOINTS": endpoints})
+        photo = os.path.join(work, "photo.png")
+        write_png(photo, 96, 40)
+        answers = ["20 service sundry click OK", '20 service sundry enter2 ann "pass word"',
+                   "20 service sundry mail Saved", "20 service sundry photo " + photo]
+        text = play(player, data, work, answers, 400,
+                    {"VELTO_SERVICE_ENDPOINTS": endpoints, "LANGUAGE": "pt_BR"})
     finally:
         server.kill()
         server.wait()
-    got = probe_lines(text, "sundry-probe")
-    faults = []
+    got, bound = binding_lines(probe_lines(text, "sundry-probe"))
+    faults = check_binding(bound, text, work)
     device = got[0][len("device "):] if got and got[0].startswith("device ") else ""
     remote = {"aps": {"alert": "hi", "badge": 2}, "k": 1.5}
     local = {"alertBody": "Race!", "applicationIconBadgeNumber": 3}

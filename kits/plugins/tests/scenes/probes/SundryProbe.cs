@@ -78,9 +78,39 @@ public class SundryProbe : MonoBehaviour
         new[] { "remoteRegistrationDidSucceed", "0a1b2c3d" },
     };
 
+    /// The binding's own calls on the phone player: direct results now, the
+    /// user's answers from the scenario's `service sundry` lines.
+    void CallBinding()
+    {
+        Line("binding");
+        Line("language " + SundryBinding.GetCurrentLanguage());
+        Line("orientation " + SundryBinding.GetStatusBarOrientation());
+        Line("contacts " + SundryBinding.GetContacts(0, 10).Count);
+        Line("mail-available " + SundryBinding.IsEmailAvailable());
+        Line("size-missing " + SundryBinding.GetImageSize("/no/such.png"));
+        SundryBinding.ShowAlertWithTitleMessageAndButtons("Rate", "Enjoying it?", new[] { "OK", "Later" });
+        SundryBinding.ShowPromptWithTwoFields("Sign in", "", "user", "password", false);
+        SundryBinding.ShowMailComposerWithAttachment("relative.png", "image/png", "a.png", "a@b.invalid", "S", "B",
+            false);
+        SundryBinding.ShowMailComposer("a@b.invalid", "Times", "Body \u00e9", true);
+        SundryBinding.PromptForPhoto(300);
+        SundryBinding.SetBadgeCount(3);
+        Line("badge " + SundryBinding.GetBadgeCount());
+    }
+
     void Update()
     {
-        if (++m_Frame != 5)
+        ++m_Frame;
+        if (m_Frame == 10)
+            CallBinding();
+        if (m_Frame == 30)
+        {
+            string path = Application.persistentDataPath + "/picked-1.png";
+            Vector2 size = SundryBinding.GetImageSize(path);
+            Line("picked-size " + size.x.ToString(CultureInfo.InvariantCulture) + " " +
+                size.y.ToString(CultureInfo.InvariantCulture));
+        }
+        if (m_Frame != 5)
             return;
         GameObject manager = GameObject.Find("SundryManager");
         Line("manager " + (manager != null) + " " + (manager.transform.parent != null));
