@@ -1,4 +1,4 @@
-#include "Runtime/bindings/ui/Canvas.h"
+#include "Runtime/gui/canvas/Canvas.h"
 
 #include "Runtime/objects/serialize/TransferFunctions.h"
 

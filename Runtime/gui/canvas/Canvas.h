@@ -4,7 +4,7 @@
 // keeps its serialized settings and its item lists, and lets go of every
 // entry when it is disabled or destroyed.
 
-#include "Runtime/bindings/player/CanvasItemLists.h"
+#include "Runtime/gui/canvas/CanvasItemLists.h"
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/player/managers/AssetClassNames.h"
