@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -293,5 +295,78 @@ TEST(CanvasEntryOrder, MasksCloseBeforeTheFirstRendererOutsideThemAndAllCloseAtT
                           (r.mode == kCanvasRegisterMask ? "m" : r.mode == kCanvasRegisterMaskClose ? "c" : ""));
         EXPECT_EQ(got, test.expected) << test.what;
     }
+}
+} // namespace
+
+namespace
+{
+/// The fields of one fixture line's part between bars.
+std::vector<std::vector<float>> SplitFixtureLine(const std::string& line, std::string& kind)
+{
+    std::istringstream in(line);
+    in >> kind;
+    std::vector<std::vector<float>> parts(1);
+    std::string word;
+    while (in >> word)
+    {
+        if (word == "|")
+            parts.emplace_back();
+        else
+            parts.back().push_back(std::stof(word));
+    }
+    return parts;
+}
+
+TEST(CanvasBatching, RandomEntriesAndLayoutsMatchTheOraclesTable)
+{
+    std::ifstream file(VELTO_CANVAS_CASES);
+    ASSERT_TRUE(file.is_open()) << VELTO_CANVAS_CASES;
+    std::string line;
+    int batchCases = 0, rectCases = 0;
+    while (std::getline(file, line))
+    {
+        std::string kind;
+        const std::vector<std::vector<float>> parts = SplitFixtureLine(line, kind);
+        if (kind == "batch")
+        {
+            ASSERT_EQ(parts.size(), 3u) << line;
+            const int n = static_cast<int>(parts[0][0]);
+            std::vector<std::vector<UIVertex>> storage(static_cast<size_t>(n));
+            std::vector<CanvasEntry> entries;
+            for (int i = 0; i < n; ++i)
+            {
+                const float* f = &parts[0][1 + 7 * i];
+                entries.push_back(QuadEntry(storage[i], Rectf(f[0], f[1], f[2], f[3]), static_cast<SInt32>(f[4]),
+                                            static_cast<SInt32>(f[5])));
+                entries.back().isNestedCanvas = f[6] != 0.0F;
+            }
+            CanvasBatchPlan plan;
+            PlanCanvasBatches(entries.data(), n, plan);
+            std::vector<float> order(plan.sorted.begin(), plan.sorted.end()), sizes;
+            for (const CanvasBatch& batch : plan.batches)
+                sizes.push_back(static_cast<float>(batch.entryCount));
+            EXPECT_EQ(order, parts[1]) << line;
+            EXPECT_EQ(sizes, parts[2]) << line;
+            ++batchCases;
+        }
+        else if (kind == "rect")
+        {
+            ASSERT_EQ(parts.size(), 2u) << line;
+            const std::vector<float>& f = parts[0];
+            const std::vector<float>& e = parts[1];
+            const Rectf got = UI::RectTransform::ComputeRectInParent(Rectf(f[0], f[1], f[2], f[3]), Vector2f(f[4], f[5]),
+                                                                     Vector2f(f[6], f[7]), Vector2f(f[8], f[9]),
+                                                                     Vector2f(f[10], f[11]), Vector2f(f[12], f[13]));
+            // The table gives the rect around the pivot and the pivot's place.
+            EXPECT_NEAR(got.x, e[0] + e[4], 1e-3) << line;
+            EXPECT_NEAR(got.y, e[1] + e[5], 1e-3) << line;
+            EXPECT_NEAR(got.width, e[2], 1e-3) << line;
+            EXPECT_NEAR(got.height, e[3], 1e-3) << line;
+            EXPECT_NEAR(got.x + got.width * f[12], e[4], 1e-3) << line;
+            ++rectCases;
+        }
+    }
+    EXPECT_GT(batchCases, 0);
+    EXPECT_GT(rectCases, 0);
 }
 } // namespace
