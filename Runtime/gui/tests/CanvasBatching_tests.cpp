@@ -4,6 +4,7 @@
 // whole quads, integer colour modulation, canvas-space positions).
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/gui/canvas/CanvasBatchBuilder.h"
 #include "Runtime/gui/canvas/CanvasEntryOrder.h"
 #include "Runtime/gui/canvas/RectTransform.h"
@@ -243,6 +244,18 @@ TEST(CanvasUIRenderer, PushesItsValuesIntoItsEntryAndOnlyRealChanges)
     EXPECT_EQ(entry.color, ColorRGBA32(1, 2, 3, 4));
     EXPECT_EQ(entry.material, 11);
     EXPECT_EQ(entry.texture, 12);
+
+    // A count that is not a multiple of four is taken whole and warned about once.
+    {
+        const UIVertex six[6] = {quad[0], quad[1], quad[2], quad[3], quad[0], quad[1]};
+        testsupport::LogCapture log;
+        renderer->SetVertices(six, 6);
+        renderer->SetVertices(six, 6);
+        EXPECT_EQ(log.Count(), 1u);
+        EXPECT_TRUE(log.Contains("not a multiple of four"));
+        EXPECT_EQ(entry.vertexCount, 6);
+        EXPECT_EQ(CanvasDrawnVertexCount(entry), 4);
+    }
 
     // No vertices: empty bounds and an empty rect, which overlaps nothing wider.
     renderer->SetVertices(nullptr, 0);
