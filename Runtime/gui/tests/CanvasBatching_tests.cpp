@@ -5,6 +5,7 @@
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/gui/canvas/Canvas.h"
 #include "Runtime/gui/canvas/CanvasBatchBuilder.h"
 #include "Runtime/gui/canvas/CanvasEntryOrder.h"
 #include "Runtime/gui/canvas/RectTransform.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -381,5 +383,44 @@ TEST(CanvasBatching, RandomEntriesAndLayoutsMatchTheOraclesTable)
     }
     EXPECT_GT(batchCases, 0);
     EXPECT_GT(rectCases, 0);
+}
+} // namespace
+
+namespace
+{
+TEST(CanvasAlpha, ClampsAndMultipliesDownTheCanvases)
+{
+    GameObject* outer = CreateGameObjectWithTransform("outer");
+    GameObject* inner = CreateGameObjectWithTransform("inner");
+    inner->GetTransformPtr()->SetParent(outer->GetTransformPtr(), 0);
+    auto* outerCanvas =
+        static_cast<UI::Canvas*>(GetComponentServices().AddComponent(*outer, ClassID(Canvas), nullptr, nullptr));
+    auto* innerCanvas =
+        static_cast<UI::Canvas*>(GetComponentServices().AddComponent(*inner, ClassID(Canvas), nullptr, nullptr));
+    outerCanvas->SetAlpha(0.5F);
+    innerCanvas->SetAlpha(0.5F);
+    EXPECT_FLOAT_EQ(innerCanvas->GetEffectiveAlpha(), 0.25F);
+    outerCanvas->SetAlpha(0.0F);
+    EXPECT_FLOAT_EQ(innerCanvas->GetEffectiveAlpha(), 0.0F);
+
+    struct
+    {
+        float alpha, scale, expectedAlpha, expectedScale;
+    } const cases[] = {
+        {-1.0F, 0.0F, 0.0F, 0.001F},
+        {2.0F, -5.0F, 1.0F, 0.001F},
+        {std::nanf(""), 2.0F, 0.0F, 2.0F},
+        {0.3F, 0.001F, 0.3F, 0.001F},
+    };
+    for (const auto& test : cases)
+    {
+        innerCanvas->SetAlpha(test.alpha);
+        innerCanvas->SetScaleFactor(test.scale);
+        innerCanvas->CheckConsistency();
+        EXPECT_FLOAT_EQ(innerCanvas->GetAlpha(), test.expectedAlpha);
+        EXPECT_FLOAT_EQ(innerCanvas->GetScaleFactor(), test.expectedScale);
+    }
+    cameratest::DestroyWithComponents(*inner);
+    cameratest::DestroyWithComponents(*outer);
 }
 } // namespace
