@@ -1,5 +1,6 @@
 #include "Runtime/gui/canvas/Canvas.h"
 
+#include "Runtime/gui/canvas/RectTransform.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 
@@ -36,6 +37,36 @@ float Canvas::GetEffectiveAlpha() const
             alpha *= canvas->m_Alpha;
     }
     return alpha;
+}
+
+void Canvas::CoverScreen(float screenWidth, float screenHeight)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr)
+        return;
+    if (RectTransform* rect = gameObject->QueryComponent<RectTransform>())
+    {
+        const Vector2f origin(0.0F, 0.0F), centre(0.5F, 0.5F);
+        const Vector2f size(screenWidth / m_ScaleFactor, screenHeight / m_ScaleFactor);
+        const Vector2f position(screenWidth / 2.0F, screenHeight / 2.0F);
+        const bool changed = !(rect->GetAnchorMin() == origin && rect->GetAnchorMax() == origin &&
+                               rect->GetPivot() == centre && rect->GetSizeDelta() == size &&
+                               rect->GetPosition() == position);
+        if (changed)
+        {
+            rect->SetAnchors(origin, origin);
+            rect->SetPivot(centre);
+            rect->SetSizeDelta(size);
+            rect->SetPosition(position);
+            rect->UpdateLayout();
+        }
+    }
+    if (Transform* transform = gameObject->QueryComponent<Transform>())
+    {
+        const Vector3f scale(m_ScaleFactor, m_ScaleFactor, m_ScaleFactor);
+        if (!(transform->GetLocalScale() == scale))
+            transform->SetLocalScale(scale);
+    }
 }
 
 void Canvas::LeaveUpdateManager()

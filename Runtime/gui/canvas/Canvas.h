@@ -36,6 +36,10 @@ class Canvas : public Behaviour
     void SetScaleFactor(float scaleFactor) { m_ScaleFactor = scaleFactor; }
     /// This canvas's alpha times that of each canvas above it.
     float GetEffectiveAlpha() const;
+    /// An overlay root canvas covers the screen: its rect transform is driven
+    /// to the screen's size over the scale factor, centred, and its transform
+    /// scaled by the scale factor. The layout is refreshed only on a change.
+    void CoverScreen(float screenWidth, float screenHeight);
 
 private:
     /// 0 over the finished frame, 1 drawn by the cameras.

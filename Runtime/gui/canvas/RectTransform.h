@@ -22,6 +22,8 @@ class RectTransform : public Component
     const Vector2f& GetSizeDelta() const { return m_SizeDelta; }
     const Vector2f& GetPivot() const { return m_Pivot; }
     const Vector2f& GetPosition() const { return m_Position; }
+    const Vector2f& GetAnchorMin() const { return m_AnchorMin; }
+    const Vector2f& GetAnchorMax() const { return m_AnchorMax; }
     void SetAnchors(const Vector2f& anchorMin, const Vector2f& anchorMax);
     void SetPivot(const Vector2f& pivot) { m_Pivot = pivot; }
     void SetPosition(const Vector2f& position) { m_Position = position; }

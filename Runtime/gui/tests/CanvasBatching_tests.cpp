@@ -423,4 +423,24 @@ TEST(CanvasAlpha, ClampsAndMultipliesDownTheCanvases)
     cameratest::DestroyWithComponents(*inner);
     cameratest::DestroyWithComponents(*outer);
 }
+
+TEST(CanvasAlpha, AnOverlayCanvasCoversTheScreenOverItsScaleFactor)
+{
+    GameObject* gameObject = CreateGameObjectWithTransform("overlay");
+    auto* canvas =
+        static_cast<UI::Canvas*>(GetComponentServices().AddComponent(*gameObject, ClassID(Canvas), nullptr, nullptr));
+    auto* rect = gameObject->QueryComponent<UI::RectTransform>();
+    if (rect == nullptr)
+        rect = static_cast<UI::RectTransform*>(
+            GetComponentServices().AddComponent(*gameObject, ClassID(RectTransform), nullptr, nullptr));
+    canvas->SetScaleFactor(2.0F);
+    canvas->CoverScreen(750.0F, 1334.0F);
+    ExpectRect(rect->GetRect(), -187.5F, -333.5F, 375.0F, 667.0F);
+    EXPECT_EQ(gameObject->GetTransformPtr()->GetLocalPosition(), Vector3f(375, 667, 0));
+    EXPECT_EQ(gameObject->GetTransformPtr()->GetLocalScale(), Vector3f(2, 2, 2));
+    // The same screen again changes nothing.
+    canvas->CoverScreen(750.0F, 1334.0F);
+    EXPECT_EQ(rect->UpdateTransform(), 0);
+    cameratest::DestroyWithComponents(*gameObject);
+}
 } // namespace
