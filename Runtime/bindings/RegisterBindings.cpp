@@ -43,7 +43,7 @@
 #include "Runtime/bindings/objects/VeltoEngineWWW.h"
 #include "Runtime/bindings/player/VeltoEngineLightProbeGroup.h"
 #include "Runtime/bindings/player/VeltoEngineWeakListenerBindings.h"
-#include "Runtime/bindings/ui/UIModule.h"
+#include "Runtime/gui/canvas/UIModule.h"
 #include "Runtime/bindings/audio/VeltoEngineAudioChorusFilter.h"
 #include "Runtime/bindings/audio/VeltoEngineAudioClip.h"
 #include "Runtime/bindings/audio/VeltoEngineAudioDistortionFilter.h"

@@ -1,8 +1,9 @@
 // Brings the object model up with the camera, texture, renderer, text and
-// GUI classes, without a graphics device.
+// GUI classes and the UI canvas's, without a graphics device.
 
 #include "Runtime/camera/CameraClasses.h"
 #include "Runtime/gui/RegisterGUI.h"
+#include "Runtime/gui/canvas/UIModule.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/tests/EngineTestStart.h"
 #include "Runtime/renderers/RendererClasses.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     RegisterRendererClasses();
     InitializeText();
     InitializeGUI();
+    UIModule::AddToModuleList();
     RegisterAllClasses();
     InitializeClassesForTests(kWithMessages);
     return RunTestsAndStopEngine(argc, argv, &Cleanup);

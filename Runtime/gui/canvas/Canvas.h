@@ -4,7 +4,7 @@
 // keeps its serialized settings and its item lists, and lets go of every
 // entry when it is disabled or destroyed.
 
-#include "Runtime/bindings/player/CanvasItemLists.h"
+#include "Runtime/gui/canvas/CanvasItemLists.h"
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/player/managers/AssetClassNames.h"
@@ -25,15 +25,29 @@ class Canvas : public Behaviour
     /// Slot 28: a disabled canvas lists nothing; ends by releasing the item lists.
     void LeaveUpdateManager() override;
 
+    /// Keeps the alpha in [0, 1] and the scale factor at least 0.001.
+    void CheckConsistency() override;
+
     CanvasItemLists& GetItemLists() { return m_ItemLists; }
     int GetRenderMode() const { return m_RenderMode; }
     float GetAlpha() const { return m_Alpha; }
+    void SetAlpha(float alpha) { m_Alpha = alpha; }
+    float GetScaleFactor() const { return m_ScaleFactor; }
+    void SetScaleFactor(float scaleFactor) { m_ScaleFactor = scaleFactor; }
+    /// This canvas's alpha times that of each canvas above it.
+    float GetEffectiveAlpha() const;
+    /// An overlay root canvas covers the screen: its rect transform is driven
+    /// to the screen's size over the scale factor, centred, and its transform
+    /// scaled by the scale factor. The layout is refreshed only on a change.
+    void CoverScreen(float screenWidth, float screenHeight);
 
 private:
     /// 0 over the finished frame, 1 drawn by the cameras.
     int m_RenderMode = 1;
     PPtr<CameraClassName> m_Camera;
     float m_Alpha = 1.0F;
+    /// Not serialized.
+    float m_ScaleFactor = 1.0F;
     bool m_Normals = false;
     bool m_PositionUVs = false;
     bool m_PixelPerfect = true;

@@ -1,6 +1,6 @@
 // The canvas's item lists: slots stay put when entries leave, and only the
 // lists' own entries are let go.
-#include "Runtime/bindings/player/CanvasItemLists.h"
+#include "Runtime/gui/canvas/CanvasItemLists.h"
 
 #include <gtest/gtest.h>
 

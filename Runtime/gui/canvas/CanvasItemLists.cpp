@@ -1,4 +1,4 @@
-#include "Runtime/bindings/player/CanvasItemLists.h"
+#include "Runtime/gui/canvas/CanvasItemLists.h"
 
 namespace
 {

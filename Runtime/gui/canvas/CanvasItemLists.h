@@ -8,6 +8,7 @@
 
 #include "Runtime/core/memory/dynamic_array.h"
 #include "Runtime/core/utilities/BaseTypes.h"
+#include "Runtime/gui/canvas/CanvasEntry.h"
 
 struct CanvasItemLists;
 
@@ -20,16 +21,20 @@ struct CanvasListEntry
     bool IsEntered() const { return lists != nullptr; }
 };
 
-/// One item's record; Add clears its flag, the canvas fills the rest.
+/// One item's record; Add clears its flag, the renderer entered in its
+/// slot pushes its values into the entry.
 struct CanvasItemData
 {
     UInt8 flag = 0;
+    CanvasEntry entry;
 };
 
 struct CanvasItemLists
 {
     dynamic_array<CanvasListEntry*> items{kMemRenderer};
     dynamic_array<CanvasItemData> itemData{kMemRenderer};
+    /// The canvas transform's world-to-local matrix.
+    Matrix4x4f worldToCanvas = Matrix4x4f::identity;
     bool itemsChanged = false;
     bool itemDataChanged = false;
 

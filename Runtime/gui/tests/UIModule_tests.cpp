@@ -2,12 +2,9 @@
 // class table names, with the serialized layouts of the canvas and the rect
 // transform; a renderer leaves its canvas's lists when it goes, a canvas
 // lets go of every entry when it is disabled or destroyed.
-#include "Runtime/bindings/ui/Canvas.h"
-#include "Runtime/bindings/ui/RectTransform.h"
-#include "Runtime/bindings/ui/UIModule.h"
-#include "Runtime/bindings/ui/UIRenderer.h"
-#include "Runtime/objects/model/RegisterAllClasses.h"
-#include "Runtime/objects/model/tests/EngineTestStart.h"
+#include "Runtime/gui/canvas/Canvas.h"
+#include "Runtime/gui/canvas/RectTransform.h"
+#include "Runtime/gui/canvas/UIRenderer.h"
 #include "Runtime/objects/serialize/SerializeTypes.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
 
@@ -133,12 +130,3 @@ TEST(UIModule, RenderersLeaveTheirCanvasAndADisabledCanvasLetsGoOfAll)
     DestroyObjectAndFree(second);
 }
 } // namespace
-
-int main(int argc, char** argv)
-{
-    StartEngineCoreForTests();
-    UIModule::AddToModuleList();
-    RegisterAllClasses();
-    InitializeClassesForTests(kWithMessages);
-    return RunTestsAndStopEngine(argc, argv);
-}

@@ -1,8 +1,8 @@
-#include "Runtime/bindings/ui/UIModule.h"
+#include "Runtime/gui/canvas/UIModule.h"
 
-#include "Runtime/bindings/ui/Canvas.h"
-#include "Runtime/bindings/ui/RectTransform.h"
-#include "Runtime/bindings/ui/UIRenderer.h"
+#include "Runtime/gui/canvas/Canvas.h"
+#include "Runtime/gui/canvas/RectTransform.h"
+#include "Runtime/gui/canvas/UIRenderer.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 
 namespace UIModule
