@@ -150,13 +150,17 @@ void MeshParticleEmitter::InitNewParticles(LegacyParticleArray& particles, const
                 InitParticleEnergy(random, particle, frame.dt);
                 const UInt32 span = static_cast<UInt32>(indexCount - 2);
                 int k = 2 + static_cast<int>(random.Get() % span);
-                // Forward from the drawn triangle to the first proper one; past
-                // the end, draw again (the strip has one, checked above).
-                while (IsDegenerate(indices + k - 2))
+                // A degenerate triangle: draw again and go forward from there
+                // to the first proper one; past the end, draw again (the strip
+                // has one, checked above).
+                if (IsDegenerate(indices + k - 2))
                 {
-                    ++k;
-                    if (k >= indexCount)
+                    do
+                    {
                         k = 2 + static_cast<int>(random.Get() % span);
+                        while (k < indexCount && IsDegenerate(indices + k - 2))
+                            ++k;
+                    } while (k >= indexCount);
                 }
                 InitFromTriangle(particle, frame, indices + k - 2);
             }

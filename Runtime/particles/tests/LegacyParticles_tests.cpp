@@ -4,15 +4,18 @@
 // vertices, a strip with no proper triangle), the animator's ageing, colour
 // keys, damping and growth, the world collider against a raycast double
 // (the response, the two messages, handlers that destroy or clear), the
-// renderer's tiles, bounds and visibility, and the frame's update list.
+// renderer's tiles, bounds and visibility, the frame's update list, and the
+// Pipeline's write-back.
 
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/model/tests/ObjectTestSupport.h"
+#include "Runtime/objects/streaming/tests/SerializedLayoutTestSupport.h"
 #include "Runtime/particles/legacy/EllipsoidParticleEmitter.h"
 #include "Runtime/particles/legacy/MeshParticleEmitter.h"
 #include "Runtime/particles/legacy/ParticleAnimator.h"
 #include "Runtime/particles/legacy/ParticleRenderer.h"
+#include "Runtime/particles/legacy/Pipeline.h"
 #include "Runtime/particles/legacy/WorldParticleCollider.h"
 #include "Runtime/particles/tests/ParticleTestSupport.h"
 #include "Runtime/player/components/AddComponent.h"
@@ -503,4 +506,20 @@ TEST(LegacyParticles, TheGeneratorsReplayTheirSequencesAfterAReseed)
         EXPECT_EQ(GetLegacyRandom(static_cast<LegacyRandomOwner>(owner)).Get(), first[static_cast<size_t>(owner)]);
     EXPECT_EQ(first[0], XorshiftRandom(2).Get());
     EXPECT_EQ(first[3], XorshiftRandom(5).Get());
+}
+
+// A Pipeline holds nothing of its own: what it writes is its game object
+// reference, and a fresh one reading those bytes writes them back unchanged.
+TEST(LegacyParticles, APipelineWritesBackTheBytesItRead)
+{
+    LegacyObject piped({ClassID(Pipeline)}, "piped");
+    Pipeline& pipeline = piped.Get<Pipeline>();
+    const std::vector<UInt8> written = WriteObjectBytes(pipeline);
+    EXPECT_EQ(written, ExpectedStream().Reference(piped.gameObject->GetInstanceID()).Bytes());
+
+    Pipeline* fresh = ProduceObject<Pipeline>();
+    ReadObjectBytes(*fresh, written);
+    EXPECT_EQ(WriteObjectBytes(*fresh), written);
+    EXPECT_EQ(fresh->GetGameObjectPtr(), piped.gameObject);
+    DestroyObjectAndFree(fresh);
 }

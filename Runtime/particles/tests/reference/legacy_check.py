@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The legacy scene in the player against the legacy model.
 
-    legacy_check.py DATABUILD PLAYER WORK
+    legacy_check.py DATABUILD PLAYER WORK [--jobworkers N ...]
 
 Builds the scene, runs the player headless; the probe prints every frame's
 delta time and the emitters' particles every 30 frames up to 300, then
@@ -10,7 +10,8 @@ its game object once its particles are gone, before the next frame. The model re
 from freshly seeded generators with the probe's frame times (the frame's
 particle step comes after the probe's LateUpdate and skips frames under
 0.0001 s; a reloaded level gets one step before its first frame): counts and order must be equal and every float agree within
-1e-5 relative (absolute near zero)."""
+1e-5 relative (absolute near zero). With several worker counts given the
+probe output of every run must be byte-identical."""
 
 import json
 import os
@@ -23,7 +24,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "scenes"))
 from make_scenes import SCENES  # noqa: E402
 from particle_float import f  # noqa: E402
-from legacy_model import Animator, Ellipsoid, Generators, SystematicMesh, script_record  # noqa: E402
+from legacy_model import Animator, Ellipsoid, Generators, InterpolatedMesh, SystematicMesh, script_record  # noqa: E402
 
 MIN_FRAME_DELTA = f(0.0001)
 
@@ -44,10 +45,18 @@ def load_emitters(sources):
         animator = next((Animator(c["fields"]) for c in components if c["class"] == "ParticleAnimator"), None)
         position = tuple(f(transform["m_LocalPosition"][k]) for k in "xyz")
         rotation = tuple(f(transform["m_LocalRotation"][k]) for k in "xyzw")
-        if entry["class"] == "MeshParticleEmitter":
+        if entry["class"] == "MeshParticleEmitter" and entry["fields"]["m_Systematic"]:
             mesh = shared[entry["fields"]["m_Mesh"]["id"]]["mesh"]
             emitters.append(SystematicMesh(entry["fields"], position, rotation, animator, mesh["vertices"],
                                            mesh["normals"]))
+        elif entry["class"] == "MeshParticleEmitter":
+            mesh_id = entry["fields"]["m_Mesh"]["id"]
+            mesh = shared[mesh_id]["mesh"]
+            # The probe makes its strip mesh a strip before the first step.
+            strip = probe.get("strip", {}).get("id") == mesh_id
+            indices = probe["stripIndices"] if strip else mesh["submeshes"][0]
+            emitters.append(InterpolatedMesh(entry["fields"], position, rotation, animator, mesh["vertices"],
+                                             mesh["normals"], indices, strip))
         else:
             emitters.append(Ellipsoid(entry["fields"], position, rotation, animator))
     return emitters
@@ -126,14 +135,29 @@ def main():
     if build.returncode != 0:
         print("the data builder refused the scene:\n" + build.stdout + build.stderr)
         return 1
-    run = subprocess.run([player, "-datafolder", data, "-headless", "-frames", "640"], capture_output=True, text=True,
-                         timeout=300, env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
-    output = run.stdout + run.stderr
+    workers = [int(w) for w in sys.argv[5::2]] if len(sys.argv) > 4 else [None]
+    outputs, failures = [], []
+    for count in workers:
+        command = [player, "-datafolder", data, "-headless", "-frames", "640"]
+        if count is not None:
+            command += ["-jobworkers", str(count)]
+        run = subprocess.run(command, capture_output=True, text=True, timeout=300,
+                             env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
+        outputs.append(run.stdout + run.stderr)
+        if run.returncode != 0:
+            failures.append("the player exited %d with -jobworkers %s" % (run.returncode, count))
+    # The legacy step runs on the main thread whatever the workers do: the
+    # probe's lines must not change with their number.
+    probe_lines = [[line for line in output.splitlines() if line.startswith("LP ")] for output in outputs]
+    for count, lines in zip(workers[1:], probe_lines[1:]):
+        if lines != probe_lines[0]:
+            failures.append("the probe output with -jobworkers %s differs from the one with %s" % (count, workers[0]))
+    output = outputs[0]
     runs = parse(output)
-    failures = [] if run.returncode == 0 else ["the player exited %d" % run.returncode]
-    if sorted(runs) != [0, 1] or any(len(printed) != 40 for _, printed in runs.values()):
-        failures.append("expected two runs of ten printed frames of four emitters, got %s" %
-                        {r: sorted(p) for r, (_, p) in runs.items()})
+    emitter_count = len(load_emitters(sources))
+    if sorted(runs) != [0, 1] or any(len(printed) != 10 * emitter_count for _, printed in runs.values()):
+        failures.append("expected two runs of ten printed frames of %d emitters, got %s" %
+                        (emitter_count, {r: sorted(p) for r, (_, p) in runs.items()}))
     compared = 0
     for number, (dts, printed) in sorted(runs.items()):
         failures += check_run(number, dts, printed, sources)
@@ -144,7 +168,8 @@ def main():
         print("\n".join(failures[:20]))
         print(output[-2000:])
         return 1
-    print("%d legacy particles over two runs equal the model's" % compared)
+    print("%d legacy particles over two runs equal the model's; the probe lines alike across worker counts %s" %
+          (compared, workers))
     return 0
 
 

@@ -316,6 +316,57 @@ class SystematicMesh(EllipsoidEmitter):
         return p
 
 
+class InterpolatedMesh(SystematicMesh):
+    """A mesh emitter starting particles at random points of its triangles,
+    from a triangle list or a strip (whose degenerate triangles are skipped
+    by drawing again and moving forward to the first proper one)."""
+
+    def __init__(self, fields, position, rotation, animator, vertices, normals, indices, strip):
+        SystematicMesh.__init__(self, fields, position, rotation, animator, vertices, normals)
+        self.indices = list(indices)
+        self.strip = strip
+
+    def degenerate(self, k):
+        i0, i1, i2 = self.indices[k - 2:k + 1]
+        return i0 == i1 or i1 == i2 or i0 == i2
+
+    def init_particle(self, velocity, dt, random):
+        p = Particle()
+        self.start_energy(p, dt, random)
+        n = len(self.indices)
+        if self.strip:
+            k = 2 + random.next() % (n - 2)
+            if self.degenerate(k):
+                while True:
+                    k = 2 + random.next() % (n - 2)
+                    while k < n and self.degenerate(k):
+                        k += 1
+                    if k < n:
+                        break
+            corners = self.indices[k - 2:k + 1]
+        else:
+            k = random.next() % (n // 3)
+            corners = self.indices[3 * k:3 * k + 3]
+        a, b = random.unit(), random.unit()
+        if add(a, b) > 1.0:
+            a, b = sub(1.0, a), sub(1.0, b)
+        c = sub(sub(1.0, a), b)
+
+        def weighted(points):
+            return tuple(add(add(mul(points[corners[0]][i], a), mul(points[corners[1]][i], b)),
+                             mul(points[corners[2]][i], c)) for i in range(3))
+
+        normal = normalized_or_zero(rotate(self.matrix, weighted(self.normals)))
+        t = random.range(0.0, dt)
+        position = vadd(self.previous, vmul(velocity, t))
+        u = random.unit()
+        position = vadd(position, vmul(vsub(self.current, self.previous), u))
+        p.position = vadd(position, rotate(self.matrix, weighted(self.vertices)))
+        p.velocity = vadd(velocity, vmul(normal, random.range(self.min_normal, self.max_normal)))
+        self.common_start(p, random)
+        return p
+
+
 def script_record(p):
     """The 15 floats scripts read: angles in degrees, colour bytes / 255."""
     degrees = lambda radians: mul(div(mul(radians, 0.5), PI), 360.0)  # noqa: E731

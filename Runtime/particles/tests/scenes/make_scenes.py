@@ -532,7 +532,8 @@ def legacy_scene():
     """An ellipsoid emitter at 2.5 particles per 1/30 s frame, turned 30
     degrees about y, with an animator of every kind of motion, in world
     space; a second one emitting from its surface only; a mesh emitter
-    going through the four vertices of a quad in order; a one-shot burst
+    going through the four vertices of a quad in order, one over its
+    triangles and one over a strip; a one-shot burst
     that destroys its game object when it is over; the probe."""
     scene = Scene("LegacyParticles")
     emitters = []
@@ -549,6 +550,22 @@ def legacy_scene():
                                    m_Systematic=True, m_MinNormalVelocity=0.5, m_MaxNormalVelocity=1.5,
                                    m_Mesh={"file": "sharedassets0.assets", "id": quad}))
     legacy_animator(scene, owner)
+    # Random points of the quad's two triangles, and of a strip whose
+    # triangles 1-3 are degenerate (the probe makes the mesh a strip).
+    owner = scene.game_object("Triangles", position=(-1.0, 1.5, -1.0), rotation=about_y(30.0))
+    emitters.append(legacy_emitter(scene, owner, "MeshParticleEmitter", 87, m_InterpolateTriangles=True,
+                                   m_Systematic=False, m_MinNormalVelocity=0.2, m_MaxNormalVelocity=0.8,
+                                   m_Mesh={"file": "sharedassets0.assets", "id": quad}))
+    legacy_animator(scene, owner)
+    strip = scene.mesh("LegacyStrip", [[0.0, 0.0, 0.0], [1.0, 0.0, 0.0], [0.0, 1.0, 0.2], [1.0, 1.0, 0.0],
+                                       [0.0, 2.0, -0.3], [1.0, 2.0, 0.5]],
+                       [0, 1, 2, 3, 4, 5], normals=[[0.0, 0.0, -1.0], [0.3, 0.0, -1.0], [0.0, 0.4, -1.0],
+                                                    [0.0, 0.0, 1.0], [-0.5, 0.0, -1.0], [0.0, 1.0, 0.0]])
+    owner = scene.game_object("Strip", position=(1.5, -0.5, 1.0), rotation=about_y(30.0))
+    emitters.append(legacy_emitter(scene, owner, "MeshParticleEmitter", 87, m_InterpolateTriangles=True,
+                                   m_Systematic=False, m_MinNormalVelocity=0.5, m_MaxNormalVelocity=1.0,
+                                   m_Mesh={"file": "sharedassets0.assets", "id": strip}))
+    legacy_animator(scene, owner)
     # One burst of 20 to 30 particles of 1 to 2 seconds, then the effect destroys itself.
     owner = scene.game_object("Burst", position=(2.0, 1.0, -1.0), rotation=about_y(30.0))
     emitters.append(legacy_emitter(scene, owner, "EllipsoidParticleEmitter", 15, m_OneShot=True, minEmission=20.0,
@@ -556,7 +573,98 @@ def legacy_scene():
     legacy_animator(scene, owner, autodestruct=True)
     probe = scene.game_object("Probe")
     scene.script(probe, "LegacyProbe", {"emitters": [{"id": entry["id"]} for entry in emitters],
-                                        "firstFrame": 30, "everyFrames": 30, "lastFrame": 300})
+                                        "firstFrame": 30, "everyFrames": 30, "lastFrame": 300,
+                                        "strip": {"file": "sharedassets0.assets", "id": strip},
+                                        "stripIndices": [0, 1, 2, 2, 2, 3, 4, 5]})
+    return scene
+
+
+# The legacy draw scene's camera: orthographic at the draw scene's scale,
+# turned 20 degrees about y and tilted down 35, so that mode 5's right axis
+# is not the world's x and mode 4's squares show their faces.
+LEGACY_DRAW_YAW = 20.0
+LEGACY_DRAW_TILT = 35.0
+
+
+def legacy_draw_camera_rotation():
+    """The yaw about y after the tilt about x, as a quaternion (x, y, z, w)."""
+    yaw, tilt = about_y(LEGACY_DRAW_YAW), about_x(LEGACY_DRAW_TILT)
+    (ax, ay, az, aw), (bx, by, bz, bw) = yaw, tilt
+    return (aw * bx + ax * bw + ay * bz - az * by, aw * by - ax * bz + ay * bw + az * bx,
+            aw * bz + ax * by - ay * bx + az * bw, aw * bw - ax * bx - ay * by - az * bz)
+
+
+def legacy_draw_particles():
+    """Per render mode 0-5, four particles as (view-space x, y, depth
+    offset), world velocity in view axes, size, rotation in degrees, energy,
+    start energy, colour bytes. Energies pick tiles 0-7 across the modes;
+    mode 2's overlapping particles, listed nearest first, show its sort."""
+    particles = []
+    for mode in range(6):
+        y = 8.2 - 3.2 * mode
+        for i in range(4):
+            tile = (i + 4 * (mode % 2) + mode // 2) % 8
+            energy = 2.0 * (1.0 - (tile + 0.5) / 8.0)
+            x, depth = -4.2 + 2.8 * i, 0.0
+            velocity = (0.0, 0.0, 0.0)
+            colour = (255, 255, 255, 255)
+            if mode == 2:
+                # Farther each time (view z is toward the viewer): the sort reverses them.
+                x, depth = -2.2 + 1.3 * i, -1.5 * i
+            if mode in (1, 3):
+                velocity = ((1.5, 0.0, 0.0), (0.6, 1.2, 0.0), (-1.0, -0.7, 0.4), (0.3, -1.4, -0.8))[i]
+            if mode == 3:
+                colour = ((250, 40, 20, 255), (30, 220, 60, 255), (20, 60, 240, 255), (230, 210, 40, 255))[i]
+            size = 1.1 + 0.1 * i if mode in (0, 2, 4, 5) else 0.55
+            rotation = (0.0, 25.0, -40.0, 70.0)[i] if mode in (0, 2, 4, 5) else 0.0
+            if mode == 0 and i == 3:
+                energy = 2.5  # more energy than it started with shows tile 0
+            particles.append((mode, (x, y, depth), velocity, size, rotation, energy, 2.0, colour))
+    return particles
+
+
+def legacy_draw_scene():
+    """Six legacy renderers in world space, render modes 0-5 with 4x2 tiles,
+    over the UV-coded sheet (white for mode 3, whose particles are
+    coloured); their emitters emit nothing and have no animator, so the
+    particles a script gives them at the start stay as given."""
+    scene = Scene("LegacyDraw")
+    rotation = legacy_draw_camera_rotation()
+    x, y, z, w = rotation
+    forward = (2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y))
+    camera = scene.game_object("Camera", position=tuple(-CAMERA_DISTANCE * c for c in forward), rotation=rotation)
+    scene.orthographic_camera(camera, SCREEN[1] / (2.0 * PIXELS_PER_UNIT), near=0.3, far=60.0)
+    sheet = scene.texture("Sheet", png_rgba(SHEET_TEXELS[0], SHEET_TEXELS[1], uv_coded))
+    white = scene.texture("White", png_rgba(4, 4, lambda x, y: (255, 255, 255, 255)))
+    blended = scene.shader("Particles-AlphaBlended", "Particles-AlphaBlended.shader")
+    materials = {"sheet": scene.material("Sheet", blended, sheet), "white": scene.material("Flat", blended, white)}
+    emitters = []
+    for mode in range(6):
+        owner = scene.game_object("Mode%d" % mode)
+        emitters.append(legacy_emitter(scene, owner, "EllipsoidParticleEmitter", 15, m_Emit=False,
+                                       m_Ellipsoid=vector(0.0, 0.0, 0.0), m_MinEmitterRange=0.0))
+        material = materials["white" if mode == 3 else "sheet"]
+        scene.component(owner, "ParticleRenderer", 26, {
+            "m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+            "m_Materials": [{"file": "sharedassets0.assets", "id": material}],
+            "m_CameraVelocityScale": 0.0, "m_StretchParticles": mode, "m_LengthScale": 2.0,
+            "m_VelocityScale": 0.0, "m_MaxParticleSize": 0.25,
+            "UV Animation": {"x Tile": SHEET[0], "y Tile": SHEET[1], "cycles": 1.0}})
+    right = (1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y))
+    up = (2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x))
+
+    def world(v):
+        """View axes (x right, y up, z away from the viewer) to world axes about the origin."""
+        return tuple(right[k] * v[0] + up[k] * v[1] - forward[k] * v[2] for k in range(3))
+
+    values, owners = [], []
+    for mode, position, velocity, size, rotation_degrees, energy, start, colour in legacy_draw_particles():
+        owners.append(mode)
+        values += list(world(position)) + list(world(velocity)) + [size, rotation_degrees, energy, start]
+        values += list(colour)
+    setter = scene.game_object("Setter")
+    scene.script(setter, "LegacyDrawSetter", {"emitters": [{"id": entry["id"]} for entry in emitters],
+                                              "owners": owners, "values": values, "sortedMode": 2})
     return scene
 
 
@@ -604,7 +712,7 @@ def world_scene():
 
 SCENES = {"api": api_scene, "sim": sim_scene, "draw": draw_scene, "cull": cull_scene, "stress": stress_scene,
           "planes": planes_scene, "sub": sub_scene, "wind": wind_scene,
-          "legacy-api": legacy_api_scene, "legacy": legacy_scene,
+          "legacy-api": legacy_api_scene, "legacy": legacy_scene, "legacy-draw": legacy_draw_scene,
           "world": world_scene}
 
 

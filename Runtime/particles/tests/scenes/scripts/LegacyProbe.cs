@@ -15,6 +15,10 @@ namespace ParticleScenes
         public int firstFrame = 30;
         public int everyFrames = 30;
         public int lastFrame = 300;
+        /// A mesh the probe makes a triangle strip of these indices before
+        /// the first particle step.
+        public Mesh strip;
+        public int[] stripIndices;
 
         static int run;
         int frame;
@@ -56,6 +60,13 @@ namespace ParticleScenes
                 Append(c.a);
                 Debug.Log(line.ToString());
             }
+        }
+
+        void Awake()
+        {
+            if (strip != null && stripIndices != null)
+                // Topology 1 is the strip, which the script enum leaves out.
+                strip.SetIndices(stripIndices, (MeshTopology)1, 0);
         }
 
         void LateUpdate()
