@@ -429,11 +429,13 @@ def main():
         ok = garbage_check(log)
     elif check in ("ui", "ui3d"):
         ok = True
-        for name in ("taps",):
+        for name, multi in (("taps", False), ("multitouch", True)):
             scenario = os.path.join(UI_TESTS, "scenarios", name + ".txt")
-            log = play(player, data, work, 140, scenario=scenario)
+            log = play(player, data, work, 140, scenario=scenario,
+                       environment={"PIX2D_UI_MULTITOUCH": "1" if multi else "0"})
             shutil.copy(log, os.path.join(work, name + ".log"))
-            ok = oracle(os.path.join(UI_TESTS, "ui_oracle.py"), layout, scenario, log) and ok
+            ok = oracle(os.path.join(UI_TESTS, "ui_oracle.py"), layout, scenario, log,
+                        *(["multi"] if multi else [])) and ok
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)

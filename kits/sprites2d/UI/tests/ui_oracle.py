@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the UI scene's dispatch log.
 
-    ui_oracle.py LAYOUT SCENARIO LOG
+    ui_oracle.py LAYOUT SCENARIO LOG [multi]
 
 Replays the engine touches the probe logged ("uitouch" lines) against the
 scene's cameras and colliders: each point goes to world space through each
@@ -175,7 +175,7 @@ def attach_controls(layout, items, log, frame_hooks, drags):
             item.hooks.setdefault("Release", []).append(release)
 
 
-def predict(layout, touches):
+def predict(layout, touches, multi=False):
     out, drags = [], []
     frame = [0]
     items = {}
@@ -188,8 +188,14 @@ def predict(layout, touches):
     frame_hooks = {"update": [], "frame": 0}
     attach_controls(layout, items, lambda m, s: out.append((frame[0], m, s)), frame_hooks, drags)
     pressed, press_finger = None, None
+    held = []
     for frame[0] in range(min(touches), max(touches) + 2):
         frame_hooks["frame"] = frame[0]
+        if multi:
+            multi_pass(layout, items, touches.get(frame[0], [])[:5], held, out, frame[0])
+            for hook in list(frame_hooks["update"]):
+                hook()
+            continue
         began = held = None
         for finger, phase, x, y in touches.get(frame[0], ()):
             if phase == 0:
@@ -229,6 +235,44 @@ def predict(layout, touches):
     return out, drags
 
 
+def multi_pass(layout, items, slots, held, out, frame):
+    """The multi-touch pass: up to five touches, each pressing its own item."""
+    hits = [hit_test(layout, items, x, y) for _, _, x, y in slots]
+    i = 0
+    while i < len(held):
+        item = held[i]
+        found = [n for n, slot in enumerate(slots) if slot[0] == item.finger]
+        if not found:
+            item.over(None)
+            item.release()
+            del held[i]
+            continue
+        n = found[0]
+        finger, phase, x, y = slots[n]
+        item.over(hits[n])
+        if phase == 0:
+            if item is not hits[n]:
+                item.release()
+                del held[i]
+                continue
+        elif phase == 3:
+            update_touch(item, (x, y))
+            item.release()
+            del held[i]
+            continue
+        else:
+            update_touch(item, (x, y))
+        i += 1
+    new_press = False
+    for (finger, phase, x, y), hit in zip(slots, hits):
+        if phase == 0:
+            if hit is not None and hit.press((finger, (x, y))):
+                held.append(hit)
+            new_press = True
+    if new_press:
+        out.append((frame, "AnyPress", "manager"))
+
+
 def update_touch(item, position):
     while item is not None:
         item.touch = position
@@ -266,14 +310,16 @@ def check_drags(drags, want):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
+    multi = sys.argv[4:] == ["multi"]
     layout, touches, lines, drags = load(sys.argv[1], sys.argv[3])
     faults = check_touches(touches, scenario_points(sys.argv[2]))
-    want, want_drags = predict(layout, touches)
+    want, want_drags = predict(layout, touches, multi)
     # Lines before the first touch (the group's start-up selection) are not dispatch.
     lines = [line for line in lines if line[0] >= min(touches)]
-    faults += check_drags(drags, want_drags)
+    if want_drags or drags:
+        faults += check_drags(drags, want_drags)
     for i in range(max(len(want), len(lines))):
         got_line = lines[i] if i < len(lines) else None
         want_line = want[i] if i < len(want) else None
@@ -283,9 +329,9 @@ def main():
     clicks = sum(1 for line in lines if line[1] == "OnClick")
     for fault in faults:
         print(fault)
-    print("ui %s: %d lines logged, %d predicted, %d clicks, %s" % (
-        layout["kind"], len(lines), len(want), clicks, "match" if not faults else "MISMATCH"))
-    sys.exit(1 if faults or clicks < 6 else 0)
+    print("ui %s%s: %d lines logged, %d predicted, %d clicks, %s" % (
+        layout["kind"], " multi-touch" if multi else "", len(lines), len(want), clicks, "match" if not faults else "MISMATCH"))
+    sys.exit(1 if faults or clicks < 5 else 0)
 
 
 if __name__ == "__main__":

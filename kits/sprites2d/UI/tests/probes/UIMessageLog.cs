@@ -31,6 +31,8 @@ public class UIMessageLog : MonoBehaviour
             item.OnReleaseItem += sender => Log("OnReleaseItem", sender.name);
         }
         Pix2dUIManager.Instance.AnyPress += () => Log("AnyPress", "manager");
+        if (System.Environment.GetEnvironmentVariable("PIX2D_UI_MULTITOUCH") == "1")
+            Pix2dUIManager.Instance.UseMultiTouch = true;
         foreach (Object found in FindObjectsOfType(typeof(Pix2dUIToggleButtonGroup)))
             ((Pix2dUIToggleButtonGroup)found).SelectionChanged += group =>
                 Log("Selected", group.SelectedButton == null ? "none" : group.SelectedButton.name);
