@@ -143,7 +143,8 @@ def shared_assets(probe_classes):
                    "Pix2dTiledSprite", "Pix2dCamera", "Pix2dSpriteAnimator", "Pix2dSpriteAnimationLibrary",
                    "Pix2dFontData", "Pix2dTextMesh", "Pix2dUpdateManager", "Pix2dTileMap", "Pix2dTileMapData",
                    "Pix2dStaticSpriteBatcher", "Pix2dUIManager", "Pix2dUICamera", "Pix2dUIItem",
-                   "Pix2dUIToggleButton", "Pix2dUIMultiStateToggleButton", "Pix2dUIToggleButtonGroup", "Pix2dUIDragItem"]
+                   "Pix2dUIToggleButton", "Pix2dUIMultiStateToggleButton", "Pix2dUIToggleButtonGroup", "Pix2dUIDragItem",
+                   "Pix2dUIQuadMesh", "Pix2dUIProgressBar"]
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}}]
     next_id = 2
     for cls in kit_classes + probe_classes:
@@ -620,8 +621,8 @@ def ui(kind):
 
 
 SCENES = {
-    "ui": (ui("Point2D"), ["EmptyUpdate", "UIMessageLog"]),
-    "ui3d": (ui("Ray3D"), ["EmptyUpdate", "UIMessageLog"]),
+    "ui": (ui("Point2D"), ["UICases", "UIMessageLog"]),
+    "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog"]),
     "variants": (variants, ["GalleryProbe"]),
     "runtime-atlas": (runtime_atlas, ["RuntimeProbe"]),
     "anchors": (anchors, ["AnchorProbe"]),

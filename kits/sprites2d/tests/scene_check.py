@@ -146,6 +146,17 @@ def garbage_check(log):
     return bytes_ == 0 and playing >= 50 and control >= 4000
 
 
+def ui_cases_check(log):
+    """The UI cases probe's direct cases all pass."""
+    with open(log, errors="replace") as f:
+        cases = [line.split(None, 1)[1].strip() for line in f if line.startswith("uicase ")]
+    failed = [case for case in cases if not case.endswith(" ok")]
+    for case in failed:
+        print("uicase " + case)
+    print("ui cases: %d of %d pass" % (len(cases) - len(failed), len(cases)))
+    return len(cases) >= 9 and not failed
+
+
 def faults_check(log):
     with open(log, errors="replace") as f:
         lines = f.read().splitlines()
@@ -436,6 +447,7 @@ def main():
             shutil.copy(log, os.path.join(work, name + ".log"))
             ok = oracle(os.path.join(UI_TESTS, "ui_oracle.py"), layout, scenario, log,
                         *(["multi"] if multi else [])) and ok
+            ok = ui_cases_check(log) and ok
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)
