@@ -29,17 +29,20 @@ CONTROLS = [("Radio%d" % i, "Pix2dUIToggleButton", {}) for i in range(3)] + [
 MESSAGES = {"pressMessageName": "ItemPressed", "pressEndMessageName": "ItemPressEnded",
             "clickMessageName": "ItemClicked", "releaseMessageName": "ItemReleased"}
 
-# name, depth, position, orthographic size
-CAMERAS = [("UIBack", 1, (0.0, 0.0, -10.0), 2.0, "back"), ("UIFront", 2, (100.0, 0.0, -10.0), 4.0, "front")]
+# name, depth, position, orthographic size, region, culling mask. The front
+# camera does not draw the drag layer, so the drag item belongs to the back one.
+DRAG_LAYER = 8
+CAMERAS = [("UIBack", 1, (0.0, 0.0, -10.0), 2.0, "back", 0xFFFFFFFF),
+           ("UIFront", 2, (100.0, 0.0, -10.0), 4.0, "front", 0xFFFFFFFF & ~(1 << DRAG_LAYER))]
 
 
-def add_object(scene, name, position, components, parent=None):
+def add_object(scene, name, position, components, parent=None, layer=0):
     """components: (class ID, class name, fields); answers {class name: id} and the transform id."""
     go = scene.take()
     transform = scene.take()
     ids = [scene.take() for _ in components]
     scene.objects.append({"id": go, "class": "GameObject", "fields": {
-        "m_Name": name, "m_Layer": 0, "m_IsActive": True,
+        "m_Name": name, "m_Layer": layer, "m_IsActive": True,
         "m_Component": [{"first": 4, "second": {"id": transform}}] +
                        [{"first": c[0], "second": {"id": i}} for c, i in zip(components, ids)]}})
     fields = {"m_GameObject": {"id": go}, "m_LocalPosition": dict(zip("xyz", position)),
@@ -61,16 +64,17 @@ def ui_scene(scene, layout, shared, script_ids, kind):
     probe = add_object(scene, "UIProbeTarget", (0, 0, 0), [
         (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(script_ids["UIMessageLog"])})])
     layout["cameras"] = []
-    for name, depth, position, size, region in CAMERAS:
+    for name, depth, position, size, region, mask in CAMERAS:
         add_object(scene, name, position, [
             (20, "Camera", {"m_Enabled": True, "m_ClearFlags": 3,
                             "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
                             "near clip plane": 0.3, "far clip plane": 100, "field of view": 60,
                             "orthographic": True, "orthographic size": size, "m_Depth": depth,
-                            "m_CullingMask": {"m_Bits": 4294967295}}),
+                            "m_CullingMask": {"m_Bits": mask}}),
             (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(script_ids["Pix2dUICamera"]),
                                     "raycastKind": 1 if kind == "Point2D" else 0})])
-        layout["cameras"].append({"name": name, "depth": depth, "position": position, "size": size, "region": region})
+        layout["cameras"].append({"name": name, "depth": depth, "position": position, "size": size, "region": region,
+                                  "mask": mask})
     made = {}
     layout["items"] = []
     for name, region, centre, size, fields, parent in sorted(ITEMS, key=lambda i: i[5] is not None):
@@ -93,7 +97,8 @@ def ui_scene(scene, layout, shared, script_ids, kind):
         # Children sit in front of their parents (nearer the camera), so rays meet them first.
         local = (centre[0] - (owner["centre"][0] if owner else 0), centre[1] - (owner["centre"][1] if owner else 0),
                  -1.0 if owner else z)
-        made[name] = add_object(scene, name, local, components, parent=owner)
+        layer = DRAG_LAYER if name == "Drag" else 0
+        made[name] = add_object(scene, name, local, components, parent=owner, layer=layer)
         made[name]["centre"] = centre
         for _, control, settings in controls:
             control_fields = {"m_Enabled": True, "m_Script": shared(script_ids[control]),
@@ -103,7 +108,7 @@ def ui_scene(scene, layout, shared, script_ids, kind):
                           for i in range(settings["states"])]
                 control_fields["stateObjects"] = [{"id": state["go"]} for state in states]
             add_to_object(scene, made[name], (114, "MonoBehaviour", control_fields))
-        layout["items"].append({"name": name, "centre": centre, "size": size, "item": fields is not None,
+        layout["items"].append({"name": name, "centre": centre, "size": size, "item": fields is not None, "layer": layer,
                                 "parent": parent, "region": region, "depth": 1.0 if owner else 0.0,
                                 "pressFromChildren": bool(fields and fields.get("pressFromChildren")),
                                 "messages": name == "Plain"})

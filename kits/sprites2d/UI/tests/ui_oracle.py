@@ -113,7 +113,7 @@ def hit_test(layout, items, x, y):
         wx = camera["position"][0] + (x - WIDTH / 2) / (HEIGHT / 2) * size
         wy = camera["position"][1] + (y - HEIGHT / 2) / (HEIGHT / 2) * size
         for record in layout["items"]:
-            if record["region"] != camera["region"]:
+            if record["region"] != camera["region"] or not camera["mask"] >> record["layer"] & 1:
                 continue
             (cx, cy), (w, h) = record["centre"], record["size"]
             if abs(wx - cx) <= w / 2 and abs(wy - cy) <= h / 2:
@@ -132,7 +132,8 @@ def attach_controls(layout, items, log, frame_hooks, drags):
     radio = {"selected": "Radio%d" % layout["radio_selected"], "on": {"Radio%d" % layout["radio_selected"]}}
     multi = {"index": 0}
     centres = {r["name"]: r["centre"] for r in layout["items"]}
-    camera = layout["cameras"][0]  # the first registered UI camera draws every layer
+    # The drag item's layer is drawn by the back camera only.
+    camera = [c for c in layout["cameras"] if c["region"] == "back"][0]
 
     def radio_click(name):
         def click():
@@ -281,16 +282,23 @@ def update_touch(item, position):
 
 def check_touches(touches, events):
     """Every scenario begin shows as a Began touch at its point in pixels,
-    the begins in scenario order and spaced as the scenario spaces them."""
+    in scenario order; begins of one refresh share a frame, later
+    refreshes come in later frames (the player draws a frame every few
+    refreshes, so the spacing is not compared)."""
     began = [(f, t) for f in sorted(touches) for t in touches[f] if t[1] == 0]
     wanted = [e for e in events if e[1] in ("touch-begin", "tap")]
     if len(began) != len(wanted):
         return ["%d touches began, the scenario begins %d" % (len(began), len(wanted))]
     faults = []
-    offset = began[0][0] - wanted[0][0]
-    for (frame, (finger, _, x, y)), (refresh, _, want_finger, px, py) in zip(began, wanted):
-        if frame - refresh != offset or (x, y) != (px * SCALE, HEIGHT - py * SCALE):
-            faults.append("refresh %d: began at frame %d at %g,%g" % (refresh, frame, x, y))
+    previous = None
+    for (frame, (finger, _, x, y)), (refresh, _, want_finger, px, py) in zip(
+            sorted(began, key=lambda b: (b[0], b[1][0])), sorted(wanted, key=lambda w: (w[0], w[2]))):
+        # The engine numbers fingers itself, so only the point is compared.
+        if (x, y) != (px * SCALE, HEIGHT - py * SCALE):
+            faults.append("refresh %d: finger %d began at %g,%g" % (refresh, finger, x, y))
+        if previous and (refresh == previous[0]) != (frame == previous[1]):
+            faults.append("refresh %d: began in frame %d, after refresh %d in frame %d" % (refresh, frame, *previous))
+        previous = (refresh, frame)
     return faults
 
 
