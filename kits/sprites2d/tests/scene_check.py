@@ -154,7 +154,7 @@ def ui_cases_check(log):
     for case in failed:
         print("uicase " + case)
     print("ui cases: %d of %d pass" % (len(cases) - len(failed), len(cases)))
-    return len(cases) >= 9 and not failed
+    return len(cases) >= 10 and not failed
 
 
 def faults_check(log):

@@ -22,6 +22,33 @@ public class UICases : MonoBehaviour
         MultiStateIndex();
         ProgressCompletion();
         ParentLoop();
+        ToggleCases();
+    }
+
+    static void ToggleCases()
+    {
+        GameObject go = new GameObject("Toggle");
+        go.transform.position = FarAway;
+        Pix2dUIItem item = go.AddComponent<Pix2dUIItem>();
+        Pix2dUIToggleButton toggle = go.AddComponent<Pix2dUIToggleButton>();
+        toggle.enabled = false;
+        toggle.uiItem = item;
+        toggle.toggleOnPress = true;
+        toggle.enabled = true;
+        int toggled = 0;
+        toggle.Toggled += b => ++toggled;
+        // A click raises press and click: only the press toggles.
+        item.SimulateClick();
+        bool onPress = !toggle.IsOn && toggled == 1;
+        toggle.InToggleGroup = true;
+        item.SimulateClick();
+        bool groupedOn = toggle.IsOn && toggled == 2;
+        item.SimulateClick();
+        bool staysOn = toggle.IsOn && toggled == 2;
+        toggle.IsOn = false;
+        Report("toggle-press-and-group", onPress && groupedOn && staysOn && !toggle.IsOn && toggled == 3,
+               onPress + " " + groupedOn + " " + staysOn + " " + toggled);
+        Object.Destroy(go);
     }
 
     static void TouchText()
