@@ -146,6 +146,15 @@ def garbage_check(log):
     return bytes_ == 0 and playing >= 50 and control >= 4000
 
 
+def ui_garbage_check(log):
+    """Five touches held and moving over two UI cameras allocate nothing."""
+    import re
+    with open(log, errors="replace") as f:
+        found = re.findall(r"uigarbage (\d+) bytes over 20 frames", f.read())
+    print("ui garbage: %s" % ("%s bytes over 20 frames" % found[0] if found else "no count printed"))
+    return bool(found) and int(found[0]) == 0
+
+
 def ui_cases_check(log):
     """The UI cases probe's direct cases all pass."""
     with open(log, errors="replace") as f:
@@ -448,6 +457,10 @@ def main():
             ok = oracle(os.path.join(UI_TESTS, "ui_oracle.py"), layout, scenario, log,
                         *(["multi"] if multi else [])) and ok
             ok = ui_cases_check(log) and ok
+        scenario = os.path.join(UI_TESTS, "scenarios", "garbage.txt")
+        log = play(player, data, work, 140, scenario=scenario,
+                   environment={"PIX2D_UI_MULTITOUCH": "1", "PIX2D_UI_GARBAGE": "1"})
+        ok = ui_garbage_check(log) and ok
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)

@@ -215,7 +215,16 @@ public class Pix2dUIManager : MonoBehaviour
         for (int i = 0; i < allCameras.Count; ++i)
             if (allCameras[i] != null)
                 sortedCameras.Add(allCameras[i]);
-        sortedCameras.Sort(cameraOrder);
+        // An insertion sort over the few cameras: List.Sort wraps the
+        // comparer in a new delegate on every call.
+        for (int i = 1; i < sortedCameras.Count; ++i)
+        {
+            Pix2dUICamera camera = sortedCameras[i];
+            int j = i - 1;
+            for (; j >= 0 && cameraOrder.Compare(sortedCameras[j], camera) > 0; --j)
+                sortedCameras[j + 1] = sortedCameras[j];
+            sortedCameras[j + 1] = camera;
+        }
     }
 
     void Update()

@@ -33,6 +33,7 @@ public class UIMessageLog : MonoBehaviour
         Pix2dUIManager.Instance.AnyPress += () => Log("AnyPress", "manager");
         if (System.Environment.GetEnvironmentVariable("PIX2D_UI_MULTITOUCH") == "1")
             Pix2dUIManager.Instance.UseMultiTouch = true;
+        countGarbage = System.Environment.GetEnvironmentVariable("PIX2D_UI_GARBAGE") == "1";
         foreach (Object found in FindObjectsOfType(typeof(Pix2dUIToggleButtonGroup)))
             ((Pix2dUIToggleButtonGroup)found).SelectionChanged += group =>
                 Log("Selected", group.SelectedButton == null ? "none" : group.SelectedButton.name);
@@ -58,9 +59,18 @@ public class UIMessageLog : MonoBehaviour
         Debug.Log(line.ToString());
     }
 
+    bool countGarbage;
+    int heldFrames;
+    long garbageStart;
+
     void Update()
     {
         int count = Input.touchCount;
+        if (countGarbage)
+        {
+            CountGarbage(count);
+            return;
+        }
         for (int i = 0; i < count; ++i)
         {
             Touch touch = Input.GetTouch(i);
@@ -70,6 +80,19 @@ public class UIMessageLog : MonoBehaviour
                 .Append(ProbeLog.F(touch.position.y));
             Debug.Log(line.ToString());
         }
+    }
+
+    /// Managed bytes over 20 frames with five fingers held and moving;
+    /// the touches are not printed then, as printing allocates.
+    void CountGarbage(int count)
+    {
+        if (count != 5)
+            return;
+        ++heldFrames;
+        if (heldFrames == 10)
+            garbageStart = System.GC.GetAllocatedBytesForCurrentThread();
+        else if (heldFrames == 30)
+            Debug.Log("uigarbage " + (System.GC.GetAllocatedBytesForCurrentThread() - garbageStart) + " bytes over 20 frames");
     }
 
     void Log(string message, string sender)
