@@ -28,6 +28,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tween", "tests", "scenes"))
 from make_scenes import Scene, write_json  # noqa: E402
 import text_fixtures  # noqa: E402
 import tilemap_fixtures  # noqa: E402
+UI_TESTS = os.path.join(HERE, "..", "UI", "tests")
+sys.path.insert(0, UI_TESTS)
+import ui_fixtures  # noqa: E402
 
 SCREEN = (960, 640)
 PIXELS_PER_METRE = 100.0
@@ -139,7 +142,9 @@ def shared_assets(probe_classes):
     kit_classes = ["Pix2dSystem", "Pix2dResource", "Pix2dSpriteCollectionData", "Pix2dSprite", "Pix2dSlicedSprite", "Pix2dClippedSprite",
                    "Pix2dTiledSprite", "Pix2dCamera", "Pix2dSpriteAnimator", "Pix2dSpriteAnimationLibrary",
                    "Pix2dFontData", "Pix2dTextMesh", "Pix2dUpdateManager", "Pix2dTileMap", "Pix2dTileMapData",
-                   "Pix2dStaticSpriteBatcher"]
+                   "Pix2dStaticSpriteBatcher", "Pix2dUIManager", "Pix2dUICamera", "Pix2dUIItem",
+                   "Pix2dUIToggleButton", "Pix2dUIMultiStateToggleButton", "Pix2dUIToggleButtonGroup", "Pix2dUIDragItem",
+                   "Pix2dUIQuadMesh", "Pix2dUIProgressBar"]
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}}]
     next_id = 2
     for cls in kit_classes + probe_classes:
@@ -609,7 +614,15 @@ def variants(scene, layout):
     layout["resources"] = res
 
 
+def ui(kind):
+    def build(scene, layout):
+        ui_fixtures.ui_scene(scene, layout, shared, SCRIPT_IDS, kind)
+    return build
+
+
 SCENES = {
+    "ui": (ui("Point2D"), ["UICases", "UIMessageLog"]),
+    "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog"]),
     "variants": (variants, ["GalleryProbe"]),
     "runtime-atlas": (runtime_atlas, ["RuntimeProbe"]),
     "anchors": (anchors, ["AnchorProbe"]),
@@ -673,7 +686,8 @@ def write_scene(out, name):
     scripts = os.path.join(folder, "Probe")
     os.makedirs(scripts)
     for probe in probes + ["ProbeLog"]:
-        shutil.copy(os.path.join(HERE, "probes", probe + ".cs"), scripts)
+        own = os.path.join(HERE, "probes", probe + ".cs")
+        shutil.copy(own if os.path.exists(own) else os.path.join(UI_TESTS, "probes", probe + ".cs"), scripts)
 
 
 def main():

@@ -38,6 +38,8 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   batcher-built
             the same batch written by the builder's "spriteBatch" entry:
             as batcher, and its matrices as the batcher composes them
+  ui, ui3d  the UI scene under scripted taps (2D point tests, then 3D rays):
+            every notification against ui_oracle.py's replay of the touches
   faults    every case of the faults probe passes, and the kit logs exactly
             the errors the cases expect, no more
 """
@@ -50,6 +52,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 SCREEN = "480x320@2"
+UI_TESTS = os.path.join(HERE, "..", "UI", "tests")
 
 
 def build(databuild, sources, work):
@@ -62,13 +65,14 @@ def build(databuild, sources, work):
     return data
 
 
-def play(player, data, work, frames, extra=(), environment=None, kit_errors_allowed=False):
+def play(player, data, work, frames, extra=(), environment=None, kit_errors_allowed=False, scenario=None):
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"), VELTO_SCREEN=SCREEN)
     env.update(environment or {})
-    scenario = os.path.join(work, "scenario.txt")
-    with open(scenario, "w") as out:
-        # With -stats the frame count ends the run, so the stats are printed.
-        out.write("0 activate\n%d quit\n" % (frames + 2 if "-stats" in extra else frames - 2))
+    if scenario is None:
+        scenario = os.path.join(work, "scenario.txt")
+        with open(scenario, "w") as out:
+            # With -stats the frame count ends the run, so the stats are printed.
+            out.write("0 activate\n%d quit\n" % (frames + 2 if "-stats" in extra else frames - 2))
     run = subprocess.run([player, "-headless", "-datafolder", data, "-frames", str(frames), "-scenario", scenario] +
                          list(extra), capture_output=True, text=True, timeout=600, env=env)
     log = os.path.join(work, "player.log")
@@ -140,6 +144,26 @@ def garbage_check(log):
     print("garbage: %d bytes over 120 refreshes with %d animators playing (new int[1000]: %d bytes)" % (
         bytes_, playing, control))
     return bytes_ == 0 and playing >= 50 and control >= 4000
+
+
+def ui_garbage_check(log):
+    """Five touches held and moving over two UI cameras allocate nothing."""
+    import re
+    with open(log, errors="replace") as f:
+        found = re.findall(r"uigarbage (\d+) bytes over 20 frames", f.read())
+    print("ui garbage: %s" % ("%s bytes over 20 frames" % found[0] if found else "no count printed"))
+    return bool(found) and int(found[0]) == 0
+
+
+def ui_cases_check(log):
+    """The UI cases probe's direct cases all pass."""
+    with open(log, errors="replace") as f:
+        cases = [line.split(None, 1)[1].strip() for line in f if line.startswith("uicase ")]
+    failed = [case for case in cases if not case.endswith(" ok")]
+    for case in failed:
+        print("uicase " + case)
+    print("ui cases: %d of %d pass" % (len(cases) - len(failed), len(cases)))
+    return len(cases) >= 10 and not failed
 
 
 def faults_check(log):
@@ -423,6 +447,20 @@ def main():
     elif check == "garbage":
         log = play(player, data, work, 320)
         ok = garbage_check(log)
+    elif check in ("ui", "ui3d"):
+        ok = True
+        for name, multi in (("taps", False), ("multitouch", True)):
+            scenario = os.path.join(UI_TESTS, "scenarios", name + ".txt")
+            log = play(player, data, work, 140, scenario=scenario,
+                       environment={"PIX2D_UI_MULTITOUCH": "1" if multi else "0"})
+            shutil.copy(log, os.path.join(work, name + ".log"))
+            ok = oracle(os.path.join(UI_TESTS, "ui_oracle.py"), layout, scenario, log,
+                        *(["multi"] if multi else [])) and ok
+            ok = ui_cases_check(log) and ok
+        scenario = os.path.join(UI_TESTS, "scenarios", "garbage.txt")
+        log = play(player, data, work, 140, scenario=scenario,
+                   environment={"PIX2D_UI_MULTITOUCH": "1", "PIX2D_UI_GARBAGE": "1"})
+        ok = ui_garbage_check(log) and ok
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)
