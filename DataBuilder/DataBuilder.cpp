@@ -37,6 +37,7 @@
 #include "Runtime/text/font/Font.h"
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
+#include "DataBuilder/SkeletonDataSource.h"
 #include "DataBuilder/SpriteAtlasSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
 #include "Runtime/audio/clips/AudioClip.h"
@@ -163,7 +164,8 @@ private:
                 continue;
             }
             BuiltFile file;
-            if (!ReadDataSourceFile(entry, file.source) || !ExpandSpriteAtlases(file.source))
+            if (!ReadDataSourceFile(entry, file.source) || !ExpandSpriteAtlases(file.source) ||
+                !ExpandSkeletonData(file.source))
             {
                 ok = false;
                 continue;

@@ -37,6 +37,8 @@ struct DataSourceObject
     nlohmann::json font;
     /// A sprite atlas of the sprite toolkit (SpriteAtlasSource.h); null when absent.
     nlohmann::json spriteAtlas;
+    /// A skeleton data asset of the skeletal kit (SkeletonDataSource.h); null when absent.
+    nlohmann::json skeletonData;
     /// A TextAsset's bytes from a file beside the source; empty when absent.
     std::string bytes;
     /// An animation clip's curves, events and muscle clip (AnimationClipSource.h); null when absent.
