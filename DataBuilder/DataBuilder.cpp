@@ -38,6 +38,7 @@
 #include "DataBuilder/TextureImageSource.h"
 #include "DataBuilder/DataSource.h"
 #include "DataBuilder/BitmapFontSource.h"
+#include "DataBuilder/SkeletonDataSource.h"
 #include "DataBuilder/SpriteBatchSource.h"
 #include "DataBuilder/SpriteAtlasSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
@@ -166,7 +167,8 @@ private:
             }
             BuiltFile file;
             if (!ReadDataSourceFile(entry, file.source) || !ExpandSpriteBatches(file.source) ||
-                !ExpandSpriteAtlases(file.source) || !ExpandBitmapFonts(file.source))
+                !ExpandSpriteAtlases(file.source) || !ExpandBitmapFonts(file.source) ||
+                !ExpandSkeletonData(file.source))
             {
                 ok = false;
                 continue;

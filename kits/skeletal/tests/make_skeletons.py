@@ -500,10 +500,13 @@ def atlas(paths):
     return png, sprites
 
 
-def rider_scene(out, doc, name='rider', probe='RiderProbe', position=(0, 0, 0), scale=(1, 1, 1), riders=1):
+RIDER_PLAY = {'skin': RIDER_SKIN, 'animation': 'run', 'mixes': [['run', 'jump', 0.3], ['jump', 'run', 0.25]]}
+
+
+def rider_scene(out, doc, name='rider', probe='RiderProbe', position=(0, 0, 0), scale=(1, 1, 1), riders=1, play=RIDER_PLAY):
     """A rider scene's builder sources, its probe and its layout: the rider
-    drawn at position and scale (more riders a step apart on x), watched by
-    the probe class."""
+    drawn at position and scale (more riders a step apart on x) with the
+    skin, animation and mixes of play, watched by the probe class."""
     folder = os.path.join(out, name)
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(os.path.join(folder, 'Probe'))
@@ -549,11 +552,9 @@ def rider_scene(out, doc, name='rider', probe='RiderProbe', position=(0, 0, 0), 
             'm_TexEnvs': [{'first': {'name': '_MainTex'}, 'second': {'m_Texture': {'id': 30}, 'm_Scale': {'x': 1, 'y': 1},
                                                                      'm_Offset': {'x': 0, 'y': 0}}}],
             'm_Floats': [], 'm_Colors': []}}},
-        {'id': 40, 'class': 'TextAsset', 'fields': {'m_Name': 'rider'}, 'bytes': 'rider.skeleton'},
-        {'id': 41, 'class': 'MonoBehaviour', 'fields': {
-            'm_Name': 'riderData', 'm_Script': script('SkeletonDataAsset'), 'spriteCollection': {'id': 52},
-            'jsonAsset': {'id': 40}, 'scale': 1, 'defaultMix': 0.2,
-            'mixFromNames': ['run', 'jump'], 'mixToNames': ['jump', 'run'], 'mixDurations': [0.3, 0.25]}},
+        {'id': 41, 'class': 'MonoBehaviour', 'fields': {'m_Name': 'riderData', 'm_Script': script('SkeletonDataAsset')},
+         'skeletonData': {'document': 'rider.skeleton', 'collection': {'id': 52}, 'scale': 1, 'defaultMix': 0.2,
+                          'mixes': play['mixes']}},
     ]
     ids = iter(range(100, 1000))
 
@@ -593,7 +594,7 @@ def rider_scene(out, doc, name='rider', probe='RiderProbe', position=(0, 0, 0), 
             (33, 'MeshFilter', {}),
             (23, 'MeshRenderer', {'m_Enabled': True, 'm_CastShadows': False, 'm_ReceiveShadows': False, 'm_Materials': []}),
             (114, 'MonoBehaviour', {'m_Enabled': True, 'm_Script': script('SkeletonAnimation'), 'dataAsset': {'id': 41},
-                                    'startSkinName': RIDER_SKIN, 'animationName': 'run', 'loop': True, 'timeScale': 1,
+                                    'startSkinName': play['skin'], 'animationName': play['animation'], 'loop': True, 'timeScale': 1,
                                     'zStep': RIDER_Z_STEP})], scale)
     for i in range(riders):
         rider_object('Rider' if i == 0 else 'Rider%d' % i, (position[0] + 0.5 * i,) + tuple(position[1:]))
@@ -602,9 +603,9 @@ def rider_scene(out, doc, name='rider', probe='RiderProbe', position=(0, 0, 0), 
     write(os.path.join(folder, 'sharedassets0.json'),
           json.dumps({'file': 'sharedassets0.assets', 'objects': shared_objects}, indent=1) + '\n')
     write(os.path.join(out, name + '-layout.json'), json.dumps({
-        'skin': RIDER_SKIN, 'animation': 'run', 'zStep': RIDER_Z_STEP, 'defaultMix': 0.2,
+        'skin': play['skin'], 'animation': play['animation'], 'zStep': RIDER_Z_STEP, 'defaultMix': 0.2,
         'position': position, 'scale': scale,
-        'mixes': ['run:jump:0.3', 'jump:run:0.25'], 'sprites': sprites, 'atlas': ATLAS_SIZE}, indent=1) + '\n')
+        'mixes': ['%s:%s:%s' % tuple(m) for m in play['mixes']], 'sprites': sprites, 'atlas': ATLAS_SIZE}, indent=1) + '\n')
 
 
 def main():
@@ -617,6 +618,7 @@ def main():
     rider_scene(out, docs['rider'])
     rider_scene(out, docs['rider'], 'follow', 'FollowProbe', (1, 0.5, 0), (2, 2, 1))
     rider_scene(out, docs['rider'], 'crowd', 'CrowdProbe', (-1.75, 0, 0), riders=8)
+    rider_scene(out, docs['quads3'], 'quads3', 'QuadsProbe', play={'skin': DEFAULT_SKIN, 'animation': '', 'mixes': []})
     texts, kinds = broken()
     for name in sorted(texts):
         write(os.path.join(out, 'broken', name + '.json'), texts[name])

@@ -2,6 +2,7 @@
 its probe's log checked against sinew_eval.py over the same document.
 
 usage: rider_check.py DATABUILD PLAYER SCENES WORK [follow|crowd]
+       rider_check.py DATABUILD SCENES builder WORK
 
 - the meshes the renderer handed over at four frames (before, and after a
   freeze) against the predicted vertices (1e-4), premultiplied colours
@@ -242,6 +243,10 @@ def follow_check(databuild, player, scenes, work):
             not (near(float(shadow[2]), float(shadow[4])) and near(float(shadow[3]), float(shadow[5]))) or \
             not float(shadow[3]) < float(shadow[1]) - 0.01:
         faults.append('shadow %r (the backpack fallen, at the copy\'s pose, its own body gone)' % (shadow,))
+    joint = got.get('shadowjoint')
+    if joint is None or joint[0] != 'True' or joint[-1] != 'True' or \
+            not all(near(float(g), w) for g, w in zip(joint[1:4], (0.5, -1.0, 1.5))):
+        faults.append('shadow joint %r (the copy\'s connected anchor 0.25, -0.5, 0.75 doubled, the source\'s joint gone)' % (joint,))
     log = open(os.path.join(work, 'player.log')).read()
     if log.count('Bone not found: nosuch') != 1:
         faults.append('a missing bone logged %d times, not once' % log.count('Bone not found: nosuch'))
@@ -251,10 +256,120 @@ def follow_check(databuild, player, scenes, work):
     return not faults
 
 
+def quads_check(databuild, player, scenes, work):
+    """Three quads on materials M1, M1, M2 make 12 vertices in two submeshes;
+    on M1, M3, M2 three, each shown by its submesh renderer with the
+    hidden-pass material H elsewhere, and a renderer for index 3 disabled."""
+    run_player(databuild, player, scenes, work, 'quads3', steps=30)
+    faults = []
+    lines, got = [], {}
+    for line in open(os.path.join(work, 'player.log')).read().splitlines():
+        words = line[line.find('sinew ') + 6:].split(' ') if 'sinew ' in line else []
+        if words[:1] == ['quads']:
+            lines.append(words[1:])
+        elif words[:1] == ['submesh']:
+            got[('submesh', words[1])] = words[2:]
+    two = ['12', '2', '0,2,1,2,3,1,4,6,5,6,7,5', '8,10,9,10,11,9', 'M1', 'M2']
+    three = ['12', '3', '0,2,1,2,3,1', '4,6,5,6,7,5', '8,10,9,10,11,9', 'M1', 'M3', 'M2']
+    if lines[:1] != [two] or lines[-1:] != [three]:
+        faults.append('quads meshes %r (two materials: %r; three: %r)' % (lines, two, three))
+    for i in range(4):
+        words = got.get(('submesh', str(i)))
+        if i < 3:
+            materials = ['H'] * 3
+            materials[i] = three[5 + i]
+            want = ['True', str(10 * i)] + materials
+        else:
+            want = ['False']
+        if words is None or words[:len(want)] != want or (i < 3 and len(words) != len(want)):
+            faults.append('submesh renderer %d: %r, not %r' % (i, words, want))
+    for f in faults:
+        print(f)
+    print('quads scene: %s' % ('ok' if not faults else 'FAILED'))
+    return not faults
+
+
+def builder_check(databuild, scenes, work):
+    """The rider scene's sources with one fault each: the builder refuses
+    them, naming the fault; the sources as written build."""
+    with open(os.path.join(HERE, '..', 'skeleton-keys.json')) as f:
+        words = json.load(f)
+    K = words['keys']
+
+    def entry(source):
+        return next(o for o in source['objects'] if 'skeletonData' in o)
+
+    def collection(source):
+        return next(o for o in source['objects'] if 'spriteAtlas' in o)
+
+    def first_region(doc):
+        skin = doc[K['Skins']][words['defaultSkin']]
+        for slot, attachments in skin.items():
+            for name, a in attachments.items():
+                if a.get(K['Type'], words['kinds']['Region']) == words['kinds']['Region']:
+                    return a, name
+    def nested(depth):
+        value = []
+        for _ in range(depth):
+            value = [value]
+        return value
+    cases = [
+        ('as written', lambda source, doc: None, None),
+        ('bone before its parent', lambda source, doc: doc[K['Bones']].reverse(), 'comes before its parent'),
+        ('slot bone missing', lambda source, doc: doc[K['Slots']][0].update({K['Bone']: 'nosuch'}),
+         'names a missing bone: "nosuch"'),
+        ('IK target missing', lambda source, doc: doc[K['Ik']][0].update({K['Target']: 'nosuch'}),
+         'names a missing target bone: "nosuch"'),
+        ('IK bone missing', lambda source, doc: doc[K['Ik']][0][K['Bones']].__setitem__(0, 'nosuch'),
+         'names a missing bone: "nosuch"'),
+        ('skin slot missing', lambda source, doc: doc[K['Skins']]['red'].update(nosuch={}),
+         'names a missing slot: "nosuch"'),
+        ('image missing', lambda source, doc: first_region(doc)[0].update({K['Path']: 'parts/nosuch'}),
+         'names no sprite of the collection: "nosuch"'),
+        ('image turned in the atlas', lambda source, doc: collection(source)['spriteAtlas']['sprites'][0].update(rotated=True),
+         None),
+        ('mix animation missing', lambda source, doc: entry(source)['skeletonData']['mixes'].append(['run', 'nosuch', 1]),
+         'a mix names a missing animation: "nosuch"'),
+        ('mix not a triple', lambda source, doc: entry(source)['skeletonData']['mixes'].append(['run', 'jump']),
+         'a mix must be [from, to, seconds]'),
+        ('straight alpha', lambda source, doc: collection(source)['spriteAtlas'].update(premultipliedAlpha=False),
+         'is not premultiplied'),
+        ('document outside', lambda source, doc: entry(source)['skeletonData'].update(document='../rider.json'),
+         'cannot be read'),
+        ('document nested', lambda source, doc: doc.update(deep=nested(300)),
+         'JSON nested deeper than 256 levels'),
+    ]
+    ok = True
+    for label, mutate, message in cases:
+        folder = os.path.join(work, label.replace(' ', '-'))
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.copytree(os.path.join(scenes, 'rider'), folder)
+        with open(os.path.join(folder, 'mainData.json')) as f:
+            source = json.load(f)
+        with open(os.path.join(folder, 'rider.skeleton')) as f:
+            doc = json.load(f)
+        mutate(source, doc)
+        with open(os.path.join(folder, 'mainData.json'), 'w') as f:
+            json.dump(source, f, indent=1)
+        with open(os.path.join(folder, 'rider.skeleton'), 'w') as f:
+            json.dump(doc, f, indent=1)
+        run = subprocess.run([databuild, folder, os.path.join(work, 'Data')], capture_output=True, text=True, timeout=300)
+        out = run.stdout + run.stderr
+        good = run.returncode == 0 if message is None else run.returncode != 0 and message in out
+        print('%s: %s' % (label, ('built' if message is None else 'refused') if good else 'WRONG:\n' + out[-2000:]))
+        ok = ok and good
+    print('builder check: %s' % ('ok' if ok else 'FAILED'))
+    return ok
+
+
 def main():
+    if len(sys.argv) > 3 and sys.argv[3] == 'builder':
+        sys.exit(0 if builder_check(sys.argv[1], sys.argv[2], sys.argv[4]) else 1)
     databuild, player, scenes, work = sys.argv[1:5]
     if len(sys.argv) > 5 and sys.argv[5] == 'follow':
         sys.exit(0 if follow_check(databuild, player, scenes, work) else 1)
+    if len(sys.argv) > 5 and sys.argv[5] == 'quads3':
+        sys.exit(0 if quads_check(databuild, player, scenes, work) else 1)
     if len(sys.argv) > 5 and sys.argv[5] == 'crowd':
         sys.exit(0 if crowd_check(databuild, player, scenes, work) else 1)
     with open(os.path.join(scenes, 'rider-layout.json')) as f:

@@ -23,7 +23,16 @@ public class SkeletonRigPhysicsShadow : MonoBehaviour
         Destroy(shadowRoot.GetComponent<SkeletonRigPhysicsShadow>());
         shadow.position = transform.position;
         shadow.rotation = transform.rotation;
+        // The copy has unit scale, so anchors given in the connected body's
+        // space (or the world's) grow by the source's world x scale.
+        float scale = Vector3.Distance(transform.position, transform.TransformPoint(new Vector3(1, 0, 0)));
         shadow.localScale = Vector3.one;
+        Component[] shadowJoints = shadowRoot.GetComponentsInChildren(typeof(Joint), true);
+        for (int i = 0; i < shadowJoints.Length; i++)
+        {
+            Joint joint = (Joint)shadowJoints[i];
+            joint.connectedAnchor = joint.connectedAnchor * scale;
+        }
 
         // The source is moved by the copy only: no physics of its own.
         Component[] joints = GetComponentsInChildren(typeof(Joint), true);

@@ -77,7 +77,21 @@ public class FollowProbe : MonoBehaviour
         shadowed = boneRoot.Find("root/hip/torso/chest/backpack");
         shadowed.gameObject.AddComponent(typeof(Rigidbody));
         shadowedStartY = shadowed.localPosition.y;
+        // A held head hinged to the world: the copy's anchor must grow with
+        // the rider's scale of 2.
+        Transform head = boneRoot.Find(HeadPath);
+        ((Rigidbody)head.gameObject.AddComponent(typeof(Rigidbody))).isKinematic = true;
+        HingeJoint hinge = (HingeJoint)head.gameObject.AddComponent(typeof(HingeJoint));
+        hinge.autoConfigureConnectedAnchor = false;
+        hinge.connectedAnchor = new Vector3(0.25f, -0.5f, 0.75f);
         boneRoot.gameObject.AddComponent(typeof(SkeletonRigPhysicsShadow));
+    }
+
+    const string HeadPath = "root/hip/torso/chest/neck/head";
+
+    static Transform FindHead(Transform boneRoot)
+    {
+        return boneRoot != null ? boneRoot.Find(HeadPath) : null;
     }
 
     Transform Copy()
@@ -98,6 +112,12 @@ public class FollowProbe : MonoBehaviour
         Line("shadow " + (copy != null) + " " + F(shadowedStartY) + " " + F(shadowed.localPosition.x) + " "
             + F(shadowed.localPosition.y) + " " + (copy != null ? F(copy.localPosition.x) + " " + F(copy.localPosition.y) : "none")
             + " " + (shadowed.GetComponent<Rigidbody>() == null));
+        Transform copyHead = FindHead(rider.transform.Find(SkeletonRig.RootName + "(Clone)"));
+        Joint hinge = copyHead != null ? copyHead.GetComponent<HingeJoint>() : null;
+        Vector3 anchor = hinge != null ? hinge.connectedAnchor : Vector3.zero;
+        Transform sourceHead = FindHead(rider.transform.Find(SkeletonRig.RootName));
+        Line("shadowjoint " + (hinge != null) + " " + F(anchor.x) + " " + F(anchor.y) + " " + F(anchor.z)
+            + " " + (sourceHead.GetComponent<HingeJoint>() == null));
     }
 
     /// The same over a 3D box: the 2D box moved away, the root put back.
