@@ -163,6 +163,30 @@ private:
     size_t m_Position = 0;
 };
 
+/// A float field's infinities as sources and decoded values write them.
+constexpr const char* kPositiveInfinity = "Infinity";
+constexpr const char* kNegativeInfinity = "-Infinity";
+
+/// True for the words of the infinities or an infinite number, with the float.
+bool InfiniteFloat(const json& value, float& out)
+{
+    if (value.is_string())
+    {
+        const std::string& word = value.get_ref<const std::string&>();
+        if (word != kPositiveInfinity && word != kNegativeInfinity)
+            return false;
+        out = word == kPositiveInfinity ? std::numeric_limits<float>::infinity()
+                                        : -std::numeric_limits<float>::infinity();
+        return true;
+    }
+    if (value.is_number_float() && std::isinf(value.get<double>()))
+    {
+        out = static_cast<float>(value.get<double>());
+        return true;
+    }
+    return false;
+}
+
 bool DecodeNode(const TypeTree& node, ByteReader& reader, const std::string& path, json& out, std::string& error);
 
 bool DecodeBasic(const TypeTree& node, ByteReader& reader, const std::string& path, json& out, std::string& error)
@@ -217,7 +241,11 @@ bool DecodeBasic(const TypeTree& node, ByteReader& reader, const std::string& pa
     {
         float value;
         std::memcpy(&value, raw, 4);
-        out = static_cast<double>(value);
+        // JSON has no infinity (a joint's break limits default to it): the words stand for it.
+        if (std::isinf(value))
+            out = value > 0.0f ? kPositiveInfinity : kNegativeInfinity;
+        else
+            out = static_cast<double>(value);
         break;
     }
     case BasicKind::Double:
@@ -407,14 +435,18 @@ bool EncodeBasic(const TypeTree& node, const json& value, ByteWriter& writer, co
     }
     case BasicKind::Float:
     {
-        if (!value.is_number())
-            return Mismatch(path, "a number", value, error);
-        if (!IsFloatNumber(value))
+        float v = 0.0f;
+        if (!InfiniteFloat(value, v))
         {
-            error = Where(path) + ": " + value.dump() + " does not fit float";
-            return false;
+            if (!value.is_number())
+                return Mismatch(path, "a number", value, error);
+            if (!IsFloatNumber(value))
+            {
+                error = Where(path) + ": " + value.dump() + " does not fit float";
+                return false;
+            }
+            v = static_cast<float>(value.get<double>());
         }
-        const float v = static_cast<float>(value.get<double>());
         std::memcpy(raw, &v, 4);
         break;
     }
@@ -583,6 +615,12 @@ bool MergeBasic(const TypeTree& node, const json& source, const std::string& pat
     }
     case BasicKind::Float:
     {
+        float infinite = 0.0f;
+        if (InfiniteFloat(source, infinite))
+        {
+            out = static_cast<double>(infinite);
+            return true;
+        }
         if (!source.is_number())
             return Mismatch(path, "a number", source, error);
         if (!IsFloatNumber(source))

@@ -1,9 +1,11 @@
 // The 3D physics module's serialized classes read from arbitrary bytes (the
 // first byte picks the class: the manager, a material, the box, sphere,
-// capsule, mesh and raycast colliders, a constant force or a body), then used as loading uses them and
-// written back. The manager and a material wake and serve their values; the
-// components, whose game-object references come from the bytes, are checked
-// and written back without waking.
+// capsule, mesh and raycast colliders, a constant force, a body or one of
+// the five joints), then used as loading uses them and written back. The
+// manager and a material wake and serve their values; the components, whose
+// game-object references come from the bytes, are checked and written back
+// without waking. A joint's connected body may name an object of any class:
+// it resolves only to a Rigidbody.
 
 #include "fuzz/PhysicsFuzzStart.h"
 #include "Runtime/objects/serialize/MemoryCacheReader.h"
@@ -15,6 +17,11 @@
 #include "Runtime/physics/colliders/RaycastCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
 #include "Runtime/physics/forces/ConstantForce.h"
+#include "Runtime/physics/joints/CharacterJoint.h"
+#include "Runtime/physics/joints/ConfigurableJoint.h"
+#include "Runtime/physics/joints/FixedJoint.h"
+#include "Runtime/physics/joints/HingeJoint.h"
+#include "Runtime/physics/joints/SpringJoint.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
 #include "Runtime/renderers/mesh/Mesh.h"
@@ -58,7 +65,11 @@ void ReadUseWriteAndFree(const std::uint8_t* data, std::size_t size)
         object->SetFrictionDirection2(object->GetFrictionDirection2());
     }
     else
+    {
         object->CheckConsistency();
+        if constexpr (std::is_base_of_v<Joint, T>)
+            object->GetConnectedBody().Resolve();
+    }
     {
         dynamic_array<UInt8> written;
         MemoryCacheWriter sink(written);
@@ -85,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t* rest = data + 1;
     const std::size_t left = size - 1;
-    switch (data[0] % 9)
+    switch (data[0] % 14)
     {
         case 0: ReadUseWriteAndFree<PhysicsManager>(rest, left); break;
         case 1: ReadUseWriteAndFree<PhysicMaterial>(rest, left); break;
@@ -95,7 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5: ReadUseWriteAndFree<MeshCollider>(rest, left); break;
         case 6: ReadUseWriteAndFree<RaycastCollider>(rest, left); break;
         case 7: ReadUseWriteAndFree<ConstantForce>(rest, left); break;
-        default: ReadUseWriteAndFree<Rigidbody>(rest, left); break;
+        case 8: ReadUseWriteAndFree<Rigidbody>(rest, left); break;
+        case 9: ReadUseWriteAndFree<HingeJoint>(rest, left); break;
+        case 10: ReadUseWriteAndFree<SpringJoint>(rest, left); break;
+        case 11: ReadUseWriteAndFree<FixedJoint>(rest, left); break;
+        case 12: ReadUseWriteAndFree<CharacterJoint>(rest, left); break;
+        default: ReadUseWriteAndFree<ConfigurableJoint>(rest, left); break;
     }
     return 0;
 }

@@ -50,7 +50,8 @@ const std::vector<CallbackRow>& Callbacks()
     // cubemap: RenderToCubemap from Update; renderer: the subject in view;
     // vanishing: the subject leaves the view; contact2d, trigger2d: two
     // bodies touching, then parted; particles: a particle system's world
-    // collisions with the subject's box.
+    // collisions with the subject's box; jointbreak: the subject's 3D joint
+    // broken in the first step.
     static const std::vector<CallbackRow> rows = {
         {"OnPreCull", "CameraReceiver", {"offscreen", "onscreen", "explicit"}, false},
         {"OnPreRender", "CameraReceiver", {"offscreen", "onscreen", "explicit", "cubemap"}, false},
@@ -67,6 +68,7 @@ const std::vector<CallbackRow>& Callbacks()
         {"OnTriggerStay2D", "ContactReceiver2D", {"trigger2d"}, true},
         {"OnTriggerExit2D", "ContactReceiver2D", {"trigger2d"}, true},
         {"OnParticleCollision", "ParticleReceiver", {"particles"}, false},
+        {"OnJointBreak", "JointReceiver", {"jointbreak"}, true},
     };
     return rows;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -265,6 +266,9 @@ TEST(TypeTreeValueCodec, MergeWritesTheSourceAndKeepsTheRest)
              EXPECT_EQ(s.floatValue, 3.0f);
              EXPECT_EQ(s.doubleValue, 0.1);
          }},
+        // JSON has no infinity: the words stand for it.
+        {R"({"floatValue": "Infinity"})", [](const CodecSample& s) { EXPECT_EQ(s.floatValue, INFINITY); }},
+        {R"({"floatValue": "-Infinity"})", [](const CodecSample& s) { EXPECT_EQ(s.floatValue, -INFINITY); }},
         // Flags and script booleans are stored as a byte.
         {R"({"byte": true})", [](const CodecSample& s) { EXPECT_EQ(s.byte, 1); }},
         {R"({"byte": false})", [](const CodecSample& s) { EXPECT_EQ(s.byte, 0); }},
@@ -301,6 +305,7 @@ TEST(TypeTreeValueCodec, MergeRefusesWhatTheFieldCannotHold)
         {R"({"ulongValue": -1})", "does not fit UInt64"},
         {R"({"floatValue": 1e39})", "does not fit float"},
         {R"({"floatValue": "1"})", "expected a number, found string"},
+        {R"({"floatValue": "infinity"})", "expected a number, found string"},
         {R"({"name": null})", "field 'name': expected a string, found null"},
         {R"({"numbers": {"0": 1}})", "field 'numbers': expected an array, found object"},
         {R"({"numbers": [1, "2"]})", "field 'numbers[1]': expected an integer, found string"},

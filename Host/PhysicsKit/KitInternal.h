@@ -609,7 +609,11 @@ public:
     NxActor** getActors() override { return m_Actors.data(); }
     NxU32 getNbStaticShapes() const override;
     NxU32 getNbDynamicShapes() const override;
-    NxU32 getNbJoints() const override { return 0; }
+    NxU32 getNbJoints() const override { return static_cast<NxU32>(m_Joints.size()); }
+    NxJoint* createJoint(const NxJointDesc& desc) override;
+    void releaseJoint(NxJoint& joint) override;
+    void setUserNotify(NxUserNotify* notify) override { m_Notify = notify; }
+    NxUserNotify* getUserNotify() const override { return m_Notify; }
     void simulate(NxReal elapsedTime) override;
     void flushStream() override {}
     void flushCaches() override {}
@@ -701,6 +705,15 @@ private:
     KitSceneReports m_Reports{*this};
     std::unordered_map<int, KitShapeCore*> m_ShapesBySerial;
     int m_NextSerial = 1;
+    std::vector<NxJoint*> m_Joints;
+    NxUserNotify* m_Notify = nullptr;
+    struct BrokenJoint
+    {
+        NxJoint* joint;
+        NxReal force;
+    };
+    /// Broken in the last step, told to the notify in fetchResults.
+    std::vector<BrokenJoint> m_BrokenJoints;
 };
 
 class KitSDK : public NxPhysicsSDK

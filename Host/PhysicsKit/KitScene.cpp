@@ -1,6 +1,7 @@
 // Scenes: a Bullet world, the kit's filtering, the step and the queries.
 
 #include "KitInternal.h"
+#include "KitJoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,10 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc)
 
 KitScene::~KitScene()
 {
+    // Joints first: their constraints name the bodies.
+    for (NxJoint* joint : m_Joints)
+        KitDestroyJoint(*joint);
+    m_Joints.clear();
     while (!m_Actors.empty())
     {
         delete static_cast<KitActor*>(m_Actors.back());
@@ -284,6 +289,8 @@ void KitScene::releaseActor(NxActor& actor)
         return;
     m_Actors.erase(found);
     KitActor& kit = static_cast<KitActor&>(actor);
+    for (NxJoint* joint : m_Joints)
+        KitCoreOf(*joint).Detach(actor);
     m_Reports.ForgetActor(kit);
     for (const KitShapeCore* core : kit.Cores())
         ForgetShape(*core);
@@ -329,6 +336,8 @@ void KitScene::simulate(NxReal elapsedTime)
     m_World->getSolverInfo().m_numIterations = static_cast<int>(iterations > 0 ? iterations : m_DefaultIterations);
     for (NxActor* actor : m_Actors)
         static_cast<KitActor*>(actor)->PrepareStep(elapsedTime);
+    for (NxJoint* joint : m_Joints)
+        KitCoreOf(*joint).PrepareStep(elapsedTime);
     if (elapsedTime > 0.0f)
         m_World->stepSimulation(elapsedTime, 0, elapsedTime);
     else
@@ -338,9 +347,48 @@ void KitScene::simulate(NxReal elapsedTime)
         BeforeSolver();
         m_World->clearForces();
     }
+    if (elapsedTime > 0.0f)
+        for (NxJoint* joint : m_Joints)
+        {
+            NxReal force = 0.0f;
+            if (KitCoreOf(*joint).FinishStep(force))
+                m_BrokenJoints.push_back(BrokenJoint{joint, force});
+        }
     for (NxActor* actor : m_Actors)
         static_cast<KitActor*>(actor)->FinishStep();
     m_Reports.CollectContacts(elapsedTime);
+}
+
+NxJoint* KitScene::createJoint(const NxJointDesc& desc)
+{
+    KitWriteLock lock(m_Lock);
+    for (NxActor* actor : desc.actor)
+        if (actor != nullptr && std::find(m_Actors.begin(), m_Actors.end(), actor) == m_Actors.end())
+        {
+            KIT_REPORT(NXE_INVALID_PARAMETER, "NxScene::createJoint: an actor of another scene");
+            return nullptr;
+        }
+    NxJoint* joint = KitMakeJoint(*this, desc);
+    if (joint == nullptr)
+    {
+        KIT_REPORT(NXE_INVALID_PARAMETER, "NxScene::createJoint: invalid joint description");
+        return nullptr;
+    }
+    m_Joints.push_back(joint);
+    return joint;
+}
+
+void KitScene::releaseJoint(NxJoint& joint)
+{
+    KitWriteLock lock(m_Lock);
+    auto found = std::find(m_Joints.begin(), m_Joints.end(), &joint);
+    if (found == m_Joints.end())
+        return;
+    m_Joints.erase(found);
+    for (BrokenJoint& broken : m_BrokenJoints)
+        if (broken.joint == &joint)
+            broken.joint = nullptr;
+    KitDestroyJoint(joint);
 }
 
 void KitScene::BeforeSolver()
@@ -387,6 +435,18 @@ bool KitScene::fetchResults(NxSimulationStatus, bool, NxU32* errorState)
         *errorState = 0;
     // Without the lock: a report may read or change the scene.
     m_Reports.Deliver();
+    // A notify that answers true has the joint released; one may release
+    // others, which then are not told.
+    std::vector<BrokenJoint> broken;
+    broken.swap(m_BrokenJoints);
+    for (size_t i = 0; i < broken.size(); ++i)
+    {
+        NxJoint* joint = broken[i].joint;
+        if (joint == nullptr || std::find(m_Joints.begin(), m_Joints.end(), joint) == m_Joints.end())
+            continue;
+        if (m_Notify != nullptr && m_Notify->onJointBreak(broken[i].force, *joint))
+            releaseJoint(*joint);
+    }
     return true;
 }
 

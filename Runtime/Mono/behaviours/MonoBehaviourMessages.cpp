@@ -77,8 +77,8 @@ void MonoBehaviour::HandleMessage(int messageNumber, MessageData& data)
         }
         case kMessageParameterNumber:
         {
-            // Senders store an integer; the script receives it as a float.
-            float value = static_cast<float>(static_cast<int>(data.data));
+            // Senders store the float's bits (MessageData::FromFloat).
+            float value = data.GetFloat();
             argument = BoxValue(mono_get_single_class(), &value);
             break;
         }

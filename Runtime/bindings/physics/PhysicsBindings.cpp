@@ -7,4 +7,5 @@ void RegisterPhysicsInternalCalls(InternalCallRegistrar registrar)
     RegisterColliderInternalCalls(registrar);
     RegisterPhysicMaterialInternalCalls(registrar);
     RegisterConstantForceInternalCalls(registrar);
+    RegisterJointInternalCalls(registrar);
 }

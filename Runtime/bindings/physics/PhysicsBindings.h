@@ -9,6 +9,7 @@ void RegisterRigidbodyInternalCalls(InternalCallRegistrar registrar);
 void RegisterColliderInternalCalls(InternalCallRegistrar registrar);
 void RegisterPhysicMaterialInternalCalls(InternalCallRegistrar registrar);
 void RegisterConstantForceInternalCalls(InternalCallRegistrar registrar);
+void RegisterJointInternalCalls(InternalCallRegistrar registrar);
 
 /// All of the above.
 void RegisterPhysicsInternalCalls(InternalCallRegistrar registrar);

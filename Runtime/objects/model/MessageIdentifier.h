@@ -5,6 +5,7 @@
 // The names are also the script method names that receive the messages.
 
 #include <cstdint>
+#include <cstring>
 
 /// What a message carries: none, a class ID of the object carried, or one of these codes.
 enum MessageParameterType : int
@@ -79,6 +80,13 @@ struct MessageData
 
     static MessageData FromInt(int value) { return MessageData(kMessageParameterInt, value); }
     static MessageData FromBool(bool value) { return MessageData(kMessageParameterBool, value ? 1 : 0); }
+    /// A float carried as its bits, so that the receiver gets it exactly.
+    static MessageData FromFloat(float value)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return MessageData(kMessageParameterNumber, static_cast<std::intptr_t>(bits));
+    }
     template <class T>
     static MessageData FromPointer(int type, T* pointer)
     {
@@ -87,6 +95,13 @@ struct MessageData
 
     int GetInt() const { return static_cast<int>(data); }
     bool GetBool() const { return data != 0; }
+    float GetFloat() const
+    {
+        const auto bits = static_cast<std::uint32_t>(data);
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
     template <class T>
     T* GetPointer() const
     {

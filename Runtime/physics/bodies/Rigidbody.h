@@ -154,10 +154,11 @@ class Rigidbody : public Component
 
     static void InitializeClass();
 
-private:
-    Transform* GetTransformPtr() const;
     /// The actor's pose from the Transform (and the move target of a kinematic body).
     void SetPoseFromTransform();
+
+private:
+    Transform* GetTransformPtr() const;
     void UpdateInterpolationNode();
     void UpdateDepthBucket();
     void LeaveDepthBucket();

@@ -5,6 +5,8 @@
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/Collider.h"
+#include "Runtime/physics/joints/Joint.h"
+#include "Runtime/objects/model/PlayerLoopInterface.h"
 #include "Runtime/physics/manager/PhysicsKitMath.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
 
@@ -39,10 +41,20 @@ bool OnOtherGameObject(const Component& a, const Component& b)
 } // namespace
 
 // The kit's report interfaces: each copies what it is told into its records.
-class PhysicsReports::Listeners : public NxUserTriggerReport, public NxUserContactReport
+class PhysicsReports::Listeners : public NxUserTriggerReport, public NxUserContactReport, public NxUserNotify
 {
 public:
     explicit Listeners(PhysicsReports& owner) : m_Owner(owner) {}
+
+    /// The kit releases the joint: the component forgets it now.
+    bool onJointBreak(NxReal breakingForce, NxJoint& brokenJoint) override
+    {
+        Joint* joint = JointOfKitJoint(brokenJoint);
+        if (joint != nullptr)
+            joint->ForgetKitJoint();
+        m_Owner.m_JointBreaks.push_back({breakingForce, joint != nullptr ? joint->GetInstanceID() : 0});
+        return true;
+    }
 
     void onTrigger(NxShape& triggerShape, NxShape& otherShape, NxShapeFlag status) override
     {
@@ -104,6 +116,8 @@ PhysicsReports::~PhysicsReports()
             scene->setUserTriggerReport(nullptr);
         if (scene->getUserContactReport() == m_Listeners.get())
             scene->setUserContactReport(nullptr);
+        if (scene->getUserNotify() == m_Listeners.get())
+            scene->setUserNotify(nullptr);
     }
 }
 
@@ -113,18 +127,20 @@ void PhysicsReports::InstallOnMainScene()
     {
         scene->setUserTriggerReport(m_Listeners.get());
         scene->setUserContactReport(m_Listeners.get());
+        scene->setUserNotify(m_Listeners.get());
     }
 }
 
 void PhysicsReports::ProcessReports()
 {
-    if (m_Triggers.empty() && m_Contacts.empty())
+    if (m_Triggers.empty() && m_Contacts.empty() && m_JointBreaks.empty())
         return;
     // The flag an outer caller set stays set.
     const bool wasForbidden = IsDestroyImmediateForbidden();
     SetDestroyImmediateForbidden(true);
     DispatchTriggers();
     DispatchContacts();
+    DispatchJointBreaks();
     SetDestroyImmediateForbidden(wasForbidden);
 }
 
@@ -180,5 +196,29 @@ void PhysicsReports::DispatchContacts()
             }
         }
         record.side = 0;
+    }
+}
+
+void PhysicsReports::DispatchJointBreaks()
+{
+    std::vector<JointBreakRecord> records;
+    records.swap(m_JointBreaks);
+    for (const JointBreakRecord& record : records)
+    {
+        // A handler may have destroyed the joint, or another one.
+        Joint* joint = PPtr<Joint>::Deref(record.jointInstanceID);
+        if (joint != nullptr && joint->IsActive())
+        {
+            MessageData data = MessageData::FromFloat(record.force);
+            joint->SendEngineMessage(kOnJointBreak, data);
+        }
+        joint = PPtr<Joint>::Deref(record.jointInstanceID);
+        if (joint == nullptr || joint->GetGameObjectPtr() == nullptr)
+            continue;
+        // The broken joint goes at once, the forbidden flag lifted for it alone.
+        const bool forbidden = IsDestroyImmediateForbidden();
+        SetDestroyImmediateForbidden(false);
+        GetPlayerLoop().DestroyObjectImmediately(joint, false);
+        SetDestroyImmediateForbidden(forbidden);
     }
 }

@@ -8,6 +8,12 @@
 #include "Runtime/physics/colliders/RaycastCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
 #include "Runtime/physics/forces/ConstantForce.h"
+#include "Runtime/physics/joints/CharacterJoint.h"
+#include "Runtime/physics/joints/ConfigurableJoint.h"
+#include "Runtime/physics/joints/FixedJoint.h"
+#include "Runtime/physics/joints/HingeJoint.h"
+#include "Runtime/physics/joints/Joint.h"
+#include "Runtime/physics/joints/SpringJoint.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
@@ -27,4 +33,10 @@ void RegisterPhysicsClasses()
     VELTO_ADD_PHYSICS_CLASS(CapsuleCollider);
     VELTO_ADD_PHYSICS_CLASS(MeshCollider);
     VELTO_ADD_PHYSICS_CLASS(RaycastCollider);
+    VELTO_ADD_PHYSICS_CLASS(Joint);
+    VELTO_ADD_PHYSICS_CLASS(HingeJoint);
+    VELTO_ADD_PHYSICS_CLASS(FixedJoint);
+    VELTO_ADD_PHYSICS_CLASS(CharacterJoint);
+    VELTO_ADD_PHYSICS_CLASS(SpringJoint);
+    VELTO_ADD_PHYSICS_CLASS(ConfigurableJoint);
 }

@@ -11,6 +11,11 @@
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
+#include "Runtime/physics/joints/CharacterJoint.h"
+#include "Runtime/physics/joints/ConfigurableJoint.h"
+#include "Runtime/physics/joints/FixedJoint.h"
+#include "Runtime/physics/joints/HingeJoint.h"
+#include "Runtime/physics/joints/SpringJoint.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
@@ -22,6 +27,21 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+void ComponentRemovingLoop::DestroyObjectImmediately(Object* object, bool force)
+{
+    auto* component = dynamic_cast<Component*>(object);
+    GameObject* gameObject = component != nullptr ? component->GetGameObjectPtr() : nullptr;
+    if (gameObject == nullptr)
+    {
+        PlayerLoopInterface::DestroyObjectImmediately(object, force);
+        return;
+    }
+    constexpr int kDeactivateForComponentRemoval = 2;
+    component->Deactivate(kDeactivateForComponentRemoval);
+    gameObject->RemoveComponentAtIndex(gameObject->GetComponentIndex(component));
+    DestroyObjectAndFree(component);
+}
 
 void DestroyLooseGameObject(GameObject& gameObject)
 {
@@ -290,6 +310,118 @@ void Query(Reader& in, PhysicsManager& manager, GameObject* some)
     }
 }
 
+SoftJointLimit SoftLimit(Reader& in)
+{
+    SoftJointLimit limit;
+    limit.limit = in.Float();
+    limit.bounciness = in.Float();
+    limit.spring = in.Float();
+    limit.damper = in.Float();
+    return limit;
+}
+
+JointDrive Drive(Reader& in)
+{
+    JointDrive drive;
+    drive.mode = in.Small();
+    drive.positionSpring = in.Float();
+    drive.positionDamper = in.Float();
+    drive.maximumForce = in.Float();
+    return drive;
+}
+
+/// A joint of some kind on a body, joined to another object's body or the world.
+void AddJoint(Reader& in, GameObject& gameObject, World& world)
+{
+    if (gameObject.QueryComponentExact<Rigidbody>() == nullptr)
+        return;
+    Joint* joint = nullptr;
+    switch (in.Byte() % 5)
+    {
+        case 0: joint = Add<HingeJoint>(gameObject); break;
+        case 1: joint = Add<SpringJoint>(gameObject); break;
+        case 2: joint = Add<FixedJoint>(gameObject); break;
+        case 3: joint = Add<CharacterJoint>(gameObject); break;
+        default: joint = Add<ConfigurableJoint>(gameObject); break;
+    }
+    if (joint == nullptr)
+        return;
+    GameObject* other = world.objects[in.Byte() % world.objects.size()];
+    if (Rigidbody* body = other->QueryComponentExact<Rigidbody>(); body != nullptr && in.Bit())
+        joint->SetConnectedBody(body);
+    joint->SetAnchor(in.Vector());
+}
+
+/// One setting of a joint, with whatever values the input holds.
+void TuneJoint(Reader& in, Joint& joint)
+{
+    switch (in.Byte() % 8)
+    {
+        case 0: joint.SetAxis(in.Vector()); break;
+        case 1: joint.SetAnchor(in.Vector()); break;
+        case 2: joint.SetConnectedAnchor(in.Vector()); break;
+        case 3: joint.SetAutoConfigureConnectedAnchor(in.Bit()); break;
+        case 4: joint.SetBreakForce(in.Float()); break;
+        case 5: joint.SetBreakTorque(in.Float()); break;
+        case 6: joint.SetEnableCollision(in.Bit()); break;
+        default: break;
+    }
+    if (auto* hinge = dynamic_cast<HingeJoint*>(&joint))
+    {
+        JointMotor motor{in.Float(), in.Float(), in.Small()};
+        hinge->SetMotor(motor);
+        JointLimits limits{in.Float(), in.Float(), in.Float(), in.Float(), in.Float(), in.Float()};
+        hinge->SetLimits(limits);
+        JointSpring spring{in.Float(), in.Float(), in.Float()};
+        hinge->SetSpring(spring);
+        hinge->SetUseMotor(in.Bit());
+        hinge->SetUseLimits(in.Bit());
+        hinge->SetUseSpring(in.Bit());
+    }
+    else if (auto* spring = dynamic_cast<SpringJoint*>(&joint))
+    {
+        spring->SetSpring(in.Float());
+        spring->SetDamper(in.Float());
+        spring->SetMinDistance(in.Float());
+        spring->SetMaxDistance(in.Float());
+    }
+    else if (auto* character = dynamic_cast<CharacterJoint*>(&joint))
+    {
+        character->SetSwingAxis(in.Vector());
+        character->SetLowTwistLimit(SoftLimit(in));
+        character->SetHighTwistLimit(SoftLimit(in));
+        character->SetSwing1Limit(SoftLimit(in));
+        character->SetSwing2Limit(SoftLimit(in));
+        character->SetRotationDrive(Drive(in));
+        character->SetTargetRotation(in.Rotation());
+        character->SetTargetAngularVelocity(in.Vector());
+        character->CheckConsistency();
+    }
+    else if (auto* configurable = dynamic_cast<ConfigurableJoint*>(&joint))
+    {
+        configurable->SetSecondaryAxis(in.Vector());
+        configurable->SetXMotion(in.Small());
+        configurable->SetAngularYMotion(in.Small());
+        configurable->SetLinearLimit(SoftLimit(in));
+        configurable->SetLowAngularXLimit(SoftLimit(in));
+        configurable->SetAngularYLimit(SoftLimit(in));
+        configurable->SetXDrive(Drive(in));
+        configurable->SetSlerpDrive(Drive(in));
+        configurable->SetRotationDriveMode(in.Small());
+        configurable->SetProjectionMode(in.Small());
+        configurable->SetProjectionDistance(in.Float());
+        configurable->SetProjectionAngle(in.Float());
+        configurable->SetTargetPosition(in.Vector());
+        configurable->SetTargetRotation(in.Rotation());
+        configurable->SetTargetVelocity(in.Vector());
+        configurable->SetTargetAngularVelocity(in.Vector());
+        if (in.Bit())
+            configurable->SetSwapBodies(in.Bit());
+        if (in.Bit())
+            configurable->SetConfiguredInWorldSpace(in.Bit());
+    }
+}
+
 void Step(Reader& in, PhysicsManager& manager)
 {
     const int steps = in.Byte() % 8 + 1;
@@ -342,11 +474,15 @@ void RunPhysicsFuzzInput(const std::uint8_t* data, std::size_t size)
     Reader in(data, size);
     World world;
     PhysicsManager& manager = *GetPhysicsManagerPtr();
+    // Broken joints are destroyed at once.
+    ComponentRemovingLoop loop;
+    PlayerLoopInterface& previousLoop = GetPlayerLoop();
+    SetPlayerLoop(&loop);
     for (int operations = 0; !in.Done() && operations < 200; ++operations)
     {
         const std::uint8_t op = in.Byte();
         GameObject* some = world.objects.empty() ? nullptr : world.objects[in.Byte() % world.objects.size()];
-        switch (op % 12)
+        switch (op % 14)
         {
             case 0:
             case 1:
@@ -397,6 +533,14 @@ void RunPhysicsFuzzInput(const std::uint8_t* data, std::size_t size)
                 if (some != nullptr)
                     DestroyWithChildren(world, some);
                 break;
+            case 10:
+                if (some != nullptr)
+                    AddJoint(in, *some, world);
+                break;
+            case 11:
+                if (Joint* joint = some != nullptr ? some->QueryComponent<Joint>() : nullptr)
+                    TuneJoint(in, *joint);
+                break;
             default:
                 Step(in, manager);
                 break;
@@ -411,4 +555,5 @@ void RunPhysicsFuzzInput(const std::uint8_t* data, std::size_t size)
         DestroyObjectAndFree(mesh);
     manager.Reset();
     manager.AwakeAfterLoad(kDefaultAwakeFromLoad);
+    SetPlayerLoop(&previousLoop);
 }

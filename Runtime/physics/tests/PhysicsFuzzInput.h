@@ -11,10 +11,21 @@
 // The engine must be up with the renderer and 3D physics classes, the
 // message dispatch, a game clock and a PhysicsManager in its slot.
 
+#include "Runtime/objects/model/PlayerLoopInterface.h"
+
 #include <cstddef>
 #include <cstdint>
 
 class GameObject;
+
+/// Immediate destruction as the player does it, as far as physics needs it
+/// (a broken joint's component goes at once): a component is deactivated and
+/// leaves its game object before it is freed; any other object is freed.
+class ComponentRemovingLoop : public PlayerLoopInterface
+{
+public:
+    void DestroyObjectImmediately(Object* object, bool force) override;
+};
 
 void RunPhysicsFuzzInput(const std::uint8_t* data, std::size_t size);
 

@@ -1,7 +1,7 @@
 // The world fuzzer's operations over seeded random inputs, in every build:
 // no input may stop the program or leave a NaN in any pose (the input runner
 // checks after every step), and once everything an input made is gone the
-// scene holds no actors.
+// scene holds no actors and no joints.
 
 #include "Host/PhysicsKit/include/PhysicsKit/PhysicsKit.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
@@ -27,5 +27,6 @@ TEST_F(PhysicsFuzzTest, RandomInputsNeitherStopTheProgramNorLeaveActorsOrNaNs)
         RunPhysicsFuzzInput(bytes.data(), bytes.size());
         ASSERT_TRUE(PhysicsPosesAreFinite()) << "input " << input;
         ASSERT_EQ(GetPhysicsScene()->getNbActors(), 0u) << "input " << input << " left actors behind";
+        ASSERT_EQ(GetPhysicsScene()->getNbJoints(), 0u) << "input " << input << " left joints behind";
     }
 }

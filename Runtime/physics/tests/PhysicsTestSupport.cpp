@@ -41,6 +41,7 @@ void MessageRecorder3D::InitializeClass()
     RegisterMessageHandler(ClassID_MessageRecorder3D, kOnTriggerEnter, &RecordMessage<&kOnTriggerEnter>, 0);
     RegisterMessageHandler(ClassID_MessageRecorder3D, kOnTriggerStay, &RecordMessage<&kOnTriggerStay>, 0);
     RegisterMessageHandler(ClassID_MessageRecorder3D, kOnTriggerExit, &RecordMessage<&kOnTriggerExit>, 0);
+    RegisterMessageHandler(ClassID_MessageRecorder3D, kOnJointBreak, &RecordMessage<&kOnJointBreak>, 0);
 }
 
 void MessageRecorder3D::Record(const char* message, MessageData& data)
@@ -61,6 +62,8 @@ void MessageRecorder3D::Record(const char* message, MessageData& data)
             line.thisColliders.push_back(towardA ? point.colliderA : point.colliderB);
         }
     }
+    else if (data.type == kMessageParameterNumber)
+        line.number = data.GetFloat();
     else
         line.other = NameOf(data.GetPointer<Collider>());
     m_Lines.push_back(line);
@@ -78,6 +81,8 @@ std::vector<std::string> MessageRecorder3D::Texts() const
 
 void PhysicsScene::SetUp()
 {
+    m_PreviousLoop = &GetPlayerLoop();
+    SetPlayerLoop(&m_Loop);
     SetGameClock(&m_Clock);
     m_Manager = static_cast<PhysicsManager*>(CreateGameManagerFromCode(ClassID(PhysicsManager)));
     SetManagerInSlot(kPhysicsManagerSlot, m_Manager);
@@ -97,6 +102,7 @@ void PhysicsScene::TearDown()
     DestroyObjectAndFree(m_Manager);
     m_Manager = nullptr;
     SetGameClock(nullptr);
+    SetPlayerLoop(m_PreviousLoop);
 }
 
 GameObject& PhysicsScene::MakeObject(const char* name, const Vector3f& position, const Quaternionf& rotation,

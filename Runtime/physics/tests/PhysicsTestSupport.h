@@ -13,6 +13,7 @@
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
+#include "Runtime/physics/tests/PhysicsFuzzInput.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ class BoxCollider;
 class Mesh;
 class Rigidbody;
 
-/// Logs the 3D trigger and collision messages its game object receives, as
+/// Logs the 3D trigger, collision and joint-break messages its game object receives, as
 /// a script would see them; a test class of its own.
 constexpr int ClassID_MessageRecorder3D = 217;
 class Collider;
@@ -44,6 +45,8 @@ public:
         std::vector<const Collider*> thisColliders;
         Vector3f relativeVelocity;
         Vector3f normalForce;
+        /// "OnJointBreak": the force as the script gets it.
+        float number = 0.0f;
     };
 
     MessageRecorder3D(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
@@ -112,6 +115,9 @@ protected:
     Transform& TransformOf(GameObject& gameObject) { return *gameObject.GetTransformPtr(); }
 
     TestClock3D m_Clock;
+    /// Components destroyed at once (a broken joint's) leave their game objects.
+    ComponentRemovingLoop m_Loop;
+    PlayerLoopInterface* m_PreviousLoop = nullptr;
     PhysicsManager* m_Manager = nullptr;
     std::vector<GameObject*> m_Objects;
     std::vector<Mesh*> m_Meshes;

@@ -5,6 +5,7 @@
 // every change and the step wait for.
 
 #include "PhysicsKit/NxActor.h"
+#include "PhysicsKit/NxJoint.h"
 
 enum NxMaterialFlag : NxU32
 {
@@ -229,6 +230,14 @@ public:
     virtual NxU32 getNbStaticShapes() const = 0;
     virtual NxU32 getNbDynamicShapes() const = 0;
     virtual NxU32 getNbJoints() const = 0;
+
+    // Joints: null (reported) for an invalid description. Releasing an actor
+    // leaves its joints unbound; releasing the scene releases them.
+    virtual NxJoint* createJoint(const NxJointDesc& desc) = 0;
+    virtual void releaseJoint(NxJoint& joint) = 0;
+    /// Told of broken joints in fetchResults; null tells nothing.
+    virtual void setUserNotify(NxUserNotify* notify) = 0;
+    virtual NxUserNotify* getUserNotify() const = 0;
 
     // The step: simulate runs it whole; fetchResults then tells the reports.
     virtual void simulate(NxReal elapsedTime) = 0;

@@ -1,0 +1,9 @@
+namespace Sinew
+{
+    public enum TextureFilter
+    {
+        Nearest,
+        Linear,
+        MipMap
+    }
+}

@@ -1,0 +1,8 @@
+namespace Sinew
+{
+    public enum TextureWrap
+    {
+        ClampToEdge = 1,
+        Repeat = 2
+    }
+}

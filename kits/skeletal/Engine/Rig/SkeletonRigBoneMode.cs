@@ -1,0 +1,5 @@
+public enum SkeletonRigBoneMode
+{
+    FollowBone = 0,
+    DriveBone = 1
+}

@@ -1,0 +1,1 @@
+public delegate void SkeletonRendererCallback(SkeletonRenderer renderer);
