@@ -10,7 +10,8 @@ by float32 fifths and the fifth is refused, the restart puts the body at
 the checkpoint's x - 14 exactly, and the final time is the float32 sum of
 the fixed steps the run was timed for. A second run, with a follow camera
 and the run log, holds the camera's position and zoom to Python's float32
-recomputation from the logged body states.
+recomputation from the logged body states; it runs twice with -seed 7 and
+the two run logs must be identical.
 """
 
 import json
@@ -163,13 +164,20 @@ def add_camera_marker(source):
 def camera_run(args):
     work = os.path.join(args.work, "rider-camera")
     data = game_run.build_data(args, "rider-run", work, edit=add_camera_marker)
-    code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), 1500)
-    failures = []
-    if code != 0 or "Rider done" not in output:
-        failures.append("the camera run did not finish (exit %d):\n%s" % (code, output[-3000:]))
-    failures += ["camera run, managed exception: " + line for line in game_run.managed_exceptions(output)]
-    camera_failures, checked = camera_follow.check(output)
-    print("camera: %d follow steps recomputed" % checked)
+    failures, logs = [], []
+    for run in range(2):
+        code, output = game_run.run_player(args, data, os.path.join(work, "sandbox%d" % run), 1500,
+                                           options=("-seed", "7"))
+        if code != 0 or "Rider done" not in output:
+            failures.append("the camera run did not finish (exit %d):\n%s" % (code, output[-3000:]))
+        failures += ["camera run, managed exception: " + line for line in game_run.managed_exceptions(output)]
+        logs.append([line for line in output.splitlines() if "RunLog " in line])
+    # The same seed replays the run, camera shakes and all, to the bit.
+    if logs[0] != logs[1]:
+        differ = next(i for i, pair in enumerate(zip(logs[0] + [""], logs[1] + [""])) if pair[0] != pair[1])
+        failures.append("two runs with -seed 7 differ at run log line %d" % differ)
+    camera_failures, checked = camera_follow.check("\n".join(logs[0]))
+    print("camera: %d follow steps recomputed, %d run log lines replayed" % (checked, len(logs[0])))
     return failures + camera_failures, checked
 
 
