@@ -8,9 +8,13 @@ float32 sum of the fixed steps spent airborne), a coin and a checkpoint met
 through their triggers, four boosts empty the meter
 by float32 fifths and the fifth is refused, the restart puts the body at
 the checkpoint's x - 14 exactly, and the final time is the float32 sum of
-the fixed steps the run was timed for.
+the fixed steps the run was timed for. A second run, with a follow camera
+and the run log, holds the camera's position and zoom to Python's float32
+recomputation from the logged body states; it runs twice with -seed 7 and
+the two run logs must be identical.
 """
 
+import json
 import os
 import re
 import struct
@@ -19,6 +23,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
+import camera_follow  # noqa: E402
 
 STEP_LINE = re.compile(r"Rider (\S+) (.*?) ?step=(\d+)(.*)")
 
@@ -132,11 +137,48 @@ def main():
         failures.append("no start, finish or final time")
     if died is None:
         failures.append("no death")
+    camera_failures, camera_steps = camera_run(args)
+    failures += camera_failures
     for failure in failures:
         print(failure)
     print("rider run: %s" % ("%d failures" % len(failures) if failures else
                              "%d velocities within the limits; stats, meter, restart and time as recounted" % checked))
     return 1 if failures else 0
+
+
+def add_camera_marker(source):
+    """The probe adds its follow camera when the scene holds this object."""
+    path = os.path.join(source, "mainData.json")
+    with open(path) as handle:
+        document = json.load(handle)
+    document["objects"] += [
+        {"id": 900, "class": "GameObject",
+         "fields": {"m_Name": "WithCamera", "m_IsActive": True,
+                    "m_Component": [{"first": 4, "second": {"id": 901}}]}},
+        {"id": 901, "class": "Transform", "fields": {"m_GameObject": {"id": 900}}},
+    ]
+    with open(path, "w") as handle:
+        json.dump(document, handle, indent=1)
+
+
+def camera_run(args):
+    work = os.path.join(args.work, "rider-camera")
+    data = game_run.build_data(args, "rider-run", work, edit=add_camera_marker)
+    failures, logs = [], []
+    for run in range(2):
+        code, output = game_run.run_player(args, data, os.path.join(work, "sandbox%d" % run), 1500,
+                                           options=("-seed", "7"))
+        if code != 0 or "Rider done" not in output:
+            failures.append("the camera run did not finish (exit %d):\n%s" % (code, output[-3000:]))
+        failures += ["camera run, managed exception: " + line for line in game_run.managed_exceptions(output)]
+        logs.append([line for line in output.splitlines() if "RunLog " in line])
+    # The same seed replays the run, camera shakes and all, to the bit.
+    if logs[0] != logs[1]:
+        differ = next(i for i, pair in enumerate(zip(logs[0] + [""], logs[1] + [""])) if pair[0] != pair[1])
+        failures.append("two runs with -seed 7 differ at run log line %d" % differ)
+    camera_failures, checked = camera_follow.check("\n".join(logs[0]))
+    print("camera: %d follow steps recomputed, %d run log lines replayed" % (checked, len(logs[0])))
+    return failures + camera_failures, checked
 
 
 if __name__ == "__main__":

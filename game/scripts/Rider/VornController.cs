@@ -252,8 +252,8 @@ namespace Rider
                 puffEffect.JumpPuff(true, Body.transform);
             if (animator == null)
                 return;
-            animator.Play(animator.pushOffName, false, false, 0f);
-            animator.Play(animator.activeLoopName, true, true, 0f);
+            animator.Play(VornAnimator.pushOffName, false, false, 0f);
+            animator.Play(VornAnimator.activeLoopName, true, true, 0f);
         }
 
         /// Below 0.1 units a second along x (NaN is not stopped).
@@ -287,14 +287,14 @@ namespace Rider
             if (animator == null)
                 return;
             if (BodyMotion.ZoneMode == 1)
-                animator.Play(animator.startLoopName, true, false, 0f);
+                animator.Play(VornAnimator.startLoopName, true, false, 0f);
             if (GameController.IsFinished)
-                animator.Play(animator.startLoopName, true, true, 0f);
+                animator.Play(VornAnimator.startLoopName, true, true, 0f);
         }
 
         void UpdateStepSounds()
         {
-            if (animator != null && VornAnimator.CurrentAnimationName == animator.activeLoopName &&
+            if (animator != null && VornAnimator.CurrentAnimationName() == VornAnimator.activeLoopName &&
                 stepTimer > stepInterval)
             {
                 SoundManager.PlayRandom(StepSounds, 1f);

@@ -13,12 +13,19 @@ namespace View
 
         public ViewChecker viewChecker;
 
+        SkeletonAnimation skeletonComponent;
+
+        void Awake()
+        {
+            skeletonComponent = GetComponent<SkeletonAnimation>();
+        }
+
         void Update()
         {
             bool culled = viewChecker == null
                               ? Vector3.Distance(BodyMotion.BodyPosition, transform.position) >= FarDistance
                               : !viewChecker.IsVisible(transform);
-            SkeletonPause.Set(gameObject, culled);
+            SkeletonPause.Set(skeletonComponent, culled);
         }
     }
 }

@@ -1,15 +1,16 @@
-using VeltoEngine;
-
 namespace View
 {
-    /// The seam to the skeletal animation component: sets both of its pause
-    /// flags (the animation part and the renderer part). Empty until the
-    /// skeletal animation runtime lands (its issue fills this call), so a
-    /// culled character keeps its cost meanwhile.
+    /// Pauses or resumes a skeletal character's pose and mesh work: while
+    /// paused its animation time still runs, but the skeleton is neither posed
+    /// nor drawn anew. A character without a skeleton component is left alone.
     static class SkeletonPause
     {
-        public static void Set(GameObject character, bool paused)
+        public static void Set(SkeletonAnimation skeleton, bool paused)
         {
+            if (skeleton == null)
+                return;
+            skeleton.skipPoseUpdate = paused;
+            skeleton.skipMeshUpdate = paused;
         }
     }
 }

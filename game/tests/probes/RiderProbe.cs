@@ -74,6 +74,10 @@ namespace GameProbes
             checkpointZone.isTrigger = true;
             checkpoint.AddComponent<Checkpoint>();
 
+            // With a marker object in the scene, a follow camera watched by the run log.
+            m_Camera = GameObject.Find(CameraMarker) != null;
+            if (m_Camera)
+                FollowedByCamera();
             GameObject hud = new GameObject("Hud");
             hud.AddComponent<BoostMeter>();
             hud.AddComponent<Timer>();
@@ -142,10 +146,28 @@ namespace GameProbes
             m_Beats.Add(new Beat { name = "spin", gap = 5, ready = always, act = () => TouchZones.ActionA.Send() });
             m_Beats.Add(new Beat { name = "died", gap = 40, ready = OnGroundFree, act = Die });
             m_Beats.Add(new Beat { name = "near", gap = 10, ready = always,
-                                   act = () => Cameras.FollowCamera.nearSignal.Send(true) });
+                                   act = () => { if (!m_Camera) Cameras.FollowCamera.nearSignal.Send(true); } });
             m_Beats.Add(new Beat { name = "finish", gap = 100, ready = OnGroundFree,
                                    act = () => FinishLine.finishedSignal.Send() });
             m_Beats.Add(new Beat { name = "done", gap = 30, ready = always, act = () => Debug.Log("Rider done") });
+        }
+
+        const string CameraMarker = "WithCamera";
+        /// A real camera sends the near signal that restarts a dead run.
+        bool m_Camera;
+
+        void FollowedByCamera()
+        {
+            GameObject view = new GameObject("Camera");
+            view.transform.position = new Vector3(0f, 7.2f, -10f);
+            view.AddComponent<Camera>();
+            Pix2dCamera toolkit = view.AddComponent<Pix2dCamera>();
+            view.AddComponent<Cameras.CameraShake>();
+            view.AddComponent<Cameras.FollowCamera>();
+            RunLog log = gameObject.AddComponent<RunLog>();
+            log.body = m_Body;
+            log.motion = m_Motion;
+            log.toolkitCamera = toolkit;
         }
 
         void Die()
