@@ -64,6 +64,7 @@ test: build
 	@cd $(BUILD_DIR) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: build
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@tools/run-benchmarks $(BUILD_DIR)
 
 fuzz: packages

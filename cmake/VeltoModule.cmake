@@ -1,6 +1,6 @@
 # Helpers shared by every module's CMakeLists.
 #
-#   velto_module(<name> [REGISTER <Module>] SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...])
+#   velto_module(<name> [REGISTER <Module>] [BATCHED] SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...])
 #       A static library for one engine module, defined in the module's own
 #       folder and holding only that folder's files, listed one by one relative
 #       to it. The repo root is its include root, so code includes
@@ -13,7 +13,9 @@
 #       A GoogleTest program registered with CTest, every case labelled <module>.
 #       OWN_MAIN: the sources bring their own main() instead of gtest_main.
 #   velto_bench(<name> SOURCES ... [DEPENDS ...])
-#       A Google Benchmark program, built always and run by `make bench`.
+#       A Google Benchmark program, built and run by `make bench` (the
+#       `benchmarks` target), not by a plain build: `make test` needs none of
+#       them, and they were a tenth of a fresh build's compile time.
 #
 # A listed file that does not exist stops the configure step: a renamed file
 # must never drop its sources or its tests without a word.
@@ -43,11 +45,22 @@ function(velto_check_listed_files owner)
 endfunction()
 
 function(velto_module name)
-    cmake_parse_arguments(ARG "" "REGISTER" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "BATCHED" "REGISTER" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
     velto_check_listed_files("velto_module(${name})" ${ARG_SOURCES})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
+    # BATCHED: most of a source's compile time is the standard headers it
+    # includes, so the module's sources compile eight to a run, which makes
+    # it about three times cheaper to build. Names at file scope (also in an
+    # unnamed namespace) must then differ across the module's files. Modules
+    # from the camera up stay one source a run: the bridge's and the player's
+    # object tests link them beside stand-ins of their own for engine classes
+    # (Camera, Renderer, Collider2D, ...) and take from the archives only the
+    # objects they need, which a batch would defeat.
+    if(ARG_BATCHED)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
     if(ARG_REGISTER)
         if(NOT "Register${ARG_REGISTER}.cpp" IN_LIST ARG_SOURCES)
@@ -131,7 +144,8 @@ endfunction()
 function(velto_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     velto_check_listed_files("velto_bench(${name})" ${ARG_SOURCES})
-    add_executable(${name} ${ARG_SOURCES})
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    add_dependencies(benchmarks ${name})
     target_compile_options(${name} PRIVATE ${VELTO_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark Threads::Threads)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

@@ -247,7 +247,7 @@ bool VideoPlayer::prepareReader()
         reportErrorWithString("canAddOutput returned false", "prepareReader");
         return false;
     }
-    _videoOut = std::make_shared<AssetReaderTrackOutput>(tracks[0], kPixelFormat32BGRA);
+    _videoOut = std::make_shared<AssetReaderTrackOutput>(tracks[0], HostAVFoundation::kPixelFormat32BGRA);
     _videoOut->alwaysCopiesSampleData = false;
     if (_reader->CanAddOutput(*_videoOut))
     {

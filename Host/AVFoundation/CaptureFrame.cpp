@@ -21,9 +21,9 @@ void CapturePatternPixel(int x, int y, int width, int height, std::uint64_t fram
     bgra[2] = (bar & 4) != 0 ? 255 : 0;
 }
 
-std::shared_ptr<PixelBuffer> MakeCaptureFrame(int width, int height, std::uint64_t frameNumber, int rowPadding)
+std::shared_ptr<HostCoreVideo::PixelBuffer> MakeCaptureFrame(int width, int height, std::uint64_t frameNumber, int rowPadding)
 {
-    auto frame = std::make_shared<PixelBuffer>();
+    auto frame = std::make_shared<HostCoreVideo::PixelBuffer>();
     frame->width = width;
     frame->height = height;
     frame->bytesPerRow = width * 4 + rowPadding;

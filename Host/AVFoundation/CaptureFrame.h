@@ -14,12 +14,10 @@
 
 namespace HostAVFoundation
 {
-using HostCoreVideo::PixelBuffer;
-
 /// What the output hands its delegate: one frame.
-struct SampleBuffer
+struct CaptureSampleBuffer
 {
-    std::shared_ptr<const PixelBuffer> imageBuffer;
+    std::shared_ptr<const HostCoreVideo::PixelBuffer> imageBuffer;
 };
 
 constexpr int kCaptureStripeRows = 16;
@@ -27,5 +25,5 @@ constexpr int kCaptureStripeRows = 16;
 /// The pattern's pixel (x, y), y from the top, written as B, G, R, A.
 void CapturePatternPixel(int x, int y, int width, int height, std::uint64_t frameNumber, std::uint8_t bgra[4]);
 /// A frame of the pattern; rowPadding bytes follow each row's pixels.
-std::shared_ptr<PixelBuffer> MakeCaptureFrame(int width, int height, std::uint64_t frameNumber, int rowPadding = 0);
+std::shared_ptr<HostCoreVideo::PixelBuffer> MakeCaptureFrame(int width, int height, std::uint64_t frameNumber, int rowPadding = 0);
 } // namespace HostAVFoundation

@@ -184,7 +184,7 @@ void CaptureSession::DeliverDueFrame(double now)
         return;
     m_LastFrame = frame;
     ++m_Delivered;
-    SampleBuffer sample{MakeCaptureFrame(GetFrameWidth(), GetFrameHeight(), frame)};
+    CaptureSampleBuffer sample{MakeCaptureFrame(GetFrameWidth(), GetFrameHeight(), frame)};
     SampleBufferDelegate* delegate = m_Output->GetDelegate();
     const std::shared_ptr<DispatchQueue>& queue = m_Output->GetQueue();
     if (queue == nullptr)

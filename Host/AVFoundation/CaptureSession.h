@@ -43,7 +43,7 @@ class SampleBufferDelegate
 {
 public:
     virtual ~SampleBufferDelegate() = default;
-    virtual void CaptureOutputDidOutputSampleBuffer(const SampleBuffer& sampleBuffer) = 0;
+    virtual void CaptureOutputDidOutputSampleBuffer(const CaptureSampleBuffer& sampleBuffer) = 0;
 };
 
 class CaptureVideoDataOutput

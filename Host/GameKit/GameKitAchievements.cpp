@@ -7,26 +7,17 @@
 
 namespace HostGameKit
 {
-namespace
-{
-GameCenterService& Service()
-{
-    return GameCenterService::Shared();
-}
-
-} // namespace
-
 Achievement::Achievement(std::string identifier_) : identifier(std::move(identifier_)) {}
 
 void Achievement::Report(std::function<void(ErrorPtr error)> completion) const
 {
     const std::string id = identifier;
     const double percent = std::clamp(percentComplete, 0.0, 100.0);
-    Service().Complete([id, percent, completion = std::move(completion)] {
-        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::ReportAchievement))
+    GameCenterService::Shared().Complete([id, percent, completion = std::move(completion)] {
+        if (ErrorPtr error = GameCenterService::Shared().ErrorForSignedInOperation(Operation::ReportAchievement))
             return completion(error);
-        const int64_t now = Service().Now();
-        Service().Modify([&](GameCenterStore& store) {
+        const int64_t now = GameCenterService::Shared().Now();
+        GameCenterService::Shared().Modify([&](GameCenterStore& store) {
             if (AchievementRecord* record = store.FindAchievement(id))
             {
                 record->percentComplete = std::max(record->percentComplete, percent);
@@ -49,11 +40,11 @@ void Achievement::Report(std::function<void(ErrorPtr error)> completion) const
 void Achievement::LoadAchievements(
     std::function<void(std::vector<AchievementPtr> achievements, ErrorPtr error)> completion)
 {
-    Service().Complete([completion = std::move(completion)] {
-        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadAchievements))
+    GameCenterService::Shared().Complete([completion = std::move(completion)] {
+        if (ErrorPtr error = GameCenterService::Shared().ErrorForSignedInOperation(Operation::LoadAchievements))
             return completion({}, error);
         std::vector<AchievementPtr> achievements;
-        for (const AchievementRecord& record : Service().Snapshot().achievements)
+        for (const AchievementRecord& record : GameCenterService::Shared().Snapshot().achievements)
         {
             auto achievement = std::make_shared<Achievement>(record.identifier);
             achievement->percentComplete = record.percentComplete;
@@ -67,10 +58,10 @@ void Achievement::LoadAchievements(
 
 void Achievement::ResetAchievements(std::function<void(ErrorPtr error)> completion)
 {
-    Service().Complete([completion = std::move(completion)] {
-        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::ResetAchievements))
+    GameCenterService::Shared().Complete([completion = std::move(completion)] {
+        if (ErrorPtr error = GameCenterService::Shared().ErrorForSignedInOperation(Operation::ResetAchievements))
             return completion(error);
-        Service().Modify([](GameCenterStore& store) { store.achievements.clear(); });
+        GameCenterService::Shared().Modify([](GameCenterStore& store) { store.achievements.clear(); });
         completion(nullptr);
     });
 }
@@ -79,10 +70,10 @@ void AchievementDescription::LoadImage(
     std::function<void(std::shared_ptr<HostUIKit::Image> image, ErrorPtr error)> completion) const
 {
     const std::string file = imageFile;
-    Service().Complete([file, completion = std::move(completion)] {
-        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadDescriptionImage))
+    GameCenterService::Shared().Complete([file, completion = std::move(completion)] {
+        if (ErrorPtr error = GameCenterService::Shared().ErrorForSignedInOperation(Operation::LoadDescriptionImage))
             return completion(nullptr, error);
-        const std::string path = Service().PathOfStoreFile(file);
+        const std::string path = GameCenterService::Shared().PathOfStoreFile(file);
         std::shared_ptr<HostUIKit::Image> image = path.empty() ? nullptr : HostUIKit::Image::FromPNGFile(path);
         if (image == nullptr)
             return completion(nullptr, MakeError(kErrorCommunicationsFailure));
@@ -93,11 +84,11 @@ void AchievementDescription::LoadImage(
 void AchievementDescription::LoadAchievementDescriptions(
     std::function<void(std::vector<AchievementDescription> descriptions, ErrorPtr error)> completion)
 {
-    Service().Complete([completion = std::move(completion)] {
-        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadDescriptions))
+    GameCenterService::Shared().Complete([completion = std::move(completion)] {
+        if (ErrorPtr error = GameCenterService::Shared().ErrorForSignedInOperation(Operation::LoadDescriptions))
             return completion({}, error);
         std::vector<AchievementDescription> descriptions;
-        for (const AchievementDescriptionRecord& record : Service().Snapshot().descriptions)
+        for (const AchievementDescriptionRecord& record : GameCenterService::Shared().Snapshot().descriptions)
         {
             AchievementDescription description;
             description.identifier = record.identifier;

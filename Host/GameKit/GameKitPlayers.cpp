@@ -7,17 +7,12 @@ namespace HostGameKit
 {
 namespace
 {
-GameCenterService& Service()
-{
-    return GameCenterService::Shared();
-}
-
 void LoadPhotoFile(const std::string& fileName, PhotoCompletion completion)
 {
-    Service().Complete([fileName, completion = std::move(completion)] {
-        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadPhoto))
+    GameCenterService::Shared().Complete([fileName, completion = std::move(completion)] {
+        if (ErrorPtr error = GameCenterService::Shared().ErrorForSignedInOperation(Operation::LoadPhoto))
             return completion(nullptr, error);
-        const std::string path = Service().PathOfStoreFile(fileName);
+        const std::string path = GameCenterService::Shared().PathOfStoreFile(fileName);
         if (path.empty())
             return completion(nullptr, MakeError(kErrorCommunicationsFailure));
         std::string reason;
@@ -31,7 +26,7 @@ void LoadPhotoFile(const std::string& fileName, PhotoCompletion completion)
 
 void Player::LoadPhoto(int, PhotoCompletion completion) const
 {
-    const GameCenterStore store = Service().Snapshot();
+    const GameCenterStore store = GameCenterService::Shared().Snapshot();
     const PlayerRecord* record = store.FindPlayer(playerID);
     LoadPhotoFile(record != nullptr ? record->photo : std::string(), std::move(completion));
 }
@@ -39,10 +34,10 @@ void Player::LoadPhoto(int, PhotoCompletion completion) const
 void Player::LoadPlayers(const std::vector<std::string>& identifiers,
                          std::function<void(std::vector<Player> players, ErrorPtr error)> completion)
 {
-    Service().Complete([identifiers, completion = std::move(completion)] {
-        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadPlayers))
+    GameCenterService::Shared().Complete([identifiers, completion = std::move(completion)] {
+        if (ErrorPtr error = GameCenterService::Shared().ErrorForSignedInOperation(Operation::LoadPlayers))
             return completion({}, error);
-        const GameCenterStore store = Service().Snapshot();
+        const GameCenterStore store = GameCenterService::Shared().Snapshot();
         std::vector<Player> players;
         for (const std::string& identifier : identifiers)
         {
@@ -76,45 +71,45 @@ LocalPlayer& LocalPlayer::Local()
 
 bool LocalPlayer::IsAuthenticated() const
 {
-    return Service().IsAuthenticated();
+    return GameCenterService::Shared().IsAuthenticated();
 }
 
 bool LocalPlayer::IsUnderage() const
 {
-    return IsAuthenticated() && Service().Snapshot().localPlayer.underage;
+    return IsAuthenticated() && GameCenterService::Shared().Snapshot().localPlayer.underage;
 }
 
 std::string LocalPlayer::GetAlias() const
 {
-    return IsAuthenticated() ? Service().Snapshot().localPlayer.alias : std::string();
+    return IsAuthenticated() ? GameCenterService::Shared().Snapshot().localPlayer.alias : std::string();
 }
 
 std::string LocalPlayer::GetPlayerID() const
 {
-    return IsAuthenticated() ? Service().Snapshot().localPlayer.playerID : std::string();
+    return IsAuthenticated() ? GameCenterService::Shared().Snapshot().localPlayer.playerID : std::string();
 }
 
 std::string LocalPlayer::GetDisplayName() const
 {
-    return IsAuthenticated() ? Service().Snapshot().localPlayer.displayName : std::string();
+    return IsAuthenticated() ? GameCenterService::Shared().Snapshot().localPlayer.displayName : std::string();
 }
 
 void LocalPlayer::Authenticate(std::function<void(ErrorPtr error)> completion)
 {
-    Service().Complete([completion = std::move(completion)] {
-        ErrorPtr error = Service().TakeInjectedError(Operation::Authenticate);
-        Service().SetAuthenticated(error == nullptr);
+    GameCenterService::Shared().Complete([completion = std::move(completion)] {
+        ErrorPtr error = GameCenterService::Shared().TakeInjectedError(Operation::Authenticate);
+        GameCenterService::Shared().SetAuthenticated(error == nullptr);
         completion(error);
     });
 }
 
 void LocalPlayer::LoadFriends(std::function<void(std::vector<std::string> friendIDs, ErrorPtr error)> completion)
 {
-    Service().Complete([completion = std::move(completion)] {
-        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadFriends))
+    GameCenterService::Shared().Complete([completion = std::move(completion)] {
+        if (ErrorPtr error = GameCenterService::Shared().ErrorForSignedInOperation(Operation::LoadFriends))
             return completion({}, error);
         std::vector<std::string> friends;
-        for (const PlayerRecord& player : Service().Snapshot().players)
+        for (const PlayerRecord& player : GameCenterService::Shared().Snapshot().players)
             if (player.isFriend)
                 friends.push_back(player.playerID);
         completion(std::move(friends), nullptr);
@@ -123,6 +118,6 @@ void LocalPlayer::LoadFriends(std::function<void(std::vector<std::string> friend
 
 void LocalPlayer::LoadPhoto(int, PhotoCompletion completion) const
 {
-    LoadPhotoFile(Service().Snapshot().localPlayer.photo, std::move(completion));
+    LoadPhotoFile(GameCenterService::Shared().Snapshot().localPlayer.photo, std::move(completion));
 }
 } // namespace HostGameKit

@@ -8,11 +8,6 @@ namespace HostGameKit
 {
 namespace
 {
-GameCenterService& Service()
-{
-    return GameCenterService::Shared();
-}
-
 Score ScoreFromRecord(const ScoreRecord& record, int rank)
 {
     Score score;
@@ -41,11 +36,11 @@ Score::Score(std::string category_) : category(std::move(category_)) {}
 void Score::Report(std::function<void(ErrorPtr error)> completion) const
 {
     const Score reported = *this;
-    Service().Complete([reported, completion = std::move(completion)] {
-        if (ErrorPtr error = Service().ErrorForSignedInOperation(Operation::ReportScore))
+    GameCenterService::Shared().Complete([reported, completion = std::move(completion)] {
+        if (ErrorPtr error = GameCenterService::Shared().ErrorForSignedInOperation(Operation::ReportScore))
             return completion(error);
-        const int64_t now = Service().Now();
-        Service().Modify([&](GameCenterStore& store) {
+        const int64_t now = GameCenterService::Shared().Now();
+        GameCenterService::Shared().Modify([&](GameCenterStore& store) {
             const std::string player = store.localPlayer.playerID;
             for (ScoreRecord& record : store.scores)
                 if (record.category == reported.category && record.playerID == player)
@@ -84,13 +79,13 @@ void Leaderboard::LoadScores(std::function<void(std::vector<Score> scores, Error
 {
     m_Loading = true;
     std::shared_ptr<Leaderboard> self = shared_from_this();
-    Service().Complete([self, completion = std::move(completion)] {
-        ErrorPtr error = Service().ErrorForSignedInOperation(Operation::LoadScores);
+    GameCenterService::Shared().Complete([self, completion = std::move(completion)] {
+        ErrorPtr error = GameCenterService::Shared().ErrorForSignedInOperation(Operation::LoadScores);
         std::vector<Score> slice;
         if (error == nullptr)
         {
-            const GameCenterStore store = Service().Snapshot();
-            const int64_t now = Service().Now();
+            const GameCenterStore store = GameCenterService::Shared().Snapshot();
+            const int64_t now = GameCenterService::Shared().Now();
             const int64_t scope = ScopeSeconds(self->timeScope);
             std::vector<ScoreRecord> ranked;
             for (const ScoreRecord& record : store.scores)

@@ -7,7 +7,6 @@ namespace HostUserNotifications
 namespace
 {
 /// Seconds from the Unix epoch to 2001-01-01 00:00:00 UTC.
-constexpr double kReferenceDateUnixSeconds = 978307200.0;
 
 void PutText(nlohmann::json& json, const char* key, const std::optional<std::string>& text)
 {

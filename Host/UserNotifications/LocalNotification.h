@@ -15,6 +15,9 @@
 
 namespace HostUserNotifications
 {
+/// Dates are seconds since 2001-01-01 00:00 UTC, the platform's reference date, this many after the Unix epoch.
+constexpr double kReferenceDateUnixSeconds = 978307200.0;
+
 /// The platform's calendar units, as repeat intervals use them.
 enum CalendarUnit : int64_t
 {

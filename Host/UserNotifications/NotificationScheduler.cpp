@@ -10,7 +10,6 @@ namespace HostUserNotifications
 {
 namespace
 {
-constexpr double kReferenceDateUnixSeconds = 978307200.0;
 /// How deep a remote payload from the scenario may nest; the engine applies
 /// its own limit on top.
 constexpr int kScenarioPayloadDepth = 64;

@@ -11,7 +11,6 @@ namespace AudioKit
 {
 namespace
 {
-constexpr Result kResultNotASound = 24;
 
 uint32_t Be32(const uint8_t* p)
 {
@@ -33,11 +32,6 @@ double Extended(const uint8_t* p)
     return (p[0] & 0x80) ? -value : value;
 }
 
-bool ReadExact(DataSource& source, void* buffer, size_t bytes)
-{
-    Result result = kResultOK;
-    return source.Read(buffer, bytes, result) == bytes && result == kResultOK;
-}
 } // namespace
 
 Result ParseAiff(DataSource& source, PCMLayout& layout)

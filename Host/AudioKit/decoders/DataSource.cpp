@@ -133,6 +133,25 @@ private:
 };
 } // namespace
 
+bool ReadExact(DataSource& source, void* buffer, size_t bytes)
+{
+    Result result = kResultOK;
+    return source.Read(buffer, bytes, result) == bytes && result == kResultOK;
+}
+
+int BytesOf(SoundFormat format)
+{
+    switch (format)
+    {
+    case kFormatPCM8: return 1;
+    case kFormatPCM16: return 2;
+    case kFormatPCM24: return 3;
+    case kFormatPCM32:
+    case kFormatPCMFloat: return 4;
+    default: return 0;
+    }
+}
+
 std::unique_ptr<DataSource> MakeMemorySource(const uint8_t* data, size_t size)
 {
     return std::make_unique<MemorySource>(data, size);

@@ -34,6 +34,13 @@ std::unique_ptr<DataSource> MakeFileSource(const std::string& path, uint64_t off
 /// The program's open/read/seek/close callbacks.
 std::unique_ptr<DataSource> MakeCallbackSource(const std::string& name, const CreateSoundInfo& info, Result& result);
 
+/// What the PCM readers answer for bytes that are no sound file of theirs.
+constexpr Result kResultNotASound = 24;
+/// Reads exactly `bytes` or fails.
+bool ReadExact(DataSource& source, void* buffer, size_t bytes);
+/// Bytes a sample of a PCM format takes; 0 for the compressed ones.
+int BytesOf(SoundFormat format);
+
 /// A PCM file's layout: where its frames lie and how.
 struct PCMLayout
 {

@@ -17,7 +17,6 @@ namespace
 constexpr uint64_t kMaxSampleBytes = 0x7fffffffull;
 constexpr size_t kMinStreamWindowFrames = 65536;
 constexpr unsigned kMaxUserReadBytes = 16384;
-constexpr Result kResultNotASound = 24;
 
 std::string Utf16ToUtf8(const uint16_t* text)
 {
@@ -42,19 +41,6 @@ std::string Utf16ToUtf8(const uint16_t* text)
                 out += static_cast<char>(0x80 | ((c >> 6) & 0x3f)), out += static_cast<char>(0x80 | (c & 0x3f));
     }
     return out;
-}
-
-int BytesOf(SoundFormat format)
-{
-    switch (format)
-    {
-    case kFormatPCM8: return 1;
-    case kFormatPCM16: return 2;
-    case kFormatPCM24: return 3;
-    case kFormatPCM32:
-    case kFormatPCMFloat: return 4;
-    default: return 0;
-    }
 }
 
 bool IsTracker(SoundType type)

@@ -11,19 +11,6 @@ namespace
 {
 constexpr unsigned kMaxReadBytes = 16384;
 
-int BytesOf(SoundFormat format)
-{
-    switch (format)
-    {
-    case kFormatPCM8: return 1;
-    case kFormatPCM16: return 2;
-    case kFormatPCM24: return 3;
-    case kFormatPCM32:
-    case kFormatPCMFloat: return 4;
-    default: return 0;
-    }
-}
-
 class UserDecoder : public Decoder
 {
 public:

@@ -13,7 +13,6 @@ namespace
 constexpr uint16_t kFormatTagPCM = 1;
 constexpr uint16_t kFormatTagFloat = 3;
 constexpr uint16_t kFormatTagExtensible = 0xfffe;
-constexpr Result kResultNotASound = 24;
 
 uint32_t Le32(const uint8_t* p)
 {
@@ -24,11 +23,6 @@ uint16_t Le16(const uint8_t* p)
     return uint16_t(p[0] | p[1] << 8);
 }
 
-bool ReadExact(DataSource& source, void* buffer, size_t bytes)
-{
-    Result result = kResultOK;
-    return source.Read(buffer, bytes, result) == bytes && result == kResultOK;
-}
 } // namespace
 
 Result ParseWav(DataSource& source, PCMLayout& layout)

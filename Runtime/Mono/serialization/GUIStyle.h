@@ -40,6 +40,15 @@ struct GUIStyleState
     }
 };
 
+/// Where a style puts a content's image against its text (m_ImagePosition).
+enum GUIImagePosition
+{
+    kImageLeft = 0,
+    kImageAbove = 1,
+    kImageOnly = 2,
+    kTextOnly = 3,
+};
+
 class GUIStyle
 {
 public:

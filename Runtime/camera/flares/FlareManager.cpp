@@ -20,7 +20,6 @@
 
 namespace
 {
-constexpr int kHideAndDontSave = 13;
 // How far a directional source is looked for.
 constexpr float kDirectionalRayLength = 10000.0f;
 

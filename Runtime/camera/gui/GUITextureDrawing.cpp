@@ -1,5 +1,6 @@
 #include "Runtime/camera/gui/GUITextureDrawing.h"
 
+#include "Runtime/core/math/FloatConversion.h"
 #include "Runtime/core/math/PowerOfTwo.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GfxDeviceTypes.h"
@@ -19,13 +20,7 @@
 
 namespace
 {
-constexpr int kHideAndDontSave = 13;
 PPtr<Material> g_GUITextureMaterial;
-
-float RoundHalfUp(float value)
-{
-    return std::floor(value + 0.5f);
-}
 
 // Fills the chunk; false when the buffer had no room.
 bool FillChunk(DynamicVBO& vbo, const GUITextureDraw& draw, const Texture& texture)

@@ -18,7 +18,6 @@ IMPLEMENT_OBJECT_SERIALIZE(HaloManager)
 
 namespace
 {
-constexpr int kHideAndDontSave = 13;
 constexpr int kHaloRenderQueue = 3000;
 
 PPtr<Material> g_HaloMaterial;

@@ -14,7 +14,6 @@
 
 namespace
 {
-constexpr int kHideAndDontSave = 13;
 constexpr int kMaxBlitUnits = 8;
 
 PPtr<Material> g_BlitCopyMaterial;

@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr int kHideAndDontSave = 13;
 } // namespace
 
 Material* HiddenShaderMaterial::Get()

@@ -1,15 +1,12 @@
 #include "Runtime/camera/projection/CameraProjection.h"
 
+#include "Runtime/core/math/FloatConversion.h"
 #include "Runtime/core/math/Vector4f.h"
 
 #include <cmath>
 
 namespace
 {
-float RoundHalfUp(float value)
-{
-    return std::floor(value + 0.5f);
-}
 } // namespace
 
 void CameraProjection::UpdateWorldToClip()

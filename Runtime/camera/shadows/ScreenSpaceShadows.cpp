@@ -29,7 +29,6 @@
 namespace
 {
 constexpr uint32_t kDepthBits = 0x3FFFu;
-constexpr int kHideAndDontSave = 13;
 
 const float kBlurDisc[8][2] = {
     {-0.957152f, -0.387798f}, {-0.799006f, 0.953368f}, {0.940856f, 0.726248f},  {0.59923f, -0.8810998f},

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr uint32_t kDepthBits = 0x3FFFu;
+constexpr uint32_t kCasterDepthBits = 0x3FFFu;
 
 uint64_t SortValue(const ShadowCasterSortItem& item)
 {
@@ -25,8 +25,8 @@ const ChannelAssigns* ApplyCasterPass(const ShadowCasterPart& part)
 uint32_t ShadowSortDepth(float zOverW)
 {
     if (zOverW > 1.0f)
-        return kDepthBits;
-    return static_cast<uint32_t>(std::max(0.0f, zOverW) * static_cast<float>(kDepthBits));
+        return kCasterDepthBits;
+    return static_cast<uint32_t>(std::max(0.0f, zOverW) * static_cast<float>(kCasterDepthBits));
 }
 
 uint32_t ShadowSortKey(int meshID, int transformType, const Matrix4x4f& worldToClip, const Vector3f& point)
@@ -96,7 +96,7 @@ void RenderShadowCasters(int cascadeIndex, const ShadowCasters& casters, const S
             const RendererTransformInfo& info = renderer.GetSceneTransformInfo();
             renderer.ApplyRenderCustomProperties(*part.material, part.shader, part.subShaderIndex);
             const UInt32 block = renderer.GetRenderPropertyBlockHash();
-            if (previous == nullptr || (previous->key & ~kDepthBits) != (item.key & ~kDepthBits) ||
+            if (previous == nullptr || (previous->key & ~kCasterDepthBits) != (item.key & ~kCasterDepthBits) ||
                 previous->materialKey != item.materialKey || block != previousBlock)
             {
                 batch.Flush();

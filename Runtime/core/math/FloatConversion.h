@@ -8,6 +8,12 @@
 #include <limits>
 
 /// Truncates toward zero, saturating.
+/// Rounds to the nearest whole number, halves up (pixel snapping).
+inline float RoundHalfUp(float value)
+{
+    return std::floor(value + 0.5f);
+}
+
 inline int SaturatingFloatToInt(float value)
 {
     if (!(value == value))

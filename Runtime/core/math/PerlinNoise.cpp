@@ -43,7 +43,7 @@ float Lerp(float t, float a, float b)
 }
 
 // One of the twelve edge gradients (and four repeats), dotted with (x, y, 0).
-float Gradient(int hash, float x, float y)
+float NoiseGradient(int hash, float x, float y)
 {
     const int h = hash & 15;
     const float u = h < 8 ? x : y;
@@ -83,6 +83,6 @@ float PerlinNoise2D(float x, float y)
     const int b = p[cellX + 1] + cellY;
     const int ba = p[b];
     const int bb = p[b + 1];
-    return Lerp(v, Lerp(u, Gradient(p[aa], x, y), Gradient(p[ba], x - 1.0f, y)),
-                Lerp(u, Gradient(p[ab], x, y - 1.0f), Gradient(p[bb], x - 1.0f, y - 1.0f)));
+    return Lerp(v, Lerp(u, NoiseGradient(p[aa], x, y), NoiseGradient(p[ba], x - 1.0f, y)),
+                Lerp(u, NoiseGradient(p[ab], x, y - 1.0f), NoiseGradient(p[bb], x - 1.0f, y - 1.0f)));
 }

@@ -18,8 +18,17 @@
 
 #include "Runtime/gfxdevice/gles/GLESIncludes.h"
 
+#include <cstdint>
+
 namespace GLESBufferBindings
 {
+/// The key a GL buffer's bytes are recorded under in the allocation record:
+/// the name tagged so it cannot meet a real address.
+inline uintptr_t RecordKey(GLuint buffer)
+{
+    return static_cast<uintptr_t>(buffer) | 0xC0000000u;
+}
+
 /// target: GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER are filtered; any other is bound as asked.
 void BindBuffer(GLenum target, GLuint buffer);
 /// glVertexAttribPointer reading from buffer (0: pointer is an address in client memory), which it binds

@@ -8,11 +8,6 @@
 
 namespace
 {
-uintptr_t RecordKey(GLuint buffer)
-{
-    return static_cast<uintptr_t>(buffer) | 0xC0000000u;
-}
-
 size_t RoundUp8(size_t bytes)
 {
     return (bytes + 7) & ~size_t(7);
@@ -30,7 +25,7 @@ StreamingBufferRingGLES20::StreamingBufferRingGLES20(GLenum target, int count, s
 StreamingBufferRingGLES20::~StreamingBufferRingGLES20()
 {
     for (GLuint buffer : m_Buffers)
-        UnregisterAllocationRecord(RecordKey(buffer));
+        UnregisterAllocationRecord(GLESBufferBindings::RecordKey(buffer));
     GLESBufferBindings::DeleteBuffers(static_cast<GLsizei>(m_Buffers.size()), m_Buffers.data());
 }
 
@@ -49,8 +44,8 @@ void StreamingBufferRingGLES20::Allocate(int index, size_t bytes, const void* da
     GLESBufferBindings::BindBuffer(m_Target, buffer);
     glBufferData(m_Target, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
     m_Sizes[static_cast<size_t>(index)] = bytes;
-    UnregisterAllocationRecord(RecordKey(buffer));
-    RegisterAllocationRecord(RecordKey(buffer), static_cast<int>(bytes), this, __FILE__, __LINE__);
+    UnregisterAllocationRecord(GLESBufferBindings::RecordKey(buffer));
+    RegisterAllocationRecord(GLESBufferBindings::RecordKey(buffer), static_cast<int>(bytes), this, __FILE__, __LINE__);
 }
 
 void* StreamingBufferRingGLES20::BeginWrite(size_t bytes)
@@ -81,6 +76,6 @@ void StreamingBufferRingGLES20::Write(const void* data, size_t bytes)
 void StreamingBufferRingGLES20::Recreate()
 {
     for (GLuint buffer : m_Buffers)
-        UnregisterAllocationRecord(RecordKey(buffer));
+        UnregisterAllocationRecord(GLESBufferBindings::RecordKey(buffer));
     CreateBuffers();
 }

@@ -29,11 +29,6 @@ void FinishBinding(GLenum target)
     if (target != GL_ARRAY_BUFFER && target != GL_ELEMENT_ARRAY_BUFFER)
         glBindBuffer(target, 0);
 }
-
-uintptr_t RecordKey(GLuint name)
-{
-    return static_cast<uintptr_t>(name) | 0xC0000000u;
-}
 } // namespace
 
 bool WritesBuffersThroughMappingGLES30()
@@ -63,7 +58,7 @@ DataBufferGLES30::~DataBufferGLES30()
 {
     if (m_Name == 0)
         return;
-    UnregisterAllocationRecord(RecordKey(m_Name));
+    UnregisterAllocationRecord(GLESBufferBindings::RecordKey(m_Name));
     GLESBufferBindings::DeleteBuffers(1, &m_Name);
 }
 
@@ -75,8 +70,8 @@ void DataBufferGLES30::Allocate(int size, const void* data)
     m_Size = size;
     m_LastUpdated = m_Owner.GetFrame();
     m_Allocated = true;
-    UnregisterAllocationRecord(RecordKey(m_Name));
-    RegisterAllocationRecord(RecordKey(m_Name), size, this, __FILE__, __LINE__);
+    UnregisterAllocationRecord(GLESBufferBindings::RecordKey(m_Name));
+    RegisterAllocationRecord(GLESBufferBindings::RecordKey(m_Name), size, this, __FILE__, __LINE__);
 }
 
 void DataBufferGLES30::Reserve(int size)

@@ -1,5 +1,6 @@
 #include "Runtime/gui/elements/GUIText.h"
 
+#include "Runtime/core/math/FloatConversion.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/camera/setup/DeviceMatrixState.h"
@@ -21,11 +22,6 @@ IMPLEMENT_OBJECT_SERIALIZE(GUIText)
 namespace
 {
 PPtr<Font> g_DefaultFont;
-
-float RoundHalfUp(float value)
-{
-    return std::floor(value + 0.5f);
-}
 
 Vector3f WorldPosition(GUIText& text)
 {

@@ -1,5 +1,6 @@
 #include "Runtime/gui/elements/GUITexture.h"
 
+#include "Runtime/core/math/FloatConversion.h"
 #include "Runtime/camera/gui/GUITextureDrawing.h"
 #include "Runtime/camera/setup/CameraDeviceHelpers.h"
 #include "Runtime/camera/setup/DeviceMatrixState.h"
@@ -18,16 +19,10 @@
 
 namespace
 {
-constexpr int kHideAndDontSave = 13;
 
 void CleanupGUITexture()
 {
     CleanupGUITextureMaterial();
-}
-
-float RoundHalfUp(float value)
-{
-    return std::floor(value + 0.5f);
 }
 
 UInt8 ColorByte(float value)

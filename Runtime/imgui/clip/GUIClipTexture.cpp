@@ -15,7 +15,6 @@
 namespace
 {
 constexpr int kClipTextureSize = 16;
-constexpr int kHideAndDontSave = 13;
 // The device's built-in "_GUIClipTextureMatrix".
 constexpr int kGUIClipTextureMatrix = 13;
 

@@ -9,11 +9,6 @@ namespace
 {
 constexpr int kSpace = 32;
 
-bool Contains(const Rectf& r, const Vector2f& p)
-{
-    return r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y < r.y + r.height;
-}
-
 // The press-and-release handling the button and the toggle share: true for
 // a click (a release inside by the control holding the mouse, or space on
 // the keyboard control).
@@ -24,7 +19,7 @@ bool HandleClick(GUIState& state, const Rectf& rect, int id)
     switch (GetTypeForControl(state, event, id))
     {
         case kEventMouseDown:
-            if (Contains(rect, event.mousePosition))
+            if (GUIRectContains(rect, event.mousePosition))
             {
                 process.hotControl = id;
                 event.type = kEventUsed;
@@ -35,7 +30,7 @@ bool HandleClick(GUIState& state, const Rectf& rect, int id)
                 return false;
             process.hotControl = 0;
             event.type = kEventUsed;
-            if (!Contains(rect, event.mousePosition))
+            if (!GUIRectContains(rect, event.mousePosition))
                 return false;
             state.changed = true;
             return true;
@@ -60,8 +55,8 @@ void DoLabel(GUIState& state, const Rectf& rect, const GUIContent& content, cons
     if (event.type != kEventRepaint)
         return;
     DrawGUIStyle(state, style, rect, content, false, false, false, false);
-    if (!content.tooltip.empty() && Contains(rect, event.mousePosition) &&
-        Contains(state.clipState.visibleRect, event.mousePosition))
+    if (!content.tooltip.empty() && GUIRectContains(rect, event.mousePosition) &&
+        GUIRectContains(state.clipState.visibleRect, event.mousePosition))
         state.SetMouseTooltip(content.tooltip);
 }
 

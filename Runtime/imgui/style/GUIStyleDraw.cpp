@@ -1,5 +1,6 @@
 #include "Runtime/imgui/style/GUIStyleDraw.h"
 
+#include "Runtime/core/math/FloatConversion.h"
 #include "Runtime/Mono/serialization/GUIStyle.h"
 #include "Runtime/camera/gui/GUITextureDrawing.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
@@ -31,27 +32,9 @@ enum StateIndex
     kOnFocused,
 };
 
-enum ImagePosition
-{
-    kImageLeft = 0,
-    kImageAbove = 1,
-    kImageOnly = 2,
-    kTextOnly = 3,
-};
-
-float RoundHalfUp(float value)
-{
-    return std::floor(value + 0.5f);
-}
-
 bool Qualifies(const GUIStyleState& state)
 {
     return GetStyleStateBackground(state) != nullptr;
-}
-
-bool Contains(const Rectf& r, const Vector2f& p)
-{
-    return r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y < r.y + r.height;
 }
 
 float AlignFactor(int value)
@@ -355,7 +338,7 @@ void DrawGUIStyleControl(GUIState& state, const GUIStyle& style, const Rectf& po
                          int controlID, bool on)
 {
     const int hot = state.processState->hotControl;
-    const bool inside = Contains(position, state.GetEvent().mousePosition);
+    const bool inside = GUIRectContains(position, state.GetEvent().mousePosition);
     bool isHover = false;
     if (inside && state.clipState.mouseInClip)
     {

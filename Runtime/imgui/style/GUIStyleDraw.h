@@ -24,6 +24,12 @@ const GUIStyleState& GetStyleStateForFlags(const GUIState& state, const GUIStyle
                                            bool isActive, bool on, bool hasKeyboardFocus);
 
 /// Draws with explicit flags.
+/// Whether the point lies in the rectangle: left and top edges in, right and bottom out.
+inline bool GUIRectContains(const Rectf& r, const Vector2f& p)
+{
+    return r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y < r.y + r.height;
+}
+
 void DrawGUIStyle(GUIState& state, const GUIStyle& style, const Rectf& position, const GUIContent& content,
                   bool isHover, bool isActive, bool on, bool hasKeyboardFocus);
 /// Works the flags out from the control ID, draws, and sets the tooltips.

@@ -15,10 +15,6 @@
 
 namespace
 {
-constexpr int kImageLeft = 0;
-constexpr int kImageAbove = 1;
-constexpr int kImageOnly = 2;
-constexpr int kTextOnly = 3;
 constexpr float kWordWrapMinWidth = 32.0f;
 
 TextMeshGenerator* MeasureMesh(const GUIStyle& style, const Rectf& position, const GUIContent& content)

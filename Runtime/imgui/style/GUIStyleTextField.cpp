@@ -1,5 +1,6 @@
 #include "Runtime/imgui/style/GUIStyleTextField.h"
 
+#include "Runtime/core/math/FloatConversion.h"
 #include "Runtime/Mono/serialization/GUIStyle.h"
 #include "Runtime/imgui/clip/GUIClipTexture.h"
 #include "Runtime/imgui/controls/GUIContent.h"
@@ -96,11 +97,6 @@ void DrawTextComposition(GUIState& state, const GUIStyle& style, const Rectf& dr
     DrawRect(Rectf(x, p1.y + lineHeight * 0.95f - thickness, p2.x - x + 1.0f, thickness), color);
     if (clipped)
         SetGUIClipRect(state.clipState.visibleRect);
-}
-
-float RoundHalfUp(float value)
-{
-    return std::floor(value + 0.5f);
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "Runtime/imgui/state/GUIEventTypes.h"
 #include "Runtime/imgui/state/GUIScripting.h"
 #include "Runtime/imgui/style/GUIStyleDraw.h"
+#include "Runtime/imgui/style/GUIStyleDraw.h"
 
 #include <algorithm>
 #include <limits>
@@ -49,11 +50,6 @@ struct DragState
     Vector2f start = Vector2f(0.0f, 0.0f);
     Vector2f size = Vector2f(0.0f, 0.0f);
 } g_Drag;
-
-bool Contains(const Rectf& r, const Vector2f& p)
-{
-    return r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y < r.y + r.height;
-}
 
 Vector2f AffinePoint(const Matrix4x4f& m, const Vector2f& p)
 {
@@ -122,7 +118,7 @@ void GUIWindow::OnGUI(GUIState& state)
     state.enabled = enabled;
     state.clipState.SetMatrix(event, matrix);
     list.current = this;
-    const bool mouseInside = Contains(rect, event.mousePosition);
+    const bool mouseInside = GUIRectContains(rect, event.mousePosition);
     if (event.type == kEventRepaint && mouseInside)
         state.mouseUsed = true;
     const bool savedShowFocus = state.showKeyboardFocus;
@@ -251,7 +247,7 @@ void DragWindow(GUIState& state, const Rectf& dragRect)
     switch (GetTypeForControl(state, event, id))
     {
         case kEventMouseDown:
-            if (Contains(dragRect, event.mousePosition))
+            if (GUIRectContains(dragRect, event.mousePosition))
             {
                 process.hotControl = id;
                 event.type = kEventUsed;
@@ -287,13 +283,13 @@ GUIWindow* FindWindowUnderMouse(GUIState& state)
     if (list == nullptr)
         return nullptr;
     const InputEvent& event = state.GetEvent();
-    if (list->modal != nullptr && Contains(list->modal->rect, event.mousePosition))
+    if (list->modal != nullptr && GUIRectContains(list->modal->rect, event.mousePosition))
         return list->modal;
     for (GUIWindow* window : list->windows)
     {
         InputEvent copy = event;
         state.clipState.SetMatrix(copy, window->matrix);
-        if (Contains(window->rect, copy.mousePosition))
+        if (GUIRectContains(window->rect, copy.mousePosition))
             return window;
     }
     return nullptr;

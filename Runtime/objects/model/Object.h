@@ -89,6 +89,10 @@ struct ObjectEventEntry
     ObjectEventCallback callback;
 };
 
+/// The hide flags of the objects the engine makes for itself: hidden and
+/// never saved (HideAndDontSave).
+constexpr int kHideAndDontSave = 13;
+
 class Object
 {
 public:

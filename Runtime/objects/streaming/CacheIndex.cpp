@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr const char* kTempFolderName = "Temp";
 
 std::recursive_mutex g_IndexLock;
 CacheIndexList* g_Index = nullptr;

@@ -13,7 +13,6 @@
 namespace
 {
 constexpr const char* kCacheFolderName = "VeltoCache";
-constexpr const char* kTempFolderName = "Temp";
 } // namespace
 
 std::string GetCacheRoot()

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 
+/// The cache root's folder of downloads being written.
+inline constexpr const char* kTempFolderName = "Temp";
+
 /// GetLibraryFolder () joined with "VeltoCache"; empty when there is no
 /// Library folder.
 std::string GetCacheRoot();

@@ -11,7 +11,6 @@
 namespace
 {
 constexpr const char* kSharedCacheName = "Shared";
-constexpr const char* kTempFolderName = "Temp";
 
 std::mutex g_ManagerCreation;
 std::atomic<CachingManager*> g_Manager{nullptr};

@@ -19,8 +19,8 @@ constexpr double kStopSleepSeconds = 0.01;
 
 // The manager lives in static storage: it is made on first use and can't
 // fail to be made.
-alignas(PreloadManager) unsigned char g_ManagerStorage[sizeof(PreloadManager)];
-PreloadManager* g_Manager = nullptr;
+alignas(PreloadManager) unsigned char g_PreloadManagerStorage[sizeof(PreloadManager)];
+PreloadManager* g_PreloadManager = nullptr;
 } // namespace
 
 PreloadManager::PreloadManager()
@@ -293,21 +293,21 @@ size_t PreloadManager::PickNextOperation() const
 
 PreloadManager& GetPreloadManager()
 {
-    if (g_Manager == nullptr)
-        g_Manager = new (g_ManagerStorage) PreloadManager();
-    return *g_Manager;
+    if (g_PreloadManager == nullptr)
+        g_PreloadManager = new (g_PreloadManagerStorage) PreloadManager();
+    return *g_PreloadManager;
 }
 
 void StopPreloadManager()
 {
-    if (g_Manager != nullptr)
-        g_Manager->Stop();
+    if (g_PreloadManager != nullptr)
+        g_PreloadManager->Stop();
 }
 
 void DestroyPreloadManager()
 {
-    if (g_Manager == nullptr)
+    if (g_PreloadManager == nullptr)
         return;
-    g_Manager->~PreloadManager();
-    g_Manager = nullptr;
+    g_PreloadManager->~PreloadManager();
+    g_PreloadManager = nullptr;
 }

@@ -18,7 +18,7 @@ Vector3f NormalizedOrZero(const Vector3f& v)
     return length > kMinDirectionLength ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
-float FrameDeltaTime()
+float EllipsoidEmitterFrameDeltaTime()
 {
     const TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetDeltaTime() : 0.0f;
@@ -33,7 +33,7 @@ EllipsoidParticleEmitter::EllipsoidParticleEmitter(MemoryLabel label, ObjectCrea
 void EllipsoidParticleEmitter::InitNewParticles(LegacyParticleArray& particles, const Vector3f& velocityOffset,
                                                 const Matrix3x3f& emission, size_t first)
 {
-    const float dt = FrameDeltaTime();
+    const float dt = EllipsoidEmitterFrameDeltaTime();
     for (size_t i = first; i < particles.size(); ++i)
     {
         InitParticle(particles[i], velocityOffset, emission, dt);

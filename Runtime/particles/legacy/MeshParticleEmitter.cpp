@@ -12,7 +12,7 @@ IMPLEMENT_OBJECT_SERIALIZE(MeshParticleEmitter)
 
 namespace
 {
-float FrameDeltaTime()
+float MeshEmitterFrameDeltaTime()
 {
     const TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetDeltaTime() : 0.0f;
@@ -77,7 +77,7 @@ void MeshParticleEmitter::InitNewParticles(LegacyParticleArray& particles, const
     Frame frame;
     frame.velocityOffset = velocityOffset;
     frame.emission = emission;
-    frame.dt = FrameDeltaTime();
+    frame.dt = MeshEmitterFrameDeltaTime();
     frame.scale.SetIdentity();
     if (Transform* transform = GetGameObjectPtr() != nullptr ? GetGameObject().GetTransformPtr() : nullptr)
     {

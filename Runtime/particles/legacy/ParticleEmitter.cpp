@@ -17,7 +17,7 @@ IMPLEMENT_OBJECT_SERIALIZE(ParticleEmitter)
 
 namespace
 {
-constexpr float kMinFrameDelta = 0.0001f;
+constexpr float kEmitterMinFrameDelta = 0.0001f;
 
 /// The emitters of active game objects, in the order they joined. An
 /// emitter leaving during the frame's walk leaves a null slot, closed up
@@ -121,7 +121,7 @@ void UnlinkAllLegacyEmitters()
 void UpdateLegacyParticles(float dt)
 {
     EmitterList& list = List();
-    if (dt < kMinFrameDelta || list.walking)
+    if (dt < kEmitterMinFrameDelta || list.walking)
         return;
     // Collision messages run scripts inside the steps: an emitter destroyed
     // at once there would pull the particles from under its own step.

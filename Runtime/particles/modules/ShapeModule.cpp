@@ -15,7 +15,7 @@ constexpr float kPi = 3.14159274f;
 constexpr float kTwoPi = 6.28318548f;
 constexpr float kMinDirection = 1e-5f;
 constexpr float kMinAxisSqr = 0.01f;
-constexpr ColorRGBA32 kWhite(255, 255, 255, 255);
+constexpr ColorRGBA32 kShapeWhite(255, 255, 255, 255);
 
 float Theta(float r)
 {
@@ -160,7 +160,7 @@ void ShapeModule::RebuildMeshData()
         ShapeEmitVertex& vertex = m_EmitVertices[v];
         vertex.position = hasPositions ? positions[v] : Vector3f(0.0f, 0.0f, 0.0f);
         vertex.normal = hasNormals ? normals[v] : Vector3f(0.0f, 0.0f, 0.0f);
-        vertex.color = hasColors ? ColorRGBA32(colors[v]) : kWhite;
+        vertex.color = hasColors ? ColorRGBA32(colors[v]) : kShapeWhite;
     }
 
     m_EmitTriangles.resize_uninitialized(static_cast<size_t>(triangleCount));
@@ -265,7 +265,7 @@ void ShapeModule::Start(const ParticleSystemState& state, ParticleSystemParticle
         Vector3f d(0.0f, 0.0f, 1.0f);
         bool tailRandomDirection = m_RandomDirection;
         bool hasMeshColor = false;
-        ColorRGBA32 meshColor = kWhite;
+        ColorRGBA32 meshColor = kShapeWhite;
         switch (m_Type)
         {
             case kShapeSphereVolume:

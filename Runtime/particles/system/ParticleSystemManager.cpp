@@ -18,7 +18,7 @@
 
 namespace
 {
-constexpr float kMinFrameDelta = 0.0001f;
+constexpr float kManagerMinFrameDelta = 0.0001f;
 constexpr int kWorldCollision = 1;
 constexpr int kCachedCollisionQuality = 2;
 /// With the coarsest cached collision a system casts rays on every fifth frame.
@@ -115,7 +115,7 @@ void ParticleSystem::BeginUpdateAll(const Vector3f& physicsGravity)
     // A step that was never ended is finished before the next begins.
     SyncJobs();
     const float dt = FrameDeltaTime();
-    if (dt < kMinFrameDelta)
+    if (dt < kManagerMinFrameDelta)
         return;
     dynamic_array<ParticleSystem*>& systems = manager.systems;
     for (size_t i = 0; i < systems.size();)

@@ -29,9 +29,9 @@ constexpr int kScaleBit = 8;
 constexpr int kAnimatedPhysicsBit = 16;
 constexpr int kFreezeBits = 0x7E;
 constexpr int kFreezeRotationBits = 0x70;
-constexpr float kWakeCounter = 0.4f;
+constexpr float kBodyWakeCounter = 0.4f;
 constexpr int kRaycastColliderClassID = 140;
-constexpr int kDefaultSolverIterations = 6;
+constexpr int kBodyDefaultSolverIterations = 6;
 
 Rigidbody* UsableBodyOf(GameObject& gameObject, const Rigidbody* ignore)
 {
@@ -125,13 +125,13 @@ void Rigidbody::CreateActor(bool active)
     if (scene == nullptr)
         return;
     NxBodyDesc bodyDesc;
-    bodyDesc.wakeUpCounter = kWakeCounter;
+    bodyDesc.wakeUpCounter = kBodyWakeCounter;
     bodyDesc.angularDamping = 0.05f;
     bodyDesc.contactReportThreshold = NX_MAX_REAL;
     bodyDesc.flags = NX_BF_VISUALIZATION | NX_BF_ENERGY_SLEEP_TEST;
     const PhysicsManager* manager = GetPhysicsManagerPtr();
     bodyDesc.solverIterationCount =
-        static_cast<NxU32>(manager != nullptr ? manager->GetSolverIterationCount() : kDefaultSolverIterations);
+        static_cast<NxU32>(manager != nullptr ? manager->GetSolverIterationCount() : kBodyDefaultSolverIterations);
     if (m_Actor != nullptr)
     {
         // Velocities, flags and mass properties carry over to the other scene.
@@ -475,7 +475,7 @@ void Rigidbody::SetUseGravity(bool use)
     if (use)
     {
         m_Actor->clearBodyFlag(NX_BF_DISABLE_GRAVITY);
-        m_Actor->wakeUp(kWakeCounter);
+        m_Actor->wakeUp(kBodyWakeCounter);
     }
     else
         m_Actor->raiseBodyFlag(NX_BF_DISABLE_GRAVITY);
@@ -520,7 +520,7 @@ void Rigidbody::SetConstraints(int constraints)
     {
         // Releasing a frozen axis wakes the body; freezing more does not.
         if ((GetConstraints() & ~constraints) != 0)
-            m_Actor->wakeUp(kWakeCounter);
+            m_Actor->wakeUp(kBodyWakeCounter);
         for (int bit = 2; bit <= 64; bit <<= 1)
             m_Actor->clearBodyFlag(static_cast<NxBodyFlag>(bit));
         for (int bit = 2; bit <= 64; bit <<= 1)
@@ -751,7 +751,7 @@ bool Rigidbody::IsSleeping() const
 void Rigidbody::WakeUp()
 {
     if (m_Actor != nullptr)
-        m_Actor->wakeUp(kWakeCounter);
+        m_Actor->wakeUp(kBodyWakeCounter);
 }
 
 int Rigidbody::GetSolverIterationCount() const

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr NxU32 kSweepShapes = NX_SF_STATICS | NX_SF_DYNAMICS;
+constexpr NxU32 kBodySweepShapes = NX_SF_STATICS | NX_SF_DYNAMICS;
 } // namespace
 
 bool Rigidbody::SweepTest(const Vector3f& direction, float distance, RaycastHit& hit) const
@@ -17,7 +17,7 @@ bool Rigidbody::SweepTest(const Vector3f& direction, float distance, RaycastHit&
         return false;
     const float reach = SweepDistance(distance);
     NxSweepQueryHit kitHit;
-    if (actor->linearSweep(ToNx(direction * reach), kSweepShapes, nullptr, 1, &kitHit, nullptr) == 0)
+    if (actor->linearSweep(ToNx(direction * reach), kBodySweepShapes, nullptr, 1, &kitHit, nullptr) == 0)
         return false;
     hit = ToRaycastHit(kitHit, reach);
     return true;
@@ -33,7 +33,7 @@ const dynamic_array<RaycastHit>& Rigidbody::SweepTestAll(const Vector3f& directi
     const float reach = SweepDistance(distance);
     NxSweepQueryHit kitHits[kSweepHitCapacity];
     const NxU32 count =
-        actor->linearSweep(ToNx(direction * reach), kSweepShapes | NX_SF_ALL_HITS, nullptr, kSweepHitCapacity, kitHits,
+        actor->linearSweep(ToNx(direction * reach), kBodySweepShapes | NX_SF_ALL_HITS, nullptr, kSweepHitCapacity, kitHits,
                            nullptr);
     for (NxU32 i = 0; i < count; ++i)
         hits.push_back(ToRaycastHit(kitHits[i], reach));

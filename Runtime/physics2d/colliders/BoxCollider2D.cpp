@@ -14,7 +14,6 @@ IMPLEMENT_OBJECT_SERIALIZE(BoxCollider2D)
 namespace
 {
 constexpr float kMinSize = 1e-4f;
-constexpr float kSkinRadius = 0.01f;
 } // namespace
 
 BoxCollider2D::BoxCollider2D(MemoryLabel label, ObjectCreationMode mode)
@@ -97,7 +96,7 @@ void BoxCollider2D::Create(const Rigidbody2D* ignore)
         points[i].Set(corners[i].x, corners[i].y);
     b2PolygonShape shape;
     shape.Set(points, 4);
-    shape.m_radius = kSkinRadius;
+    shape.m_radius = kColliderSkinRadius2D;
     b2FixtureDef definition;
     definition.shape = &shape;
     CreateFixtures(definition, *body, nullptr, 0);

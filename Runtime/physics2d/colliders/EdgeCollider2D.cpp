@@ -13,7 +13,6 @@ IMPLEMENT_OBJECT_SERIALIZE(EdgeCollider2D)
 namespace
 {
 constexpr float kWeldDistanceSquared = 5.0249997e-5f;
-constexpr float kSkinRadius = 0.01f;
 constexpr float kMaxCoordinate = 1e6f;
 } // namespace
 
@@ -108,10 +107,10 @@ void EdgeCollider2D::Create(const Rigidbody2D* ignore)
     const b2Vec2 after = 2.0f * forward[n - 1] - forward[n - 2];
     b2ChainShape front;
     front.CreateChain(forward.data(), static_cast<int32>(n), before, after);
-    front.m_radius = kSkinRadius;
+    front.m_radius = kColliderSkinRadius2D;
     b2ChainShape back;
     back.CreateChain(backward.data(), static_cast<int32>(n), after, before);
-    back.m_radius = kSkinRadius;
+    back.m_radius = kColliderSkinRadius2D;
     b2Shape* shapes[2] = {&front, &back};
     b2FixtureDef definition;
     CreateFixtures(definition, *body, shapes, 2);

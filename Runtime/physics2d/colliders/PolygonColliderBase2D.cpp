@@ -3,6 +3,7 @@
 #include "Runtime/core/geometry/PolygonTessellator.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/physics2d/colliders/PolygonShapeValidity.h"
+#include "Runtime/physics2d/world/Physics2DMath.h"
 
 #include <box2d/box2d.h>
 
@@ -15,7 +16,6 @@ namespace
 {
 constexpr float kPointWeldDistanceSquared = 2.5e-5f;
 constexpr float kPointLimitSquared = 1e12f;
-constexpr float kSkinRadius = 0.01f;
 } // namespace
 
 PolygonColliderBase2D::PolygonColliderBase2D(MemoryLabel label, ObjectCreationMode mode) : Collider2D(label, mode)
@@ -120,7 +120,7 @@ void PolygonColliderBase2D::Create(const Rigidbody2D* ignore)
         for (size_t k = 0; k < pieces[i].size(); ++k)
             points[k].Set(pieces[i][k].x, pieces[i][k].y);
         shapes[i].Set(points, static_cast<int32>(pieces[i].size()));
-        shapes[i].m_radius = kSkinRadius;
+        shapes[i].m_radius = kColliderSkinRadius2D;
         list[i] = &shapes[i];
     }
     b2FixtureDef definition;

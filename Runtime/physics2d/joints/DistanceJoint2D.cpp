@@ -10,7 +10,6 @@ IMPLEMENT_OBJECT_SERIALIZE(DistanceJoint2D)
 
 namespace
 {
-constexpr float kMinDistance = 0.005f;
 }
 
 void SetDistanceJointLimits(b2DistanceJoint& joint, float minLength, float maxLength)
@@ -35,7 +34,7 @@ DistanceJoint2D::DistanceJoint2D(MemoryLabel label, ObjectCreationMode mode)
 void DistanceJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Distance = ClampPhysics2D(m_Distance, kMinDistance, kPhysics2DLargeValue);
+    m_Distance = ClampPhysics2D(m_Distance, kMinJointDistance2D, kPhysics2DLargeValue);
 }
 
 void DistanceJoint2D::Reset()
@@ -63,7 +62,7 @@ void DistanceJoint2D::Create()
 
 void DistanceJoint2D::SetDistance(float distance)
 {
-    m_Distance = ClampPhysics2D(distance, kMinDistance, kPhysics2DLargeValue);
+    m_Distance = ClampPhysics2D(distance, kMinJointDistance2D, kPhysics2DLargeValue);
     b2DistanceJoint* joint = static_cast<b2DistanceJoint*>(GetBox2DJoint());
     if (joint == nullptr)
         return;

@@ -6,6 +6,9 @@
 
 #include "Runtime/physics2d/joints/AnchoredJoint2D.h"
 
+/// The shortest distance the distance and spring joints keep.
+constexpr float kMinJointDistance2D = 0.005f;
+
 class DistanceJoint2D : public AnchoredJoint2D
 {
     REGISTER_DERIVED_CLASS(DistanceJoint2D, AnchoredJoint2D)

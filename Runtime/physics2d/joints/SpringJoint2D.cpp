@@ -11,7 +11,6 @@ IMPLEMENT_OBJECT_SERIALIZE(SpringJoint2D)
 
 namespace
 {
-constexpr float kMinDistance = 0.005f;
 }
 
 SpringJoint2D::SpringJoint2D(MemoryLabel label, ObjectCreationMode mode)
@@ -22,7 +21,7 @@ SpringJoint2D::SpringJoint2D(MemoryLabel label, ObjectCreationMode mode)
 void SpringJoint2D::CheckConsistency()
 {
     Super::CheckConsistency();
-    m_Distance = ClampPhysics2D(m_Distance, kMinDistance, kPhysics2DLargeValue);
+    m_Distance = ClampPhysics2D(m_Distance, kMinJointDistance2D, kPhysics2DLargeValue);
     m_DampingRatio = ClampPhysics2D(m_DampingRatio, 0.0f, 1.0f);
     m_Frequency = ClampPhysics2D(m_Frequency, 0.0f, kPhysics2DLargeValue);
 }
@@ -78,7 +77,7 @@ void SpringJoint2D::OnBodyMassChanged()
 
 void SpringJoint2D::SetDistance(float distance)
 {
-    m_Distance = ClampPhysics2D(distance, kMinDistance, kPhysics2DLargeValue);
+    m_Distance = ClampPhysics2D(distance, kMinJointDistance2D, kPhysics2DLargeValue);
     ApplySpring();
 }
 

@@ -1,6 +1,7 @@
 #include "Runtime/physics2d/queries/Cast2DQuery.h"
 
 #include "Runtime/physics2d/colliders/Collider2D.h"
+#include "Runtime/physics2d/world/Physics2DMath.h"
 
 #include <box2d/box2d.h>
 #include <box2d/b2_time_of_impact.h>
@@ -164,17 +165,12 @@ void Sweep(b2World& world, const QueryFilter2D& filter, const b2Shape& cast, con
                                     distance, candidate.time, collider});
     }
 }
-
-bool IsFinite(const Vector2f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
 } // namespace
 
 void Cast2DQuery::CircleCast(b2World& world, const Vector2f& origin, float radius, const Vector2f& end,
                              dynamic_array<RaycastHit2D>& hits) const
 {
-    if (!(radius > 0.0001f) || !std::isfinite(radius) || !IsFinite(origin) || !IsFinite(end))
+    if (!(radius > 0.0001f) || !std::isfinite(radius) || !IsFinitePhysics2D(origin) || !IsFinitePhysics2D(end))
         return;
     b2CircleShape circle;
     circle.m_radius = radius;
@@ -184,8 +180,8 @@ void Cast2DQuery::CircleCast(b2World& world, const Vector2f& origin, float radiu
 void Cast2DQuery::BoxCast(b2World& world, const Vector2f& origin, const Vector2f& size, float angle,
                           const Vector2f& end, dynamic_array<RaycastHit2D>& hits) const
 {
-    if (!(size.x > 0.0001f) || !(size.y > 0.0001f) || !IsFinite(size) || !std::isfinite(angle) || !IsFinite(origin) ||
-        !IsFinite(end) || size.x > 1e6f || size.y > 1e6f)
+    if (!(size.x > 0.0001f) || !(size.y > 0.0001f) || !IsFinitePhysics2D(size) || !std::isfinite(angle) || !IsFinitePhysics2D(origin) ||
+        !IsFinitePhysics2D(end) || size.x > 1e6f || size.y > 1e6f)
         return;
     b2PolygonShape box;
     box.SetAsBox(size.x * 0.5f, size.y * 0.5f);

@@ -1,6 +1,7 @@
 #include "Runtime/physics2d/queries/OverlapQuery2D.h"
 
 #include "Runtime/physics2d/colliders/Collider2D.h"
+#include "Runtime/physics2d/world/Physics2DMath.h"
 #include "Runtime/physics2d/colliders/PolygonShapeValidity.h"
 
 #include <box2d/box2d.h>
@@ -58,11 +59,6 @@ bool ShapeOverlapsFixture(const b2Shape& shape, const b2Fixture& fixture)
     }
     return false;
 }
-
-bool IsFinite(const Vector2f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}
 } // namespace
 
 void OverlapQuery2D::SortByDepth(dynamic_array<Collider2D*>& colliders)
@@ -74,7 +70,7 @@ void OverlapQuery2D::SortByDepth(dynamic_array<Collider2D*>& colliders)
 
 void OverlapQuery2D::OverlapPoint(b2World& world, const Vector2f& point, dynamic_array<Collider2D*>& out) const
 {
-    if (!IsFinite(point))
+    if (!IsFinitePhysics2D(point))
         return;
     const b2Vec2 p(point.x, point.y);
     b2AABB box;
@@ -88,7 +84,7 @@ void OverlapQuery2D::OverlapPoint(b2World& world, const Vector2f& point, dynamic
 void OverlapQuery2D::OverlapCircle(b2World& world, const Vector2f& center, float radius,
                                    dynamic_array<Collider2D*>& out) const
 {
-    if (!IsFinite(center) || !std::isfinite(radius))
+    if (!IsFinitePhysics2D(center) || !std::isfinite(radius))
         return;
     if (radius < kPointRadius)
     {
@@ -107,7 +103,7 @@ void OverlapQuery2D::OverlapCircle(b2World& world, const Vector2f& center, float
 void OverlapQuery2D::OverlapArea(b2World& world, const Vector2f& pointA, const Vector2f& pointB,
                                  dynamic_array<Collider2D*>& out) const
 {
-    if (!IsFinite(pointA) || !IsFinite(pointB))
+    if (!IsFinitePhysics2D(pointA) || !IsFinitePhysics2D(pointB))
         return;
     const b2Vec2 lower(std::min(pointA.x, pointB.x), std::min(pointA.y, pointB.y));
     const b2Vec2 upper(std::max(pointA.x, pointB.x), std::max(pointA.y, pointB.y));

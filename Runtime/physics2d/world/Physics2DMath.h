@@ -27,6 +27,9 @@ inline Vector2f ClampPhysics2D(const Vector2f& value, float lo, float hi)
     return Vector2f(ClampPhysics2D(value.x, lo, hi), ClampPhysics2D(value.y, lo, hi));
 }
 
+/// The skin Box2D keeps around the polygons and edges our colliders make.
+constexpr float kColliderSkinRadius2D = 0.01f;
+
 inline bool IsFinitePhysics2D(float value)
 {
     return std::isfinite(value);

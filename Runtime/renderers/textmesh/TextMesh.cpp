@@ -22,7 +22,6 @@ void SetTextMeshBuilder(TextMeshBuilder builder)
 
 namespace
 {
-constexpr int kHideAndDontSave = 13;
 } // namespace
 
 TextMesh::~TextMesh()

@@ -10,7 +10,7 @@
 
 namespace
 {
-FastPropertyName KeyOf(ShaderPropertyID id)
+FastPropertyName SheetKeyOf(ShaderPropertyID id)
 {
     FastPropertyName key;
     key.index = id;
@@ -40,7 +40,7 @@ void VeltoPropertySheet::ApplyToSheet(Tintora::PropertySheet& sheet) const
 {
     for (const auto& entry : sheet.GetFloats())
     {
-        auto saved = m_Floats.find(KeyOf(entry.first));
+        auto saved = m_Floats.find(SheetKeyOf(entry.first));
         if (saved != m_Floats.end())
             sheet.SetFloat(entry.first, saved->second);
     }
@@ -48,7 +48,7 @@ void VeltoPropertySheet::ApplyToSheet(Tintora::PropertySheet& sheet) const
     // SetVector on a present ID changes no map, so the walk stays valid.
     for (const auto& entry : sheet.GetVectors())
     {
-        auto saved = m_Colors.find(KeyOf(entry.first));
+        auto saved = m_Colors.find(SheetKeyOf(entry.first));
         if (saved == m_Colors.end())
             continue;
         ColorRGBAf color = saved->second;
@@ -59,7 +59,7 @@ void VeltoPropertySheet::ApplyToSheet(Tintora::PropertySheet& sheet) const
     }
     for (const auto& entry : sheet.GetTexEnvs())
     {
-        auto saved = m_TexEnvs.find(KeyOf(entry.first));
+        auto saved = m_TexEnvs.find(SheetKeyOf(entry.first));
         if (saved == m_TexEnvs.end())
             continue;
         const VeltoTexEnv& env = saved->second;
@@ -72,23 +72,23 @@ bool VeltoPropertySheet::AddMissingFromSheet(const Tintora::PropertySheet& sheet
 {
     bool added = false;
     for (const auto& entry : sheet.GetFloats())
-        added |= m_Floats.emplace(KeyOf(entry.first), entry.second).second;
+        added |= m_Floats.emplace(SheetKeyOf(entry.first), entry.second).second;
     for (const auto& entry : sheet.GetVectors())
     {
         if (IsTextureCompanion(sheet, entry.second))
             continue;
         const Vector4f& v = entry.second;
-        added |= m_Colors.emplace(KeyOf(entry.first), ColorRGBAf(v.x, v.y, v.z, v.w)).second;
+        added |= m_Colors.emplace(SheetKeyOf(entry.first), ColorRGBAf(v.x, v.y, v.z, v.w)).second;
     }
     for (const auto& entry : sheet.GetTexEnvs())
     {
-        if (m_TexEnvs.count(KeyOf(entry.first)) != 0)
+        if (m_TexEnvs.count(SheetKeyOf(entry.first)) != 0)
             continue;
         VeltoTexEnv env;
         const Tintora::TexEnv& current = *entry.second.env;
         env.m_Scale = Vector2f(current.GetScaleX(), current.GetScaleY());
         env.m_Offset = Vector2f(current.GetOffsetX(), current.GetOffsetY());
-        m_TexEnvs.emplace(KeyOf(entry.first), env);
+        m_TexEnvs.emplace(SheetKeyOf(entry.first), env);
         added = true;
     }
     return added;

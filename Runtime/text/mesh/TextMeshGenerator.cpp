@@ -19,7 +19,6 @@
 
 namespace
 {
-constexpr int kHideAndDontSave = 13;
 
 std::vector<TextMeshGenerator*>& Cache()
 {

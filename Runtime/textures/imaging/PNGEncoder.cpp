@@ -29,20 +29,20 @@ void PngFlushNothing(png_structp)
 {
 }
 
-void PngReportError(png_structp png, png_const_charp message)
+void PngReportEncodeError(png_structp png, png_const_charp message)
 {
     ErrorString(FormatString("PNG encoding failed: %s", message));
     png_longjmp(png, 1);
 }
 
-void PngReportWarning(png_structp, png_const_charp message)
+void PngReportEncodeWarning(png_structp, png_const_charp message)
 {
     WarningString(FormatString("PNG encoding: %s", message));
 }
 
 bool WriteRows(const ImageReference& image, bool hasAlpha, dynamic_array<UInt8>& bytes)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngReportError, PngReportWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngReportEncodeError, PngReportEncodeWarning);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);

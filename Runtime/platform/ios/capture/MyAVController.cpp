@@ -106,7 +106,7 @@ void MyAVController::CopyFlipped(const HostCoreVideo::PixelBuffer& frame, std::u
                     source + static_cast<size_t>(from) * frame.bytesPerRow, rowBytes);
 }
 
-void MyAVController::CaptureOutputDidOutputSampleBuffer(const HostAVFoundation::SampleBuffer& sampleBuffer)
+void MyAVController::CaptureOutputDidOutputSampleBuffer(const HostAVFoundation::CaptureSampleBuffer& sampleBuffer)
 {
     // The last frame has not reached the texture yet: this one is late and
     // dropped rather than written over the one being uploaded.

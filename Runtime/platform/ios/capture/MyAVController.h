@@ -43,7 +43,7 @@ public:
     /// in flight) and released.
     void Stop();
 
-    void CaptureOutputDidOutputSampleBuffer(const HostAVFoundation::SampleBuffer& sampleBuffer) override;
+    void CaptureOutputDidOutputSampleBuffer(const HostAVFoundation::CaptureSampleBuffer& sampleBuffer) override;
 
     bool IsUpdated() const { return m_IsUpdated.load(std::memory_order_acquire); }
     void ClearUpdated() { m_IsUpdated.store(false, std::memory_order_release); }
