@@ -127,8 +127,11 @@ void SundryPlugin::ShowMailComposer(const std::string& to, const std::string& su
 
 void SundryPlugin::ShowSMSComposer(const std::string& recipientsJson, const std::string& body)
 {
-    LogString("Utility plug-in: text message to " + recipientsJson + " of " + std::to_string(body.size()) +
-              " bytes waits for the user");
+    // Phone numbers are the user's contacts: the log counts them, never shows them.
+    const nlohmann::json recipients = nlohmann::json::parse(recipientsJson, nullptr, false);
+    const size_t recipientCount = recipients.is_array() ? recipients.size() : 0;
+    LogString("Utility plug-in: text message to " + std::to_string(recipientCount) + " recipient(s) of " +
+              std::to_string(body.size()) + " bytes waits for the user");
     m_SmsOpen = true;
 }
 

@@ -120,6 +120,16 @@ TEST_F(SundryPluginTest, ScenarioLinesAnswerWhatIsOnScreen)
     }
 }
 
+TEST_F(SundryPluginTest, ATextMessageIsLoggedWithoutItsRecipients)
+{
+    testsupport::LogCapture log;
+    _sundryShowSMSComposer("[\"+15550100\",\"+15550101\"]", "Hello");
+    EXPECT_TRUE(log.Contains("text message to 2 recipient(s) of 5 bytes")) << log.Count();
+    EXPECT_FALSE(log.Contains("5550100"));
+    _sundryShowSMSComposer("not a list", "");
+    EXPECT_TRUE(log.Contains("text message to 0 recipient(s) of 0 bytes"));
+}
+
 TEST_F(SundryPluginTest, PickedPhotosAlbumAndRegistrationAnswer)
 {
     WriteBytes(m_Temp / "photo.jpg", "\xFF\xD8\xFF\xD9");
