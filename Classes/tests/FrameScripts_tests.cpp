@@ -1,6 +1,7 @@
 // Scripts that act on single frames, run in the player end to end over the
-// frame-scripts fixture: an orthographic camera over a sprite with a box
-// collider that logs its mouse messages, and a script that queues four cubes
+// frame-scripts fixture: an orthographic camera with a GUI layer over a
+// sprite with a 2D box collider, a GUI texture and a 3D box collider, each
+// logging its mouse messages, and a script that queues four cubes
 // with Graphics.DrawMesh on frames 1 to 30 when VELTO_QUEUE_MESHES is set.
 //
 // Queued meshes are drawn in the frame they were queued for and no later:
@@ -70,8 +71,8 @@ protected:
         return path;
     }
 
-    /// The messages the sprite's script logged, in order, without their frames.
-    static std::vector<std::string> MouseMessages(const std::string& output)
+    /// The messages one object's script logged, in order, without their frames.
+    static std::vector<std::string> MouseMessages(const std::string& output, const std::string& object = "Target")
     {
         std::vector<std::string> messages;
         std::istringstream lines(output);
@@ -83,7 +84,8 @@ protected:
             std::istringstream words(line.substr(at + 7));
             int frame = 0;
             std::string message;
-            if (words >> frame >> message)
+            std::string name;
+            if (words >> frame >> message >> name && name == object)
                 messages.push_back(message);
         }
         return messages;
@@ -152,6 +154,37 @@ TEST_F(FrameScriptRuns, ATapOnTheSpriteIsAPressAndAClick)
     EXPECT_EQ(frames[3], frames[0] + 1);
     EXPECT_EQ(frames[4], frames[0] + 1);
     EXPECT_EQ(frames[5], frames[0] + 1);
+}
+
+// The same tap through the camera's GUI layer onto a GUI texture (40 x 40
+// pixels at 0.8 of the width, half the height) and through the 3D physics
+// scene onto a unit box collider at x = -2 (points 21-87 by 300-367): each
+// object alone gets the press and the click.
+TEST_F(FrameScriptRuns, ATapReachesAGUIElementAndA3DColliderToo)
+{
+    struct Case
+    {
+        const char* object;
+        int x;
+        int y;
+    };
+    const Case cases[] = {{"Badge", 300, 333}, {"Crate", 54, 333}};
+    for (const Case& c : cases)
+    {
+        const std::string scenario = "0 activate\n10 tap 1 " + std::to_string(c.x) + " " + std::to_string(c.y) +
+                                     "\n20 terminate\n";
+        const RunResult run = RunPlayer("-scenario " + Quoted(WriteScenario(std::string(c.object) + ".txt", scenario)));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::vector<std::string> messages = Collapsed(MouseMessages(run.output, c.object));
+        ASSERT_GE(messages.size(), 5u) << c.object << "\n" << run.output;
+        EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + 5),
+                  (std::vector<std::string>{"OnMouseDown", "OnMouseEnter", "OnMouseOver", "OnMouseUpAsButton",
+                                            "OnMouseUp"}))
+            << c.object;
+        for (const char* other : {"Target", "Badge", "Crate"})
+            if (std::string(other) != c.object)
+                EXPECT_TRUE(MouseMessages(run.output, other).empty()) << other << " under a tap on " << c.object;
+    }
 }
 
 TEST_F(FrameScriptRuns, MovingOverTheSpriteAndOffItEntersHoversAndExits)

@@ -17,6 +17,8 @@ namespace VeltoEngine
 
         // Slots of the hit arrays: 0 the GUI element layer, 1 the 3D physics
         // scene, 2 the 2D physics scene.
+        const int kGUISlot = 0;
+        const int k3DSlot = 1;
         const int k2DSlot = 2;
 
         // Layer 2 never takes mouse events.
@@ -77,8 +79,14 @@ namespace VeltoEngine
                     if (!camera.pixelRect.Contains(mousePosition))
                         continue;
 
-                    // The GUI element layer's hit test (slot 0) comes with the
-                    // GUI elements; a camera without a GUI layer leaves the slot as it is.
+                    // A camera without a GUI layer leaves the slot as it is.
+                    GUILayer layer = camera.GetComponent<GUILayer>();
+                    if (layer != null)
+                    {
+                        GUIElement element = layer.HitTest(mousePosition);
+                        s_CurrentHits[kGUISlot].m_Target = element != null ? element.gameObject : null;
+                        s_CurrentHits[kGUISlot].m_SourceCamera = element != null ? camera : null;
+                    }
 
                     if (camera.eventMask == 0)
                         continue;
@@ -92,9 +100,18 @@ namespace VeltoEngine
                     bool clearsBackground = camera.clearFlags == CameraClearFlags.Skybox ||
                         camera.clearFlags == CameraClearFlags.SolidColor;
 
-                    // The 3D ray into slot 1 comes with 3D physics: over
-                    // distance + 1, a hit takes the hit's rigid body's or
-                    // collider's object, a miss empties the slot when clearsBackground.
+                    RaycastHit hit3D;
+                    if (Physics.Raycast(ray, out hit3D, distance + 1.0f, mask))
+                    {
+                        Rigidbody body = hit3D.rigidbody;
+                        s_CurrentHits[k3DSlot].m_Target = body != null ? body.gameObject : hit3D.collider.gameObject;
+                        s_CurrentHits[k3DSlot].m_SourceCamera = camera;
+                    }
+                    else if (clearsBackground)
+                    {
+                        s_CurrentHits[k3DSlot].m_Target = null;
+                        s_CurrentHits[k3DSlot].m_SourceCamera = null;
+                    }
 
                     if (Physics2D.GetRayIntersectionNonAlloc(ray, s_RayHits2D, distance, mask) == 1)
                     {
