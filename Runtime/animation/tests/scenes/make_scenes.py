@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the legacy animation scene's sources (mainData.json and
-sharedassets0.json of legacy-anim/): a figure whose Animation component has
+"""Writes the legacy animation scenes' sources (mainData.json and
+sharedassets0.json of legacy-anim/ and legacy-skinned/). legacy-anim: a figure whose Animation component has
 the clips Walk and Run (loops), Wave (once, with a float curve on a script
 field), Breathe (played additively), Bounce (ping-pong) and Hold (clamp
 forever), and the driver script that issues the commands. Clip times lie off
 the 1/60 s frame grid so that no comparison of the run sits on a frame.
+legacy-skinned: a strip skinned to a chain of four bones, bent by a legacy
+clip, with four coloured marker squares among its triangles.
 
     make_scenes.py [OUTPUT-FOLDER]
 """
@@ -181,6 +183,122 @@ def script_scene(class_name, namespace, product):
     return main, assets
 
 
+# The skinned strip: bones up the y axis one unit apart, a strip 0.4 wide
+# from y = 0 to 4 in rows half a unit apart, each vertex weighted between
+# the bones below and above it; marker squares 0.2 wide whose four corners
+# share their centre's weights, so they move as one affine piece.
+STRIP_BONES = ["Bone0", "Bone0/Bone1", "Bone0/Bone1/Bone2", "Bone0/Bone1/Bone2/Bone3"]
+STRIP_MARKERS = [((0.0, 0.75), [255, 0, 0, 255]), ((0.0, 1.5), [0, 255, 0, 255]),
+                 ((0.0, 2.25), [0, 0, 255, 255]), ((0.0, 3.5), [255, 255, 0, 255])]
+STRIP_GREY = [96, 96, 96, 255]
+BEND = {"wrapMode": 2, "rotations": [
+    rotation("Bone0/Bone1", "z", (0.0, 0), (1.0, 25), (2.0, 0)),
+    rotation("Bone0/Bone1/Bone2", "z", (0.0, 0), (1.0, -35), (2.0, 0)),
+    rotation("Bone0/Bone1/Bone2/Bone3", "z", (0.0, 0), (1.0, 40), (2.0, 0))]}
+
+
+def strip_weights(y):
+    """The bone weight row (four weights, four bone indices) of height y."""
+    below = min(int(math.floor(y)), len(STRIP_BONES) - 1)
+    above = min(below + 1, len(STRIP_BONES) - 1)
+    share = y - below if above != below else 0.0
+    return [1.0 - share, share, 0.0, 0.0, below, above, 0, 0]
+
+
+def strip_mesh():
+    vertices, colours, weights, triangles = [], [], [], []
+    for row in range(9):
+        y = row * 0.5
+        for x in (-0.2, 0.2):
+            vertices.append([x, y, 0.0])
+            colours.append(STRIP_GREY)
+            weights.append(strip_weights(y))
+        if row > 0:
+            a = 2 * (row - 1)
+            triangles += [a, a + 2, a + 1, a + 1, a + 2, a + 3]
+    # The markers come last, so they are drawn over the strip.
+    for (cx, cy), colour in STRIP_MARKERS:
+        first = len(vertices)
+        for dx, dy in ((-0.1, -0.1), (0.1, -0.1), (0.1, 0.1), (-0.1, 0.1)):
+            vertices.append([cx + dx, cy + dy, 0.0])
+            colours.append(colour)
+            weights.append(strip_weights(cy))
+        triangles += [first, first + 1, first + 2, first, first + 2, first + 3]
+    # The bones rest at (0, i, 0) unrotated: each bind pose moves down by i.
+    bindposes = [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -i, 0, 1] for i in range(len(STRIP_BONES))]
+    return {"vertices": vertices, "colors32": colours, "submeshes": [triangles],
+            "bindposes": bindposes, "boneNames": [p.split("/")[-1] for p in STRIP_BONES], "boneWeights": weights}
+
+
+def skinned_scene():
+    """(mainData, sharedassets0) of legacy-skinned."""
+    managers = [dict(m) for m in MANAGERS]
+    managers[0] = {"id": 1, "class": "PlayerSettings", "fields": {
+        "productName": "LegacySkinned", "defaultScreenWidth": 320, "defaultScreenHeight": 240}}
+    managers[-3] = {"id": 11, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/LegacySkinned.scene"]}}
+    shared = {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": i} for i in (2, 3, 4, 5, 6)]}},
+        {"id": 2, "class": "MonoScript", "fields": {"m_Name": "StripTimer", "m_ClassName": "StripTimer",
+                                                    "m_Namespace": "LegacySkinned",
+                                                    "m_AssemblyName": "Assembly-CSharp.dll"}},
+        {"id": 3, "class": "AnimationClip", "fields": {"m_Name": "Bend"}, "clip": BEND},
+        {"id": 4, "class": "Mesh", "fields": {"m_Name": "Strip"}, "mesh": strip_mesh()},
+        {"id": 5, "class": "Material", "fields": {
+            "m_Name": "Strip", "m_Shader": {"file": "library/velto default resources", "id": 10753},
+            "m_SavedProperties": {"m_TexEnvs": [], "m_Floats": [], "m_Colors": []}}},
+        {"id": 6, "class": "MonoScript", "fields": {"m_Name": "DrawnFrames", "m_ClassName": "DrawnFrames",
+                                                    "m_Namespace": "LegacySkinned",
+                                                    "m_AssemblyName": "Assembly-CSharp.dll"}}]}
+
+    objects = managers
+    # name, id, parent id, local position, extra components (class ID, entry)
+    bones = [("Bone%d" % i, 200 + 10 * i, 180 if i == 0 else 200 + 10 * (i - 1), [0, 0 if i == 0 else 1, 0])
+             for i in range(len(STRIP_BONES))]
+    nodes = [("Rig", 180, None, [0, 0, 0]), ("Strip", 190, 180, [0, 0, 0])] + bones
+    children = {}
+    for name, ident, parent, _ in nodes:
+        children.setdefault(parent, []).append(ident + 1)
+    extra = {
+        "Rig": [(111, {"id": 183, "class": "Animation", "fields": {
+            "m_Enabled": True, "m_Animations": [{"file": "sharedassets0.assets", "id": 3}],
+            "m_WrapMode": 0, "m_PlayAutomatically": False, "m_AnimatePhysics": False, "m_CullingType": 0}}),
+                (114, {"id": 184, "class": "MonoBehaviour", "fields": {
+                    "m_Enabled": True, "m_Script": {"file": "sharedassets0.assets", "id": 2}}})],
+        "Strip": [(137, {"id": 193, "class": "SkinnedMeshRenderer", "fields": {
+            "m_Enabled": True, "m_Mesh": {"file": "sharedassets0.assets", "id": 4},
+            "m_Materials": [{"file": "sharedassets0.assets", "id": 5}],
+            "m_Bones": [{"id": ident + 1} for _, ident, _, _ in bones], "m_UpdateWhenOffscreen": True}})],
+    }
+    for name, ident, parent, position in nodes:
+        components = [{"first": 4, "second": {"id": ident + 1}}]
+        components += [{"first": cls, "second": {"id": entry["id"]}} for cls, entry in extra.get(name, [])]
+        objects.append({"id": ident, "class": "GameObject",
+                        "fields": {"m_Name": name, "m_IsActive": True, "m_Component": components}})
+        fields = {"m_GameObject": {"id": ident}, "m_LocalPosition": dict(zip("xyz", position)),
+                  "m_LocalRotation": {"x": 0, "y": 0, "z": 0, "w": 1}, "m_LocalScale": {"x": 1, "y": 1, "z": 1},
+                  "m_Children": [{"id": c} for c in children.get(ident, [])]}
+        if parent is not None:
+            fields["m_Father"] = {"id": parent + 1}
+        objects.append({"id": ident + 1, "class": "Transform", "fields": fields})
+        for _, entry in extra.get(name, []):
+            entry["fields"]["m_GameObject"] = {"id": ident}
+            objects.append(entry)
+    # Looking down +z at the strip's middle: 40 pixels a unit on 320 x 240.
+    objects += [
+        {"id": 170, "class": "GameObject", "fields": {"m_Name": "Camera", "m_IsActive": True, "m_Component": [
+            {"first": 4, "second": {"id": 171}}, {"first": 20, "second": {"id": 172}},
+            {"first": 114, "second": {"id": 173}}]}},
+        {"id": 171, "class": "Transform", "fields": {"m_GameObject": {"id": 170},
+                                                     "m_LocalPosition": {"x": 0, "y": 2, "z": -10}}},
+        {"id": 172, "class": "Camera", "fields": {
+            "m_GameObject": {"id": 170}, "m_Enabled": True, "m_ClearFlags": 2,
+            "m_BackGroundColor": {"r": 0, "g": 0, "b": 0, "a": 1},
+            "near clip plane": 0.3, "far clip plane": 100, "orthographic": True, "orthographic size": 3}},
+        {"id": 173, "class": "MonoBehaviour", "fields": {
+            "m_GameObject": {"id": 170}, "m_Enabled": True, "m_Script": {"file": "sharedassets0.assets", "id": 6}}}]
+    return {"objects": objects}, shared
+
+
 def write(path, data):
     with open(path, "w") as f:
         json.dump(data, f, indent=1)
@@ -193,6 +311,11 @@ def main():
     assets, clip_ids = shared_assets()
     write(os.path.join(folder, "sharedassets0.json"), assets)
     write(os.path.join(folder, "mainData.json"), main_data(clip_ids))
+    skinned = os.path.join(os.path.dirname(folder), "legacy-skinned")
+    os.makedirs(skinned, exist_ok=True)
+    main_sources, shared_sources = skinned_scene()
+    write(os.path.join(skinned, "mainData.json"), main_sources)
+    write(os.path.join(skinned, "sharedassets0.json"), shared_sources)
     return 0
 
 
