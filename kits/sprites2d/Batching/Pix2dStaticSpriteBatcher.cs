@@ -198,12 +198,71 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
             Object.Destroy(colliderMesh);
             colliderMesh = null;
         }
+        ForgetLookups();
         if (batchedSprites != null && batchedSprites.Length > 0)
         {
             SortBatchedSprites();
             BuildRenderMesh();
             BuildPhysics();
         }
+    }
+
+    // The records of a batch mostly share a collection and a material, and
+    // each comparison of an engine object is a call into the engine: a build
+    // checks each distinct collection and material once.
+    Pix2dSpriteCollectionData lookupCollection, lookupResolved;
+    bool lookupCollectionLive;
+    Material lookupMaterial;
+    bool lookupMaterialLive;
+    int lookupQueue;
+
+    void ForgetLookups()
+    {
+        lookupCollection = lookupResolved = null;
+        lookupCollectionLive = false;
+        lookupMaterial = null;
+        lookupMaterialLive = false;
+    }
+
+    /// The record's sprite definition, as GetSpriteDefinition gives it.
+    Pix2dSpriteDefinition DefinitionOf(Pix2dBatchedSprite s)
+    {
+        if (s.spriteId < 0)
+            return null;
+        if (!ReferenceEquals(s.spriteCollection, lookupCollection))
+        {
+            lookupCollection = s.spriteCollection;
+            lookupCollectionLive = s.spriteCollection != null;
+            Pix2dSpriteCollectionData c = lookupCollectionLive ? s.spriteCollection.Resolved : null;
+            lookupResolved = c == null ? null : c;
+        }
+        Pix2dSpriteCollectionData resolved = lookupResolved;
+        if (ReferenceEquals(resolved, null) || s.spriteId >= resolved.spriteDefinitions.Length)
+            return null;
+        return resolved.spriteDefinitions[s.spriteId];
+    }
+
+    /// Whether the material is there (not null, not destroyed); its render
+    /// queue is then lookupQueue.
+    bool IsLive(Material material)
+    {
+        if (ReferenceEquals(material, null))
+            return false;
+        if (!ReferenceEquals(material, lookupMaterial))
+        {
+            lookupMaterial = material;
+            lookupMaterialLive = material != null;
+            if (lookupMaterialLive)
+                lookupQueue = material.renderQueue;
+        }
+        return lookupMaterialLive;
+    }
+
+    Material MaterialOf(Pix2dBatchedSprite s, Pix2dSpriteDefinition def)
+    {
+        if (s.type == Pix2dBatchedSprite.Type.TextMesh)
+            return GetMaterial(s);
+        return def == null ? null : def.materialInstance;
     }
 
     void SortBatchedSprites()
@@ -217,8 +276,8 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
                 empty.Add(i);
             else
             {
-                Material m = GetMaterial(s);
-                if (m == null || m.renderQueue == OpaqueQueue)
+                Material m = MaterialOf(s, DefinitionOf(s));
+                if (!IsLive(m) || lookupQueue == OpaqueQueue)
                     first.Add(i);
                 else
                     second.Add(i);
@@ -299,16 +358,16 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
         // Each record's definition and material, looked up once.
         Pix2dSpriteDefinition[] defs = new Pix2dSpriteDefinition[end];
         Material[] materials = new Material[end];
-        int total = 0, missing = 0;
+        int total = 0, totalIndices = 0, missing = 0;
         for (int i = 0; i < end; ++i)
         {
             Pix2dBatchedSprite s = batchedSprites[i];
-            Pix2dSpriteDefinition def = s.type == Pix2dBatchedSprite.Type.TextMesh ? null : s.GetSpriteDefinition();
+            Pix2dSpriteDefinition def = s.type == Pix2dBatchedSprite.Type.TextMesh ? null : DefinitionOf(s);
             defs[i] = def;
             Counts(s, def, out vertexCounts[i], out indexCounts[i]);
             if (vertexCounts[i] > 0 || indexCounts[i] > 0)
-                materials[i] = s.type == Pix2dBatchedSprite.Type.TextMesh ? GetMaterial(s) : def.materialInstance;
-            if (vertexCounts[i] > 0 && materials[i] == null)
+                materials[i] = MaterialOf(s, def);
+            if (vertexCounts[i] > 0 && !IsLive(materials[i]))
             {
                 skipped[i] = true;
                 ++missing;
@@ -321,6 +380,7 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
             if (s.type == Pix2dBatchedSprite.Type.TextMesh && TextFont(s) != null && TextFont(s).hasGradientTexture)
                 hasGradientUv = true;
             total += vertexCounts[i];
+            totalIndices += indexCounts[i];
         }
         if (missing > 0)
             Debug.LogError("Pix2d: batcher " + name + ": " + missing + " records have no material to draw with and are left out");
@@ -329,18 +389,21 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
             Debug.LogError("Pix2d: batcher " + name + " has " + total + " vertices; a mesh holds at most " + MaxMeshVertices);
             return;
         }
+        // Every record writes its geometry straight into the mesh's arrays,
+        // then its vertices are placed where they are.
         Vector3[] positions = new Vector3[total];
         Vector2[] uvs = new Vector2[total];
         Color32[] colors = new Color32[total];
         Vector3[] normals = hasNormals ? new Vector3[total] : null;
         Vector4[] tangents = hasTangents ? new Vector4[total] : null;
         Vector2[] uv2 = hasGradientUv ? new Vector2[total] : null;
+        int[] indices = new int[totalIndices];
         Matrix4x4 m0 = BatchScale();
         List<Material> runMaterials = new List<Material>();
-        List<List<int>> runIndices = new List<List<int>>();
+        List<int> runEnds = new List<int>();
         Material currentMaterial = null;
-        List<int> currentIndices = null;
-        int vertexBase = 0;
+        bool inRun = false;
+        int vertexBase = 0, indexBase = 0;
         for (int i = 0; i < end; ++i)
         {
             if (skipped[i])
@@ -350,58 +413,54 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
             if (n == 0 && k == 0)
                 continue;
             Material material = materials[i];
-            if (currentIndices == null || (!ReferenceEquals(material, currentMaterial) && material != currentMaterial))
+            if (!inRun || (!ReferenceEquals(material, currentMaterial) && material != currentMaterial))
             {
-                if (currentIndices != null)
+                if (inRun)
                 {
                     runMaterials.Add(currentMaterial);
-                    runIndices.Add(currentIndices);
+                    runEnds.Add(indexBase);
                 }
                 currentMaterial = material;
-                currentIndices = new List<int>();
+                inRun = true;
             }
-            Vector3[] p = new Vector3[n];
-            Vector2[] u = new Vector2[n];
-            Vector2[] u2 = hasGradientUv ? new Vector2[n] : null;
-            Vector3[] nrm = hasNormals ? new Vector3[n] : null;
-            Vector4[] tan = hasTangents ? new Vector4[n] : null;
-            Color32[] c = new Color32[n];
-            int[] idx = new int[k];
             Vector3 boxCenter = Vector3.zero, boxExtents = Vector3.zero;
             Pix2dSpriteDefinition def = defs[i];
+            int vb = vertexBase, ib = indexBase;
             switch (s.type)
             {
                 case Pix2dBatchedSprite.Type.Sprite:
-                    Pix2dSpriteGeometry.FillSpriteGeometry(p, u, nrm, tan, 0, def, Vector3.one);
-                    Pix2dSpriteGeometry.FillSpriteIndices(idx, 0, vertexBase, def);
+                    Pix2dSpriteGeometry.FillSpriteGeometry(positions, uvs, normals, tangents, vb, def, Vector3.one);
+                    Pix2dSpriteGeometry.FillSpriteIndices(indices, ib, vb, def);
                     break;
                 case Pix2dBatchedSprite.Type.TiledSprite:
-                    Pix2dSpriteGeometry.FillTiledSpriteGeometry(p, u, 0, out boxCenter, out boxExtents, def, Vector3.one,
-                                                                s.Dimensions, s.anchor, s.ColliderCenterZ, s.ColliderHalfDepth);
-                    Pix2dSpriteGeometry.FillTiledSpriteIndices(idx, 0, vertexBase, def, s.Dimensions);
+                    Pix2dSpriteGeometry.FillTiledSpriteGeometry(positions, uvs, vb, out boxCenter, out boxExtents, def,
+                                                                Vector3.one, s.Dimensions, s.anchor, s.ColliderCenterZ,
+                                                                s.ColliderHalfDepth);
+                    Pix2dSpriteGeometry.FillTiledSpriteIndices(indices, ib, vb, def, s.Dimensions);
                     break;
                 case Pix2dBatchedSprite.Type.SlicedSprite:
-                    Pix2dSpriteGeometry.FillSlicedSpriteGeometry(p, u, 0, out boxCenter, out boxExtents, def, Vector3.one,
-                                                                 s.Dimensions, s.SlicedBorderBottomLeft, s.SlicedBorderTopRight,
-                                                                 s.anchor, s.ColliderCenterZ, s.ColliderHalfDepth);
-                    Pix2dSpriteGeometry.FillSlicedSpriteIndices(idx, 0, vertexBase, def,
+                    Pix2dSpriteGeometry.FillSlicedSpriteGeometry(positions, uvs, vb, out boxCenter, out boxExtents, def,
+                                                                 Vector3.one, s.Dimensions, s.SlicedBorderBottomLeft,
+                                                                 s.SlicedBorderTopRight, s.anchor, s.ColliderCenterZ,
+                                                                 s.ColliderHalfDepth);
+                    Pix2dSpriteGeometry.FillSlicedSpriteIndices(indices, ib, vb, def,
                                                                 s.CheckFlag(Pix2dBatchedSprite.Flags.SlicedBorderOnly));
                     break;
                 case Pix2dBatchedSprite.Type.ClippedSprite:
-                    Pix2dSpriteGeometry.FillClippedSpriteGeometry(p, u, 0, out boxCenter, out boxExtents, def, Vector3.one,
-                                                                  s.ClipBottomLeft, s.ClipTopRight, s.ColliderCenterZ,
-                                                                  s.ColliderHalfDepth);
-                    Pix2dSpriteGeometry.FillClippedSpriteIndices(idx, 0, vertexBase, def);
+                    Pix2dSpriteGeometry.FillClippedSpriteGeometry(positions, uvs, vb, out boxCenter, out boxExtents, def,
+                                                                  Vector3.one, s.ClipBottomLeft, s.ClipTopRight,
+                                                                  s.ColliderCenterZ, s.ColliderHalfDepth);
+                    Pix2dSpriteGeometry.FillClippedSpriteIndices(indices, ib, vb, def);
                     break;
                 case Pix2dBatchedSprite.Type.TextMesh:
                     {
                         Pix2dTextMeshData d = TextData(s);
                         Pix2dFontData font = TextFont(s);
                         Pix2dTextGeomGen.GeomInput input = Pix2dTextGeomGen.PrepareInput(d, font, s.Text);
-                        int drawn = Pix2dTextGeomGen.BuildGeometry(p, u, u2, c, 0, input);
+                        int drawn = Pix2dTextGeomGen.BuildGeometry(positions, uvs, uv2, colors, vb, input);
                         if (!font.channelPacked)
-                            TintText(c, d, font.premultipliedAlpha);
-                        Pix2dTextGeomGen.BuildIndices(idx, 0, vertexBase, input, drawn);
+                            TintText(colors, vb, n, d, font.premultipliedAlpha);
+                        Pix2dTextGeomGen.BuildIndices(indices, ib, vb, input, drawn);
                         break;
                     }
             }
@@ -409,37 +468,45 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
             s.BoxColliderExtents = boxExtents;
             if (s.type != Pix2dBatchedSprite.Type.TextMesh)
             {
-                bool premultiplied = s.spriteCollection != null && s.spriteCollection.premultipliedAlpha;
-                Pix2dSpriteGeometry.FillSpriteColors(c, 0, n, s.color, premultiplied);
+                DefinitionOf(s);
+                bool premultiplied = lookupCollectionLive && s.spriteCollection.premultipliedAlpha;
+                Pix2dSpriteGeometry.FillSpriteColors(colors, vb, n, s.color, premultiplied);
             }
             Matrix4x4 m = m0 * s.relativeMatrix;
-            for (int v = 0; v < n; ++v)
+            Vector3 baseScale = s.baseScale;
+            // m.MultiplyPoint(Vector3.Scale(p, baseScale)) written out, with the
+            // matrix read once a record rather than once a vertex.
+            float m00 = m.m00, m01 = m.m01, m02 = m.m02, m03 = m.m03;
+            float m10 = m.m10, m11 = m.m11, m12 = m.m12, m13 = m.m13;
+            float m20 = m.m20, m21 = m.m21, m22 = m.m22, m23 = m.m23;
+            float m30 = m.m30, m31 = m.m31, m32 = m.m32, m33 = m.m33;
+            for (int v = vb; v < vb + n; ++v)
             {
-                Vector3 q = Vector3.Scale(p[v], s.baseScale);
-                Vector3 w = m.MultiplyPoint(q);
-                if (flatten)
-                    w.z = 0f;
-                positions[vertexBase + v] = w;
-                uvs[vertexBase + v] = u[v];
-                colors[vertexBase + v] = c[v];
-                if (u2 != null)
-                    uv2[vertexBase + v] = u2[v];
+                Vector3 p = positions[v];
+                float x = p.x * baseScale.x, y = p.y * baseScale.y, z = p.z * baseScale.z;
+                float inverseW = 1f / (m30 * x + m31 * y + m32 * z + m33);
+                Vector3 w;
+                w.x = (m00 * x + m01 * y + m02 * z + m03) * inverseW;
+                w.y = (m10 * x + m11 * y + m12 * z + m13) * inverseW;
+                w.z = flatten ? 0f : (m20 * x + m21 * y + m22 * z + m23) * inverseW;
+                positions[v] = w;
                 // Normals turn with the whole placement, not only the record's own rotation.
-                if (nrm != null)
-                    normals[vertexBase + v] = m.MultiplyVector(nrm[v]).normalized;
-                if (tan != null)
+                if (normals != null)
+                    normals[v] = m.MultiplyVector(normals[v]).normalized;
+                if (tangents != null)
                 {
-                    Vector3 t = m.MultiplyVector(new Vector3(tan[v].x, tan[v].y, tan[v].z)).normalized;
-                    tangents[vertexBase + v] = new Vector4(t.x, t.y, t.z, tan[v].w);
+                    Vector4 tangent = tangents[v];
+                    Vector3 t = m.MultiplyVector(new Vector3(tangent.x, tangent.y, tangent.z)).normalized;
+                    tangents[v] = new Vector4(t.x, t.y, t.z, tangent.w);
                 }
             }
-            currentIndices.AddRange(idx);
             vertexBase += n;
+            indexBase += k;
         }
-        if (currentIndices != null)
+        if (inRun)
         {
             runMaterials.Add(currentMaterial);
-            runIndices.Add(currentIndices);
+            runEnds.Add(indexBase);
         }
         mesh.vertices = positions;
         mesh.uv = uvs;
@@ -450,21 +517,31 @@ public class Pix2dStaticSpriteBatcher : MonoBehaviour, Pix2dCollectionUser
             mesh.normals = normals;
         if (tangents != null)
             mesh.tangents = tangents;
-        mesh.subMeshCount = runIndices.Count;
-        for (int r = 0; r < runIndices.Count; ++r)
-            mesh.SetTriangles(runIndices[r].ToArray(), r);
+        mesh.subMeshCount = runEnds.Count;
+        int runStart = 0;
+        for (int r = 0; r < runEnds.Count; ++r)
+        {
+            int[] triangles = indices;
+            if (runStart != 0 || runEnds[r] != indices.Length)
+            {
+                triangles = new int[runEnds[r] - runStart];
+                Array.Copy(indices, runStart, triangles, 0, triangles.Length);
+            }
+            mesh.SetTriangles(triangles, r);
+            runStart = runEnds[r];
+        }
         mesh.RecalculateBounds();
         Renderer renderer = GetComponent<Renderer>();
         if (renderer != null)
             renderer.sharedMaterials = runMaterials.ToArray();
     }
 
-    static void TintText(Color32[] c, Pix2dTextMeshData d, bool premultiplied)
+    static void TintText(Color32[] c, int start, int count, Pix2dTextMeshData d, bool premultiplied)
     {
         Color32 top = d.color, bottom = d.gradientEnabled ? d.bottomColor : d.color;
-        for (int i = 0; i < c.Length; ++i)
+        for (int i = start; i < start + count; ++i)
         {
-            Color32 t = (i & 3) < 2 ? top : bottom;
+            Color32 t = ((i - start) & 3) < 2 ? top : bottom;
             int r = c[i].r * t.r / 255, g = c[i].g * t.g / 255, b = c[i].b * t.b / 255, a = c[i].a * t.a / 255;
             if (premultiplied)
             {
