@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 
 namespace
 {
@@ -222,4 +223,39 @@ void DataBuilderTest::ExpectBuildRefused(const std::string& sources, const std::
     EXPECT_FALSE(DataBuilder::BuildDataFolder(sources, data));
     EXPECT_EQ(log.Count(expected), 1) << log.Dump();
     EXPECT_FALSE(DirectoryExists(data));
+}
+
+void DataBuilderTest::ExpectWrittenBackTheSame(const std::string& first, const std::string& second,
+                                               const std::vector<std::string>& files)
+{
+    OpenDataFolder(first);
+    PersistentManager& manager = *GetPersistentManager();
+    std::map<std::string, std::vector<PersistentManager::WriteObject>> loaded;
+    for (const std::string& file : files)
+    {
+        std::vector<int> pathIDs;
+        const std::vector<int> ids = LoadFile(file, &pathIDs);
+        ASSERT_EQ(ids.size(), pathIDs.size());
+        for (size_t i = 0; i < ids.size(); ++i)
+        {
+            Object* object = Object::FindObjectByInstanceID(ids[i]);
+            ASSERT_NE(object, nullptr);
+            loaded[file].push_back(PersistentManager::WriteObject{object, pathIDs[i]});
+        }
+    }
+    ASSERT_TRUE(CreateDirectoryRecursive(second));
+    for (const std::string& file : files)
+    {
+        BuildLogCapture log;
+        manager.SetPathRemap(file, JoinPath(second, file));
+        ASSERT_TRUE(manager.WriteFile(file, loaded[file])) << log.Dump();
+        manager.SetPathRemap(file, std::string());
+    }
+    for (const std::string& file : files)
+    {
+        SCOPED_TRACE(file);
+        const std::string built = ReadText(JoinPath(first, file));
+        EXPECT_FALSE(built.empty());
+        EXPECT_TRUE(built == ReadText(JoinPath(second, file)));
+    }
 }

@@ -72,6 +72,10 @@ protected:
     /// Builds sources into data and expects the build refused with exactly one
     /// report containing expected, and nothing written.
     void ExpectBuildRefused(const std::string& sources, const std::string& data, const std::string& expected);
+    /// Loads every object of the files of the built Data folder first, writes
+    /// them again into second, and expects the same bytes.
+    void ExpectWrittenBackTheSame(const std::string& first, const std::string& second,
+                                  const std::vector<std::string>& files);
 
     std::string m_Folder;
     std::vector<int> m_Loaded;

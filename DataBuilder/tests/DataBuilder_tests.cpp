@@ -291,41 +291,45 @@ TEST_F(DataBuilderTest, ReferencesAcrossFilesBecomeExternalReferences)
 TEST_F(DataBuilderTest, WritingWhatWasReadGivesTheSameBytes)
 {
     const std::string first = PathOf("first");
-    const std::string second = PathOf("second");
     {
         BuildLogCapture log;
         ASSERT_TRUE(BuildRepoSources(first)) << log.Dump();
     }
-    OpenDataFolder(first);
-    PersistentManager& manager = *GetPersistentManager();
-    const char* const files[] = {"mainData", "sharedassets0.assets"};
-    std::map<std::string, std::vector<PersistentManager::WriteObject>> loaded;
-    for (const char* file : files)
-    {
-        std::vector<int> pathIDs;
-        const std::vector<int> ids = LoadFile(file, &pathIDs);
-        ASSERT_EQ(ids.size(), pathIDs.size());
-        for (size_t i = 0; i < ids.size(); ++i)
-        {
-            Object* object = Object::FindObjectByInstanceID(ids[i]);
-            ASSERT_NE(object, nullptr);
-            loaded[file].push_back(PersistentManager::WriteObject{object, pathIDs[i]});
-        }
-    }
-    ASSERT_TRUE(CreateDirectoryRecursive(second));
-    for (const char* file : files)
+    ExpectWrittenBackTheSame(first, PathOf("second"), {"mainData", "sharedassets0.assets"});
+}
+
+// The legacy particle components, a pipeline among them, whose field names
+// hold spaces and question marks: what the player loads it writes again
+// unchanged. (The build settings name their level: without one, loading
+// adds level 0.)
+TEST_F(DataBuilderTest, ALegacyParticleSceneWithAPipelineWritesBackTheBytesItWasBuiltWith)
+{
+    const std::string sources = PathOf("legacy-sources");
+    const std::string first = PathOf("legacy-first");
+    WriteText(JoinPath(sources, "mainData.json"), R"({"objects": [
+        {"id": 901, "class": "PlayerSettings"}, {"id": 902, "class": "InputManager"},
+        {"id": 903, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/Sparks.scene"]}},
+        {"id": 904, "class": "GraphicsSettings"}, {"id": 905, "class": "QualitySettings"},
+        {"id": 10, "class": "GameObject", "fields": {"m_Name": "Sparks", "m_IsActive": true, "m_Component": [
+            {"first": 4, "second": {"id": 11}}, {"first": 15, "second": {"id": 12}},
+            {"first": 12, "second": {"id": 13}}, {"first": 26, "second": {"id": 14}},
+            {"first": 76, "second": {"id": 15}}, {"first": 17, "second": {"id": 16}}]}},
+        {"id": 11, "class": "Transform", "fields": {"m_GameObject": {"id": 10}}},
+        {"id": 12, "class": "EllipsoidParticleEmitter", "fields": {"m_GameObject": {"id": 10}, "m_Enabled": true,
+            "minEmission": 2.5, "maxEmission": 2.5, "Simulate in Worldspace?": true,
+            "m_Ellipsoid": {"x": 1, "y": 0.5, "z": 2}}},
+        {"id": 13, "class": "ParticleAnimator", "fields": {"m_GameObject": {"id": 10},
+            "Does Animate Color?": true, "damping": 0.5, "sizeGrow": 0.25}},
+        {"id": 14, "class": "ParticleRenderer", "fields": {"m_GameObject": {"id": 10}, "m_Enabled": true,
+            "m_StretchParticles": 2, "UV Animation": {"x Tile": 4, "y Tile": 2, "cycles": 1}}},
+        {"id": 15, "class": "WorldParticleCollider", "fields": {"m_GameObject": {"id": 10}, "m_BounceFactor": 0.6}},
+        {"id": 16, "class": "Pipeline", "fields": {"m_GameObject": {"id": 10}}}]})");
     {
         BuildLogCapture log;
-        manager.SetPathRemap(file, JoinPath(second, file));
-        ASSERT_TRUE(manager.WriteFile(file, loaded[file])) << log.Dump();
+        ASSERT_TRUE(DataBuilder::BuildDataFolder(sources, first)) << log.Dump();
+        EXPECT_TRUE(log.Errors().empty()) << log.Dump();
     }
-    for (const char* file : files)
-    {
-        SCOPED_TRACE(file);
-        const std::string built = ReadText(JoinPath(first, file));
-        EXPECT_FALSE(built.empty());
-        EXPECT_TRUE(built == ReadText(JoinPath(second, file)));
-    }
+    ExpectWrittenBackTheSame(first, PathOf("legacy-second"), {"mainData"});
 }
 
 TEST_F(DataBuilderTest, AFileNameMayNameFoldersInsideTheDataFolderButNeverLeaveIt)
