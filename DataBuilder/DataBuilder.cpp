@@ -40,6 +40,7 @@
 #include "DataBuilder/BitmapFontSource.h"
 #include "DataBuilder/SkeletonDataSource.h"
 #include "DataBuilder/SpriteBatchSource.h"
+#include "DataBuilder/TileMapSource.h"
 #include "DataBuilder/SpriteAtlasSource.h"
 #include "DataBuilder/TypeTreeValueCodec.h"
 #include "Runtime/audio/clips/AudioClip.h"
@@ -167,7 +168,7 @@ private:
             }
             BuiltFile file;
             if (!ReadDataSourceFile(entry, file.source) || !ExpandSpriteBatches(file.source) ||
-                !ExpandSpriteAtlases(file.source) || !ExpandBitmapFonts(file.source) ||
+                !ExpandTileMaps(file.source) || !ExpandSpriteAtlases(file.source) || !ExpandBitmapFonts(file.source) ||
                 !ExpandSkeletonData(file.source))
             {
                 ok = false;

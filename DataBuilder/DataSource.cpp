@@ -287,12 +287,14 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
                 key.key() != "mesh" && key.key() != "sprite" && key.key() != "tintora" && key.key() != "package" &&
                 key.key() != "procedural" && key.key() != "staticBatch" && key.key() != "static" &&
                 key.key() != "audio" && key.key() != "font" && key.key() != "spriteAtlas" && key.key() != "bitmapFont" &&
-                key.key() != "spriteBatch" && key.key() != "skeletonData" && key.key() != "bytes" && key.key() != "clip")
+                key.key() != "spriteBatch" && key.key() != "tileMap" && key.key() != "skeletonData" &&
+                key.key() != "bytes" && key.key() != "clip")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
                              "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\", \"procedural\", "
                              "\"staticBatch\", \"static\", \"audio\", \"font\", \"spriteAtlas\", \"bitmapFont\", \"spriteBatch\", "
+                             "\"tileMap\", "
                              "\"skeletonData\", \"bytes\" and \"clip\"; "
                              "fields go inside \"fields\")");
                 entryOK = false;
@@ -331,7 +333,8 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
                                    {"procedural", &object.procedural}, {"staticBatch", &object.staticBatch},
                                    {"audio", &object.audio}, {"font", &object.font},
                                    {"spriteAtlas", &object.spriteAtlas}, {"bitmapFont", &object.bitmapFont},
-                                   {"spriteBatch", &object.spriteBatch}, {"skeletonData", &object.skeletonData},
+                                   {"spriteBatch", &object.spriteBatch}, {"tileMap", &object.tileMap},
+                                   {"skeletonData", &object.skeletonData},
                                    {"clip", &object.clip}})
         {
             const json::const_iterator value = entry.find(key);

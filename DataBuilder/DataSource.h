@@ -41,6 +41,8 @@ struct DataSourceObject
     nlohmann::json bitmapFont;
     /// A static sprite batch of the sprite toolkit (SpriteBatchSource.h); null when absent.
     nlohmann::json spriteBatch;
+    /// A tile map of the sprite toolkit (TileMapSource.h); null when absent.
+    nlohmann::json tileMap;
     /// A skeleton data asset of the skeletal kit (SkeletonDataSource.h); null when absent.
     nlohmann::json skeletonData;
     /// A TextAsset's bytes from a file beside the source; empty when absent.

@@ -454,14 +454,17 @@ void ExpandAtlas(AtlasContext& context, std::map<int, std::map<std::string, int>
     fields["buildStamp"] = BuildStamp(atlas);
 }
 
-/// {"sprite": name, "in": {"id": N}} anywhere in the fields becomes the index.
+/// {"sprite": name, "in": {"id": N}} anywhere in the fields becomes the
+/// index; with "flags": F, the index | F (a tile map's raw tile value).
 void ResolveSpriteNames(DataSourceFile& file, DataSourceObject& object, json& value,
                         const std::map<int, std::map<std::string, int>>& names, bool& ok)
 {
-    if (value.is_object() && value.size() == 2 && value.contains("sprite") && value.contains("in"))
+    const bool flagged = value.is_object() && value.size() == 3 && value.contains("flags");
+    if (value.is_object() && (value.size() == 2 || flagged) && value.contains("sprite") && value.contains("in"))
     {
         const json& in = value["in"];
-        if (!value["sprite"].is_string() || !in.is_object() || !in.contains("id") || !in["id"].is_number_integer())
+        if (!value["sprite"].is_string() || !in.is_object() || !in.contains("id") || !in["id"].is_number_integer() ||
+            (flagged && !value["flags"].is_number_integer()))
         {
             ReportSourceObjectError(file, object, "sprite", "a sprite by name is {\"sprite\": name, \"in\": {\"id\": N}}");
             ok = false;
@@ -483,7 +486,7 @@ void ResolveSpriteNames(DataSourceFile& file, DataSourceObject& object, json& va
             ok = false;
             return;
         }
-        value = found->second;
+        value = flagged ? int(uint32_t(found->second) | uint32_t(value["flags"].get<int64_t>())) : found->second;
         return;
     }
     if (value.is_object() || value.is_array())

@@ -19,7 +19,8 @@
 // {"polygon": [[x, y], ...], "halfDepth": d} / {"edges": [[[x, y], ...], ...]}.
 //
 // Any int field may then name a sprite: {"sprite": "walk_1", "in": {"id": 40}}
-// becomes that sprite's index in the atlas of object 40 of the same file.
+// becomes that sprite's index in the atlas of object 40 of the same file;
+// with "flags": F as a third key, the index with the bits of F set.
 //
 // A TextAsset may take its bytes from a file beside the source:
 //   "bytes": "atlas.png"

@@ -522,6 +522,10 @@ def tilemap(two_d):
     return build
 
 
+def tilemap_built(scene, layout):
+    tilemap_fixtures.tilemap_built_scene(scene, layout, shared, SCRIPT_IDS, collection_object)
+
+
 VARIANT_IDS = {"1x": "atlas-1x", "2x": "atlas-2x"}
 VARIANT_SPRITES = [("plain", "quad", 0, (-3.5, 1.5, 0), {}),
                    ("flip-x", "quad", 0, (-2.0, 1.5, 0), {"_scale": {"x": -1, "y": 1, "z": 1}}),
@@ -646,6 +650,7 @@ SCENES = {
     "batcher-twin": (batcher(True), ["BatcherProbe"]),
     "batcher-built": (batcher_built, ["BatcherProbe"]),
     "tilemap2d": (tilemap(True), ["TileMapProbe"]),
+    "tilemap-built": (tilemap_built, ["TileMapProbe"]),
 }
 
 

@@ -25,13 +25,16 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
             byte over 120 steady refreshes
   builder-errors
             gallery sources with one fault each are refused, naming it,
-            so are text sources with a faulty glyph table,
+            so are text sources with a faulty glyph table, tile maps with
+            a faulty "tileMap" entry,
             and so are variants sources whose stub loads no collection
   text      the text meshes' layout, the deferred commit, the cases of the
             text probe, no garbage and the picture against text_oracle.py
-  tilemap, tilemap2d
+  tilemap, tilemap2d, tilemap-built
             a 100 x 70 map of two layers built at run time: its chunk
-            meshes, colliders, queries and picture against tilemap_oracle.py
+            meshes, colliders, queries and picture against tilemap_oracle.py;
+            tilemap-built: the same map written by the builder's "tileMap"
+            entry, its chunks first compared with those the toolkit makes
   batcher   a static batcher of sprites of every kind, text and a parent
             chain against batcher-twin (the same items as objects): the
             pictures, the material runs (submeshes and draws), the matrices
@@ -226,7 +229,7 @@ def builder_errors(databuild, scenes, work):
         print("%s: %s" % (label, "refused" if refused else "NOT refused as expected:\n" + run.stdout + run.stderr))
         ok = ok and refused
     return (font_errors(databuild, scenes, work) and batch_errors(databuild, scenes, work) and
-            stub_errors(databuild, scenes, work) and ok)
+            map_errors(databuild, scenes, work) and stub_errors(databuild, scenes, work) and ok)
 
 
 def font_errors(databuild, scenes, work):
@@ -301,6 +304,35 @@ def batch_errors(databuild, scenes, work):
         change(next(o for o in data["objects"] if "spriteBatch" in o)["spriteBatch"])
         return data
     return refused_each("batch", faults, databuild, os.path.join(scenes, "batcher-built"), work, "mainData.json", edit)
+
+
+def map_errors(databuild, scenes, work):
+    """The tilemap-built scene's "tileMap" entry with one fault each: the
+    builder refuses it, naming the fault."""
+
+    def layer(index, **values):
+        return lambda m: m["layers"][index].update(values)
+
+    def row(index, text):
+        return lambda m: m["layers"][0]["rows"].__setitem__(index, text)
+
+    faults = [
+        ("unknown sprite name", row(0, "nope"), "has no sprite \"nope\""),
+        ("unknown flag", row(0, "block:q"), "flags are each of"),
+        ("a flag twice", row(0, "block:xx"), "flags are each of"),
+        ("a row too long", row(0, " ".join(["."] * 101)), "has more than 100 tiles"),
+        ("two layers of one hash", layer(1, hash=0x70D32B98), "is another layer's"),
+        ("a corner off the map", lambda m: m["colors"].append([101, 0, 1, 2, 3, 4]), "0 <= x <= 100"),
+        ("no data", lambda m: m.pop("data"), "\"data\" is required"),
+        ("unknown key", lambda m: m.update(chunks=[32, 32]), "unknown key \"chunks\""),
+        ("a size of 0", lambda m: m.update(size=[0, 70]), "\"size\" must be two whole numbers from 1"),
+        ("too many chunks", lambda m: m.update(size=[4096, 512], chunk=[1, 1]), "a map holds at most"),
+    ]
+
+    def edit(data, change):
+        change(next(o for o in data["objects"] if "tileMap" in o)["tileMap"])
+        return data
+    return refused_each("map", faults, databuild, os.path.join(scenes, "tilemap-built"), work, "mainData.json", edit)
 
 
 def stub_errors(databuild, scenes, work):
@@ -427,11 +459,17 @@ def main():
         shot = os.path.join(work, "text.png")
         log = play(player, data, work, 340, ["-screenshot", shot])
         ok = oracle("text_oracle.py", sources, layout, log, shot)
-    elif check in ("tilemap", "tilemap2d"):
+    elif check in ("tilemap", "tilemap2d", "tilemap-built"):
         shot = os.path.join(work, check + ".png")
         # Two reads outside the map are refused with an error each.
         log = play(player, data, work, 340, ["-screenshot", shot], kit_errors_allowed=True)
         ok = oracle("tilemap_oracle.py", sources, layout, log, shot, *(["2d"] if check == "tilemap2d" else []))
+        if check == "tilemap-built":
+            # The builder's chunks are those the toolkit's calls make.
+            with open(log, errors="replace") as f:
+                compared = [line.strip() for line in f if "tm built-chunks" in line]
+            print(compared[0] if compared else "the probe compared no chunks")
+            ok = ok and len(compared) == 1 and " equal " in compared[0]
     elif check in ("batcher", "batcher-built"):
         shot = os.path.join(work, "batch.png")
         log = play(player, data, work, 7, ["-screenshot", shot])

@@ -5,7 +5,9 @@ origin at their lower-left corner so that flips and turns about the tile
 centre keep them in their cell: "block" is the centre of the "quad" cell,
 four coloured 16 x 16 quadrants (so every flip and turn shows), "dot" one
 walk frame. The probe builds the map at run time from the grids given
-here; the oracles read the same grids from the layout.
+here; the oracles read the same grids from the layout. In "tilemap-built"
+the data builder writes the same map from its "tileMap" entry, and the probe
+compares it with the one the toolkit's calls make before the same checks.
 """
 
 WIDTH, HEIGHT = 100, 70
@@ -62,3 +64,41 @@ def tilemap_scene(scene, layout, shared, script_ids, collection_object, two_d=Fa
                               "queryPoints": sum([list(p) for p in QUERY_POINTS], []),
                               "queryTiles": sum([list(t) for t in QUERY_TILES], []),
                               "dropBall": two_d}
+
+
+def tokens(grid, names):
+    """The "tileMap" entry's rows of a grid: a sprite name with its flags, or "."."""
+    rows = []
+    for y in range(HEIGHT):
+        row = []
+        for x in range(WIDTH):
+            raw = grid[x + y * WIDTH]
+            if raw == -1:
+                row.append(".")
+                continue
+            flags = "".join(c for bit, c in ((0x01000000, "x"), (0x02000000, "y"), (0x04000000, "r")) if raw & bit)
+            row.append(names[raw & 0x00FFFFFF] + (":" + flags if flags else ""))
+        rows.append(" ".join(row))
+    return rows
+
+
+def tilemap_built_scene(scene, layout, shared, script_ids, collection_object):
+    tilemap_scene(scene, layout, shared, script_ids, collection_object)
+    names = layout["sprite_names"] + [s["name"] for s in TILE_SPRITES]
+    coll = layout["probe_fields"]["collection"]
+    data = scene.take()
+    scene.objects.append({"id": data, "class": "MonoBehaviour", "fields": {
+        "m_GameObject": None, "m_Enabled": True, "m_Script": shared(script_ids["Pix2dTileMapData"]),
+        "m_Name": "map data"}})
+    scene.game_object("map", position=(MAP_ORIGIN[0], MAP_ORIGIN[1], 0), components=[
+        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(script_ids["Pix2dTileMap"])})])
+    map_entry = next(o for o in reversed(scene.objects) if o["class"] == "MonoBehaviour")
+    tm = layout["tilemap"]
+    map_entry["tileMap"] = {
+        "collection": coll, "data": {"id": data}, "size": [WIDTH, HEIGHT], "chunk": [CHUNK, CHUNK],
+        "tileSize": [TILE, TILE],
+        "layers": [{"name": "Layer 0", "hash": 0x70D32B98, "z": 0.0, "rows": tokens(tm["layers"][0], names)},
+                   {"name": "Layer 1", "hash": 2, "z": 0.1, "generateCollider": False,
+                    "rows": tokens(tm["layers"][1], names)}],
+        "colors": colour_corners()}
+    layout["probe_fields"]["built"] = True

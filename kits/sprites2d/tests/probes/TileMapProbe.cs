@@ -22,6 +22,10 @@ public class TileMapProbe : MonoBehaviour
     public float[] queryPoints;
     public int[] queryTiles;
     public bool dropBall;
+    // The map was written by the data builder from the same grids: the probe
+    // finds it in the scene and first compares its chunks with those the
+    // layer and colour-channel calls make from the grids.
+    public bool built;
 
     Pix2dTileMap map;
     int frame;
@@ -34,6 +38,20 @@ public class TileMapProbe : MonoBehaviour
     const int BallColumn = 7;
 
     void Start()
+    {
+        if (built)
+        {
+            map = (Pix2dTileMap)Object.FindObjectOfType(typeof(Pix2dTileMap));
+            CompareWithGrids();
+        }
+        else
+            MakeMap();
+        DumpChunks("built");
+        CheckMap();
+    }
+
+    /// The map as the toolkit's calls make it from the grids.
+    void MakeMap()
     {
         Pix2dTileMapData data = (Pix2dTileMapData)ScriptableObject.CreateInstance(typeof(Pix2dTileMapData));
         data.tileSize = new Vector3(tileSize, tileSize, 0f);
@@ -66,8 +84,68 @@ public class TileMapProbe : MonoBehaviour
                                       new Color32((byte)colourCorners[i + 2], (byte)colourCorners[i + 3],
                                                   (byte)colourCorners[i + 4], (byte)colourCorners[i + 5]));
         map.Build();
-        DumpChunks("built");
+    }
 
+    /// Every chunk of the loaded map against the same chunk made by the
+    /// layer and colour-channel calls: "tm built-chunks equal N" or the first
+    /// difference.
+    void CompareWithGrids()
+    {
+        int[][] grids = { layer0, layer1 };
+        int compared = 0;
+        string difference = null;
+        for (int l = 0; l < 2 && difference == null; ++l)
+        {
+            Layer own = map.layers[l];
+            Layer made = new Layer(own.hash, width, height, chunkSize, chunkSize);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (grids[l][x + y * width] != -1)
+                        made.SetRawTile(x, y, grids[l][x + y * width]);
+            if (own.numColumns != made.numColumns || own.numRows != made.numRows ||
+                own.spriteChannel.chunks.Length != made.spriteChannel.chunks.Length)
+                difference = "layer " + l + " sizes";
+            for (int c = 0; difference == null && c < made.spriteChannel.chunks.Length; ++c, ++compared)
+                if (!SameInts(own.spriteChannel.chunks[c].tileIds, made.spriteChannel.chunks[c].tileIds))
+                    difference = "layer " + l + " chunk " + c;
+        }
+        ColorChannel colours = new ColorChannel(width, height, chunkSize, chunkSize);
+        for (int i = 0; i < colourCorners.Length; i += 6)
+            colours.SetColor(colourCorners[i], colourCorners[i + 1],
+                             new Color32((byte)colourCorners[i + 2], (byte)colourCorners[i + 3],
+                                         (byte)colourCorners[i + 4], (byte)colourCorners[i + 5]));
+        ColorChunk[] ownColours = map.colorChannel.chunks;
+        if (difference == null && ownColours.Length != colours.chunks.Length)
+            difference = "colour chunk count";
+        for (int c = 0; difference == null && c < ownColours.Length; ++c, ++compared)
+            if (!SameColours(ownColours[c].colors, colours.chunks[c].colors))
+                difference = "colour chunk " + c;
+        ProbeLog.Line(difference == null ? "tm built-chunks equal " + compared : "tm built-chunks differ at " + difference);
+    }
+
+    static bool SameInts(int[] a, int[] b)
+    {
+        if (a.Length != b.Length)
+            return false;
+        for (int i = 0; i < a.Length; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+
+    static bool SameColours(Color32[] a, Color32[] b)
+    {
+        if (a.Length != b.Length)
+            return false;
+        for (int i = 0; i < a.Length; ++i)
+            if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b || a[i].a != b[i].a)
+                return false;
+        return true;
+    }
+
+    /// A tile change, the queries and the rays or the ball, on whichever map.
+    void CheckMap()
+    {
         // One tile change and a build: only its chunk's mesh may change.
         Vector3[][] before = ChunkVertices();
         map.ClearTile(41, 40, 0);
