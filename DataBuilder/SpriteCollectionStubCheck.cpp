@@ -93,6 +93,18 @@ bool LoadsCollection(const std::vector<const DataSourceFile*>& files, const Sour
     }
     return false;
 }
+/// What the stub stands for in messages: a font when its script is the
+/// toolkit's font class, else a collection.
+const char* StubKind(const std::vector<const DataSourceFile*>& files, const DataSourceFile& file,
+                     const DataSourceObject& stub)
+{
+    if (!stub.fields.contains("m_Script"))
+        return "collection";
+    const SourceRef script = Resolve(files, file, stub.fields["m_Script"]);
+    const bool font = script.object != nullptr &&
+                      script.object->fields.value("m_ClassName", json()) == json("Pix2dFontData");
+    return font ? "font" : "collection";
+}
 } // namespace
 
 bool CheckSpriteCollectionStubs(const std::vector<const DataSourceFile*>& files)
@@ -109,10 +121,11 @@ bool CheckSpriteCollectionStubs(const std::vector<const DataSourceFile*>& files)
             bool named = ids.is_array() && !ids.empty();
             for (const json& id : named ? ids : json::array())
                 named = named && id.is_string() && !id.get<std::string>().empty();
+            const std::string kind = StubKind(files, *file, object);
             if (!named)
             {
                 ReportSourceObjectError(*file, object, "platformAssetIds",
-                                        "the collection stub has no platform asset identifier");
+                                        "the " + kind + " stub has no platform asset identifier");
                 ok = false;
                 continue;
             }
@@ -128,7 +141,7 @@ bool CheckSpriteCollectionStubs(const std::vector<const DataSourceFile*>& files)
                 {
                     ReportSourceObjectError(*file, object, "platformAssetIds",
                                             "the platform asset \"" + identifier +
-                                                "\" has no entry in \"pix2d/system\" that loads a collection");
+                                                "\" has no entry in \"pix2d/system\" that loads a " + kind);
                     ok = false;
                 }
             }

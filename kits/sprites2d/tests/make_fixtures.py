@@ -527,6 +527,8 @@ def tilemap_built(scene, layout):
 
 
 VARIANT_IDS = {"1x": "atlas-1x", "2x": "atlas-2x"}
+FONT_VARIANT_IDS = {"1x": "font-1x", "2x": "font-2x"}
+FONT_LINE_HEIGHT = 0.25
 VARIANT_SPRITES = [("plain", "quad", 0, (-3.5, 1.5, 0), {}),
                    ("flip-x", "quad", 0, (-2.0, 1.5, 0), {"_scale": {"x": -1, "y": 1, "z": 1}}),
                    ("tinted", "quad", 0, (-0.5, 1.5, 0), {"_color": {"r": 1, "g": 0.5, "b": 0, "a": 0.5}}),
@@ -559,6 +561,17 @@ def variants(scene, layout):
         "m_GameObject": {"id": stub_go}, "m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteCollectionData"]),
         "displayName": "atlas-stub", "usesPlatformAssets": True, "platformNames": ["1x", "2x"],
         "platformAssetIds": [VARIANT_IDS["1x"], VARIANT_IDS["2x"]]}})
+    # A font stub resolves its variant the way the collection stub does.
+    font_go, font_t, font_stub = scene.take(), scene.take(), scene.take()
+    scene.objects.append({"id": font_go, "class": "GameObject", "fields": {
+        "m_Name": "font-stub", "m_IsActive": True,
+        "m_Component": [{"first": 4, "second": {"id": font_t}}, {"first": 114, "second": {"id": font_stub}}]}})
+    scene.objects.append({"id": font_t, "class": "Transform", "fields": {"m_GameObject": {"id": font_go}}})
+    scene.objects.append({"id": font_stub, "class": "MonoBehaviour", "fields": {
+        "m_GameObject": {"id": font_go}, "m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dFontData"]),
+        "usesPlatformAssets": True, "platformNames": ["1x", "2x"],
+        "platformAssetIds": [FONT_VARIANT_IDS["1x"], FONT_VARIANT_IDS["2x"]]}})
+    layout["probe_fields"] = {"font": {"id": font_stub}}
     for name, sprite_name, sprite_id, position, extra in VARIANT_SPRITES:
         fields = {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSprite"]), "collection": {"id": stub},
                   "_spriteId": sprite_id}
@@ -576,6 +589,16 @@ def variants(scene, layout):
     objects = res["objects"]
     container = []
     system_entries = []
+
+    def toolkit_resource(resource_id, asset_name, asset_id, target):
+        """A resource the toolkit loads by identifier: the container's path and the system's entry."""
+        objects.append({"id": resource_id, "class": "MonoBehaviour", "fields": {
+            "m_Name": asset_id, "m_Enabled": True,
+            "m_Script": {"file": "sharedassets0.assets", "id": SCRIPT_IDS["Pix2dResource"]},
+            "objectReference": {"id": target}}})
+        container.append({"first": "pix2d/res/" + asset_id, "second": {"file": "resources.assets", "id": resource_id}})
+        system_entries.append({"assetName": asset_name, "assetId": asset_id, "resourceName": asset_id})
+
     for number, (platform, scale, offset) in enumerate((("1x", 1, 0), ("2x", 2, TWO_X_OFFSET))):
         base = 100 * (number + 1)
         objects.append({"id": base, "class": "Texture2D", "fields": {
@@ -597,15 +620,14 @@ def variants(scene, layout):
             "m_GameObject": {"id": base + 2}, "m_Enabled": True,
             "m_Script": {"file": "sharedassets0.assets", "id": SCRIPT_IDS["Pix2dSpriteCollectionData"]},
             "displayName": "atlas-" + platform}, "spriteAtlas": atlas})
-        objects.append({"id": base + 5, "class": "MonoBehaviour", "fields": {
-            "m_Name": "atlas-" + platform, "m_Enabled": True,
-            "m_Script": {"file": "sharedassets0.assets", "id": SCRIPT_IDS["Pix2dResource"]},
-            "objectReference": {"id": base + 4}}})
-        container.append({"first": "pix2d/res/" + VARIANT_IDS[platform],
-                          "second": {"file": "resources.assets", "id": base + 5}})
-        system_entries.append({"assetName": "atlas", "assetId": VARIANT_IDS[platform],
-                               "resourceName": VARIANT_IDS[platform]})
+        toolkit_resource(base + 5, "atlas", VARIANT_IDS[platform], base + 4)
         layout["variant_" + platform] = atlas
+        objects.append({"id": base + 6, "class": "MonoBehaviour", "fields": {
+            "m_Name": "font-" + platform, "m_Enabled": True,
+            "m_Script": {"file": "sharedassets0.assets", "id": SCRIPT_IDS["Pix2dFontData"]},
+            "material": {"id": base + 1}, "lineHeight": FONT_LINE_HEIGHT * scale, "characters": []}})
+        toolkit_resource(base + 7, "font", FONT_VARIANT_IDS[platform], base + 6)
+        layout["font_line_height_" + platform] = FONT_LINE_HEIGHT * scale
     objects.append({"id": 1, "class": "MonoBehaviour", "fields": {
         "m_Name": "system", "m_Enabled": True,
         "m_Script": {"file": "sharedassets0.assets", "id": SCRIPT_IDS["Pix2dSystem"]},

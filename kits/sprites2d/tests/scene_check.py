@@ -335,6 +335,24 @@ def map_errors(databuild, scenes, work):
     return refused_each("map", faults, databuild, os.path.join(scenes, "tilemap-built"), work, "mainData.json", edit)
 
 
+def font_variant_check(log, platform, variant, line_height):
+    """The font stub resolves to the platform's variant; a stub naming an
+    absent variant resolves to nothing and says so once, and nothing else
+    in the toolkit complains."""
+    with open(log, errors="replace") as f:
+        lines = f.read().splitlines()
+    resolved = [l.split("font variant ", 1)[1].split() for l in lines if "font variant " in l]
+    missing = [l for l in lines if "font missing-variant " in l]
+    errors = [l for l in lines if "Pix2d:" in l]
+    want_error = "cannot load its variant 'font-absent'"
+    good = (len(resolved) == 1 and resolved[0][0] == variant and abs(float(resolved[0][1]) - line_height) < 1e-6 and
+            len(missing) == 1 and missing[0].endswith("null") and
+            len(errors) == 1 and want_error in errors[0])
+    print("font variants %s: %s" % (platform, "resolved to %s, one error for the absent one" % variant if good else
+                                    "NOT as expected: %s %s %s" % (resolved, missing, errors)))
+    return good
+
+
 def stub_errors(databuild, scenes, work):
     """The variants scene with one broken link from its collection stub to
     a variant each: the builder refuses it, naming the stub's fault; the
@@ -342,7 +360,8 @@ def stub_errors(databuild, scenes, work):
     import json
 
     def stub(main, res):
-        return next(o for o in main["objects"] if o.get("fields", {}).get("usesPlatformAssets"))["fields"]
+        return next(o for o in main["objects"] if o.get("fields", {}).get("usesPlatformAssets") and
+                    o["fields"].get("platformAssetIds", ["atlas"])[0].startswith("atlas"))["fields"]
 
     def system(main, res):
         return next(o for o in res["objects"] if "allResourceEntries" in o.get("fields", {}))["fields"]
@@ -350,6 +369,10 @@ def stub_errors(databuild, scenes, work):
     def resource(main, res, name):
         return next(o for o in res["objects"] if "objectReference" in o.get("fields", {}) and
                     o["fields"]["m_Name"] == name)["fields"]
+
+    def font_stub(main, res):
+        return next(o for o in main["objects"] if o.get("fields", {}).get("usesPlatformAssets") and
+                    "platformAssetIds" in o["fields"] and o["fields"]["platformAssetIds"][0].startswith("font"))["fields"]
 
     def container(main, res):
         return next(o for o in main["objects"] if o["class"] == "ResourceManager")["fields"]["m_Container"]
@@ -373,6 +396,11 @@ def stub_errors(databuild, scenes, work):
             {"objectReference": {"id": 200}}), no_entry),
         ("resource referencing another script's object", lambda main, res: resource(main, res, "atlas-2x").update(
             {"objectReference": {"id": 105}}), no_entry),
+        ("font stub without identifiers", lambda main, res: font_stub(main, res).update({"platformAssetIds": []}),
+         "the font stub has no platform asset identifier"),
+        ("font stub naming a collection's variant",
+         lambda main, res: font_stub(main, res).update({"platformAssetIds": ["font-1x", "atlas-2x"]}),
+         'the platform asset "atlas-2x" has no entry in "pix2d/system" that loads a font'),
         ("no system", lambda main, res: container(main, res).remove(
             next(c for c in container(main, res) if c["first"] == "pix2d/system")),
          'the platform asset "atlas-1x" has no entry in "pix2d/system" that loads a collection'),
@@ -448,7 +476,9 @@ def main():
         # an unknown platform falls back to the first variant
         for platform, variant in (("1x", "1x"), ("2x", "2x"), ("bogus", "1x")):
             shot = os.path.join(work, platform + ".png")
-            play(player, data, work, 7, ["-screenshot", shot], environment={"PIX2D_PLATFORM": platform})
+            log = play(player, data, work, 7, ["-screenshot", shot], environment={"PIX2D_PLATFORM": platform},
+                       kit_errors_allowed=True)
+            ok = font_variant_check(log, platform, "font-" + variant, model["font_line_height_" + variant]) and ok
             objects = [{"id": None, "spriteAtlas": model["variant_" + variant]}]
             judged, failures = check_objects(objects, model, os.path.join(sources, "atlas-%s.png" % variant), shot)
             for failure in failures[:10]:

@@ -5,6 +5,8 @@ using VeltoEngine;
 /// colours and indices, as the oracle recomputes them from the sources.
 public class GalleryProbe : MonoBehaviour
 {
+    // A font stub, in the variants scene: its resolved variant is printed.
+    public Pix2dFontData font;
     int frames;
 
     void Awake()
@@ -31,6 +33,23 @@ public class GalleryProbe : MonoBehaviour
             ProbeLog.AppendMesh(b, mesh);
             ProbeLog.Line(b.ToString());
         }
+        if (font != null)
+            PrintFontVariants();
         ProbeLog.Line("done");
+    }
+
+    void PrintFontVariants()
+    {
+        Pix2dFontData variant = font.Resolved;
+        ProbeLog.Line("font variant " + (variant == null ? "none" : variant.name + " " +
+                      variant.lineHeight.ToString("R", System.Globalization.CultureInfo.InvariantCulture)));
+        // A stub naming a variant that is not there: null on every use, one error.
+        GameObject holder = new GameObject("font-missing-stub");
+        Pix2dFontData missing = holder.AddComponent<Pix2dFontData>();
+        missing.usesPlatformAssets = true;
+        missing.platformNames = new string[] { Pix2dSystem.CurrentPlatform };
+        missing.platformAssetIds = new string[] { "font-absent" };
+        bool bothNull = missing.Resolved == null && missing.Resolved == null;
+        ProbeLog.Line("font missing-variant " + (bothNull ? "null" : "resolved"));
     }
 }
