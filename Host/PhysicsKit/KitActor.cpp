@@ -163,6 +163,8 @@ void KitActor::AddShapeUnlocked(const NxShapeDesc& desc)
         core.MakeEdgeInfo();
     m_Shapes.push_back(shape);
     m_Cores.push_back(&core);
+    if (core.bulletShape == nullptr)
+        return; // a wheel: no child, no trigger object
     if (core.IsTrigger())
     {
         core.triggerObject = new btCollisionObject();
@@ -251,7 +253,11 @@ void KitActor::ReplaceBulletShape(KitShapeCore& core, btCollisionShape* shape)
     core.bulletShape = shape;
     if (core.type == NX_SHAPE_MESH && (core.meshFlags & NX_MESH_SMOOTH_SPHERE_COLLISIONS))
         core.MakeEdgeInfo();
-    if (core.IsTrigger())
+    if (shape == nullptr)
+    {
+        // A wheel stays out of the compound whatever its flags.
+    }
+    else if (core.IsTrigger())
     {
         core.triggerObject = new btCollisionObject();
         core.triggerObject->setCollisionShape(shape);

@@ -185,7 +185,7 @@ public:
     NxReal skinWidth;
     KitSkeleton* skeleton = nullptr;
 
-    // Geometry of the kinds.
+    // Geometry of the kinds (a wheel's suspension travel is its height).
     NxVec3 dimensions;
     NxReal radius = 0.0f;
     NxReal height = 0.0f;
@@ -213,6 +213,12 @@ KitShapeCore& CoreOf(const NxShape& shape);
 /// A shape of the description's kind, or null for a kind the kit lacks.
 NxShape* KitMakeShape(KitActor& actor, const NxShapeDesc& desc);
 void KitDeleteShape(NxShape* shape);
+/// Wheel shapes (KitWheels.cpp): no Bullet shape, a ray along the suspension.
+NxShape* KitMakeWheelShape(KitActor& actor, const NxShapeDesc& desc);
+void KitDeleteWheelShape(NxShape* shape);
+KitShapeCore& KitWheelCoreOf(NxShape& shape);
+/// Before Bullet's step: each wheel's ray, its suspension and tire forces, its spin.
+void KitStepWheels(KitActor& actor, NxReal dt);
 
 /// The scene's reader-writer lock. A writer waiting shuts out new readers:
 /// the standard library's lock lets readers in while others read, so
@@ -346,6 +352,7 @@ public:
     btRigidBody& Body() const { return *m_Body; }
     const std::vector<KitShapeCore*>& Cores() const { return m_Cores; }
     bool IsKinematic() const { return m_Dynamic && (m_BodyFlags & NX_BF_KINEMATIC) != 0; }
+    bool LeftScene() const { return m_LeftScene; }
     bool IsAwakeDynamic() const;
     /// Before a step: smoothed forces of the step, the angular speed clamp, the damping.
     void PrepareStep(NxReal dt);
@@ -661,6 +668,8 @@ public:
     void UnregisterShape(const KitShapeCore& core);
     KitShapeCore* ShapeOfSerial(int serial) const;
     /// The shapes of the kinds and groups asked whose world bounds touch the box.
+    /// A wheel's ray: the closest solid shape of another actor that the wheel collides with.
+    NxShape* WheelRaycast(const KitShapeCore& wheel, const NxRay& ray, NxReal reach, NxRaycastHit& hit) const;
     void BoundsCandidates(const NxBounds3& bounds, NxShapesType shapeType, NxU32 groups,
                           std::vector<NxShape*>& shapes) const;
 

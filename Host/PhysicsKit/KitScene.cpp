@@ -338,6 +338,8 @@ void KitScene::simulate(NxReal elapsedTime)
         static_cast<KitActor*>(actor)->PrepareStep(elapsedTime);
     for (NxJoint* joint : m_Joints)
         KitCoreOf(*joint).PrepareStep(elapsedTime);
+    for (NxActor* actor : m_Actors)
+        KitStepWheels(*static_cast<KitActor*>(actor), elapsedTime);
     if (elapsedTime > 0.0f)
         m_World->stepSimulation(elapsedTime, 0, elapsedTime);
     else
@@ -523,6 +525,26 @@ void KitScene::VisitRayCandidates(const NxRay& ray, NxReal maxDistance, NxShapes
         set.rayTestInternal(set.m_root, from, from + direction * reach, inverse, signs, reach, zero, zero, stack,
                             visitor);
     }
+}
+
+NxShape* KitScene::WheelRaycast(const KitShapeCore& wheel, const NxRay& ray, NxReal reach, NxRaycastHit& hit) const
+{
+    NxShape* closest = nullptr;
+    NxReal best = reach;
+    VisitRayCandidates(ray, reach, NX_ALL_SHAPES, 0xFFFFFFFFu, [&](const KitShapeCore& core) {
+        if (&core.actor == &wheel.actor || core.IsTrigger() || core.type == NX_SHAPE_WHEEL ||
+            !ShapesCollide(wheel, core))
+            return true;
+        NxRaycastHit candidate;
+        if (core.Raycast(ray, best, candidate) && (closest == nullptr || candidate.distance < best))
+        {
+            best = candidate.distance;
+            closest = &core.iface;
+            hit = candidate;
+        }
+        return true;
+    });
+    return closest;
 }
 
 bool KitScene::raycastAnyShape(const NxRay& worldRay, NxShapesType shapeType, NxU32 groups, NxReal maxDistance) const
