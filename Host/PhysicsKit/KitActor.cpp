@@ -1056,6 +1056,9 @@ void KitActor::FinishStep()
                     m_Scene.World().removeCollisionObject(core->triggerObject);
             m_Scene.World().removeRigidBody(m_Body);
             m_LeftScene = true;
+            // Its joints go too: Bullet's solver would still move a body outside
+            // the world through a constraint, and write NaN into its velocities.
+            m_Scene.TakeJointsOutOfWorld(*this);
             KIT_REPORT(NXE_DB_WARNING, "A body left the world's bounds and was taken out of the simulation");
             return;
         }

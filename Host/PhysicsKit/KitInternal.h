@@ -668,6 +668,8 @@ public:
     void UnregisterShape(const KitShapeCore& core);
     KitShapeCore* ShapeOfSerial(int serial) const;
     /// The shapes of the kinds and groups asked whose world bounds touch the box.
+    /// The actor left the simulation: its joints' constraints leave the world.
+    void TakeJointsOutOfWorld(const KitActor& actor);
     /// A wheel's ray: the closest solid shape of another actor that the wheel collides with.
     NxShape* WheelRaycast(const KitShapeCore& wheel, const NxRay& ray, NxReal reach, NxRaycastHit& hit) const;
     void BoundsCandidates(const NxBounds3& bounds, NxShapesType shapeType, NxU32 groups,

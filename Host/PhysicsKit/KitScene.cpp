@@ -361,6 +361,16 @@ void KitScene::simulate(NxReal elapsedTime)
     m_Reports.CollectContacts(elapsedTime);
 }
 
+void KitScene::TakeJointsOutOfWorld(const KitActor& actor)
+{
+    for (NxJoint* joint : m_Joints)
+    {
+        KitJointCore& core = KitCoreOf(*joint);
+        if (core.Actor(0) == &actor || core.Actor(1) == &actor)
+            core.RemoveConstraints();
+    }
+}
+
 NxJoint* KitScene::createJoint(const NxJointDesc& desc)
 {
     KitWriteLock lock(m_Lock);

@@ -304,6 +304,9 @@ void KitStepWheels(KitActor& actor, NxReal dt)
         const NxReal brakeChange = state.brakeTorque * dt / inertia;
         const bool locked = state.brakeTorque > 0.0f && brakeChange >= std::fabs(state.axleSpeed);
         state.axleSpeed = locked ? 0.0f : state.axleSpeed - std::copysign(brakeChange, state.axleSpeed);
+        // Torques that overflow the spin (finite settings can) stop the axle instead.
+        if (!std::isfinite(state.axleSpeed))
+            state.axleSpeed = 0.0f;
         const WheelRay& ray = rays[i];
         state.contactShape = ray.shape;
         if (ray.shape == nullptr)
@@ -377,8 +380,13 @@ void KitStepWheels(KitActor& actor, NxReal dt)
             lateral = 0.0f;
         if (!locked)
             state.axleSpeed -= longitudinal * r * dt / inertia;
+        if (!std::isfinite(state.axleSpeed))
+            state.axleSpeed = 0.0f;
 
-        const btVector3 force = up * push + forward * longitudinal + sideways * lateral;
+        btVector3 force = up * push + forward * longitudinal + sideways * lateral;
+        // Settings near float's end can overflow the product: such a wheel pushes nothing.
+        if (!std::isfinite(force.x()) || !std::isfinite(force.y()) || !std::isfinite(force.z()))
+            force.setZero();
         pushes += force;
         applied.push_back(WheelPush{force, arm, ground, ground != nullptr ? point - ground->getCenterOfMassPosition()
                                                                           : btVector3(0, 0, 0)});
