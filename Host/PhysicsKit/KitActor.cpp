@@ -245,6 +245,8 @@ void KitActor::ReplaceBulletShape(KitShapeCore& core, btCollisionShape* shape)
         core.triggerObject = nullptr;
     }
     RemoveChild(core);
+    if (core.bulletShape != nullptr)
+        m_Scene.World().getWorldInfo().m_sparsesdf.RemoveReferences(core.bulletShape);
     delete core.bulletShape;
     delete core.edgeObject;
     delete core.edgeInfo;

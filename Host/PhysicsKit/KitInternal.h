@@ -135,6 +135,20 @@ public:
     btBvhTriangleMeshShape* shape = nullptr;
 };
 
+class KitClothMesh : public NxClothMesh, public KitSharedMesh
+{
+public:
+    NxU32 getNbVertices() const override { return static_cast<NxU32>(vertices.size()); }
+    NxU32 getNbTriangles() const override { return static_cast<NxU32>(indices.size() / 3); }
+    NxU32 getReferenceCount() const override { return References(); }
+    /// Drops one reference; the mesh goes with the last.
+    void Release();
+
+    std::vector<NxVec3> vertices;
+    std::vector<NxU16> indices;
+    bool tearable = false;
+};
+
 class KitSkeleton : public NxCCDSkeleton
 {
 public:
@@ -587,9 +601,23 @@ public:
     {
     }
     void solveConstraints(btContactSolverInfo& info) override;
+    /// After the rigid bodies moved and before the cloths are solved: the
+    /// cloths' contact friction, and the rigid velocities kept when every
+    /// cloth touches one way only.
+    void integrateTransforms(btScalar timeStep) override;
+    /// Puts the kept velocities back (the cloths' contacts pushed nothing).
+    void RestoreRigidVelocities();
+    bool keepRigidVelocities = false;
 
 private:
+    struct KeptVelocity
+    {
+        btRigidBody* body;
+        btVector3 linear;
+        btVector3 angular;
+    };
     KitScene& m_Scene;
+    std::vector<KeptVelocity> m_Kept;
 };
 
 class KitScene : public NxScene
@@ -621,6 +649,9 @@ public:
     void releaseJoint(NxJoint& joint) override;
     void setUserNotify(NxUserNotify* notify) override { m_Notify = notify; }
     NxUserNotify* getUserNotify() const override { return m_Notify; }
+    NxCloth* createCloth(const NxClothDesc& desc) override;
+    void releaseCloth(NxCloth& cloth) override;
+    NxU32 getNbCloths() const override { return static_cast<NxU32>(m_Cloths.size()); }
     void simulate(NxReal elapsedTime) override;
     void flushStream() override {}
     void flushCaches() override {}
@@ -717,6 +748,7 @@ private:
     std::unordered_map<int, KitShapeCore*> m_ShapesBySerial;
     int m_NextSerial = 1;
     std::vector<NxJoint*> m_Joints;
+    std::vector<NxCloth*> m_Cloths;
     NxUserNotify* m_Notify = nullptr;
     struct BrokenJoint
     {
@@ -740,6 +772,8 @@ public:
     void releaseConvexMesh(NxConvexMesh& mesh) override;
     NxTriangleMesh* createTriangleMesh(const NxStream& stream) override;
     void releaseTriangleMesh(NxTriangleMesh& mesh) override;
+    NxClothMesh* createClothMesh(const NxStream& stream) override;
+    void releaseClothMesh(NxClothMesh& mesh) override;
     NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh) override;
     void releaseCCDSkeleton(NxCCDSkeleton& skeleton) override;
     void release() override;
@@ -759,6 +793,19 @@ private:
 /// The actor's sweep (KitSweeps.cpp), its motion checked.
 NxU32 KitSweepActor(const KitActor& actor, const NxVec3& motion, NxU32 flags, void* userData, NxU32 capacity,
                     NxSweepQueryHit* hits, NxUserEntityReport<NxSweepQueryHit>* report);
+
+/// Cloths (KitCloth.cpp): null for an invalid description.
+NxCloth* KitMakeCloth(KitScene& scene, const NxClothDesc& desc);
+void KitDeleteCloth(NxCloth* cloth);
+/// Before the world's step: the external acceleration, gravity where switched off.
+void KitPrepareCloth(NxCloth& cloth, NxReal dt, const btVector3& gravity);
+/// After it: the write-back.
+void KitFinishCloth(NxCloth& cloth);
+/// Whether the cloth's contacts or attachments push rigid bodies (two-way).
+bool KitClothPushesBodies(const NxCloth& cloth);
+/// The actor goes: the cloth's anchors to it go first.
+void KitClothForgetActor(NxCloth& cloth, const KitActor& actor);
+KitClothMesh* KitReadClothMesh(const NxStream& stream);
 
 /// Drops one reference; frees the mesh with the last.
 void KitReleaseMesh(KitConvexMesh* mesh);

@@ -195,6 +195,9 @@ KitShapeCore::KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& de
 KitShapeCore::~KitShapeCore()
 {
     actor.Scene().UnregisterShape(*this);
+    // Cloths' distance fields are kept per Bullet shape.
+    if (bulletShape != nullptr)
+        actor.Scene().World().getWorldInfo().m_sparsesdf.RemoveReferences(bulletShape);
     delete bulletShape;
     delete edgeObject;
     delete edgeInfo;
