@@ -3,7 +3,9 @@
 // the transforms) against stepping the same Bullet world built directly, at
 // 100 and 1000 bodies; and a scaled mesh collider's re-cook (cook, read back,
 // shape, actor) against building the same Bullet shape and object directly;
-// a step reporting 500 touching pairs against the same step reporting none.
+// a step reporting 500 touching pairs against the same step reporting none;
+// a four-wheel car rolling on the floor against Bullet stepping the same box
+// body with four ray tests a step.
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
@@ -20,6 +22,7 @@
 #include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
+#include "Runtime/physics/wheels/WheelCollider.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
@@ -29,6 +32,7 @@
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -136,6 +140,7 @@ public:
             m_World.removeRigidBody(body.get());
     }
     void Step() { m_World.stepSimulation(kStep, 0, kStep); }
+    btSoftRigidDynamicsWorld& World() { return m_World; }
 
 private:
     void Add(const btVector3& halfExtents, const btVector3& position, float mass)
@@ -226,6 +231,102 @@ void BM_BulletStep(benchmark::State& state)
         scene.Step();
 }
 BENCHMARK(BM_BulletStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A 1000 kg box rolling on four wheels over the floor, never sleeping.
+class EngineCar
+{
+public:
+    EngineCar()
+    {
+        GameObject* floor = CreateGameObjectWithTransform("floor");
+        floor->GetTransformPtr()->SetPosition(Vector3f(0.0f, -0.05f, 0.0f));
+        AddBenchComponent<BoxCollider>(*floor)->SetSize(Vector3f(2000.0f, 0.1f, 2000.0f));
+        m_Objects.push_back(floor);
+        GameObject* car = CreateGameObjectWithTransform("car");
+        car->GetTransformPtr()->SetPosition(Vector3f(0.0f, 0.8f, 0.0f));
+        AddBenchComponent<BoxCollider>(*car)->SetSize(Vector3f(2.0f, 0.5f, 4.0f));
+        m_Body = AddBenchComponent<Rigidbody>(*car);
+        m_Body->SetMass(1000.0f);
+        m_Body->SetSleepVelocity(0.0f);
+        m_Body->SetSleepAngularVelocity(0.0f);
+        m_Objects.push_back(car);
+        for (float x : {-0.9f, 0.9f})
+            for (float z : {-1.5f, 1.5f})
+            {
+                GameObject* corner = CreateGameObjectWithTransform("wheel");
+                corner->GetTransformPtr()->SetParent(car->GetTransformPtr());
+                corner->GetTransformPtr()->SetPosition(Vector3f(x, 0.55f, z));
+                WheelCollider* wheel = AddBenchComponent<WheelCollider>(*corner);
+                wheel->SetRadius(0.35f);
+                wheel->SetSuspensionDistance(0.3f);
+                JointSpring spring;
+                spring.spring = 35000.0f;
+                spring.damper = 4500.0f;
+                wheel->SetSuspensionSpring(spring);
+                wheel->SetMass(20.0f);
+                wheel->SetMotorTorque(50.0f);
+                m_Objects.push_back(corner);
+            }
+    }
+    ~EngineCar()
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroyBenchGameObject(**it);
+    }
+
+private:
+    Rigidbody* m_Body = nullptr;
+    std::vector<GameObject*> m_Objects;
+};
+
+void BM_EngineCar(benchmark::State& state)
+{
+    EngineCar car;
+    for (int i = 0; i < 50; ++i)
+        GetPhysicsManagerPtr()->FixedUpdate();
+    for (auto _ : state)
+        GetPhysicsManagerPtr()->FixedUpdate();
+}
+BENCHMARK(BM_EngineCar)->Unit(benchmark::kMicrosecond);
+
+/// The car's rigid world in Bullet alone: the floor and the box body, four
+/// ray tests a step from the wheels' tops, and each one's spring-damper push.
+void BM_BulletCarRays(benchmark::State& state)
+{
+    WithoutKitHooks hooks;
+    BulletScene scene(0);
+    btBoxShape box(btVector3(1.0f, 0.25f, 2.0f));
+    box.setMargin(0.0f);
+    btCompoundShape compound(true);
+    compound.addChildShape(btTransform::getIdentity(), &box);
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    box.calculateLocalInertia(1000.0f, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(1000.0f, nullptr, &compound, inertia);
+    info.m_startWorldTransform.setOrigin(btVector3(0.0f, 0.8f, 0.0f));
+    info.m_linearSleepingThreshold = 0.0f;
+    info.m_angularSleepingThreshold = 0.0f;
+    btRigidBody body(info);
+    scene.World().addRigidBody(&body);
+    for (auto _ : state)
+    {
+        for (float x : {-0.9f, 0.9f})
+            for (float z : {-1.5f, 1.5f})
+            {
+                const btVector3 top = body.getWorldTransform() * btVector3(x, -0.25f, z);
+                btCollisionWorld::ClosestRayResultCallback hit(top, top - btVector3(0.0f, 0.65f, 0.0f));
+                scene.World().rayTest(hit.m_rayFromWorld, hit.m_rayToWorld, hit);
+                if (!hit.hasHit())
+                    continue;
+                const btVector3 arm = top - body.getCenterOfMassPosition();
+                const float compression = 0.3f - (hit.m_closestHitFraction * 0.65f - 0.35f);
+                const float push = 35000.0f * compression - 4500.0f * body.getVelocityInLocalPoint(arm).y();
+                body.applyForce(btVector3(0.0f, std::max(push, 0.0f), 0.0f), arm);
+            }
+        scene.Step();
+    }
+    scene.World().removeRigidBody(&body);
+}
+BENCHMARK(BM_BulletCarRays)->Unit(benchmark::kMicrosecond);
 
 // A rolling terrain of 40 x 40 quads (3200 triangles).
 constexpr int kGrid = 40;
@@ -350,6 +451,8 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_MeshColliderRecook"), reporter.Time("BM_BulletMeshShape")));
     std::printf("ratio fixed_update_reporting_500_pairs_vs_reporting_nothing: %.2f (goal 1.15)\n",
                 Ratio(reporter.Time("BM_FixedUpdateReportingPairs"), reporter.Time("BM_FixedUpdateReportingNothing")));
+    std::printf("ratio four_wheel_car_vs_bullet_world_and_four_rays: %.2f (goal 1.3)\n",
+                Ratio(reporter.Time("BM_EngineCar"), reporter.Time("BM_BulletCarRays")));
     for (const char* bodies : {"100", "1000"})
         std::printf("ratio kit_step_vs_bullet_step/%s: %.2f (the engine scene's kit step alone)\n", bodies,
                     Ratio(reporter.Time(std::string("BM_KitStep/") + bodies),

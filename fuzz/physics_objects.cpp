@@ -1,10 +1,10 @@
 // The 3D physics module's serialized classes read from arbitrary bytes (the
 // first byte picks the class: the manager, a material, the box, sphere,
-// capsule, mesh and raycast colliders, a constant force, a body or one of
-// the five joints), then used as loading uses them and written back. The
-// manager and a material wake and serve their values; the components, whose
-// game-object references come from the bytes, are checked and written back
-// without waking. A joint's connected body may name an object of any class:
+// capsule, mesh and raycast colliders, a constant force, a body, one of the
+// five joints, the character controller or the wheel), then used as loading
+// uses them and written back. The manager and a material wake and serve
+// their values; the components, whose game-object references come from the
+// bytes, are checked and written back without waking. A joint's connected body may name an object of any class:
 // it resolves only to a Rigidbody.
 
 #include "fuzz/PhysicsFuzzStart.h"
@@ -25,6 +25,7 @@
 #include "Runtime/physics/joints/SpringJoint.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
+#include "Runtime/physics/wheels/WheelCollider.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
 #include <cstddef>
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t* rest = data + 1;
     const std::size_t left = size - 1;
-    switch (data[0] % 15)
+    switch (data[0] % 16)
     {
         case 0: ReadUseWriteAndFree<PhysicsManager>(rest, left); break;
         case 1: ReadUseWriteAndFree<PhysicMaterial>(rest, left); break;
@@ -113,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 11: ReadUseWriteAndFree<FixedJoint>(rest, left); break;
         case 12: ReadUseWriteAndFree<CharacterJoint>(rest, left); break;
         case 13: ReadUseWriteAndFree<ConfigurableJoint>(rest, left); break;
-        default: ReadUseWriteAndFree<CharacterController>(rest, left); break;
+        case 14: ReadUseWriteAndFree<CharacterController>(rest, left); break;
+        default: ReadUseWriteAndFree<WheelCollider>(rest, left); break;
     }
     return 0;
 }

@@ -51,7 +51,8 @@ const std::vector<CallbackRow>& Callbacks()
     // vanishing: the subject leaves the view; contact2d, trigger2d: two
     // bodies touching, then parted; particles: a particle system's world
     // collisions with the subject's box; jointbreak: the subject's 3D joint
-    // broken in the first step.
+    // broken in the first step; controller: the subject's character
+    // controller moved down onto the bystander's box every frame.
     static const std::vector<CallbackRow> rows = {
         {"OnPreCull", "CameraReceiver", {"offscreen", "onscreen", "explicit"}, false},
         {"OnPreRender", "CameraReceiver", {"offscreen", "onscreen", "explicit", "cubemap"}, false},
@@ -69,6 +70,7 @@ const std::vector<CallbackRow>& Callbacks()
         {"OnTriggerExit2D", "ContactReceiver2D", {"trigger2d"}, true},
         {"OnParticleCollision", "ParticleReceiver", {"particles"}, false},
         {"OnJointBreak", "JointReceiver", {"jointbreak"}, true},
+        {"OnControllerColliderHit", "ControllerReceiver", {"controller"}, true},
     };
     return rows;
 }

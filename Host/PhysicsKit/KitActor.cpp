@@ -163,6 +163,8 @@ void KitActor::AddShapeUnlocked(const NxShapeDesc& desc)
         core.MakeEdgeInfo();
     m_Shapes.push_back(shape);
     m_Cores.push_back(&core);
+    if (core.bulletShape == nullptr)
+        return; // a wheel: no child, no trigger object
     if (core.IsTrigger())
     {
         core.triggerObject = new btCollisionObject();
@@ -243,6 +245,8 @@ void KitActor::ReplaceBulletShape(KitShapeCore& core, btCollisionShape* shape)
         core.triggerObject = nullptr;
     }
     RemoveChild(core);
+    if (core.bulletShape != nullptr)
+        m_Scene.World().getWorldInfo().m_sparsesdf.RemoveReferences(core.bulletShape);
     delete core.bulletShape;
     delete core.edgeObject;
     delete core.edgeInfo;
@@ -251,7 +255,11 @@ void KitActor::ReplaceBulletShape(KitShapeCore& core, btCollisionShape* shape)
     core.bulletShape = shape;
     if (core.type == NX_SHAPE_MESH && (core.meshFlags & NX_MESH_SMOOTH_SPHERE_COLLISIONS))
         core.MakeEdgeInfo();
-    if (core.IsTrigger())
+    if (shape == nullptr)
+    {
+        // A wheel stays out of the compound whatever its flags.
+    }
+    else if (core.IsTrigger())
     {
         core.triggerObject = new btCollisionObject();
         core.triggerObject->setCollisionShape(shape);
@@ -1050,6 +1058,9 @@ void KitActor::FinishStep()
                     m_Scene.World().removeCollisionObject(core->triggerObject);
             m_Scene.World().removeRigidBody(m_Body);
             m_LeftScene = true;
+            // Its joints go too: Bullet's solver would still move a body outside
+            // the world through a constraint, and write NaN into its velocities.
+            m_Scene.TakeJointsOutOfWorld(*this);
             KIT_REPORT(NXE_DB_WARNING, "A body left the world's bounds and was taken out of the simulation");
             return;
         }

@@ -1,5 +1,5 @@
 // Cooking and the cooked format. A cooked stream is
-//   "VPK", a kind byte ('C' hull, 'T' triangle mesh),
+//   "VPK", a kind byte ('C' hull, 'T' triangle mesh, 'L' cloth mesh),
 //   u16 version, u16 flags, u32 payload size, the payload, u32 FNV-1a of the payload,
 // all little-endian as the stream stores them. Reading checks every part
 // (size cap, checksum, counts, indices, finite values) before a mesh is made.
@@ -16,6 +16,8 @@ namespace
 constexpr NxU16 kCookedVersion = 1;
 constexpr NxU32 kMaxPayload = 32u << 20;
 constexpr NxU16 kFlagFlipped = 1;
+/// A cloth mesh that may tear.
+constexpr NxU16 kFlagTearable = 1;
 
 NxUserOutputStream* g_CookingOutput = nullptr;
 bool g_CookingReady = false;
@@ -237,18 +239,9 @@ bool NxCookConvexMesh(const NxConvexMeshDesc& desc, NxStream& stream)
     return true;
 }
 
-bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
+/// The points and 16-bit triangles of a mesh, as triangle and cloth meshes are cooked.
+static std::vector<NxU8> MeshPayload(const NxSimpleTriangleMesh& desc)
 {
-    if (!g_CookingReady || !desc.isValid())
-    {
-        CookingReport("NxCookTriangleMesh: cooking is not initialised or the description is invalid");
-        return false;
-    }
-    if (desc.numVertices > 65535)
-    {
-        CookingReport("NxCookTriangleMesh: a mesh has at most 65535 vertices");
-        return false;
-    }
     Writer writer;
     writer.U32(desc.numVertices);
     for (const NxVec3& v : ReadPoints(desc.numVertices, desc.pointStrideBytes, desc.points))
@@ -273,8 +266,66 @@ bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
             writer.U16(static_cast<NxU16>(index));
         }
     }
-    WriteCooked(stream, 'T', (desc.flags & NX_MF_FLIPNORMALS) ? kFlagFlipped : 0, writer.payload);
+    return writer.payload;
+}
+
+bool NxCookTriangleMesh(const NxTriangleMeshDesc& desc, NxStream& stream)
+{
+    if (!g_CookingReady || !desc.isValid())
+    {
+        CookingReport("NxCookTriangleMesh: cooking is not initialised or the description is invalid");
+        return false;
+    }
+    if (desc.numVertices > 65535)
+    {
+        CookingReport("NxCookTriangleMesh: a mesh has at most 65535 vertices");
+        return false;
+    }
+    WriteCooked(stream, 'T', (desc.flags & NX_MF_FLIPNORMALS) ? kFlagFlipped : 0, MeshPayload(desc));
     return true;
+}
+
+bool NxCookClothMesh(const NxClothMeshDesc& desc, NxStream& stream)
+{
+    if (!g_CookingReady || !desc.isValid() || desc.numTriangles == 0)
+    {
+        CookingReport("NxCookClothMesh: cooking is not initialised or the description is invalid");
+        return false;
+    }
+    if (desc.numVertices > 65535)
+    {
+        CookingReport("NxCookClothMesh: a cloth has at most 65535 vertices");
+        return false;
+    }
+    WriteCooked(stream, 'L', (desc.flags & NX_CLOTH_MESH_TEARABLE) ? kFlagTearable : 0, MeshPayload(desc));
+    return true;
+}
+
+KitClothMesh* KitReadClothMesh(const NxStream& stream)
+{
+    NxU16 flags = 0;
+    std::vector<NxU8> payload;
+    if (!ReadCooked(stream, 'L', flags, payload) || (flags & ~kFlagTearable) != 0)
+        return nullptr;
+    Reader reader(payload);
+    auto mesh = std::make_unique<KitClothMesh>();
+    NxU32 vertexCount = 0, triangleCount = 0;
+    if (!reader.Count(vertexCount, sizeof(NxVec3)) || vertexCount == 0 || vertexCount > 65535)
+        return nullptr;
+    mesh->vertices.resize(vertexCount);
+    for (NxVec3& v : mesh->vertices)
+        if (!reader.Vec(v))
+            return nullptr;
+    if (!reader.Count(triangleCount, 3 * sizeof(NxU16)) || triangleCount == 0)
+        return nullptr;
+    mesh->indices.resize(static_cast<size_t>(triangleCount) * 3);
+    for (NxU16& index : mesh->indices)
+        if (!reader.U16(index) || index >= vertexCount)
+            return nullptr;
+    if (!reader.AtEnd())
+        return nullptr;
+    mesh->tearable = (flags & kFlagTearable) != 0;
+    return mesh.release();
 }
 
 KitConvexMesh* KitReadConvexMesh(const NxStream& stream)

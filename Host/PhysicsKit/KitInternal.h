@@ -135,6 +135,20 @@ public:
     btBvhTriangleMeshShape* shape = nullptr;
 };
 
+class KitClothMesh : public NxClothMesh, public KitSharedMesh
+{
+public:
+    NxU32 getNbVertices() const override { return static_cast<NxU32>(vertices.size()); }
+    NxU32 getNbTriangles() const override { return static_cast<NxU32>(indices.size() / 3); }
+    NxU32 getReferenceCount() const override { return References(); }
+    /// Drops one reference; the mesh goes with the last.
+    void Release();
+
+    std::vector<NxVec3> vertices;
+    std::vector<NxU16> indices;
+    bool tearable = false;
+};
+
 class KitSkeleton : public NxCCDSkeleton
 {
 public:
@@ -185,7 +199,7 @@ public:
     NxReal skinWidth;
     KitSkeleton* skeleton = nullptr;
 
-    // Geometry of the kinds.
+    // Geometry of the kinds (a wheel's suspension travel is its height).
     NxVec3 dimensions;
     NxReal radius = 0.0f;
     NxReal height = 0.0f;
@@ -213,6 +227,12 @@ KitShapeCore& CoreOf(const NxShape& shape);
 /// A shape of the description's kind, or null for a kind the kit lacks.
 NxShape* KitMakeShape(KitActor& actor, const NxShapeDesc& desc);
 void KitDeleteShape(NxShape* shape);
+/// Wheel shapes (KitWheels.cpp): no Bullet shape, a ray along the suspension.
+NxShape* KitMakeWheelShape(KitActor& actor, const NxShapeDesc& desc);
+void KitDeleteWheelShape(NxShape* shape);
+KitShapeCore& KitWheelCoreOf(NxShape& shape);
+/// Before Bullet's step: each wheel's ray, its suspension and tire forces, its spin.
+void KitStepWheels(KitActor& actor, NxReal dt);
 
 /// The scene's reader-writer lock. A writer waiting shuts out new readers:
 /// the standard library's lock lets readers in while others read, so
@@ -346,6 +366,7 @@ public:
     btRigidBody& Body() const { return *m_Body; }
     const std::vector<KitShapeCore*>& Cores() const { return m_Cores; }
     bool IsKinematic() const { return m_Dynamic && (m_BodyFlags & NX_BF_KINEMATIC) != 0; }
+    bool LeftScene() const { return m_LeftScene; }
     bool IsAwakeDynamic() const;
     /// Before a step: smoothed forces of the step, the angular speed clamp, the damping.
     void PrepareStep(NxReal dt);
@@ -580,9 +601,23 @@ public:
     {
     }
     void solveConstraints(btContactSolverInfo& info) override;
+    /// After the rigid bodies moved and before the cloths are solved: the
+    /// cloths' contact friction, and the rigid velocities kept when every
+    /// cloth touches one way only.
+    void integrateTransforms(btScalar timeStep) override;
+    /// Puts the kept velocities back (the cloths' contacts pushed nothing).
+    void RestoreRigidVelocities();
+    bool keepRigidVelocities = false;
 
 private:
+    struct KeptVelocity
+    {
+        btRigidBody* body;
+        btVector3 linear;
+        btVector3 angular;
+    };
     KitScene& m_Scene;
+    std::vector<KeptVelocity> m_Kept;
 };
 
 class KitScene : public NxScene
@@ -614,6 +649,9 @@ public:
     void releaseJoint(NxJoint& joint) override;
     void setUserNotify(NxUserNotify* notify) override { m_Notify = notify; }
     NxUserNotify* getUserNotify() const override { return m_Notify; }
+    NxCloth* createCloth(const NxClothDesc& desc) override;
+    void releaseCloth(NxCloth& cloth) override;
+    NxU32 getNbCloths() const override { return static_cast<NxU32>(m_Cloths.size()); }
     void simulate(NxReal elapsedTime) override;
     void flushStream() override {}
     void flushCaches() override {}
@@ -661,6 +699,10 @@ public:
     void UnregisterShape(const KitShapeCore& core);
     KitShapeCore* ShapeOfSerial(int serial) const;
     /// The shapes of the kinds and groups asked whose world bounds touch the box.
+    /// The actor left the simulation: its joints' constraints leave the world.
+    void TakeJointsOutOfWorld(const KitActor& actor);
+    /// A wheel's ray: the closest solid shape of another actor that the wheel collides with.
+    NxShape* WheelRaycast(const KitShapeCore& wheel, const NxRay& ray, NxReal reach, NxRaycastHit& hit) const;
     void BoundsCandidates(const NxBounds3& bounds, NxShapesType shapeType, NxU32 groups,
                           std::vector<NxShape*>& shapes) const;
 
@@ -706,6 +748,7 @@ private:
     std::unordered_map<int, KitShapeCore*> m_ShapesBySerial;
     int m_NextSerial = 1;
     std::vector<NxJoint*> m_Joints;
+    std::vector<NxCloth*> m_Cloths;
     NxUserNotify* m_Notify = nullptr;
     struct BrokenJoint
     {
@@ -729,6 +772,8 @@ public:
     void releaseConvexMesh(NxConvexMesh& mesh) override;
     NxTriangleMesh* createTriangleMesh(const NxStream& stream) override;
     void releaseTriangleMesh(NxTriangleMesh& mesh) override;
+    NxClothMesh* createClothMesh(const NxStream& stream) override;
+    void releaseClothMesh(NxClothMesh& mesh) override;
     NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh) override;
     void releaseCCDSkeleton(NxCCDSkeleton& skeleton) override;
     void release() override;
@@ -748,6 +793,19 @@ private:
 /// The actor's sweep (KitSweeps.cpp), its motion checked.
 NxU32 KitSweepActor(const KitActor& actor, const NxVec3& motion, NxU32 flags, void* userData, NxU32 capacity,
                     NxSweepQueryHit* hits, NxUserEntityReport<NxSweepQueryHit>* report);
+
+/// Cloths (KitCloth.cpp): null for an invalid description.
+NxCloth* KitMakeCloth(KitScene& scene, const NxClothDesc& desc);
+void KitDeleteCloth(NxCloth* cloth);
+/// Before the world's step: the external acceleration, gravity where switched off.
+void KitPrepareCloth(NxCloth& cloth, NxReal dt, const btVector3& gravity);
+/// After it: the write-back.
+void KitFinishCloth(NxCloth& cloth);
+/// Whether the cloth's contacts or attachments push rigid bodies (two-way).
+bool KitClothPushesBodies(const NxCloth& cloth);
+/// The actor goes: the cloth's anchors to it go first.
+void KitClothForgetActor(NxCloth& cloth, const KitActor& actor);
+KitClothMesh* KitReadClothMesh(const NxStream& stream);
 
 /// Drops one reference; frees the mesh with the last.
 void KitReleaseMesh(KitConvexMesh* mesh);

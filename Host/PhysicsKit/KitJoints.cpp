@@ -315,6 +315,11 @@ void KitJointCore::AddToWorld()
         m_SixAxis->setOverrideNumSolverIterations(kJointIterations);
     if (m_Linear)
         m_Linear->setOverrideNumSolverIterations(kJointIterations);
+    m_State = NX_JS_SIMULATING;
+    // A body that left the simulation takes no constraint (see TakeJointsOutOfWorld).
+    for (NxActor* actor : m_Actors)
+        if (actor != nullptr && static_cast<KitActor*>(actor)->LeftScene())
+            return;
     for (int i = 0; i < 2; ++i)
         if (m_Actors[i] != nullptr)
             static_cast<KitActor*>(m_Actors[i])->Body().activate(true);

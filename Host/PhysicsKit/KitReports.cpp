@@ -364,3 +364,37 @@ void KitDynamicsWorld::solveConstraints(btContactSolverInfo& info)
     m_Scene.BeforeSolver();
     btSoftRigidDynamicsWorld::solveConstraints(info);
 }
+
+void KitDynamicsWorld::integrateTransforms(btScalar timeStep)
+{
+    btSoftRigidDynamicsWorld::integrateTransforms(timeStep);
+    // The cloths' contacts with rigid shapes were found with the rigid ones;
+    // Bullet would take their friction as the cloth's times the body's, and
+    // the kit's bodies carry none (their materials act per contact): the
+    // cloth's own friction holds.
+    btSoftBodyArray& cloths = getSoftBodyArray();
+    for (int i = 0; i < cloths.size(); ++i)
+    {
+        btSoftBody& cloth = *cloths[i];
+        for (int c = 0; c < cloth.m_rcontacts.size(); ++c)
+            cloth.m_rcontacts[c].m_c3 = cloth.m_cfg.kDF;
+    }
+    m_Kept.clear();
+    if (!keepRigidVelocities)
+        return;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        m_Kept.push_back(KeptVelocity{body, body->getLinearVelocity(), body->getAngularVelocity()});
+    }
+}
+
+void KitDynamicsWorld::RestoreRigidVelocities()
+{
+    for (const KeptVelocity& kept : m_Kept)
+    {
+        kept.body->setLinearVelocity(kept.linear);
+        kept.body->setAngularVelocity(kept.angular);
+    }
+    m_Kept.clear();
+}

@@ -280,6 +280,19 @@ void KitSDK::releaseTriangleMesh(NxTriangleMesh& mesh)
     KitReleaseMesh(static_cast<KitTriangleMesh*>(&mesh));
 }
 
+NxClothMesh* KitSDK::createClothMesh(const NxStream& stream)
+{
+    KitClothMesh* mesh = KitReadClothMesh(stream);
+    if (mesh == nullptr)
+        KIT_REPORT(NXE_INVALID_PARAMETER, "NxPhysicsSDK::createClothMesh: the stream holds no cooked cloth mesh");
+    return mesh;
+}
+
+void KitSDK::releaseClothMesh(NxClothMesh& mesh)
+{
+    static_cast<KitClothMesh&>(mesh).Release();
+}
+
 NxCCDSkeleton* KitSDK::createCCDSkeleton(const NxSimpleTriangleMesh& mesh)
 {
     if (!mesh.isValid())

@@ -76,6 +76,10 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc)
     m_World = std::make_unique<KitDynamicsWorld>(*this, m_Dispatcher.get(), m_Broadphase.get(), m_Solver.get(),
                                          m_Configuration.get());
     m_World->setGravity(ToBt(m_Gravity));
+    // Cloths meet rigid shapes through distance fields sampled in cells of
+    // this size (Bullet's 0.25 let a sheet sink through a sphere of 0.5).
+    m_World->getWorldInfo().m_sparsesdf.setDefaultVoxelsz(0.05f);
+    m_World->getWorldInfo().m_sparsesdf.Reset();
     m_World->getSolverInfo().m_restitutionVelocityThreshold = -KitParameter(NX_BOUNCE_THRESHOLD);
     m_World->getSolverInfo().m_numIterations = static_cast<int>(m_DefaultIterations);
     for (NxU32& row : m_GroupCollision)
@@ -86,7 +90,10 @@ KitScene::KitScene(KitSDK& sdk, const NxSceneDesc& desc)
 
 KitScene::~KitScene()
 {
-    // Joints first: their constraints name the bodies.
+    // Cloths and joints first: their anchors and constraints name the bodies.
+    for (NxCloth* cloth : m_Cloths)
+        KitDeleteCloth(cloth);
+    m_Cloths.clear();
     for (NxJoint* joint : m_Joints)
         KitDestroyJoint(*joint);
     m_Joints.clear();
@@ -291,6 +298,8 @@ void KitScene::releaseActor(NxActor& actor)
     KitActor& kit = static_cast<KitActor&>(actor);
     for (NxJoint* joint : m_Joints)
         KitCoreOf(*joint).Detach(actor);
+    for (NxCloth* cloth : m_Cloths)
+        KitClothForgetActor(*cloth, kit);
     m_Reports.ForgetActor(kit);
     for (const KitShapeCore* core : kit.Cores())
         ForgetShape(*core);
@@ -338,8 +347,27 @@ void KitScene::simulate(NxReal elapsedTime)
         static_cast<KitActor*>(actor)->PrepareStep(elapsedTime);
     for (NxJoint* joint : m_Joints)
         KitCoreOf(*joint).PrepareStep(elapsedTime);
+    for (NxActor* actor : m_Actors)
+        KitStepWheels(*static_cast<KitActor*>(actor), elapsedTime);
+    if (!m_Cloths.empty())
+    {
+        // Soft bodies read gravity from the world's soft-body information.
+        m_World->getWorldInfo().m_gravity = ToBt(m_Gravity);
+        bool oneWay = true;
+        for (NxCloth* cloth : m_Cloths)
+        {
+            KitPrepareCloth(*cloth, elapsedTime, ToBt(m_Gravity));
+            oneWay = oneWay && !KitClothPushesBodies(*cloth);
+        }
+        m_World->keepRigidVelocities = oneWay;
+    }
+    else
+        m_World->keepRigidVelocities = false;
     if (elapsedTime > 0.0f)
+    {
         m_World->stepSimulation(elapsedTime, 0, elapsedTime);
+        m_World->RestoreRigidVelocities();
+    }
     else
     {
         // Bullet's step of no time detects nothing; contacts are still wanted.
@@ -356,7 +384,44 @@ void KitScene::simulate(NxReal elapsedTime)
         }
     for (NxActor* actor : m_Actors)
         static_cast<KitActor*>(actor)->FinishStep();
+    for (NxCloth* cloth : m_Cloths)
+        KitFinishCloth(*cloth);
+    if (!m_Cloths.empty())
+        m_World->getWorldInfo().m_sparsesdf.GarbageCollect();
     m_Reports.CollectContacts(elapsedTime);
+}
+
+void KitScene::TakeJointsOutOfWorld(const KitActor& actor)
+{
+    for (NxJoint* joint : m_Joints)
+    {
+        KitJointCore& core = KitCoreOf(*joint);
+        if (core.Actor(0) == &actor || core.Actor(1) == &actor)
+            core.RemoveConstraints();
+    }
+}
+
+NxCloth* KitScene::createCloth(const NxClothDesc& desc)
+{
+    KitWriteLock lock(m_Lock);
+    NxCloth* cloth = KitMakeCloth(*this, desc);
+    if (cloth == nullptr)
+    {
+        KIT_REPORT(NXE_INVALID_PARAMETER, "NxScene::createCloth: invalid cloth description");
+        return nullptr;
+    }
+    m_Cloths.push_back(cloth);
+    return cloth;
+}
+
+void KitScene::releaseCloth(NxCloth& cloth)
+{
+    KitWriteLock lock(m_Lock);
+    auto found = std::find(m_Cloths.begin(), m_Cloths.end(), &cloth);
+    if (found == m_Cloths.end())
+        return;
+    m_Cloths.erase(found);
+    KitDeleteCloth(&cloth);
 }
 
 NxJoint* KitScene::createJoint(const NxJointDesc& desc)
@@ -523,6 +588,26 @@ void KitScene::VisitRayCandidates(const NxRay& ray, NxReal maxDistance, NxShapes
         set.rayTestInternal(set.m_root, from, from + direction * reach, inverse, signs, reach, zero, zero, stack,
                             visitor);
     }
+}
+
+NxShape* KitScene::WheelRaycast(const KitShapeCore& wheel, const NxRay& ray, NxReal reach, NxRaycastHit& hit) const
+{
+    NxShape* closest = nullptr;
+    NxReal best = reach;
+    VisitRayCandidates(ray, reach, NX_ALL_SHAPES, 0xFFFFFFFFu, [&](const KitShapeCore& core) {
+        if (&core.actor == &wheel.actor || core.IsTrigger() || core.type == NX_SHAPE_WHEEL ||
+            !ShapesCollide(wheel, core))
+            return true;
+        NxRaycastHit candidate;
+        if (core.Raycast(ray, best, candidate) && (closest == nullptr || candidate.distance < best))
+        {
+            best = candidate.distance;
+            closest = &core.iface;
+            hit = candidate;
+        }
+        return true;
+    });
+    return closest;
 }
 
 bool KitScene::raycastAnyShape(const NxRay& worldRay, NxShapesType shapeType, NxU32 groups, NxReal maxDistance) const

@@ -3,6 +3,7 @@
 
 #include "KitInternal.h"
 #include "KitRaycast.h"
+#include "KitShapeFace.h"
 
 #include <algorithm>
 #include <mutex>
@@ -12,112 +13,6 @@ namespace
 constexpr NxReal kPi = 3.14159265358979f;
 
 using WriteLock = KitWriteLock;
-
-template <class Face>
-class KitShapeFace : public Face
-{
-public:
-    KitShapeFace(KitActor& actor, const NxShapeDesc& desc) : core(actor, *this, desc) {}
-    ~KitShapeFace() override = default;
-
-    NxActor& getActor() const override { return core.actor; }
-    NxShapeType getType() const override { return core.type; }
-    void setGroup(NxU16 group) override
-    {
-        WriteLock lock(core.actor.Scene().Lock());
-        if (group >= 32)
-        {
-            KIT_REPORT(NXE_INVALID_PARAMETER, "NxShape::setGroup: groups are 0 to 31");
-            return;
-        }
-        core.group = group;
-        Refilter();
-    }
-    NxU16 getGroup() const override { return core.group; }
-    void setFlag(NxShapeFlag flag, bool value) override
-    {
-        WriteLock lock(core.actor.Scene().Lock());
-        const bool wasTrigger = core.IsTrigger();
-        core.flags = value ? (core.flags | flag) : (core.flags & ~static_cast<NxU32>(flag));
-        if (wasTrigger != core.IsTrigger())
-        {
-            // The shape moves between the compound and a trigger object of its own.
-            btCollisionShape* shape = core.MakeBulletShape();
-            core.actor.ReplaceBulletShape(core, shape);
-        }
-        Refilter();
-    }
-    bool getFlag(NxShapeFlag flag) const override { return (core.flags & flag) != 0; }
-    NxU32 getFlags() const override { return core.flags; }
-    void setMaterial(NxU16 materialIndex) override
-    {
-        WriteLock lock(core.actor.Scene().Lock());
-        core.material = materialIndex;
-    }
-    NxU16 getMaterial() const override { return core.material; }
-    void setLocalPose(const NxMat34& pose) override
-    {
-        WriteLock lock(core.actor.Scene().Lock());
-        SetLocalPoseUnlocked(pose);
-    }
-    NxMat34 getLocalPose() const override { return core.localPose; }
-    void setGlobalPose(const NxMat34& pose) override
-    {
-        WriteLock lock(core.actor.Scene().Lock());
-        SetLocalPoseUnlocked(core.actor.getGlobalPose().inverseRT() * pose);
-    }
-    NxMat34 getGlobalPose() const override { return core.GlobalPose(); }
-    void getWorldBounds(NxBounds3& bounds) const override { core.WorldBounds(bounds); }
-    bool raycast(const NxRay& worldRay, NxReal maxDistance, NxU32, NxRaycastHit& hit, bool) const override
-    {
-        return core.Raycast(worldRay, maxDistance, hit);
-    }
-    bool checkOverlapSphere(const NxSphere& worldSphere) const override { return core.OverlapsSphere(worldSphere); }
-    void setCCDSkeleton(NxCCDSkeleton* skeleton) override
-    {
-        WriteLock lock(core.actor.Scene().Lock());
-        core.skeleton = static_cast<KitSkeleton*>(skeleton);
-        core.actor.UpdateContinuousCollision();
-    }
-    NxCCDSkeleton* getCCDSkeleton() const override { return core.skeleton; }
-    NxReal getSkinWidth() const override { return core.Margin(); }
-
-    KitShapeCore core;
-
-protected:
-    void SetLocalPoseUnlocked(const NxMat34& pose)
-    {
-        if (!pose.isFinite())
-        {
-            KIT_REPORT(NXE_INVALID_PARAMETER, "NxShape::setLocalPose: a NaN or infinite pose is refused");
-            return;
-        }
-        core.localPose = pose;
-        core.actor.UpdateChild(core);
-    }
-    void Refilter() { core.actor.Scene().Refilter(core); }
-    /// A new Bullet shape for new dimensions.
-    void Reshape()
-    {
-        core.actor.ReplaceBulletShape(core, core.MakeBulletShape());
-    }
-    bool RefuseDimension(bool valid, const char* call)
-    {
-        if (valid)
-            return false;
-        KIT_REPORT(NXE_INVALID_PARAMETER, call);
-        return true;
-    }
-    /// A sphere's or capsule's radius: finite and above 0, else refused with the call's message.
-    void SetRadiusOfRoundShape(NxReal radius, const char* refusal)
-    {
-        WriteLock lock(core.actor.Scene().Lock());
-        if (RefuseDimension(NxIsFinite(radius) && radius > 0.0f, refusal))
-            return;
-        core.radius = radius;
-        Reshape();
-    }
-};
 
 class KitBoxShape : public KitShapeFace<NxBoxShape>
 {
@@ -218,6 +113,7 @@ NxShape* KitMakeShape(KitActor& actor, const NxShapeDesc& desc)
         case NX_SHAPE_CAPSULE: return new KitCapsuleShape(actor, desc);
         case NX_SHAPE_CONVEX: return new KitConvexShape(actor, desc);
         case NX_SHAPE_MESH: return new KitTriangleMeshShape(actor, desc);
+        case NX_SHAPE_WHEEL: return KitMakeWheelShape(actor, desc);
         default: return nullptr;
     }
 }
@@ -231,6 +127,7 @@ void KitDeleteShape(NxShape* shape)
         case NX_SHAPE_CAPSULE: delete static_cast<KitCapsuleShape*>(shape); break;
         case NX_SHAPE_CONVEX: delete static_cast<KitConvexShape*>(shape); break;
         case NX_SHAPE_MESH: delete static_cast<KitTriangleMeshShape*>(shape); break;
+        case NX_SHAPE_WHEEL: KitDeleteWheelShape(shape); break;
         default: break;
     }
 }
@@ -244,6 +141,7 @@ KitShapeCore& CoreOf(const NxShape& shape)
         case NX_SHAPE_SPHERE: return static_cast<KitSphereShape&>(face).core;
         case NX_SHAPE_CAPSULE: return static_cast<KitCapsuleShape&>(face).core;
         case NX_SHAPE_CONVEX: return static_cast<KitConvexShape&>(face).core;
+        case NX_SHAPE_WHEEL: return KitWheelCoreOf(face);
         default: return static_cast<KitTriangleMeshShape&>(face).core;
     }
 }
@@ -283,6 +181,13 @@ KitShapeCore::KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& de
             meshFlags = meshDesc.meshFlags;
             break;
         }
+        case NX_SHAPE_WHEEL:
+        {
+            const auto& wheel = static_cast<const NxWheelShapeDesc&>(desc);
+            radius = wheel.radius;
+            height = wheel.suspensionTravel;
+            break;
+        }
         default: break;
     }
 }
@@ -290,6 +195,9 @@ KitShapeCore::KitShapeCore(KitActor& owner, NxShape& face, const NxShapeDesc& de
 KitShapeCore::~KitShapeCore()
 {
     actor.Scene().UnregisterShape(*this);
+    // Cloths' distance fields are kept per Bullet shape.
+    if (bulletShape != nullptr)
+        actor.Scene().World().getWorldInfo().m_sparsesdf.RemoveReferences(bulletShape);
     delete bulletShape;
     delete edgeObject;
     delete edgeInfo;
@@ -357,6 +265,15 @@ NxMat34 KitShapeCore::GlobalPose() const
 
 void KitShapeCore::WorldBounds(NxBounds3& bounds) const
 {
+    if (bulletShape == nullptr)
+    {
+        // A wheel: its ray's reach about its top.
+        const NxVec3 reach(radius + height, radius + height, radius + height);
+        const NxVec3 top = GlobalPose().t;
+        bounds.min = top - reach;
+        bounds.max = top + reach;
+        return;
+    }
     btVector3 min, max;
     bulletShape->getAabb(ToBt(GlobalPose()), min, max);
     bounds.min = ToNx(min);

@@ -635,7 +635,7 @@ NxU32 KitSweepActor(const KitActor& actor, const NxVec3& motion, NxU32 flags, vo
     std::vector<NxShape*> candidates;
     for (const KitShapeCore* own : actor.Cores())
     {
-        if (own->IsTrigger() || own->type == NX_SHAPE_MESH)
+        if (own->IsTrigger() || own->type == NX_SHAPE_MESH || own->type == NX_SHAPE_WHEEL)
             continue;
         const NxMat34 pose = own->GlobalPose();
         // Spheres and capsules sweep as the scene's capsule sweep does; boxes and hulls by the convex cast.

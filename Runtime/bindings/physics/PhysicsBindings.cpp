@@ -9,4 +9,5 @@ void RegisterPhysicsInternalCalls(InternalCallRegistrar registrar)
     RegisterConstantForceInternalCalls(registrar);
     RegisterJointInternalCalls(registrar);
     RegisterCharacterControllerInternalCalls(registrar);
+    RegisterWheelColliderInternalCalls(registrar);
 }

@@ -11,6 +11,7 @@ void RegisterPhysicMaterialInternalCalls(InternalCallRegistrar registrar);
 void RegisterConstantForceInternalCalls(InternalCallRegistrar registrar);
 void RegisterJointInternalCalls(InternalCallRegistrar registrar);
 void RegisterCharacterControllerInternalCalls(InternalCallRegistrar registrar);
+void RegisterWheelColliderInternalCalls(InternalCallRegistrar registrar);
 /// Hit messages of character controllers carry a managed ControllerColliderHit (false: null).
 void InstallControllerHitArgument(bool install);
 

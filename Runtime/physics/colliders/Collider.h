@@ -119,6 +119,13 @@ protected:
     /// static shape's world pose, then the dimensions on a scale change.
     void ApplyPoseChange(int changeMask);
 
+    /// The enabled flag alone, for a subclass that writes its own fields around it.
+    template <class TransferFunction>
+    void TransferEnabled(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Enabled, "m_Enabled");
+    }
+
     NxShape* m_Shape = nullptr;
 
 private:

@@ -18,6 +18,7 @@
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
+#include "Runtime/physics/wheels/WheelCollider.h"
 
 #define VELTO_ADD_PHYSICS_CLASS(Class) \
     AddModuleNativeClass(ClassID(Class), &RegisterClass_##Class, &Class::RegisterClassInfo)
@@ -35,6 +36,7 @@ void RegisterPhysicsClasses()
     VELTO_ADD_PHYSICS_CLASS(MeshCollider);
     VELTO_ADD_PHYSICS_CLASS(RaycastCollider);
     VELTO_ADD_PHYSICS_CLASS(CharacterController);
+    VELTO_ADD_PHYSICS_CLASS(WheelCollider);
     VELTO_ADD_PHYSICS_CLASS(Joint);
     VELTO_ADD_PHYSICS_CLASS(HingeJoint);
     VELTO_ADD_PHYSICS_CLASS(FixedJoint);

@@ -11,6 +11,7 @@
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
+#include "Runtime/physics/controller/CharacterController.h"
 #include "Runtime/physics/joints/CharacterJoint.h"
 #include "Runtime/physics/joints/ConfigurableJoint.h"
 #include "Runtime/physics/joints/FixedJoint.h"
@@ -22,6 +23,7 @@
 #include "Runtime/physics/meshes/MeshCollider.h"
 #include "Runtime/physics/queries/PhysicsRaycast.h"
 #include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/physics/wheels/WheelCollider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -422,6 +424,62 @@ void TuneJoint(Reader& in, Joint& joint)
     }
 }
 
+WheelFrictionCurve Curve(Reader& in)
+{
+    WheelFrictionCurve curve;
+    curve.extremumSlip = in.Float();
+    curve.extremumValue = in.Float();
+    curve.asymptoteSlip = in.Float();
+    curve.asymptoteValue = in.Float();
+    curve.stiffnessFactor = in.Float();
+    return curve;
+}
+
+/// A wheel on the object (made when it has none) and every one of its settings from the input.
+void TuneWheel(Reader& in, GameObject& gameObject)
+{
+    WheelCollider* wheel = gameObject.QueryComponentExact<WheelCollider>();
+    if (wheel == nullptr)
+        wheel = Add<WheelCollider>(gameObject);
+    if (wheel == nullptr)
+        return;
+    wheel->SetCenter(in.Vector());
+    wheel->SetRadius(in.Float());
+    wheel->SetSuspensionDistance(in.Float());
+    JointSpring spring{in.Float(), in.Float(), in.Float()};
+    wheel->SetSuspensionSpring(spring);
+    wheel->SetMass(in.Float());
+    wheel->SetForwardFriction(Curve(in));
+    wheel->SetSidewaysFriction(Curve(in));
+    wheel->SetMotorTorque(in.Float());
+    wheel->SetBrakeTorque(in.Float());
+    wheel->SetSteerAngle(in.Float());
+    WheelHit hit;
+    wheel->GetGroundHit(hit);
+    wheel->GetRpm();
+}
+
+/// A character controller on the object (made when it has none), its settings and a move.
+void MoveController(Reader& in, GameObject& gameObject)
+{
+    CharacterController* controller = gameObject.QueryComponentExact<CharacterController>();
+    if (controller == nullptr)
+        controller = Add<CharacterController>(gameObject);
+    if (controller == nullptr)
+        return;
+    switch (in.Byte() % 4)
+    {
+        case 0: controller->SetRadius(in.Float()); break;
+        case 1: controller->SetHeight(in.Float()); break;
+        case 2: controller->SetSlopeLimit(in.Float()); break;
+        default: controller->SetStepOffset(in.Float()); break;
+    }
+    if (in.Bit())
+        controller->Move(in.Vector());
+    else
+        controller->SimpleMove(in.Vector());
+}
+
 void Step(Reader& in, PhysicsManager& manager)
 {
     const int steps = in.Byte() % 8 + 1;
@@ -482,7 +540,7 @@ void RunPhysicsFuzzInput(const std::uint8_t* data, std::size_t size)
     {
         const std::uint8_t op = in.Byte();
         GameObject* some = world.objects.empty() ? nullptr : world.objects[in.Byte() % world.objects.size()];
-        switch (op % 14)
+        switch (op % 16)
         {
             case 0:
             case 1:
@@ -540,6 +598,14 @@ void RunPhysicsFuzzInput(const std::uint8_t* data, std::size_t size)
             case 11:
                 if (Joint* joint = some != nullptr ? some->QueryComponent<Joint>() : nullptr)
                     TuneJoint(in, *joint);
+                break;
+            case 12:
+                if (some != nullptr)
+                    TuneWheel(in, *some);
+                break;
+            case 13:
+                if (some != nullptr)
+                    MoveController(in, *some);
                 break;
             default:
                 Step(in, manager);

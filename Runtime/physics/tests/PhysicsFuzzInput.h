@@ -2,7 +2,8 @@
 // One input of the 3D world fuzzer: the bytes are read as a sequence of
 // operations (game objects with bodies, primitive and mesh colliders and
 // materials whose every field comes from the input, transform changes,
-// forces and moves, settings, queries, sweeps and overlaps, and steps), made through the calls
+// forces and moves, settings, queries, sweeps and overlaps, joints, wheels,
+// character controllers' moves, and steps), made through the calls
 // the script bindings make, then everything made is destroyed. Raw float
 // bits reach every setter, so NaN, infinities, 1e38 and denormals all arrive.
 // Nothing may stop the program, and after every step every actor's pose and

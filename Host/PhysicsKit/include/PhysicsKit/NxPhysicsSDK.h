@@ -69,6 +69,9 @@ public:
     virtual void releaseConvexMesh(NxConvexMesh& mesh) = 0;
     virtual NxTriangleMesh* createTriangleMesh(const NxStream& stream) = 0;
     virtual void releaseTriangleMesh(NxTriangleMesh& mesh) = 0;
+    /// A cloth mesh from a cooked stream; null (reported) for anything else.
+    virtual NxClothMesh* createClothMesh(const NxStream& stream) = 0;
+    virtual void releaseClothMesh(NxClothMesh& mesh) = 0;
 
     /// Null for an empty or invalid mesh.
     virtual NxCCDSkeleton* createCCDSkeleton(const NxSimpleTriangleMesh& mesh) = 0;

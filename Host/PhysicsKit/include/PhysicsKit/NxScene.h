@@ -5,6 +5,7 @@
 // every change and the step wait for.
 
 #include "PhysicsKit/NxActor.h"
+#include "PhysicsKit/NxCloth.h"
 #include "PhysicsKit/NxJoint.h"
 
 enum NxMaterialFlag : NxU32
@@ -235,6 +236,10 @@ public:
     // leaves its joints unbound; releasing the scene releases them.
     virtual NxJoint* createJoint(const NxJointDesc& desc) = 0;
     virtual void releaseJoint(NxJoint& joint) = 0;
+    /// Cloths: null (reported) for an invalid description; stepped with the scene.
+    virtual NxCloth* createCloth(const NxClothDesc& desc) = 0;
+    virtual void releaseCloth(NxCloth& cloth) = 0;
+    virtual NxU32 getNbCloths() const = 0;
     /// Told of broken joints in fetchResults; null tells nothing.
     virtual void setUserNotify(NxUserNotify* notify) = 0;
     virtual NxUserNotify* getUserNotify() const = 0;

@@ -165,6 +165,7 @@ class NxSphereShape;
 class NxCapsuleShape;
 class NxConvexShape;
 class NxTriangleMeshShape;
+class NxWheelShape;
 
 /// A live shape. Its userData is the engine's (the collider).
 class NxShape
@@ -199,6 +200,7 @@ public:
     virtual NxCapsuleShape* isCapsule() { return nullptr; }
     virtual NxConvexShape* isConvexMesh() { return nullptr; }
     virtual NxTriangleMeshShape* isTriangleMesh() { return nullptr; }
+    virtual NxWheelShape* isWheel() { return nullptr; }
 
     void* userData = nullptr;
 

@@ -6,6 +6,7 @@
 #include "PhysicsKit/NxFoundation.h"
 #include "PhysicsKit/NxMeshes.h"
 #include "PhysicsKit/NxShapes.h"
+#include "PhysicsKit/NxWheelShape.h"
 #include "PhysicsKit/NxActor.h"
 #include "PhysicsKit/NxScene.h"
 #include "PhysicsKit/NxPhysicsSDK.h"
