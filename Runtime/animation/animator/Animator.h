@@ -1,19 +1,23 @@
 #pragma once
 // The component that plays state-machine animation on its game object and
-// hierarchy: an avatar, a controller and the hierarchy joined. This slice
-// holds the stored form, the setters and their follow-ups, the links to the
-// avatar's and the controller's users, and the place in the manager's
-// lists. The run-time records (avatar input, output, memory, workspace and
-// the bindings to the hierarchy) come with the Sarvel layer evaluation;
-// until then an animator never counts as initialized.
+// hierarchy: an avatar, a controller and the hierarchy joined. It holds the
+// stored form, the setters and their follow-ups, the links to the avatar's
+// and the controller's users, its place in the manager's lists, the
+// run-time records bound to the hierarchy, visibility culling by the
+// hierarchy's renderers and the step that hands root motion to the
+// transform or to whoever handles it.
 
+#include "Runtime/animation/animator/AnimatorRecords.h"
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/controller/RuntimeAnimatorController.h"
+#include "Runtime/core/math/Quaternionf.h"
+#include "Runtime/core/math/Vector3f.h"
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/MutualLinkList.h"
 
 struct AnimationSetBindings;
 struct MessageData;
+class Renderer;
 namespace sarvel
 {
 struct ControllerConstant;
@@ -40,7 +44,7 @@ public:
     Animator(MemoryLabel label, ObjectCreationMode mode);
     ~Animator() override;
 
-    /// Registers the three modification handlers and makes the manager.
+    /// Registers the message handlers and makes the manager.
     static void InitializeClass();
     static void CleanupClass();
 
@@ -52,16 +56,25 @@ public:
     void LeaveUpdateManager() override;
 
     /// Only while the game object is active: drops the records, links this
-    /// animator to its avatar's and controller's users and borrows the
-    /// controller's constant and clip bindings.
+    /// animator to its avatar's and controller's users and binds the
+    /// avatar's and, when the controller has clip bindings, the
+    /// controller's records to the hierarchy.
     void Rebind();
     /// Rebind, then the visibility and the manager lists (after a change
     /// of avatar, controller or hierarchy, and script Rebind).
     void Changed();
-    /// Unlinks from the users and forgets the borrowed records.
+    /// Frees the records and unlinks from the users.
     void ClearBindings();
-    /// The avatar memory exists (never yet: see above); tries one Rebind.
+    /// The controller's records are bound; when not, tries one Rebind.
     bool IsInitialized();
+    bool IsBound() const { return m_Records.IsBound(); }
+    /// Evaluates this animator alone now, both passes.
+    void Update(float deltaTime);
+    /// The evaluated skeleton pose once a pose was written, else null.
+    const sarvel::SkeletonPose* GetSkeletonPoseOutput() const;
+    const sarvel::AvatarConstant* GetAvatarConstant();
+    /// Clip and curve counts of the controller's clips.
+    std::string GetStats();
 
     Avatar* GetAvatar() const { return m_Avatar.Resolve(); }
     void SetAvatar(Avatar* avatar);
@@ -85,8 +98,19 @@ public:
     bool GetFireEvents() const { return m_FireEvents; }
     void SetFireEvents(bool value) { m_FireEvents = value; }
 
-    const sarvel::ControllerConstant* GetControllerConstant() const { return m_ControllerConstant; }
-    const AnimationSetBindings* GetAnimationSetBindings() const { return m_AnimationSetBindings; }
+    const sarvel::ControllerConstant* GetControllerConstant() const { return m_Records.controllerConstant; }
+    const AnimationSetBindings* GetAnimationSetBindings() const { return m_Records.animationSetBindings; }
+    AnimatorRecords& GetRecords() { return m_Records; }
+    const AnimatorRecords& GetRecords() const { return m_Records; }
+    const Vector3f& GetDeltaPosition() const { return m_DeltaPosition; }
+    const Quaternionf& GetDeltaRotation() const { return m_DeltaRotation; }
+    const Vector3f& GetPivotPosition() const { return m_PivotPosition; }
+    const Vector3f& GetTargetPosition() const { return m_TargetPosition; }
+    const Quaternionf& GetTargetRotation() const { return m_TargetRotation; }
+    bool IsVisible() const { return m_Visible; }
+    /// A change of visibility; one that makes an animator seen again
+    /// brings it up to date at once.
+    void SetVisible(bool visible);
     bool IsLinkedToAvatar() const { return m_AvatarUser.GetList() != nullptr; }
     bool IsLinkedToController() const { return m_ControllerUser.GetList() != nullptr; }
 
@@ -98,44 +122,50 @@ public:
     int m_ManagerIndex = -1;
     int m_FixedManagerIndex = -1;
 
+    /// The main-thread root-motion step of the first pass.
+    void ApplyRootMotion();
+    /// Sends the events of the clips played since the last pass.
+    void FireAnimationEvents();
+    /// The avatar root follows the transform's world position (bit 0),
+    /// rotation (bit 1) and scale (bit 3).
+    void TransformChanged(int changeMask);
+
 private:
+    friend class AnimatorManager;
+    friend struct AnimatorEvaluation;
     void OnModified(MessageData& data);
-    /// Culling by renderers waits for the renderers' visibility; until
-    /// then every animator counts as visible.
+    void OnTransformChanged(MessageData& data);
+    void OnDidAddComponent(MessageData& data);
+    /// With culling by renderers: watches the first renderer of every
+    /// object of the hierarchy; otherwise the animator is always visible.
     void InitializeVisibilityCulling();
+    void ClearRenderers();
+    bool AnyRendererVisible() const;
+    static void OnRendererEvent(void* user, Object* object, int event);
+    Transform* GetRootTransform();
 
     bool m_Visible = false;
     int m_CullingMode = kCullAlwaysAnimate;
     int m_UpdateMode = kNormalUpdate;
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
-    const sarvel::ControllerConstant* m_ControllerConstant = nullptr;
-    AnimationSetBindings* m_AnimationSetBindings = nullptr;
+    sarvel::memory::SarvelAllocator m_Allocator;
+    AnimatorRecords m_Records;
+    Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_DeltaRotation = Quaternionf::identity;
+    Vector3f m_PivotPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_TargetPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_TargetRotation = Quaternionf::identity;
+    bool m_CompleteMatch = false;
     bool m_ApplyRootMotion = true;
     float m_Speed = 1.0f;
     bool m_LogWarnings = true;
     bool m_FireEvents = true;
+    dynamic_array<Renderer*> m_Renderers{kMemDynamicArray};
     MutualLinkNode m_AvatarUser;
     MutualLinkNode m_ControllerUser;
     bool m_AllowConstantClipSamplingOptimization = true;
     bool m_HasTransformHierarchy = true;
 };
-
-/// Every active animator in one of two lists: update modes 0 and 2 in the
-/// frame list, mode 1 in the fixed list; each animator keeps its slot.
-class AnimatorManager
-{
-public:
-    void AddAnimator(Animator& animator);
-    void RemoveAnimator(Animator& animator);
-    const dynamic_array<Animator*>& GetFrameList() const { return m_FrameList; }
-    const dynamic_array<Animator*>& GetFixedList() const { return m_FixedList; }
-
-private:
-    dynamic_array<Animator*> m_FrameList{kMemDynamicArray};
-    dynamic_array<Animator*> m_FixedList{kMemDynamicArray};
-};
-
-AnimatorManager* GetAnimatorManager();
 
 void RegisterClass_Animator();

@@ -9,6 +9,27 @@
 
 #include <cmath>
 
+sarvel::float4 ToFloat4(const Vector3f& v)
+{
+    return sarvel::float4(v.x, v.y, v.z, 0.0f);
+}
+
+Vector3f ToVector3(const sarvel::float4& v)
+{
+    return Vector3f(v[0], v[1], v[2]);
+}
+
+Quaternionf ToQuaternion(const sarvel::float4& q)
+{
+    const sarvel::float4 n = sarvel::normalize4(q);
+    return Quaternionf(n[0], n[1], n[2], n[3]);
+}
+
+sarvel::float4 ToFloat4(const Quaternionf& q)
+{
+    return sarvel::float4(q.x, q.y, q.z, q.w);
+}
+
 namespace
 {
 constexpr float kConstantTolerance = 1e-5f;
@@ -116,22 +137,6 @@ void Unwatch(Object* object, ObjectEventCallback callback, void* user)
 {
     if (object != nullptr)
         object->RemoveEventCallback(callback, user);
-}
-
-sarvel::float4 ToFloat4(const Vector3f& v)
-{
-    return sarvel::float4(v.x, v.y, v.z, 0.0f);
-}
-
-Vector3f ToVector3(const sarvel::float4& v)
-{
-    return Vector3f(v[0], v[1], v[2]);
-}
-
-Quaternionf ToQuaternion(const sarvel::float4& q)
-{
-    const sarvel::float4 n = sarvel::normalize4(q);
-    return Quaternionf(n[0], n[1], n[2], n[3]);
 }
 
 bool Differs(const float* defaults, const float* current, int count)

@@ -13,6 +13,8 @@
 #include "Runtime/animation/sarvel/layers/LayerEvaluation.h"
 
 class Transform;
+class Vector3f;
+class Quaternionf;
 
 struct ExposedTransform
 {
@@ -72,6 +74,13 @@ struct AnimatorGenericBindings
     int32_t rootRotationIndex = -1;
     int32_t rootScaleIndex = -1;
 };
+
+/// Conversions between the engine's vectors and the runtime's (w 0 for
+/// a position); a rotation read back is normalised.
+sarvel::float4 ToFloat4(const Vector3f& v);
+sarvel::float4 ToFloat4(const Quaternionf& q);
+Vector3f ToVector3(const sarvel::float4& v);
+Quaternionf ToQuaternion(const sarvel::float4& q);
 
 /// The layer pass's view of an animator's defaults and animation set.
 sarvel::LayerEvaluationConstant MakeLayerEvaluationConstant(const AnimatorDefaults& defaults);
