@@ -15,12 +15,22 @@
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/MutualLinkList.h"
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 struct AnimationSetBindings;
 struct MessageData;
 class Renderer;
+class AnimationClip;
 namespace sarvel
 {
 struct ControllerConstant;
+struct StateMachineMemory;
+struct StateConstant;
+struct ValueConstant;
+struct HumanPose;
 }
 
 class Animator : public Behaviour
@@ -122,6 +132,112 @@ public:
     int m_ManagerIndex = -1;
     int m_FixedManagerIndex = -1;
 
+    // Parameters by ID (the CRC-32 of the name). Each answers a result code;
+    // a failed getter leaves its neutral value.
+    enum ParameterResult
+    {
+        kParameterOk = 0,
+        kParameterTypeMismatch = 1,
+        kParameterDoesNotExist = 2,
+        kParameterNotInitialized = 3,
+        kParameterControlledByCurve = 4,
+        kParameterInPlayback = 5,
+    };
+    int GetFloat(uint32_t id, float& value);
+    int GetInteger(uint32_t id, int& value);
+    int GetBool(uint32_t id, bool& value);
+    int SetFloat(uint32_t id, float value);
+    int SetInteger(uint32_t id, int value);
+    int SetBool(uint32_t id, bool value);
+    int SetTrigger(uint32_t id) { return SetBool(id, true); }
+    int ResetTrigger(uint32_t id) { return SetBool(id, false); }
+    /// Moves the value toward value by |deltaTime| / (dampTime + |deltaTime|).
+    int SetFloatDamp(uint32_t id, float value, float dampTime, float deltaTime);
+    int IsParameterControlledByCurve(uint32_t id, bool& controlled);
+    /// Codes 1, 2 and 4: a warning once per name and code while logWarnings.
+    void ReportParameterError(int code, const std::string& name);
+    /// The recorder plays back: parameters cannot be set.
+    bool IsInPlayback() const { return m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f); }
+
+    // Layers and states.
+    struct StateInfo
+    {
+        int32_t nameHash = 0;
+        int32_t pathHash = 0;
+        float normalizedTime = 0.0f;
+        float length = 0.0f;
+        int32_t tagHash = 0;
+        bool loop = false;
+    };
+    struct TransitionInfo
+    {
+        int32_t nameHash = 0;
+        int32_t userNameHash = 0;
+        float normalizedTime = 0.0f;
+    };
+    struct ClipWeight
+    {
+        PPtr<AnimationClip> clip;
+        float weight = 0.0f;
+    };
+    int GetLayerCount() const;
+    std::string GetLayerName(int layer);
+    float GetLayerWeight(int layer);
+    void SetLayerWeight(int layer, float weight);
+    bool IsInTransition(int layer);
+    bool GetAnimatorStateInfo(int layer, bool current, StateInfo& info);
+    bool GetAnimatorTransitionInfo(int layer, TransitionInfo& info);
+    void GetAnimationClipState(int layer, bool current, std::vector<ClipWeight>& clips);
+    /// normalizedTime -infinity keeps a state that already plays.
+    void GotoState(int layer, uint32_t stateID, float normalizedTime, float transitionDuration);
+
+    // Target matching and the avatar target.
+    void MatchTarget(const Vector3f& position, const Quaternionf& rotation, int target, const Vector3f& positionWeight,
+                     float rotationWeight, float startNormalizedTime, float targetNormalizedTime);
+    void InterruptMatchTarget(bool complete);
+    bool IsMatchingTarget() const { return m_MatchStartTime >= 0.0f; }
+    void SetTarget(int target, float targetNormalizedTime);
+    Quaternionf GetTargetRotationForScript() const;
+
+    // IK goals (0 left foot, 1 right foot, 2 left hand, 3 right hand) and look-at.
+    Vector3f GetGoalPosition(int goal);
+    void SetGoalPosition(int goal, const Vector3f& position);
+    Quaternionf GetGoalRotation(int goal);
+    void SetGoalRotation(int goal, const Quaternionf& rotation);
+    float GetGoalWeightPosition(int goal);
+    void SetGoalWeightPosition(int goal, float weight);
+    float GetGoalWeightRotation(int goal);
+    void SetGoalWeightRotation(int goal, float weight);
+    void SetLookAtPosition(const Vector3f& position);
+    /// lane 0 clamp, 1 body, 2 head, 3 eyes.
+    void SetLookAtWeight(int lane, float weight);
+
+    // Root, body and the avatar's answers.
+    Vector3f GetRootPosition() const;
+    void SetRootPosition(const Vector3f& position);
+    Quaternionf GetRootRotation() const;
+    void SetRootRotation(const Quaternionf& rotation);
+    Vector3f GetBodyPosition() const;
+    void SetBodyPosition(const Vector3f& position);
+    bool GetBodyRotation(Quaternionf& rotation) const;
+    void SetBodyRotation(const Quaternionf& rotation);
+    float GetGravityWeight() const;
+    float GetPivotWeight() const;
+    float GetFeetPivotActive() const;
+    void SetFeetPivotActive(float value);
+    bool GetStabilizeFeet() const;
+    void SetStabilizeFeet(bool value);
+    bool GetLayersAffectMassCenter() const;
+    void SetLayersAffectMassCenter(bool value);
+    bool IsHuman() const;
+    bool HasRootMotion() const;
+    float GetHumanScale() const;
+    float GetLeftFeetBottomHeight() const;
+    float GetRightFeetBottomHeight() const;
+    bool IsOptimizable() const { return m_Avatar.Resolve() != nullptr; }
+    bool IsBoneTransform(const Transform* transform);
+    Transform* GetBoneTransform(int humanBone);
+
     /// The main-thread root-motion step of the first pass.
     void ApplyRootMotion();
     /// Sends the events of the clips played since the last pass.
@@ -133,6 +249,14 @@ public:
 private:
     friend class AnimatorManager;
     friend struct AnimatorEvaluation;
+    /// Valid: initialized, in range and with a state machine; an index out
+    /// of range is reported.
+    bool IsValidLayer(int layer) const;
+    sarvel::StateMachineMemory* LayerMemory(int layer) const;
+    const sarvel::StateConstant* CurrentState(int layer, bool current) const;
+    int ParameterIndex(uint32_t id, const sarvel::ValueConstant*& entry) const;
+    int CheckSet(uint32_t id, const sarvel::ValueConstant*& entry);
+    sarvel::HumanPose* OutputPose() const;
     void OnModified(MessageData& data);
     void OnTransformChanged(MessageData& data);
     void OnDidAddComponent(MessageData& data);
@@ -156,12 +280,23 @@ private:
     Vector3f m_PivotPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Vector3f m_TargetPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Quaternionf m_TargetRotation = Quaternionf::identity;
+    float m_MatchStartTime = -1.0f;
+    int32_t m_MatchStateID = -1;
+    Vector3f m_MatchPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_MatchRotation = Quaternionf::identity;
+    Vector3f m_MatchPositionWeight = Vector3f(1.0f, 1.0f, 1.0f);
+    float m_MatchRotationWeight = 0.0f;
     bool m_CompleteMatch = false;
     bool m_ApplyRootMotion = true;
     float m_Speed = 1.0f;
     bool m_LogWarnings = true;
     bool m_FireEvents = true;
     dynamic_array<Renderer*> m_Renderers{kMemDynamicArray};
+    int m_RecorderMode = 0;
+    float m_PlaybackDeltaTime = 0.0f;
+    float m_PlaybackTime = 0.0f;
+    /// The parameter errors already warned about, by code and name.
+    std::set<std::pair<int, std::string>> m_ReportedParameterErrors;
     MutualLinkNode m_AvatarUser;
     MutualLinkNode m_ControllerUser;
     bool m_AllowConstantClipSamplingOptimization = true;

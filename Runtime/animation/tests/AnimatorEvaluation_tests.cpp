@@ -3,7 +3,9 @@
 // Hermite evaluation of the keys), the root's curves reach the root when
 // there is no root-motion source, culling by renderers keeps an unseen
 // hierarchy still, a modification drops the records until the next pass
-// rebinds them, and the statistics text.
+// rebinds them, and the statistics text. The parameters' result codes
+// and their warnings, layers, state and transition queries, go-to-state
+// requests and the goal checks.
 
 #include "DataBuilder/sarvel/SarvelSources.h"
 #include "Runtime/animation/animator/Animator.h"
@@ -11,6 +13,7 @@
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <iterator>
+#include <limits>
 #include <vector>
 
 namespace
@@ -55,6 +60,26 @@ struct ClipSource
     std::vector<CurveSource> curves;
 };
 
+/// Idle plays Move; Speed above 0.5 crosses to Run in 0.25 of Idle's
+/// length; the Jump trigger goes back.
+const char* const kTwoStateController = R"({
+  "parameters": [{"name": "Speed", "type": "float", "default": 0.0},
+                 {"name": "Mode", "type": "int", "default": 3},
+                 {"name": "Grounded", "type": "bool", "default": true},
+                 {"name": "Jump", "type": "trigger", "default": false}],
+  "stateMachines": [{"name": "Base", "motionSets": 1, "default": 0, "anyState": [],
+    "states": [
+      {"name": "Idle", "speed": 1.0, "cycleOffset": 0.0, "mirror": false, "loop": true, "ikOnFeet": false,
+       "trees": ["single:Move"],
+       "transitions": [{"destination": 1, "duration": 0.25, "offset": 0.0, "atomic": false,
+                        "conditions": [{"mode": 3, "param": "Speed", "threshold": 0.5, "exitTime": 0.0}]}]},
+      {"name": "Run", "speed": 1.0, "cycleOffset": 0.0, "mirror": false, "loop": false, "ikOnFeet": false,
+       "trees": ["single:Move"],
+       "transitions": [{"destination": 0, "duration": 0.0, "offset": 0.0, "atomic": true,
+                        "conditions": [{"mode": 1, "param": "Jump", "threshold": 0.0, "exitTime": 0.0}]}]}]}],
+  "layers": [{"stateMachine": 0, "motionSet": 0, "defaultWeight": 1.0, "synced": false}]
+})";
+
 struct AnimatorRig
 {
     GameObject& root = MakeObject("Root", {ClassID(Animator)});
@@ -64,7 +89,8 @@ struct AnimatorRig
     AnimatorController* controller = ProduceObject<AnimatorController>();
     ClipSource source;
 
-    explicit AnimatorRig(ClipSource clipSource) : source(std::move(clipSource))
+    explicit AnimatorRig(ClipSource clipSource, const char* controllerSource = kOneStateController)
+        : source(std::move(clipSource))
     {
         clip->SetName("Move");
         sarvel::memory::ChainedAllocator scratch(1 << 16);
@@ -74,8 +100,11 @@ struct AnimatorRig
             bindings.genericBindings.push_back(binding);
         clip->SetMuscleClip(*muscle, bindings, AnimationClip::kGeneric);
         const sarvel::ControllerConstant* constant =
-            sarvelsources::BuildController(json::parse(kOneStateController), json::object(), scratch);
-        controller->SetAsset(constant, {}, {PPtr<AnimationClip>(clip)});
+            sarvelsources::BuildController(json::parse(controllerSource), json::object(), scratch);
+        // One clip per leaf: every state plays Move.
+        controller->SetAsset(constant, {},
+                             AnimationClipVector(constant->m_StateMachineArray[0]->m_StateConstantCount,
+                                                 PPtr<AnimationClip>(clip)));
         controller->AwakeAfterLoad(kDefaultAwakeFromLoad);
         animator.SetController(controller);
     }
@@ -185,4 +214,153 @@ TEST(AnimatorEvaluation, StatsCountTheControllersClipsAndCurves)
     rig.animator.SetController(nullptr);
     EXPECT_EQ(rig.animator.GetStats(), "Not initialized");
     EXPECT_FALSE(rig.animator.IsInManagerList());
+}
+
+namespace
+{
+ClipSource ArmLine()
+{
+    return {{TransformCurveBinding("Arm", 1)},
+            {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+             Line(CurveKind::kStreamed, 0.0f, 0.0f)}};
+}
+
+uint32_t Hash(const char* name)
+{
+    return ComputeCRC32(name);
+}
+} // namespace
+
+TEST(AnimatorParameters, ResultCodesByTypeNameAndBindingWithOneWarningPerNameAndCode)
+{
+    AnimatorRig rig(ArmLine(), kTwoStateController);
+    Animator& animator = rig.animator;
+    struct Case
+    {
+        const char* what;
+        int code;
+    };
+    float f = -1.0f;
+    int i = -1;
+    bool b = false;
+    const Case cases[] = {
+        {"float by a float", animator.SetFloat(Hash("Speed"), 0.25f)},
+        {"float by an int", animator.SetFloat(Hash("Mode"), 1.0f)},
+        {"int by an int", animator.SetInteger(Hash("Mode"), 7)},
+        {"bool by a trigger", animator.SetBool(Hash("Jump"), true)},
+        {"trigger by a bool", animator.SetTrigger(Hash("Grounded"))},
+        {"missing", animator.SetFloat(Hash("Nowhere"), 1.0f)},
+        {"get float", animator.GetFloat(Hash("Speed"), f)},
+        {"get int", animator.GetInteger(Hash("Mode"), i)},
+        {"get bool of a trigger", animator.GetBool(Hash("Jump"), b)},
+    };
+    const int expected[] = {0, 1, 0, 0, 0, 2, 0, 0, 0};
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(cases[k].code, expected[k]) << cases[k].what;
+    EXPECT_EQ(f, 0.25f);
+    EXPECT_EQ(i, 7);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(animator.GetFloat(Hash("Mode"), f), Animator::kParameterTypeMismatch);
+    EXPECT_EQ(f, 0.0f) << "a failed getter answers its neutral value";
+
+    // Damping from 0.25 toward 1 by a tenth of a second over a tenth.
+    EXPECT_EQ(animator.SetFloatDamp(Hash("Speed"), 1.0f, 0.1f, 0.1f), 0);
+    animator.GetFloat(Hash("Speed"), f);
+    EXPECT_NEAR(f, 0.625f, 1e-6f);
+
+    testsupport::LogCapture log;
+    animator.ReportParameterError(Animator::kParameterTypeMismatch, "Mode");
+    animator.ReportParameterError(Animator::kParameterTypeMismatch, "Mode");
+    animator.ReportParameterError(Animator::kParameterDoesNotExist, "Mode");
+    animator.ReportParameterError(Animator::kParameterNotInitialized, "Mode");
+    ASSERT_EQ(log.Count(), 2u);
+    EXPECT_EQ(log.Entries()[0].message, "Parameter type 'Mode' does not match.");
+    EXPECT_EQ(log.Entries()[1].message, "Parameter 'Mode' does not exist.");
+    animator.SetLogWarnings(false);
+    animator.ReportParameterError(Animator::kParameterControlledByCurve, "Speed");
+    EXPECT_EQ(log.Count(), 2u);
+
+    // Without a controller every call is refused as not initialized.
+    animator.SetController(nullptr);
+    EXPECT_EQ(animator.SetFloat(Hash("Speed"), 1.0f), Animator::kParameterNotInitialized);
+    EXPECT_EQ(animator.GetLayerCount(), 0);
+    EXPECT_EQ(animator.GetLayerWeight(0), 1.0f);
+    EXPECT_EQ(animator.GetLayerWeight(1), 0.0f);
+}
+
+TEST(AnimatorStates, ATransitionShowsTheNextStateUntilItEndsAndTheTriggerIsConsumed)
+{
+    AnimatorRig rig(ArmLine(), kTwoStateController);
+    Animator& animator = rig.animator;
+    const float dt = 1.0f / 60.0f;
+    animator.Update(dt);
+    Animator::StateInfo info;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+    EXPECT_EQ(static_cast<uint32_t>(info.nameHash), Hash("Idle"));
+    EXPECT_EQ(static_cast<uint32_t>(info.pathHash), Hash("Base.Idle"));
+    EXPECT_TRUE(info.loop);
+    EXPECT_NEAR(info.normalizedTime, dt, 1e-6f);
+    EXPECT_FALSE(animator.GetAnimatorStateInfo(0, false, info));
+    EXPECT_FALSE(animator.IsInTransition(0));
+
+    animator.SetFloat(Hash("Speed"), 1.0f);
+    animator.Update(dt);
+    ASSERT_TRUE(animator.IsInTransition(0));
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, false, info));
+    EXPECT_EQ(static_cast<uint32_t>(info.nameHash), Hash("Run"));
+    Animator::TransitionInfo transition;
+    ASSERT_TRUE(animator.GetAnimatorTransitionInfo(0, transition));
+    EXPECT_NE(transition.nameHash, 0);
+    std::vector<Animator::ClipWeight> clips;
+    animator.GetAnimationClipState(0, false, clips);
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0].clip, PPtr<AnimationClip>(rig.clip));
+    for (int frame = 0; frame < 30; ++frame)
+        animator.Update(dt);
+    EXPECT_FALSE(animator.IsInTransition(0));
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+    EXPECT_EQ(static_cast<uint32_t>(info.nameHash), Hash("Run"));
+
+    animator.SetFloat(Hash("Speed"), 0.0f);
+    animator.SetTrigger(Hash("Jump"));
+    animator.Update(dt);
+    animator.Update(dt);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+    EXPECT_EQ(static_cast<uint32_t>(info.nameHash), Hash("Idle"));
+    bool jump = true;
+    animator.GetBool(Hash("Jump"), jump);
+    EXPECT_FALSE(jump) << "the transition consumed the trigger";
+}
+
+TEST(AnimatorStates, PlayRestartsOrKeepsAStateAndBadRequestsAreReported)
+{
+    AnimatorRig rig(ArmLine(), kTwoStateController);
+    Animator& animator = rig.animator;
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 12; ++frame)
+        animator.Update(dt);
+    const float minusInfinity = -std::numeric_limits<float>::infinity();
+    Animator::StateInfo info;
+    animator.GotoState(0, Hash("Idle"), minusInfinity, 0.0f);
+    animator.Update(dt);
+    animator.GetAnimatorStateInfo(0, true, info);
+    EXPECT_NEAR(info.normalizedTime, 13 * dt, 1e-5f) << "the playing state keeps its time";
+
+    animator.GotoState(-1, Hash("Run"), 0.0f, 0.0f);
+    animator.Update(dt);
+    animator.Update(dt);
+    animator.GetAnimatorStateInfo(0, true, info);
+    EXPECT_EQ(static_cast<uint32_t>(info.nameHash), Hash("Run"));
+
+    testsupport::LogCapture log;
+    animator.GotoState(-1, Hash("Nowhere"), 0.0f, 0.0f);
+    ASSERT_EQ(log.Count(), 2u);
+    EXPECT_EQ(log.Entries()[0].message, "Animator.GotoState: State could not be found");
+    EXPECT_EQ(log.Entries()[1].message, "Invalid Layer Index");
+    animator.SetGoalPosition(4, Vector3f(1, 2, 3));
+    EXPECT_EQ(log.Entries().back().message, "Invalid Goal Index");
+    animator.SetTarget(6, 0.5f);
+    EXPECT_EQ(log.Entries().back().message, "Invalid Target Index");
+    EXPECT_EQ(animator.GetLayerWeight(3), 0.0f);
+    EXPECT_EQ(log.Entries().back().message, "Invalid Layer Index");
 }
