@@ -16,7 +16,7 @@ IMPLEMENT_CLASS_WITH_CALLBACKS(Animator, &Animator::InitializeClass, nullptr, &A
 IMPLEMENT_OBJECT_SERIALIZE(Animator)
 
 Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
-    : Behaviour(label, mode), m_Allocator(label), m_AvatarUser(this), m_ControllerUser(this)
+    : Behaviour(label, mode), m_Allocator(label), m_Playback(label), m_AvatarUser(this), m_ControllerUser(this)
 {
 }
 
@@ -121,6 +121,11 @@ void Animator::Changed()
     Rebind();
     InitializeVisibilityCulling();
     UpdateInManagerState();
+}
+
+Transform* Animator::GetAvatarRoot()
+{
+    return GetRootTransform();
 }
 
 Transform* Animator::GetRootTransform()
@@ -349,6 +354,15 @@ void Animator::ApplyRootMotion()
         if (m_Records.controllerBindings != nullptr)
             WriteRootTransform(*m_Records.controllerBindings, *m_Records.output->m_DynamicValuesOutput, *transform);
     };
+    if (IsInPlayback())
+    {
+        // The recorded avatar root, or the root's curves.
+        if (m_ApplyRootMotion && hasRootSource)
+            transform->SetPositionAndRotation(ToVector3(x.t), ToQuaternion(x.q));
+        else
+            writeRootCurves();
+        return;
+    }
     if ((gameObject->GetSupportedMessages() & kSupportsAnimatorMove) != 0)
     {
         // The script moves the object itself from the deltas.

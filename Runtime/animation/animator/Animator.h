@@ -8,6 +8,7 @@
 // transform or to whoever handles it.
 
 #include "Runtime/animation/animator/AnimatorRecords.h"
+#include "Runtime/animation/animator/AvatarPlayback.h"
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/controller/RuntimeAnimatorController.h"
 #include "Runtime/core/math/Quaternionf.h"
@@ -238,6 +239,26 @@ public:
     bool IsBoneTransform(const Transform* transform);
     Transform* GetBoneTransform(int humanBone);
 
+    // The recorder: 0 off, 1 playback, 2 recording.
+    void StartRecording(int frameCount);
+    void StopRecording() { m_RecorderMode = 0; }
+    void StartPlayback();
+    void StopPlayback() { m_RecorderMode = 0; }
+    float GetPlaybackTime() const { return m_RecorderMode == 1 ? m_PlaybackTime : -1.0f; }
+    void SetPlaybackTime(float time);
+    float GetRecorderStartTime() const { return m_Playback.GetStartTime(); }
+    float GetRecorderStopTime() const { return m_Playback.GetStopTime(); }
+    int GetRecorderMode() const { return m_RecorderMode; }
+    const AvatarPlayback& GetPlayback() const { return m_Playback; }
+    /// The memory becomes one block, as a recorded frame is.
+    void MakeMemoryContiguous();
+    /// The recorded frame at time becomes the memory; the time past it is
+    /// left for the next step.
+    void SeekRecording(float time);
+    /// The transform the avatar's root binds to under the animator; the
+    /// animator's own without one.
+    Transform* GetAvatarRoot();
+
     /// The main-thread root-motion step of the first pass.
     void ApplyRootMotion();
     /// Sends the events of the clips played since the last pass.
@@ -292,6 +313,7 @@ private:
     bool m_LogWarnings = true;
     bool m_FireEvents = true;
     dynamic_array<Renderer*> m_Renderers{kMemDynamicArray};
+    AvatarPlayback m_Playback;
     int m_RecorderMode = 0;
     float m_PlaybackDeltaTime = 0.0f;
     float m_PlaybackTime = 0.0f;

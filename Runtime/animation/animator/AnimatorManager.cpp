@@ -181,8 +181,20 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
             if (animators[i]->IsInitialized())
                 listA.push_back(animators[i]);
         for (Animator* animator : listA)
-            animator->m_Records.input->m_DeltaTime =
-                StepDelta(*animator, deltaTime, unscaledDeltaTime) * animator->m_Speed;
+        {
+            const float dt = StepDelta(*animator, deltaTime, unscaledDeltaTime);
+            const bool rewinding = animator->m_RecorderMode == 2 && animator->m_Speed < 0.0f;
+            if (rewinding)
+                animator->SeekRecording(animator->m_Playback.GetCursorTime() + animator->m_Speed * dt);
+            else
+                animator->m_Records.input->m_DeltaTime = dt * animator->m_Speed;
+            // Playing back: only the time left past the chosen frame, once.
+            if (animator->IsInPlayback() && animator->IsBound())
+            {
+                animator->m_Records.input->m_DeltaTime = animator->m_PlaybackDeltaTime;
+                animator->m_PlaybackDeltaTime = 0.0f;
+            }
+        }
         RunAnimatorJobs(listA, &RunStateMachineJob);
         for (Animator* animator : listA)
             if (animator->IsBound())
@@ -253,6 +265,9 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         if (gameObject == nullptr || !gameObject->IsActive() || !animator->IsBound())
             continue;
         WriteAnimatorPose(*animator);
+        if (animator->m_RecorderMode == 2 && animator->m_Speed >= 0.0f)
+            animator->m_Playback.RecordFrame(StepDelta(*animator, deltaTime, unscaledDeltaTime) * animator->m_Speed,
+                                             *animator->m_Records.memory);
         sarvel::AvatarMemory& memory = *animator->m_Records.memory;
         memory.m_FirstEval = memory.m_FirstEval && deltaTime == 0.0f;
     }

@@ -7,12 +7,12 @@
 // and their warnings, layers, state and transition queries, go-to-state
 // requests and the goal checks.
 
-#include "DataBuilder/sarvel/SarvelSources.h"
 #include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/animator/AnimatorManager.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
+#include "Runtime/animation/tests/AnimatorTestRig.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -20,7 +20,6 @@
 #include "Runtime/objects/model/Transform.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <iterator>
 #include <limits>
@@ -30,55 +29,11 @@ namespace
 {
 using animationtest::DestroyHierarchy;
 using animationtest::MakeObject;
-using nlohmann::json;
 using sarvelsources::CurveKind;
 using sarvelsources::CurveSource;
 using sarvelsources::HermiteKey;
 
-/// One layer, one looping state that plays the clip "Move".
-const char* const kOneStateController = R"({
-  "parameters": [{"name": "Speed", "type": "float", "default": 0.0}],
-  "stateMachines": [{"name": "Base", "motionSets": 1, "default": 0, "anyState": [],
-    "states": [{"name": "Move", "speed": 1.0, "cycleOffset": 0.0, "mirror": false, "loop": true,
-                "ikOnFeet": false, "trees": ["single:Move"], "transitions": []}]}],
-  "layers": [{"stateMachine": 0, "motionSet": 0, "defaultWeight": 1.0, "synced": false}]
-})";
-
-GenericBinding TransformCurveBinding(const char* path, uint32_t attribute)
-{
-    GenericBinding binding{};
-    binding.path = path[0] == '\0' ? 0u : ComputeCRC32(path);
-    binding.attribute = attribute;
-    binding.classID = static_cast<UInt16>(ClassID(Transform));
-    return binding;
-}
-
-/// Three curves per bound vector, in binding order.
-struct ClipSource
-{
-    std::vector<GenericBinding> bindings;
-    std::vector<CurveSource> curves;
-};
-
-/// Idle plays Move; Speed above 0.5 crosses to Run in 0.25 of Idle's
-/// length; the Jump trigger goes back.
-const char* const kTwoStateController = R"({
-  "parameters": [{"name": "Speed", "type": "float", "default": 0.0},
-                 {"name": "Mode", "type": "int", "default": 3},
-                 {"name": "Grounded", "type": "bool", "default": true},
-                 {"name": "Jump", "type": "trigger", "default": false}],
-  "stateMachines": [{"name": "Base", "motionSets": 1, "default": 0, "anyState": [],
-    "states": [
-      {"name": "Idle", "speed": 1.0, "cycleOffset": 0.0, "mirror": false, "loop": true, "ikOnFeet": false,
-       "trees": ["single:Move"],
-       "transitions": [{"destination": 1, "duration": 0.25, "offset": 0.0, "atomic": false,
-                        "conditions": [{"mode": 3, "param": "Speed", "threshold": 0.5, "exitTime": 0.0}]}]},
-      {"name": "Run", "speed": 1.0, "cycleOffset": 0.0, "mirror": false, "loop": false, "ikOnFeet": false,
-       "trees": ["single:Move"],
-       "transitions": [{"destination": 0, "duration": 0.0, "offset": 0.0, "atomic": true,
-                        "conditions": [{"mode": 1, "param": "Jump", "threshold": 0.0, "exitTime": 0.0}]}]}]}],
-  "layers": [{"stateMachine": 0, "motionSet": 0, "defaultWeight": 1.0, "synced": false}]
-})";
+using namespace animatortest;
 
 struct AnimatorRig
 {
@@ -93,19 +48,8 @@ struct AnimatorRig
         : source(std::move(clipSource))
     {
         clip->SetName("Move");
-        sarvel::memory::ChainedAllocator scratch(1 << 16);
-        sarvel::ClipMuscleConstant* muscle = sarvelsources::BuildClip(source.curves, 0.0f, 1.0f, 30.0f, scratch);
-        AnimationClipBindingConstant bindings;
-        for (const GenericBinding& binding : source.bindings)
-            bindings.genericBindings.push_back(binding);
-        clip->SetMuscleClip(*muscle, bindings, AnimationClip::kGeneric);
-        const sarvel::ControllerConstant* constant =
-            sarvelsources::BuildController(json::parse(controllerSource), json::object(), scratch);
-        // One clip per leaf: every state plays Move.
-        controller->SetAsset(constant, {},
-                             AnimationClipVector(constant->m_StateMachineArray[0]->m_StateConstantCount,
-                                                 PPtr<AnimationClip>(clip)));
-        controller->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        FillClip(*clip, source);
+        FillController(*controller, controllerSource, *clip);
         animator.SetController(controller);
     }
     ~AnimatorRig()
@@ -121,17 +65,6 @@ struct AnimatorRig
     }
 };
 
-CurveSource Line(CurveKind kind, float from, float to)
-{
-    const float slope = to - from;
-    return CurveSource{kind, {HermiteKey{0.0f, from, slope, slope}, HermiteKey{1.0f, to, slope, slope}}};
-}
-
-CurveSource Bend(float a, float b, float c)
-{
-    return CurveSource{CurveKind::kStreamed,
-                       {HermiteKey{0.0f, a, 0.0f, 1.5f}, HermiteKey{0.4f, b, -2.0f, -2.0f}, HermiteKey{1.0f, c, 0.5f, 0.0f}}};
-}
 } // namespace
 
 TEST(AnimatorEvaluation, AGenericClipMovesTheBoundTransformToTheKeysValues)
@@ -363,4 +296,73 @@ TEST(AnimatorStates, PlayRestartsOrKeepsAStateAndBadRequestsAreReported)
     EXPECT_EQ(log.Entries().back().message, "Invalid Target Index");
     EXPECT_EQ(animator.GetLayerWeight(3), 0.0f);
     EXPECT_EQ(log.Entries().back().message, "Invalid Layer Index");
+}
+
+TEST(AnimatorRecorder, TwoSecondsRecordedPlayBackTheSameValuesExactly)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Bend(0.0f, 2.0f, -1.0f), Line(CurveKind::kStreamed, 0.0f, 1.0f), Line(CurveKind::kDense, 1.0f, 0.0f)}},
+                    kTwoStateController);
+    Animator& animator = rig.animator;
+    const float dt = 1.0f / 60.0f;
+    animator.StartRecording(0);
+    ASSERT_EQ(animator.GetRecorderMode(), 2);
+    std::vector<Vector3f> recorded;
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        // A transition half way, so the state machine's memory is recorded too.
+        if (frame == 60)
+            animator.SetFloat(Hash("Speed"), 1.0f);
+        animator.Update(dt);
+        recorded.push_back(rig.arm.GetTransformPtr()->GetLocalPosition());
+    }
+    EXPECT_EQ(animator.GetPlayback().GetFrameCount(), 120u);
+    EXPECT_EQ(animator.GetRecorderStartTime(), 0.0f);
+    EXPECT_NEAR(animator.GetRecorderStopTime(), 119 * dt, 1e-4f);
+    animator.StopRecording();
+    EXPECT_EQ(animator.GetPlaybackTime(), -1.0f);
+
+    animator.StartPlayback();
+    EXPECT_EQ(animator.SetFloat(Hash("Speed"), 0.0f), Animator::kParameterInPlayback);
+    for (int frame = 119; frame >= 0; frame -= 7)
+    {
+        float time = 0.0f;
+        for (int k = 0; k < frame; ++k)
+            time += dt;
+        animator.SetPlaybackTime(time);
+        animator.Update(dt);
+        const Vector3f& p = rig.arm.GetTransformPtr()->GetLocalPosition();
+        EXPECT_EQ(p, recorded[frame]) << frame;
+    }
+}
+
+TEST(AnimatorRecorder, TheRingKeepsTheNewestFramesAndTheCountIsCapped)
+{
+    AnimatorRig rig(ArmLine());
+    Animator& animator = rig.animator;
+    {
+        testsupport::LogCapture log;
+        animator.StartRecording(20000);
+        ASSERT_EQ(log.Count(), 1u);
+        EXPECT_EQ(log.Entries()[0].message,
+                  "Could not allocate requested frameCount for Animator Recording. 10000 frames where allocated.");
+        EXPECT_EQ(animator.GetPlayback().GetFrameCapacity(), 10000);
+    }
+    animator.StartRecording(3);
+    for (int frame = 0; frame < 5; ++frame)
+        animator.Update(0.25f);
+    EXPECT_EQ(animator.GetPlayback().GetFrameCount(), 3u);
+    EXPECT_EQ(animator.GetRecorderStartTime(), 0.5f);
+    EXPECT_EQ(animator.GetRecorderStopTime(), 1.0f);
+
+    // While recording, playback cannot start; before the first frame a
+    // seek stands on the first, with the time before it left over.
+    animator.StartPlayback();
+    EXPECT_EQ(animator.GetRecorderMode(), 2);
+    animator.StopRecording();
+    animator.StartPlayback();
+    animator.SetPlaybackTime(0.1f);
+    EXPECT_EQ(animator.GetPlaybackTime(), 0.1f);
+    animator.SetPlaybackTime(7.0f);
+    EXPECT_EQ(animator.GetPlaybackTime(), 7.0f);
 }

@@ -1,0 +1,55 @@
+using System;
+using VeltoEngine;
+
+namespace ObjectTests
+{
+    /// An animator driven as the game's scripts drive one: parameters by
+    /// name and hash, the states and transition it reports, and a state
+    /// started by name.
+    public static class AnimatorProbes
+    {
+        static string F(float value)
+        {
+            return Probes.F(value);
+        }
+
+        static string State(AnimatorStateInfo info)
+        {
+            return (info.IsName("Idle") ? "Idle" : info.IsName("Run") ? "Run" : "-") + "@" + F(info.normalizedTime)
+                   + (info.loop ? " loop" : "");
+        }
+
+        public static string Drive(Animator animator)
+        {
+            const float dt = 0.25f;
+            string text = animator.layerCount + " " + animator.GetInteger("Mode") + " " + animator.GetBool("Grounded")
+                          + " " + (animator.GetCurrentAnimatorStateInfo(0).nameHash == Animator.StringToHash("Base.Idle"));
+            animator.Update(dt);
+            text += " | " + State(animator.GetCurrentAnimatorStateInfo(0)) + " " + animator.IsInTransition(0);
+            animator.SetFloat("Speed", Math.Abs(-0.75f));
+            animator.Update(dt / 5);
+            AnimatorTransitionInfo transition = animator.GetAnimatorTransitionInfo(0);
+            AnimationInfo[] next = animator.GetNextAnimationClipState(0);
+            text += " | " + animator.IsInTransition(0) + " " + State(animator.GetNextAnimatorStateInfo(0)) + " "
+                    + (transition.nameHash != 0) + " " + next.Length + " " + next[0].clip.name;
+            for (int i = 0; i < 8; ++i)
+                animator.Update(dt / 5);
+            text += " | " + State(animator.GetCurrentAnimatorStateInfo(0)) + " " + animator.IsInTransition(0)
+                    + " " + animator.GetNextAnimationClipState(0).Length;
+            animator.SetFloat("Speed", 0.0f);
+            animator.SetTrigger("Jump");
+            animator.Update(dt);
+            text += " | " + State(animator.GetCurrentAnimatorStateInfo(0)) + " " + animator.GetBool("Jump");
+            animator.Play("Run", 0, 0.5f);
+            animator.Update(0.0f);
+            text += " | " + State(animator.GetCurrentAnimatorStateInfo(0));
+
+            // Errors name the parameter, or its hash for the by-hash forms.
+            animator.SetFloat("Mode", 1.0f);
+            animator.SetFloat(Animator.StringToHash("Nowhere"), 1.0f);
+            text += " | " + animator.GetFloat("Mode") + " " + animator.IsParameterControlledByCurve("Speed") + " "
+                    + animator.GetLayerName(0).Length + " " + F(animator.GetLayerWeight(7));
+            return text;
+        }
+    }
+}
