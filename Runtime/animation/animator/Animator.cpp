@@ -1,6 +1,7 @@
 #include "Runtime/animation/animator/Animator.h"
 
 #include "Runtime/animation/animator/AnimatorManager.h"
+#include "Runtime/animation/animator/SarvelAnimation.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -40,10 +41,12 @@ void Animator::InitializeClass()
     RegisterMessageHandler<Animator, &Animator::OnModified>(kOnDidModifyAvatar, kMessageParameterNone);
     RegisterMessageHandler<Animator, &Animator::OnDidAddComponent>(kOnDidAddComponent, ClassID(Component));
     InitializeAnimatorManager();
+    CreateSarvelAnimation();
 }
 
 void Animator::CleanupClass()
 {
+    CleanupSarvelAnimation();
     CleanupAnimatorManager();
 }
 

@@ -92,6 +92,14 @@ TEST_F(AnimationScripts, ClipsMadeByScripts)
     EXPECT_EQ(m_Log.Count("The script class couldn't be found"), 1) << m_Log.Printed();
 }
 
+TEST_F(AnimationScripts, AClipSampledOnAGameObjectMovesItsChild)
+{
+    GameObject* object = MakeObject("Sampled", nullptr, {});
+    MakeObject("Child", object, {});
+    EXPECT_EQ(CallText("Probes", "SampleOnObject", {Wrapper(object)}), "0.5 0.25 NullReferenceException: ")
+        << m_Log.Printed();
+}
+
 TEST_F(AnimationScripts, EventsMadeByScriptsKeepTheirFields)
 {
     GameObject* target = MakeObject("Target", nullptr, {});
