@@ -5,10 +5,14 @@
 // hierarchy still, a modification drops the records until the next pass
 // rebinds them, and the statistics text. The parameters' result codes
 // and their warnings, layers, state and transition queries, go-to-state
-// requests and the goal checks.
+// requests and the goal checks. An animator without its hierarchy gives
+// skin matrices from its evaluated skeleton.
 
 #include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/animator/AnimatorManager.h"
+#include "Runtime/animation/avatar/Avatar.h"
+#include "Runtime/animation/avatar/AvatarBuilder.h"
+#include "Runtime/renderers/skinned/AnimatorSkinning.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
@@ -365,4 +369,58 @@ TEST(AnimatorRecorder, TheRingKeepsTheNewestFramesAndTheCountIsCapped)
     EXPECT_EQ(animator.GetPlaybackTime(), 0.1f);
     animator.SetPlaybackTime(7.0f);
     EXPECT_EQ(animator.GetPlaybackTime(), 7.0f);
+}
+
+TEST(AnimatorSkinning, AnAnimatorWithoutItsHierarchyGivesSkinMatricesFromItsSkeleton)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 1.0f, 1.0f),
+                      Line(CurveKind::kStreamed, 0.0f, 0.0f)}});
+    Avatar* avatar = ProduceObject<Avatar>();
+    HumanDescription description;
+    ASSERT_EQ(AvatarBuilder::BuildAvatar(*avatar, rig.root, description, AvatarBuilder::kGeneric, 0), "");
+    Animator& animator = rig.animator;
+    animator.SetHasTransformHierarchy(false);
+    animator.SetAvatar(avatar);
+    IAnimation* animation = GetIAnimation();
+    ASSERT_NE(animation, nullptr);
+
+    const uint32_t hashes[] = {ComputeCRC32("Arm"), ComputeCRC32("Nowhere")};
+    int16_t nodes[2] = {-2, -2};
+    EXPECT_TRUE(animation->PathHashesToIndices(animator, hashes, 1, nodes));
+    EXPECT_GT(nodes[0], 0);
+    {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(animation->PathHashesToIndices(animator, hashes, 2, nodes));
+        ASSERT_EQ(log.Count(), 1u);
+        EXPECT_EQ(log.Entries()[0].message.rfind("The input bones do not match the skeleton of the Avatar(", 0), 0u);
+    }
+    const uint16_t bone = static_cast<uint16_t>(nodes[0]);
+
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 30; ++frame)
+        animator.Update(dt);
+    ASSERT_NE(animation->GetGlobalSpaceSkeletonPose(animator), nullptr);
+    Matrix4x4f world;
+    ASSERT_TRUE(animation->CalculateSkinMatrices(animator, &bone, 1, &world));
+    EXPECT_NEAR(world.GetPosition().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(world.GetPosition().y, 1.0f, 1e-4f);
+    // The hierarchy itself is not written.
+    EXPECT_EQ(rig.arm.GetTransformPtr()->GetLocalPosition(), Vector3f(0, 0, 0));
+
+    // The job: bind pose and root matrix applied around the same node.
+    Matrix4x4f bindPose, rootInverse, skin;
+    bindPose.SetIdentity();
+    rootInverse.SetIdentity();
+    AnimatorSkinMatricesJobData job;
+    job.pose = animation->GetGlobalSpaceSkeletonPose(animator);
+    job.boneIndices = &bone;
+    job.rootMatrix = rootInverse;
+    job.boneCount = 1;
+    job.bindPoses = &bindPose;
+    job.output = &skin;
+    animation->GetCalculateAnimatorSkinMatricesFunc()(&job);
+    EXPECT_NEAR(skin.GetPosition().x, 1.0f, 1e-4f);
+    animator.SetAvatar(nullptr);
+    DestroyObjectAndFree(avatar);
 }
