@@ -10,9 +10,11 @@
 
 #include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/animator/AnimatorManager.h"
+#include "Runtime/animation/animator/OptimizeHierarchy.h"
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/avatar/AvatarBuilder.h"
 #include "Runtime/renderers/skinned/AnimatorSkinning.h"
+#include "Runtime/renderers/skinned/SkinnedMeshRenderer.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
@@ -421,6 +423,61 @@ TEST(AnimatorSkinning, AnAnimatorWithoutItsHierarchyGivesSkinMatricesFromItsSkel
     job.output = &skin;
     animation->GetCalculateAnimatorSkinMatricesFunc()(&job);
     EXPECT_NEAR(skin.GetPosition().x, 1.0f, 1e-4f);
+    animator.SetAvatar(nullptr);
+    DestroyObjectAndFree(avatar);
+}
+
+TEST(AnimatorSkinning, OptimisingFlattensTheHierarchyAndDeoptimisingRestoresTheDefaultPose)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 1.0f, 1.0f),
+                      Line(CurveKind::kStreamed, 0.0f, 0.0f)}});
+    Transform& root = *rig.root.GetTransformPtr();
+    rig.arm.GetTransformPtr()->SetLocalPosition(Vector3f(1, 0, 0));
+    GameObject& hand = MakeObject("Hand", {}, rig.arm.GetTransformPtr());
+    hand.GetTransformPtr()->SetLocalPosition(Vector3f(0.5f, 0, 0));
+    MakeObject("Tip", {}, hand.GetTransformPtr());
+    GameObject& skinObject = MakeObject("Skin", {ClassID(SkinnedMeshRenderer)}, rig.arm.GetTransformPtr());
+    SkinnedMeshRenderer& skin = *skinObject.QueryComponent<SkinnedMeshRenderer>();
+    skin.SetBones({PPtr<Transform>(rig.arm.GetTransformPtr())});
+    Avatar* avatar = ProduceObject<Avatar>();
+    HumanDescription description;
+    ASSERT_EQ(AvatarBuilder::BuildAvatar(*avatar, rig.root, description, AvatarBuilder::kGeneric, 0), "");
+    Animator& animator = rig.animator;
+    animator.SetAvatar(avatar);
+
+    ASSERT_TRUE(OptimizeTransformHierarchy(rig.root, {"Hand"}));
+    EXPECT_FALSE(animator.GetHasTransformHierarchy());
+    ASSERT_EQ(root.GetChildCount(), 2);
+    EXPECT_EQ(root.FindByPath("Arm"), nullptr);
+    ASSERT_NE(root.FindByPath("Hand"), nullptr);
+    EXPECT_NEAR(root.FindByPath("Hand")->GetPosition().x, 1.5f, 1e-5f);
+    EXPECT_EQ(root.FindByPath("Hand")->GetChildCount(), 0);
+    ASSERT_NE(root.FindByPath("Skin"), nullptr);
+    EXPECT_TRUE(skin.GetBones().empty());
+    for (int frame = 0; frame < 30; ++frame)
+        animator.Update(1.0f / 60.0f);
+
+    ASSERT_TRUE(DeoptimizeTransformHierarchy(rig.root));
+    EXPECT_TRUE(animator.GetHasTransformHierarchy());
+    Transform* arm = root.FindByPath("Arm");
+    ASSERT_NE(arm, nullptr);
+    EXPECT_NEAR(arm->GetLocalPosition().x, 1.0f, 1e-5f);
+    ASSERT_NE(root.FindByPath("Arm/Hand"), nullptr);
+    EXPECT_NEAR(root.FindByPath("Arm/Hand")->GetLocalPosition().x, 0.5f, 1e-5f);
+    ASSERT_NE(root.FindByPath("Arm/Hand/Tip"), nullptr);
+    // The skin was a node of the skeleton too: back in its place.
+    EXPECT_EQ(root.FindByPath("Arm/Skin"), skinObject.GetTransformPtr());
+    // Bound again from the start: the clip drives the new transform.
+    animator.Update(1.0f / 60.0f);
+    animator.Update(1.0f / 60.0f);
+    EXPECT_NEAR(arm->GetLocalPosition().x, 2.0f / 30.0f, 1e-4f);
+
+    {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(OptimizeTransformHierarchy(skinObject, {}));
+        EXPECT_EQ(log.Count(), 1u);
+    }
     animator.SetAvatar(nullptr);
     DestroyObjectAndFree(avatar);
 }
