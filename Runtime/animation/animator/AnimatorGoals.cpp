@@ -223,7 +223,7 @@ bool Animator::IsBoneTransform(const Transform* transform)
         if (bindings.nodeTransforms[i] == transform)
             return true;
     for (uint32_t i = 0; i < bindings.exposedCount; ++i)
-        if (bindings.exposed[i].transform == transform && bindings.exposed[i].skeletonIndex != -1)
+        if (bindings.exposed[i].transform == transform && bindings.exposed[i].nameIndex != -1)
             return true;
     return false;
 }
@@ -245,7 +245,7 @@ Transform* Animator::GetBoneTransform(int humanBone)
     if (m_HasTransformHierarchy)
         return static_cast<uint32_t>(node) < bindings.nodeCount ? bindings.nodeTransforms[node] : nullptr;
     for (uint32_t i = 0; i < bindings.exposedCount; ++i)
-        if (bindings.exposed[i].skeletonIndex == node)
+        if (bindings.exposed[i].nameIndex == node)
             return bindings.exposed[i].transform;
     return nullptr;
 }

@@ -471,7 +471,7 @@ AnimatorTransformBindings* CreateExposedTransformBindings(Transform& root, const
         const Mesh* mesh = skin != nullptr ? skin->GetMesh() : nullptr;
         if (mesh != nullptr && mesh->GetRootBoneNameHash() != 0)
             entry.skeletonIndex = FindNode(avatar, mesh->GetRootBoneNameHash());
-        if (entry.skeletonIndex >= 0)
+        if (entry.skeletonIndex >= 0 || entry.nameIndex >= 0)
             kept.push_back(entry);
     }
     bindings->exposedCount = static_cast<uint32_t>(kept.size());
@@ -557,10 +557,12 @@ void WriteExposedTransforms(const AnimatorTransformBindings& bindings, const sar
     for (uint32_t i = 0; i < bindings.exposedCount; ++i)
     {
         const ExposedTransform& entry = bindings.exposed[i];
-        if (entry.transform == nullptr || entry.skeletonIndex < 0 ||
-            static_cast<uint32_t>(entry.skeletonIndex) >= globalPose.m_Count)
+        // The node of the transform's own name; a skin's root bone only
+        // places its bounds.
+        if (entry.transform == nullptr || entry.nameIndex < 0 ||
+            static_cast<uint32_t>(entry.nameIndex) >= globalPose.m_Count)
             continue;
-        const sarvel::xform& node = x[entry.skeletonIndex];
+        const sarvel::xform& node = x[entry.nameIndex];
         entry.transform->SetPositionAndRotation(ToVector3(node.t), ToQuaternion(node.q));
     }
 }

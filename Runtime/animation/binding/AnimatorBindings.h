@@ -19,7 +19,9 @@ class Quaternionf;
 struct ExposedTransform
 {
     Transform* transform = nullptr;
+    /// The skeleton node of the transform's name: the pose written to it.
     int32_t nameIndex = -1;
+    /// The node of a skinned mesh's root bone on it, or -1.
     int32_t skeletonIndex = -1;
 };
 

@@ -6,7 +6,8 @@
 // rebinds them, and the statistics text. The parameters' result codes
 // and their warnings, layers, state and transition queries, go-to-state
 // requests and the goal checks. An animator without its hierarchy gives
-// skin matrices from its evaluated skeleton.
+// skin matrices from its evaluated skeleton and writes only the transforms
+// it exposes; its hierarchy optimised and deoptimised.
 
 #include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/animator/AnimatorManager.h"
@@ -407,8 +408,8 @@ TEST(AnimatorSkinning, AnAnimatorWithoutItsHierarchyGivesSkinMatricesFromItsSkel
     ASSERT_TRUE(animation->CalculateSkinMatrices(animator, &bone, 1, &world));
     EXPECT_NEAR(world.GetPosition().x, 1.0f, 1e-4f);
     EXPECT_NEAR(world.GetPosition().y, 1.0f, 1e-4f);
-    // The hierarchy itself is not written.
-    EXPECT_EQ(rig.arm.GetTransformPtr()->GetLocalPosition(), Vector3f(0, 0, 0));
+    // Right under the root, the arm is exposed by its name and follows its node.
+    EXPECT_NEAR(rig.arm.GetTransformPtr()->GetPosition().x, 1.0f, 1e-4f);
 
     // The job: bind pose and root matrix applied around the same node.
     Matrix4x4f bindPose, rootInverse, skin;
@@ -455,8 +456,13 @@ TEST(AnimatorSkinning, OptimisingFlattensTheHierarchyAndDeoptimisingRestoresTheD
     EXPECT_EQ(root.FindByPath("Hand")->GetChildCount(), 0);
     ASSERT_NE(root.FindByPath("Skin"), nullptr);
     EXPECT_TRUE(skin.GetBones().empty());
-    for (int frame = 0; frame < 30; ++frame)
+    // The exposed transform follows its node: the arm at 1.5 on x, the hand
+    // half a unit further.
+    for (int frame = 0; frame < 45; ++frame)
         animator.Update(1.0f / 60.0f);
+    EXPECT_NEAR(root.FindByPath("Hand")->GetPosition().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(root.FindByPath("Hand")->GetPosition().y, 1.0f, 1e-4f);
+    EXPECT_TRUE(animator.IsBoneTransform(root.FindByPath("Hand")));
 
     ASSERT_TRUE(DeoptimizeTransformHierarchy(rig.root));
     EXPECT_TRUE(animator.GetHasTransformHierarchy());
