@@ -166,8 +166,15 @@ namespace VeltoEngine
             set { INTERNAL_set_bodyRotation(ref value); }
         }
 
+        public Vector3 GetIKPosition(AvatarIKGoal goal)
+        {
+            Vector3 value;
+            INTERNAL_CALL_GetIKPosition(this, goal, out value);
+            return value;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Vector3 GetIKPosition(AvatarIKGoal goal);
+        static extern void INTERNAL_CALL_GetIKPosition(Animator self, AvatarIKGoal goal, out Vector3 value);
 
         public void SetIKPosition(AvatarIKGoal goal, Vector3 goalPosition)
         {
@@ -177,8 +184,15 @@ namespace VeltoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         static extern void INTERNAL_CALL_SetIKPosition(Animator self, AvatarIKGoal goal, ref Vector3 goalPosition);
 
+        public Quaternion GetIKRotation(AvatarIKGoal goal)
+        {
+            Quaternion value;
+            INTERNAL_CALL_GetIKRotation(this, goal, out value);
+            return value;
+        }
+
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern Quaternion GetIKRotation(AvatarIKGoal goal);
+        static extern void INTERNAL_CALL_GetIKRotation(Animator self, AvatarIKGoal goal, out Quaternion value);
 
         public void SetIKRotation(AvatarIKGoal goal, Quaternion goalRotation)
         {
@@ -251,14 +265,35 @@ namespace VeltoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern void SetLayerWeight(int layerIndex, float weight);
 
-        [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex);
+        public AnimatorStateInfo GetCurrentAnimatorStateInfo(int layerIndex)
+        {
+            AnimatorStateInfo info;
+            INTERNAL_CALL_GetCurrentAnimatorStateInfo(this, layerIndex, out info);
+            return info;
+        }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern AnimatorStateInfo GetNextAnimatorStateInfo(int layerIndex);
+        static extern void INTERNAL_CALL_GetCurrentAnimatorStateInfo(Animator self, int layerIndex, out AnimatorStateInfo info);
+
+        public AnimatorStateInfo GetNextAnimatorStateInfo(int layerIndex)
+        {
+            AnimatorStateInfo info;
+            INTERNAL_CALL_GetNextAnimatorStateInfo(this, layerIndex, out info);
+            return info;
+        }
 
         [MethodImpl(MethodImplOptions.InternalCall)]
-        public extern AnimatorTransitionInfo GetAnimatorTransitionInfo(int layerIndex);
+        static extern void INTERNAL_CALL_GetNextAnimatorStateInfo(Animator self, int layerIndex, out AnimatorStateInfo info);
+
+        public AnimatorTransitionInfo GetAnimatorTransitionInfo(int layerIndex)
+        {
+            AnimatorTransitionInfo info;
+            INTERNAL_CALL_GetAnimatorTransitionInfo(this, layerIndex, out info);
+            return info;
+        }
+
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        static extern void INTERNAL_CALL_GetAnimatorTransitionInfo(Animator self, int layerIndex, out AnimatorTransitionInfo info);
 
         [MethodImpl(MethodImplOptions.InternalCall)]
         public extern AnimationInfo[] GetCurrentAnimationClipState(int layerIndex);

@@ -302,25 +302,27 @@ MonoBoolean IsInTransition(ScriptingRaise& raise, MonoObject* self, int layer)
     return animator != nullptr && animator->IsInTransition(layer) ? 1 : 0;
 }
 
+// The records come back through a reference, as the goals' values do.
 template <bool Current>
-ScriptingAnimatorStateInfo GetAnimatorStateInfo(ScriptingRaise& raise, MonoObject* self, int layer)
+void GetAnimatorStateInfo(ScriptingRaise& raise, MonoObject* self, int layer, ScriptingAnimatorStateInfo* out)
 {
     ScriptingAnimatorStateInfo record{};
     A* animator = ScriptingObjectToObjectOrThrow<A>(self, raise);
     A::StateInfo info;
     if (animator != nullptr && RecordLayoutsMatch() && animator->GetAnimatorStateInfo(layer, Current, info))
         record = {info.nameHash, info.pathHash, info.normalizedTime, info.length, info.tagHash, info.loop ? 1 : 0};
-    return record;
+    *out = record;
 }
 
-ScriptingAnimatorTransitionInfo GetAnimatorTransitionInfo(ScriptingRaise& raise, MonoObject* self, int layer)
+void GetAnimatorTransitionInfo(ScriptingRaise& raise, MonoObject* self, int layer,
+                               ScriptingAnimatorTransitionInfo* out)
 {
     ScriptingAnimatorTransitionInfo record{};
     A* animator = ScriptingObjectToObjectOrThrow<A>(self, raise);
     A::TransitionInfo info;
     if (animator != nullptr && RecordLayoutsMatch() && animator->GetAnimatorTransitionInfo(layer, info))
         record = {info.nameHash, info.userNameHash, info.normalizedTime};
-    return record;
+    *out = record;
 }
 
 template <bool Current>
@@ -360,10 +362,12 @@ void Play(ScriptingRaise& raise, MonoObject* self, int state, int layer, float n
 
 // IK goals and look-at.
 
-Vector3f GetIKPosition(ScriptingRaise& raise, MonoObject* self, int goal)
+// The goal's values come back through a reference: a value returned in
+// registers does not survive an error report made under a reflected call.
+void GetIKPosition(ScriptingRaise& raise, MonoObject* self, int goal, Vector3f* value)
 {
     A* animator = ScriptingObjectToObjectOrThrow<A>(self, raise);
-    return animator != nullptr ? animator->GetGoalPosition(goal) : Vector3f(0.0f, 0.0f, 0.0f);
+    *value = animator != nullptr ? animator->GetGoalPosition(goal) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 void SetIKPosition(ScriptingRaise& raise, MonoObject* self, int goal, const Vector3f* position)
@@ -372,10 +376,10 @@ void SetIKPosition(ScriptingRaise& raise, MonoObject* self, int goal, const Vect
         animator->SetGoalPosition(goal, *position);
 }
 
-Quaternionf GetIKRotation(ScriptingRaise& raise, MonoObject* self, int goal)
+void GetIKRotation(ScriptingRaise& raise, MonoObject* self, int goal, Quaternionf* value)
 {
     A* animator = ScriptingObjectToObjectOrThrow<A>(self, raise);
-    return animator != nullptr ? animator->GetGoalRotation(goal) : Quaternionf::identity;
+    *value = animator != nullptr ? animator->GetGoalRotation(goal) : Quaternionf::identity;
 }
 
 void SetIKRotation(ScriptingRaise& raise, MonoObject* self, int goal, const Quaternionf* rotation)
@@ -551,9 +555,9 @@ void RegisterAnimatorInternalCalls(InternalCallRegistrar registrar)
     VELTO_ANIMATOR_ICALL("get_isInManagerList", InternalCall<&Get<A, &A::IsInManagerList>>());
 
     // IK and look-at.
-    VELTO_ANIMATOR_ICALL("GetIKPosition", InternalCall<&GetIKPosition>());
+    VELTO_ANIMATOR_ICALL("INTERNAL_CALL_GetIKPosition", InternalCall<&GetIKPosition>());
     VELTO_ANIMATOR_ICALL("INTERNAL_CALL_SetIKPosition", InternalCall<&SetIKPosition>());
-    VELTO_ANIMATOR_ICALL("GetIKRotation", InternalCall<&GetIKRotation>());
+    VELTO_ANIMATOR_ICALL("INTERNAL_CALL_GetIKRotation", InternalCall<&GetIKRotation>());
     VELTO_ANIMATOR_ICALL("INTERNAL_CALL_SetIKRotation", InternalCall<&SetIKRotation>());
     VELTO_ANIMATOR_ICALL("GetIKPositionWeight", InternalCall<&GetGoalWeight<&A::GetGoalWeightPosition>>());
     VELTO_ANIMATOR_ICALL("SetIKPositionWeight", InternalCall<&SetGoalWeight<&A::SetGoalWeightPosition>>());
@@ -567,9 +571,9 @@ void RegisterAnimatorInternalCalls(InternalCallRegistrar registrar)
     VELTO_ANIMATOR_ICALL("GetLayerName", InternalCall<&GetLayerName>());
     VELTO_ANIMATOR_ICALL("GetLayerWeight", InternalCall<&GetLayerWeight>());
     VELTO_ANIMATOR_ICALL("SetLayerWeight", InternalCall<&SetLayerWeight>());
-    VELTO_ANIMATOR_ICALL("GetCurrentAnimatorStateInfo", InternalCall<&GetAnimatorStateInfo<true>>());
-    VELTO_ANIMATOR_ICALL("GetNextAnimatorStateInfo", InternalCall<&GetAnimatorStateInfo<false>>());
-    VELTO_ANIMATOR_ICALL("GetAnimatorTransitionInfo", InternalCall<&GetAnimatorTransitionInfo>());
+    VELTO_ANIMATOR_ICALL("INTERNAL_CALL_GetCurrentAnimatorStateInfo", InternalCall<&GetAnimatorStateInfo<true>>());
+    VELTO_ANIMATOR_ICALL("INTERNAL_CALL_GetNextAnimatorStateInfo", InternalCall<&GetAnimatorStateInfo<false>>());
+    VELTO_ANIMATOR_ICALL("INTERNAL_CALL_GetAnimatorTransitionInfo", InternalCall<&GetAnimatorTransitionInfo>());
     VELTO_ANIMATOR_ICALL("GetCurrentAnimationClipState", InternalCall<&GetAnimationClipState<true>>());
     VELTO_ANIMATOR_ICALL("GetNextAnimationClipState", InternalCall<&GetAnimationClipState<false>>());
     VELTO_ANIMATOR_ICALL("IsInTransition", InternalCall<&IsInTransition>());

@@ -332,3 +332,11 @@ TEST_F(AnimationScripts, AScriptDrivesAnAnimatorsParametersAndStates)
     DestroyObjectAndFree(controller);
     DestroyObjectAndFree(clip);
 }
+
+TEST_F(AnimationScripts, GoalAndRecordCallsOutOfRangeAreReportedAndAnswerZero)
+{
+    GameObject* object = MakeObject("Bare", nullptr, {"Animator"});
+    Animator* animator = object->QueryComponent<Animator>();
+    EXPECT_EQ(CallText("AnimatorProbes", "GoalsOutOfRange", {Wrapper(animator)}), "0 1 0 0") << m_Log.Printed();
+    EXPECT_EQ(m_Log.Count("Invalid Goal Index"), 10) << m_Log.Printed();
+}

@@ -51,5 +51,25 @@ namespace ObjectTests
                     + animator.GetLayerName(0).Length + " " + F(animator.GetLayerWeight(7));
             return text;
         }
+
+        /// The goal calls with a goal out of range on a bare animator, directly
+        /// and by reflection, and the state records of a layer out of range.
+        public static string GoalsOutOfRange(Animator animator)
+        {
+            AvatarIKGoal bad = (AvatarIKGoal)(-1);
+            Vector3 p = animator.GetIKPosition(bad);
+            // Called by reflection too, as tools call them.
+            typeof(Animator).GetMethod("GetIKPosition").Invoke(animator, new object[] {bad});
+            typeof(Animator).GetMethod("GetIKRotation").Invoke(animator, new object[] {bad});
+            foreach (string record in new string[] {"GetCurrentAnimatorStateInfo", "GetNextAnimatorStateInfo",
+                                                    "GetAnimatorTransitionInfo"})
+                typeof(Animator).GetMethod(record).Invoke(animator, new object[] {-1});
+            Quaternion q = animator.GetIKRotation(bad);
+            animator.SetIKPosition(bad, p);
+            animator.SetIKRotation(bad, q);
+            animator.SetIKPositionWeight(bad, 1f);
+            animator.SetIKRotationWeight(bad, 1f);
+            return F(p.x) + " " + F(q.w) + " " + F(animator.GetIKPositionWeight(bad)) + " " + F(animator.GetIKRotationWeight(bad));
+        }
     }
 }
