@@ -10,12 +10,15 @@
 
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/animation/animator/Animator.h"
+#include "Runtime/animation/animator/OptimizeHierarchy.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/bindings/animation/ManagedRecordLayout.h"
 #include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
 
 #include <cstddef>
@@ -504,6 +507,27 @@ void IgnoreRecorderTime(ScriptingRaise& raise, MonoObject* self, float)
 {
     ScriptingObjectToObjectOrThrow<A>(self, raise);
 }
+// AnimatorUtility.
+
+void OptimizeTransformHierarchyCall(ScriptingRaise& raise, MonoObject* go, MonoArray* exposed)
+{
+    GameObject* gameObject = ScriptingObjectToObjectOrThrow<GameObject>(go, raise);
+    if (gameObject == nullptr)
+        return;
+    std::vector<std::string> names;
+    const std::uintptr_t count = exposed != nullptr ? GetScriptingArraySize(exposed) : 0;
+    for (std::uintptr_t i = 0; i < count; ++i)
+        if (MonoString* name = reinterpret_cast<MonoString*>(GetScriptingArrayObjectElement(exposed, i)))
+            names.push_back(ScriptingStringToStdString(name));
+    OptimizeTransformHierarchy(*gameObject, names);
+}
+
+void DeoptimizeTransformHierarchyCall(ScriptingRaise& raise, MonoObject* go)
+{
+    if (GameObject* gameObject = ScriptingObjectToObjectOrThrow<GameObject>(go, raise))
+        DeoptimizeTransformHierarchy(*gameObject);
+}
+
 } // namespace
 
 void RegisterAnimatorInternalCalls(InternalCallRegistrar registrar)
@@ -639,4 +663,8 @@ void RegisterAnimatorInternalCalls(InternalCallRegistrar registrar)
     VELTO_ANIMATOR_ICALL("SetFloatStringDamp", InternalCall<&SetFloatDamp<MonoString*>>());
     VELTO_ANIMATOR_ICALL("SetFloatIDDamp", InternalCall<&SetFloatDamp<int>>());
 #undef VELTO_ANIMATOR_ICALL
+    registrar("VeltoEngine.AnimatorUtility::OptimizeTransformHierarchy",
+              InternalCall<&OptimizeTransformHierarchyCall>());
+    registrar("VeltoEngine.AnimatorUtility::DeoptimizeTransformHierarchy",
+              InternalCall<&DeoptimizeTransformHierarchyCall>());
 }

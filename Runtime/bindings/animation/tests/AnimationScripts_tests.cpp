@@ -10,6 +10,7 @@
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/avatar/Avatar.h"
+#include "Runtime/animation/avatar/AvatarBuilder.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/controller/AnimatorController.h"
@@ -339,4 +340,20 @@ TEST_F(AnimationScripts, GoalAndRecordCallsOutOfRangeAreReportedAndAnswerZero)
     Animator* animator = object->QueryComponent<Animator>();
     EXPECT_EQ(CallText("AnimatorProbes", "GoalsOutOfRange", {Wrapper(animator)}), "0 1 0 0") << m_Log.Printed();
     EXPECT_EQ(m_Log.Count("Invalid Goal Index"), 10) << m_Log.Printed();
+}
+
+TEST_F(AnimationScripts, AScriptOptimisesAndDeoptimisesAHierarchy)
+{
+    GameObject* object = MakeObject("Character", nullptr, {"Animator"});
+    GameObject* arm = MakeObject("Arm", object, {});
+    arm->GetTransformPtr()->SetLocalPosition(Vector3f(1, 0, 0));
+    MakeObject("Hand", arm, {});
+    Avatar* avatar = ProduceObject<Avatar>();
+    HumanDescription description;
+    ASSERT_EQ(AvatarBuilder::BuildAvatar(*avatar, *object, description, AvatarBuilder::kGeneric, 0), "");
+    object->QueryComponent<Animator>()->SetAvatar(avatar);
+    EXPECT_EQ(CallText("AnimatorProbes", "Optimise", {Wrapper(object)}), "Hand | Arm/Hand 1 | NullReferenceException: ")
+        << m_Log.Printed();
+    object->QueryComponent<Animator>()->SetAvatar(nullptr);
+    DestroyObjectAndFree(avatar);
 }

@@ -71,5 +71,18 @@ namespace ObjectTests
             animator.SetIKRotationWeight(bad, 1f);
             return F(p.x) + " " + F(q.w) + " " + F(animator.GetIKPositionWeight(bad)) + " " + F(animator.GetIKRotationWeight(bad));
         }
+
+        /// The hierarchy taken away but for "Hand" and given back.
+        public static string Optimise(GameObject character)
+        {
+            Transform root = character.transform;
+            AnimatorUtility.OptimizeTransformHierarchy(character, new string[] {"Hand"});
+            string text = root.childCount == 1 ? root.GetChild(0).name : "children " + root.childCount;
+            AnimatorUtility.DeoptimizeTransformHierarchy(character);
+            Transform hand = root.Find("Arm/Hand");
+            text += " | " + (hand != null ? "Arm/Hand " + F(root.Find("Arm").localPosition.x) : "no hand");
+            text += " | " + Probes.Catch(delegate { AnimatorUtility.DeoptimizeTransformHierarchy(null); });
+            return text;
+        }
     }
 }
