@@ -152,6 +152,9 @@ bool DeoptimizeTransformHierarchy(GameObject& root)
             bones.push_back(PPtr<Transform>(bone));
         }
         skin->SetBones(bones);
+        const Avatar::TOSMap::const_iterator rootPath = avatar.GetTOS().find(mesh->GetRootBoneNameHash());
+        if (mesh->GetRootBoneNameHash() != 0 && rootPath != avatar.GetTOS().end())
+            skin->SetRootBone(PPtr<Transform>(rootTransform.FindByPath(rootPath->second.c_str())));
     }
     animator->SetHasTransformHierarchy(true);
     animator->Rebind();

@@ -14,6 +14,7 @@
 #include "Runtime/animation/animator/OptimizeHierarchy.h"
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/avatar/AvatarBuilder.h"
+#include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/renderers/skinned/AnimatorSkinning.h"
 #include "Runtime/renderers/skinned/SkinnedMeshRenderer.h"
 #include "Runtime/animation/clips/AnimationClip.h"
@@ -441,6 +442,10 @@ TEST(AnimatorSkinning, OptimisingFlattensTheHierarchyAndDeoptimisingRestoresTheD
     GameObject& skinObject = MakeObject("Skin", {ClassID(SkinnedMeshRenderer)}, rig.arm.GetTransformPtr());
     SkinnedMeshRenderer& skin = *skinObject.QueryComponent<SkinnedMeshRenderer>();
     skin.SetBones({PPtr<Transform>(rig.arm.GetTransformPtr())});
+    Mesh* mesh = ProduceObject<Mesh>();
+    mesh->GetBoneNameHashes().push_back(ComputeCRC32("Arm"));
+    mesh->SetRootBoneNameHash(ComputeCRC32("Arm"));
+    skin.SetMesh(mesh);
     Avatar* avatar = ProduceObject<Avatar>();
     HumanDescription description;
     ASSERT_EQ(AvatarBuilder::BuildAvatar(*avatar, rig.root, description, AvatarBuilder::kGeneric, 0), "");
@@ -474,6 +479,10 @@ TEST(AnimatorSkinning, OptimisingFlattensTheHierarchyAndDeoptimisingRestoresTheD
     ASSERT_NE(root.FindByPath("Arm/Hand/Tip"), nullptr);
     // The skin was a node of the skeleton too: back in its place.
     EXPECT_EQ(root.FindByPath("Arm/Skin"), skinObject.GetTransformPtr());
+    // Its bones and root bone found again by the mesh's hashes.
+    ASSERT_EQ(skin.GetBones().size(), 1u);
+    EXPECT_EQ(skin.GetBones()[0].Resolve(), arm);
+    EXPECT_EQ(&skin.GetRootTransform(), arm);
     // Bound again from the start: the clip drives the new transform.
     animator.Update(1.0f / 60.0f);
     animator.Update(1.0f / 60.0f);
@@ -485,5 +494,7 @@ TEST(AnimatorSkinning, OptimisingFlattensTheHierarchyAndDeoptimisingRestoresTheD
         EXPECT_EQ(log.Count(), 1u);
     }
     animator.SetAvatar(nullptr);
+    skin.SetMesh(nullptr);
+    DestroyObjectAndFree(mesh);
     DestroyObjectAndFree(avatar);
 }
