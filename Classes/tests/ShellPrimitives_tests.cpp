@@ -657,10 +657,6 @@ TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
 {
     ASSERT_TRUE(LoopHookCensusCoversBothTables()) << "an entry of the hook tables is missing from the census";
     const std::map<std::string, std::string> comingModule = {
-        {"AnimatorFixedUpdate1", "animator"},
-        {"AnimatorFixedUpdate2", "animator"},
-        {"AnimatorUpdate1", "animator"},
-        {"AnimatorUpdate2", "animator"},
         {"ClothUpdate", "3D physics"},
         {"NavMeshUpdate", "navigation, after this batch"},
         {"CanvasUpdate", "UI canvas"},

@@ -405,6 +405,9 @@ namespace VeltoEngine
         [MethodImpl(MethodImplOptions.InternalCall)]
         public static extern GameObject Find(string name);
 
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public extern void SampleAnimation(AnimationClip animation, float time);
+
         public GameObject gameObject
         {
             get { return this; }

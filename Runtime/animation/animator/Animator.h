@@ -1,22 +1,37 @@
 #pragma once
 // The component that plays state-machine animation on its game object and
-// hierarchy: an avatar, a controller and the hierarchy joined. This slice
-// holds the stored form, the setters and their follow-ups, the links to the
-// avatar's and the controller's users, and the place in the manager's
-// lists. The run-time records (avatar input, output, memory, workspace and
-// the bindings to the hierarchy) come with the Sarvel layer evaluation;
-// until then an animator never counts as initialized.
+// hierarchy: an avatar, a controller and the hierarchy joined. It holds the
+// stored form, the setters and their follow-ups, the links to the avatar's
+// and the controller's users, its place in the manager's lists, the
+// run-time records bound to the hierarchy, visibility culling by the
+// hierarchy's renderers and the step that hands root motion to the
+// transform or to whoever handles it.
 
+#include "Runtime/animation/animator/AnimatorRecords.h"
+#include "Runtime/animation/animator/AvatarPlayback.h"
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/controller/RuntimeAnimatorController.h"
+#include "Runtime/core/math/Quaternionf.h"
+#include "Runtime/core/math/Vector3f.h"
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/MutualLinkList.h"
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 struct AnimationSetBindings;
 struct MessageData;
+class Renderer;
+class AnimationClip;
 namespace sarvel
 {
 struct ControllerConstant;
+struct StateMachineMemory;
+struct StateConstant;
+struct ValueConstant;
+struct HumanPose;
 }
 
 class Animator : public Behaviour
@@ -40,7 +55,7 @@ public:
     Animator(MemoryLabel label, ObjectCreationMode mode);
     ~Animator() override;
 
-    /// Registers the three modification handlers and makes the manager.
+    /// Registers the message handlers and makes the manager.
     static void InitializeClass();
     static void CleanupClass();
 
@@ -52,16 +67,25 @@ public:
     void LeaveUpdateManager() override;
 
     /// Only while the game object is active: drops the records, links this
-    /// animator to its avatar's and controller's users and borrows the
-    /// controller's constant and clip bindings.
+    /// animator to its avatar's and controller's users and binds the
+    /// avatar's and, when the controller has clip bindings, the
+    /// controller's records to the hierarchy.
     void Rebind();
     /// Rebind, then the visibility and the manager lists (after a change
     /// of avatar, controller or hierarchy, and script Rebind).
     void Changed();
-    /// Unlinks from the users and forgets the borrowed records.
+    /// Frees the records and unlinks from the users.
     void ClearBindings();
-    /// The avatar memory exists (never yet: see above); tries one Rebind.
+    /// The controller's records are bound; when not, tries one Rebind.
     bool IsInitialized();
+    bool IsBound() const { return m_Records.IsBound(); }
+    /// Evaluates this animator alone now, both passes.
+    void Update(float deltaTime);
+    /// The evaluated skeleton pose once a pose was written, else null.
+    const sarvel::SkeletonPose* GetSkeletonPoseOutput() const;
+    const sarvel::AvatarConstant* GetAvatarConstant();
+    /// Clip and curve counts of the controller's clips.
+    std::string GetStats();
 
     Avatar* GetAvatar() const { return m_Avatar.Resolve(); }
     void SetAvatar(Avatar* avatar);
@@ -85,8 +109,19 @@ public:
     bool GetFireEvents() const { return m_FireEvents; }
     void SetFireEvents(bool value) { m_FireEvents = value; }
 
-    const sarvel::ControllerConstant* GetControllerConstant() const { return m_ControllerConstant; }
-    const AnimationSetBindings* GetAnimationSetBindings() const { return m_AnimationSetBindings; }
+    const sarvel::ControllerConstant* GetControllerConstant() const { return m_Records.controllerConstant; }
+    const AnimationSetBindings* GetAnimationSetBindings() const { return m_Records.animationSetBindings; }
+    AnimatorRecords& GetRecords() { return m_Records; }
+    const AnimatorRecords& GetRecords() const { return m_Records; }
+    const Vector3f& GetDeltaPosition() const { return m_DeltaPosition; }
+    const Quaternionf& GetDeltaRotation() const { return m_DeltaRotation; }
+    const Vector3f& GetPivotPosition() const { return m_PivotPosition; }
+    const Vector3f& GetTargetPosition() const { return m_TargetPosition; }
+    const Quaternionf& GetTargetRotation() const { return m_TargetRotation; }
+    bool IsVisible() const { return m_Visible; }
+    /// A change of visibility; one that makes an animator seen again
+    /// brings it up to date at once.
+    void SetVisible(bool visible);
     bool IsLinkedToAvatar() const { return m_AvatarUser.GetList() != nullptr; }
     bool IsLinkedToController() const { return m_ControllerUser.GetList() != nullptr; }
 
@@ -98,44 +133,196 @@ public:
     int m_ManagerIndex = -1;
     int m_FixedManagerIndex = -1;
 
+    // Parameters by ID (the CRC-32 of the name). Each answers a result code;
+    // a failed getter leaves its neutral value.
+    enum ParameterResult
+    {
+        kParameterOk = 0,
+        kParameterTypeMismatch = 1,
+        kParameterDoesNotExist = 2,
+        kParameterNotInitialized = 3,
+        kParameterControlledByCurve = 4,
+        kParameterInPlayback = 5,
+    };
+    int GetFloat(uint32_t id, float& value);
+    int GetInteger(uint32_t id, int& value);
+    int GetBool(uint32_t id, bool& value);
+    int SetFloat(uint32_t id, float value);
+    int SetInteger(uint32_t id, int value);
+    int SetBool(uint32_t id, bool value);
+    int SetTrigger(uint32_t id) { return SetBool(id, true); }
+    int ResetTrigger(uint32_t id) { return SetBool(id, false); }
+    /// Moves the value toward value by |deltaTime| / (dampTime + |deltaTime|).
+    int SetFloatDamp(uint32_t id, float value, float dampTime, float deltaTime);
+    int IsParameterControlledByCurve(uint32_t id, bool& controlled);
+    /// Codes 1, 2 and 4: a warning once per name and code while logWarnings.
+    void ReportParameterError(int code, const std::string& name);
+    /// The recorder plays back: parameters cannot be set.
+    bool IsInPlayback() const { return m_RecorderMode == 1 || (m_RecorderMode == 2 && m_Speed < 0.0f); }
+
+    // Layers and states.
+    struct StateInfo
+    {
+        int32_t nameHash = 0;
+        int32_t pathHash = 0;
+        float normalizedTime = 0.0f;
+        float length = 0.0f;
+        int32_t tagHash = 0;
+        bool loop = false;
+    };
+    struct TransitionInfo
+    {
+        int32_t nameHash = 0;
+        int32_t userNameHash = 0;
+        float normalizedTime = 0.0f;
+    };
+    struct ClipWeight
+    {
+        PPtr<AnimationClip> clip;
+        float weight = 0.0f;
+    };
+    int GetLayerCount() const;
+    std::string GetLayerName(int layer);
+    float GetLayerWeight(int layer);
+    void SetLayerWeight(int layer, float weight);
+    bool IsInTransition(int layer);
+    bool GetAnimatorStateInfo(int layer, bool current, StateInfo& info);
+    bool GetAnimatorTransitionInfo(int layer, TransitionInfo& info);
+    void GetAnimationClipState(int layer, bool current, std::vector<ClipWeight>& clips);
+    /// normalizedTime -infinity keeps a state that already plays.
+    void GotoState(int layer, uint32_t stateID, float normalizedTime, float transitionDuration);
+
+    // Target matching and the avatar target.
+    void MatchTarget(const Vector3f& position, const Quaternionf& rotation, int target, const Vector3f& positionWeight,
+                     float rotationWeight, float startNormalizedTime, float targetNormalizedTime);
+    void InterruptMatchTarget(bool complete);
+    bool IsMatchingTarget() const { return m_MatchStartTime >= 0.0f; }
+    void SetTarget(int target, float targetNormalizedTime);
+    Quaternionf GetTargetRotationForScript() const;
+
+    // IK goals (0 left foot, 1 right foot, 2 left hand, 3 right hand) and look-at.
+    Vector3f GetGoalPosition(int goal);
+    void SetGoalPosition(int goal, const Vector3f& position);
+    Quaternionf GetGoalRotation(int goal);
+    void SetGoalRotation(int goal, const Quaternionf& rotation);
+    float GetGoalWeightPosition(int goal);
+    void SetGoalWeightPosition(int goal, float weight);
+    float GetGoalWeightRotation(int goal);
+    void SetGoalWeightRotation(int goal, float weight);
+    void SetLookAtPosition(const Vector3f& position);
+    /// lane 0 clamp, 1 body, 2 head, 3 eyes.
+    void SetLookAtWeight(int lane, float weight);
+
+    // Root, body and the avatar's answers.
+    Vector3f GetRootPosition() const;
+    void SetRootPosition(const Vector3f& position);
+    Quaternionf GetRootRotation() const;
+    void SetRootRotation(const Quaternionf& rotation);
+    Vector3f GetBodyPosition() const;
+    void SetBodyPosition(const Vector3f& position);
+    bool GetBodyRotation(Quaternionf& rotation) const;
+    void SetBodyRotation(const Quaternionf& rotation);
+    float GetGravityWeight() const;
+    float GetPivotWeight() const;
+    float GetFeetPivotActive() const;
+    void SetFeetPivotActive(float value);
+    bool GetStabilizeFeet() const;
+    void SetStabilizeFeet(bool value);
+    bool GetLayersAffectMassCenter() const;
+    void SetLayersAffectMassCenter(bool value);
+    bool IsHuman() const;
+    bool HasRootMotion() const;
+    float GetHumanScale() const;
+    float GetLeftFeetBottomHeight() const;
+    float GetRightFeetBottomHeight() const;
+    bool IsOptimizable() const { return m_Avatar.Resolve() != nullptr; }
+    bool IsBoneTransform(const Transform* transform);
+    Transform* GetBoneTransform(int humanBone);
+
+    // The recorder: 0 off, 1 playback, 2 recording.
+    void StartRecording(int frameCount);
+    void StopRecording() { m_RecorderMode = 0; }
+    void StartPlayback();
+    void StopPlayback() { m_RecorderMode = 0; }
+    float GetPlaybackTime() const { return m_RecorderMode == 1 ? m_PlaybackTime : -1.0f; }
+    void SetPlaybackTime(float time);
+    float GetRecorderStartTime() const { return m_Playback.GetStartTime(); }
+    float GetRecorderStopTime() const { return m_Playback.GetStopTime(); }
+    int GetRecorderMode() const { return m_RecorderMode; }
+    const AvatarPlayback& GetPlayback() const { return m_Playback; }
+    /// The memory becomes one block, as a recorded frame is.
+    void MakeMemoryContiguous();
+    /// The recorded frame at time becomes the memory; the time past it is
+    /// left for the next step.
+    void SeekRecording(float time);
+    /// The transform the avatar's root binds to under the animator; the
+    /// animator's own without one.
+    Transform* GetAvatarRoot();
+
+    /// The main-thread root-motion step of the first pass.
+    void ApplyRootMotion();
+    /// Sends the events of the clips played since the last pass.
+    void FireAnimationEvents();
+    /// The avatar root follows the transform's world position (bit 0),
+    /// rotation (bit 1) and scale (bit 3).
+    void TransformChanged(int changeMask);
+
 private:
+    friend class AnimatorManager;
+    friend struct AnimatorEvaluation;
+    /// Valid: initialized, in range and with a state machine; an index out
+    /// of range is reported.
+    bool IsValidLayer(int layer) const;
+    sarvel::StateMachineMemory* LayerMemory(int layer) const;
+    const sarvel::StateConstant* CurrentState(int layer, bool current) const;
+    int ParameterIndex(uint32_t id, const sarvel::ValueConstant*& entry) const;
+    int CheckSet(uint32_t id, const sarvel::ValueConstant*& entry);
+    sarvel::HumanPose* OutputPose() const;
     void OnModified(MessageData& data);
-    /// Culling by renderers waits for the renderers' visibility; until
-    /// then every animator counts as visible.
+    void OnTransformChanged(MessageData& data);
+    void OnDidAddComponent(MessageData& data);
+    /// With culling by renderers: watches the first renderer of every
+    /// object of the hierarchy; otherwise the animator is always visible.
     void InitializeVisibilityCulling();
+    void ClearRenderers();
+    bool AnyRendererVisible() const;
+    static void OnRendererEvent(void* user, Object* object, int event);
+    Transform* GetRootTransform();
 
     bool m_Visible = false;
     int m_CullingMode = kCullAlwaysAnimate;
     int m_UpdateMode = kNormalUpdate;
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
-    const sarvel::ControllerConstant* m_ControllerConstant = nullptr;
-    AnimationSetBindings* m_AnimationSetBindings = nullptr;
+    sarvel::memory::SarvelAllocator m_Allocator;
+    AnimatorRecords m_Records;
+    Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_DeltaRotation = Quaternionf::identity;
+    Vector3f m_PivotPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_TargetPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_TargetRotation = Quaternionf::identity;
+    float m_MatchStartTime = -1.0f;
+    int32_t m_MatchStateID = -1;
+    Vector3f m_MatchPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_MatchRotation = Quaternionf::identity;
+    Vector3f m_MatchPositionWeight = Vector3f(1.0f, 1.0f, 1.0f);
+    float m_MatchRotationWeight = 0.0f;
+    bool m_CompleteMatch = false;
     bool m_ApplyRootMotion = true;
     float m_Speed = 1.0f;
     bool m_LogWarnings = true;
     bool m_FireEvents = true;
+    dynamic_array<Renderer*> m_Renderers{kMemDynamicArray};
+    AvatarPlayback m_Playback;
+    int m_RecorderMode = 0;
+    float m_PlaybackDeltaTime = 0.0f;
+    float m_PlaybackTime = 0.0f;
+    /// The parameter errors already warned about, by code and name.
+    std::set<std::pair<int, std::string>> m_ReportedParameterErrors;
     MutualLinkNode m_AvatarUser;
     MutualLinkNode m_ControllerUser;
     bool m_AllowConstantClipSamplingOptimization = true;
     bool m_HasTransformHierarchy = true;
 };
-
-/// Every active animator in one of two lists: update modes 0 and 2 in the
-/// frame list, mode 1 in the fixed list; each animator keeps its slot.
-class AnimatorManager
-{
-public:
-    void AddAnimator(Animator& animator);
-    void RemoveAnimator(Animator& animator);
-    const dynamic_array<Animator*>& GetFrameList() const { return m_FrameList; }
-    const dynamic_array<Animator*>& GetFixedList() const { return m_FixedList; }
-
-private:
-    dynamic_array<Animator*> m_FrameList{kMemDynamicArray};
-    dynamic_array<Animator*> m_FixedList{kMemDynamicArray};
-};
-
-AnimatorManager* GetAnimatorManager();
 
 void RegisterClass_Animator();

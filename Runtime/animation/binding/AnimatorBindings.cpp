@@ -9,6 +9,27 @@
 
 #include <cmath>
 
+sarvel::float4 ToFloat4(const Vector3f& v)
+{
+    return sarvel::float4(v.x, v.y, v.z, 0.0f);
+}
+
+Vector3f ToVector3(const sarvel::float4& v)
+{
+    return Vector3f(v[0], v[1], v[2]);
+}
+
+Quaternionf ToQuaternion(const sarvel::float4& q)
+{
+    const sarvel::float4 n = sarvel::normalize4(q);
+    return Quaternionf(n[0], n[1], n[2], n[3]);
+}
+
+sarvel::float4 ToFloat4(const Quaternionf& q)
+{
+    return sarvel::float4(q.x, q.y, q.z, q.w);
+}
+
 namespace
 {
 constexpr float kConstantTolerance = 1e-5f;
@@ -116,22 +137,6 @@ void Unwatch(Object* object, ObjectEventCallback callback, void* user)
 {
     if (object != nullptr)
         object->RemoveEventCallback(callback, user);
-}
-
-sarvel::float4 ToFloat4(const Vector3f& v)
-{
-    return sarvel::float4(v.x, v.y, v.z, 0.0f);
-}
-
-Vector3f ToVector3(const sarvel::float4& v)
-{
-    return Vector3f(v[0], v[1], v[2]);
-}
-
-Quaternionf ToQuaternion(const sarvel::float4& q)
-{
-    const sarvel::float4 n = sarvel::normalize4(q);
-    return Quaternionf(n[0], n[1], n[2], n[3]);
 }
 
 bool Differs(const float* defaults, const float* current, int count)
@@ -466,7 +471,7 @@ AnimatorTransformBindings* CreateExposedTransformBindings(Transform& root, const
         const Mesh* mesh = skin != nullptr ? skin->GetMesh() : nullptr;
         if (mesh != nullptr && mesh->GetRootBoneNameHash() != 0)
             entry.skeletonIndex = FindNode(avatar, mesh->GetRootBoneNameHash());
-        if (entry.skeletonIndex >= 0)
+        if (entry.skeletonIndex >= 0 || entry.nameIndex >= 0)
             kept.push_back(entry);
     }
     bindings->exposedCount = static_cast<uint32_t>(kept.size());
@@ -552,10 +557,12 @@ void WriteExposedTransforms(const AnimatorTransformBindings& bindings, const sar
     for (uint32_t i = 0; i < bindings.exposedCount; ++i)
     {
         const ExposedTransform& entry = bindings.exposed[i];
-        if (entry.transform == nullptr || entry.skeletonIndex < 0 ||
-            static_cast<uint32_t>(entry.skeletonIndex) >= globalPose.m_Count)
+        // The node of the transform's own name; a skin's root bone only
+        // places its bounds.
+        if (entry.transform == nullptr || entry.nameIndex < 0 ||
+            static_cast<uint32_t>(entry.nameIndex) >= globalPose.m_Count)
             continue;
-        const sarvel::xform& node = x[entry.skeletonIndex];
+        const sarvel::xform& node = x[entry.nameIndex];
         entry.transform->SetPositionAndRotation(ToVector3(node.t), ToQuaternion(node.q));
     }
 }

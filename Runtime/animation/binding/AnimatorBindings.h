@@ -13,11 +13,15 @@
 #include "Runtime/animation/sarvel/layers/LayerEvaluation.h"
 
 class Transform;
+class Vector3f;
+class Quaternionf;
 
 struct ExposedTransform
 {
     Transform* transform = nullptr;
+    /// The skeleton node of the transform's name: the pose written to it.
     int32_t nameIndex = -1;
+    /// The node of a skinned mesh's root bone on it, or -1.
     int32_t skeletonIndex = -1;
 };
 
@@ -72,6 +76,13 @@ struct AnimatorGenericBindings
     int32_t rootRotationIndex = -1;
     int32_t rootScaleIndex = -1;
 };
+
+/// Conversions between the engine's vectors and the runtime's (w 0 for
+/// a position); a rotation read back is normalised.
+sarvel::float4 ToFloat4(const Vector3f& v);
+sarvel::float4 ToFloat4(const Quaternionf& q);
+Vector3f ToVector3(const sarvel::float4& v);
+Quaternionf ToQuaternion(const sarvel::float4& q);
 
 /// The layer pass's view of an animator's defaults and animation set.
 sarvel::LayerEvaluationConstant MakeLayerEvaluationConstant(const AnimatorDefaults& defaults);

@@ -1,5 +1,6 @@
 #include "Runtime/animation/images/SarvelImageWriter.h"
 
+#include "Runtime/animation/sarvel/controller/Controller.h"
 #include "Runtime/objects/serialize/BlobWriter.h"
 
 #include <vector>
@@ -317,6 +318,72 @@ void WriteController(ImageWriter& w, const ControllerConstant& c)
         w.Pointer(c.m_DefaultValues, [&](const ValueArray& v) { WriteValueArray(w, v); });
     });
 }
+void WriteValueMask(ImageWriter& w, const ValueArrayMask& m)
+{
+    w.Struct(m, [&] {
+        w.Field(m.m_BoolCount);
+        w.PlainArray(m.m_BoolCount, m.m_BoolValues);
+        w.Field(m.m_IntCount);
+        w.PlainArray(m.m_IntCount, m.m_IntValues);
+        w.Field(m.m_FloatCount);
+        w.PlainArray(m.m_FloatCount, m.m_FloatValues);
+        w.Field(m.m_PositionCount);
+        w.PlainArray(m.m_PositionCount, m.m_PositionValues);
+        w.Field(m.m_QuaternionCount);
+        w.PlainArray(m.m_QuaternionCount, m.m_QuaternionValues);
+        w.Field(m.m_ScaleCount);
+        w.PlainArray(m.m_ScaleCount, m.m_ScaleValues);
+    });
+}
+
+/// A structure without pointers, copied whole.
+template <class T>
+void WritePlain(ImageWriter& w, const T& value)
+{
+    w.Struct(value, [&] { w.Field(value); });
+}
+
+void WriteStateMachineMemory(ImageWriter& w, const StateMachineMemory& m)
+{
+    w.Struct(m, [&] {
+        w.Field(m.m_MotionSetCount);
+        w.PlainArray(m.m_MotionSetCount, m.m_MotionSetAutoWeightArray);
+        w.Field(m.m_CurrentStateIndex);
+        w.Field(m.m_NextStateIndex);
+        w.Field(m.m_TransitionId);
+        w.Field(m.m_CurrentStatePreviousTime);
+        w.Field(m.m_NextStatePreviousTime);
+        w.Field(m.m_CurrentStateDuration);
+        w.Field(m.m_NextStateDuration);
+        w.Field(m.m_ExitStateDuration);
+        w.Field(m.m_TransitionTime);
+        w.Field(m.m_TransitionDuration);
+        w.Field(m.m_TransitionOffset);
+        w.Field(m.m_InInterruptedTransition);
+        w.Field(m.m_InTransition);
+        w.Field(m.m_ActiveGotoState);
+    });
+}
+
+void WriteControllerMemory(ImageWriter& w, const ControllerMemory& m)
+{
+    w.Struct(m, [&] {
+        w.Field(m.m_StateMachineCount);
+        w.Array(m.m_StateMachineCount, m.m_StateMachineMemory, [&](const OffsetPtr<StateMachineMemory>& machine) {
+            w.Pointer(machine, [&](const StateMachineMemory& s) { WriteStateMachineMemory(w, s); });
+        });
+        w.Field(m.m_LayerCount);
+        w.Array(m.m_LayerCount, m.m_InteruptedTransitionsBlendingStateArray, [&](const BlendingState& b) {
+            w.Pointer(b.m_DynamicValuesBlending, [&](const ValueArray& a) { WriteValueArray(w, a); });
+            w.Pointer(b.m_DynamicValuesBlendingMask, [&](const ValueArrayMask& mask) { WriteValueMask(w, mask); });
+            w.Pointer(b.m_MotionBlending, [&](const MotionOutput& motion) { WritePlain(w, motion); });
+            w.Pointer(b.m_HumanPoseBlending, [&](const HumanPose& pose) { WritePlain(w, pose); });
+            w.Field(b.m_BlendFactor);
+        });
+        w.PlainArray(m.m_LayerCount, m.m_LayerWeights);
+        w.Pointer(m.m_Values, [&](const ValueArray& a) { WriteValueArray(w, a); });
+    });
+}
 } // namespace
 
 void WriteAvatarImage(const AvatarConstant& a, dynamic_array<UInt8>& image)
@@ -400,6 +467,21 @@ void WriteClipImage(const ClipMuscleConstant& m, dynamic_array<UInt8>& image)
         w.Field(m.m_KeepOriginalPositionY);
         w.Field(m.m_KeepOriginalPositionXZ);
         w.Field(m.m_HeightFromFeet);
+    });
+}
+
+void WriteAvatarMemoryImage(const AvatarMemory& m, dynamic_array<UInt8>& image)
+{
+    ImageWriter w(image);
+    w.Struct(m, [&] {
+        w.Pointer(m.m_ControllerMemory, [&](const ControllerMemory& c) { WriteControllerMemory(w, c); });
+        w.Field(m.m_AvatarX);
+        w.Field(m.m_LeftFootX);
+        w.Field(m.m_RightFootX);
+        w.Field(m.m_Pivot);
+        w.Field(m.m_PivotWeight);
+        w.Field(m.m_FirstEval);
+        w.Field(m.m_SkeletonPoseOutputReady);
     });
 }
 } // namespace sarvelimages

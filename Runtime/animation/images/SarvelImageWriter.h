@@ -14,4 +14,6 @@ void WriteAvatarImage(const sarvel::AvatarConstant& avatar, dynamic_array<UInt8>
 void WriteBlendTreeImage(const sarvel::BlendTreeConstant& tree, dynamic_array<UInt8>& image);
 void WriteControllerImage(const sarvel::ControllerConstant& controller, dynamic_array<UInt8>& image);
 void WriteClipImage(const sarvel::ClipMuscleConstant& clip, dynamic_array<UInt8>& image);
+/// An animator's memory as one block, for the recorder's frames.
+void WriteAvatarMemoryImage(const sarvel::AvatarMemory& memory, dynamic_array<UInt8>& image);
 } // namespace sarvelimages

@@ -92,21 +92,25 @@ void AnimationState::ClipDestroyed()
 
 float AnimationState::WrapTime(float t) const
 {
-    const float start = m_RangeStart, stop = m_RangeStop;
+    return WrapTimeInRange(t, m_RangeStart, m_RangeStop, m_WrapMode);
+}
+
+float WrapTimeInRange(float t, float start, float stop, int wrapMode)
+{
     if (start <= t && t < stop)
         return t;
     const float length = stop - start;
-    switch (m_WrapMode)
+    switch (wrapMode)
     {
-    case kWrapOnce:
-    case kWrapClampForever:
+    case AnimationState::kWrapOnce:
+    case AnimationState::kWrapClampForever:
         return t >= stop ? stop : start;
-    case kWrapLoop:
+    case AnimationState::kWrapLoop:
         // A range of one key time has no length to wrap over.
         if (!(length > 0.0f))
             return start;
         return start + (t - start) - length * std::floor((t - start) / length);
-    case kWrapPingPong:
+    case AnimationState::kWrapPingPong:
     {
         if (!(length > 0.0f))
             return start;

@@ -13,6 +13,10 @@
 #include <string>
 
 class Animation;
+/// t wrapped into [start, stop] by a wrap mode: once and clamp forever
+/// clamp, loop repeats, ping-pong runs back and forth; other modes keep t.
+float WrapTimeInRange(float t, float start, float stop, int wrapMode);
+
 class AnimationState;
 class Transform;
 

@@ -4,6 +4,7 @@
 // avatar's and controller's users that a modification message drops.
 
 #include "Runtime/animation/animator/Animator.h"
+#include "Runtime/animation/animator/AnimatorManager.h"
 #include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
 #include "Runtime/objects/model/GameObject.h"

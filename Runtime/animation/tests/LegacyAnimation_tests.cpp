@@ -3,6 +3,7 @@
 // blending with layer priority (optimised and general paths), additive
 // states, the stored form and the network records.
 
+#include "Runtime/animation/clips/SampleAnimation.h"
 #include "Runtime/animation/legacy/Animation.h"
 #include "Runtime/animation/legacy/AnimationManager.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
@@ -513,4 +514,21 @@ TEST(LegacyAnimation, TheManagerSkipsComponentsThatLeaveDuringThePass)
     // Culling by renderers with none visible: unlinked.
     animation.SetCullingType(Animation::kCullingBasedOnRenderers);
     EXPECT_FALSE(animation.IsInManagerList());
+}
+
+TEST(LegacyAnimation, SamplingAClipOnAGameObjectWritesItsCurvesAtTheWrappedTime)
+{
+    GameObject& root = MakeObject("Root", {});
+    GameObject& bone = MakeObject("Bone", {}, root.GetTransformPtr());
+    AnimationClip* clip = MakeClip("move", 1.0f, 2.0f, AnimationState::kWrapLoop);
+    SampleAnimationOnGameObject(root, *clip, 0.25f, clip->GetWrapMode());
+    EXPECT_NEAR(bone.GetTransformPtr()->GetLocalPosition().x, 0.5f, 1e-5f);
+    // Looping: 1.75 s reads as 0.75 s.
+    SampleAnimationOnGameObject(root, *clip, 1.75f, clip->GetWrapMode());
+    EXPECT_NEAR(bone.GetTransformPtr()->GetLocalPosition().x, 1.5f, 1e-5f);
+    // Clamped: past the end reads the last key.
+    SampleAnimationOnGameObject(root, *clip, 3.0f, AnimationState::kWrapClampForever);
+    EXPECT_NEAR(bone.GetTransformPtr()->GetLocalPosition().x, 2.0f, 1e-5f);
+    DestroyHierarchy(root);
+    DestroyObjectAndFree(clip);
 }

@@ -11,10 +11,12 @@
 #include "Runtime/Mono/wrappers/ScriptWrappedNative.h"
 #include "Runtime/Mono/wrappers/TrackedScriptingObject.h"
 #include "Runtime/animation/clips/AnimationClip.h"
+#include "Runtime/animation/clips/SampleAnimation.h"
 #include "Runtime/animation/legacy/AnimationState.h"
 #include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/GameObject.h"
 
 #include <cstring>
 
@@ -200,6 +202,18 @@ void AnimationClip_set_localBounds(ScriptingRaise& raise, MonoObject* self, cons
     if (AnimationClip* clip = ScriptingObjectToObjectOrThrow<AnimationClip>(self, raise))
         clip->SetBounds(AABB(value->center, value->extents));
 }
+// ----- GameObject.SampleAnimation ---------------------------------------
+
+void GameObject_SampleAnimation(ScriptingRaise& raise, MonoObject* self, MonoObject* clip, float time)
+{
+    GameObject* gameObject = ScriptingObjectToObjectOrThrow<GameObject>(self, raise);
+    if (gameObject == nullptr)
+        return;
+    AnimationClip* animation = ScriptingObjectToObjectOrThrow<AnimationClip>(clip, raise);
+    if (animation == nullptr)
+        return;
+    SampleAnimationOnGameObject(*gameObject, *animation, time, animation->GetWrapMode());
+}
 } // namespace
 
 void RegisterAnimationClipInternalCalls(InternalCallRegistrar registrar)
@@ -229,6 +243,8 @@ void RegisterAnimationClipInternalCalls(InternalCallRegistrar registrar)
     registrar("VeltoEngine.AnimationEvent::set_messageOptions",
               InternalCall<&SetEventField<&E::messageOptions, int>>());
     registrar("VeltoEngine.AnimationEvent::get_animationState", InternalCall<&AnimationEvent_get_animationState>());
+
+    registrar("VeltoEngine.GameObject::SampleAnimation", InternalCall<&GameObject_SampleAnimation>());
 
     using C = AnimationClip;
     registrar("VeltoEngine.AnimationClip::Internal_CreateAnimationClip",

@@ -3,6 +3,7 @@
 // checked against the runtime's field offsets before the first read.
 
 #include "Runtime/bindings/animation/AnimationBindings.h"
+#include "Runtime/bindings/animation/ManagedRecordLayout.h"
 
 #include "Runtime/Mono/runtime/CommonScriptingClasses.h"
 #include "Runtime/Mono/runtime/InternalCall.h"
@@ -63,23 +64,6 @@ static_assert(offsetof(ScriptingHumanBone, limit) == 16, "two references before 
 static_assert(offsetof(ScriptingSkeletonBone, position) == 8, "one reference before the position");
 static_assert(offsetof(ScriptingHumanDescription, armTwist) == 16, "two arrays before the floats");
 
-struct FieldCheck
-{
-    const char* name;
-    int offset;
-};
-
-bool FieldsMatch(MonoClass* klass, std::initializer_list<FieldCheck> fields, int size)
-{
-    if (klass == nullptr)
-        return false;
-    for (const FieldCheck& field : fields)
-        if (GetValueFieldOffset(klass, field.name) != field.offset)
-            return false;
-    std::uint32_t alignment = 0;
-    return mono_class_value_size(klass, &alignment) == size;
-}
-
 /// Whether the loaded engine assembly lays the four records out as the
 /// mirrors do; checked once per loaded class, reported when it does not.
 bool RecordLayoutsMatch()
@@ -99,26 +83,26 @@ bool RecordLayoutsMatch()
     using B = ScriptingHumanBone;
     using S = ScriptingSkeletonBone;
     using D = ScriptingHumanDescription;
-    match = FieldsMatch(limit,
+    match = ManagedFieldsMatch(limit,
                         {{"m_Min", offsetof(L, min)},
                          {"m_Max", offsetof(L, max)},
                          {"m_Center", offsetof(L, center)},
                          {"m_AxisLength", offsetof(L, axisLength)},
                          {"m_UseDefaultValues", offsetof(L, useDefaultValues)}},
                         sizeof(L)) &&
-            FieldsMatch(humanBone,
+            ManagedFieldsMatch(humanBone,
                         {{"m_BoneName", offsetof(B, boneName)},
                          {"m_HumanName", offsetof(B, humanName)},
                          {"limit", offsetof(B, limit)}},
                         sizeof(B)) &&
-            FieldsMatch(skeletonBone,
+            ManagedFieldsMatch(skeletonBone,
                         {{"name", offsetof(S, name)},
                          {"position", offsetof(S, position)},
                          {"rotation", offsetof(S, rotation)},
                          {"scale", offsetof(S, scale)},
                          {"transformModified", offsetof(S, transformModified)}},
                         sizeof(S)) &&
-            FieldsMatch(description,
+            ManagedFieldsMatch(description,
                         {{"human", offsetof(D, human)},
                          {"skeleton", offsetof(D, skeleton)},
                          {"m_ArmTwist", offsetof(D, armTwist)},

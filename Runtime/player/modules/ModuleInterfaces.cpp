@@ -8,7 +8,6 @@ IPhysics* g_IPhysics;
 IRaycast* g_IRaycast;
 ITerrainManager* g_ITerrainManager;
 IAudio* g_IAudio;
-IAnimation* g_IAnimation;
 IAnimationStateNetworkProvider* g_IAnimationStateNetworkProvider;
 } // namespace
 
@@ -22,8 +21,6 @@ ITerrainManager* GetITerrainManager() { return g_ITerrainManager; }
 void SetITerrainManager(ITerrainManager* module) { g_ITerrainManager = module; }
 IAudio* GetIAudio() { return g_IAudio; }
 void SetIAudio(IAudio* module) { g_IAudio = module; }
-IAnimation* GetIAnimation() { return g_IAnimation; }
-void SetIAnimation(IAnimation* module) { g_IAnimation = module; }
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider() { return g_IAnimationStateNetworkProvider; }
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* module) { g_IAnimationStateNetworkProvider = module; }
 void SetIPhysics2D(IPhysics2D* module) { g_IPhysics2D = module; }

@@ -8,6 +8,7 @@
 
 #include "Runtime/core/geometry/SegmentBounds.h"
 #include "Runtime/core/math/Vector3f.h"
+#include "Runtime/renderers/skinned/AnimatorSkinning.h"
 
 class AudioCustomFilter;
 class Ray;
@@ -82,13 +83,6 @@ public:
     virtual void AwakeAudioManager(int awakeMode) = 0;
 };
 
-class IAnimation : public NonCopyableModule
-{
-public:
-    /// The animator's skeleton pose; null when it has none.
-    virtual void* GetSkeletonPose(Object& animator) = 0;
-};
-
 /// One legacy animation state as the network sends it.
 struct AnimationStateNetworkRecord
 {
@@ -125,8 +119,6 @@ ITerrainManager* GetITerrainManager();
 void SetITerrainManager(ITerrainManager* module);
 IAudio* GetIAudio();
 void SetIAudio(IAudio* module);
-IAnimation* GetIAnimation();
-void SetIAnimation(IAnimation* module);
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider();
 void SetIAnimationStateNetworkProvider(IAnimationStateNetworkProvider* module);
 /// The 2D physics code reads its slot directly.

@@ -8,6 +8,7 @@
 #include "Runtime/objects/model/TransformType.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/objects/serialize/TypeTree.h"
+#include "Runtime/renderers/skinned/AnimatorSkinning.h"
 #include "Runtime/renderers/skinned/BlendshapePropertyBinding.h"
 #include "Runtime/renderers/skinned/SkinningSettings.h"
 
@@ -34,6 +35,7 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemoryLabel label, ObjectCreationMode m
 SkinnedMeshRenderer::~SkinnedMeshRenderer()
 {
     ReleaseDeviceObjects();
+    DropAnimatorBones();
     UpdateActiveListMembership(false);
     if (m_CachedMesh != nullptr)
         m_CachedMesh->RemoveMeshUser(*this);
@@ -255,11 +257,65 @@ void SkinnedMeshRenderer::OnDidModifyMesh(MessageData&)
 
 // Bone matrices.
 
+Object* SkinnedMeshRenderer::FindAnimator()
+{
+    for (Transform* transform = &GetTransformForRendering(); transform != nullptr; transform = transform->GetParent())
+    {
+        GameObject* gameObject = transform->GetGameObjectPtr();
+        if (Component* animator = gameObject != nullptr ? gameObject->FindComponentDerivedFrom(kAnimatorClassID) : nullptr)
+            return animator;
+    }
+    return nullptr;
+}
+
+void SkinnedMeshRenderer::DropAnimatorBones()
+{
+    if (m_BoneAnimator != nullptr)
+        m_BoneAnimator->RemoveEventCallback(&SkinnedMeshRenderer::OnAnimatorEvent, this);
+    m_BoneAnimator = nullptr;
+    m_AnimatorBoneIndices.clear();
+}
+
+void SkinnedMeshRenderer::OnAnimatorEvent(void* user, Object*, int event)
+{
+    // A rebind (or a new avatar) may change the skeleton: map again.
+    if (event == kAnimatorClearedEvent || event == kWillDestroyEvent)
+        static_cast<SkinnedMeshRenderer*>(user)->DropAnimatorBones();
+}
+
+bool SkinnedMeshRenderer::BindAnimatorBones(int count)
+{
+    IAnimation* animation = GetIAnimation();
+    if (animation == nullptr || m_CachedMesh == nullptr)
+        return false;
+    Object* animator = FindAnimator();
+    if (animator != m_BoneAnimator)
+        DropAnimatorBones();
+    if (animator == nullptr)
+        return false;
+    if (m_AnimatorBoneIndices.empty())
+    {
+        const dynamic_array<UInt32>& hashes = m_CachedMesh->GetBoneNameHashes();
+        dynamic_array<SInt16> nodes(kMemTempAlloc);
+        nodes.resize_initialized(hashes.size(), -1);
+        if (hashes.empty() ||
+            !animation->PathHashesToIndices(*animator, hashes.data(), static_cast<uint32_t>(hashes.size()), nodes.data()))
+            return false;
+        m_AnimatorBoneIndices.resize_uninitialized(nodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            m_AnimatorBoneIndices[i] = static_cast<UInt16>(nodes[i]);
+        m_BoneAnimator = animator;
+        animator->AddEventCallback(&SkinnedMeshRenderer::OnAnimatorEvent, this);
+    }
+    return static_cast<int>(m_AnimatorBoneIndices.size()) >= count;
+}
+
 bool SkinnedMeshRenderer::ComputeBoneWorldMatrices(Matrix4x4f* out, int count)
 {
-    // Animator-driven skeletons need the animation module, which this build lacks.
+    // Without bone transforms the animator's skeleton gives the matrices.
     if (m_Bones.empty())
-        return false;
+        return BindAnimatorBones(count) &&
+               GetIAnimation()->CalculateSkinMatrices(*m_BoneAnimator, m_AnimatorBoneIndices.data(), count, out);
     if (static_cast<int>(m_Bones.size()) < count)
         return false;
     bool any = false;
@@ -280,9 +336,23 @@ bool SkinnedMeshRenderer::ComputeSkinMatrices(const Matrix4x4f& rootInverse, Mat
 {
     if (m_CachedMesh == nullptr || static_cast<int>(m_CachedMesh->GetBindPoses().size()) < count)
         return false;
+    const Matrix4x4f* bindPoses = m_CachedMesh->GetBindPoses().data();
+    // An evaluated skeleton: the animation module's skin job does it all.
+    if (m_Bones.empty() && BindAnimatorBones(count))
+        if (const void* pose = GetIAnimation()->GetGlobalSpaceSkeletonPose(*m_BoneAnimator))
+        {
+            AnimatorSkinMatricesJobData job;
+            job.pose = pose;
+            job.boneIndices = m_AnimatorBoneIndices.data();
+            job.rootMatrix = rootInverse;
+            job.boneCount = count;
+            job.bindPoses = bindPoses;
+            job.output = out;
+            GetIAnimation()->GetCalculateAnimatorSkinMatricesFunc()(&job);
+            return true;
+        }
     if (!ComputeBoneWorldMatrices(out, count))
         return false;
-    const Matrix4x4f* bindPoses = m_CachedMesh->GetBindPoses().data();
     for (int i = 0; i < count; ++i)
     {
         Matrix4x4f relative;

@@ -126,6 +126,13 @@ class SkinnedMeshRenderer : public Renderer
 
 private:
     void UpdateActiveListMembership(bool active);
+    /// The animator on this object or above it, for bones without transforms.
+    Object* FindAnimator();
+    /// The mesh's bones mapped to the animator's skeleton nodes, made once
+    /// and dropped when the animator clears its bindings; false without.
+    bool BindAnimatorBones(int count);
+    void DropAnimatorBones();
+    static void OnAnimatorEvent(void* user, Object* object, int event);
     bool PrepareSkinnedBuffer(bool skinning, bool blendShapesActive, bool gpu, int flags);
     bool ComputeRootSpaceBounds(const Matrix4x4f& rootInverse, AABB& out);
     void ReleaseDeviceObjects();
@@ -148,6 +155,9 @@ private:
     UInt32 m_PreparedChannelMask = 0;
     bool m_SourceDirty = true;
     bool m_SkinBeforeDraw = false;
+    /// The animator whose skeleton the bones map to, and their nodes.
+    Object* m_BoneAnimator = nullptr;
+    dynamic_array<UInt16> m_AnimatorBoneIndices{kMemDynamicArray};
     GPUSkinningInfo* m_GPUSkin = nullptr;
     bool m_InActiveList = false;
     /// The skin-less bind poses were reported for this mesh already.

@@ -4,17 +4,22 @@
 // and a queued state's handle after its state went, and a script field
 // written through collections; the avatar and human-model calls, the
 // avatar builder, the override controller's clip lists and the animator's
-// settings and name hashes (hashes checked against zlib's CRC-32).
+// settings and name hashes (hashes checked against zlib's CRC-32); an
+// animator driven by a script through parameters, states and transitions.
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/avatar/Avatar.h"
+#include "Runtime/animation/avatar/AvatarBuilder.h"
+#include "Runtime/animation/binding/GenericCurveBinding.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/legacy/Animation.h"
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
+#include "Runtime/animation/tests/AnimatorTestRig.h"
 #include "Runtime/animation/tests/SarvelRig.h"
 #include "Runtime/objects/model/GameObject.h"
+#include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/Transform.h"
 
 #include <string>
@@ -86,6 +91,14 @@ TEST_F(AnimationScripts, ClipsMadeByScripts)
     EXPECT_EQ(m_Log.Count("Can't remove individual position animation curve localPosition.x"), 1) << m_Log.Printed();
     Call("Probes", "CurveOnUnlistedScript");
     EXPECT_EQ(m_Log.Count("The script class couldn't be found"), 1) << m_Log.Printed();
+}
+
+TEST_F(AnimationScripts, AClipSampledOnAGameObjectMovesItsChild)
+{
+    GameObject* object = MakeObject("Sampled", nullptr, {});
+    MakeObject("Child", object, {});
+    EXPECT_EQ(CallText("Probes", "SampleOnObject", {Wrapper(object)}), "0.5 0.25 NullReferenceException: ")
+        << m_Log.Printed();
 }
 
 TEST_F(AnimationScripts, EventsMadeByScriptsKeepTheirFields)
@@ -287,5 +300,60 @@ TEST_F(AnimationScripts, AnimatorSettingsAndHashesAsScriptsSeeThem)
     EXPECT_EQ(animator->GetUpdateMode(), Animator::kAnimatePhysics);
     EXPECT_EQ(animator->m_FixedManagerIndex, -1);
     DestroyObjectAndFree(controller);
+    DestroyObjectAndFree(avatar);
+}
+
+TEST_F(AnimationScripts, AScriptDrivesAnAnimatorsParametersAndStates)
+{
+    using namespace animatortest;
+    using sarvelsources::CurveKind;
+    GameObject* object = MakeObject("Animated", nullptr, {"Animator"});
+    GameObject* arm = MakeObject("Arm", object, {});
+    Animator* animator = object->QueryComponent<Animator>();
+    AnimationClip* clip = ProduceObject<AnimationClip>();
+    clip->SetName("Move");
+    const ClipSource source{{TransformCurveBinding("Arm", 1)},
+                            {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                             Line(CurveKind::kStreamed, 0.0f, 0.0f)}};
+    FillClip(*clip, source);
+    AnimatorController* controller = ProduceObject<AnimatorController>();
+    FillController(*controller, kTwoStateController, *clip);
+    animator->SetController(controller);
+    EXPECT_EQ(CallText("AnimatorProbes", "Drive", {Wrapper(animator)}),
+              "1 3 True True | Idle@0.25 loop False | True Run@0 True 1 Move | Run@0.4 False 0"
+              " | Idle@0 loop False | Run@0.5 | 0 False 0 0")
+        << m_Log.Printed();
+    EXPECT_EQ(m_Log.Count("Parameter type 'Mode' does not match."), 1) << m_Log.Printed();
+    EXPECT_EQ(m_Log.Count(FormatString("Parameter 'Hash %d' does not exist.",
+                                       static_cast<int>(ComputeCRC32("Nowhere")))),
+              1)
+        << m_Log.Printed();
+    // Run at half its length: the arm stands where the clip puts it then.
+    EXPECT_NEAR(arm->GetTransformPtr()->GetLocalPosition().x, 1.0f, 1e-4f);
+    DestroyObjectAndFree(controller);
+    DestroyObjectAndFree(clip);
+}
+
+TEST_F(AnimationScripts, GoalAndRecordCallsOutOfRangeAreReportedAndAnswerZero)
+{
+    GameObject* object = MakeObject("Bare", nullptr, {"Animator"});
+    Animator* animator = object->QueryComponent<Animator>();
+    EXPECT_EQ(CallText("AnimatorProbes", "GoalsOutOfRange", {Wrapper(animator)}), "0 1 0 0") << m_Log.Printed();
+    EXPECT_EQ(m_Log.Count("Invalid Goal Index"), 10) << m_Log.Printed();
+}
+
+TEST_F(AnimationScripts, AScriptOptimisesAndDeoptimisesAHierarchy)
+{
+    GameObject* object = MakeObject("Character", nullptr, {"Animator"});
+    GameObject* arm = MakeObject("Arm", object, {});
+    arm->GetTransformPtr()->SetLocalPosition(Vector3f(1, 0, 0));
+    MakeObject("Hand", arm, {});
+    Avatar* avatar = ProduceObject<Avatar>();
+    HumanDescription description;
+    ASSERT_EQ(AvatarBuilder::BuildAvatar(*avatar, *object, description, AvatarBuilder::kGeneric, 0), "");
+    object->QueryComponent<Animator>()->SetAvatar(avatar);
+    EXPECT_EQ(CallText("AnimatorProbes", "Optimise", {Wrapper(object)}), "Hand | Arm/Hand 1 | NullReferenceException: ")
+        << m_Log.Printed();
+    object->QueryComponent<Animator>()->SetAvatar(nullptr);
     DestroyObjectAndFree(avatar);
 }

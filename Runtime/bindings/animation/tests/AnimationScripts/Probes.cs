@@ -145,6 +145,21 @@ namespace ObjectTests
             return string.Join("\n", lines.ToArray());
         }
 
+        /// A clip made here sampled onto the object at one time and then past its end.
+        public static string SampleOnObject(GameObject target)
+        {
+            AnimationClip clip = new AnimationClip();
+            clip.SetCurve("Child", typeof(Transform), "localPosition.x", AnimationCurve.Linear(0f, 0f, 2f, 1f));
+            clip.wrapMode = WrapMode.Loop;
+            target.SampleAnimation(clip, 1f);
+            Transform child = target.transform.Find("Child");
+            string text = F(child.localPosition.x);
+            target.SampleAnimation(clip, 2.5f);
+            text += " " + F(child.localPosition.x);
+            text += " " + Catch(delegate { target.SampleAnimation(null, 0f); });
+            return text;
+        }
+
         /// A curve on a script class that has no script asset.
         public static void CurveOnUnlistedScript()
         {

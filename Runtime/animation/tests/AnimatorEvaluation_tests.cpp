@@ -1,0 +1,500 @@
+// An animator evaluated over a small hierarchy: a generic clip's transform
+// curves reach the bound transforms (checked against the builder's own
+// Hermite evaluation of the keys), the root's curves reach the root when
+// there is no root-motion source, culling by renderers keeps an unseen
+// hierarchy still, a modification drops the records until the next pass
+// rebinds them, and the statistics text. The parameters' result codes
+// and their warnings, layers, state and transition queries, go-to-state
+// requests and the goal checks. An animator without its hierarchy gives
+// skin matrices from its evaluated skeleton and writes only the transforms
+// it exposes; its hierarchy optimised and deoptimised.
+
+#include "Runtime/animation/animator/Animator.h"
+#include "Runtime/animation/animator/AnimatorManager.h"
+#include "Runtime/animation/animator/OptimizeHierarchy.h"
+#include "Runtime/animation/avatar/Avatar.h"
+#include "Runtime/animation/avatar/AvatarBuilder.h"
+#include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/renderers/skinned/AnimatorSkinning.h"
+#include "Runtime/renderers/skinned/SkinnedMeshRenderer.h"
+#include "Runtime/animation/clips/AnimationClip.h"
+#include "Runtime/animation/controller/AnimatorController.h"
+#include "Runtime/animation/tests/AnimationTestClasses.h"
+#include "Runtime/animation/tests/AnimatorTestRig.h"
+#include "Runtime/core/utilities/tests/UtilityTestSupport.h"
+#include "Runtime/animation/binding/GenericCurveBinding.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/objects/model/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <limits>
+#include <vector>
+
+namespace
+{
+using animationtest::DestroyHierarchy;
+using animationtest::MakeObject;
+using sarvelsources::CurveKind;
+using sarvelsources::CurveSource;
+using sarvelsources::HermiteKey;
+
+using namespace animatortest;
+
+struct AnimatorRig
+{
+    GameObject& root = MakeObject("Root", {ClassID(Animator)});
+    GameObject& arm = MakeObject("Arm", {}, root.GetTransformPtr());
+    Animator& animator = *static_cast<Animator*>(root.FindComponentDerivedFrom(ClassID(Animator)));
+    AnimationClip* clip = ProduceObject<AnimationClip>();
+    AnimatorController* controller = ProduceObject<AnimatorController>();
+    ClipSource source;
+
+    explicit AnimatorRig(ClipSource clipSource, const char* controllerSource = kOneStateController)
+        : source(std::move(clipSource))
+    {
+        clip->SetName("Move");
+        FillClip(*clip, source);
+        FillController(*controller, controllerSource, *clip);
+        animator.SetController(controller);
+    }
+    ~AnimatorRig()
+    {
+        DestroyHierarchy(root);
+        DestroyObjectAndFree(controller);
+        DestroyObjectAndFree(clip);
+    }
+
+    float Expected(size_t curve, float time) const
+    {
+        return sarvelsources::EvaluateHermite(source.curves[curve].keys, time);
+    }
+};
+
+} // namespace
+
+TEST(AnimatorEvaluation, AGenericClipMovesTheBoundTransformToTheKeysValues)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Bend(1.0f, -0.5f, 0.25f), Line(CurveKind::kDense, 3.0f, -1.0f)}});
+    Animator& animator = rig.animator;
+    ASSERT_TRUE(animator.IsInitialized());
+    EXPECT_TRUE(animator.IsInManagerList());
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 1; frame <= 50; ++frame)
+    {
+        animator.Update(dt);
+        const float time = frame * dt;
+        const Vector3f& p = rig.arm.GetTransformPtr()->GetLocalPosition();
+        ASSERT_NEAR(p.x, rig.Expected(0, time), 1e-4f) << frame;
+        ASSERT_NEAR(p.y, rig.Expected(1, time), 1e-4f) << frame;
+        ASSERT_NEAR(p.z, rig.Expected(2, time), 1e-4f) << frame;
+    }
+    // The root had no curves and stays where it was.
+    EXPECT_EQ(rig.root.GetTransformPtr()->GetLocalPosition(), Vector3f(0, 0, 0));
+    EXPECT_EQ(animator.GetDeltaPosition(), Vector3f(0, 0, 0));
+}
+
+TEST(AnimatorEvaluation, TheRootsCurvesReachTheRootWithoutARootMotionSource)
+{
+    AnimatorRig rig({{TransformCurveBinding("", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 1.0f), Line(CurveKind::kStreamed, 2.0f, 2.0f),
+                      Line(CurveKind::kStreamed, 0.0f, -3.0f)}});
+    for (int frame = 0; frame < 30; ++frame)
+        rig.animator.Update(1.0f / 60.0f);
+    const Vector3f& p = rig.root.GetTransformPtr()->GetLocalPosition();
+    EXPECT_NEAR(p.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(p.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(p.z, -1.5f, 1e-4f);
+}
+
+TEST(AnimatorEvaluation, CullingByRenderersWithoutAnyKeepsTheHierarchyStillButTimeGoesOn)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                      Line(CurveKind::kStreamed, 0.0f, 0.0f)}});
+    rig.animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    EXPECT_FALSE(rig.animator.IsVisible());
+    for (int frame = 0; frame < 10; ++frame)
+        rig.animator.Update(1.0f / 60.0f);
+    EXPECT_EQ(rig.arm.GetTransformPtr()->GetLocalPosition().x, 0.0f);
+
+    // Seen again: the next pass writes the pose of the time reached.
+    rig.animator.SetCullingMode(Animator::kCullAlwaysAnimate);
+    EXPECT_TRUE(rig.animator.IsVisible());
+    rig.animator.Update(1.0f / 60.0f);
+    EXPECT_NEAR(rig.arm.GetTransformPtr()->GetLocalPosition().x, rig.Expected(0, 11.0f / 60.0f), 1e-4f);
+}
+
+TEST(AnimatorEvaluation, AModifiedClipDropsTheRecordsAndTheNextPassRebinds)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                      Line(CurveKind::kStreamed, 0.0f, 0.0f)}});
+    ASSERT_TRUE(rig.animator.IsBound());
+    MessageData none;
+    rig.animator.GetGameObjectPtr()->SendEngineMessage(kOnDidModifyAnimatorController, none);
+    EXPECT_FALSE(rig.animator.IsBound());
+    EXPECT_TRUE(rig.animator.IsInManagerList());
+    rig.animator.Update(0.25f);
+    EXPECT_TRUE(rig.animator.IsBound());
+    EXPECT_NEAR(rig.arm.GetTransformPtr()->GetLocalPosition().x, rig.Expected(0, 0.25f), 1e-4f);
+}
+
+TEST(AnimatorEvaluation, StatsCountTheControllersClipsAndCurves)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kDense, 0.0f, 0.0f),
+                      Line(CurveKind::kStreamed, 0.0f, 0.0f)}});
+    const std::string stats = rig.animator.GetStats();
+    EXPECT_EQ(stats.rfind("Clip Count: 1\n", 0), 0u) << stats;
+    EXPECT_NE(stats.find("Curves Count: "), std::string::npos) << stats;
+
+    rig.animator.SetController(nullptr);
+    EXPECT_EQ(rig.animator.GetStats(), "Not initialized");
+    EXPECT_FALSE(rig.animator.IsInManagerList());
+}
+
+namespace
+{
+ClipSource ArmLine()
+{
+    return {{TransformCurveBinding("Arm", 1)},
+            {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+             Line(CurveKind::kStreamed, 0.0f, 0.0f)}};
+}
+
+uint32_t Hash(const char* name)
+{
+    return ComputeCRC32(name);
+}
+} // namespace
+
+TEST(AnimatorParameters, ResultCodesByTypeNameAndBindingWithOneWarningPerNameAndCode)
+{
+    AnimatorRig rig(ArmLine(), kTwoStateController);
+    Animator& animator = rig.animator;
+    struct Case
+    {
+        const char* what;
+        int code;
+    };
+    float f = -1.0f;
+    int i = -1;
+    bool b = false;
+    const Case cases[] = {
+        {"float by a float", animator.SetFloat(Hash("Speed"), 0.25f)},
+        {"float by an int", animator.SetFloat(Hash("Mode"), 1.0f)},
+        {"int by an int", animator.SetInteger(Hash("Mode"), 7)},
+        {"bool by a trigger", animator.SetBool(Hash("Jump"), true)},
+        {"trigger by a bool", animator.SetTrigger(Hash("Grounded"))},
+        {"missing", animator.SetFloat(Hash("Nowhere"), 1.0f)},
+        {"get float", animator.GetFloat(Hash("Speed"), f)},
+        {"get int", animator.GetInteger(Hash("Mode"), i)},
+        {"get bool of a trigger", animator.GetBool(Hash("Jump"), b)},
+    };
+    const int expected[] = {0, 1, 0, 0, 0, 2, 0, 0, 0};
+    for (size_t k = 0; k < std::size(cases); ++k)
+        EXPECT_EQ(cases[k].code, expected[k]) << cases[k].what;
+    EXPECT_EQ(f, 0.25f);
+    EXPECT_EQ(i, 7);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(animator.GetFloat(Hash("Mode"), f), Animator::kParameterTypeMismatch);
+    EXPECT_EQ(f, 0.0f) << "a failed getter answers its neutral value";
+
+    // Damping from 0.25 toward 1 by a tenth of a second over a tenth.
+    EXPECT_EQ(animator.SetFloatDamp(Hash("Speed"), 1.0f, 0.1f, 0.1f), 0);
+    animator.GetFloat(Hash("Speed"), f);
+    EXPECT_NEAR(f, 0.625f, 1e-6f);
+
+    testsupport::LogCapture log;
+    animator.ReportParameterError(Animator::kParameterTypeMismatch, "Mode");
+    animator.ReportParameterError(Animator::kParameterTypeMismatch, "Mode");
+    animator.ReportParameterError(Animator::kParameterDoesNotExist, "Mode");
+    animator.ReportParameterError(Animator::kParameterNotInitialized, "Mode");
+    ASSERT_EQ(log.Count(), 2u);
+    EXPECT_EQ(log.Entries()[0].message, "Parameter type 'Mode' does not match.");
+    EXPECT_EQ(log.Entries()[1].message, "Parameter 'Mode' does not exist.");
+    animator.SetLogWarnings(false);
+    animator.ReportParameterError(Animator::kParameterControlledByCurve, "Speed");
+    EXPECT_EQ(log.Count(), 2u);
+
+    // Without a controller every call is refused as not initialized.
+    animator.SetController(nullptr);
+    EXPECT_EQ(animator.SetFloat(Hash("Speed"), 1.0f), Animator::kParameterNotInitialized);
+    EXPECT_EQ(animator.GetLayerCount(), 0);
+    EXPECT_EQ(animator.GetLayerWeight(0), 1.0f);
+    EXPECT_EQ(animator.GetLayerWeight(1), 0.0f);
+}
+
+TEST(AnimatorStates, ATransitionShowsTheNextStateUntilItEndsAndTheTriggerIsConsumed)
+{
+    AnimatorRig rig(ArmLine(), kTwoStateController);
+    Animator& animator = rig.animator;
+    const float dt = 1.0f / 60.0f;
+    animator.Update(dt);
+    Animator::StateInfo info;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+    EXPECT_EQ(static_cast<uint32_t>(info.nameHash), Hash("Idle"));
+    EXPECT_EQ(static_cast<uint32_t>(info.pathHash), Hash("Base.Idle"));
+    EXPECT_TRUE(info.loop);
+    EXPECT_NEAR(info.normalizedTime, dt, 1e-6f);
+    EXPECT_FALSE(animator.GetAnimatorStateInfo(0, false, info));
+    EXPECT_FALSE(animator.IsInTransition(0));
+
+    animator.SetFloat(Hash("Speed"), 1.0f);
+    animator.Update(dt);
+    ASSERT_TRUE(animator.IsInTransition(0));
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, false, info));
+    EXPECT_EQ(static_cast<uint32_t>(info.nameHash), Hash("Run"));
+    Animator::TransitionInfo transition;
+    ASSERT_TRUE(animator.GetAnimatorTransitionInfo(0, transition));
+    EXPECT_NE(transition.nameHash, 0);
+    std::vector<Animator::ClipWeight> clips;
+    animator.GetAnimationClipState(0, false, clips);
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0].clip, PPtr<AnimationClip>(rig.clip));
+    for (int frame = 0; frame < 30; ++frame)
+        animator.Update(dt);
+    EXPECT_FALSE(animator.IsInTransition(0));
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+    EXPECT_EQ(static_cast<uint32_t>(info.nameHash), Hash("Run"));
+
+    animator.SetFloat(Hash("Speed"), 0.0f);
+    animator.SetTrigger(Hash("Jump"));
+    animator.Update(dt);
+    animator.Update(dt);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, true, info));
+    EXPECT_EQ(static_cast<uint32_t>(info.nameHash), Hash("Idle"));
+    bool jump = true;
+    animator.GetBool(Hash("Jump"), jump);
+    EXPECT_FALSE(jump) << "the transition consumed the trigger";
+}
+
+TEST(AnimatorStates, PlayRestartsOrKeepsAStateAndBadRequestsAreReported)
+{
+    AnimatorRig rig(ArmLine(), kTwoStateController);
+    Animator& animator = rig.animator;
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 12; ++frame)
+        animator.Update(dt);
+    const float minusInfinity = -std::numeric_limits<float>::infinity();
+    Animator::StateInfo info;
+    animator.GotoState(0, Hash("Idle"), minusInfinity, 0.0f);
+    animator.Update(dt);
+    animator.GetAnimatorStateInfo(0, true, info);
+    EXPECT_NEAR(info.normalizedTime, 13 * dt, 1e-5f) << "the playing state keeps its time";
+
+    animator.GotoState(-1, Hash("Run"), 0.0f, 0.0f);
+    animator.Update(dt);
+    animator.Update(dt);
+    animator.GetAnimatorStateInfo(0, true, info);
+    EXPECT_EQ(static_cast<uint32_t>(info.nameHash), Hash("Run"));
+
+    testsupport::LogCapture log;
+    animator.GotoState(-1, Hash("Nowhere"), 0.0f, 0.0f);
+    ASSERT_EQ(log.Count(), 2u);
+    EXPECT_EQ(log.Entries()[0].message, "Animator.GotoState: State could not be found");
+    EXPECT_EQ(log.Entries()[1].message, "Invalid Layer Index");
+    animator.SetGoalPosition(4, Vector3f(1, 2, 3));
+    EXPECT_EQ(log.Entries().back().message, "Invalid Goal Index");
+    animator.SetTarget(6, 0.5f);
+    EXPECT_EQ(log.Entries().back().message, "Invalid Target Index");
+    EXPECT_EQ(animator.GetLayerWeight(3), 0.0f);
+    EXPECT_EQ(log.Entries().back().message, "Invalid Layer Index");
+}
+
+TEST(AnimatorRecorder, TwoSecondsRecordedPlayBackTheSameValuesExactly)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Bend(0.0f, 2.0f, -1.0f), Line(CurveKind::kStreamed, 0.0f, 1.0f), Line(CurveKind::kDense, 1.0f, 0.0f)}},
+                    kTwoStateController);
+    Animator& animator = rig.animator;
+    const float dt = 1.0f / 60.0f;
+    animator.StartRecording(0);
+    ASSERT_EQ(animator.GetRecorderMode(), 2);
+    std::vector<Vector3f> recorded;
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        // A transition half way, so the state machine's memory is recorded too.
+        if (frame == 60)
+            animator.SetFloat(Hash("Speed"), 1.0f);
+        animator.Update(dt);
+        recorded.push_back(rig.arm.GetTransformPtr()->GetLocalPosition());
+    }
+    EXPECT_EQ(animator.GetPlayback().GetFrameCount(), 120u);
+    EXPECT_EQ(animator.GetRecorderStartTime(), 0.0f);
+    EXPECT_NEAR(animator.GetRecorderStopTime(), 119 * dt, 1e-4f);
+    animator.StopRecording();
+    EXPECT_EQ(animator.GetPlaybackTime(), -1.0f);
+
+    animator.StartPlayback();
+    EXPECT_EQ(animator.SetFloat(Hash("Speed"), 0.0f), Animator::kParameterInPlayback);
+    for (int frame = 119; frame >= 0; frame -= 7)
+    {
+        float time = 0.0f;
+        for (int k = 0; k < frame; ++k)
+            time += dt;
+        animator.SetPlaybackTime(time);
+        animator.Update(dt);
+        const Vector3f& p = rig.arm.GetTransformPtr()->GetLocalPosition();
+        EXPECT_EQ(p, recorded[frame]) << frame;
+    }
+}
+
+TEST(AnimatorRecorder, TheRingKeepsTheNewestFramesAndTheCountIsCapped)
+{
+    AnimatorRig rig(ArmLine());
+    Animator& animator = rig.animator;
+    {
+        testsupport::LogCapture log;
+        animator.StartRecording(20000);
+        ASSERT_EQ(log.Count(), 1u);
+        EXPECT_EQ(log.Entries()[0].message,
+                  "Could not allocate requested frameCount for Animator Recording. 10000 frames where allocated.");
+        EXPECT_EQ(animator.GetPlayback().GetFrameCapacity(), 10000);
+    }
+    animator.StartRecording(3);
+    for (int frame = 0; frame < 5; ++frame)
+        animator.Update(0.25f);
+    EXPECT_EQ(animator.GetPlayback().GetFrameCount(), 3u);
+    EXPECT_EQ(animator.GetRecorderStartTime(), 0.5f);
+    EXPECT_EQ(animator.GetRecorderStopTime(), 1.0f);
+
+    // While recording, playback cannot start; before the first frame a
+    // seek stands on the first, with the time before it left over.
+    animator.StartPlayback();
+    EXPECT_EQ(animator.GetRecorderMode(), 2);
+    animator.StopRecording();
+    animator.StartPlayback();
+    animator.SetPlaybackTime(0.1f);
+    EXPECT_EQ(animator.GetPlaybackTime(), 0.1f);
+    animator.SetPlaybackTime(7.0f);
+    EXPECT_EQ(animator.GetPlaybackTime(), 7.0f);
+}
+
+TEST(AnimatorSkinning, AnAnimatorWithoutItsHierarchyGivesSkinMatricesFromItsSkeleton)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 1.0f, 1.0f),
+                      Line(CurveKind::kStreamed, 0.0f, 0.0f)}});
+    Avatar* avatar = ProduceObject<Avatar>();
+    HumanDescription description;
+    ASSERT_EQ(AvatarBuilder::BuildAvatar(*avatar, rig.root, description, AvatarBuilder::kGeneric, 0), "");
+    Animator& animator = rig.animator;
+    animator.SetHasTransformHierarchy(false);
+    animator.SetAvatar(avatar);
+    IAnimation* animation = GetIAnimation();
+    ASSERT_NE(animation, nullptr);
+
+    const uint32_t hashes[] = {ComputeCRC32("Arm"), ComputeCRC32("Nowhere")};
+    int16_t nodes[2] = {-2, -2};
+    EXPECT_TRUE(animation->PathHashesToIndices(animator, hashes, 1, nodes));
+    EXPECT_GT(nodes[0], 0);
+    {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(animation->PathHashesToIndices(animator, hashes, 2, nodes));
+        ASSERT_EQ(log.Count(), 1u);
+        EXPECT_EQ(log.Entries()[0].message.rfind("The input bones do not match the skeleton of the Avatar(", 0), 0u);
+    }
+    const uint16_t bone = static_cast<uint16_t>(nodes[0]);
+
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 30; ++frame)
+        animator.Update(dt);
+    ASSERT_NE(animation->GetGlobalSpaceSkeletonPose(animator), nullptr);
+    Matrix4x4f world;
+    ASSERT_TRUE(animation->CalculateSkinMatrices(animator, &bone, 1, &world));
+    EXPECT_NEAR(world.GetPosition().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(world.GetPosition().y, 1.0f, 1e-4f);
+    // Right under the root, the arm is exposed by its name and follows its node.
+    EXPECT_NEAR(rig.arm.GetTransformPtr()->GetPosition().x, 1.0f, 1e-4f);
+
+    // The job: bind pose and root matrix applied around the same node.
+    Matrix4x4f bindPose, rootInverse, skin;
+    bindPose.SetIdentity();
+    rootInverse.SetIdentity();
+    AnimatorSkinMatricesJobData job;
+    job.pose = animation->GetGlobalSpaceSkeletonPose(animator);
+    job.boneIndices = &bone;
+    job.rootMatrix = rootInverse;
+    job.boneCount = 1;
+    job.bindPoses = &bindPose;
+    job.output = &skin;
+    animation->GetCalculateAnimatorSkinMatricesFunc()(&job);
+    EXPECT_NEAR(skin.GetPosition().x, 1.0f, 1e-4f);
+    animator.SetAvatar(nullptr);
+    DestroyObjectAndFree(avatar);
+}
+
+TEST(AnimatorSkinning, OptimisingFlattensTheHierarchyAndDeoptimisingRestoresTheDefaultPose)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 1.0f, 1.0f),
+                      Line(CurveKind::kStreamed, 0.0f, 0.0f)}});
+    Transform& root = *rig.root.GetTransformPtr();
+    rig.arm.GetTransformPtr()->SetLocalPosition(Vector3f(1, 0, 0));
+    GameObject& hand = MakeObject("Hand", {}, rig.arm.GetTransformPtr());
+    hand.GetTransformPtr()->SetLocalPosition(Vector3f(0.5f, 0, 0));
+    MakeObject("Tip", {}, hand.GetTransformPtr());
+    GameObject& skinObject = MakeObject("Skin", {ClassID(SkinnedMeshRenderer)}, rig.arm.GetTransformPtr());
+    SkinnedMeshRenderer& skin = *skinObject.QueryComponent<SkinnedMeshRenderer>();
+    skin.SetBones({PPtr<Transform>(rig.arm.GetTransformPtr())});
+    Mesh* mesh = ProduceObject<Mesh>();
+    mesh->GetBoneNameHashes().push_back(ComputeCRC32("Arm"));
+    mesh->SetRootBoneNameHash(ComputeCRC32("Arm"));
+    skin.SetMesh(mesh);
+    Avatar* avatar = ProduceObject<Avatar>();
+    HumanDescription description;
+    ASSERT_EQ(AvatarBuilder::BuildAvatar(*avatar, rig.root, description, AvatarBuilder::kGeneric, 0), "");
+    Animator& animator = rig.animator;
+    animator.SetAvatar(avatar);
+
+    ASSERT_TRUE(OptimizeTransformHierarchy(rig.root, {"Hand"}));
+    EXPECT_FALSE(animator.GetHasTransformHierarchy());
+    ASSERT_EQ(root.GetChildCount(), 2);
+    EXPECT_EQ(root.FindByPath("Arm"), nullptr);
+    ASSERT_NE(root.FindByPath("Hand"), nullptr);
+    EXPECT_NEAR(root.FindByPath("Hand")->GetPosition().x, 1.5f, 1e-5f);
+    EXPECT_EQ(root.FindByPath("Hand")->GetChildCount(), 0);
+    ASSERT_NE(root.FindByPath("Skin"), nullptr);
+    EXPECT_TRUE(skin.GetBones().empty());
+    // The exposed transform follows its node: the arm at 1.5 on x, the hand
+    // half a unit further.
+    for (int frame = 0; frame < 45; ++frame)
+        animator.Update(1.0f / 60.0f);
+    EXPECT_NEAR(root.FindByPath("Hand")->GetPosition().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(root.FindByPath("Hand")->GetPosition().y, 1.0f, 1e-4f);
+    EXPECT_TRUE(animator.IsBoneTransform(root.FindByPath("Hand")));
+
+    ASSERT_TRUE(DeoptimizeTransformHierarchy(rig.root));
+    EXPECT_TRUE(animator.GetHasTransformHierarchy());
+    Transform* arm = root.FindByPath("Arm");
+    ASSERT_NE(arm, nullptr);
+    EXPECT_NEAR(arm->GetLocalPosition().x, 1.0f, 1e-5f);
+    ASSERT_NE(root.FindByPath("Arm/Hand"), nullptr);
+    EXPECT_NEAR(root.FindByPath("Arm/Hand")->GetLocalPosition().x, 0.5f, 1e-5f);
+    ASSERT_NE(root.FindByPath("Arm/Hand/Tip"), nullptr);
+    // The skin was a node of the skeleton too: back in its place.
+    EXPECT_EQ(root.FindByPath("Arm/Skin"), skinObject.GetTransformPtr());
+    // Its bones and root bone found again by the mesh's hashes.
+    ASSERT_EQ(skin.GetBones().size(), 1u);
+    EXPECT_EQ(skin.GetBones()[0].Resolve(), arm);
+    EXPECT_EQ(&skin.GetRootTransform(), arm);
+    // Bound again from the start: the clip drives the new transform.
+    animator.Update(1.0f / 60.0f);
+    animator.Update(1.0f / 60.0f);
+    EXPECT_NEAR(arm->GetLocalPosition().x, 2.0f / 30.0f, 1e-4f);
+
+    {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(OptimizeTransformHierarchy(skinObject, {}));
+        EXPECT_EQ(log.Count(), 1u);
+    }
+    animator.SetAvatar(nullptr);
+    skin.SetMesh(nullptr);
+    DestroyObjectAndFree(mesh);
+    DestroyObjectAndFree(avatar);
+}
