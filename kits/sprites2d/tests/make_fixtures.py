@@ -144,7 +144,8 @@ def shared_assets(probe_classes):
                    "Pix2dFontData", "Pix2dTextMesh", "Pix2dUpdateManager", "Pix2dTileMap", "Pix2dTileMapData",
                    "Pix2dStaticSpriteBatcher", "Pix2dUIManager", "Pix2dUICamera", "Pix2dUIItem",
                    "Pix2dUIToggleButton", "Pix2dUIMultiStateToggleButton", "Pix2dUIToggleButtonGroup", "Pix2dUIDragItem",
-                   "Pix2dUIQuadMesh", "Pix2dUIProgressBar"]
+                   "Pix2dUIQuadMesh", "Pix2dUIProgressBar", "Pix2dUIScrollableArea", "Pix2dUIScrollbar",
+                   "Pix2dUIHoverItem"]
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}}]
     next_id = 2
     for cls in kit_classes + probe_classes:
@@ -614,6 +615,10 @@ def variants(scene, layout):
     layout["resources"] = res
 
 
+def ui_scroll(scene, layout):
+    ui_fixtures.scroll_scene(scene, layout, shared, SCRIPT_IDS)
+
+
 def ui(kind):
     def build(scene, layout):
         ui_fixtures.ui_scene(scene, layout, shared, SCRIPT_IDS, kind)
@@ -623,6 +628,7 @@ def ui(kind):
 SCENES = {
     "ui": (ui("Point2D"), ["UICases", "UIMessageLog", "UIControlCases"]),
     "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog", "UIControlCases"]),
+    "uiscroll": (ui_scroll, ["UIScrollProbe"]),
     "variants": (variants, ["GalleryProbe"]),
     "runtime-atlas": (runtime_atlas, ["RuntimeProbe"]),
     "anchors": (anchors, ["AnchorProbe"]),

@@ -38,6 +38,7 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   batcher-built
             the same batch written by the builder's "spriteBatch" entry:
             as batcher, and its matrices as the batcher composes them
+  uiscroll  the scroll area under swipes, then the pointer's hover, click and wheel
   ui, ui3d  the UI scene under scripted taps (2D point tests, then 3D rays):
             every notification against ui_oracle.py's replay of the touches
   faults    every case of the faults probe passes, and the kit logs exactly
@@ -461,6 +462,13 @@ def main():
         log = play(player, data, work, 140, scenario=scenario,
                    environment={"PIX2D_UI_MULTITOUCH": "1", "PIX2D_UI_GARBAGE": "1"})
         ok = ui_garbage_check(log) and ok
+    elif check == "uiscroll":
+        ok = True
+        for name in ("swipe", "pointer"):
+            scenario = os.path.join(UI_TESTS, "scenarios", name + ".txt")
+            log = play(player, data, work, 280, scenario=scenario)
+            shutil.copy(log, os.path.join(work, name + ".log"))
+            ok = oracle(os.path.join(UI_TESTS, "ui_scroll_oracle.py"), layout, log, name) and ok
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)
