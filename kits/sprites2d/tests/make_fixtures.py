@@ -628,7 +628,7 @@ def ui(kind):
 SCENES = {
     "ui": (ui("Point2D"), ["UICases", "UIMessageLog", "UIControlCases"]),
     "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog", "UIControlCases"]),
-    "uiscroll": (ui_scroll, ["UIScrollProbe"]),
+    "uiscroll": (ui_scroll, ["UIScrollProbe", "UITypingProbe"]),
     "variants": (variants, ["GalleryProbe"]),
     "runtime-atlas": (runtime_atlas, ["RuntimeProbe"]),
     "anchors": (anchors, ["AnchorProbe"]),

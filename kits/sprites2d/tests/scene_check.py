@@ -156,6 +156,26 @@ def ui_garbage_check(log):
     return bool(found) and int(found[0]) == 0
 
 
+def typing_check(log):
+    """What the scenario typed: "abc", a backspace and return in the name
+    field, "ab" and return in the password field, which shows it masked;
+    return ends each field's focus."""
+    import re
+    with open(log, errors="replace") as f:
+        changes = re.findall(r"^uitext (\d+) (\w+) ([01]) '([^']*)' '([^']*)'$", f.read(), re.M)
+    final = {}
+    focused = {}
+    for frame, field, focus, text, shown in changes:
+        final[field] = (focus, text, shown)
+        if focus == "1":
+            focused[field] = True
+    want = {"NameField": ("0", "ab", "ab"), "SecretField": ("0", "ab", "**")}
+    typed_abc = any(f == "NameField" and t == "abc" for _, f, _, t, _ in changes)
+    ok = final == want and typed_abc and focused == {"NameField": True, "SecretField": True}
+    print("typing: %s%s" % (final, "" if ok else " (wanted %s, with 'abc' typed and each field focused once)" % want))
+    return ok
+
+
 def ui_cases_check(log):
     """The UI cases probe's direct cases all pass."""
     with open(log, errors="replace") as f:
@@ -469,6 +489,9 @@ def main():
             log = play(player, data, work, 280, scenario=scenario)
             shutil.copy(log, os.path.join(work, name + ".log"))
             ok = oracle(os.path.join(UI_TESTS, "ui_scroll_oracle.py"), layout, log, name) and ok
+        log = play(player, data, work, 100, scenario=os.path.join(UI_TESTS, "scenarios", "typing.txt"))
+        shutil.copy(log, os.path.join(work, "typing.log"))
+        ok = typing_check(log) and ok
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)
