@@ -629,6 +629,7 @@ SCENES = {
     "ui": (ui("Point2D"), ["UICases", "UIMessageLog", "UIControlCases"]),
     "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog", "UIControlCases"]),
     "uiscroll": (ui_scroll, ["UIScrollProbe", "UITypingProbe"]),
+    "uibehaviours": (lambda scene, layout: None, ["UIBehaviourProbe"]),
     "variants": (variants, ["GalleryProbe"]),
     "runtime-atlas": (runtime_atlas, ["RuntimeProbe"]),
     "anchors": (anchors, ["AnchorProbe"]),

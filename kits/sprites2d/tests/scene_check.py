@@ -38,6 +38,7 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   batcher-built
             the same batch written by the builder's "spriteBatch" entry:
             as batcher, and its matrices as the batcher composes them
+  uibehaviours  the sample jumper, pickups, follow camera and switch under taps
   uiscroll  the scroll area under swipes, then the pointer's hover, click and wheel
   ui, ui3d  the UI scene under scripted taps (2D point tests, then 3D rays):
             every notification against ui_oracle.py's replay of the touches
@@ -492,6 +493,10 @@ def main():
         log = play(player, data, work, 100, scenario=os.path.join(UI_TESTS, "scenarios", "typing.txt"))
         shutil.copy(log, os.path.join(work, "typing.log"))
         ok = typing_check(log) and ok
+    elif check == "uibehaviours":
+        scenario = os.path.join(UI_TESTS, "scenarios", "behaviours.txt")
+        log = play(player, data, work, 310, scenario=scenario)
+        ok = oracle(os.path.join(UI_TESTS, "ui_behaviour_oracle.py"), log)
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)
