@@ -615,6 +615,12 @@ def variants(scene, layout):
     layout["resources"] = res
 
 
+def ui_legacy(scene, layout):
+    atlas = collection_object(scene, "atlas", 31)
+    for name, x in (("Button", 0.0), ("Silent", 2.0), ("Blocked", -2.0)):
+        sprite(scene, layout, name, "Pix2dSprite", atlas, "walk_0", (x, 0.0, 0.0), {"_scale": {"x": 3, "y": 3, "z": 1}})
+
+
 def ui_scroll(scene, layout):
     ui_fixtures.scroll_scene(scene, layout, shared, SCRIPT_IDS)
 
@@ -630,6 +636,7 @@ SCENES = {
     "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog", "UIControlCases"]),
     "uiscroll": (ui_scroll, ["UIScrollProbe", "UITypingProbe"]),
     "uibehaviours": (lambda scene, layout: None, ["UIBehaviourProbe"]),
+    "uilegacy": (ui_legacy, ["UILegacyProbe"]),
     "variants": (variants, ["GalleryProbe"]),
     "runtime-atlas": (runtime_atlas, ["RuntimeProbe"]),
     "anchors": (anchors, ["AnchorProbe"]),

@@ -177,6 +177,49 @@ def typing_check(log):
     return ok
 
 
+def legacy_check(log):
+    """Legacy buttons at time scale 0: the press shows the pressed sprite
+    after the scale tween; a click shows the click sprite, sends the
+    message, raises Released then Clicked, and shows the up sprite 0.3 s of
+    real time later; sliding off and back raises Released and Pressed; a
+    button with scale 1 never scales; a click sprite the atlas lacks is
+    reported once and leaves the sprite as it is; a box in front blocks."""
+    import re
+    with open(log, errors="replace") as f:
+        text = f.read()
+    rows = [(int(a), float(b), c, d, e, float(g)) for a, b, c, d, e, g in
+            re.findall(r"^uilegacy (\d+) (\S+) (\w+) (\w+) (\w+) (\S+)$", text, re.M)]
+    events = lambda name: [(what, sprite, scale) for _, _, what, who, sprite, scale in rows
+                           if who == name and what != "Sprite"]
+    bad = []
+    want = [("Pressed", "walk_1", 1.1), ("Message", "walk_2", 1.0), ("Released", "walk_2", 1.0),
+            ("Clicked", "walk_2", 1.0), ("Pressed", "walk_1", 1.1), ("Released", "walk_0", 1.0),
+            ("Pressed", "walk_1", 1.1), ("Message", "walk_2", 1.0), ("Released", "walk_2", 1.0),
+            ("Clicked", "walk_2", 1.0)]
+    got = [(w, s, round(x, 4)) for w, s, x in events("Button")]
+    if got != want:
+        bad.append("Button: %s, wanted %s" % (got, want))
+    clicks = [t for _, t, what, who, _, _ in rows if who == "Button" and what == "Clicked"]
+    ups = [t for _, t, what, who, sprite, _ in rows if who == "Button" and what == "Sprite" and sprite == "walk_0"]
+    for click in clicks:
+        up = next((t for t in ups if t > click), None)
+        if up is None or not 0.3 <= up - click < 0.4:
+            bad.append("Button: the up sprite %s after the click at %s, wanted 0.3 s later" % (up, click))
+    silent = events("Silent")
+    if [(w, s, x) for w, s, x in silent] != [("Pressed", "walk_1", 1.0), ("Released", "walk_1", 1.0),
+                                             ("Clicked", "walk_1", 1.0)]:
+        bad.append("Silent: %s" % silent)
+    if events("Blocked"):
+        bad.append("Blocked took a press: %s" % events("Blocked"))
+    errors = [l for l in text.splitlines() if l.startswith("Pix2d:")]
+    if errors != ["Pix2d: button Silent finds no sprite named no_such_sprite"]:
+        bad.append("errors %s" % errors)
+    for line in bad:
+        print(line)
+    print("legacy buttons: %d events, %d clicks: %s" % (len(rows), len(clicks), "match" if not bad else "mismatch"))
+    return not bad
+
+
 def ui_cases_check(log):
     """The UI cases probe's direct cases all pass."""
     with open(log, errors="replace") as f:
@@ -497,6 +540,10 @@ def main():
         scenario = os.path.join(UI_TESTS, "scenarios", "behaviours.txt")
         log = play(player, data, work, 310, scenario=scenario)
         ok = oracle(os.path.join(UI_TESTS, "ui_behaviour_oracle.py"), log)
+    elif check == "uilegacy":
+        log = play(player, data, work, 210, scenario=os.path.join(UI_TESTS, "scenarios", "legacy.txt"),
+                   kit_errors_allowed=True)
+        ok = legacy_check(log)
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)

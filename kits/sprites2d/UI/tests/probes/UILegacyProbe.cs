@@ -1,0 +1,68 @@
+using System.Text;
+using VeltoEngine;
+
+/// Puts legacy buttons on the scene's three sprites and prints, at time
+/// scale 0, every event and sprite change as "uilegacy <frame> <real time>
+/// <what> <button> <sprite> <scale x>": "Button" tweens its scale and
+/// sends a message, "Silent" keeps its scale and names a click sprite the
+/// atlas lacks, "Blocked" sits behind a box that takes its presses.
+public class UILegacyProbe : MonoBehaviour
+{
+    readonly StringBuilder line = new StringBuilder(160);
+    Pix2dButton[] buttons;
+    int[] shownIds;
+
+    void Start()
+    {
+        Time.timeScale = 0f;
+        buttons = new[] { Make("Button", 1.1f, "walk_2"), Make("Silent", 1f, "no_such_sprite"), Make("Blocked", 1.1f, "walk_2") };
+        buttons[0].messageTarget = gameObject;
+        buttons[0].messageName = "LegacyClicked";
+        GameObject blocker = new GameObject("Blocker");
+        blocker.transform.position = buttons[2].transform.position + new Vector3(0f, 0f, -1f);
+        blocker.AddComponent<BoxCollider>().size = new Vector3(1f, 1f, 0.2f);
+        shownIds = new int[buttons.Length];
+        for (int i = 0; i < buttons.Length; ++i)
+            shownIds[i] = -2;
+    }
+
+    Pix2dButton Make(string name, float scale, string clickSprite)
+    {
+        Pix2dButton button = GameObject.Find(name).AddComponent<Pix2dButton>();
+        button.pressedSpriteName = "walk_1";
+        button.upSpriteName = "walk_0";
+        button.clickSpriteName = clickSprite;
+        button.pressedScale = scale;
+        button.Pressed += b => Log("Pressed", b);
+        button.Released += b => Log("Released", b);
+        button.Clicked += b => Log("Clicked", b);
+        return button;
+    }
+
+    void LegacyClicked() { Log("Message", buttons[0]); }
+
+    void Log(string what, Pix2dButton button)
+    {
+        Pix2dBaseSprite sprite = button.GetComponent<Pix2dBaseSprite>();
+        line.Length = 0;
+        line.Append("uilegacy ").Append(Time.frameCount).Append(' ').Append(ProbeLog.F(Time.realtimeSinceStartup))
+            .Append(' ').Append(what).Append(' ').Append(button.name).Append(' ').Append(sprite.CurrentSprite.name)
+            .Append(' ').Append(ProbeLog.F(button.transform.localScale.x));
+        Debug.Log(line.ToString());
+    }
+
+    void LateUpdate()
+    {
+        if (buttons == null)
+            return;
+        for (int i = 0; i < buttons.Length; ++i)
+        {
+            int id = buttons[i].GetComponent<Pix2dBaseSprite>().spriteId;
+            if (id != shownIds[i])
+            {
+                shownIds[i] = id;
+                Log("Sprite", buttons[i]);
+            }
+        }
+    }
+}
