@@ -356,6 +356,23 @@ public static class UIControlCases
                barStep + " " + up + " " + plain.area.Value);
         plain.Destroy();
 
+        // A view layout's reshape changes the window; a container's content change the content.
+        Area linked = new Area(10f, 2f, false);
+        Pix2dUILayout view = MakeLayout("View", linked.area.transform);
+        Pix2dUILayoutStack column = MakeStack(4f, linked.area.transform);
+        linked.area.ViewLayout = view;
+        linked.area.ContentContainer = column;
+        linked.area.Value = 0.5f;
+        view.Reshape(new Vector3(0f, -1f, 0f), Vector3.zero, true);
+        float widened = linked.area.VisibleLength;
+        column.AddLayout(MakeLayout("Entry", null), Pix2dUILayoutEntry.CreateFixedSize());
+        float content = linked.area.ContentLength;
+        linked.area.ViewLayout = null;
+        view.Reshape(new Vector3(0f, -1f, 0f), Vector3.zero, true);
+        Report("scroll-layout-links", Near(widened, 3f) && Near(content, column.InnerSize.y) && Near(content, 1f) &&
+               Near(linked.area.VisibleLength, 3f), widened + " " + content + " " + linked.area.VisibleLength);
+        linked.Destroy();
+
         Area measured = new Area(1f, 2f, false);
         GameObject mesh = GameObject.CreatePrimitive(PrimitiveType.Cube);
         mesh.transform.parent = measured.content;
@@ -492,6 +509,17 @@ public static class UIControlCases
             password.SetFocus(true);
             TouchScreenKeyboard keyboard = password.Keyboard;
             Report("text-keyboard-opened", keyboard != null, "no keyboard");
+
+            // A wider field shows more of the same text.
+            input.Text = "abcdefghij";
+            GameObject fieldObject = new GameObject("Field");
+            Pix2dUILayout field = fieldObject.AddComponent<Pix2dUILayout>();
+            input.FieldLayout = field;
+            field.Reshape(Vector3.zero, new Vector3(0.2f, 0f, 0f), true);
+            Report("text-field-reshape", Near(input.fieldLength, 0.65f) && input.inputLabel.text == "efghij",
+                   input.fieldLength + " " + input.inputLabel.text);
+            input.FieldLayout = null;
+            Object.Destroy(fieldObject);
 
             empty.Text = "abc";
             Report("text-no-field-length", empty.inputLabel.text == "" && empty.Text == "abc", empty.inputLabel.text);
