@@ -634,7 +634,7 @@ def ui(kind):
 SCENES = {
     "ui": (ui("Point2D"), ["UICases", "UIMessageLog", "UIControlCases"]),
     "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog", "UIControlCases"]),
-    "uiscroll": (ui_scroll, ["UIScrollProbe", "UITypingProbe"]),
+    "uiscroll": (ui_scroll, ["UIScrollProbe", "UITypingProbe", "UIStepProbe"]),
     "uibehaviours": (lambda scene, layout: None, ["UIBehaviourProbe"]),
     "uilegacy": (ui_legacy, ["UILegacyProbe"]),
     "variants": (variants, ["GalleryProbe"]),

@@ -157,6 +157,38 @@ def ui_garbage_check(log):
     return bool(found) and int(found[0]) == 0
 
 
+def stepping_check(log):
+    """A held step button steps at once, then when more than 0.55 s of real
+    time have passed, then each further 0.45 s (the delay is consumed, at
+    most one step a frame); letting go stops it. The model runs on the
+    logged real times."""
+    import re
+    with open(log, errors="replace") as f:
+        rows = [(int(a), float(b), float(c), int(d)) for a, b, c, d in
+                re.findall(r"^uistep (\d+) (\S+) (\S+) (-?\d)$", f.read(), re.M)]
+    value, held, start, count, bad, steps = 0.0, 0, 0.0, 0, [], 0
+    for frame, now, got, holding in rows:
+        if holding != 0 and held == 0:
+            start, count = now, 0
+            value = min(1.0, max(0.0, value + 0.1 * holding))
+            steps += 1
+        elif holding != 0:
+            delay = 0.55 if count == 0 else 0.45
+            if now - start > delay:
+                count, start = count + 1, start + delay
+                value = min(1.0, max(0.0, value + 0.1 * holding))
+                steps += 1
+        held = holding
+        if abs(got - value) > 1e-5:
+            bad.append("frame %d at %.4f s: value %r, predicted %r" % (frame, now, got, value))
+    ok = not bad and steps == 5 and abs(value - 0.3) < 1e-5
+    for line in bad[:5]:
+        print(line)
+    print("stepping: %d frames logged, %d steps, the value ends at %r%s" % (len(rows), steps, value,
+                                                                           "" if ok else " (wanted 5 steps to 0.3)"))
+    return ok
+
+
 def typing_check(log):
     """What the scenario typed: "abc", a backspace and return in the name
     field, "ab" and return in the password field, which shows it masked;
@@ -536,6 +568,9 @@ def main():
         log = play(player, data, work, 100, scenario=os.path.join(UI_TESTS, "scenarios", "typing.txt"))
         shutil.copy(log, os.path.join(work, "typing.log"))
         ok = typing_check(log) and ok
+        log = play(player, data, work, 180, scenario=os.path.join(UI_TESTS, "scenarios", "stepping.txt"))
+        shutil.copy(log, os.path.join(work, "stepping.log"))
+        ok = stepping_check(log) and ok
     elif check == "uibehaviours":
         scenario = os.path.join(UI_TESTS, "scenarios", "behaviours.txt")
         log = play(player, data, work, 310, scenario=scenario)

@@ -183,5 +183,6 @@ def scroll_scene(scene, layout, shared, script_ids):
     add_to_object(scene, hover, (114, "MonoBehaviour", {
         "m_Enabled": True, "m_Script": shared(script_ids["Pix2dUIHoverItem"]), "uiItem": {"id": hover["controls"][0]}}))
     layout["scroll"] = s
-    add_object(scene, "TypingProbe", (0, 0, 0), [
-        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(script_ids["UITypingProbe"])})])
+    for probe in ("UITypingProbe", "UIStepProbe"):
+        add_object(scene, probe, (0, 0, 0), [
+            (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(script_ids[probe])})])
