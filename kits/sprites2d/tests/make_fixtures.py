@@ -145,7 +145,7 @@ def shared_assets(probe_classes):
                    "Pix2dStaticSpriteBatcher", "Pix2dUIManager", "Pix2dUICamera", "Pix2dUIItem",
                    "Pix2dUIToggleButton", "Pix2dUIMultiStateToggleButton", "Pix2dUIToggleButtonGroup", "Pix2dUIDragItem",
                    "Pix2dUIQuadMesh", "Pix2dUIProgressBar", "Pix2dUIScrollableArea", "Pix2dUIScrollbar",
-                   "Pix2dUIHoverItem"]
+                   "Pix2dUIHoverItem", "Pix2dUIClockAnimator"]
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}}]
     next_id = 2
     for cls in kit_classes + probe_classes:
@@ -278,14 +278,14 @@ def animator(scene, layout):
     animated(scene, "anim-manual", (0, -2, 0), blend, lib, 0, False)
 
 
-def animated(scene, name, position, blend, lib, clip, enabled, auto_play=False):
+def animated(scene, name, position, blend, lib, clip, enabled, auto_play=False, script="Pix2dSpriteAnimator"):
     scene.game_object(name, position=position, components=[
         (33, "MeshFilter", {}),
         (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
                               "m_Materials": []}),
         (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSprite"]),
                                 "collection": {"id": blend}, "_spriteId": 0}),
-        (114, "MonoBehaviour", {"m_Enabled": enabled, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteAnimator"]),
+        (114, "MonoBehaviour", {"m_Enabled": enabled, "m_Script": shared(SCRIPT_IDS[script]),
                                 "library": {"id": lib}, "defaultClipId": clip, "autoPlay": auto_play})])
 
 
@@ -619,6 +619,9 @@ def ui_legacy(scene, layout):
     atlas = collection_object(scene, "atlas", 31)
     for name, x in (("Button", 0.0), ("Silent", 2.0), ("Blocked", -2.0)):
         sprite(scene, layout, name, "Pix2dSprite", atlas, "walk_0", (x, 0.0, 0.0), {"_scale": {"x": 3, "y": 3, "z": 1}})
+    # A clip of 4 frames at 10 per second on the UI clock, which runs at time scale 0.
+    lib, _ = animation_library(scene, atlas)
+    animated(scene, "Clocked", (3.0, 2.0, 0.0), atlas, lib, 0, True, auto_play=True, script="Pix2dUIClockAnimator")
 
 
 def ui_scroll(scene, layout):

@@ -246,10 +246,54 @@ def legacy_check(log):
     errors = [l for l in text.splitlines() if l.startswith("Pix2d:")]
     if errors != ["Pix2d: button Silent finds no sprite named no_such_sprite"]:
         bad.append("errors %s" % errors)
+    bad += paused_clock_faults(text)
     for line in bad:
         print(line)
     print("legacy buttons: %d events, %d clicks: %s" % (len(rows), len(clicks), "match" if not bad else "mismatch"))
     return not bad
+
+
+def paused_clock_faults(text):
+    """At time scale 0 the UI clock steps by the real time between frames
+    (at most 1/15 s), the clock animator's clip time advances by those
+    steps, and the press scaler shrinks to 0.9 and back over 0.1 s of UI
+    time, frame by frame as a model over the logged real times says."""
+    import re
+    rows = [(int(a), float(b), float(c), float(d), int(e), float(f), float(g)) for a, b, c, d, e, f, g in
+            re.findall(r"^uiclock (\d+) (\S+) (\S+) (\S+) (\d+) (\S+) (\S+)$", text, re.M)]
+    bad = []
+    if len(rows) < 100 or any(r[6] != 0.0 for r in rows):
+        return ["clock: %d frames, time scales %s" % (len(rows), sorted(set(r[6] for r in rows)))]
+    # The animator's Update may run before the manager's, which takes the
+    # UI clock's step, so a frame advances the clip by its step or the previous one.
+    for prev, row in zip(rows[4:], rows[5:]):
+        want = min(1.0 / 15.0, row[1] - prev[1])
+        if not want > 0.0 or abs(row[2] - want) > 1e-5:
+            bad.append("clock: frame %d steps %r, predicted %r" % (row[0], row[2], want))
+        advanced = row[3] - prev[3]
+        if min(abs(advanced - row[2]), abs(advanced - prev[2])) > 1e-4:
+            bad.append("clock: frame %d clip time %r after %r, steps %r and %r" % (
+                row[0], row[3], prev[3], prev[2], row[2]))
+        if row[4] not in (int(row[3] * 10 + 1e-4) % 4, int(row[3] * 10 - 1e-4) % 4):
+            bad.append("clock: frame %d shows clip frame %d at %r s" % (row[0], row[4], row[3]))
+    if len(set(r[4] for r in rows)) != 4:
+        bad.append("clock: the clip showed frames %s" % sorted(set(r[4] for r in rows)))
+    scales = [r[5] for r in rows]
+    for first, last in ((1.0, 0.9), (0.9, 1.0)):
+        i = next((k for k in range(1, len(rows)) if scales[k] != first and scales[k - 1] == first), None)
+        if i is None:
+            bad.append("scaler: never left %r" % first)
+            continue
+        elapsed = 0.0
+        for k in range(i, len(rows)):
+            elapsed += rows[k][2]
+            want = last if elapsed >= 0.1 else first + (last - first) * elapsed / 0.1
+            if abs(scales[k] - want) > 1e-4:
+                bad.append("scaler: frame %d scale %r, predicted %r" % (rows[k][0], scales[k], want))
+                break
+            if want == last:
+                break
+    return bad[:6]
 
 
 def ui_cases_check(log):

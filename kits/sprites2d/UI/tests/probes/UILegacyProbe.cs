@@ -5,9 +5,15 @@ using VeltoEngine;
 /// scale 0, every event and sprite change as "uilegacy <frame> <real time>
 /// <what> <button> <sprite> <scale x>": "Button" tweens its scale and
 /// sends a message, "Silent" keeps its scale and names a click sprite the
-/// atlas lacks, "Blocked" sits behind a box that takes its presses.
+/// atlas lacks, "Blocked" sits behind a box that takes its presses. Beside
+/// them a UI item with a press scaler and a sprite animator on the UI clock
+/// print each frame "uiclock <frame> <real time> <UI step> <clip time>
+/// <clip frame> <scale x> <time scale>".
 public class UILegacyProbe : MonoBehaviour
 {
+    Pix2dUIClockAnimator clocked;
+    Transform scaled;
+
     readonly StringBuilder line = new StringBuilder(160);
     Pix2dButton[] buttons;
     int[] shownIds;
@@ -21,6 +27,18 @@ public class UILegacyProbe : MonoBehaviour
         GameObject blocker = new GameObject("Blocker");
         blocker.transform.position = buttons[2].transform.position + new Vector3(0f, 0f, -1f);
         blocker.AddComponent<BoxCollider>().size = new Vector3(1f, 1f, 0.2f);
+        clocked = (Pix2dUIClockAnimator)FindObjectOfType(typeof(Pix2dUIClockAnimator));
+        // The toolkit camera casts for UI items too; the item sits below the buttons.
+        GameObject.Find("Camera").AddComponent<Pix2dUICamera>();
+        GameObject pressable = new GameObject("Pressable");
+        pressable.transform.position = new Vector3(0f, -2f, 0f);
+        pressable.AddComponent<BoxCollider>().size = new Vector3(1f, 1f, 0.2f);
+        Pix2dUIItem item = pressable.AddComponent<Pix2dUIItem>();
+        Pix2dUIPressScaler scaler = pressable.AddComponent<Pix2dUIPressScaler>();
+        scaler.enabled = false;
+        scaler.uiItem = item;
+        scaler.enabled = true;
+        scaled = pressable.transform;
         shownIds = new int[buttons.Length];
         for (int i = 0; i < buttons.Length; ++i)
             shownIds[i] = -2;
@@ -55,6 +73,12 @@ public class UILegacyProbe : MonoBehaviour
     {
         if (buttons == null)
             return;
+        line.Length = 0;
+        line.Append("uiclock ").Append(Time.frameCount).Append(' ').Append(ProbeLog.F(Time.realtimeSinceStartup))
+            .Append(' ').Append(ProbeLog.F(Pix2dUITime.deltaTime)).Append(' ').Append(ProbeLog.F(clocked.ClipTimeSeconds))
+            .Append(' ').Append(clocked.CurrentFrame).Append(' ').Append(ProbeLog.F(scaled.localScale.x)).Append(' ')
+            .Append(ProbeLog.F(Time.timeScale));
+        Debug.Log(line.ToString());
         for (int i = 0; i < buttons.Length; ++i)
         {
             int id = buttons[i].GetComponent<Pix2dBaseSprite>().spriteId;
