@@ -624,6 +624,10 @@ def ui_legacy(scene, layout):
     animated(scene, "Clocked", (3.0, 2.0, 0.0), atlas, lib, 0, True, auto_play=True, script="Pix2dUIClockAnimator")
 
 
+def bench_ui(scene, layout):
+    ui_fixtures.bench_scene(scene, layout, shared, SCRIPT_IDS)
+
+
 def ui_scroll(scene, layout):
     ui_fixtures.scroll_scene(scene, layout, shared, SCRIPT_IDS)
 
@@ -653,6 +657,7 @@ SCENES = {
     "bench-text": (bench_text, ["TextBench"]),
     "bench-batcher": (bench_batcher, ["BatcherBench"]),
     "bench-tilemap": (bench_tilemap, ["TileMapBench"]),
+    "bench-ui": (bench_ui, ["UIBench"]),
     "gallery": (gallery, ["GalleryProbe"]),
     "animator": (animator, ["AnimatorProbe"]),
     "faults": (faults, ["FaultsProbe"]),

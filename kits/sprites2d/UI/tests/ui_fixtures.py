@@ -186,3 +186,28 @@ def scroll_scene(scene, layout, shared, script_ids):
     for probe in ("UITypingProbe", "UIStepProbe"):
         add_object(scene, probe, (0, 0, 0), [
             (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(script_ids[probe])})])
+
+
+# The UI bench: three orthographic UI cameras (size 2) casting 2D points;
+# only the back one draws the items' layer, so each touch misses twice
+# before it finds its item: five touches make the 15 point tests.
+BENCH_ITEMS = [(-2.0 + i, 0.0) for i in range(5)]
+BENCH_LAYER = 9
+
+
+def bench_scene(scene, layout, shared, script_ids):
+    for depth in (1, 2, 3):
+        mask = 0xFFFFFFFF if depth == 1 else 0xFFFFFFFF & ~(1 << BENCH_LAYER)
+        add_object(scene, "UIBench%d" % depth, (0.0, 0.0, -10.0), [
+            (20, "Camera", {"m_Enabled": True, "m_ClearFlags": 3,
+                            "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+                            "near clip plane": 0.3, "far clip plane": 100, "field of view": 60,
+                            "orthographic": True, "orthographic size": 2.0, "m_Depth": depth,
+                            "m_CullingMask": {"m_Bits": mask}}),
+            (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(script_ids["Pix2dUICamera"]),
+                                    "raycastKind": 1})])
+    for i, (x, y) in enumerate(BENCH_ITEMS):
+        made = add_object(scene, "BenchItem%d" % i, (x, y, 0.0), [box2d((0.8, 0.8))], layer=BENCH_LAYER)
+        add_to_object(scene, made, (114, "MonoBehaviour", {"m_Enabled": True,
+                                                           "m_Script": shared(script_ids["Pix2dUIItem"])}))
+    layout["bench_items"] = BENCH_ITEMS
