@@ -615,7 +615,33 @@ def variants(scene, layout):
     layout["resources"] = res
 
 
+def tone_wav(seconds=0.2, hertz=440.0, rate=44100):
+    """A 16-bit mono sine at half scale."""
+    import io
+    import math
+    import wave
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(b"".join(struct.pack("<h", int(16384 * math.sin(2 * math.pi * hertz * i / rate)))
+                               for i in range(int(rate * seconds))))
+    return out.getvalue()
+
+
+TONE_CLIP_ID = 900
+
+
 def ui_legacy(scene, layout):
+    # The mixer and a listener, and a tone the sound item and a button play.
+    scene.objects.append({"id": 19, "class": "AudioManager", "fields": {
+        "m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1, "m_DSPBufferSize": 1024}})
+    scene.game_object("Listener", position=(0, 0, -10), components=[(81, "AudioListener", {"m_Enabled": True})])
+    layout["shared_objects"] = [{"id": TONE_CLIP_ID, "class": "AudioClip", "fields": {"m_Name": "Tone", "m_3D": False},
+                                 "audio": {"file": "Audio/tone.wav"}}]
+    layout["binary_files"] = {os.path.join("Audio", "tone.wav"): tone_wav()}
+    layout["probe_fields"] = {"tone": shared(TONE_CLIP_ID)}
     atlas = collection_object(scene, "atlas", 31)
     for name, x in (("Button", 0.0), ("Silent", 2.0), ("Blocked", -2.0)):
         sprite(scene, layout, name, "Pix2dSprite", atlas, "walk_0", (x, 0.0, 0.0), {"_scale": {"x": 3, "y": 3, "z": 1}})
@@ -689,6 +715,11 @@ def write_scene(out, name):
     probe_fields = {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS[probes[0]])}
     probe_fields.update(layout.pop("probe_fields", {}))
     scene.game_object("Probe", components=[(114, "MonoBehaviour", probe_fields)])
+    assets += layout.pop("shared_objects", [])
+    for file_name, content in layout.pop("binary_files", {}).items():
+        os.makedirs(os.path.dirname(os.path.join(folder, file_name)), exist_ok=True)
+        with open(os.path.join(folder, file_name), "wb") as written:
+            written.write(content)
     write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
     write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": assets})
     resources = layout.pop("resources", None)

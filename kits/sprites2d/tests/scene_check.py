@@ -222,7 +222,7 @@ def legacy_check(log):
     rows = [(int(a), float(b), c, d, e, float(g)) for a, b, c, d, e, g in
             re.findall(r"^uilegacy (\d+) (\S+) (\w+) (\w+) (\w+) (\S+)$", text, re.M)]
     events = lambda name: [(what, sprite, scale) for _, _, what, who, sprite, scale in rows
-                           if who == name and what != "Sprite"]
+                           if who == name and what not in ("Sprite", "Sound")]
     bad = []
     want = [("Pressed", "walk_1", 1.1), ("Message", "walk_2", 1.0), ("Released", "walk_2", 1.0),
             ("Clicked", "walk_2", 1.0), ("Pressed", "walk_1", 1.1), ("Released", "walk_0", 1.0),
@@ -251,6 +251,54 @@ def legacy_check(log):
         print(line)
     print("legacy buttons: %d events, %d clicks: %s" % (len(rows), len(clicks), "match" if not bad else "mismatch"))
     return not bad
+
+
+def float_wav_samples(path):
+    """The first channel of a float32 WAV (format 3) and its rate."""
+    import struct
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, channels, rate, samples = 12, 1, 44100, b""
+    while pos + 8 <= len(data):
+        kind, size = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
+        body = data[pos + 8:pos + 8 + size]
+        if kind == b"fmt ":
+            channels, rate = struct.unpack("<HI", body[2:8])
+        elif kind == b"data":
+            samples = body
+        pos += 8 + size + (size & 1)
+    values = struct.unpack("<%df" % (len(samples) // 4), samples[:len(samples) // 4 * 4])
+    return values[::channels], rate
+
+
+def tone_onsets_check(log, wav):
+    """The tone of each press of the sound item and each click of the
+    button starts in the mix when its frame ran: the onsets' spacing in the
+    WAV matches the spacing of the frames' real times within one mixing
+    block (1024 samples), as the mix quantises each start to a block."""
+    import re
+    with open(log, errors="replace") as f:
+        times = [float(t) for t in re.findall(r"^uilegacy \d+ (\S+) Sound ", f.read(), re.M)]
+    samples, rate = float_wav_samples(wav)
+    onsets, quiet = [], 0
+    for i, v in enumerate(samples):
+        if abs(v) > 1e-3:
+            if quiet > rate * 0.05 or not onsets and quiet == i:
+                onsets.append(i)
+            quiet = 0
+        else:
+            quiet += 1
+    ok = len(times) == 4 and len(onsets) == len(times)
+    if ok:
+        for k in range(1, len(times)):
+            heard = (onsets[k] - onsets[0]) / rate
+            played = times[k] - times[0]
+            if abs(heard - played) > 1024.0 / rate:
+                ok = False
+    print("tone onsets: heard at %s s after the first, played at %s s after the first (%d sounds)" % (
+        [round((o - onsets[0]) / rate, 4) for o in onsets] if onsets else [],
+        [round(t - times[0], 4) for t in times], len(times)))
+    return ok
 
 
 def paused_clock_faults(text):
@@ -620,9 +668,11 @@ def main():
         log = play(player, data, work, 310, scenario=scenario)
         ok = oracle(os.path.join(UI_TESTS, "ui_behaviour_oracle.py"), log)
     elif check == "uilegacy":
-        log = play(player, data, work, 210, scenario=os.path.join(UI_TESTS, "scenarios", "legacy.txt"),
-                   kit_errors_allowed=True)
+        wav = os.path.join(work, "mix.wav")
+        log = play(player, data, work, 250, ["-audiowav", wav],
+                   scenario=os.path.join(UI_TESTS, "scenarios", "legacy.txt"), kit_errors_allowed=True)
         ok = legacy_check(log)
+        ok = tone_onsets_check(log, wav) and ok
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)

@@ -11,6 +11,9 @@ using VeltoEngine;
 /// <clip frame> <scale x> <time scale>".
 public class UILegacyProbe : MonoBehaviour
 {
+    /// Played by the sound item on each press and by "Button" on each click;
+    /// their frames are printed as "uilegacy ... Sound ...".
+    public AudioClip tone;
     Pix2dUIClockAnimator clocked;
     Transform scaled;
 
@@ -24,6 +27,8 @@ public class UILegacyProbe : MonoBehaviour
         buttons = new[] { Make("Button", 1.1f, "walk_2"), Make("Silent", 1f, "no_such_sprite"), Make("Blocked", 1.1f, "walk_2") };
         buttons[0].messageTarget = gameObject;
         buttons[0].messageName = "LegacyClicked";
+        buttons[0].clickSound = tone;
+        buttons[0].Clicked += b => Log("Sound", b);
         GameObject blocker = new GameObject("Blocker");
         blocker.transform.position = buttons[2].transform.position + new Vector3(0f, 0f, -1f);
         blocker.AddComponent<BoxCollider>().size = new Vector3(1f, 1f, 0.2f);
@@ -38,6 +43,12 @@ public class UILegacyProbe : MonoBehaviour
         scaler.enabled = false;
         scaler.uiItem = item;
         scaler.enabled = true;
+        Pix2dUISoundItem sound = pressable.AddComponent<Pix2dUISoundItem>();
+        sound.enabled = false;
+        sound.uiItem = item;
+        sound.pressSound = tone;
+        sound.enabled = true;
+        item.OnPress += () => LogSound();
         scaled = pressable.transform;
         shownIds = new int[buttons.Length];
         for (int i = 0; i < buttons.Length; ++i)
@@ -58,6 +69,11 @@ public class UILegacyProbe : MonoBehaviour
     }
 
     void LegacyClicked() { Log("Message", buttons[0]); }
+
+    void LogSound()
+    {
+        Debug.Log("uilegacy " + Time.frameCount + " " + ProbeLog.F(Time.realtimeSinceStartup) + " Sound Pressable none 1");
+    }
 
     void Log(string what, Pix2dButton button)
     {
