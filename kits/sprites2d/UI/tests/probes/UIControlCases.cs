@@ -62,9 +62,11 @@ public static class UIControlCases
         TextInput input = new TextInput();
         input.Build();
         DropDown menu = new DropDown();
+        ThumbDrag drag = new ThumbDrag();
         yield return null;
         input.Cases();
         menu.Cases();
+        drag.Cases();
     }
 
     // ---- layouts ----
@@ -629,6 +631,56 @@ public static class UIControlCases
             Report("dropdown-layout-rows", Near(menu.itemControls[2].transform.localPosition.y, -2f),
                    menu.itemControls[2].transform.localPosition.ToString());
             Object.Destroy(menu.gameObject);
+        }
+    }
+
+    // ---- scrollbar thumb ----
+
+    /// A thumb dragged from below its origin keeps its grab offset; both
+    /// arrow buttons look hovered while it is held.
+    sealed class ThumbDrag
+    {
+        Pix2dUIScrollbar bar;
+        Pix2dUIItem thumbItem;
+        Pix2dUIHoverItem upHover, downHover;
+
+        static Pix2dUIHoverItem Arrow(Pix2dUIScrollbar bar, string name, out Pix2dUIItem item)
+        {
+            item = new GameObject(name).AddComponent<Pix2dUIItem>();
+            item.transform.parent = bar.transform;
+            Pix2dUIHoverItem hover = item.gameObject.AddComponent<Pix2dUIHoverItem>();
+            hover.uiItem = item;
+            return hover;
+        }
+
+        public ThumbDrag()
+        {
+            Pix2dUIItem track;
+            Transform thumb;
+            bar = MakeScrollbar(Far + new Vector3(0f, -40f, 0f), out track, out thumb);
+            bar.enabled = false;
+            thumbItem = thumb.gameObject.AddComponent<Pix2dUIItem>();
+            bar.thumbItem = thumbItem;
+            Pix2dUIItem up, down;
+            upHover = Arrow(bar, "Up", out up);
+            downHover = Arrow(bar, "Down", out down);
+            bar.upButton = up;
+            bar.downButton = down;
+            bar.enabled = true;
+        }
+
+        public void Cases()
+        {
+            Vector3 origin = bar.transform.position;
+            thumbItem.Press(TouchAt(bar.gameObject, origin + new Vector3(0f, -0.1f, 0f), TouchPhase.Began));
+            bool held = Registered(bar, "UpdateThumbDrag") && upHover.IsOver && downHover.IsOver;
+            thumbItem.UpdateTouch(TouchAt(bar.gameObject, origin + new Vector3(0f, -2.1f, 0f), TouchPhase.Moved));
+            Call(bar, "UpdateThumbDrag");
+            float dragged = bar.Value;
+            thumbItem.Release();
+            bool released = !Registered(bar, "UpdateThumbDrag") && !upHover.IsOver && !downHover.IsOver;
+            Report("scrollbar-thumb-drag", held && Near(dragged, 0.5f) && released, held + " " + dragged + " " + released);
+            Object.Destroy(bar.gameObject);
         }
     }
 }
