@@ -234,6 +234,22 @@ def sprite(scene, layout, name, kind, collection, sprite_name, position, extra=N
     layout["sprites"].append(record)
 
 
+def behaviour_of(scene, name):
+    """The id of the first script component of the object named name."""
+    go = next(o["id"] for o in scene.objects if o["class"] == "GameObject" and o["fields"]["m_Name"] == name)
+    return next(o["id"] for o in scene.objects if o["class"] == "MonoBehaviour" and
+                o["fields"].get("m_GameObject", {}).get("id") == go)
+
+
+def add_behaviour(scene, name, fields):
+    """Adds a script component to the object named name."""
+    record = next(o for o in scene.objects if o["class"] == "GameObject" and o["fields"]["m_Name"] == name)
+    component = scene.take()
+    record["fields"]["m_Component"].append({"first": 114, "second": {"id": component}})
+    scene.objects.append({"id": component, "class": "MonoBehaviour",
+                          "fields": dict({"m_GameObject": {"id": record["id"]}, "m_Enabled": True}, **fields)})
+
+
 def colour(r, g, b, a):
     return {"r": r, "g": g, "b": b, "a": a}
 
@@ -265,6 +281,13 @@ def gallery(scene, layout):
             "borderLeft": 0.125, "borderRight": 0.125})
     sprite(scene, layout, "tiled", "Pix2dTiledSprite", blend, "tile", (-0.5, row3, 0),
            {"_dimensions": {"x": 160, "y": 64}})
+    # A progress bar at 0.37 clips its sprite at start-up: the scene holds it
+    # whole, the oracle predicts the clipped one.
+    sprite(scene, layout, "progress", "Pix2dClippedSprite", blend, "quad", (2.5, row3, 0),
+           {"_clipBottomLeft": {"x": 0, "y": 0}, "_clipTopRight": {"x": 1, "y": 1}})
+    layout["sprites"][-1]["_clipTopRight"] = {"x": 0.37, "y": 1.0}
+    add_behaviour(scene, "progress", {"m_Script": shared(SCRIPT_IDS["Pix2dUIProgressBar"]), "value": 0.37,
+                                      "clippedBar": {"id": behaviour_of(scene, "progress")}})
 
 
 def animator(scene, layout):
