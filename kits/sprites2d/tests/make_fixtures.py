@@ -690,7 +690,7 @@ def ui(kind):
 SCENES = {
     "ui": (ui("Point2D"), ["UICases", "UIMessageLog", "UIControlCases"]),
     "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog", "UIControlCases"]),
-    "uiscroll": (ui_scroll, ["UIScrollProbe", "UITypingProbe", "UIStepProbe"]),
+    "uiscroll": (ui_scroll, ["UIScrollProbe", "UITypingProbe", "UIStepProbe", "UIDropDownProbe"]),
     "uibehaviours": (lambda scene, layout: None, ["UIBehaviourProbe"]),
     "uilegacy": (ui_legacy, ["UILegacyProbe"]),
     "variants": (variants, ["GalleryProbe"]),

@@ -157,6 +157,19 @@ def ui_garbage_check(log):
     return bool(found) and int(found[0]) == 0
 
 
+def dropdown_check(log):
+    """Taps on the drop-down: the button opens the list, entry 2 selects
+    "two" and closes it, a tap where the closed list was does nothing, and
+    choosing entry 2 again reports the selection again."""
+    import re
+    with open(log, errors="replace") as f:
+        states = [(int(o), int(i), t, int(n)) for o, i, t, n in
+                  re.findall(r"^uidrop \d+ ([01]) (\d+) '([^']*)' (\d+)$", f.read(), re.M)]
+    want = [(0, 0, "zero", 1), (1, 0, "zero", 1), (0, 2, "two", 2), (1, 2, "two", 2), (0, 2, "two", 3)]
+    print("drop-down: %s%s" % (states, "" if states == want else ", wanted %s" % want))
+    return states == want
+
+
 def stepping_check(log):
     """A held step button steps at once, then when more than 0.55 s of real
     time have passed, then each further 0.45 s (the delay is consumed, at
@@ -663,6 +676,9 @@ def main():
         log = play(player, data, work, 180, scenario=os.path.join(UI_TESTS, "scenarios", "stepping.txt"))
         shutil.copy(log, os.path.join(work, "stepping.log"))
         ok = stepping_check(log) and ok
+        log = play(player, data, work, 90, scenario=os.path.join(UI_TESTS, "scenarios", "dropdown.txt"))
+        shutil.copy(log, os.path.join(work, "dropdown.log"))
+        ok = dropdown_check(log) and ok
     elif check == "uibehaviours":
         scenario = os.path.join(UI_TESTS, "scenarios", "behaviours.txt")
         log = play(player, data, work, 310, scenario=scenario)

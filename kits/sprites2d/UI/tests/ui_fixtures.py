@@ -183,7 +183,7 @@ def scroll_scene(scene, layout, shared, script_ids):
     add_to_object(scene, hover, (114, "MonoBehaviour", {
         "m_Enabled": True, "m_Script": shared(script_ids["Pix2dUIHoverItem"]), "uiItem": {"id": hover["controls"][0]}}))
     layout["scroll"] = s
-    for probe in ("UITypingProbe", "UIStepProbe"):
+    for probe in ("UITypingProbe", "UIStepProbe", "UIDropDownProbe"):
         add_object(scene, probe, (0, 0, 0), [
             (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(script_ids[probe])})])
 
