@@ -11,6 +11,7 @@
 #include "Classes/Velto/iPhoneWWW.h"
 #include "Classes/VeltoAppController+Rendering.h"
 #include "Host/UIKit/HardwareInput.h"
+#include "Host/UIKit/PointerInput.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/gfxdevice/GraphicsCaps.h"
 #include "Runtime/platform/ios/app/EngineEntryPoints.h"
@@ -18,6 +19,7 @@
 #include "Runtime/platform/ios/gfx/PlatformGfxDevice.h"
 #include "Runtime/platform/ios/media/HardwareStatistics.h"
 #include "Runtime/platform/ios/input/PlatformInput.h"
+#include "Runtime/platform/ios/input/PointerMouse.h"
 #include "Runtime/platform/ios/gfx/PlatformCameraHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformLightHooks.h"
 #include "Runtime/platform/ios/gfx/PlatformPrimitiveHooks.h"
@@ -129,6 +131,7 @@ void InstallShellEngineHooks()
     SetVeltoShellCallbacks(callbacks);
 
     HostUIKit::SetHardwareKeyHandler(&ForwardHardwareKey);
+    HostUIKit::SetPointerHandler(&FeedPointerEvent);
 
     PlayerSubsystemHooks& subsystems = GetPlayerSubsystemHooks();
     // At quit the touch table and the queued accelerometer samples are emptied.

@@ -7,6 +7,7 @@
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/Device.h"
 #include "Host/UIKit/HardwareInput.h"
+#include "Host/UIKit/PointerInput.h"
 #include "Host/UIKit/Screen.h"
 #include "Host/UIKit/TouchInjector.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -44,6 +45,29 @@ void DisconnectScreenNamed(const ScenarioEvent& event, const std::string& source
         }
     }
     WarnAbout(event, sourceName, "screen-disconnect finds no external screen named '" + name + "'");
+}
+
+void FirePointer(const ScenarioEvent& event)
+{
+    HostUIKit::PointerEvent pointer;
+    switch (event.kind)
+    {
+        case ScenarioEventKind::MouseDown: pointer.kind = HostUIKit::PointerEventKind::ButtonDown; break;
+        case ScenarioEventKind::MouseUp: pointer.kind = HostUIKit::PointerEventKind::ButtonUp; break;
+        case ScenarioEventKind::Wheel: pointer.kind = HostUIKit::PointerEventKind::Wheel; break;
+        default: pointer.kind = HostUIKit::PointerEventKind::Move; break;
+    }
+    if (pointer.kind == HostUIKit::PointerEventKind::Wheel)
+    {
+        pointer.wheel = FloatAt(event, 0);
+    }
+    else
+    {
+        pointer.location = PointOf(event);
+        if (!event.integers.empty())
+            pointer.button = static_cast<int>(event.integers[0]);
+    }
+    HostUIKit::DispatchPointerEvent(pointer);
 }
 
 void FireLifeCycle(const ScenarioEvent& event)
@@ -88,6 +112,11 @@ void FireScenarioEvent(const ScenarioEvent& event, const std::string& sourceName
         case ScenarioEventKind::TouchMove: touches.Move(event.integers[0], PointOf(event)); break;
         case ScenarioEventKind::TouchEnd: touches.End(event.integers[0], PointOf(event)); break;
         case ScenarioEventKind::TouchCancel: touches.Cancel(event.integers[0]); break;
+
+        case ScenarioEventKind::MouseMove:
+        case ScenarioEventKind::MouseDown:
+        case ScenarioEventKind::MouseUp:
+        case ScenarioEventKind::Wheel: FirePointer(event); break;
 
         case ScenarioEventKind::Rotate:
             HostUIKit::Device::Current().SetOrientation(static_cast<int>(event.integers[0]));

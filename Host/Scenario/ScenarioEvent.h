@@ -27,6 +27,13 @@ enum class ScenarioEventKind
     TouchMove,
     TouchEnd,
     TouchCancel,
+    // An attached pointing device, in key-window points. MouseMove: numbers
+    // {x, y}. MouseDown, MouseUp: integers {button 0..6}, numbers {x, y}.
+    // Wheel: numbers {steps}, positive away from the user.
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    Wheel,
     /// integers {orientation 1..4}.
     Rotate,
     // Hardware keys: texts {engine key name}.

@@ -70,6 +70,14 @@ bool CheckPadValue(const ScenarioEvent& event, std::string& error)
     return false;
 }
 
+bool CheckMouseButton(const ScenarioEvent& event, std::string& error)
+{
+    if (event.integers[0] >= 0 && event.integers[0] <= 6)
+        return true;
+    error = "mouse button " + std::to_string(event.integers[0]) + " is outside 0..6";
+    return false;
+}
+
 bool CheckScreenSize(const ScenarioEvent& event, std::string& error)
 {
     static const char* const kNames[] = {"W", "H", "SCALE"};
@@ -89,6 +97,7 @@ constexpr ArgSyntax kX{"X", ArgType::Number};
 constexpr ArgSyntax kY{"Y", ArgType::Number};
 constexpr ArgSyntax kZ{"Z", ArgType::Number};
 constexpr ArgSyntax kSlot{"SLOT", ArgType::Integer};
+constexpr ArgSyntax kButton{"BUTTON", ArgType::Integer};
 
 // Each kind's first entry names it; shorthands (tap) come after.
 const EventSyntax kEvents[] = {
@@ -105,6 +114,10 @@ const EventSyntax kEvents[] = {
     {"touch-end", ScenarioEventKind::TouchEnd, {kFinger, kX, kY}},
     {"touch-cancel", ScenarioEventKind::TouchCancel, {kFinger}},
     {"tap", ScenarioEventKind::TouchBegin, {kFinger, kX, kY}, nullptr, true},
+    {"mouse-move", ScenarioEventKind::MouseMove, {kX, kY}},
+    {"mouse-down", ScenarioEventKind::MouseDown, {kButton, kX, kY}, &CheckMouseButton},
+    {"mouse-up", ScenarioEventKind::MouseUp, {kButton, kX, kY}, &CheckMouseButton},
+    {"wheel", ScenarioEventKind::Wheel, {{"STEPS", ArgType::Number}}},
     {"rotate", ScenarioEventKind::Rotate, {{"ORIENTATION", ArgType::Orientation}}},
     {"key-down", ScenarioEventKind::KeyDown, {{"NAME", ArgType::Name}}},
     {"key-up", ScenarioEventKind::KeyUp, {{"NAME", ArgType::Name}}},

@@ -12,6 +12,7 @@ namespace
 void CameraProjection::UpdateWorldToClip()
 {
     m_WorldToClip = m_Projection * m_WorldToCamera;
+    m_ClipToWorldValid = InvertMatrix4x4ByElimination(m_WorldToClip, m_ClipToWorld);
 }
 
 void CameraProjection::SetWorldToCameraFromTransform(const Vector3f& position, const Quaternionf& rotation)
@@ -89,9 +90,9 @@ bool CameraProjection::ScreenToWorldPoint(const Vector3f& screen, Vector3f& worl
     const Rectf viewport = GetRoundedViewport();
     if (viewport.width == 0.0f || viewport.height == 0.0f)
         return false;
-    Matrix4x4f clipToWorld;
-    if (!InvertMatrix4x4ByElimination(m_WorldToClip, clipToWorld))
+    if (!m_ClipToWorldValid)
         return false;
+    const Matrix4x4f& clipToWorld = m_ClipToWorld;
     const float x = (screen.x - viewport.x) * 2.0f / viewport.width - 1.0f;
     const float y = (screen.y - viewport.y) * 2.0f / viewport.height - 1.0f;
     const Vector4f unprojected = clipToWorld.MultiplyVector4(Vector4f(x, y, 0.95f, 1.0f));

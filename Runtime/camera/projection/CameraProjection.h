@@ -53,6 +53,10 @@ private:
     Matrix4x4f m_CameraToWorld = Matrix4x4f::identity;
     Matrix4x4f m_Projection = Matrix4x4f::identity;
     Matrix4x4f m_WorldToClip = Matrix4x4f::identity;
+    // Its inverse, made whenever it changes: screen-to-world conversions
+    // run many times a frame for every touch and camera, matrices change far less.
+    Matrix4x4f m_ClipToWorld = Matrix4x4f::identity;
+    bool m_ClipToWorldValid = true;
     Vector3f m_Position = Vector3f(0, 0, 0);
     Rectf m_Viewport = Rectf(0, 0, 1, 1);
     float m_Near = 0.3f;

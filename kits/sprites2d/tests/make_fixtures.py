@@ -144,7 +144,8 @@ def shared_assets(probe_classes):
                    "Pix2dFontData", "Pix2dTextMesh", "Pix2dUpdateManager", "Pix2dTileMap", "Pix2dTileMapData",
                    "Pix2dStaticSpriteBatcher", "Pix2dUIManager", "Pix2dUICamera", "Pix2dUIItem",
                    "Pix2dUIToggleButton", "Pix2dUIMultiStateToggleButton", "Pix2dUIToggleButtonGroup", "Pix2dUIDragItem",
-                   "Pix2dUIQuadMesh", "Pix2dUIProgressBar"]
+                   "Pix2dUIQuadMesh", "Pix2dUIProgressBar", "Pix2dUIScrollableArea", "Pix2dUIScrollbar",
+                   "Pix2dUIHoverItem", "Pix2dUIClockAnimator"]
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}}]
     next_id = 2
     for cls in kit_classes + probe_classes:
@@ -233,6 +234,22 @@ def sprite(scene, layout, name, kind, collection, sprite_name, position, extra=N
     layout["sprites"].append(record)
 
 
+def behaviour_of(scene, name):
+    """The id of the first script component of the object named name."""
+    go = next(o["id"] for o in scene.objects if o["class"] == "GameObject" and o["fields"]["m_Name"] == name)
+    return next(o["id"] for o in scene.objects if o["class"] == "MonoBehaviour" and
+                o["fields"].get("m_GameObject", {}).get("id") == go)
+
+
+def add_behaviour(scene, name, fields):
+    """Adds a script component to the object named name."""
+    record = next(o for o in scene.objects if o["class"] == "GameObject" and o["fields"]["m_Name"] == name)
+    component = scene.take()
+    record["fields"]["m_Component"].append({"first": 114, "second": {"id": component}})
+    scene.objects.append({"id": component, "class": "MonoBehaviour",
+                          "fields": dict({"m_GameObject": {"id": record["id"]}, "m_Enabled": True}, **fields)})
+
+
 def colour(r, g, b, a):
     return {"r": r, "g": g, "b": b, "a": a}
 
@@ -264,6 +281,13 @@ def gallery(scene, layout):
             "borderLeft": 0.125, "borderRight": 0.125})
     sprite(scene, layout, "tiled", "Pix2dTiledSprite", blend, "tile", (-0.5, row3, 0),
            {"_dimensions": {"x": 160, "y": 64}})
+    # A progress bar at 0.37 clips its sprite at start-up: the scene holds it
+    # whole, the oracle predicts the clipped one.
+    sprite(scene, layout, "progress", "Pix2dClippedSprite", blend, "quad", (2.5, row3, 0),
+           {"_clipBottomLeft": {"x": 0, "y": 0}, "_clipTopRight": {"x": 1, "y": 1}})
+    layout["sprites"][-1]["_clipTopRight"] = {"x": 0.37, "y": 1.0}
+    add_behaviour(scene, "progress", {"m_Script": shared(SCRIPT_IDS["Pix2dUIProgressBar"]), "value": 0.37,
+                                      "clippedBar": {"id": behaviour_of(scene, "progress")}})
 
 
 def animator(scene, layout):
@@ -277,14 +301,14 @@ def animator(scene, layout):
     animated(scene, "anim-manual", (0, -2, 0), blend, lib, 0, False)
 
 
-def animated(scene, name, position, blend, lib, clip, enabled, auto_play=False):
+def animated(scene, name, position, blend, lib, clip, enabled, auto_play=False, script="Pix2dSpriteAnimator"):
     scene.game_object(name, position=position, components=[
         (33, "MeshFilter", {}),
         (23, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
                               "m_Materials": []}),
         (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS["Pix2dSprite"]),
                                 "collection": {"id": blend}, "_spriteId": 0}),
-        (114, "MonoBehaviour", {"m_Enabled": enabled, "m_Script": shared(SCRIPT_IDS["Pix2dSpriteAnimator"]),
+        (114, "MonoBehaviour", {"m_Enabled": enabled, "m_Script": shared(SCRIPT_IDS[script]),
                                 "library": {"id": lib}, "defaultClipId": clip, "autoPlay": auto_play})])
 
 
@@ -640,6 +664,49 @@ def variants(scene, layout):
     layout["resources"] = res
 
 
+def tone_wav(seconds=0.2, hertz=440.0, rate=44100):
+    """A 16-bit mono sine at half scale."""
+    import io
+    import math
+    import wave
+    out = io.BytesIO()
+    with wave.open(out, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(b"".join(struct.pack("<h", int(16384 * math.sin(2 * math.pi * hertz * i / rate)))
+                               for i in range(int(rate * seconds))))
+    return out.getvalue()
+
+
+TONE_CLIP_ID = 900
+
+
+def ui_legacy(scene, layout):
+    # The mixer and a listener, and a tone the sound item and a button play.
+    scene.objects.append({"id": 19, "class": "AudioManager", "fields": {
+        "m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1, "m_DSPBufferSize": 1024}})
+    scene.game_object("Listener", position=(0, 0, -10), components=[(81, "AudioListener", {"m_Enabled": True})])
+    layout["shared_objects"] = [{"id": TONE_CLIP_ID, "class": "AudioClip", "fields": {"m_Name": "Tone", "m_3D": False},
+                                 "audio": {"file": "Audio/tone.wav"}}]
+    layout["binary_files"] = {os.path.join("Audio", "tone.wav"): tone_wav()}
+    layout["probe_fields"] = {"tone": shared(TONE_CLIP_ID)}
+    atlas = collection_object(scene, "atlas", 31)
+    for name, x in (("Button", 0.0), ("Silent", 2.0), ("Blocked", -2.0)):
+        sprite(scene, layout, name, "Pix2dSprite", atlas, "walk_0", (x, 0.0, 0.0), {"_scale": {"x": 3, "y": 3, "z": 1}})
+    # A clip of 4 frames at 10 per second on the UI clock, which runs at time scale 0.
+    lib, _ = animation_library(scene, atlas)
+    animated(scene, "Clocked", (3.0, 2.0, 0.0), atlas, lib, 0, True, auto_play=True, script="Pix2dUIClockAnimator")
+
+
+def bench_ui(scene, layout):
+    ui_fixtures.bench_scene(scene, layout, shared, SCRIPT_IDS)
+
+
+def ui_scroll(scene, layout):
+    ui_fixtures.scroll_scene(scene, layout, shared, SCRIPT_IDS)
+
+
 def ui(kind):
     def build(scene, layout):
         ui_fixtures.ui_scene(scene, layout, shared, SCRIPT_IDS, kind)
@@ -647,8 +714,11 @@ def ui(kind):
 
 
 SCENES = {
-    "ui": (ui("Point2D"), ["UICases", "UIMessageLog"]),
-    "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog"]),
+    "ui": (ui("Point2D"), ["UICases", "UIMessageLog", "UIControlCases"]),
+    "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog", "UIControlCases"]),
+    "uiscroll": (ui_scroll, ["UIScrollProbe", "UITypingProbe", "UIStepProbe", "UIDropDownProbe"]),
+    "uibehaviours": (lambda scene, layout: None, ["UIBehaviourProbe"]),
+    "uilegacy": (ui_legacy, ["UILegacyProbe"]),
     "variants": (variants, ["GalleryProbe"]),
     "runtime-atlas": (runtime_atlas, ["RuntimeProbe"]),
     "anchors": (anchors, ["AnchorProbe"]),
@@ -662,6 +732,7 @@ SCENES = {
     "bench-text": (bench_text, ["TextBench"]),
     "bench-batcher": (bench_batcher, ["BatcherBench"]),
     "bench-tilemap": (bench_tilemap, ["TileMapBench"]),
+    "bench-ui": (bench_ui, ["UIBench"]),
     "gallery": (gallery, ["GalleryProbe"]),
     "animator": (animator, ["AnimatorProbe"]),
     "faults": (faults, ["FaultsProbe"]),
@@ -694,6 +765,11 @@ def write_scene(out, name):
     probe_fields = {"m_Enabled": True, "m_Script": shared(SCRIPT_IDS[probes[0]])}
     probe_fields.update(layout.pop("probe_fields", {}))
     scene.game_object("Probe", components=[(114, "MonoBehaviour", probe_fields)])
+    assets += layout.pop("shared_objects", [])
+    for file_name, content in layout.pop("binary_files", {}).items():
+        os.makedirs(os.path.dirname(os.path.join(folder, file_name)), exist_ok=True)
+        with open(os.path.join(folder, file_name), "wb") as written:
+            written.write(content)
     write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
     write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": assets})
     resources = layout.pop("resources", None)

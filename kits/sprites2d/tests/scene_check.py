@@ -41,6 +41,8 @@ SCENES is the folder make_fixtures.py wrote; WORK a scratch folder. CHECK:
   batcher-built
             the same batch written by the builder's "spriteBatch" entry:
             as batcher, and its matrices as the batcher composes them
+  uibehaviours  the sample jumper, pickups, follow camera and switch under taps
+  uiscroll  the scroll area under swipes, then the pointer's hover, click and wheel
   ui, ui3d  the UI scene under scripted taps (2D point tests, then 3D rays):
             every notification against ui_oracle.py's replay of the touches
   faults    every case of the faults probe passes, and the kit logs exactly
@@ -156,6 +158,206 @@ def ui_garbage_check(log):
         found = re.findall(r"uigarbage (\d+) bytes over 20 frames", f.read())
     print("ui garbage: %s" % ("%s bytes over 20 frames" % found[0] if found else "no count printed"))
     return bool(found) and int(found[0]) == 0
+
+
+def dropdown_check(log):
+    """Taps on the drop-down: the button opens the list, entry 2 selects
+    "two" and closes it, a tap where the closed list was does nothing, and
+    choosing entry 2 again reports the selection again."""
+    import re
+    with open(log, errors="replace") as f:
+        states = [(int(o), int(i), t, int(n)) for o, i, t, n in
+                  re.findall(r"^uidrop \d+ ([01]) (\d+) '([^']*)' (\d+)$", f.read(), re.M)]
+    want = [(0, 0, "zero", 1), (1, 0, "zero", 1), (0, 2, "two", 2), (1, 2, "two", 2), (0, 2, "two", 3)]
+    print("drop-down: %s%s" % (states, "" if states == want else ", wanted %s" % want))
+    return states == want
+
+
+def stepping_check(log):
+    """A held step button steps at once, then when more than 0.55 s of real
+    time have passed, then each further 0.45 s (the delay is consumed, at
+    most one step a frame); letting go stops it. The model runs on the
+    logged real times."""
+    import re
+    with open(log, errors="replace") as f:
+        rows = [(int(a), float(b), float(c), int(d)) for a, b, c, d in
+                re.findall(r"^uistep (\d+) (\S+) (\S+) (-?\d)$", f.read(), re.M)]
+    value, held, start, count, bad, steps = 0.0, 0, 0.0, 0, [], 0
+    for frame, now, got, holding in rows:
+        if holding != 0 and held == 0:
+            start, count = now, 0
+            value = min(1.0, max(0.0, value + 0.1 * holding))
+            steps += 1
+        elif holding != 0:
+            delay = 0.55 if count == 0 else 0.45
+            if now - start > delay:
+                count, start = count + 1, start + delay
+                value = min(1.0, max(0.0, value + 0.1 * holding))
+                steps += 1
+        held = holding
+        if abs(got - value) > 1e-5:
+            bad.append("frame %d at %.4f s: value %r, predicted %r" % (frame, now, got, value))
+    ok = not bad and steps == 5 and abs(value - 0.3) < 1e-5
+    for line in bad[:5]:
+        print(line)
+    print("stepping: %d frames logged, %d steps, the value ends at %r%s" % (len(rows), steps, value,
+                                                                           "" if ok else " (wanted 5 steps to 0.3)"))
+    return ok
+
+
+def typing_check(log):
+    """What the scenario typed: "abc", a backspace and return in the name
+    field, "ab" and return in the password field, which shows it masked;
+    return ends each field's focus."""
+    import re
+    with open(log, errors="replace") as f:
+        changes = re.findall(r"^uitext (\d+) (\w+) ([01]) '([^']*)' '([^']*)'$", f.read(), re.M)
+    final = {}
+    focused = {}
+    for frame, field, focus, text, shown in changes:
+        final[field] = (focus, text, shown)
+        if focus == "1":
+            focused[field] = True
+    want = {"NameField": ("0", "ab", "ab"), "SecretField": ("0", "ab", "**")}
+    typed_abc = any(f == "NameField" and t == "abc" for _, f, _, t, _ in changes)
+    ok = final == want and typed_abc and focused == {"NameField": True, "SecretField": True}
+    print("typing: %s%s" % (final, "" if ok else " (wanted %s, with 'abc' typed and each field focused once)" % want))
+    return ok
+
+
+def legacy_check(log):
+    """Legacy buttons at time scale 0: the press shows the pressed sprite
+    after the scale tween; a click shows the click sprite, sends the
+    message, raises Released then Clicked, and shows the up sprite 0.3 s of
+    real time later; sliding off and back raises Released and Pressed; a
+    button with scale 1 never scales; a click sprite the atlas lacks is
+    reported once and leaves the sprite as it is; a box in front blocks."""
+    import re
+    with open(log, errors="replace") as f:
+        text = f.read()
+    rows = [(int(a), float(b), c, d, e, float(g)) for a, b, c, d, e, g in
+            re.findall(r"^uilegacy (\d+) (\S+) (\w+) (\w+) (\w+) (\S+)$", text, re.M)]
+    events = lambda name: [(what, sprite, scale) for _, _, what, who, sprite, scale in rows
+                           if who == name and what not in ("Sprite", "Sound")]
+    bad = []
+    want = [("Pressed", "walk_1", 1.1), ("Message", "walk_2", 1.0), ("Released", "walk_2", 1.0),
+            ("Clicked", "walk_2", 1.0), ("Pressed", "walk_1", 1.1), ("Released", "walk_0", 1.0),
+            ("Pressed", "walk_1", 1.1), ("Message", "walk_2", 1.0), ("Released", "walk_2", 1.0),
+            ("Clicked", "walk_2", 1.0)]
+    got = [(w, s, round(x, 4)) for w, s, x in events("Button")]
+    if got != want:
+        bad.append("Button: %s, wanted %s" % (got, want))
+    clicks = [t for _, t, what, who, _, _ in rows if who == "Button" and what == "Clicked"]
+    ups = [t for _, t, what, who, sprite, _ in rows if who == "Button" and what == "Sprite" and sprite == "walk_0"]
+    for click in clicks:
+        up = next((t for t in ups if t > click), None)
+        if up is None or not 0.3 <= up - click < 0.4:
+            bad.append("Button: the up sprite %s after the click at %s, wanted 0.3 s later" % (up, click))
+    silent = events("Silent")
+    if [(w, s, x) for w, s, x in silent] != [("Pressed", "walk_1", 1.0), ("Released", "walk_1", 1.0),
+                                             ("Clicked", "walk_1", 1.0)]:
+        bad.append("Silent: %s" % silent)
+    if events("Blocked"):
+        bad.append("Blocked took a press: %s" % events("Blocked"))
+    errors = [l for l in text.splitlines() if l.startswith("Pix2d:")]
+    if errors != ["Pix2d: button Silent finds no sprite named no_such_sprite"]:
+        bad.append("errors %s" % errors)
+    bad += paused_clock_faults(text)
+    for line in bad:
+        print(line)
+    print("legacy buttons: %d events, %d clicks: %s" % (len(rows), len(clicks), "match" if not bad else "mismatch"))
+    return not bad
+
+
+def float_wav_samples(path):
+    """The first channel of a float32 WAV (format 3) and its rate."""
+    import struct
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, channels, rate, samples = 12, 1, 44100, b""
+    while pos + 8 <= len(data):
+        kind, size = data[pos:pos + 4], struct.unpack("<I", data[pos + 4:pos + 8])[0]
+        body = data[pos + 8:pos + 8 + size]
+        if kind == b"fmt ":
+            channels, rate = struct.unpack("<HI", body[2:8])
+        elif kind == b"data":
+            samples = body
+        pos += 8 + size + (size & 1)
+    values = struct.unpack("<%df" % (len(samples) // 4), samples[:len(samples) // 4 * 4])
+    return values[::channels], rate
+
+
+def tone_onsets_check(log, wav):
+    """The tone of each press of the sound item and each click of the
+    button starts in the mix when its frame ran: the onsets' spacing in the
+    WAV matches the spacing of the frames' real times within one mixing
+    block (1024 samples), as the mix quantises each start to a block."""
+    import re
+    with open(log, errors="replace") as f:
+        times = [float(t) for t in re.findall(r"^uilegacy \d+ (\S+) Sound ", f.read(), re.M)]
+    samples, rate = float_wav_samples(wav)
+    onsets, quiet = [], 0
+    for i, v in enumerate(samples):
+        if abs(v) > 1e-3:
+            if quiet > rate * 0.05 or not onsets and quiet == i:
+                onsets.append(i)
+            quiet = 0
+        else:
+            quiet += 1
+    ok = len(times) == 4 and len(onsets) == len(times)
+    if ok:
+        for k in range(1, len(times)):
+            heard = (onsets[k] - onsets[0]) / rate
+            played = times[k] - times[0]
+            if abs(heard - played) > 1024.0 / rate:
+                ok = False
+    print("tone onsets: heard at %s s after the first, played at %s s after the first (%d sounds)" % (
+        [round((o - onsets[0]) / rate, 4) for o in onsets] if onsets else [],
+        [round(t - times[0], 4) for t in times], len(times)))
+    return ok
+
+
+def paused_clock_faults(text):
+    """At time scale 0 the UI clock steps by the real time between frames
+    (at most 1/15 s), the clock animator's clip time advances by those
+    steps, and the press scaler shrinks to 0.9 and back over 0.1 s of UI
+    time, frame by frame as a model over the logged real times says."""
+    import re
+    rows = [(int(a), float(b), float(c), float(d), int(e), float(f), float(g)) for a, b, c, d, e, f, g in
+            re.findall(r"^uiclock (\d+) (\S+) (\S+) (\S+) (\d+) (\S+) (\S+)$", text, re.M)]
+    bad = []
+    if len(rows) < 100 or any(r[6] != 0.0 for r in rows):
+        return ["clock: %d frames, time scales %s" % (len(rows), sorted(set(r[6] for r in rows)))]
+    # The animator's Update may run before the manager's, which takes the
+    # UI clock's step, so a frame advances the clip by its step or the previous one.
+    for prev, row in zip(rows[4:], rows[5:]):
+        want = min(1.0 / 15.0, row[1] - prev[1])
+        if not want > 0.0 or abs(row[2] - want) > 1e-5:
+            bad.append("clock: frame %d steps %r, predicted %r" % (row[0], row[2], want))
+        advanced = row[3] - prev[3]
+        if min(abs(advanced - row[2]), abs(advanced - prev[2])) > 1e-4:
+            bad.append("clock: frame %d clip time %r after %r, steps %r and %r" % (
+                row[0], row[3], prev[3], prev[2], row[2]))
+        if row[4] not in (int(row[3] * 10 + 1e-4) % 4, int(row[3] * 10 - 1e-4) % 4):
+            bad.append("clock: frame %d shows clip frame %d at %r s" % (row[0], row[4], row[3]))
+    if len(set(r[4] for r in rows)) != 4:
+        bad.append("clock: the clip showed frames %s" % sorted(set(r[4] for r in rows)))
+    scales = [r[5] for r in rows]
+    for first, last in ((1.0, 0.9), (0.9, 1.0)):
+        i = next((k for k in range(1, len(rows)) if scales[k] != first and scales[k - 1] == first), None)
+        if i is None:
+            bad.append("scaler: never left %r" % first)
+            continue
+        elapsed = 0.0
+        for k in range(i, len(rows)):
+            elapsed += rows[k][2]
+            want = last if elapsed >= 0.1 else first + (last - first) * elapsed / 0.1
+            if abs(scales[k] - want) > 1e-4:
+                bad.append("scaler: frame %d scale %r, predicted %r" % (rows[k][0], scales[k], want))
+                break
+            if want == last:
+                break
+    return bad[:6]
 
 
 def ui_cases_check(log):
@@ -529,6 +731,32 @@ def main():
         log = play(player, data, work, 140, scenario=scenario,
                    environment={"PIX2D_UI_MULTITOUCH": "1", "PIX2D_UI_GARBAGE": "1"})
         ok = ui_garbage_check(log) and ok
+    elif check == "uiscroll":
+        ok = True
+        for name in ("swipe", "pointer"):
+            scenario = os.path.join(UI_TESTS, "scenarios", name + ".txt")
+            log = play(player, data, work, 280, scenario=scenario)
+            shutil.copy(log, os.path.join(work, name + ".log"))
+            ok = oracle(os.path.join(UI_TESTS, "ui_scroll_oracle.py"), layout, log, name) and ok
+        log = play(player, data, work, 100, scenario=os.path.join(UI_TESTS, "scenarios", "typing.txt"))
+        shutil.copy(log, os.path.join(work, "typing.log"))
+        ok = typing_check(log) and ok
+        log = play(player, data, work, 180, scenario=os.path.join(UI_TESTS, "scenarios", "stepping.txt"))
+        shutil.copy(log, os.path.join(work, "stepping.log"))
+        ok = stepping_check(log) and ok
+        log = play(player, data, work, 90, scenario=os.path.join(UI_TESTS, "scenarios", "dropdown.txt"))
+        shutil.copy(log, os.path.join(work, "dropdown.log"))
+        ok = dropdown_check(log) and ok
+    elif check == "uibehaviours":
+        scenario = os.path.join(UI_TESTS, "scenarios", "behaviours.txt")
+        log = play(player, data, work, 310, scenario=scenario)
+        ok = oracle(os.path.join(UI_TESTS, "ui_behaviour_oracle.py"), log)
+    elif check == "uilegacy":
+        wav = os.path.join(work, "mix.wav")
+        log = play(player, data, work, 250, ["-audiowav", wav],
+                   scenario=os.path.join(UI_TESTS, "scenarios", "legacy.txt"), kit_errors_allowed=True)
+        ok = legacy_check(log)
+        ok = tone_onsets_check(log, wav) and ok
     elif check == "faults":
         log = play(player, data, work, 5, kit_errors_allowed=True)
         ok = faults_check(log)

@@ -3,6 +3,7 @@
 #include "Host/UIKit/View.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/input/SensorStore.h"
+#include "Runtime/platform/ios/input/PointerMouse.h"
 #include "Runtime/platform/ios/input/TouchMouseEmulation.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 
@@ -155,6 +156,7 @@ void TouchTable::Init()
     g_Table.frameCounter.store(1, std::memory_order_relaxed);
     ResetSlots(g_Table.slots);
     ResetTouchMouseEmulation();
+    ResetPointerMouse();
     AccelerationStore::Clear();
 }
 
@@ -222,6 +224,7 @@ void TouchTable::BeginFrame()
     g_Table.frameCounter.store(frame + 1, std::memory_order_relaxed);
 
     UpdateMouseFromTouches();
+    ApplyPointerToMouse();
     RunHook(g_Table.pollGameControllers);
 }
 

@@ -19,6 +19,10 @@ public class Pix2dUIManager : MonoBehaviour
 
     public Camera uiCamera;
     List<Pix2dUICamera> sortedCameras = new List<Pix2dUICamera>();
+    // What each sorted camera casts with, read once a pass rather than once a touch.
+    List<Camera> castHosts = new List<Camera>();
+    List<int> castMasks = new List<int>();
+    List<Pix2dUICamera.RaycastKind> castKinds = new List<Pix2dUICamera.RaycastKind>();
     Pix2dUIItem pressedItem;
     Pix2dUIItem hoverItem;
     Pix2dUITouch[] frameTouches = new Pix2dUITouch[MaxTouches];
@@ -141,6 +145,22 @@ public class Pix2dUIManager : MonoBehaviour
         return null;
     }
 
+    /// The world point under the touch of an item, at the item's depth,
+    /// through the UI camera that draws the control; false, with the
+    /// item's own position, when no UI camera draws it.
+    public bool TouchToWorld(GameObject control, Pix2dUIItem item, out Vector3 world)
+    {
+        world = item.transform.position;
+        Camera camera = GetUICameraForControl(control);
+        if (camera == null)
+            return false;
+        Vector2 point = item.Touch.Position;
+        float z = world.z;
+        world = camera.ScreenToWorldPoint(new Vector3(point.x, point.y, z - camera.transform.position.z));
+        world.z = z;
+        return true;
+    }
+
     /// Pressed items inside the given item lose their press without a click.
     public void CancelChildPresses(Pix2dUIItem item)
     {
@@ -225,6 +245,16 @@ public class Pix2dUIManager : MonoBehaviour
                 sortedCameras[j + 1] = sortedCameras[j];
             sortedCameras[j + 1] = camera;
         }
+        castHosts.Clear();
+        castMasks.Clear();
+        castKinds.Clear();
+        for (int i = 0; i < sortedCameras.Count; ++i)
+        {
+            Pix2dUICamera camera = sortedCameras[i];
+            castHosts.Add(camera.HostCamera);
+            castMasks.Add(camera.FilteredMask.value);
+            castKinds.Add(camera.Kind);
+        }
     }
 
     void Update()
@@ -254,23 +284,22 @@ public class Pix2dUIManager : MonoBehaviour
 
     Pix2dUIItem RaycastForItem(Vector2 point)
     {
-        int count = sortedCameras.Count;
+        int count = castHosts.Count;
         for (int i = 0; i < count; ++i)
         {
-            Pix2dUICamera camera = sortedCameras[i];
-            Camera host = camera.HostCamera;
+            Camera host = castHosts[i];
             if (host == null)
                 continue;
-            if (camera.Kind == Pix2dUICamera.RaycastKind.Ray3D)
+            if (castKinds[i] == Pix2dUICamera.RaycastKind.Ray3D)
             {
                 Ray ray = host.ScreenPointToRay(new Vector3(point.x, point.y, 0f));
-                if (Physics.Raycast(ray, out rayHit, host.farClipPlane - host.nearClipPlane, camera.FilteredMask.value))
+                if (Physics.Raycast(ray, out rayHit, host.farClipPlane - host.nearClipPlane, castMasks[i]))
                     return rayHit.collider.GetComponent<Pix2dUIItem>();
             }
-            else if (camera.Kind == Pix2dUICamera.RaycastKind.Point2D)
+            else if (castKinds[i] == Pix2dUICamera.RaycastKind.Point2D)
             {
                 Vector3 world = host.ScreenToWorldPoint(new Vector3(point.x, point.y, 0f));
-                Collider2D hit = Physics2D.OverlapPoint(new Vector2(world.x, world.y), camera.FilteredMask.value,
+                Collider2D hit = Physics2D.OverlapPoint(new Vector2(world.x, world.y), castMasks[i],
                                                         float.NegativeInfinity, float.PositiveInfinity);
                 if (hit != null)
                     return hit.GetComponent<Pix2dUIItem>();

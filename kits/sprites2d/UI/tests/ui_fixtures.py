@@ -130,3 +130,84 @@ def add_to_object(scene, made, component):
     entry.update(component[2])
     scene.objects.append({"id": object_id, "class": component[1], "fields": entry})
     made.setdefault("controls", []).append(object_id)
+
+
+# The scroll scene: one UI camera (orthographic size 2) over a vertical
+# scroll area whose background item takes presses from its children: a row
+# button inside the content, a linked scrollbar that shows the value by its
+# thumb, and a hover box beside it. Positions are world units.
+SCROLL = {"area": (-0.5, 0.5), "background": (0.0, -0.5, 3.0, 2.0), "content": 6.0, "visible": 2.0,
+          "row": (0.0, -0.5, 2.0, 0.4), "track": 2.0, "thumb": 0.5, "scrollbar": (2.0, 1.0),
+          "hover": (2.2, -1.0, 1.0, 0.6), "camera": (0.0, 0.0, -10.0), "size": 2.0}
+
+
+def box2d(size):
+    return (61, "BoxCollider2D", {"m_Enabled": True, "m_Size": {"x": size[0], "y": size[1]}})
+
+
+def scroll_scene(scene, layout, shared, script_ids):
+    s = SCROLL
+    add_object(scene, "UIScrollCamera", s["camera"], [
+        (20, "Camera", {"m_Enabled": True, "m_ClearFlags": 3,
+                        "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+                        "near clip plane": 0.3, "far clip plane": 100, "field of view": 60,
+                        "orthographic": True, "orthographic size": s["size"], "m_Depth": 1,
+                        "m_CullingMask": {"m_Bits": 0xFFFFFFFF}}),
+        (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(script_ids["Pix2dUICamera"]), "raycastKind": 1})])
+    item = {"m_Enabled": True, "m_Script": shared(script_ids["Pix2dUIItem"])}
+    bar = add_object(scene, "Scrollbar", (s["scrollbar"][0], s["scrollbar"][1], 0.0), [])
+    thumb = add_object(scene, "Thumb", (0.0, 0.0, 0.0), [], parent=bar)
+    add_to_object(scene, bar, (114, "MonoBehaviour", {
+        "m_Enabled": True, "m_Script": shared(script_ids["Pix2dUIScrollbar"]), "thumbTransform": {"id": thumb["transform"]},
+        "trackLength": s["track"], "thumbLength": s["thumb"]}))
+    bx, by, bw, bh = s["background"]
+    # The background item is on the area's own object, so the row inside the
+    # content finds it as its parent item; its collider hangs below the origin.
+    collider = box2d((bw, bh))
+    collider[2]["m_Center"] = {"x": bx, "y": by}
+    area = add_object(scene, "ScrollBack", (s["area"][0], s["area"][1], 0.0), [collider])
+    add_to_object(scene, area, (114, "MonoBehaviour", dict(item, pressFromChildren=True, hoverEnabled=True)))
+    background = area
+    content = add_object(scene, "Content", (0.0, 0.0, 0.0), [], parent=area)
+    rx, ry, rw, rh = s["row"]
+    row = add_object(scene, "Row", (rx, ry, -1.0), [box2d((rw, rh))], parent=content)
+    add_to_object(scene, row, (114, "MonoBehaviour", dict(item, isChildItem=True)))
+    add_to_object(scene, area, (114, "MonoBehaviour", {
+        "m_Enabled": True, "m_Script": shared(script_ids["Pix2dUIScrollableArea"]),
+        "contentRoot": {"id": content["go"]}, "scrollbar": {"id": bar["controls"][0]},
+        "backgroundItem": {"id": background["controls"][0]}, "contentLength": s["content"],
+        "visibleLength": s["visible"], "scrollAxis": 1}))
+    hx, hy, hw, hh = s["hover"]
+    hover = add_object(scene, "HoverBox", (hx, hy, 0.0), [box2d((hw, hh))])
+    add_to_object(scene, hover, (114, "MonoBehaviour", dict(item, hoverEnabled=True)))
+    add_to_object(scene, hover, (114, "MonoBehaviour", {
+        "m_Enabled": True, "m_Script": shared(script_ids["Pix2dUIHoverItem"]), "uiItem": {"id": hover["controls"][0]}}))
+    layout["scroll"] = s
+    for probe in ("UITypingProbe", "UIStepProbe", "UIDropDownProbe"):
+        add_object(scene, probe, (0, 0, 0), [
+            (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(script_ids[probe])})])
+
+
+# The UI bench: three orthographic UI cameras (size 2) casting 2D points;
+# only the back one draws the items' layer, so each touch misses twice
+# before it finds its item: five touches make the 15 point tests.
+BENCH_ITEMS = [(-2.0 + i, 0.0) for i in range(5)]
+BENCH_LAYER = 9
+
+
+def bench_scene(scene, layout, shared, script_ids):
+    for depth in (1, 2, 3):
+        mask = 0xFFFFFFFF if depth == 1 else 0xFFFFFFFF & ~(1 << BENCH_LAYER)
+        add_object(scene, "UIBench%d" % depth, (0.0, 0.0, -10.0), [
+            (20, "Camera", {"m_Enabled": True, "m_ClearFlags": 3,
+                            "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+                            "near clip plane": 0.3, "far clip plane": 100, "field of view": 60,
+                            "orthographic": True, "orthographic size": 2.0, "m_Depth": depth,
+                            "m_CullingMask": {"m_Bits": mask}}),
+            (114, "MonoBehaviour", {"m_Enabled": True, "m_Script": shared(script_ids["Pix2dUICamera"]),
+                                    "raycastKind": 1})])
+    for i, (x, y) in enumerate(BENCH_ITEMS):
+        made = add_object(scene, "BenchItem%d" % i, (x, y, 0.0), [box2d((0.8, 0.8))], layer=BENCH_LAYER)
+        add_to_object(scene, made, (114, "MonoBehaviour", {"m_Enabled": True,
+                                                           "m_Script": shared(script_ids["Pix2dUIItem"])}))
+    layout["bench_items"] = BENCH_ITEMS

@@ -1,6 +1,8 @@
 // Touches as a mouse: buttons and their keys, position and delta, and the
 // GUI events of each frame start.
 
+#include "Host/UIKit/PointerInput.h"
+#include "Runtime/platform/ios/input/PointerMouse.h"
 #include "Runtime/platform/ios/input/tests/TouchTableTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -193,4 +195,43 @@ TEST_F(TouchMouse, EmptyEventsAreNotQueued)
     empty.SetCommandName(nullptr);
     ASSERT_EQ(Events().size(), 1u);
     EXPECT_STREQ(Events()[0].commandName, "Copy") << "the queue keeps its own copy";
+}
+
+// An attached pointer: its position wins over the touches' average, its
+// buttons are the mouse buttons, and its wheel steps last one frame.
+TEST_F(TouchMouse, APointerMovesPressesAndScrollsTheMouse)
+{
+    using HostUIKit::PointerEvent;
+    using HostUIKit::PointerEventKind;
+    const auto pointer = [](PointerEventKind kind, float x, float y, int button = 0, float wheel = 0.0f) {
+        PointerEvent event;
+        event.kind = kind;
+        event.location = {x, y};
+        event.button = button;
+        event.wheel = wheel;
+        FeedPointerEvent(event);
+    };
+    pointer(PointerEventKind::Move, 100.0f, 200.0f);
+    NextFrame();
+    EXPECT_EQ(Input().m_MousePosition, Screen(100.0f, 200.0f));
+    EXPECT_EQ(Input().m_MouseDelta, Vector3f(0.0f, 0.0f, 0.0f)) << "the first position moves nothing";
+
+    pointer(PointerEventKind::ButtonDown, 110.0f, 200.0f, 1);
+    EXPECT_TRUE(Input().GetMouseButtonDown(1)) << "buttons change at once";
+    pointer(PointerEventKind::Wheel, 0.0f, 0.0f, 0, 2.0f);
+    pointer(PointerEventKind::Wheel, 0.0f, 0.0f, 0, -0.5f);
+    NextFrame();
+    const Vector2f moved = Screen(110.0f, 200.0f) - Screen(100.0f, 200.0f);
+    EXPECT_EQ(Input().m_MouseDelta, Vector3f(moved.x, moved.y, 1.5f));
+    EXPECT_TRUE(Input().GetMouseButton(1));
+    NextFrame();
+    EXPECT_EQ(Input().m_MouseDelta, Vector3f(0.0f, 0.0f, 0.0f)) << "the wheel lasts one frame";
+
+    pointer(PointerEventKind::ButtonUp, 110.0f, 200.0f, 1);
+    pointer(PointerEventKind::ButtonDown, 110.0f, 200.0f, 7);
+    EXPECT_FALSE(Input().GetMouseButton(1));
+    EXPECT_TRUE(Input().GetMouseButtonUp(1));
+    for (int code = kFirstMouseButtonKeyCode + 2; code < kKeyCodeCount; ++code)
+        EXPECT_FALSE(Input().GetKey(code)) << "no button beyond the engine's seven: " << code;
+    ResetPointerMouse();
 }
