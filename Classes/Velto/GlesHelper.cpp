@@ -5,6 +5,8 @@
 #include "Classes/VeltoAppController.h"
 #include "Host/OpenGLES/GLContext.h"
 #include "Host/OpenGLES/GLLayer.h"
+#include "Host/UIKit/DisplayLink.h"
+#include "Host/Reelcast/ReelcastSDK.h"
 #include "Host/UIKit/Assertion.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
@@ -463,6 +465,16 @@ void PreparePresentRenderingSurface(VeltoRenderingSurface* surface, HostOpenGLES
             GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, resolvedFB));
             VeltoCaptureScreenshot();
         }
+        // The video-sharing SDK records the resolved frame, as the screenshot sees it.
+        const int width = static_cast<int>(surface->targetFB != 0 ? surface->targetW : surface->systemW);
+        const int height = static_cast<int>(surface->targetFB != 0 ? surface->targetH : surface->systemH);
+        VeltoAppController* controller = GetAppController();
+        const HostUIKit::DisplayLink* link = controller != nullptr ? controller->veltoDisplayLink() : nullptr;
+        const int refreshes = link != nullptr ? link->GetFrameInterval() : 1;
+        HostReelcast::ReelcastSDK::Shared().FramePresented(
+            width, height, refreshes, [resolvedFB, width, height](uint8_t* rgba) {
+                return VeltoReadbackPixels(resolvedFB, 0, 0, width, height, rgba);
+            });
     }
 
     SendFrameResolvedToRenderDelegate();

@@ -26,6 +26,15 @@ CHECK:
               with one error, the escaped device-token registration URL;
               the binding's calls on the phone player answered by the
               native side and by `service sundry` lines
+  reelcast    the video-sharing SDK records frames 5-64 with 15 paused: an
+              MP4 that ffprobe reads as 45 MPEG-4 frames of the screen's
+              size, 1.5 s long at 30 a second, with the probe's two metadata
+              tags; ffmpeg's decoding of each frame shows that frame's
+              background within 6/255; one stop logged; the sharing screen
+              pauses the game until `service reelcast dismiss`; an upload's
+              events come in order and its file equals the recording
+  reelcast_off  without the settings resource nothing is created, nothing
+              is recorded and no exception is raised
 """
 
 import json
@@ -423,11 +432,97 @@ def sundry(databuild, player, scenes, work):
     return 1 if faults else 0
 
 
+def frame_colour(frame):
+    """ReelcastProbe.FrameColour, as bytes."""
+    return (frame * 4 % 256, 255 - frame * 3 % 256, 96)
+
+
+def reelcast(databuild, player, scenes, work):
+    data = build(databuild, os.path.join(scenes, "reelcast"), work)
+    # Frames are two refreshes; the sharing screen opens at frame 70.
+    text = play(player, data, work, ["200 service reelcast dismiss", "230 service reelcast upload"], 440)
+    got = probe_lines(text, "reelcast-probe")
+    screen = next((line for line in got if line.startswith("screen ")), "screen 0 0")
+    got = [line for line in got if line != screen]
+    screen_size = tuple(int(side) for side in screen.split()[1:])
+    want = ["instance True True", "ready True", "recording True", "started", "paused True", "recording False",
+            "stopped", "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",
+            "upload-progress 1 0.75", "upload-progress 1 1.00", "upload-complete 1", "object True", "done"]
+    faults = []
+    if got != want:
+        faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))
+    if text.count("Reelcast: recording stopped, 45 frames in ") != 1:
+        faults.append("the stand-in did not log one stop of 45 frames")
+    if "checks-secret-canary" in text:
+        faults.append("the client secret reached the log")
+    recording = os.path.join(work, "sandbox", "Library", "Reelcast", "Recordings", "recording-1.mp4")
+    if not os.path.exists(recording):
+        faults.append("no recording at " + recording)
+    else:
+        faults += check_recording(recording, screen_size, list(range(5, 25)) + list(range(40, 65)))
+        upload = os.path.join(work, "sandbox", "Library", "Reelcast", "Uploads", "video-1.mp4")
+        if not os.path.exists(upload) or open(upload, "rb").read() != open(recording, "rb").read():
+            faults.append("the upload is not a copy of the recording")
+    for fault in faults:
+        print("fault: " + fault)
+    print("reelcast: %d probe lines, %d faults" % (len(got), len(faults)))
+    return 1 if faults else 0
+
+
+def check_recording(path, screen_size, frames):
+    """ffprobe's and ffmpeg's reading of the recording against the frames
+    the probe coloured."""
+    faults = []
+    probe = json.loads(subprocess.run(
+        ["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+         "stream=codec_name,width,height,nb_read_frames:format=duration:format_tags", "-of", "json", path],
+        capture_output=True, text=True, check=True).stdout)
+    stream, container = probe["streams"][0], probe["format"]
+    width, height = stream["width"], stream["height"]
+    seen = (stream["codec_name"], width, height, int(stream["nb_read_frames"]))
+    if seen != ("mpeg4",) + screen_size + (len(frames),):
+        faults.append("ffprobe reads %r, not %r" % (seen, ("mpeg4",) + screen_size + (len(frames),)))
+    if abs(float(container["duration"]) - len(frames) / 30.0) > 1 / 30.0:
+        faults.append("the recording lasts %s s, not %.3f" % (container["duration"], len(frames) / 30.0))
+    tags = container.get("tags", {})
+    if (tags.get("mountain"), tags.get("time")) != ("Grey Peak", "01:02.50"):
+        faults.append("the recording's tags are %r" % tags)
+    pixels = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                            capture_output=True, check=True).stdout
+    size = width * height * 3
+    if len(pixels) != size * len(frames):
+        return faults + ["ffmpeg decoded %d bytes, not %d frames" % (len(pixels), len(frames))]
+    for index, frame in enumerate(frames):
+        colour = frame_colour(frame)
+        chunk = pixels[index * size:(index + 1) * size]
+        error = sum(abs(chunk[i] - colour[i % 3]) for i in range(0, size, 7)) / len(range(0, size, 7))
+        if error > 6:
+            faults.append("frame %d (the probe's frame %d) is off by %.1f/255" % (index, frame, error))
+    return faults
+
+
+def reelcast_off(databuild, player, scenes, work):
+    data = build(databuild, os.path.join(scenes, "reelcast_off"), work)
+    text = play(player, data, work, [], 300)
+    got = [line for line in probe_lines(text, "reelcast-probe") if not line.startswith("screen ")]
+    want = ["instance False False", "recording False", "paused False", "recording False", "object False", "done"]
+    faults = []
+    if got != want:
+        faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))
+    if os.path.exists(os.path.join(work, "sandbox", "Library", "Reelcast")):
+        faults.append("the SDK wrote into the sandbox")
+    for fault in faults:
+        print("fault: " + fault)
+    print("reelcast_off: %d probe lines, %d faults" % (len(got), len(faults)))
+    return 1 if faults else 0
+
+
 def main():
     if len(sys.argv) != 6:
         sys.exit(__doc__)
     databuild, player, scenes, work, check = sys.argv[1:]
-    checks = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry}
+    checks = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry, "reelcast": reelcast,
+              "reelcast_off": reelcast_off}
     if check not in checks:
         sys.exit("unknown check " + check)
     sys.exit(checks[check](databuild, player, scenes, work))

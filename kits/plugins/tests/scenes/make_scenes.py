@@ -12,6 +12,10 @@ against the kit assemblies). Scenes:
               (RestProbe.cs)
   sundry      the utility plug-in's answers sent to its manager, and a
               destroyed subscriber (SundryProbe.cs, SundryListener.cs)
+  reelcast    a camera whose background the probe changes every frame, the
+              video-sharing settings resource, and the probe that records,
+              pauses, shows the sharing screen and uploads (ReelcastProbe.cs)
+  reelcast_off  the same without the settings resource: the SDK stays off
 """
 
 import json
@@ -118,7 +122,63 @@ def sundry(folder):
     return ["SundryProbe.cs", "SundryListener.cs", "../../probe/TaggedJson.cs"]
 
 
-SCENES = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry}
+# The fake credentials of the video-sharing settings; a real client secret
+# shipped in the data could be read by anyone who has the data.
+VIDEO_SETTINGS = {"clientId": "checks-client", "clientSecret": "checks-secret-canary",
+                  "redirectURI": "pluginchecks://reelcast", "enabled": True, "enabledOnSecondPlatform": False,
+                  "testButtonsEnabled": False, "testButtonsOnSecondPlatform": False}
+
+
+def camera(scene):
+    game_object, transform, component = scene.take(), scene.take(), scene.take()
+    scene.objects.append({"id": game_object, "class": "GameObject", "fields": {
+        "m_Name": "Camera", "m_IsActive": True,
+        "m_Component": [{"first": 4, "second": {"id": transform}}, {"first": 20, "second": {"id": component}}]}})
+    scene.objects.append({"id": transform, "class": "Transform", "fields": {
+        "m_GameObject": {"id": game_object},
+        "m_LocalPosition": {"x": 0, "y": 0, "z": -10}, "m_LocalRotation": {"x": 0, "y": 0, "z": 0, "w": 1},
+        "m_LocalScale": {"x": 1, "y": 1, "z": 1}}})
+    scene.objects.append({"id": component, "class": "Camera", "fields": {
+        "m_GameObject": {"id": game_object}, "m_Enabled": True, "m_ClearFlags": 2,
+        "m_BackGroundColor": {"r": 0, "g": 0, "b": 0, "a": 1},
+        "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+        "near clip plane": 0.3, "far clip plane": 100, "field of view": 60,
+        "orthographic": True, "orthographic size": 5, "m_Depth": 0,
+        "m_CullingMask": {"m_Bits": 4294967295}}})
+
+
+def reelcast_scene(folder, with_settings):
+    scene = Scene()
+    camera(scene)
+    scene.game_object("Probe", [2])
+    if with_settings:
+        fields = {"m_Name": "VideoSharingSettings", "m_Enabled": True,
+                  "m_Script": {"file": "sharedassets0.assets", "id": 3}}
+        fields.update(VIDEO_SETTINGS)
+        write_json(os.path.join(folder, "resources.json"), {"file": "resources.assets", "objects": [
+            {"id": 1, "class": "MonoBehaviour", "fields": fields}]})
+        for o in scene.objects:
+            if o["class"] == "ResourceManager":
+                o["fields"] = {"m_Container": [{"first": "videosharingsettings",
+                                                "second": {"file": "resources.assets", "id": 1}}]}
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}]}},
+        mono_script(2, "ReelcastProbe", SCRIPTS),
+        mono_script(3, "VideoSharingSettings", FIRSTPASS)]})
+    return ["ReelcastProbe.cs"]
+
+
+def reelcast(folder):
+    return reelcast_scene(folder, True)
+
+
+def reelcast_off(folder):
+    return reelcast_scene(folder, False)
+
+
+SCENES = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry, "reelcast": reelcast,
+          "reelcast_off": reelcast_off}
 
 
 def main():

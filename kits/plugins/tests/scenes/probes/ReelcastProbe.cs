@@ -1,0 +1,71 @@
+using System.Collections.Generic;
+using VeltoEngine;
+
+/// Drives the video-sharing binding: records frames 5-64 of the run with
+/// frames 25-39 paused, each frame in its own background colour, then
+/// shows the sharing screen and follows an upload. Logs "reelcast-probe"
+/// lines: the events, the states, and the colour of each frame.
+public class ReelcastProbe : MonoBehaviour
+{
+    Camera m_Camera;
+    int m_Frame;
+
+    static void Line(string text)
+    {
+        Debug.Log("reelcast-probe " + text);
+    }
+
+    /// The background of frame n, in 8-bit steps the check can predict.
+    public static Color FrameColour(int frame)
+    {
+        return new Color((frame * 4 % 256) / 255f, (255 - frame * 3 % 256) / 255f, 96 / 255f, 1f);
+    }
+
+    void Start()
+    {
+        m_Camera = GameObject.Find("Camera").GetComponent<Camera>();
+        Reelcast.ReadyForRecording += enabled => Line("ready " + enabled);
+        Reelcast.RecordingStarted += () => Line("started");
+        Reelcast.RecordingStopped += () => Line("stopped");
+        Reelcast.Hidden += () => Line("hidden");
+        Reelcast.UploadDidStart += id => Line("upload-start " + id);
+        Reelcast.UploadDidProgress += (id, progress) => Line("upload-progress " + id + " " +
+            progress.ToString("0.00", System.Globalization.CultureInfo.InvariantCulture));
+        Reelcast.UploadDidComplete += id => Line("upload-complete " + id);
+        Line("instance " + (Reelcast.SharedInstance != null) + " " + (Reelcast.Forwarder != null));
+        Line("screen " + Screen.width + " " + Screen.height);
+    }
+
+    void Update()
+    {
+        ++m_Frame;
+        m_Camera.backgroundColor = FrameColour(m_Frame);
+        switch (m_Frame)
+        {
+            case 5:
+                Reelcast.StartRecording();
+                Reelcast.SetMetadata("mountain", "Grey Peak");
+                Reelcast.SetMetadata(new Dictionary<string, object> { { "time", "01:02.50" } });
+                Line("recording " + Reelcast.IsRecording());
+                break;
+            case 25:
+                Reelcast.PauseRecording();
+                Line("paused " + Reelcast.IsPaused());
+                break;
+            case 40:
+                Reelcast.ResumeRecording();
+                break;
+            case 65:
+                Reelcast.StopRecording();
+                Line("recording " + Reelcast.IsRecording());
+                break;
+            case 70:
+                Reelcast.ShowSharingModal();
+                break;
+            case 130:
+                Line("object " + (GameObject.Find("Reelcast") != null));
+                Line("done");
+                break;
+        }
+    }
+}
