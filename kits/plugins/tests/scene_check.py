@@ -447,7 +447,12 @@ def reelcast(databuild, player, scenes, work):
     screen_size = tuple(int(side) for side in screen.split()[1:])
     want = ["instance True True", "ready True", "recording True", "started", "paused True", "recording False",
             "stopped", "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",
-            "upload-progress 1 0.75", "upload-progress 1 1.00", "upload-complete 1", "object True", "done"]
+            "upload-progress 1 0.75", "upload-progress 1 1.00", "upload-complete 1",
+            "ready False", "thumb-texture 7 True", "thumb-path /a b.png", "permission True",
+            "address https://api.reelcast.invalid/v1/videos?client_id=checks-client",
+            "address https://api.reelcast.invalid/v1/videos?page=2&client_id=checks-client",
+            "address https://video.invalid/a?client_id=9", "address https://api.reelcast.invalid/v1/videos",
+            "object True", "done"]
     faults = []
     if got != want:
         faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))

@@ -32,8 +32,40 @@ public class ReelcastProbe : MonoBehaviour
         Reelcast.UploadDidProgress += (id, progress) => Line("upload-progress " + id + " " +
             progress.ToString("0.00", System.Globalization.CultureInfo.InvariantCulture));
         Reelcast.UploadDidComplete += id => Line("upload-complete " + id);
+        Reelcast.ThumbnailReadyAtTextureId += (id, portrait) => Line("thumb-texture " + id + " " + portrait);
+        Reelcast.ThumbnailReadyAtFilePath += path => Line("thumb-path " + path);
+        Reelcast.FaceCamRecordingPermission += granted => Line("permission " + granted);
         Line("instance " + (Reelcast.SharedInstance != null) + " " + (Reelcast.Forwarder != null));
         Line("screen " + Screen.width + " " + Screen.height);
+    }
+
+    /// Answers as the SDK could send them, odd ones included: only the
+    /// well-formed ones raise their event.
+    static void Answers()
+    {
+        GameObject receiver = GameObject.Find("Reelcast");
+        string[,] answers = {
+            { "ReelcastReadyForRecording", "{ \"enabled\":2 }" },
+            { "ReelcastThumbnailReadyAtTextureId", "{ \"textureId\":7,\"portrait\":2 }" },
+            { "ReelcastThumbnailReadyAtTextureId", "{ \"textureId\":7 }" },
+            { "ReelcastUploadDidProgress", "{ \"videoId\":3 }" },
+            { "ReelcastThumbnailReadyAtFilePath", "{ \"thumbnailFilePath\":5 }" },
+            { "ReelcastThumbnailReadyAtFilePath", "{ \"thumbnailFilePath\":null }" },
+            { "ReelcastThumbnailReadyAtFilePath", "{ \"thumbnailFilePath\":\"/a b.png\" }" },
+            { "ReelcastFaceCamRecordingPermission", "[1]" },
+            { "ReelcastFaceCamRecordingPermission", "" },
+            { "ReelcastFaceCamRecordingPermission", "{ \"granted\":\"1\" }" },
+        };
+        for (int i = 0; i < answers.GetLength(0); ++i)
+            receiver.SendMessage(answers[i, 0], answers[i, 1]);
+    }
+
+    static void Addresses()
+    {
+        Line("address " + Reelcast.RequestAddress("videos", null));
+        Line("address " + Reelcast.RequestAddress("/videos?page=2", null));
+        Line("address " + Reelcast.RequestAddress("https://video.invalid/a?client_id=9", null));
+        Line("address " + Reelcast.RequestAddress("videos", "token"));
     }
 
     void Update()
@@ -61,6 +93,14 @@ public class ReelcastProbe : MonoBehaviour
                 break;
             case 70:
                 Reelcast.ShowSharingModal();
+                break;
+            case 120:
+                // Only where the SDK is on: its object receives the answers.
+                if (GameObject.Find("Reelcast") != null)
+                {
+                    Answers();
+                    Addresses();
+                }
                 break;
             case 130:
                 Line("object " + (GameObject.Find("Reelcast") != null));
