@@ -341,9 +341,6 @@ void ReelcastSetThumbnailTargetTextureHeight(int32_t height)
 
 void ReelcastTakeThumbnail()
 {
-    // Drawing into a script's texture is not written yet: say so rather
-    // than answer with a texture that holds nothing.
-    Reelcast();
-    WarningString("Reelcast: thumbnails into a texture are not available on this player");
+    Reelcast().TakeThumbnail();
 }
 }

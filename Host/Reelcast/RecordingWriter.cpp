@@ -30,7 +30,7 @@ RecordingWriter::~RecordingWriter()
         m_Worker.join();
 }
 
-void RecordingWriter::AddFrame(std::vector<uint8_t> rgba)
+void RecordingWriter::AddFrame(Frame rgba)
 {
     ++m_Queued;
     {
@@ -65,14 +65,14 @@ void RecordingWriter::Work()
         m_Wake.wait(hold, [this] { return m_Stopping || !m_Frames.empty(); });
         if (m_Frames.empty())
             return;
-        std::vector<uint8_t> frame = std::move(m_Frames.front());
+        Frame frame = std::move(m_Frames.front());
         m_Frames.pop_front();
         m_Busy = true;
         // After the first failure the rest are dropped; Finish reports it.
         const bool skip = !m_Error.empty();
         hold.unlock();
         std::string error;
-        const bool failed = !skip && !m_Encoder->AddFrame(frame.data(), error);
+        const bool failed = !skip && !m_Encoder->AddFrame(frame->data(), error);
         hold.lock();
         if (failed && m_Error.empty())
             m_Error = error;

@@ -24,8 +24,11 @@ public:
     /// Without Finish the worker stops and the file is left unfinished.
     ~RecordingWriter();
 
-    /// Queues one frame of width x height RGBA, rows from the bottom.
-    void AddFrame(std::vector<uint8_t> rgba);
+    /// A frame of width x height RGBA, rows from the bottom; shared, so the
+    /// SDK keeps the last one for its stills without a copy.
+    using Frame = std::shared_ptr<const std::vector<uint8_t>>;
+    /// Queues one frame.
+    void AddFrame(Frame rgba);
     /// Waits for the queued frames, writes the tags and closes the file.
     /// False with the first error the worker met, or the closing one.
     bool Finish(const VideoTags& tags, std::string& error);
@@ -40,7 +43,7 @@ private:
     std::mutex m_Lock;
     std::condition_variable m_Wake;
     std::condition_variable m_Drained;
-    std::deque<std::vector<uint8_t>> m_Frames;
+    std::deque<Frame> m_Frames;
     bool m_Stopping = false;
     bool m_Busy = false;
     std::string m_Error;

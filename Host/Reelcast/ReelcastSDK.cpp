@@ -1,6 +1,7 @@
 #include "Host/Reelcast/ReelcastSDK.h"
 
 #include "Host/Foundation/HostFoundation.h"
+#include "Host/Reelcast/ThumbnailImage.h"
 #include "Runtime/core/utilities/LogReport.h"
 
 #include <nlohmann/json.hpp>
@@ -111,6 +112,7 @@ void ReelcastSDK::StartRecording()
     m_RefreshesToNextFrame = 0;
     m_WriterFailed = false;
     m_Tags.clear();
+    m_LastFrame.reset();
     // The file opens at the first frame, when its size is known.
     m_Writer.reset();
     Send("ReelcastRecordingStarted");
@@ -134,6 +136,64 @@ void ReelcastSDK::StopRecording()
         return;
     FinishRecording();
     Send("ReelcastRecordingStopped");
+    WriteStoppedThumbnail();
+}
+
+void ReelcastSDK::WriteStoppedThumbnail()
+{
+    RecordingWriter::Frame frame = std::move(m_LastFrame);
+    if (!frame || m_LastRecording != m_RecordingPath)
+        return;
+    // The still is as wide as asked (256 by default), never wider than the frame.
+    const int width = std::min(m_FrameWidth, options.thumbnailWidth > 0 ? options.thumbnailWidth : 256);
+    const int height = std::max(1, static_cast<int>(static_cast<int64_t>(m_FrameHeight) * width / m_FrameWidth));
+    const std::vector<uint8_t> still = BoxScale(frame->data(), m_FrameWidth, m_FrameHeight, width, height);
+    std::string path = m_RecordingPath.substr(0, m_RecordingPath.size() - 4) + ".png";
+    std::string error;
+    if (!WriteThumbnailPng(path, still.data(), width, height, error))
+    {
+        ErrorString("Reelcast: the recording's thumbnail cannot be written: " + error);
+        path.clear();
+    }
+    Send("ReelcastThumbnailReadyAtFilePath", "{ \"thumbnailFilePath\":" + nlohmann::json(path).dump() + " }");
+}
+
+void ReelcastSDK::TakeThumbnail()
+{
+    if (m_Initialised)
+        m_ThumbnailWanted = true;
+}
+
+void ReelcastSDK::DrawThumbnail(const PresentedFrame& frame)
+{
+    m_ThumbnailWanted = false;
+    const int textureId = options.thumbnailTextureId;
+    const int width = options.thumbnailTextureWidth;
+    const int height = options.thumbnailTextureHeight;
+    if (textureId <= 0 || width <= 0 || height <= 0 || !frame.writeTexture)
+    {
+        WarningString("Reelcast: a thumbnail needs a target texture and its size; none was taken");
+        return;
+    }
+    RecordingWriter::Frame source = m_RecordedThisFrame ? m_LastFrame : nullptr;
+    if (!source)
+    {
+        auto pixels = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(frame.width) * frame.height * 4);
+        if (!frame.read || !frame.read(pixels->data()))
+        {
+            ErrorString("Reelcast: the frame for a thumbnail cannot be read");
+            return;
+        }
+        source = std::move(pixels);
+    }
+    const std::vector<uint8_t> still = BoxScale(source->data(), frame.width, frame.height, width, height);
+    if (!frame.writeTexture(textureId, width, height, still.data()))
+    {
+        ErrorString("Reelcast: the thumbnail cannot be drawn into texture " + std::to_string(textureId));
+        return;
+    }
+    Send("ReelcastThumbnailReadyAtTextureId", "{ \"textureId\":" + std::to_string(textureId) +
+                                                  ",\"portrait\":" + (frame.height > frame.width ? "1" : "0") + " }");
 }
 
 void ReelcastSDK::FinishRecording()
@@ -175,11 +235,20 @@ void ReelcastSDK::SetMetadata(const std::string& json)
         m_Tags[key] = TagText(value);
 }
 
-void ReelcastSDK::FramePresented(int width, int height, int refreshes, const FrameReader& read)
+void ReelcastSDK::FramePresented(const PresentedFrame& frame)
 {
     AdvanceUpload();
+    m_RecordedThisFrame = false;
+    RecordDueFrame(frame);
+    if (m_ThumbnailWanted && !m_ScreenShown)
+        DrawThumbnail(frame);
+}
+
+void ReelcastSDK::RecordDueFrame(const PresentedFrame& frame)
+{
     if (!m_Recording || m_Paused || m_ScreenShown)
         return;
+    const int refreshes = frame.refreshes;
     const int stride = std::max(1, (m_RefreshRate + m_TargetFPS / 2) / m_TargetFPS);
     const bool due = m_RefreshesToNextFrame <= 0;
     if (due)
@@ -187,13 +256,15 @@ void ReelcastSDK::FramePresented(int width, int height, int refreshes, const Fra
     m_RefreshesToNextFrame -= std::max(1, refreshes);
     if (!due)
         return;
-    RecordFrame(width, height, read);
+    RecordFrame(frame);
     if (m_MaxMinutes > 0 && m_Writer && m_Writer->FramesQueued() >= m_MaxMinutes * 60 * m_TargetFPS)
         StopRecording();
 }
 
-void ReelcastSDK::RecordFrame(int width, int height, const FrameReader& read)
+void ReelcastSDK::RecordFrame(const PresentedFrame& frame)
 {
+    const int width = frame.width;
+    const int height = frame.height;
     if (m_WriterFailed)
         return;
     if (!m_Writer)
@@ -218,9 +289,12 @@ void ReelcastSDK::RecordFrame(int width, int height, const FrameReader& read)
     // A resized surface keeps the recording's size: the frame is skipped.
     if (width != m_FrameWidth || height != m_FrameHeight)
         return;
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    if (read(rgba.data()))
-        m_Writer->AddFrame(std::move(rgba));
+    auto rgba = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(width) * height * 4);
+    if (!frame.read || !frame.read(rgba->data()))
+        return;
+    m_LastFrame = rgba;
+    m_RecordedThisFrame = true;
+    m_Writer->AddFrame(std::move(rgba));
 }
 
 void ReelcastSDK::ShowScreen(const std::string& which)

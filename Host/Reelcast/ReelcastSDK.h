@@ -60,14 +60,28 @@ public:
     /// Pauses (true) or resumes the engine's frame loop while a screen shows.
     static void SetFrameLoopPauser(std::function<void(bool paused)> pauser);
 
-    /// Fills `rgba` (width x height x 4, rows from the bottom) with the frame
-    /// being presented; false when it cannot be read.
-    using FrameReader = std::function<bool(uint8_t* rgba)>;
-    /// One presented frame, shown for `refreshes` display refreshes (the
-    /// display link's interval): advances uploads, and reads and encodes the
-    /// frame when a recording is due one (every refresh rate / target FPS
-    /// refreshes counted while recording and not paused).
-    void FramePresented(int width, int height, int refreshes, const FrameReader& read);
+    /// The frame being presented, as the shell hands it over.
+    struct PresentedFrame
+    {
+        int width = 0;
+        int height = 0;
+        /// How many display refreshes it stays (the display link's interval).
+        int refreshes = 1;
+        /// Fills `rgba` (width x height x 4, rows from the bottom); false
+        /// when the frame cannot be read.
+        std::function<bool(uint8_t* rgba)> read;
+        /// Replaces the bottom-left width x height texels of a script's
+        /// texture (by GL name) with RGBA rows from the bottom; false on a
+        /// GL error.
+        std::function<bool(int textureId, int width, int height, const uint8_t* rgba)> writeTexture;
+    };
+    /// One presented frame: advances uploads, encodes the frame when a
+    /// recording is due one (every refresh rate / target FPS refreshes
+    /// counted while recording and not paused), and draws a still that
+    /// TakeThumbnail asked for.
+    void FramePresented(const PresentedFrame& frame);
+    /// The next presented frame is scaled into the thumbnail target texture.
+    void TakeThumbnail();
 
     void Init(const std::string& clientId, const std::string& clientSecret, const std::string& redirectUri);
     bool IsInitialised() const { return m_Initialised; }
@@ -114,7 +128,10 @@ public:
 private:
     ReelcastSDK() = default;
     void Send(const char* method, const std::string& message = std::string());
-    void RecordFrame(int width, int height, const FrameReader& read);
+    void RecordDueFrame(const PresentedFrame& frame);
+    void RecordFrame(const PresentedFrame& frame);
+    void DrawThumbnail(const PresentedFrame& frame);
+    void WriteStoppedThumbnail();
     void FinishRecording();
     void AdvanceUpload();
 
@@ -138,6 +155,10 @@ private:
     int m_FrameWidth = 0;
     int m_FrameHeight = 0;
     std::map<std::string, std::string> m_Tags;
+    /// The last frame recorded, and whether it is this present's.
+    RecordingWriter::Frame m_LastFrame;
+    bool m_RecordedThisFrame = false;
+    bool m_ThumbnailWanted = false;
     std::string m_LastRecording;
     int m_LastRecordingFrames = 0;
 

@@ -4,6 +4,7 @@
 // drive its screens, uploads and face-cam permission.
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/Reelcast/ReelcastSDK.h"
+#include "Host/Reelcast/ThumbnailImage.h"
 #include "Host/Reelcast/VideoEncoderLibrary.h"
 #include "Host/Scenario/ScenarioServices.h"
 #include "Libraries/ReelcastEntryPoints.h"
@@ -83,10 +84,14 @@ protected:
     {
         return HostScenario::FireScenarioService("reelcast", words, error);
     }
-    /// One presented refresh of a flat frame in refresh n's colour.
+    /// One presented refresh of a flat frame in refresh n's colour; stills
+    /// go into m_Texture.
     void Present(int refresh)
     {
-        ReelcastSDK::Shared().FramePresented(kWidth, kHeight, 1, [refresh](uint8_t* rgba) {
+        ReelcastSDK::PresentedFrame frame;
+        frame.width = kWidth;
+        frame.height = kHeight;
+        frame.read = [refresh](uint8_t* rgba) {
             uint8_t rgb[3];
             RefreshColour(refresh, rgb);
             for (int i = 0; i < kWidth * kHeight; ++i)
@@ -97,7 +102,13 @@ protected:
                 rgba[i * 4 + 3] = 255;
             }
             return true;
-        });
+        };
+        frame.writeTexture = [this](int textureId, int width, int height, const uint8_t* rgba) {
+            m_TextureId = textureId;
+            m_Texture.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+            return true;
+        };
+        ReelcastSDK::Shared().FramePresented(frame);
     }
     std::string RecordingPath(int n) const
     {
@@ -106,6 +117,8 @@ protected:
 
     testsupport::TempFolder m_Temp;
     std::string m_OldRoot;
+    int m_TextureId = 0;
+    std::vector<uint8_t> m_Texture;
 };
 
 TEST_F(ReelcastPluginTest, RecordingWritesAnMP4OfTheUnpausedFramesWithItsTags)
@@ -131,11 +144,23 @@ TEST_F(ReelcastPluginTest, RecordingWritesAnMP4OfTheUnpausedFramesWithItsTags)
     EXPECT_TRUE(ReelcastIsRecording());
     ReelcastStopRecording();
     EXPECT_FALSE(ReelcastIsRecording());
-    EXPECT_EQ(g_ReelcastSent, (std::vector<std::string>{"Reelcast.ReelcastReadyForRecording({ \"enabled\":1 })",
-                                                          "Reelcast.ReelcastRecordingStarted()",
-                                                          "Reelcast.ReelcastRecordingStopped()"}));
     ASSERT_EQ(recordedRefreshes.size(), 45u);
     const std::string path = RecordingPath(1);
+    const std::string still = path.substr(0, path.size() - 4) + ".png";
+    EXPECT_EQ(g_ReelcastSent, (std::vector<std::string>{
+                                  "Reelcast.ReelcastReadyForRecording({ \"enabled\":1 })",
+                                  "Reelcast.ReelcastRecordingStarted()", "Reelcast.ReelcastRecordingStopped()",
+                                  "Reelcast.ReelcastThumbnailReadyAtFilePath({ \"thumbnailFilePath\":\"" + still +
+                                      "\" })"}));
+    // The still beside the video is the last recorded frame, as ffmpeg reads the PNG.
+    const std::string stillPixels = CommandOutput(std::string(VELTO_FFMPEG_TOOL) + " -v error -i '" + still +
+                                                  "' -f rawvideo -pix_fmt rgb24 -");
+    ASSERT_EQ(stillPixels.size(), static_cast<size_t>(kWidth * kHeight * 3));
+    uint8_t last[3];
+    RefreshColour(recordedRefreshes.back(), last);
+    EXPECT_EQ(static_cast<uint8_t>(stillPixels[0]), last[0]);
+    EXPECT_EQ(static_cast<uint8_t>(stillPixels[1]), last[1]);
+    EXPECT_EQ(static_cast<uint8_t>(stillPixels[2]), last[2]);
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(ReelcastSDK::Shared().LastRecordingPath(), path);
 
@@ -224,6 +249,45 @@ TEST_F(ReelcastPluginTest, WithoutSupportOrEncoderNothingIsRecorded)
     EXPECT_TRUE(log.Contains(" cannot be loaded: "));
     EXPECT_FALSE(std::filesystem::exists(RecordingPath(1)));
     EXPECT_TRUE(ReelcastSDK::Shared().LastRecordingPath().empty());
+}
+
+TEST_F(ReelcastPluginTest, AThumbnailDrawsTheNextFrameIntoTheTargetTexture)
+{
+    testsupport::LogCapture log;
+    InitReelcast("client", "secret", "");
+    g_ReelcastSent.clear();
+    ReelcastTakeThumbnail();
+    Present(1);
+    EXPECT_TRUE(log.Contains("a thumbnail needs a target texture"));
+    EXPECT_TRUE(g_ReelcastSent.empty());
+
+    ReelcastSetThumbnailTargetTextureId(5);
+    ReelcastSetThumbnailTargetTextureWidth(8);
+    ReelcastSetThumbnailTargetTextureHeight(6);
+    ReelcastTakeThumbnail();
+    Present(7);
+    Present(8);
+    EXPECT_EQ(g_ReelcastSent, (std::vector<std::string>{
+                                  "Reelcast.ReelcastThumbnailReadyAtTextureId({ \"textureId\":5,\"portrait\":0 })"}));
+    EXPECT_EQ(m_TextureId, 5);
+    ASSERT_EQ(m_Texture.size(), 8u * 6 * 4);
+    uint8_t rgb[3];
+    RefreshColour(7, rgb);
+    EXPECT_EQ(std::vector<uint8_t>(m_Texture.begin(), m_Texture.begin() + 4),
+              (std::vector<uint8_t>{rgb[0], rgb[1], rgb[2], 255}));
+}
+
+TEST_F(ReelcastPluginTest, BoxScalingAveragesEachCoveredBox)
+{
+    // 4x2 to 2x1: each result pixel is the mean of a 2x2 box.
+    const std::vector<uint8_t> frame = {
+        0, 0, 0, 0,   10, 20, 30, 40,   100, 100, 100, 100,   200, 200, 200, 200,
+        2, 4, 6, 8,   12, 24, 36, 48,   101, 101, 101, 101,   203, 203, 203, 203,
+    };
+    EXPECT_EQ(HostReelcast::BoxScale(frame.data(), 4, 2, 2, 1),
+              (std::vector<uint8_t>{6, 12, 18, 24, 151, 151, 151, 151}));
+    // Upscaling repeats pixels.
+    EXPECT_EQ(HostReelcast::BoxScale(frame.data(), 4, 2, 8, 2)[4], 0);
 }
 
 TEST_F(ReelcastPluginTest, ScreensPauseTheLoopUntilDismissedAndUploadsAnswerOverRefreshes)

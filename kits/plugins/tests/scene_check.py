@@ -445,8 +445,14 @@ def reelcast(databuild, player, scenes, work):
     screen = next((line for line in got if line.startswith("screen ")), "screen 0 0")
     got = [line for line in got if line != screen]
     screen_size = tuple(int(side) for side in screen.split()[1:])
-    want = ["instance True True", "ready True", "recording True", "started", "paused True", "recording False",
-            "stopped", "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",
+    thumbnail = os.path.join(work, "sandbox", "Library", "Reelcast", "Recordings", "recording-1.png")
+    # The pool's still comes at the first recorded frame; the ring of four
+    # moves on to its second slot. The still's height keeps the screen's
+    # aspect (128 wide on a portrait screen).
+    pool_height = int(128 * (min(screen_size) / max(screen_size))) if screen_size else 0
+    want = ["instance True True", "ready True", "recording True", "started", "thumb-texture slot0 True",
+            "paused True", "pool True 4 128x%d ready 1 next 1" % pool_height, "recording False",
+            "stopped", "thumb-path " + thumbnail, "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",
             "upload-progress 1 0.75", "upload-progress 1 1.00", "upload-complete 1",
             "ready False", "thumb-texture 7 True", "thumb-path /a b.png", "permission True",
             "address https://api.reelcast.invalid/v1/videos?client_id=checks-client",
@@ -461,6 +467,7 @@ def reelcast(databuild, player, scenes, work):
     if "checks-secret-canary" in text:
         faults.append("the client secret reached the log")
     recording = os.path.join(work, "sandbox", "Library", "Reelcast", "Recordings", "recording-1.mp4")
+    faults += check_thumbnail(thumbnail, screen_size, frame_colour(64))
     if not os.path.exists(recording):
         faults.append("no recording at " + recording)
     else:
@@ -472,6 +479,21 @@ def reelcast(databuild, player, scenes, work):
         print("fault: " + fault)
     print("reelcast: %d probe lines, %d faults" % (len(got), len(faults)))
     return 1 if faults else 0
+
+
+def check_thumbnail(path, screen_size, colour):
+    """The still beside the recording: 256 wide, the screen's aspect, the
+    last recorded frame's colour (ffmpeg's reading of the PNG)."""
+    if not os.path.exists(path):
+        return ["no thumbnail at " + path]
+    width = min(256, screen_size[0])
+    height = screen_size[1] * width // screen_size[0]
+    pixels = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                            capture_output=True, check=True).stdout
+    if len(pixels) != width * height * 3:
+        return ["the thumbnail holds %d bytes, not %dx%d" % (len(pixels), width, height)]
+    error = max(abs(pixels[i] - colour[i % 3]) for i in range(0, len(pixels), 11))
+    return ["the thumbnail is off by %d/255 from %r" % (error, colour)] if error > 2 else []
 
 
 def check_recording(path, screen_size, frames):

@@ -8,7 +8,18 @@ using VeltoEngine;
 public class ReelcastProbe : MonoBehaviour
 {
     Camera m_Camera;
+    ThumbnailTexturePool m_Pool;
     int m_Frame;
+
+    /// "slotN" for a texture of the pool's ring, else the id.
+    string Slot(int textureId)
+    {
+        if (m_Pool != null && m_Pool.Textures != null)
+            for (int i = 0; i < m_Pool.Textures.Length; ++i)
+                if (m_Pool.Textures[i].GetNativeTextureID() == textureId)
+                    return "slot" + i;
+        return textureId.ToString();
+    }
 
     static void Line(string text)
     {
@@ -32,7 +43,8 @@ public class ReelcastProbe : MonoBehaviour
         Reelcast.UploadDidProgress += (id, progress) => Line("upload-progress " + id + " " +
             progress.ToString("0.00", System.Globalization.CultureInfo.InvariantCulture));
         Reelcast.UploadDidComplete += id => Line("upload-complete " + id);
-        Reelcast.ThumbnailReadyAtTextureId += (id, portrait) => Line("thumb-texture " + id + " " + portrait);
+        m_Pool = FindObjectOfType(typeof(ThumbnailTexturePool)) as ThumbnailTexturePool;
+        Reelcast.ThumbnailReadyAtTextureId += (id, portrait) => Line("thumb-texture " + Slot(id) + " " + portrait);
         Reelcast.ThumbnailReadyAtFilePath += path => Line("thumb-path " + path);
         Reelcast.FaceCamRecordingPermission += granted => Line("permission " + granted);
         Line("instance " + (Reelcast.SharedInstance != null) + " " + (Reelcast.Forwarder != null));
@@ -86,6 +98,11 @@ public class ReelcastProbe : MonoBehaviour
                 break;
             case 40:
                 Reelcast.ResumeRecording();
+                break;
+            case 64:
+                if (m_Pool != null && m_Pool.IsInitialized)
+                    Line("pool " + m_Pool.IsInitialized + " " + m_Pool.Textures.Length + " " + m_Pool.Textures[0].width +
+                         "x" + m_Pool.Textures[0].height + " ready " + m_Pool.ReadyCount + " next " + m_Pool.CurrentIndex);
                 break;
             case 65:
                 Reelcast.StopRecording();
