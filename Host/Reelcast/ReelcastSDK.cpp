@@ -1,5 +1,6 @@
 #include "Host/Reelcast/ReelcastSDK.h"
 
+#include "Host/AVFoundation/CaptureFrame.h"
 #include "Host/Foundation/HostFoundation.h"
 #include "Host/Reelcast/ThumbnailImage.h"
 #include "Runtime/core/utilities/LogReport.h"
@@ -242,6 +243,40 @@ void ReelcastSDK::FramePresented(const PresentedFrame& frame)
     RecordDueFrame(frame);
     if (m_ThumbnailWanted && !m_ScreenShown)
         DrawThumbnail(frame);
+    if (m_FaceCamRunning)
+        DrawFaceCam(frame);
+}
+
+void ReelcastSDK::DrawFaceCam(const PresentedFrame& frame)
+{
+    const int textureId = options.faceCamTextureId;
+    const int width = options.faceCamTextureWidth;
+    const int height = options.faceCamTextureHeight;
+    if (textureId <= 0 || width <= 0 || height <= 0 || !frame.writeTexture || options.faceCamAudioOnly)
+        return;
+    // The front camera's pattern, its rows from the top turned to the
+    // texture's rows from the bottom.
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x)
+        {
+            uint8_t bgra[4];
+            HostAVFoundation::CapturePatternPixel(x, height - 1 - row, width, height, m_FaceCamFrames, bgra);
+            uint8_t* texel = &rgba[(static_cast<size_t>(row) * width + x) * 4];
+            texel[0] = bgra[2];
+            texel[1] = bgra[1];
+            texel[2] = bgra[0];
+            texel[3] = bgra[3];
+        }
+    ++m_FaceCamFrames;
+    if (frame.writeTexture(textureId, width, height, rgba.data()))
+        m_FaceCamTextureFailed = false;
+    else if (!m_FaceCamTextureFailed)
+    {
+        // Once per failing texture, not every frame.
+        m_FaceCamTextureFailed = true;
+        ErrorString("Reelcast: the face cam cannot draw into texture " + std::to_string(textureId));
+    }
 }
 
 void ReelcastSDK::RecordDueFrame(const PresentedFrame& frame)
@@ -377,6 +412,7 @@ void ReelcastSDK::StartFaceCamSession()
     if (!m_Initialised || m_FaceCamRunning)
         return;
     m_FaceCamRunning = true;
+    m_FaceCamFrames = 0;
     Send("ReelcastFaceCamSessionStarted");
 }
 

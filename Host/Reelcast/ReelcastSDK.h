@@ -1,7 +1,9 @@
 #pragma once
 // The video-sharing SDK's stand-in: it records the presented frames into an
 // MP4 in the sandbox's Library/Reelcast/Recordings/, shows its screens by
-// pausing the frame loop until a scenario line dismisses them, "uploads" the
+// pausing the frame loop until a scenario line dismisses them, draws the
+// front pattern camera into the face-cam texture while its session runs,
+// "uploads" the
 // last recording into Library/Reelcast/Uploads/ over a few refreshes, and
 // answers the "Reelcast" script object through the message sink. The
 // client credentials stay in memory and are never logged. Main thread only.
@@ -132,6 +134,7 @@ private:
     void RecordFrame(const PresentedFrame& frame);
     void DrawThumbnail(const PresentedFrame& frame);
     void WriteStoppedThumbnail();
+    void DrawFaceCam(const PresentedFrame& frame);
     void FinishRecording();
     void AdvanceUpload();
 
@@ -168,6 +171,9 @@ private:
     int m_UploadVideoId = 0;
 
     bool m_FaceCamRunning = false;
+    /// Camera frames drawn into the face-cam texture since the session started.
+    uint64_t m_FaceCamFrames = 0;
+    bool m_FaceCamTextureFailed = false;
     bool m_FaceCamAsked = false;
     bool m_FaceCamGranted = false;
 };

@@ -277,6 +277,42 @@ TEST_F(ReelcastPluginTest, AThumbnailDrawsTheNextFrameIntoTheTargetTexture)
               (std::vector<uint8_t>{rgb[0], rgb[1], rgb[2], 255}));
 }
 
+TEST_F(ReelcastPluginTest, TheFaceCamDrawsTheFrontCamerasBarsIntoItsTexture)
+{
+    InitReelcast("client", "secret", "");
+    ReelcastFaceCamSetTargetTextureId(9);
+    ReelcastFaceCamSetTargetTextureWidth(32);
+    ReelcastFaceCamSetTargetTextureHeight(24);
+    Present(0);
+    EXPECT_EQ(m_TextureId, 0) << "no session, no drawing";
+    ReelcastFaceCamStartSession();
+    Present(1);
+    Present(2);
+    ASSERT_EQ(m_TextureId, 9);
+    ASSERT_EQ(m_Texture.size(), 32u * 24 * 4);
+    // Eight vertical bars above the 16-row number stripe at the bottom: bar
+    // b is red for bit 2, green for bit 1, blue for bit 0. Texture rows
+    // count from the bottom, so the bars are in the top 8 rows.
+    for (int row = 16; row < 24; ++row)
+        for (int x = 0; x < 32; ++x)
+        {
+            const int bar = x * 8 / 32;
+            const uint8_t* texel = &m_Texture[(static_cast<size_t>(row) * 32 + x) * 4];
+            ASSERT_EQ(texel[0], (bar & 4) ? 255 : 0) << row << "," << x;
+            ASSERT_EQ(texel[1], (bar & 2) ? 255 : 0) << row << "," << x;
+            ASSERT_EQ(texel[2], (bar & 1) ? 255 : 0) << row << "," << x;
+            ASSERT_EQ(texel[3], 255);
+        }
+    // The stripe writes the second camera frame's number, 1: only the last
+    // of sixteen cells is white.
+    EXPECT_EQ(m_Texture[(0 * 32 + 31) * 4], 255);
+    EXPECT_EQ(m_Texture[(0 * 32 + 29) * 4], 0);
+    ReelcastFaceCamSetAudioOnly(true);
+    m_TextureId = 0;
+    Present(3);
+    EXPECT_EQ(m_TextureId, 0) << "audio only draws no picture";
+}
+
 TEST_F(ReelcastPluginTest, BoxScalingAveragesEachCoveredBox)
 {
     // 4x2 to 2x1: each result pixel is the mean of a 2x2 box.

@@ -33,6 +33,8 @@ CHECK:
               background within 6/255; one stop logged; the sharing screen
               pauses the game until `service reelcast dismiss`; an upload's
               events come in order and its file equals the recording
+              the face cam's texture replaces a material's main texture while
+              its session runs, after a `facecam-permission` line
   reelcast_off  without the settings resource nothing is created, nothing
               is recorded and no exception is raised
 """
@@ -440,7 +442,8 @@ def frame_colour(frame):
 def reelcast(databuild, player, scenes, work):
     data = build(databuild, os.path.join(scenes, "reelcast"), work)
     # Frames are two refreshes; the sharing screen opens at frame 70.
-    text = play(player, data, work, ["200 service reelcast dismiss", "230 service reelcast upload"], 440)
+    text = play(player, data, work, ["20 service reelcast facecam-permission granted", "200 service reelcast dismiss",
+                                     "230 service reelcast upload"], 440)
     got = probe_lines(text, "reelcast-probe")
     screen = next((line for line in got if line.startswith("screen ")), "screen 0 0")
     got = [line for line in got if line != screen]
@@ -451,9 +454,10 @@ def reelcast(databuild, player, scenes, work):
     # aspect (128 wide on a portrait screen).
     pool_height = int(128 * (min(screen_size) / max(screen_size))) if screen_size else 0
     want = ["instance True True", "ready True", "recording True", "started", "thumb-texture slot0 True",
-            "paused True", "pool True 4 128x%d ready 1 next 1" % pool_height, "recording False",
+            "permission True", "paused True", "pool True 4 128x%d ready 1 next 1" % pool_height, "recording False",
             "stopped", "thumb-path " + thumbnail, "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",
             "upload-progress 1 0.75", "upload-progress 1 1.00", "upload-complete 1",
+            "facecam-started", "facecam-shown True True", "facecam-stopped", "facecam-original True",
             "ready False", "thumb-texture 7 True", "thumb-path /a b.png", "permission True",
             "address https://api.reelcast.invalid/v1/videos?client_id=checks-client",
             "address https://api.reelcast.invalid/v1/videos?page=2&client_id=checks-client",
@@ -532,7 +536,8 @@ def reelcast_off(databuild, player, scenes, work):
     data = build(databuild, os.path.join(scenes, "reelcast_off"), work)
     text = play(player, data, work, [], 300)
     got = [line for line in probe_lines(text, "reelcast-probe") if not line.startswith("screen ")]
-    want = ["instance False False", "recording False", "paused False", "recording False", "object False", "done"]
+    want = ["instance False False", "recording False", "paused False", "recording False",
+            "facecam-shown False False", "facecam-original True", "object False", "done"]
     faults = []
     if got != want:
         faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))

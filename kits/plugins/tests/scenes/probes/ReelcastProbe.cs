@@ -7,8 +7,23 @@ using VeltoEngine;
 /// lines: the events, the states, and the colour of each frame.
 public class ReelcastProbe : MonoBehaviour
 {
+    /// A material with a main texture for the face cam to swap; it is
+    /// never drawn.
+    const string kPlainShader = @"Shader ""ReelcastProbe/Plain"" {
+    Properties {
+        _MainTex (""Base"", 2D) = ""white"" {}
+    }
+    SubShader {
+        Pass {
+            SetTexture [_MainTex]
+        }
+    }
+}";
+
     Camera m_Camera;
     ThumbnailTexturePool m_Pool;
+    FaceCamTexture m_FaceCam;
+    Material m_FaceCamMaterial;
     int m_Frame;
 
     /// "slotN" for a texture of the pool's ring, else the id.
@@ -47,6 +62,8 @@ public class ReelcastProbe : MonoBehaviour
         Reelcast.ThumbnailReadyAtTextureId += (id, portrait) => Line("thumb-texture " + Slot(id) + " " + portrait);
         Reelcast.ThumbnailReadyAtFilePath += path => Line("thumb-path " + path);
         Reelcast.FaceCamRecordingPermission += granted => Line("permission " + granted);
+        Reelcast.FaceCamSessionStarted += () => Line("facecam-started");
+        Reelcast.FaceCamSessionStopped += () => Line("facecam-stopped");
         Line("instance " + (Reelcast.SharedInstance != null) + " " + (Reelcast.Forwarder != null));
         Line("screen " + Screen.width + " " + Screen.height);
     }
@@ -86,6 +103,9 @@ public class ReelcastProbe : MonoBehaviour
         m_Camera.backgroundColor = FrameColour(m_Frame);
         switch (m_Frame)
         {
+            case 3:
+                Reelcast.FaceCamRequestRecordingPermission();
+                break;
             case 5:
                 Reelcast.StartRecording();
                 Reelcast.SetMetadata("mountain", "Grey Peak");
@@ -110,6 +130,23 @@ public class ReelcastProbe : MonoBehaviour
                 break;
             case 70:
                 Reelcast.ShowSharingModal();
+                break;
+            case 100:
+                m_FaceCamMaterial = new Material(kPlainShader);
+                m_FaceCam = gameObject.AddComponent<FaceCamTexture>();
+                m_FaceCam.targetMaterial = m_FaceCamMaterial;
+                break;
+            case 102:
+                Reelcast.FaceCamStartSession();
+                break;
+            case 106:
+                Line("facecam-shown " + (m_FaceCam.cameraTexture != null &&
+                                         m_FaceCamMaterial.mainTexture == m_FaceCam.cameraTexture) +
+                     " " + Reelcast.FaceCamIsSessionRunning());
+                Reelcast.FaceCamStopSession();
+                break;
+            case 110:
+                Line("facecam-original " + (m_FaceCamMaterial.mainTexture == m_FaceCam.originalTexture));
                 break;
             case 120:
                 // Only where the SDK is on: its object receives the answers.
