@@ -35,6 +35,9 @@ CHECK:
               events come in order and its file equals the recording
               the face cam's texture replaces a material's main texture while
               its session runs, after a `facecam-permission` line
+  reelcast_panel  the settings' test panel over the button atlas: taps start
+              and stop a recording and open the SDK's screen, and the
+              buttons it shows follow the recording's events
   reelcast_off  without the settings resource nothing is created, nothing
               is recorded and no exception is raised
 """
@@ -532,6 +535,28 @@ def check_recording(path, screen_size, frames):
     return faults
 
 
+def reelcast_panel(databuild, player, scenes, work):
+    data = build(databuild, os.path.join(scenes, "reelcast_panel"), work)
+    # Taps at key-window points (half the screen's pixels): the start button,
+    # the stop button that took its place, then the open button below it.
+    text = play(player, data, work, ["40 tap 1 60 40", "100 tap 1 60 40", "160 tap 1 60 68",
+                                     "220 service reelcast dismiss"], 300)
+    got = probe_lines(text, "panel-probe")
+    want = ["panel True True scale 1", "shown start@34,32 open@34,104 facecam@34,176",
+            "started stop@34,32 open@34,104",
+            "stopped start@34,32 open@34,104 share@34,176 replay@34,248 facecam@34,320",
+            "hidden start@34,32 open@34,104 share@34,176 replay@34,248 facecam@34,320"]
+    faults = []
+    if got != want:
+        faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))
+    if text.count("Reelcast: the video browser shown") != 1:
+        faults.append("the open button did not show the SDK's screen once")
+    for fault in faults:
+        print("fault: " + fault)
+    print("reelcast_panel: %d probe lines, %d faults" % (len(got), len(faults)))
+    return 1 if faults else 0
+
+
 def reelcast_off(databuild, player, scenes, work):
     data = build(databuild, os.path.join(scenes, "reelcast_off"), work)
     text = play(player, data, work, [], 300)
@@ -554,7 +579,7 @@ def main():
         sys.exit(__doc__)
     databuild, player, scenes, work, check = sys.argv[1:]
     checks = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry, "reelcast": reelcast,
-              "reelcast_off": reelcast_off}
+              "reelcast_off": reelcast_off, "reelcast_panel": reelcast_panel}
     if check not in checks:
         sys.exit("unknown check " + check)
     sys.exit(checks[check](databuild, player, scenes, work))

@@ -17,6 +17,8 @@ against the kit assemblies). Scenes:
               probe that records,
               pauses, shows the sharing screen and uploads (ReelcastProbe.cs)
   reelcast_off  the same without the settings resource: the SDK stays off
+  reelcast_panel  the settings ask for the test panel, over the button
+              atlas of make_button_atlas.py (PanelProbe.cs)
 """
 
 import json
@@ -176,12 +178,41 @@ def reelcast(folder):
     return reelcast_scene(folder, True)
 
 
+def reelcast_panel(folder):
+    """The test panel the settings ask for, over the button atlas."""
+    sys.path.insert(0, os.path.dirname(HERE))
+    import make_button_atlas  # noqa: E402
+    make_button_atlas.write_png(os.path.join(folder, "ReelcastButtons.png"), make_button_atlas.atlas())
+    scene = Scene()
+    camera(scene)
+    scene.game_object("Probe", [2])
+    fields = {"m_Name": "VideoSharingSettings", "m_Enabled": True,
+              "m_Script": {"file": "sharedassets0.assets", "id": 3}}
+    fields.update(VIDEO_SETTINGS, testButtonsEnabled=True)
+    write_json(os.path.join(folder, "resources.json"), {"file": "resources.assets", "objects": [
+        {"id": 1, "class": "MonoBehaviour", "fields": fields},
+        {"id": 2, "class": "Texture2D", "fields": {
+            "m_Name": "ReelcastButtons", "m_TextureSettings": {"m_FilterMode": 0, "m_WrapMode": 1}},
+         "image": {"png": "ReelcastButtons.png", "format": "RGBA32", "mipmaps": False}}]})
+    for o in scene.objects:
+        if o["class"] == "ResourceManager":
+            o["fields"] = {"m_Container": [
+                {"first": "reelcastbuttons", "second": {"file": "resources.assets", "id": 2}},
+                {"first": "videosharingsettings", "second": {"file": "resources.assets", "id": 1}}]}
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}]}},
+        mono_script(2, "PanelProbe", SCRIPTS),
+        mono_script(3, "VideoSharingSettings", FIRSTPASS)]})
+    return ["PanelProbe.cs"]
+
+
 def reelcast_off(folder):
     return reelcast_scene(folder, False)
 
 
 SCENES = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry, "reelcast": reelcast,
-          "reelcast_off": reelcast_off}
+          "reelcast_off": reelcast_off, "reelcast_panel": reelcast_panel}
 
 
 def main():
