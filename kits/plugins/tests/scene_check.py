@@ -34,7 +34,9 @@ CHECK:
               pauses the game until `service reelcast dismiss`; an upload's
               events come in order and its file equals the recording
               the face cam's texture replaces a material's main texture while
-              its session runs, after a `facecam-permission` line
+              its session runs, after a `facecam-permission` line; service
+              requests reach the loopback server as JSON POSTs with the
+              method in the body; the stopped recording's still loads
   reelcast_panel  the settings' test panel over the button atlas: taps start
               and stop a recording and open the SDK's screen, and the
               buttons it shows follow the recording's events
@@ -444,9 +446,21 @@ def frame_colour(frame):
 
 def reelcast(databuild, player, scenes, work):
     data = build(databuild, os.path.join(scenes, "reelcast"), work)
-    # Frames are two refreshes; the sharing screen opens at frame 70.
-    text = play(player, data, work, ["20 service reelcast facecam-permission granted", "200 service reelcast dismiss",
-                                     "230 service reelcast upload"], 440)
+    log_path = os.path.join(work, "requests.jsonl")
+    server, port = start_loopback(work, "service", {"/api/videos/3": {"body": "{\"id\":3}",
+                                                                      "headers": {"Content-Type": "application/json"}},
+                                                    "/api/missing": {"status": 404, "body": "no"}}, log_path)
+    try:
+        endpoints = os.path.join(work, "endpoints.json")
+        with open(endpoints, "w") as out:
+            json.dump({"video-sharing-api": "http://127.0.0.1:%d/api" % port}, out)
+        # Frames are two refreshes; the sharing screen opens at frame 70.
+        text = play(player, data, work, ["20 service reelcast facecam-permission granted",
+                                         "200 service reelcast dismiss", "230 service reelcast upload"], 440,
+                    {"VELTO_SERVICE_ENDPOINTS": endpoints})
+    finally:
+        server.kill()
+        server.wait()
     got = probe_lines(text, "reelcast-probe")
     screen = next((line for line in got if line.startswith("screen ")), "screen 0 0")
     got = [line for line in got if line != screen]
@@ -458,17 +472,26 @@ def reelcast(databuild, player, scenes, work):
     pool_height = int(128 * (min(screen_size) / max(screen_size))) if screen_size else 0
     want = ["instance True True", "ready True", "recording True", "started", "thumb-texture slot0 True",
             "permission True", "paused True", "pool True 4 128x%d ready 1 next 1" % pool_height, "recording False",
-            "stopped", "thumb-path " + thumbnail, "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",
+            "stopped", "thumb-path " + thumbnail,
+            "thumb-loaded %d %d" % (min(256, screen_size[0]), screen_size[1] * min(256, screen_size[0]) //
+                                    max(1, screen_size[0])) if screen_size else "", "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",
             "upload-progress 1 0.75", "upload-progress 1 1.00", "upload-complete 1",
             "facecam-started", "facecam-shown True True", "facecam-stopped", "facecam-original True",
+            ["request-ok {\"id\":3}", "request-error Reelcast error: 404: not found", "thumb-error True"],
             "ready False", "thumb-texture 7 True", "thumb-path /a b.png", "permission True",
-            "address https://api.reelcast.invalid/v1/videos?client_id=checks-client",
-            "address https://api.reelcast.invalid/v1/videos?page=2&client_id=checks-client",
-            "address https://video.invalid/a?client_id=9", "address https://api.reelcast.invalid/v1/videos",
+            "address http://127.0.0.1:%d/api/videos?client_id=checks-client" % port,
+            "address http://127.0.0.1:%d/api/videos?page=2&client_id=checks-client" % port,
+            "address https://video.invalid/a?client_id=9", "address http://127.0.0.1:%d/api/videos" % port,
             "object True", "done"]
     faults = []
+    # The three answers of frame 112 come as their requests finish.
+    at = next(i for i, item in enumerate(want) if isinstance(item, list))
+    middle = sorted(want[at])
+    want = want[:at] + middle + want[at + 1:]
+    got = got[:at] + sorted(got[at:at + len(middle)]) + got[at + len(middle):]
     if got != want:
         faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))
+    faults += check_service_requests(log_path, port)
     if text.count("Reelcast: recording stopped, 45 frames in ") != 1:
         faults.append("the stand-in did not log one stop of 45 frames")
     if "checks-secret-canary" in text:
@@ -486,6 +509,36 @@ def reelcast(databuild, player, scenes, work):
         print("fault: " + fault)
     print("reelcast: %d probe lines, %d faults" % (len(got), len(faults)))
     return 1 if faults else 0
+
+
+def check_service_requests(log_path, port):
+    """The two service requests as the server read them: both POSTs to the
+    base address with the client id in the query, the method in the JSON
+    body, and the kit's four headers."""
+    faults = []
+    requests = []
+    with open(log_path) as source:
+        for line in source:
+            raw = bytes.fromhex(json.loads(line)["raw"])
+            head, _, body = raw.partition(b"\r\n\r\n")
+            lines = head.decode("latin-1").split("\r\n")
+            headers = {name.lower(): value.strip() for name, _, value in (h.partition(":") for h in lines[1:])}
+            requests.append((lines[0], headers, json.loads(body.decode("utf-8")), len(body)))
+    requests.sort()
+    want = [("POST /api/missing?client_id=checks-client HTTP/1.1", {"_method": "get"}),
+            ("POST /api/videos/3?client_id=checks-client HTTP/1.1",
+             {"title": "Run \u00e9", "seconds": 62, "_method": "put"})]
+    if [(line, body) for line, _, body, _ in requests] != want:
+        faults.append("the service requests %r, not %r" % ([(line, body) for line, _, body, _ in requests], want))
+    for line, headers, body, length in requests:
+        wanted = {"accept": "application/json", "content-type": "application/json", "x-requested-with": "Reelcast",
+                  "content-length": str(length)}
+        seen = {name: headers.get(name) for name in wanted}
+        if seen != wanted:
+            faults.append("%s: headers %r, not %r" % (line, seen, wanted))
+        if "authorization" in headers:
+            faults.append("%s: an authorisation header without a token" % line)
+    return faults
 
 
 def check_thumbnail(path, screen_size, colour):

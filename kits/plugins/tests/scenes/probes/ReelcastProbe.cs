@@ -60,7 +60,14 @@ public class ReelcastProbe : MonoBehaviour
         Reelcast.UploadDidComplete += id => Line("upload-complete " + id);
         m_Pool = FindObjectOfType(typeof(ThumbnailTexturePool)) as ThumbnailTexturePool;
         Reelcast.ThumbnailReadyAtTextureId += (id, portrait) => Line("thumb-texture " + Slot(id) + " " + portrait);
-        Reelcast.ThumbnailReadyAtFilePath += path => Line("thumb-path " + path);
+        Reelcast.ThumbnailReadyAtFilePath += path =>
+        {
+            Line("thumb-path " + path);
+            // The still beside a real recording loads as a texture.
+            if (path.EndsWith("recording-1.png"))
+                Reelcast.LoadThumbnailFromFilePath(path, texture => Line("thumb-loaded " + texture.width + " " +
+                    texture.height), error => Line("thumb-error " + error));
+        };
         Reelcast.FaceCamRecordingPermission += granted => Line("permission " + granted);
         Reelcast.FaceCamSessionStarted += () => Line("facecam-started");
         Reelcast.FaceCamSessionStopped += () => Line("facecam-stopped");
@@ -147,6 +154,17 @@ public class ReelcastProbe : MonoBehaviour
                 break;
             case 110:
                 Line("facecam-original " + (m_FaceCamMaterial.mainTexture == m_FaceCam.originalTexture));
+                break;
+            case 112:
+                Dictionary<string, object> body = new Dictionary<string, object>();
+                body["title"] = "Run \u00e9";
+                body["seconds"] = 62;
+                Reelcast.MakeRequest("PUT", "videos/3", body, text => Line("request-ok " + text),
+                    error => Line("request-error " + error));
+                Reelcast.MakeRequest("GET", "missing", null, text => Line("request-ok " + text),
+                    error => Line("request-error " + error));
+                Reelcast.LoadThumbnailFromFilePath("/nowhere/still.png", texture => Line("thumb-loaded"),
+                    error => Line("thumb-error " + error.StartsWith("Reelcast error: ")));
                 break;
             case 120:
                 // Only where the SDK is on: its object receives the answers.
