@@ -467,11 +467,14 @@ def reelcast(databuild, player, scenes, work):
     screen_size = tuple(int(side) for side in screen.split()[1:])
     thumbnail = os.path.join(work, "sandbox", "Library", "Reelcast", "Recordings", "recording-1.png")
     # The pool's still comes at the first recorded frame; the ring of four
-    # moves on to its second slot. The still's height keeps the screen's
+    # moves on. The still's height keeps the screen's
     # aspect (128 wide on a portrait screen).
     pool_height = int(128 * (min(screen_size) / max(screen_size))) if screen_size else 0
+    # A second still, asked for by the probe; the material slideshow shows
+    # the first, then fades to the second at a frame count divisible by 50.
     want = ["instance True True", "ready True", "recording True", "started", "thumb-texture slot0 True",
-            "permission True", "paused True", "pool True 4 128x%d ready 1 next 1" % pool_height, "recording False",
+            "permission True", "thumb-texture slot1 True", "slides slot0", "paused True", "slides slot1",
+            "pool True 4 128x%d ready 2 next 2" % pool_height, "recording False",
             "stopped", "thumb-path " + thumbnail,
             "thumb-loaded %d %d" % (min(256, screen_size[0]), screen_size[1] * min(256, screen_size[0]) //
                                     max(1, screen_size[0])) if screen_size else "", "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",

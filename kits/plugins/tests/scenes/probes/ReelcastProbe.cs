@@ -12,6 +12,8 @@ public class ReelcastProbe : MonoBehaviour
     const string kPlainShader = @"Shader ""ReelcastProbe/Plain"" {
     Properties {
         _MainTex (""Base"", 2D) = ""white"" {}
+        _BlendTex (""Next"", 2D) = ""white"" {}
+        _Blend (""Blend"", Float) = 0
     }
     SubShader {
         Pass {
@@ -23,6 +25,7 @@ public class ReelcastProbe : MonoBehaviour
     Camera m_Camera;
     ThumbnailTexturePool m_Pool;
     FaceCamTexture m_FaceCam;
+    Renderer m_SlideshowRenderer;
     Material m_FaceCamMaterial;
     int m_Frame;
 
@@ -104,6 +107,15 @@ public class ReelcastProbe : MonoBehaviour
         Line("address " + Reelcast.RequestAddress("videos", "token"));
     }
 
+    /// Which pool slot the slideshow's material shows.
+    void Slides()
+    {
+        if (m_Pool == null || !m_Pool.IsInitialized)
+            return;
+        Texture shown = m_SlideshowRenderer.material.mainTexture;
+        Line("slides " + (shown is Texture2D ? Slot(((Texture2D)shown).GetNativeTextureID()) : "none"));
+    }
+
     void Update()
     {
         ++m_Frame;
@@ -113,11 +125,23 @@ public class ReelcastProbe : MonoBehaviour
             case 3:
                 Reelcast.FaceCamRequestRecordingPermission();
                 break;
+            case 4:
+                GameObject slides = new GameObject("Slides");
+                m_SlideshowRenderer = slides.AddComponent<MeshRenderer>();
+                m_SlideshowRenderer.material = new Material(kPlainShader);
+                slides.AddComponent<ThumbnailMaterialSlideshow>();
+                break;
             case 5:
                 Reelcast.StartRecording();
                 Reelcast.SetMetadata("mountain", "Grey Peak");
                 Reelcast.SetMetadata(new Dictionary<string, object> { { "time", "01:02.50" } });
                 Line("recording " + Reelcast.IsRecording());
+                break;
+            case 12:
+                Reelcast.TakeThumbnail();
+                break;
+            case 24:
+                Slides();
                 break;
             case 25:
                 Reelcast.PauseRecording();
@@ -127,6 +151,7 @@ public class ReelcastProbe : MonoBehaviour
                 Reelcast.ResumeRecording();
                 break;
             case 64:
+                Slides();
                 if (m_Pool != null && m_Pool.IsInitialized)
                     Line("pool " + m_Pool.IsInitialized + " " + m_Pool.Textures.Length + " " + m_Pool.Textures[0].width +
                          "x" + m_Pool.Textures[0].height + " ready " + m_Pool.ReadyCount + " next " + m_Pool.CurrentIndex);
