@@ -25,7 +25,8 @@ CHECK:
               json.loads, a destroyed subscriber skipped by a guarded event
               with one error, the escaped device-token registration URL;
               the binding's calls on the phone player answered by the
-              native side and by `service sundry` lines
+              native side and by `service sundry` lines; the kit's event
+              listener logs the answers
   reelcast    the video-sharing SDK records frames 5-64 with 15 paused: an
               MP4 that ffprobe reads as 45 MPEG-4 frames of the screen's
               size, 1.5 s long at 30 a second, with the probe's two metadata
@@ -424,6 +425,13 @@ def sundry(databuild, player, scenes, work):
                 faults.append("%r, not %s %r" % (line, word, payload))
         elif line != expected:
             faults.append("%r, not %r" % (line, expected))
+    for heard in ["SundryEventListener: alertViewClickedButtonEvent Later",
+                  "SundryEventListener: alertPromptEnteredTwoTextsEvent user pass word",
+                  "SundryEventListener: alertPromptCancelledEvent", "SundryEventListener: push registration succeeded",
+                  "SundryEventListener: urbanAirshipRegistrationDidFailEvent Refused.",
+                  "SundryEventListener: remoteNotificationWasReceivedEvent"]:
+        if heard not in text:
+            faults.append("the kit's event listener did not log %r" % heard)
     skipped = text.count("method \"HearLocal\" is skipped")
     if skipped != 1:
         faults.append("the destroyed subscriber of a guarded event was skipped with %d errors, not 1" % skipped)

@@ -10,8 +10,9 @@ against the kit assemblies). Scenes:
               that drives them (GameCenterProbe.cs)
   rest        the REST client's case table against the loopback server
               (RestProbe.cs)
-  sundry      the utility plug-in's answers sent to its manager, and a
-              destroyed subscriber (SundryProbe.cs, SundryListener.cs)
+  sundry      the utility plug-in's answers sent to its manager, a
+              destroyed subscriber (SundryProbe.cs, SundryListener.cs) and
+              the kit's event listener
   reelcast    a camera whose background the probe changes every frame, the
               video-sharing settings resource, a thumbnail pool, and the
               probe that records,
@@ -116,12 +117,14 @@ def rest(folder):
 def sundry(folder):
     scene = Scene()
     scene.game_object("Doomed", [3])
+    scene.game_object("Listener", [4])
     scene.game_object("Probe", [2])
     write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
     write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
-        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}]}},
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}, {"id": 4}]}},
         mono_script(2, "SundryProbe", SCRIPTS),
-        mono_script(3, "SundryListener", SCRIPTS)]})
+        mono_script(3, "SundryListener", SCRIPTS),
+        mono_script(4, "SundryEventListener", FIRSTPASS)]})
     return ["SundryProbe.cs", "SundryListener.cs", "../../probe/TaggedJson.cs"]
 
 
