@@ -464,7 +464,7 @@ def reelcast(databuild, player, scenes, work):
             json.dump({"video-sharing-api": "http://127.0.0.1:%d/api" % port}, out)
         # Frames are two refreshes; the sharing screen opens at frame 70.
         text = play(player, data, work, ["20 service reelcast facecam-permission granted",
-                                         "200 service reelcast dismiss", "230 service reelcast upload"], 440,
+                                         "200 service reelcast dismiss", "230 service reelcast upload"], 480,
                     {"VELTO_SERVICE_ENDPOINTS": endpoints})
     finally:
         server.kill()
@@ -481,19 +481,20 @@ def reelcast(databuild, player, scenes, work):
     # A second still, asked for by the probe; the material slideshow shows
     # the first, then fades to the second at a frame count divisible by 50.
     want = ["instance True True", "ready True", "recording True", "started", "thumb-texture slot0 True",
-            "permission True", "thumb-texture slot1 True", "slides slot0", "paused True", "slides slot1",
+            "permission True", "thumb-texture slot1 True", "slides slot0 slot0", "paused True", "slides slot1 slot1",
             "pool True 4 128x%d ready 2 next 2" % pool_height, "recording False",
             "stopped", "thumb-path " + thumbnail,
             "thumb-loaded %d %d" % (min(256, screen_size[0]), screen_size[1] * min(256, screen_size[0]) //
                                     max(1, screen_size[0])) if screen_size else "", "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",
             "upload-progress 1 0.75", "upload-progress 1 1.00", "upload-complete 1",
+            "status Reelcast upload 1 complete",
             "facecam-started", "facecam-shown True True", "facecam-stopped", "facecam-original True",
             ["request-ok {\"id\":3}", "request-error Reelcast error: 404: not found", "thumb-error True"],
             "ready False", "thumb-texture 7 True", "thumb-path /a b.png", "permission True",
             "address http://127.0.0.1:%d/api/videos?client_id=checks-client" % port,
             "address http://127.0.0.1:%d/api/videos?page=2&client_id=checks-client" % port,
             "address https://video.invalid/a?client_id=9", "address http://127.0.0.1:%d/api/videos" % port,
-            "object True", "done"]
+            "object True", "status Reelcast: idle", "after-quit True False", "done"]
     faults = []
     # The three answers of frame 112 come as their requests finish.
     at = next(i for i, item in enumerate(want) if isinstance(item, list))
@@ -623,10 +624,11 @@ def reelcast_panel(databuild, player, scenes, work):
 
 def reelcast_off(databuild, player, scenes, work):
     data = build(databuild, os.path.join(scenes, "reelcast_off"), work)
-    text = play(player, data, work, [], 300)
+    text = play(player, data, work, [], 400)
     got = [line for line in probe_lines(text, "reelcast-probe") if not line.startswith("screen ")]
-    want = ["instance False False", "recording False", "paused False", "recording False",
-            "facecam-shown False False", "facecam-original True", "object False", "done"]
+    want = ["instance False False", "recording False", "paused False", "recording False", "status Reelcast: idle",
+            "facecam-shown False False", "facecam-original True", "object False", "status Reelcast: idle",
+            "after-quit True False", "done"]
     faults = []
     if got != want:
         faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))

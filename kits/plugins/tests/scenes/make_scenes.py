@@ -14,8 +14,8 @@ against the kit assemblies). Scenes:
               destroyed subscriber (SundryProbe.cs, SundryListener.cs) and
               the kit's event listener
   reelcast    a camera whose background the probe changes every frame, the
-              video-sharing settings resource, a thumbnail pool, and the
-              probe that records,
+              video-sharing settings resource, a thumbnail pool, the test
+              screen with its upload status, and the probe that records,
               pauses, shows the sharing screen and uploads (ReelcastProbe.cs)
   reelcast_off  the same without the settings resource: the SDK stays off
   reelcast_panel  the settings ask for the test panel, over the button
@@ -157,6 +157,8 @@ def reelcast_scene(folder, with_settings):
     scene = Scene()
     camera(scene)
     scene.game_object("Pool", [4])
+    scene.game_object("Screen", [5])
+    scene.objects[-1]["fields"]["showUploadStatus"] = True
     scene.game_object("Probe", [2])
     if with_settings:
         fields = {"m_Name": "VideoSharingSettings", "m_Enabled": True,
@@ -170,10 +172,11 @@ def reelcast_scene(folder, with_settings):
                                                 "second": {"file": "resources.assets", "id": 1}}]}
     write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
     write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
-        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}, {"id": 4}]}},
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}, {"id": 4}, {"id": 5}]}},
         mono_script(2, "ReelcastProbe", SCRIPTS),
         mono_script(3, "VideoSharingSettings", FIRSTPASS),
-        mono_script(4, "ThumbnailTexturePool", FIRSTPASS)]})
+        mono_script(4, "ThumbnailTexturePool", FIRSTPASS),
+        mono_script(5, "VideoSharingTestScreen", FIRSTPASS)]})
     return ["ReelcastProbe.cs"]
 
 

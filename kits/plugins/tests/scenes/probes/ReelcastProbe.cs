@@ -26,6 +26,7 @@ public class ReelcastProbe : MonoBehaviour
     ThumbnailTexturePool m_Pool;
     FaceCamTexture m_FaceCam;
     Renderer m_SlideshowRenderer;
+    ThumbnailGuiSlideshow m_GuiSlides;
     Material m_FaceCamMaterial;
     int m_Frame;
 
@@ -107,13 +108,23 @@ public class ReelcastProbe : MonoBehaviour
         Line("address " + Reelcast.RequestAddress("videos", "token"));
     }
 
-    /// Which pool slot the slideshow's material shows.
+    string Shown(Texture texture)
+    {
+        return texture is Texture2D ? Slot(((Texture2D)texture).GetNativeTextureID()) : "none";
+    }
+
+    static string Status()
+    {
+        VideoSharingTestScreen screen = FindObjectOfType(typeof(VideoSharingTestScreen)) as VideoSharingTestScreen;
+        return screen != null && screen.statusText != null ? screen.statusText.text : "none";
+    }
+
+    /// Which pool slot the slideshows show (material, then GUI form).
     void Slides()
     {
         if (m_Pool == null || !m_Pool.IsInitialized)
             return;
-        Texture shown = m_SlideshowRenderer.material.mainTexture;
-        Line("slides " + (shown is Texture2D ? Slot(((Texture2D)shown).GetNativeTextureID()) : "none"));
+        Line("slides " + Shown(m_SlideshowRenderer.material.mainTexture) + " " + Shown(m_GuiSlides.currentTexture));
     }
 
     void Update()
@@ -130,6 +141,7 @@ public class ReelcastProbe : MonoBehaviour
                 m_SlideshowRenderer = slides.AddComponent<MeshRenderer>();
                 m_SlideshowRenderer.material = new Material(kPlainShader);
                 slides.AddComponent<ThumbnailMaterialSlideshow>();
+                m_GuiSlides = slides.AddComponent<ThumbnailGuiSlideshow>();
                 break;
             case 5:
                 Reelcast.StartRecording();
@@ -162,6 +174,9 @@ public class ReelcastProbe : MonoBehaviour
                 break;
             case 70:
                 Reelcast.ShowSharingModal();
+                break;
+            case 99:
+                Line("status " + Status());
                 break;
             case 100:
                 m_FaceCamMaterial = new Material(kPlainShader);
@@ -201,6 +216,17 @@ public class ReelcastProbe : MonoBehaviour
                 break;
             case 130:
                 Line("object " + (GameObject.Find("Reelcast") != null));
+                break;
+            case 170:
+                Line("status " + Status());
+                GameObject receiver = GameObject.Find("Reelcast");
+                if (receiver != null)
+                {
+                    // Quitting drops every subscriber and keeps the SDK off.
+                    receiver.SendMessage("OnApplicationQuit");
+                    receiver.SendMessage("ReelcastReadyForRecording", "{ \"enabled\":1 }");
+                }
+                Line("after-quit " + (Reelcast.SharedInstance == null) + " " + Reelcast.IsRecording());
                 Line("done");
                 break;
         }
