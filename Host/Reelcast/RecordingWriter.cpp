@@ -34,7 +34,8 @@ void RecordingWriter::AddFrame(Frame rgba)
 {
     ++m_Queued;
     {
-        std::lock_guard<std::mutex> hold(m_Lock);
+        std::unique_lock<std::mutex> hold(m_Lock);
+        m_Room.wait(hold, [this] { return m_Frames.size() < kMaxQueuedFrames; });
         m_Frames.push_back(std::move(rgba));
     }
     m_Wake.notify_one();
@@ -67,6 +68,7 @@ void RecordingWriter::Work()
             return;
         Frame frame = std::move(m_Frames.front());
         m_Frames.pop_front();
+        m_Room.notify_one();
         m_Busy = true;
         // After the first failure the rest are dropped; Finish reports it.
         const bool skip = !m_Error.empty();

@@ -27,6 +27,9 @@ public:
     /// A frame of width x height RGBA, rows from the bottom; shared, so the
     /// SDK keeps the last one for its stills without a copy.
     using Frame = std::shared_ptr<const std::vector<uint8_t>>;
+    /// Frames that may wait for the encoder; a frame beyond them waits for
+    /// room, so a slow encoder slows the game rather than filling memory.
+    static constexpr size_t kMaxQueuedFrames = 30;
     /// Queues one frame.
     void AddFrame(Frame rgba);
     /// Waits for the queued frames, writes the tags and closes the file.
@@ -43,6 +46,7 @@ private:
     std::mutex m_Lock;
     std::condition_variable m_Wake;
     std::condition_variable m_Drained;
+    std::condition_variable m_Room;
     std::deque<Frame> m_Frames;
     bool m_Stopping = false;
     bool m_Busy = false;

@@ -313,9 +313,12 @@ void ReelcastSDK::RecordFrame(const PresentedFrame& frame)
         m_Writer = RecordingWriter::Open(settings, error);
         if (!m_Writer)
         {
-            // One report per recording, not one per frame.
+            // One report per recording, not one per frame; a file the
+            // encoder began is no recording.
             m_WriterFailed = true;
             ErrorString("Reelcast: the recording cannot start: " + error);
+            std::error_code ignored;
+            std::filesystem::remove(m_RecordingPath, ignored);
             return;
         }
         m_FrameWidth = width;

@@ -483,24 +483,29 @@ def reelcast(databuild, player, scenes, work):
     want = ["instance True True", "ready True", "recording True", "started", "thumb-texture slot0 True",
             "permission True", "thumb-texture slot1 True", "slides slot0 slot0", "paused True", "slides slot1 slot1",
             "pool True 4 128x%d ready 2 next 2" % pool_height, "recording False",
-            "stopped", "thumb-path " + thumbnail,
-            "thumb-loaded %d %d" % (min(256, screen_size[0]), screen_size[1] * min(256, screen_size[0]) //
-                                    max(1, screen_size[0])) if screen_size else "", "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",
+            "stopped", "thumb-path " + thumbnail, "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",
             "upload-progress 1 0.75", "upload-progress 1 1.00", "upload-complete 1",
             "status Reelcast upload 1 complete",
             "facecam-started", "facecam-shown True True", "facecam-stopped", "facecam-original True",
-            ["request-ok {\"id\":3}", "request-error Reelcast error: 404: not found", "thumb-error True"],
+            ["request-ok {\"id\":3}", "request-error Reelcast error: 404: not found", "thumb-error True",
+             "thumb-loaded %d %d" % (min(256, screen_size[0]), screen_size[1] * min(256, screen_size[0]) //
+                                     max(1, screen_size[0]))],
             "ready False", "thumb-texture 7 True", "thumb-path /a b.png", "permission True",
             "address http://127.0.0.1:%d/api/videos?client_id=checks-client" % port,
             "address http://127.0.0.1:%d/api/videos?page=2&client_id=checks-client" % port,
             "address https://video.invalid/a?client_id=9", "address http://127.0.0.1:%d/api/videos" % port,
             "object True", "status Reelcast: idle", "after-quit True False", "done"]
     faults = []
-    # The three answers of frame 112 come as their requests finish.
+    # The answers of requests (frame 112's three and the still's load)
+    # come whenever the requests finish: they are checked apart from the
+    # ordered lines.
     at = next(i for i, item in enumerate(want) if isinstance(item, list))
-    middle = sorted(want[at])
-    want = want[:at] + middle + want[at + 1:]
-    got = got[:at] + sorted(got[at:at + len(middle)]) + got[at + len(middle):]
+    answers = sorted(want[at])
+    want = want[:at] + want[at + 1:]
+    late = sorted(line for line in got if line.startswith(("request-", "thumb-error", "thumb-loaded")))
+    got = [line for line in got if not line.startswith(("request-", "thumb-error", "thumb-loaded"))]
+    if late != answers:
+        faults.append("the requests answered %r, not %r" % (late, answers))
     if got != want:
         faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))
     faults += check_service_requests(log_path, port)
