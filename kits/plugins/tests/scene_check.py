@@ -35,7 +35,8 @@ CHECK:
               pauses the game until `service reelcast dismiss`; an upload's
               events come in order and its file equals the recording
               the face cam's texture replaces a material's main texture while
-              its session runs, after a `facecam-permission` line; service
+              its session runs, after a `facecam-permission` line; the
+              pool's still and the face cam's bars drawn and read back; service
               requests reach the loopback server as JSON POSTs with the
               method in the body; the stopped recording's still loads
   reelcast_panel  the settings' test panel over the button atlas: taps start
@@ -502,6 +503,8 @@ def reelcast(databuild, player, scenes, work):
     at = next(i for i, item in enumerate(want) if isinstance(item, list))
     answers = sorted(want[at])
     want = want[:at] + want[at + 1:]
+    faults += check_readbacks([line for line in got if line.startswith("readback ")])
+    got = [line for line in got if not line.startswith("readback ")]
     late = sorted(line for line in got if line.startswith(("request-", "thumb-error", "thumb-loaded")))
     got = [line for line in got if not line.startswith(("request-", "thumb-error", "thumb-loaded"))]
     if late != answers:
@@ -526,6 +529,25 @@ def reelcast(databuild, player, scenes, work):
         print("fault: " + fault)
     print("reelcast: %d probe lines, %d faults" % (len(got), len(faults)))
     return 1 if faults else 0
+
+
+def check_readbacks(lines):
+    """The pool's first still and the face cam's texture, drawn on the
+    screen and read back: the still is the frame the pool asked for as
+    recording began (flat, one of the first few recorded frames' colours,
+    within 8/255); the face cam shows the front camera's eight bars."""
+    faults = []
+    seen = {line.split()[1]: line.split()[2:] for line in lines}
+    if sorted(seen) != ["facecam", "still"]:
+        return ["read back %r, not the still and the face cam" % sorted(seen)]
+    mean = tuple(int(v) for v in seen["still"][1].split(","))
+    if not any(max(abs(a - b) for a, b in zip(mean, frame_colour(frame))) <= 8 for frame in range(5, 11)):
+        faults.append("the still reads back %r, no colour of frames 5-10" % (mean,))
+    bars = [tuple(int(v) for v in cell.split(",")) for cell in seen["facecam"][3:]]
+    want = [(255 if bar & 4 else 0, 255 if bar & 2 else 0, 255 if bar & 1 else 0) for bar in range(8)]
+    if len(bars) != 8 or any(max(abs(a - b) for a, b in zip(got, expected)) > 8 for got, expected in zip(bars, want)):
+        faults.append("the face cam's bars read back %r, not %r" % (bars, want))
+    return faults
 
 
 def check_service_requests(log_path, port):

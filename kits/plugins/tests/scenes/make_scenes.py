@@ -177,7 +177,7 @@ def reelcast_scene(folder, with_settings):
         mono_script(3, "VideoSharingSettings", FIRSTPASS),
         mono_script(4, "ThumbnailTexturePool", FIRSTPASS),
         mono_script(5, "VideoSharingTestScreen", FIRSTPASS)]})
-    return ["ReelcastProbe.cs"]
+    return ["ReelcastProbe.cs", "TextureReadback.cs"]
 
 
 def reelcast(folder):

@@ -54,6 +54,7 @@ public class ReelcastProbe : MonoBehaviour
     void Start()
     {
         m_Camera = GameObject.Find("Camera").GetComponent<Camera>();
+        m_Camera.gameObject.AddComponent<TextureReadback>();
         Reelcast.ReadyForRecording += enabled => Line("ready " + enabled);
         Reelcast.RecordingStarted += () => Line("started");
         Reelcast.RecordingStopped += () => Line("stopped");
@@ -113,6 +114,13 @@ public class ReelcastProbe : MonoBehaviour
         return texture is Texture2D ? Slot(((Texture2D)texture).GetNativeTextureID()) : "none";
     }
 
+    static void ReadBack(Texture texture, string label, int row)
+    {
+        TextureReadback.target = texture;
+        TextureReadback.label = label;
+        TextureReadback.sampleRow = row;
+    }
+
     static string Status()
     {
         VideoSharingTestScreen screen = FindObjectOfType(typeof(VideoSharingTestScreen)) as VideoSharingTestScreen;
@@ -155,6 +163,11 @@ public class ReelcastProbe : MonoBehaviour
             case 24:
                 Slides();
                 break;
+            case 30:
+                // Paused: the frame it draws on is not recorded.
+                if (m_Pool != null && m_Pool.IsInitialized)
+                    ReadBack(m_Pool.Textures[0], "still", 10);
+                break;
             case 25:
                 Reelcast.PauseRecording();
                 Line("paused " + Reelcast.IsPaused());
@@ -185,6 +198,10 @@ public class ReelcastProbe : MonoBehaviour
                 break;
             case 102:
                 Reelcast.FaceCamStartSession();
+                break;
+            case 104:
+                if (m_FaceCam.cameraTexture != null && Reelcast.FaceCamIsSessionRunning())
+                    ReadBack(m_FaceCam.cameraTexture, "facecam", 100);
                 break;
             case 106:
                 Line("facecam-shown " + (m_FaceCam.cameraTexture != null &&
