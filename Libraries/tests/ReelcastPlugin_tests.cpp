@@ -200,6 +200,44 @@ TEST_F(ReelcastPluginTest, RecordingWritesAnMP4OfTheUnpausedFramesWithItsTags)
     }
 }
 
+TEST_F(ReelcastPluginTest, TheVideoAndItsStillKeepTheFramesTopUp)
+{
+    // Read-back rows run from the bottom: the first half of the buffer is
+    // the picture's lower half.
+    InitReelcast("client", "secret", "");
+    ReelcastSetTargetFPS(60);
+    ReelcastStartRecording();
+    for (int refresh = 0; refresh < 3; ++refresh)
+    {
+        ReelcastSDK::PresentedFrame frame;
+        frame.width = kWidth;
+        frame.height = kHeight;
+        frame.read = [](uint8_t* rgba) {
+            for (int i = 0; i < kWidth * kHeight; ++i)
+            {
+                const bool lower = i < kWidth * kHeight / 2;
+                const uint8_t texel[4] = {static_cast<uint8_t>(lower ? 0 : 230), 20, static_cast<uint8_t>(lower ? 230 : 0),
+                                          255};
+                std::copy(texel, texel + 4, rgba + i * 4);
+            }
+            return true;
+        };
+        ReelcastSDK::Shared().FramePresented(frame);
+    }
+    ReelcastStopRecording();
+    const std::string video = RecordingPath(1);
+    const std::string still = video.substr(0, video.size() - 4) + ".png";
+    for (const std::string& path : {video, still})
+    {
+        const std::string pixels =
+            CommandOutput(std::string(VELTO_FFMPEG_TOOL) + " -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight * 3)) << path;
+        const auto at = [&](int row) { return static_cast<uint8_t>(pixels[(row * kWidth + kWidth / 2) * 3]); };
+        EXPECT_GT(at(2), 200) << path << ": the top row is the upper half's red";
+        EXPECT_LT(at(kHeight - 3), 30) << path << ": the bottom row is the lower half's blue";
+    }
+}
+
 TEST_F(ReelcastPluginTest, RecordingsAreNumberedAndARecordingWithoutFramesWritesNothing)
 {
     testsupport::LogCapture log;
