@@ -495,7 +495,8 @@ def reelcast(databuild, player, scenes, work):
             "address http://127.0.0.1:%d/api/videos?client_id=checks-client" % port,
             "address http://127.0.0.1:%d/api/videos?page=2&client_id=checks-client" % port,
             "address https://video.invalid/a?client_id=9", "address http://127.0.0.1:%d/api/videos" % port,
-            "object True", "status Reelcast: idle", "after-quit True False", "done"]
+            "object True", "permission False", "permission False", "refused 1 False True", "permission True",
+            "granted True", "status Reelcast: idle", "after-quit True False", "done"]
     faults = []
     # The answers of requests (frame 112's three and the still's load)
     # come whenever the requests finish: they are checked apart from the

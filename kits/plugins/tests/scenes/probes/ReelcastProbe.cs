@@ -234,6 +234,23 @@ public class ReelcastProbe : MonoBehaviour
             case 130:
                 Line("object " + (GameObject.Find("Reelcast") != null));
                 break;
+            case 160:
+                if (GameObject.Find("Reelcast") != null)
+                {
+                    // Two refusals show one message; a grant records it.
+                    FaceCamTestButtons buttons = gameObject.AddComponent<FaceCamTestButtons>();
+                    GameObject.Find("Reelcast").SendMessage("ReelcastFaceCamRecordingPermission", "{ \"granted\":0 }");
+                    GameObject.Find("Reelcast").SendMessage("ReelcastFaceCamRecordingPermission", "{ \"granted\":0 }");
+                    int messages = 0;
+                    foreach (GUIText text in FindObjectsOfType(typeof(GUIText)))
+                        if (text.gameObject.name == FaceCamTestButtons.MessageObjectName)
+                            ++messages;
+                    GUIText shown = buttons.messageObject.GetComponent<GUIText>();
+                    Line("refused " + messages + " " + buttons.permissionGranted + " " + (shown.anchor == TextAnchor.MiddleCenter));
+                    GameObject.Find("Reelcast").SendMessage("ReelcastFaceCamRecordingPermission", "{ \"granted\":1 }");
+                    Line("granted " + buttons.permissionGranted);
+                }
+                break;
             case 170:
                 Line("status " + Status());
                 GameObject receiver = GameObject.Find("Reelcast");
