@@ -1,6 +1,7 @@
 #include "Classes/PlayerScenarioServices.h"
 
 #include "Host/GameKit/GameCenterScenario.h"
+#include "Host/Reelcast/ReelcastSDK.h"
 #include "Host/UserNotifications/NotificationScenario.h"
 #include "Host/iAd/AdNetwork.h"
 #include "Libraries/SundryPlugin.h"
@@ -15,4 +16,5 @@ void RegisterPlayerScenarioServices()
     HostIAd::AdNetwork::Shared().RegisterScenarioService();
     RegisterAuthorizationScenarioService();
     RegisterSundryScenarioService();
+    HostReelcast::RegisterReelcastScenarioService();
 }

@@ -3,12 +3,15 @@
 #include "Classes/ShellLifecycleFlags.h"
 #include "Classes/VeltoAppController+Rendering.h"
 #include "Classes/VeltoAppController.h"
+#include "Classes/Velto/DisplayConnection.h"
+#include "Classes/Velto/DisplayManager.h"
 #include "Classes/tests/InProcessShell.h"
 #include "Host/UIKit/Application.h"
 #include "Host/UIKit/RunLoop.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/app/EngineEntryPoints.h"
 #include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
+#include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +91,23 @@ void StopBenchShell()
     g_Started = false;
     HostUIKit::RunLoop::Main().RemoveEventSource(&g_RefreshStart);
     FinishInProcessShell();
+}
+
+bool RenderMainSurfaceAt(unsigned width, unsigned height)
+{
+    // Enough refreshes for a resolution change to apply.
+    constexpr int kSettleRefreshes = 240;
+    const VeltoRenderingSurface& surface = DisplayManager::Instance().mainDisplay()->surface;
+    if (surface.targetW == width && surface.targetH == height)
+        return true;
+    VeltoRequestResolution(width, height);
+    for (int refresh = 0; refresh < kSettleRefreshes; ++refresh)
+    {
+        HostUIKit::RunLoop::Main().RunOneRefresh();
+        if (surface.targetW == width && surface.targetH == height)
+            return true;
+    }
+    return false;
 }
 
 bool RunRefreshesUntilPresent()

@@ -26,6 +26,10 @@ bool StartBenchShell(const std::string& bundleFolder, const std::string& sandbox
 /// Terminates the application and finishes the shell.
 void StopBenchShell();
 
+/// Asks for the main surface's rendering size and refreshes until it has
+/// it; false when it did not take it within a few seconds of refreshes.
+bool RenderMainSurfaceAt(unsigned width, unsigned height);
+
 /// Refreshes until one presents a frame, a few seconds of refreshes at
 /// most; false when none did.
 bool RunRefreshesUntilPresent();

@@ -11,7 +11,6 @@
 
 #include "Classes/Velto/DisplayConnection.h"
 #include "Classes/Velto/DisplayManager.h"
-#include "Host/UIKit/RunLoop.h"
 #include "Runtime/platform/ios/screen/ScreenEntryPoints.h"
 
 #include "bench/BenchEngine.h"
@@ -26,33 +25,14 @@
 
 namespace
 {
-// Enough refreshes for a resolution change to apply.
-constexpr int kSettleRefreshes = 240;
-
 const VeltoRenderingSurface& MainSurface()
 {
     return DisplayManager::Instance().mainDisplay()->surface;
 }
 
-/// Asks for the rendering size and refreshes until the main surface has it.
-bool RenderAt(unsigned width, unsigned height)
-{
-    const VeltoRenderingSurface& surface = MainSurface();
-    if (surface.targetW == width && surface.targetH == height)
-        return true;
-    VeltoRequestResolution(width, height);
-    for (int refresh = 0; refresh < kSettleRefreshes; ++refresh)
-    {
-        HostUIKit::RunLoop::Main().RunOneRefresh();
-        if (surface.targetW == width && surface.targetH == height)
-            return true;
-    }
-    return false;
-}
-
 void RunFrames(benchmark::State& state, unsigned width, unsigned height, bool blits)
 {
-    if (!RenderAt(width, height) || (MainSurface().targetColorRT != 0) != blits)
+    if (!RenderMainSurfaceAt(width, height) || (MainSurface().targetColorRT != 0) != blits)
     {
         state.SkipWithError("the main surface did not take the rendering size");
         return;

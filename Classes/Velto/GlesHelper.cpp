@@ -5,6 +5,8 @@
 #include "Classes/VeltoAppController.h"
 #include "Host/OpenGLES/GLContext.h"
 #include "Host/OpenGLES/GLLayer.h"
+#include "Host/UIKit/DisplayLink.h"
+#include "Host/Reelcast/ReelcastSDK.h"
 #include "Host/UIKit/Assertion.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/platform/ios/gfx/GfxPresentEntryPoints.h"
@@ -100,6 +102,24 @@ void DeleteRenderbuffer(uint32_t& name)
 uint32_t ToPixels(float size)
 {
     return std::isfinite(size) && size > 0.0f ? static_cast<uint32_t>(size) : 0u;
+}
+
+/// Replaces the bottom-left texels of a script's texture for the
+/// video-sharing SDK's stills; the engine's cached GL state is refreshed.
+bool WriteTextureTexels(int textureId, int width, int height, const uint8_t* rgba)
+{
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureId));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const bool written = glGetError() == GL_NO_ERROR;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    VeltoInvalidateGLState();
+    return written;
 }
 
 void SendFrameResolvedToRenderDelegate()
@@ -463,6 +483,18 @@ void PreparePresentRenderingSurface(VeltoRenderingSurface* surface, HostOpenGLES
             GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, resolvedFB));
             VeltoCaptureScreenshot();
         }
+        // The video-sharing SDK records the resolved frame, as the screenshot sees it.
+        HostReelcast::ReelcastSDK::PresentedFrame frame;
+        frame.width = static_cast<int>(surface->targetFB != 0 ? surface->targetW : surface->systemW);
+        frame.height = static_cast<int>(surface->targetFB != 0 ? surface->targetH : surface->systemH);
+        VeltoAppController* controller = GetAppController();
+        const HostUIKit::DisplayLink* link = controller != nullptr ? controller->veltoDisplayLink() : nullptr;
+        frame.refreshes = link != nullptr ? link->GetFrameInterval() : 1;
+        frame.read = [resolvedFB, width = frame.width, height = frame.height](uint8_t* rgba) {
+            return VeltoReadbackPixels(resolvedFB, 0, 0, width, height, rgba);
+        };
+        frame.writeTexture = &WriteTextureTexels;
+        HostReelcast::ReelcastSDK::Shared().FramePresented(frame);
     }
 
     SendFrameResolvedToRenderDelegate();

@@ -186,10 +186,10 @@ TEST(RegisterAotModules, ListsKeepTheirOrderAndRegisterWhatHasCode)
     EXPECT_FALSE(GyroscopeAllowed);
     EXPECT_TRUE(GetScriptingRuntimeSwitches().aheadOfTimeOnly);
     EXPECT_FALSE(GetScriptingRuntimeSwitches().directScriptCalls);
-    // A JIT build has no module records; the utility plug-in, Game Center, the object bridge, the two
-    // compressors and the terrain tessellator have code.
+    // A JIT build has no module records; the utility plug-in, the video-sharing SDK, Game Center, the
+    // object bridge, the two compressors and the terrain tessellator have code.
     EXPECT_EQ(modulesRegistered, 0);
-    ASSERT_EQ(registered.size(), 57u);
+    ASSERT_EQ(registered.size(), 110u);
     EXPECT_EQ(registered.front(), "_sundryApplicationCanOpenUrl");
     EXPECT_EQ(registered.back(), "LzmaCoderClose");
 }

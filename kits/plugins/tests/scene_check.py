@@ -25,7 +25,25 @@ CHECK:
               json.loads, a destroyed subscriber skipped by a guarded event
               with one error, the escaped device-token registration URL;
               the binding's calls on the phone player answered by the
-              native side and by `service sundry` lines
+              native side and by `service sundry` lines; the kit's event
+              listener logs the answers
+  reelcast    the video-sharing SDK records frames 5-64 with 15 paused: an
+              MP4 that ffprobe reads as 45 MPEG-4 frames of the screen's
+              size, 1.5 s long at 30 a second, with the probe's two metadata
+              tags; ffmpeg's decoding of each frame shows that frame's
+              background within 6/255; one stop logged; the sharing screen
+              pauses the game until `service reelcast dismiss`; an upload's
+              events come in order and its file equals the recording
+              the face cam's texture replaces a material's main texture while
+              its session runs, after a `facecam-permission` line; the
+              pool's still and the face cam's bars drawn and read back; service
+              requests reach the loopback server as JSON POSTs with the
+              method in the body; the stopped recording's still loads
+  reelcast_panel  the settings' test panel over the button atlas: taps start
+              and stop a recording and open the SDK's screen, and the
+              buttons it shows follow the recording's events
+  reelcast_off  without the settings resource nothing is created, nothing
+              is recorded and no exception is raised
 """
 
 import json
@@ -408,6 +426,13 @@ def sundry(databuild, player, scenes, work):
                 faults.append("%r, not %s %r" % (line, word, payload))
         elif line != expected:
             faults.append("%r, not %r" % (line, expected))
+    for heard in ["SundryEventListener: alertViewClickedButtonEvent Later",
+                  "SundryEventListener: alertPromptEnteredTwoTextsEvent user pass word",
+                  "SundryEventListener: alertPromptCancelledEvent", "SundryEventListener: push registration succeeded",
+                  "SundryEventListener: urbanAirshipRegistrationDidFailEvent Refused.",
+                  "SundryEventListener: remoteNotificationWasReceivedEvent"]:
+        if heard not in text:
+            faults.append("the kit's event listener did not log %r" % heard)
     skipped = text.count("method \"HearLocal\" is skipped")
     if skipped != 1:
         faults.append("the destroyed subscriber of a guarded event was skipped with %d errors, not 1" % skipped)
@@ -423,11 +448,232 @@ def sundry(databuild, player, scenes, work):
     return 1 if faults else 0
 
 
+def frame_colour(frame):
+    """ReelcastProbe.FrameColour, as bytes."""
+    return (frame * 4 % 256, 255 - frame * 3 % 256, 96)
+
+
+def reelcast(databuild, player, scenes, work):
+    data = build(databuild, os.path.join(scenes, "reelcast"), work)
+    log_path = os.path.join(work, "requests.jsonl")
+    server, port = start_loopback(work, "service", {"/api/videos/3": {"body": "{\"id\":3}",
+                                                                      "headers": {"Content-Type": "application/json"}},
+                                                    "/api/missing": {"status": 404, "body": "no"}}, log_path)
+    try:
+        endpoints = os.path.join(work, "endpoints.json")
+        with open(endpoints, "w") as out:
+            json.dump({"video-sharing-api": "http://127.0.0.1:%d/api" % port}, out)
+        # Frames are two refreshes; the sharing screen opens at frame 70.
+        text = play(player, data, work, ["20 service reelcast facecam-permission granted",
+                                         "200 service reelcast dismiss", "230 service reelcast upload"], 480,
+                    {"VELTO_SERVICE_ENDPOINTS": endpoints})
+    finally:
+        server.kill()
+        server.wait()
+    got = probe_lines(text, "reelcast-probe")
+    screen = next((line for line in got if line.startswith("screen ")), "screen 0 0")
+    got = [line for line in got if line != screen]
+    screen_size = tuple(int(side) for side in screen.split()[1:])
+    thumbnail = os.path.join(work, "sandbox", "Library", "Reelcast", "Recordings", "recording-1.png")
+    # The pool's still comes at the first recorded frame; the ring of four
+    # moves on. The still's height keeps the screen's
+    # aspect (128 wide on a portrait screen).
+    pool_height = int(128 * (min(screen_size) / max(screen_size))) if screen_size else 0
+    # A second still, asked for by the probe; the material slideshow shows
+    # the first, then fades to the second at a frame count divisible by 50.
+    want = ["instance True True", "ready True", "recording True", "started", "thumb-texture slot0 True",
+            "permission True", "thumb-texture slot1 True", "slides slot0 slot0", "paused True", "slides slot1 slot1",
+            "pool True 4 128x%d ready 2 next 2" % pool_height, "recording False",
+            "stopped", "thumb-path " + thumbnail, "hidden", "upload-start 1", "upload-progress 1 0.25", "upload-progress 1 0.50",
+            "upload-progress 1 0.75", "upload-progress 1 1.00", "upload-complete 1",
+            "status Reelcast upload 1 complete",
+            "facecam-started", "facecam-shown True True", "facecam-stopped", "facecam-original True",
+            ["request-ok {\"id\":3}", "request-error Reelcast error: 404: not found", "thumb-error True",
+             "thumb-loaded %d %d" % (min(256, screen_size[0]), screen_size[1] * min(256, screen_size[0]) //
+                                     max(1, screen_size[0]))],
+            "ready False", "thumb-texture 7 True", "thumb-path /a b.png", "permission True",
+            "address http://127.0.0.1:%d/api/videos?client_id=checks-client" % port,
+            "address http://127.0.0.1:%d/api/videos?page=2&client_id=checks-client" % port,
+            "address https://video.invalid/a?client_id=9", "address http://127.0.0.1:%d/api/videos" % port,
+            "object True", "permission False", "permission False", "refused 1 False True", "permission True",
+            "granted True", "status Reelcast: idle", "after-quit True False", "done"]
+    faults = []
+    # The answers of requests (frame 112's three and the still's load)
+    # come whenever the requests finish: they are checked apart from the
+    # ordered lines.
+    at = next(i for i, item in enumerate(want) if isinstance(item, list))
+    answers = sorted(want[at])
+    want = want[:at] + want[at + 1:]
+    faults += check_readbacks([line for line in got if line.startswith("readback ")])
+    got = [line for line in got if not line.startswith("readback ")]
+    late = sorted(line for line in got if line.startswith(("request-", "thumb-error", "thumb-loaded")))
+    got = [line for line in got if not line.startswith(("request-", "thumb-error", "thumb-loaded"))]
+    if late != answers:
+        faults.append("the requests answered %r, not %r" % (late, answers))
+    if got != want:
+        faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))
+    faults += check_service_requests(log_path, port)
+    if text.count("Reelcast: recording stopped, 45 frames in ") != 1:
+        faults.append("the stand-in did not log one stop of 45 frames")
+    if "checks-secret-canary" in text:
+        faults.append("the client secret reached the log")
+    recording = os.path.join(work, "sandbox", "Library", "Reelcast", "Recordings", "recording-1.mp4")
+    faults += check_thumbnail(thumbnail, screen_size, frame_colour(64))
+    if not os.path.exists(recording):
+        faults.append("no recording at " + recording)
+    else:
+        faults += check_recording(recording, screen_size, list(range(5, 25)) + list(range(40, 65)))
+        upload = os.path.join(work, "sandbox", "Library", "Reelcast", "Uploads", "video-1.mp4")
+        if not os.path.exists(upload) or open(upload, "rb").read() != open(recording, "rb").read():
+            faults.append("the upload is not a copy of the recording")
+    for fault in faults:
+        print("fault: " + fault)
+    print("reelcast: %d probe lines, %d faults" % (len(got), len(faults)))
+    return 1 if faults else 0
+
+
+def check_readbacks(lines):
+    """The pool's first still and the face cam's texture, drawn on the
+    screen and read back: the still is the frame the pool asked for as
+    recording began (flat, one of the first few recorded frames' colours,
+    within 8/255); the face cam shows the front camera's eight bars."""
+    faults = []
+    seen = {line.split()[1]: line.split()[2:] for line in lines}
+    if sorted(seen) != ["facecam", "still"]:
+        return ["read back %r, not the still and the face cam" % sorted(seen)]
+    mean = tuple(int(v) for v in seen["still"][1].split(","))
+    if not any(max(abs(a - b) for a, b in zip(mean, frame_colour(frame))) <= 8 for frame in range(5, 11)):
+        faults.append("the still reads back %r, no colour of frames 5-10" % (mean,))
+    bars = [tuple(int(v) for v in cell.split(",")) for cell in seen["facecam"][3:]]
+    want = [(255 if bar & 4 else 0, 255 if bar & 2 else 0, 255 if bar & 1 else 0) for bar in range(8)]
+    if len(bars) != 8 or any(max(abs(a - b) for a, b in zip(got, expected)) > 8 for got, expected in zip(bars, want)):
+        faults.append("the face cam's bars read back %r, not %r" % (bars, want))
+    return faults
+
+
+def check_service_requests(log_path, port):
+    """The two service requests as the server read them: both POSTs to the
+    base address with the client id in the query, the method in the JSON
+    body, and the kit's four headers."""
+    faults = []
+    requests = []
+    with open(log_path) as source:
+        for line in source:
+            raw = bytes.fromhex(json.loads(line)["raw"])
+            head, _, body = raw.partition(b"\r\n\r\n")
+            lines = head.decode("latin-1").split("\r\n")
+            headers = {name.lower(): value.strip() for name, _, value in (h.partition(":") for h in lines[1:])}
+            requests.append((lines[0], headers, json.loads(body.decode("utf-8")), len(body)))
+    requests.sort()
+    want = [("POST /api/missing?client_id=checks-client HTTP/1.1", {"_method": "get"}),
+            ("POST /api/videos/3?client_id=checks-client HTTP/1.1",
+             {"title": "Run \u00e9", "seconds": 62, "_method": "put"})]
+    if [(line, body) for line, _, body, _ in requests] != want:
+        faults.append("the service requests %r, not %r" % ([(line, body) for line, _, body, _ in requests], want))
+    for line, headers, body, length in requests:
+        wanted = {"accept": "application/json", "content-type": "application/json", "x-requested-with": "Reelcast",
+                  "content-length": str(length)}
+        seen = {name: headers.get(name) for name in wanted}
+        if seen != wanted:
+            faults.append("%s: headers %r, not %r" % (line, seen, wanted))
+        if "authorization" in headers:
+            faults.append("%s: an authorisation header without a token" % line)
+    return faults
+
+
+def check_thumbnail(path, screen_size, colour):
+    """The still beside the recording: 256 wide, the screen's aspect, the
+    last recorded frame's colour (ffmpeg's reading of the PNG)."""
+    if not os.path.exists(path):
+        return ["no thumbnail at " + path]
+    width = min(256, screen_size[0])
+    height = screen_size[1] * width // screen_size[0]
+    pixels = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                            capture_output=True, check=True).stdout
+    if len(pixels) != width * height * 3:
+        return ["the thumbnail holds %d bytes, not %dx%d" % (len(pixels), width, height)]
+    error = max(abs(pixels[i] - colour[i % 3]) for i in range(0, len(pixels), 11))
+    return ["the thumbnail is off by %d/255 from %r" % (error, colour)] if error > 2 else []
+
+
+def check_recording(path, screen_size, frames):
+    """ffprobe's and ffmpeg's reading of the recording against the frames
+    the probe coloured."""
+    faults = []
+    probe = json.loads(subprocess.run(
+        ["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+         "stream=codec_name,width,height,nb_read_frames:format=duration:format_tags", "-of", "json", path],
+        capture_output=True, text=True, check=True).stdout)
+    stream, container = probe["streams"][0], probe["format"]
+    width, height = stream["width"], stream["height"]
+    seen = (stream["codec_name"], width, height, int(stream["nb_read_frames"]))
+    if seen != ("mpeg4",) + screen_size + (len(frames),):
+        faults.append("ffprobe reads %r, not %r" % (seen, ("mpeg4",) + screen_size + (len(frames),)))
+    if abs(float(container["duration"]) - len(frames) / 30.0) > 1 / 30.0:
+        faults.append("the recording lasts %s s, not %.3f" % (container["duration"], len(frames) / 30.0))
+    tags = container.get("tags", {})
+    if (tags.get("mountain"), tags.get("time")) != ("Grey Peak", "01:02.50"):
+        faults.append("the recording's tags are %r" % tags)
+    pixels = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                            capture_output=True, check=True).stdout
+    size = width * height * 3
+    if len(pixels) != size * len(frames):
+        return faults + ["ffmpeg decoded %d bytes, not %d frames" % (len(pixels), len(frames))]
+    for index, frame in enumerate(frames):
+        colour = frame_colour(frame)
+        chunk = pixels[index * size:(index + 1) * size]
+        error = sum(abs(chunk[i] - colour[i % 3]) for i in range(0, size, 7)) / len(range(0, size, 7))
+        if error > 6:
+            faults.append("frame %d (the probe's frame %d) is off by %.1f/255" % (index, frame, error))
+    return faults
+
+
+def reelcast_panel(databuild, player, scenes, work):
+    data = build(databuild, os.path.join(scenes, "reelcast_panel"), work)
+    # Taps at key-window points (half the screen's pixels): the start button,
+    # the stop button that took its place, then the open button below it.
+    text = play(player, data, work, ["40 tap 1 60 40", "100 tap 1 60 40", "160 tap 1 60 68",
+                                     "220 service reelcast dismiss"], 300)
+    got = probe_lines(text, "panel-probe")
+    want = ["panel True True scale 1", "shown start@34,32 open@34,104 facecam@34,176",
+            "started stop@34,32 open@34,104",
+            "stopped start@34,32 open@34,104 share@34,176 replay@34,248 facecam@34,320",
+            "hidden start@34,32 open@34,104 share@34,176 replay@34,248 facecam@34,320"]
+    faults = []
+    if got != want:
+        faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))
+    if text.count("Reelcast: the video browser shown") != 1:
+        faults.append("the open button did not show the SDK's screen once")
+    for fault in faults:
+        print("fault: " + fault)
+    print("reelcast_panel: %d probe lines, %d faults" % (len(got), len(faults)))
+    return 1 if faults else 0
+
+
+def reelcast_off(databuild, player, scenes, work):
+    data = build(databuild, os.path.join(scenes, "reelcast_off"), work)
+    text = play(player, data, work, [], 400)
+    got = [line for line in probe_lines(text, "reelcast-probe") if not line.startswith("screen ")]
+    want = ["instance False False", "recording False", "paused False", "recording False", "status Reelcast: idle",
+            "facecam-shown False False", "facecam-original True", "object False", "status Reelcast: idle",
+            "after-quit True False", "done"]
+    faults = []
+    if got != want:
+        faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))
+    if os.path.exists(os.path.join(work, "sandbox", "Library", "Reelcast")):
+        faults.append("the SDK wrote into the sandbox")
+    for fault in faults:
+        print("fault: " + fault)
+    print("reelcast_off: %d probe lines, %d faults" % (len(got), len(faults)))
+    return 1 if faults else 0
+
+
 def main():
     if len(sys.argv) != 6:
         sys.exit(__doc__)
     databuild, player, scenes, work, check = sys.argv[1:]
-    checks = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry}
+    checks = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry, "reelcast": reelcast,
+              "reelcast_off": reelcast_off, "reelcast_panel": reelcast_panel}
     if check not in checks:
         sys.exit("unknown check " + check)
     sys.exit(checks[check](databuild, player, scenes, work))

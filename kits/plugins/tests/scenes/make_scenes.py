@@ -10,8 +10,16 @@ against the kit assemblies). Scenes:
               that drives them (GameCenterProbe.cs)
   rest        the REST client's case table against the loopback server
               (RestProbe.cs)
-  sundry      the utility plug-in's answers sent to its manager, and a
-              destroyed subscriber (SundryProbe.cs, SundryListener.cs)
+  sundry      the utility plug-in's answers sent to its manager, a
+              destroyed subscriber (SundryProbe.cs, SundryListener.cs) and
+              the kit's event listener
+  reelcast    a camera whose background the probe changes every frame, the
+              video-sharing settings resource, a thumbnail pool, the test
+              screen with its upload status, and the probe that records,
+              pauses, shows the sharing screen and uploads (ReelcastProbe.cs)
+  reelcast_off  the same without the settings resource: the SDK stays off
+  reelcast_panel  the settings ask for the test panel, over the button
+              atlas of make_button_atlas.py (PanelProbe.cs)
 """
 
 import json
@@ -109,16 +117,108 @@ def rest(folder):
 def sundry(folder):
     scene = Scene()
     scene.game_object("Doomed", [3])
+    scene.game_object("Listener", [4])
     scene.game_object("Probe", [2])
     write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
     write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
-        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}]}},
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}, {"id": 4}]}},
         mono_script(2, "SundryProbe", SCRIPTS),
-        mono_script(3, "SundryListener", SCRIPTS)]})
+        mono_script(3, "SundryListener", SCRIPTS),
+        mono_script(4, "SundryEventListener", FIRSTPASS)]})
     return ["SundryProbe.cs", "SundryListener.cs", "../../probe/TaggedJson.cs"]
 
 
-SCENES = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry}
+# The fake credentials of the video-sharing settings; a real client secret
+# shipped in the data could be read by anyone who has the data.
+VIDEO_SETTINGS = {"clientId": "checks-client", "clientSecret": "checks-secret-canary",
+                  "redirectURI": "pluginchecks://reelcast", "enabled": True, "enabledOnSecondPlatform": False,
+                  "testButtonsEnabled": False, "testButtonsOnSecondPlatform": False}
+
+
+def camera(scene):
+    game_object, transform, component = scene.take(), scene.take(), scene.take()
+    scene.objects.append({"id": game_object, "class": "GameObject", "fields": {
+        "m_Name": "Camera", "m_IsActive": True,
+        "m_Component": [{"first": 4, "second": {"id": transform}}, {"first": 20, "second": {"id": component}}]}})
+    scene.objects.append({"id": transform, "class": "Transform", "fields": {
+        "m_GameObject": {"id": game_object},
+        "m_LocalPosition": {"x": 0, "y": 0, "z": -10}, "m_LocalRotation": {"x": 0, "y": 0, "z": 0, "w": 1},
+        "m_LocalScale": {"x": 1, "y": 1, "z": 1}}})
+    scene.objects.append({"id": component, "class": "Camera", "fields": {
+        "m_GameObject": {"id": game_object}, "m_Enabled": True, "m_ClearFlags": 2,
+        "m_BackGroundColor": {"r": 0, "g": 0, "b": 0, "a": 1},
+        "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+        "near clip plane": 0.3, "far clip plane": 100, "field of view": 60,
+        "orthographic": True, "orthographic size": 5, "m_Depth": 0,
+        "m_CullingMask": {"m_Bits": 4294967295}}})
+
+
+def reelcast_scene(folder, with_settings):
+    scene = Scene()
+    camera(scene)
+    scene.game_object("Pool", [4])
+    scene.game_object("Screen", [5])
+    scene.objects[-1]["fields"]["showUploadStatus"] = True
+    scene.game_object("Probe", [2])
+    if with_settings:
+        fields = {"m_Name": "VideoSharingSettings", "m_Enabled": True,
+                  "m_Script": {"file": "sharedassets0.assets", "id": 3}}
+        fields.update(VIDEO_SETTINGS)
+        write_json(os.path.join(folder, "resources.json"), {"file": "resources.assets", "objects": [
+            {"id": 1, "class": "MonoBehaviour", "fields": fields}]})
+        for o in scene.objects:
+            if o["class"] == "ResourceManager":
+                o["fields"] = {"m_Container": [{"first": "videosharingsettings",
+                                                "second": {"file": "resources.assets", "id": 1}}]}
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}, {"id": 4}, {"id": 5}]}},
+        mono_script(2, "ReelcastProbe", SCRIPTS),
+        mono_script(3, "VideoSharingSettings", FIRSTPASS),
+        mono_script(4, "ThumbnailTexturePool", FIRSTPASS),
+        mono_script(5, "VideoSharingTestScreen", FIRSTPASS)]})
+    return ["ReelcastProbe.cs", "TextureReadback.cs"]
+
+
+def reelcast(folder):
+    return reelcast_scene(folder, True)
+
+
+def reelcast_panel(folder):
+    """The test panel the settings ask for, over the button atlas."""
+    sys.path.insert(0, os.path.dirname(HERE))
+    import make_button_atlas  # noqa: E402
+    make_button_atlas.write_png(os.path.join(folder, "ReelcastButtons.png"), make_button_atlas.atlas())
+    scene = Scene()
+    camera(scene)
+    scene.game_object("Probe", [2])
+    fields = {"m_Name": "VideoSharingSettings", "m_Enabled": True,
+              "m_Script": {"file": "sharedassets0.assets", "id": 3}}
+    fields.update(VIDEO_SETTINGS, testButtonsEnabled=True)
+    write_json(os.path.join(folder, "resources.json"), {"file": "resources.assets", "objects": [
+        {"id": 1, "class": "MonoBehaviour", "fields": fields},
+        {"id": 2, "class": "Texture2D", "fields": {
+            "m_Name": "ReelcastButtons", "m_TextureSettings": {"m_FilterMode": 0, "m_WrapMode": 1}},
+         "image": {"png": "ReelcastButtons.png", "format": "RGBA32", "mipmaps": False}}]})
+    for o in scene.objects:
+        if o["class"] == "ResourceManager":
+            o["fields"] = {"m_Container": [
+                {"first": "reelcastbuttons", "second": {"file": "resources.assets", "id": 2}},
+                {"first": "videosharingsettings", "second": {"file": "resources.assets", "id": 1}}]}
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}]}},
+        mono_script(2, "PanelProbe", SCRIPTS),
+        mono_script(3, "VideoSharingSettings", FIRSTPASS)]})
+    return ["PanelProbe.cs"]
+
+
+def reelcast_off(folder):
+    return reelcast_scene(folder, False)
+
+
+SCENES = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry, "reelcast": reelcast,
+          "reelcast_off": reelcast_off, "reelcast_panel": reelcast_panel}
 
 
 def main():
