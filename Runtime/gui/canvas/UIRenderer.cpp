@@ -31,7 +31,9 @@ Rectf CanvasRectOfBounds(const Matrix4x4f& toCanvas, const Vector3f& boundsMin, 
     if (boundsMin.x > boundsMax.x)
         return Rectf(0.0F, 0.0F, 0.0F, 0.0F);
     float minX = std::numeric_limits<float>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
-    for (int corner = 0; corner < 8; ++corner)
+    // Flat geometry (the usual UI quads) has only four distinct corners.
+    const int corners = boundsMin.z == boundsMax.z ? 4 : 8;
+    for (int corner = 0; corner < corners; ++corner)
     {
         const Vector3f p((corner & 1) != 0 ? boundsMax.x : boundsMin.x, (corner & 2) != 0 ? boundsMax.y : boundsMin.y,
                          (corner & 4) != 0 ? boundsMax.z : boundsMin.z);
@@ -240,7 +242,7 @@ void UIRenderer::PushInto(CanvasListEntry& slot, SInt32 kind)
     Matrix4x4f localToWorld = Matrix4x4f::identity;
     if (GameObject* gameObject = GetGameObjectPtr())
     {
-        if (Transform* transform = gameObject->QueryComponent<Transform>())
+        if (Transform* transform = gameObject->GetTransformPtr())
             localToWorld = transform->GetLocalToWorldMatrix();
     }
     entry.toCanvas = lists.worldToCanvas * localToWorld;

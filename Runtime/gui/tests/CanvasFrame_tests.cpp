@@ -180,9 +180,10 @@ TEST_P(CanvasFrameTest, QuadsLandAtTheirRectsAndOneMaterialsRunIsOneDraw)
     EXPECT_EQ(Pixel(32, 8), kGreenPixel);
 
     // No change: the batches are not rebuilt.
-    const Mesh* built = canvas.GetBatches().mesh;
+    // A rebuilt mesh is a new object: a new instance ID.
+    const int built = canvas.GetBatches().mesh->GetInstanceID();
     DrawFrame();
-    EXPECT_EQ(canvas.GetBatches().mesh, built);
+    EXPECT_EQ(canvas.GetBatches().mesh->GetInstanceID(), built);
 }
 
 TEST_P(CanvasFrameTest, ANestedCanvasIsDrawnAndTheAlphaScalesTheBlend)

@@ -141,9 +141,13 @@ TEST(CanvasManager, CollectsItsRenderersIntoBatchesOfOneMesh)
     EXPECT_EQ(positions[4], Vector3f(40, 0, 0));
 
     // Nothing changed: the same mesh stays.
-    const Mesh* built = batches.mesh;
+    // A rebuilt mesh is a new object: a new instance ID.
+    const int built = batches.mesh->GetInstanceID();
     ASSERT_TRUE(canvas.UpdateBatches(1.0F));
-    EXPECT_EQ(batches.mesh, built);
+    EXPECT_EQ(batches.mesh->GetInstanceID(), built);
+    c.SetColor(ColorRGBA32(1, 2, 3, 4));
+    ASSERT_TRUE(canvas.UpdateBatches(1.0F));
+    EXPECT_NE(batches.mesh->GetInstanceID(), built);
 
     // Moved over the first, the third comes after the M2 batch.
     c.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(5, 5, 0));
