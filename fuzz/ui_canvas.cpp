@@ -73,7 +73,7 @@ void ReadAndWriteBack(T& object, const std::uint8_t* data, std::size_t size)
 /// Every index of every submesh names a vertex of the mesh.
 void CheckBatchedMesh()
 {
-    const Mesh* mesh = g_Canvas->GetBatches().mesh;
+    const Mesh* mesh = g_Canvas->GetBatches().GetMesh();
     if (mesh == nullptr)
         return;
     std::vector<int> indices;

@@ -663,9 +663,6 @@ TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
         {"AnimatorUpdate2", "animator"},
         {"ClothUpdate", "3D physics"},
         {"NavMeshUpdate", "navigation, after this batch"},
-        {"CanvasUpdate", "UI canvas"},
-        {"CanvasPrepareCameraCanvases", "UI canvas"},
-        {"CanvasRenderOverlays", "UI canvas"},
         {"updateNetwork", "networking, after this batch"},
         {"disconnectNetwork", "networking, after this batch"},
     };

@@ -13,6 +13,7 @@
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/renderers/base/RendererPropertyBlock.h"
 #include "Runtime/renderers/intermediate/MeshIntermediateRenderer.h"
+#include "Runtime/renderers/mesh/Mesh.h"
 #include "Runtime/renderers/mesh/MeshDrawing.h"
 #include "Runtime/shaders/material/Material.h"
 
@@ -368,7 +369,8 @@ Canvas* Canvas::NextDrawnChild(size_t& cursor) const
 void Canvas::DrawBatch(int batch)
 {
     Material* material = PPtr<Material>::FromInstanceID(m_Batches.materials[static_cast<size_t>(batch)]).Resolve();
-    if (material == nullptr || m_Batches.mesh == nullptr)
+    Mesh* mesh = m_Batches.GetMesh();
+    if (material == nullptr || mesh == nullptr)
         return;
     const RendererPropertyBlock* block = m_Batches.textureBlocks[static_cast<size_t>(batch)];
     for (int pass = 0; pass < material->GetPassCount(); ++pass)
@@ -378,7 +380,7 @@ void Canvas::DrawBatch(int batch)
             continue;
         if (block != nullptr)
             GetGfxDevice().SetMaterialProperties(block->GetDeviceData());
-        DrawMeshRaw(*channels, *m_Batches.mesh, batch);
+        DrawMeshRaw(*channels, *mesh, batch);
     }
 }
 
@@ -418,6 +420,7 @@ void Canvas::SubmitToCameras(float parentAlpha)
     GameObject* owner = GetGameObjectPtr();
     const Matrix4x4f localToWorld = transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f::identity;
     const int layer = owner != nullptr ? static_cast<int>(owner->GetLayer()) : 0;
+    Mesh* mesh = m_Batches.GetMesh();
     size_t childCursor = 0;
     for (int i = 0; i < m_Batches.GetBatchCount(); ++i)
     {
@@ -428,7 +431,7 @@ void Canvas::SubmitToCameras(float parentAlpha)
             continue;
         }
         MeshIntermediateRenderer* renderer =
-            DrawMeshIntermediate(localToWorld, m_Batches.mesh,
+            DrawMeshIntermediate(localToWorld, mesh,
                                  PPtr<Material>::FromInstanceID(m_Batches.materials[static_cast<size_t>(i)]), layer,
                                  false, false, i, nullptr);
         if (renderer == nullptr)

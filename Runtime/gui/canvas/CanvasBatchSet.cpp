@@ -56,11 +56,16 @@ void WriteNormalsAndTangents(const CanvasEntry* entries, const CanvasBatchPlan& 
 }
 } // namespace
 
+Mesh* CanvasBatchSet::GetMesh() const
+{
+    return meshID != 0 ? PPtr<Mesh>::FromInstanceID(meshID).Resolve() : nullptr;
+}
+
 void CanvasBatchSet::Destroy()
 {
-    if (mesh != nullptr)
+    if (Mesh* mesh = GetMesh())
         DestroyObjectAndFree(mesh);
-    mesh = nullptr;
+    meshID = 0;
     for (RendererPropertyBlock* block : textureBlocks)
     {
         if (block != nullptr)
@@ -81,7 +86,7 @@ void BuildCanvasBatches(const CanvasEntry* entries, int count, float alpha, bool
     Mesh* mesh = MakeBatchedMesh();
     if (mesh == nullptr)
         return;
-    set.mesh = mesh;
+    set.meshID = mesh->GetInstanceID();
 
     const UInt32 vertexCount = static_cast<UInt32>(plan.totalVertexCount);
     dynamic_array<UIVertex> vertices(vertexCount, kMemTempAlloc);

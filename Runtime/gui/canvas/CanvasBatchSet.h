@@ -17,7 +17,8 @@ struct CanvasBatchSet
     /// Null where the batch has no texture.
     dynamic_array<RendererPropertyBlock*> textureBlocks{kMemRenderer};
     dynamic_array<UInt8> isNested{kMemRenderer};
-    Mesh* mesh = nullptr;
+    /// By instance ID: at shutdown the mesh may go before its canvas.
+    SInt32 meshID = 0;
     /// Below any alpha, so the first update always builds.
     float builtAlpha = -1.0F;
 
@@ -27,6 +28,8 @@ struct CanvasBatchSet
     ~CanvasBatchSet() { Destroy(); }
 
     int GetBatchCount() const { return static_cast<int>(isNested.size()); }
+    /// Null before the first build or once the mesh is gone.
+    Mesh* GetMesh() const;
     /// Destroys the mesh and the blocks; the set is empty after.
     void Destroy();
 };

@@ -181,9 +181,9 @@ TEST_P(CanvasFrameTest, QuadsLandAtTheirRectsAndOneMaterialsRunIsOneDraw)
 
     // No change: the batches are not rebuilt.
     // A rebuilt mesh is a new object: a new instance ID.
-    const int built = canvas.GetBatches().mesh->GetInstanceID();
+    const int built = canvas.GetBatches().GetMesh()->GetInstanceID();
     DrawFrame();
-    EXPECT_EQ(canvas.GetBatches().mesh->GetInstanceID(), built);
+    EXPECT_EQ(canvas.GetBatches().GetMesh()->GetInstanceID(), built);
 }
 
 TEST_P(CanvasFrameTest, ANestedCanvasIsDrawnAndTheAlphaScalesTheBlend)

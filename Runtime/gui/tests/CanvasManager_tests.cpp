@@ -10,7 +10,10 @@
 #include "Runtime/gui/canvas/UIRenderer.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
+#include "Runtime/camera/intermediate/IntermediateRenderers.h"
+#include "Runtime/camera/scene/RendererScene.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
+#include "Runtime/renderers/intermediate/MeshIntermediateRenderer.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
 #include <gtest/gtest.h>
@@ -130,24 +133,24 @@ TEST(CanvasManager, CollectsItsRenderersIntoBatchesOfOneMesh)
     ASSERT_TRUE(canvas.UpdateBatches(1.0F));
     const CanvasBatchSet& batches = canvas.GetBatches();
     EXPECT_EQ(std::vector<SInt32>(batches.materials.begin(), batches.materials.end()), (std::vector<SInt32>{kM1, kM2}));
-    ASSERT_NE(batches.mesh, nullptr);
-    EXPECT_STREQ(batches.mesh->GetName(), "BatchedMesh");
-    EXPECT_EQ(batches.mesh->GetSubMeshCount(), 2);
-    EXPECT_EQ(batches.mesh->GetSubMesh(0).indexCount, 12u);
+    ASSERT_NE(batches.GetMesh(), nullptr);
+    EXPECT_STREQ(batches.GetMesh()->GetName(), "BatchedMesh");
+    EXPECT_EQ(batches.GetMesh()->GetSubMeshCount(), 2);
+    EXPECT_EQ(batches.GetMesh()->GetSubMesh(0).indexCount, 12u);
     // Canvas space: the renderers' own offsets, not the canvas's.
-    std::vector<Vector3f> positions(static_cast<size_t>(batches.mesh->GetVertexCount()));
+    std::vector<Vector3f> positions(static_cast<size_t>(batches.GetMesh()->GetVertexCount()));
     ASSERT_EQ(positions.size(), 12u);
-    batches.mesh->GetVertices(positions.data());
+    batches.GetMesh()->GetVertices(positions.data());
     EXPECT_EQ(positions[4], Vector3f(40, 0, 0));
 
     // Nothing changed: the same mesh stays.
     // A rebuilt mesh is a new object: a new instance ID.
-    const int built = batches.mesh->GetInstanceID();
+    const int built = batches.GetMesh()->GetInstanceID();
     ASSERT_TRUE(canvas.UpdateBatches(1.0F));
-    EXPECT_EQ(batches.mesh->GetInstanceID(), built);
+    EXPECT_EQ(batches.GetMesh()->GetInstanceID(), built);
     c.SetColor(ColorRGBA32(1, 2, 3, 4));
     ASSERT_TRUE(canvas.UpdateBatches(1.0F));
-    EXPECT_NE(batches.mesh->GetInstanceID(), built);
+    EXPECT_NE(batches.GetMesh()->GetInstanceID(), built);
 
     // Moved over the first, the third comes after the M2 batch.
     c.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(5, 5, 0));
@@ -216,5 +219,33 @@ TEST(CanvasManager, TheLayoutStepCoversTheScreenWithOverlayRoots)
     hooks.getScreenSize = saved;
     EXPECT_EQ(rect.GetSizeDelta(), Vector2f(320, 480));
     EXPECT_EQ(root.GetTransformPtr()->GetLocalPosition(), Vector3f(160, 240, 0));
+}
+
+TEST(CanvasManager, CameraCanvasesQueueOneMeshPerBatchInSortingOrder)
+{
+    Hierarchy scene;
+    GameObject& root = scene.Make("camera canvas", nullptr);
+    auto& canvas = Add<UI::Canvas>(root, ClassID(Canvas));
+    canvas.SetRenderMode(UI::kCanvasRenderCamera);
+    QuadRenderer(scene.Make("a", &root), 0, 0, 10, 10, kM1);
+    QuadRenderer(scene.Make("b", &root), 20, 0, 10, 10, kM2);
+    // An overlay canvas is drawn over the frame, never queued.
+    GameObject& overlay = scene.Make("overlay canvas", nullptr);
+    Add<UI::Canvas>(overlay, ClassID(Canvas)).SetRenderMode(UI::kCanvasRenderOverlay);
+    QuadRenderer(scene.Make("c", &overlay), 0, 0, 10, 10, kM1);
+
+    IntermediateRenderers& queue = GetRendererScene().GetIntermediateRenderers();
+    const int before = queue.GetCount();
+    UI::SubmitCameraCanvases();
+    ASSERT_EQ(queue.GetCount(), before + 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* queued = static_cast<MeshIntermediateRenderer*>(queue.GetNodes()[before + i].renderer);
+        ASSERT_NE(queued, nullptr);
+        EXPECT_EQ(queued->GetMesh(), canvas.GetBatches().GetMesh());
+        EXPECT_EQ(queued->GetSubMeshIndex(), i);
+        EXPECT_EQ(queued->GetSortingKey(), static_cast<UInt32>(i) << 16) << "sorting order " << i;
+    }
+    queue.Clear(static_cast<size_t>(before));
 }
 } // namespace
