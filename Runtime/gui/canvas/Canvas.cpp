@@ -81,6 +81,12 @@ void Canvas::CheckConsistency()
     // A negative or NaN alpha becomes 0.
     m_Alpha = m_Alpha > 0.0F ? std::min(m_Alpha, 1.0F) : 0.0F;
     m_ScaleFactor = m_ScaleFactor >= 0.001F ? m_ScaleFactor : 0.001F;
+    // The scale factor sizes the rects below.
+    if (Transform* transform = GetTransformPtr())
+    {
+        MessageData none;
+        transform->BroadcastEngineMessage(kOnRectTransformDimensionsChange, none);
+    }
 }
 
 void Canvas::AwakeAfterLoad(AwakeFromLoadMode mode)

@@ -59,6 +59,12 @@ UI::UIRenderer& QuadRenderer(GameObject& gameObject, float x, float y, float w, 
     return renderer;
 }
 
+void ExpectRectOf(const Rectf& rect, float width, float height)
+{
+    EXPECT_FLOAT_EQ(rect.width, width);
+    EXPECT_FLOAT_EQ(rect.height, height);
+}
+
 struct Hierarchy
 {
     std::vector<GameObject*> objects;
@@ -247,5 +253,40 @@ TEST(CanvasManager, CameraCanvasesQueueOneMeshPerBatchInSortingOrder)
         EXPECT_EQ(queued->GetSortingKey(), static_cast<UInt32>(i) << 16) << "sorting order " << i;
     }
     queue.Clear(static_cast<size_t>(before));
+}
+
+TEST(CanvasRectTransform, AddedFromCodeItKeepsThePositionAndReParentedItKeepsItsWorldRect)
+{
+    Hierarchy scene;
+    // Made from code, the rect takes the transform's position as its own.
+    GameObject& placed = scene.Make("placed", nullptr);
+    auto& placedRect = Add<UI::RectTransform>(placed, ClassID(RectTransform));
+    placed.GetTransformPtr()->SetLocalPosition(Vector3f(7, 8, 3));
+    placedRect.AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    EXPECT_EQ(placedRect.GetPosition(), Vector2f(7, 8));
+    EXPECT_EQ(placed.GetTransformPtr()->GetLocalPosition(), Vector3f(7, 8, 3));
+
+    GameObject& wide = scene.Make("wide", nullptr);
+    auto& wideRect = Add<UI::RectTransform>(wide, ClassID(RectTransform));
+    wideRect.SetSizeDelta(Vector2f(200, 100));
+    wideRect.UpdateLayout();
+    GameObject& narrow = scene.Make("narrow", nullptr);
+    auto& narrowRect = Add<UI::RectTransform>(narrow, ClassID(RectTransform));
+    narrowRect.SetPosition(Vector2f(50, 0));
+    narrowRect.UpdateLayout();
+    GameObject& child = scene.Make("child", &wide);
+    auto& childRect = Add<UI::RectTransform>(child, ClassID(RectTransform));
+    childRect.SetAnchors(Vector2f(0, 0), Vector2f(1, 1));
+    childRect.SetSizeDelta(Vector2f(0, 0));
+    childRect.UpdateLayout();
+    ExpectRectOf(childRect.GetRect(), 200, 100);
+    const Vector3f world = child.GetTransformPtr()->GetPosition();
+
+    // Under the 100-wide parent it stays 200 x 100 where it was.
+    child.GetTransformPtr()->SetParent(narrow.GetTransformPtr(), Transform::kWorldPositionStays);
+    ExpectRectOf(childRect.GetRect(), 200, 100);
+    EXPECT_EQ(childRect.GetSizeDelta(), Vector2f(100, 0));
+    EXPECT_EQ(child.GetTransformPtr()->GetPosition(), world);
+    EXPECT_EQ(childRect.GetPosition(), Vector2f(-50, 0));
 }
 } // namespace
