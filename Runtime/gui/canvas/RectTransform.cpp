@@ -4,6 +4,8 @@
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/renderers/sprite/SpriteRenderer.h"
+#include "Runtime/textures/sprite/Sprite.h"
 
 #include <cmath>
 #include <cstring>
@@ -110,6 +112,32 @@ void RectTransform::Reset()
     m_AnchorMin = m_AnchorMax = m_Pivot = Vector2f(0.5F, 0.5F);
     m_Position = Vector2f(0.0F, 0.0F);
     m_SizeDelta = Vector2f(100.0F, 100.0F);
+}
+
+void RectTransform::ResetToDefaults()
+{
+    Super::ResetToDefaults();
+    GameObject* gameObject = GetGameObjectPtr();
+    SpriteRenderer* renderer = gameObject != nullptr ? gameObject->QueryComponent<SpriteRenderer>() : nullptr;
+    // Only the exact class: a renderer derived from it brings its own size.
+    if (renderer == nullptr || renderer->GetClassID() != ClassID(SpriteRenderer))
+        return;
+    Sprite* sprite = renderer->GetSprite().Resolve();
+    if (sprite == nullptr)
+    {
+        m_SizeDelta = Vector2f(1.0F, 1.0F);
+        UpdateLayout();
+        return;
+    }
+    const float unitsPerPixel = sprite->GetPixelsToUnits() != 0.0F ? 1.0F / sprite->GetPixelsToUnits() : 0.0F;
+    m_SizeDelta = Vector2f(sprite->GetRect().width * unitsPerPixel, sprite->GetRect().height * unitsPerPixel);
+    if (m_SizeDelta.x != 0.0F && m_SizeDelta.y != 0.0F)
+    {
+        const AABB bounds = sprite->GetBounds();
+        const Vector3f min = bounds.GetMin();
+        m_Pivot = Vector2f(-min.x / m_SizeDelta.x, -min.y / m_SizeDelta.y);
+    }
+    UpdateLayout();
 }
 
 void RectTransform::Deactivate(int operation)

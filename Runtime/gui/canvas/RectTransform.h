@@ -28,6 +28,9 @@ class RectTransform : public Component
     /// from code, then lays out.
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
+    /// Beside a sprite renderer, the sprite's size in units and its pivot
+    /// (1 x 1 without a sprite).
+    void ResetToDefaults() override;
     /// Taken out of the hierarchy (operation 2): the hierarchy hears of it.
     void Deactivate(int operation) override;
 

@@ -266,6 +266,12 @@ TEST(CanvasRectTransform, AddedFromCodeItKeepsThePositionAndReParentedItKeepsIts
     EXPECT_EQ(placedRect.GetPosition(), Vector2f(7, 8));
     EXPECT_EQ(placed.GetTransformPtr()->GetLocalPosition(), Vector3f(7, 8, 3));
 
+    // Beside a sprite renderer without a sprite the rect is one unit square.
+    GameObject& sprite = scene.Make("sprite", nullptr);
+    GetComponentServices().AddComponent(sprite, ClassID(SpriteRenderer), nullptr, nullptr);
+    EXPECT_EQ(Add<UI::RectTransform>(sprite, ClassID(RectTransform)).GetSizeDelta(), Vector2f(1, 1));
+    EXPECT_EQ(placedRect.GetSizeDelta(), Vector2f(100, 100));
+
     GameObject& wide = scene.Make("wide", nullptr);
     auto& wideRect = Add<UI::RectTransform>(wide, ClassID(RectTransform));
     wideRect.SetSizeDelta(Vector2f(200, 100));
