@@ -1,5 +1,6 @@
 #include "Runtime/gui/canvas/CanvasManager.h"
 
+#include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gui/canvas/Canvas.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/shaders/properties/GlobalProperties.h"
@@ -120,11 +121,18 @@ void DrawOverlayCanvases()
     float width = 0.0F, height = 0.0F;
     ScreenSize(width, height);
     SetCanvasDepthTest(8.0F);
+    // The GUI repaint that follows finds the matrices as the cameras left them.
+    GfxDevice& device = GetGfxDevice();
+    const Matrix4x4f world = device.GetWorldMatrix(), view = device.GetViewMatrix();
+    const Matrix4x4f projection = device.GetProjectionMatrix();
     const dynamic_array<Canvas*> roots = RootsCopy();
     for (Canvas* canvas : roots)
     {
         if (canvas->GetRenderMode() == kCanvasRenderOverlay)
             canvas->DrawOverlay(width, height, 1.0F);
     }
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(view);
+    device.SetWorldMatrix(world);
 }
 } // namespace UI
