@@ -116,7 +116,8 @@ void SubmitCameraCanvases()
 
 void DrawOverlayCanvases()
 {
-    if (g_CanvasManager == nullptr)
+    // The frame is rendered without a device when the player has none.
+    if (g_CanvasManager == nullptr || !IsGfxDeviceCreated())
         return;
     float width = 0.0F, height = 0.0F;
     ScreenSize(width, height);

@@ -222,6 +222,8 @@ TEST(CanvasManager, TheLayoutStepCoversTheScreenWithOverlayRoots)
         height = 480;
     };
     UI::UpdateCanvasLayouts();
+    // A player without a graphics device still renders its frame: nothing is drawn.
+    UI::DrawOverlayCanvases();
     hooks.getScreenSize = saved;
     EXPECT_EQ(rect.GetSizeDelta(), Vector2f(320, 480));
     EXPECT_EQ(root.GetTransformPtr()->GetLocalPosition(), Vector3f(160, 240, 0));
