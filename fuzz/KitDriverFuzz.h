@@ -25,7 +25,7 @@
 struct KitDriverFuzz
 {
     const char* harness;         // names the harness in its messages
-    const char* kitAssembly;     // "Twine.dll"
+    const char* kitAssembly;     // "Twine.dll"; null for a driver over the engine module alone
     const char* driverSource;    // the driver's C# file
     const char* driverAssembly;  // "TweenFuzz.dll"; its namespace is the name without ".dll"
     const char* helperSource = nullptr;  // a second C# file compiled with the driver, or none
@@ -107,8 +107,11 @@ inline int StartKitDriverFuzz(const KitDriverFuzz& fuzz, int* argc, char*** argv
     }
     if (!StartScriptingTestEngine())
         Fail("the scripting runtime did not start");
-    if (!CopyKitAssemblyForScripts(fuzz.kitAssembly))
+    if (fuzz.kitAssembly != nullptr && !CopyKitAssemblyForScripts(fuzz.kitAssembly))
         Fail(std::string("no ") + fuzz.kitAssembly + " in the build");
+    std::vector<std::string> kit;
+    if (fuzz.kitAssembly != nullptr)
+        kit.push_back(fuzz.kitAssembly);
     std::vector<TestAssemblySource> sources;
     for (const char* path : {fuzz.driverSource, fuzz.helperSource})
     {
@@ -121,9 +124,10 @@ inline int StartKitDriverFuzz(const KitDriverFuzz& fuzz, int* argc, char*** argv
         sources.push_back({sources.empty() ? "Driver.cs" : "Helper.cs", text});
     }
     std::string output;
-    if (!CompileTestAssembly(fuzz.driverAssembly, sources, {fuzz.kitAssembly}, &output))
+    if (!CompileTestAssembly(fuzz.driverAssembly, sources, kit, &output))
         Fail("the driver does not compile: " + output);
-    CreateLoadedMonoManager(MakeScriptingTestAssemblyNames({fuzz.kitAssembly, fuzz.driverAssembly}));
+    kit.push_back(fuzz.driverAssembly);
+    CreateLoadedMonoManager(MakeScriptingTestAssemblyNames(kit));
     InstallScriptingTestComponentHost();
     const std::string assembly = fuzz.driverAssembly;
     state.driver = FindTestClass(assembly.substr(0, assembly.size() - 4).c_str(), "Driver");

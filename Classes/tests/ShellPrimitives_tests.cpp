@@ -659,9 +659,6 @@ TEST_F(PlayerHooks, TheEntriesThePlayerLeavesEmptyAreThoseOfModulesItLacks)
     const std::map<std::string, std::string> comingModule = {
         {"ClothUpdate", "3D physics"},
         {"NavMeshUpdate", "navigation, after this batch"},
-        {"CanvasUpdate", "UI canvas"},
-        {"CanvasPrepareCameraCanvases", "UI canvas"},
-        {"CanvasRenderOverlays", "UI canvas"},
         {"updateNetwork", "networking, after this batch"},
         {"disconnectNetwork", "networking, after this batch"},
     };

@@ -1,4 +1,5 @@
 using System;
+using System.Runtime.Serialization;
 
 namespace VeltoEngine
 {
@@ -6,8 +7,13 @@ namespace VeltoEngine
     [Serializable]
     public class VeltoException : Exception
     {
-        public VeltoException() : base("A Velto Runtime error occurred!") {}
-        public VeltoException(string message) : base(message) {}
-        public VeltoException(string message, Exception innerException) : base(message, innerException) {}
+        /// The message of every engine exception made without one.
+        internal const string kDefaultMessage = "A Velto Runtime error occurred!";
+        const int kResult = unchecked((int)0x80004003);
+
+        public VeltoException() : base(kDefaultMessage) { HResult = kResult; }
+        public VeltoException(string message) : base(message) { HResult = kResult; }
+        public VeltoException(string message, Exception innerException) : base(message, innerException) { HResult = kResult; }
+        protected VeltoException(SerializationInfo info, StreamingContext context) : base(info, context) {}
     }
 }

@@ -1,16 +1,27 @@
 #pragma once
-// The behaviour at the root of a UI: it lists the UI renderers below it and
-// draws them in one batch. This build has no canvas drawing yet: a canvas
-// keeps its serialized settings and its item lists, and lets go of every
-// entry when it is disabled or destroyed.
+// The behaviour at the root of a UI: it lists the UI renderers below it,
+// merges their quads into the batches of one mesh and gets that mesh drawn
+// once a frame, over the finished frame (overlay) or by the cameras. A canvas
+// below another is drawn at its place in the parent's order. Root canvases
+// live in the canvas manager, nested ones in their parent's child list.
 
+#include "Runtime/gui/canvas/CanvasBatchSet.h"
 #include "Runtime/gui/canvas/CanvasItemLists.h"
 #include "Runtime/objects/model/Behaviour.h"
 #include "Runtime/objects/model/PPtr.h"
 #include "Runtime/player/managers/AssetClassNames.h"
 
+class MessageData;
+class Transform;
+
 namespace UI
 {
+enum CanvasRenderMode
+{
+    kCanvasRenderOverlay = 0,
+    kCanvasRenderCamera = 1,
+};
+
 class Canvas : public Behaviour
 {
     REGISTER_DERIVED_CLASS(Canvas, Behaviour)
@@ -20,10 +31,14 @@ class Canvas : public Behaviour
     /// Releases the item lists.
     ~Canvas() override;
 
-    /// Nothing yet: no canvas manager draws canvases.
-    void JoinUpdateManager() override {}
-    /// Slot 28: a disabled canvas lists nothing; ends by releasing the item lists.
+    static void InitializeClass();
+    static void CleanupClass();
+
+    /// Enable: joins the manager or its parent canvas and asks for a rebuild.
+    void JoinUpdateManager() override;
+    /// Disable: leaves them, drops its batches and lets go of every entry.
     void LeaveUpdateManager() override;
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
 
     /// Keeps the alpha in [0, 1] and the scale factor at least 0.001.
     void CheckConsistency() override;
@@ -41,7 +56,40 @@ class Canvas : public Behaviour
     /// scaled by the scale factor. The layout is refreshed only on a change.
     void CoverScreen(float screenWidth, float screenHeight);
 
+    /// Finds the nearest canvas above and moves into its child list, or
+    /// into the manager without one.
+    void UpdateParent();
+    /// An overlay root covers the screen; then the children lay out.
+    void UpdateLayout(float screenWidth, float screenHeight);
+    /// Collects the entries again when the hierarchy changed and rebuilds
+    /// the batches when an entry or the alpha changed; false when the canvas
+    /// draws nothing. parentAlpha is the effective alpha above it.
+    bool UpdateBatches(float parentAlpha);
+    /// Draws the batches and, at their places, the child canvases.
+    void DrawOverlay(float screenWidth, float screenHeight, float parentAlpha);
+    /// Queues every batch as a mesh for the cameras.
+    void SubmitToCameras(float parentAlpha);
+    /// Both change flags: the entries are collected again.
+    void SetDirty();
+
+    Canvas* GetParentCanvas() const { return m_ParentCanvas; }
+    float GetSortKey() const { return m_SortKey; }
+    const dynamic_array<Canvas*>& GetChildCanvases() const { return m_ChildCanvases; }
+    const CanvasBatchSet& GetBatches() const { return m_Batches; }
+    void SetRenderMode(int mode) { m_RenderMode = mode; }
+
 private:
+    void OnTransformChanged(MessageData& data);
+    Transform* GetTransformPtr() const;
+    Canvas* FindParentCanvas() const;
+    void Unlist();
+    void RefreshWorldToCanvas();
+    void RebuildEntries();
+    void AddChildCanvasEntry(Canvas& child);
+    /// The children in child order that stand in this canvas's entries.
+    Canvas* NextDrawnChild(size_t& cursor) const;
+    void DrawBatch(int batch);
+
     /// 0 over the finished frame, 1 drawn by the cameras.
     int m_RenderMode = 1;
     PPtr<CameraClassName> m_Camera;
@@ -52,6 +100,16 @@ private:
     bool m_PositionUVs = false;
     bool m_PixelPerfect = true;
     CanvasItemLists m_ItemLists;
+    CanvasBatchSet m_Batches;
+    /// The entries copied out of the item lists for batching.
+    dynamic_array<CanvasEntry> m_BatchEntries{kMemRenderer};
+    Canvas* m_ParentCanvas = nullptr;
+    dynamic_array<Canvas*> m_ChildCanvases{kMemRenderer};
+    /// A root's world z; a nested canvas's place among its parent's
+    /// children, -1 until its entry is collected.
+    float m_SortKey = 0.0F;
+    /// In the manager or in the parent's child list.
+    bool m_Listed = false;
 };
 
 template <class TransferFunction>

@@ -8,6 +8,7 @@
 
 #include "Runtime/core/math/Rectf.h"
 #include "Runtime/core/math/Vector2f.h"
+#include "Runtime/core/math/Vector3f.h"
 #include "Runtime/objects/model/Component.h"
 
 namespace UI
@@ -18,6 +19,20 @@ class RectTransform : public Component
     DECLARE_OBJECT_SERIALIZE()
 
     RectTransform(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
+    /// Installs the hooks by which a re-parenting that keeps the world
+    /// position keeps the world rectangle too.
+    static void InitializeClass();
+    static void CleanupClass();
+
+    /// With a game object: takes the position from the transform when made
+    /// from code, then lays out.
+    void AwakeAfterLoad(AwakeFromLoadMode mode) override;
+    void Reset() override;
+    /// Beside a sprite renderer, the sprite's size in units and its pivot
+    /// (1 x 1 without a sprite).
+    void ResetToDefaults() override;
+    /// Taken out of the hierarchy (operation 2): the hierarchy hears of it.
+    void Deactivate(int operation) override;
 
     const Vector2f& GetSizeDelta() const { return m_SizeDelta; }
     const Vector2f& GetPivot() const { return m_Pivot; }
@@ -42,6 +57,11 @@ class RectTransform : public Component
         kLayoutRectChanged = 2,
     };
     int UpdateTransform();
+    /// Before a re-parenting: the rectangle and the world position.
+    void GetRectAndWorldPosition(Vector3f& worldPosition, Rectf& rect);
+    /// After it: the size and position change so that the rectangle keeps
+    /// the old size at the world position.
+    void KeepWorldRect(const Vector3f& worldPosition, const Rectf& oldRect);
     /// The rectangle in the parent's space (relative to the parent's pivot).
     static Rectf ComputeRectInParent(const Rectf& parent, const Vector2f& anchorMin, const Vector2f& anchorMax,
                                      const Vector2f& position, const Vector2f& sizeDelta, const Vector2f& pivot);

@@ -45,6 +45,8 @@ TEST(CanvasRectTransform, LaysOutAgainstTheParentsRectOrAnEmptyOne)
     // Without a parent: the defaults give a 100 x 100 square around a pivot at the origin.
     UI::RectTransform& root = AddRectObject("root", nullptr);
     root.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(7, 8, 3));
+    // Laid out when it was added; the next layout moves the transform back.
+    root.UpdateLayout();
     ExpectRect(root.GetRect(), -50, -50, 100, 100);
     EXPECT_EQ(root.GetGameObject().GetTransformPtr()->GetLocalPosition(), Vector3f(0, 0, 3));
 

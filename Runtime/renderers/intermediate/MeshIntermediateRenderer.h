@@ -23,6 +23,9 @@ public:
                     int layer, bool castShadows, bool receiveShadows, int subMeshIndex);
     /// A copy of the block goes with the renderer and to the device before each draw.
     void SetPropertyBlock(const RendererPropertyBlock& block);
+    /// Where the queued mesh sorts among the others of its queue (sorting
+    /// layer value low, sorting order high, as MakeRendererSortingKey).
+    void SetQueueSortingKey(UInt32 key) { SetSortingKey(key); }
 
     void Render(int subsetIndex, const ChannelAssigns& channels) override;
     void ReleaseQueuedRenderer() override;

@@ -296,6 +296,8 @@ namespace VeltoEngine
             switch (Event.current.type)
             {
                 case EventType.Layout:
+                    if (!(aspect > 0))
+                        Debug.LogError("GUILayout: the aspect ratio must be greater than 0; the rectangle gets no height.");
                     current.activeGroup.Add(new LayoutAspectEntry(aspect, options));
                     return placeholderRect;
                 case EventType.Used:

@@ -12,9 +12,11 @@ namespace VeltoEngine
             ApplyOptions(options);
         }
 
+        /// An aspect that is not positive would give an infinite or negative
+        /// height that spreads through every group above: it gives none.
         public override void CalcHeight()
         {
-            minHeight = maxHeight = rect.width / aspect;
+            minHeight = maxHeight = aspect > 0 ? rect.width / aspect : 0;
         }
     }
 }
