@@ -8,5 +8,11 @@ namespace Screens
     public class UiButton : MonoBehaviour
     {
         public Signal pressed = new Signal();
+        public bool isEnabled = true;
+
+        public void SetEnabled(bool on)
+        {
+            isEnabled = on;
+        }
     }
 }

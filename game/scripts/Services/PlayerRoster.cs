@@ -1,5 +1,6 @@
 using System.Collections.Generic;
 using Enums;
+using Profile;
 using VeltoEngine;
 
 namespace Services
@@ -9,6 +10,10 @@ namespace Services
     public class PlayerRoster
     {
         public static string GetPlayerName(int id) { return null; }
+        public static string GetPlayerText2(int id) { return null; }
+        public static int GetPlayerNumber(int id) { return 0; }
+        public static Dictionary<int, PlayerObj> LoadPlayersFromJson() { return new Dictionary<int, PlayerObj>(); }
+        public static void SelectPlayer(int id) { }
         public static List<VornSkinItem> GetPlayerValuesA(int id) { return new List<VornSkinItem>(); }
         public static Color GetPlayerColor8(int id) { return Color.white; }
         public static Color GetPlayerColor10(int id) { return Color.white; }
