@@ -6,7 +6,7 @@ namespace Misc
     /// trigger by name. Empty until the animator's parameters land (the
     /// Animator and avatars issue fills these calls); the values are kept
     /// so that a test can read what was set.
-    static class AnimatorSeam
+    public static class AnimatorSeam
     {
         public static float LastFloat;
         public static int Triggers;
