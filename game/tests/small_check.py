@@ -41,6 +41,7 @@ def main():
         "crash": "True,(30.0, 4.0, 0.0),True,True,True,True,True|focus:PartA,restart,focus:Rider,focus:PartA",
         "taunts": "True", "scene-button": "True,False", "play-gate": "True,True,False",
         "level": "0,-584,FirstSlope,IceDrop|built",
+        "gap": "1m:38-210-96,0m:223-41-41,0m:223-41-41,4m:38-210-96",
     }
     for name, value in expected.items():
         if answers.get(name) != value:

@@ -132,7 +132,7 @@ def dress_cases():
     for world in range(4):
         for medal in (1, 2, 3):
             cases.append("loadout %d %d 0" % (world, medal))
-    cases += ["loadout 1 2 1", "loadout 2 3 2", "tint"]
+    cases += ["loadout 1 2 1", "loadout 2 3 2", "tint", "preview 0,48,1,11,30,20,69", "preview 38,58"]
     return cases
 
 
@@ -182,6 +182,14 @@ def expected_dress(case, table, slot_names, skins):
                 put(name, picture)
         for cls in (8, 10, 17, 18):
             tint(cls, dict(colours)[cls])
+    elif words[0] == "preview":
+        for item in (int(i) for i in words[1].split(",")):
+            cls = product.get(item, 1)
+            if cls not in (1, 3, 0, 2):
+                continue
+            for k, name in slots[cls]:
+                if item in entries.get((cls, k), {}):
+                    put(name, entries[(cls, k)][item])
     elif words[0] == "tint":
         for name in state:
             state[name] = (state[name][0], COLOURS[17])

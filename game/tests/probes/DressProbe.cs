@@ -12,7 +12,7 @@ namespace GameProbes
     /// The skin applier on a rig made here with every catalogue slot and
     /// every picture the catalogue or the flag-bearers name. Each case of
     /// dress-inputs.txt dresses a fresh pose ("items MODE a,b,..",
-    /// "defaults MODE a,b,..", "loadout WORLD MEDAL MODE", "tint"); the pose
+    /// "defaults MODE a,b,..", "loadout WORLD MEDAL MODE", "preview a,b,..", "tint"); the pose
     /// goes to dress-dump.txt as "case slot attachment r,g,b,a" lines. The
     /// catalogue's slot table goes to dress-table.txt for the checker.
     static class DressProbe
@@ -46,6 +46,8 @@ namespace GameProbes
             GameObject figure = new GameObject("Figure");
             SkeletonAnimation skeleton = figure.AddComponent<SkeletonAnimation>();
             VornSkinApplier applier = figure.AddComponent<VornSkinApplier>();
+            SkeletonItemPreview preview = figure.AddComponent<SkeletonItemPreview>();
+            preview.skeletonComponent = skeleton;
             int number = 0;
             using (StreamWriter dump = new StreamWriter(ProbeFiles.PathOf("dress-dump.txt")))
                 foreach (string line in ProbeFiles.Lines("dress-inputs.txt"))
@@ -61,6 +63,8 @@ namespace GameProbes
                         else if (w[0] == "loadout")
                             applier.ApplyLoadout(MedalRules.Flagbearers[(World)int.Parse(w[1])][(Medal)int.Parse(w[2])],
                                                  int.Parse(w[3]));
+                        else if (w[0] == "preview")
+                            preview.ApplyItems(Items(w[1]));
                         else if (w[0] == "tint")
                             applier.TintAllSlots(Colour17);
                     }

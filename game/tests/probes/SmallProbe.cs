@@ -113,6 +113,25 @@ namespace GameProbes
             yield return new WaitForSeconds(1.2f);
             Put("play-gate", early + "," + noProfile + "," + lateButton.isEnabled);
 
+            GameObject subject = new GameObject("Subject"), rival = new GameObject("Rival");
+            GameObject labelObject = new GameObject("Gap");
+            labelObject.SetActive(false);
+            labelObject.AddComponent<Pix2dTextMesh>();
+            Ghosts.GhostGapLabel gap = labelObject.AddComponent<Ghosts.GhostGapLabel>();
+            gap.subject = subject;
+            gap.rival = rival;
+            labelObject.SetActive(true);
+            List<string> gaps = new List<string>();
+            foreach (float x in new[] { 0.2f, -0.7f, 0f, 3.5f })
+            {
+                subject.transform.position = new Vector3(10f + x, 0f, 0f);
+                rival.transform.position = new Vector3(10f, 0f, 0f);
+                yield return null;
+                Color32 c = gap.text.color;
+                gaps.Add(gap.text.text + ":" + c.r + "-" + c.g + "-" + c.b);
+            }
+            Put("gap", string.Join(",", gaps.ToArray()));
+
             LevelOrder.SetCurrent(23);
             new GameObject("Builder").AddComponent<LevelBuilder>();
             yield return null;
