@@ -30,14 +30,20 @@ namespace Ghosts
         public bool animationLocked;
         public Vector3 position;
         public Vector3 rotation;
+        /// The moved transform and the parent whose depth it takes, looked up
+        /// once: the race moves every follower each step.
+        Transform moved;
+        Transform parentAtInit;
 
         void Awake()
         {
             body = transform;
+            moved = body.transform;
         }
 
         public void Init(GhostData ghost)
         {
+            parentAtInit = transform.parent;
             samples = ghost.Samples;
             if (ghost.PlayerId >= 0)
                 ownerName = PlayerRoster.GetPlayerName(ghost.PlayerId);
@@ -89,13 +95,15 @@ namespace Ghosts
 
         public void Apply(Snapshot s)
         {
-            Transform parent = transform.parent;
+            // Reference tests: the engine's object comparison costs a native call per follower and step.
+            if (ReferenceEquals(moved, null))
+                moved = body.transform;
+            Transform parent = ReferenceEquals(parentAtInit, null) ? transform.parent : parentAtInit;
             rotation = new Vector3(0f, 0f, s.angle);
-            position = new Vector3(s.x, s.y, parent != null ? parent.position.z : transform.position.z);
-            Transform moved = body.transform;
+            position = new Vector3(s.x, s.y, !ReferenceEquals(parent, null) ? parent.position.z : moved.position.z);
             moved.position = position;
             moved.eulerAngles = rotation;
-            if (skeleton == null || skeleton.state == null)
+            if (ReferenceEquals(skeleton, null) || skeleton.state == null)
                 return;
             if (!animationLocked && !string.Equals(skeleton.AnimationName, s.animation, StringComparison.Ordinal))
             {
