@@ -1,0 +1,23 @@
+using System.Collections.Generic;
+using Enums;
+using Profile;
+using VeltoEngine;
+
+namespace Services
+{
+    /// Placeholder, filled by The game III (the player roster): the look-ups
+    /// a ghost's figure makes, knowing no player yet.
+    public class PlayerRoster
+    {
+        public static string GetPlayerName(int id) { return null; }
+        public static string GetPlayerText2(int id) { return null; }
+        public static int GetPlayerNumber(int id) { return 0; }
+        public static Dictionary<int, PlayerObj> LoadPlayersFromJson() { return new Dictionary<int, PlayerObj>(); }
+        public static void SelectPlayer(int id) { }
+        public static List<VornSkinItem> GetPlayerValuesA(int id) { return new List<VornSkinItem>(); }
+        public static Color GetPlayerColor8(int id) { return Color.white; }
+        public static Color GetPlayerColor10(int id) { return Color.white; }
+        public static Color GetPlayerColor17(int id) { return Color.white; }
+        public static Color GetPlayerColor18(int id) { return Color.white; }
+    }
+}
