@@ -19,9 +19,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 import camera_follow  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
+from first_frame_check import read_png  # noqa: E402
 from rider_run_check import f32, float_sum, from_bits, time_text  # noqa: E402
 
 SCENARIO = os.path.join(HERE, "scenarios", "run.txt")
+SHOT_FRAMES = (600, 1800)
+RIDER_COLOUR = (255, 0, 255)
 LINE = re.compile(r"Course (\S+) ?(.*?) frame=(\d+) step=(\d+)")
 FRAMES = 4000
 
@@ -39,7 +43,34 @@ def run(args, name):
     data = game_run.build_data(args, "run-course", work)
     code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), FRAMES, SCENARIO,
                                        options=("-seed", "7"))
-    return code, output
+    return code, output, game_run.sandbox_documents(os.path.join(work, "sandbox"))
+
+
+def check_shots(output, documents):
+    """The rider's ID colour where the logged body, camera and view put it
+    on the screenshot (the view's extent is relative to the camera)."""
+    failures, shots = [], re.findall(
+        r"Course shot (\S+) pos=(\w+),(\w+) cam=(\w+),(\w+) view=(\w+),(\w+),(\w+),(\w+) screen=(\d+),(\d+) frame=(\d+)",
+        output)
+    if sorted(int(shot[-1]) for shot in shots) != list(SHOT_FRAMES):
+        return ["screenshots at frames %s, expected %s" % ([shot[-1] for shot in shots], SHOT_FRAMES)]
+    for name, *floats in shots:
+        x, y, cx, cy, vx, vy, vw, vh = (from_bits(value) for value in floats[:8])
+        width, height = int(floats[8]), int(floats[9])
+        px = int((x - cx - vx) / vw * width)
+        py = height - 1 - int((y - cy - vy) / vh * height)
+        path = os.path.join(documents, name)
+        if not os.path.exists(path):
+            failures.append("no screenshot %s" % name)
+            continue
+        shot_width, shot_height, channels, rows = read_png(path)
+        if (shot_width, shot_height) != (width, height) or not (0 <= px < width and 0 <= py < height):
+            failures.append("%s: %dx%d, the rider predicted at (%d, %d)" % (name, shot_width, shot_height, px, py))
+            continue
+        pixel = tuple(rows[py][px * channels:px * channels + 3])
+        if any(abs(a - b) > 8 for a, b in zip(pixel, RIDER_COLOUR)):
+            failures.append("%s: pixel (%d, %d) is %s, not the rider's colour" % (name, px, py, pixel))
+    return failures
 
 
 def check(output):
@@ -147,15 +178,22 @@ def log_lines(output):
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     failures = []
-    outputs = []
+    outputs, shots = [], []
     for name in ("run-course", "run-course-again"):
-        code, output = run(args, name)
+        code, output, documents = run(args, name)
+        shots.append(documents)
         if code != 0 or "Course time" not in output:
             failures.append("%s: the run did not finish (exit %d):\n%s" % (name, code, output[-3000:]))
         failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
         outputs.append(output)
     checks, velocities, camera_steps = check(outputs[0])
-    failures += checks
+    failures += checks + check_shots(outputs[0], shots[0])
+    for frame in SHOT_FRAMES:
+        pair = [os.path.join(folder, "course-%d.png" % frame) for folder in shots]
+        if all(os.path.exists(path) for path in pair):
+            with open(pair[0], "rb") as one, open(pair[1], "rb") as other:
+                if one.read() != other.read():
+                    failures.append("the screenshots of frame %d differ between the two runs" % frame)
     first, second = log_lines(outputs[0]), log_lines(outputs[1])
     if first != second:
         differ = next((i for i, (a, b) in enumerate(zip(first, second)) if a != b), min(len(first), len(second)))
@@ -164,8 +202,9 @@ def main():
     for failure in failures:
         print(failure)
     print("run course: %s" % ("%d failures" % len(failures) if failures else
-                              "%d velocities within the limits, %d camera steps recomputed, %d log lines twice alike" %
-                              (velocities, camera_steps, len(first))))
+                              "%d velocities within the limits, %d camera steps recomputed, the rider where predicted on %d "
+                              "screenshots, %d log lines and the screenshots twice alike" %
+                              (velocities, camera_steps, len(SHOT_FRAMES), len(first))))
     return 1 if failures else 0
 
 

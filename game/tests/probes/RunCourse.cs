@@ -67,6 +67,7 @@ namespace GameProbes
             m_Motion.groundProbe = probe.transform;
             VornController player = rider.AddComponent<VornController>();
             player.motion = m_Motion;
+            Look(rider.transform, RiderColour);
             rider.SetActive(true);
 
             GameObject view = new GameObject("Camera");
@@ -74,6 +75,9 @@ namespace GameProbes
             Camera eye = view.AddComponent<Camera>();
             eye.orthographic = true;
             Pix2dCamera toolkit = view.AddComponent<Pix2dCamera>();
+            m_Toolkit = toolkit;
+            // The view centred on the camera, as the follow camera expects.
+            toolkit.cameraSettings.orthographicOrigin = 1;
             view.AddComponent<CameraShake>();
             view.AddComponent<FollowCamera>();
             RunLog log = gameObject.AddComponent<RunLog>();
@@ -130,6 +134,46 @@ namespace GameProbes
             VornController.VelocityChanged.AddListener(me, nameof(OnVelocity));
             VornController.AirTime.AddListener(me, nameof(OnAirTime));
             Note("screen " + Screen.width + " " + Screen.height + " fixed=" + Bits(Time.fixedDeltaTime));
+        }
+
+        /// The rider's ID colour, looked for in the screenshots.
+        static readonly Color RiderColour = new Color(1f, 0f, 1f, 1f);
+        static readonly int[] ShotFrames = { 600, 1800 };
+        Pix2dCamera m_Toolkit;
+
+        /// A flat square of one colour, two units wide, over its holder.
+        static void Look(Transform holder, Color colour)
+        {
+            Texture2D white = new Texture2D(4, 4);
+            Color[] texels = new Color[16];
+            for (int i = 0; i < texels.Length; i++)
+                texels[i] = Color.white;
+            white.SetPixels(texels);
+            white.Apply();
+            Pix2dSpriteCollectionData collection = Pix2dSpriteCollectionData.CreateFromTexture(
+                white, Pix2dSpriteSizeSpec.FromPixelDensity(2f), new[] { "look" }, new[] { new Rect(0, 0, 4, 4) },
+                new[] { new Vector2(2f, 2f) });
+            GameObject look = new GameObject("Look");
+            look.transform.parent = holder;
+            look.transform.localPosition = Vector3.zero;
+            look.AddComponent<MeshFilter>();
+            look.AddComponent<MeshRenderer>();
+            Pix2dSprite.AddComponent(look, collection, "look").color = colour;
+        }
+
+        /// Screenshots at fixed frames, with what the checker needs to predict
+        /// where the rider shows: the body, the camera and the view's extent.
+        void LateUpdate()
+        {
+            if (System.Array.IndexOf(ShotFrames, Time.frameCount) < 0)
+                return;
+            string name = "course-" + Time.frameCount + ".png";
+            Application.CaptureScreenshot(name);
+            Vector3 camera = m_Eye.transform.position;
+            Rect view = m_Toolkit.ScreenExtents;
+            Note("shot " + name + " pos=" + Bits(m_Body.transform.position.x) + "," + Bits(m_Body.transform.position.y) +
+                 " cam=" + Bits(camera.x) + "," + Bits(camera.y) + " view=" + Bits(view.x) + "," + Bits(view.y) + "," +
+                 Bits(view.width) + "," + Bits(view.height) + " screen=" + Screen.width + "," + Screen.height);
         }
 
         static Collider2D Zone(Transform parent, string name, float x)
