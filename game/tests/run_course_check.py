@@ -10,6 +10,7 @@ and the timer's text, the camera recomputed from the run log, and a second
 run with the same seed logging the same lines.
 """
 
+import json
 import os
 import re
 import struct
@@ -26,6 +27,8 @@ from rider_run_check import f32, float_sum, from_bits, time_text  # noqa: E402
 SCENARIO = os.path.join(HERE, "scenarios", "run.txt")
 SHOT_FRAMES = (600, 1800)
 RIDER_COLOUR = (255, 0, 255)
+PROFILE_KEY = "70"
+DEATH_KINDS = {"Fallen": "2", "Blown": "1"}
 LINE = re.compile(r"Course (\S+) ?(.*?) frame=(\d+) step=(\d+)")
 FRAMES = 4000
 
@@ -70,6 +73,36 @@ def check_shots(output, documents):
         pixel = tuple(rows[py][px * channels:px * channels + 3])
         if any(abs(a - b) > 8 for a, b in zip(pixel, RIDER_COLOUR)):
             failures.append("%s: pixel (%d, %d) is %s, not the rider's colour" % (name, px, py, pixel))
+    return failures
+
+
+def check_profile(output, documents, deaths):
+    """The profile the finish saved, read member by member in order."""
+    prefs = os.path.join(os.path.dirname(documents), "Library", "Preferences", "velto.player.prefs.json")
+    if not os.path.exists(prefs):
+        return ["no preferences file"]
+    with open(prefs, encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    if PROFILE_KEY not in values:
+        return ["no profile %s among %s" % (PROFILE_KEY, sorted(values))]
+    saved = json.loads(values[PROFILE_KEY]["value"], object_pairs_hook=list)
+    failures = []
+    members = [key for key, _ in saved]
+    if members != ["coins", "progress", "collected", "times", "deaths"]:
+        return ["the profile's members %s" % members]
+    got = dict(saved)
+    coins = output.count("Course item 0 ")
+    if got["coins"] != coins:
+        failures.append("the profile holds %s coins, the coin counter logged %d" % (got["coins"], coins))
+    final = re.search(r"Course time ([0-9a-f]{8})", output)
+    times = [dict(row) for row in got["times"]]
+    if not final or len(times) != 1 or times[0]["mountain"] != "11" or \
+            f32(times[0]["time"]) not in (from_bits(final.group(1)), f32(round(from_bits(final.group(1)), 2))):
+        failures.append("best times %s, the timer's %s" % (times, final.group(1) if final else None))
+    counted = {row["kind"]: row["count"] for row in (dict(r) for r in got["deaths"])}
+    for kind, number in DEATH_KINDS.items():
+        if counted.get(number, 0) != deaths.count(kind):
+            failures.append("%s deaths counted %s, logged %d" % (kind, counted.get(number), deaths.count(kind)))
     return failures
 
 
@@ -188,6 +221,7 @@ def main():
         outputs.append(output)
     checks, velocities, camera_steps = check(outputs[0])
     failures += checks + check_shots(outputs[0], shots[0])
+    failures += check_profile(outputs[0], shots[0], re.findall(r"RunLog signal PlayerDied (\S+)", outputs[0]))
     for frame in SHOT_FRAMES:
         pair = [os.path.join(folder, "course-%d.png" % frame) for folder in shots]
         if all(os.path.exists(path) for path in pair):

@@ -250,7 +250,12 @@ namespace GameProbes
         {
             Note("action B " + pressed + " at=" + Bits(TouchInput.LastTouchPoint.x));
         }
-        public void OnItem(ItemKind kind) { Note("item " + (int)kind + " coins=" + Bits(StateModel.GetCoins())); }
+        public void OnItem(ItemKind kind)
+        {
+            if (kind == ItemKind.Coin)
+                m_Coins++;
+            Note("item " + (int)kind);
+        }
         public void OnCheckpoint(Vector3 at) { Note("checkpoint " + Bits(at.x) + "," + Bits(at.y)); }
         public void OnMineExploded(GameObject mine) { Note("exploded " + mine.name); }
 
@@ -260,10 +265,17 @@ namespace GameProbes
                  stats.jumps + " air=" + Bits(stats.longestAirTime));
         }
 
+        /// The race manager's part at the finish, which this course has not:
+        /// the best time and the coins go into the profile, which saves.
         public void OnTime(float seconds)
         {
             Note("time " + Bits(seconds));
+            StateModel.SubmitBestTime(LevelOrder.CurrentMountain, seconds);
+            StateModel.AddCoins(m_Coins);
+            Note("saved coins=" + m_Coins + " mountain=" + LevelOrder.CurrentMountain);
         }
+
+        int m_Coins;
 
         void OnApplicationQuit()
         {
