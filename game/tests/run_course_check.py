@@ -2,8 +2,8 @@
 """The run course under the run scenario, headless with -seed 7: the
 scenario's taps on the touch zones steer the rider into the pit, over it
 after the restart, and boosting into the mines. Held to Python's counts:
-RunReset at the first frame whose float32 sum of 1/60 reaches 2.0, the
-speed limits, the body at the checkpoint's x - 14 after the restart, the
+RunReset at the first frame whose float32 sum of 1/60 reaches 2.0 and
+RunResumed 0.4 s (summed alike) after the restart request, the speed limits, the body at the checkpoint's x - 14 after the restart, the
 three mines in one step while boosting, the statistics recounted from the
 grounded changes, the final time a float32 sum of the fixed steps timed
 and the timer's text, the camera recomputed from the run log, and a second
@@ -121,6 +121,13 @@ def check(output):
     focus, reset = first("focus"), first("reset")
     if not focus or not reset or reset[2] - focus[2] != frames_until(2.0):
         failures.append("RunReset at %s, the focus at %s: %d frames expected" % (reset, focus, frames_until(2.0)))
+
+    requested = [frame for kind, _, frame, _ in events if kind == "requested"]
+    resumed_at = [frame for kind, _, frame, _ in events if kind == "resumed"]
+    if not requested or len(requested) != len(resumed_at) or \
+            any(done - asked != frames_until(0.4) for asked, done in zip(requested, resumed_at)):
+        failures.append("restarts requested at frames %s, resumed at %s: %d frames expected" %
+                        (requested, resumed_at, frames_until(0.4)))
 
     # Speed limits, on the velocities the controller relays.
     previous_grounded, velocities = False, 0

@@ -131,6 +131,7 @@ namespace GameProbes
             GameController.RunResumed.AddListener(me, nameof(OnRunResumed));
             GameController.PlayerDied.AddListener(me, nameof(OnPlayerDied));
             GameController.FocusChanged.AddListener(me, nameof(OnFocusChanged));
+            FollowCamera.nearSignal.AddListener(me, nameof(OnNear));
             VornController.VelocityChanged.AddListener(me, nameof(OnVelocity));
             VornController.AirTime.AddListener(me, nameof(OnAirTime));
             Note("screen " + Screen.width + " " + Screen.height + " fixed=" + Bits(Time.fixedDeltaTime));
@@ -204,7 +205,19 @@ namespace GameProbes
         public void OnPlayerDied(Death kind)
         {
             m_RestartPending = true;
+            m_AwaitingNear = true;
         }
+
+        /// The first near signal of a stopped run after a death: the controller's restart request.
+        public void OnNear(bool near)
+        {
+            if (!near || !m_AwaitingNear || GameController.IsRunning)
+                return;
+            m_AwaitingNear = false;
+            Note("requested");
+        }
+
+        bool m_AwaitingNear;
 
         bool m_RestartPending;
         Transform m_ViewCentre;
