@@ -28,6 +28,8 @@ SCENARIO = os.path.join(HERE, "scenarios", "run.txt")
 SHOT_FRAMES = (600, 1800)
 RIDER_COLOUR = (255, 0, 255)
 PROFILE_KEY = "70"
+# Retained heap allowed to come and go between the two full collections.
+HEAP_SLACK = 64 * 1024
 DEATH_KINDS = {"Fallen": "2", "Blown": "1"}
 LINE = re.compile(r"Course (\S+) ?(.*?) frame=(\d+) step=(\d+)")
 FRAMES = 4000
@@ -41,9 +43,43 @@ def frames_until(seconds):
     return frames
 
 
-def run(args, name):
+def add_quiet_marker(source):
+    """The probe logs nothing a step and measures allocation when the scene holds this object."""
+    path = os.path.join(source, "mainData.json")
+    with open(path) as handle:
+        document = json.load(handle)
+    document["objects"] += [
+        {"id": 900, "class": "GameObject",
+         "fields": {"m_Name": "Quiet", "m_IsActive": True, "m_Component": [{"first": 4, "second": {"id": 901}}]}},
+        {"id": 901, "class": "Transform", "fields": {"m_GameObject": {"id": 900}}},
+    ]
+    with open(path, "w") as handle:
+        json.dump(document, handle, indent=1)
+
+
+def check_allocation(output, loud):
+    """The quiet run rides the same run; the heap after a full collection
+    does not grow between steps 1,000 and 3,000. The bytes allocated per
+    step are printed against their goal of 200."""
+    failures = []
+    if re.findall(r"Course exploded \S+ frame=\d+ step=(\d+)", output) != \
+            re.findall(r"Course exploded \S+ frame=\d+ step=(\d+)", loud):
+        failures.append("the quiet run rode another run")
+    found = re.search(r"Course allocations (\S+)", output)
+    if not found:
+        return failures + ["the quiet run measured nothing"]
+    windows = [tuple(int(n) for n in item.split(":")) for item in found.group(1).split(",")]
+    heaps = [heap for _, _, heap in windows if heap >= 0]
+    if len(heaps) != 2 or heaps[1] - heaps[0] > HEAP_SLACK:
+        failures.append("the heap after full collections went %s" % heaps)
+    rates = ["%d-%d: %.0f" % (a[0], b[0], (b[1] - a[1]) / (b[0] - a[0])) for a, b in zip(windows, windows[1:])]
+    print("managed bytes a fixed step (goal 200): %s; heap after collections %s" % (", ".join(rates), heaps))
+    return failures
+
+
+def run(args, name, edit=None):
     work = os.path.join(args.work, name)
-    data = game_run.build_data(args, "run-course", work)
+    data = game_run.build_data(args, "run-course", work, edit)
     code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), FRAMES, SCENARIO,
                                        options=("-seed", "7"))
     return code, output, game_run.sandbox_documents(os.path.join(work, "sandbox"))
@@ -226,6 +262,10 @@ def main():
             failures.append("%s: the run did not finish (exit %d):\n%s" % (name, code, output[-3000:]))
         failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
         outputs.append(output)
+    code, quiet, _ = run(args, "run-course-quiet", add_quiet_marker)
+    if code != 0:
+        failures.append("the quiet run exited %d" % code)
+    failures += check_allocation(quiet, outputs[0])
     checks, velocities, camera_steps = check(outputs[0])
     failures += checks + check_shots(outputs[0], shots[0])
     failures += check_profile(outputs[0], shots[0], re.findall(r"RunLog signal PlayerDied (\S+)", outputs[0]))

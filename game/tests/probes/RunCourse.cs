@@ -44,9 +44,17 @@ namespace GameProbes
 
         static string Bits(float value) { return ProbeFiles.FloatBits(value); }
 
+        /// With this object in the scene the run logs nothing a step and
+        /// measures the scripts' managed allocation instead.
+        const string QuietMarker = "Quiet";
+        const int AllocationWindow = 500;
+        bool m_Quiet;
+        readonly List<string> m_Allocations = new List<string>();
+
         void Awake()
         {
             Application.targetFrameRate = 60;
+            m_Quiet = GameObject.Find(QuietMarker) != null;
             LevelOrder.SetCurrent(11);
             PlayerPrefs.DeleteKey(ProfileId.ToString(System.Globalization.CultureInfo.InvariantCulture));
             new StateModel(new PlayerObj(ProfileId, "Runner", "", 0, new List<VornSkinItem>(), new List<VornSkinItem>(),
@@ -80,10 +88,13 @@ namespace GameProbes
             toolkit.cameraSettings.orthographicOrigin = 1;
             view.AddComponent<CameraShake>();
             view.AddComponent<FollowCamera>();
-            RunLog log = gameObject.AddComponent<RunLog>();
-            log.body = m_Body;
-            log.motion = m_Motion;
-            log.toolkitCamera = toolkit;
+            if (!m_Quiet)
+            {
+                RunLog log = gameObject.AddComponent<RunLog>();
+                log.body = m_Body;
+                log.motion = m_Motion;
+                log.toolkitCamera = toolkit;
+            }
 
             // Zone A the left half of the view, zone B the right half, both following the camera.
             GameObject zones = new GameObject("Zones");
@@ -132,7 +143,8 @@ namespace GameProbes
             GameController.PlayerDied.AddListener(me, nameof(OnPlayerDied));
             GameController.FocusChanged.AddListener(me, nameof(OnFocusChanged));
             FollowCamera.nearSignal.AddListener(me, nameof(OnNear));
-            VornController.VelocityChanged.AddListener(me, nameof(OnVelocity));
+            if (!m_Quiet)
+                VornController.VelocityChanged.AddListener(me, nameof(OnVelocity));
             VornController.AirTime.AddListener(me, nameof(OnAirTime));
             Note("screen " + Screen.width + " " + Screen.height + " fixed=" + Bits(Time.fixedDeltaTime));
         }
@@ -239,6 +251,11 @@ namespace GameProbes
             }
             m_Step++;
             RiderRecorder.Step = m_Step;
+            if (m_Quiet)
+            {
+                Measure();
+                return;
+            }
             Vector2 velocity = m_Body.velocity;
             Note("body pos=" + Bits(m_Body.position.x) + "," + Bits(m_Body.position.y) + " vel=" + Bits(velocity.x) +
                  "," + Bits(velocity.y) + " grounded=" + m_Motion.Grounded + " running=" + GameController.IsRunning +
@@ -290,8 +307,21 @@ namespace GameProbes
 
         int m_Coins;
 
+        /// Bytes this thread allocated so far, every window of steps, and the
+        /// heap after a full collection at two of them.
+        void Measure()
+        {
+            if (m_Step % AllocationWindow != 0)
+                return;
+            long allocated = System.GC.GetAllocatedBytesForCurrentThread();
+            long heap = m_Step == 2 * AllocationWindow || m_Step == 6 * AllocationWindow ? System.GC.GetTotalMemory(true) : -1;
+            m_Allocations.Add(m_Step + ":" + allocated + ":" + heap);
+        }
+
         void OnApplicationQuit()
         {
+            if (m_Quiet)
+                Note("allocations " + string.Join(",", m_Allocations.ToArray()));
             Note("shown live=" + m_LiveTime.text);
         }
     }
