@@ -31,8 +31,9 @@ SCRIPTS = os.path.join(HERE, "..", "scripts")
 LINE = re.compile(r"Flow (\w+) frame=(\d+) ?(.*)")
 REFRESH = 735          # mix samples a refresh at 60 Hz
 BLOCK = 1024
-PATH = ["Start", "Ordinary", "Play", "Ordinary", "Start", "Play", "Play", "Menu"]
-LEVEL_MUSIC = {"Start": None, "Play": None, "Menu": "Menu", "Ordinary": "Shop"}
+PATH = ["Menu", "Ordinary", "Race", "Ordinary", "Menu", "Race", "Race", "Shop"]
+LEVEL_MUSIC = {"Menu": None, "Race": None, "Shop": "Menu", "Ordinary": "Shop"}
+PLAY = "Race"
 
 
 def add_sounds(source):
@@ -179,7 +180,7 @@ def main():
         level = f["level"]
         if f["loaded"] != level or f["timeScale"] != "1":
             failures.append("after loading %s: loaded %s at time scale %s" % (level, f["loaded"], f["timeScale"]))
-        if f["z"] != ("-40" if level == "Play" else "-10"):
+        if f["z"] != ("-40" if level == PLAY else "-10"):
             failures.append("the loader is at z %s in %s" % (f["z"], level))
         want = LEVEL_MUSIC[level]
         if f["music"] != (want or "none"):
@@ -201,7 +202,7 @@ def main():
     if [f.get("timeScale") for f in load_lines] != ["1"] * len(load_lines) or len(load_lines) != len(PATH) - 1:
         failures.append("the time scale right after LoadLevel: %s" % [f.get("timeScale") for f in load_lines])
     second = next((f for kind, _, f in events if kind == "second"), {})
-    if second.get("started") != "False" or "refused the load of Menu" not in output:
+    if second.get("started") != "False" or "refused the load of Shop" not in output:
         failures.append("a load asked for during a load was not refused: %s" % second)
     prefs = os.path.join(sandbox, "Library", "Preferences", "velto.player.prefs.json")
     try:

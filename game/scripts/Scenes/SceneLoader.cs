@@ -1,6 +1,7 @@
 using System.Collections;
 using Enums;
 using Profile;
+using Screens;
 using Signals;
 using Sound;
 using VeltoEngine;
@@ -67,7 +68,7 @@ namespace Scenes
         /// (the game controller starts the world's), every other level music 4.
         public static void PlayLevelMusic(string levelName)
         {
-            if (levelName == Names.Levels.Menu)
+            if (levelName == Names.Levels.Shop)
                 SoundManager.PlayMusic(MusicKind.Menu, false);
             else if (levelName == Names.Levels.Play || levelName == Names.Levels.Start)
                 SoundManager.StopMusic();

@@ -116,12 +116,15 @@ namespace Services
         static IEnumerator Request(string url, Signal final, Action<string> onReply)
         {
             WebWait wait = new WebWait(new WWW(url), RequestLimit);
-            yield return Instance.StartCoroutine(wait.Wait());
+            while (wait.Step())
+                yield return null;
             if (wait.TimedOut)
             {
                 Debug.LogWarning(Literals.RequestTimedOut + url);
                 TimedOut.Send();
-                yield return Instance.StartCoroutine(WebWait.Unscaled(kAfterTimeOut));
+                float waited = 0f;
+                while (WebWait.Pause(ref waited, kAfterTimeOut))
+                    yield return null;
                 final.Send();
             }
             else if (wait.Failed)

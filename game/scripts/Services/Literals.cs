@@ -16,6 +16,49 @@ namespace Services
         public const string RequestTimedOut = "LeaderboardService: no answer in time from ";
         public const string NotAPlace = "LeaderboardService: the place reply is not a number: ";
         public const string NotAList = "LeaderboardService: the leaderboard reply is not JSON: ";
+        public const string GhostsDownloadRole = "ghosts.download";
+        public const string GhostsUploadRole = "ghosts.upload";
+        public const string GhostsUploadLocalRole = "ghosts.upload.local";
+        public const string WorldSeparator = "/world/";
+        public const string ErrorMarker = "error";
+
+        /// Ghost format keys: the step number, position, angle, animation, animator value.
+        public const string StepKey = "s";
+        public const string XKey = "x";
+        public const string YKey = "y";
+        public const string AngleKey = "r";
+        public const string AnimationKey = "n";
+        public const string ValueKey = "a";
+        /// The animation before the first sample: no animation's name.
+        public const string NoAnimation = "--none--";
+
+        public const string IdField = "id";
+        public const string GhostField = "ghost";
+        public const string GhostFileName = "ghost.lzf";
+        public const string WorldField = "world";
+        public const string MountainField = "mountain";
+        public const string TimeField = "time";
+
+        public const string GhostPlayersLog = "GhostService: ghost players ";
+        public const string DownloadLog = "GhostService: downloading world, mountain, player ";
+        public const string DownloadFailedLog = "GhostService: the download failed: ";
+        public const string DownloadTimedOut = "GhostService: no ghost in time from ";
+        public const string NoGhostLog = "GhostService: no ghost for player ";
+        public const string BadGhostLog = "GhostService: the ghost does not decompress, player ";
+        public const string GhostParsedLog = "GhostService: ghost parsed for mountain ";
+        public const string SampleWithoutStep = "GhostService: a sample without its step number is skipped, at ";
+        public const string NotAGhost = "GhostService: the ghost text is not an array of samples";
+        public const string UploadLog = "GhostService: uploading the ghost of player ";
+        public const string UploadFailedLog = "GhostService: the upload failed: ";
+        public const string UploadTimedOut = "GhostService: the upload was not answered in time";
+        public const string UploadRefusedLog = "GhostService: the server refused the ghost: ";
+        public const string UploadDoneLog = "GhostService: the ghost was stored: ";
+        public const string NoGhostBytes = "GhostService: the ghost did not compress; nothing is sent";
+
+        public const string GhostsLoaded = "GhostStore: ghosts loaded";
+        public const string BadGhostName = "GhostStore: not a mountain and medal, skipped: ";
+        public const char GhostNameSeparator = '_';
+
         public const string NoService = "LeaderboardService: no service awake; nothing is sent";
     }
 }

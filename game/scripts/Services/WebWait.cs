@@ -1,4 +1,3 @@
-using System.Collections;
 using VeltoEngine;
 
 namespace Services
@@ -19,28 +18,27 @@ namespace Services
 
         public bool TimedOut { get { return elapsed >= limit && !request.isDone; } }
 
-        /// A failure: an error, or a reply whose status is not 2xx.
+        /// A failure the transfer reports (no connection, an HTTP error status).
         public bool Failed { get { return request.isDone && !string.IsNullOrEmpty(request.error); } }
 
-        /// Seconds of unscaled frame time, for the pause after a time-out.
-        public static IEnumerator Unscaled(float seconds)
+        /// Call once a frame: adds the frame's unscaled time and answers
+        /// whether to wait on (the request runs and the limit holds).
+        public bool Step()
         {
-            float waited = 0f;
-            while (waited < seconds)
-            {
-                waited += Time.unscaledDeltaTime;
-                yield return null;
-            }
+            if (request.isDone || elapsed >= limit)
+                return false;
+            elapsed += Time.unscaledDeltaTime;
+            return true;
         }
 
-        /// One frame at a time while the request runs and the limit holds.
-        public IEnumerator Wait()
+        /// Call once a frame: answers whether seconds of unscaled time have
+        /// not yet passed since the first call (held in waited).
+        public static bool Pause(ref float waited, float seconds)
         {
-            while (!request.isDone && elapsed < limit)
-            {
-                elapsed += Time.unscaledDeltaTime;
-                yield return null;
-            }
+            if (waited >= seconds)
+                return false;
+            waited += Time.unscaledDeltaTime;
+            return true;
         }
     }
 }

@@ -1,7 +1,7 @@
 using System.Collections;
 using System.Collections.Generic;
 using Enums;
-using Scenes;
+using Screens;
 using VeltoEngine;
 
 namespace Sound

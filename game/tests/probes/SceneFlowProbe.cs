@@ -4,6 +4,7 @@ using Enums;
 using Json;
 using Profile;
 using Scenes;
+using Screens;
 using Sound;
 using VeltoEngine;
 
@@ -21,7 +22,7 @@ namespace GameProbes
         static readonly string[] s_Path =
         {
             "Ordinary", Names.Levels.Play, "Ordinary", Names.Levels.Start,
-            Names.Levels.Play, Names.Levels.Play, Names.Levels.Menu,
+            Names.Levels.Play, Names.Levels.Play, Names.Levels.Shop,
         };
 
         const int kSettleFrames = 30;
@@ -121,7 +122,7 @@ namespace GameProbes
                 bool started = SceneLoader.LoadLevel(level);
                 Log("load", "level=" + level + " started=" + started + " timeScale=" + R(Time.timeScale));
                 if (m_PathIndex == 0)
-                    Log("second", "started=" + SceneLoader.LoadLevel(Names.Levels.Menu));
+                    Log("second", "started=" + SceneLoader.LoadLevel(Names.Levels.Shop));
             }
         }
 

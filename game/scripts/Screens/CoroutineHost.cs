@@ -1,7 +1,7 @@
 using System.Collections;
 using VeltoEngine;
 
-namespace Scenes
+namespace Screens
 {
     /// Runs a coroutine for code that is not a behaviour, on a throw-away
     /// object that goes when the coroutine ends. The object is an ordinary
