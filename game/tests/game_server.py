@@ -9,6 +9,12 @@ meets every fault in turn:
   /scores/submit/TIME/mountain/M/player/P   the place (7)
   /scores/fetch/M/time/T/player/P           the leaderboard (BOARD, JSON)
 
+  POST /ghosts/upload, /ghosts/upload-local  a multipart form (id, ghost,
+      world, mountain, time): the ghost is kept under ghost-ID-WORLD-MOUNTAIN.lzf
+      in the root and the answer is "stored"; id 3 answers the error marker
+  /ghosts/download/P/world/W/mountain/M       the kept ghost's bytes, or an
+      empty reply; player 9: always empty, player 10: bytes that are no LZF block
+
   player 1: the ordinary answer     2: held (no answer for 120 s)
   player 3: an HTML error page      4: truncated JSON
   player 5: 10,000 nested arrays    6: the text "abc"
@@ -16,7 +22,10 @@ meets every fault in turn:
 """
 
 import argparse
+import email.parser
+import email.policy
 import json
+import os
 import sys
 import threading
 import time
@@ -28,6 +37,7 @@ BOARD = [{"name": "Ada", "time": 12.5, "place": 1, "id": 11},
          {"name": "Bo", "time": 20, "place": 3, "id": 9}]
 HTML = "<html><body><h1>502 Bad Gateway</h1></body></html>"
 MARKER = "none"
+ERROR_MARKER = "error"
 HOLD_SECONDS = 120
 LOG_LOCK = threading.Lock()
 
@@ -67,18 +77,75 @@ class Handler(BaseHTTPRequestHandler):
         parts = self.path.split("?")[0].strip("/").split("/")
         self.record(body)
         try:
-            player = int(parts[parts.index("player") + 1])
+            if parts[:2] == ["ghosts", "download"]:
+                player = int(parts[2])
+            else:
+                player = int(parts[parts.index("player") + 1])
         except (ValueError, IndexError):
             player = 0
+        if parts[:2] == ["ghosts", "upload"] or parts[:2] == ["ghosts", "upload-local"]:
+            self.upload(body)
+            return
         if player == 2:
             time.sleep(HOLD_SECONDS)
             return
-        if parts[:2] == ["scores", "submit"]:
+        if parts[:2] == ["ghosts", "download"]:
+            self.download(parts, player)
+        elif parts[:2] == ["scores", "submit"]:
             self.answer(*fault(player, PLACE))
         elif parts[:2] == ["scores", "fetch"]:
             self.answer(*fault(player, json.dumps(BOARD)))
         else:
             self.answer(404, "no such route")
+
+    def form(self, body):
+        """The multipart form's fields by name, as bytes."""
+        head = "Content-Type: %s\r\n\r\n" % self.headers.get("Content-Type", "")
+        message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(head.encode("latin-1") + body)
+        fields = {}
+        for part in message.iter_parts():
+            fields[part.get_param("name", header="content-disposition")] = part.get_payload(decode=True)
+        return fields
+
+    def upload(self, body):
+        fields = self.form(body)
+        try:
+            player = int(fields["id"])
+            world, mountain = int(fields["world"]), int(fields["mountain"])
+        except (KeyError, ValueError):
+            self.answer(400, "a form without its fields")
+            return
+        if player == 2:
+            time.sleep(HOLD_SECONDS)
+            return
+        if player == 3:
+            self.answer(200, ERROR_MARKER + ": refused\n")
+            return
+        name = "ghost-%d-%d-%d.lzf" % (player, world, mountain)
+        with open(os.path.join(self.server.root, name), "wb") as out:
+            out.write(fields["ghost"])
+        with open(os.path.join(self.server.root, name + ".time"), "wb") as out:
+            out.write(fields["time"])
+        self.answer(200, "  stored\n")
+
+    def download(self, parts, player):
+        try:
+            world, mountain = int(parts[parts.index("world") + 1]), int(parts[parts.index("mountain") + 1])
+        except (ValueError, IndexError):
+            self.answer(400, "a path without world and mountain")
+            return
+        if player == 10:
+            self.answer_bytes(b"\xff\x00\x01not a block")
+            return
+        path = os.path.join(self.server.root, "ghost-%d-%d-%d.lzf" % (player, world, mountain))
+        self.answer_bytes(b"" if player == 9 or not os.path.exists(path) else open(path, "rb").read())
+
+    def answer_bytes(self, data):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
 
     def do_GET(self):
         self.route(b"")
@@ -91,10 +158,12 @@ class Handler(BaseHTTPRequestHandler):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--log", required=True)
+    parser.add_argument("--root", required=True, help="where uploaded ghosts are kept")
     options = parser.parse_args()
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     server.log_path = options.log
+    server.root = options.root
     print("PORT %d" % server.server_address[1], flush=True)
     server.serve_forever()
 

@@ -7,14 +7,18 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import game_run  # noqa: E402
 
 
 class GameServer:
     def __init__(self, folder):
         os.makedirs(folder, exist_ok=True)
+        self.root = folder
         self.log = os.path.join(folder, "requests.jsonl")
         open(self.log, "w").close()
-        self.process = subprocess.Popen([sys.executable, os.path.join(HERE, "game_server.py"), "--log", self.log],
+        self.process = subprocess.Popen([sys.executable, os.path.join(HERE, "game_server.py"), "--log", self.log,
+                                         "--root", folder],
                                         stdout=subprocess.PIPE, text=True)
         self.port = int(self.process.stdout.readline().split()[1])
 
@@ -35,3 +39,20 @@ class GameServer:
     def stop(self):
         self.process.terminate()
         self.process.wait(timeout=10)
+
+
+def play_against_server(args, data, work, roles, frames):
+    """The player on data with the roles pointed at a fresh server; returns
+    (exit code, log, the server's requests, the server's root). The log is
+    also kept as WORK/player.log."""
+    server = GameServer(os.path.join(work, "server"))
+    try:
+        endpoints = server.endpoints_file(work, roles)
+        code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), frames,
+                                           env={"VELTO_SERVICE_ENDPOINTS": endpoints}, timeout=500)
+        requests = server.requests()
+    finally:
+        server.stop()
+    with open(os.path.join(work, "player.log"), "w") as f:
+        f.write(output)
+    return code, output, requests, server.root

@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 import game_server  # noqa: E402
-from game_server_client import GameServer  # noqa: E402
+from game_server_client import play_against_server  # noqa: E402
 
 LINE = re.compile(r"Board (\w+) frame=(\d+) step=(-?\d+) unscaled=(\S+)(.*)")
 STEP = 1.0 / 60.0
@@ -33,17 +33,8 @@ def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "leaderboard")
     data = game_run.build_data(args, "leaderboard", work)
-    server = GameServer(os.path.join(work, "server"))
     failures = []
-    try:
-        endpoints = server.endpoints_file(work, {"scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/"})
-        code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), 5000,
-                                           env={"VELTO_SERVICE_ENDPOINTS": endpoints}, timeout=500)
-        requests = server.requests()
-    finally:
-        server.stop()
-    with open(os.path.join(work, "player.log"), "w") as f:
-        f.write(output)
+    code, output, requests, server_root = play_against_server(args, data, work, {"scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/"}, 5000)
     if code != 0 or "Board done" not in output:
         failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
     failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]

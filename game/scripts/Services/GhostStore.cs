@@ -56,14 +56,8 @@ namespace Services
             mountain = default(Mountain);
             medal = default(Medal);
             string[] parts = name.Split(Literals.GhostNameSeparator);
-            return parts.Length == 2 && IsMember(parts[0]) && IsMember(parts[1]) &&
-                   Enum.TryParse(parts[0], true, out mountain) && Enum.TryParse(parts[1], true, out medal);
-        }
-
-        // A number parses into any enumeration; only a member's name counts.
-        static bool IsMember(string part)
-        {
-            return part.Length > 0 && !char.IsDigit(part[0]) && part[0] != '-' && part[0] != '+';
+            return parts.Length == 2 && Enum.TryParse(parts[0], true, out mountain) &&
+                   Enum.TryParse(parts[1], true, out medal);
         }
 
         public static int RankKey(Medal medal)
