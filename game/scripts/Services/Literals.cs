@@ -59,6 +59,37 @@ namespace Services
         public const string BadGhostName = "GhostStore: not a mountain and medal, skipped: ";
         public const char GhostNameSeparator = '_';
 
+        public const string PlayersUpdateRole = "players.update";
+        public const string PlayersRegisterRole = "players.register";
+        public const string PlayersFetchRole = "players.fetch";
+        public const string RosterKey = "roster";
+        public const string SelectedPlayerKey = "selectedPlayer";
+        public const string RecordContentType = "application/octet-stream";
+
+        /// Player record keys, in the order they are written.
+        public const string HiddenKey = "hidden";
+        public const string NameKey = "name";
+        public const string SubtitleKey = "text2";
+        public const string EmblemKey = "number";
+        public const string OwnedKey = "owned";
+        public const string WornKey = "worn";
+        public const string ItemKey = "item";
+        public const string Colour10Key = "colour10";
+        public const string Colour8Key = "colour8";
+        public const string Colour18Key = "colour18";
+        public const string Colour17Key = "colour17";
+        public const string RedKey = "r";
+        public const string GreenKey = "g";
+        public const string BlueKey = "b";
+
+        public const string MovedBefore = "PlayerRoster: the saved state of ";
+        public const string MovedAfter = " moves to ";
+        public const string LocalPlayer = "PlayerRoster: no server; the new player is local: ";
+        public const string ServerPlayer = "PlayerRoster: the server registered the player: ";
+        public const string RefusedId = "PlayerRoster: the server's answer is no usable id: ";
+        public const string FetchFailed = "PlayerRoster: the player was not fetched: ";
+        public const string NoSuchPlayer = "PlayerRoster: the server knows no player ";
+
         public const string NoService = "LeaderboardService: no service awake; nothing is sent";
     }
 }

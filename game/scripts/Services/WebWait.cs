@@ -21,6 +21,27 @@ namespace Services
         /// A failure the transfer reports (no connection, an HTTP error status).
         public bool Failed { get { return request.isDone && !string.IsNullOrEmpty(request.error); } }
 
+        /// A reply that counts: done in time, no transfer error, a 2xx status
+        /// (when the reply names one) and no error marker in its text.
+        public bool Accepted(string errorMarker)
+        {
+            if (!request.isDone || Failed)
+                return false;
+            string status;
+            if (request.responseHeaders.TryGetValue("STATUS", out status) && !IsSuccess(status))
+                return false;
+            string text = request.text;
+            return text == null || !text.Contains(errorMarker);
+        }
+
+        /// "HTTP/1.1 204 No Content" and the like.
+        static bool IsSuccess(string statusLine)
+        {
+            string[] parts = statusLine.Split(' ');
+            int code;
+            return parts.Length >= 2 && int.TryParse(parts[1], out code) && code >= 200 && code < 300;
+        }
+
         /// Call once a frame: adds the frame's unscaled time and answers
         /// whether to wait on (the request runs and the limit holds).
         public bool Step()
