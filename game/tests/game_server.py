@@ -15,6 +15,14 @@ meets every fault in turn:
   /ghosts/download/P/world/W/mountain/M       the kept ghost's bytes, or an
       empty reply; player 9: always empty, player 10: bytes that are no LZF block
 
+  POST /players/register   a form with the compressed record ("ghost"); the
+      answer is the next line of the root's register.answers ("hold" holds);
+      the record is kept as registered-N.lzf, N counting from 1
+  POST /players/update     the record and "id"; the answer is the next line of
+      update.answers ("ok", "hold", a status number, or any text); the record
+      is kept as player-ID.lzf
+  /players/fetch/ID        player-ID.lzf, or an empty reply; ID 2 is held
+
   player 1: the ordinary answer     2: held (no answer for 120 s)
   player 3: an HTML error page      4: truncated JSON
   player 5: 10,000 nested arrays    6: the text "abc"
@@ -77,7 +85,7 @@ class Handler(BaseHTTPRequestHandler):
         parts = self.path.split("?")[0].strip("/").split("/")
         self.record(body)
         try:
-            if parts[:2] == ["ghosts", "download"]:
+            if parts[:2] == ["ghosts", "download"] or parts[:2] == ["players", "fetch"]:
                 player = int(parts[2])
             else:
                 player = int(parts[parts.index("player") + 1])
@@ -86,10 +94,16 @@ class Handler(BaseHTTPRequestHandler):
         if parts[:2] == ["ghosts", "upload"] or parts[:2] == ["ghosts", "upload-local"]:
             self.upload(body)
             return
+        if parts[:2] == ["players", "register"] or parts[:2] == ["players", "update"]:
+            self.player_post(parts[1], body)
+            return
         if player == 2:
             time.sleep(HOLD_SECONDS)
             return
-        if parts[:2] == ["ghosts", "download"]:
+        if parts[:2] == ["players", "fetch"]:
+            path = os.path.join(self.server.root, "player-%d.lzf" % player)
+            self.answer_bytes(open(path, "rb").read() if os.path.exists(path) else b"")
+        elif parts[:2] == ["ghosts", "download"]:
             self.download(parts, player)
         elif parts[:2] == ["scores", "submit"]:
             self.answer(*fault(player, PLACE))
@@ -128,6 +142,34 @@ class Handler(BaseHTTPRequestHandler):
             out.write(fields["time"])
         self.answer(200, "  stored\n")
 
+    def next_answer(self, name):
+        """Takes the first line off the root's NAME.answers; the last line stays."""
+        path = os.path.join(self.server.root, name + ".answers")
+        with LOG_LOCK:
+            lines = open(path, encoding="utf-8").read().splitlines() if os.path.exists(path) else []
+            if len(lines) > 1:
+                with open(path, "w", encoding="utf-8") as out:
+                    out.write("\n".join(lines[1:]) + "\n")
+        return lines[0] if lines else "ok"
+
+    def player_post(self, kind, body):
+        fields = self.form(body)
+        if kind == "register":
+            with LOG_LOCK:
+                self.server.registered += 1
+                name = "registered-%d.lzf" % self.server.registered
+        else:
+            name = "player-%s.lzf" % fields.get("id", b"0").decode("ascii", "replace")
+        with open(os.path.join(self.server.root, name), "wb") as out:
+            out.write(fields.get("ghost", b""))
+        answer = self.next_answer(kind)
+        if answer == "hold":
+            time.sleep(HOLD_SECONDS)
+        elif answer.isdigit() and len(answer) == 3:
+            self.answer(int(answer), "status " + answer)
+        else:
+            self.answer(200, answer)
+
     def download(self, parts, player):
         try:
             world, mountain = int(parts[parts.index("world") + 1]), int(parts[parts.index("mountain") + 1])
@@ -164,6 +206,7 @@ def main():
     server.daemon_threads = True
     server.log_path = options.log
     server.root = options.root
+    server.registered = 0
     print("PORT %d" % server.server_address[1], flush=True)
     server.serve_forever()
 

@@ -286,10 +286,11 @@ namespace Services
             ReportPlayerMissing(id);
         }
 
-        /// Takes one occurrence of the id off the pending list; the last one sends PlayersReady.
+        /// Takes the id off the pending list (every occurrence: an id is
+        /// fetched once however often it was asked for); the last sends PlayersReady.
         static void ReportPlayerMissing(int id)
         {
-            if (Pending.Remove(id) && Pending.Count == 0)
+            if (Pending.RemoveAll(pending => pending == id) > 0 && Pending.Count == 0)
                 PlayersReady.Send();
         }
 
