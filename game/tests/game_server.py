@@ -23,6 +23,9 @@ meets every fault in turn:
       is kept as player-ID.lzf
   /players/fetch/ID        player-ID.lzf, or an empty reply; ID 2 is held
 
+  /catalogue               the next line of catalogue.answers: the name of a
+      file of the root to send, or any other text as it stands
+
   player 1: the ordinary answer     2: held (no answer for 120 s)
   player 3: an HTML error page      4: truncated JSON
   player 5: 10,000 nested arrays    6: the text "abc"
@@ -96,6 +99,11 @@ class Handler(BaseHTTPRequestHandler):
             return
         if parts[:2] == ["players", "register"] or parts[:2] == ["players", "update"]:
             self.player_post(parts[1], body)
+            return
+        if parts[:1] == ["catalogue"]:
+            answer = self.next_answer("catalogue")
+            path = os.path.join(self.server.root, answer)
+            self.answer(200, open(path, encoding="utf-8").read() if os.path.isfile(path) else answer)
             return
         if player == 2:
             time.sleep(HOLD_SECONDS)

@@ -90,6 +90,31 @@ namespace Services
         public const string FetchFailed = "PlayerRoster: the player was not fetched: ";
         public const string NoSuchPlayer = "PlayerRoster: the server knows no player ";
 
+        public const string CatalogueRole = "catalogue.products";
+        public const string CatalogueKey = "products";
+        public const string ShippedCatalogue = "Catalogue/Products";
+        public const string ShippedEntries = "Catalogue/Entries";
+        public const string CatalogueUnchanged = "unchanged";
+        public const string ClassField = "class";
+        public const string ItemField = "item";
+        public const string KeyField = "key";
+        public const string ValueField = "value";
+        public const string EntryIdField = "id";
+        public const string EntryNameField = "name";
+
+        public const string NoStoredCatalogue = "ProductService: no stored catalogue; the shipped one is used";
+        public const string StoredCatalogueBad = "ProductService: the stored catalogue does not read; the shipped one is used";
+        public const string ShippedCatalogueBad = "ProductService: the shipped catalogue does not read";
+        public const string CatalogueDownload = "ProductService: asking for a newer catalogue";
+        public const string CatalogueFailed = "ProductService: the catalogue download failed: ";
+        public const string CatalogueKept = "ProductService: the stored catalogue stays";
+        public const string CatalogueNew = "ProductService: a new catalogue is applied";
+        public const string CatalogueSame = "ProductService: the catalogue is unchanged";
+        public const string CatalogueRowBad = "ProductService: catalogue row is not whole, the text is refused: ";
+        public const string EntryRowBad = "EntriesConfigLoader: entry row without its fields, skipped: ";
+        public const string EntryDuplicate = "EntriesConfigLoader: a second entry with the id is skipped: ";
+        public const string EntriesBad = "EntriesConfigLoader: the entries config is not a JSON array";
+
         public const string NoService = "LeaderboardService: no service awake; nothing is sent";
     }
 }
