@@ -5,6 +5,7 @@ namespace Screens
     {
         public const string HostObjectName = "CoroutineHost";
 
+        public const string InputsUnfocused = "NameEntryPanel: every input unfocused";
         public const string OverlayHidden = "BusyOverlay: hidden";
         public const string LoadingMessage = "Loading...";
         public const string SendingMessage = "Sending...";
