@@ -73,7 +73,7 @@ def main():
     music = listing["music"]
     wav = os.path.join(work, "mix.wav")
     sandbox = os.path.join(work, "sandbox")
-    code, output = game_run.run_player(args, data, sandbox, 2300, options=("-audiowav", wav))
+    code, output = game_run.run_player(args, data, sandbox, 2500, options=("-audiowav", wav))
     failures = []
     if code != 0 or "Flow done" not in output:
         failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
@@ -165,6 +165,21 @@ def main():
         failures.append("a load during the repeat leaves %d effects, not 2" % len(cut_short))
     if loaded and loaded[0][1].get("hosts") != "0":
         failures.append("the repeat's host outlived the load: %s" % loaded[0][1])
+
+    # The controls after the path: the switch's forced click at its start and
+    # at its toggle, the button's click only once sound is on again.
+    ui = [(frame, f) for kind, frame, f in events if kind == "ui"]
+    if len(ui) != 4:
+        failures.append("the controls steps: %s" % ui)
+    else:
+        switch_clicks = onsets_between("Effect02", ui[0][0], ui[3][0] + 30)
+        button_clicks = onsets_between("Effect00", ui[0][0], ui[3][0] + 30)
+        if len(switch_clicks) != 2 or abs(switch_clicks[0] - at(ui[0][0] + 1)) > 3 * BLOCK:
+            failures.append("the sound switch clicked at %s (opened at %d)" % (switch_clicks, at(ui[0][0])))
+        if len(button_clicks) != 1 or abs(button_clicks[0] - at(ui[3][0])) > 3 * BLOCK:
+            failures.append("the menu button clicked at %s, once expected near %d" % (button_clicks, at(ui[3][0])))
+        if ui[1][1].get("soundOn") != "False" or ui[2][1].get("soundOn") != "True":
+            failures.append("the switch left the sound switch at %s, %s" % (ui[1][1], ui[2][1]))
 
     # The scene path.
     loading = [(frame, f["value"]) for kind, frame, f in events if kind == "loading"]

@@ -167,14 +167,17 @@ namespace Sound
 
         public static bool IsMusicOn() { return Instance == null || Instance.musicOn; }
 
-        /// Switching off also cuts the effects still playing.
+        /// Switching off also cuts the effects still playing. Only a change
+        /// cuts: a sound switch opened while sound is off sets it off again
+        /// right after its forced click, which must still be heard.
         public static void SetSoundOn(bool on)
         {
             SoundManager manager = Instance;
             if (manager == null)
                 return;
+            bool wasOn = manager.soundOn;
             manager.soundOn = on;
-            if (!on)
+            if (wasOn && !on)
                 manager.effectsSource.Stop();
         }
 

@@ -31,6 +31,9 @@ namespace GameProbes
         int m_PathIndex = -1;
         int m_NextLoadFrame = -1;
         int m_LoadedFrame = -1;
+        int m_DoneFrame = -1;
+        ToggleSwitch m_Switch;
+        MenuButton m_Button;
         string m_LoadedName;
 
         void Awake()
@@ -93,10 +96,41 @@ namespace GameProbes
                 R(SoundManager.GetMusicTime()) + " soundOn=" + SoundManager.IsSoundOn() + " musicOn=" + SoundManager.IsMusicOn());
         }
 
+        /// After the path: a sound switch opened with sound off clicks anyway,
+        /// a menu button clicks silently, the switch turns sound on, the
+        /// button clicks aloud.
+        void Controls(int frame)
+        {
+            if (m_DoneFrame < 0)
+                return;
+            int step = frame - m_DoneFrame;
+            if (step == 30)
+            {
+                SoundManager.SetSoundOn(false);
+                GameObject holder = new GameObject("SoundSwitch");
+                m_Switch = holder.AddComponent<ToggleSwitch>();
+                holder.AddComponent<SoundSwitch>();
+                m_Button = new GameObject("Button").AddComponent<MenuButton>();
+                Log("ui", "step=switch");
+            }
+            else if (step == 60 || step == 120)
+            {
+                m_Button.OnObjectPressed(m_Button.gameObject.GetInstanceID());
+                m_Button.OnObjectTapped(m_Button.gameObject.GetInstanceID());
+                Log("ui", "step=click soundOn=" + SoundManager.IsSoundOn());
+            }
+            else if (step == 90)
+            {
+                m_Switch.Toggle();
+                Log("ui", "step=toggle soundOn=" + SoundManager.IsSoundOn());
+            }
+        }
+
         void Update()
         {
             int frame = Time.frameCount;
             Sound(frame);
+            Controls(frame);
             if (m_LoadedFrame >= 0 && frame == m_LoadedFrame + kSettleFrames)
             {
                 AudioSource music = SoundManager.Instance.musicSource;
@@ -113,6 +147,7 @@ namespace GameProbes
                 {
                     StateModel.IncrementCounter(99);
                     Log("done", "");
+                    m_DoneFrame = frame;
                     return;
                 }
                 StateModel.IncrementCounter(m_PathIndex + 1);
