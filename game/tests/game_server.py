@@ -16,8 +16,9 @@ meets every fault in turn:
       empty reply; player 9: always empty, player 10: bytes that are no LZF block
 
   POST /players/register   a form with the compressed record ("ghost"); the
-      answer is the next line of the root's register.answers ("hold" holds);
-      the record is kept as registered-N.lzf, N counting from 1
+      answer is the one register.json (in the root) gives the record's name,
+      else the next line of register.answers ("hold" holds); the record is
+      kept as registered-N.lzf, N counting from 1
   POST /players/update     the record and "id"; the answer is the next line of
       update.answers ("ok", "hold", a status number, or any text); the record
       is kept as player-ID.lzf
@@ -41,6 +42,8 @@ import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+import lzf_reference
 
 PLACE = "7"
 BOARD = [{"name": "Ada", "time": 12.5, "place": 1, "id": 11},
@@ -160,6 +163,18 @@ class Handler(BaseHTTPRequestHandler):
                     out.write("\n".join(lines[1:]) + "\n")
         return lines[0] if lines else "ok"
 
+    def by_name(self, packed):
+        """register.json's answer for the compressed record's name, or None."""
+        path = os.path.join(self.server.root, "register.json")
+        if not os.path.exists(path):
+            return None
+        try:
+            record = json.loads(lzf_reference.decompress(packed, 1 << 20).decode("utf-8"))
+        except (ValueError, UnicodeDecodeError, AttributeError, lzf_reference.CorruptBlock):
+            return None
+        with open(path, encoding="utf-8") as f:
+            return json.load(f).get(record.get("name") if isinstance(record, dict) else None)
+
     def player_post(self, kind, body):
         fields = self.form(body)
         if kind == "register":
@@ -170,7 +185,9 @@ class Handler(BaseHTTPRequestHandler):
             name = "player-%s.lzf" % fields.get("id", b"0").decode("ascii", "replace")
         with open(os.path.join(self.server.root, name), "wb") as out:
             out.write(fields.get("ghost", b""))
-        answer = self.next_answer(kind)
+        answer = self.by_name(fields.get("ghost", b"")) if kind == "register" else None
+        if answer is None:
+            answer = self.next_answer(kind)
         if answer == "hold":
             time.sleep(HOLD_SECONDS)
         elif answer.isdigit() and len(answer) == 3:

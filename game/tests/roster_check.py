@@ -48,8 +48,12 @@ def main():
     data = game_run.build_data(args, "roster", work)
     root = os.path.join(work, "server")
     os.makedirs(root, exist_ok=True)
+    # The typed name's two requests (its creation, then its registration)
+    # come one after the other; the others may cross them, so go by name.
     with open(os.path.join(root, "register.answers"), "w") as f:
-        f.write("hold\n42\n43\n<html><body>busy</body></html>\n100000000\n")
+        f.write("hold\n42\n")
+    with open(os.path.join(root, "register.json"), "w") as f:
+        json.dump({"Other": "43", "Html": "<html><body>busy</body></html>", "Huge": "100000000"}, f)
     with open(os.path.join(root, "update.answers"), "w") as f:
         f.write("ok\n500\nerror: no\nhold\nok\n")
     plain = os.path.join(root, "player-77.json")
