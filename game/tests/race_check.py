@@ -10,8 +10,10 @@ ghost is not shown; a second run serves the first run's recording as a
 player ghost, and its own recording is the same, bit for bit.
 """
 
+import json
 import os
 import shutil
+import socket
 import struct
 import sys
 
@@ -134,6 +136,15 @@ def main():
     data = game_run.build_data(args, "race-probe", work)
     failures = []
     runs = {}
+    # The ghost uploads go to a socket that takes connections and never
+    # answers, so no upload result arrives during the run but the probe's own.
+    silent = socket.socket()
+    silent.bind(("127.0.0.1", 0))
+    silent.listen(16)
+    endpoints = os.path.join(work, "endpoints.json")
+    with open(endpoints, "w", encoding="utf-8") as out:
+        url = "http://127.0.0.1:%d/ghosts" % silent.getsockname()[1]
+        json.dump({"ghosts.upload": url, "ghosts.upload.local": url}, out)
     for label in ("made-up", "replayed"):
         sandbox = os.path.join(work, "sandbox-" + label)
         shutil.rmtree(sandbox, ignore_errors=True)
@@ -145,7 +156,8 @@ def main():
                 for key in sorted(first):
                     out.write(" ".join([bits(float(key))] + list(first[key][:5])) + "\n")
             ghost77 = {key: first[key][:5] for key in first}
-        code, output = game_run.run_player(args, data, sandbox, 500, options=("-seed", "7"))
+        code, output = game_run.run_player(args, data, sandbox, 500, options=("-seed", "7"),
+                                           env={"VELTO_SERVICE_ENDPOINTS": endpoints})
         if code != 0 or "RaceProbe done" not in output:
             failures.append("%s: the probe did not finish (exit %d):\n%s" % (label, code, output[-3000:]))
             continue

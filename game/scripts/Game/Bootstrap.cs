@@ -45,7 +45,7 @@ namespace Game
 
         public void CreateServices()
         {
-            new ServicesState();
+            new GhostService();
             new PlayerRoster();
         }
 

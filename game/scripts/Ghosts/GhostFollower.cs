@@ -74,7 +74,7 @@ namespace Ghosts
                 skinApplier.ApplyLoadout(MedalRules.FlagbearerSkinFor(id, (World)LevelOrder.CurrentWorld), 0);
                 return;
             }
-            skinApplier.ApplyDefaults(PlayerRoster.GetPlayerValuesA(id), PlayerRoster.GetPlayerColor10(id),
+            skinApplier.ApplyDefaults(PlayerRoster.GetWornItems(id), PlayerRoster.GetPlayerColor10(id),
                                       PlayerRoster.GetPlayerColor8(id), PlayerRoster.GetPlayerColor17(id),
                                       PlayerRoster.GetPlayerColor18(id), 0);
         }

@@ -77,7 +77,7 @@ namespace Ghosts
 
         void SpawnGhosts()
         {
-            List<GhostData> ghosts = GhostUpload.PlayerGhosts;
+            List<GhostData> ghosts = GhostService.LoadedGhosts;
             Debug.Log(Literals.PlayerGhostCount + ghosts.Count);
             if (Application.loadedLevelName != Names.Ghosts.RaceScene)
                 return;
@@ -159,7 +159,7 @@ namespace Ghosts
         {
             Signal result = GhostService.UploadResult;
             result.AddOneShotListener(gameObject, nameof(OnUploadResult));
-            GhostUpload.Upload(StateModel.GetId(), LevelOrder.CurrentWorld, LevelOrder.CurrentMountain,
+            GhostService.UploadGhost(StateModel.GetId(), LevelOrder.CurrentWorld, LevelOrder.CurrentMountain,
                                recorder.Samples, finalTime);
         }
 

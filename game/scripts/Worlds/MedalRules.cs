@@ -46,7 +46,7 @@ namespace Worlds
 
         public MedalRules()
         {
-            Ghosts = GhostStore.LoadGhosts;
+            Ghosts = GhostStore.Ghosts;
             BuildFlagbearerSkins();
             BuildThresholds();
         }
@@ -131,10 +131,12 @@ namespace Worlds
                 if (text != null)
                     texts[name] = text;
             }
-            GhostStore store = new GhostStore(texts);
-            while (!store.IsReady())
+            GhostStore store = new GhostStore();
+            store.ghostTexts = texts;
+            store.Start();
+            while (!store.Update())
                 yield return null;
-            Ghosts = GhostStore.LoadGhosts;
+            Ghosts = GhostStore.Ghosts;
             GhostLoadFinished.Send();
         }
 

@@ -66,15 +66,15 @@ namespace GameProbes
             m_Body = rider.transform;
             Place(0);
 
-            GhostStore.LoadGhosts[Mountain.Mountain11] = new Dictionary<Medal, GhostData>
+            GhostStore.Ghosts[Mountain.Mountain11] = new Dictionary<Medal, GhostData>
             {
                 { Medal.Bronze, MadeUp(-3, 40f, 120) },
                 { Medal.Silver, MadeUp(-2, 80f, 200) },
             };
             new MedalRules();
-            GhostUpload.PlayerGhosts.Clear();
-            GhostUpload.PlayerGhosts.Add(MadeUp(OwnId, 500f, 50));
-            GhostUpload.PlayerGhosts.Add(File.Exists(ProbeFiles.PathOf("race-ghost.txt")) ? Read("race-ghost.txt")
+            GhostService.LoadedGhosts.Clear();
+            GhostService.LoadedGhosts.Add(MadeUp(OwnId, 500f, 50));
+            GhostService.LoadedGhosts.Add(File.Exists(ProbeFiles.PathOf("race-ghost.txt")) ? Read("race-ghost.txt")
                                                                                           : MadeUp(77, 0f, 150));
 
             GameObject template = new GameObject("FollowerTemplate");

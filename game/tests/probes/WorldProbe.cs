@@ -136,7 +136,7 @@ namespace GameProbes
         /// The race outside the race scene shows no follower at all.
         IEnumerator OtherScene()
         {
-            Services.GhostUpload.PlayerGhosts.Add(new GhostData(5, new Dictionary<float, Snapshot>()));
+            Services.GhostService.LoadedGhosts.Add(new GhostData(5, new Dictionary<float, Snapshot>()));
             GameObject template = new GameObject("FollowerTemplate");
             GhostRace race = new GameObject("Race").AddComponent<GhostRace>();
             race.followerPrefab = template.AddComponent<GhostFollower>();
@@ -144,7 +144,7 @@ namespace GameProbes
             yield return null;
             yield return null;
             Put("other-scene", GhostRace.Followers.Count + "," + ObjectPool.CountPooled(race.followerPrefab));
-            Services.GhostUpload.PlayerGhosts.Clear();
+            Services.GhostService.LoadedGhosts.Clear();
         }
 
         IEnumerator Pool()

@@ -647,8 +647,8 @@ def ui(kind):
 
 
 SCENES = {
-    "ui": (ui("Point2D"), ["UICases", "UIMessageLog"]),
-    "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog"]),
+    "ui": (ui("Point2D"), ["UICases", "UIMessageLog", "UIControlCases"]),
+    "ui3d": (ui("Ray3D"), ["UICases", "UIMessageLog", "UIControlCases"]),
     "variants": (variants, ["GalleryProbe"]),
     "runtime-atlas": (runtime_atlas, ["RuntimeProbe"]),
     "anchors": (anchors, ["AnchorProbe"]),

@@ -36,13 +36,9 @@ public class Pix2dUIDragItem : Pix2dUIBaseItemControl
     /// offset; without a UI camera the object's position stays.
     Vector3 TouchToWorld()
     {
-        Vector3 own = transform.position;
-        Camera camera = Pix2dUIManager.Instance.GetUICameraForControl(gameObject);
-        if (camera == null)
-            return own;
-        Vector2 point = uiItem.Touch.Position;
-        Vector3 world = camera.ScreenToWorldPoint(new Vector3(point.x, point.y, own.z - camera.transform.position.z));
-        world.z = own.z;
+        Vector3 world;
+        if (!Pix2dUIManager.Instance.TouchToWorld(gameObject, uiItem, out world))
+            return transform.position;
         return world + dragOffset;
     }
 

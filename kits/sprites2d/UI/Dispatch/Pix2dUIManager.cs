@@ -141,6 +141,22 @@ public class Pix2dUIManager : MonoBehaviour
         return null;
     }
 
+    /// The world point under the touch of an item, at the item's depth,
+    /// through the UI camera that draws the control; false, with the
+    /// item's own position, when no UI camera draws it.
+    public bool TouchToWorld(GameObject control, Pix2dUIItem item, out Vector3 world)
+    {
+        world = item.transform.position;
+        Camera camera = GetUICameraForControl(control);
+        if (camera == null)
+            return false;
+        Vector2 point = item.Touch.Position;
+        float z = world.z;
+        world = camera.ScreenToWorldPoint(new Vector3(point.x, point.y, z - camera.transform.position.z));
+        world.z = z;
+        return true;
+    }
+
     /// Pressed items inside the given item lose their press without a click.
     public void CancelChildPresses(Pix2dUIItem item)
     {

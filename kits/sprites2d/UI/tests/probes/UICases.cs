@@ -23,6 +23,7 @@ public class UICases : MonoBehaviour
         ProgressCompletion();
         ParentLoop();
         ToggleCases();
+        StartCoroutine(UIControlCases.Run());
     }
 
     static void ToggleCases()
