@@ -34,7 +34,7 @@ namespace Menus
             }
             else
             {
-                skinApplier.ApplyDefaults(PlayerRoster.GetPlayerValuesA(id), PlayerRoster.GetPlayerColor10(id),
+                skinApplier.ApplyDefaults(PlayerRoster.GetWornItems(id), PlayerRoster.GetPlayerColor10(id),
                                           PlayerRoster.GetPlayerColor8(id), PlayerRoster.GetPlayerColor17(id),
                                           PlayerRoster.GetPlayerColor18(id), 1);
             }

@@ -19,7 +19,7 @@ namespace Menus
         public GameObject content;
         public UiButton listButton;
         public Object spare;
-        public Dictionary<int, PlayerObj> players;
+        public List<PlayerObj> players;
         public float rowHeight = 100f;
         public float nextRowOffset;
         public int rowCount;
@@ -35,7 +35,7 @@ namespace Menus
 
         public void LoadRoster()
         {
-            SceneLoader.LoadLevel(Literals.RosterScene);
+            Scenes.SceneLoader.LoadLevel(Literals.RosterScene);
         }
 
         public void Close()
@@ -47,10 +47,10 @@ namespace Menus
         {
             if (players == null || players.Count == 0)
                 return;
-            foreach (KeyValuePair<int, PlayerObj> player in players)
+            foreach (PlayerObj player in players)
             {
-                Debug.Log(Literals.AddingRow + player.Value.Number);
-                AddRow(player.Value);
+                Debug.Log(Literals.AddingRow + player.Number);
+                AddRow(player);
             }
         }
 
@@ -72,7 +72,7 @@ namespace Menus
         public void SelectAndPlay(int id)
         {
             PlayerRoster.SelectPlayer(id);
-            SceneLoader.LoadLevel(Literals.AfterPickScene);
+            Scenes.SceneLoader.LoadLevel(Literals.AfterPickScene);
         }
     }
 }

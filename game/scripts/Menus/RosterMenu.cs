@@ -22,7 +22,7 @@ namespace Menus
 
         public void LoadRoster()
         {
-            SceneLoader.LoadLevel(Literals.RosterScene);
+            Scenes.SceneLoader.LoadLevel(Literals.RosterScene);
         }
 
         public void ShowPanel()

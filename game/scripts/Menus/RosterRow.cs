@@ -47,7 +47,7 @@ namespace Menus
             if (numberDisplay != null)
                 numberDisplay.Show(PlayerRoster.GetPlayerNumber(id));
             if (figure != null)
-                figure.ApplyDefaults(PlayerRoster.GetPlayerValuesA(id), PlayerRoster.GetPlayerColor10(id),
+                figure.ApplyDefaults(PlayerRoster.GetWornItems(id), PlayerRoster.GetPlayerColor10(id),
                                      PlayerRoster.GetPlayerColor8(id), PlayerRoster.GetPlayerColor17(id),
                                      PlayerRoster.GetPlayerColor18(id), 1);
         }

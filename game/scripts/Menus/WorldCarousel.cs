@@ -82,12 +82,12 @@ namespace Menus
 
         public void PlayWorld()
         {
-            SceneLoader.LoadLevel(PlayScene);
+            Scenes.SceneLoader.LoadLevel(PlayScene);
         }
 
         public void LeaveScreen()
         {
-            SceneLoader.LoadLevel(LeaveScene);
+            Scenes.SceneLoader.LoadLevel(LeaveScene);
         }
     }
 }

@@ -22,7 +22,7 @@ namespace Misc
             if (HintPanel.PanelOpen)
                 return;
             button.SetEnabled(false);
-            SceneLoader.LoadLevel(TargetScene);
+            Scenes.SceneLoader.LoadLevel(TargetScene);
         }
     }
 }

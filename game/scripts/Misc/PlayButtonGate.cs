@@ -31,7 +31,7 @@ namespace Misc
 
         public void OnPressed()
         {
-            SceneLoader.LoadLevel(TargetScene);
+            Scenes.SceneLoader.LoadLevel(TargetScene);
         }
     }
 }
