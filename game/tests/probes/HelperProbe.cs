@@ -44,8 +44,38 @@ namespace GameProbes
 
         void Fresh() { m_Skeleton.state = new Sinew.AnimationState(m_Data); }
 
+        AudioSource m_MusicSource;
+
+        /// The music manager by index: a second request for the playing clip keeps it going.
+        void Music(int frame)
+        {
+            if (frame == 3)
+            {
+                GameObject holder = new GameObject("Music");
+                Sound.MusicManager manager = holder.AddComponent<Sound.MusicManager>();
+                m_MusicSource = holder.AddComponent<AudioSource>();
+                manager.musicSource = m_MusicSource;
+                manager.effectsSource = holder.AddComponent<AudioSource>();
+                foreach (string name in new[] { "m0", "m1" })
+                    manager.musicClips.Add(AudioClip.Create(name, 44100 * 4, 1, 44100, false, false));
+                Sound.MusicManager.PlayMusic(0);
+            }
+            else if (frame == 33)
+                Debug.Log("Helper done");
+            else if (frame == 30 || frame == 31 || frame == 32)
+            {
+                if (frame == 31)
+                    Sound.MusicManager.PlayMusic(0);
+                if (frame == 32)
+                    Sound.MusicManager.PlayMusic(1);
+                Debug.Log("Helper music frame=" + frame + " clip=" + m_MusicSource.clip.name + " playing=" +
+                          m_MusicSource.isPlaying + " time=" + m_MusicSource.time.ToString("R", System.Globalization.CultureInfo.InvariantCulture));
+            }
+        }
+
         void Update()
         {
+            Music(Time.frameCount);
             if (Time.frameCount != 3)
                 return;
             Fresh();
@@ -61,7 +91,7 @@ namespace GameProbes
             Debug.Log("Helper clear current=" + Current());
             Debug.Log("Helper scale=" + m_Helper.TimeScale().ToString(System.Globalization.CultureInfo.InvariantCulture) +
                       " same=" + (m_Helper.Skeleton() == m_Skeleton.skeleton));
-            Debug.Log("Helper done");
+
         }
     }
 }
