@@ -74,7 +74,7 @@ namespace GameServicesBench
             RoundTrip job = new RoundTrip { tree = s_Ghost };
             job.Start();
             while (!job.IsDone)
-                Thread.Sleep(0);
+                Thread.Sleep(1);
             return job.samples;
         }
 
@@ -140,8 +140,9 @@ int main(int argc, char** argv)
         return 1;
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Wall time: the worker's processor time is not the calling thread's.
     std::printf("ratio game_ghost_10000_worker_vs_caller: %.2f (goal 1.1)\n",
-                Ratio(reporter.Time("BM_GhostOnWorker"), reporter.Time("BM_GhostOnCaller")));
+                Ratio(reporter.WallTime("BM_GhostOnWorker"), reporter.WallTime("BM_GhostOnCaller")));
     std::printf("ratio game_roster_1000_players_vs_parse: %.2f (goal 1.5)\n",
                 Ratio(reporter.Time("BM_RosterPlayers"), reporter.Time("BM_RosterParse")));
     benchmark::Shutdown();

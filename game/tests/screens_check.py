@@ -6,7 +6,9 @@ of no duration moves nothing, a second unforced shake is ignored, a forced
 one restarts, and a finished shake leaves its offset behind; the follower
 covers speed x frame time of the way in a frame; the scroll panel's
 dimming switches its 2D colliders and lighting it again leaves plain
-white; a toggle switch ignores another object's tap and sends each state.
+white; a toggle switch ignores another object's tap and sends each state;
+the skeletal animation front replaces (ignoring the delay), queues and
+clears.
 """
 
 import os
@@ -31,6 +33,26 @@ def steps_past(period):
         total = f32(total + step)
         count += 1
     return count
+
+
+def helper_cases(args, work):
+    """The skeletal animation front, on a fixture of its own."""
+    data = game_run.build_data(args, "helper", os.path.join(work, "helper"))
+    code, output = game_run.run_player(args, data, os.path.join(work, "helper", "sandbox"), 40)
+    found = dict(re.findall(r"Helper ([\w-]+) current=(\w+)", output))
+    want = {"replace": "first", "queued": "first", "queued-later": "second", "clear": "none"}
+    failures = ["managed exception: " + line for line in game_run.managed_exceptions(output)]
+    if found != want:
+        failures.append("the animation front gave %s, expected %s" % (found, want))
+    music = re.findall(r"Helper music frame=(\d+) clip=(\w+) playing=(\w+) time=(\S+)", output)
+    if len(music) != 3 or [m[1] for m in music] != ["m0", "m0", "m1"] or any(m[2] != "True" for m in music) or \
+            not float(music[1][3]) >= float(music[0][3]) > 0 or float(music[2][3]) >= float(music[0][3]):
+        failures.append("the music manager by index: %s" % music)
+    if "Helper done" not in output:
+        failures.append("the helper probe did not finish")
+    if "Helper scale=1 same=True" not in output:
+        failures.append("the front's time scale or skeleton: %s" % re.findall(r"Helper scale=.*", output))
+    return failures
 
 
 def main():
@@ -77,6 +99,7 @@ def main():
     if [text for text, _ in lines if text.startswith("changed")] != ["changed False", "changed True"] or \
             found.get("switch") != "state=True changed=2":
         failures.append("the toggle switch: %s" % found.get("switch"))
+    failures += helper_cases(args, work)
     for failure in failures:
         print(failure)
     print("screens: %s" % ("%d failures" % len(failures) if failures else "the behaviours hold"))
