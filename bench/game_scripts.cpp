@@ -4,9 +4,13 @@
 // StringBuilder walk and its time-sliced print against its print; the byte
 // compressor on 1 MB of game text against liblzf called from C; 1,000 event
 // hits through the analytics tracker against a StringBuilder with EscapeURL;
-// and a hit added to a store of 500 against serialising the store alone
+// a hit added to a store of 500 against serialising the store alone
 // (beside the preference's own read and write of that store, which the add
-// cannot avoid).
+// cannot avoid); the LZMA helper on the same 1 MB against liblzma called
+// from C with its settings; a played profile's save against the
+// preferences' set and save of the same text; and a signal sent to 1, 10
+// and 100 listeners against as many direct SendMessage calls, and one whose
+// 1,000 listeners were destroyed against one that never had any.
 
 #include "bench/BenchRatios.h"
 #include "bench/BenchScriptLoop.h"
@@ -14,6 +18,7 @@
 #include "game/tests/host/GameScriptHost.h"
 
 #include <lzf.h>
+#include <lzma.h>
 
 #include <cstdio>
 #include <vector>
@@ -29,11 +34,22 @@ using System.Globalization;
 using System.Text;
 using Analytics;
 using Compression;
+using Enums;
 using Json;
+using Profile;
+using Signals;
 using VeltoEngine;
 
 namespace GameBench
 {
+    /// A signal's listener: one counter a message.
+    public class Listener : MonoBehaviour
+    {
+        public static int Count;
+
+        void Heard() { Count++; }
+    }
+
     /// The same nodes as the tree's parse, built in one pass over the text.
     static class Scanner
     {
@@ -362,6 +378,100 @@ namespace GameBench
         {
             return JsonText.Serialize(s_StoreList).Length;
         }
+        public static int CompressLzma()
+        {
+            return LzmaHelper.CompressBytes(GameText).Length;
+        }
+        static Signal[] s_Signals;
+        static Signal s_Destroyed;
+        static GameObject[][] s_Listeners;
+        public static readonly int[] ListenerCounts = { 1, 10, 100 };
+        const string Handler = "Heard";
+        /// A signal with 1, 10 and 100 listener objects, and one whose 1,000
+        /// listeners are all destroyed (delivery drops them; the first send
+        /// happens here, so the timed sends find none).
+        public static int PrepareSignals()
+        {
+            s_Signals = new Signal[ListenerCounts.Length];
+            s_Listeners = new GameObject[ListenerCounts.Length][];
+            for (int i = 0; i < ListenerCounts.Length; i++)
+            {
+                s_Signals[i] = new Signal();
+                s_Listeners[i] = new GameObject[ListenerCounts[i]];
+                for (int n = 0; n < ListenerCounts[i]; n++)
+                {
+                    GameObject listener = new GameObject("Listener");
+                    listener.AddComponent<Listener>();
+                    s_Signals[i].AddListener(listener, Handler);
+                    s_Listeners[i][n] = listener;
+                }
+            }
+            s_Destroyed = new Signal();
+            for (int n = 0; n < 1000; n++)
+            {
+                GameObject gone = new GameObject("Gone");
+                gone.AddComponent<Listener>();
+                s_Destroyed.AddListener(gone, Handler);
+                VeltoEngine.Object.DestroyImmediate(gone);
+            }
+            s_Destroyed.Send();
+            return Listener.Count;
+        }
+        public static int SendSignal(int which)
+        {
+            s_Signals[which].Send();
+            return 0;
+        }
+        public static int SendDirect(int which)
+        {
+            GameObject[] listeners = s_Listeners[which];
+            for (int n = 0; n < listeners.Length; n++)
+                listeners[n].SendMessage(Handler, SendMessageOptions.RequireReceiver);
+            return 0;
+        }
+        public static int SendToDestroyed()
+        {
+            s_Destroyed.Send();
+            return 0;
+        }
+        static readonly Signal s_Empty = new Signal();
+        public static int SendToNone()
+        {
+            s_Empty.Send();
+            return 0;
+        }
+        const int ProfileId = 4242;
+        static string s_ProfileText;
+        /// A played profile: every mountain timed, coins collected, deaths of each kind.
+        public static int PrepareProfile()
+        {
+            new StateModel(new PlayerObj(ProfileId, "Bench", "", 0, new List<VornSkinItem>(), new List<VornSkinItem>(),
+                                         Color.black, Color.black, Color.black, Color.black));
+            List<float> coins = new List<float>();
+            for (int mountain = 11; mountain <= 44; mountain++)
+            {
+                StateModel.SubmitBestTime(mountain, 60f + mountain * 0.37f);
+                coins.Add(mountain);
+            }
+            StateModel.CollectCoins(coins);
+            for (int kind = 0; kind < 3; kind++)
+                StateModel.IncrementCounter(kind);
+            StateModel.Save();
+            s_ProfileText = PlayerPrefs.GetString(ProfileId.ToString(CultureInfo.InvariantCulture), "");
+            return s_ProfileText.Length;
+        }
+        public static int SaveProfile()
+        {
+            StateModel.Save();
+            return 0;
+        }
+        /// The same text through the preferences alone.
+        public static int SaveProfileText()
+        {
+            PlayerPrefs.SetString(ProfileId.ToString(CultureInfo.InvariantCulture), s_ProfileText);
+            PlayerPrefs.Save();
+            return 0;
+        }
     }
 }
 )";
@@ -376,7 +486,11 @@ struct Loop
 Loop g_Loops[] = {
     {"ParseTrees"}, {"ScanTrees"}, {"PrintTrees"}, {"WalkTrees"}, {"PrintTreesSliced"}, {"CompressGameText"},
     {"TrackerHits", nullptr, 1}, {"BareHits", nullptr, 1}, {"AddToStore"}, {"SerializeStore"}, {"StorePreference"},
+    {"CompressLzma"}, {"SaveProfile"}, {"SaveProfileText"},
+    {"SendSignal", nullptr, 1}, {"SendDirect", nullptr, 1}, {"SendToDestroyed"}, {"SendToNone"},
 };
+/// Benchmarks argument 0, 1, 2: the signal of 1, 10 and 100 listeners.
+const int kListenerCounts[] = {1, 10, 100};
 
 std::vector<unsigned char> g_GameText;
 
@@ -421,6 +535,62 @@ void BM_LiblzfFromC(benchmark::State& state)
 }
 BENCHMARK(BM_LiblzfFromC)->Unit(benchmark::kMillisecond);
 
+void BM_LzmaHelper(benchmark::State& state) { RunNamed(state, "CompressLzma", 1); }
+BENCHMARK(BM_LzmaHelper)->Unit(benchmark::kMillisecond);
+
+/// The helper's settings: raw LZMA1 at the default preset, the length known.
+void BM_LiblzmaFromC(benchmark::State& state)
+{
+    std::vector<uint8_t> output(g_GameText.size() + g_GameText.size() / 2 + 4096);
+    for (auto _ : state)
+    {
+        lzma_options_lzma options{};
+        lzma_lzma_preset(&options, LZMA_PRESET_DEFAULT);
+        lzma_set_ext_size(options, static_cast<uint64_t>(g_GameText.size()));
+        const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+        lzma_stream stream = LZMA_STREAM_INIT;
+        if (lzma_raw_encoder(&stream, filters) != LZMA_OK)
+        {
+            state.SkipWithError("liblzma refused the helper's settings");
+            return;
+        }
+        stream.next_in = g_GameText.data();
+        stream.avail_in = g_GameText.size();
+        stream.next_out = output.data();
+        stream.avail_out = output.size();
+        const lzma_ret result = lzma_code(&stream, LZMA_FINISH);
+        benchmark::DoNotOptimize(stream.total_out);
+        lzma_end(&stream);
+        if (result != LZMA_STREAM_END)
+        {
+            state.SkipWithError("liblzma did not finish in one call");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LiblzmaFromC)->Unit(benchmark::kMillisecond);
+
+void RunWithListeners(benchmark::State& state, const char* name)
+{
+    int which = static_cast<int>(state.range(0));
+    void* arguments[] = {&which};
+    RunManagedLoop(state, LoopMethod(name), arguments, kListenerCounts[which]);
+}
+void BM_SignalSend(benchmark::State& state) { RunWithListeners(state, "SendSignal"); }
+BENCHMARK(BM_SignalSend)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+void BM_DirectSendMessage(benchmark::State& state) { RunWithListeners(state, "SendDirect"); }
+BENCHMARK(BM_DirectSendMessage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+void BM_SignalSendDestroyed(benchmark::State& state) { RunNamed(state, "SendToDestroyed", 1); }
+BENCHMARK(BM_SignalSendDestroyed)->Unit(benchmark::kMicrosecond);
+void BM_SignalSendNone(benchmark::State& state) { RunNamed(state, "SendToNone", 1); }
+BENCHMARK(BM_SignalSendNone)->Unit(benchmark::kMicrosecond);
+
+void BM_ProfileSave(benchmark::State& state) { RunNamed(state, "SaveProfile", 1); }
+BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMillisecond);
+void BM_ProfileTextSave(benchmark::State& state) { RunNamed(state, "SaveProfileText", 1); }
+BENCHMARK(BM_ProfileTextSave)->Unit(benchmark::kMillisecond);
+
 void BM_TrackerHits(benchmark::State& state) { RunNamed(state, "TrackerHits", kHits); }
 BENCHMARK(BM_TrackerHits)->Unit(benchmark::kMillisecond);
 void BM_BareHits(benchmark::State& state) { RunNamed(state, "BareHits", kHits); }
@@ -463,6 +633,22 @@ int main(int argc, char** argv)
     g_GameText.assign(mono_array_addr(text, unsigned char, 0),
                       mono_array_addr(text, unsigned char, 0) + mono_array_length(text));
 
+    MonoObject* profile = InvokeStaticTestMethod(FindTestClass("GameBench", "Loops"), "PrepareProfile", nullptr,
+                                                 &exception);
+    if (exception != nullptr || profile == nullptr)
+    {
+        std::fprintf(stderr, "bench_game_scripts: the profile could not be prepared\n");
+        return 1;
+    }
+    std::printf("profile document: %d characters\n", *static_cast<int*>(mono_object_unbox(profile)));
+    MonoObject* heard = InvokeStaticTestMethod(FindTestClass("GameBench", "Loops"), "PrepareSignals", nullptr,
+                                               &exception);
+    if (exception != nullptr || heard == nullptr)
+    {
+        std::fprintf(stderr, "bench_game_scripts: the signals' listeners could not be made\n");
+        return 1;
+    }
+
     if (!InitializeBenchmarks(argc, argv))
         return 1;
     RecordingReporter reporter;
@@ -474,6 +660,18 @@ int main(int argc, char** argv)
     PrintRatio(reporter, "game_lzf_1mb_vs_liblzf", "BM_ByteCompressor", "BM_LiblzfFromC", "1.2");
     PrintRatio(reporter, "game_event_hits_1000_vs_string_builder", "BM_TrackerHits", "BM_BareHits", "1.5");
     PrintRatio(reporter, "game_store_add_500_vs_serialize", "BM_StoreAdd", "BM_StoreSerialize", "1.3");
+    const char* signalArguments[] = {"/0", "/1", "/2"};
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string signal = std::string("BM_SignalSend") + signalArguments[i];
+        const std::string direct = std::string("BM_DirectSendMessage") + signalArguments[i];
+        const std::string name = "game_signal_send_" + std::to_string(kListenerCounts[i]) + "_vs_send_message";
+        PrintRatio(reporter, name.c_str(), signal.c_str(), direct.c_str(), "1.2");
+    }
+    PrintRatio(reporter, "game_signal_send_1000_destroyed_vs_none", "BM_SignalSendDestroyed", "BM_SignalSendNone",
+               "1.1, the same");
+    PrintRatio(reporter, "game_lzma_1mb_vs_liblzma", "BM_LzmaHelper", "BM_LiblzmaFromC", "1.2");
+    PrintRatio(reporter, "game_profile_save_vs_preference_text", "BM_ProfileSave", "BM_ProfileTextSave", "2");
     std::printf("ratio game_store_preference_500_vs_serialize: %.2f (no goal: the preference's read and write "
                 "alone, which every added hit pays)\n",
                 Ratio(reporter.Time("BM_StorePreference"), reporter.Time("BM_StoreSerialize")));

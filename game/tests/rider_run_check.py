@@ -15,6 +15,7 @@ the two run logs must be identical.
 """
 
 import json
+import math
 import os
 import re
 import struct
@@ -41,6 +42,53 @@ def float_sum(step, count):
     for _ in range(count):
         total = f32(total + step)
     return total
+
+
+def time_text(seconds):
+    """Minutes, seconds and hundredths as the time labels show them: the
+    remainders taken in double precision from the float32 time, each back
+    to float32 before it is floored; 60 and 100 from rounding read as 0."""
+    minutes = math.floor(f32(seconds / f32(60.0)))
+    secs = math.floor(f32(math.fmod(seconds, 60.0)))
+    hundredths = math.floor(f32(math.fmod(seconds * 100.0, 100.0)))
+    return "%02d:%02d:%02d" % (minutes, 0 if secs == 60 else secs, 0 if hundredths == 100 else hundredths)
+
+
+def quadratic_out(t, b, c, d):
+    """The tweens' default ease: double precision from the float inputs,
+    rounded to float32 where assigned and on return."""
+    u = f32(t / d)
+    return f32(-c * u * (u - 2.0) + b)
+
+
+def boost_fills(output):
+    """The meter's fill during the four boosts' tweens against the ease at
+    the tweens' own logged times: each spends 0.2 of the level it started
+    from over 0.5 s. The run has no other tween of the level."""
+    failures, runs = [], []
+    for line in output.splitlines():
+        start = re.search(r"Rider fill-start frame=(\d+) from=([0-9a-f]{8})", line)
+        if start:
+            runs.append((from_bits(start.group(2)), []))
+            continue
+        fill = re.search(r"Rider fill frame=(\d+) elapsed=([0-9a-f]{8}) duration=([0-9a-f]{8}) level=([0-9a-f]{8})", line)
+        if fill and runs:
+            runs[-1][1].append(tuple(from_bits(fill.group(i)) for i in (2, 3, 4)))
+    if len(runs) != 4:
+        return 0, ["%d tweens moved the meter, expected the four boosts' (the refused one none)" % len(runs)]
+    checked = 0
+    for number, (begin, steps) in enumerate(runs):
+        end = f32(begin - f32(0.2))
+        change = f32(end - begin)
+        for elapsed, duration, level in steps:
+            expected = quadratic_out(elapsed, begin, change, duration)
+            if duration != f32(0.5) or level != expected and not (elapsed >= duration and level == end):
+                failures.append("boost %d at %r of %r s: level %r, the ease gives %r" %
+                                (number + 1, elapsed, duration, level, expected))
+            checked += 1
+        if not steps or steps[-1][0] < f32(0.4):
+            failures.append("boost %d: the tween was seen only until %s" % (number + 1, steps[-1:]))
+    return checked, failures[:10]
 
 
 def main():
@@ -111,6 +159,8 @@ def main():
         chain.append(f32(chain[-1] - f32(0.2)))
     if levels != chain or ready != ["True"] * 4 + ["False"]:
         failures.append("meter levels %s ready %s, expected %s" % (levels, ready, chain))
+    eased, ease_failures = boost_fills(output)
+    failures += ease_failures
 
     # The course's own checkpoint, met on the way, is where a restart puts the rider.
     touched = [value.split() for kind, value, _, _ in events if kind == "checkpoint"]
@@ -135,6 +185,10 @@ def main():
             failures.append("final time %r is no float sum of %s steps" % (final, counts))
     else:
         failures.append("no start, finish or final time")
+    shown = re.search(r"Rider shown live=(\S*) final=(\S*)", output)
+    if final is None or not shown or shown.groups() != (time_text(final), time_text(final)):
+        failures.append("the time labels show %s for the final time %r, expected %s" %
+                        (shown.groups() if shown else None, final, time_text(final) if final is not None else None))
     if died is None:
         failures.append("no death")
     camera_failures, camera_steps = camera_run(args)
@@ -142,7 +196,8 @@ def main():
     for failure in failures:
         print(failure)
     print("rider run: %s" % ("%d failures" % len(failures) if failures else
-                             "%d velocities within the limits; stats, meter, restart and time as recounted" % checked))
+                             "%d velocities within the limits, %d eased fills; stats, meter, restart and time as recounted" %
+                             (checked, eased)))
     return 1 if failures else 0
 
 

@@ -5,14 +5,18 @@ namespace Hud
     /// Shows the time the run timer announced.
     public class FinalTimeLabel : MonoBehaviour
     {
+        Pix2dTextMesh textMesh;
+
         void Awake()
         {
+            textMesh = TimeLabels.FindTextMesh(this);
             Timer.timeSignal.AddListener(gameObject, nameof(ShowTime));
         }
 
         public void ShowTime(float seconds)
         {
-            TextMeshSeam.SetText(gameObject, TimeText.Final(seconds));
+            if (textMesh != null)
+                textMesh.text = TimeText.Final(seconds);
         }
     }
 }

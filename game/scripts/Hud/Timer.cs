@@ -14,6 +14,7 @@ namespace Hud
     {
         public static readonly Signal timeSignal = new Signal(typeof(float));
 
+        Pix2dTextMesh textMesh;
         float savedTime;
         float time;
 
@@ -21,6 +22,7 @@ namespace Hud
 
         void Awake()
         {
+            textMesh = TimeLabels.FindTextMesh(this);
             GameController.RunReset.AddListener(gameObject, nameof(ResetTime));
             GameController.RunFinished.AddListener(gameObject, nameof(AnnounceTime));
             Checkpoint.touchedSignal.AddListener(gameObject, nameof(SaveCheckpointTime));
@@ -32,7 +34,8 @@ namespace Hud
             if (GameController.IsFinished || !GameController.HasStarted)
                 return;
             time += Time.fixedDeltaTime;
-            TextMeshSeam.SetText(gameObject, TimeText.Live(time));
+            if (textMesh != null)
+                textMesh.text = TimeText.Live(time);
         }
 
         public void ResetTime() { time = 0f; }

@@ -1,12 +1,55 @@
+using Enums;
+using Game;
 using Signals;
 using VeltoEngine;
 
 namespace Pickups
 {
-    /// Placeholder, filled by The game IV (the boost pickups): only the
-    /// signal sent when the rider picks it up.
+    /// A boost refill on the course; it comes back when the rider dies.
     public class BoostPickupB : MonoBehaviour
     {
+        public Pix2dSpriteAnimator animator;
         public static readonly Signal Picked = new Signal();
+
+        void Start()
+        {
+            animator = GetComponent<Pix2dSpriteAnimator>();
+            animator.ClipCompleted = OnClipCompleted;
+            Screens.TouchRelay trigger = GetComponent<Screens.TouchRelay>();
+            if (trigger != null)
+                trigger.touched.AddListener(gameObject, nameof(OnTouched));
+            GameController.PlayerDied.AddListener(gameObject, nameof(OnPlayerDied));
+        }
+
+        public void OnTouched()
+        {
+            Picked.Send();
+            animator.Play(Literals.BoostBTouched);
+        }
+
+        /// Hides only after its touched clip.
+        public void OnClipCompleted(Pix2dSpriteAnimator played, Pix2dSpriteAnimationClip clip)
+        {
+            if (clip.name != Literals.BoostBTouched)
+                return;
+            animator.StopAndResetFrame();
+            GetComponent<Renderer>().enabled = false;
+        }
+
+        public void OnPlayerDied(Death death)
+        {
+            Reset();
+        }
+
+        public void Reset()
+        {
+            GetComponent<Renderer>().enabled = true;
+            animator.Play(Literals.BoostBIdle);
+        }
+
+        public void PlayIdle()
+        {
+            animator.Play(Literals.BoostBIdle);
+        }
     }
 }

@@ -71,7 +71,7 @@ namespace Prizes
         public void OnIconPressed()
         {
             if (overlay != null)
-                overlay.Show(PendingKind);
+                overlay.Show((int)PendingKind);
         }
 
         public void OnOverlayHidden()

@@ -9,10 +9,12 @@ namespace Touches
         public readonly Signal RelayedPress = new Signal();
         public readonly Signal RelayedRelease = new Signal();
 
-        void Start()
+        protected override void Start()
         {
+            base.Start();
             Pressed.AddListener(gameObject, nameof(OnPressed));
-            Released.AddListener(gameObject, nameof(OnReleased));
+            // A touch that ends on the button is its release.
+            Tapped.AddListener(gameObject, nameof(OnReleased));
         }
 
         public void OnPressed() { RelayedPress.Send(); }

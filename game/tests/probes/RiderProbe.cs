@@ -80,7 +80,11 @@ namespace GameProbes
                 FollowedByCamera();
             GameObject hud = new GameObject("Hud");
             hud.AddComponent<BoostMeter>();
+            m_LiveTime = hud.AddComponent<Pix2dTextMesh>();
             hud.AddComponent<Timer>();
+            GameObject label = new GameObject("FinalTime");
+            m_FinalTime = label.AddComponent<Pix2dTextMesh>();
+            label.AddComponent<FinalTimeLabel>();
 
             GameObject level = new GameObject("Level");
             level.SetActive(false);
@@ -149,8 +153,14 @@ namespace GameProbes
                                    act = () => { if (!m_Camera) Cameras.FollowCamera.nearSignal.Send(true); } });
             m_Beats.Add(new Beat { name = "finish", gap = 100, ready = OnGroundFree,
                                    act = () => FinishLine.finishedSignal.Send() });
-            m_Beats.Add(new Beat { name = "done", gap = 30, ready = always, act = () => Debug.Log("Rider done") });
+            m_Beats.Add(new Beat { name = "done", gap = 30, ready = always, act = () => {
+                Debug.Log("Rider shown live=" + m_LiveTime.text + " final=" + m_FinalTime.text);
+                Debug.Log("Rider done");
+            } });
         }
+
+        Pix2dTextMesh m_LiveTime;
+        Pix2dTextMesh m_FinalTime;
 
         const string CameraMarker = "WithCamera";
         /// A real camera sends the near signal that restarts a dead run.
@@ -192,6 +202,28 @@ namespace GameProbes
             m_LastActed = m_Step;
             m_Beat++;
         }
+
+        /// The meter's level each frame a tween moves it, with the tween's own
+        /// elapsed time and duration, after the tweens' update of the frame.
+        void LateUpdate()
+        {
+            if (BoostMeter.current == null)
+                return;
+            foreach (Tweener tween in Twine.GetTweenersByTarget(BoostMeter.current, false))
+            {
+                // A tween's first frame: the level it started from is the one the frame before ended on.
+                if (tween != m_LastTween)
+                    Debug.Log("Rider fill-start frame=" + Time.frameCount + " from=" + ProbeFiles.FloatBits(m_LastLevel));
+                m_LastTween = tween;
+                Debug.Log("Rider fill frame=" + Time.frameCount + " elapsed=" + ProbeFiles.FloatBits(tween.elapsed) +
+                          " duration=" + ProbeFiles.FloatBits(tween.duration) + " level=" +
+                          ProbeFiles.FloatBits(BoostMeter.current.level));
+            }
+            m_LastLevel = BoostMeter.current.level;
+        }
+
+        Tweener m_LastTween;
+        float m_LastLevel;
 
         void Boost()
         {

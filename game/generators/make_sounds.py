@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Writes deterministic WAV clips for the sound manager: one per SoundId,
+one per MusicKind and one per world and music kind, named as the manager
+looks them up. Usage: make_sounds.py SCRIPTS_DIR OUT_DIR.
+
+Each effect is its own sine tone (effect_frequency), so a filter tuned to
+it finds it in a mix; each piece of music is a linear chirp whose frequency
+tells the playing position (music_frequency). The enumerations are read
+from the scripts' sources, so a new member gets its clip. OUT_DIR/sounds.json
+lists every clip: name, folder, file, kind and frequency parameters."""
+
+import json
+import math
+import os
+import re
+import struct
+import sys
+
+EFFECT_RATE = 22050
+EFFECT_SECONDS = 0.2
+EFFECT_BASE, EFFECT_STEP = 300.0, 60.0
+MUSIC_RATE = 16000
+MUSIC_SECONDS = 6.0
+MUSIC_BASE, MUSIC_KIND_STEP, MUSIC_SWEEP = 3000.0, 500.0, 60.0
+AMPLITUDE = 0.5
+SEPARATOR = "_"
+
+MEMBER = re.compile(r"^\s*(\w+)\s*=\s*(\d+)\s*,", re.M)
+
+
+def enum_members(scripts, name):
+    with open(os.path.join(scripts, "Enums", name + ".cs"), encoding="utf-8") as source:
+        return [(member, int(value)) for member, value in MEMBER.findall(source.read())]
+
+
+def effect_frequency(value):
+    return EFFECT_BASE + EFFECT_STEP * value
+
+
+def music_frequency(kind, seconds):
+    """The chirp's frequency at a playing position, in Hz."""
+    return MUSIC_BASE + MUSIC_KIND_STEP * kind + MUSIC_SWEEP * seconds
+
+
+def write_wav(path, rate, samples):
+    frames = b"".join(struct.pack("<h", int(round(s * 32767))) for s in samples)
+    with open(path, "wb") as out:
+        out.write(b"RIFF" + struct.pack("<I", 36 + len(frames)) + b"WAVE")
+        out.write(b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16))
+        out.write(b"data" + struct.pack("<I", len(frames)) + frames)
+
+
+def tone(frequency):
+    count = int(EFFECT_RATE * EFFECT_SECONDS)
+    return [AMPLITUDE * math.sin(2 * math.pi * frequency * i / EFFECT_RATE) for i in range(count)]
+
+
+def chirp(kind):
+    count = int(MUSIC_RATE * MUSIC_SECONDS)
+    f0 = music_frequency(kind, 0.0)
+    out = []
+    for i in range(count):
+        t = i / MUSIC_RATE
+        out.append(AMPLITUDE * math.sin(2 * math.pi * (f0 * t + 0.5 * MUSIC_SWEEP * t * t)))
+    return out
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    scripts, out_dir = sys.argv[1:]
+    os.makedirs(out_dir, exist_ok=True)
+    listing = []
+    for name, value in enum_members(scripts, "SoundId"):
+        file = "effect-%s.wav" % name.lower()
+        write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(effect_frequency(value)))
+        listing.append({"name": name, "folder": "Effects", "file": file, "kind": "effect", "value": value,
+                        "frequency": effect_frequency(value)})
+    chirps = {}
+    for name, value in enum_members(scripts, "MusicKind"):
+        chirps[value] = chirp(value)
+        file = "music-%s.wav" % name.lower()
+        write_wav(os.path.join(out_dir, file), MUSIC_RATE, chirps[value])
+        listing.append({"name": name, "folder": "Music", "file": file, "kind": "music", "value": value})
+    for world, _ in enum_members(scripts, "World"):
+        for name, value in enum_members(scripts, "MusicKind"):
+            file = "music-%s-%s.wav" % (world.lower(), name.lower())
+            write_wav(os.path.join(out_dir, file), MUSIC_RATE, chirps[value])
+            listing.append({"name": world + SEPARATOR + name, "folder": "Music", "file": file,
+                            "kind": "music", "value": value})
+    with open(os.path.join(out_dir, "sounds.json"), "w", encoding="utf-8") as out:
+        json.dump({"effect": {"rate": EFFECT_RATE, "seconds": EFFECT_SECONDS},
+                   "music": {"rate": MUSIC_RATE, "seconds": MUSIC_SECONDS, "base": MUSIC_BASE,
+                             "kindStep": MUSIC_KIND_STEP, "sweep": MUSIC_SWEEP},
+                   "clips": listing}, out, indent=1)
+
+
+if __name__ == "__main__":
+    main()

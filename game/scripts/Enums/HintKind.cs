@@ -1,0 +1,11 @@
+namespace Enums
+{
+    /// The hints a level shows; member names end the hint pictures' names.
+    public enum HintKind
+    {
+        Jump = 0,
+        Boost = 1,
+        Spin = 2,
+        Info = 3,
+    }
+}

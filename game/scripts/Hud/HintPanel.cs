@@ -1,0 +1,86 @@
+using Profile;
+using Screens;
+using Signals;
+using VeltoEngine;
+
+namespace Hud
+{
+    /// Shows a hint zone's picture with the game stopped; resume goes on,
+    /// dismiss also switches every hint off for the rest of the scene.
+    public class HintPanel : MonoBehaviour
+    {
+        const string HintSpritePrefix = "hint-";
+        const string InfoHintName = "Info";
+        const string LabelBefore = "Riding as ";
+        const string LabelBetween = " ";
+        const string LabelAfter = "";
+
+        public Pix2dBaseSprite hintSprite;
+        public UiButton resumeButton;
+        public UiButton dismissButton;
+        public Pix2dTextMesh infoLabel;
+        public bool hintsOff;
+
+        public static readonly Signal HintsDismissed = new Signal();
+        public static bool PanelOpen;
+
+        void Start()
+        {
+            HintTrigger.HintEntered.AddListener(gameObject, nameof(ShowHint));
+            resumeButton.pressed.AddListener(gameObject, nameof(Resume));
+            dismissButton.pressed.AddListener(gameObject, nameof(Dismiss));
+            Hide();
+        }
+
+        public void ShowHint(string kindName)
+        {
+            if (hintsOff)
+                return;
+            hintSprite.SetSprite(HintSpritePrefix + kindName);
+            Time.timeScale = 0f;
+            Show(kindName);
+        }
+
+        public void Show(string kindName)
+        {
+            PanelOpen = true;
+            SetPanel(true);
+            if (kindName == InfoHintName && infoLabel != null)
+            {
+                infoLabel.gameObject.SetActive(true);
+                if (StateModel.HasCurrent)
+                    infoLabel.text = LabelBefore + StateModel.GetName() + LabelBetween + StateModel.GetSecondName() +
+                                     LabelAfter;
+            }
+        }
+
+        public void Hide()
+        {
+            PanelOpen = false;
+            SetPanel(false);
+            if (infoLabel != null)
+                infoLabel.gameObject.SetActive(false);
+        }
+
+        void SetPanel(bool on)
+        {
+            hintSprite.gameObject.SetActive(on);
+            resumeButton.gameObject.SetActive(on);
+            dismissButton.gameObject.SetActive(on);
+        }
+
+        public void Resume()
+        {
+            Time.timeScale = 1f;
+            Hide();
+        }
+
+        public void Dismiss()
+        {
+            HintsDismissed.Send();
+            hintsOff = true;
+            Time.timeScale = 1f;
+            Hide();
+        }
+    }
+}

@@ -1,0 +1,10 @@
+using System;
+
+namespace Levels
+{
+    [Serializable]
+    public class WorldPieceSet
+    {
+        public WorldPieceTable table;
+    }
+}

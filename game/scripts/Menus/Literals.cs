@@ -1,0 +1,21 @@
+namespace Menus
+{
+    static class Literals
+    {
+        public const string IconPrefix = "mountain-icon-";
+        public const string TitleSuffix = " Peak";
+        public const string BestTimePrefix = "Best: ";
+        public const string NoTime = "No time yet";
+        public const string ThousandsSeparator = ",";
+        public const string BadgeA = "badge-a-";
+        public const string BadgeB = "badge-b-";
+        public const string RosterScene = "Roster";
+        public const string AfterPickScene = "Worlds";
+        public const string MarkerCurrent = "marker-current";
+        public const string MarkerOther = "marker-other";
+        public const string MarkerChosen = "marker-chosen";
+        public const string RowPrefix = "Row";
+        public const string NameSeparator = " ";
+        public const string AddingRow = "RosterList: adding the player numbered ";
+    }
+}

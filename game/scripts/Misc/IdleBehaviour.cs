@@ -1,0 +1,11 @@
+using VeltoEngine;
+
+namespace Misc
+{
+    /// A component that does nothing.
+    public class IdleBehaviour : MonoBehaviour
+    {
+        void Start() { }
+        void Update() { }
+    }
+}

@@ -1,0 +1,21 @@
+namespace Screens
+{
+    /// The screens' texts.
+    static class Literals
+    {
+        public const string HostObjectName = "CoroutineHost";
+
+        public const string InputsUnfocused = "NameEntryPanel: every input unfocused";
+        public const string OverlayHidden = "BusyOverlay: hidden";
+        public const string LoadingMessage = "Loading...";
+        public const string SendingMessage = "Sending...";
+        public const string FetchingMessage = "Fetching scores...";
+        public const string NoConnectionMessage = "No connection";
+        public const string GhostsMessage = "Loading ghosts...";
+        public const string UploadMessage = "Uploading ghost...";
+        public const string PlayerMessage = "Contacting server...";
+        public const string RecordsMessage = "Preparing race...";
+        public const string ConfirmShown = "BusyOverlay: waiting for the player upload";
+        public const string ConfirmEnded = "BusyOverlay: the player upload ended";
+    }
+}

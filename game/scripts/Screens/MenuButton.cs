@@ -1,0 +1,138 @@
+using Enums;
+using Signals;
+using Sound;
+using Touches;
+using VeltoEngine;
+
+namespace Screens
+{
+    /// The standard menu button: a press on it is pending until the next tap
+    /// (a click on it, nothing elsewhere), a scroll or, with cancel on hold,
+    /// the hold mode. While pressed it shrinks and darkens; a click plays
+    /// sound 0. The companion is the button's collider.
+    public class MenuButton : MonoBehaviour
+    {
+        Pix2dBaseSprite sprite;
+        Collider2D companion;
+        public readonly Signal Clicked = new Signal();
+        bool pressed;
+        Vector3 restScale;
+        Vector3 pressedScale;
+        public bool interactable = true;
+        public bool cancelOnHold = true;
+        public float shrink = 0.1f;
+        public bool feedback = true;
+
+        public static readonly Color PressedColour = new Color(0.7f, 0.7f, 0.7f, 1f);
+        public static readonly Color NormalColour = new Color(1f, 1f, 1f, 1f);
+        public static readonly Color DisabledColour = new Color(1f, 1f, 1f, 0.6f);
+
+        void Start()
+        {
+            ScrollPanel.Scrolled.AddListener(gameObject, nameof(OnScrolled));
+            restScale = transform.localScale;
+            pressedScale = feedback ? restScale - new Vector3(shrink, shrink, shrink) : restScale;
+            sprite = GetComponent<Pix2dBaseSprite>();
+            companion = GetComponent<Collider2D>();
+        }
+
+        void OnEnable()
+        {
+            Unregister();
+            TouchInput.BeganOnObject.AddListener(gameObject, nameof(OnObjectPressed));
+            TouchInput.TouchEnded.AddListener(gameObject, nameof(OnTouchEnded));
+            TouchInput.AlternateModeEntered.AddListener(gameObject, nameof(OnHoldChanged));
+            TouchInput.EndedOnObject.AddListener(gameObject, nameof(OnObjectTapped));
+            if (!cancelOnHold)
+                TouchInput.EndedOnObjectAlternate.AddListener(gameObject, nameof(OnObjectTappedDuringHold));
+        }
+
+        void OnDisable()
+        {
+            Unregister();
+        }
+
+        void Unregister()
+        {
+            TouchInput.BeganOnObject.RemoveListener(gameObject, nameof(OnObjectPressed));
+            TouchInput.TouchEnded.RemoveListener(gameObject, nameof(OnTouchEnded));
+            TouchInput.AlternateModeEntered.RemoveListener(gameObject, nameof(OnHoldChanged));
+            TouchInput.EndedOnObject.RemoveListener(gameObject, nameof(OnObjectTapped));
+            TouchInput.EndedOnObjectAlternate.RemoveListener(gameObject, nameof(OnObjectTappedDuringHold));
+        }
+
+        public bool IsInteractable() { return interactable; }
+
+        public void SetInteractable(bool value)
+        {
+            interactable = value;
+            SetTint(value ? NormalColour : DisabledColour);
+        }
+
+        public void SetTint(Color colour)
+        {
+            if (!feedback)
+                return;
+            foreach (Pix2dTextMesh text in GetComponentsInChildren<Pix2dTextMesh>())
+                text.color = colour;
+            foreach (Pix2dBaseSprite child in GetComponentsInChildren<Pix2dBaseSprite>())
+                child.color = colour;
+            if (sprite != null)
+                sprite.color = colour;
+        }
+
+        public void SetCompanionEnabled(bool enabled) { ButtonLook.SetEnabled(companion, enabled); }
+
+        public void OnObjectPressed(int id)
+        {
+            if (interactable && id == gameObject.GetInstanceID())
+                pressed = true;
+        }
+
+        public void OnObjectTapped(int id)
+        {
+            transform.localScale = restScale;
+            if (interactable && id == gameObject.GetInstanceID() && pressed)
+            {
+                pressed = false;
+                Clicked.Send();
+                SoundManager.PlayOneShot(SoundId.Effect00, 1f, false);
+            }
+            pressed = false;
+        }
+
+        public void OnObjectTappedDuringHold(int id) { OnObjectTapped(id); }
+
+        public void OnScrolled() { pressed = false; }
+
+        public void OnHoldChanged()
+        {
+            if (cancelOnHold)
+                pressed = false;
+        }
+
+        public void OnTouchEnded() { }
+
+        /// Tints once per change of state: only the blue component is compared.
+        void Update()
+        {
+            if (!interactable)
+                return;
+            float blue = sprite != null ? sprite.color.b : -1f;
+            if (pressed)
+            {
+                if (blue != PressedColour.b)
+                    SetTint(PressedColour);
+                transform.localScale = pressedScale;
+            }
+            else
+            {
+                if (blue != NormalColour.b)
+                    SetTint(NormalColour);
+                transform.localScale = restScale;
+            }
+        }
+
+        public bool IsPressed() { return pressed; }
+    }
+}

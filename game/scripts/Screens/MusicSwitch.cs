@@ -1,0 +1,25 @@
+using Enums;
+using Sound;
+using VeltoEngine;
+
+namespace Screens
+{
+    /// Binds the switch on its object to the sound manager's music switch.
+    public class MusicSwitch : MonoBehaviour
+    {
+        ToggleSwitch toggle;
+
+        void Start()
+        {
+            toggle = GetComponent<ToggleSwitch>();
+            toggle.changed.AddListener(gameObject, SoundSwitch.ToggledHandler);
+            toggle.SetState(SoundManager.IsMusicOn());
+        }
+
+        public void OnToggled(bool on)
+        {
+            SoundManager.PlayOneShot(SoundId.Effect02, 1f, true);
+            SoundManager.SetMusicOn(on);
+        }
+    }
+}

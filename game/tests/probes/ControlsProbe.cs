@@ -1,0 +1,110 @@
+using System.Collections.Generic;
+using System.Globalization;
+using Screens;
+using Services;
+using Signals;
+using Touches;
+using VeltoEngine;
+
+namespace GameProbes
+{
+    /// The touch controls over an orthographic camera: menu buttons (one not
+    /// interactable), two select buttons, a toggle and a toggle that is not
+    /// interactable, a hold detector over every layer, a busy overlay, and
+    /// two controls that switch the overlay (a menu button shows it through
+    /// the ghost service's LoadStarted, a select button that listens while
+    /// busy hides it through LoadFinished). Logs the layout ("Ctl box NAME X
+    /// Y W H") and every control's signal ("Ctl EVENT NAME ...").
+    public class ControlsProbe : MonoBehaviour
+    {
+        readonly Dictionary<int, string> m_Names = new Dictionary<int, string>();
+        HoldDetector m_Hold;
+        BusyOverlay m_Overlay;
+
+        static string R(float value) { return value.ToString("R", CultureInfo.InvariantCulture); }
+
+        void Log(string text) { Debug.Log("Ctl " + text + " frame=" + Time.frameCount); }
+
+        GameObject Box(string name, float x, float y)
+        {
+            GameObject box = new GameObject(name);
+            box.transform.position = new Vector3(x, y, 0f);
+            box.AddComponent<BoxCollider2D>().size = new Vector2(2f, 1f);
+            m_Names[box.GetInstanceID()] = name;
+            Debug.Log("Ctl box " + name + " " + R(x) + " " + R(y) + " 2 1");
+            return box;
+        }
+
+        void Awake()
+        {
+            Application.targetFrameRate = 60;
+            GameObject eye = new GameObject("Eye");
+            eye.transform.position = new Vector3(0f, 0f, -10f);
+            VeltoEngine.Camera view = eye.AddComponent<VeltoEngine.Camera>();
+            view.orthographic = true;
+            view.orthographicSize = 10f;
+            Debug.Log("Ctl screen " + Screen.width + " " + Screen.height);
+
+            foreach (string name in new[] { "MenuA", "MenuB", "MenuC", "BusyOn" })
+            {
+                GameObject box = Box(name, name == "BusyOn" ? 3.7f : (name[4] - 'A') * 2.5f - 4f, 6f);
+                MenuButton button = box.AddComponent<MenuButton>();
+                Listen(button.Clicked, "HeardClicked" + name);
+            }
+            GameObject.Find("MenuC").GetComponent<MenuButton>().interactable = false;
+            foreach (string name in new[] { "SelectA", "SelectB", "BusyOff" })
+            {
+                GameObject box = Box(name, name == "BusyOff" ? 3.7f : (name[6] - 'A') * 2.5f - 4f, 2f);
+                SelectButton button = box.AddComponent<SelectButton>();
+                button.listenWhileBusy = name != "SelectA";
+                Listen(button.Selected, "HeardSelected" + name);
+            }
+            foreach (string name in new[] { "ToggleA", "ToggleB" })
+            {
+                ToggleButton toggle = Box(name, (name[6] - 'A') * 2.5f - 4f, -2f).AddComponent<ToggleButton>();
+                toggle.interactable = name == "ToggleA";
+                toggle.Changed.AddListener(gameObject, "HeardChanged" + name);
+            }
+            Box("Field", 0f, -6f);
+
+            TouchInput reader = new GameObject("Reader").AddComponent<TouchInput>();
+            reader.worldCamera = view;
+            reader.layerMask = ~0;
+            m_Hold = new GameObject("Hold").AddComponent<HoldDetector>();
+            m_Hold.worldCamera = view;
+            m_Hold.layerMask = ~0;
+            m_Overlay = new GameObject("Overlay").AddComponent<BusyOverlay>();
+            HoldDetector.Holding.AddListener(gameObject, nameof(HeardHolding));
+            TouchInput.BeganOnObjectRouted.AddListener(gameObject, nameof(HeardRouted));
+        }
+
+        void Listen(Signal signal, string method) { signal.AddListener(gameObject, method); }
+
+        void HeardClickedMenuA() { Log("clicked MenuA"); }
+        void HeardClickedMenuB() { Log("clicked MenuB"); }
+        void HeardClickedMenuC() { Log("clicked MenuC"); }
+        void HeardClickedBusyOn() { Log("clicked BusyOn"); GhostService.LoadStarted.Send(); Log("busy " + BusyOverlay.Visible); }
+        void HeardSelectedSelectA() { Log("selected SelectA"); }
+        void HeardSelectedSelectB() { Log("selected SelectB"); }
+        void HeardSelectedBusyOff()
+        {
+            Log("selected BusyOff");
+            GhostService.LoadFinished.Send();
+            Log("busy " + BusyOverlay.Visible);
+            GameObject.Find("BusyOff").GetComponent<SelectButton>().Deselect();
+        }
+        void HeardChangedToggleA(bool on) { Log("changed ToggleA " + on); }
+        void HeardChangedToggleB(bool on) { Log("changed ToggleB " + on); }
+        void HeardHolding(bool on) { Log("holding " + on + " " + R(m_Hold.holdTime)); }
+        void HeardRouted(int id) { Log("routed " + (m_Names.ContainsKey(id) ? m_Names[id] : "?")); }
+
+        void LateUpdate()
+        {
+            MenuButton c = GameObject.Find("MenuC").GetComponent<MenuButton>();
+            if (Time.frameCount % 50 == 0)
+                Log("state SelectA=" + GameObject.Find("SelectA").GetComponent<SelectButton>().selected + " SelectB=" +
+                    GameObject.Find("SelectB").GetComponent<SelectButton>().selected + " ToggleB=" +
+                    GameObject.Find("ToggleB").GetComponent<ToggleButton>().isOn + " MenuCScale=" + R(c.transform.localScale.x));
+        }
+    }
+}

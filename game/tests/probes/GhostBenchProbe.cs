@@ -1,0 +1,228 @@
+using System;
+using System.Collections.Generic;
+using System.Diagnostics;
+using System.Globalization;
+using Catalogue;
+using Enums;
+using Ghosts;
+using Rider;
+using Skins;
+using VeltoEngine;
+using Debug = VeltoEngine.Debug;
+
+namespace GameProbes
+{
+    /// Timings for the benchmarks, run in the player: the race's step with 5
+    /// and 50 followers against a bare loop setting as many positions from
+    /// the same samples, a full loadout's ApplyDefaults against the same
+    /// slots set directly, 30 figures blinking a step, and the managed bytes
+    /// of a recorded sample over a 5,000-step run. Each timing is the median
+    /// of many rounds; the lines go to the log as "ratio ..." and "game_...".
+    public class GhostBenchProbe : MonoBehaviour
+    {
+        const int Length = 1000;
+        const int Steps = 100;
+        const int Rounds = 41;
+
+        GhostRace m_Race;
+        readonly Dictionary<int, List<GhostFollower>> m_Followers = new Dictionary<int, List<GhostFollower>>();
+        readonly Dictionary<int, List<Transform>> m_Bare = new Dictionary<int, List<Transform>>();
+        Dictionary<float, Snapshot> m_Samples;
+        VornSkinApplier m_Applier;
+        List<VornSkinItem> m_Loadout;
+        readonly List<KeyValuePair<string, string>> m_Direct = new List<KeyValuePair<string, string>>();
+        readonly List<VornSkinApplier> m_Blinkers = new List<VornSkinApplier>();
+
+        static double Median(Action run)
+        {
+            run();
+            List<double> times = new List<double>();
+            for (int i = 0; i < Rounds; i++)
+            {
+                Stopwatch watch = Stopwatch.StartNew();
+                run();
+                times.Add(watch.Elapsed.TotalMilliseconds);
+            }
+            times.Sort();
+            return times[Rounds / 2];
+        }
+
+        static string F(double value)
+        {
+            return value.ToString("F3", CultureInfo.InvariantCulture);
+        }
+
+        static Sinew.SkeletonData Rig()
+        {
+            Sinew.SkeletonData data = new Sinew.SkeletonData();
+            Sinew.BoneData root = new Sinew.BoneData("root", null);
+            data.bones.Add(root);
+            Sinew.Skin skin = new Sinew.Skin("default");
+            Dictionary<string, int> index = new Dictionary<string, int>();
+            HashSet<string> pictures = new HashSet<string>();
+            foreach (KeyValuePair<VornSkinItemClass, List<SkinSlot>> slots in CatalogueItems.Slots)
+                foreach (SkinSlot slot in slots.Value)
+                {
+                    int at;
+                    if (!index.TryGetValue(slot.Name, out at))
+                    {
+                        data.slots.Add(new Sinew.SlotData(slot.Name, root));
+                        at = data.slots.Count - 1;
+                        index.Add(slot.Name, at);
+                    }
+                    foreach (VornSkinItem item in slot.Attachments.Keys)
+                    {
+                        string picture = slot.GetAttachment(item);
+                        if (picture != null && pictures.Add(slot.Name + "/" + picture))
+                            skin.AddAttachment(at, picture, new Sinew.RegionAttachment(picture));
+                    }
+                }
+            skin.AddAttachment(index[VornSkinApplier.BlinkSlotNameA], VornSkinApplier.BlinkClosedA,
+                               new Sinew.RegionAttachment(VornSkinApplier.BlinkClosedA));
+            skin.AddAttachment(index[VornSkinApplier.BlinkSlotNameB], VornSkinApplier.BlinkClosedB,
+                               new Sinew.RegionAttachment(VornSkinApplier.BlinkClosedB));
+            data.skins.Add(skin);
+            data.defaultSkin = skin;
+            data.animations.Add(new Sinew.Animation(VornAnimator.activeLoopName, new List<Sinew.Timeline>(), 1f));
+            return data;
+        }
+
+        void Start()
+        {
+            CatalogueItems.EnsureLoaded(new CatalogueItems());
+            foreach (KeyValuePair<VornSkinItemClass, List<SkinSlot>> slots in CatalogueItems.Slots)
+                if (slots.Value[0].Attachments.Count > 0)
+                    foreach (VornSkinItem item in slots.Value[0].Attachments.Keys)
+                        CatalogueItems.AddProduct(new Product(slots.Key, item, "key", 1));
+            m_Samples = new Dictionary<float, Snapshot>();
+            for (int k = 0; k < Length; k++)
+                m_Samples.Add(k, new Snapshot { time = k, x = k * 0.5f, y = 1f, angle = k % 90, timeScale = 1f,
+                                                animation = VornAnimator.activeLoopName });
+            GhostData ghost = new GhostData(5, m_Samples);
+            m_Race = new GameObject("Race").AddComponent<GhostRace>();
+            m_Race.enabled = false;
+            m_Race.recording = true;
+            m_Race.recordingStopped = true;
+            m_Race.subject = new GameObject("Subject").transform;
+            foreach (int n in new[] { 5, 50 })
+            {
+                List<GhostFollower> followers = new List<GhostFollower>();
+                List<Transform> bare = new List<Transform>();
+                for (int i = 0; i < n; i++)
+                {
+                    GhostFollower f = new GameObject("Follower").AddComponent<GhostFollower>();
+                    f.Init(ghost);
+                    followers.Add(f);
+                    bare.Add(new GameObject("Bare").transform);
+                }
+                m_Followers[n] = followers;
+                m_Bare[n] = bare;
+            }
+            Sinew.SkeletonData data = Rig();
+            GameObject figure = new GameObject("Figure");
+            SkeletonAnimation skeleton = figure.AddComponent<SkeletonAnimation>();
+            skeleton.skeleton = new Sinew.Skeleton(data);
+            m_Applier = figure.AddComponent<VornSkinApplier>();
+            m_Applier.enabled = false;
+            m_Loadout = CatalogueItems.FirstItems();
+            foreach (VornSkinItem item in m_Loadout)
+            {
+                VornSkinItemClass itemClass = CatalogueItems.GetItemClass(item);
+                if (CatalogueItems.Slots.ContainsKey(itemClass))
+                    foreach (SkinSlot slot in CatalogueItems.GetSlots(itemClass))
+                        if (slot.Attachments.ContainsKey(item))
+                            m_Direct.Add(new KeyValuePair<string, string>(slot.Name, slot.GetAttachment(item)));
+            }
+            for (int i = 0; i < 30; i++)
+            {
+                GameObject blinker = new GameObject("Blinker");
+                SkeletonAnimation rig = blinker.AddComponent<SkeletonAnimation>();
+                rig.skeleton = new Sinew.Skeleton(data);
+                VornSkinApplier applier = blinker.AddComponent<VornSkinApplier>();
+                applier.enabled = false;
+                applier.blinkSlotA = rig.skeleton.FindSlot(VornSkinApplier.BlinkSlotNameA);
+                applier.blinkSlotB = rig.skeleton.FindSlot(VornSkinApplier.BlinkSlotNameB);
+                m_Blinkers.Add(applier);
+            }
+
+            double race5 = Median(() => RaceSteps(5)), bare5 = Median(() => BareSteps(5));
+            double race50 = Median(() => RaceSteps(50)), bare50 = Median(() => BareSteps(50));
+            double apply = Median(ApplyDefaults), direct = Median(DirectAttachments);
+            double blink = Median(BlinkStep);
+            Debug.Log("ratio game_race_5_followers_vs_bare: " + F(race5 / bare5) + " (goal 2)");
+            Debug.Log("ratio game_race_50_followers_vs_bare: " + F(race50 / bare50) + " (goal 2)");
+            Debug.Log("game_race_ms_per_follower_step: " + (race50 / Steps / 50).ToString("F5", CultureInfo.InvariantCulture) +
+                      " (goal 0.05)");
+            Debug.Log("ratio game_apply_defaults_vs_direct: " + F(apply / direct) + " (goal 1.3, " + m_Direct.Count +
+                      " slots)");
+            Debug.Log("game_blink_30_figures_ms_per_step: " + F(blink) + " (goal 0.2)");
+            Debug.Log("game_recording_bytes_per_sample: " + RecordingBytes() + " (goal 100)");
+            Debug.Log("GhostBench done");
+        }
+
+        void RaceSteps(int n)
+        {
+            GhostRace.Followers.Clear();
+            GhostRace.Followers.AddRange(m_Followers[n]);
+            m_Race.step = 0;
+            for (int i = 0; i < Steps; i++)
+                m_Race.Step();
+        }
+
+        void BareSteps(int n)
+        {
+            List<Transform> bare = m_Bare[n];
+            for (int step = 0; step < Steps; step++)
+            {
+                Snapshot s;
+                if (!m_Samples.TryGetValue(step, out s))
+                    continue;
+                for (int i = 0; i < bare.Count; i++)
+                {
+                    bare[i].position = new Vector3(s.x, s.y, 0f);
+                    bare[i].eulerAngles = new Vector3(0f, 0f, s.angle);
+                }
+            }
+        }
+
+        void ApplyDefaults()
+        {
+            m_Applier.ApplyDefaults(m_Loadout, Color.white, Color.white, Color.white, Color.white, 0);
+        }
+
+        void DirectAttachments()
+        {
+            Sinew.Skeleton skeleton = m_Applier.skeletonComponent.skeleton;
+            for (int i = 0; i < m_Direct.Count; i++)
+                skeleton.SetAttachment(m_Direct[i].Key, m_Direct[i].Value);
+            foreach (VornSkinItemClass c in new[] { VornSkinItemClass.Class08, VornSkinItemClass.Class10,
+                                                    VornSkinItemClass.Class17, VornSkinItemClass.Class18 })
+                m_Applier.SetClassColour(c, Color.white);
+        }
+
+        void BlinkStep()
+        {
+            for (int i = 0; i < m_Blinkers.Count; i++)
+                m_Blinkers[i].SendMessage("FixedUpdate");
+        }
+
+        static string RecordingBytes()
+        {
+            GameObject rider = new GameObject("Rider");
+            SkeletonAnimation animation = rider.AddComponent<SkeletonAnimation>();
+            animation.state = new Sinew.AnimationState(new Sinew.AnimationStateData(Rig()));
+            animation.state.SetAnimation(0, VornAnimator.activeLoopName, true);
+            VornAnimator animator = rider.AddComponent<VornAnimator>();
+            GhostRecorder recorder = rider.AddComponent<GhostRecorder>();
+            Transform subject = new GameObject("Body").transform;
+            long before = GC.GetTotalMemory(true);
+            for (int step = 0; step < 5000; step++)
+            {
+                subject.position = new Vector3(step * 0.37f, 1f, 0f);
+                recorder.Sample(step, subject, animator);
+            }
+            long after = GC.GetTotalMemory(true);
+            return ((after - before) / 5000.0).ToString("F1", CultureInfo.InvariantCulture);
+        }
+    }
+}

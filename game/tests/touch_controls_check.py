@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""The touch controls and the busy overlay's routing, tapped through the
+scenario at screen points projected here from the layout the probe logs
+(box centres and sizes through the orthographic camera).
+
+Menu buttons click once per tap on them, never after a press released
+elsewhere, when not interactable (which keeps its rest scale) or after a
+hold; select buttons keep one on and ignore a press on the selected one;
+a toggle flips, one that is not interactable keeps its state and still
+says so; a hold sends true from the first fixed step whose float32 sum of
+0.02 reaches 0.12 until it ends, and a short one never; while the overlay
+shows, menu buttons do not click, presses are routed, and only the select
+buttons that listen while busy react.
+"""
+
+import os
+import re
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import game_run  # noqa: E402
+
+SCALE = 2
+ORTHO = 10.0
+BOX = re.compile(r"Ctl box (\w+) (\S+) (\S+) (\S+) (\S+)")
+EVENT = re.compile(r"Ctl (clicked|selected|changed|busy|routed) ?(.*?) frame=\d+")
+
+
+def f32(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def hold_threshold_sum():
+    total, step = f32(0.0), f32(0.02)
+    while total < f32(0.12):
+        total = f32(total + step)
+    return total
+
+
+def main():
+    args = game_run.arguments(__doc__.splitlines()[0])
+    work = os.path.join(args.work, "touch-controls")
+    data = game_run.build_data(args, "touch-controls", work)
+    code, output = game_run.run_player(args, data, os.path.join(work, "probe-sandbox"), 3)
+    size = re.search(r"Ctl screen (\d+) (\d+)", output)
+    boxes = {m.group(1): tuple(float(v) for v in m.groups()[1:]) for m in BOX.finditer(output)}
+    if not size or not boxes:
+        print("no layout:\n" + output[-2000:])
+        return 1
+    width, height = int(size.group(1)), int(size.group(2))
+
+    def point(name):
+        x, y, _, _ = boxes[name]
+        half_width = ORTHO * width / height
+        px = (x + half_width) / (2 * half_width) * width
+        py = (y + ORTHO) / (2 * ORTHO) * height
+        # Window points run downwards from the top.
+        return "%g %g" % (px / SCALE, (height - py) / SCALE)
+
+    lines, frame = ["0 activate"], 20
+
+    def tap(name, release=None, hold=1):
+        nonlocal frame
+        lines.append("%d touch-begin 1 %s" % (frame, point(name)))
+        if release:
+            lines.append("%d touch-move 1 %s" % (frame + hold, point(release)))
+        lines.append("%d touch-end 1 %s" % (frame + hold + (1 if release else 0), point(release or name)))
+        frame += hold + 8
+
+    tap("MenuA")
+    tap("MenuA", release="MenuB")
+    tap("MenuC")
+    tap("SelectA")
+    tap("SelectB")
+    tap("SelectB")
+    tap("ToggleA")
+    tap("ToggleA")
+    tap("ToggleB")
+    tap("MenuA", hold=30)
+    tap("Field", hold=5)
+    tap("BusyOn")
+    tap("MenuA")
+    tap("SelectA")
+    tap("BusyOff")
+    tap("MenuA")
+    lines.append("%d quit" % (frame + 10))
+    scenario = os.path.join(work, "taps.txt")
+    with open(scenario, "w") as out:
+        out.write("\n".join(lines) + "\n")
+    code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), frame + 20, scenario)
+    with open(os.path.join(work, "player.log"), "w") as out:
+        out.write(output)
+    failures = ["managed exception: " + line for line in game_run.managed_exceptions(output)]
+    heard = [(kind + " " + rest).strip() for kind, rest in EVENT.findall(output)]
+    want = ["clicked MenuA", "selected SelectA", "selected SelectB", "changed ToggleA True", "changed ToggleA False",
+            "changed ToggleB False", "clicked BusyOn", "busy True", "routed MenuA", "routed SelectA", "routed BusyOff",
+            "selected BusyOff", "busy False", "clicked MenuA"]
+    if heard != want:
+        failures.append("heard %s\n expected %s" % (heard, want))
+    holds = re.findall(r"Ctl holding True (\S+)", output)
+    threshold = hold_threshold_sum()
+    if not holds or f32(float(holds[0])) != threshold:
+        failures.append("the first hold signal came at %s s, not %r" % (holds[:1], threshold))
+    # The one long hold: 30 refreshes is 0.5 s, so true for each fixed step from the threshold on.
+    if not (15 <= len(holds) <= 21):
+        failures.append("%d hold signals for the one long hold" % len(holds))
+    states = re.findall(r"Ctl state SelectA=(\w+) SelectB=(\w+) ToggleB=(\w+) MenuCScale=(\S+)", output)
+    # The busy-off select button deselected SelectB in turn.
+    if not states or states[-1] != ("False", "False", "False", "1"):
+        failures.append("the last state line: %s" % states[-1:])
+    for failure in failures:
+        print(failure)
+    print("touch controls: %s" % ("%d failures" % len(failures) if failures else "%d taps as expected" % (len(lines) // 2)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,60 @@
+"""Reads the player's float32 WAV mix and measures tones in it: a small
+RIFF reader over struct, and a single-frequency DFT (the Goertzel sum)
+over numpy arrays, so the checkers need no audio library."""
+
+import struct
+
+import numpy as np
+
+
+def read_float_wav(path):
+    """(rate, mono samples as float64): the channels are averaged."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise ValueError("%s is not a RIFF WAVE file" % path)
+    offset, rate, channels, bits, fmt, samples = 12, None, None, None, None, None
+    while offset + 8 <= len(data):
+        chunk, size = data[offset:offset + 4], struct.unpack("<I", data[offset + 4:offset + 8])[0]
+        body = data[offset + 8:offset + 8 + size]
+        if chunk == b"fmt ":
+            fmt, channels, rate = struct.unpack("<HHI", body[:8])
+            bits = struct.unpack("<H", body[14:16])[0]
+        elif chunk == b"data":
+            samples = body
+        offset += 8 + size + (size & 1)
+    if fmt != 3 or bits != 32 or samples is None:
+        raise ValueError("%s is not float32 PCM (format %s, %s bits)" % (path, fmt, bits))
+    frames = np.frombuffer(samples[:len(samples) // (4 * channels) * 4 * channels], dtype="<f4")
+    return rate, frames.reshape(-1, channels).astype(np.float64).mean(axis=1)
+
+
+def amplitude(samples, rate, frequency, start, length):
+    """The amplitude of one sine at frequency in samples[start:start+length]."""
+    window = samples[max(0, start):max(0, start + length)]
+    if len(window) == 0:
+        return 0.0
+    n = np.arange(len(window))
+    total = np.sum(window * np.exp(-2j * np.pi * frequency * n / rate))
+    return 2.0 * abs(total) / len(window)
+
+
+def dominant(samples, rate, start, length, low, high):
+    """The strongest frequency between low and high Hz in the window (zero-padded FFT)."""
+    window = samples[start:start + length] * np.hanning(length)
+    size = 1 << 17
+    spectrum = np.abs(np.fft.rfft(window, size))
+    freqs = np.fft.rfftfreq(size, 1.0 / rate)
+    band = (freqs >= low) & (freqs <= high)
+    return float(freqs[band][np.argmax(spectrum[band])]), float(np.max(spectrum[band]) * 2 / np.sum(np.hanning(length)))
+
+
+def onsets(samples, rate, frequency, threshold, hop=256, length=1024):
+    """Sample positions where the tone's amplitude first rises above threshold after being below it."""
+    found, above = [], False
+    for start in range(0, len(samples) - length, hop):
+        level = amplitude(samples, rate, frequency, start, length)
+        if level >= threshold and not above:
+            found.append(start)
+        above = level >= threshold
+    return found
