@@ -18,12 +18,6 @@ bool IsArrayWrapper(const TypeTree& node)
     return node.m_Children.size() == 1 && node.m_Children.front().m_IsArray != 0;
 }
 
-/// The element of an array node ("size", then "data").
-const TypeTree* ArrayElement(const TypeTree& array)
-{
-    return array.m_Children.size() == 2 ? &array.m_Children.back() : nullptr;
-}
-
 void DescribeField(const TypeTree& node, int depth, std::string& out);
 
 /// How a field's value is written in a source, and the node whose members follow.
@@ -40,7 +34,7 @@ std::string TypeText(const TypeTree& node, const TypeTree*& members)
     }
     if (node.m_IsArray != 0 || IsArrayWrapper(node))
     {
-        const TypeTree* element = ArrayElement(node.m_IsArray != 0 ? node : node.m_Children.front());
+        const TypeTree* element = TypeTreeValueCodec::ArrayElement(node.m_IsArray != 0 ? node : node.m_Children.front());
         if (element == nullptr)
             return "array";
         return "array of " + TypeText(*element, members);

@@ -9,11 +9,17 @@ const DataSourceObject* FindKitSourceObject(const DataSourceFile& file, const js
 {
     if (!reference.is_object() || reference.size() != 1 || !reference.contains("id") || !reference["id"].is_number_integer())
         return nullptr;
-    const int id = reference["id"].get<int>();
+    // Compared as 64-bit, so an id beyond int's range names nothing rather than a truncated id.
+    const int64_t id = reference["id"].get<int64_t>();
     for (const DataSourceObject& object : file.objects)
         if (object.localID == id)
             return &object;
     return nullptr;
+}
+
+DataSourceObject* FindKitSourceObject(DataSourceFile& file, const json& reference)
+{
+    return const_cast<DataSourceObject*>(FindKitSourceObject(static_cast<const DataSourceFile&>(file), reference));
 }
 
 bool ReadKitPngSize(const std::string& bytes, int& width, int& height)

@@ -1,6 +1,6 @@
 #pragma once
 // Small readers shared by the builder entries of the script kits
-// ("spriteAtlas", "bitmapFont"): references within one source file, PNG
+// ("spriteAtlas", "bitmapFont", "tileMap", "skeletonData"): references within one source file, PNG
 // sizes and checked numbers.
 
 #include "DataBuilder/DataSource.h"
@@ -9,6 +9,7 @@
 
 /// The object of the file that {"id": N} names; null when there is none.
 const DataSourceObject* FindKitSourceObject(const DataSourceFile& file, const nlohmann::json& reference);
+DataSourceObject* FindKitSourceObject(DataSourceFile& file, const nlohmann::json& reference);
 
 /// The width and height of a PNG from its header; false when it is no PNG
 /// or larger than 16384 a side.

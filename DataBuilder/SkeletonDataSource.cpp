@@ -2,6 +2,7 @@
 
 #include "DataBuilder/BuilderFileRead.h"
 #include "DataBuilder/DataBuildReport.h"
+#include "DataBuilder/KitSourceValues.h"
 #include "DataBuilder/SkeletonKeysText.h"
 
 #include "Host/Foundation/JSONNestingLimit.h"
@@ -53,16 +54,6 @@ struct SkeletonContext
     void FailDocument(const std::string& what) { Fail(document + ": " + what); }
 };
 
-DataSourceObject* FindObject(DataSourceFile& file, const json& reference)
-{
-    if (!reference.is_object() || reference.size() != 1 || !reference.contains("id") || !reference["id"].is_number_integer())
-        return nullptr;
-    const int64_t id = reference["id"].get<int64_t>();
-    for (DataSourceObject& object : file.objects)
-        if (object.localID == id)
-            return &object;
-    return nullptr;
-}
 
 /// The array at key, or an empty one when absent; null (with the fault
 /// reported) when it is something else.
@@ -258,7 +249,7 @@ void ExpandEntry(SkeletonContext& context, DataSourceObject& asset)
     if (context.object.className != "MonoBehaviour")
         context.Fail("\"skeletonData\" is only for a MonoBehaviour of the skeleton data asset");
 
-    const DataSourceObject* collection = entry.contains("collection") ? FindObject(context.file, entry["collection"]) : nullptr;
+    const DataSourceObject* collection = entry.contains("collection") ? FindKitSourceObject(context.file, entry["collection"]) : nullptr;
     if (collection == nullptr || collection->spriteAtlas.is_null())
     {
         context.Fail("\"collection\" must be {\"id\": N} of a sprite collection of this file with a \"spriteAtlas\" entry");

@@ -319,16 +319,6 @@ bool LayerInfoFields(MapContext& context, const json& layer, size_t index, std::
     return true;
 }
 
-DataSourceObject* FindObject(DataSourceFile& file, const json& reference)
-{
-    if (!reference.is_object() || reference.size() != 1 || !reference.contains("id") ||
-        !reference["id"].is_number_integer())
-        return nullptr;
-    for (DataSourceObject& object : file.objects)
-        if (object.localID == reference["id"].get<int64_t>())
-            return &object;
-    return nullptr;
-}
 
 void ExpandMap(MapContext& context)
 {
@@ -342,14 +332,14 @@ void ExpandMap(MapContext& context)
             return;
         }
     const json collection = map["collection"];
-    const DataSourceObject* atlas = FindObject(context.file, collection);
+    const DataSourceObject* atlas = FindKitSourceObject(context.file, collection);
     if (atlas == nullptr || atlas->spriteAtlas.is_null() || !atlas->spriteAtlas.contains("sprites") ||
         !atlas->spriteAtlas["sprites"].is_array())
     {
         context.Fail("\"collection\" must be {\"id\": N} of a sprite atlas of this file");
         return;
     }
-    DataSourceObject* data = FindObject(context.file, map["data"]);
+    DataSourceObject* data = FindKitSourceObject(context.file, map["data"]);
     if (data == nullptr || data == &context.object || data->className != "MonoBehaviour")
     {
         context.Fail("\"data\" must be {\"id\": N} of another MonoBehaviour of this file (the map's data)");

@@ -98,12 +98,6 @@ NodeKind Classify(const TypeTree& node)
     return NodeKind::Struct;
 }
 
-/// The element node of an array node ("size", then "data").
-const TypeTree* ArrayElement(const TypeTree& array)
-{
-    return array.m_Children.size() == 2 ? &array.m_Children.back() : nullptr;
-}
-
 /// The array node of an array or container field.
 const TypeTree& ArrayNode(const TypeTree& node, NodeKind kind)
 {
@@ -276,7 +270,7 @@ bool ReadCount(ByteReader& reader, const std::string& path, SInt32& count, std::
 
 bool DecodeArray(const TypeTree& array, ByteReader& reader, const std::string& path, json& out, std::string& error)
 {
-    const TypeTree* element = ArrayElement(array);
+    const TypeTree* element = TypeTreeValueCodec::ArrayElement(array);
     if (element == nullptr)
     {
         error = Where(path) + " is an array without an element type";
@@ -503,7 +497,7 @@ bool EncodeNode(const TypeTree& node, const json& value, ByteWriter& writer, con
         if (!value.is_array())
             return Mismatch(path, "an array", value, error);
         const TypeTree& array = ArrayNode(node, kind);
-        const TypeTree* element = ArrayElement(array);
+        const TypeTree* element = TypeTreeValueCodec::ArrayElement(array);
         if (element == nullptr)
         {
             error = Where(path) + " is an array without an element type";
@@ -667,7 +661,7 @@ bool MergeNodeHere(const TypeTree& node, const json* base, const json& source, c
     {
         if (!source.is_array())
             return Mismatch(path, "an array", source, error);
-        const TypeTree* element = ArrayElement(ArrayNode(node, kind));
+        const TypeTree* element = TypeTreeValueCodec::ArrayElement(ArrayNode(node, kind));
         if (element == nullptr)
         {
             error = Where(path) + " is an array without an element type";
@@ -819,4 +813,9 @@ std::string TypeTreeValueCodec::ReferencedClassName(const TypeTree& node)
     if (type.size() < 6 || type.back() != '>')
         return std::string();
     return type.substr(5, type.size() - 6);
+}
+
+const TypeTree* TypeTreeValueCodec::ArrayElement(const TypeTree& array)
+{
+    return array.m_Children.size() == 2 ? &array.m_Children.back() : nullptr;
 }

@@ -56,4 +56,7 @@ public:
 
     /// "Transform" for a node of type "PPtr<Transform>"; empty when node is no reference.
     static std::string ReferencedClassName(const TypeTree& node);
+
+    /// The element node of an array node ("size", then "data"); null when the node has no such pair.
+    static const TypeTree* ArrayElement(const TypeTree& array);
 };
