@@ -31,7 +31,8 @@ public class RestBench : MonoBehaviour
     public static int StartRest(int port, int count)
     {
         done = failed = 0;
-        client.baseUrl = Url(port);
+        // The client joins a path without its leading slash to the base.
+        client.baseUrl = Url(port) + "/";
         RestCompletionHandler handler = Finished;
         for (int i = 0; i < count; ++i)
             client.Get("/item", handler);
@@ -41,7 +42,11 @@ public class RestBench : MonoBehaviour
     static void Finished(string error, object result)
     {
         if (error != null || result == null)
+        {
+            if (failed == 0)
+                Debug.Log("RestBench: a request failed: " + (error ?? "no result"));
             ++failed;
+        }
         ++done;
     }
 
