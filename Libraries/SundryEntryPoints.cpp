@@ -1,10 +1,13 @@
 #include "Libraries/SundryEntryPoints.h"
 
+#include "Libraries/SundryImageResize.h"
 #include "Libraries/SundryPlugin.h"
 
 #include "Host/Foundation/PreferredLanguages.h"
 #include "Host/UserNotifications/NotificationScheduler.h"
+#include "Runtime/core/utilities/LogReport.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <span>
@@ -155,7 +158,13 @@ void _sundryPromptForMultiplePhotos(int32_t maxCount, float, float)
     SundryPluginShared().PromptForPhotos(maxCount);
 }
 
-void _sundryResizeImageAtPath(const char*, float, float) {}
+void _sundryResizeImageAtPath(const char* path, float width, float height)
+{
+    std::string error;
+    const std::string file = SundryText(path);
+    if (!ResizeImageFile(file, static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)), error))
+        ErrorString("Utility plug-in: the image was not resized: " + error);
+}
 
 char* _sundryGetImageSize(const char* path)
 {

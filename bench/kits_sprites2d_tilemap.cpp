@@ -1,7 +1,8 @@
 // The sprite toolkit's tile maps on the headless shell: a full build of a
 // 128 x 128 map (64 chunks of 16 x 16, box colliders) against one tile
 // changed and a build, which rebuilds its one chunk (goal: at most 1/12 of
-// the full build). The loops are the scene's TileMapBench behaviour's
+// the full build); and the merge of close collider points over 1,024 tiles
+// against the pass that collects them (goal: at most 4x). The loops are the scene's TileMapBench behaviour's
 // static methods, invoked through BenchScriptLoop.h.
 
 #include "bench/BenchEngine.h"
@@ -22,6 +23,10 @@ void BM_FullBuild(benchmark::State& state) { RunFixtureLoop(state, g_Loops, "Ful
 BENCHMARK(BM_FullBuild);
 void BM_OneTileAndBuild(benchmark::State& state) { RunFixtureLoop(state, g_Loops, "OneTile", 0, 10); }
 BENCHMARK(BM_OneTileAndBuild);
+void BM_CollectColliderPoints(benchmark::State& state) { RunFixtureLoop(state, g_Loops, "Collect", 0, 10); }
+BENCHMARK(BM_CollectColliderPoints);
+void BM_MergeColliderPoints(benchmark::State& state) { RunFixtureLoop(state, g_Loops, "Merge", 0, 10); }
+BENCHMARK(BM_MergeColliderPoints);
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,6 +52,8 @@ int main(int argc, char** argv)
         // The one-tile loop makes ten changes an invoke.
         std::printf("ratio tilemap_one_tile_vs_full_build: %.3f (goal: at most 0.083, one chunk of 16)\n",
                     Ratio(reporter.Time("BM_OneTileAndBuild") / 10, reporter.Time("BM_FullBuild")));
+        std::printf("ratio tilemap_collider_merge_vs_collect: %.3f (goal: at most 4, 1,024 tiles)\n",
+                    Ratio(reporter.Time("BM_MergeColliderPoints"), reporter.Time("BM_CollectColliderPoints")));
     }
     StopBenchShell();
     benchmark::Shutdown();

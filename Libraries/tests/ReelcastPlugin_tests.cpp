@@ -8,6 +8,7 @@
 #include "Host/Reelcast/VideoEncoderLibrary.h"
 #include "Host/Scenario/ScenarioServices.h"
 #include "Libraries/ReelcastEntryPoints.h"
+#include "Libraries/tests/PluginTestSupport.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,21 +31,6 @@ std::vector<bool> g_ReelcastPauses;
 void RecordReelcast(const char* objectName, const char* methodName, const char* message)
 {
     g_ReelcastSent.push_back(std::string(objectName) + "." + methodName + "(" + message + ")");
-}
-
-/// The whole standard output of a shell command.
-std::string CommandOutput(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-        output.append(buffer, read);
-    pclose(pipe);
-    return output;
 }
 
 constexpr int kWidth = 64;

@@ -7,11 +7,14 @@
 #include "Host/UserNotifications/NotificationScheduler.h"
 #include "Libraries/SundryEntryPoints.h"
 #include "Libraries/SundryPlugin.h"
+#include "Libraries/tests/PluginTestSupport.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -215,5 +218,84 @@ TEST_F(SundryPluginTest, TextAnswersAndImageSizes)
         {"a.png", "640,480"}, {"a.jpg", "64,48"}, {"cut.jpg", "0,0"}, {"text.txt", "0,0"}, {"none.png", "0,0"}};
     for (const auto& [file, size] : sizes)
         EXPECT_EQ(TakeText(_sundryGetImageSize((m_Temp / file).c_str())), size) << file;
+}
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// ffmpeg's reading of an image as rgb24, top row first.
+std::string DecodedPixels(const std::filesystem::path& path)
+{
+    return CommandOutput(std::string(VELTO_FFMPEG_TOOL) + " -v error -i '" + path.string() +
+                         "' -f rawvideo -pix_fmt rgb24 -");
+}
+
+TEST_F(SundryPluginTest, ResizingScalesAPngOrAJpegInPlace)
+{
+    // A 4 x 4 PNG of four flat quadrants (libpng writes it): red, green on
+    // the top row, blue, white below.
+    const uint8_t quadrants[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    std::vector<uint8_t> rgba(4 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const uint8_t* colour = quadrants[(y / 2) * 2 + x / 2];
+            uint8_t* pixel = &rgba[(y * 4 + x) * 4];
+            std::copy_n(colour, 3, pixel);
+            pixel[3] = 255;
+        }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 4;
+    image.height = 4;
+    image.format = PNG_FORMAT_RGBA;
+    const std::filesystem::path png = m_Temp / "quadrants.png";
+    ASSERT_TRUE(png_image_write_to_file(&image, png.c_str(), 0, rgba.data(), 0, nullptr));
+
+    _sundryResizeImageAtPath(png.c_str(), 2.0f, 2.4f);
+    EXPECT_EQ(TakeText(_sundryGetImageSize(png.c_str())), "2,2");
+    const std::string small = DecodedPixels(png);
+    ASSERT_EQ(small.size(), 2u * 2u * 3u);
+    for (int i = 0; i < 4; ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(static_cast<uint8_t>(small[i * 3 + c]), quadrants[i][c], 2) << "pixel " << i;
+
+    // A JPEG that ffmpeg makes from flat pixels keeps its colour at 8 x 4.
+    const std::filesystem::path raw = m_Temp / "flat.rgb";
+    const std::filesystem::path jpeg = m_Temp / "flat.jpg";
+    std::string flat;
+    for (int i = 0; i < 16 * 16; ++i)
+        flat += std::string("\xC8\x28\x5A", 3);
+    WriteBytes(raw, flat);
+    CommandOutput(std::string(VELTO_FFMPEG_TOOL) + " -v error -f rawvideo -pix_fmt rgb24 -s 16x16 -i '" + raw.string() +
+                  "' -y '" + jpeg.string() + "'");
+    ASSERT_EQ(TakeText(_sundryGetImageSize(jpeg.c_str())), "16,16");
+    _sundryResizeImageAtPath(jpeg.c_str(), 8.0f, 4.0f);
+    EXPECT_EQ(TakeText(_sundryGetImageSize(jpeg.c_str())), "8,4");
+    const std::string scaled = DecodedPixels(jpeg);
+    ASSERT_EQ(scaled.size(), 8u * 4u * 3u);
+    const int want[3] = {0xC8, 0x28, 0x5A};
+    for (size_t i = 0; i < scaled.size(); ++i)
+        EXPECT_NEAR(static_cast<uint8_t>(scaled[i]), want[i % 3], 10) << "byte " << i;
+
+    // What cannot be resized is left as it was, with nothing beside it.
+    WriteBytes(m_Temp / "text.txt", "640,480");
+    WriteBytes(m_Temp / "cut.png", ReadAll(png).substr(0, 30));
+    const std::string before = ReadAll(png);
+    const std::vector<std::pair<std::string, std::pair<float, float>>> refused = {
+        {"text.txt", {2.0f, 2.0f}}, {"cut.png", {2.0f, 2.0f}}, {"quadrants.png", {0.0f, 2.0f}},
+        {"quadrants.png", {2.0f, -1.0f}}, {"quadrants.png", {100000.0f, 2.0f}}, {"none.png", {2.0f, 2.0f}}};
+    for (const auto& [file, size] : refused)
+    {
+        const std::string content = ReadAll(m_Temp / file);
+        _sundryResizeImageAtPath((m_Temp / file).c_str(), size.first, size.second);
+        EXPECT_EQ(ReadAll(m_Temp / file), content) << file;
+        EXPECT_FALSE(std::filesystem::exists(m_Temp / (file + ".resizing"))) << file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Temp / "none.png"));
+    EXPECT_EQ(ReadAll(png), before);
 }
 } // namespace

@@ -2,7 +2,7 @@ using VeltoEngine;
 
 /// A test button for the face cam: asks for the recording permission, then
 /// starts and stops the session. A refusal shows a message in the middle of
-/// the screen, once. The button is drawn by the immediate-mode GUI.
+/// the screen, once. The button is an immediate-mode GUI button.
 public class FaceCamTestButtons : MonoBehaviour
 {
     public const string MessageObjectName = "FaceCamPermissionMessage";
@@ -24,6 +24,25 @@ public class FaceCamTestButtons : MonoBehaviour
     void OnDisable()
     {
         Reelcast.FaceCamRecordingPermission -= OnRecordingPermission;
+    }
+
+    void OnGUI()
+    {
+        Rect button = new Rect(Screen.width - 10 - 158, 10, 158, 48);
+        if (!permissionGranted)
+        {
+            if (GUI.Button(button, "Ask for the face cam"))
+                Reelcast.FaceCamRequestRecordingPermission();
+            return;
+        }
+        bool running = Reelcast.FaceCamIsSessionRunning();
+        if (GUI.Button(button, running ? "Stop the face cam" : "Start the face cam"))
+        {
+            if (running)
+                Reelcast.FaceCamStopSession();
+            else
+                Reelcast.FaceCamStartSession();
+        }
     }
 
     void OnRecordingPermission(bool granted)

@@ -186,6 +186,51 @@ public class RecordingButtonPanel : MonoBehaviour
             HandleTouch(touch.position, touch.phase);
     }
 
+    void OnGUI()
+    {
+        if (Event.current.type != EventType.Repaint || atlas == null)
+            return;
+        Layout();
+        float width = AtlasRegion.AtlasSize * scale;
+        Draw(topEdge, 0f, 0f, topEdge.screenWidth, topEdge.screenHeight);
+        Draw(panelBody, 0f, topEdge.screenHeight, width, panelHeight - topEdge.screenHeight - bottomEdge.screenHeight);
+        Draw(bottomEdge, 0f, panelHeight - bottomEdge.screenHeight, bottomEdge.screenWidth, bottomEdge.screenHeight);
+        foreach (PanelButton button in visibleButtons)
+            DrawButton(button);
+    }
+
+    void DrawButton(PanelButton button)
+    {
+        Color before = GUI.color;
+        Color colour = !button.enabled ? new Color(0.5f, 0.5f, 0.5f, 0.3f) : button == pressedButton ? Color.gray : Color.white;
+        PanelToggleButton toggle = button as PanelToggleButton;
+        if (toggle != null)
+        {
+            AtlasRegion mark = toggle.on ? toggle.onMark : toggle.offMark;
+            GUI.color = colour;
+            Draw(mark, button.x + button.width - mark.screenWidth, button.y + (button.height - mark.screenHeight) / 2f,
+                mark.screenWidth, mark.screenHeight);
+            GUI.color = button.enabled ? before : colour;
+            Draw(button.label, button.x, button.y + labelInsetY, button.label.screenWidth, button.label.screenHeight);
+        }
+        else
+        {
+            GUI.color = colour;
+            Draw(button.background, button.x, button.y, button.width, button.height);
+            GUI.color = button.enabled ? before : colour;
+            Draw(button.label, button.x + labelInsetX, button.y + labelInsetY, button.label.screenWidth,
+                button.label.screenHeight);
+        }
+        GUI.color = before;
+    }
+
+    /// One atlas region at a point relative to the panel.
+    void Draw(AtlasRegion region, float x, float y, float width, float height)
+    {
+        GUI.DrawTextureWithTexCoords(new Rect(position.x + x, position.y + y, width, height), atlas,
+            new Rect(region.textureU, region.textureV, region.textureWidth, region.textureHeight));
+    }
+
     /// One touch in screen coordinates (y up).
     public void HandleTouch(Vector2 screenPoint, TouchPhase phase)
     {

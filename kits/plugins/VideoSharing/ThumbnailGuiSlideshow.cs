@@ -91,6 +91,21 @@ public class ThumbnailGuiSlideshow : MonoBehaviour
         }
     }
 
+    void OnGUI()
+    {
+        if (Event.current.type != EventType.Repaint)
+            return;
+        if (currentTexture != null)
+            GUI.DrawTextureWithTexCoords(rectangle, currentTexture, new Rect(0f, 0f, currentScale.x, currentScale.y));
+        if (nextTexture != null && m_Blend > 0f)
+        {
+            Color before = GUI.color;
+            GUI.color = new Color(before.r, before.g, before.b, m_Blend);
+            GUI.DrawTextureWithTexCoords(rectangle, nextTexture, new Rect(0f, 0f, nextScale.x, nextScale.y));
+            GUI.color = before;
+        }
+    }
+
     IEnumerator Fade()
     {
         while (m_Blend < 1f && m_Fading)

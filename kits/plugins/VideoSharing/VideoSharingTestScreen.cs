@@ -3,7 +3,7 @@ using VeltoEngine;
 
 /// A test screen of the video-sharing binding: it follows the recording
 /// state, shows upload progress as screen text and loads the latest file
-/// thumbnail. Its buttons are drawn by the immediate-mode GUI.
+/// thumbnail. Its buttons are immediate-mode GUI buttons.
 public class VideoSharingTestScreen : MonoBehaviour
 {
     public const string StatusObjectName = "VideoSharingStatus";
@@ -50,6 +50,45 @@ public class VideoSharingTestScreen : MonoBehaviour
         Reelcast.UploadDidStart -= OnUploadDidStart;
         Reelcast.UploadDidProgress -= OnUploadDidProgress;
         Reelcast.UploadDidComplete -= OnUploadDidComplete;
+    }
+
+    void OnGUI()
+    {
+        Reelcast shared = Reelcast.SharedInstance;
+        if (GUI.Button(new Rect(10, 10, 138, 48), shared != null ? shared.name : "Reelcast"))
+            Reelcast.Show();
+        if (GUI.Button(new Rect(10, 64, 138, 48), recording ? "Stop recording" : "Start recording"))
+        {
+            if (recording)
+                Reelcast.StopRecording();
+            else
+                Reelcast.StartRecording();
+        }
+        if (recording && GUI.Button(new Rect(160, 64, 138, 48), paused ? "Resume" : "Pause"))
+        {
+            if (paused)
+            {
+                Reelcast.ResumeRecording();
+                paused = false;
+            }
+            else
+            {
+                Reelcast.PauseRecording();
+                paused = true;
+            }
+        }
+        if (hasRecording)
+        {
+            if (GUI.Button(new Rect(10, 118, 138, 48), "Play the recording"))
+                Reelcast.PlayLastRecording();
+        }
+        else if (recording && GUI.Button(new Rect(10, 118, 138, 48), "Take a thumbnail"))
+            Reelcast.TakeThumbnail();
+        if (hasRecording && GUI.Button(new Rect(10, 172, 138, 48), "Share"))
+            Reelcast.ShowSharingModal();
+        if (thumbnail != null)
+            GUI.DrawTexture(new Rect(Screen.width - 10 - thumbnail.width, Screen.height - 10 - thumbnail.height,
+                thumbnail.width, thumbnail.height), thumbnail, ScaleMode.ScaleToFit, false);
     }
 
     void OnRecordingStarted()

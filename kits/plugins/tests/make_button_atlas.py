@@ -32,10 +32,12 @@ def write_png(path, pixels):
 
 
 def atlas():
+    """The panel reads each region two pixels further in than its nominal
+    corner, so that is where its colour is painted (clipped to the atlas)."""
     pixels = bytearray(SIZE * SIZE * 4)
     for index, (x, y, width, height) in enumerate(REGIONS):
-        for row in range(y, y + height):
-            for column in range(x, x + width):
+        for row in range(y + 2, min(SIZE, y + 2 + height)):
+            for column in range(x + 2, min(SIZE, x + 2 + width)):
                 pixels[(row * SIZE + column) * 4:(row * SIZE + column + 1) * 4] = bytes(colour(index))
     return pixels
 

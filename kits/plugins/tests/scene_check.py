@@ -27,11 +27,16 @@ CHECK:
               the binding's calls on the phone player answered by the
               native side and by `service sundry` lines; the kit's event
               listener logs the answers
+  demo        the demo base: its columns' areas for the screen, a toggle
+              button's captions and size, the console toggled by taps less
+              than 0.15 s apart only, the log capture; the first utility
+              demo's first button logs the language
   reelcast    the video-sharing SDK records frames 5-64 with 15 paused: an
               MP4 that ffprobe reads as 45 MPEG-4 frames of the screen's
               size, 1.5 s long at 30 a second, with the probe's two metadata
               tags; ffmpeg's decoding of each frame shows that frame's
-              background within 6/255; one stop logged; the sharing screen
+              background within 6/255 outside the test screen's buttons,
+              which the still shows in its corner; one stop logged; the sharing screen
               pauses the game until `service reelcast dismiss`; an upload's
               events come in order and its file equals the recording
               the face cam's texture replaces a material's main texture while
@@ -41,7 +46,9 @@ CHECK:
               method in the body; the stopped recording's still loads
   reelcast_panel  the settings' test panel over the button atlas: taps start
               and stop a recording and open the SDK's screen, and the
-              buttons it shows follow the recording's events
+              buttons it shows follow the recording's events; the
+              panel's drawing shows each region's atlas colour where the
+              layout puts it
   reelcast_off  without the settings resource nothing is created, nothing
               is recorded and no exception is raised
 """
@@ -68,15 +75,17 @@ def build(databuild, sources, work):
     return data
 
 
-def play(player, data, work, scenario_lines, frames, environment=None):
-    """Runs the player with the scenario; returns its log text."""
+def play(player, data, work, scenario_lines, frames, environment=None, screenshot=None):
+    """Runs the player with the scenario; returns its log text. With a
+    screenshot path, the last presented frame is written there as PNG."""
     env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
     env.update(environment or {})
     scenario = os.path.join(work, "scenario.txt")
     with open(scenario, "w") as out:
         out.write("0 activate\n" + "".join(line + "\n" for line in scenario_lines) + "%d quit\n" % frames)
+    extra = ["-screenshot", screenshot] if screenshot else []
     run = subprocess.run([player, "-headless", "-datafolder", data, "-frames", str(frames + 4),
-                          "-scenario", scenario], capture_output=True, text=True, timeout=600, env=env)
+                          "-scenario", scenario] + extra, capture_output=True, text=True, timeout=600, env=env)
     text = run.stdout + run.stderr
     with open(os.path.join(work, "player.log"), "w") as out:
         out.write(text)
@@ -448,6 +457,74 @@ def sundry(databuild, player, scenes, work):
     return 1 if faults else 0
 
 
+def demo(databuild, player, scenes, work):
+    data = build(databuild, os.path.join(scenes, "demo"), work)
+    # Screen pixels are twice the key window's points; the toggle and the
+    # utility demo's first button sit at the top of the left column.
+    text = play(player, data, work, ["10 tap 1 41.25 17.5", "40 tap 1 150 100", "46 tap 1 150 100",
+                                     "80 tap 1 150 100", "86 tap 1 150 100", "110 tap 1 150 100",
+                                     "122 tap 1 150 100", "180 tap 1 41.25 17.5"], 240, {"LANGUAGE": "pt_BR"})
+    got = probe_lines(text, "demo-probe")
+    faults = []
+    screen = next((line.split() for line in got if line.startswith("screen ")), None)
+    if screen is None:
+        print("fault: the probe did not start")
+        return 1
+    width, height, platform = int(screen[1]), int(screen[2]), screen[3]
+    button_width = width // 2 - 15
+    # The platform marker counts once the console check has run.
+    high = width >= 960 or height >= 960
+    marked_high = high or "iphone" in platform.lower()
+    want = "columns 10,10,%d,%d %d,10,%d,%d %d %d" % (button_width, height, width - button_width - 10, button_width,
+                                                       height, button_width, 70 if high else 30)
+    if want not in got:
+        faults.append("the columns are %r, not %r" % ([l for l in got if l.startswith("columns")], want))
+    if "state True" not in got:
+        faults.append("a new toggle's state is not on")
+    buttons = [line.split() for line in got if line.startswith("button ")]
+    captions = [" ".join(b[2:4]) for b in buttons]
+    if not captions or captions[0] != "Sound on" or "Sound off" not in captions:
+        faults.append("the toggle showed %r, not its caption and then, after the tap, the other one" % captions)
+    # While the console is shown the column's area is empty.
+    console = {}
+    for line in got:
+        if line.startswith("console "):
+            console[int(line.split()[1])] = line.split()[2] == "True"
+    for b in buttons:
+        x, y, w, h = (float(v) for v in b[4].split(","))
+        shown = [on for frame, on in sorted(console.items()) if frame <= int(b[1])]
+        if shown and shown[-1] and w == 0:
+            continue
+        if (w, h) != (button_width, 70 if marked_high else 30):
+            faults.append("the toggle's rectangle is %s, not %d x %d" % (b[4], button_width, 70 if marked_high else 30))
+            break
+    # Two taps closer than 0.15 s toggle the console; the second tap's time
+    # is not stored.
+    stored, predicted = 0.0, []
+    for line in got:
+        if line.startswith("tap "):
+            frame, at = int(line.split()[1]), float(line.split()[2])
+            if at - stored < 0.15:
+                predicted.append(frame)
+            else:
+                stored = at
+    toggles = [int(line.split()[1]) for line in got if line.startswith("console ")]
+    shown = [line.split()[2] for line in got if line.startswith("console ")]
+    if toggles != predicted or len(toggles) != 2 or shown != ["True", "False"]:
+        faults.append("the console toggled at %r (%r), the taps' times say %r" % (toggles, shown, predicted))
+    if "captured True" not in got:
+        faults.append("the captured log misses the probe's lines")
+    tail = text[text.find("demo-probe captured"):]
+    if "Current language: pt-BR" not in tail:
+        faults.append("the utility demo's first button did not log the language")
+    if "done" not in got:
+        faults.append("the probe did not finish")
+    for fault in faults:
+        print("fault: " + fault)
+    print("demo: %d probe lines, %d faults" % (len(got), len(faults)))
+    return 1 if faults else 0
+
+
 def frame_colour(frame):
     """ReelcastProbe.FrameColour, as bytes."""
     return (frame * 4 % 256, 255 - frame * 3 % 256, 96)
@@ -583,7 +660,8 @@ def check_service_requests(log_path, port):
 
 def check_thumbnail(path, screen_size, colour):
     """The still beside the recording: 256 wide, the screen's aspect, the
-    last recorded frame's colour (ffmpeg's reading of the PNG)."""
+    last recorded frame's colour (ffmpeg's reading of the PNG) but for the
+    test screen's buttons in its corner."""
     if not os.path.exists(path):
         return ["no thumbnail at " + path]
     width = min(256, screen_size[0])
@@ -592,8 +670,22 @@ def check_thumbnail(path, screen_size, colour):
                             capture_output=True, check=True).stdout
     if len(pixels) != width * height * 3:
         return ["the thumbnail holds %d bytes, not %dx%d" % (len(pixels), width, height)]
-    error = max(abs(pixels[i] - colour[i % 3]) for i in range(0, len(pixels), 11))
-    return ["the thumbnail is off by %d/255 from %r" % (error, colour)] if error > 2 else []
+    # The test screen's immediate-mode buttons (138 x 48 from (10, 10), in
+    # rows 54 apart, the pause button at x = 160) sit in the screen's
+    # top-left 300 x 230 pixels: they must show there, and only there.
+    box_w, box_h = 300 * width // screen_size[0] + 1, 230 * width // screen_size[0] + 1
+    error = buttons = 0
+    for i in range(0, len(pixels), 11):
+        x, y = (i // 3) % width, (i // 3) // width
+        off = abs(pixels[i] - colour[i % 3])
+        if x < box_w and y < box_h:
+            buttons = max(buttons, off)
+        else:
+            error = max(error, off)
+    faults = ["the thumbnail is off by %d/255 from %r" % (error, colour)] if error > 2 else []
+    if buttons < 40:
+        faults.append("the thumbnail shows no test screen buttons")
+    return faults
 
 
 def check_recording(path, screen_size, frames):
@@ -619,10 +711,12 @@ def check_recording(path, screen_size, frames):
     size = width * height * 3
     if len(pixels) != size * len(frames):
         return faults + ["ffmpeg decoded %d bytes, not %d frames" % (len(pixels), len(frames))]
+    # The test screen's buttons in the top-left 300 x 230 pixels are left out.
+    sampled = [i for i in range(0, size, 7) if not ((i // 3) % width < 300 and (i // 3) // width < 230)]
     for index, frame in enumerate(frames):
         colour = frame_colour(frame)
         chunk = pixels[index * size:(index + 1) * size]
-        error = sum(abs(chunk[i] - colour[i % 3]) for i in range(0, size, 7)) / len(range(0, size, 7))
+        error = sum(abs(chunk[i] - colour[i % 3]) for i in sampled) / len(sampled)
         if error > 6:
             faults.append("frame %d (the probe's frame %d) is off by %.1f/255" % (index, frame, error))
     return faults
@@ -632,8 +726,9 @@ def reelcast_panel(databuild, player, scenes, work):
     data = build(databuild, os.path.join(scenes, "reelcast_panel"), work)
     # Taps at key-window points (half the screen's pixels): the start button,
     # the stop button that took its place, then the open button below it.
+    shot = os.path.join(work, "panel.png")
     text = play(player, data, work, ["40 tap 1 60 40", "100 tap 1 60 40", "160 tap 1 60 68",
-                                     "220 service reelcast dismiss"], 300)
+                                     "220 service reelcast dismiss"], 300, screenshot=shot)
     got = probe_lines(text, "panel-probe")
     want = ["panel True True scale 1", "shown start@34,32 open@34,104 facecam@34,176",
             "started stop@34,32 open@34,104",
@@ -644,10 +739,49 @@ def reelcast_panel(databuild, player, scenes, work):
         faults.append("the probe logged:\n  " + "\n  ".join(got) + "\nnot:\n  " + "\n  ".join(want))
     if text.count("Reelcast: the video browser shown") != 1:
         faults.append("the open button did not show the SDK's screen once")
+    if got == want:
+        faults += check_panel_pixels(shot, want[-1])
     for fault in faults:
         print("fault: " + fault)
     print("reelcast_panel: %d probe lines, %d faults" % (len(got), len(faults)))
     return 1 if faults else 0
+
+
+def check_panel_pixels(shot, layout):
+    """The panel as its immediate-mode drawing leaves it on the last frame:
+    at scale 1 in the top-left corner (16, 16), its body strip beside the
+    buttons, and for each ordinary button (at its logged screen point) its
+    background and its label at (16, 20) inside it, each the flat colour of
+    its atlas rectangle; the face-cam toggle shows its off mark
+    right-aligned. Points sit 4 pixels inside each region."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import make_button_atlas  # noqa: E402
+    run = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=width,height", "-of", "csv=p=0", shot],
+                         capture_output=True, text=True)
+    if run.returncode != 0:
+        return ["no screenshot of the panel: " + run.stderr.strip()]
+    width, height = (int(v) for v in run.stdout.strip().split(","))
+    pixels = subprocess.run(["ffmpeg", "-v", "error", "-i", shot, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                            capture_output=True, check=True).stdout
+    region = {name: index for index, name in enumerate(
+        ["replay", "facecam", "open", "share", "start", "stop", "on", "off", "edge", "body", "background"])}
+    points = [("body", 16 + 4, 16 + 9 + 4), ("body", 16 + 4, 16 + 300)]
+    for entry in layout.split()[1:]:
+        name, at = entry.split("@")
+        bx, by = (int(v) for v in at.split(","))
+        if name == "facecam":
+            # The off mark (101 x 42) right-aligned in the 220 x 64 button, centred.
+            points.append(("off", bx + 220 - 101 + 4, by + (64 - 42) // 2 + 4))
+            continue
+        points.append(("background", bx + 4, by + 4))
+        points.append((name, bx + 16 + 4, by + 20 + 4))
+    faults = []
+    for name, x, y in points:
+        got = tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3])
+        want = make_button_atlas.colour(region[name])[:3]
+        if max(abs(a - b) for a, b in zip(got, want)) > 2:
+            faults.append("the panel's %s at (%d, %d) shows %r, not its atlas colour %r" % (name, x, y, got, want))
+    return faults
 
 
 def reelcast_off(databuild, player, scenes, work):
@@ -672,7 +806,7 @@ def main():
     if len(sys.argv) != 6:
         sys.exit(__doc__)
     databuild, player, scenes, work, check = sys.argv[1:]
-    checks = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry, "reelcast": reelcast,
+    checks = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry, "demo": demo, "reelcast": reelcast,
               "reelcast_off": reelcast_off, "reelcast_panel": reelcast_panel}
     if check not in checks:
         sys.exit("unknown check " + check)

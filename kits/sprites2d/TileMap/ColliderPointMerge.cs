@@ -34,52 +34,150 @@ namespace Pix2dRuntime.TileMap
                    !(Math.Abs(a.z - b.z) > Tolerance);
         }
 
+        // Scratch arrays, kept across calls (the builders are not re-entrant):
+        // each point's cells and key, the visit order, the remap, the output
+        // points, and an open-addressed table from a cell's key to the output
+        // point it holds (a slot is used when its stamp is this call's).
+        static long[] s_Cx = new long[0], s_Cy = new long[0], s_Cz = new long[0], s_Keys = new long[0], s_SortKeys = new long[0];
+        static int[] s_Order = new int[0], s_Remap = new int[0];
+        static Vector3[] s_Output = new Vector3[0];
+        static long[] s_TableKeys = new long[0];
+        static int[] s_TableValues = new int[0], s_TableStamps = new int[0];
+        static int s_Stamp;
+
+        static void Reserve(int n)
+        {
+            if (s_Cx.Length >= n)
+                return;
+            int size = Math.Max(n, 2 * s_Cx.Length);
+            s_Cx = new long[size];
+            s_Cy = new long[size];
+            s_Cz = new long[size];
+            s_Keys = new long[size];
+            s_SortKeys = new long[size];
+            s_Order = new int[size];
+            s_Remap = new int[size];
+            s_Output = new Vector3[size];
+            int slots = 16;
+            while (slots < 2 * size)
+                slots <<= 1;
+            s_TableKeys = new long[slots];
+            s_TableValues = new int[slots];
+            s_TableStamps = new int[slots];
+        }
+
+        static int Slot(long key)
+        {
+            ulong h = (ulong)key * 0x9E3779B97F4A7C15UL;
+            return (int)(h >> 40) & (s_TableKeys.Length - 1);
+        }
+
+        /// The output point the cell holds, or -1.
+        static int Lookup(long key)
+        {
+            int mask = s_TableKeys.Length - 1;
+            for (int slot = Slot(key); s_TableStamps[slot] == s_Stamp; slot = (slot + 1) & mask)
+                if (s_TableKeys[slot] == key)
+                    return s_TableValues[slot];
+            return -1;
+        }
+
+        /// Records the cell's output point unless the cell holds one already.
+        static void Insert(long key, int value)
+        {
+            int mask = s_TableKeys.Length - 1;
+            int slot = Slot(key);
+            for (; s_TableStamps[slot] == s_Stamp; slot = (slot + 1) & mask)
+                if (s_TableKeys[slot] == key)
+                    return;
+            s_TableStamps[slot] = s_Stamp;
+            s_TableKeys[slot] = key;
+            s_TableValues[slot] = value;
+        }
+
         /// The merged points; every entry of indices is rewritten to its
         /// merged point. flat: the points' z is ignored (2D).
         public static Vector3[] Merge(Vector3[] points, int[] indices, bool flat)
         {
             int n = points.Length;
-            long[] cx = new long[n], cy = new long[n], cz = new long[n], keys = new long[n];
-            int[] order = new int[n];
+            Reserve(n);
+            if (++s_Stamp == int.MaxValue)
+            {
+                Array.Clear(s_TableStamps, 0, s_TableStamps.Length);
+                s_Stamp = 1;
+            }
+            long[] cx = s_Cx, cy = s_Cy, cz = s_Cz, keys = s_Keys, sortKeys = s_SortKeys;
+            int[] order = s_Order, remap = s_Remap;
             for (int i = 0; i < n; ++i)
             {
                 cx[i] = CellOf(points[i].x);
                 cy[i] = CellOf(points[i].y);
                 cz[i] = flat ? 0 : CellOf(points[i].z);
                 keys[i] = Key(cx[i], cy[i], cz[i]);
+                sortKeys[i] = keys[i];
                 order[i] = i;
             }
-            Array.Sort(order, (a, b) => keys[a] != keys[b] ? keys[a].CompareTo(keys[b]) : a.CompareTo(b));
-            List<Vector3> output = new List<Vector3>(n);
-            Dictionary<long, int> byCell = new Dictionary<long, int>(n);
-            int[] remap = new int[n];
+            // By key, then by index: the key sort is not stable, so each run
+            // of equal keys is put back in index order.
+            Array.Sort(sortKeys, order, 0, n);
+            for (int start = 0; start < n;)
+            {
+                int stop = start + 1;
+                while (stop < n && sortKeys[stop] == sortKeys[start])
+                    ++stop;
+                for (int a = start + 1; a < stop; ++a)
+                {
+                    int value = order[a], b = a - 1;
+                    for (; b >= start && order[b] > value; --b)
+                        order[b + 1] = order[b];
+                    order[b + 1] = value;
+                }
+                start = stop;
+            }
+            Vector3[] output = s_Output;
+            int count = 0;
             int zSpan = flat ? 0 : 1;
+            // Cells are visited in key order and a cell's output point is made
+            // while its own points are visited, so output points number up
+            // with their cells' keys and no cell after this one holds one yet.
+            // The neighbours are therefore probed in key order up to this
+            // point's own cell, and the first within the tolerance is the
+            // lowest-numbered one.
             for (int k = 0; k < n; ++k)
             {
                 int i = order[k];
                 Vector3 p = points[i];
                 int found = -1;
-                for (int dz = -zSpan; dz <= zSpan; ++dz)
-                    for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx)
+                // A point equal to its cell's output point takes it: when that
+                // point was made no earlier cell held one within the
+                // tolerance of it, and earlier cells take no new points.
+                int own = Lookup(keys[i]);
+                if (own >= 0 && output[own].x == p.x && output[own].y == p.y && (flat || output[own].z == p.z))
+                    found = own;
+                for (int dz = -zSpan; dz <= 0 && found < 0; ++dz)
+                    for (int dy = -1; dy <= (dz < 0 ? 1 : 0) && found < 0; ++dy)
+                        for (int dx = -1; dx <= (dz < 0 || dy < 0 ? 1 : 0); ++dx)
                         {
-                            int o;
-                            if (byCell.TryGetValue(Key(cx[i] + dx, cy[i] + dy, cz[i] + dz), out o) &&
-                                (found < 0 || o < found) && Within(flat ? new Vector3(p.x, p.y, output[o].z) : p, output[o]))
+                            int o = Lookup(Key(cx[i] + dx, cy[i] + dy, cz[i] + dz));
+                            if (o >= 0 && Within(flat ? new Vector3(p.x, p.y, output[o].z) : p, output[o]))
+                            {
                                 found = o;
+                                break;
+                            }
                         }
                 if (found < 0)
                 {
-                    found = output.Count;
-                    output.Add(p);
-                    if (!byCell.ContainsKey(keys[i]))
-                        byCell.Add(keys[i], found);
+                    found = count;
+                    output[count++] = p;
+                    Insert(keys[i], found);
                 }
                 remap[i] = found;
             }
             for (int j = 0; j < indices.Length; ++j)
                 indices[j] = remap[indices[j]];
-            return output.ToArray();
+            Vector3[] result = new Vector3[count];
+            Array.Copy(output, result, count);
+            return result;
         }
 
         /// The groups of `size` indices (triangles, edges) that occur once:

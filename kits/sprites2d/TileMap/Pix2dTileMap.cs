@@ -231,29 +231,39 @@ public class Pix2dTileMap : MonoBehaviour, Pix2dCollectionUser
                         x = y = 0f;
                         return false;
                     }
+                    // A pair of rows is one block of s.x by 2 s.y holding a whole
+                    // diamond of the even row; its four corners belong to the
+                    // odd rows' diamonds. Each corner test measures the point's
+                    // angle from a vertex of that diamond in map units, the units
+                    // of the edge angle, so every tile proportion works.
                     float edge = Mathf.Atan2(s.y, s.x / 2f);
                     float fx = (p.x - o.x) / s.x, fy = (p.y - o.y) / s.y;
+                    // Blocks are counted down from the origin too (floor, not a
+                    // cut toward zero): a point left of or below the map lies in
+                    // a block outside it, so it never reads as the edge tile.
                     float half = fy * 0.5f;
-                    int row2 = (int)half;
+                    int row2 = Mathf.FloorToInt(half);
                     float fracY = half - row2;
-                    float fracX = fx % 1f;
-                    x = (int)fx;
+                    int column = Mathf.FloorToInt(fx);
+                    float fracX = fx - column;
+                    float across = s.x, up = 2f * s.y;
+                    x = column;
                     y = row2 * 2;
                     if (fracX > 0.5f)
                     {
-                        if (fracY > 0.5f && Mathf.Atan2(1f - fracY, (fracX - 0.5f) * 2f) < edge)
+                        if (fracY > 0.5f && Mathf.Atan2((1f - fracY) * up, (fracX - 0.5f) * across) < edge)
                             y += 1;
-                        else if (fracY < 0.5f && Mathf.Atan2(fracY, (fracX - 0.5f) * 2f) < edge)
+                        else if (fracY < 0.5f && Mathf.Atan2(fracY * up, (fracX - 0.5f) * across) < edge)
                             y -= 1;
                     }
                     else if (fracX < 0.5f)
                     {
-                        if (fracY > 0.5f && Mathf.Atan2(fracY - 0.5f, fracX * 2f) > edge)
+                        if (fracY > 0.5f && Mathf.Atan2((fracY - 0.5f) * up, fracX * across) > edge)
                         {
                             y += 1;
                             x -= 1;
                         }
-                        else if (fracY < 0.5f && Mathf.Atan2(fracY, (0.5f - fracX) * 2f) < edge)
+                        else if (fracY < 0.5f && Mathf.Atan2(fracY * up, (0.5f - fracX) * across) < edge)
                         {
                             y -= 1;
                             x -= 1;

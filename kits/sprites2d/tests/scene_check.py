@@ -540,18 +540,22 @@ def map_errors(databuild, scenes, work):
 def font_variant_check(log, platform, variant, line_height):
     """The font stub resolves to the platform's variant; a stub naming an
     absent variant resolves to nothing and says so once, and nothing else
-    in the toolkit complains."""
+    in the toolkit complains; a text changed while a flush runs is kept
+    for the next flush."""
     with open(log, errors="replace") as f:
         lines = f.read().splitlines()
     resolved = [l.split("font variant ", 1)[1].split() for l in lines if "font variant " in l]
     missing = [l for l in lines if "font missing-variant " in l]
+    # A text changed during a flush (from the error's log callback) is
+    # kept for the next flush, which applies it.
+    appended = [l.split("font flush-append ", 1)[1].split() for l in lines if "font flush-append " in l]
     errors = [l for l in lines if "Pix2d:" in l]
     want_error = "cannot load its variant 'font-absent'"
     good = (len(resolved) == 1 and resolved[0][0] == variant and abs(float(resolved[0][1]) - line_height) < 1e-6 and
-            len(missing) == 1 and missing[0].endswith("null") and
+            len(missing) == 1 and missing[0].endswith("null") and appended == [["True", "True", "True"]] and
             len(errors) == 1 and want_error in errors[0])
     print("font variants %s: %s" % (platform, "resolved to %s, one error for the absent one" % variant if good else
-                                    "NOT as expected: %s %s %s" % (resolved, missing, errors)))
+                                    "NOT as expected: %s %s %s %s" % (resolved, missing, errors, appended)))
     return good
 
 

@@ -298,6 +298,44 @@ def check_pixels(layout, m, atlas_png, shot):
     return failures, judged
 
 
+def isometric_tile(x, y, sx, sy):
+    """The staggered diamond holding the map-local point (x, y) measured
+    from the tile origin, by geometry alone: tile (i, j) is the diamond of
+    width sx and height 2 sy centred at ((i + 0.5 + 0.5 (j odd)) sx,
+    (j + 1) sy). Also how far inside its border the point lies (0 on it)."""
+    j0 = math.floor(y / sy) - 1
+    best = None
+    for j in range(j0 - 1, j0 + 3):
+        shift = 0.5 if j % 2 else 0.0
+        i0 = math.floor(x / sx - shift)
+        for i in range(i0 - 1, i0 + 2):
+            cx, cy = (i + 0.5 + shift) * sx, (j + 1) * sy
+            depth = 1 - abs(x - cx) / (sx / 2) - abs(y - cy) / sy
+            if best is None or depth > best[2]:
+                best = (i, j, depth)
+    return best
+
+
+def check_isometric(sx, sy, points, width=4, height=5, origin=(0.25, -0.5)):
+    """GetTileFracAtPosition on staggered-diamond maps against geometry;
+    points within 1e-4 of a diamond's border are not judged."""
+    failures, judged = [], 0
+    for point in points:
+        px, py, inside, fx, fy = point.split(",")
+        i, j, depth = isometric_tile(float(px) - origin[0], float(py) - origin[1], sx, sy)
+        if depth < 1e-4:
+            continue
+        judged += 1
+        want = [int(0 <= i < width and 0 <= j < height), i, j]
+        got = [int(inside), int(float(fx)), int(float(fy))]
+        if got != want:
+            failures.append("isometric %gx%g at (%s, %s): %s, the diamond there is %s" % (sx, sy, px, py, got, want))
+    print("isometric %gx%g: %d points judged, %d wrong" % (sx, sy, judged, len(failures)))
+    if judged < 300:
+        failures.append("isometric %gx%g: only %d points judged" % (sx, sy, judged))
+    return failures[:5]
+
+
 def main():
     if len(sys.argv) not in (5, 6):
         sys.exit(__doc__)
@@ -384,6 +422,8 @@ def main():
             want = [f32(f32(f32(x * m.s) + 0) + f32(ox)), f32(f32(f32(y * m.s) + 0) + f32(oy)), 0.0]
             if not close([float(v) for v in l[4:7]], want, 1e-5):
                 failures.append("GetTilePosition (%d, %d): %s, predicted %s" % (x, y, l[4:7], want))
+        elif l[:2] == ["tm", "iso"]:
+            failures += check_isometric(float(l[2]), float(l[3]), l[4:])
         elif l[:2] == ["tm", "out-of-range"]:
             if l[2:] != ["-1", "-1", "-1"]:
                 failures.append("out of range reads: %s" % l[2:])

@@ -13,6 +13,9 @@ against the kit assemblies). Scenes:
   sundry      the utility plug-in's answers sent to its manager, a
               destroyed subscriber (SundryProbe.cs, SundryListener.cs) and
               the kit's event listener
+  bench-rest  the REST round-trip bench's loops (RestBench.cs)
+  demo        a demo screen over the demo base (DemoProbe.cs) and the
+              first utility demo after it
   reelcast    a camera whose background the probe changes every frame, the
               video-sharing settings resource, a thumbnail pool, the test
               screen with its upload status, and the probe that records,
@@ -128,6 +131,35 @@ def sundry(folder):
     return ["SundryProbe.cs", "SundryListener.cs", "../../probe/TaggedJson.cs"]
 
 
+def demo(folder):
+    """A demo screen over the demo base (the probe), and the first utility
+    demo, switched on by the probe at its frame 70."""
+    scene = Scene()
+    camera(scene)
+    scene.game_object("Probe", [2])
+    scene.game_object("DemoScreen", [3])
+    screen = next(o for o in scene.objects if o["class"] == "MonoBehaviour" and o["fields"]["m_Script"]["id"] == 3)
+    screen["fields"]["m_Enabled"] = False
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 3}]}},
+        mono_script(2, "DemoProbe", SCRIPTS),
+        mono_script(3, "SundryDemoGUI", FIRSTPASS)]})
+    return ["DemoProbe.cs"]
+
+
+def bench_rest(folder):
+    """The REST round-trip bench's scene: its loops' behaviour alone."""
+    scene = Scene()
+    camera(scene)
+    scene.game_object("RestBench", [2])
+    write_json(os.path.join(folder, "mainData.json"), {"objects": scene.objects})
+    write_json(os.path.join(folder, "sharedassets0.json"), {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}]}},
+        mono_script(2, "RestBench", SCRIPTS)]})
+    return ["RestBench.cs"]
+
+
 # The fake credentials of the video-sharing settings; a real client secret
 # shipped in the data could be read by anyone who has the data.
 VIDEO_SETTINGS = {"clientId": "checks-client", "clientSecret": "checks-secret-canary",
@@ -217,8 +249,8 @@ def reelcast_off(folder):
     return reelcast_scene(folder, False)
 
 
-SCENES = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry, "reelcast": reelcast,
-          "reelcast_off": reelcast_off, "reelcast_panel": reelcast_panel}
+SCENES = {"gamecenter": gamecenter, "rest": rest, "sundry": sundry, "demo": demo, "reelcast": reelcast,
+          "reelcast_off": reelcast_off, "reelcast_panel": reelcast_panel, "bench-rest": bench_rest}
 
 
 def main():

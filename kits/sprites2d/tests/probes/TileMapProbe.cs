@@ -50,6 +50,40 @@ public class TileMapProbe : MonoBehaviour
         CheckMap();
     }
 
+    /// Small staggered-diamond maps of three tile proportions, asked for the
+    /// tile under every point of a grid that covers them and their borders.
+    void IsometricQueries()
+    {
+        float[] sizes = { 2f, 1f, 4f, 1f, 1f, 1f };
+        for (int k = 0; k + 1 < sizes.Length; k += 2)
+        {
+            Pix2dTileMapData data = (Pix2dTileMapData)ScriptableObject.CreateInstance(typeof(Pix2dTileMapData));
+            data.tileType = TileType.Isometric;
+            data.tileSize = new Vector3(sizes[k], sizes[k + 1], 0f);
+            data.tileOrigin = new Vector3(0.25f, -0.5f, 0f);
+            data.InitLayers();
+            GameObject go = new GameObject("iso map");
+            go.transform.position = new Vector3(3f, 2f, 0f);
+            Pix2dTileMap iso = go.AddComponent<Pix2dTileMap>();
+            iso.width = 4;
+            iso.height = 5;
+            iso.data = data;
+            StringBuilder line = new StringBuilder("tm iso ");
+            line.Append(ProbeLog.F(sizes[k])).Append(' ').Append(ProbeLog.F(sizes[k + 1]));
+            float step = sizes[k] / 8f + 0.0137f;
+            for (float py = -1.3f; py < 6.5f * sizes[k + 1]; py += sizes[k + 1] / 4f + 0.0071f)
+                for (float px = -0.9f; px < 4.9f * sizes[k]; px += step)
+                {
+                    float fx, fy;
+                    bool inside = iso.GetTileFracAtPosition(new Vector3(px + 3f, py + 2f, 0f), out fx, out fy);
+                    line.Append(' ').Append(ProbeLog.F(px)).Append(',').Append(ProbeLog.F(py)).Append(',')
+                        .Append(inside ? 1 : 0).Append(',').Append(ProbeLog.F(fx)).Append(',').Append(ProbeLog.F(fy));
+                }
+            ProbeLog.Line(line.ToString());
+            Object.Destroy(go);
+        }
+    }
+
     /// The map as the toolkit's calls make it from the grids.
     void MakeMap()
     {
@@ -175,6 +209,7 @@ public class TileMapProbe : MonoBehaviour
                           ProbeLog.F(p.y) + " " + ProbeLog.F(p.z));
         }
         ProbeLog.Line("tm out-of-range " + map.GetTile(-1, 0, 0) + " " + map.GetTile(0, 0, 2) + " " + map.GetTile(100, 0, 0));
+        IsometricQueries();
 
         if (!dropBall)
             RayChecks();

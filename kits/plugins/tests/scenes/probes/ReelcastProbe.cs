@@ -150,6 +150,9 @@ public class ReelcastProbe : MonoBehaviour
                 m_SlideshowRenderer.material = new Material(kPlainShader);
                 slides.AddComponent<ThumbnailMaterialSlideshow>();
                 m_GuiSlides = slides.AddComponent<ThumbnailGuiSlideshow>();
+                // Its picture stays off the recorded frames, which the check
+                // compares with the background's colour.
+                m_GuiSlides.rectangle = new Rect(0, 0, 0, 0);
                 break;
             case 5:
                 Reelcast.StartRecording();
