@@ -451,6 +451,18 @@ TEST(AnimatorRecorder, TwoSecondsRecordedPlayBackTheSameValuesExactly)
     EXPECT_EQ(animator.GetPlayback().GetFrameCount(), 120u);
     EXPECT_EQ(animator.GetRecorderStartTime(), 0.0f);
     EXPECT_NEAR(animator.GetRecorderStopTime(), 119 * dt, 1e-4f);
+    // A frame is a byte copy of the one-block memory: the blob writer makes
+    // the same bytes of it.
+    {
+        const AvatarPlayback::Frame* frame = const_cast<AvatarPlayback&>(animator.GetPlayback()).GetFrame(1.0f);
+        ASSERT_NE(frame, nullptr);
+        sarvel::memory::ChainedAllocator scratch(4096);
+        uint32_t size = 0;
+        void* written =
+            WriteAvatarMemoryBlock(*static_cast<const sarvel::AvatarMemory*>(frame->block), scratch, size);
+        ASSERT_EQ(size, frame->size);
+        EXPECT_EQ(std::memcmp(written, frame->block, size), 0);
+    }
     animator.StopRecording();
     EXPECT_EQ(animator.GetPlaybackTime(), -1.0f);
 
