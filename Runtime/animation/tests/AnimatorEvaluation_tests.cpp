@@ -14,7 +14,9 @@
 #include "Runtime/animation/animator/OptimizeHierarchy.h"
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/avatar/AvatarBuilder.h"
+#include "Runtime/renderers/base/Renderer.h"
 #include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 #include "Runtime/renderers/skinned/AnimatorSkinning.h"
 #include "Runtime/renderers/skinned/SkinnedMeshRenderer.h"
 #include "Runtime/animation/clips/AnimationClip.h"
@@ -244,6 +246,36 @@ TEST(AnimatorEvaluation, CullingByRenderersWithoutAnyKeepsTheHierarchyStillButTi
     EXPECT_TRUE(rig.animator.IsVisible());
     rig.animator.Update(1.0f / 60.0f);
     EXPECT_NEAR(rig.arm.GetTransformPtr()->GetLocalPosition().x, rig.Expected(0, 11.0f / 60.0f), 1e-4f);
+}
+
+// Culled by its renderers: while the arm's renderer is unseen the arm
+// stays put though the state's time goes on; seen again, the next pass
+// writes the pose of the time reached; unseen once more, it stops again.
+TEST(AnimatorEvaluation, CullingByRenderersFollowsTheRenderersVisibility)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                      Line(CurveKind::kStreamed, 0.0f, 0.0f)}});
+    GameObject& hand = MakeObject("Hand", {ClassID(MeshRenderer)}, rig.arm.GetTransformPtr());
+    Renderer& renderer = *static_cast<Renderer*>(hand.FindComponentDerivedFrom(ClassID(Renderer)));
+    rig.animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    renderer.BecameInvisible();
+    EXPECT_FALSE(rig.animator.IsVisible());
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 1; frame <= 10; ++frame)
+        rig.animator.Update(dt);
+    EXPECT_EQ(rig.arm.GetTransformPtr()->GetLocalPosition().x, 0.0f);
+
+    renderer.BecameVisible();
+    EXPECT_TRUE(rig.animator.IsVisible());
+    rig.animator.Update(dt);
+    EXPECT_NEAR(rig.arm.GetTransformPtr()->GetLocalPosition().x, rig.Expected(0, 11 * dt), 1e-4f);
+
+    renderer.BecameInvisible();
+    EXPECT_FALSE(rig.animator.IsVisible());
+    for (int frame = 12; frame <= 20; ++frame)
+        rig.animator.Update(dt);
+    EXPECT_NEAR(rig.arm.GetTransformPtr()->GetLocalPosition().x, rig.Expected(0, 11 * dt), 1e-4f);
 }
 
 TEST(AnimatorEvaluation, AModifiedClipDropsTheRecordsAndTheNextPassRebinds)
