@@ -5,11 +5,14 @@
 // the same cubic segments and writing the same local positions; 100
 // characters culled by their (absent) renderers against the same 100 seen;
 // a parameter set by name against by hash; and one recorder frame against
-// a copy of the frame's bytes; and the heap calls of updates after bind.
+// a copy of the frame's bytes; the heap calls of updates after bind; and
+// the blocks of loading a controller and an avatar.
 
 #include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/animator/AnimatorManager.h"
 #include "Runtime/animation/animator/AvatarPlayback.h"
+#include "Runtime/animation/avatar/Avatar.h"
+#include "Runtime/animation/avatar/AvatarBuilder.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/controller/AnimatorController.h"
@@ -20,6 +23,9 @@
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/Transform.h"
+#include "Runtime/objects/serialize/MemoryCacheReader.h"
+#include "Runtime/objects/serialize/MemoryCacheWriter.h"
+#include "Runtime/objects/serialize/TransferFunctions.h"
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchHeapCalls.h"
@@ -283,6 +289,56 @@ void ReportUpdateHeapCalls()
                 static_cast<double>(benchheap::g_HeapCalls.load()) / kUpdates, kUpdates,
                 animationLabel->GetAllocationCount() - animationBefore);
 }
+
+dynamic_array<UInt8> StoredForm(Object& object)
+{
+    dynamic_array<UInt8> bytes;
+    MemoryCacheWriter sink(bytes);
+    BinaryWriteTransfer transfer;
+    transfer.GetCachedWriter().InitWrite(sink);
+    object.VirtualTransferWrite(transfer);
+    transfer.GetCachedWriter().CompleteWriting();
+    return bytes;
+}
+
+/// The Animation label's blocks and the C heap calls of loading the stored
+/// form into a new object of the class.
+template <class T>
+void ReportLoad(const char* name, dynamic_array<UInt8> bytes)
+{
+    T* object = ProduceObject<T>();
+    BaseAllocator* animationLabel = GetMemoryManager().GetAllocator(kMemAnimation);
+    const int before = animationLabel->GetAllocationCount();
+    benchheap::g_HeapCalls = 0;
+    benchheap::g_Counting = true;
+    {
+        MemoryCacheReader source(bytes);
+        BinaryReadTransfer transfer;
+        transfer.GetCachedReader().InitRead(source, 0, bytes.size());
+        object->VirtualTransferRead(transfer);
+        transfer.GetCachedReader().End();
+        object->AwakeAfterLoad(kDidLoadFromDisk);
+    }
+    benchheap::g_Counting = false;
+    std::printf("ratio %s_load_animation_blocks: %d (goal 1; %ld C heap calls, %zu stored bytes)\n", name,
+                animationLabel->GetAllocationCount() - before, benchheap::g_HeapCalls.load(), bytes.size());
+    DestroyObjectAndFree(object);
+}
+
+/// Loading the shared controller and a generic avatar of a character.
+void ReportLoadBlocks()
+{
+    ReportLoad<AnimatorController>("animator_controller", StoredForm(*Assets().controller));
+    Crowd crowd(1, Animator::kCullAlwaysAnimate);
+    Avatar* avatar = ProduceObject<Avatar>();
+    const std::string error =
+        AvatarBuilder::BuildAvatar(*avatar, *crowd.roots[0], HumanDescription(), AvatarBuilder::kGeneric, 0);
+    if (error.empty())
+        ReportLoad<Avatar>("avatar", StoredForm(*avatar));
+    else
+        std::printf("ratio avatar_load_animation_blocks: (not built: %s)\n", error.c_str());
+    DestroyObjectAndFree(avatar);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -325,6 +381,7 @@ int main(int argc, char** argv)
         std::printf("ratio %s: %.2f (%s)\n", row.name, Ratio(runtime, baseline), row.goal);
     }
     ReportUpdateHeapCalls();
+    ReportLoadBlocks();
     CleanupAnimationTestClasses();
     StopBenchEngine();
     return 0;
