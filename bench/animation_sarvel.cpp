@@ -1,11 +1,17 @@
 // The animation runtime against bare loops doing the same arithmetic on
 // plain arrays, measured in the same run: clip sampling (streamed cubics and
 // dense samples), a backward seek against a forward step, freeform
-// directional blend weights and the global pose of a skeleton; and the heap
-// calls of a state-machine step, counted.
+// directional blend weights and the global pose of a skeleton; 100
+// humanoids' muscles to their skeletons against the bare per-bone
+// conversion and composition, and their IK and twist passes (time per
+// humanoid, reported); and the heap calls of a state-machine step, counted.
 
 #include "Runtime/animation/sarvel/blendtree/BlendTree.h"
 #include "Runtime/animation/sarvel/clip/Clip.h"
+#include "Runtime/animation/sarvel/human/HumanIK.h"
+#include "Runtime/animation/sarvel/human/HumanRetarget.h"
+#include "Runtime/animation/sarvel/human/HumanTraits.h"
+#include "Runtime/animation/sarvel/human/HumanTwist.h"
 #include "Runtime/animation/sarvel/skeleton/Skeleton.h"
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
 #include "Runtime/animation/tests/SarvelRig.h"
@@ -424,6 +430,151 @@ BENCHMARK(BM_FreeformDirectional_BareLoop);
 BENCHMARK(BM_SkeletonPoseComputeGlobal);
 BENCHMARK(BM_SkeletonPoseComputeGlobal_ScalarLoop);
 
+// ---- 100 humanoids: muscles to the skeleton, then the IK and twist passes
+
+constexpr int kHumanoids = 100;
+
+struct HumanoidFixture
+{
+    sarvel_rig::Image image;
+    const Human* human = nullptr;
+    memory::ChainedAllocator arena{30720};
+    std::vector<HumanPose> poses;
+    SkeletonPose* local = nullptr;
+    SkeletonPose* global = nullptr;
+    SkeletonPose* work = nullptr;
+    /// The bare loop's table: each mapped body bone's node and muscles.
+    struct Bone
+    {
+        int32_t node;
+        int muscles[3];
+    };
+    std::vector<Bone> bones;
+
+    HumanoidFixture()
+    {
+        std::string error;
+        const AvatarConstant* avatar = sarvel_rig::LoadValid(
+            std::string(VELTO_SARVEL_IMAGES) + "/skeleton-humanoid.avatar", image, ValidateAvatar, error);
+        if (avatar == nullptr || avatar->m_Human.IsNull())
+        {
+            std::fprintf(stderr, "the humanoid is refused: %s\n", error.c_str());
+            return;
+        }
+        human = avatar->m_Human.Get();
+        const Skeleton* skeleton = human->m_Skeleton.Get();
+        local = CreateSkeletonPose(skeleton, arena);
+        global = CreateSkeletonPose(skeleton, arena);
+        work = CreateSkeletonPose(skeleton, arena);
+        std::mt19937 engine(5);
+        std::uniform_real_distribution<float> muscle(-0.8f, 0.8f);
+        poses.resize(kHumanoids);
+        for (HumanPose& pose : poses)
+        {
+            for (float& value : pose.m_DoFArray)
+                value = muscle(engine);
+            pose.m_RootX.t = float4(0.0f, 1.0f, 0.0f, 0.0f);
+            for (HumanGoal& goal : pose.m_GoalArray)
+            {
+                goal.m_X.t = float4(muscle(engine), 0.1f + 0.5f * muscle(engine), muscle(engine), 0.0f);
+                goal.m_WeightT = 1.0f;
+                goal.m_WeightR = 1.0f;
+            }
+            pose.m_LookAtPosition = float4(0.0f, 1.6f, 2.0f, 0.0f);
+            pose.m_LookAtWeight = float4(1.0f, 0.3f, 0.6f, 1.0f);
+        }
+        for (int bone = 1; bone < kHumanBoneCount; ++bone)
+            if (human->m_HumanBoneIndex[bone] >= 0)
+                bones.push_back({human->m_HumanBoneIndex[bone],
+                                 {MuscleFromBone(bone, 0), MuscleFromBone(bone, 1), MuscleFromBone(bone, 2)}});
+    }
+};
+
+HumanoidFixture& Humanoids()
+{
+    static HumanoidFixture fixture;
+    return fixture;
+}
+
+void BM_HumanPoseToSkeletonPose(benchmark::State& state)
+{
+    HumanoidFixture& f = Humanoids();
+    if (f.human == nullptr)
+    {
+        state.SkipWithError("no humanoid");
+        return;
+    }
+    HumanPose applied;
+    for (auto _ : state)
+        for (const HumanPose& pose : f.poses)
+        {
+            HumanPoseToSkeletonPose(f.human, pose, nullptr, xform(), applied, f.local, f.global);
+            benchmark::DoNotOptimize(f.global->m_X[1]);
+        }
+}
+
+// The same muscle-to-rotation per mapped bone and global composition,
+// without the root placement and the folding of missing bones.
+void BM_HumanPoseToSkeletonPose_BareLoop(benchmark::State& state)
+{
+    HumanoidFixture& f = Humanoids();
+    if (f.human == nullptr)
+    {
+        state.SkipWithError("no humanoid");
+        return;
+    }
+    const Skeleton* skeleton = f.human->m_Skeleton.Get();
+    const SkeletonPose* reference = f.human->m_SkeletonPose.Get();
+    for (auto _ : state)
+        for (const HumanPose& pose : f.poses)
+        {
+            std::memcpy(f.local->m_X.Get(), reference->m_X.Get(), sizeof(xform) * reference->m_Count);
+            for (const HumanoidFixture::Bone& bone : f.bones)
+            {
+                const float x = bone.muscles[0] >= 0 ? pose.m_DoFArray[bone.muscles[0]] : 0.0f;
+                const float y = bone.muscles[1] >= 0 ? pose.m_DoFArray[bone.muscles[1]] : 0.0f;
+                const float z = bone.muscles[2] >= 0 ? pose.m_DoFArray[bone.muscles[2]] : 0.0f;
+                SkeletonNodeFromAxes(skeleton, f.local, float4(x, y, z, 0.0f), bone.node);
+            }
+            SkeletonPoseComputeGlobal(skeleton, f.local, f.global);
+            benchmark::DoNotOptimize(f.global->m_X[1]);
+        }
+}
+BENCHMARK(BM_HumanPoseToSkeletonPose)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HumanPoseToSkeletonPose_BareLoop)->Unit(benchmark::kMicrosecond);
+
+// The IK and twist passes of each humanoid after its retargeted pose (the
+// two copies that restore that pose are timed with them).
+void BM_HumanIKAndTwist(benchmark::State& state)
+{
+    HumanoidFixture& f = Humanoids();
+    if (f.human == nullptr)
+    {
+        state.SkipWithError("no humanoid");
+        return;
+    }
+    HumanPose applied;
+    const size_t nodes = f.local->m_Count;
+    std::vector<std::vector<xform>> locals(f.poses.size()), globals(f.poses.size());
+    for (size_t i = 0; i < f.poses.size(); ++i)
+    {
+        HumanPoseToSkeletonPose(f.human, f.poses[i], nullptr, xform(), applied, f.local, f.global);
+        SkeletonPoseComputeGlobal(f.human->m_Skeleton.Get(), f.local, f.global);
+        locals[i].assign(f.local->m_X.Get(), f.local->m_X.Get() + nodes);
+        globals[i].assign(f.global->m_X.Get(), f.global->m_X.Get() + nodes);
+    }
+    for (auto _ : state)
+        for (size_t i = 0; i < f.poses.size(); ++i)
+        {
+            std::memcpy(f.local->m_X.Get(), locals[i].data(), sizeof(xform) * nodes);
+            std::memcpy(f.global->m_X.Get(), globals[i].data(), sizeof(xform) * nodes);
+            HumanIKPass(f.human, &f.poses[i], f.local, f.global, f.work);
+            HumanTwistPass(f.human, f.local, f.work);
+            benchmark::DoNotOptimize(f.local->m_X[1]);
+        }
+}
+BENCHMARK(BM_HumanIKAndTwist)->Unit(benchmark::kMicrosecond);
+
 // Heap calls of 600 steps of the test controller after its first, with the
 // parameters changing: C heap calls plus blocks left in the engine's
 // allocators (the Animation label's among them).
@@ -483,6 +634,8 @@ int main(int argc, char** argv)
          "BM_FreeformDirectional_BareLoop", "goal <= 1.20"},
         {"sarvel_skeleton_global_pose_100_nodes_vs_scalar_loop", "BM_SkeletonPoseComputeGlobal",
          "BM_SkeletonPoseComputeGlobal_ScalarLoop", "goal <= 1.00"},
+        {"sarvel_human_pose_to_skeleton_pose_100_humanoids_vs_bare_loop", "BM_HumanPoseToSkeletonPose",
+         "BM_HumanPoseToSkeletonPose_BareLoop", "goal <= 1.50"},
     };
     for (const Row& row : rows)
     {
@@ -491,6 +644,9 @@ int main(int argc, char** argv)
             continue; // filtered out
         std::printf("ratio %s: %.2f (%s)\n", row.name, Ratio(runtime, baseline), row.goal);
     }
+    const double ikAndTwist = reporter.Time("BM_HumanIKAndTwist");
+    if (ikAndTwist > 0.0)
+        std::printf("ratio sarvel_ik_and_twist_us_per_humanoid: %.2f (reported)\n", ikAndTwist / kHumanoids);
     ReportStepHeapCalls();
     return 0;
 }

@@ -2,7 +2,8 @@
 // byte picks the kind (avatar, blend tree, controller, clip), the rest is
 // the image, copied to 16-aligned memory as a loader would hold it. An
 // image the validator accepts is then used as the runtime uses it: the
-// avatar's poses made global and local and its nodes' axis values, the
+// avatar's poses made global and local and its nodes' axis values (a human
+// avatar's pose retargeted, then its IK and twist passes), the
 // blend tree evaluated at a few parameter values, the controller's state
 // machines stepped 10 times and the clip sampled at 5 times and evaluated
 // once as a human clip. The seeds are
@@ -10,12 +11,16 @@
 
 #include "Runtime/animation/sarvel/blendtree/BlendTree.h"
 #include "Runtime/animation/sarvel/clip/MuscleClip.h"
+#include "Runtime/animation/sarvel/human/HumanIK.h"
+#include "Runtime/animation/sarvel/human/HumanRetarget.h"
+#include "Runtime/animation/sarvel/human/HumanTwist.h"
 #include "Runtime/animation/sarvel/skeleton/Skeleton.h"
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
 #include "Runtime/animation/tests/SarvelRig.h"
 
 #include "fuzz/FuzzEngineStart.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +30,37 @@ using namespace sarvel;
 
 namespace
 {
+/// A human avatar's evaluation step: a pose of bent muscles with goals
+/// and a look-at target retargeted to its skeleton, then the IK and twist
+/// passes over the result.
+void UseHuman(const Human* human)
+{
+    const Skeleton* skeleton = human != nullptr ? human->m_Skeleton.Get() : nullptr;
+    if (skeleton == nullptr || human->m_SkeletonPose.IsNull() || skeleton->m_Count == 0)
+        return;
+    memory::ChainedAllocator arena(4096);
+    SkeletonPose* local = CreateSkeletonPose(skeleton, arena);
+    SkeletonPose* global = CreateSkeletonPose(skeleton, arena);
+    SkeletonPose* work = CreateSkeletonPose(skeleton, arena);
+    HumanPose pose, applied;
+    for (int muscle = 0; muscle < kHumanMuscleCount; ++muscle)
+        pose.m_DoFArray[muscle] = 0.9f * std::sin(0.7f * static_cast<float>(muscle));
+    pose.m_RootX = xform(float4(0.1f, 1.0f, -0.2f, 0.0f), float4(0.0f, 0.38268343f, 0.0f, 0.9238795f),
+                         float4(1.0f, 1.0f, 1.0f, 1.0f));
+    pose.m_LookAtPosition = float4(0.0f, 1.5f, 2.0f, 0.0f);
+    pose.m_LookAtWeight = float4(1.0f, 0.5f, 0.5f, 1.0f);
+    for (int goal = 0; goal < kHumanGoalCount; ++goal)
+    {
+        pose.m_GoalArray[goal].m_X.t = float4(0.3f * static_cast<float>(goal) - 0.45f, 0.2f, 0.4f, 0.0f);
+        pose.m_GoalArray[goal].m_WeightT = 1.0f;
+        pose.m_GoalArray[goal].m_WeightR = 0.5f;
+    }
+    HumanPoseToSkeletonPose(human, pose, &pose, xform(), applied, local, global);
+    SkeletonPoseComputeGlobal(skeleton, local, global);
+    HumanIKPass(human, &pose, local, global, work);
+    HumanTwistPass(human, local, work);
+}
+
 void UseAvatar(const AvatarConstant& avatar)
 {
     const Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
@@ -49,6 +85,7 @@ void UseAvatar(const AvatarConstant& avatar)
         SkeletonNodeToAxes(values, skeleton, back, static_cast<int32_t>(node));
         SkeletonNodeFromAxes(skeleton, back, values, static_cast<int32_t>(node));
     }
+    UseHuman(avatar.m_Human.Get());
 }
 
 void UseBlendTree(const BlendTreeConstant& tree)

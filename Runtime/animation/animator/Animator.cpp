@@ -29,6 +29,7 @@ Animator::~Animator()
     // Deactivate frees the records; an animator destroyed without it
     // frees them here.
     ReleaseAnimatorRecords(m_Records, m_Allocator);
+    m_BoundClips.clear();
     m_AvatarUser.Clear();
     m_ControllerUser.Clear();
 }
@@ -159,7 +160,12 @@ void Animator::Rebind()
         controller->GetUsers().AddNode(m_ControllerUser);
         const sarvel::ControllerConstant* constant = controller->GetAsset();
         if (AnimationSetBindings* bindings = controller->GetAnimationSetBindings())
+        {
             BindControllerRecords(m_Records, constant, bindings, target, m_Allocator);
+            // Any change of the list drops the bindings, so this copy stays
+            // the controller's list while bound.
+            m_BoundClips = controller->GetAnimationClips();
+        }
         else
             m_Records.controllerConstant = constant;
     }
@@ -169,6 +175,7 @@ void Animator::ClearBindings()
 {
     FireEvent(kAnimatorClearedEvent);
     ReleaseAnimatorRecords(m_Records, m_Allocator);
+    m_BoundClips.clear();
     m_AvatarUser.Clear();
     m_ControllerUser.Clear();
 }
@@ -320,10 +327,11 @@ void Animator::FireAnimationEvents()
 {
     if (!m_FireEvents || !m_Records.IsBound())
         return;
-    RuntimeAnimatorController* controller = m_Controller.Resolve();
-    if (controller == nullptr)
+    if (m_Controller.Resolve() == nullptr)
         return;
-    const AnimationClipVector clips = controller->GetAnimationClips();
+    // The list taken at bind: copying the controller's list here would cost
+    // two heap calls per animator and frame.
+    const AnimationClipVector& clips = m_BoundClips;
     const sarvel::ControllerWorkspace& workspace = *m_Records.workspace->m_ControllerWorkspace;
     const uint32_t count = workspace.m_EvaluatedClipCount;
     for (uint32_t i = 0; i < count; ++i)

@@ -296,6 +296,9 @@ private:
     PPtr<RuntimeAnimatorController> m_Controller;
     sarvel::memory::SarvelAllocator m_Allocator;
     AnimatorRecords m_Records;
+    /// The controller's clip list when the records were bound; empty while
+    /// not bound.
+    AnimationClipVector m_BoundClips;
     Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
     Quaternionf m_DeltaRotation = Quaternionf::identity;
     Vector3f m_PivotPosition = Vector3f(0.0f, 0.0f, 0.0f);

@@ -267,7 +267,7 @@ void AnimatorManager::UpdateAnimators(Animator* const* animators, size_t count, 
         WriteAnimatorPose(*animator);
         if (animator->m_RecorderMode == 2 && animator->m_Speed >= 0.0f)
             animator->m_Playback.RecordFrame(StepDelta(*animator, deltaTime, unscaledDeltaTime) * animator->m_Speed,
-                                             *animator->m_Records.memory);
+                                             *animator->m_Records.memory, animator->m_Records.inPlaceMemorySize);
         sarvel::AvatarMemory& memory = *animator->m_Records.memory;
         memory.m_FirstEval = memory.m_FirstEval && deltaTime == 0.0f;
     }

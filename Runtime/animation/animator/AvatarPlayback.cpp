@@ -52,7 +52,7 @@ int AvatarPlayback::Next(int frame) const
     return m_FrameCapacity > 0 ? next % m_FrameCapacity : next;
 }
 
-void AvatarPlayback::RecordFrame(float deltaTime, const sarvel::AvatarMemory& memory)
+void AvatarPlayback::RecordFrame(float deltaTime, const sarvel::AvatarMemory& memory, uint32_t contiguousSize)
 {
     if (m_FrameCapacity == -1)
     {
@@ -61,24 +61,43 @@ void AvatarPlayback::RecordFrame(float deltaTime, const sarvel::AvatarMemory& me
         return;
     }
     const float time = m_CursorFrame == -1 ? 0.0f : TimeOf(m_CursorFrame) + deltaTime;
+    const int cursor = Next(m_CursorFrame);
+    // The ring slot about to be overwritten, when there is one.
+    Frame* slot = m_FrameCapacity > 0 ? &m_Frames[static_cast<size_t>(cursor)] : nullptr;
     Frame frame;
-    frame.block = WriteAvatarMemoryBlock(memory, m_Allocator, frame.size);
     frame.time = time;
+    if (contiguousSize != 0)
+    {
+        // The block is what the writer would make of it: copy its bytes.
+        if (slot != nullptr && slot->block != nullptr && slot->size == contiguousSize)
+        {
+            frame.block = slot->block;
+            slot->block = nullptr;
+        }
+        else
+            frame.block = m_Allocator.Allocate(contiguousSize, 16);
+        if (frame.block != nullptr)
+        {
+            std::memcpy(frame.block, &memory, contiguousSize);
+            frame.size = contiguousSize;
+        }
+    }
+    else
+        frame.block = WriteAvatarMemoryBlock(memory, m_Allocator, frame.size);
     if (frame.block == nullptr)
         return;
-    m_CursorFrame = Next(m_CursorFrame);
+    m_CursorFrame = cursor;
     if (m_FirstFrame == -1 || m_CursorFrame == m_FirstFrame)
         m_FirstFrame = Next(m_FirstFrame);
     m_LastFrame = m_CursorFrame;
-    if (m_FrameCapacity == 0)
+    if (slot == nullptr)
     {
         m_Frames.push_back(frame);
         return;
     }
-    Frame& slot = m_Frames[static_cast<size_t>(m_CursorFrame)];
-    if (slot.block != nullptr)
-        m_Allocator.Deallocate(slot.block);
-    slot = frame;
+    if (slot->block != nullptr)
+        m_Allocator.Deallocate(slot->block);
+    *slot = frame;
 }
 
 const AvatarPlayback::Frame* AvatarPlayback::GetFrame(float time)

@@ -29,8 +29,11 @@ public:
     /// with a warning above); 0 or less appends without limit.
     void Init(int frameCount);
     /// A copy of the memory, the cursor frame's time plus deltaTime later
-    /// (0 for the first).
-    void RecordFrame(float deltaTime, const sarvel::AvatarMemory& memory);
+    /// (0 for the first). contiguousSize, when not 0, says the memory is one
+    /// position-independent block of that many bytes, as the writer makes
+    /// it: the frame is then a byte copy, into the ring slot's old block
+    /// when that has the size.
+    void RecordFrame(float deltaTime, const sarvel::AvatarMemory& memory, uint32_t contiguousSize = 0);
     /// The last frame not later than time, the first when all are later;
     /// becomes the cursor. Null without frames.
     const Frame* GetFrame(float time);

@@ -256,7 +256,11 @@ sarvel::Human* BuildHuman(const HumanDescription& description, const NamedTransf
     }
     sarvel::SkeletonPose* localPose = sarvel::CreateSkeletonPose(skeleton, arena);
     sarvel::SkeletonPose* globalPose = sarvel::CreateSkeletonPose(skeleton, arena);
-    sarvel::Human* human = sarvel::CreateHuman(skeleton, localPose, 0, 0, arena);
+    uint32_t mappedBodyBones = 0;
+    for (uint32_t node = 0; node < count; ++node)
+        mappedBodyBones += body[node] >= 0 ? 1u : 0u;
+    // One collider per mapped body bone.
+    sarvel::Human* human = sarvel::CreateHuman(skeleton, localPose, 0, mappedBodyBones, arena);
     if (leftCount > 0)
         human->m_LeftHand = sarvel::CreateHand(arena);
     if (rightCount > 0)
@@ -283,6 +287,7 @@ sarvel::Human* BuildHuman(const HumanDescription& description, const NamedTransf
     globalPose->m_X[0] = sarvel::xform();
     sarvel::HumanAdjustMass(*human);
     sarvel::HumanSetupAxes(*human, *globalPose);
+    sarvel::HumanSetupCollider(*human, *globalPose);
     if (const sarvel::Hand* hand = human->m_LeftHand.Get())
         sarvel::HandSetupAxes(*hand, *globalPose, *skeleton, true);
     if (const sarvel::Hand* hand = human->m_RightHand.Get())

@@ -10,11 +10,16 @@
 //
 // Evaluation gives, per float curve, Evaluate and EvaluateClamped at every
 // time, and per position, scale and rotation curve EvaluateClamped per
-// component.
+// component; and, at the times strictly inside the clip's range, the clip
+// sampled onto a hierarchy of its paths as a game object's script samples
+// it, read back from each curve's transform.
 
 #include "Runtime/animation/tests/AnimationProbe.h"
 
 #include "Runtime/animation/clips/AnimationClip.h"
+#include "Runtime/animation/clips/SampleAnimation.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/Transform.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/core/threads/MainThread.h"
@@ -29,6 +34,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -136,6 +142,87 @@ json Clamped(const TypedAnimationCurve<T>& curve, const std::vector<float>& time
     return columns;
 }
 
+/// The transform at path ("a/b/c") under root, made on the way when missing.
+Transform& TransformAt(GameObject& root, const std::string& path)
+{
+    Transform* at = root.GetTransformPtr();
+    size_t start = 0;
+    while (!path.empty() && start <= path.size())
+    {
+        const size_t end = std::min(path.find('/', start), path.size());
+        const std::string name = path.substr(start, end - start);
+        Transform* next = nullptr;
+        for (int i = 0; i < at->GetChildCount() && next == nullptr; ++i)
+            if (at->GetChild(i)->GetName() == name)
+                next = at->GetChild(i);
+        if (next == nullptr)
+            next = animationtest::MakeObject(name.c_str(), {}, at).GetTransformPtr();
+        at = next;
+        start = end + 1;
+    }
+    return *at;
+}
+
+/// The clip sampled onto a hierarchy of its paths at each time strictly
+/// inside its range: per position, scale and rotation curve, the columns
+/// of its transform's local values.
+void AddSampled(AnimationClip& clip, const std::vector<float>& times, json& result)
+{
+    const std::pair<float, float> range = clip.GetRange();
+    std::vector<float> inside;
+    for (float time : times)
+        if (time > range.first && time < range.second)
+            inside.push_back(time);
+    GameObject& root = animationtest::MakeObject("ProbeRoot", {});
+    const auto columns = [](int count) {
+        json c = json::array();
+        for (int i = 0; i < count; ++i)
+            c.push_back(json::array());
+        return c;
+    };
+    std::vector<json> positions(clip.GetPositionCurves().size(), columns(3));
+    std::vector<json> scales(clip.GetScaleCurves().size(), columns(3));
+    std::vector<json> rotations(clip.GetRotationCurves().size(), columns(4));
+    // Every path's transform is there before the first sample.
+    for (const Vector3Curve& record : clip.GetPositionCurves())
+        TransformAt(root, record.path);
+    for (const Vector3Curve& record : clip.GetScaleCurves())
+        TransformAt(root, record.path);
+    for (const QuaternionCurve& record : clip.GetRotationCurves())
+        TransformAt(root, record.path);
+    for (float time : inside)
+    {
+        SampleAnimationOnGameObject(root, clip, time, clip.GetWrapMode());
+        for (size_t i = 0; i < positions.size(); ++i)
+        {
+            const Vector3f p = TransformAt(root, clip.GetPositionCurves()[i].path).GetLocalPosition();
+            for (int c = 0; c < 3; ++c)
+                positions[i][static_cast<size_t>(c)].push_back(p[c]);
+        }
+        for (size_t i = 0; i < scales.size(); ++i)
+        {
+            const Vector3f v = TransformAt(root, clip.GetScaleCurves()[i].path).GetLocalScale();
+            for (int c = 0; c < 3; ++c)
+                scales[i][static_cast<size_t>(c)].push_back(v[c]);
+        }
+        for (size_t i = 0; i < rotations.size(); ++i)
+        {
+            const Quaternionf q = TransformAt(root, clip.GetRotationCurves()[i].path).GetLocalRotation();
+            const float parts[4] = {q.x, q.y, q.z, q.w};
+            for (int c = 0; c < 4; ++c)
+                rotations[i][static_cast<size_t>(c)].push_back(parts[c]);
+        }
+    }
+    result["sampleTimes"] = inside;
+    for (size_t i = 0; i < positions.size(); ++i)
+        result["positions"][i]["sampled"] = positions[i];
+    for (size_t i = 0; i < scales.size(); ++i)
+        result["scales"][i]["sampled"] = scales[i];
+    for (size_t i = 0; i < rotations.size(); ++i)
+        result["rotations"][i]["sampled"] = rotations[i];
+    animationtest::DestroyHierarchy(root);
+}
+
 int Evaluate(const std::string& clipPath, const std::string& timesPath)
 {
     std::ifstream timesFile(timesPath);
@@ -167,6 +254,7 @@ int Evaluate(const std::string& clipPath, const std::string& timesPath)
     for (const QuaternionCurve& record : clip->GetRotationCurves())
         result["rotations"].push_back(
             {{"path", record.path}, {"clamped", Clamped(record.curve, times)}, {"keys", Keys(record.curve)}});
+    AddSampled(*clip, times, result);
     std::cout << result.dump() << "\n";
     DestroyObjectAndFree(clip);
     return 0;

@@ -14,13 +14,17 @@
 #include "Runtime/animation/animator/OptimizeHierarchy.h"
 #include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/avatar/AvatarBuilder.h"
+#include "Runtime/renderers/base/Renderer.h"
 #include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/renderers/meshrenderer/MeshRenderer.h"
 #include "Runtime/renderers/skinned/AnimatorSkinning.h"
 #include "Runtime/renderers/skinned/SkinnedMeshRenderer.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/controller/AnimatorController.h"
+#include "Runtime/animation/controller/AnimatorOverrideController.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
 #include "Runtime/animation/tests/AnimatorTestRig.h"
+#include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
 #include "Runtime/objects/model/GameObject.h"
@@ -29,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -97,6 +103,120 @@ TEST(AnimatorEvaluation, AGenericClipMovesTheBoundTransformToTheKeysValues)
     EXPECT_EQ(animator.GetDeltaPosition(), Vector3f(0, 0, 0));
 }
 
+// An override controller put between the animator and its controller plays
+// its clip in the state's place; swapping the override's clip shows the new
+// clip's value at the very next frame, as the builder's own evaluation of
+// the new clip's keys has it. A swap drops the animator's records, so the
+// rebound state starts again: one frame into the new clip.
+TEST(AnimatorEvaluation, SwappingAnOverridesClipChangesTheBoneAtTheNextFrame)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                      Line(CurveKind::kStreamed, 0.0f, 0.0f)}});
+    const ClipSource firstSource{{TransformCurveBinding("Arm", 1)},
+                                 {Bend(1.0f, -0.5f, 0.25f), Line(CurveKind::kStreamed, 4.0f, 4.0f),
+                                  Line(CurveKind::kDense, 0.0f, 1.0f)}};
+    const ClipSource secondSource{{TransformCurveBinding("Arm", 1)},
+                                  {Line(CurveKind::kStreamed, -1.0f, -3.0f), Bend(0.5f, 2.0f, -1.0f),
+                                   Line(CurveKind::kStreamed, 7.0f, 7.0f)}};
+    AnimationClip* first = ProduceObject<AnimationClip>();
+    AnimationClip* second = ProduceObject<AnimationClip>();
+    first->SetName("First");
+    second->SetName("Second");
+    FillClip(*first, firstSource);
+    FillClip(*second, secondSource);
+    AnimatorOverrideController* override = ProduceObject<AnimatorOverrideController>();
+    override->SetAnimatorController(rig.controller);
+    override->SetClip("Move", first);
+    rig.animator.SetController(override);
+
+    const float dt = 1.0f / 60.0f;
+    const auto expect = [&](const ClipSource& source, int frame) {
+        const float time = frame * dt;
+        const Vector3f& p = rig.arm.GetTransformPtr()->GetLocalPosition();
+        EXPECT_NEAR(p.x, sarvelsources::EvaluateHermite(source.curves[0].keys, time), 1e-4f) << frame;
+        EXPECT_NEAR(p.y, sarvelsources::EvaluateHermite(source.curves[1].keys, time), 1e-4f) << frame;
+        EXPECT_NEAR(p.z, sarvelsources::EvaluateHermite(source.curves[2].keys, time), 1e-4f) << frame;
+    };
+    for (int frame = 1; frame <= 12; ++frame)
+        rig.animator.Update(dt);
+    expect(firstSource, 12);
+
+    override->SetClip("Move", second);
+    EXPECT_FALSE(rig.animator.IsBound());
+    rig.animator.Update(dt);
+    expect(secondSource, 1);
+    rig.animator.Update(dt);
+    expect(secondSource, 2);
+
+    // Taking the override out plays the controller's own clip again.
+    override->SetClip("Move", nullptr);
+    rig.animator.Update(dt);
+    expect(rig.source, 1);
+
+    rig.animator.SetController(nullptr);
+    DestroyObjectAndFree(override);
+    DestroyObjectAndFree(first);
+    DestroyObjectAndFree(second);
+}
+
+namespace
+{
+/// Positions of every animator's arm, frame by frame, for 24 animators
+/// at different speeds and parameters through the manager's passes,
+/// with the given worker count (-1: no scheduler, jobs run in place).
+std::vector<Vector3f> RunCrowd(int workers)
+{
+    if (workers >= 0)
+    {
+        SetJobSchedulerWorkerCount(workers);
+        CreateJobScheduler();
+    }
+    std::vector<std::unique_ptr<AnimatorRig>> rigs;
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 24; ++i)
+    {
+        rigs.push_back(std::make_unique<AnimatorRig>(
+            ClipSource{{TransformCurveBinding("Arm", 1)},
+                       {Bend(0.1f * i, -0.5f, 0.25f), Line(CurveKind::kStreamed, 0.0f, 1.0f + i),
+                        Line(CurveKind::kDense, 3.0f, -1.0f)}},
+            kTwoStateController));
+        rigs.back()->animator.SetSpeed(0.5f + 0.125f * static_cast<float>(i % 7));
+        animators.push_back(&rigs.back()->animator);
+    }
+    std::vector<Vector3f> positions;
+    for (int frame = 0; frame < 90; ++frame)
+    {
+        for (size_t i = 0; i < rigs.size(); ++i)
+            animators[i]->SetFloat(ComputeCRC32("Speed"), frame > static_cast<int>(i) * 2 ? 1.0f : 0.0f);
+        AnimatorManager::UpdateAnimators(animators.data(), animators.size(), 1.0f / 60.0f, true, true, 1.0f / 60.0f);
+        for (const auto& rig : rigs)
+            positions.push_back(rig->arm.GetTransformPtr()->GetLocalPosition());
+    }
+    rigs.clear();
+    if (workers >= 0)
+        DestroyJobScheduler();
+    return positions;
+}
+} // namespace
+
+// The per-animator work runs as jobs; the poses do not depend on how many
+// workers take them, nor on whether there is a scheduler at all.
+TEST(AnimatorEvaluation, OneWorkerAndSixGiveTheSamePoses)
+{
+    ASSERT_FALSE(HasJobScheduler());
+    const std::vector<Vector3f> inPlace = RunCrowd(-1);
+    const std::vector<Vector3f> one = RunCrowd(1);
+    const std::vector<Vector3f> six = RunCrowd(6);
+    ASSERT_EQ(one.size(), six.size());
+    ASSERT_EQ(inPlace.size(), six.size());
+    EXPECT_EQ(std::memcmp(one.data(), six.data(), one.size() * sizeof(Vector3f)), 0);
+    EXPECT_EQ(std::memcmp(inPlace.data(), six.data(), one.size() * sizeof(Vector3f)), 0);
+    // The animators moved apart, so the runs compare real work.
+    EXPECT_NE(six[six.size() - 1].y, six[six.size() - 2].y);
+    SetJobSchedulerWorkerCount(-1);
+}
+
 TEST(AnimatorEvaluation, TheRootsCurvesReachTheRootWithoutARootMotionSource)
 {
     AnimatorRig rig({{TransformCurveBinding("", 1)},
@@ -128,6 +248,36 @@ TEST(AnimatorEvaluation, CullingByRenderersWithoutAnyKeepsTheHierarchyStillButTi
     EXPECT_NEAR(rig.arm.GetTransformPtr()->GetLocalPosition().x, rig.Expected(0, 11.0f / 60.0f), 1e-4f);
 }
 
+// Culled by its renderers: while the arm's renderer is unseen the arm
+// stays put though the state's time goes on; seen again, the next pass
+// writes the pose of the time reached; unseen once more, it stops again.
+TEST(AnimatorEvaluation, CullingByRenderersFollowsTheRenderersVisibility)
+{
+    AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
+                     {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                      Line(CurveKind::kStreamed, 0.0f, 0.0f)}});
+    GameObject& hand = MakeObject("Hand", {ClassID(MeshRenderer)}, rig.arm.GetTransformPtr());
+    Renderer& renderer = *static_cast<Renderer*>(hand.FindComponentDerivedFrom(ClassID(Renderer)));
+    rig.animator.SetCullingMode(Animator::kCullBasedOnRenderers);
+    renderer.BecameInvisible();
+    EXPECT_FALSE(rig.animator.IsVisible());
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 1; frame <= 10; ++frame)
+        rig.animator.Update(dt);
+    EXPECT_EQ(rig.arm.GetTransformPtr()->GetLocalPosition().x, 0.0f);
+
+    renderer.BecameVisible();
+    EXPECT_TRUE(rig.animator.IsVisible());
+    rig.animator.Update(dt);
+    EXPECT_NEAR(rig.arm.GetTransformPtr()->GetLocalPosition().x, rig.Expected(0, 11 * dt), 1e-4f);
+
+    renderer.BecameInvisible();
+    EXPECT_FALSE(rig.animator.IsVisible());
+    for (int frame = 12; frame <= 20; ++frame)
+        rig.animator.Update(dt);
+    EXPECT_NEAR(rig.arm.GetTransformPtr()->GetLocalPosition().x, rig.Expected(0, 11 * dt), 1e-4f);
+}
+
 TEST(AnimatorEvaluation, AModifiedClipDropsTheRecordsAndTheNextPassRebinds)
 {
     AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
@@ -155,6 +305,12 @@ TEST(AnimatorEvaluation, StatsCountTheControllersClipsAndCurves)
     rig.animator.SetController(nullptr);
     EXPECT_EQ(rig.animator.GetStats(), "Not initialized");
     EXPECT_FALSE(rig.animator.IsInManagerList());
+
+    // A controller whose clip has no curves gives every share as 0.
+    AnimatorRig empty{ClipSource{}};
+    const std::string none = empty.animator.GetStats();
+    EXPECT_NE(none.find("Curves Count: 0 Constant: 0 (0.0%) Dense: 0 (0.0%) Stream: 0 (0.0%)"), std::string::npos)
+        << none;
 }
 
 namespace
@@ -327,6 +483,18 @@ TEST(AnimatorRecorder, TwoSecondsRecordedPlayBackTheSameValuesExactly)
     EXPECT_EQ(animator.GetPlayback().GetFrameCount(), 120u);
     EXPECT_EQ(animator.GetRecorderStartTime(), 0.0f);
     EXPECT_NEAR(animator.GetRecorderStopTime(), 119 * dt, 1e-4f);
+    // A frame is a byte copy of the one-block memory: the blob writer makes
+    // the same bytes of it.
+    {
+        const AvatarPlayback::Frame* frame = const_cast<AvatarPlayback&>(animator.GetPlayback()).GetFrame(1.0f);
+        ASSERT_NE(frame, nullptr);
+        sarvel::memory::ChainedAllocator scratch(4096);
+        uint32_t size = 0;
+        void* written =
+            WriteAvatarMemoryBlock(*static_cast<const sarvel::AvatarMemory*>(frame->block), scratch, size);
+        ASSERT_EQ(size, frame->size);
+        EXPECT_EQ(std::memcmp(written, frame->block, size), 0);
+    }
     animator.StopRecording();
     EXPECT_EQ(animator.GetPlaybackTime(), -1.0f);
 

@@ -60,10 +60,11 @@ CurveSource Bend(float a, float b, float c)
                        {HermiteKey{0.0f, a, 0.0f, 1.5f}, HermiteKey{0.4f, b, -2.0f, -2.0f}, HermiteKey{1.0f, c, 0.5f, 0.0f}}};
 }
 
-void FillClip(AnimationClip& clip, const ClipSource& source)
+void FillClip(AnimationClip& clip, const ClipSource& source, bool loopTime)
 {
     sarvel::memory::ChainedAllocator scratch(1 << 16);
     sarvel::ClipMuscleConstant* muscle = sarvelsources::BuildClip(source.curves, 0.0f, 1.0f, 30.0f, scratch);
+    muscle->m_LoopTime = loopTime;
     AnimationClipBindingConstant bindings;
     for (const GenericBinding& binding : source.bindings)
         bindings.genericBindings.push_back(binding);

@@ -35,8 +35,9 @@ sarvelsources::CurveSource Line(sarvelsources::CurveKind kind, float from, float
 /// Three streamed keys at 0, 0.4 and 1 with uneven slopes.
 sarvelsources::CurveSource Bend(float a, float b, float c);
 
-/// The clip's muscle constant (one second, generic) and bindings.
-void FillClip(AnimationClip& clip, const ClipSource& source);
+/// The clip's muscle constant (one second, generic, looping when asked)
+/// and bindings.
+void FillClip(AnimationClip& clip, const ClipSource& source, bool loopTime = false);
 /// The controller of the description with the clip at every state, its
 /// clip bindings built.
 void FillController(AnimatorController& controller, const char* description, AnimationClip& clip);

@@ -246,3 +246,68 @@ TEST(AvatarBuilder, GenericAvatarsFindTheirRootMotionBone)
         EXPECT_FALSE(built.avatar->IsValid());
     }
 }
+
+// The colliders over the T-pose's measures, worked by hand: hip width 0.2,
+// shoulder width 0.3, axes lengths from the bone to its reference bone (a
+// foot's is its height, 0.05). The missing shoulders take no collider, so
+// the upper arms take 11 and 12.
+TEST(AvatarBuilder, EveryMappedBodyBoneGetsAColliderFromItsMeasures)
+{
+    Humanoid humanoid;
+    BuilderAvatar built;
+    ASSERT_EQ(AvatarBuilder::BuildAvatar(*built.avatar, humanoid.root, humanoid.Description(), AvatarBuilder::kHuman,
+                                         AvatarBuilder::kSkeletonBonesOnly),
+              "");
+    const sarvel::Human& human = *built.avatar->GetAsset()->m_Human;
+    ASSERT_EQ(human.m_ColliderCount, 17u);
+    for (int bone = 0; bone < sarvel::kHumanBoneCount; ++bone)
+    {
+        const int expected = bone <= 10 ? bone : (bone >= 13 && bone <= 18 ? bone - 2 : -1);
+        EXPECT_EQ(human.m_ColliderIndex[bone], expected) << bone;
+    }
+    EXPECT_FALSE(built.avatar->HasCollider(sarvel::kLeftShoulder));
+    EXPECT_TRUE(built.avatar->HasCollider(sarvel::kRightHand));
+
+    struct Case
+    {
+        int bone;
+        uint32_t type;
+        float tx, ty, sx, sy, sz;
+        uint32_t motion[3];
+        float limits[4];
+    };
+    const Case cases[] = {
+        {sarvel::kHips, 1, 0.05f, 0.0f, 0.1f, 0.2f, 0.3f, {0, 0, 0}, {0, 0, 0, 0}},
+        {sarvel::kLeftUpperLeg, 4, 0.225f, 0.0f, 0.45f, 0.07875f, 0.07875f, {2, 2, 2}, {-70, 10, 45, 60}},
+        {sarvel::kRightLowerLeg, 4, 0.225f, 0.0f, 0.45f, 0.07875f, 0.07875f, {2, 1, 2}, {0, 130, 0, 10}},
+        {sarvel::kLeftFoot, 1, 0.025f, -0.06375f, 0.05f, 0.255f, 0.12f, {2, 2, 2}, {-45, 20, 30, 50}},
+        {sarvel::kSpine, 2, 0.1f, 0.0f, 0.2f, 0.16f, 0.24f, {2, 2, 2}, {-7, 7, 7, 7}},
+        {sarvel::kChest, 1, 0.1f, 0.0f, 0.2f, 0.18f, 0.3f, {2, 2, 2}, {-11, 11, 11, 11}},
+        {sarvel::kNeck, 2, 0.05f, 0.01f, 0.1f, 0.033f, 0.033f, {2, 2, 2}, {-10, 10, 20, 5}},
+        {sarvel::kHead, 2, 0.05f, 0.036f, 0.18f, 0.135f, 0.12f, {2, 2, 2}, {-5, 8, 20, 10}},
+        {sarvel::kLeftUpperArm, 4, 0.15f, 0.0f, 0.3f, 0.075f, 0.075f, {2, 2, 2}, {-100, 100, 20, 45}},
+        {sarvel::kLeftLowerArm, 4, 0.125f, 0.0f, 0.25f, 0.0625f, 0.0625f, {2, 1, 2}, {-130, 0, 5, 20}},
+        {sarvel::kRightLowerArm, 4, 0.125f, 0.0f, 0.25f, 0.0625f, 0.0625f, {2, 1, 2}, {0, 130, 5, 20}},
+        {sarvel::kRightHand, 1, 0.0625f, 0.0f, 0.125f, 0.025f, 0.0625f, {2, 2, 2}, {-30, 30, 40, 25}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(HumanTrait::GetBoneNames()[c.bone]);
+        const sarvel::Collider& collider = human.m_ColliderArray[human.m_ColliderIndex[c.bone]];
+        EXPECT_EQ(collider.m_Type, c.type);
+        EXPECT_NEAR(collider.m_X.t.x(), c.tx, 1e-5f);
+        EXPECT_NEAR(collider.m_X.t.y(), c.ty, 1e-5f);
+        EXPECT_EQ(collider.m_X.t.z(), 0.0f);
+        EXPECT_NEAR(collider.m_X.s.x(), c.sx, 1e-5f);
+        EXPECT_NEAR(collider.m_X.s.y(), c.sy, 1e-5f);
+        EXPECT_NEAR(collider.m_X.s.z(), c.sz, 1e-5f);
+        EXPECT_EQ(collider.m_X.q.w(), 1.0f);
+        EXPECT_EQ(collider.m_XMotionType, c.motion[0]);
+        EXPECT_EQ(collider.m_YMotionType, c.motion[1]);
+        EXPECT_EQ(collider.m_ZMotionType, c.motion[2]);
+        EXPECT_EQ(collider.m_MinLimitX, c.limits[0]);
+        EXPECT_EQ(collider.m_MaxLimitX, c.limits[1]);
+        EXPECT_EQ(collider.m_MaxLimitY, c.limits[2]);
+        EXPECT_EQ(collider.m_MaxLimitZ, c.limits[3]);
+    }
+}

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -138,6 +140,46 @@ TEST(SarvelBlendTree, BlendedClipCountsBoundTheOutputs)
     float duration = 0.0f;
     ExpectWeights(LeafWeights(*single, "Speed", 0.0f, &duration), {1.0f}, "single clip");
     EXPECT_EQ(duration, 1.0f);
+}
+
+// A damaged tree whose root lets go of all but its first child leaves the
+// other nodes unreached. Their leaves weigh nothing, whatever an earlier
+// evaluation left in the scratch, and the output holds no more leaves than
+// the tree's count allows (the scratch after it stays whole).
+TEST(SarvelBlendTree, NodesNoParentReachesWeighNothingAndTheOutputStaysInBounds)
+{
+    sarvel_rig::Image image;
+    const BlendTreeConstant* tree = Load(image, "blendtree-nested.tree", ValidateBlendTree);
+    ASSERT_NE(tree, nullptr);
+    BlendTreeNodeConstant& root = const_cast<BlendTreeNodeConstant&>(*tree->m_NodeArray[0]);
+    ASSERT_GT(root.m_ChildCount, 1u);
+    const uint32_t kept = root.m_ChildIndices[0];
+    root.m_ChildCount = 1;
+    const std::vector<float> weights = LeafWeights(*tree, "Speed", 0.3f, nullptr);
+    // The clips under the child kept, walking down from it.
+    std::set<uint32_t> reached;
+    std::vector<uint32_t> open{kept};
+    while (!open.empty())
+    {
+        const BlendTreeNodeConstant& node = *tree->m_NodeArray[open.back()];
+        open.pop_back();
+        if (node.m_ClipID != 0xFFFFFFFFu)
+            reached.insert(node.m_ClipID);
+        for (uint32_t m = 0; m < node.m_ChildCount; ++m)
+            open.push_back(node.m_ChildIndices[m]);
+    }
+    std::vector<uint32_t> ids(GetBlendTreeLeafCount(*tree));
+    GetBlendTreeLeafClipIDs(*tree, ids.data());
+    ASSERT_LT(reached.size(), ids.size());
+    float total = 0.0f;
+    for (size_t leaf = 0; leaf < ids.size(); ++leaf)
+    {
+        if (reached.count(ids[leaf]) == 0)
+            EXPECT_EQ(weights[leaf], 0.0f) << "leaf " << leaf;
+        total += weights[leaf];
+    }
+    EXPECT_GT(total, 0.0f);
+    EXPECT_LE(total, 1.0f + 1e-5f);
 }
 
 TEST(SarvelClip, TimesBeforeTheFirstKeyClampToItWhateverCameBefore)

@@ -16,7 +16,9 @@ against a model of its own, written from the curve and clip formats alone:
   before and after) equal the model's Hermite with its wrap modes within
   1e-5, per component for vector and rotation curves; with --player, so
   does AnimationCurve.Evaluate in a script in the player, over the written
-  keys of every float curve;
+  keys of every float curve; and the clip sampled onto a game object of
+  its paths at the times inside its range puts the same values (rotations
+  normalised) on the transforms;
 - the muscle clip's curves, unbound muscle slots and binding hashes.
 
     curve_reference.py --databuild PROGRAM --probe PROGRAM --reader SCRIPT --source FOLDER [--player PROGRAM]
@@ -454,6 +456,17 @@ def main():
                         compare_series("%s %s %s component %d" % (name, kind, label, c), out["clamped"][c],
                                        [clamped(keys, t, c, kind == "rotations") for t in times])
                         checked += 1
+                    # The clip sampled onto a game object, read back from the
+                    # transform; a rotation is written normalised.
+                    if len(keys) >= 2:
+                        inside = engine["sampleTimes"]
+                        model_rows = [[clamped(keys, t, c, kind == "rotations") for c in range(width)] for t in inside]
+                        if kind == "rotations":
+                            model_rows = [[v / math.sqrt(sum(x * x for x in row)) for v in row] for row in model_rows]
+                        for c in range(width):
+                            compare_series("%s %s %s sampled onto an object, component %d" % (name, kind, label, c),
+                                           out["sampled"][c], [row[c] for row in model_rows])
+                            checked += 1
                     if label in eulers:
                         euler = eulers[label]
                         worst = 0.0

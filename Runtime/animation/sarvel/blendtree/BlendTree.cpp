@@ -317,6 +317,10 @@ uint32_t EvaluateBlendTreeNodes(const BlendTreeConstant& tree, const BlendTreeIn
 {
     float* nodeWeights = workspace.m_NodeWeights;
     float* childWeights = workspace.m_ChildWeights;
+    // A node no parent reaches (damaged input) weighs nothing, never what
+    // an earlier evaluation left in the scratch.
+    for (uint32_t n = 0; n < workspace.m_Count; ++n)
+        nodeWeights[n] = 0.0f;
     nodeWeights[0] = 1.0f;
     uint32_t leaf = 0, written = 0;
     for (uint32_t n = 0; n < tree.m_NodeCount; ++n)
@@ -325,7 +329,7 @@ uint32_t EvaluateBlendTreeNodes(const BlendTreeConstant& tree, const BlendTreeIn
         if (node.m_ClipID != 0xFFFFFFFFu)
         {
             const float weight = nodeWeights[n];
-            if (weight > 0.0f)
+            if (weight > 0.0f && written < output.m_MaxBlendedClip)
             {
                 const ClipMuscleConstant* clip = clips.Get(leafIndexOffset + leaf);
                 const float length = clip != nullptr ? clip->m_StopTime - clip->m_StartTime : 0.0f;

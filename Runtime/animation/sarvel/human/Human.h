@@ -45,14 +45,14 @@ struct alignas(16) Collider
 {
     xform m_X;
     uint32_t m_Type = 1;
-    uint32_t m_XMotionType;
-    uint32_t m_YMotionType;
-    uint32_t m_ZMotionType;
-    float m_MinLimitX;
-    float m_MaxLimitX;
-    float m_MaxLimitY;
-    float m_MaxLimitZ;
-    Collider() {}
+    // A bone's set-up writes only some of these; the others stay 0.
+    uint32_t m_XMotionType = 0;
+    uint32_t m_YMotionType = 0;
+    uint32_t m_ZMotionType = 0;
+    float m_MinLimitX = 0.0f;
+    float m_MaxLimitX = 0.0f;
+    float m_MaxLimitY = 0.0f;
+    float m_MaxLimitZ = 0.0f;
 };
 
 struct alignas(16) Human

@@ -243,4 +243,115 @@ void HandSetupAxes(const Hand& hand, const SkeletonPose& global, Skeleton& skele
         }
     }
 }
+
+Axes HumanGetAxes(const Human& human, int bone)
+{
+    const Skeleton* skeleton = human.m_Skeleton.Get();
+    const int node = bone >= 0 && bone < kHumanBoneCount ? human.m_HumanBoneIndex[bone] : -1;
+    if (skeleton == nullptr || node < 0 || static_cast<uint32_t>(node) >= skeleton->m_Count)
+        return Axes();
+    const int32_t axes = skeleton->m_Node[node].m_AxesId;
+    if (axes < 0 || static_cast<uint32_t>(axes) >= skeleton->m_AxesCount)
+        return Axes();
+    return skeleton->m_AxesArray[axes];
+}
+
+uint32_t HumanMappedBoneCount(const Human& human)
+{
+    uint32_t count = 0;
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+        count += Mapped(human, bone) ? 1u : 0u;
+    return count;
+}
+
+namespace
+{
+/// How one bone's collider is laid out. Sizes are factors of the axes
+/// length L, the hip width H and the shoulder width W; limits are degrees.
+struct ColliderLayout
+{
+    uint32_t type;
+    float ty;
+    char tyOf; // 'L' or 'W'
+    float sx, sy, sz;
+    char syOf, szOf; // 'L', 'H', 'W', or 0: not written
+    uint32_t motion[3];
+    bool limits;
+    float minX, maxX, maxY, maxZ;
+};
+
+ColliderLayout LayoutOf(int bone)
+{
+    switch (bone)
+    {
+    case kHips: return {1, 0.0f, 'L', 1.0f, 1.0f, 1.5f, 'H', 'H', {0, 0, 0}, false, 0, 0, 0, 0};
+    case kLeftUpperLeg: case kRightUpperLeg:
+        return {4, 0.0f, 'L', 1.0f, 0.175f, 0.175f, 'L', 'L', {2, 2, 2}, true, -70, 10, 45, 60};
+    case kLeftLowerLeg: case kRightLowerLeg:
+        return {4, 0.0f, 'L', 1.0f, 0.175f, 0.175f, 'L', 'L', {2, 1, 2}, true, 0, 130, 0, 10};
+    case kLeftFoot: case kRightFoot:
+        return {1, -0.2125f, 'W', 1.0f, 0.85f, 0.4f, 'W', 'W', {2, 2, 2}, true, -45, 20, 30, 50};
+    case kSpine: return {2, 0.0f, 'L', 1.0f, 0.8f, 1.2f, 'H', 'H', {2, 2, 2}, true, -7, 7, 7, 7};
+    case kChest: return {1, 0.0f, 'L', 1.0f, 0.6f, 1.0f, 'W', 'W', {2, 2, 2}, true, -11, 11, 11, 11};
+    case kNeck: return {2, 0.1f, 'L', 1.0f, 0.33f, 0.33f, 'L', 'L', {2, 2, 2}, true, -10, 10, 20, 5};
+    // The head's box is measured by the shoulders, its length included.
+    case kHead: return {2, 0.12f, 'W', 0.6f, 0.45f, 0.4f, 'W', 'W', {2, 2, 2}, true, -5, 8, 20, 10};
+    case kLeftShoulder: case kRightShoulder:
+        return {0, 0.0f, 'L', 1.0f, 0.2f, 0.1f, 'W', 'W', {0, 0, 0}, false, 0, 0, 0, 0};
+    case kLeftUpperArm: case kRightUpperArm:
+        return {4, 0.0f, 'L', 1.0f, 0.25f, 0.25f, 'L', 'L', {2, 2, 2}, true, -100, 100, 20, 45};
+    case kLeftLowerArm: return {4, 0.0f, 'L', 1.0f, 0.25f, 0.25f, 'L', 'L', {2, 1, 2}, true, -130, 0, 5, 20};
+    case kRightLowerArm: return {4, 0.0f, 'L', 1.0f, 0.25f, 0.25f, 'L', 'L', {2, 1, 2}, true, 0, 130, 5, 20};
+    case kLeftHand: case kRightHand:
+        return {1, 0.0f, 'L', 1.0f, 0.2f, 0.5f, 'L', 'L', {2, 2, 2}, true, -30, 30, 40, 25};
+    case kLeftToes: case kRightToes:
+        return {0, -0.1f, 'W', 1.0f, 0.2f, 0.4f, 'W', 'W', {0, 0, 0}, false, 0, 0, 0, 0};
+    default: return {0, 0.0f, 'L', 1.0f, 0.0f, 0.0f, 0, 0, {0, 0, 0}, false, 0, 0, 0, 0}; // eyes, jaw
+    }
+}
+
+float Measure(char of, float length, float hips, float shoulders)
+{
+    return of == 'H' ? hips : (of == 'W' ? shoulders : length);
+}
+} // namespace
+
+void HumanSetupCollider(Human& human, const SkeletonPose& global)
+{
+    const float hips = Length3(Position(human, global, kLeftUpperLeg) - Position(human, global, kRightUpperLeg));
+    const float shoulders =
+        Length3(Position(human, global, kLeftUpperArm) - Position(human, global, kRightUpperArm));
+    Collider* colliders = human.m_ColliderArray.Get();
+    uint32_t next = 0;
+    for (int bone = 0; bone < kHumanBoneCount; ++bone)
+    {
+        if (!Mapped(human, bone))
+            continue;
+        if (colliders == nullptr || next >= human.m_ColliderCount)
+            break;
+        human.m_ColliderIndex[bone] = static_cast<int32_t>(next);
+        Collider& collider = colliders[next++];
+        const ColliderLayout layout = LayoutOf(bone);
+        const float length = HumanGetAxes(human, bone).m_Length;
+        collider.m_Type = layout.type;
+        const float sx = layout.sx * (bone == kHead ? shoulders : length);
+        const float4 t(0.5f * length, layout.ty * Measure(layout.tyOf, length, hips, shoulders), 0.0f, 0.0f);
+        const float4 unset = collider.m_X.s;
+        const float sy = layout.syOf != 0 ? layout.sy * Measure(layout.syOf, length, hips, shoulders) : unset.y();
+        const float sz = layout.szOf != 0 ? layout.sz * Measure(layout.szOf, length, hips, shoulders) : unset.z();
+        const float4 scale(sx, sy, sz, unset.w());
+        collider.m_X.t = t;
+        collider.m_X.s = scale;
+        collider.m_XMotionType = layout.motion[0];
+        collider.m_YMotionType = layout.motion[1];
+        collider.m_ZMotionType = layout.motion[2];
+        if (layout.limits)
+        {
+            collider.m_MinLimitX = layout.minX;
+            collider.m_MaxLimitX = layout.maxX;
+            collider.m_MaxLimitY = layout.maxY;
+            collider.m_MaxLimitZ = layout.maxZ;
+        }
+    }
+}
 } // namespace sarvel

@@ -20,16 +20,17 @@ float4 AboutX(float angle)
 }
 
 // work[index].q = the rotation of index relative to the parent of stop:
-// the local rotations from stop down to index composed.
+// the local rotations from stop down to index composed. When stop is not
+// above index (a damaged bone mapping), the chain ends at the root.
 void RelativeQChain(const Skeleton* skeleton, const SkeletonPose* local, SkeletonPose* work, int32_t index,
                     int32_t stop)
 {
-    if (index == stop)
+    const int32_t parent = skeleton->m_Node[index].m_ParentId;
+    if (index == stop || parent < 0)
     {
         work->m_X[index].q = local->m_X[index].q;
         return;
     }
-    const int32_t parent = skeleton->m_Node[index].m_ParentId;
     RelativeQChain(skeleton, local, work, parent, stop);
     work->m_X[index].q = normalize4(qmul(work->m_X[parent].q, local->m_X[index].q));
 }

@@ -22,6 +22,7 @@
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/objects/model/Transform.h"
 
+#include <cmath>
 #include <string>
 
 // Outside the anonymous namespace: the test classes derive from it.
@@ -330,6 +331,55 @@ TEST_F(AnimationScripts, AScriptDrivesAnAnimatorsParametersAndStates)
         << m_Log.Printed();
     // Run at half its length: the arm stands where the clip puts it then.
     EXPECT_NEAR(arm->GetTransformPtr()->GetLocalPosition().x, 1.0f, 1e-4f);
+    DestroyObjectAndFree(controller);
+    DestroyObjectAndFree(clip);
+}
+
+// An event of the clip an animator plays reaches the script on the frame
+// whose step crosses its time: with 1/60 s steps, the frame ceil(60 t), and
+// again one clip length later as the looping clip comes round.
+TEST_F(AnimationScripts, AnAnimatorsClipEventFiresOnTheFrameItsTimeFallsIn)
+{
+    using namespace animatortest;
+    using sarvelsources::CurveKind;
+    GameObject* object = MakeObject("Animated", nullptr, {"Animator"});
+    AddScript(*object, "EventReceiver");
+    MakeObject("Arm", object, {});
+    Animator* animator = object->QueryComponent<Animator>();
+    AnimationClip* clip = ProduceObject<AnimationClip>();
+    clip->SetName("Move");
+    FillClip(*clip, ClipSource{{TransformCurveBinding("Arm", 1)},
+                               {Line(CurveKind::kStreamed, 0.0f, 2.0f), Line(CurveKind::kStreamed, 0.0f, 0.0f),
+                                Line(CurveKind::kStreamed, 0.0f, 0.0f)}},
+             true);
+    const float eventTimes[] = {0.31f, 0.745f};
+    for (float time : eventTimes)
+    {
+        AnimationEvent event;
+        event.time = time;
+        event.functionName = "OnFloat";
+        event.floatParameter = time;
+        clip->AddEvent(event);
+    }
+    AnimatorController* controller = ProduceObject<AnimatorController>();
+    FillController(*controller, kOneStateController, *clip);
+    animator->SetController(controller);
+
+    std::string fired;
+    const double dt = 1.0 / 60.0;
+    for (int frame = 1; frame <= 120; ++frame)
+    {
+        animator->Update(static_cast<float>(dt));
+        const std::string log = CallText("Probes", "TakeEventLog");
+        if (!log.empty())
+            fired += std::to_string(frame) + ":" + log + " ";
+    }
+    std::string expected;
+    for (int loop = 0; loop < 2; ++loop)
+        for (float time : eventTimes)
+            expected += std::to_string(static_cast<int>(std::ceil((loop + time) / dt))) + ":float " +
+                        FormatString("%g", time) + " ";
+    EXPECT_EQ(fired, expected) << m_Log.Printed();
     DestroyObjectAndFree(controller);
     DestroyObjectAndFree(clip);
 }
