@@ -106,10 +106,10 @@ namespace GameProbes
         {
             GameObject screen = new GameObject("Carousel");
             WorldCarousel carousel = screen.AddComponent<WorldCarousel>();
-            carousel.buttonA = screen.AddComponent<UiButton>();
-            carousel.buttonB = screen.AddComponent<UiButton>();
-            carousel.buttonC = screen.AddComponent<UiButton>();
-            carousel.buttonD = screen.AddComponent<UiButton>();
+            carousel.buttonA = screen.AddComponent<MenuButton>();
+            carousel.buttonB = screen.AddComponent<MenuButton>();
+            carousel.buttonC = screen.AddComponent<MenuButton>();
+            carousel.buttonD = screen.AddComponent<MenuButton>();
             carousel.strip = new GameObject("Strip");
             for (int w = 0; w < 3; w++)
             {
@@ -120,8 +120,8 @@ namespace GameProbes
             WorldCarousel.WorldChanged.AddListener(gameObject, nameof(OnWorldChanged));
             yield return null;
             carousel.ShowPrevious();
-            carousel.buttonB.pressed.Send();
-            carousel.buttonB.pressed.Send();
+            carousel.buttonB.Clicked.Send();
+            carousel.buttonB.Clicked.Send();
             carousel.ShowNext();
             Put("carousel-pressed", carousel.index + "," + carousel.targetX + "," + string.Join(",", m_Worlds.ToArray()));
             float start = Time.time;
