@@ -8,6 +8,7 @@ using Hud;
 using Levels;
 using Profile;
 using Rider;
+using Sound;
 using Touches;
 using View;
 using VeltoEngine;
@@ -78,6 +79,18 @@ namespace GameProbes
             Look(rider.transform, RiderColour);
             rider.SetActive(true);
 
+            // The game's sound manager over the generated clips, heard by one listener.
+            GameObject sound = new GameObject("Sound");
+            sound.SetActive(false);
+            sound.AddComponent<AudioListener>();
+            SoundManager manager = sound.AddComponent<SoundManager>();
+            manager.secondMusicSource = sound.AddComponent<AudioSource>();
+            manager.musicSource = sound.AddComponent<AudioSource>();
+            manager.effectsSource = sound.AddComponent<AudioSource>();
+            sound.SetActive(true);
+            // Music off: the controller's pitch fade would sweep the music through the effects' tones.
+            SoundManager.SetMusicOn(false);
+
             GameObject view = new GameObject("Camera");
             view.transform.position = new Vector3(0f, 7.2f, -10f);
             Camera eye = view.AddComponent<Camera>();
@@ -134,6 +147,8 @@ namespace GameProbes
             VornController.StatsReported.AddListener(me, nameof(OnStats));
             Timer.timeSignal.AddListener(me, nameof(OnTime));
             Collectible.itemSignal.AddListener(me, nameof(OnItem));
+            VornController.Landed.AddListener(me, nameof(OnLanded));
+            FinishLine.finishedSignal.AddListener(me, nameof(OnFinished));
             Checkpoint.touchedSignal.AddListener(me, nameof(OnCheckpoint));
             Mine.explodedSignal.AddListener(me, nameof(OnMineExploded));
             TouchZones.ActionA.AddListener(me, nameof(OnActionA));
@@ -275,6 +290,8 @@ namespace GameProbes
 
         public void OnGrounded(bool grounded) { Note("grounded " + grounded); }
         public void OnBoost(bool on) { Note("boost " + on); }
+        public void OnLanded(float speed) { Note("landed"); }
+        public void OnFinished() { Note("finished"); }
         public void OnActionA() { Note("action A at=" + Bits(TouchInput.LastTouchPoint.x)); }
         public void OnActionB(bool pressed)
         {
