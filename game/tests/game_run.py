@@ -95,15 +95,17 @@ def add_sounds(source):
     main_path = os.path.join(source, "mainData.json")
     with open(main_path, encoding="utf-8") as f:
         main = json.load(f)
+    # Managers go with the other settings, before the scene's objects.
     classes = [item["class"] for item in main["objects"]]
-    free = max(item["id"] for item in main["objects"]) + 1
+    settings = [i for i, item in enumerate(main["objects"]) if item["id"] < 100]
+    at, free = settings[-1] + 1, max(main["objects"][i]["id"] for i in settings) + 1
     if "ResourceManager" not in classes:
-        main["objects"].append({"id": free, "class": "ResourceManager", "fields": {"m_Container": []}})
-        free += 1
+        main["objects"].insert(at, {"id": free, "class": "ResourceManager", "fields": {"m_Container": []}})
+        at, free = at + 1, free + 1
     if "AudioManager" not in classes:
-        main["objects"].append({"id": free, "class": "AudioManager",
-                                "fields": {"m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1,
-                                           "m_DSPBufferSize": 1024}})
+        main["objects"].insert(at, {"id": free, "class": "AudioManager",
+                                    "fields": {"m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1,
+                                               "m_DSPBufferSize": 1024}})
     for item in main["objects"]:
         if item["class"] == "ResourceManager":
             item["fields"]["m_Container"] = container
