@@ -150,14 +150,7 @@ namespace GameProbes
                 }
             m_Receivers = string.Join(" ", counts.ToArray());
 
-            GameObject sound = new GameObject("Sound");
-            sound.SetActive(false);
-            sound.AddComponent<AudioListener>();
-            SoundManager manager = sound.AddComponent<SoundManager>();
-            manager.secondMusicSource = sound.AddComponent<AudioSource>();
-            manager.musicSource = sound.AddComponent<AudioSource>();
-            manager.effectsSource = sound.AddComponent<AudioSource>();
-            sound.SetActive(true);
+            SoundManager manager = ProbeSound.Make();
             m_Effects = manager.effectsSource;
             m_Clip = SoundManager.GetClip(SoundId.Pickup.ToString());
         }

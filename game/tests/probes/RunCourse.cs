@@ -80,14 +80,7 @@ namespace GameProbes
             rider.SetActive(true);
 
             // The game's sound manager over the generated clips, heard by one listener.
-            GameObject sound = new GameObject("Sound");
-            sound.SetActive(false);
-            sound.AddComponent<AudioListener>();
-            SoundManager manager = sound.AddComponent<SoundManager>();
-            manager.secondMusicSource = sound.AddComponent<AudioSource>();
-            manager.musicSource = sound.AddComponent<AudioSource>();
-            manager.effectsSource = sound.AddComponent<AudioSource>();
-            sound.SetActive(true);
+            ProbeSound.Make();
             // Music off: the controller's pitch fade would sweep the music through the effects' tones.
             SoundManager.SetMusicOn(false);
 
