@@ -37,12 +37,9 @@ namespace GameProbes
 
         static string B(float v) { return ProbeFiles.FloatBits(v); }
 
-        /// A 2 x 2 unit sprite of the shared collection, centred on its object.
         Pix2dSprite Sprite(GameObject holder, string name)
         {
-            holder.AddComponent<MeshFilter>();
-            holder.AddComponent<MeshRenderer>();
-            return Pix2dSprite.AddComponent(holder, m_Sprites, name);
+            return ProbeSprites.Sprite(holder, m_Sprites, name);
         }
 
         static MenuButton Button(string name)
@@ -61,22 +58,7 @@ namespace GameProbes
         IEnumerator Start()
         {
             m_Results = new StreamWriter(ProbeFiles.PathOf("roster-screens.txt"));
-            Texture2D white = new Texture2D(4, 4);
-            Color[] texels = new Color[16];
-            for (int i = 0; i < texels.Length; i++)
-                texels[i] = Color.white;
-            white.SetPixels(texels);
-            white.Apply();
-            string[] names = { "marker-current", "marker-other", "marker-chosen", "7", "12", "31" };
-            Rect[] regions = new Rect[names.Length];
-            Vector2[] anchors = new Vector2[names.Length];
-            for (int i = 0; i < names.Length; i++)
-            {
-                regions[i] = new Rect(0, 0, 4, 4);
-                anchors[i] = new Vector2(2f, 2f);
-            }
-            m_Sprites = Pix2dSpriteCollectionData.CreateFromTexture(white, Pix2dSpriteSizeSpec.FromPixelDensity(2f), names,
-                                                                    regions, anchors);
+            m_Sprites = ProbeSprites.Collection("marker-current", "marker-other", "marker-chosen", "7", "12", "31");
 
             // The small menu.
             GameObject menuHolder = new GameObject("RosterMenu");
