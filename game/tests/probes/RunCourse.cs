@@ -165,21 +165,11 @@ namespace GameProbes
         /// A flat square of one colour, two units wide, over its holder.
         static void Look(Transform holder, Color colour)
         {
-            Texture2D white = new Texture2D(4, 4);
-            Color[] texels = new Color[16];
-            for (int i = 0; i < texels.Length; i++)
-                texels[i] = Color.white;
-            white.SetPixels(texels);
-            white.Apply();
-            Pix2dSpriteCollectionData collection = Pix2dSpriteCollectionData.CreateFromTexture(
-                white, Pix2dSpriteSizeSpec.FromPixelDensity(2f), new[] { "look" }, new[] { new Rect(0, 0, 4, 4) },
-                new[] { new Vector2(2f, 2f) });
+            Pix2dSpriteCollectionData collection = ProbeSprites.Collection("look");
             GameObject look = new GameObject("Look");
             look.transform.parent = holder;
             look.transform.localPosition = Vector3.zero;
-            look.AddComponent<MeshFilter>();
-            look.AddComponent<MeshRenderer>();
-            Pix2dSprite.AddComponent(look, collection, "look").color = colour;
+            ProbeSprites.Sprite(look, collection, "look").color = colour;
         }
 
         /// Screenshots at fixed frames, with what the checker needs to predict
