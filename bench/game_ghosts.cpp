@@ -1,7 +1,8 @@
-// The ghost race, the dressing, the blink and the recording, timed inside the
-// player (their scripts need the engine's game objects, which the plain
-// scripting host does not make): runs the game's ghost benchmark probe on
-// its fixture and passes on its ratio and figure lines.
+// The ghost race, the dressing, the blink and the recording, the rider's
+// step and the sound manager's one-shot, timed inside the player (their
+// scripts need the engine's game objects, which the plain scripting host
+// does not make): runs the game's benchmark probes on their fixture and
+// passes on their ratio and figure lines.
 
 #include <cstdio>
 #include <cstdlib>

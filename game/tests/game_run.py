@@ -8,9 +8,15 @@ lays the script objects out by their classes.
 """
 
 import argparse
+import json
 import os
 import shutil
 import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOUND_GENERATOR = os.path.join(HERE, "..", "generators", "make_sounds.py")
+GAME_SCRIPTS = os.path.join(HERE, "..", "scripts")
 
 
 def arguments(description, extra=()):
@@ -68,3 +74,41 @@ def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300
 def managed_exceptions(output):
     """Lines of the log that report a managed exception."""
     return [line for line in output.splitlines() if "Exception" in line and ": " in line]
+
+
+def add_sounds(source):
+    """Puts the game's generated clips (source/Audio, listed in its
+    sounds.json) into the fixture's resources, adding the resource and
+    audio managers when the fixture has none. Returns the listing."""
+    audio = os.path.join(source, "Audio")
+    subprocess.run([sys.executable, SOUND_GENERATOR, GAME_SCRIPTS, audio], check=True, capture_output=True)
+    with open(os.path.join(audio, "sounds.json"), encoding="utf-8") as f:
+        listing = json.load(f)
+    objects, container = [], []
+    for number, clip in enumerate(listing["clips"], start=1):
+        objects.append({"id": number, "class": "AudioClip", "fields": {"m_Name": clip["name"], "m_3D": False},
+                        "audio": {"file": "Audio/" + clip["file"]}})
+        container.append({"first": ("audio/%s/%s" % (clip["folder"], clip["name"])).lower(),
+                          "second": {"file": "resources.assets", "id": number}})
+    with open(os.path.join(source, "resources.json"), "w", encoding="utf-8") as f:
+        json.dump({"file": "resources.assets", "objects": objects}, f)
+    main_path = os.path.join(source, "mainData.json")
+    with open(main_path, encoding="utf-8") as f:
+        main = json.load(f)
+    # Managers go with the other settings, before the scene's objects.
+    classes = [item["class"] for item in main["objects"]]
+    settings = [i for i, item in enumerate(main["objects"]) if item["id"] < 100]
+    at, free = settings[-1] + 1, max(main["objects"][i]["id"] for i in settings) + 1
+    if "ResourceManager" not in classes:
+        main["objects"].insert(at, {"id": free, "class": "ResourceManager", "fields": {"m_Container": []}})
+        at, free = at + 1, free + 1
+    if "AudioManager" not in classes:
+        main["objects"].insert(at, {"id": free, "class": "AudioManager",
+                                    "fields": {"m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1,
+                                               "m_DSPBufferSize": 1024}})
+    for item in main["objects"]:
+        if item["class"] == "ResourceManager":
+            item["fields"]["m_Container"] = container
+    with open(main_path, "w", encoding="utf-8") as f:
+        json.dump(main, f)
+    return listing

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Runs the ghost benchmark probe in the player and prints its timing
-lines (the ratios and the per-follower, blink and recording figures)."""
+"""Runs the game's benchmark probes in the player and prints their timing
+lines: the ghost race, dressing, blink and recording figures, the rider's
+step and the sound manager's one-shot (over the game's generated clips)."""
 
 import os
 import sys
@@ -13,12 +14,12 @@ import game_run  # noqa: E402
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "ghost-bench")
-    data = game_run.build_data(args, "ghost-bench", work)
-    code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), 5, timeout=600)
+    data = game_run.build_data(args, "ghost-bench", work, edit=game_run.add_sounds)
+    code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), 8, timeout=600)
     lines = [line for line in output.splitlines() if line.startswith(("ratio ", "game_"))]
     for line in lines:
         print(line)
-    if code != 0 or "GhostBench done" not in output:
+    if code != 0 or "GhostBench done" not in output or "RiderBench done" not in output:
         print("the ghost benchmark did not finish (exit %d):\n%s" % (code, output[-3000:]))
         return 1
     return 0

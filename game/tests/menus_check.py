@@ -3,8 +3,10 @@
 for best times saved and read back (the threshold rounded to two decimals
 and a hundredth on either side, for every mountain and medal) agree with
 the medal rule, radio buttons end with one selected and a locked one
-ignored, the icon names, the coin label's thousands separator, and the
-world carousel's double slide against the quadratic ease-in at the logged
+ignored, the icon names, the coin label's thousands separator, the info
+panel's title, best time, medal times and icon, the medal row for 0 to 4
+medals, a medal badge shown, kept for a value outside 1-3 and hidden, and
+the world carousel's double slide against the quadratic ease-in at the logged
 times.
 """
 
@@ -16,6 +18,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 from world_check import THRESHOLDS, f32, from_bits, medal_for  # noqa: E402
+from lzma_check import time_text  # noqa: E402
+
+# The best time the probe saves for mountain 21 before showing its info panel.
+PANEL_BEST = 71.56
 
 
 def main():
@@ -53,7 +59,15 @@ def main():
                 "icons": "10:,11:mountain-icon-11,15:mountain-icon-15,16:,21:mountain-icon-21,24:mountain-icon-24,"
                          "25:,34:mountain-icon-34,35:,41:mountain-icon-41,44:mountain-icon-44,45:,0:",
                 "coins": "0|999|1,000|12,345|123,456|1234567|1,2.5|123,4.5",
-                "carousel-pressed": "2,-2048,1,2", "carousel-end": "-2048,2"}
+                "carousel-pressed": "2,-2048,1,2", "carousel-end": "-2048,2",
+                "medal-row": "000,100,110,111,111",
+                "badge": ",".join(["badge-a-1:False/badge-b-1:False", "badge-a-2:True/badge-b-2:True",
+                                   "badge-a-2:True/badge-b-2:True", "badge-a-3:True/badge-b-3:True",
+                                   "badge-a-3:False/badge-b-3:False"])}
+    for mountain, title, best in ((21, "Mountain21 Peak", "Best: " + time_text(PANEL_BEST)),
+                                  (11, "Mountain11", "No time yet")):
+        medals = [time_text(t) for t in THRESHOLDS[mountain]]
+        expected["panel-%d" % mountain] = "|".join([title, best] + medals + ["mountain-icon-%d" % mountain]).replace(" ", "_")
     for name, value in expected.items():
         if answers.get(name) != value:
             failures.append("%s: expected %r, the probe gave %r" % (name, value, answers.get(name)))

@@ -7,7 +7,9 @@ RunResumed 0.4 s (summed alike) after the restart request, the speed limits, the
 three mines in one step while boosting, the statistics recounted from the
 grounded changes, the final time a float32 sum of the fixed steps timed
 and the timer's text, the camera recomputed from the run log, and a second
-run with the same seed logging the same lines.
+run with the same seed logging the same lines. The run plays the game's
+generated clips through the sound manager: the jump, landing, boost, coin
+and finish clips start in the first run's mix at the frames logged.
 """
 
 import json
@@ -20,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 import camera_follow  # noqa: E402
+import wav_tones  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
 from first_frame_check import read_png  # noqa: E402
 from rider_run_check import f32, float_sum, from_bits, time_text  # noqa: E402
@@ -33,6 +36,12 @@ HEAP_SLACK = 64 * 1024
 DEATH_KINDS = {"Fallen": "2", "Blown": "1"}
 LINE = re.compile(r"Course (\S+) ?(.*?) frame=(\d+) step=(\d+)")
 FRAMES = 4000
+REFRESH_SAMPLES = 735
+MIX_BLOCK = 1024
+ONSET_LEVEL, ONSET_HOP, ONSET_WINDOW = 0.1, 128, 2048
+# The mix's first blocks come late while the player starts; the rider's
+# first touch of the ground (frame 1) is before this.
+MIX_SETTLED = 30
 
 
 def frames_until(seconds):
@@ -77,12 +86,67 @@ def check_allocation(output, loud):
     return failures
 
 
-def run(args, name, edit=None):
+def run(args, name, edit=None, wav=None):
+    """Every run has the game's generated clips; a wav path has the mix written there."""
+    def with_sounds(source):
+        game_run.add_sounds(source)
+        if edit is not None:
+            edit(source)
     work = os.path.join(args.work, name)
-    data = game_run.build_data(args, "run-course", work, edit)
+    data = game_run.build_data(args, "run-course", work, with_sounds)
+    options = ("-seed", "7") + (("-audiowav", wav) if wav else ())
     code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), FRAMES, SCENARIO,
-                                       options=("-seed", "7"))
+                                       options=options)
     return code, output, game_run.sandbox_documents(os.path.join(work, "sandbox"))
+
+
+def check_sounds(output, wav, listing):
+    """Each event's clip starts in the mix at the event's frame: the jump
+    (leaving the ground), the landing, the boost, a coin and the finish,
+    each a sine of its own. Frames map to mix samples at 735 a refresh from
+    a fitted origin, and each onset is within one frame of its event (from
+    frame 30, once the mix runs steadily). An event whose
+    clip still sounds from the same event before it starts no new onset."""
+    frequencies = {c["name"]: c["frequency"] for c in listing["clips"] if c["kind"] == "effect"}
+    events = {"TouchDown": r"Course grounded False", "Land": r"Course landed", "Boost": r"Course boost True",
+              "Pickup": r"Course item 0 ", "Effect30": r"Course finished"}
+    rate, mix = wav_tones.read_float_wav(wav)
+    clip_frames = int(listing["effect"]["seconds"] * 60) + 1
+    frames, onsets = {}, {}
+    for clip, pattern in events.items():
+        logged = [int(f) for f in re.findall(pattern + r".*?frame=(\d+)", output)
+                  if int(f) >= MIX_SETTLED]
+        kept = [f for i, f in enumerate(logged) if i == 0 or f - logged[i - 1] > clip_frames]
+        frames[clip] = kept
+        onsets[clip] = wav_tones.onsets(mix, rate, frequencies[clip], ONSET_LEVEL, hop=ONSET_HOP, length=ONSET_WINDOW)
+    failures = []
+    if not all(frames.values()):
+        return ["events without a logged frame: %s" % [c for c, f in frames.items() if not f]]
+    if not onsets["TouchDown"]:
+        return ["no jump in the mix"]
+    # A first origin from the first jump pairs each event with its nearest
+    # onset; the origin is then the median of those pairs' offsets.
+    first = onsets["TouchDown"][0] - frames["TouchDown"][0] * REFRESH_SAMPLES
+    offsets = []
+    for clip in events:
+        for f in frames[clip]:
+            near = [(s - first) / REFRESH_SAMPLES - f for s in onsets[clip]]
+            if near:
+                offsets.append(min(near, key=abs))
+    offsets.sort()
+    origin = first + offsets[len(offsets) // 2] * REFRESH_SAMPLES
+    worst = 0.0
+    for clip in events:
+        heard = [h for h in ((s - origin) / REFRESH_SAMPLES for s in onsets[clip]) if h >= MIX_SETTLED - 1]
+        unmatched = [f for f in frames[clip] if not any(abs(h - f) <= 1.0 for h in heard)]
+        stray = [round(h, 1) for h in heard if not any(abs(h - f) <= 1.0 for f in frames[clip])]
+        worst = max([worst] + [min(abs(h - f) for h in heard) for f in frames[clip] if heard])
+        if unmatched or stray:
+            failures.append("%s: logged at frames %s, heard at %s" % (clip, frames[clip], [round(h, 1) for h in heard]))
+        print("%s (%.0f Hz): %d events, heard at %s" % (clip, frequencies[clip], len(frames[clip]),
+                                                        [round(h, 1) for h in heard]))
+    print("sounds: every event within %.2f frames of its onset" % worst)
+    return failures
 
 
 def check_shots(output, documents):
@@ -255,8 +319,9 @@ def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     failures = []
     outputs, shots = [], []
+    wav = os.path.join(args.work, "run-course-mix.wav")
     for name in ("run-course", "run-course-again"):
-        code, output, documents = run(args, name)
+        code, output, documents = run(args, name, wav=wav if name == "run-course" else None)
         shots.append(documents)
         if code != 0 or "Course time" not in output:
             failures.append("%s: the run did not finish (exit %d):\n%s" % (name, code, output[-3000:]))
@@ -268,6 +333,8 @@ def main():
     failures += check_allocation(quiet, outputs[0])
     checks, velocities, camera_steps = check(outputs[0])
     failures += checks + check_shots(outputs[0], shots[0])
+    with open(os.path.join(args.work, "run-course", "source", "Audio", "sounds.json"), encoding="utf-8") as f:
+        failures += check_sounds(outputs[0], wav, json.load(f))
     failures += check_profile(outputs[0], shots[0], re.findall(r"RunLog signal PlayerDied (\S+)", outputs[0]))
     for frame in SHOT_FRAMES:
         pair = [os.path.join(folder, "course-%d.png" % frame) for folder in shots]

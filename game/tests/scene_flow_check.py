@@ -18,7 +18,6 @@ preferences file).
 import json
 import os
 import re
-import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -26,37 +25,12 @@ sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 import wav_tones  # noqa: E402
 
-GENERATOR = os.path.join(HERE, "..", "generators", "make_sounds.py")
-SCRIPTS = os.path.join(HERE, "..", "scripts")
 LINE = re.compile(r"Flow (\w+) frame=(\d+) ?(.*)")
 REFRESH = 735          # mix samples a refresh at 60 Hz
 BLOCK = 1024
 PATH = ["Menu", "Ordinary", "Race", "Ordinary", "Menu", "Race", "Race", "Shop"]
 LEVEL_MUSIC = {"Menu": None, "Race": None, "Shop": "Menu", "Ordinary": "Shop"}
 PLAY = "Race"
-
-
-def add_sounds(source):
-    audio = os.path.join(source, "Audio")
-    subprocess.run([sys.executable, GENERATOR, SCRIPTS, audio], check=True, capture_output=True)
-    with open(os.path.join(audio, "sounds.json"), encoding="utf-8") as f:
-        listing = json.load(f)
-    objects, container = [], []
-    for number, clip in enumerate(listing["clips"], start=1):
-        objects.append({"id": number, "class": "AudioClip", "fields": {"m_Name": clip["name"], "m_3D": False},
-                        "audio": {"file": "Audio/" + clip["file"]}})
-        container.append({"first": ("audio/%s/%s" % (clip["folder"], clip["name"])).lower(),
-                          "second": {"file": "resources.assets", "id": number}})
-    with open(os.path.join(source, "resources.json"), "w", encoding="utf-8") as f:
-        json.dump({"file": "resources.assets", "objects": objects}, f)
-    main_path = os.path.join(source, "mainData.json")
-    with open(main_path, encoding="utf-8") as f:
-        main = json.load(f)
-    for item in main["objects"]:
-        if item["class"] == "ResourceManager":
-            item["fields"]["m_Container"] = container
-    with open(main_path, "w", encoding="utf-8") as f:
-        json.dump(main, f)
 
 
 def fields_of(text):
@@ -66,7 +40,7 @@ def fields_of(text):
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "scene-flow")
-    data = game_run.build_data(args, "scene-flow", work, edit=add_sounds)
+    data = game_run.build_data(args, "scene-flow", work, edit=game_run.add_sounds)
     with open(os.path.join(work, "source", "Audio", "sounds.json"), encoding="utf-8") as f:
         listing = json.load(f)
     effects = {c["name"]: c["frequency"] for c in listing["clips"] if c["kind"] == "effect"}

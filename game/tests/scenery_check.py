@@ -3,7 +3,10 @@
 names, containers, depths and coin numbers, parallax layers in both modes
 after a moved scroller, and the recycler's parking and placements (with
 -seed: whole parked x in -4990..-4001, placed at the spawn x at a whole
-height 5 to 14 below the camera, every interval to twice the interval).
+height 5 to 14 below the camera, every interval to twice the interval),
+and a scrolling strip's tiles step by step in float32: each moves left by
+speed x its width (its pixels at two a unit) x the fixed step, and one past
+the view's left edge and half the row goes to the right end.
 """
 
 import os
@@ -130,19 +133,65 @@ def check_recycler(path, failures):
     print("recycler: %d placements, gaps %s" % (len(placements), ["%.3f" % g for g in gaps]))
 
 
+def strip_steps(r, speed, extent, view, step, tiles, count):
+    """The tiles' x after each of count fixed steps, in float32. A tile's
+    place is held relative to the strip at r, so a world x written comes
+    back as (x - r) + r."""
+    xs, widths, rows = [x for _, x in tiles], [w for w, _ in tiles], []
+    left = f32(f32(r - view) - f32(extent / 2.0))
+    right = f32(f32(r + f32(extent / 2.0)) + view)
+    for _ in range(count):
+        for i, width in enumerate(widths):
+            x = f32(xs[i] - f32(f32(speed * width) * step))
+            x = right if x < left else x
+            xs[i] = f32(f32(x - r) + r)
+        rows.append(list(xs))
+    return rows
+
+
+def check_strip(path, failures):
+    lines = [line.split() for line in open(path, encoding="ascii")]
+    r, speed, extent, view, step, size = (fb(w) for w in lines[0][1:7])
+    width, height = int(lines[0][7]), int(lines[0][8])
+    tiles = [tuple(fb(v) for v in t.split(":")[1:]) for t in lines[1][1:]]
+    pixels = (4, 8, 4, 8, 4)
+    if [w for w, _ in tiles] != [p / 2.0 for p in pixels]:
+        failures.append("strip tile widths %s, the textures give %s" % ([w for w, _ in tiles], [p / 2.0 for p in pixels]))
+    want_view = f32(f32(2.0 * size) * f32(width / height))
+    if abs(view - want_view) > 1e-5 or extent != abs(tiles[-1][1] - tiles[0][1]):
+        failures.append("strip view width %r (expected %r), extent %r" % (view, want_view, extent))
+    logged = [[fb(w) for w in line[1:]] for line in lines[2:]]
+    steps = strip_steps(r, speed, extent, view, step, tiles, len(logged) * 3 + 3)
+    # The log is read after fixed steps; a frame may run none or two, so each
+    # line must be the state after some later step than the line before.
+    at, wraps = 0, 0
+    for row in logged:
+        while at < len(steps) and steps[at] != row:
+            at += 1
+        if at == len(steps):
+            failures.append("strip tiles at %s match no step after the last line's" % row)
+            return
+        at += 1
+    for before, after in zip(steps, steps[1:at]):
+        wraps += sum(1 for a, b in zip(before, after) if b > a)
+    if wraps < 2:
+        failures.append("the strip's tiles wrapped %d times" % wraps)
+    print("strip: %d logged rows over %d fixed steps, %d wraps" % (len(logged), at, wraps))
+
+
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "scenery-probe")
     data = game_run.build_data(args, "scenery-probe", work)
     sandbox = os.path.join(work, "sandbox")
     documents = game_run.sandbox_documents(sandbox)
-    code, output = game_run.run_player(args, data, sandbox, 400, options=("-seed", "5"))
+    code, output = game_run.run_player(args, data, sandbox, 700, options=("-seed", "5"))
     failures = []
     if code != 0 or "SceneryProbe done" not in output:
         failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
     failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
     for name, check in (("scenery-pieces.txt", check_pieces), ("parallax.txt", check_parallax),
-                        ("recycler.txt", check_recycler)):
+                        ("recycler.txt", check_recycler), ("strip.txt", check_strip)):
         path = os.path.join(documents, name)
         if os.path.exists(path):
             check(path, failures)

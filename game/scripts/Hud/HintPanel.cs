@@ -16,8 +16,8 @@ namespace Hud
         const string LabelAfter = "";
 
         public Pix2dBaseSprite hintSprite;
-        public UiButton resumeButton;
-        public UiButton dismissButton;
+        public MenuButton resumeButton;
+        public MenuButton dismissButton;
         public Pix2dTextMesh infoLabel;
         public bool hintsOff;
 
@@ -27,8 +27,8 @@ namespace Hud
         void Start()
         {
             HintTrigger.HintEntered.AddListener(gameObject, nameof(ShowHint));
-            resumeButton.pressed.AddListener(gameObject, nameof(Resume));
-            dismissButton.pressed.AddListener(gameObject, nameof(Dismiss));
+            resumeButton.Clicked.AddListener(gameObject, nameof(Resume));
+            dismissButton.Clicked.AddListener(gameObject, nameof(Dismiss));
             Hide();
         }
 

@@ -16,7 +16,7 @@ namespace Hud
         /// The slow-motion prize's time scale, kept across a pause.
         const PrizeKind SlowKind = (PrizeKind)2;
 
-        public UiButton button;
+        public MenuButton button;
         public Pix2dBaseSprite icon;
         public GameObject pausePanel;
 
@@ -27,9 +27,9 @@ namespace Hud
             if (pausePanel != null)
                 pausePanel.SetActive(false);
             icon = GetComponent<Pix2dBaseSprite>();
-            button = GetComponent<UiButton>();
+            button = GetComponent<MenuButton>();
             if (button != null)
-                button.pressed.AddListener(gameObject, nameof(Toggle));
+                button.Clicked.AddListener(gameObject, nameof(Toggle));
         }
 
         public static bool IsPaused()

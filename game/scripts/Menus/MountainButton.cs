@@ -10,7 +10,7 @@ namespace Menus
 {
     /// One mountain of the selection: a radio button that can be locked and
     /// shows the medals its saved best time earns.
-    public class MountainButton : TouchButtonBase
+    public class MountainButton : TouchTarget
     {
         /// A locked button's picture.
         static readonly Color LockedTint = new Color(0.7f, 0.7f, 0.7f, 1f);
@@ -31,9 +31,10 @@ namespace Menus
             buttonSelected = new Signal(typeof(MountainButton));
         }
 
-        void Start()
+        protected override void Start()
         {
-            clicked.AddListener(gameObject, nameof(OnClick));
+            base.Start();
+            Tapped.AddListener(gameObject, nameof(OnClick));
             mountainSelected.AddListener(gameObject, nameof(Deselect));
             if (!locked && medalRow != null)
                 medalRow.Show(MedalCount());

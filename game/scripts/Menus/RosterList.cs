@@ -15,9 +15,9 @@ namespace Menus
 
         public RosterRow rowPrefab;
         public GameObject scrollArea;
-        public UiButton closeButton;
+        public MenuButton closeButton;
         public GameObject content;
-        public UiButton listButton;
+        public MenuButton listButton;
         public Object spare;
         public List<PlayerObj> players;
         public float rowHeight = 100f;
@@ -29,8 +29,8 @@ namespace Menus
             rowCount = 0;
             nextRowOffset = 0f;
             players = PlayerRoster.LoadPlayersFromJson();
-            listButton.pressed.AddListener(gameObject, nameof(PopulateList));
-            closeButton.pressed.AddListener(gameObject, nameof(Close));
+            listButton.Clicked.AddListener(gameObject, nameof(PopulateList));
+            closeButton.Clicked.AddListener(gameObject, nameof(Close));
         }
 
         public void LoadRoster()
@@ -65,8 +65,17 @@ namespace Menus
             row.name = Literals.RowPrefix + rowCount;
             row.Setup(player.Id);
             row.clicked.AddListener(gameObject, nameof(SelectAndPlay));
-            ScrollAreaSeam.ShortenContent(scrollArea, ContentTrim);
+            ShortenContent();
             rowCount += 1;
+        }
+
+        /// The scroll area's content length becomes its measured length less
+        /// the trim; a list without a scroll area has nothing to shorten.
+        void ShortenContent()
+        {
+            Pix2dUIScrollableArea area = scrollArea != null ? scrollArea.GetComponent<Pix2dUIScrollableArea>() : null;
+            if (area != null)
+                area.ContentLength = area.MeasureContentLength() - ContentTrim;
         }
 
         public void SelectAndPlay(int id)

@@ -7,16 +7,16 @@ namespace Menus
     /// a panel that the close button hides.
     public class RosterMenu : MonoBehaviour
     {
-        public UiButton buttonA;
-        public UiButton buttonB;
+        public MenuButton buttonA;
+        public MenuButton buttonB;
         public GameObject panel;
-        public UiButton closeButton;
+        public MenuButton closeButton;
 
         void Start()
         {
-            buttonB.pressed.AddListener(gameObject, nameof(ShowPanel));
-            buttonA.pressed.AddListener(gameObject, nameof(LoadRoster));
-            closeButton.pressed.AddListener(gameObject, nameof(HidePanel));
+            buttonB.Clicked.AddListener(gameObject, nameof(ShowPanel));
+            buttonA.Clicked.AddListener(gameObject, nameof(LoadRoster));
+            closeButton.Clicked.AddListener(gameObject, nameof(HidePanel));
             panel.SetActive(false);
         }
 

@@ -13,9 +13,9 @@ namespace Menus
     public class RosterRow : MonoBehaviour
     {
         public Pix2dTextMesh nameLabel;
-        public NumberDisplay numberDisplay;
+        public NumberSprite numberDisplay;
         public VornSkinApplier figure;
-        public UiButton button;
+        public MenuButton button;
         public Pix2dBaseSprite marker;
         public List<int> spare;
         public Signal clicked;
@@ -30,9 +30,9 @@ namespace Menus
         void Awake()
         {
             marker = GetComponent<Pix2dBaseSprite>();
-            button = GetComponent<UiButton>();
+            button = GetComponent<MenuButton>();
             if (button != null)
-                button.pressed.AddListener(gameObject, nameof(OnPressed));
+                button.Clicked.AddListener(gameObject, nameof(OnPressed));
         }
 
         public void Setup(int id)
@@ -40,7 +40,7 @@ namespace Menus
             bool other = !StateModel.HasCurrent || id != StateModel.GetId();
             SetMarker(other ? 1 : 0);
             if (button != null)
-                button.SetEnabled(other);
+                button.SetInteractable(other);
             playerId = id;
             if (nameLabel != null)
                 nameLabel.text = PlayerRoster.GetPlayerName(id) + Literals.NameSeparator + PlayerRoster.GetPlayerText2(id);

@@ -20,10 +20,10 @@ namespace Menus
         const string LeaveScene = "Menu";
 
         public Pix2dTextMesh worldNameText;
-        public UiButton buttonA;
-        public UiButton buttonB;
-        public UiButton buttonC;
-        public UiButton buttonD;
+        public MenuButton buttonA;
+        public MenuButton buttonB;
+        public MenuButton buttonC;
+        public MenuButton buttonD;
         public Pix2dTextMesh nameText;
         public Pix2dTextMesh secondText;
         public VornSkinApplier skinApplier;
@@ -39,10 +39,10 @@ namespace Menus
         {
             step = 1024f;
             GameObject me = gameObject;
-            buttonA.pressed.AddListener(me, nameof(ShowPrevious));
-            buttonB.pressed.AddListener(me, nameof(ShowNext));
-            buttonC.pressed.AddListener(me, nameof(PlayWorld));
-            buttonD.pressed.AddListener(me, nameof(LeaveScreen));
+            buttonA.Clicked.AddListener(me, nameof(ShowPrevious));
+            buttonB.Clicked.AddListener(me, nameof(ShowNext));
+            buttonC.Clicked.AddListener(me, nameof(PlayWorld));
+            buttonD.Clicked.AddListener(me, nameof(LeaveScreen));
         }
 
         public void ShowCurrent()

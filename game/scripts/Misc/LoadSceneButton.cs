@@ -9,19 +9,19 @@ namespace Misc
     {
         const string TargetScene = "Menu";
 
-        public UiButton button;
+        public MenuButton button;
 
         void Awake()
         {
-            button = GetComponent<UiButton>();
-            button.pressed.AddListener(gameObject, nameof(OnPressed));
+            button = GetComponent<MenuButton>();
+            button.Clicked.AddListener(gameObject, nameof(OnPressed));
         }
 
         public void OnPressed()
         {
             if (HintPanel.PanelOpen)
                 return;
-            button.SetEnabled(false);
+            button.SetInteractable(false);
             Scenes.SceneLoader.LoadLevel(TargetScene);
         }
     }

@@ -27,6 +27,9 @@ namespace Misc
         public float tauntWait = 1f;
         public int lastTaunt;
         public bool onGround;
+        /// The last speed given to the animator, and the jumps triggered.
+        public float speedParameter;
+        public int jumpTriggers;
 
         void Awake()
         {
@@ -46,7 +49,7 @@ namespace Misc
         void FixedUpdate()
         {
             float h = Input.GetAxis(HorizontalAxis);
-            AnimatorSeam.SetFloat(animator, SpeedParameter, Mathf.Abs(h));
+            SetSpeed(Mathf.Abs(h));
             Rigidbody2D body = GetComponent<Rigidbody2D>();
             if (h * body.velocity.x < topSpeed)
                 body.AddForce(new Vector2(h * runForce, 0f));
@@ -57,11 +60,32 @@ namespace Misc
                 Flip();
             if (!jumpRequested)
                 return;
-            AnimatorSeam.SetTrigger(animator, JumpButton);
+            TriggerJump();
             if (jumpSounds != null && jumpSounds.Length > 0)
                 ClipAtPoint.Play(jumpSounds[Random.Range(0, jumpSounds.Length)], transform.position, 1f);
             body.AddForce(new Vector2(0f, jumpForce));
             jumpRequested = false;
+        }
+
+        /// An animator without a controller has no parameters to set: the
+        /// values are still kept on the controller.
+        bool Animates()
+        {
+            return animator != null && animator.runtimeAnimatorController != null;
+        }
+
+        void SetSpeed(float speed)
+        {
+            speedParameter = speed;
+            if (Animates())
+                animator.SetFloat(SpeedParameter, speed);
+        }
+
+        void TriggerJump()
+        {
+            jumpTriggers++;
+            if (Animates())
+                animator.SetTrigger(JumpButton);
         }
 
         public void Flip()

@@ -13,12 +13,12 @@ namespace Misc
         const string GateRoutine = "Gate";
         const string TargetScene = "Worlds";
 
-        public UiButton button;
+        public MenuButton button;
 
         void Start()
         {
-            button = GetComponent<UiButton>();
-            button.pressed.AddListener(gameObject, nameof(OnPressed));
+            button = GetComponent<MenuButton>();
+            button.Clicked.AddListener(gameObject, nameof(OnPressed));
             StartCoroutine(GateRoutine);
         }
 
@@ -26,7 +26,7 @@ namespace Misc
         {
             yield return new WaitForSeconds(1f);
             int progress = StateModel.HasCurrent ? StateModel.GetProgress() : 0;
-            button.SetEnabled(progress < 2);
+            button.SetInteractable(progress < 2);
         }
 
         public void OnPressed()

@@ -85,9 +85,78 @@ namespace GameProbes
                 coins.Add(CoinBalanceLabel.FormatCoins(v));
             Put("coins", string.Join("|", coins.ToArray()));
 
+            Panels();
             yield return StartCoroutine(Carousel());
             m_Results.Close();
             Debug.Log("MenusProbe done");
+        }
+
+        static Pix2dTextMesh Label(string name)
+        {
+            return new GameObject(name).AddComponent<Pix2dTextMesh>();
+        }
+
+        static string Shown(Pix2dBaseSprite sprite)
+        {
+            return sprite.CurrentSprite.name + ":" + sprite.GetComponent<Renderer>().enabled;
+        }
+
+        /// The info panel with and without a best time, the medal row for 0 to
+        /// 4 medals, and a medal badge shown, kept for a value outside 1-3, hidden.
+        void Panels()
+        {
+            Pix2dSpriteCollectionData sprites = ProbeSprites.Collection(
+                "mountain-icon-11", "mountain-icon-21", "medal", "badge-a-1", "badge-a-2", "badge-a-3", "badge-b-1",
+                "badge-b-2", "badge-b-3");
+            GameObject holder = new GameObject("InfoPanel");
+            MountainInfoPanel panel = holder.AddComponent<MountainInfoPanel>();
+            panel.titleText = Label("Title");
+            panel.bestTimeText = Label("Best");
+            panel.medal1Text = Label("Medal1");
+            panel.medal2Text = Label("Medal2");
+            panel.medal3Text = Label("Medal3");
+            GameObject iconObject = new GameObject("Icon");
+            ProbeSprites.Sprite(iconObject, sprites, "medal");
+            panel.icon = iconObject.AddComponent<MountainIcon>();
+            new StateModel(Profile());
+            StateModel.Current.Player.BestTimes.Clear();
+            StateModel.Current.Player.SetBestTime(21, 71.56f);
+            foreach (Mountain m in new[] { Mountain.Mountain21, Mountain.Mountain11 })
+            {
+                panel.Show(m);
+                Put("panel-" + (int)m, string.Join("|", new[] { panel.titleText.text, panel.bestTimeText.text,
+                    panel.medal1Text.text, panel.medal2Text.text, panel.medal3Text.text,
+                    panel.icon.sprite.CurrentSprite.name }).Replace(' ', '_'));
+            }
+
+            MedalRow row = new GameObject("MedalRow").AddComponent<MedalRow>();
+            for (int i = 0; i < 3; i++)
+                row.medals.Add(ProbeSprites.Sprite(new GameObject("Medal" + i), sprites, "medal"));
+            List<string> rows = new List<string>();
+            foreach (int count in new[] { 0, 1, 2, 3, 4 })
+            {
+                row.Show(count);
+                string shown = "";
+                foreach (Pix2dBaseSprite medal in row.medals)
+                    shown += medal.GetComponent<Renderer>().enabled ? "1" : "0";
+                rows.Add(shown);
+            }
+            Put("medal-row", string.Join(",", rows.ToArray()));
+
+            MedalBadge badge = new GameObject("Badge").AddComponent<MedalBadge>();
+            badge.spriteA = ProbeSprites.Sprite(new GameObject("BadgeA"), sprites, "badge-a-1");
+            badge.spriteB = ProbeSprites.Sprite(new GameObject("BadgeB"), sprites, "badge-b-1");
+            List<string> badges = new List<string>();
+            badge.Hide();
+            badges.Add(Shown(badge.spriteA) + "/" + Shown(badge.spriteB));
+            foreach (int medal in new[] { 2, 5, 3 })
+            {
+                badge.Show(medal);
+                badges.Add(Shown(badge.spriteA) + "/" + Shown(badge.spriteB));
+            }
+            badge.Hide();
+            badges.Add(Shown(badge.spriteA) + "/" + Shown(badge.spriteB));
+            Put("badge", string.Join(",", badges.ToArray()));
         }
 
         static MountainButton Button(string name, Mountain mountain)
@@ -106,10 +175,10 @@ namespace GameProbes
         {
             GameObject screen = new GameObject("Carousel");
             WorldCarousel carousel = screen.AddComponent<WorldCarousel>();
-            carousel.buttonA = screen.AddComponent<UiButton>();
-            carousel.buttonB = screen.AddComponent<UiButton>();
-            carousel.buttonC = screen.AddComponent<UiButton>();
-            carousel.buttonD = screen.AddComponent<UiButton>();
+            carousel.buttonA = screen.AddComponent<MenuButton>();
+            carousel.buttonB = screen.AddComponent<MenuButton>();
+            carousel.buttonC = screen.AddComponent<MenuButton>();
+            carousel.buttonD = screen.AddComponent<MenuButton>();
             carousel.strip = new GameObject("Strip");
             for (int w = 0; w < 3; w++)
             {
@@ -120,8 +189,8 @@ namespace GameProbes
             WorldCarousel.WorldChanged.AddListener(gameObject, nameof(OnWorldChanged));
             yield return null;
             carousel.ShowPrevious();
-            carousel.buttonB.pressed.Send();
-            carousel.buttonB.pressed.Send();
+            carousel.buttonB.Clicked.Send();
+            carousel.buttonB.Clicked.Send();
             carousel.ShowNext();
             Put("carousel-pressed", carousel.index + "," + carousel.targetX + "," + string.Join(",", m_Worlds.ToArray()));
             float start = Time.time;

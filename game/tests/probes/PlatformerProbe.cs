@@ -43,7 +43,7 @@ namespace GameProbes
                 return;
             Vector2 v = m_Body.velocity;
             m_Log.WriteLine(Time.frameCount + " " + ProbeFiles.FloatBits(Input.GetAxis("Horizontal")) + " " +
-                            ProbeFiles.FloatBits(AnimatorSeam.LastFloat) + " " + AnimatorSeam.Triggers + " " +
+                            ProbeFiles.FloatBits(m_Controller.speedParameter) + " " + m_Controller.jumpTriggers + " " +
                             m_Controller.onGround + " " + ProbeFiles.FloatBits(v.x) + " " + ProbeFiles.FloatBits(v.y) +
                             " " + m_Controller.facesRight);
             m_Log.Flush();

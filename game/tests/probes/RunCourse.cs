@@ -8,6 +8,7 @@ using Hud;
 using Levels;
 using Profile;
 using Rider;
+using Sound;
 using Touches;
 using View;
 using VeltoEngine;
@@ -78,6 +79,11 @@ namespace GameProbes
             Look(rider.transform, RiderColour);
             rider.SetActive(true);
 
+            // The game's sound manager over the generated clips, heard by one listener.
+            ProbeSound.Make();
+            // Music off: the controller's pitch fade would sweep the music through the effects' tones.
+            SoundManager.SetMusicOn(false);
+
             GameObject view = new GameObject("Camera");
             view.transform.position = new Vector3(0f, 7.2f, -10f);
             Camera eye = view.AddComponent<Camera>();
@@ -134,6 +140,8 @@ namespace GameProbes
             VornController.StatsReported.AddListener(me, nameof(OnStats));
             Timer.timeSignal.AddListener(me, nameof(OnTime));
             Collectible.itemSignal.AddListener(me, nameof(OnItem));
+            VornController.Landed.AddListener(me, nameof(OnLanded));
+            FinishLine.finishedSignal.AddListener(me, nameof(OnFinished));
             Checkpoint.touchedSignal.AddListener(me, nameof(OnCheckpoint));
             Mine.explodedSignal.AddListener(me, nameof(OnMineExploded));
             TouchZones.ActionA.AddListener(me, nameof(OnActionA));
@@ -157,21 +165,11 @@ namespace GameProbes
         /// A flat square of one colour, two units wide, over its holder.
         static void Look(Transform holder, Color colour)
         {
-            Texture2D white = new Texture2D(4, 4);
-            Color[] texels = new Color[16];
-            for (int i = 0; i < texels.Length; i++)
-                texels[i] = Color.white;
-            white.SetPixels(texels);
-            white.Apply();
-            Pix2dSpriteCollectionData collection = Pix2dSpriteCollectionData.CreateFromTexture(
-                white, Pix2dSpriteSizeSpec.FromPixelDensity(2f), new[] { "look" }, new[] { new Rect(0, 0, 4, 4) },
-                new[] { new Vector2(2f, 2f) });
+            Pix2dSpriteCollectionData collection = ProbeSprites.Collection("look");
             GameObject look = new GameObject("Look");
             look.transform.parent = holder;
             look.transform.localPosition = Vector3.zero;
-            look.AddComponent<MeshFilter>();
-            look.AddComponent<MeshRenderer>();
-            Pix2dSprite.AddComponent(look, collection, "look").color = colour;
+            ProbeSprites.Sprite(look, collection, "look").color = colour;
         }
 
         /// Screenshots at fixed frames, with what the checker needs to predict
@@ -275,6 +273,8 @@ namespace GameProbes
 
         public void OnGrounded(bool grounded) { Note("grounded " + grounded); }
         public void OnBoost(bool on) { Note("boost " + on); }
+        public void OnLanded(float speed) { Note("landed"); }
+        public void OnFinished() { Note("finished"); }
         public void OnActionA() { Note("action A at=" + Bits(TouchInput.LastTouchPoint.x)); }
         public void OnActionB(bool pressed)
         {

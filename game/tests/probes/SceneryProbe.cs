@@ -13,7 +13,8 @@ namespace GameProbes
     /// position of each, scenery-pieces.txt), parallax layers following a
     /// moved scroller in both modes (parallax.txt), and the recycler's parked
     /// and placed pieces over a few seconds (recycler.txt). Positions are
-    /// float32 bits.
+    /// float32 bits. A scrolling strip of tiles of two widths logs its
+    /// measures and every tile's x after each fixed step (strip.txt).
     public class SceneryProbe : MonoBehaviour
     {
         static string B(float v) { return ProbeFiles.FloatBits(v); }
@@ -40,6 +41,7 @@ namespace GameProbes
             Pieces();
             yield return StartCoroutine(Parallax());
             yield return StartCoroutine(Recycler());
+            yield return StartCoroutine(Strip());
             Debug.Log("SceneryProbe done");
         }
 
@@ -180,6 +182,62 @@ namespace GameProbes
                         xs.Add(B(piece.position.x) + "," + B(piece.position.y));
                     dump.WriteLine(B(Time.time - start) + " " + string.Join(" ", xs.ToArray()));
                     yield return null;
+                }
+            }
+        }
+    
+        /// A tile of one colour, its width in pixels at two pixels a unit.
+        static Pix2dSprite Tile(Transform strip, string name, int pixels, float x)
+        {
+            Texture2D texture = new Texture2D(pixels, 4);
+            Color[] texels = new Color[pixels * 4];
+            for (int i = 0; i < texels.Length; i++)
+                texels[i] = Color.white;
+            texture.SetPixels(texels);
+            texture.Apply();
+            Pix2dSpriteCollectionData collection = Pix2dSpriteCollectionData.CreateFromTexture(
+                texture, Pix2dSpriteSizeSpec.FromPixelDensity(2f), new[] { name }, new[] { new Rect(0, 0, pixels, 4) },
+                new[] { new Vector2(pixels / 2f, 2f) });
+            GameObject tile = new GameObject(name);
+            tile.transform.parent = strip;
+            tile.transform.position = new Vector3(x, 1f, 4f);
+            tile.AddComponent<MeshFilter>();
+            tile.AddComponent<MeshRenderer>();
+            return Pix2dSprite.AddComponent(tile, collection, name);
+        }
+
+        IEnumerator Strip()
+        {
+            GameObject eye = new GameObject("Background Camera");
+            eye.transform.position = new Vector3(0f, 0f, -10f);
+            Camera view = eye.AddComponent<Camera>();
+            view.orthographic = true;
+            view.orthographicSize = 5f;
+            GameObject holder = new GameObject("Backdrop");
+            holder.SetActive(false);
+            holder.transform.position = new Vector3(3f, 0f, 0f);
+            int[] pixels = { 4, 8, 4, 8, 4 };
+            for (int i = 0; i < pixels.Length; i++)
+                Tile(holder.transform, "Tile" + i, pixels[i], -1.5f + 3.25f * i);
+            ScrollingStrip strip = holder.AddComponent<ScrollingStrip>();
+            strip.speed = 4f;
+            holder.SetActive(true);
+            using (StreamWriter dump = new StreamWriter(ProbeFiles.PathOf("strip.txt")))
+            {
+                dump.WriteLine("measures " + B(holder.transform.position.x) + " " + B(strip.speed) + " " +
+                               B(strip.extent) + " " + B(strip.viewWidth) + " " + B(Time.fixedDeltaTime) + " " +
+                               B(view.orthographicSize) + " " + Screen.width + " " + Screen.height);
+                List<string> start = new List<string>();
+                foreach (StripTile record in strip.records)
+                    start.Add(record.sprite.name + ":" + B(record.width) + ":" + B(record.sprite.transform.position.x));
+                dump.WriteLine("tiles " + string.Join(" ", start.ToArray()));
+                for (int step = 0; step < 200; step++)
+                {
+                    yield return new WaitForFixedUpdate();
+                    List<string> xs = new List<string>();
+                    foreach (StripTile record in strip.records)
+                        xs.Add(B(record.sprite.transform.position.x));
+                    dump.WriteLine("step " + string.Join(" ", xs.ToArray()));
                 }
             }
         }

@@ -89,29 +89,29 @@ namespace GameProbes
             Put("screen", Screen.width + "," + Screen.height);
             Put("anchors", string.Join(",", anchors.ToArray()));
 
-            UiButton sceneButton = new GameObject("SceneButton").AddComponent<UiButton>();
+            MenuButton sceneButton = new GameObject("SceneButton").AddComponent<MenuButton>();
             LoadSceneButton load = sceneButton.gameObject.AddComponent<LoadSceneButton>();
             HintPanel.PanelOpen = true;
             load.OnPressed();
-            bool keptWhileHint = sceneButton.isEnabled;
+            bool keptWhileHint = sceneButton.interactable;
             HintPanel.PanelOpen = false;
             load.OnPressed();
-            Put("scene-button", keptWhileHint + "," + sceneButton.isEnabled);
+            Put("scene-button", keptWhileHint + "," + sceneButton.interactable);
 
-            UiButton playButton = new GameObject("PlayButton").AddComponent<UiButton>();
+            MenuButton playButton = new GameObject("PlayButton").AddComponent<MenuButton>();
             playButton.gameObject.AddComponent<PlayButtonGate>();
-            UiButton lateButton = new GameObject("LateButton").AddComponent<UiButton>();
+            MenuButton lateButton = new GameObject("LateButton").AddComponent<MenuButton>();
             yield return new WaitForSeconds(0.5f);
-            bool early = playButton.isEnabled;
-            playButton.isEnabled = false;
+            bool early = playButton.interactable;
+            playButton.interactable = false;
             yield return new WaitForSeconds(0.7f);
-            bool noProfile = playButton.isEnabled;
+            bool noProfile = playButton.interactable;
             new StateModel(new PlayerObj(71, "Gate", "Probe", 1, new List<VornSkinItem>(), new List<VornSkinItem>(),
                                          Color.white, Color.white, Color.white, Color.white));
             StateModel.SetProgress(2);
             lateButton.gameObject.AddComponent<PlayButtonGate>();
             yield return new WaitForSeconds(1.2f);
-            Put("play-gate", early + "," + noProfile + "," + lateButton.isEnabled);
+            Put("play-gate", early + "," + noProfile + "," + lateButton.interactable);
 
             GameObject subject = new GameObject("Subject"), rival = new GameObject("Rival");
             GameObject labelObject = new GameObject("Gap");

@@ -1,0 +1,35 @@
+using VeltoEngine;
+
+namespace GameProbes
+{
+    /// Sprites for the probes: a collection of named 2 x 2 unit white
+    /// squares, centred, and a sprite of it on a game object.
+    static class ProbeSprites
+    {
+        public static Pix2dSpriteCollectionData Collection(params string[] names)
+        {
+            Texture2D white = new Texture2D(4, 4);
+            Color[] texels = new Color[16];
+            for (int i = 0; i < texels.Length; i++)
+                texels[i] = Color.white;
+            white.SetPixels(texels);
+            white.Apply();
+            Rect[] regions = new Rect[names.Length];
+            Vector2[] anchors = new Vector2[names.Length];
+            for (int i = 0; i < names.Length; i++)
+            {
+                regions[i] = new Rect(0, 0, 4, 4);
+                anchors[i] = new Vector2(2f, 2f);
+            }
+            return Pix2dSpriteCollectionData.CreateFromTexture(white, Pix2dSpriteSizeSpec.FromPixelDensity(2f), names,
+                                                               regions, anchors);
+        }
+
+        public static Pix2dSprite Sprite(GameObject holder, Pix2dSpriteCollectionData collection, string name)
+        {
+            holder.AddComponent<MeshFilter>();
+            holder.AddComponent<MeshRenderer>();
+            return Pix2dSprite.AddComponent(holder, collection, name);
+        }
+    }
+}
