@@ -525,7 +525,7 @@ def add_scene(sources, script):
                                 {"first": 114, "second": {"id": 993}}, {"first": 114, "second": {"id": 994}},
                                 {"first": 114, "second": {"id": 995}}, {"first": 114, "second": {"id": 996}},
                                 {"first": 114, "second": {"id": 997}}, {"first": 114, "second": {"id": 998}},
-                                {"first": 114, "second": {"id": 999}}]}},
+                                {"first": 114, "second": {"id": 999}}, {"first": 114, "second": {"id": 989}}]}},
             {"id": 991, "class": "Transform", "fields": {"m_GameObject": {"id": 990},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 992, "class": "Camera", "fields": {
@@ -552,7 +552,10 @@ def add_scene(sources, script):
                 "m_Script": {"file": "sharedassets0.assets", "id": 998}}},
             {"id": 999, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 990}, "m_Enabled": True,
-                "m_Script": {"file": "sharedassets0.assets", "id": 999}}}]
+                "m_Script": {"file": "sharedassets0.assets", "id": 999}}},
+            {"id": 989, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 990}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 989}}}]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 990, "GUIScene", "GUISceneCheck", script)
@@ -563,6 +566,65 @@ def add_scene(sources, script):
     add_script(sources, 998, "GUIModal", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIModal.cs"))
     add_script(sources, 999, "GUIDefaults", "GUISceneCheck",
                os.path.join(os.path.dirname(script), "GUIDefaults.cs"))
+    add_script(sources, 989, "GUIFocus", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIFocus.cs"))
+
+
+# The focus run: GUIFocus.cs alone (the other behaviours switched off) names
+# five controls; these take keyboard focus, in order. A passive control and
+# one requested while the GUI is disabled lie between them and are skipped.
+FOCUSABLE = ["one", "two", "three"]
+# Key strokes: "tab", "shift tab", and "f", which focuses "three" by name.
+FOCUS_KEYS = ["tab", "tab", "tab", "tab", "shift tab", "shift tab", "f", "tab", "shift tab", "shift tab"]
+
+
+def focus_scenario():
+    lines, at = ["0 activate"], 4
+    for stroke in FOCUS_KEYS:
+        keys = ['"left shift"', "tab"] if stroke == "shift tab" else [stroke]
+        for key in keys:
+            lines.append("%d key-down %s" % (at, key))
+            at += 1
+        for key in reversed(keys):
+            lines.append("%d key-up %s" % (at, key))
+            at += 1
+        at += 1
+    return lines + ["%d quit" % (at + 40)]
+
+
+def expected_focus():
+    """The focused names the Tab rules give, starting from none: forward takes
+    the control after the focused one, or the first when there is none after
+    it (or nothing is focused); backward the one before it, or the last."""
+    focused, names = None, [""]
+    for stroke in FOCUS_KEYS:
+        if stroke == "f":
+            focused = FOCUSABLE.index("three")
+        elif stroke == "tab":
+            focused = focused + 1 if focused is not None and focused + 1 < len(FOCUSABLE) else 0
+        else:
+            focused = focused - 1 if focused is not None and focused > 0 else len(FOCUSABLE) - 1
+        if FOCUSABLE[focused] != names[-1]:
+            names.append(FOCUSABLE[focused])
+    return names
+
+
+def check_focus(player, data, work):
+    scenario = os.path.join(work, "focus-scenario.txt")
+    with open(scenario, "w") as out:
+        out.write("\n".join(focus_scenario()) + "\n")
+    os.environ["VELTO_GUI_FOCUS"] = "1"
+    try:
+        shot, output = run_player(player, data, work, "", "guifocus", FRAMES, ["-scenario", scenario])
+    finally:
+        del os.environ["VELTO_GUI_FOCUS"]
+    if shot is None:
+        return ["focus: %s" % output]
+    with open(os.path.join(work, "guifocus.log"), "w") as log:
+        log.write(output)
+    got = re.findall(r"GUIFocus: frame \d+ focused '([^']*)'", output)
+    if got != expected_focus():
+        return ["focus: Tab and shift Tab gave %s, expected %s\n%s" % (got, expected_focus(), output[-3000:])]
+    return []
 
 
 def main():
@@ -577,6 +639,7 @@ def main():
     failures = []
     for option in ("", "-gles2"):
         failures += check(player, data, work, option, scenario, assets)
+    failures += check_focus(player, data, work)
     for failure in failures:
         print(failure)
     print("GUI scene: %s" % ("%d failures" % len(failures) if failures else
