@@ -7,8 +7,8 @@ namespace GUISceneCheck
     /// Beside the window's script, drawing nothing: an OnGUI body that throws
     /// once and leaves through ExitGUI once, wrappers of the GUI state's own
     /// event record left to the collector, key events made from descriptions,
-    /// the queued events popped in Update, named controls and focus, and
-    /// state objects.
+    /// the queued events popped in Update, named controls and focus, state
+    /// objects, and a group left open at the end of a pass.
     public class GUIPass : MonoBehaviour
     {
         static readonly string[] KeyDescriptions = {
@@ -69,8 +69,15 @@ namespace GUISceneCheck
             }
             if (m_Collected && current.type == EventType.Repaint)
                 ++m_AfterCollect;
+            if (Time.frameCount == 5 && current.type == EventType.Repaint)
+                GUI.BeginGroup(new Rect(10, 20, 50, 50));
             if (Time.frameCount == 6 && current.type == EventType.Repaint)
+            {
+                // The group left open in the frame before is gone.
+                Vector2 origin = GUIUtility.GUIToScreenPoint(Vector2.zero);
+                Debug.Log("GUIPass: frame 6 origin " + origin.x + " " + origin.y);
                 Focus();
+            }
             if (current.type == EventType.Repaint)
                 Debug.Log("GUIPass: frame " + Time.frameCount + " repaints after collect " + m_AfterCollect);
         }

@@ -240,6 +240,11 @@ def check_pass(label, output):
     after = [int(n) for n in re.findall(r"GUIPass: frame \d+ repaints after collect (\d+)", output)]
     if "GUIPass: frame 2 collected, type 7" not in output or not after or after[-1] < FRAMES - 4:
         failures.append("%s: after collecting wrappers of the state's record: %s" % (label, after[-3:]))
+    unbalanced = output.count("GUI Error: You are pushing more GUIClips than you are popping. Make sure they are "
+                              "balanced)")
+    if unbalanced != 1 or "GUIPass: frame 6 origin 0 0" not in output:
+        failures.append("%s: a group left open: reported %d times, the next pass at %s" %
+                        (label, unbalanced, re.findall(r"GUIPass: frame 6 origin .*", output)))
     focus = re.findall(r"GUIPass: focus (.*)", output)
     if focus != ["none '' 0", "second 'second' True", "third 'third'", "missing '' 0"]:
         failures.append("%s: focus by name gave %s" % (label, focus))
