@@ -737,7 +737,7 @@ def controls_scenario(skin):
     return lines + ["%d quit" % (at + 40)]
 
 
-def check_controls(player, data, work, skin, pngs):
+def check_controls(player, data, work, skin, pngs, option):
     """The selections the cell rules give for each press and release, the
     repeat button true on every repaint while held and on its release, and
     the cells' colours in the screenshot: the selected cell in its style's
@@ -747,12 +747,13 @@ def check_controls(player, data, work, skin, pngs):
         out.write("\n".join(controls_scenario(skin)) + "\n")
     os.environ["VELTO_GUI_CONTROLS"] = "1"
     try:
-        shot, output = run_player(player, data, work, "", "guicontrols", FRAMES, ["-scenario", scenario])
+        shot, output = run_player(player, data, work, option, "guicontrols", FRAMES, ["-scenario", scenario])
     finally:
         del os.environ["VELTO_GUI_CONTROLS"]
+    label = "controls%s" % option
     if shot is None:
-        return ["controls: %s" % output]
-    with open(os.path.join(work, "guicontrols.log"), "w") as log:
+        return ["%s: %s" % (label, output)]
+    with open(os.path.join(work, "guicontrols%s.log" % option), "w") as log:
         log.write(output)
     failures = []
     presses, bar, grid = control_presses(skin)
@@ -763,7 +764,7 @@ def check_controls(player, data, work, skin, pngs):
     for kind in ("toolbar", "grid"):
         got = [int(v) for v in re.findall(r"GUIControls: frame \d+ %s (\d+)" % kind, output)]
         if got != expected[kind]:
-            failures.append("controls: the %s selected %s, expected %s" % (kind, got, expected[kind]))
+            failures.append(label + ": the %s selected %s, expected %s" % (kind, got, expected[kind]))
     events = [(int(f), int(t), float(x), float(y)) for f, t, x, y in
               re.findall(r"GUIControls: frame (\d+) event (\d) at (\S+) (\S+)", output)]
     on_repeat = [e for e in events if inside(REPEAT, e[2], e[3])]
@@ -771,11 +772,11 @@ def check_controls(player, data, work, skin, pngs):
     ups = [e[0] for e in on_repeat if e[1] == 1]
     repeats = [(int(f), int(t)) for f, t in re.findall(r"GUIControls: frame (\d+) repeat (\d+)", output)]
     if len(downs) != 1 or len(ups) != 1:
-        failures.append("controls: the repeat button saw presses %s and releases %s" % (downs, ups))
+        failures.append(label + ": the repeat button saw presses %s and releases %s" % (downs, ups))
     else:
         want = [(f, 7) for f in range(downs[0], ups[0])] + [(ups[0], 1)]
         if repeats != want or ups[0] - downs[0] < REPEAT_HELD // 2 - 1:
-            failures.append("controls: the repeat button reported %s, expected %s" % (repeats, want))
+            failures.append(label + ": the repeat button reported %s, expected %s" % (repeats, want))
     width, height, channels, rows = read_png(shot)
     toolbar_styles, grid_styles = control_styles(skin)
     for kind, rects, styles, selected in (("toolbar", bar, toolbar_styles[1:], expected["toolbar"][-1]),
@@ -787,10 +788,10 @@ def check_controls(player, data, work, skin, pngs):
             at = (int(rect[0]) + 4 + 2, int(rect[1] + rect[3] / 2))
             got = pixel(rows, channels, *at)
             if not near(got, middle):
-                failures.append("controls: %s cell %d at %s is %s, expected %s (%s)" %
+                failures.append(label + ": %s cell %d at %s is %s, expected %s (%s)" %
                                 (kind, i, at, got, middle, "selected" if i == selected else "normal"))
     if failures:
-        failures.append("controls output:\n%s" % output[-3000:])
+        failures.append("%s output:\n%s" % (label, output[-3000:]))
     return failures
 
 
@@ -808,7 +809,8 @@ def main():
         failures += check(player, data, work, option, scenario, assets)
     failures += check_focus(player, data, work)
     skin, pngs = builtin_skin(assets)
-    failures += check_controls(player, data, work, skin, pngs)
+    for option in ("", "-gles2"):
+        failures += check_controls(player, data, work, skin, pngs, option)
     for failure in failures:
         print(failure)
     print("GUI scene: %s" % ("%d failures" % len(failures) if failures else
