@@ -13,9 +13,12 @@
 //   against the same controls drawn by GUI calls at the rectangles the
 //   layout found (goal: at most 1.5x), with the bytes per frame that layout
 //   allocates in the layout pass and in the repaint pass (goal for the
-//   repaint: 0).
+//   repaint: 0);
+// - a text field with its keyboard open and nothing typed: its managed bytes
+//   per frame over 100 frames against the empty body's (goal: 0 more).
 // Every figure is processor time, the median of three runs.
 
+#include "Host/UIKit/TouchInjector.h"
 #include "Runtime/imgui/manager/GUIManager.h"
 #include "Runtime/imgui/state/GUIEventTypes.h"
 #include "Runtime/imgui/state/GUIState.h"
@@ -142,6 +145,21 @@ int FrameBytes(int mode)
     return CallFixtureQuery(g_Bench, "AllocatedSince", 1);
 }
 
+/// A tap on the bench's text field (GUI pixels 20-320 by 20-60 on the
+/// default 2x screen), then frames until the keyboard shows.
+bool OpenFieldKeyboard()
+{
+    SetMode(4);
+    const HostUIKit::Point at{85.0f, 20.0f};
+    HostUIKit::TouchInjector::Shared().Begin(1, at);
+    RunRefreshesUntilPresent();
+    RunRefreshesUntilPresent();
+    HostUIKit::TouchInjector::Shared().End(1, at);
+    for (int i = 0; i < 6 && CallFixtureQuery(g_Bench, "KeyboardVisible", 0) != 1; ++i)
+        RunRefreshesUntilPresent();
+    return CallFixtureQuery(g_Bench, "KeyboardVisible", 0) == 1;
+}
+
 bool FindListeners()
 {
     std::vector<Object*> found;
@@ -205,6 +223,17 @@ int main(int argc, char** argv)
                         "(goal for the repaint: 0)\n",
                         count, CallFixtureQuery(g_Bench, "BodyBytes", 0) / static_cast<double>(kFrames + 1),
                         CallFixtureQuery(g_Bench, "BodyBytes", 1) / static_cast<double>(kFrames + 1));
+        }
+        if (OpenFieldKeyboard())
+        {
+            const int field = FrameBytes(4);
+            std::printf("gui_text_field keyboard open managed bytes per frame: %.2f, empty body: %.2f (goal: 0 more)\n",
+                        field / static_cast<double>(kFrames), empty / static_cast<double>(kFrames));
+        }
+        else
+        {
+            std::fprintf(stderr, "the tap on the text field opened no keyboard\n");
+            ok = false;
         }
     }
     StopBenchShell();

@@ -14,7 +14,8 @@ namespace GUIBenchScene
     /// 0 nothing; 1 fifty labels and fifty buttons at fixed rectangles with
     /// string arguments; 2 the count's labels and buttons laid out by
     /// GUILayout in a vertical group (the rectangles noted on each repaint);
-    /// 3 the same controls drawn by GUI calls at the rectangles mode 2 found.
+    /// 3 the same controls drawn by GUI calls at the rectangles mode 2 found;
+    /// 4 one text field at FieldRect (the bench taps it to open the keyboard).
     /// The managed bytes the main thread allocates inside the body are
     /// counted by event type.
     public class GUIBench : MonoBehaviour
@@ -24,6 +25,8 @@ namespace GUIBenchScene
         static Rect[] s_Rects = new Rect[0];
         static long s_LayoutBytes, s_RepaintBytes, s_Mark;
         static readonly string[] s_Texts = MakeTexts();
+        public static readonly Rect FieldRect = new Rect(20, 20, 300, 40);
+        static string s_Field = "typed";
 
         static string[] MakeTexts()
         {
@@ -55,6 +58,12 @@ namespace GUIBenchScene
                 return 0;
             }
             return (int)(now - s_Mark);
+        }
+
+        /// 1 while the on-screen keyboard shows.
+        public static int KeyboardVisible(int which)
+        {
+            return TouchScreenKeyboard.visible ? 1 : 0;
         }
 
         /// Bytes allocated inside the bodies since SetMode: 0 layout, 1 repaint.
@@ -90,6 +99,9 @@ namespace GUIBenchScene
                             s_Rects[i] = GUILayoutUtility.GetLastRect();
                     }
                     GUILayout.EndVertical();
+                    break;
+                case 4:
+                    s_Field = GUI.TextField(FieldRect, s_Field);
                     break;
                 case 3:
                     for (int i = 0; i < s_Count; ++i)
