@@ -14,6 +14,10 @@
 //   layout found (goal: at most 1.5x), with the bytes per frame that layout
 //   allocates in the layout pass and in the repaint pass (goal for the
 //   repaint: 0);
+// - 100 and 400 labels and buttons (a layout and a repaint pass, drawn
+//   through the device) against a minimal GLES program making the same
+//   number of draws with the same vertices, switching between two textures
+//   as the skin's and the font's (goal: at most 2x);
 // - a text field with its keyboard open and nothing typed: its managed bytes
 //   per frame over 100 frames against the empty body's (goal: 0 more).
 // Every figure is processor time, the median of three runs.
@@ -26,13 +30,16 @@
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "bench/BenchEngine.h"
 #include "bench/BenchKitLoops.h"
+#include "bench/BenchRawQuads.h"
 #include "bench/BenchRatios.h"
 #include "bench/BenchShellRun.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -129,10 +136,111 @@ void BM_FixedRects(benchmark::State& state)
         RepaintGUI();
 }
 
+/// One frame of the device around the GUI's repaint.
+void DeviceGUIFrame()
+{
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    RepaintGUI();
+    device.EndFrame();
+    glFinish();
+}
+
+struct DrawCounts
+{
+    int draws = 0;
+    int vertices = 0;
+};
+DrawCounts g_Counts[2];
+
+void BM_Controls(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    SetMode(2 + 10 * count);
+    RepaintGUI();
+    SetMode(3 + 10 * count);
+    DeviceGUIFrame();
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    stats.ResetCounters();
+    DeviceGUIFrame();
+    g_Counts[count == 400] = {stats.drawCalls, stats.vertices};
+    for (auto _ : state)
+        DeviceGUIFrame();
+}
+
+void BM_RawControls(benchmark::State& state)
+{
+    const DrawCounts counts = g_Counts[state.range(0) == 400];
+    if (counts.draws <= 0)
+    {
+        state.SkipWithError("the GUI frame made no draws");
+        return;
+    }
+    // The same draws with the same vertices, in quads, over the screen.
+    const int quadsPerDraw = std::max(1, counts.vertices / 4 / counts.draws);
+    const int quads = quadsPerDraw * counts.draws;
+    std::vector<float> vertices;
+    for (int i = 0; i < quads; ++i)
+    {
+        const float x = static_cast<float>((i * 37) % 700);
+        const float y = static_cast<float>((i * 53) % 1300);
+        const float corners[4][2] = {{0, 0}, {0, 20}, {20, 20}, {20, 0}};
+        for (const auto& c : corners)
+        {
+            vertices.insert(vertices.end(), {x + c[0], y + c[1], 0.0f, c[0] / 20.0f, c[1] / 20.0f});
+            const UInt8 colour[4] = {255, 255, 255, 255};
+            float packed;
+            std::memcpy(&packed, colour, sizeof(packed));
+            vertices.push_back(packed);
+        }
+    }
+    RawQuadProgram::EnterRun();
+    {
+        RawQuadProgram program(64, std::min(quads, 16000));
+        GLuint font = 0;
+        glGenTextures(1, &font);
+        glBindTexture(GL_TEXTURE_2D, font);
+        const std::vector<UInt8> texels(256 * 256, 255);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 256, 256, 0, GL_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        Matrix4x4f projection;
+        projection.SetOrtho(0, 750, 0, 1334, -1000, 1000);
+        const GLsizei stride = 6 * sizeof(float);
+        auto frame = [&] {
+            program.BeginFrame(projection, vertices.data(), vertices.size() * sizeof(float));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(20));
+            GLint skin = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &skin);
+            for (int draw = 0; draw < counts.draws; ++draw)
+            {
+                glBindTexture(GL_TEXTURE_2D, draw % 2 == 0 ? static_cast<GLuint>(skin) : font);
+                // Each draw's quads start at its own vertices; the indices are the first quads'.
+                glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(static_cast<size_t>(draw) * quadsPerDraw * 4 * stride));
+                glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(static_cast<size_t>(draw) * quadsPerDraw * 4 * stride + 12));
+                glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                      reinterpret_cast<void*>(static_cast<size_t>(draw) * quadsPerDraw * 4 * stride + 20));
+                glDrawElements(GL_TRIANGLES, quadsPerDraw * 6, GL_UNSIGNED_SHORT, nullptr);
+            }
+            glFinish();
+        };
+        frame();
+        for (auto _ : state)
+            frame();
+        glDeleteTextures(1, &font);
+    }
+    RawQuadProgram::LeaveRun();
+}
+
 BENCHMARK(BM_Dispatch);
 BENCHMARK(BM_BareInvokes);
 BENCHMARK(BM_Layout)->Arg(100)->Arg(400);
 BENCHMARK(BM_FixedRects)->Arg(100)->Arg(400);
+BENCHMARK(BM_Controls)->Arg(100)->Arg(400);
+BENCHMARK(BM_RawControls)->Arg(100)->Arg(400);
 
 /// The bytes the main thread allocated over kFrames frames in the mode.
 int FrameBytes(int mode)
@@ -210,6 +318,14 @@ int main(int argc, char** argv)
             const std::string arg = "/" + std::to_string(count);
             std::printf("ratio gui_layout_%d_vs_gui_calls_at_its_rects: %.2f (goal: at most 1.5)\n", count,
                         Ratio(reporter.Time("BM_Layout" + arg), reporter.Time("BM_FixedRects" + arg)));
+        }
+        for (int count : {100, 400})
+        {
+            const std::string arg = "/" + std::to_string(count);
+            std::printf("ratio gui_%d_labels_and_buttons_vs_minimal_gles_same_draws: %.2f (goal: at most 2; %d draws, "
+                        "%d vertices)\n",
+                        count, Ratio(reporter.Time("BM_Controls" + arg), reporter.Time("BM_RawControls" + arg)),
+                        g_Counts[count == 400].draws, g_Counts[count == 400].vertices);
         }
         const int controls = FrameBytes(1);
         const int empty = FrameBytes(0);
