@@ -245,6 +245,12 @@ def check_pass(label, output):
     if unbalanced != 1 or "GUIPass: frame 6 origin 0 0" not in output:
         failures.append("%s: a group left open: reported %d times, the next pass at %s" %
                         (label, unbalanced, re.findall(r"GUIPass: frame 6 origin .*", output)))
+    if "GUIPass: frame 7 finalized records" not in output:
+        failures.append("%s: the styles, offsets and contents were not collected" % label)
+    rebuilt = re.search(r"GUIPass: frame 8 label drawn, rebuild collections (\d+), text kept (\S+)", output)
+    if not rebuilt or int(rebuilt.group(1)) < 1 or rebuilt.group(2) != "True":
+        failures.append("%s: a collection from the font's rebuild while a label draws: %s" %
+                        (label, rebuilt.group(0) if rebuilt else "no log"))
     focus = re.findall(r"GUIPass: focus (.*)", output)
     if focus != ["none '' 0", "second 'second' True", "third 'third'", "missing '' 0"]:
         failures.append("%s: focus by name gave %s" % (label, focus))
