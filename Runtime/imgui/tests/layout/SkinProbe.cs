@@ -14,7 +14,33 @@ namespace GUILayoutCheck
         public static readonly string[] MeasuredStyles = { "label", "button", "box" };
         public static readonly float[] Widths = { 60, 200 };
         public static readonly string[] Lookups = { "BUTTON", "Button", "buttonMID", "TextField", "nonesuch" };
-        bool m_Printed;
+        bool m_Printed, m_Asked;
+        GUISkin m_Skin;
+
+        /// Before the first GUI event, with no current event: the built-in
+        /// skin asked for a missing style warns without an event type.
+        void Start()
+        {
+            GUISkin builtin = Resources.GetBuiltinResource<GUISkin>("GameSkin/GameSkin.guiskin");
+            Debug.Log("SkinProbe: before any event " + (Event.current == null ? "no event" : "an event") + ", skin " +
+                      (builtin != null ? builtin.name : "null") + ", missing '" +
+                      (builtin != null ? builtin.GetStyle("beforeanyevent").name : "") + "'");
+        }
+
+        /// Outside the GUI's events (in Update, with the skin kept from the
+        /// first repaint): a missing style asked of the skin warns, and a
+        /// string turned into a style finds the style or warns likewise.
+        void Update()
+        {
+            if (m_Skin == null || m_Asked)
+                return;
+            m_Asked = true;
+            GUIStyle missing = m_Skin.GetStyle("nonesuch");
+            GUIStyle button = "button";
+            GUIStyle unknown = "unknownstyle";
+            Debug.Log("SkinProbe: start missing '" + missing.name + "' button '" + button.name + "' unknown '" +
+                      unknown.name + "'");
+        }
 
         static string F(float v)
         {
@@ -56,6 +82,7 @@ namespace GUILayoutCheck
                 return;
             m_Printed = true;
             GUISkin skin = GUI.skin;
+            m_Skin = skin;
             Debug.Log("SkinProbe: font " + (skin.font != null ? skin.font.name : "null"));
             foreach (GUIStyle style in Builtin(skin))
                 Print(style);

@@ -712,6 +712,18 @@ def check_skin(label, output, skin, names, measure):
         line = "SkinProbe: find '%s' %s" % (lookup, "'%s'" % name if name else "null")
         if line not in output:
             failures.append("%s: no '%s'" % (label, line))
+    start = re.search(r"SkinProbe: start missing '([^']*)' button '([^']*)' unknown '([^']*)'", output)
+    if not start or start.group(2) != "button" or start.group(1) == "button":
+        failures.append("%s: styles asked for outside the GUI's events: %s" % (label, start.group(0) if start else None))
+    for name in ("nonesuch", "unknownstyle"):
+        if "Unable to find style '%s' in skin 'GameSkin' " % name not in output:
+            failures.append("%s: no warning for the style %r asked for outside the GUI's events" % (label, name))
+    if ("SkinProbe: before any event no event, skin GameSkin, missing ''" not in output or
+            "Unable to find style 'beforeanyevent' in skin 'GameSkin' outside any GUI event" not in output):
+        failures.append("%s: a style asked for before any GUI event: %s" %
+                        (label, re.findall(r"SkinProbe: before any event.*", output)))
+    if "NullReferenceException" in output:
+        failures.append("%s: a null reference was thrown" % label)
     by_name = {s["m_Name"]: L.Style.from_skin(s) for s in styles}
     for style_name in SKIN_MEASURED:
         style = by_name[style_name]
