@@ -4,7 +4,8 @@ using VeltoEngine;
 
 namespace GUILayoutCheck
 {
-    /// Prints the skin's font, every field of its 20 styles and custom styles,
+    /// Prints the skin's font, every field of its 20 styles and custom styles
+    /// and of the test skin's,
     /// styles found by names in other letter cases, and the measures of a
     /// table of texts in the label, button and box styles, at the first
     /// repaint.
@@ -14,6 +15,9 @@ namespace GUILayoutCheck
         public static readonly string[] MeasuredStyles = { "label", "button", "box" };
         public static readonly float[] Widths = { 60, 200 };
         public static readonly string[] Lookups = { "BUTTON", "Button", "buttonMID", "TextField", "nonesuch" };
+        /// A skin of the scene's data: the built-in skin's styles with a text
+        /// colour of its own for every state of every style.
+        public GUISkin testSkin;
         bool m_Printed, m_Asked;
         GUISkin m_Skin;
 
@@ -61,7 +65,12 @@ namespace GUILayoutCheck
 
         static void Print(GUIStyle style)
         {
-            StringBuilder line = new StringBuilder("SkinProbe: style '" + style.name + "'");
+            Print(style, "style");
+        }
+
+        static void Print(GUIStyle style, string what)
+        {
+            StringBuilder line = new StringBuilder("SkinProbe: " + what + " '" + style.name + "'");
             GUIStyleState[] states = { style.normal, style.hover, style.active, style.focused, style.onNormal,
                                        style.onHover, style.onActive, style.onFocused };
             foreach (GUIStyleState state in states)
@@ -88,6 +97,15 @@ namespace GUILayoutCheck
                 Print(style);
             foreach (GUIStyle custom in skin.customStyles)
                 Print(custom);
+            if (testSkin == null)
+                Debug.Log("SkinProbe: no test skin");
+            else
+            {
+                foreach (GUIStyle style in Builtin(testSkin))
+                    Print(style, "test style");
+                foreach (GUIStyle custom in testSkin.customStyles)
+                    Print(custom, "test style");
+            }
             foreach (string lookup in Lookups)
             {
                 GUIStyle found = skin.FindStyle(lookup);

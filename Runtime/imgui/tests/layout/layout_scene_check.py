@@ -52,8 +52,10 @@ program's text extents. Checked on both devices and at two screen sizes
 - an eighth (AuthorizationDialogProbe.cs) runs the user authorization
   dialog's start-up and one GUI message by hand: its window rectangle at
   each screen size, the refusal on a screen too small, the skin kept;
-- a ninth (SkinProbe.cs) prints every field of the built-in skin's styles,
-  equal to their reading from the skin's source here; FindStyle ignores
+- a ninth (SkinProbe.cs) prints every field of the built-in skin's styles
+  and of a test skin of the scene's data (a text colour of its own for
+  every state of every style), equal to their reading from the skins'
+  sources here; FindStyle ignores
   letter case; CalcSize and CalcHeight of a table of texts equal the text
   extents worked out here plus the style's padding.
 """
@@ -691,6 +693,48 @@ def style_line(fields, names):
     return " | ".join(parts)
 
 
+TEST_SKIN_ID = 975
+BUILTIN_FILE = "library/velto default resources"
+STATE_KEYS = ("m_Normal", "m_Hover", "m_Active", "m_Focused", "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused")
+
+
+def test_skin(skin):
+    """The built-in skin's styles with a text colour of its own for every
+    state of every style (sixteenths, exact in float) and custom styles
+    renamed, its references pointed at the built-in resources file."""
+    import copy
+    fields = copy.deepcopy({k: v for k, v in skin.items() if k not in ("m_Script", "m_Name")})
+
+    def pointed(value):
+        if isinstance(value, dict):
+            if set(value) == {"id"}:
+                return {"file": BUILTIN_FILE, "id": value["id"]}
+            return {k: pointed(v) for k, v in value.items()}
+        if isinstance(value, list):
+            return [pointed(v) for v in value]
+        return value
+
+    fields = pointed(fields)
+    styles = [v for v in fields.values() if isinstance(v, dict) and "m_Normal" in v] + fields["m_CustomStyles"]
+    for i, style in enumerate(styles):
+        for j, key in enumerate(STATE_KEYS):
+            style[key]["m_TextColor"] = {"r": (i % 16) / 16, "g": j / 16, "b": (i // 16) / 16 + 0.5, "a": 1}
+    # The skin names its 20 styles by their fields when it loads; custom
+    # styles keep the names they are given.
+    for custom in fields["m_CustomStyles"]:
+        custom["m_Name"] = "test " + custom["m_Name"]
+    fields["m_Name"] = "TestSkin"
+    fields["m_Enabled"] = True
+    fields["m_Script"] = {"file": "sharedassets0.assets", "id": TEST_SKIN_SCRIPT_ID}
+    return {"id": TEST_SKIN_ID, "class": "MonoBehaviour", "fields": fields}
+
+
+# The scene's own script asset of the engine's skin class, for the test skin.
+TEST_SKIN_SCRIPT = {"id": 976, "class": "MonoScript", "fields": {
+    "m_Name": "GUISkin", "m_ClassName": "GUISkin", "m_Namespace": "VeltoEngine", "m_AssemblyName": "VeltoEngine.dll"}}
+TEST_SKIN_SCRIPT_ID = TEST_SKIN_SCRIPT["id"]
+
+
 def check_skin(label, output, skin, names, measure):
     """The skin's styles as a script reads them against its source, FindStyle
     in any letter case, and the measures of texts against the text extents
@@ -705,6 +749,15 @@ def check_skin(label, output, skin, names, measure):
         wrong = [(g, e) for g, e in zip(got, expected) if g != e]
         failures.append("%s: %d styles printed, %d expected; first difference %s" % (label, len(got), len(expected),
                                                                                       wrong[:1]))
+    tested = test_skin(skin)["fields"]
+    test_styles = [v for v in tested.values() if isinstance(v, dict) and "m_Normal" in v] + tested["m_CustomStyles"]
+    expected_test = [style_line(fields, names).replace("SkinProbe: style", "SkinProbe: test style", 1)
+                     for fields in test_styles]
+    got_test = re.findall(r"SkinProbe: test style .*", output)
+    if got_test != expected_test:
+        wrong = [(g, e) for g, e in zip(got_test, expected_test) if g != e]
+        failures.append("%s: the test skin: %d styles printed, %d expected; first difference %s" %
+                        (label, len(got_test), len(expected_test), wrong[:1]))
     font = "SkinProbe: font %s" % names[skin["m_Font"]["id"]]
     if font not in output:
         failures.append("%s: no '%s'" % (label, font))
@@ -814,7 +867,8 @@ def add_scene(sources, script):
                 "m_Script": {"file": "sharedassets0.assets", "id": 970}}},
             {"id": 971, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 960}, "m_Enabled": True,
-                "m_Script": {"file": "sharedassets0.assets", "id": 971}}}]
+                "m_Script": {"file": "sharedassets0.assets", "id": 971},
+                "testSkin": {"file": "sharedassets0.assets", "id": TEST_SKIN_ID}}}]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 963, "GUILayoutScene", "GUILayoutCheck", script)
@@ -827,6 +881,9 @@ def add_scene(sources, script):
     add_script(sources, 970, "AuthorizationDialogProbe", "GUILayoutCheck",
                os.path.join(HERE, "AuthorizationDialogProbe.cs"))
     add_script(sources, 971, "SkinProbe", "GUILayoutCheck", os.path.join(HERE, "SkinProbe.cs"))
+    skin, _ = builtin_skin(os.path.join(sources))
+    edit_json(os.path.join(sources, "sharedassets0.json"),
+              lambda assets: assets["objects"].extend([TEST_SKIN_SCRIPT, test_skin(skin)]))
 
 
 def main():
