@@ -60,8 +60,10 @@ bool CreateGfxDeviceOfShell()
 void ForwardHardwareKey(const std::string& keyName, bool down)
 {
     const int code = KeyNameToKeyCode(keyName);
-    if (code != 0)
-        PlatformSetKeyState(code, down);
+    if (code == 0)
+        return;
+    PlatformSetKeyState(code, down);
+    PlatformQueueKeyEvent(code, down);
 }
 
 // Until a GUI consumes the mouse events the touches make, each frame's

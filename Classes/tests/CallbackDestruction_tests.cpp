@@ -52,7 +52,8 @@ const std::vector<CallbackRow>& Callbacks()
     // bodies touching, then parted; particles: a particle system's world
     // collisions with the subject's box; jointbreak: the subject's 3D joint
     // broken in the first step; controller: the subject's character
-    // controller moved down onto the bystander's box every frame.
+    // controller moved down onto the bystander's box every frame; gui: the
+    // GUI manager's passes (layout and repaint) over the subject's behaviour.
     static const std::vector<CallbackRow> rows = {
         {"OnPreCull", "CameraReceiver", {"offscreen", "onscreen", "explicit"}, false},
         {"OnPreRender", "CameraReceiver", {"offscreen", "onscreen", "explicit", "cubemap"}, false},
@@ -71,6 +72,7 @@ const std::vector<CallbackRow>& Callbacks()
         {"OnParticleCollision", "ParticleReceiver", {"particles"}, false},
         {"OnJointBreak", "JointReceiver", {"jointbreak"}, true},
         {"OnControllerColliderHit", "ControllerReceiver", {"controller"}, true},
+        {"OnGUI", "GUIReceiver", {"gui"}, false},
     };
     return rows;
 }

@@ -43,10 +43,11 @@ protected:
 
     static std::string DataFolder() { return HostUIKitTests::TestFolder() + "/frame-scripts/Data"; }
 
-    static RunResult RunPlayer(const std::string& arguments, bool queueMeshes = false)
+    /// environment: "NAME=value " settings the scene's scripts read.
+    static RunResult RunPlayer(const std::string& arguments, const std::string& environment = "")
     {
         const std::string sandbox = HostUIKitTests::TestFolder() + "/frame-scripts-sandbox";
-        return RunCommand(std::string("env ") + (queueMeshes ? "VELTO_QUEUE_MESHES=1 " : "") +
+        return RunCommand(std::string("env ") + environment +
                           "VELTO_SANDBOX_ROOT=" + Quoted(sandbox) + " " + Quoted(VELTO_PLAYER) + " -headless " +
                           arguments + " -datafolder " + Quoted(DataFolder()));
     }
@@ -54,7 +55,8 @@ protected:
     /// The draws of the last frame a run of that many loop steps presented.
     static int DrawsAfter(int frames, bool queueMeshes)
     {
-        const RunResult run = RunPlayer("-frames " + std::to_string(frames) + " -stats", queueMeshes);
+        const RunResult run =
+            RunPlayer("-frames " + std::to_string(frames) + " -stats", queueMeshes ? "VELTO_QUEUE_MESHES=1 " : "");
         EXPECT_EQ(run.exitCode, 0) << run.output;
         const size_t at = run.output.find("Frame stats: draws ");
         EXPECT_NE(at, std::string::npos) << run.output;
@@ -185,6 +187,21 @@ TEST_F(FrameScriptRuns, ATapReachesAGUIElementAndA3DColliderToo)
             if (std::string(other) != c.object)
                 EXPECT_TRUE(MouseMessages(run.output, other).empty()) << other << " under a tap on " << c.object;
     }
+}
+
+// A GUI button over the sprite takes the tap: the GUI used the mouse in that
+// frame, so the sprite hears nothing of it.
+TEST_F(FrameScriptRuns, ATapThatAGUIButtonTakesSendsNoMouseMessages)
+{
+    const RunResult run = RunPlayer("-scenario " + Quoted(WriteScenario("blocked.txt", "0 activate\n"
+                                                                                       "10 tap 1 187 333\n"
+                                                                                       "20 terminate\n")),
+                                    "VELTO_GUI_BLOCKER=1 ");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Blocker clicked"), std::string::npos) << run.output;
+    const std::vector<std::string> messages = MouseMessages(run.output);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "OnMouseDown"), 0) << run.output;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "OnMouseUpAsButton"), 0) << run.output;
 }
 
 TEST_F(FrameScriptRuns, MovingOverTheSpriteAndOffItEntersHoversAndExits)

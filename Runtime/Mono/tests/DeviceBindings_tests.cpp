@@ -244,6 +244,19 @@ TEST_F(DeviceBindings, AScriptKeyboardOpensEditsAndClosesTheOneKeyboardOnScreen)
     EXPECT_TRUE(keyboard->Done());
 }
 
+// A text field reads the keyboard's text on every repaint: while nothing is
+// typed the reads give back one string and allocate nothing; typed text
+// gives a new one.
+TEST_F(DeviceBindings, RepeatedReadsOfAnUnchangedKeyboardTextShareOneString)
+{
+    MonoBoolean singleLine = 0;
+    Text("KeyboardProbe", "Open", {String("same"), &singleLine});
+    EXPECT_EQ(Text("KeyboardProbe", "SameTextTwice"), "True,0,same");
+    Call("KeyboardProbe", "Write", {String("other")});
+    EXPECT_EQ(Text("KeyboardProbe", "SameTextTwice"), "True,0,other");
+    EXPECT_EQ(Text("KeyboardProbe", "Now"), "True,False,False,'other'");
+}
+
 TEST_F(DeviceBindings, KeyboardObjectsShareTheKeyboardAndADestroyedOneAnswersNeutrally)
 {
     MonoBoolean singleLine = 0;

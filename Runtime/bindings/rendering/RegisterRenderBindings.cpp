@@ -1,5 +1,6 @@
 #include "Runtime/bindings/rendering/RegisterRenderBindings.h"
 
+#include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/Mono/invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/runtime/MonoInternalCalls.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
@@ -9,17 +10,19 @@
 namespace
 {
 /// One frame of mouse messages to the objects under the mouse, which the
-/// managed side finds through the cameras of these bindings. Until the
-/// immediate-mode GUI keeps its mouse-used flag, no frame counts as the GUI's;
-/// cameras that render into a texture take no mouse events.
+/// managed side finds through the cameras of these bindings. A frame in which
+/// the immediate-mode GUI used the mouse sends none; cameras that render into
+/// a texture take no mouse events.
 void DispatchMouseEvents()
 {
     MonoManager* manager = GetMonoManagerPtr();
     ScriptingMethod* method = manager != nullptr ? manager->GetCommonClasses().doSendMouseEvents : nullptr;
     if (method == nullptr)
         return;
+    const MonoBehaviourGUIHooks& gui = GetMonoBehaviourGUIHooks();
+    const bool guiUsedMouse = gui.mouseUsed != nullptr && gui.mouseUsed();
     ScriptingInvocation invocation(method);
-    invocation.arguments.AddInt(0);
+    invocation.arguments.AddInt(guiUsedMouse ? 1 : 0);
     invocation.arguments.AddInt(1);
     invocation.Invoke();
 }

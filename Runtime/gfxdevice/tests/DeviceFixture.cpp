@@ -22,13 +22,13 @@ void DeviceTest::SetUp()
     ASSERT_TRUE(m_Target->IsComplete());
 }
 
-void DeviceTest::RecreateDevice(int level, int width, int height, bool withDepth)
+void DeviceTest::RecreateDevice(int level, int width, int height, bool withDepth, bool withStencil)
 {
     delete m_Device;
     SetGfxDevice(nullptr);
     // Each device reads the back buffer from the binding it finds.
     m_Target.reset();
-    m_Target = std::make_unique<OffscreenTarget>(width, height, withDepth);
+    m_Target = std::make_unique<OffscreenTarget>(width, height, withDepth, withStencil);
     m_Device = level >= 3 ? CreateGfxDeviceGLES30() : CreateGfxDeviceGLES20();
     ASSERT_NE(m_Device, nullptr);
     SetGfxDevice(m_Device);

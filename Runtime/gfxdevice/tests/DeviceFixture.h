@@ -29,7 +29,8 @@ protected:
     /// A new device of the level (2 or 3) on the same context, the old one
     /// gone, its back buffer a new target of width x height (with a depth
     /// buffer when withDepth).
-    void RecreateDevice(int level, int width = kSize, int height = kSize, bool withDepth = false);
+    void RecreateDevice(int level, int width = kSize, int height = kSize, bool withDepth = false,
+                        bool withStencil = false);
 
     /// No blending, depth, stencil or culling; identity matrices; the viewport over width x height.
     void SetPassThroughState(int size = kSize) { SetPassThroughState(size, size); }

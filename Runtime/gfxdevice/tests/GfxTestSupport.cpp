@@ -63,7 +63,8 @@ void GLContextTest::TearDown()
     ReleaseContext(m_Context);
 }
 
-OffscreenTarget::OffscreenTarget(int width, int height, bool withDepth) : m_Width(width), m_Height(height)
+OffscreenTarget::OffscreenTarget(int width, int height, bool withDepth, bool withStencil)
+    : m_Width(width), m_Height(height)
 {
     glGenRenderbuffers(1, &m_Renderbuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, m_Renderbuffer);
@@ -78,6 +79,13 @@ OffscreenTarget::OffscreenTarget(int width, int height, bool withDepth) : m_Widt
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_DepthRenderbuffer);
     }
+    if (withStencil)
+    {
+        glGenRenderbuffers(1, &m_StencilRenderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_StencilRenderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_StencilRenderbuffer);
+    }
     glViewport(0, 0, width, height);
 }
 
@@ -88,6 +96,8 @@ OffscreenTarget::~OffscreenTarget()
     glDeleteRenderbuffers(1, &m_Renderbuffer);
     if (m_DepthRenderbuffer != 0)
         glDeleteRenderbuffers(1, &m_DepthRenderbuffer);
+    if (m_StencilRenderbuffer != 0)
+        glDeleteRenderbuffers(1, &m_StencilRenderbuffer);
 }
 
 bool OffscreenTarget::IsComplete() const

@@ -44,8 +44,8 @@ protected:
 class OffscreenTarget
 {
 public:
-    /// withDepth adds a 16-bit depth buffer.
-    OffscreenTarget(int width, int height, bool withDepth = false);
+    /// withDepth adds a 16-bit depth buffer, withStencil an 8-bit stencil buffer.
+    OffscreenTarget(int width, int height, bool withDepth = false, bool withStencil = false);
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -58,6 +58,7 @@ private:
     int m_Width;
     int m_Height;
     GLuint m_Framebuffer = 0;
+    GLuint m_StencilRenderbuffer = 0;
     GLuint m_Renderbuffer = 0;
     GLuint m_DepthRenderbuffer = 0;
 };

@@ -2,7 +2,9 @@
 // Mesa and read back: the quads land where their vertices say, a quad that
 // overlaps an earlier one is painted over it whatever its material, runs of
 // one material are one draw, a nested canvas is drawn in its parent's order,
-// and the canvas alpha scales what is blended in.
+// the canvas alpha scales what is blended in, and a mask (through a shader
+// that takes its stencil state from the material) limits the renderers
+// below it to its rect.
 
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
 #include "Runtime/camera/setup/tests/CameraDeviceFixture.h"
@@ -35,7 +37,8 @@ protected:
         CameraDeviceTest::SetUp();
         if (HasFatalFailure())
             return;
-        RecreateDevice(Level(), kScreen, kScreen);
+        // A stencil buffer for the masks.
+        RecreateDevice(Level(), kScreen, kScreen, false, true);
         SetPassThroughState(kScreen, kScreen);
         m_SavedScreenSize = GetPlayerSubsystemHooks().getScreenSize;
         GetPlayerSubsystemHooks().getScreenSize = [](int& width, int& height) { width = height = kScreen; };
@@ -249,6 +252,56 @@ TEST_P(CanvasFrameTest, AMasksDrawsUseCopiesOfItsMaterialThatWorkTheStencil)
     mask.SetMaterialAndTexture(0, 0);
     EXPECT_EQ(mask.GetMaskMaterial(), 0);
     EXPECT_EQ(mask.GetCloseMaterial(), 0);
+}
+
+// The GUI texture shader with the stencil and colour mask taken from the
+// material, as a masked interface's materials have them: the mask's copies
+// write the stencil, a child's material draws only where it is set.
+std::string MaskedShader()
+{
+    std::string text = cameradevicetest::ReadAsset("Shaders/Internal-GUITexture.shader");
+    const std::string properties = "_MainTex (\"Texture\", 2D) = \"white\" {}";
+    text.replace(text.find(properties), properties.size(),
+                 properties + "\n    _Stencil (\"Ref\", Float) = 0\n    _StencilComp (\"Comp\", Float) = 8\n"
+                              "    _StencilOp (\"Op\", Float) = 0\n    _ColorMask (\"Colours\", Float) = 15");
+    const std::string blend = "Blend SrcAlpha OneMinusSrcAlpha";
+    text.replace(text.find(blend), blend.size(),
+                 blend + "\n        Stencil { Ref [_Stencil] Comp [_StencilComp] Pass [_StencilOp] }\n"
+                         "        ColorMask [_ColorMask]");
+    return text;
+}
+
+TEST_P(CanvasFrameTest, AMaskLimitsTheRenderersBelowItToItsRect)
+{
+    Material* maskMaterial = MaterialOf(MaskedShader());
+    Material* childMaterial = MaterialOf(MaskedShader());
+    ASSERT_TRUE(maskMaterial->GetShader()->IsSupported());
+    for (Material* material : {maskMaterial, childMaterial})
+        material->SetTexture(Tintora::GetPropertyID("_MainTex"), m_White);
+    // Stencil 1 (set under the mask) and equal (3): only inside the mask.
+    childMaterial->SetFloat(Tintora::GetPropertyID("_Stencil"), 1.0F);
+    childMaterial->SetFloat(Tintora::GetPropertyID("_StencilComp"), 3.0F);
+
+    UI::Canvas& canvas = OverlayCanvas();
+    UI::UIRenderer& mask = Quad(canvas.GetGameObject(), 4, 4, 16, kRed, maskMaterial);
+    mask.SetMask(true);
+    GameObject& childObject = Make("masked child", &mask.GetGameObject(), Vector3f(0, 0, 0));
+    auto* child = static_cast<UI::UIRenderer*>(
+        GetComponentServices().AddComponent(childObject, ClassID(UIRenderer), nullptr, nullptr));
+    SetQuad(*child, 0, 0, 40, kGreen);
+    child->SetMaterialAndTexture(childMaterial->GetInstanceID(), m_Grey->GetInstanceID());
+    // Beside the mask, not below it: drawn wherever its quad is.
+    UI::UIRenderer& outside = Quad(canvas.GetGameObject(), 44, 44, 16, kBlue, m_MaterialA);
+
+    const float black[4] = {0, 0, 0, 1};
+    m_Device->Clear(kGfxClearStencil, black, 1.0F, 0);
+    DrawFrame();
+    EXPECT_EQ(Pixel(10, 10), kGreenPixel) << "the child inside the mask";
+    EXPECT_EQ(Pixel(19, 19), kGreenPixel) << "the mask's last pixel";
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{2, 2}, {21, 10}, {10, 21}, {30, 30}, {38, 2}})
+        EXPECT_EQ(Pixel(x, y), kBackground) << "the child outside the mask at " << x << ", " << y;
+    EXPECT_EQ(Pixel(50, 50), kBluePixel) << "a renderer outside the mask";
+    (void)outside;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CanvasFrameTest, ::testing::Values(2, 3),

@@ -25,6 +25,20 @@ namespace VeltoTests
         public static void Write(string text) { s_First.text = text; }
         public static void SetActive(bool active) { s_First.active = active; }
 
+        /// Reads the text twice, collects, and reads it again: whether the
+        /// reads gave one string object, and the managed bytes the first two
+        /// reads after a warm-up took.
+        public static string SameTextTwice()
+        {
+            string first = s_First.text;
+            long before = GC.GetAllocatedBytesForCurrentThread();
+            string second = s_First.text;
+            long spent = GC.GetAllocatedBytesForCurrentThread() - before;
+            GC.Collect();
+            string third = s_First.text;
+            return ReferenceEquals(first, second) + "," + spent + "," + third;
+        }
+
         /// A second, older keyboard takes over the one keyboard on screen.
         public static string OpenSecond(string text)
         {

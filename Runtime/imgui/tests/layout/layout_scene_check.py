@@ -51,7 +51,13 @@ program's text extents. Checked on both devices and at two screen sizes
   controls, spaces and size options each frame: every rectangle finite;
 - an eighth (AuthorizationDialogProbe.cs) runs the user authorization
   dialog's start-up and one GUI message by hand: its window rectangle at
-  each screen size, the refusal on a screen too small, the skin kept.
+  each screen size, the refusal on a screen too small, the skin kept;
+- a ninth (SkinProbe.cs) prints every field of the built-in skin's styles
+  and of a test skin of the scene's data (a text colour of its own for
+  every state of every style), equal to their reading from the skins'
+  sources here; FindStyle ignores
+  letter case; CalcSize and CalcHeight of a table of texts equal the text
+  extents worked out here plus the style's padding.
 """
 
 import json
@@ -649,6 +655,141 @@ def check_textures(label, output, shot):
 AUTH_TOO_SMALL = "Screen is too small to display the user authorization dialog; the request is denied."
 
 
+SKIN_TEXTS = ["", "A", "Hello", "Hello world", "Wide WWW text", "two\nlines", "\u00e9 \u00fc"]
+SKIN_MEASURED = ["label", "button", "box"]
+SKIN_WIDTHS = [60, 200]
+SKIN_LOOKUPS = {"BUTTON": "button", "Button": "button", "buttonMID": "buttonmid", "TextField": "textField",
+                "nonesuch": None}
+
+
+# The built-in resources' names by ID.
+NAMES = {}
+
+
+def style_line(fields, names):
+    """SkinProbe.cs's line for a style, from the skin's source."""
+    def f(v):
+        return "%.4f" % v
+
+    def offset(o):
+        return "%d %d %d %d" % (o["m_Left"], o["m_Right"], o["m_Top"], o["m_Bottom"])
+
+    def state(s):
+        c = s["m_TextColor"]
+        background = names[s["m_Background"]["id"]] if s["m_Background"] else "null"
+        return " ".join([background] + [f(c[k]) for k in "rgba"])
+
+    parts = ["SkinProbe: style '%s'" % fields["m_Name"]]
+    parts += [state(fields[k]) for k in ("m_Normal", "m_Hover", "m_Active", "m_Focused", "m_OnNormal", "m_OnHover",
+                                         "m_OnActive", "m_OnFocused")]
+    parts += [offset(fields[k]) for k in ("m_Border", "m_Margin", "m_Padding", "m_Overflow")]
+    font = names[fields["m_Font"]["id"]] if fields["m_Font"] else "null"
+    parts.append("%s %d %d %d %s %s %d %d" % (font, fields["m_FontSize"], fields["m_FontStyle"], fields["m_Alignment"],
+                                              fields["m_WordWrap"], fields["m_RichText"], fields["m_TextClipping"],
+                                              fields["m_ImagePosition"]))
+    parts.append("%s %s %s %s %s %s" % (f(fields["m_ContentOffset"]["x"]), f(fields["m_ContentOffset"]["y"]),
+                                        f(fields["m_FixedWidth"]), f(fields["m_FixedHeight"]),
+                                        fields["m_StretchWidth"], fields["m_StretchHeight"]))
+    return " | ".join(parts)
+
+
+TEST_SKIN_ID = 975
+BUILTIN_FILE = "library/velto default resources"
+STATE_KEYS = ("m_Normal", "m_Hover", "m_Active", "m_Focused", "m_OnNormal", "m_OnHover", "m_OnActive", "m_OnFocused")
+
+
+def test_skin(skin):
+    """The built-in skin's styles with a text colour of its own for every
+    state of every style (sixteenths, exact in float) and custom styles
+    renamed, its references pointed at the built-in resources file."""
+    import copy
+    fields = copy.deepcopy({k: v for k, v in skin.items() if k not in ("m_Script", "m_Name")})
+
+    def pointed(value):
+        if isinstance(value, dict):
+            if set(value) == {"id"}:
+                return {"file": BUILTIN_FILE, "id": value["id"]}
+            return {k: pointed(v) for k, v in value.items()}
+        if isinstance(value, list):
+            return [pointed(v) for v in value]
+        return value
+
+    fields = pointed(fields)
+    styles = [v for v in fields.values() if isinstance(v, dict) and "m_Normal" in v] + fields["m_CustomStyles"]
+    for i, style in enumerate(styles):
+        for j, key in enumerate(STATE_KEYS):
+            style[key]["m_TextColor"] = {"r": (i % 16) / 16, "g": j / 16, "b": (i // 16) / 16 + 0.5, "a": 1}
+    # The skin names its 20 styles by their fields when it loads; custom
+    # styles keep the names they are given.
+    for custom in fields["m_CustomStyles"]:
+        custom["m_Name"] = "test " + custom["m_Name"]
+    fields["m_Name"] = "TestSkin"
+    fields["m_Enabled"] = True
+    fields["m_Script"] = {"file": "sharedassets0.assets", "id": TEST_SKIN_SCRIPT_ID}
+    return {"id": TEST_SKIN_ID, "class": "MonoBehaviour", "fields": fields}
+
+
+# The scene's own script asset of the engine's skin class, for the test skin.
+TEST_SKIN_SCRIPT = {"id": 976, "class": "MonoScript", "fields": {
+    "m_Name": "GUISkin", "m_ClassName": "GUISkin", "m_Namespace": "VeltoEngine", "m_AssemblyName": "VeltoEngine.dll"}}
+TEST_SKIN_SCRIPT_ID = TEST_SKIN_SCRIPT["id"]
+
+
+def check_skin(label, output, skin, names, measure):
+    """The skin's styles as a script reads them against its source, FindStyle
+    in any letter case, and the measures of texts against the text extents
+    worked out here plus the style's padding."""
+    failures = []
+    styles = [v for k, v in skin.items() if isinstance(v, dict) and "m_Normal" in v] + skin["m_CustomStyles"]
+    if len(styles) != 20 + len(skin["m_CustomStyles"]):
+        failures.append("%s: the skin's source has %d styles" % (label, len(styles)))
+    expected = [style_line(fields, names) for fields in styles]
+    got = re.findall(r"SkinProbe: style .*", output)
+    if got != expected:
+        wrong = [(g, e) for g, e in zip(got, expected) if g != e]
+        failures.append("%s: %d styles printed, %d expected; first difference %s" % (label, len(got), len(expected),
+                                                                                      wrong[:1]))
+    tested = test_skin(skin)["fields"]
+    test_styles = [v for v in tested.values() if isinstance(v, dict) and "m_Normal" in v] + tested["m_CustomStyles"]
+    expected_test = [style_line(fields, names).replace("SkinProbe: style", "SkinProbe: test style", 1)
+                     for fields in test_styles]
+    got_test = re.findall(r"SkinProbe: test style .*", output)
+    if got_test != expected_test:
+        wrong = [(g, e) for g, e in zip(got_test, expected_test) if g != e]
+        failures.append("%s: the test skin: %d styles printed, %d expected; first difference %s" %
+                        (label, len(got_test), len(expected_test), wrong[:1]))
+    font = "SkinProbe: font %s" % names[skin["m_Font"]["id"]]
+    if font not in output:
+        failures.append("%s: no '%s'" % (label, font))
+    for lookup, name in SKIN_LOOKUPS.items():
+        line = "SkinProbe: find '%s' %s" % (lookup, "'%s'" % name if name else "null")
+        if line not in output:
+            failures.append("%s: no '%s'" % (label, line))
+    start = re.search(r"SkinProbe: start missing '([^']*)' button '([^']*)' unknown '([^']*)'", output)
+    if not start or start.group(2) != "button" or start.group(1) == "button":
+        failures.append("%s: styles asked for outside the GUI's events: %s" % (label, start.group(0) if start else None))
+    for name in ("nonesuch", "unknownstyle"):
+        if "Unable to find style '%s' in skin 'GameSkin' " % name not in output:
+            failures.append("%s: no warning for the style %r asked for outside the GUI's events" % (label, name))
+    if ("SkinProbe: before any event no event, skin GameSkin, missing ''" not in output or
+            "Unable to find style 'beforeanyevent' in skin 'GameSkin' outside any GUI event" not in output):
+        failures.append("%s: a style asked for before any GUI event: %s" %
+                        (label, re.findall(r"SkinProbe: before any event.*", output)))
+    if "NullReferenceException" in output:
+        failures.append("%s: a null reference was thrown" % label)
+    by_name = {s["m_Name"]: L.Style.from_skin(s) for s in styles}
+    for style_name in SKIN_MEASURED:
+        style = by_name[style_name]
+        for t, text in enumerate(SKIN_TEXTS):
+            found = re.search(r"SkinProbe: measure %s %d size (\S+) (\S+) heights (\S+) (\S+)" % (style_name, t),
+                              output)
+            want = list(measure.calc_size(style, text)) + [measure.calc_height(style, text, w) for w in SKIN_WIDTHS]
+            got_values = [float(v) for v in found.groups()] if found else None
+            if got_values is None or any(abs(a - b) > 0.01 for a, b in zip(got_values, want)):
+                failures.append("%s: %s measures %r as %s, expected %s" % (label, style_name, text, got_values, want))
+    return failures
+
+
 def check_authorization_dialog(label, output):
     """The dialog's start-up rectangle and its refusal of a screen too
     small, and the skin around its GUI message."""
@@ -690,7 +831,8 @@ def add_scene(sources, script):
                                 {"first": 114, "second": {"id": 967}},
                                 {"first": 114, "second": {"id": 968}},
                                 {"first": 114, "second": {"id": 969}},
-                                {"first": 114, "second": {"id": 970}}]}},
+                                {"first": 114, "second": {"id": 970}},
+                                {"first": 114, "second": {"id": 971}}]}},
             {"id": 961, "class": "Transform", "fields": {"m_GameObject": {"id": 960},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 962, "class": "Camera", "fields": {
@@ -722,7 +864,11 @@ def add_scene(sources, script):
                 "m_Script": {"file": "sharedassets0.assets", "id": 969}}},
             {"id": 970, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 960}, "m_Enabled": True,
-                "m_Script": {"file": "sharedassets0.assets", "id": 970}}}]
+                "m_Script": {"file": "sharedassets0.assets", "id": 970}}},
+            {"id": 971, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 960}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 971},
+                "testSkin": {"file": "sharedassets0.assets", "id": TEST_SKIN_ID}}}]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 963, "GUILayoutScene", "GUILayoutCheck", script)
@@ -734,6 +880,10 @@ def add_scene(sources, script):
     add_script(sources, 969, "LayoutFuzz", "GUILayoutCheck", os.path.join(HERE, "LayoutFuzz.cs"))
     add_script(sources, 970, "AuthorizationDialogProbe", "GUILayoutCheck",
                os.path.join(HERE, "AuthorizationDialogProbe.cs"))
+    add_script(sources, 971, "SkinProbe", "GUILayoutCheck", os.path.join(HERE, "SkinProbe.cs"))
+    skin, _ = builtin_skin(os.path.join(sources))
+    edit_json(os.path.join(sources, "sharedassets0.json"),
+              lambda assets: assets["objects"].extend([TEST_SKIN_SCRIPT, test_skin(skin)]))
 
 
 def main():
@@ -745,6 +895,8 @@ def main():
         return 1
     skin, pngs = builtin_skin(assets)
     PNGS.update(pngs)
+    with open(os.path.join(assets, "BuiltinResources.json")) as source:
+        NAMES.update({o["id"]: o.get("fields", {}).get("m_Name") for o in json.load(source)["objects"]})
     scenario = os.path.join(work, "scenario.txt")
     with open(scenario, "w") as out:
         out.write("\n".join(input_scenario(skin)) + "\n")
@@ -787,6 +939,7 @@ def main():
                 failures += check_engine_types(label, output)
                 failures += check_stack_trace(label, output, work)
                 failures += check_layout_fuzz(label, output)
+                failures += check_skin(label, output, skin, NAMES, measure)
             if not screen:
                 failures += check_textures(label, output, shot)
             failures += check_authorization_dialog(label, output)

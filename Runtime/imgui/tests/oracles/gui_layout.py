@@ -126,7 +126,8 @@ class Measure:
     def calc_height(self, style, text, width):
         if style.fixed_height:
             return style.fixed_height
-        h = self.text_rect(style, text, width - style.padding.horizontal if style.word_wrap else 0)[1] if text else 0
+        # No empty-text case here: an empty text's mesh is still one line tall.
+        h = self.text_rect(style, text, width - style.padding.horizontal if style.word_wrap else 0)[1]
         return h + style.padding.vertical
 
     def min_max_width(self, style, text):

@@ -240,6 +240,17 @@ def check_pass(label, output):
     after = [int(n) for n in re.findall(r"GUIPass: frame \d+ repaints after collect (\d+)", output)]
     if "GUIPass: frame 2 collected, type 7" not in output or not after or after[-1] < FRAMES - 4:
         failures.append("%s: after collecting wrappers of the state's record: %s" % (label, after[-3:]))
+    unbalanced = output.count("GUI Error: You are pushing more GUIClips than you are popping. Make sure they are "
+                              "balanced)")
+    if unbalanced != 1 or "GUIPass: frame 6 origin 0 0" not in output:
+        failures.append("%s: a group left open: reported %d times, the next pass at %s" %
+                        (label, unbalanced, re.findall(r"GUIPass: frame 6 origin .*", output)))
+    if "GUIPass: frame 7 finalized records" not in output:
+        failures.append("%s: the styles, offsets and contents were not collected" % label)
+    rebuilt = re.search(r"GUIPass: frame 8 label drawn, rebuild collections (\d+), text kept (\S+)", output)
+    if not rebuilt or int(rebuilt.group(1)) < 1 or rebuilt.group(2) != "True":
+        failures.append("%s: a collection from the font's rebuild while a label draws: %s" %
+                        (label, rebuilt.group(0) if rebuilt else "no log"))
     focus = re.findall(r"GUIPass: focus (.*)", output)
     if focus != ["none '' 0", "second 'second' True", "third 'third'", "missing '' 0"]:
         failures.append("%s: focus by name gave %s" % (label, focus))
@@ -525,7 +536,8 @@ def add_scene(sources, script):
                                 {"first": 114, "second": {"id": 993}}, {"first": 114, "second": {"id": 994}},
                                 {"first": 114, "second": {"id": 995}}, {"first": 114, "second": {"id": 996}},
                                 {"first": 114, "second": {"id": 997}}, {"first": 114, "second": {"id": 998}},
-                                {"first": 114, "second": {"id": 999}}]}},
+                                {"first": 114, "second": {"id": 999}}, {"first": 114, "second": {"id": 989}},
+                                {"first": 114, "second": {"id": 988}}]}},
             {"id": 991, "class": "Transform", "fields": {"m_GameObject": {"id": 990},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 992, "class": "Camera", "fields": {
@@ -552,7 +564,13 @@ def add_scene(sources, script):
                 "m_Script": {"file": "sharedassets0.assets", "id": 998}}},
             {"id": 999, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 990}, "m_Enabled": True,
-                "m_Script": {"file": "sharedassets0.assets", "id": 999}}}]
+                "m_Script": {"file": "sharedassets0.assets", "id": 999}}},
+            {"id": 989, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 990}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 989}}},
+            {"id": 988, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 990}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 988}}}]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 990, "GUIScene", "GUISceneCheck", script)
@@ -563,6 +581,224 @@ def add_scene(sources, script):
     add_script(sources, 998, "GUIModal", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIModal.cs"))
     add_script(sources, 999, "GUIDefaults", "GUISceneCheck",
                os.path.join(os.path.dirname(script), "GUIDefaults.cs"))
+    add_script(sources, 989, "GUIFocus", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIFocus.cs"))
+    add_script(sources, 988, "GUIControls", "GUISceneCheck", os.path.join(os.path.dirname(script), "GUIControls.cs"))
+
+
+# The focus run: GUIFocus.cs alone (the other behaviours switched off) names
+# five controls; these take keyboard focus, in order. A passive control and
+# one requested while the GUI is disabled lie between them and are skipped.
+FOCUSABLE = ["one", "two", "three"]
+# Key strokes: "tab", "shift tab", and "f", which focuses "three" by name.
+FOCUS_KEYS = ["tab", "tab", "tab", "tab", "shift tab", "shift tab", "f", "tab", "shift tab", "shift tab"]
+
+
+def focus_scenario():
+    lines, at = ["0 activate"], 4
+    for stroke in FOCUS_KEYS:
+        keys = ['"left shift"', "tab"] if stroke == "shift tab" else [stroke]
+        for key in keys:
+            lines.append("%d key-down %s" % (at, key))
+            at += 1
+        for key in reversed(keys):
+            lines.append("%d key-up %s" % (at, key))
+            at += 1
+        at += 1
+    return lines + ["%d quit" % (at + 40)]
+
+
+def expected_focus():
+    """The focused names the Tab rules give, starting from none: forward takes
+    the control after the focused one, or the first when there is none after
+    it (or nothing is focused); backward the one before it, or the last."""
+    focused, names = None, [""]
+    for stroke in FOCUS_KEYS:
+        if stroke == "f":
+            focused = FOCUSABLE.index("three")
+        elif stroke == "tab":
+            focused = focused + 1 if focused is not None and focused + 1 < len(FOCUSABLE) else 0
+        else:
+            focused = focused - 1 if focused is not None and focused > 0 else len(FOCUSABLE) - 1
+        if FOCUSABLE[focused] != names[-1]:
+            names.append(FOCUSABLE[focused])
+    return names
+
+
+def check_focus(player, data, work):
+    scenario = os.path.join(work, "focus-scenario.txt")
+    with open(scenario, "w") as out:
+        out.write("\n".join(focus_scenario()) + "\n")
+    os.environ["VELTO_GUI_FOCUS"] = "1"
+    try:
+        shot, output = run_player(player, data, work, "", "guifocus", FRAMES, ["-scenario", scenario])
+    finally:
+        del os.environ["VELTO_GUI_FOCUS"]
+    if shot is None:
+        return ["focus: %s" % output]
+    with open(os.path.join(work, "guifocus.log"), "w") as log:
+        log.write(output)
+    got = re.findall(r"GUIFocus: frame \d+ focused '([^']*)'", output)
+    if got != expected_focus():
+        return ["focus: Tab and shift Tab gave %s, expected %s\n%s" % (got, expected_focus(), output[-3000:])]
+    return []
+
+
+# The controls run: GUIControls.cs alone, with the built-in skin.
+TOOLBAR = (40, 400, 300, 40)
+GRID = (40, 460, 200, 100)
+REPEAT = (40, 600, 140, 40)
+TOOLBAR_COUNT, GRID_COUNT, GRID_COLUMNS = 3, 4, 2
+# Scenario refreshes the repeat button is held (two to a frame).
+REPEAT_HELD = 10
+
+
+def margins(style):
+    m = style["m_Margin"]
+    return m["m_Left"], m["m_Right"], m["m_Top"], m["m_Bottom"]
+
+
+def grid_rects(position, count, columns, style, first, mid, last):
+    """The cells of a button grid: the element size from the position less
+    the gaps between neighbours' margins, then the cells laid out row by row
+    with x and the width rounded."""
+    rows = count // columns + (1 if count % columns else 0)
+    if columns < 2:
+        horizontal = 0
+    elif columns == 2:
+        horizontal = max(margins(first)[1], margins(last)[0])
+    else:
+        horizontal = (max(margins(first)[1], margins(mid)[0]) + max(margins(mid)[1], margins(last)[0]) +
+                      max(margins(mid)[0], margins(mid)[1]) * (columns - 3))
+    vertical = max(margins(style)[2], margins(style)[3]) * (rows - 1)
+    width = style["m_FixedWidth"] or (position[2] - horizontal) / columns
+    height = style["m_FixedHeight"] or (position[3] - vertical) / rows
+    rects, x, y, column = [], position[0], position[1], 0
+    current = first if count > 1 else style
+    for i in range(count):
+        left = mround(x)
+        rects.append((left, y, mround(x + width) - left, height))
+        following = last if i == count - 2 else mid
+        x += width + max(margins(current)[1], margins(following)[0])
+        current = following
+        column += 1
+        if column == columns:
+            column, x = 0, position[0]
+            y += height + max(margins(style)[2], margins(style)[3])
+    return rects
+
+
+def mround(v):
+    """Rounding half to even, as the runtime's rounding does."""
+    return float(round(v))
+
+
+def nearest_cell(rects, point):
+    for i, r in enumerate(rects):
+        if r[0] <= point[0] < r[0] + r[2] and r[1] <= point[1] < r[1] + r[3]:
+            return i
+    best, found = 10000000.0, -1
+    for i, r in enumerate(rects):
+        nx = min(max(point[0], r[0]), r[0] + r[2])
+        ny = min(max(point[1], r[1]), r[1] + r[3])
+        distance = (nx - point[0]) ** 2 + (ny - point[1]) ** 2
+        if distance < best:
+            best, found = distance, i
+    return found
+
+
+def control_styles(skin):
+    button = skin["m_button"]
+    custom = {c["m_Name"].lower(): c for c in skin["m_CustomStyles"]}
+    first, mid, last = (custom.get("button" + suffix, button) for suffix in ("left", "mid", "right"))
+    return (button, first, mid, last), (button, button, button, button)
+
+
+def control_presses(skin):
+    """(press point, release point, which control) in GUI pixels: taps on
+    toolbar cells 2, 0 and 1, a press on cell 0 released right of the
+    toolbar, taps on grid cells 3 and 1, a press on cell 0 released right of
+    the grid, and the repeat button held."""
+    toolbar_styles, grid_styles = control_styles(skin)
+    bar = grid_rects(TOOLBAR, TOOLBAR_COUNT, TOOLBAR_COUNT, *toolbar_styles)
+    grid = grid_rects(GRID, GRID_COUNT, GRID_COLUMNS, *grid_styles)
+    presses = [(centre(bar[i]), centre(bar[i]), "toolbar") for i in (2, 0, 1)]
+    presses.append((centre(bar[0]), (TOOLBAR[0] + TOOLBAR[2] + 40, TOOLBAR[1] + 20), "toolbar"))
+    presses += [(centre(grid[i]), centre(grid[i]), "grid") for i in (3, 1)]
+    presses.append((centre(grid[0]), (GRID[0] + GRID[2] + 60, GRID[1] + 75), "grid"))
+    presses.append((centre(REPEAT), centre(REPEAT), "repeat"))
+    return presses, bar, grid
+
+
+def controls_scenario(skin):
+    def points(xy):
+        return "%g %g" % (xy[0] / SCALE, xy[1] / SCALE)
+    lines, at = ["0 activate"], 4
+    for press, release, kind in control_presses(skin)[0]:
+        held = REPEAT_HELD if kind == "repeat" else 2 if release == press else 4
+        lines.append("%d touch-begin 1 %s" % (at, points(press)))
+        if release != press:
+            lines.append("%d touch-move 1 %s" % (at + 2, points(release)))
+        lines.append("%d touch-end 1 %s" % (at + held, points(release)))
+        at += held + 4
+    return lines + ["%d quit" % (at + 40)]
+
+
+def check_controls(player, data, work, skin, pngs, option):
+    """The selections the cell rules give for each press and release, the
+    repeat button true on every repaint while held and on its release, and
+    the cells' colours in the screenshot: the selected cell in its style's
+    on state, the others normal."""
+    scenario = os.path.join(work, "controls-scenario.txt")
+    with open(scenario, "w") as out:
+        out.write("\n".join(controls_scenario(skin)) + "\n")
+    os.environ["VELTO_GUI_CONTROLS"] = "1"
+    try:
+        shot, output = run_player(player, data, work, option, "guicontrols", FRAMES, ["-scenario", scenario])
+    finally:
+        del os.environ["VELTO_GUI_CONTROLS"]
+    label = "controls%s" % option
+    if shot is None:
+        return ["%s: %s" % (label, output)]
+    with open(os.path.join(work, "guicontrols%s.log" % option), "w") as log:
+        log.write(output)
+    failures = []
+    presses, bar, grid = control_presses(skin)
+    expected = {"toolbar": [], "grid": []}
+    for _, release, kind in presses:
+        if kind in expected:
+            expected[kind].append(nearest_cell(bar if kind == "toolbar" else grid, release))
+    for kind in ("toolbar", "grid"):
+        got = [int(v) for v in re.findall(r"GUIControls: frame \d+ %s (\d+)" % kind, output)]
+        if got != expected[kind]:
+            failures.append(label + ": the %s selected %s, expected %s" % (kind, got, expected[kind]))
+    events = [(int(f), int(t), float(x), float(y)) for f, t, x, y in
+              re.findall(r"GUIControls: frame (\d+) event (\d) at (\S+) (\S+)", output)]
+    on_repeat = [e for e in events if inside(REPEAT, e[2], e[3])]
+    downs = [e[0] for e in on_repeat if e[1] == 0]
+    ups = [e[0] for e in on_repeat if e[1] == 1]
+    repeats = [(int(f), int(t)) for f, t in re.findall(r"GUIControls: frame (\d+) repeat (\d+)", output)]
+    if len(downs) != 1 or len(ups) != 1:
+        failures.append(label + ": the repeat button saw presses %s and releases %s" % (downs, ups))
+    else:
+        want = [(f, 7) for f in range(downs[0], ups[0])] + [(ups[0], 1)]
+        if repeats != want or ups[0] - downs[0] < REPEAT_HELD // 2 - 1:
+            failures.append(label + ": the repeat button reported %s, expected %s" % (repeats, want))
+    width, height, channels, rows = read_png(shot)
+    toolbar_styles, grid_styles = control_styles(skin)
+    for kind, rects, styles, selected in (("toolbar", bar, toolbar_styles[1:], expected["toolbar"][-1]),
+                                          ("grid", grid, grid_styles[1:], expected["grid"][-1])):
+        for i, rect in enumerate(rects):
+            style = styles[0] if i == 0 else styles[2] if i == len(rects) - 1 else styles[1]
+            state = style["m_OnNormal" if i == selected else "m_Normal"]
+            _, middle = slice_colours(pngs[state["m_Background"]["id"]], 4)
+            at = (int(rect[0]) + 4 + 2, int(rect[1] + rect[3] / 2))
+            got = pixel(rows, channels, *at)
+            if not near(got, middle):
+                failures.append(label + ": %s cell %d at %s is %s, expected %s (%s)" %
+                                (kind, i, at, got, middle, "selected" if i == selected else "normal"))
+    if failures:
+        failures.append("%s output:\n%s" % (label, output[-3000:]))
+    return failures
 
 
 def main():
@@ -577,6 +813,10 @@ def main():
     failures = []
     for option in ("", "-gles2"):
         failures += check(player, data, work, option, scenario, assets)
+    failures += check_focus(player, data, work)
+    skin, pngs = builtin_skin(assets)
+    for option in ("", "-gles2"):
+        failures += check_controls(player, data, work, skin, pngs, option)
     for failure in failures:
         print(failure)
     print("GUI scene: %s" % ("%d failures" % len(failures) if failures else

@@ -2,9 +2,13 @@
 #include "Runtime/objects/model/ClassIDs.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/platform/ios/input/PlatformInput.h"
+#include "Runtime/player/input/GUIEventQueue.h"
 #include "Runtime/player/managers/InputManager.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -104,3 +108,50 @@ TEST(PlatformInput, WithoutAnInputManagerNothingHappens)
     OnPlatformResume();
 }
 } // namespace
+
+// Key presses reach the GUI's queue as key events carrying the modifiers held
+// at that moment and the character the key types.
+TEST_F(PlatformInputTest, KeyPressesQueueGUIKeyEventsWithHeldModifiersAndTypedCharacters)
+{
+    GUIEventQueue& queue = GetGUIEventQueue();
+    queue.Clear();
+    const struct
+    {
+        const char* key;
+        bool down;
+        int type;
+        int modifiers;
+        int character;
+    } steps[] = {
+        {"a", true, 4, 0, 'a'},
+        {"a", false, 5, 0, 0},
+        {"left shift", true, 4, 1, 0},
+        {"a", true, 4, 1, 'A'},
+        {"tab", true, 4, 1, '\t'},
+        {"left shift", false, 5, 0, 0},
+        {"right ctrl", true, 4, 2, 0},
+        {"left alt", true, 4, 2 | 4, 0},
+        {"left cmd", true, 4, 2 | 4 | 8, 0},
+        {"return", true, 4, 2 | 4 | 8, '\n'},
+        {"backspace", true, 4, 2 | 4 | 8, '\b'},
+        {"left", true, 4, 2 | 4 | 8, 0},
+    };
+    for (const auto& step : steps)
+    {
+        const int code = KeyNameToKeyCode(step.key);
+        ASSERT_NE(code, 0) << step.key;
+        PlatformSetKeyState(code, step.down);
+        PlatformQueueKeyEvent(code, step.down);
+    }
+    ASSERT_EQ(queue.GetSize(), std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE(std::string(steps[i].key) + (steps[i].down ? " down" : " up"));
+        const InputEvent& event = queue.GetEvent(i);
+        EXPECT_EQ(event.type, steps[i].type);
+        EXPECT_EQ(event.keyCode, KeyNameToKeyCode(steps[i].key));
+        EXPECT_EQ(event.modifiers, steps[i].modifiers);
+        EXPECT_EQ(event.character, steps[i].character);
+    }
+    queue.Clear();
+}
