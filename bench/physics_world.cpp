@@ -8,7 +8,9 @@
 // body with four ray tests a step; a character controller's move against
 // the three capsule sweeps of a move made through the kit directly; five
 // 20-link hinge chains (100 bodies) against the same Bullet world with one
-// six-axis constraint a link, stepped directly.
+// six-axis constraint a link, stepped directly; a 32x32 cloth hanging from
+// two corners, stepped with the engine's fixed update, against the same
+// soft body in a Bullet world alone.
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
@@ -26,6 +28,7 @@
 #include "Runtime/physics/manager/PhysicsClasses.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
+#include "Runtime/physics/meshes/MemoryStream.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
 #include "Runtime/physics/wheels/WheelCollider.h"
 #include "Runtime/renderers/RendererClasses.h"
@@ -33,6 +36,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
@@ -40,6 +44,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -566,6 +571,133 @@ void BM_BulletChains(benchmark::State& state)
 BENCHMARK(BM_BulletChains)->Unit(benchmark::kMicrosecond);
 
 
+constexpr int kClothSide = 32;
+constexpr float kClothSpacing = 0.05f;
+
+struct ClothSheet
+{
+    std::vector<NxVec3> points;
+    std::vector<NxU32> triangles;
+};
+
+/// The square sheet in the xy plane, hanging down from y = 2.
+ClothSheet MakeSheet()
+{
+    ClothSheet sheet;
+    for (int row = 0; row < kClothSide; ++row)
+        for (int column = 0; column < kClothSide; ++column)
+            sheet.points.emplace_back(column * kClothSpacing, 2.0f - row * kClothSpacing, 0.0f);
+    for (int row = 0; row + 1 < kClothSide; ++row)
+        for (int column = 0; column + 1 < kClothSide; ++column)
+        {
+            const NxU32 a = row * kClothSide + column, b = a + 1, c = a + kClothSide, d = c + 1;
+            sheet.triangles.insert(sheet.triangles.end(), {a, c, b, b, c, d});
+        }
+    return sheet;
+}
+
+void BM_EngineCloth(benchmark::State& state)
+{
+    const ClothSheet sheet = MakeSheet();
+    NxClothMeshDesc meshDesc;
+    meshDesc.numVertices = static_cast<NxU32>(sheet.points.size());
+    meshDesc.numTriangles = static_cast<NxU32>(sheet.triangles.size() / 3);
+    meshDesc.pointStrideBytes = sizeof(NxVec3);
+    meshDesc.triangleStrideBytes = 3 * sizeof(NxU32);
+    meshDesc.points = sheet.points.data();
+    meshDesc.triangles = sheet.triangles.data();
+    MemoryStream stream;
+    if (!NxCookClothMesh(meshDesc, stream))
+    {
+        state.SkipWithError("the cloth mesh did not cook");
+        return;
+    }
+    NxClothDesc desc;
+    desc.clothMesh = GetPhysicsSDK()->createClothMesh(stream);
+    std::vector<NxVec3> positions(sheet.points.size());
+    NxU32 written = 0;
+    desc.meshData.verticesPosBegin = positions.data();
+    desc.meshData.verticesPosByteStride = sizeof(NxVec3);
+    desc.meshData.maxVertices = static_cast<NxU32>(positions.size());
+    desc.meshData.numVerticesPtr = &written;
+    NxCloth* cloth = GetPhysicsScene()->createCloth(desc);
+    GetPhysicsSDK()->releaseClothMesh(*desc.clothMesh);
+    cloth->attachVertexToGlobalPosition(0, sheet.points[0]);
+    cloth->attachVertexToGlobalPosition(kClothSide - 1, sheet.points[kClothSide - 1]);
+    for (int i = 0; i < 20; ++i)
+        GetPhysicsManagerPtr()->FixedUpdate();
+    for (auto _ : state)
+        GetPhysicsManagerPtr()->FixedUpdate();
+    GetPhysicsScene()->releaseCloth(*cloth);
+}
+BENCHMARK(BM_EngineCloth)->Unit(benchmark::kMicrosecond);
+
+/// The same sheet as a Bullet soft body by the kit's mapping: a node per
+/// vertex weighing a third of its triangles' area, a link per edge, a face
+/// per triangle, bending links two apart, the default coefficients and
+/// iterations, the same distance-field cells, two corners held.
+void BM_BulletCloth(benchmark::State& state)
+{
+    WithoutKitHooks hooks;
+    BulletScene scene(0);
+    btSoftBodyWorldInfo& info = scene.World().getWorldInfo();
+    info.m_gravity = btVector3(0.0f, -9.81f, 0.0f);
+    info.m_sparsesdf.setDefaultVoxelsz(0.05f);
+    info.m_sparsesdf.Reset();
+    const ClothSheet sheet = MakeSheet();
+    std::vector<btVector3> points;
+    for (const NxVec3& p : sheet.points)
+        points.emplace_back(p.x, p.y, p.z);
+    std::vector<btScalar> masses(points.size(), 0.0f);
+    for (size_t t = 0; t + 2 < sheet.triangles.size(); t += 3)
+    {
+        const btVector3& a = points[sheet.triangles[t]];
+        const btVector3& b = points[sheet.triangles[t + 1]];
+        const btVector3& c = points[sheet.triangles[t + 2]];
+        const btScalar third = 0.5f * (b - a).cross(c - a).length() / 3.0f;
+        for (int k = 0; k < 3; ++k)
+            masses[sheet.triangles[t + k]] += third;
+    }
+    btSoftBody body(&info, static_cast<int>(points.size()), points.data(), masses.data());
+    std::set<std::pair<int, int>> edges;
+    for (size_t t = 0; t + 2 < sheet.triangles.size(); t += 3)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            int i = static_cast<int>(sheet.triangles[t + k]), j = static_cast<int>(sheet.triangles[t + (k + 1) % 3]);
+            if (i > j)
+                std::swap(i, j);
+            if (edges.insert({i, j}).second)
+                body.appendLink(i, j);
+        }
+        body.appendFace(static_cast<int>(sheet.triangles[t]), static_cast<int>(sheet.triangles[t + 1]),
+                        static_cast<int>(sheet.triangles[t + 2]));
+    }
+    btSoftBody::Material* bending = body.appendMaterial();
+    body.generateBendingConstraints(2, bending);
+    bending->m_kLST = 1e-4f;
+    body.m_cfg.piterations = 5;
+    body.m_cfg.kAHR = 1.0f;
+    body.m_cfg.kDF = 0.5f;
+    body.m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
+    body.getCollisionShape()->setMargin(0.01f);
+    body.updateConstants();
+    body.setActivationState(DISABLE_DEACTIVATION);
+    body.setMass(0, 0.0f);
+    body.setMass(kClothSide - 1, 0.0f);
+    scene.World().addSoftBody(&body);
+    for (int i = 0; i < 20; ++i)
+        scene.Step();
+    for (auto _ : state)
+    {
+        scene.Step();
+        info.m_sparsesdf.GarbageCollect();
+    }
+    scene.World().removeSoftBody(&body);
+}
+BENCHMARK(BM_BulletCloth)->Unit(benchmark::kMicrosecond);
+
+
 void BM_MeshColliderRecook(benchmark::State& state)
 {
     const std::vector<Vector3f> points = TerrainPoints();
@@ -665,6 +797,8 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_ControllerMove"), reporter.Time("BM_KitThreeSweeps")));
     std::printf("ratio hinge_chains_100_bodies_vs_bullet_six_axis_chains: %.2f (goal 1.2, 5 chains of 20 links)\n",
                 Ratio(reporter.Time("BM_EngineChains"), reporter.Time("BM_BulletChains")));
+    std::printf("ratio cloth_32x32_step_vs_bullet_soft_body: %.2f (goal 1.3)\n",
+                Ratio(reporter.Time("BM_EngineCloth"), reporter.Time("BM_BulletCloth")));
     for (const char* bodies : {"100", "1000"})
         std::printf("ratio kit_step_vs_bullet_step/%s: %.2f (the engine scene's kit step alone)\n", bodies,
                     Ratio(reporter.Time(std::string("BM_KitStep/") + bodies),
