@@ -5,7 +5,12 @@
 // shape, actor) against building the same Bullet shape and object directly;
 // a step reporting 500 touching pairs against the same step reporting none;
 // a four-wheel car rolling on the floor against Bullet stepping the same box
-// body with four ray tests a step.
+// body with four ray tests a step; a character controller's move against
+// the three capsule sweeps of a move made through the kit directly; five
+// 20-link hinge chains (100 bodies) against the same Bullet world with one
+// six-axis constraint a link, stepped directly; a 32x32 cloth hanging from
+// two corners, stepped with the engine's fixed update, against the same
+// soft body in a Bullet world alone.
 
 #include "bench/BenchEngine.h"
 #include "bench/BenchRatios.h"
@@ -18,9 +23,12 @@
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
+#include "Runtime/physics/controller/CharacterController.h"
+#include "Runtime/physics/joints/HingeJoint.h"
 #include "Runtime/physics/manager/PhysicsClasses.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
+#include "Runtime/physics/meshes/MemoryStream.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
 #include "Runtime/physics/wheels/WheelCollider.h"
 #include "Runtime/renderers/RendererClasses.h"
@@ -28,6 +36,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletSoftBody/btSoftBody.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
 #include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
@@ -35,6 +44,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -358,6 +368,336 @@ float NextScale(int& turn)
     return (++turn % 2) != 0 ? 1.5f : 1.6f;
 }
 
+// A controller walking to and fro on a floor beside a wall: each move sweeps
+// up, sideways and down, slides and reports its hits.
+class EngineWalker
+{
+public:
+    EngineWalker()
+    {
+        GameObject* floor = CreateGameObjectWithTransform("floor");
+        floor->GetTransformPtr()->SetPosition(Vector3f(0.0f, -0.5f, 0.0f));
+        AddBenchComponent<BoxCollider>(*floor)->SetSize(Vector3f(40.0f, 1.0f, 40.0f));
+        m_Objects.push_back(floor);
+        GameObject* wall = CreateGameObjectWithTransform("wall");
+        wall->GetTransformPtr()->SetPosition(Vector3f(0.0f, 1.0f, 1.2f));
+        AddBenchComponent<BoxCollider>(*wall)->SetSize(Vector3f(40.0f, 2.0f, 1.0f));
+        m_Objects.push_back(wall);
+        GameObject* walker = CreateGameObjectWithTransform("walker");
+        walker->GetTransformPtr()->SetPosition(Vector3f(0.0f, 1.1f, 0.0f));
+        m_Controller = AddBenchComponent<CharacterController>(*walker);
+        m_Objects.push_back(walker);
+        // Settled on the floor.
+        for (int i = 0; i < 20; ++i)
+            m_Controller->Move(Vector3f(0.0f, -0.1f, 0.0f));
+    }
+    ~EngineWalker()
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroyBenchGameObject(**it);
+    }
+    CharacterController& Controller() { return *m_Controller; }
+
+private:
+    CharacterController* m_Controller = nullptr;
+    std::vector<GameObject*> m_Objects;
+};
+
+/// Alternating moves of 5 cm along x (and a little toward the wall), with a fall of 2 cm.
+Vector3f WalkStep(int i)
+{
+    return Vector3f((i & 1) != 0 ? 0.05f : -0.05f, -0.02f, 0.01f);
+}
+
+void BM_ControllerMove(benchmark::State& state)
+{
+    EngineWalker walker;
+    int i = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(walker.Controller().Move(WalkStep(i++)));
+}
+BENCHMARK(BM_ControllerMove)->Unit(benchmark::kMicrosecond);
+
+/// The same scene's three sweeps of one move through the kit: the controller's
+/// capsule up by the step offset, sideways by the move, down by the step
+/// offset and the fall, each from where the last one ended.
+void BM_KitThreeSweeps(benchmark::State& state)
+{
+    EngineWalker walker;
+    CharacterController& controller = walker.Controller();
+    const NxScene& scene = *GetPhysicsScene();
+    const Vector3f centre = controller.GetGameObject().GetTransformPtr()->GetPosition() + controller.GetCenter();
+    const float radius = controller.GetRadius() + controller.GetSkinWidth();
+    const float half = std::max(0.0f, controller.GetHeight() * 0.5f - controller.GetRadius());
+    const float stepOffset = controller.GetStepOffset();
+    NxSweepQueryHit hits[8];
+    int i = 0;
+    for (auto _ : state)
+    {
+        const Vector3f move = WalkStep(i++);
+        NxVec3 at(centre.x, centre.y, centre.z);
+        const NxVec3 passes[3] = {NxVec3(0.0f, stepOffset, 0.0f), NxVec3(move.x, 0.0f, move.z),
+                                  NxVec3(0.0f, move.y - stepOffset, 0.0f)};
+        for (const NxVec3& motion : passes)
+        {
+            NxCapsule capsule;
+            capsule.p0 = NxVec3(at.x, at.y - half, at.z);
+            capsule.p1 = NxVec3(at.x, at.y + half, at.z);
+            capsule.radius = radius;
+            // Statics only: the controller's own kinematic capsule is left out, as its move leaves it.
+            const NxU32 count = scene.linearCapsuleSweep(capsule, motion, NX_SF_STATICS, nullptr, 8, hits, nullptr);
+            const float t = count > 0 ? hits[0].t : 1.0f;
+            at = NxVec3(at.x + motion.x * t, at.y + motion.y * t, at.z + motion.z * t);
+        }
+        benchmark::DoNotOptimize(at);
+    }
+}
+BENCHMARK(BM_KitThreeSweeps)->Unit(benchmark::kMicrosecond);
+
+constexpr int kChains = 5;
+constexpr int kLinks = 20;
+constexpr float kLinkLength = 0.5f;
+
+Vector3f LinkPosition(int chain, int link)
+{
+    return Vector3f(chain * 3.0f, 20.0f - link * kLinkLength, 0.0f);
+}
+
+// Five chains of 20 boxes, each hinged about z to the one above (the first
+// to the world), swinging from a sideways start.
+class EngineChains
+{
+public:
+    EngineChains()
+    {
+        for (int chain = 0; chain < kChains; ++chain)
+        {
+            Rigidbody* above = nullptr;
+            for (int link = 0; link < kLinks; ++link)
+            {
+                GameObject* box = CreateGameObjectWithTransform("link");
+                box->GetTransformPtr()->SetPosition(LinkPosition(chain, link));
+                AddBenchComponent<BoxCollider>(*box)->SetSize(Vector3f(0.2f, 0.4f, 0.2f));
+                Rigidbody* body = AddBenchComponent<Rigidbody>(*box);
+                body->SetSleepVelocity(0.0f);
+                body->SetSleepAngularVelocity(0.0f);
+                HingeJoint* hinge = AddBenchComponent<HingeJoint>(*box);
+                hinge->SetAnchor(Vector3f(0.0f, kLinkLength * 0.5f, 0.0f));
+                hinge->SetAxis(Vector3f(0.0f, 0.0f, 1.0f));
+                if (above != nullptr)
+                    hinge->SetConnectedBody(PPtr<Rigidbody>(above));
+                body->SetVelocity(Vector3f(1.0f, 0.0f, 0.0f));
+                above = body;
+                m_Objects.push_back(box);
+            }
+        }
+    }
+    ~EngineChains()
+    {
+        for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
+            DestroyBenchGameObject(**it);
+    }
+
+private:
+    std::vector<GameObject*> m_Objects;
+};
+
+void BM_EngineChains(benchmark::State& state)
+{
+    EngineChains chains;
+    for (int i = 0; i < 20; ++i)
+        GetPhysicsManagerPtr()->FixedUpdate();
+    for (auto _ : state)
+        GetPhysicsManagerPtr()->FixedUpdate();
+}
+BENCHMARK(BM_EngineChains)->Unit(benchmark::kMicrosecond);
+
+/// The chains in Bullet alone: the same boxes as compounds of no margin, one
+/// six-axis constraint a link (linear axes locked, free about z), the links'
+/// collisions with each other off, as the hinge's are.
+void BM_BulletChains(benchmark::State& state)
+{
+    WithoutKitHooks hooks;
+    BulletScene scene(0);
+    btBoxShape box(btVector3(0.1f, 0.2f, 0.1f));
+    box.setMargin(0.0f);
+    btCompoundShape compound(true);
+    compound.addChildShape(btTransform::getIdentity(), &box);
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    box.calculateLocalInertia(1.0f, inertia);
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> links;
+    for (int chain = 0; chain < kChains; ++chain)
+        for (int link = 0; link < kLinks; ++link)
+        {
+            const Vector3f p = LinkPosition(chain, link);
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &compound, inertia);
+            info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
+            info.m_angularDamping = kAngularDrag;
+            info.m_linearSleepingThreshold = 0.0f;
+            info.m_angularSleepingThreshold = 0.0f;
+            bodies.push_back(std::make_unique<btRigidBody>(info));
+            btRigidBody& body = *bodies.back();
+            body.setLinearVelocity(btVector3(1.0f, 0.0f, 0.0f));
+            scene.World().addRigidBody(&body);
+            btTransform mine = btTransform::getIdentity();
+            mine.setOrigin(btVector3(0.0f, kLinkLength * 0.5f, 0.0f));
+            if (link == 0)
+                links.push_back(std::make_unique<btGeneric6DofSpring2Constraint>(body, mine));
+            else
+            {
+                btRigidBody& above = *bodies[bodies.size() - 2];
+                btTransform theirs = btTransform::getIdentity();
+                theirs.setOrigin(btVector3(0.0f, -kLinkLength * 0.5f, 0.0f));
+                links.push_back(std::make_unique<btGeneric6DofSpring2Constraint>(body, above, mine, theirs));
+            }
+            btGeneric6DofSpring2Constraint& c = *links.back();
+            c.setLinearLowerLimit(btVector3(0.0f, 0.0f, 0.0f));
+            c.setLinearUpperLimit(btVector3(0.0f, 0.0f, 0.0f));
+            c.setLimit(3, 0.0f, 0.0f);
+            c.setLimit(4, 0.0f, 0.0f);
+            c.setLimit(5, 1.0f, 0.0f);
+            scene.World().addConstraint(&c, true);
+        }
+    for (int i = 0; i < 20; ++i)
+        scene.Step();
+    for (auto _ : state)
+        scene.Step();
+    for (auto& c : links)
+        scene.World().removeConstraint(c.get());
+    for (auto& body : bodies)
+        scene.World().removeRigidBody(body.get());
+}
+BENCHMARK(BM_BulletChains)->Unit(benchmark::kMicrosecond);
+
+
+constexpr int kClothSide = 32;
+constexpr float kClothSpacing = 0.05f;
+
+struct ClothSheet
+{
+    std::vector<NxVec3> points;
+    std::vector<NxU32> triangles;
+};
+
+/// The square sheet in the xy plane, hanging down from y = 2.
+ClothSheet MakeSheet()
+{
+    ClothSheet sheet;
+    for (int row = 0; row < kClothSide; ++row)
+        for (int column = 0; column < kClothSide; ++column)
+            sheet.points.emplace_back(column * kClothSpacing, 2.0f - row * kClothSpacing, 0.0f);
+    for (int row = 0; row + 1 < kClothSide; ++row)
+        for (int column = 0; column + 1 < kClothSide; ++column)
+        {
+            const NxU32 a = row * kClothSide + column, b = a + 1, c = a + kClothSide, d = c + 1;
+            sheet.triangles.insert(sheet.triangles.end(), {a, c, b, b, c, d});
+        }
+    return sheet;
+}
+
+void BM_EngineCloth(benchmark::State& state)
+{
+    const ClothSheet sheet = MakeSheet();
+    NxClothMeshDesc meshDesc;
+    meshDesc.numVertices = static_cast<NxU32>(sheet.points.size());
+    meshDesc.numTriangles = static_cast<NxU32>(sheet.triangles.size() / 3);
+    meshDesc.pointStrideBytes = sizeof(NxVec3);
+    meshDesc.triangleStrideBytes = 3 * sizeof(NxU32);
+    meshDesc.points = sheet.points.data();
+    meshDesc.triangles = sheet.triangles.data();
+    MemoryStream stream;
+    if (!NxCookClothMesh(meshDesc, stream))
+    {
+        state.SkipWithError("the cloth mesh did not cook");
+        return;
+    }
+    NxClothDesc desc;
+    desc.clothMesh = GetPhysicsSDK()->createClothMesh(stream);
+    std::vector<NxVec3> positions(sheet.points.size());
+    NxU32 written = 0;
+    desc.meshData.verticesPosBegin = positions.data();
+    desc.meshData.verticesPosByteStride = sizeof(NxVec3);
+    desc.meshData.maxVertices = static_cast<NxU32>(positions.size());
+    desc.meshData.numVerticesPtr = &written;
+    NxCloth* cloth = GetPhysicsScene()->createCloth(desc);
+    GetPhysicsSDK()->releaseClothMesh(*desc.clothMesh);
+    cloth->attachVertexToGlobalPosition(0, sheet.points[0]);
+    cloth->attachVertexToGlobalPosition(kClothSide - 1, sheet.points[kClothSide - 1]);
+    for (int i = 0; i < 20; ++i)
+        GetPhysicsManagerPtr()->FixedUpdate();
+    for (auto _ : state)
+        GetPhysicsManagerPtr()->FixedUpdate();
+    GetPhysicsScene()->releaseCloth(*cloth);
+}
+BENCHMARK(BM_EngineCloth)->Unit(benchmark::kMicrosecond);
+
+/// The same sheet as a Bullet soft body by the kit's mapping: a node per
+/// vertex weighing a third of its triangles' area, a link per edge, a face
+/// per triangle, bending links two apart, the default coefficients and
+/// iterations, the same distance-field cells, two corners held.
+void BM_BulletCloth(benchmark::State& state)
+{
+    WithoutKitHooks hooks;
+    BulletScene scene(0);
+    btSoftBodyWorldInfo& info = scene.World().getWorldInfo();
+    info.m_gravity = btVector3(0.0f, -9.81f, 0.0f);
+    info.m_sparsesdf.setDefaultVoxelsz(0.05f);
+    info.m_sparsesdf.Reset();
+    const ClothSheet sheet = MakeSheet();
+    std::vector<btVector3> points;
+    for (const NxVec3& p : sheet.points)
+        points.emplace_back(p.x, p.y, p.z);
+    std::vector<btScalar> masses(points.size(), 0.0f);
+    for (size_t t = 0; t + 2 < sheet.triangles.size(); t += 3)
+    {
+        const btVector3& a = points[sheet.triangles[t]];
+        const btVector3& b = points[sheet.triangles[t + 1]];
+        const btVector3& c = points[sheet.triangles[t + 2]];
+        const btScalar third = 0.5f * (b - a).cross(c - a).length() / 3.0f;
+        for (int k = 0; k < 3; ++k)
+            masses[sheet.triangles[t + k]] += third;
+    }
+    btSoftBody body(&info, static_cast<int>(points.size()), points.data(), masses.data());
+    std::set<std::pair<int, int>> edges;
+    for (size_t t = 0; t + 2 < sheet.triangles.size(); t += 3)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            int i = static_cast<int>(sheet.triangles[t + k]), j = static_cast<int>(sheet.triangles[t + (k + 1) % 3]);
+            if (i > j)
+                std::swap(i, j);
+            if (edges.insert({i, j}).second)
+                body.appendLink(i, j);
+        }
+        body.appendFace(static_cast<int>(sheet.triangles[t]), static_cast<int>(sheet.triangles[t + 1]),
+                        static_cast<int>(sheet.triangles[t + 2]));
+    }
+    btSoftBody::Material* bending = body.appendMaterial();
+    body.generateBendingConstraints(2, bending);
+    bending->m_kLST = 1e-4f;
+    body.m_cfg.piterations = 5;
+    body.m_cfg.kAHR = 1.0f;
+    body.m_cfg.kDF = 0.5f;
+    body.m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
+    body.getCollisionShape()->setMargin(0.01f);
+    body.updateConstants();
+    body.setActivationState(DISABLE_DEACTIVATION);
+    body.setMass(0, 0.0f);
+    body.setMass(kClothSide - 1, 0.0f);
+    scene.World().addSoftBody(&body);
+    for (int i = 0; i < 20; ++i)
+        scene.Step();
+    for (auto _ : state)
+    {
+        scene.Step();
+        info.m_sparsesdf.GarbageCollect();
+    }
+    scene.World().removeSoftBody(&body);
+}
+BENCHMARK(BM_BulletCloth)->Unit(benchmark::kMicrosecond);
+
+
 void BM_MeshColliderRecook(benchmark::State& state)
 {
     const std::vector<Vector3f> points = TerrainPoints();
@@ -453,6 +793,12 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_FixedUpdateReportingPairs"), reporter.Time("BM_FixedUpdateReportingNothing")));
     std::printf("ratio four_wheel_car_vs_bullet_world_and_four_rays: %.2f (goal 1.3)\n",
                 Ratio(reporter.Time("BM_EngineCar"), reporter.Time("BM_BulletCarRays")));
+    std::printf("ratio character_controller_move_vs_three_kit_sweeps: %.2f (goal 1.3)\n",
+                Ratio(reporter.Time("BM_ControllerMove"), reporter.Time("BM_KitThreeSweeps")));
+    std::printf("ratio hinge_chains_100_bodies_vs_bullet_six_axis_chains: %.2f (goal 1.2, 5 chains of 20 links)\n",
+                Ratio(reporter.Time("BM_EngineChains"), reporter.Time("BM_BulletChains")));
+    std::printf("ratio cloth_32x32_step_vs_bullet_soft_body: %.2f (goal 1.3)\n",
+                Ratio(reporter.Time("BM_EngineCloth"), reporter.Time("BM_BulletCloth")));
     for (const char* bodies : {"100", "1000"})
         std::printf("ratio kit_step_vs_bullet_step/%s: %.2f (the engine scene's kit step alone)\n", bodies,
                     Ratio(reporter.Time(std::string("BM_KitStep/") + bodies),

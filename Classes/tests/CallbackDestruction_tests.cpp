@@ -49,7 +49,8 @@ const std::vector<CallbackRow>& Callbacks()
     // onscreen: the main camera; explicit: Camera.Render from Update;
     // cubemap: RenderToCubemap from Update; renderer: the subject in view;
     // vanishing: the subject leaves the view; contact2d, trigger2d: two
-    // bodies touching, then parted; particles: a particle system's world
+    // bodies touching, then parted; contact3d, trigger3d: the same with 3D
+    // bodies, the subject pushing into the bystander; particles: a particle system's world
     // collisions with the subject's box; jointbreak: the subject's 3D joint
     // broken in the first step; controller: the subject's character
     // controller moved down onto the bystander's box every frame; gui: the
@@ -69,6 +70,12 @@ const std::vector<CallbackRow>& Callbacks()
         {"OnTriggerEnter2D", "ContactReceiver2D", {"trigger2d"}, true},
         {"OnTriggerStay2D", "ContactReceiver2D", {"trigger2d"}, true},
         {"OnTriggerExit2D", "ContactReceiver2D", {"trigger2d"}, true},
+        {"OnCollisionEnter", "ContactReceiver", {"contact3d"}, true},
+        {"OnCollisionStay", "ContactReceiver", {"contact3d"}, true},
+        {"OnCollisionExit", "ContactReceiver", {"contact3d"}, true},
+        {"OnTriggerEnter", "ContactReceiver", {"trigger3d"}, true},
+        {"OnTriggerStay", "ContactReceiver", {"trigger3d"}, true},
+        {"OnTriggerExit", "ContactReceiver", {"trigger3d"}, true},
         {"OnParticleCollision", "ParticleReceiver", {"particles"}, false},
         {"OnJointBreak", "JointReceiver", {"jointbreak"}, true},
         {"OnControllerColliderHit", "ControllerReceiver", {"controller"}, true},

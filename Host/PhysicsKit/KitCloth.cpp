@@ -5,7 +5,8 @@
 // density times a third of its triangles' area. Two-way attachments are
 // Bullet's anchors; one-way ones ride on their bodies. The layer adds the per-cloth
 // gravity switch, the external acceleration, the static and sleeping
-// states, directed forces and the write-back into the caller's buffers.
+// states, directed forces, tearing, the rest lengths Bullet's constant
+// update would forget, and the write-back into the caller's buffers.
 
 #include "KitInternal.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 
 void NxClothDesc::setToDefault()
@@ -131,6 +133,10 @@ public:
         }
         m_Bending = m_Body->appendMaterial();
         m_Body->generateBendingConstraints(2, m_Bending);
+        for (size_t i = 0; i < count; ++i)
+            m_Parents.push_back(static_cast<NxU16>(i));
+        for (int l = 0; l < m_Body->m_links.size(); ++l)
+            m_RestLengths[RootPair(m_Body->m_links[l])] = m_Body->m_links[l].m_rl;
         m_Body->m_cfg.piterations = static_cast<int>(std::min<NxU32>(desc.solverIterations, 64));
         m_Body->m_cfg.kAHR = 1.0f;
         m_Body->m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
@@ -332,6 +338,8 @@ public:
     /// Before the world's step: gravity switched off where asked, the external acceleration.
     void PrepareStep(NxReal dt, const btVector3& gravity)
     {
+        if (m_Body->m_bUpdateRtCst)
+            UpdateConstantsKeepingRest();
         if (!m_Body->isActive() || dt <= 0.0f)
             return;
         FollowPins();
@@ -349,6 +357,8 @@ public:
     {
         if (m_Body->isActive())
             FollowPins();
+        if ((m_Desc.flags & NX_CLF_TEARABLE) != 0)
+            Tear();
         const NxMeshData& data = m_Desc.meshData;
         const NxU32 count = static_cast<NxU32>(m_Body->m_nodes.size());
         const NxU32 written = std::min(count, data.maxVertices);
@@ -369,7 +379,7 @@ public:
             }
             if (data.parentIndicesBegin != nullptr && i < data.maxParentIndices)
             {
-                const NxU16 parent = static_cast<NxU16>(i);
+                const NxU16 parent = m_Parents[i];
                 std::memcpy(static_cast<unsigned char*>(data.parentIndicesBegin) + i * data.parentIndicesByteStride,
                             &parent, sizeof parent);
             }
@@ -378,7 +388,11 @@ public:
             *data.numVerticesPtr = written;
         if (data.numParentIndicesPtr != nullptr)
             *data.numParentIndicesPtr = data.parentIndicesBegin != nullptr ? std::min(written, data.maxParentIndices) : 0;
-        const std::vector<NxU16>& indices = m_Mesh->indices;
+        std::vector<NxU16> indices;
+        indices.reserve(static_cast<size_t>(m_Body->m_faces.size()) * 3);
+        for (int f = 0; f < m_Body->m_faces.size(); ++f)
+            for (int k = 0; k < 3; ++k)
+                indices.push_back(static_cast<NxU16>(NodeIndex(m_Body->m_faces[f].m_n[k])));
         const NxU32 indexCount = std::min(static_cast<NxU32>(indices.size()), data.maxIndices);
         if (data.indicesBegin != nullptr)
             for (NxU32 i = 0; i < indexCount; ++i)
@@ -413,7 +427,7 @@ private:
         m_Bending->m_kLST = (m_Desc.flags & NX_CLF_BENDING) != 0 ? std::max(m_Desc.bendingStiffness, 1e-4f) : 1e-4f;
         for (int i = 0; i < m_Body->m_links.size(); ++i)
             m_Body->m_links[i].m_material = m_Body->m_links[i].m_bbending ? m_Bending : &stretch;
-        m_Body->updateConstants();
+        UpdateConstantsKeepingRest();
         m_Body->m_cfg.kDP = (m_Desc.flags & NX_CLF_DAMPING) != 0 ? m_Desc.dampingCoefficient : 0.0f;
         m_Body->m_cfg.kDF = m_Desc.friction;
         // Bullet's pressure is that of a gas, kPR / V: the gas inside holds the
@@ -438,6 +452,137 @@ private:
             node.m_v = pin.body->getVelocityInLocalPoint(node.m_x - pin.body->getCenterOfMassPosition());
         }
     }
+    int NodeIndex(const btSoftBody::Node* node) const { return static_cast<int>(node - &m_Body->m_nodes[0]); }
+    /// A link's ends as the vertices they were split from, lower first.
+    std::pair<int, int> RootPair(const btSoftBody::Link& link) const
+    {
+        int a = m_Parents[static_cast<size_t>(NodeIndex(link.m_n[0]))];
+        int b = m_Parents[static_cast<size_t>(NodeIndex(link.m_n[1]))];
+        return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+    }
+
+    /// Splits vertices where a stretching link passed the tear factor: the
+    /// most stretched first, ties to the lower vertex index. The link's lower
+    /// vertex v is split by the line through it along the link: the faces
+    /// around v on one side take a new vertex in its place, which records v's
+    /// parent. The links are then rebuilt from the faces, each with the rest
+    /// length of the link between the vertices both ends were split from. A
+    /// cut that leaves one side empty (at the cloth's border) splits nothing.
+    void Tear()
+    {
+        struct Stretched
+        {
+            btScalar ratio;
+            int low;
+            int high;
+        };
+        std::vector<Stretched> stretched;
+        for (int l = 0; l < m_Body->m_links.size(); ++l)
+        {
+            const btSoftBody::Link& link = m_Body->m_links[l];
+            if (link.m_material == m_Bending || link.m_rl <= 0.0f)
+                continue;
+            const btScalar ratio = (link.m_n[0]->m_x - link.m_n[1]->m_x).length() / link.m_rl;
+            if (ratio > m_Desc.tearFactor)
+            {
+                const int a = NodeIndex(link.m_n[0]), b = NodeIndex(link.m_n[1]);
+                stretched.push_back({ratio, std::min(a, b), std::max(a, b)});
+            }
+        }
+        if (stretched.empty())
+            return;
+        std::sort(stretched.begin(), stretched.end(), [](const Stretched& x, const Stretched& y) {
+            return x.ratio != y.ratio ? x.ratio > y.ratio : (x.low != y.low ? x.low < y.low : x.high < y.high);
+        });
+        bool split = false;
+        for (const Stretched& link : stretched)
+            split = Split(link.low, link.high) || split;
+        if (split)
+            RebuildLinks();
+    }
+    bool Split(int v, int w)
+    {
+        // The new vertex is addressed by 16 bits, as the caller's buffers are.
+        if (m_Body->m_nodes.size() >= 0xFFFF)
+            return false;
+        const btVector3 at = m_Body->m_nodes[v].m_x;
+        const btVector3 along = m_Body->m_nodes[w].m_x - at;
+        const btVector3 side = m_Body->m_nodes[v].m_n.cross(along);
+        if (side.length2() <= 0.0f)
+            return false;
+        std::vector<int> positive;
+        int around = 0;
+        for (int f = 0; f < m_Body->m_faces.size(); ++f)
+        {
+            const btSoftBody::Face& face = m_Body->m_faces[f];
+            int corner = -1;
+            for (int k = 0; k < 3; ++k)
+                if (NodeIndex(face.m_n[k]) == v)
+                    corner = k;
+            if (corner < 0)
+                continue;
+            ++around;
+            const btVector3 centre = (face.m_n[0]->m_x + face.m_n[1]->m_x + face.m_n[2]->m_x) / 3.0f;
+            if ((centre - at).dot(side) > 0.0f)
+                positive.push_back(f * 3 + corner);
+        }
+        if (positive.empty() || static_cast<int>(positive.size()) == around)
+            return false;
+        const btSoftBody::Node copy = m_Body->m_nodes[v];
+        m_Body->appendNode(copy.m_x, 0.0f);
+        const int added = m_Body->m_nodes.size() - 1;
+        btSoftBody::Node& node = m_Body->m_nodes[added];
+        node.m_q = copy.m_q;
+        node.m_v = copy.m_v;
+        node.m_n = copy.m_n;
+        // The masses are shared by the faces each vertex keeps.
+        const btScalar share = static_cast<btScalar>(positive.size()) / static_cast<btScalar>(around);
+        const btScalar mass = m_Masses[static_cast<size_t>(v)];
+        m_Masses.push_back(mass * share);
+        m_Masses[static_cast<size_t>(v)] = mass * (1.0f - share);
+        m_Parents.push_back(m_Parents[static_cast<size_t>(v)]);
+        for (int entry : positive)
+            m_Body->m_faces[entry / 3].m_n[entry % 3] = &m_Body->m_nodes[added];
+        for (int i : {v, added})
+            if (m_Body->m_nodes[i].m_im > 0.0f || i == added)
+                m_Body->setMass(i, m_Masses[static_cast<size_t>(i)]);
+        return true;
+    }
+    void RebuildLinks()
+    {
+        m_Body->m_links.resize(0);
+        std::set<std::pair<int, int>> edges;
+        for (int f = 0; f < m_Body->m_faces.size(); ++f)
+            for (int k = 0; k < 3; ++k)
+            {
+                int i = NodeIndex(m_Body->m_faces[f].m_n[k]), j = NodeIndex(m_Body->m_faces[f].m_n[(k + 1) % 3]);
+                if (i > j)
+                    std::swap(i, j);
+                if (edges.insert({i, j}).second)
+                    m_Body->appendLink(i, j);
+            }
+        m_Body->generateBendingConstraints(2, m_Bending);
+        Apply();
+    }
+    /// Bullet's constant update (after a mass or material change) also sets
+    /// every rest length to the link's current length, so a held or pinned
+    /// vertex would make a stretched cloth keep its stretch: the rest
+    /// lengths of the links between the vertices they were made between are
+    /// put back. A link a tear made anew keeps its length.
+    void UpdateConstantsKeepingRest()
+    {
+        m_Body->updateConstants();
+        for (int l = 0; l < m_Body->m_links.size(); ++l)
+        {
+            btSoftBody::Link& link = m_Body->m_links[l];
+            const auto rest = m_RestLengths.find(RootPair(link));
+            if (rest != m_RestLengths.end())
+                link.m_rl = rest->second;
+        }
+        m_Body->updateLinkConstants();
+        m_Body->m_bUpdateRtCst = false;
+    }
+
     bool Pinned(int node) const
     {
         return std::any_of(m_Pins.begin(), m_Pins.end(), [&](const Pin& pin) { return pin.node == node; });
@@ -456,6 +601,10 @@ private:
     btSoftBody* m_Body = nullptr;
     btSoftBody::Material* m_Bending = nullptr;
     std::vector<btScalar> m_Masses;
+    /// Each vertex's parent: itself, or the vertex a tear split it from.
+    std::vector<NxU16> m_Parents;
+    /// The links' rest lengths by the vertices they were made between.
+    std::map<std::pair<int, int>, btScalar> m_RestLengths;
     struct Pin
     {
         int node;

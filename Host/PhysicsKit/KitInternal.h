@@ -616,8 +616,21 @@ private:
         btVector3 linear;
         btVector3 angular;
     };
+    /// Continuous collision for the kit's bodies: Bullet clamps the motion of
+    /// convex bodies only, and every kit body is a compound. Each body whose
+    /// step moved it past its motion threshold sweeps its swept sphere from
+    /// where it was, and stops where the sphere first meets a surface it moves
+    /// against (Bullet's own rule for convex bodies).
+    void ClampSweptMotion(btScalar timeStep);
+
+    struct SweepStart
+    {
+        btRigidBody* body;
+        btTransform from;
+    };
     KitScene& m_Scene;
     std::vector<KeptVelocity> m_Kept;
+    std::vector<SweepStart> m_SweepStarts;
 };
 
 class KitScene : public NxScene

@@ -165,6 +165,18 @@ void KitSceneReports::TestTrigger(KitShapeCore& trigger, KitActor& other)
         return;
     OverlapCallback overlaps;
     m_Scene.World().contactPairTest(trigger.triggerObject, &other.Body(), overlaps);
+    // Bullet's pair test misses two boxes of no margin that overlap (measured):
+    // a primitive trigger also tests the other actor's shapes as the kit's
+    // overlap queries do.
+    if (trigger.type == NX_SHAPE_BOX || trigger.type == NX_SHAPE_SPHERE || trigger.type == NX_SHAPE_CAPSULE)
+    {
+        const auto& shape = *static_cast<const btConvexShape*>(trigger.bulletShape);
+        const btTransform pose = ToBt(trigger.GlobalPose());
+        for (KitShapeCore* core : other.Cores())
+            if (std::find(overlaps.cores.begin(), overlaps.cores.end(), core) == overlaps.cores.end() &&
+                !core->IsTrigger() && core->OverlapsConvex(shape, pose))
+                overlaps.cores.push_back(core);
+    }
     for (KitShapeCore* core : overlaps.cores)
     {
         if (&core->actor != &other || core->IsTrigger() || !m_Scene.ShapesCollide(trigger, *core))
@@ -365,9 +377,101 @@ void KitDynamicsWorld::solveConstraints(btContactSolverInfo& info)
     btSoftRigidDynamicsWorld::solveConstraints(info);
 }
 
+namespace
+{
+/// The closest surface a body's swept sphere moves against, leaving out the
+/// body itself, objects without contact response (triggers), pairs the
+/// kit's filter keeps apart, and bodies it already touches (their contacts
+/// hold them).
+class SweptSphereResult : public btCollisionWorld::ClosestConvexResultCallback
+{
+public:
+    SweptSphereResult(btCollisionObject& me, const btVector3& from, const btVector3& to,
+                      btOverlappingPairCache& pairs, btDispatcher& dispatcher, btScalar allowedPenetration)
+        : ClosestConvexResultCallback(from, to), m_Me(me), m_Pairs(pairs), m_Dispatcher(dispatcher),
+          m_AllowedPenetration(allowedPenetration)
+    {
+        m_collisionFilterGroup = me.getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = me.getBroadphaseHandle()->m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (other == &m_Me || !other->hasContactResponse() || !ClosestConvexResultCallback::needsCollision(proxy))
+            return false;
+        if (btOverlapFilterCallback* filter = m_Pairs.getOverlapFilterCallback())
+            if (!filter->needBroadphaseCollision(m_Me.getBroadphaseHandle(), proxy))
+                return false;
+        if (!m_Dispatcher.needsCollision(&m_Me, other))
+            return false;
+        if (btBroadphasePair* pair = m_Pairs.findPair(m_Me.getBroadphaseHandle(), proxy))
+            if (pair->m_algorithm != nullptr)
+            {
+                btManifoldArray manifolds;
+                pair->m_algorithm->getAllContactManifolds(manifolds);
+                for (int i = 0; i < manifolds.size(); ++i)
+                    if (manifolds[i]->getNumContacts() > 0)
+                        return false;
+            }
+        return true;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override
+    {
+        const btVector3 normal = normalInWorld ? result.m_hitNormalLocal
+                                               : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                     result.m_hitNormalLocal;
+        // A surface the sphere moves away from is no obstacle.
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= -m_AllowedPenetration)
+            return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorld);
+    }
+
+private:
+    btCollisionObject& m_Me;
+    btOverlappingPairCache& m_Pairs;
+    btDispatcher& m_Dispatcher;
+    btScalar m_AllowedPenetration;
+};
+} // namespace
+
+void KitDynamicsWorld::ClampSweptMotion(btScalar timeStep)
+{
+    for (const SweepStart& start : m_SweepStarts)
+    {
+        btRigidBody& body = *start.body;
+        const btVector3 from = start.from.getOrigin();
+        const btVector3 to = body.getWorldTransform().getOrigin();
+        if ((to - from).length2() <= body.getCcdSquareMotionThreshold())
+            continue;
+        SweptSphereResult result(body, from, to, *getBroadphase()->getOverlappingPairCache(), *getDispatcher(),
+                                 getDispatchInfo().m_allowedCcdPenetration);
+        btSphereShape sphere(body.getCcdSweptSphereRadius());
+        btTransform end = start.from;
+        end.setOrigin(to);
+        convexSweepTest(&sphere, start.from, end, result);
+        if (!result.hasHit() || result.m_closestHitFraction >= 1.0f)
+            continue;
+        btTransform clamped;
+        btTransformUtil::integrateTransform(start.from, body.getLinearVelocity(), body.getAngularVelocity(),
+                                            timeStep * result.m_closestHitFraction, clamped);
+        body.proceedToTransform(clamped);
+    }
+    m_SweepStarts.clear();
+}
+
 void KitDynamicsWorld::integrateTransforms(btScalar timeStep)
 {
+    m_SweepStarts.clear();
+    if (getDispatchInfo().m_useContinuous)
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive() && !body->isStaticOrKinematicObject() && body->getCcdSquareMotionThreshold() > 0.0f &&
+                !body->getCollisionShape()->isConvex())
+                m_SweepStarts.push_back(SweepStart{body, body->getWorldTransform()});
+        }
     btSoftRigidDynamicsWorld::integrateTransforms(timeStep);
+    ClampSweptMotion(timeStep);
     // The cloths' contacts with rigid shapes were found with the rigid ones;
     // Bullet would take their friction as the cloth's times the body's, and
     // the kit's bodies carry none (their materials act per contact): the

@@ -497,6 +497,33 @@ bool KitShapeCore::Sweep(const NxCapsule& capsule, const NxVec3& motion, NxSweep
         return true;
     }
 
+    if (type == NX_SHAPE_SPHERE && length > 0.0f)
+    {
+        // A capsule against a sphere, exactly: the sphere's centre cast back
+        // along the motion against the capsule grown by the sphere's radius.
+        const NxVec3 direction = motion * (1.0f / length);
+        if (OverlapsCapsule(capsule))
+        {
+            hit.t = 0.0f;
+            hit.point = (capsule.p0 + capsule.p1) * 0.5f;
+            hit.normal = direction * -1.0f;
+            hit.faceID = hit.internalFaceID = 0;
+            hit.hitShape = &iface;
+            return true;
+        }
+        KitLocalHit local;
+        if (!KitRaySegmentCapsule(pose.t, direction * -1.0f, capsule.p0, capsule.p1, capsule.radius + radius, length,
+                                  local))
+            return false;
+        // The grown capsule's normal at the centre points from the capsule
+        // toward the sphere; the sphere's surface there faces back.
+        hit.t = local.distance / length;
+        hit.normal = local.normal * -1.0f;
+        hit.point = pose.t + local.normal * -radius;
+        hit.faceID = hit.internalFaceID = 0;
+        hit.hitShape = &iface;
+        return true;
+    }
     const QueryShape query(capsule);
     return SweepConvex(*query.shape, query.transform, motion, hit);
 }

@@ -4,7 +4,8 @@
 // sphere rests on it at its radius plus the thickness; a closed cloth keeps
 // its volume under pressure and loses it without; a one-way attached box
 // falls at g; gravity can be switched off per cloth; the write-back fills
-// the caller's buffers; bad descriptions are refused.
+// the caller's buffers; a torn sheet's new vertices name their parents and
+// its triangles stay valid; bad descriptions are refused.
 
 #include "KitTestWorld.h"
 
@@ -101,7 +102,8 @@ protected:
             return nullptr;
         return sdk->createClothMesh(stream);
     }
-    NxCloth* MakeCloth(const ClothGrid& grid, NxU32 flags, NxReal thickness = 0.02f)
+    /// With room for extra vertices (a tearing cloth's), and their parents then.
+    NxCloth* MakeCloth(const ClothGrid& grid, NxU32 flags, NxReal thickness = 0.02f, NxU32 extraVertices = 0)
     {
         NxClothDesc desc;
         desc.clothMesh = Cook(grid);
@@ -111,8 +113,8 @@ protected:
         desc.thickness = thickness;
         desc.dampingCoefficient = 0.2f;
         desc.solverIterations = 10;
-        positions.assign(grid.points.size(), NxVec3());
-        normals.assign(grid.points.size(), NxVec3());
+        positions.assign(grid.points.size() + extraVertices, NxVec3());
+        normals.assign(grid.points.size() + extraVertices, NxVec3());
         indices.assign(grid.triangles.size(), 0);
         desc.meshData.verticesPosBegin = positions.data();
         desc.meshData.verticesNormalBegin = normals.data();
@@ -124,6 +126,14 @@ protected:
         desc.meshData.maxIndices = static_cast<NxU32>(indices.size());
         desc.meshData.numIndicesPtr = &writtenIndices;
         desc.meshData.flags = 1;
+        if (extraVertices > 0)
+        {
+            parents.assign(positions.size(), 0xFFFF);
+            desc.meshData.parentIndicesBegin = parents.data();
+            desc.meshData.parentIndicesByteStride = sizeof(NxU16);
+            desc.meshData.maxParentIndices = static_cast<NxU32>(parents.size());
+            desc.meshData.numParentIndicesPtr = &writtenParents;
+        }
         NxCloth* cloth = scene->createCloth(desc);
         if (cloth != nullptr)
             cloths.push_back(cloth);
@@ -164,6 +174,8 @@ protected:
     std::vector<NxU16> indices;
     NxU32 written = 0;
     NxU32 writtenIndices = 0;
+    std::vector<NxU16> parents;
+    NxU32 writtenParents = 0;
 };
 
 TEST_F(KitCloths, APinnedFlagKeepsItsAnchorsAndDoesNotOverstretch)
@@ -381,3 +393,53 @@ TEST_F(KitCloths, BadDescriptionsAndStreamsAreRefused)
     ASSERT_TRUE(NxCookTriangleMesh(triangles, other));
     EXPECT_EQ(sdk->createClothMesh(other), nullptr);
 }
+
+// A sheet held along its left side and pulled by its right tears: each new
+// vertex records the original it was split from, and every triangle still
+// names three different written vertices.
+TEST_F(KitCloths, TearingSplitsVerticesThatRecordTheirParentsAndKeepsTheTrianglesValid)
+{
+    const int n = 6;
+    const ClothGrid grid = Grid(n, 0.2f, NxVec3(0, 2, 0), NxVec3(1, 0, 0), NxVec3(0, -1, 0));
+    NxCloth* cloth = MakeCloth(grid, NX_CLF_GRAVITY | NX_CLF_TEARABLE, 0.02f, 256);
+    ASSERT_NE(cloth, nullptr);
+    cloth->setTearFactor(1.3f);
+    for (int row = 0; row < n; ++row)
+        cloth->attachVertexToGlobalPosition(static_cast<NxU32>(row * n), grid.points[static_cast<size_t>(row * n)]);
+    for (int step = 1; step <= 60; ++step)
+    {
+        for (int row = 0; row < n; ++row)
+        {
+            const size_t right = static_cast<size_t>(row * n + n - 1);
+            cloth->attachVertexToGlobalPosition(static_cast<NxU32>(right),
+                                                grid.points[right] + NxVec3(0.05f * step, 0, 0));
+        }
+        Step(1);
+    }
+    const NxU32 original = static_cast<NxU32>(n * n);
+    EXPECT_GT(written, original) << "the pull tore the sheet";
+    EXPECT_EQ(written, cloth->getNumberOfParticles());
+    EXPECT_EQ(writtenParents, written);
+    for (NxU32 i = 0; i < written; ++i)
+    {
+        if (i < original)
+            EXPECT_EQ(parents[i], i);
+        else
+            EXPECT_LT(parents[i], original) << "vertex " << i;
+    }
+    ASSERT_EQ(writtenIndices, static_cast<NxU32>(grid.triangles.size()));
+    bool usesNew = false;
+    for (size_t t = 0; t < writtenIndices; t += 3)
+    {
+        for (size_t k = 0; k < 3; ++k)
+        {
+            EXPECT_LT(indices[t + k], written);
+            usesNew = usesNew || indices[t + k] >= original;
+        }
+        EXPECT_TRUE(indices[t] != indices[t + 1] && indices[t + 1] != indices[t + 2] && indices[t] != indices[t + 2]);
+    }
+    EXPECT_TRUE(usesNew) << "the new vertices belong to triangles";
+    for (const NxVec3& p : Positions(*cloth))
+        EXPECT_TRUE(p.isFinite());
+}
+

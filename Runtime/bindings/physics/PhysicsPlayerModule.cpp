@@ -4,6 +4,8 @@
 #include "Runtime/bindings/physics/PhysicsBindings.h"
 #include "Runtime/bindings/physics/PhysicsScriptRecords.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/physics/contacts/ContactRecord.h"
 #include "Runtime/physics/controller/ControllerManager.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/module/PhysicsModuleOperations.h"
@@ -18,12 +20,50 @@ namespace
 class PhysicsModule : public IPhysics
 {
 public:
+    void SetRigidbodyState(Object& rigidbody, const RigidbodyStateRecord& state) override
+    {
+        SetRigidbodyStateOf(rigidbody, state.position, state.rotation, state.velocity, state.angularVelocity);
+    }
+    void GetRigidbodyState(Object& rigidbody, RigidbodyStateRecord& state) override
+    {
+        GetRigidbodyStateOf(rigidbody, state.position, state.rotation, state.velocity, state.angularVelocity);
+    }
+    Vector3f GetRigidbodyVelocity(Object& rigidbody) override { return GetRigidbodyLinearVelocity(rigidbody); }
+    Vector3f GetGravity() override { return GetWorldGravity(); }
+    void* CreateMeshFromStream(bool convex, const void* stream) override
+    {
+        return CreateKitMeshFromStream(convex, stream);
+    }
+    void ReleaseTriangleMesh(void* triangleMesh) override { ReleaseKitMeshOf(false, triangleMesh); }
+    void ReleaseConvexMesh(void* convexMesh) override { ReleaseKitMeshOf(true, convexMesh); }
     void SetCapsuleColliderHeight(Object& capsuleCollider, float height) override
     {
         SetCapsuleColliderHeightOf(capsuleCollider, height);
     }
-    Vector3f GetGravity() override { return GetWorldGravity(); }
-    Vector3f GetRigidbodyVelocity(Object& rigidbody) override { return GetRigidbodyLinearVelocity(rigidbody); }
+    void* ConvertContactToCollision(const void* contactRecord) override
+    {
+        if (contactRecord == nullptr)
+            return nullptr;
+        return CreateCollision(MessageData::FromPointer(kMessageParameterCollision,
+                                                        static_cast<const ContactRecord*>(contactRecord)));
+    }
+    int GetColliderMaterial(Object& collider) override { return GetColliderMaterialOf(collider); }
+    int GetMeshColliderMesh(Object& meshCollider) override { return GetMeshColliderMeshOf(meshCollider); }
+    bool CookMesh(Object& mesh, bool convex, const Matrix4x4f& scale, int transformType, void* stream) override
+    {
+        return CookMeshOf(mesh, convex, scale, transformType, stream);
+    }
+    void* CookAndCreateMesh(Object& mesh, bool convex, const Matrix4x4f& scale, int transformType) override
+    {
+        return CookAndCreateMeshOf(mesh, convex, scale, transformType);
+    }
+    void* CookMeshToStream(Object& mesh, bool convex) override { return CookMeshToStreamOf(mesh, convex); }
+    void ReleaseStream(void* stream) override { ReleaseStreamOf(stream); }
+    // The kit has no height fields yet: the terrain collider gets none.
+    void ReleaseHeightField(void*) override {}
+    void* CreateHeightField(const void*) override { return nullptr; }
+    // No skinned cloth is simulated yet: the skinning's buffers are left as they are.
+    void UpdateSkinnedCloth(Object&, const void*, const void*, const void*, int) override {}
 };
 
 class PhysicsRaycastModule : public IRaycast

@@ -325,9 +325,24 @@ namespace
 class FixedGravityPhysics : public IPhysics
 {
 public:
-    void SetCapsuleColliderHeight(Object&, float) override {}
-    Vector3f GetGravity() override { return Vector3f(0.0f, -3.5f, 1.0f); }
+    void SetRigidbodyState(Object&, const RigidbodyStateRecord&) override {}
+    void GetRigidbodyState(Object&, RigidbodyStateRecord&) override {}
     Vector3f GetRigidbodyVelocity(Object&) override { return Vector3f(0.0f, 0.0f, 0.0f); }
+    Vector3f GetGravity() override { return Vector3f(0.0f, -3.5f, 1.0f); }
+    void* CreateMeshFromStream(bool, const void*) override { return nullptr; }
+    void ReleaseTriangleMesh(void*) override {}
+    void ReleaseConvexMesh(void*) override {}
+    void SetCapsuleColliderHeight(Object&, float) override {}
+    void* ConvertContactToCollision(const void*) override { return nullptr; }
+    int GetColliderMaterial(Object&) override { return 0; }
+    int GetMeshColliderMesh(Object&) override { return 0; }
+    bool CookMesh(Object&, bool, const Matrix4x4f&, int, void*) override { return false; }
+    void* CookAndCreateMesh(Object&, bool, const Matrix4x4f&, int) override { return nullptr; }
+    void* CookMeshToStream(Object&, bool) override { return nullptr; }
+    void ReleaseStream(void*) override {}
+    void ReleaseHeightField(void*) override {}
+    void* CreateHeightField(const void*) override { return nullptr; }
+    void UpdateSkinnedCloth(Object&, const void*, const void*, const void*, int) override {}
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "Runtime/physics/bodies/Rigidbody.h"
 
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/AnimatorRootMotion.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -8,6 +9,7 @@
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/physics/colliders/Collider.h"
 #include "Runtime/physics/contacts/ContactReportGroup.h"
+#include "Runtime/physics/controller/ControllerManager.h"
 #include "Runtime/physics/manager/PhysicsKitMath.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
@@ -89,6 +91,39 @@ Rigidbody::~Rigidbody()
 void Rigidbody::InitializeClass()
 {
     RegisterMessageHandler<Rigidbody, &Rigidbody::OnTransformChanged>(kOnTransformChanged, kMessageParameterInt);
+    RegisterMessageHandler<Rigidbody, &Rigidbody::OnAnimatorMoveBuiltin>(kOnAnimatorMoveBuiltin,
+                                                                         kMessageParameterAnimatorRootMotion);
+}
+
+void Rigidbody::OnAnimatorMoveBuiltin(MessageData& data)
+{
+    AnimatorRootMotion* motion = data.GetPointer<AnimatorRootMotion>();
+    if (m_Actor == nullptr || motion == nullptr || motion->handled)
+        return;
+    if (GetIsKinematic())
+    {
+        SetPosition(GetPosition() + motion->deltaPosition);
+        SetRotation(motion->targetRotation);
+    }
+    else
+    {
+        const Vector3f up = GetRotation() * Vector3f(0.0f, 1.0f, 0.0f);
+        const Vector3f current = GetVelocity();
+        const Vector3f animated = motion->deltaPosition * ControllerInverseFrameTime();
+        const float w = motion->gravityWeight;
+        const Vector3f velocity = animated - up * (w * Dot(up, animated)) + up * (w * Dot(up, current));
+        if (GetUseGravity())
+        {
+            const Vector3f gravity = GetPhysicsManagerPtr() != nullptr ? GetPhysicsManagerPtr()->GetGravity()
+                                                                       : Vector3f(0.0f, 0.0f, 0.0f);
+            // Cancels the part of gravity the animation does not leave to
+            // physics, for any mass: as an acceleration, not a force.
+            AddForce(gravity * -(1.0f - w), NX_ACCELERATION);
+        }
+        SetVelocity(velocity);
+        MoveRotation(motion->targetRotation);
+    }
+    motion->handled = true;
 }
 
 Transform* Rigidbody::GetTransformPtr() const

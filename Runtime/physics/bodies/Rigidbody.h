@@ -151,6 +151,10 @@ class Rigidbody : public Component
     /// The write-back leaves a kinematic body just placed at its Transform alone.
     bool IsPoseFromTransform() const { return m_PoseFromTransform; }
     void OnTransformChanged(MessageData& data);
+    /// An animator's root motion: a kinematic body is moved by it, a dynamic
+    /// one takes its velocity across the up axis and, along it, the share the
+    /// gravity weight leaves to the animation. Marks the record consumed.
+    void OnAnimatorMoveBuiltin(MessageData& data);
 
     static void InitializeClass();
 

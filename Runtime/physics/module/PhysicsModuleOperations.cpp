@@ -3,6 +3,10 @@
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
+#include "Runtime/physics/meshes/MemoryStream.h"
+#include "Runtime/physics/meshes/MeshCollider.h"
+#include "Runtime/physics/meshes/MeshCooking.h"
+#include "Runtime/renderers/mesh/Mesh.h"
 
 Vector3f GetWorldGravity()
 {
@@ -21,4 +25,82 @@ void SetCapsuleColliderHeightOf(Object& capsule, float height)
 {
     if (capsule.IsDerivedFromClassID(ClassID(CapsuleCollider)))
         static_cast<CapsuleCollider&>(capsule).SetHeight(height);
+}
+
+void SetRigidbodyStateOf(Object& body, const Vector3f& position, const Quaternionf& rotation,
+                         const Vector3f& velocity, const Vector3f& angularVelocity)
+{
+    if (!body.IsDerivedFromClassID(ClassID(Rigidbody)))
+        return;
+    Rigidbody& rigidbody = static_cast<Rigidbody&>(body);
+    rigidbody.SetPosition(position);
+    rigidbody.SetRotation(rotation);
+    rigidbody.SetVelocity(velocity);
+    rigidbody.SetAngularVelocity(angularVelocity);
+}
+
+bool GetRigidbodyStateOf(Object& body, Vector3f& position, Quaternionf& rotation, Vector3f& velocity,
+                         Vector3f& angularVelocity)
+{
+    if (!body.IsDerivedFromClassID(ClassID(Rigidbody)))
+        return false;
+    const Rigidbody& rigidbody = static_cast<const Rigidbody&>(body);
+    position = rigidbody.GetPosition();
+    rotation = rigidbody.GetRotation();
+    velocity = rigidbody.GetVelocity();
+    angularVelocity = rigidbody.GetAngularVelocity();
+    return true;
+}
+
+int GetColliderMaterialOf(Object& collider)
+{
+    if (!collider.IsDerivedFromClassID(ClassID(Collider)))
+        return 0;
+    return static_cast<Collider&>(collider).GetMaterial().GetInstanceID();
+}
+
+int GetMeshColliderMeshOf(Object& meshCollider)
+{
+    if (!meshCollider.IsDerivedFromClassID(ClassID(MeshCollider)))
+        return 0;
+    return static_cast<MeshCollider&>(meshCollider).GetSharedMesh().GetInstanceID();
+}
+
+bool CookMeshOf(Object& mesh, bool convex, const Matrix4x4f& scale, int transformType, void* stream)
+{
+    if (stream == nullptr || !mesh.IsDerivedFromClassID(ClassID(Mesh)))
+        return false;
+    MemoryStream& into = *static_cast<MemoryStream*>(stream);
+    return CookMesh(static_cast<const Mesh&>(mesh), convex, scale, transformType, into) && into.IsGood();
+}
+
+void* CookAndCreateMeshOf(Object& mesh, bool convex, const Matrix4x4f& scale, int transformType)
+{
+    if (!mesh.IsDerivedFromClassID(ClassID(Mesh)))
+        return nullptr;
+    return CookAndCreateMesh(static_cast<const Mesh&>(mesh), convex, scale, transformType);
+}
+
+void* CookMeshToStreamOf(Object& mesh, bool convex)
+{
+    if (!mesh.IsDerivedFromClassID(ClassID(Mesh)))
+        return nullptr;
+    return CookMeshToStream(static_cast<const Mesh&>(mesh), convex);
+}
+
+void ReleaseStreamOf(void* stream)
+{
+    ReleaseCookedStream(static_cast<MemoryStream*>(stream));
+}
+
+void* CreateKitMeshFromStream(bool convex, const void* stream)
+{
+    if (stream == nullptr)
+        return nullptr;
+    return CreateMeshFromStream(convex, *static_cast<const MemoryStream*>(stream));
+}
+
+void ReleaseKitMeshOf(bool convex, void* mesh)
+{
+    ReleaseKitMesh(convex, mesh);
 }

@@ -13,3 +13,31 @@ Vector3f GetWorldGravity();
 Vector3f GetRigidbodyLinearVelocity(Object& body);
 /// The capsule collider's height setter.
 void SetCapsuleColliderHeightOf(Object& capsule, float height);
+
+class Quaternionf;
+class Matrix4x4f;
+
+/// Through the body's position, rotation, velocity and angular velocity
+/// setters, in this order; nothing for an object that is no Rigidbody.
+void SetRigidbodyStateOf(Object& body, const Vector3f& position, const Quaternionf& rotation,
+                         const Vector3f& velocity, const Vector3f& angularVelocity);
+/// The actor's pose and velocities; false (nothing written) for an object
+/// that is no Rigidbody.
+bool GetRigidbodyStateOf(Object& body, Vector3f& position, Quaternionf& rotation, Vector3f& velocity,
+                         Vector3f& angularVelocity);
+/// The collider's physic material reference; 0 for none or another class.
+int GetColliderMaterialOf(Object& collider);
+/// The mesh collider's mesh reference; 0 for none or another class.
+int GetMeshColliderMeshOf(Object& meshCollider);
+/// The mesh cooking operations for an object handed as a plain Object and
+/// streams and kit meshes handed as opaque pointers (a stream is a
+/// MemoryStream): false or null when it is no Mesh or the stream is null.
+bool CookMeshOf(Object& mesh, bool convex, const Matrix4x4f& scale, int transformType, void* stream);
+void* CookAndCreateMeshOf(Object& mesh, bool convex, const Matrix4x4f& scale, int transformType);
+void* CookMeshToStreamOf(Object& mesh, bool convex);
+/// Frees a stream of CookMeshToStreamOf; null is ignored.
+void ReleaseStreamOf(void* stream);
+/// A kit convex or triangle mesh from a cooked stream; null for none.
+void* CreateKitMeshFromStream(bool convex, const void* stream);
+/// Releases a kit convex or triangle mesh; null is ignored.
+void ReleaseKitMeshOf(bool convex, void* mesh);

@@ -197,6 +197,38 @@ TEST_F(ColliderTest, ContinuousCollisionGivesTheShapesASkeleton)
     EXPECT_EQ(box.GetShape()->getCCDSkeleton(), nullptr);
 }
 
+// A 200 m/s ball crosses 4 m a step: a 1 cm wall stops it only when the
+// body sweeps its path.
+TEST_F(ColliderTest, ContinuousCollisionStopsAFastBallAtAThinWall)
+{
+    struct Case
+    {
+        int mode;
+        bool stopped;
+    };
+    for (const Case& c : {Case{0, false}, Case{1, true}})
+    {
+        SCOPED_TRACE(c.mode);
+        BoxCollider& wall = MakeBox("wall", Vector3f(0, 0, 0), Vector3f(0.01f, 10, 10), false);
+        GameObject& ball = MakeObject("ball", Vector3f(-3, 0, 0));
+        Rigidbody& body = Add<Rigidbody>(ball);
+        SphereCollider& sphere = Add<SphereCollider>(ball);
+        sphere.SetRadius(0.25f);
+        body.SetUseGravity(false);
+        body.SetCollisionDetectionMode(c.mode);
+        body.SetVelocity(Vector3f(200.0f, 0, 0));
+        Step(3);
+        const float x = body.GetPosition().x;
+        EXPECT_TRUE(std::isfinite(x));
+        if (c.stopped)
+            EXPECT_LT(x, 0.0f) << "the ball stays on its side of the wall";
+        else
+            EXPECT_GT(x, 1.0f) << "a discrete step jumps the wall";
+        Destroy(ball);
+        Destroy(wall.GetGameObject());
+    }
+}
+
 TEST_F(ColliderTest, ARaycastColliderHangsItsScaledLengthBelowItsCentre)
 {
     GameObject& object = MakeObject("wheel", Vector3f(0, 2, 0));

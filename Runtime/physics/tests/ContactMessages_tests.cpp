@@ -1,6 +1,7 @@
 #include "Runtime/objects/model/Object.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
+#include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
 #include "Runtime/physics/tests/PhysicsTestSupport.h"
 
@@ -199,4 +200,38 @@ TEST_F(ContactMessagesTest, AHandlerThatDeactivatesTheOtherSideLeavesNothingDang
     for (size_t i = recorded; i < floorLog.m_Lines.size(); ++i)
         EXPECT_NE(floorLog.m_Lines[i].other, "second");
     (void)first;
+}
+
+// A body that starts inside a trigger enters it in the first step, whatever
+// the two shapes (two boxes of no margin once went unreported).
+TEST_F(ContactMessagesTest, EveryPrimitiveTriggerReportsABodyOfEveryPrimitiveInside)
+{
+    enum Kind
+    {
+        kBox,
+        kSphere,
+        kCapsule
+    };
+    const auto add = [this](GameObject& object, int kind) -> Collider& {
+        if (kind == kBox)
+            return Add<BoxCollider>(object);
+        if (kind == kSphere)
+            return Add<SphereCollider>(object);
+        return Add<CapsuleCollider>(object);
+    };
+    for (int zoneKind : {kBox, kSphere, kCapsule})
+        for (int bodyKind : {kBox, kSphere, kCapsule})
+        {
+            SCOPED_TRACE(testing::Message() << "zone " << zoneKind << " body " << bodyKind);
+            GameObject& zone = MakeObject("zone", Vector3f(0.5f, 0, 0));
+            add(zone, zoneKind).SetIsTrigger(true);
+            GameObject& mover = MakeObject("mover", Vector3f(0, 0, 0));
+            Add<Rigidbody>(mover).SetUseGravity(false);
+            add(mover, bodyKind);
+            MessageRecorder3D& log = Add<MessageRecorder3D>(mover);
+            Step(2);
+            EXPECT_EQ(log.Texts(), (std::vector<std::string>{"OnTriggerEnter zone", "OnTriggerStay zone"}));
+            Destroy(zone);
+            Destroy(mover);
+        }
 }

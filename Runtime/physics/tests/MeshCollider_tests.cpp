@@ -22,15 +22,7 @@ protected:
         const std::vector<UInt32> triangles = {0, 1, 2, 0, 2, 3};
         return loaded ? MakeLoadedMesh(corners, triangles) : MakeMesh(corners, triangles);
     }
-    /// A unit cube's corners and its twelve outward triangles.
-    Mesh& MakeCube()
-    {
-        std::vector<Vector3f> corners;
-        for (int i = 0; i < 8; ++i)
-            corners.emplace_back((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
-        return MakeMesh(corners, {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                                  2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5});
-    }
+    Mesh& MakeCube() { return MakeUnitCube(); }
     MeshCollider& MakeMeshObject(const char* name, Mesh& mesh, const Vector3f& position,
                                  const Vector3f& scale = Vector3f(1, 1, 1))
     {

@@ -1,6 +1,7 @@
 // The query scene built by the data builder and probed by its script in the
 // player (300 seeded rays through Physics.Raycast with and without masks and
-// hit records, RaycastAll, Linecast and Collider.Raycast over boxes, spheres,
+// hit records, RaycastAll, Linecast and Collider.Raycast, sphere and capsule
+// casts and overlaps over boxes, spheres,
 // capsules, meshes and hulls under seeded poses and negative scales; the
 // bodies' mass properties; a damped and an interpolated body), checked by
 // the Python oracle, which computes every answer in double from the scene's

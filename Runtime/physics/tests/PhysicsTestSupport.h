@@ -109,6 +109,8 @@ protected:
     /// The same as read from data: a mesh changed by code does not share its
     /// collision data, a loaded one does.
     Mesh& MakeLoadedMesh(const std::vector<Vector3f>& points, const std::vector<UInt32>& triangles);
+    /// A unit cube's eight corners and its twelve outward triangles.
+    Mesh& MakeUnitCube();
     /// One fixed step: the clock advances, then the manager's step.
     void Step(int count = 1);
     void Destroy(GameObject& gameObject);

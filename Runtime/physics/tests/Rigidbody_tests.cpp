@@ -1,7 +1,11 @@
 #include "Host/PhysicsKit/include/PhysicsKit/PhysicsKit.h"
+#include "Runtime/objects/model/AnimatorRootMotion.h"
+#include "Runtime/objects/model/GameObject.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
+#include "Runtime/physics/controller/ControllerManager.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
 #include "Runtime/physics/materials/PhysicMaterial.h"
 #include "Runtime/physics/tests/PhysicsTestSupport.h"
@@ -245,4 +249,70 @@ TEST_F(RigidbodyTest, ABoxOnARampSlidesExactlyWhenTheSlopeBeatsTheFriction)
         Destroy(ramp);
     }
     DestroyObjectAndFree(material);
+}
+
+// Root motion at an inverse frame time of 50: a kinematic body is moved by
+// the record; a tilted dynamic body takes the animated velocity across its
+// up axis and, along it, the gravity weight's blend with its own, and the
+// share of gravity left to the animation is cancelled over the next step.
+TEST_F(RigidbodyTest, RootMotionMovesKinematicBodiesAndDrivesDynamicOnes)
+{
+    GetControllerHooks().inverseFrameTime = [] { return 50.0f; };
+    const Vector3f delta(0.1f, 0.04f, 0.0f);
+    const Quaternionf turned = AxisDegrees(Vector3f(0, 1, 0), 40.0f);
+
+    Rigidbody& mover = MakeFloatingBox("mover", Vector3f(1, 2, 3));
+    mover.SetIsKinematic(true);
+    AnimatorRootMotion motion{delta, turned, 0.5f, false};
+    MessageData data = MessageData::FromPointer(kMessageParameterAnimatorRootMotion, &motion);
+    mover.GetGameObject().SendEngineMessage(kOnAnimatorMoveBuiltin, data);
+    EXPECT_TRUE(motion.handled);
+    EXPECT_NEAR(mover.GetPosition().x, 1.1f, 1e-5f);
+    EXPECT_NEAR(mover.GetPosition().y, 2.04f, 1e-5f);
+    EXPECT_NEAR(std::abs(Dot(mover.GetRotation(), turned)), 1.0f, 1e-5f);
+    // A consumed record moves nothing more.
+    mover.GetGameObject().SendEngineMessage(kOnAnimatorMoveBuiltin, data);
+    EXPECT_NEAR(mover.GetPosition().x, 1.1f, 1e-5f);
+
+    struct Case
+    {
+        float weight;
+        bool gravity;
+    };
+    for (const Case& c : {Case{0.0f, true}, Case{1.0f, true}, Case{0.25f, false}})
+    {
+        SCOPED_TRACE(c.weight);
+        // Tilted 30 degrees about z, already moving along and across its up axis.
+        const double tilt = 30.0 * M_PI / 180.0;
+        Rigidbody& body = MakeFloatingBox("walker", Vector3f(0, 10, 0));
+        body.SetMass(3.0f);
+        body.SetUseGravity(c.gravity);
+        body.SetRotation(AxisDegrees(Vector3f(0, 0, 1), 30.0f));
+        const Vector3f before(0.0f, -2.0f, 1.0f);
+        body.SetVelocity(before);
+        AnimatorRootMotion record{delta, body.GetRotation(), c.weight, false};
+        MessageData message = MessageData::FromPointer(kMessageParameterAnimatorRootMotion, &record);
+        body.GetGameObject().SendEngineMessage(kOnAnimatorMoveBuiltin, message);
+        EXPECT_TRUE(record.handled);
+        // In double: a = delta * 50; v = a - w (u.a) u + w (u.v) u.
+        const double u[3] = {-std::sin(tilt), std::cos(tilt), 0.0};
+        const double a[3] = {0.1 * 50.0, 0.04 * 50.0, 0.0};
+        const double v[3] = {0.0, -2.0, 1.0};
+        const double ua = u[0] * a[0] + u[1] * a[1];
+        const double uv = u[0] * v[0] + u[1] * v[1];
+        const Vector3f got = body.GetVelocity();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const double expected = a[axis] - c.weight * ua * u[axis] + c.weight * uv * u[axis];
+            EXPECT_NEAR((&got.x)[axis], expected, 1e-4) << "axis " << axis;
+        }
+        // Over one step of 0.02 s gravity adds w of itself (all of it when w
+        // is 1), whatever the mass.
+        const Vector3f set = got;
+        Step(1);
+        const float gained = body.GetVelocity().y - set.y;
+        EXPECT_NEAR(gained, c.gravity ? -9.81f * 0.02f * c.weight : 0.0f, 2e-4f);
+        Destroy(body.GetGameObject());
+    }
+    GetControllerHooks() = ControllerHooks();
 }

@@ -7,6 +7,7 @@
 // and skip the work when it is null.
 
 #include "Runtime/core/geometry/SegmentBounds.h"
+#include "Runtime/core/math/Quaternionf.h"
 #include "Runtime/core/math/Vector3f.h"
 #include "Runtime/renderers/skinned/AnimatorSkinning.h"
 
@@ -15,6 +16,7 @@ class Ray;
 class Behaviour;
 class WWW;
 class Object;
+class Matrix4x4f;
 
 /// Keeps module instances from being copied.
 class NonCopyableModule
@@ -26,15 +28,66 @@ public:
     virtual ~NonCopyableModule() = default;
 };
 
+/// A rigid body's state as the physics module interface reads and writes it.
+struct RigidbodyStateRecord
+{
+    Vector3f position;
+    Quaternionf rotation;
+    Vector3f velocity;
+    Vector3f angularVelocity;
+};
+
+/// The 3D physics module as code without a physics dependency reaches it.
+/// Each operation checks the class of the object it is handed and does
+/// nothing (or answers zero or null) for another. Kit meshes, height fields
+/// and cooked streams travel as opaque handles.
 class IPhysics : public NonCopyableModule
 {
 public:
-    /// The module's per-frame and fixed-step entries live in the loop's hook table.
-    virtual void SetCapsuleColliderHeight(Object& capsuleCollider, float height) = 0;
-    /// The 3D world's gravity.
-    virtual Vector3f GetGravity() = 0;
+    // The module's per-frame and fixed-step entries live in the loop's hook table.
+
+    /// Through the body's position, rotation, velocity and angular velocity
+    /// setters, in this order (a kinematic body also gets its move targets).
+    virtual void SetRigidbodyState(Object& rigidbody, const RigidbodyStateRecord& state) = 0;
+    /// The body's pose as its actor holds it (not its Transform) and its velocities.
+    virtual void GetRigidbodyState(Object& rigidbody, RigidbodyStateRecord& state) = 0;
     /// A Rigidbody's linear velocity; zero for any other object.
     virtual Vector3f GetRigidbodyVelocity(Object& rigidbody) = 0;
+    /// The 3D world's gravity.
+    virtual Vector3f GetGravity() = 0;
+    /// A kit convex (convex true) or triangle mesh read from a cooked stream
+    /// (the module's MemoryStream); null when the stream holds none.
+    virtual void* CreateMeshFromStream(bool convex, const void* stream) = 0;
+    virtual void ReleaseTriangleMesh(void* triangleMesh) = 0;
+    virtual void ReleaseConvexMesh(void* convexMesh) = 0;
+    /// The capsule collider's height setter.
+    virtual void SetCapsuleColliderHeight(Object& capsuleCollider, float height) = 0;
+    /// The managed Collision of a contact record (the module's ContactRecord)
+    /// for the side its side byte names, as a managed object pointer; null
+    /// without the scripts' classes.
+    virtual void* ConvertContactToCollision(const void* contactRecord) = 0;
+    /// The collider's physic material reference (instance ID, 0 for none).
+    virtual int GetColliderMaterial(Object& collider) = 0;
+    /// The mesh collider's mesh reference (instance ID, 0 for none).
+    virtual int GetMeshColliderMesh(Object& meshCollider) = 0;
+    /// Cooks the mesh (convex hull or triangles) under the scale into the
+    /// stream (the module's MemoryStream); false when nothing could be cooked.
+    virtual bool CookMesh(Object& mesh, bool convex, const Matrix4x4f& scale, int transformType, void* stream) = 0;
+    /// A new kit mesh cooked from the mesh under the scale, or null.
+    virtual void* CookAndCreateMesh(Object& mesh, bool convex, const Matrix4x4f& scale, int transformType) = 0;
+    /// A new stream with the unscaled cooked mesh (empty when nothing could
+    /// be cooked), owned by the caller until it goes back through
+    /// ReleaseStream; null for an object that is no Mesh.
+    virtual void* CookMeshToStream(Object& mesh, bool convex) = 0;
+    /// Frees a stream of CookMeshToStream; null is ignored.
+    virtual void ReleaseStream(void* stream) = 0;
+    virtual void ReleaseHeightField(void* heightField) = 0;
+    /// A kit height field from its description; null while the kit has none.
+    virtual void* CreateHeightField(const void* heightFieldDescription) = 0;
+    /// The skinned cloth's per-frame update from the skinning's output
+    /// buffers (normals and tangents may be null) with their stride.
+    virtual void UpdateSkinnedCloth(Object& skinnedCloth, const void* positions, const void* normals,
+                                    const void* tangents, int stride) = 0;
 };
 
 /// Ray casts against the 3D world, from the main thread or a worker.

@@ -5,7 +5,11 @@ sources.
     legacy_draw_check.py DATABUILD PLAYER WORK
 
 Six legacy renderers in render modes 0-5 with 4x2 tiles hold the
-particles a script gives them. The screenshot of the third frame, on ES 3
+particles a script gives them; a seventh's animator ages its particles and
+colours them by its keys, which show on screen as the packed key blend
+predicts from the energies the script reads back in the last frame (the
+shot shows the particles as the step before that frame left them, as the
+sorted order it reads there does). The screenshot of the third frame, on ES 3
 and with -gles2, must show every quad where its render mode puts it (mode
 5's axes from the camera's forward): pixels at least one pixel inside it
 have the texel of the tile its energy picks (or the particle's colour over
@@ -24,6 +28,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "reference"))
 from draw_check import INNER, RING, edge_distance, expected_texel, read_png, uv_at  # noqa: E402
 from particle_float import f  # noqa: E402
+from legacy_model import animator_keys, key_colour  # noqa: E402
 import make_scenes  # noqa: E402
 
 STRIDE = 14
@@ -135,13 +140,32 @@ def corners(view, renderer, p):
             (tail[0] - e[0], tail[1] - e[1], tail[2]), (head[0] - e[0], head[1] - e[1], head[2])]
 
 
-def predict(sources):
-    """The shapes in each renderer's drawing order, and mode 2's sizes in that order."""
+def keyed_animator(sources):
+    """The keyed emitter's index and its animator's fields."""
+    with open(os.path.join(sources, "mainData.json")) as source:
+        entries = json.load(source)["objects"]
+    by_id = {entry["id"]: entry for entry in entries}
+    setter = next(e["fields"] for e in entries if e["class"] == "MonoBehaviour" and "owners" in e["fields"])
+    index = setter["keyedEmitter"]
+    owner = by_id[by_id[setter["emitters"][index]["id"]]["fields"]["m_GameObject"]["id"]]
+    return index, next(by_id[c["second"]["id"]]["fields"] for c in owner["fields"]["m_Component"] if c["first"] == 12)
+
+
+def predict(sources, keyed_energies):
+    """The shapes in each renderer's drawing order, and mode 2's sizes in
+    that order. The keyed emitter's particles take the energies the run
+    read back, coloured by the animator's keys."""
     view, renderers, particles = load(sources)
+    keyed, animator = keyed_animator(sources)
     shapes, sorted_sizes = [], None
     for index, renderer in enumerate(renderers):
         mode = renderer["m_StretchParticles"]
         own = [p for p in particles if p["emitter"] == index]
+        if index == keyed:
+            for p, energy in zip(own, keyed_energies):
+                p["energy"] = energy
+                packed = key_colour(animator_keys(animator), p["energy"], p["start"])
+                p["colour"] = [(packed >> (8 * k)) & 0xFF for k in range(3)]
         if mode == SORTED_MODE:
             # Ascending view depth without the translation: far to near, equal keys kept in order.
             own = sorted(own, key=lambda p: view.point(p["position"])[2] - view.point((0.0, 0.0, 0.0))[2])
@@ -149,7 +173,8 @@ def predict(sources):
         for n, p in enumerate(own):
             number, (x, y, w, h) = tile(renderer, p)
             sheet = renderer["m_Materials"][0]["id"] != white_material(sources)
-            shapes.append({"label": "mode %d particle %d tile %d" % (mode, n, number), "renderer": index,
+            label = "keyed particle %d" % n if index == keyed else "mode %d particle %d tile %d" % (mode, n, number)
+            shapes.append({"label": label, "renderer": index,
                            "pixels": [view.pixel(v) for v in corners(view, renderer, p)],
                            "uv": [(x, y + h), (x + w, y + h), (x + w, y), (x, y)],
                            "colour": None if sheet else p["colour"]})
@@ -204,6 +229,12 @@ def check_shot(label, shot, shapes):
     return failures, sum(counts.values())
 
 
+def printed_keys(output):
+    """The energies of the last 'LegacyDraw keys' line."""
+    lines = [line.split() for line in output.splitlines() if line.startswith("LegacyDraw keys")]
+    return [f(float(word)) for word in lines[-1][3:]] if lines else None
+
+
 def printed_order(output):
     """The sizes of the last 'LegacyDraw order' line."""
     lines = [line.split() for line in output.splitlines() if line.startswith("LegacyDraw order")]
@@ -218,8 +249,7 @@ def main():
     if build.returncode != 0:
         print("the data builder refused the scene:\n" + build.stdout + build.stderr)
         return 1
-    shapes, sorted_sizes = predict(sources)
-    failures, summary = [], []
+    failures, summary, shapes = [], [], []
     for option in ("", "-gles2"):
         label = option or "ES 3"
         shot = os.path.join(work, "legacy-draw%s.png" % option)
@@ -233,6 +263,11 @@ def main():
             failures.append("%s: the player exited %d without its screenshot\n%s" %
                             (label, run.returncode, output[-2000:]))
             continue
+        keyed_energies = printed_keys(output)
+        if keyed_energies is None or len(keyed_energies) != 5:
+            failures.append("%s: the keyed particles' energies were not read back: %s" % (label, keyed_energies))
+            continue
+        shapes, sorted_sizes = predict(sources, keyed_energies)
         found, checked = check_shot(label, shot, shapes)
         failures += found
         order = printed_order(output)
@@ -241,7 +276,7 @@ def main():
                             (label, order, sorted_sizes))
         summary.append("%s: %d inner pixels" % (label, checked))
     print("\n".join(failures))
-    print("legacy draw scene: %d quads in modes 0-5, %s" % (len(shapes), "; ".join(summary)))
+    print("legacy draw scene: %d quads in modes 0-5 and the keyed row, %s" % (len(shapes), "; ".join(summary)))
     return 1 if failures else 0
 
 

@@ -85,6 +85,20 @@ def blend(a, b, w):
     return rb | ga
 
 
+def key_colour(keys, energy, start):
+    """The packed colour of the five keys (last key first) at the energy left."""
+    s = min(div(mul(energy, 4.0), start), f(3.99999))
+    s = s if s >= 0.0 else 0.0
+    j = int(s)
+    w = int(add(mul(sub(s, float(j)), 255.0), 0.5))
+    return blend(keys[j], keys[j + 1], w)
+
+
+def animator_keys(fields):
+    """An animator's colour keys as key_colour takes them."""
+    return [pack(fields["colorAnimation[%d]" % i]["rgba"]) for i in range(5)][::-1]
+
+
 def limited_energy(value):
     return (value if value < 1e20 else f(1e20)) if value >= 0.0 else 0.0
 
@@ -125,7 +139,7 @@ class Animator:
         self.animate_colour = fields["Does Animate Color?"]
         # Off, on, or on with particles seen.
         self.autodestruct = 1 if fields.get("autodestruct") else 0
-        self.keys = [pack(fields["colorAnimation[%d]" % i]["rgba"]) for i in range(5)][::-1]
+        self.keys = animator_keys(fields)
 
     def should_autodestruct(self, emitted, emitting):
         return self.autodestruct != 0 and (self.autodestruct == 2 or (emitted and not emitting))
@@ -149,11 +163,7 @@ class Animator:
                 count -= 1
                 continue
             if self.animate_colour:
-                s = min(div(mul(p.energy, 4.0), p.start), f(3.99999))
-                s = s if s >= 0.0 else 0.0
-                j = int(s)
-                w = int(add(mul(sub(s, float(j)), 255.0), 0.5))
-                p.colour = blend(self.keys[j], self.keys[j + 1], w)
+                p.colour = key_colour(self.keys, p.energy, p.start)
             r = [random.unit() for _ in range(3)]
             v = vadd(vadd(vmul(p.velocity, keep), force),
                      tuple(sub(mul(rnd[k], sub(1.0, r[k])), mul(rnd[k], r[k])) for k in range(3)))

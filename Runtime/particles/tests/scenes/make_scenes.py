@@ -620,14 +620,27 @@ def legacy_draw_particles():
             if mode == 0 and i == 3:
                 energy = 2.5  # more energy than it started with shows tile 0
             particles.append((mode, (x, y, depth), velocity, size, rotation, energy, 2.0, colour))
+    # The keyed row above them: an animator ages these and colours them by
+    # its keys, one particle in each stretch between two keys and one past
+    # the last.
+    for i, energy in enumerate((0.3, 0.7, 1.15, 1.6, 1.95)):
+        particles.append((LEGACY_DRAW_KEYED, (-4.0 + 2.0 * i, 9.75, 0.0), (0.0, 0.0, 0.0), 0.5, 0.0, energy, 2.0,
+                          (255, 255, 255, 255)))
     return particles
+
+
+# The keyed renderer's index after the six modes, and its opaque keys.
+LEGACY_DRAW_KEYED = 6
+LEGACY_DRAW_KEYS = ((255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255), (255, 255, 0, 255), (0, 255, 255, 255))
 
 
 def legacy_draw_scene():
     """Six legacy renderers in world space, render modes 0-5 with 4x2 tiles,
     over the UV-coded sheet (white for mode 3, whose particles are
     coloured); their emitters emit nothing and have no animator, so the
-    particles a script gives them at the start stay as given."""
+    particles a script gives them at the start stay as given. A seventh,
+    over white in mode 0, has an animator that only ages its particles and
+    colours them by its keys."""
     scene = Scene("LegacyDraw")
     rotation = legacy_draw_camera_rotation()
     x, y, z, w = rotation
@@ -639,11 +652,19 @@ def legacy_draw_scene():
     blended = scene.shader("Particles-AlphaBlended", "Particles-AlphaBlended.shader")
     materials = {"sheet": scene.material("Sheet", blended, sheet), "white": scene.material("Flat", blended, white)}
     emitters = []
-    for mode in range(6):
-        owner = scene.game_object("Mode%d" % mode)
+    for index in range(LEGACY_DRAW_KEYED + 1):
+        mode = index if index < LEGACY_DRAW_KEYED else 0
+        owner = scene.game_object("Mode%d" % index if index < LEGACY_DRAW_KEYED else "Keyed")
         emitters.append(legacy_emitter(scene, owner, "EllipsoidParticleEmitter", 15, m_Emit=False,
                                        m_Ellipsoid=vector(0.0, 0.0, 0.0), m_MinEmitterRange=0.0))
-        material = materials["white" if mode == 3 else "sheet"]
+        material = materials["white" if mode == 3 or index == LEGACY_DRAW_KEYED else "sheet"]
+        if index == LEGACY_DRAW_KEYED:
+            # Ages and colours only: no force, damping, growth or turning.
+            keys = {"colorAnimation[%d]" % k: rgba(*key) for k, key in enumerate(LEGACY_DRAW_KEYS)}
+            scene.component(owner, "ParticleAnimator", 12, dict(keys, **{
+                "Does Animate Color?": True, "worldRotationAxis": vector(0.0, 0.0, 0.0),
+                "localRotationAxis": vector(0.0, 0.0, 0.0), "sizeGrow": 0.0, "rndForce": vector(0.0, 0.0, 0.0),
+                "force": vector(0.0, 0.0, 0.0), "damping": 1.0, "stopSimulation": False, "autodestruct": False}))
         scene.component(owner, "ParticleRenderer", 26, {
             "m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
             "m_Materials": [{"file": "sharedassets0.assets", "id": material}],
@@ -664,7 +685,8 @@ def legacy_draw_scene():
         values += list(colour)
     setter = scene.game_object("Setter")
     scene.script(setter, "LegacyDrawSetter", {"emitters": [{"id": entry["id"]} for entry in emitters],
-                                              "owners": owners, "values": values, "sortedMode": 2})
+                                              "owners": owners, "values": values, "sortedMode": 2,
+                                              "keyedEmitter": LEGACY_DRAW_KEYED})
     return scene
 
 

@@ -6,14 +6,18 @@ namespace ParticleScenes
     /// Gives each legacy emitter its particles from a table (14 values each:
     /// world position, velocity, size, rotation in degrees, energy, start
     /// energy, colour bytes). The emitters emit nothing and have no animator,
-    /// so every frame draws the same particles. From the second frame on it
-    /// prints the sizes of the sorted emitter's particles in their order.
+    /// so every frame draws the same particles, except the keyed emitter's,
+    /// which its animator ages and colours: each frame it prints those
+    /// particles' energies as the last step left them. From
+    /// the second frame on it prints the sizes of the sorted emitter's
+    /// particles in their order.
     public class LegacyDrawSetter : MonoBehaviour
     {
         public ParticleEmitter[] emitters;
         public int[] owners;
         public float[] values;
         public int sortedMode = 2;
+        public int keyedEmitter = -1;
 
         const int Stride = 14;
         int frame;
@@ -49,13 +53,25 @@ namespace ParticleScenes
             Debug.Log("LegacyDraw set " + owners.Length + " particles");
         }
 
+        static string Exact(float value)
+        {
+            return value.ToString("R", System.Globalization.CultureInfo.InvariantCulture);
+        }
+
         void LateUpdate()
         {
+            if (keyedEmitter >= 0)
+            {
+                StringBuilder keyed = new StringBuilder("LegacyDraw keys " + (frame + 1));
+                foreach (Particle p in emitters[keyedEmitter].particles)
+                    keyed.Append(' ').Append(Exact(p.energy));
+                Debug.Log(keyed.ToString());
+            }
             if (++frame < 2)
                 return;
             StringBuilder line = new StringBuilder("LegacyDraw order " + frame);
             foreach (Particle p in emitters[sortedMode].particles)
-                line.Append(' ').Append(p.size.ToString("R", System.Globalization.CultureInfo.InvariantCulture));
+                line.Append(' ').Append(Exact(p.size));
             Debug.Log(line.ToString());
         }
     }

@@ -8,7 +8,8 @@ namespace PhysicsQueries
     /// and without a hit record), RaycastAll, Linecast and Collider.Raycast,
     /// and the bodies' mass properties; 150 seeded sphere casts (SphereCast
     /// and SphereCastAll) and 150 spheres through OverlapSphere and
-    /// CheckSphere; then logs a damped body's velocities
+    /// CheckSphere; 100 seeded capsule casts (CapsuleCast and
+    /// CapsuleCastAll); then logs a damped body's velocities
     /// and an interpolated body's poses for 30 fixed steps and quits. The
     /// rays come from x' = (x * 1103515245 + 12345) mod 2^31 from seed 4049,
     /// each draw x' / 2^31; every ray is logged as cast.
@@ -112,6 +113,31 @@ namespace PhysicsQueries
             Debug.Log("sweep " + i + " all " + text);
         }
 
+        // Capsules of random axis, length and radius swept toward the middle.
+        void CapsuleSweep(int i)
+        {
+            Vector3 centre = new Vector3(Next() * 28f - 14f, Next() * 28f - 14f, Next() * 28f - 14f);
+            Vector3 axis = new Vector3(Next() * 2f - 1f, Next() * 2f - 1f, Next() * 2f - 1f).normalized;
+            float half = 0.3f + Next() * 1.5f;
+            Vector3 target = new Vector3(Next() * 16f - 8f, Next() * 16f - 8f, Next() * 16f - 8f);
+            Vector3 direction = (target - centre).normalized;
+            float radius = 0.2f + Next() * 0.8f;
+            float distance = i % 3 == 0 ? float.PositiveInfinity : 5f + Next() * 25f;
+            int mask = Masks[i % Masks.Length];
+            Vector3 top = centre + axis * half;
+            Vector3 bottom = centre - axis * half;
+            Debug.Log("capsule " + i + " ray " + V(top) + " " + V(bottom) + " " + V(direction) + " " + R(distance) +
+                      " " + mask + " " + R(radius));
+            RaycastHit hit;
+            bool found = Physics.CapsuleCast(top, bottom, radius, direction, out hit, distance, mask);
+            Debug.Log("capsule " + i + " cast " + Hit(found, hit));
+            RaycastHit[] all = Physics.CapsuleCastAll(top, bottom, radius, direction, distance, mask);
+            string text = all.Length.ToString();
+            foreach (RaycastHit each in all)
+                text += " | " + Hit(true, each);
+            Debug.Log("capsule " + i + " all " + text);
+        }
+
         // Spheres placed at random: the colliders they overlap, and the test.
         void Overlap(int i)
         {
@@ -140,6 +166,8 @@ namespace PhysicsQueries
                 Sweep(i);
             for (int i = 0; i < 150; ++i)
                 Overlap(i);
+            for (int i = 0; i < 100; ++i)
+                CapsuleSweep(i);
             LogBody(Body("Compound"));
             Rigidbody lone = Body("Lone");
             LogBody(lone);

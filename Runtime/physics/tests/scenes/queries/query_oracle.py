@@ -8,8 +8,9 @@ shapes' geometry alone and compares:
     query_oracle.py queries.json player.log [--no-trigger-hits]
 
 Sphere casts must agree on the collider, its body, the face of a mesh and
-within 1e-4 on point, normal and distance; overlaps on the exact set of
-colliders.
+within 1e-4 on point, normal and distance; capsule casts on the collider
+and its body and within 2e-3 on point, normal and distance; overlaps on
+the exact set of colliders.
 
 Ray casts must agree on the collider, its body, the face of a mesh and
 within 1e-4 on point, normal, distance and texture coordinate (the point
@@ -29,6 +30,11 @@ TOLERANCE = 1e-4
 INTERPOLATION_TOLERANCE = 1e-5
 BARYCENTRIC_MARGIN = 2e-5
 MAX_CLOSE_CALLS = 0.05
+# Capsule casts: Bullet's convex cast with margin 0 errs up to 1.5e-3 near
+# grazing (measured); a capsule lying along a surface touches it along a
+# line, so more of them are close calls.
+SWEEP_TOLERANCE = 2e-3
+CAPSULE_CLOSE_CALLS = 0.15
 
 
 class CloseCall(Exception):
@@ -475,6 +481,72 @@ def sphere_cast(shape, o, d, radius, reach):
     raise CloseCall
 
 
+def segment_gap(shape, a, b, radius):
+    """The gap between the capsule a-b of the radius and the shape, the
+    closest points and the segment parameter there. A point's distance to a
+    convex shape is convex along the segment, so a ternary search finds its
+    least; a mesh is sampled first and searched around its best sample."""
+    axis = sub(b, a)
+
+    def at(s):
+        p = add(a, mul(axis, s))
+        q, face = closest_point(shape, p)
+        return length(sub(p, q)), p, q, face
+
+    lo, hi = 0.0, 1.0
+    if isinstance(shape, Mesh):
+        best = min(range(33), key=lambda k: at(k / 32.0)[0])
+        lo, hi = max(0.0, (best - 1) / 32.0), min(1.0, (best + 1) / 32.0)
+    for _ in range(50):
+        m1, m2 = lo + (hi - lo) / 3.0, hi - (hi - lo) / 3.0
+        if at(m1)[0] <= at(m2)[0]:
+            hi = m2
+        else:
+            lo = m1
+    s = (lo + hi) / 2.0
+    gap, p, q, face = at(s)
+    return gap - radius, p, q, face, s
+
+
+def capsule_cast(shape, a, b, d, radius, reach):
+    """The first touch of the capsule swept along d, by conservative
+    advancement as sphere_cast; a touch where the capsule's side lies
+    along the surface has no point to compare (None)."""
+    gap, p, q, face, s = segment_gap(shape, a, b, radius)
+    if abs(gap) < EPS:
+        raise CloseCall
+    if gap < 0:
+        return {"name": shape.name, "body": shape.body or "-", "point": q, "normal": mul(d, -1.0),
+                "distance": 0.0, "face": None, "start": True}
+    t = 0.0
+    for _ in range(4000):
+        if gap < 1e-9:
+            normal = unit(sub(p, q))
+            if -dot(normal, d) < 0.05 or near(t, reach):
+                raise CloseCall
+            # Where the gap hardly grows along the axis the capsule touches
+            # along a line or a shallow curve, and the touch point is not
+            # determined within the tolerance: only its distance and normal are.
+            moved_a, moved_b = add(a, mul(d, t)), add(b, mul(d, t))
+            axis = sub(moved_b, moved_a)
+            sharp = True
+            for step in (-0.03, 0.03):
+                probe = min(1.0, max(0.0, s + step))
+                if probe != s:
+                    point = add(moved_a, mul(axis, probe))
+                    rise = length(sub(point, closest_point(shape, point)[0])) - radius
+                    sharp = sharp and rise >= 1e-3 * max(1.0, length(axis))
+            if t > reach:
+                return None
+            return {"name": shape.name, "body": shape.body or "-", "point": q if sharp else None, "normal": normal,
+                    "distance": t, "face": face, "start": False}
+        t += gap
+        if t > reach + 1.0 or t > 1e4:
+            return None
+        gap, p, q, face, s = segment_gap(shape, add(a, mul(d, t)), add(b, mul(d, t)), radius)
+    raise CloseCall
+
+
 def attached_body(objects_by_name, name):
     while name is not None:
         o = objects_by_name[name]
@@ -637,71 +709,140 @@ def check_queries(shapes, lines, hit_triggers, failures):
         failures.append("%d rays logged, 300 cast" % len(rays))
 
 
-def check_sweeps(shapes, lines, hit_triggers, failures):
-    """Sphere casts within 1e-4 (the point and distance allow float spacing
-    far from the origin); the face of a mesh where the touch is inside one
-    triangle; all-hits compared as sets."""
-    sweeps = {}
-    for words in lines:
-        if words[0] == "sweep":
-            sweeps.setdefault(int(words[1]), {})[words[2]] = words[3:]
+def compare_casts(word, casts, expect, problems, failures):
+    """The cast and all-hits answers of each logged cast of the kind against
+    expect(i, ray words), which gives (closest hit or None, every hit) or
+    raises CloseCall; problems(want, got) lists the disagreements of a hit.
+    Returns (close calls, answers compared)."""
     close = compared = 0
-    for i, calls in sorted(sweeps.items()):
-        f = [float(w) for w in calls["ray"]]
-        o, d, reach, mask, radius = f[0:3], f[3:6], f[6], int(f[7]), f[8]
-        reach = 1e6 if math.isinf(reach) else reach
+    for i, calls in sorted(casts.items()):
         try:
-            hits = []
-            for shape in shapes.values():
-                if not (1 << shape.layer) & mask or (shape.trigger and not hit_triggers):
-                    continue
-                found = sphere_cast(shape, o, d, radius, reach)
-                if found is not None:
-                    hits.append(found)
-            expected = closest(hits)
+            expected, hits = expect(calls["ray"])
         except CloseCall:
             close += 1
             continue
-
-        def problems(want, got):
-            if want is None or got is None:
-                return [] if want is got else ["expected %s, got %s" % (
-                    want["name"] if want else "none", got["name"] if got else "none")]
-            if want["name"] != got["name"] or want["body"] != got["body"]:
-                return ["expected %s (%s), got %s (%s)" % (want["name"], want["body"], got["name"], got["body"])]
-            scale = max(1.0, length(want["point"]) / 10.0)
-            tolerance = TOLERANCE * scale
-            out = []
-            for what in ("point", "normal"):
-                if max(abs(a - b) for a, b in zip(want[what], got[what])) > tolerance:
-                    out.append("%s %s vs %s" % (what, want[what], got[what]))
-            if abs(want["distance"] - got["distance"]) > tolerance:
-                out.append("distance %r vs %r" % (want["distance"], got["distance"]))
-            if want["face"] is not None and isinstance(shapes[want["name"]], Mesh) and want["face"] != got["face"]:
-                out.append("face %d vs %d" % (want["face"], got["face"]))
-            return [want["name"] + ": " + x for x in out]
-
         for problem in problems(expected, parse_hit(calls["cast"])[0]):
-            failures.append("sweep %d cast: %s" % (i, problem))
+            failures.append("%s %d cast: %s" % (word, i, problem))
         words = calls["all"]
         got, rest = [], words[1:]
         for _ in range(int(words[0])):
             hit, rest = parse_hit(rest[1:])
             got.append(hit)
         if sorted(h["name"] for h in got) != sorted(h["name"] for h in hits):
-            failures.append("sweep %d all: %s vs %s" % (i, sorted(h["name"] for h in got),
-                                                        sorted(h["name"] for h in hits)))
+            failures.append("%s %d all: %s vs %s" % (word, i, sorted(h["name"] for h in got),
+                                                     sorted(h["name"] for h in hits)))
             continue
         by_name = {h["name"]: h for h in hits}
         for hit in got:
             for problem in problems(by_name[hit["name"]], hit):
-                failures.append("sweep %d all: %s" % (i, problem))
+                failures.append("%s %d all: %s" % (word, i, problem))
         compared += 1 + len(got)
+    return close, compared
+
+
+def logged_casts(lines, word):
+    casts = {}
+    for words in lines:
+        if words[0] == word:
+            casts.setdefault(int(words[1]), {})[words[2]] = words[3:]
+    return casts
+
+
+def mismatched_names(want, got):
+    if want is None or got is None:
+        return [] if want is got else ["expected %s, got %s" % (want["name"] if want else "none",
+                                                                got["name"] if got else "none")]
+    if want["name"] != got["name"] or want["body"] != got["body"]:
+        return ["expected %s (%s), got %s (%s)" % (want["name"], want["body"], got["name"], got["body"])]
+    return None
+
+
+def check_sweeps(shapes, lines, hit_triggers, failures):
+    """Sphere casts within 1e-4 (the point and distance allow float spacing
+    far from the origin); the face of a mesh where the touch is inside one
+    triangle; all-hits compared as sets."""
+    sweeps = logged_casts(lines, "sweep")
+
+    def expect(ray):
+        f = [float(w) for w in ray]
+        o, d, reach, mask, radius = f[0:3], f[3:6], f[6], int(f[7]), f[8]
+        reach = 1e6 if math.isinf(reach) else reach
+        hits = []
+        for shape in shapes.values():
+            if not (1 << shape.layer) & mask or (shape.trigger and not hit_triggers):
+                continue
+            found = sphere_cast(shape, o, d, radius, reach)
+            if found is not None:
+                hits.append(found)
+        return closest(hits), hits
+
+    def problems(want, got):
+        names = mismatched_names(want, got)
+        if names is not None:
+            return names
+        scale = max(1.0, length(want["point"]) / 10.0)
+        tolerance = TOLERANCE * scale
+        out = []
+        for what in ("point", "normal"):
+            if max(abs(a - b) for a, b in zip(want[what], got[what])) > tolerance:
+                out.append("%s %s vs %s" % (what, want[what], got[what]))
+        if abs(want["distance"] - got["distance"]) > tolerance:
+            out.append("distance %r vs %r" % (want["distance"], got["distance"]))
+        if want["face"] is not None and isinstance(shapes[want["name"]], Mesh) and want["face"] != got["face"]:
+            out.append("face %d vs %d" % (want["face"], got["face"]))
+        return [want["name"] + ": " + x for x in out]
+
+    close, compared = compare_casts("sweep", sweeps, expect, problems, failures)
     print("3D sphere casts: %d casts, %d close calls left out, %d answers compared" % (len(sweeps), close, compared))
     if close > MAX_CLOSE_CALLS * max(1, len(sweeps)):
         failures.append("%d close calls of %d sphere casts" % (close, len(sweeps)))
     if len(sweeps) != 150:
         failures.append("%d sphere casts logged, 150 cast" % len(sweeps))
+
+
+def check_capsule_casts(shapes, lines, hit_triggers, failures):
+    """Capsule casts within 2e-3 (Bullet's convex cast with margin 0, as
+    measured): the closest hit and the all-hits set by name, with point,
+    normal and distance (the point where the touch has one); a capsule that
+    starts overlapping a shape is compared by name and distance 0 only."""
+    casts = logged_casts(lines, "capsule")
+
+    def expect(ray):
+        f = [float(w) for w in ray]
+        a, b, d, reach, mask, radius = f[0:3], f[3:6], f[6:9], f[9], int(f[10]), f[11]
+        reach = 1e6 if math.isinf(reach) else reach
+        hits = []
+        for shape in shapes.values():
+            if not (1 << shape.layer) & mask or (shape.trigger and not hit_triggers):
+                continue
+            found = capsule_cast(shape, a, b, d, radius, reach)
+            if found is not None:
+                hits.append(found)
+        hits.sort(key=lambda h: h["distance"])
+        if len(hits) > 1 and hits[1]["distance"] - hits[0]["distance"] < SWEEP_TOLERANCE:
+            raise CloseCall
+        return (hits[0] if hits else None), hits
+
+    def problems(want, got):
+        names = mismatched_names(want, got)
+        if names is not None:
+            return names
+        tolerance = SWEEP_TOLERANCE * max(1.0, length(got["point"]) / 10.0)
+        out = []
+        if abs(want["distance"] - got["distance"]) > tolerance:
+            out.append("distance %r vs %r" % (want["distance"], got["distance"]))
+        if not want["start"]:
+            for what in ("point", "normal"):
+                if want[what] is not None and max(abs(x - y) for x, y in zip(want[what], got[what])) > tolerance:
+                    out.append("%s %s vs %s" % (what, want[what], got[what]))
+        return [want["name"] + ": " + x for x in out]
+
+    close, compared = compare_casts("capsule", casts, expect, problems, failures)
+    print("3D capsule casts: %d casts, %d close calls left out, %d answers compared" % (len(casts), close, compared))
+    if close > CAPSULE_CLOSE_CALLS * max(1, len(casts)):
+        failures.append("%d close calls of %d capsule casts" % (close, len(casts)))
+    if len(casts) != 100:
+        failures.append("%d capsule casts logged, 100 cast" % len(casts))
 
 
 def check_overlaps(shapes, lines, failures):
@@ -843,11 +984,12 @@ def main():
     world = json.load(open(sys.argv[1]))
     hit_triggers = "--no-trigger-hits" not in sys.argv[3:]
     lines = [line.split() for line in open(sys.argv[2]) if line.strip()]
-    lines = [w for w in lines if w[0] in ("query", "sweep", "overlap", "body", "density", "drag", "fixed", "interp")]
+    lines = [w for w in lines if w[0] in ("query", "sweep", "capsule", "overlap", "body", "density", "drag", "fixed", "interp")]
     shapes, frames = build_shapes(world)
     failures = []
     check_queries(shapes, lines, hit_triggers, failures)
     check_sweeps(shapes, lines, hit_triggers, failures)
+    check_capsule_casts(shapes, lines, hit_triggers, failures)
     check_overlaps(shapes, lines, failures)
     check_bodies(shapes, frames, lines, failures)
     check_drag(world, lines, failures)
