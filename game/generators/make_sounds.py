@@ -65,10 +65,9 @@ def chirp(kind):
     return out
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    scripts, out_dir = sys.argv[1:]
+def write_clips(scripts, out_dir):
+    """Writes every clip into out_dir; answers the listing (also written as
+    out_dir/sounds.json)."""
     os.makedirs(out_dir, exist_ok=True)
     listing = []
     for name, value in enum_members(scripts, "SoundId"):
@@ -88,11 +87,19 @@ def main():
             write_wav(os.path.join(out_dir, file), MUSIC_RATE, chirps[value])
             listing.append({"name": world + SEPARATOR + name, "folder": "Music", "file": file,
                             "kind": "music", "value": value})
+    document = {"effect": {"rate": EFFECT_RATE, "seconds": EFFECT_SECONDS},
+                "music": {"rate": MUSIC_RATE, "seconds": MUSIC_SECONDS, "base": MUSIC_BASE,
+                          "kindStep": MUSIC_KIND_STEP, "sweep": MUSIC_SWEEP},
+                "clips": listing}
     with open(os.path.join(out_dir, "sounds.json"), "w", encoding="utf-8") as out:
-        json.dump({"effect": {"rate": EFFECT_RATE, "seconds": EFFECT_SECONDS},
-                   "music": {"rate": MUSIC_RATE, "seconds": MUSIC_SECONDS, "base": MUSIC_BASE,
-                             "kindStep": MUSIC_KIND_STEP, "sweep": MUSIC_SWEEP},
-                   "clips": listing}, out, indent=1)
+        json.dump(document, out, indent=1)
+    return document
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    write_clips(*sys.argv[1:])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""Writes the game's data builder source folder.
+
+    make_content.py GAME_DIR OUT_DIR
+
+OUT_DIR is emptied, gets a copy of GAME_DIR/Assets (when there is one) and
+then what the generators make from GAME_DIR's names.json, scripts/Enums and
+content/: the managers and the bootstrap scene (mainData), the levels, the
+sounds (Audio/, as resources), the screens' sprite atlases (Art/) and, in
+OUT_DIR/lists/ (not builder sources), markers.json (every art piece's flat
+marker colour, its sprite, screen and design-pixel position) and
+sounds.json (every clip's tone signature). Fixed inputs give the same
+bytes: no time stamps, sorted keys, objects numbered in a fixed order."""
+
+import json
+import os
+import shutil
+import sys
+
+import numpy
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import make_sounds  # noqa: E402
+import png  # noqa: E402
+from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
+
+SHARED = "sharedassets0.assets"
+RESOURCES = "resources.assets"
+DESIGN = (960, 640)          # the screens' design size in pixels
+PIXELS_PER_UNIT = 100.0
+OUTLINE = 4                  # a panel's outline in design pixels
+FIRST_USER_LAYER = 8
+# The engine's own tags: a user tag of one of these names clashes with it.
+BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
+KIT_ASSEMBLY = "Assembly-CSharp-firstpass.dll"
+GAME_ASSEMBLY = "Assembly-CSharp.dll"
+ASSEMBLIES = ["VeltoEngine.dll", "VeltoEditor.dll", KIT_ASSEMBLY, "Assembly-VeltoScript-firstpass.dll",
+              "Assembly-VeltoScript.dll", GAME_ASSEMBLY, "Twine.dll", "WebRestKit.dll"]
+KIT_SHADER = "kits/sprites2d/Shaders/BlendVertexColor.shader"
+BOOT_LEVEL = "Boot"
+
+# The scripts the content names: (class, namespace, assembly).
+SCRIPTS = [
+    ("Bootstrap", "Game", GAME_ASSEMBLY),
+    ("SceneLoader", "Scenes", GAME_ASSEMBLY),
+    ("SoundManager", "Sound", GAME_ASSEMBLY),
+    ("CoroutineHost", "Screens", GAME_ASSEMBLY),
+    ("Pix2dCamera", "", KIT_ASSEMBLY),
+    ("Pix2dSpriteCollectionData", "", KIT_ASSEMBLY),
+    ("Pix2dSprite", "", KIT_ASSEMBLY),
+]
+
+
+def unique(texts):
+    """The texts in order, each once (two names may share one text)."""
+    seen = []
+    for text in texts:
+        if text not in seen:
+            seen.append(text)
+    return seen
+
+
+def tags_and_layers(names):
+    """The TagManager's user tags and its user layers (layer -> name)."""
+    tags = [tag for tag in unique(names["Tags"].values()) if tag not in BUILTIN_TAGS]
+    layers = {FIRST_USER_LAYER + i: text for i, text in enumerate(unique(names["Layers"].values()))}
+    if max(layers) > 31:
+        raise ValueError("names.json: more layers than the 24 user layers")
+    return tags, layers
+
+
+def load_screens(game_dir):
+    folder = os.path.join(game_dir, "content", "screens")
+    screens = []
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".json"):
+            with open(os.path.join(folder, name), encoding="utf-8") as source:
+                screen = json.load(source)
+            screen["screen"] = name[:-len(".json")]
+            screens.append(screen)
+    return screens
+
+
+def check_markers(screens):
+    """Every fill colour is one marker: two pieces sharing one would make a
+    screenshot check read either."""
+    owners = {}
+    for screen in screens:
+        colours = [tuple(screen["background"])] + [tuple(w["fill"]) for w in screen["widgets"]]
+        for widget in screen["widgets"]:
+            key = tuple(widget["fill"])
+            if key in owners or colours.count(key) > 1:
+                raise ValueError("screens: the marker colour %s of %s is not its own" % (key, widget["name"]))
+            owners[key] = widget["name"]
+
+
+class Content:
+    def __init__(self, game_dir, out_dir):
+        self.game_dir = game_dir
+        self.out_dir = out_dir
+        with open(os.path.join(game_dir, "names.json"), encoding="utf-8") as source:
+            self.names = json.load(source)
+        self.shared = SourceFile("sharedassets0", file=SHARED)
+        self.resources = SourceFile("resources", file=RESOURCES)
+        self.container = []
+        self.markers = []
+        self.levels = [BOOT_LEVEL]
+        self.level_files = []
+        self.script_ids = {}
+        for class_name, namespace, assembly in SCRIPTS:
+            self.script_ids[class_name] = self.shared.add("MonoScript", {
+                "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
+                "m_AssemblyName": assembly})
+
+    def script(self, class_name):
+        return ref(self.script_ids[class_name], SHARED)
+
+    # The sounds: every clip a resource under Audio/Effects or Audio/Music.
+    def sounds(self):
+        listing = make_sounds.write_clips(os.path.join(self.game_dir, "scripts"), os.path.join(self.out_dir, "Audio"))
+        os.remove(os.path.join(self.out_dir, "Audio", "sounds.json"))
+        folders = self.names["AudioFolders"]
+        for clip in listing["clips"]:
+            number = self.resources.add("AudioClip", {"m_Name": clip["name"], "m_3D": False},
+                                        audio={"file": "Audio/" + clip["file"]})
+            self.container.append({"first": (folders[clip["folder"]] + "/" + clip["name"]).lower(),
+                                   "second": ref(number, RESOURCES)})
+        write_json(os.path.join(self.out_dir, "lists", "sounds.json"), listing)
+
+    # The persistent objects the bootstrap spawns once: the audio sources,
+    # the sound manager, the scene loader and the coroutine host.
+    def start_prefab(self):
+        go, _ = self.shared.game_object("Persistent")
+        self.shared.component(go, "AudioListener", {"m_Enabled": True})
+        sources = [self.shared.component(go, "AudioSource", {"m_Enabled": True, "m_PlayOnAwake": False,
+                                                              "m_Volume": 1, "m_Pitch": 1, "Loop": False})
+                   for _ in range(3)]
+        self.shared.script(go, self.script("SceneLoader"))
+        self.shared.script(go, self.script("SoundManager"), {
+            "secondMusicSource": ref(sources[0]), "musicSource": ref(sources[1]), "effectsSource": ref(sources[2])})
+        self.shared.script(go, self.script("CoroutineHost"))
+        return go
+
+    def main_data(self, prefab):
+        main = SourceFile("mainData")
+        tags, layers = tags_and_layers(self.names)
+        tag_manager = {"tags": tags}
+        for layer, name in sorted(layers.items()):
+            tag_manager["User Layer %d" % layer] = name
+        main.add("PlayerSettings", {"companyName": "Velto", "productName": "Vorn",
+                                    "defaultScreenWidth": DESIGN[0], "defaultScreenHeight": DESIGN[1]})
+        main.add("InputManager")
+        main.add("TagManager", tag_manager)
+        main.add("AudioManager", {"m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1, "m_DSPBufferSize": 1024})
+        main.add("ScriptMapper", {"m_Shaders": {"m_ObjectToName": []}})
+        main.add("MonoManager", {"m_AssemblyNames": ASSEMBLIES})
+        main.add("GraphicsSettings")
+        main.add("TimeManager", {"Fixed Timestep": 0.02, "Maximum Allowed Timestep": 0.1, "m_TimeScale": 1})
+        main.add("DelayedCallManager")
+        main.add("BuildSettings", {"levels": ["Assets/Scenes/%s.scene" % level for level in self.levels],
+                                   "isDebugBuild": False})
+        main.add("QualitySettings")
+        main.add("ResourceManager", {"m_Container": sorted(self.container, key=lambda e: e["first"])})
+        main.add("Physics2DSettings", {"m_Gravity": {"x": 0, "y": -9.81}, "m_VelocityIterations": 8,
+                                       "m_PositionIterations": 3})
+        main.add("RenderSettings", {"m_Fog": False, "m_AmbientLight": colour((255, 255, 255))})
+        main.next_id = 100
+        go, _ = main.game_object("Bootstrap")
+        main.script(go, self.script("Bootstrap"), {"StartPrefab": ref(prefab, SHARED)})
+        main.write(self.out_dir)
+
+    # A screen: one atlas of its panels, a camera and one sprite a panel.
+    def screen(self, screen, number):
+        name = screen["screen"]
+        widgets = screen["widgets"]
+        atlas_size, placed = pack([(w["rect"][2], w["rect"][3]) for w in widgets])
+        pixels = numpy.zeros((atlas_size[1], atlas_size[0], 4), dtype=numpy.uint8)
+        sprites = []
+        for widget, (x, y) in zip(widgets, placed):
+            width, height = widget["rect"][2], widget["rect"][3]
+            pixels[y:y + height, x:x + width] = panel(width, height, widget["fill"], widget["outline"])
+            sprites.append({"name": widget["name"], "rect": [x, y, width, height]})
+        art = os.path.join("Art", "%s.png" % name)
+        os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
+        png.write(os.path.join(self.out_dir, art), pixels)
+
+        level = SourceFile("level%d" % number)
+        shader = level.add("Shader", {"m_Name": "Pix2d-BlendVertexColor"}, tintora=KIT_SHADER)
+        texture = level.add("Texture2D", {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 0, "m_WrapMode": 1}},
+                            image={"png": art, "format": "RGBA32", "mipmaps": False})
+        material = level.add("Material", {"m_Name": name, "m_Shader": ref(shader), "m_SavedProperties": {
+            "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+            "m_Floats": [], "m_Colors": []}})
+        level.next_id = 100
+        camera, _ = level.game_object("Camera", position=(0, 0, -10))
+        level.component(camera, "Camera", {
+            "m_Enabled": True, "m_ClearFlags": 2, "m_BackGroundColor": colour(screen["background"]),
+            "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+            "near clip plane": 0.3, "far clip plane": 100, "field of view": 60, "orthographic": True,
+            "orthographic size": DESIGN[1] / 2 / PIXELS_PER_UNIT, "m_Depth": 0,
+            "m_CullingMask": {"m_Bits": 4294967295}})
+        level.script(camera, self.script("Pix2dCamera"), {"dataVersion": 1, "nativeWidth": DESIGN[0],
+                                                          "nativeHeight": DESIGN[1]})
+        holder, _ = level.game_object(name + "-sprites")
+        collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {"displayName": name})
+        level.find(collection)["spriteAtlas"] = {
+            "texture": ref(texture), "material": ref(material), "physics": "3d",
+            "size": {"orthoSize": DESIGN[1] / 2 / PIXELS_PER_UNIT, "targetHeight": DESIGN[1]}, "sprites": sprites}
+        for order, widget in enumerate(widgets):
+            x, y, width, height = widget["rect"]
+            centre = (x + width / 2.0, y + height / 2.0)
+            go, _ = level.game_object(widget["name"], position=((centre[0] - DESIGN[0] / 2.0) / PIXELS_PER_UNIT,
+                                                                (DESIGN[1] / 2.0 - centre[1]) / PIXELS_PER_UNIT, 0))
+            level.component(go, "MeshFilter")
+            level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                 "m_ReceiveShadows": False, "m_Materials": []})
+            level.script(go, self.script("Pix2dSprite"), {
+                "collection": ref(collection), "_spriteId": {"sprite": widget["name"], "in": ref(collection)},
+                "_sortingOrder": order})
+            self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
+                                 "colour": list(widget["fill"]), "position": list(centre)})
+        self.markers.append({"screen": name, "level": screen["level"], "sprite": None,
+                             "colour": list(screen["background"]), "position": None})
+        level.write(self.out_dir)
+
+    def build(self):
+        screens = load_screens(self.game_dir)
+        check_markers(screens)
+        for screen in screens:
+            self.levels.append(screen["level"])
+        self.sounds()
+        for number, screen in enumerate(screens):
+            self.screen(screen, number)
+        self.main_data(self.start_prefab())
+        self.shared.write(self.out_dir)
+        self.resources.write(self.out_dir)
+        write_json(os.path.join(self.out_dir, "lists", "markers.json"),
+                   {"design": list(DESIGN), "markers": self.markers})
+
+
+def panel(width, height, fill, outline):
+    """A flat panel: the fill inside an outline OUTLINE pixels wide."""
+    image = numpy.empty((height, width, 4), dtype=numpy.uint8)
+    image[:, :] = list(outline) + [255]
+    image[OUTLINE:height - OUTLINE, OUTLINE:width - OUTLINE] = list(fill) + [255]
+    return image
+
+
+def pack(sizes, padding=2):
+    """Shelf packing in the given order: the power-of-two width from 64 to
+    4096 that gives the smallest power-of-two area. Answers ((width,
+    height), positions)."""
+    best = None
+    width = 64
+    while width <= 4096:
+        if all(w + 2 * padding <= width for w, _ in sizes):
+            positions, x, y, shelf = [], padding, padding, 0
+            for w, h in sizes:
+                if x + w + padding > width:
+                    x, y, shelf = padding, y + shelf + padding, 0
+                positions.append((x, y))
+                x += w + padding
+                shelf = max(shelf, h)
+            height = 64
+            while height < y + shelf + padding:
+                height *= 2
+            if best is None or width * height < best[0][0] * best[0][1]:
+                best = ((width, height), positions)
+        width *= 2
+    if best is None:
+        raise ValueError("atlas: a piece is wider than 4096 pixels")
+    return best
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    game_dir, out_dir = sys.argv[1:]
+    shutil.rmtree(out_dir, ignore_errors=True)
+    assets = os.path.join(game_dir, "Assets")
+    if os.path.isdir(assets):
+        shutil.copytree(assets, out_dir)
+    else:
+        os.makedirs(out_dir)
+    Content(game_dir, out_dir).build()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""The game's content build: the generators run again give the build's
+source folder byte for byte; the names audit reads the Data folder with
+tools/read-serialized-files (not the generators' lists) and finds every
+name of game/names.json and of the enumerations once; and the Data folder
+launches: the bootstrap loads the first level with no managed exception,
+and the first screen shows every panel's marker colour where Python puts
+it from game/content/screens/*.json.
+"""
+
+import argparse
+import filecmp
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+import game_run  # noqa: E402
+from first_frame_check import read_png  # noqa: E402
+
+GENERATOR = os.path.join(ROOT, "game", "generators", "make_content.py")
+READER = os.path.join(ROOT, "tools", "read-serialized-files")
+ENUMS = os.path.join(ROOT, "game", "scripts", "Enums")
+MEMBER = re.compile(r"^\s*(\w+)\s*=\s*(-?\d+)\s*,?\s*(?://.*)?$", re.M)
+# The engine's own tags, which the TagManager does not store.
+BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
+WORLD_MUSIC_KINDS = (0, 1, 2)   # each world has its own music of these kinds
+FRAMES = 120
+TOLERANCE = 6  # per channel, for the rasteriser's rounding of flat colours
+
+
+def tree_differences(left, right):
+    """Relative paths that differ, or exist on one side only."""
+    found = []
+    comparison = filecmp.dircmp(left, right)
+
+    def walk(c, prefix):
+        found.extend(os.path.join(prefix, n) for n in c.left_only + c.right_only + c.funny_files)
+        for name in c.common_files:
+            if not filecmp.cmp(os.path.join(c.left, name), os.path.join(c.right, name), shallow=False):
+                found.append(os.path.join(prefix, name))
+        for name, sub in sorted(c.subdirs.items()):
+            walk(sub, os.path.join(prefix, name))
+    walk(comparison, "")
+    return sorted(found)
+
+
+def check_determinism(args, work):
+    again = os.path.join(work, "source-again")
+    subprocess.run([sys.executable, GENERATOR, os.path.join(ROOT, "game"), again], check=True,
+                   capture_output=True, timeout=300)
+    return ["generators: %s differs from the build's" % path for path in tree_differences(args.source, again)]
+
+
+def enum_members(name):
+    with open(os.path.join(ENUMS, name + ".cs"), encoding="utf-8") as f:
+        return [(member, int(value)) for member, value in MEMBER.findall(f.read())]
+
+
+def dump(data):
+    read = subprocess.run([sys.executable, READER, "--json", "--names", data], capture_output=True, text=True,
+                          timeout=300)
+    if read.returncode != 0:
+        raise RuntimeError("read-serialized-files refused the Data folder:\n" + read.stdout[-3000:] + read.stderr)
+    return json.loads(read.stdout)
+
+
+def check_names(files, names):
+    """Every name the scripts look up resolves to exactly one object."""
+    failures = []
+    objects = [(os.path.basename(f["path"]), o) for f in files for o in f["objects"]]
+    managers = {o["className"]: o for base, o in objects if base == "mainData" and
+                o["className"] in ("TagManager", "BuildSettings", "ResourceManager")}
+    tags, layers = managers["TagManager"]["tags"], managers["TagManager"]["layers"]
+    for member, text in names["Tags"].items():
+        count = tags.count(text) + (text in BUILTIN_TAGS)
+        if count != 1:
+            failures.append("TagManager: tag Tags.%s %r is there %d times" % (member, text, count))
+    for member, text in names["Layers"].items():
+        numbers = [n for n, layer in layers.items() if layer == text]
+        if len(numbers) != 1 or int(numbers[0]) < 8:
+            failures.append("TagManager: layer Layers.%s %r is user layer(s) %s" % (member, text, numbers))
+    levels = [os.path.splitext(os.path.basename(level))[0] for level in managers["BuildSettings"]["levels"]]
+    for member, text in [("Bootstrap.FirstLevel", names["Bootstrap"]["FirstLevel"]),
+                         ("Levels.Start", names["Levels"]["Start"])]:
+        if levels.count(text) != 1:
+            failures.append("BuildSettings: level %s %r is listed %d times in %s" % (member, text,
+                                                                                    levels.count(text), levels))
+    # Resources: the container's paths name clips by their own names, one each.
+    by_reference = {(base, o["pathID"]): o for base, o in objects}
+    paths = {}
+    for path, reference in managers["ResourceManager"]["container"]:
+        folded = path.lower()
+        if folded in paths:
+            failures.append("resources: %r and %r differ only in case" % (paths[folded], path))
+        paths[folded] = reference
+    effects, music = names["AudioFolders"]["Effects"].lower(), names["AudioFolders"]["Music"].lower()
+    wanted = ["%s/%s" % (effects, member.lower()) for member, _ in enum_members("SoundId")]
+    kinds = dict((value, member) for member, value in enum_members("MusicKind"))
+    wanted += ["%s/%s" % (music, member.lower()) for member in kinds.values()]
+    wanted += ["%s/%s_%s" % (music, world.lower(), kinds[kind].lower())
+               for world, _ in enum_members("World") for kind in WORLD_MUSIC_KINDS]
+    for path in wanted:
+        reference = paths.get(path)
+        if reference is None:
+            failures.append("resources: no clip at %r" % path)
+            continue
+        target = by_reference.get(("resources.assets", reference["pathID"]))
+        if target is None or target["className"] != "AudioClip" or \
+                target["name"].lower() != path.rsplit("/", 1)[1]:
+            failures.append("resources: %r names %s, not its clip" % (path, target))
+    return failures
+
+
+def screen_layouts():
+    folder = os.path.join(ROOT, "game", "content", "screens")
+    layouts = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".json"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                layouts[name[:-5]] = json.load(f)
+    return layouts
+
+
+def check_markers(listing, layouts):
+    """markers.json against the screens: every panel once, at its centre."""
+    failures = []
+    want = {}
+    for screen, layout in layouts.items():
+        for widget in layout["widgets"]:
+            x, y, w, h = widget["rect"]
+            want[(screen, widget["name"])] = (tuple(widget["fill"]), (x + w / 2.0, y + h / 2.0))
+    got = {(m["screen"], m["sprite"]): (tuple(m["colour"]), tuple(m["position"]))
+           for m in listing["markers"] if m["sprite"] is not None}
+    if got != want:
+        failures.append("markers.json: %s, the screens give %s" % (sorted(got.items()), sorted(want.items())))
+    colours = [m["colour"] for m in listing["markers"]]
+    if len({tuple(c) for c in colours}) != len(colours):
+        failures.append("markers.json: two pieces share a marker colour")
+    return failures
+
+
+def check_screenshot(path, layout, design):
+    """Each panel's fill at its centre, scaled from the design size to the
+    screenshot's, and the background at the four corners."""
+    width, height, channels, rows = read_png(path)
+    failures = []
+
+    def pixel(x, y):
+        row = rows[int(y)]
+        return tuple(row[int(x) * channels:int(x) * channels + 3])
+
+    def near(a, b):
+        return all(abs(p - q) <= TOLERANCE for p, q in zip(a, b))
+
+    sx, sy = width / float(design[0]), height / float(design[1])
+    for widget in layout["widgets"]:
+        x, y, w, h = widget["rect"]
+        at = ((x + w / 2.0) * sx, (y + h / 2.0) * sy)
+        if not near(pixel(*at), widget["fill"]):
+            failures.append("%s: %s at %s is %s, not its marker %s" % (
+                layout["level"], widget["name"], at, pixel(*at), widget["fill"]))
+    for corner in ((1, 1), (width - 2, 1), (1, height - 2), (width - 2, height - 2)):
+        if not near(pixel(*corner), layout["background"]):
+            failures.append("%s: the background at %s is %s, not %s" % (
+                layout["level"], corner, pixel(*corner), layout["background"]))
+    return failures
+
+
+# The two device sizes: a device of the standard sprites and one of the
+# high-resolution sprites, both landscape at the design's aspect.
+DEVICES = [("iPhone4,1", "480x320@1"), ("iPhone8,1", "480x320@2")]
+
+
+def check_launch(args, work, layouts, design):
+    failures = []
+    first = next(layout for layout in layouts.values() if layout["level"] == "Menu")
+    for model, screen in DEVICES:
+        label = "%s %s" % (model, screen)
+        sandbox = os.path.join(work, "sandbox-" + model.replace(",", "-"))
+        game_run.sandbox_documents(sandbox)
+        shot = os.path.join(work, "menu-%s.png" % model.replace(",", "-"))
+        code, output = game_run.run_player(args, args.data, sandbox, FRAMES, options=("-screenshot", shot),
+                                           env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen})
+        if code != 0:
+            failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
+        failures += ["%s: managed exception: %s" % (label, line) for line in game_run.managed_exceptions(output)]
+        failures += ["%s: logged: %s" % (label, line) for line in output.splitlines()
+                     if re.search(r"\b(error|Error|ERROR)\b", line)]
+        if not os.path.exists(shot):
+            failures.append("%s: no screenshot was written:\n%s" % (label, output[-3000:]))
+        else:
+            failures += ["%s: %s" % (label, f) for f in check_screenshot(shot, first, design)]
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--player", required=True)
+    parser.add_argument("--data", required=True, help="the game's Data folder")
+    parser.add_argument("--source", required=True, help="the game's builder source folder")
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+    work = os.path.join(args.work, "content")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    with open(os.path.join(args.source, "lists", "markers.json"), encoding="utf-8") as f:
+        listing = json.load(f)
+    layouts = screen_layouts()
+    failures = check_determinism(args, work)
+    failures += check_markers(listing, layouts)
+    with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
+        failures += check_names(dump(args.data), json.load(f))
+    failures += check_launch(args, work, layouts, listing["design"])
+    for failure in failures:
+        print(failure)
+    print("content: %s" % ("%d failures" % len(failures) if failures else
+                           "generated twice alike; the game launches into its first screen"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
