@@ -21,6 +21,7 @@ import numpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import courses  # noqa: E402
 import make_sounds  # noqa: E402
 import png  # noqa: E402
 from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
@@ -37,6 +38,9 @@ KIT_ASSEMBLY = "Assembly-CSharp-firstpass.dll"
 GAME_ASSEMBLY = "Assembly-CSharp.dll"
 ASSEMBLIES = ["VeltoEngine.dll", "VeltoEditor.dll", KIT_ASSEMBLY, "Assembly-VeltoScript-firstpass.dll",
               "Assembly-VeltoScript.dll", GAME_ASSEMBLY, "Twine.dll", "WebRestKit.dll"]
+TRIGGER_HEIGHT = 200.0       # checkpoints and the finish reach far above the ground
+MINE_RADIUS = 10.0
+DEATH_DEPTH = 30.0           # the death zone's top below the course's lowest point
 KIT_SHADER = "kits/sprites2d/Shaders/BlendVertexColor.shader"
 BOOT_LEVEL = "Boot"
 
@@ -46,6 +50,11 @@ SCRIPTS = [
     ("SceneLoader", "Scenes", GAME_ASSEMBLY),
     ("SoundManager", "Sound", GAME_ASSEMBLY),
     ("CoroutineHost", "Screens", GAME_ASSEMBLY),
+    ("Checkpoint", "Course", GAME_ASSEMBLY),
+    ("Collectible", "Course", GAME_ASSEMBLY),
+    ("FinishLine", "Course", GAME_ASSEMBLY),
+    ("Mine", "Hazards", GAME_ASSEMBLY),
+    ("DeathZone", "Hazards", GAME_ASSEMBLY),
     ("Pix2dCamera", "", KIT_ASSEMBLY),
     ("Pix2dSpriteCollectionData", "", KIT_ASSEMBLY),
     ("Pix2dSprite", "", KIT_ASSEMBLY),
@@ -108,6 +117,7 @@ class Content:
         self.levels = [BOOT_LEVEL]
         self.level_files = []
         self.script_ids = {}
+        self.course_list = []
         for class_name, namespace, assembly in SCRIPTS:
             self.script_ids[class_name] = self.shared.add("MonoScript", {
                 "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
@@ -127,6 +137,57 @@ class Content:
             self.container.append({"first": (folders[clip["folder"]] + "/" + clip["name"]).lower(),
                                    "second": ref(number, RESOURCES)})
         write_json(os.path.join(self.out_dir, "lists", "sounds.json"), listing)
+
+    def resource(self, name, number):
+        self.container.append({"first": name.lower(), "second": ref(number, RESOURCES)})
+
+    # A course: its ground path on the ground layer, the checkpoints, the
+    # numbered coins, the mines, a death zone below it all and the finish.
+    def course(self, course, layers):
+        res, label = self.resources, self.names["Courses"]
+        name = courses.resource_name(course, label["Tutorial"], label["Separator"])
+        root, root_transform = res.game_object(name)
+        ground, _ = res.game_object("Ground", parent=root_transform, layer=layers[self.names["Layers"]["Ground"]])
+        points = courses.path(course)
+        res.component(ground, "EdgeCollider2D", {"m_Enabled": True,
+                                                 "m_Points": [{"x": x, "y": y} for x, y in points]})
+        placed = []
+        for kind, number, x, y in courses.items(course):
+            piece = {"checkpoint": "Checkpoint", "coin": "Coin", "mine": "Mine", "finish": "Finish"}[kind]
+            piece_name = piece if kind == "finish" else "%s%d" % (piece, number)
+            layer = layers[self.names["Layers"]["Mine"]] if kind == "mine" else 0
+            go, _ = res.game_object(piece_name, position=(x, y, 0), parent=root_transform, layer=layer)
+            if kind in ("checkpoint", "finish"):
+                res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
+                                                    "m_Size": {"x": 1, "y": TRIGGER_HEIGHT}})
+                res.script(go, self.script("Checkpoint" if kind == "checkpoint" else "FinishLine"))
+            elif kind == "coin":
+                res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
+                                                    "m_Size": {"x": 1, "y": 1}})
+                res.script(go, self.script("Collectible"), {"kind": 0})
+            else:
+                res.component(go, "Rigidbody2D", {"m_GravityScale": 0, "m_IsKinematic": True})
+                res.component(go, "CircleCollider2D", {"m_Enabled": True, "m_Radius": 1.0, "m_IsTrigger": True})
+                res.script(go, self.script("Mine"), {"radius": MINE_RADIUS})
+            placed.append({"kind": kind, "name": piece_name, "x": x, "y": y})
+        lowest = min(y for _, y in points)
+        span = points[-1][0] - points[0][0]
+        death, _ = res.game_object("DeathZone", position=((points[0][0] + points[-1][0]) / 2.0,
+                                                          lowest - DEATH_DEPTH, 0), parent=root_transform)
+        res.component(death, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
+                                               "m_Size": {"x": span + 200.0, "y": 10}})
+        res.script(death, self.script("DeathZone"))
+        self.resource(name, root)
+        self.course_list.append({"mountain": course["number"], "world": course["world"], "resource": name,
+                                 "length": courses.length(course), "path": points, "items": placed})
+
+    # A world's scenery: a holder with the marker object the level builder moves.
+    def scenery(self, world):
+        label = self.names["Courses"]
+        name = world["name"] + label["ScenerySuffix"]
+        root, transform = self.resources.game_object(name)
+        self.resources.game_object(label["SceneryMarker"], parent=transform)
+        self.resource(name, root)
 
     # The persistent objects the bootstrap spawns once: the audio sources,
     # the sound manager, the scene loader and the coroutine host.
@@ -231,6 +292,15 @@ class Content:
         for screen in screens:
             self.levels.append(screen["level"])
         self.sounds()
+        with open(os.path.join(self.game_dir, "content", "worlds.json"), encoding="utf-8") as source:
+            worlds = json.load(source)
+        _, layers = tags_and_layers(self.names)
+        layer_numbers = {name: number for number, name in layers.items()}
+        for world in worlds["worlds"]:
+            self.scenery(world)
+        for course in worlds["mountains"]:
+            self.course(course, layer_numbers)
+        write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})
         for number, screen in enumerate(screens):
             self.screen(screen, number)
         self.main_data(self.start_prefab())

@@ -6,11 +6,11 @@ indented JSON so that one content always gives the same bytes."""
 import json
 import os
 
-TRANSFORM, CAMERA, MESH_RENDERER, MESH_FILTER = 4, 20, 23, 33
-AUDIO_LISTENER, AUDIO_SOURCE, SCRIPT, SPRITE_RENDERER = 81, 82, 114, 212
-CLASS_IDS = {"Transform": TRANSFORM, "Camera": CAMERA, "MeshRenderer": MESH_RENDERER, "MeshFilter": MESH_FILTER,
-             "AudioListener": AUDIO_LISTENER, "AudioSource": AUDIO_SOURCE, "MonoBehaviour": SCRIPT,
-             "SpriteRenderer": SPRITE_RENDERER}
+TRANSFORM = 4
+# The component classes by name: their class IDs for m_Component.
+CLASS_IDS = {"Transform": TRANSFORM, "Camera": 20, "MeshRenderer": 23, "MeshFilter": 33, "Rigidbody2D": 50,
+             "CircleCollider2D": 58, "BoxCollider2D": 61, "EdgeCollider2D": 68, "AudioListener": 81,
+             "AudioSource": 82, "MonoBehaviour": 114, "SpriteRenderer": 212}
 
 
 def ref(number, file=None):

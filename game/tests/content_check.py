@@ -115,7 +115,42 @@ def check_names(files, names):
         if target is None or target["className"] != "AudioClip" or \
                 target["name"].lower() != path.rsplit("/", 1)[1]:
             failures.append("resources: %r names %s, not its clip" % (path, target))
+    failures += check_courses(objects, paths, layers, names)
     return failures
+
+
+def check_courses(objects, paths, layers, names):
+    """A course per mountain and the tutorial, a scenery per world, each a
+    resource named as the level builder loads it; the ground and the mines
+    on their layers."""
+    failures = []
+    label = names["Courses"]
+    by_reference = {(base, o["pathID"]): o for base, o in objects}
+    wanted = [label["Tutorial"]] + ["%s%s%d" % (world, label["Separator"], value % 10)
+                                    for value, world in mountain_worlds()]
+    wanted += [world + label["ScenerySuffix"] for world, _ in enum_members("World")]
+    for name in wanted:
+        reference = paths.get(name.lower())
+        target = by_reference.get(("resources.assets", reference["pathID"])) if reference else None
+        if target is None or target["className"] != "GameObject" or target["name"] != name:
+            failures.append("resources: %r is %s, not a game object of that name" % (name, target))
+    in_resources = [o for base, o in objects if base == "resources.assets" and o["className"] == "GameObject"]
+    layer_of = {name: int(number) for number, name in layers.items()}
+    for kind, layer in (("Ground", names["Layers"]["Ground"]), ("Mine", names["Layers"]["Mine"])):
+        pieces = [o for o in in_resources if re.match(kind + r"\d*$", o["name"])]
+        wrong = [o["name"] for o in pieces if o["layer"] != layer_of[layer]]
+        if not pieces or wrong:
+            failures.append("resources: %d %s pieces, %s not on layer %r" % (len(pieces), kind, wrong, layer))
+    markers = [o for o in in_resources if o["name"] == label["SceneryMarker"]]
+    if len(markers) != len(enum_members("World")):
+        failures.append("resources: %d scenery markers for %d worlds" % (len(markers), len(enum_members("World"))))
+    return failures
+
+
+def mountain_worlds():
+    """(mountain value, world name): the tens digit less one is the world."""
+    worlds = {value: name for name, value in enum_members("World")}
+    return [(value, worlds[value // 10 - 1]) for _, value in enum_members("Mountain")]
 
 
 def screen_layouts():
