@@ -22,6 +22,7 @@ import numpy
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import courses  # noqa: E402
+import ghosts  # noqa: E402
 import make_sounds  # noqa: E402
 import png  # noqa: E402
 from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
@@ -178,8 +179,25 @@ class Content:
                                                "m_Size": {"x": span + 200.0, "y": 10}})
         res.script(death, self.script("DeathZone"))
         self.resource(name, root)
+        if "medals" in course:
+            self.medal_ghosts(course, points)
         self.course_list.append({"mountain": course["number"], "world": course["world"], "resource": name,
                                  "length": courses.length(course), "path": points, "items": placed})
+
+    # The three medal ghosts of a mountain, text resources in the ghost folder.
+    def medal_ghosts(self, course, points):
+        members = dict((value, member) for member, value in make_sounds.enum_members(
+            os.path.join(self.game_dir, "scripts"), "Mountain"))
+        medals = dict((value, member) for member, value in make_sounds.enum_members(
+            os.path.join(self.game_dir, "scripts"), "Medal"))
+        folder = os.path.join(self.out_dir, "Ghosts")
+        os.makedirs(folder, exist_ok=True)
+        for medal in (1, 2, 3):
+            name = "%s_%s" % (members[course["number"]].lower(), medals[medal].lower())
+            with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8", newline="\n") as out:
+                out.write(ghosts.text(points, courses.length(course), ghosts.ghost_time(course["medals"], medal)))
+            number = self.resources.add("TextAsset", {"m_Name": name}, bytes="Ghosts/%s.json" % name)
+            self.resource(self.names["Ghosts"]["ResourceFolder"] + name, number)
 
     # A world's scenery: a holder with the marker object the level builder moves.
     def scenery(self, world):

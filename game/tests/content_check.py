@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The game's content build: the generators run again give the build's
-source folder byte for byte; the names audit reads the Data folder with
+source folder byte for byte; the medal ghosts arrive inside their
+medals' bands (the medal times copied here) on their courses' ground; the
+names audit reads the Data folder with
 tools/read-serialized-files (not the generators' lists) and finds every
 name of game/names.json and of the enumerations once; and the Data folder
 launches: the bootstrap loads the first level with no managed exception,
@@ -23,11 +25,15 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import game_run  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
+from world_check import THRESHOLDS  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
 
 GENERATOR = os.path.join(ROOT, "game", "generators", "make_content.py")
 READER = os.path.join(ROOT, "tools", "read-serialized-files")
 ENUMS = os.path.join(ROOT, "game", "scripts", "Enums")
 MEMBER = re.compile(r"^\s*(\w+)\s*=\s*(-?\d+)\s*,?\s*(?://.*)?$", re.M)
+MEDALS = {1: "bronze", 2: "silver", 3: "gold"}
+FIXED_STEP = 0.02
+SURFACE_TOLERANCE = 0.05
 # The engine's own tags, which the TagManager does not store.
 BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
 WORLD_MUSIC_KINDS = (0, 1, 2)   # each world has its own music of these kinds
@@ -116,6 +122,7 @@ def check_names(files, names):
                 target["name"].lower() != path.rsplit("/", 1)[1]:
             failures.append("resources: %r names %s, not its clip" % (path, target))
     failures += check_courses(objects, paths, layers, names)
+    failures += check_ghost_resources(objects, paths, names)
     return failures
 
 
@@ -144,6 +151,62 @@ def check_courses(objects, paths, layers, names):
     markers = [o for o in in_resources if o["name"] == label["SceneryMarker"]]
     if len(markers) != len(enum_members("World")):
         failures.append("resources: %d scenery markers for %d worlds" % (len(markers), len(enum_members("World"))))
+    return failures
+
+
+def ghost_names():
+    return ["mountain%d_%s" % (value, MEDALS[medal]) for _, value in enum_members("Mountain") for medal in MEDALS]
+
+
+def check_ghost_resources(objects, paths, names):
+    """The 51 medal ghosts are text resources in the ghost folder."""
+    failures = []
+    by_reference = {(base, o["pathID"]): o for base, o in objects}
+    for name in ghost_names():
+        reference = paths.get((names["Ghosts"]["ResourceFolder"] + name).lower())
+        target = by_reference.get(("resources.assets", reference["pathID"])) if reference else None
+        if target is None or target["className"] != "TextAsset" or target["name"] != name:
+            failures.append("resources: the ghost %r is %s" % (name, target))
+    return failures
+
+
+def surface_at(path, x):
+    """The ground path's height at x, by its straight pieces."""
+    low, high = 0, len(path) - 1
+    while high - low > 1:
+        middle = (low + high) // 2
+        if path[middle][0] <= x:
+            low = middle
+        else:
+            high = middle
+    (x0, y0), (x1, y1) = path[low], path[high]
+    return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+
+
+def check_ghosts(source, course_list):
+    """Each ghost arrives inside its medal's band and rides on its course's ground."""
+    failures = []
+    paths = {c["mountain"]: c["path"] for c in course_list["courses"]}
+    for name in ghost_names():
+        mountain, medal_name = name[len("mountain"):].split("_")
+        mountain = int(mountain)
+        medal = next(k for k, v in MEDALS.items() if v == medal_name)
+        with open(os.path.join(source, "Ghosts", name + ".json"), encoding="utf-8") as f:
+            array = json.load(f)
+        steps, x, y, far = [], None, None, 0.0
+        for sample in array:
+            steps.append(sample["s"])
+            x, y = sample.get("x", x), sample.get("y", y)
+            far = max(far, abs(y - surface_at(paths[mountain], x)))
+        if steps != list(range(len(steps))):
+            failures.append("%s: the steps are not 0, 1, 2, ..." % name)
+        time = steps[-1] * FIXED_STEP
+        own = THRESHOLDS[mountain][medal - 1]
+        better = THRESHOLDS[mountain][medal] if medal < 3 else own - 1.0
+        if not (better < time <= own if medal < 3 else better <= time <= own):
+            failures.append("%s: arrives at %.2f s, outside (%.4f, %.4f]" % (name, time, better, own))
+        if far > SURFACE_TOLERANCE:
+            failures.append("%s: a sample lies %.3f off the ground" % (name, far))
     return failures
 
 
@@ -252,6 +315,8 @@ def main():
     failures += check_markers(listing, layouts)
     with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
         failures += check_names(dump(args.data), json.load(f))
+    with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
+        failures += check_ghosts(args.source, json.load(f))
     failures += check_launch(args, work, layouts, listing["design"])
     for failure in failures:
         print(failure)
