@@ -42,6 +42,12 @@ ASSEMBLIES = ["VeltoEngine.dll", "VeltoEditor.dll", KIT_ASSEMBLY, "Assembly-Velt
 TRIGGER_HEIGHT = 200.0       # checkpoints and the finish reach far above the ground
 MINE_RADIUS = 10.0
 DEATH_DEPTH = 30.0           # the death zone's top below the course's lowest point
+TOOLKIT_SYSTEM = "pix2d/system"       # the sprite toolkit's resource paths
+TOOLKIT_RESOURCES = "pix2d/res/"
+# Each platform's art carries a badge of its own colour in every panel's
+# corner, so a screenshot tells which variant shows.
+PLATFORM_BADGES = {1: (250, 250, 250), 2: (20, 20, 20)}
+BADGE_OFFSET, BADGE_SIZE = 8, 8      # design pixels from the panel's corner
 KIT_SHADER = "kits/sprites2d/Shaders/BlendVertexColor.shader"
 BOOT_LEVEL = "Boot"
 
@@ -57,6 +63,8 @@ SCRIPTS = [
     ("Mine", "Hazards", GAME_ASSEMBLY),
     ("DeathZone", "Hazards", GAME_ASSEMBLY),
     ("Pix2dCamera", "", KIT_ASSEMBLY),
+    ("Pix2dSystem", "", KIT_ASSEMBLY),
+    ("Pix2dResource", "", KIT_ASSEMBLY),
     ("Pix2dSpriteCollectionData", "", KIT_ASSEMBLY),
     ("Pix2dSprite", "", KIT_ASSEMBLY),
 ]
@@ -94,9 +102,11 @@ def load_screens(game_dir):
 
 def check_markers(screens):
     """Every fill colour is one marker: two pieces sharing one would make a
-    screenshot check read either."""
-    owners = {}
+    screenshot check read either; the platform badges' colours are taken."""
+    owners = {colour: "a platform badge" for colour in PLATFORM_BADGES.values()}
     for screen in screens:
+        if tuple(screen["background"]) in owners:
+            raise ValueError("screens: the background of %s is a marker colour" % screen["screen"])
         colours = [tuple(screen["background"])] + [tuple(w["fill"]) for w in screen["widgets"]]
         for widget in screen["widgets"]:
             key = tuple(widget["fill"])
@@ -119,6 +129,8 @@ class Content:
         self.level_files = []
         self.script_ids = {}
         self.course_list = []
+        self.toolkit_entries = []
+        self.shader_id = None
         for class_name, namespace, assembly in SCRIPTS:
             self.script_ids[class_name] = self.shared.add("MonoScript", {
                 "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
@@ -249,30 +261,72 @@ class Content:
         main.script(go, self.script("Bootstrap"), {"StartPrefab": ref(prefab, SHARED)})
         main.write(self.out_dir)
 
-    # A screen: one atlas of its panels, a camera and one sprite a panel.
+    # The sprite toolkit's system resource: the two platforms and the
+    # table of the platform variants, each a resource of its own.
+    def toolkit_system(self):
+        system = self.resources.add("MonoBehaviour", {
+            "m_Name": "system", "m_Enabled": True, "m_Script": self.script("Pix2dSystem"),
+            "assetPlatforms": [{"name": name, "scale": float(scale)} for name, scale in self.platforms()],
+            "allResourceEntries": sorted(self.toolkit_entries, key=lambda e: e["assetId"])})
+        self.resource(TOOLKIT_SYSTEM, system)
+
+    def platforms(self):
+        return [(self.names["Bootstrap"]["StandardPlatform"], 1), (self.names["Bootstrap"]["HighResolutionPlatform"], 2)]
+
+    def toolkit_resource(self, asset_name, asset_id, target):
+        number = self.resources.add("MonoBehaviour", {"m_Name": asset_id, "m_Enabled": True,
+                                                      "m_Script": self.script("Pix2dResource"),
+                                                      "objectReference": ref(target)})
+        self.resource(TOOLKIT_RESOURCES + asset_id, number)
+        self.toolkit_entries.append({"assetName": asset_name, "assetId": asset_id, "resourceName": asset_id})
+
+    def shader(self):
+        if self.shader_id is None:
+            self.shader_id = self.resources.add("Shader", {"m_Name": "Pix2d-BlendVertexColor"}, tintora=KIT_SHADER)
+        return self.shader_id
+
+    # A sprite collection in both platform variants among the resources:
+    # each its own atlas PNG drawn at the platform's scale, with the
+    # platform's badge in every panel's corner. Answers the variants' ids.
+    def collection_variants(self, name, widgets):
+        ids = []
+        os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
+        for platform, scale in self.platforms():
+            sizes = [(w["rect"][2] * scale, w["rect"][3] * scale) for w in widgets]
+            atlas_size, placed = pack(sizes)
+            pixels = numpy.zeros((atlas_size[1], atlas_size[0], 4), dtype=numpy.uint8)
+            sprites = []
+            for widget, (x, y), (width, height) in zip(widgets, placed, sizes):
+                pixels[y:y + height, x:x + width] = panel(width, height, widget["fill"], widget["outline"], scale,
+                                                          PLATFORM_BADGES[scale])
+                sprites.append({"name": widget["name"], "rect": [x, y, width, height]})
+            variant = "%s-%s" % (name, platform)
+            art = "Art/%s.png" % variant
+            png.write(os.path.join(self.out_dir, art), pixels)
+            res = self.resources
+            texture = res.add("Texture2D", {"m_Name": variant, "m_TextureSettings": {"m_FilterMode": 0,
+                                                                                     "m_WrapMode": 1}},
+                              image={"png": art, "format": "RGBA32", "mipmaps": False})
+            material = res.add("Material", {"m_Name": variant, "m_Shader": ref(self.shader()), "m_SavedProperties": {
+                "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                    "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+                "m_Floats": [], "m_Colors": []}})
+            holder, _ = res.game_object(variant)
+            collection = res.script(holder, self.script("Pix2dSpriteCollectionData"), {"displayName": variant})
+            res.find(collection)["spriteAtlas"] = {
+                "texture": ref(texture), "material": ref(material), "physics": "3d",
+                "size": {"orthoSize": DESIGN[1] / 2 / PIXELS_PER_UNIT, "targetHeight": DESIGN[1] * scale},
+                "sprites": sprites}
+            self.toolkit_resource(name, variant, collection)
+            ids.append(variant)
+        return ids
+
+    # A screen: its collection's stub, a camera and one sprite a panel.
     def screen(self, screen, number):
         name = screen["screen"]
         widgets = screen["widgets"]
-        atlas_size, placed = pack([(w["rect"][2], w["rect"][3]) for w in widgets])
-        pixels = numpy.zeros((atlas_size[1], atlas_size[0], 4), dtype=numpy.uint8)
-        sprites = []
-        for widget, (x, y) in zip(widgets, placed):
-            width, height = widget["rect"][2], widget["rect"][3]
-            pixels[y:y + height, x:x + width] = panel(width, height, widget["fill"], widget["outline"])
-            sprites.append({"name": widget["name"], "rect": [x, y, width, height]})
-        art = os.path.join("Art", "%s.png" % name)
-        os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
-        png.write(os.path.join(self.out_dir, art), pixels)
-
+        variant_ids = self.collection_variants(name, widgets)
         level = SourceFile("level%d" % number)
-        shader = level.add("Shader", {"m_Name": "Pix2d-BlendVertexColor"}, tintora=KIT_SHADER)
-        texture = level.add("Texture2D", {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 0, "m_WrapMode": 1}},
-                            image={"png": art, "format": "RGBA32", "mipmaps": False})
-        material = level.add("Material", {"m_Name": name, "m_Shader": ref(shader), "m_SavedProperties": {
-            "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
-                "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
-            "m_Floats": [], "m_Colors": []}})
-        level.next_id = 100
         camera, _ = level.game_object("Camera", position=(0, 0, -10))
         level.component(camera, "Camera", {
             "m_Enabled": True, "m_ClearFlags": 2, "m_BackGroundColor": colour(screen["background"]),
@@ -283,10 +337,9 @@ class Content:
         level.script(camera, self.script("Pix2dCamera"), {"dataVersion": 1, "nativeWidth": DESIGN[0],
                                                           "nativeHeight": DESIGN[1]})
         holder, _ = level.game_object(name + "-sprites")
-        collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {"displayName": name})
-        level.find(collection)["spriteAtlas"] = {
-            "texture": ref(texture), "material": ref(material), "physics": "3d",
-            "size": {"orthoSize": DESIGN[1] / 2 / PIXELS_PER_UNIT, "targetHeight": DESIGN[1]}, "sprites": sprites}
+        collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
+            "displayName": name, "usesPlatformAssets": True,
+            "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variant_ids})
         for order, widget in enumerate(widgets):
             x, y, width, height = widget["rect"]
             centre = (x + width / 2.0, y + height / 2.0)
@@ -295,11 +348,16 @@ class Content:
             level.component(go, "MeshFilter")
             level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
                                                  "m_ReceiveShadows": False, "m_Materials": []})
-            level.script(go, self.script("Pix2dSprite"), {
-                "collection": ref(collection), "_spriteId": {"sprite": widget["name"], "in": ref(collection)},
-                "_sortingOrder": order})
+            # The variants list the sprites in the screen's order: the index is the place.
+            level.script(go, self.script("Pix2dSprite"), {"collection": ref(collection), "_spriteId": order,
+                                                          "_sortingOrder": order})
             self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
                                  "colour": list(widget["fill"]), "position": list(centre)})
+            for platform, scale in self.platforms():
+                badge = BADGE_OFFSET + BADGE_SIZE / 2.0
+                self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
+                                     "platform": platform, "colour": list(PLATFORM_BADGES[scale]),
+                                     "position": [x + badge, y + badge]})
         self.markers.append({"screen": name, "level": screen["level"], "sprite": None,
                              "colour": list(screen["background"]), "position": None})
         level.write(self.out_dir)
@@ -321,6 +379,7 @@ class Content:
         write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})
         for number, screen in enumerate(screens):
             self.screen(screen, number)
+        self.toolkit_system()
         self.main_data(self.start_prefab())
         self.shared.write(self.out_dir)
         self.resources.write(self.out_dir)
@@ -328,11 +387,16 @@ class Content:
                    {"design": list(DESIGN), "markers": self.markers})
 
 
-def panel(width, height, fill, outline):
-    """A flat panel: the fill inside an outline OUTLINE pixels wide."""
+def panel(width, height, fill, outline, scale=1, badge=None):
+    """A flat panel at `scale` texels a design pixel: the fill inside an
+    outline OUTLINE design pixels wide, and the badge in its top left."""
     image = numpy.empty((height, width, 4), dtype=numpy.uint8)
     image[:, :] = list(outline) + [255]
-    image[OUTLINE:height - OUTLINE, OUTLINE:width - OUTLINE] = list(fill) + [255]
+    edge = OUTLINE * scale
+    image[edge:height - edge, edge:width - edge] = list(fill) + [255]
+    if badge is not None:
+        start, end = BADGE_OFFSET * scale, (BADGE_OFFSET + BADGE_SIZE) * scale
+        image[start:end, start:end] = list(badge) + [255]
     return image
 
 

@@ -6,8 +6,9 @@ names audit reads the Data folder with
 tools/read-serialized-files (not the generators' lists) and finds every
 name of game/names.json and of the enumerations once; and the Data folder
 launches: the bootstrap loads the first level with no managed exception,
-and the first screen shows every panel's marker colour where Python puts
-it from game/content/screens/*.json.
+and the first screen shows every panel's marker colour, and the badge of
+the device's sprite platform (1x or 2x art), where Python puts them from
+game/content/screens/*.json, on a device of each platform.
 """
 
 import argparse
@@ -25,6 +26,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import game_run  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
+from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
 from world_check import THRESHOLDS  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
 
 GENERATOR = os.path.join(ROOT, "game", "generators", "make_content.py")
@@ -226,27 +228,46 @@ def screen_layouts():
     return layouts
 
 
+BADGE_CENTRE = 12   # a platform badge's centre from its panel's top left, in design pixels
+
+
 def check_markers(listing, layouts):
-    """markers.json against the screens: every panel once, at its centre."""
+    """markers.json against the screens: every panel once at its centre,
+    and each platform's badge in its corner; no colour stands for two
+    things."""
     failures = []
-    want = {}
+    want, badges = {}, {}
     for screen, layout in layouts.items():
         for widget in layout["widgets"]:
             x, y, w, h = widget["rect"]
             want[(screen, widget["name"])] = (tuple(widget["fill"]), (x + w / 2.0, y + h / 2.0))
-    got = {(m["screen"], m["sprite"]): (tuple(m["colour"]), tuple(m["position"]))
-           for m in listing["markers"] if m["sprite"] is not None}
+            for platform in set(MODELS.values()):
+                badges[(screen, widget["name"], platform)] = (x + BADGE_CENTRE, y + BADGE_CENTRE)
+    pieces = [m for m in listing["markers"] if m["sprite"] is not None and "platform" not in m]
+    got = {(m["screen"], m["sprite"]): (tuple(m["colour"]), tuple(m["position"])) for m in pieces}
     if got != want:
         failures.append("markers.json: %s, the screens give %s" % (sorted(got.items()), sorted(want.items())))
-    colours = [m["colour"] for m in listing["markers"]]
-    if len({tuple(c) for c in colours}) != len(colours):
+    badge_markers = [m for m in listing["markers"] if "platform" in m]
+    got_badges = {(m["screen"], m["sprite"], m["platform"]): tuple(m["position"]) for m in badge_markers}
+    if got_badges != badges:
+        failures.append("markers.json: the badges are %s, not %s" % (sorted(got_badges), sorted(badges)))
+    badge_colours = {}
+    for m in badge_markers:
+        badge_colours.setdefault(m["platform"], set()).add(tuple(m["colour"]))
+    if any(len(c) != 1 for c in badge_colours.values()) or \
+            len({c for cs in badge_colours.values() for c in cs}) != len(badge_colours):
+        failures.append("markers.json: the platforms' badge colours are %s" % badge_colours)
+    colours = [tuple(m["colour"]) for m in listing["markers"] if "platform" not in m]
+    colours += [c for cs in badge_colours.values() for c in cs]
+    if len(set(colours)) != len(colours):
         failures.append("markers.json: two pieces share a marker colour")
-    return failures
+    return failures, {p: next(iter(c)) for p, c in badge_colours.items()}
 
 
-def check_screenshot(path, layout, design):
-    """Each panel's fill at its centre, scaled from the design size to the
-    screenshot's, and the background at the four corners."""
+def check_screenshot(path, layout, design, badge):
+    """Each panel's fill at its centre and the device's platform badge in
+    its corner, scaled from the design size to the screenshot's, and the
+    background at the four corners."""
     width, height, channels, rows = read_png(path)
     failures = []
 
@@ -260,10 +281,12 @@ def check_screenshot(path, layout, design):
     sx, sy = width / float(design[0]), height / float(design[1])
     for widget in layout["widgets"]:
         x, y, w, h = widget["rect"]
-        at = ((x + w / 2.0) * sx, (y + h / 2.0) * sy)
-        if not near(pixel(*at), widget["fill"]):
-            failures.append("%s: %s at %s is %s, not its marker %s" % (
-                layout["level"], widget["name"], at, pixel(*at), widget["fill"]))
+        for what, at, colour in (("fill", (x + w / 2.0, y + h / 2.0), widget["fill"]),
+                                 ("badge", (x + BADGE_CENTRE, y + BADGE_CENTRE), badge)):
+            at = (at[0] * sx, at[1] * sy)
+            if not near(pixel(*at), colour):
+                failures.append("%s: %s's %s at %s is %s, not %s" % (
+                    layout["level"], widget["name"], what, at, pixel(*at), colour))
     for corner in ((1, 1), (width - 2, 1), (1, height - 2), (width - 2, height - 2)):
         if not near(pixel(*corner), layout["background"]):
             failures.append("%s: the background at %s is %s, not %s" % (
@@ -276,7 +299,7 @@ def check_screenshot(path, layout, design):
 DEVICES = [("iPhone4,1", "480x320@1"), ("iPhone8,1", "480x320@2")]
 
 
-def check_launch(args, work, layouts, design):
+def check_launch(args, work, layouts, design, badges):
     failures = []
     first = next(layout for layout in layouts.values() if layout["level"] == "Menu")
     for model, screen in DEVICES:
@@ -294,7 +317,8 @@ def check_launch(args, work, layouts, design):
         if not os.path.exists(shot):
             failures.append("%s: no screenshot was written:\n%s" % (label, output[-3000:]))
         else:
-            failures += ["%s: %s" % (label, f) for f in check_screenshot(shot, first, design)]
+            failures += ["%s: %s" % (label, f)
+                         for f in check_screenshot(shot, first, design, badges[MODELS[model]])]
     return failures
 
 
@@ -312,12 +336,13 @@ def main():
         listing = json.load(f)
     layouts = screen_layouts()
     failures = check_determinism(args, work)
-    failures += check_markers(listing, layouts)
+    marker_failures, badges = check_markers(listing, layouts)
+    failures += marker_failures
     with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
         failures += check_names(dump(args.data), json.load(f))
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
         failures += check_ghosts(args.source, json.load(f))
-    failures += check_launch(args, work, layouts, listing["design"])
+    failures += check_launch(args, work, layouts, listing["design"], badges)
     for failure in failures:
         print(failure)
     print("content: %s" % ("%d failures" % len(failures) if failures else
