@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The game's content build: the generators run again give the build's
-source folder byte for byte; the medal ghosts arrive inside their
+source folder byte for byte; every clip, decoded by sox, starts at the
+frequency sounds.json lists and no two sound alike; the medal ghosts arrive inside their
 medals' bands (the medal times copied here) on their courses' ground; the
 names audit reads the Data folder with
 tools/read-serialized-files (not the generators' lists) and finds every
@@ -19,6 +20,8 @@ import re
 import shutil
 import subprocess
 import sys
+
+import numpy
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -111,7 +114,8 @@ def check_names(files, names):
     effects, music = names["AudioFolders"]["Effects"].lower(), names["AudioFolders"]["Music"].lower()
     wanted = ["%s/%s" % (effects, member.lower()) for member, _ in enum_members("SoundId")]
     kinds = dict((value, member) for member, value in enum_members("MusicKind"))
-    wanted += ["%s/%s" % (music, member.lower()) for member in kinds.values()]
+    wanted += ["%s/%s" % (music, member.lower()) for value, member in kinds.items()
+               if value not in WORLD_MUSIC_KINDS]
     wanted += ["%s/%s_%s" % (music, world.lower(), kinds[kind].lower())
                for world, _ in enum_members("World") for kind in WORLD_MUSIC_KINDS]
     for path in wanted:
@@ -216,6 +220,56 @@ def mountain_worlds():
     """(mountain value, world name): the tens digit less one is the world."""
     worlds = {value: name for name, value in enum_members("World")}
     return [(value, worlds[value // 10 - 1]) for _, value in enum_members("Mountain")]
+
+
+SIGNATURE_SECONDS = 0.25   # the window the start frequency is measured over
+FREQUENCY_TOLERANCE = 8.0
+
+
+def dominant(samples, rate):
+    """The strongest frequency of a window, by numpy's FFT (Hann window,
+    parabolic peak)."""
+    window = samples * numpy.hanning(len(samples))
+    spectrum = numpy.abs(numpy.fft.rfft(window, 8 * len(window)))
+    k = int(spectrum.argmax())
+    if 0 < k < len(spectrum) - 1:
+        a, b, c = spectrum[k - 1], spectrum[k], spectrum[k + 1]
+        k += 0.5 * (a - c) / (a - 2 * b + c)
+    return k * rate / (8.0 * len(window))
+
+
+def check_sounds(source):
+    """Every clip, decoded by sox, starts at its listed frequency, and no two
+    clips' bands meet: an FFT tells any two apart."""
+    with open(os.path.join(source, "lists", "sounds.json"), encoding="utf-8") as f:
+        listing = json.load(f)
+    failures, bands = [], []
+    sweep, seconds = listing["music"]["sweep"], listing["music"]["seconds"]
+    for clip in listing["clips"]:
+        path = os.path.join(source, "Audio", clip["file"])
+        decoded = subprocess.run(["sox", path, "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1", "-"],
+                                 capture_output=True, check=True).stdout
+        rate = int(subprocess.run(["soxi", "-r", path], capture_output=True, text=True, check=True).stdout)
+        samples = numpy.frombuffer(decoded, dtype="<f4")[:int(rate * SIGNATURE_SECONDS)]
+        found = dominant(samples.astype(numpy.float64), rate)
+        if clip["kind"] == "effect":
+            expected, band = clip["frequency"], (clip["frequency"], clip["frequency"])
+            if not path.endswith(".wav") or rate != 22050 or \
+                    subprocess.run(["soxi", "-b", path], capture_output=True, text=True).stdout.strip() != "16":
+                failures.append("sounds: %s is not a 16-bit 22,050 Hz WAV" % clip["name"])
+        else:
+            expected = clip["frequency"] + sweep * SIGNATURE_SECONDS / 2
+            band = (clip["frequency"], clip["frequency"] + sweep * seconds)
+            if not path.endswith(".ogg"):
+                failures.append("sounds: the music %s is not Ogg Vorbis" % clip["name"])
+        if abs(found - expected) > FREQUENCY_TOLERANCE:
+            failures.append("sounds: %s starts at %.1f Hz, listed %.1f Hz" % (clip["name"], found, expected))
+        bands.append((band, clip["name"]))
+    bands.sort()
+    for ((_, end), first), ((begin, _), second) in zip(bands, bands[1:]):
+        if begin - end < 2 * FREQUENCY_TOLERANCE:
+            failures.append("sounds: %s and %s sound alike" % (first, second))
+    return failures
 
 
 def screen_layouts():
@@ -336,6 +390,7 @@ def main():
         listing = json.load(f)
     layouts = screen_layouts()
     failures = check_determinism(args, work)
+    failures += check_sounds(args.source)
     marker_failures, badges = check_markers(listing, layouts)
     failures += marker_failures
     with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
