@@ -48,6 +48,10 @@ TOOLKIT_RESOURCES = "pix2d/res/"
 # corner, so a screenshot tells which variant shows.
 PLATFORM_BADGES = {1: (250, 250, 250), 2: (20, 20, 20)}
 BADGE_OFFSET, BADGE_SIZE = 8, 8      # design pixels from the panel's corner
+FLAG_SIZE = (48, 32)                 # a flag in design pixels
+FLAG_OUTLINE = (24, 24, 24)
+FLAG_SEED, FLAG_PALETTE = 252, 24
+FLAGS = "flags"                      # the flags' collection
 KIT_SHADER = "kits/sprites2d/Shaders/BlendVertexColor.shader"
 BOOT_LEVEL = "Boot"
 
@@ -286,20 +290,23 @@ class Content:
         return self.shader_id
 
     # A sprite collection in both platform variants among the resources:
-    # each its own atlas PNG drawn at the platform's scale, with the
-    # platform's badge in every panel's corner. Answers the variants' ids.
-    def collection_variants(self, name, widgets):
+    # each its own atlas PNG drawn at the platform's scale. `pieces` are
+    # (sprite name, design size, paint(scale) -> texels). Answers the
+    # variants' ids.
+    def collection_variants(self, name, pieces):
+        folded = [piece[0].lower() for piece in pieces]
+        if len(set(folded)) != len(folded):
+            raise ValueError("collection %s: two sprite names differ only in case" % name)
         ids = []
         os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
         for platform, scale in self.platforms():
-            sizes = [(w["rect"][2] * scale, w["rect"][3] * scale) for w in widgets]
+            sizes = [(size[0] * scale, size[1] * scale) for _, size, _ in pieces]
             atlas_size, placed = pack(sizes)
             pixels = numpy.zeros((atlas_size[1], atlas_size[0], 4), dtype=numpy.uint8)
             sprites = []
-            for widget, (x, y), (width, height) in zip(widgets, placed, sizes):
-                pixels[y:y + height, x:x + width] = panel(width, height, widget["fill"], widget["outline"], scale,
-                                                          PLATFORM_BADGES[scale])
-                sprites.append({"name": widget["name"], "rect": [x, y, width, height]})
+            for (sprite, _, paint), (x, y), (width, height) in zip(pieces, placed, sizes):
+                pixels[y:y + height, x:x + width] = paint(scale)
+                sprites.append({"name": sprite, "rect": [x, y, width, height]})
             variant = "%s-%s" % (name, platform)
             art = "Art/%s.png" % variant
             png.write(os.path.join(self.out_dir, art), pixels)
@@ -325,7 +332,8 @@ class Content:
     def screen(self, screen, number):
         name = screen["screen"]
         widgets = screen["widgets"]
-        variant_ids = self.collection_variants(name, widgets)
+        variant_ids = self.collection_variants(name, [
+            (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w)) for w in widgets])
         level = SourceFile("level%d" % number)
         camera, _ = level.game_object("Camera", position=(0, 0, -10))
         level.component(camera, "Camera", {
@@ -379,6 +387,9 @@ class Content:
         write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})
         for number, screen in enumerate(screens):
             self.screen(screen, number)
+        members = make_sounds.enum_members(os.path.join(self.game_dir, "scripts"), "PlayerFlag")
+        self.collection_variants(FLAGS, [(member, FLAG_SIZE, flag_painter(colours))
+                                         for (member, _), colours in zip(members, flag_colours(len(members)))])
         self.toolkit_system()
         self.main_data(self.start_prefab())
         self.shared.write(self.out_dir)
@@ -398,6 +409,41 @@ def panel(width, height, fill, outline, scale=1, badge=None):
         start, end = BADGE_OFFSET * scale, (BADGE_OFFSET + BADGE_SIZE) * scale
         image[start:end, start:end] = list(badge) + [255]
     return image
+
+
+def panel_painter(widget):
+    def paint(scale):
+        return panel(widget["rect"][2] * scale, widget["rect"][3] * scale, widget["fill"], widget["outline"], scale,
+                     PLATFORM_BADGES[scale])
+    return paint
+
+
+def flag_painter(colours):
+    """A flag: three horizontal stripes inside a dark outline."""
+    def paint(scale):
+        width, height = FLAG_SIZE[0] * scale, FLAG_SIZE[1] * scale
+        image = numpy.empty((height, width, 4), dtype=numpy.uint8)
+        image[:, :] = list(FLAG_OUTLINE) + [255]
+        edge = scale
+        for stripe, colour in enumerate(colours):
+            top = edge + (height - 2 * edge) * stripe // 3
+            bottom = edge + (height - 2 * edge) * (stripe + 1) // 3
+            image[top:bottom, edge:width - edge] = list(colour) + [255]
+        return image
+    return paint
+
+
+def flag_colours(count):
+    """Three stripe colours a flag from a seeded palette; no two flags alike."""
+    state = numpy.random.RandomState(FLAG_SEED)
+    palette = [tuple(int(c) for c in state.randint(24, 232, size=3)) for _ in range(FLAG_PALETTE)]
+    seen, flags = set(), []
+    while len(flags) < count:
+        picked = tuple(palette[int(i)] for i in state.choice(FLAG_PALETTE, 3, replace=False))
+        if picked not in seen:
+            seen.add(picked)
+            flags.append(picked)
+    return flags
 
 
 def pack(sizes, padding=2):

@@ -129,6 +129,7 @@ def check_names(files, names):
             failures.append("resources: %r names %s, not its clip" % (path, target))
     failures += check_courses(objects, paths, layers, names)
     failures += check_ghost_resources(objects, paths, names)
+    failures += check_collections(objects, paths, names, ["flags"] + sorted(screen_layouts()))
     return failures
 
 
@@ -157,6 +158,21 @@ def check_courses(objects, paths, layers, names):
     markers = [o for o in in_resources if o["name"] == label["SceneryMarker"]]
     if len(markers) != len(enum_members("World")):
         failures.append("resources: %d scenery markers for %d worlds" % (len(markers), len(enum_members("World"))))
+    return failures
+
+
+def check_collections(objects, paths, names, collections):
+    """The sprite toolkit's system resource and both platform variants of
+    each collection (the flags and every screen's) among the resources."""
+    failures = []
+    by_reference = {(base, o["pathID"]): o for base, o in objects}
+    platforms = [names["Bootstrap"]["StandardPlatform"], names["Bootstrap"]["HighResolutionPlatform"]]
+    wanted = ["pix2d/system"] + ["pix2d/res/%s-%s" % (c, p) for c in collections for p in platforms]
+    for path in wanted:
+        reference = paths.get(path)
+        target = by_reference.get(("resources.assets", reference["pathID"])) if reference else None
+        if target is None or target["className"] != "MonoBehaviour":
+            failures.append("resources: the toolkit resource %r is %s" % (path, target))
     return failures
 
 
