@@ -257,6 +257,7 @@ class Content:
                                    "isDebugBuild": False})
         main.add("QualitySettings")
         main.add("ResourceManager", {"m_Container": sorted(self.container, key=lambda e: e["first"])})
+        main.add("PhysicsManager")
         main.add("Physics2DSettings", {"m_Gravity": {"x": 0, "y": -9.81}, "m_VelocityIterations": 8,
                                        "m_PositionIterations": 3})
         main.add("RenderSettings", {"m_Fog": False, "m_AmbientLight": colour((255, 255, 255))})

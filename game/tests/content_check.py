@@ -369,14 +369,26 @@ def check_screenshot(path, layout, design, badge):
 DEVICES = [("iPhone4,1", "480x320@1"), ("iPhone8,1", "480x320@2")]
 
 
+# Log lines that carry addresses or the host's clock, which no two runs share.
+CLOCKED = re.compile(r"0x[0-9a-f]+| ms\b|seconds|processor time")
+DATA_LIMIT = 64 * 1024 * 1024   # bytes the Data folder may take
+
+
+def data_size(folder):
+    return sum(os.path.getsize(os.path.join(d, n)) for d, _, names in os.walk(folder) for n in names)
+
+
 def check_launch(args, work, layouts, design, badges):
+    """Each device launches into the first screen; the first device twice,
+    which must log the same lines and show the same pixels."""
     failures = []
+    runs = {}
     first = next(layout for layout in layouts.values() if layout["level"] == "Menu")
-    for model, screen in DEVICES:
+    for run, (model, screen) in enumerate(DEVICES + DEVICES[:1]):
         label = "%s %s" % (model, screen)
-        sandbox = os.path.join(work, "sandbox-" + model.replace(",", "-"))
+        sandbox = os.path.join(work, "sandbox-%d" % run)
         game_run.sandbox_documents(sandbox)
-        shot = os.path.join(work, "menu-%s.png" % model.replace(",", "-"))
+        shot = os.path.join(work, "menu-%d.png" % run)
         code, output = game_run.run_player(args, args.data, sandbox, FRAMES, options=("-screenshot", shot),
                                            env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen})
         if code != 0:
@@ -389,6 +401,15 @@ def check_launch(args, work, layouts, design, badges):
         else:
             failures += ["%s: %s" % (label, f)
                          for f in check_screenshot(shot, first, design, badges[MODELS[model]])]
+            with open(shot, "rb") as f:
+                pixels = f.read()
+            steady = [line for line in output.splitlines() if not CLOCKED.search(line)]
+            if model in runs and runs[model] != (steady, pixels):
+                failures.append("%s: a second launch logged or showed otherwise" % label)
+            runs[model] = (steady, pixels)
+    size = data_size(args.data)
+    if size > DATA_LIMIT:
+        failures.append("the Data folder takes %d bytes, over %d" % (size, DATA_LIMIT))
     return failures
 
 
