@@ -48,6 +48,7 @@ TOOLKIT_RESOURCES = "pix2d/res/"
 # corner, so a screenshot tells which variant shows.
 PLATFORM_BADGES = {1: (250, 250, 250), 2: (20, 20, 20)}
 BADGE_OFFSET, BADGE_SIZE = 8, 8      # design pixels from the panel's corner
+CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
 FLAG_SIZE = (48, 32)                 # a flag in design pixels
 FLAG_OUTLINE = (24, 24, 24)
 FLAG_SEED, FLAG_PALETTE = 252, 24
@@ -214,6 +215,27 @@ class Content:
                 out.write(ghosts.text(points, courses.length(course), ghosts.ghost_time(course["medals"], medal)))
             number = self.resources.add("TextAsset", {"m_Name": name}, bytes="Ghosts/%s.json" % name)
             self.resource(self.names["Ghosts"]["ResourceFolder"] + name, number)
+
+    # The shop's catalogue: the products text (a row per item, every field a
+    # JSON string) and the named entries, text resources the services load.
+    def catalogue(self):
+        with open(os.path.join(self.game_dir, "content", "skins.json"), encoding="utf-8") as source:
+            skins = json.load(source)
+        products, prices = [], skins["prices"]
+        for entry in skins["classes"]:
+            items = [item for first, last in entry["items"] for item in range(first, last + 1)]
+            for place, item in enumerate(items):
+                products.append({"class": str(entry["class"]), "item": str(item),
+                                 "key": skins["productKey"] % item, "value": str(prices[min(place, len(prices) - 1)])})
+        entries = [{"id": str(e["id"]), "name": e["name"], "value": str(e["value"])} for e in skins["entries"]]
+        folder = os.path.join(self.out_dir, "Catalogue")
+        os.makedirs(folder, exist_ok=True)
+        for name, rows in ((CATALOGUE_PRODUCTS, products), (CATALOGUE_ENTRIES, entries)):
+            with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8", newline="\n") as out:
+                json.dump(rows, out, indent=0, sort_keys=True)
+                out.write("\n")
+            number = self.resources.add("TextAsset", {"m_Name": name}, bytes="Catalogue/%s.json" % name)
+            self.resource("Catalogue/" + name, number)
 
     # A world's scenery: a holder with the marker object the level builder moves.
     def scenery(self, world):
@@ -391,6 +413,7 @@ class Content:
         members = make_sounds.enum_members(os.path.join(self.game_dir, "scripts"), "PlayerFlag")
         self.collection_variants(FLAGS, [(member, FLAG_SIZE, flag_painter(colours))
                                          for (member, _), colours in zip(members, flag_colours(len(members)))])
+        self.catalogue()
         self.toolkit_system()
         self.main_data(self.start_prefab())
         self.shared.write(self.out_dir)

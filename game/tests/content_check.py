@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import game_run  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
+from state_check import DRESSED  # noqa: E402  (the slot table: class -> (slots, items in order))
 from world_check import THRESHOLDS  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
 
 GENERATOR = os.path.join(ROOT, "game", "generators", "make_content.py")
@@ -82,7 +83,7 @@ def dump(data):
     return json.loads(read.stdout)
 
 
-def check_names(files, names):
+def check_names(files, names, source):
     """Every name the scripts look up resolves to exactly one object."""
     failures = []
     objects = [(os.path.basename(f["path"]), o) for f in files for o in f["objects"]]
@@ -129,6 +130,7 @@ def check_names(files, names):
             failures.append("resources: %r names %s, not its clip" % (path, target))
     failures += check_courses(objects, paths, layers, names)
     failures += check_ghost_resources(objects, paths, names)
+    failures += check_catalogue(objects, paths, source)
     failures += check_collections(objects, paths, names, ["flags"] + sorted(screen_layouts()))
     return failures
 
@@ -173,6 +175,37 @@ def check_collections(objects, paths, names, collections):
         target = by_reference.get(("resources.assets", reference["pathID"])) if reference else None
         if target is None or target["className"] != "MonoBehaviour":
             failures.append("resources: the toolkit resource %r is %s" % (path, target))
+    return failures
+
+
+def check_catalogue(objects, paths, source):
+    """The products and entries are text resources where the services load
+    them; every product field is a JSON string, every dressed item of the
+    slot table has exactly one product, and each class's first product
+    (its default) is free."""
+    failures = []
+    by_reference = {(base, o["pathID"]): o for base, o in objects}
+    for name in ("Products", "Entries"):
+        reference = paths.get("catalogue/" + name.lower())
+        target = by_reference.get(("resources.assets", reference["pathID"])) if reference else None
+        if target is None or target["className"] != "TextAsset" or target["name"] != name:
+            failures.append("resources: the catalogue's %s is %s" % (name, target))
+    with open(os.path.join(source, "Catalogue", "Products.json"), encoding="utf-8") as f:
+        products = json.load(f)
+    if any(not isinstance(v, str) for row in products for v in row.values()) or \
+            any(sorted(row) != ["class", "item", "key", "value"] for row in products):
+        failures.append("catalogue: a product row is not four JSON strings")
+        return failures
+    listed = [(int(row["class"]), int(row["item"])) for row in products]
+    wanted = [(c, item) for c, (_, items) in DRESSED.items() for item in items]
+    if sorted(listed) != sorted(wanted):
+        failures.append("catalogue: the products cover %d (class, item) pairs, the slot table %d, %d apart" % (
+            len(listed), len(wanted), len(set(listed) ^ set(wanted))))
+    first = {}
+    for row in products:
+        first.setdefault(row["class"], row)
+    if any(row["value"] != "0" for row in first.values()):
+        failures.append("catalogue: a class's first product is not free")
     return failures
 
 
@@ -431,7 +464,7 @@ def main():
     marker_failures, badges = check_markers(listing, layouts)
     failures += marker_failures
     with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
-        failures += check_names(dump(args.data), json.load(f))
+        failures += check_names(dump(args.data), json.load(f), args.source)
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
         failures += check_ghosts(args.source, json.load(f))
     failures += check_launch(args, work, layouts, listing["design"], badges)
