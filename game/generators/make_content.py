@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the game's data builder source folder.
 
-    make_content.py GAME_DIR OUT_DIR
+    make_content.py GAME_DIR OUT_DIR GLYPH_REFERENCE
 
 OUT_DIR is emptied, gets a copy of GAME_DIR/Assets (when there is one) and
 then what the generators make from GAME_DIR's names.json, scripts/Enums and
 content/: the managers and the bootstrap scene (mainData), the levels, the
-sounds (Audio/, as resources), the screens' sprite atlases (Art/) and, in
+sounds (Audio/, as resources), the screens' sprite atlases (Art/), their
+fonts (Fonts/, drawn by the FreeType reference program GLYPH_REFERENCE)
+and, in
 OUT_DIR/lists/ (not builder sources), markers.json (every art piece's flat
 marker colour, its sprite, screen and design-pixel position) and
 sounds.json (every clip's tone signature). Fixed inputs give the same
@@ -22,6 +24,7 @@ import numpy
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import courses  # noqa: E402
+import fonts  # noqa: E402
 import ghosts  # noqa: E402
 import make_sounds  # noqa: E402
 import png  # noqa: E402
@@ -48,7 +51,9 @@ TOOLKIT_RESOURCES = "pix2d/res/"
 # corner, so a screenshot tells which variant shows.
 PLATFORM_BADGES = {1: (250, 250, 250), 2: (20, 20, 20)}
 BADGE_OFFSET, BADGE_SIZE = 8, 8      # design pixels from the panel's corner
+FILL_INSET = 12                      # a panel's marker point: this far in from its left, halfway down
 CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
+CENTRED = 4                          # the text mesh's middle-centre anchor
 FLAG_SIZE = (48, 32)                 # a flag in design pixels
 FLAG_OUTLINE = (24, 24, 24)
 FLAG_SEED, FLAG_PALETTE = 252, 24
@@ -72,6 +77,8 @@ SCRIPTS = [
     ("Pix2dResource", "", KIT_ASSEMBLY),
     ("Pix2dSpriteCollectionData", "", KIT_ASSEMBLY),
     ("Pix2dSprite", "", KIT_ASSEMBLY),
+    ("Pix2dFontData", "", KIT_ASSEMBLY),
+    ("Pix2dTextMesh", "", KIT_ASSEMBLY),
 ]
 
 
@@ -121,7 +128,8 @@ def check_markers(screens):
 
 
 class Content:
-    def __init__(self, game_dir, out_dir):
+    def __init__(self, game_dir, out_dir, glyph_program):
+        self.glyph_program = glyph_program
         self.game_dir = game_dir
         self.out_dir = out_dir
         with open(os.path.join(game_dir, "names.json"), encoding="utf-8") as source:
@@ -351,6 +359,34 @@ class Content:
             ids.append(variant)
         return ids
 
+    # A font in both platform variants among the resources, baked at the
+    # platform's scale of its design size. Answers the variants' ids.
+    def font_variants(self, font):
+        ids = []
+        os.makedirs(os.path.join(self.out_dir, "Fonts"), exist_ok=True)
+        for platform, scale in self.platforms():
+            variant = "%s-%s" % (font["name"], platform)
+            texels, table = fonts.bake(self.glyph_program, font["size"] * scale, pack)
+            png.write(os.path.join(self.out_dir, "Fonts", variant + ".png"), texels)
+            write_json(os.path.join(self.out_dir, "Fonts", variant + ".glyphs"), table)
+            res = self.resources
+            texture = res.add("Texture2D", {"m_Name": variant, "m_TextureSettings": {"m_FilterMode": 1,
+                                                                                     "m_WrapMode": 1}},
+                              image={"png": "Fonts/%s.png" % variant, "format": "RGBA32", "mipmaps": False})
+            material = res.add("Material", {"m_Name": variant, "m_Shader": ref(self.shader()), "m_SavedProperties": {
+                "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                    "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+                "m_Floats": [], "m_Colors": []}})
+            data = res.add("MonoBehaviour", {"m_Name": variant, "m_Enabled": True,
+                                             "m_Script": self.script("Pix2dFontData")},
+                           bitmapFont={"png": "Fonts/%s.png" % variant, "glyphs": "Fonts/%s.glyphs" % variant,
+                                       "material": ref(material), "unitsPerTexel": 1.0 / (PIXELS_PER_UNIT * scale),
+                                       "size": {"orthoSize": DESIGN[1] / 2 / PIXELS_PER_UNIT,
+                                                "targetHeight": DESIGN[1] * scale}})
+            self.toolkit_resource(font["name"], variant, data)
+            ids.append(variant)
+        return ids
+
     # A screen: its collection's stub, a camera and one sprite a panel.
     def screen(self, screen, number):
         name = screen["screen"]
@@ -379,11 +415,12 @@ class Content:
             level.component(go, "MeshFilter")
             level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
                                                  "m_ReceiveShadows": False, "m_Materials": []})
-            # The variants list the sprites in the screen's order: the index is the place.
-            level.script(go, self.script("Pix2dSprite"), {"collection": ref(collection), "_spriteId": order,
-                                                          "_sortingOrder": order})
+            # The variants list the sprites in the screen's order: the index is
+            # the place. Panels do not overlap: one sorting order, and labels
+            # show over them by being nearer the camera.
+            level.script(go, self.script("Pix2dSprite"), {"collection": ref(collection), "_spriteId": order})
             self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
-                                 "colour": list(widget["fill"]), "position": list(centre)})
+                                 "colour": list(widget["fill"]), "position": [x + FILL_INSET, centre[1]]})
             for platform, scale in self.platforms():
                 badge = BADGE_OFFSET + BADGE_SIZE / 2.0
                 self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
@@ -391,6 +428,26 @@ class Content:
                                      "position": [x + badge, y + badge]})
         self.markers.append({"screen": name, "level": screen["level"], "sprite": None,
                              "colour": list(screen["background"]), "position": None})
+        font_stubs = {}
+        for font in screen.get("fonts", []):
+            holder, _ = level.game_object(font["name"] + "-font")
+            font_stubs[font["name"]] = level.script(holder, self.script("Pix2dFontData"), {
+                "usesPlatformAssets": True, "platformNames": [platform for platform, _ in self.platforms()],
+                "platformAssetIds": self.font_variants(font)})
+        places = {w["name"]: w["rect"] for w in widgets}
+        for label in screen.get("labels", []):
+            x, y, width, height = places[label["widget"]]
+            go, _ = level.game_object(label["widget"] + "-label", position=(
+                (x + width / 2.0 - DESIGN[0] / 2.0) / PIXELS_PER_UNIT,
+                (DESIGN[1] / 2.0 - y - height / 2.0) / PIXELS_PER_UNIT, -1))
+            level.component(go, "MeshFilter")
+            level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                 "m_ReceiveShadows": False, "m_Materials": []})
+            tint = colour(label["colour"])
+            level.script(go, self.script("Pix2dTextMesh"), {"data": {
+                "font": ref(font_stubs[label["font"]]), "dataVersion": 1, "text": label["text"],
+                "color": tint, "bottomColor": tint, "anchor": CENTRED,
+                "maxCharacters": max(16, len(label["text"])), "scale": {"x": 1, "y": 1, "z": 1}}})
         level.write(self.out_dir)
 
     def build(self):
@@ -497,16 +554,16 @@ def pack(sizes, padding=2):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
-    game_dir, out_dir = sys.argv[1:]
+    game_dir, out_dir, glyph_program = sys.argv[1:]
     shutil.rmtree(out_dir, ignore_errors=True)
     assets = os.path.join(game_dir, "Assets")
     if os.path.isdir(assets):
         shutil.copytree(assets, out_dir)
     else:
         os.makedirs(out_dir)
-    Content(game_dir, out_dir).build()
+    Content(game_dir, out_dir, glyph_program).build()
 
 
 if __name__ == "__main__":

@@ -65,7 +65,7 @@ def tree_differences(left, right):
 
 def check_determinism(args, work):
     again = os.path.join(work, "source-again")
-    subprocess.run([sys.executable, GENERATOR, os.path.join(ROOT, "game"), again], check=True,
+    subprocess.run([sys.executable, GENERATOR, os.path.join(ROOT, "game"), again, args.glyphs], check=True,
                    capture_output=True, timeout=300)
     return ["generators: %s differs from the build's" % path for path in tree_differences(args.source, again)]
 
@@ -332,6 +332,8 @@ def screen_layouts():
 
 
 BADGE_CENTRE = 12   # a platform badge's centre from its panel's top left, in design pixels
+FILL_INSET = 12     # a panel's fill is looked for this far in from its left edge, halfway down
+LABEL_TEXELS = 150  # texels of a label's colour a labelled panel shows at least, at 1x
 
 
 def check_markers(listing, layouts):
@@ -343,7 +345,7 @@ def check_markers(listing, layouts):
     for screen, layout in layouts.items():
         for widget in layout["widgets"]:
             x, y, w, h = widget["rect"]
-            want[(screen, widget["name"])] = (tuple(widget["fill"]), (x + w / 2.0, y + h / 2.0))
+            want[(screen, widget["name"])] = (tuple(widget["fill"]), (x + FILL_INSET, y + h / 2.0))
             for platform in set(MODELS.values()):
                 badges[(screen, widget["name"], platform)] = (x + BADGE_CENTRE, y + BADGE_CENTRE)
     pieces = [m for m in listing["markers"] if m["sprite"] is not None and "platform" not in m]
@@ -368,8 +370,8 @@ def check_markers(listing, layouts):
 
 
 def check_screenshot(path, layout, design, badge):
-    """Each panel's fill at its centre and the device's platform badge in
-    its corner, scaled from the design size to the screenshot's, and the
+    """Each panel's fill at its marker point, the device's platform badge in
+    its corner and each label's text on its panel, scaled from the design size to the screenshot's, and the
     background at the four corners."""
     width, height, channels, rows = read_png(path)
     failures = []
@@ -384,12 +386,19 @@ def check_screenshot(path, layout, design, badge):
     sx, sy = width / float(design[0]), height / float(design[1])
     for widget in layout["widgets"]:
         x, y, w, h = widget["rect"]
-        for what, at, colour in (("fill", (x + w / 2.0, y + h / 2.0), widget["fill"]),
+        for what, at, colour in (("fill", (x + FILL_INSET, y + h / 2.0), widget["fill"]),
                                  ("badge", (x + BADGE_CENTRE, y + BADGE_CENTRE), badge)):
             at = (at[0] * sx, at[1] * sy)
             if not near(pixel(*at), colour):
                 failures.append("%s: %s's %s at %s is %s, not %s" % (
                     layout["level"], widget["name"], what, at, pixel(*at), colour))
+    places = {w["name"]: w["rect"] for w in layout["widgets"]}
+    for label in layout.get("labels", []):
+        x, y, w, h = places[label["widget"]]
+        shown = sum(1 for row in range(int(y * sy), int((y + h) * sy))
+                    for column in range(int(x * sx), int((x + w) * sx)) if near(pixel(column, row), label["colour"]))
+        if shown < LABEL_TEXELS * sx * sy:
+            failures.append("%s: the label %r shows %d texels of its colour" % (layout["level"], label["text"], shown))
     for corner in ((1, 1), (width - 2, 1), (1, height - 2), (width - 2, height - 2)):
         if not near(pixel(*corner), layout["background"]):
             failures.append("%s: the background at %s is %s, not %s" % (
@@ -451,6 +460,7 @@ def main():
     parser.add_argument("--player", required=True)
     parser.add_argument("--data", required=True, help="the game's Data folder")
     parser.add_argument("--source", required=True, help="the game's builder source folder")
+    parser.add_argument("--glyphs", required=True, help="the FreeType reference program the fonts are drawn by")
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
     work = os.path.join(args.work, "content")
