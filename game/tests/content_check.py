@@ -131,6 +131,7 @@ def check_names(files, names, source):
     failures += check_courses(objects, paths, layers, names)
     failures += check_ghost_resources(objects, paths, names)
     failures += check_catalogue(objects, paths, source)
+    failures += check_shipped_scripts(objects)
     failures += check_collections(objects, paths, names, ["flags"] + sorted(screen_layouts()))
     return failures
 
@@ -207,6 +208,19 @@ def check_catalogue(objects, paths, source):
     if any(row["value"] != "0" for row in first.values()):
         failures.append("catalogue: a class's first product is not free")
     return failures
+
+
+# Samples, tests and demos of the game and the kits: never in a shipped Data folder.
+TEST_ONLY_SCRIPTS = {"GameCenterTestPanel", "PoolTestTurret", "RunLog", "PlatformerController", "AnalyticsExample",
+                     "VideoSharingTestScreen", "FaceCamTestButtons", "JumpDemoController", "DemoGUIBase",
+                     "Ridge2D_MouseSway", "Ridge2D_ScrollingCamera", "Ridge2D_StickyJumper", "Ridge2D_PushedBody",
+                     "Ridge2D_RandomSpawner"}
+
+
+def check_shipped_scripts(objects):
+    """No test-only, sample or demo script is among the Data folder's scripts."""
+    found = sorted({o["name"] for _, o in objects if o["className"] == "MonoScript"} & TEST_ONLY_SCRIPTS)
+    return ["scripts: the test-only script %s is shipped" % name for name in found]
 
 
 def ghost_names():
