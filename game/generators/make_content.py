@@ -53,6 +53,10 @@ PLATFORM_BADGES = {1: (250, 250, 250), 2: (20, 20, 20)}
 BADGE_OFFSET, BADGE_SIZE = 8, 8      # design pixels from the panel's corner
 FILL_INSET = 12                      # a panel's marker point: this far in from its left, halfway down
 CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
+HUD_FONT = "menu-label"              # the HUD's time shows in the menu's font
+HUD_PLACE = (-4.6, 3.0, 5.0)         # the HUD under the camera: the view's top left, in front
+RIDER_START = (0.0, 1.2, 0.0)         # the rider's place at the course's start
+PLAYER_TAG = 6                       # the engine's own tag "Player" (the rider's)
 CENTRED = 4                          # the text mesh's middle-centre anchor
 FLAG_SIZE = (48, 32)                 # a flag in design pixels
 FLAG_OUTLINE = (24, 24, 24)
@@ -72,6 +76,15 @@ SCRIPTS = [
     ("FinishLine", "Course", GAME_ASSEMBLY),
     ("Mine", "Hazards", GAME_ASSEMBLY),
     ("DeathZone", "Hazards", GAME_ASSEMBLY),
+    ("GameController", "Game", GAME_ASSEMBLY),
+    ("LevelBuilder", "Levels", GAME_ASSEMBLY),
+    ("RotationTracker", "View", GAME_ASSEMBLY),
+    ("BodyMotion", "Rider", GAME_ASSEMBLY),
+    ("VornController", "Rider", GAME_ASSEMBLY),
+    ("CameraShake", "Cameras", GAME_ASSEMBLY),
+    ("FollowCamera", "Cameras", GAME_ASSEMBLY),
+    ("Timer", "Hud", GAME_ASSEMBLY),
+    ("BoostMeter", "Hud", GAME_ASSEMBLY),
     ("Pix2dCamera", "", KIT_ASSEMBLY),
     ("Pix2dSystem", "", KIT_ASSEMBLY),
     ("Pix2dResource", "", KIT_ASSEMBLY),
@@ -387,6 +400,20 @@ class Content:
             ids.append(variant)
         return ids
 
+    # An orthographic camera over the design size with the toolkit's
+    # camera; answers (object, transform).
+    def camera(self, level, position, background, toolkit=None):
+        go, transform = level.game_object("Camera", position=position)
+        level.component(go, "Camera", {
+            "m_Enabled": True, "m_ClearFlags": 2, "m_BackGroundColor": colour(background),
+            "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+            "near clip plane": 0.3, "far clip plane": 100, "field of view": 60, "orthographic": True,
+            "orthographic size": DESIGN[1] / 2 / PIXELS_PER_UNIT, "m_Depth": 0,
+            "m_CullingMask": {"m_Bits": 4294967295}})
+        level.script(go, self.script("Pix2dCamera"), dict({"dataVersion": 1, "nativeWidth": DESIGN[0],
+                                                           "nativeHeight": DESIGN[1]}, **(toolkit or {})))
+        return go, transform
+
     # A screen: its collection's stub, a camera and one sprite a panel.
     def screen(self, screen, number):
         name = screen["screen"]
@@ -394,15 +421,7 @@ class Content:
         variant_ids = self.collection_variants(name, [
             (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w)) for w in widgets])
         level = SourceFile("level%d" % number)
-        camera, _ = level.game_object("Camera", position=(0, 0, -10))
-        level.component(camera, "Camera", {
-            "m_Enabled": True, "m_ClearFlags": 2, "m_BackGroundColor": colour(screen["background"]),
-            "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
-            "near clip plane": 0.3, "far clip plane": 100, "field of view": 60, "orthographic": True,
-            "orthographic size": DESIGN[1] / 2 / PIXELS_PER_UNIT, "m_Depth": 0,
-            "m_CullingMask": {"m_Bits": 4294967295}})
-        level.script(camera, self.script("Pix2dCamera"), {"dataVersion": 1, "nativeWidth": DESIGN[0],
-                                                          "nativeHeight": DESIGN[1]})
+        self.camera(level, (0, 0, -10), screen["background"])
         holder, _ = level.game_object(name + "-sprites")
         collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
             "displayName": name, "usesPlatformAssets": True,
@@ -450,11 +469,50 @@ class Content:
                 "maxCharacters": max(16, len(label["text"])), "scale": {"x": 1, "y": 1, "z": 1}}})
         level.write(self.out_dir)
 
+    # The race scene: the level builder fills it with the current world's
+    # scenery and mountain's course; the game controller, the rider, the
+    # follow camera and the HUD's timer and boost meter run the ride.
+    def race_level(self, number, palette):
+        level = SourceFile("level%d" % number)
+        rider, rider_transform = level.game_object("Rider", position=RIDER_START, tag=PLAYER_TAG)
+        body = level.component(rider, "Rigidbody2D", {"m_FixedAngle": True})
+        level.component(rider, "BoxCollider2D", {"m_Enabled": True, "m_Size": {"x": 2, "y": 2}})
+        level.script(rider, self.script("RotationTracker"))
+        probe, probe_transform = level.game_object("GroundProbe", position=(0, -1.6, 0), parent=rider_transform)
+        motion = level.script(rider, self.script("BodyMotion"), {"body": ref(body),
+                                                                 "groundProbe": ref(probe_transform)})
+        controller = level.script(rider, self.script("VornController"), {"motion": ref(motion)})
+        # The follow camera expects the view centred on the camera.
+        camera, camera_transform = self.camera(level, (0, 7.2, -10), palette["sky"],
+                                               {"cameraSettings": {"orthographicOrigin": 1}})
+        level.script(camera, self.script("CameraShake"))
+        level.script(camera, self.script("FollowCamera"))
+        font_holder, _ = level.game_object(HUD_FONT + "-font")
+        font = level.script(font_holder, self.script("Pix2dFontData"), {
+            "usesPlatformAssets": True, "platformNames": [platform for platform, _ in self.platforms()],
+            "platformAssetIds": ["%s-%s" % (HUD_FONT, platform) for platform, _ in self.platforms()]})
+        # The HUD rides with the camera, its time at the view's top left.
+        hud, _ = level.game_object("Hud", position=HUD_PLACE, parent=camera_transform)
+        level.script(hud, self.script("BoostMeter"))
+        level.component(hud, "MeshFilter")
+        level.component(hud, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                              "m_Materials": []})
+        level.script(hud, self.script("Pix2dTextMesh"), {"data": {
+            "font": ref(font), "dataVersion": 1, "text": "0:00.00", "color": colour((255, 255, 255)),
+            "bottomColor": colour((255, 255, 255)), "anchor": 0, "maxCharacters": 16,
+            "scale": {"x": 1, "y": 1, "z": 1}}})
+        level.script(hud, self.script("Timer"))
+        holder, _ = level.game_object("Level")
+        level.script(holder, self.script("GameController"), {"defaultFocus": ref(rider), "player": ref(controller)})
+        level.script(holder, self.script("LevelBuilder"))
+        level.write(self.out_dir)
+
     def build(self):
         screens = load_screens(self.game_dir)
         check_markers(screens)
         for screen in screens:
             self.levels.append(screen["level"])
+        self.levels.append(self.names["Levels"]["Play"])
         self.sounds()
         with open(os.path.join(self.game_dir, "content", "worlds.json"), encoding="utf-8") as source:
             worlds = json.load(source)
@@ -467,6 +525,7 @@ class Content:
         write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})
         for number, screen in enumerate(screens):
             self.screen(screen, number)
+        self.race_level(len(screens), worlds["worlds"][0])
         members = make_sounds.enum_members(os.path.join(self.game_dir, "scripts"), "PlayerFlag")
         self.collection_variants(FLAGS, [(member, FLAG_SIZE, flag_painter(colours))
                                          for (member, _), colours in zip(members, flag_colours(len(members)))])

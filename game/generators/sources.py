@@ -55,7 +55,7 @@ class SourceFile:
         """A game object and its Transform; answers (object id, transform id)."""
         go = self.add("GameObject", {"m_Name": name, "m_Component": [], "m_IsActive": active, "m_Layer": layer})
         if tag is not None:
-            self.find(go)["fields"]["m_TagString"] = tag
+            self.find(go)["fields"]["m_Tag"] = tag
         transform_fields = {"m_GameObject": ref(go), "m_LocalPosition": vector(*position), "m_Children": []}
         if scale is not None:
             transform_fields["m_LocalScale"] = vector(*scale)

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""The game's content build: the generators run again give the build's
-source folder byte for byte; every clip, decoded by sox, starts at the
-frequency sounds.json lists and no two sound alike; the medal ghosts arrive inside their
-medals' bands (the medal times copied here) on their courses' ground; the
-names audit reads the Data folder with
-tools/read-serialized-files (not the generators' lists) and finds every
-name of game/names.json and of the enumerations once; and the Data folder
-launches: the bootstrap loads the first level with no managed exception,
-and the first screen shows every panel's marker colour, and the badge of
-the device's sprite platform (1x or 2x art), where Python puts them from
-game/content/screens/*.json, on a device of each platform.
+"""The game's content build, held to outside oracles:
+- the generators run again give the build's source folder byte for byte;
+- every clip, decoded by sox, starts at the frequency sounds.json lists,
+  and no two sound alike;
+- the medal ghosts arrive inside their medals' bands (the medal times of
+  world_check) on their courses' ground;
+- the names audit reads the Data folder with tools/read-serialized-files
+  (not the generators' lists) and finds every name the scripts look up
+  (names.json, the enumerations, the slot table) once, and no test-only
+  script;
+- the Data folder launches on a 1x and a 2x device: the first screen shows
+  every panel's marker colour, the device's platform badge and the labels
+  where Python puts them from game/content/screens/*.json, twice alike;
+- the race scene, loaded in the first level's place with a probe that
+  picks the tutorial mountain, builds the tutorial course, and the
+  untouched rider rides over its finish line.
 """
 
 import argparse
@@ -100,7 +105,7 @@ def check_names(files, names, source):
             failures.append("TagManager: layer Layers.%s %r is user layer(s) %s" % (member, text, numbers))
     levels = [os.path.splitext(os.path.basename(level))[0] for level in managers["BuildSettings"]["levels"]]
     for member, text in [("Bootstrap.FirstLevel", names["Bootstrap"]["FirstLevel"]),
-                         ("Levels.Start", names["Levels"]["Start"])]:
+                         ("Levels.Start", names["Levels"]["Start"]), ("Levels.Play", names["Levels"]["Play"])]:
         if levels.count(text) != 1:
             failures.append("BuildSettings: level %s %r is listed %d times in %s" % (member, text,
                                                                                     levels.count(text), levels))
@@ -469,11 +474,87 @@ def check_launch(args, work, layouts, design, badges):
     return failures
 
 
+RUN_LINE = re.compile(r"^ContentRun (\S+) frame=(\d+) x=(-?[\d.]+) y=(-?[\d.]+)", re.M)
+RUN_FRAMES = 900
+TUTORIAL = 10
+
+
+def race_variant(args, work):
+    """The game's sources with the race scene where the first level was
+    and the ContentRun probe on the bootstrap object (it picks the tutorial
+    mountain and logs the run), built into a Data folder of their own."""
+    source = os.path.join(work, "race-source")
+    shutil.copytree(args.source, source)
+    first, race = os.path.join(source, "level0.json"), os.path.join(source, "level1.json")
+    os.rename(first, first + ".swap")
+    os.rename(race, first)
+    os.rename(first + ".swap", race)
+    with open(os.path.join(source, "sharedassets0.json"), encoding="utf-8") as f:
+        shared = json.load(f)
+    script = max(o["id"] for o in shared["objects"]) + 1
+    shared["objects"].append({"id": script, "class": "MonoScript", "fields": {
+        "m_Name": "ContentRun", "m_ClassName": "ContentRun", "m_Namespace": "GameProbes",
+        "m_AssemblyName": "GameProbes.dll"}})
+    with open(os.path.join(source, "sharedassets0.json"), "w", encoding="utf-8") as f:
+        json.dump(shared, f)
+    with open(os.path.join(source, "mainData.json"), encoding="utf-8") as f:
+        main = json.load(f)
+    component = max(o["id"] for o in main["objects"]) + 1
+    for o in main["objects"]:
+        if o["class"] == "MonoManager":
+            o["fields"]["m_AssemblyNames"].append("GameProbes.dll")
+        if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Bootstrap":
+            o["fields"]["m_Component"].append({"first": 114, "second": {"id": component}})
+            owner = o["id"]
+    main["objects"].append({"id": component, "class": "MonoBehaviour", "fields": {
+        "m_GameObject": {"id": owner}, "m_Enabled": True, "m_Script": {"file": "sharedassets0.assets", "id": script}}})
+    with open(os.path.join(source, "mainData.json"), "w", encoding="utf-8") as f:
+        json.dump(main, f)
+    data = os.path.join(work, "race", "Data")
+    shutil.copytree(os.path.join(args.data, "Managed"), os.path.join(data, "Managed"))
+    shutil.copy(os.path.join(args.probes, "GameProbes.dll"), os.path.join(data, "Managed"))
+    built = subprocess.run([args.databuild, source, data], capture_output=True, text=True, timeout=600)
+    if built.returncode != 0:
+        raise RuntimeError("the data builder refused the race variant:\n" + built.stdout + built.stderr)
+    return data
+
+
+def check_tutorial_run(args, work):
+    """The race scene on the tutorial mountain: the level builder builds its
+    course, the run starts at once and the rider rides, untouched, over the
+    finish line at the course's end, without dying."""
+    data = race_variant(args, work)
+    with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
+        course = next(c for c in json.load(f)["courses"] if c["mountain"] == TUTORIAL)
+    finish = next(item for item in course["items"] if item["kind"] == "finish")
+    sandbox = os.path.join(work, "sandbox-race")
+    game_run.sandbox_documents(sandbox)
+    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES)
+    failures = []
+    if code != 0:
+        failures.append("race: the game exited with %d:\n%s" % (code, output[-3000:]))
+    failures += ["race: managed exception: " + line for line in game_run.managed_exceptions(output)]
+    if "LevelBuilder: building the course " + course["resource"] not in output:
+        failures.append("race: the level builder did not build %s" % course["resource"])
+    events = [(m.group(1), int(m.group(2)), float(m.group(3))) for m in RUN_LINE.finditer(output)]
+    kinds = [e[0] for e in events if e[0] != "at"]
+    finished = [e for e in events if e[0] == "finished"]
+    if "started" not in kinds or not finished or any(k.startswith("died") for k in kinds):
+        failures.append("race: the run went %s" % kinds)
+    elif finished[0][2] < finish["x"] - 1.5:
+        failures.append("race: finished at x = %.2f, the finish line is at %.2f" % (finished[0][2], finish["x"]))
+    else:
+        print("race: the tutorial run finished at frame %d, x = %.2f" % (finished[0][1], finished[0][2]))
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--player", required=True)
     parser.add_argument("--data", required=True, help="the game's Data folder")
     parser.add_argument("--source", required=True, help="the game's builder source folder")
+    parser.add_argument("--databuild", required=True)
+    parser.add_argument("--probes", required=True, help="the folder of GameProbes.dll")
     parser.add_argument("--glyphs", required=True, help="the FreeType reference program the fonts are drawn by")
     parser.add_argument("--work", required=True)
     args = parser.parse_args()
@@ -492,10 +573,12 @@ def main():
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
         failures += check_ghosts(args.source, json.load(f))
     failures += check_launch(args, work, layouts, listing["design"], badges)
+    failures += check_tutorial_run(args, work)
     for failure in failures:
         print(failure)
     print("content: %s" % ("%d failures" % len(failures) if failures else
-                           "generated twice alike; the game launches into its first screen"))
+                           "generated twice alike, the names audited; the game launches into its first screen "
+                           "and rides the tutorial to its finish"))
     return 1 if failures else 0
 
 
