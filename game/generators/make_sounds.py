@@ -1,27 +1,36 @@
 #!/usr/bin/env python3
-"""Writes deterministic WAV clips for the sound manager: one per SoundId,
-one per MusicKind and one per world and music kind, named as the manager
-looks them up. Usage: make_sounds.py SCRIPTS_DIR OUT_DIR.
+"""Writes deterministic clips for the sound manager: a WAV (mono, 16-bit,
+22,050 Hz) per SoundId, and Ogg Vorbis music (oggenc with a fixed serial
+number): a piece per world for the world kinds (0 to 2, `<World>_<Kind>`)
+and one for each other kind alone, named as the manager looks them up.
+Usage: make_sounds.py SCRIPTS_DIR OUT_DIR.
 
 Each effect is its own sine tone (effect_frequency), so a filter tuned to
 it finds it in a mix; each piece of music is a linear chirp whose frequency
-tells the playing position (music_frequency). The enumerations are read
-from the scripts' sources, so a new member gets its clip. OUT_DIR/sounds.json
-lists every clip: name, folder, file, kind and frequency parameters."""
+tells the playing position, starting in a band of its own (music_start:
+the first world and the pieces alone on the even slots, base + kind step x
+kind, the other worlds on the odd ones), so no two pieces ever sound
+alike. The enumerations are read from the scripts' sources, so a new member
+gets its clip. OUT_DIR/sounds.json lists every clip: name, folder, file,
+kind and frequency parameters."""
 
 import json
 import math
 import os
 import re
 import struct
+import subprocess
 import sys
 
 EFFECT_RATE = 22050
 EFFECT_SECONDS = 0.2
 EFFECT_BASE, EFFECT_STEP = 300.0, 60.0
-MUSIC_RATE = 16000
+MUSIC_RATE = 22050
 MUSIC_SECONDS = 6.0
-MUSIC_BASE, MUSIC_KIND_STEP, MUSIC_SWEEP = 3000.0, 500.0, 60.0
+MUSIC_BASE, MUSIC_KIND_STEP, MUSIC_SWEEP = 3000.0, 500.0, 30.0
+MUSIC_SLOT = MUSIC_KIND_STEP / 2   # a band a piece: its sweep stays under it
+WORLD_KINDS = (0, 1, 2)            # the kinds each world has music of its own for
+OGG_SERIAL, OGG_QUALITY = "1", "4"
 AMPLITUDE = 0.5
 SEPARATOR = "_"
 
@@ -37,9 +46,19 @@ def effect_frequency(value):
     return EFFECT_BASE + EFFECT_STEP * value
 
 
-def music_frequency(kind, seconds):
+def music_start(kind, world=0):
+    """The chirp's frequency at the start, in Hz: the first world's pieces
+    and the pieces alone at base + kind step x kind, world w > 0 on the
+    odd slots between and above them."""
+    if world == 0:
+        return MUSIC_BASE + MUSIC_KIND_STEP * kind
+    odd = 3 * (world - 1) + WORLD_KINDS.index(kind)
+    return MUSIC_BASE + MUSIC_SLOT * (2 * odd + 1)
+
+
+def music_frequency(kind, seconds, world=0):
     """The chirp's frequency at a playing position, in Hz."""
-    return MUSIC_BASE + MUSIC_KIND_STEP * kind + MUSIC_SWEEP * seconds
+    return music_start(kind, world) + MUSIC_SWEEP * seconds
 
 
 def write_wav(path, rate, samples):
@@ -55,20 +74,26 @@ def tone(frequency):
     return [AMPLITUDE * math.sin(2 * math.pi * frequency * i / EFFECT_RATE) for i in range(count)]
 
 
-def chirp(kind):
+def chirp(start):
     count = int(MUSIC_RATE * MUSIC_SECONDS)
-    f0 = music_frequency(kind, 0.0)
     out = []
     for i in range(count):
         t = i / MUSIC_RATE
-        out.append(AMPLITUDE * math.sin(2 * math.pi * (f0 * t + 0.5 * MUSIC_SWEEP * t * t)))
+        out.append(AMPLITUDE * math.sin(2 * math.pi * (start * t + 0.5 * MUSIC_SWEEP * t * t)))
     return out
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    scripts, out_dir = sys.argv[1:]
+def write_ogg(path, rate, samples):
+    """Ogg Vorbis through oggenc, the same bytes for the same samples."""
+    wav = path[:-len(".ogg")] + ".wav"
+    write_wav(wav, rate, samples)
+    subprocess.run(["oggenc", "-Q", "--serial", OGG_SERIAL, "-q", OGG_QUALITY, "-o", path, wav], check=True)
+    os.remove(wav)
+
+
+def write_clips(scripts, out_dir):
+    """Writes every clip into out_dir; answers the listing (also written as
+    out_dir/sounds.json)."""
     os.makedirs(out_dir, exist_ok=True)
     listing = []
     for name, value in enum_members(scripts, "SoundId"):
@@ -76,23 +101,37 @@ def main():
         write_wav(os.path.join(out_dir, file), EFFECT_RATE, tone(effect_frequency(value)))
         listing.append({"name": name, "folder": "Effects", "file": file, "kind": "effect", "value": value,
                         "frequency": effect_frequency(value)})
-    chirps = {}
-    for name, value in enum_members(scripts, "MusicKind"):
-        chirps[value] = chirp(value)
-        file = "music-%s.wav" % name.lower()
-        write_wav(os.path.join(out_dir, file), MUSIC_RATE, chirps[value])
-        listing.append({"name": name, "folder": "Music", "file": file, "kind": "music", "value": value})
-    for world, _ in enum_members(scripts, "World"):
-        for name, value in enum_members(scripts, "MusicKind"):
-            file = "music-%s-%s.wav" % (world.lower(), name.lower())
-            write_wav(os.path.join(out_dir, file), MUSIC_RATE, chirps[value])
+    kinds = enum_members(scripts, "MusicKind")
+    for world, world_value in enum_members(scripts, "World"):
+        for name, value in kinds:
+            if value not in WORLD_KINDS:
+                continue
+            file = "music-%s-%s.ogg" % (world.lower(), name.lower())
+            start = music_start(value, world_value)
+            write_ogg(os.path.join(out_dir, file), MUSIC_RATE, chirp(start))
             listing.append({"name": world + SEPARATOR + name, "folder": "Music", "file": file,
-                            "kind": "music", "value": value})
+                            "kind": "music", "value": value, "world": world_value, "frequency": start})
+    for name, value in kinds:
+        if value in WORLD_KINDS:
+            continue
+        file = "music-%s.ogg" % name.lower()
+        start = music_start(value)
+        write_ogg(os.path.join(out_dir, file), MUSIC_RATE, chirp(start))
+        listing.append({"name": name, "folder": "Music", "file": file, "kind": "music", "value": value,
+                        "frequency": start})
+    document = {"effect": {"rate": EFFECT_RATE, "seconds": EFFECT_SECONDS},
+                "music": {"rate": MUSIC_RATE, "seconds": MUSIC_SECONDS, "base": MUSIC_BASE,
+                          "kindStep": MUSIC_KIND_STEP, "sweep": MUSIC_SWEEP},
+                "clips": listing}
     with open(os.path.join(out_dir, "sounds.json"), "w", encoding="utf-8") as out:
-        json.dump({"effect": {"rate": EFFECT_RATE, "seconds": EFFECT_SECONDS},
-                   "music": {"rate": MUSIC_RATE, "seconds": MUSIC_SECONDS, "base": MUSIC_BASE,
-                             "kindStep": MUSIC_KIND_STEP, "sweep": MUSIC_SWEEP},
-                   "clips": listing}, out, indent=1)
+        json.dump(document, out, indent=1)
+    return document
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    write_clips(*sys.argv[1:])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,54 @@
+"""The medal ghosts: one ride per mountain and medal along the course's
+ground path, in the ghost format (a JSON array of samples, each with its
+step number "s" and only the fields that changed since the one before:
+"x", "y", "r" the angle in degrees, "n" the animation, "a" the time
+scale). A ghost runs at an even speed from the start to the finish line
+and arrives inside its medal's band: between its own time and the next
+better medal's (the best medal: up to a second under its time)."""
+
+import bisect
+import json
+import math
+
+STEP_SECONDS = 0.02
+ANIMATION = "ride"
+BEST_MEDAL_MARGIN = 0.5   # the best medal's ghost arrives this much under its time
+
+
+def ghost_time(medals, medal):
+    """The arrival time in seconds of the ghost of medal 1, 2 or 3."""
+    if medal < 3:
+        return (medals[medal - 1] + medals[medal]) / 2.0
+    return medals[2] - BEST_MEDAL_MARGIN
+
+
+def on_path(points, x):
+    """The ground path's height and slope angle (degrees) at x."""
+    xs = [p[0] for p in points]
+    i = min(max(bisect.bisect_right(xs, x) - 1, 0), len(points) - 2)
+    (x0, y0), (x1, y1) = points[i], points[i + 1]
+    t = (x - x0) / (x1 - x0)
+    return y0 + (y1 - y0) * t, math.degrees(math.atan2(y1 - y0, x1 - x0))
+
+
+def samples(points, length, time):
+    steps = int(round(time / STEP_SECONDS))
+    found = []
+    for step in range(steps + 1):
+        x = length * step / float(steps)
+        y, angle = on_path(points, x)
+        found.append((step, round(x, 4), round(y, 4), round(angle, 3)))
+    return found
+
+
+def text(points, length, time):
+    """The ghost's text, written as the game's serializer writes it."""
+    array, previous = [], {}
+    for step, x, y, angle in samples(points, length, time):
+        node = {"s": step}
+        for key, value in (("x", x), ("y", y), ("r", angle), ("n", ANIMATION), ("a", 1)):
+            if previous.get(key) != value:
+                node[key] = value
+                previous[key] = value
+        array.append(node)
+    return json.dumps(array, separators=(",", ":")) + "\n"

@@ -1,0 +1,629 @@
+#!/usr/bin/env python3
+"""Writes the game's data builder source folder.
+
+    make_content.py GAME_DIR OUT_DIR GLYPH_REFERENCE
+
+OUT_DIR is emptied, gets a copy of GAME_DIR/Assets (when there is one) and
+then what the generators make from GAME_DIR's names.json, scripts/Enums and
+content/: the managers and the bootstrap scene (mainData), the levels, the
+sounds (Audio/, as resources), the screens' sprite atlases (Art/), their
+fonts (Fonts/, drawn by the FreeType reference program GLYPH_REFERENCE)
+and, in
+OUT_DIR/lists/ (not builder sources), markers.json (every art piece's flat
+marker colour, its sprite, screen and design-pixel position) and
+sounds.json (every clip's tone signature). Fixed inputs give the same
+bytes: no time stamps, sorted keys, objects numbered in a fixed order."""
+
+import json
+import os
+import shutil
+import sys
+
+import numpy
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import courses  # noqa: E402
+import fonts  # noqa: E402
+import ghosts  # noqa: E402
+import make_sounds  # noqa: E402
+import png  # noqa: E402
+from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
+
+SHARED = "sharedassets0.assets"
+RESOURCES = "resources.assets"
+DESIGN = (960, 640)          # the screens' design size in pixels
+PIXELS_PER_UNIT = 100.0
+OUTLINE = 4                  # a panel's outline in design pixels
+FIRST_USER_LAYER = 8
+# The engine's own tags: a user tag of one of these names clashes with it.
+BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
+KIT_ASSEMBLY = "Assembly-CSharp-firstpass.dll"
+GAME_ASSEMBLY = "Assembly-CSharp.dll"
+ASSEMBLIES = ["VeltoEngine.dll", "VeltoEditor.dll", KIT_ASSEMBLY, "Assembly-VeltoScript-firstpass.dll",
+              "Assembly-VeltoScript.dll", GAME_ASSEMBLY, "Twine.dll", "WebRestKit.dll"]
+TRIGGER_HEIGHT = 200.0       # checkpoints and the finish reach far above the ground
+MINE_RADIUS = 10.0
+DEATH_DEPTH = 30.0           # the death zone's top below the course's lowest point
+TOOLKIT_SYSTEM = "pix2d/system"       # the sprite toolkit's resource paths
+TOOLKIT_RESOURCES = "pix2d/res/"
+# Each platform's art carries a badge of its own colour in every panel's
+# corner, so a screenshot tells which variant shows.
+PLATFORM_BADGES = {1: (250, 250, 250), 2: (20, 20, 20)}
+BADGE_OFFSET, BADGE_SIZE = 8, 8      # design pixels from the panel's corner
+FILL_INSET = 12                      # a panel's marker point: this far in from its left, halfway down
+CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
+HUD_FONT = "menu-label"              # the HUD's time shows in the menu's font
+HUD_PLACE = (-4.6, 3.0, 5.0)         # the HUD under the camera: the view's top left, in front
+RIDER_START = (0.0, 1.2, 0.0)         # the rider's place at the course's start
+PLAYER_TAG = 6                       # the engine's own tag "Player" (the rider's)
+CENTRED = 4                          # the text mesh's middle-centre anchor
+FLAG_SIZE = (48, 32)                 # a flag in design pixels
+FLAG_OUTLINE = (24, 24, 24)
+FLAG_SEED, FLAG_PALETTE = 252, 24
+FLAGS = "flags"                      # the flags' collection
+KIT_SHADER = "kits/sprites2d/Shaders/BlendVertexColor.shader"
+BOOT_LEVEL = "Boot"
+
+# The scripts the content names: (class, namespace, assembly).
+SCRIPTS = [
+    ("Bootstrap", "Game", GAME_ASSEMBLY),
+    ("SceneLoader", "Scenes", GAME_ASSEMBLY),
+    ("SoundManager", "Sound", GAME_ASSEMBLY),
+    ("CoroutineHost", "Screens", GAME_ASSEMBLY),
+    ("Checkpoint", "Course", GAME_ASSEMBLY),
+    ("Collectible", "Course", GAME_ASSEMBLY),
+    ("FinishLine", "Course", GAME_ASSEMBLY),
+    ("Mine", "Hazards", GAME_ASSEMBLY),
+    ("DeathZone", "Hazards", GAME_ASSEMBLY),
+    ("GameController", "Game", GAME_ASSEMBLY),
+    ("LevelBuilder", "Levels", GAME_ASSEMBLY),
+    ("RotationTracker", "View", GAME_ASSEMBLY),
+    ("BodyMotion", "Rider", GAME_ASSEMBLY),
+    ("VornController", "Rider", GAME_ASSEMBLY),
+    ("CameraShake", "Cameras", GAME_ASSEMBLY),
+    ("FollowCamera", "Cameras", GAME_ASSEMBLY),
+    ("Timer", "Hud", GAME_ASSEMBLY),
+    ("BoostMeter", "Hud", GAME_ASSEMBLY),
+    ("Pix2dCamera", "", KIT_ASSEMBLY),
+    ("Pix2dSystem", "", KIT_ASSEMBLY),
+    ("Pix2dResource", "", KIT_ASSEMBLY),
+    ("Pix2dSpriteCollectionData", "", KIT_ASSEMBLY),
+    ("Pix2dSprite", "", KIT_ASSEMBLY),
+    ("Pix2dFontData", "", KIT_ASSEMBLY),
+    ("Pix2dTextMesh", "", KIT_ASSEMBLY),
+]
+
+
+def unique(texts):
+    """The texts in order, each once (two names may share one text)."""
+    seen = []
+    for text in texts:
+        if text not in seen:
+            seen.append(text)
+    return seen
+
+
+def tags_and_layers(names):
+    """The TagManager's user tags and its user layers (layer -> name)."""
+    tags = [tag for tag in unique(names["Tags"].values()) if tag not in BUILTIN_TAGS]
+    layers = {FIRST_USER_LAYER + i: text for i, text in enumerate(unique(names["Layers"].values()))}
+    if max(layers) > 31:
+        raise ValueError("names.json: more layers than the 24 user layers")
+    return tags, layers
+
+
+def load_screens(game_dir):
+    folder = os.path.join(game_dir, "content", "screens")
+    screens = []
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".json"):
+            with open(os.path.join(folder, name), encoding="utf-8") as source:
+                screen = json.load(source)
+            screen["screen"] = name[:-len(".json")]
+            screens.append(screen)
+    return screens
+
+
+def check_markers(screens):
+    """Every fill colour is one marker: two pieces sharing one would make a
+    screenshot check read either; the platform badges' colours are taken."""
+    owners = {colour: "a platform badge" for colour in PLATFORM_BADGES.values()}
+    for screen in screens:
+        if tuple(screen["background"]) in owners:
+            raise ValueError("screens: the background of %s is a marker colour" % screen["screen"])
+        colours = [tuple(screen["background"])] + [tuple(w["fill"]) for w in screen["widgets"]]
+        for widget in screen["widgets"]:
+            key = tuple(widget["fill"])
+            if key in owners or colours.count(key) > 1:
+                raise ValueError("screens: the marker colour %s of %s is not its own" % (key, widget["name"]))
+            owners[key] = widget["name"]
+
+
+class Content:
+    def __init__(self, game_dir, out_dir, glyph_program):
+        self.glyph_program = glyph_program
+        self.game_dir = game_dir
+        self.out_dir = out_dir
+        with open(os.path.join(game_dir, "names.json"), encoding="utf-8") as source:
+            self.names = json.load(source)
+        self.shared = SourceFile("sharedassets0", file=SHARED)
+        self.resources = SourceFile("resources", file=RESOURCES)
+        self.container = []
+        self.markers = []
+        self.levels = [BOOT_LEVEL]
+        self.level_files = []
+        self.script_ids = {}
+        self.course_list = []
+        self.toolkit_entries = []
+        self.shader_id = None
+        for class_name, namespace, assembly in SCRIPTS:
+            self.script_ids[class_name] = self.shared.add("MonoScript", {
+                "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
+                "m_AssemblyName": assembly})
+
+    def script(self, class_name):
+        return ref(self.script_ids[class_name], SHARED)
+
+    # The sounds: every clip a resource under Audio/Effects or Audio/Music.
+    def sounds(self):
+        listing = make_sounds.write_clips(os.path.join(self.game_dir, "scripts"), os.path.join(self.out_dir, "Audio"))
+        os.remove(os.path.join(self.out_dir, "Audio", "sounds.json"))
+        folders = self.names["AudioFolders"]
+        for clip in listing["clips"]:
+            number = self.resources.add("AudioClip", {"m_Name": clip["name"], "m_3D": False},
+                                        audio={"file": "Audio/" + clip["file"]})
+            self.container.append({"first": (folders[clip["folder"]] + "/" + clip["name"]).lower(),
+                                   "second": ref(number, RESOURCES)})
+        write_json(os.path.join(self.out_dir, "lists", "sounds.json"), listing)
+
+    def resource(self, name, number):
+        self.container.append({"first": name.lower(), "second": ref(number, RESOURCES)})
+
+    # A course: its ground path on the ground layer, the checkpoints, the
+    # numbered coins, the mines, a death zone below it all and the finish.
+    def course(self, course, layers):
+        res, label = self.resources, self.names["Courses"]
+        name = courses.resource_name(course, label["Tutorial"], label["Separator"])
+        root, root_transform = res.game_object(name)
+        ground, _ = res.game_object("Ground", parent=root_transform, layer=layers[self.names["Layers"]["Ground"]])
+        points = courses.path(course)
+        res.component(ground, "EdgeCollider2D", {"m_Enabled": True,
+                                                 "m_Points": [{"x": x, "y": y} for x, y in points]})
+        placed = []
+        for kind, number, x, y in courses.items(course):
+            piece = {"checkpoint": "Checkpoint", "coin": "Coin", "mine": "Mine", "finish": "Finish"}[kind]
+            piece_name = piece if kind == "finish" else "%s%d" % (piece, number)
+            layer = layers[self.names["Layers"]["Mine"]] if kind == "mine" else 0
+            go, _ = res.game_object(piece_name, position=(x, y, 0), parent=root_transform, layer=layer)
+            if kind in ("checkpoint", "finish"):
+                res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
+                                                    "m_Size": {"x": 1, "y": TRIGGER_HEIGHT}})
+                res.script(go, self.script("Checkpoint" if kind == "checkpoint" else "FinishLine"))
+            elif kind == "coin":
+                res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
+                                                    "m_Size": {"x": 1, "y": 1}})
+                res.script(go, self.script("Collectible"), {"kind": 0})
+            else:
+                res.component(go, "Rigidbody2D", {"m_GravityScale": 0, "m_IsKinematic": True})
+                res.component(go, "CircleCollider2D", {"m_Enabled": True, "m_Radius": 1.0, "m_IsTrigger": True})
+                res.script(go, self.script("Mine"), {"radius": MINE_RADIUS})
+            placed.append({"kind": kind, "name": piece_name, "x": x, "y": y})
+        lowest = min(y for _, y in points)
+        span = points[-1][0] - points[0][0]
+        death, _ = res.game_object("DeathZone", position=((points[0][0] + points[-1][0]) / 2.0,
+                                                          lowest - DEATH_DEPTH, 0), parent=root_transform)
+        res.component(death, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
+                                               "m_Size": {"x": span + 200.0, "y": 10}})
+        res.script(death, self.script("DeathZone"))
+        self.resource(name, root)
+        if "medals" in course:
+            self.medal_ghosts(course, points)
+        self.course_list.append({"mountain": course["number"], "world": course["world"], "resource": name,
+                                 "length": courses.length(course), "path": points, "items": placed})
+
+    # The three medal ghosts of a mountain, text resources in the ghost folder.
+    def medal_ghosts(self, course, points):
+        members = dict((value, member) for member, value in make_sounds.enum_members(
+            os.path.join(self.game_dir, "scripts"), "Mountain"))
+        medals = dict((value, member) for member, value in make_sounds.enum_members(
+            os.path.join(self.game_dir, "scripts"), "Medal"))
+        folder = os.path.join(self.out_dir, "Ghosts")
+        os.makedirs(folder, exist_ok=True)
+        for medal in (1, 2, 3):
+            name = "%s_%s" % (members[course["number"]].lower(), medals[medal].lower())
+            with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8", newline="\n") as out:
+                out.write(ghosts.text(points, courses.length(course), ghosts.ghost_time(course["medals"], medal)))
+            number = self.resources.add("TextAsset", {"m_Name": name}, bytes="Ghosts/%s.json" % name)
+            self.resource(self.names["Ghosts"]["ResourceFolder"] + name, number)
+
+    # The shop's catalogue: the products text (a row per item, every field a
+    # JSON string) and the named entries, text resources the services load.
+    def catalogue(self):
+        with open(os.path.join(self.game_dir, "content", "skins.json"), encoding="utf-8") as source:
+            skins = json.load(source)
+        products, prices = [], skins["prices"]
+        for entry in skins["classes"]:
+            items = [item for first, last in entry["items"] for item in range(first, last + 1)]
+            for place, item in enumerate(items):
+                products.append({"class": str(entry["class"]), "item": str(item),
+                                 "key": skins["productKey"] % item, "value": str(prices[min(place, len(prices) - 1)])})
+        entries = [{"id": str(e["id"]), "name": e["name"], "value": str(e["value"])} for e in skins["entries"]]
+        folder = os.path.join(self.out_dir, "Catalogue")
+        os.makedirs(folder, exist_ok=True)
+        for name, rows in ((CATALOGUE_PRODUCTS, products), (CATALOGUE_ENTRIES, entries)):
+            with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8", newline="\n") as out:
+                json.dump(rows, out, indent=0, sort_keys=True)
+                out.write("\n")
+            number = self.resources.add("TextAsset", {"m_Name": name}, bytes="Catalogue/%s.json" % name)
+            self.resource("Catalogue/" + name, number)
+
+    # A world's scenery: a holder with the marker object the level builder moves.
+    def scenery(self, world):
+        label = self.names["Courses"]
+        name = world["name"] + label["ScenerySuffix"]
+        root, transform = self.resources.game_object(name)
+        self.resources.game_object(label["SceneryMarker"], parent=transform)
+        self.resource(name, root)
+
+    # The persistent objects the bootstrap spawns once: the audio sources,
+    # the sound manager, the scene loader and the coroutine host.
+    def start_prefab(self):
+        go, _ = self.shared.game_object("Persistent")
+        self.shared.component(go, "AudioListener", {"m_Enabled": True})
+        sources = [self.shared.component(go, "AudioSource", {"m_Enabled": True, "m_PlayOnAwake": False,
+                                                              "m_Volume": 1, "m_Pitch": 1, "Loop": False})
+                   for _ in range(3)]
+        self.shared.script(go, self.script("SceneLoader"))
+        self.shared.script(go, self.script("SoundManager"), {
+            "secondMusicSource": ref(sources[0]), "musicSource": ref(sources[1]), "effectsSource": ref(sources[2])})
+        self.shared.script(go, self.script("CoroutineHost"))
+        return go
+
+    def main_data(self, prefab):
+        main = SourceFile("mainData")
+        tags, layers = tags_and_layers(self.names)
+        tag_manager = {"tags": tags}
+        for layer, name in sorted(layers.items()):
+            tag_manager["User Layer %d" % layer] = name
+        main.add("PlayerSettings", {"companyName": "Velto", "productName": "Vorn",
+                                    "defaultScreenWidth": DESIGN[0], "defaultScreenHeight": DESIGN[1]})
+        main.add("InputManager")
+        main.add("TagManager", tag_manager)
+        main.add("AudioManager", {"m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1, "m_DSPBufferSize": 1024})
+        main.add("ScriptMapper", {"m_Shaders": {"m_ObjectToName": []}})
+        main.add("MonoManager", {"m_AssemblyNames": ASSEMBLIES})
+        main.add("GraphicsSettings")
+        main.add("TimeManager", {"Fixed Timestep": 0.02, "Maximum Allowed Timestep": 0.1, "m_TimeScale": 1})
+        main.add("DelayedCallManager")
+        main.add("BuildSettings", {"levels": ["Assets/Scenes/%s.scene" % level for level in self.levels],
+                                   "isDebugBuild": False})
+        main.add("QualitySettings")
+        main.add("ResourceManager", {"m_Container": sorted(self.container, key=lambda e: e["first"])})
+        main.add("PhysicsManager")
+        main.add("Physics2DSettings", {"m_Gravity": {"x": 0, "y": -9.81}, "m_VelocityIterations": 8,
+                                       "m_PositionIterations": 3})
+        main.add("RenderSettings", {"m_Fog": False, "m_AmbientLight": colour((255, 255, 255))})
+        main.next_id = 100
+        go, _ = main.game_object("Bootstrap")
+        main.script(go, self.script("Bootstrap"), {"StartPrefab": ref(prefab, SHARED)})
+        main.write(self.out_dir)
+
+    # The sprite toolkit's system resource: the two platforms and the
+    # table of the platform variants, each a resource of its own.
+    def toolkit_system(self):
+        system = self.resources.add("MonoBehaviour", {
+            "m_Name": "system", "m_Enabled": True, "m_Script": self.script("Pix2dSystem"),
+            "assetPlatforms": [{"name": name, "scale": float(scale)} for name, scale in self.platforms()],
+            "allResourceEntries": sorted(self.toolkit_entries, key=lambda e: e["assetId"])})
+        self.resource(TOOLKIT_SYSTEM, system)
+
+    def platforms(self):
+        return [(self.names["Bootstrap"]["StandardPlatform"], 1), (self.names["Bootstrap"]["HighResolutionPlatform"], 2)]
+
+    def toolkit_resource(self, asset_name, asset_id, target):
+        number = self.resources.add("MonoBehaviour", {"m_Name": asset_id, "m_Enabled": True,
+                                                      "m_Script": self.script("Pix2dResource"),
+                                                      "objectReference": ref(target)})
+        self.resource(TOOLKIT_RESOURCES + asset_id, number)
+        self.toolkit_entries.append({"assetName": asset_name, "assetId": asset_id, "resourceName": asset_id})
+
+    def shader(self):
+        if self.shader_id is None:
+            self.shader_id = self.resources.add("Shader", {"m_Name": "Pix2d-BlendVertexColor"}, tintora=KIT_SHADER)
+        return self.shader_id
+
+    # A sprite collection in both platform variants among the resources:
+    # each its own atlas PNG drawn at the platform's scale. `pieces` are
+    # (sprite name, design size, paint(scale) -> texels). Answers the
+    # variants' ids.
+    def collection_variants(self, name, pieces):
+        folded = [piece[0].lower() for piece in pieces]
+        if len(set(folded)) != len(folded):
+            raise ValueError("collection %s: two sprite names differ only in case" % name)
+        ids = []
+        os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
+        for platform, scale in self.platforms():
+            sizes = [(size[0] * scale, size[1] * scale) for _, size, _ in pieces]
+            atlas_size, placed = pack(sizes)
+            pixels = numpy.zeros((atlas_size[1], atlas_size[0], 4), dtype=numpy.uint8)
+            sprites = []
+            for (sprite, _, paint), (x, y), (width, height) in zip(pieces, placed, sizes):
+                pixels[y:y + height, x:x + width] = paint(scale)
+                sprites.append({"name": sprite, "rect": [x, y, width, height]})
+            variant = "%s-%s" % (name, platform)
+            art = "Art/%s.png" % variant
+            png.write(os.path.join(self.out_dir, art), pixels)
+            res = self.resources
+            texture = res.add("Texture2D", {"m_Name": variant, "m_TextureSettings": {"m_FilterMode": 0,
+                                                                                     "m_WrapMode": 1}},
+                              image={"png": art, "format": "RGBA32", "mipmaps": False})
+            material = res.add("Material", {"m_Name": variant, "m_Shader": ref(self.shader()), "m_SavedProperties": {
+                "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                    "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+                "m_Floats": [], "m_Colors": []}})
+            holder, _ = res.game_object(variant)
+            collection = res.script(holder, self.script("Pix2dSpriteCollectionData"), {"displayName": variant})
+            res.find(collection)["spriteAtlas"] = {
+                "texture": ref(texture), "material": ref(material), "physics": "3d",
+                "size": {"orthoSize": DESIGN[1] / 2 / PIXELS_PER_UNIT, "targetHeight": DESIGN[1] * scale},
+                "sprites": sprites}
+            self.toolkit_resource(name, variant, collection)
+            ids.append(variant)
+        return ids
+
+    # A font in both platform variants among the resources, baked at the
+    # platform's scale of its design size. Answers the variants' ids.
+    def font_variants(self, font):
+        ids = []
+        os.makedirs(os.path.join(self.out_dir, "Fonts"), exist_ok=True)
+        for platform, scale in self.platforms():
+            variant = "%s-%s" % (font["name"], platform)
+            texels, table = fonts.bake(self.glyph_program, font["size"] * scale, pack)
+            png.write(os.path.join(self.out_dir, "Fonts", variant + ".png"), texels)
+            write_json(os.path.join(self.out_dir, "Fonts", variant + ".glyphs"), table)
+            res = self.resources
+            texture = res.add("Texture2D", {"m_Name": variant, "m_TextureSettings": {"m_FilterMode": 1,
+                                                                                     "m_WrapMode": 1}},
+                              image={"png": "Fonts/%s.png" % variant, "format": "RGBA32", "mipmaps": False})
+            material = res.add("Material", {"m_Name": variant, "m_Shader": ref(self.shader()), "m_SavedProperties": {
+                "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                    "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+                "m_Floats": [], "m_Colors": []}})
+            data = res.add("MonoBehaviour", {"m_Name": variant, "m_Enabled": True,
+                                             "m_Script": self.script("Pix2dFontData")},
+                           bitmapFont={"png": "Fonts/%s.png" % variant, "glyphs": "Fonts/%s.glyphs" % variant,
+                                       "material": ref(material), "unitsPerTexel": 1.0 / (PIXELS_PER_UNIT * scale),
+                                       "size": {"orthoSize": DESIGN[1] / 2 / PIXELS_PER_UNIT,
+                                                "targetHeight": DESIGN[1] * scale}})
+            self.toolkit_resource(font["name"], variant, data)
+            ids.append(variant)
+        return ids
+
+    # An orthographic camera over the design size with the toolkit's
+    # camera; answers (object, transform).
+    def camera(self, level, position, background, toolkit=None):
+        go, transform = level.game_object("Camera", position=position)
+        level.component(go, "Camera", {
+            "m_Enabled": True, "m_ClearFlags": 2, "m_BackGroundColor": colour(background),
+            "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
+            "near clip plane": 0.3, "far clip plane": 100, "field of view": 60, "orthographic": True,
+            "orthographic size": DESIGN[1] / 2 / PIXELS_PER_UNIT, "m_Depth": 0,
+            "m_CullingMask": {"m_Bits": 4294967295}})
+        level.script(go, self.script("Pix2dCamera"), dict({"dataVersion": 1, "nativeWidth": DESIGN[0],
+                                                           "nativeHeight": DESIGN[1]}, **(toolkit or {})))
+        return go, transform
+
+    # A screen: its collection's stub, a camera and one sprite a panel.
+    def screen(self, screen, number):
+        name = screen["screen"]
+        widgets = screen["widgets"]
+        variant_ids = self.collection_variants(name, [
+            (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w)) for w in widgets])
+        level = SourceFile("level%d" % number)
+        self.camera(level, (0, 0, -10), screen["background"])
+        holder, _ = level.game_object(name + "-sprites")
+        collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
+            "displayName": name, "usesPlatformAssets": True,
+            "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variant_ids})
+        for order, widget in enumerate(widgets):
+            x, y, width, height = widget["rect"]
+            centre = (x + width / 2.0, y + height / 2.0)
+            go, _ = level.game_object(widget["name"], position=((centre[0] - DESIGN[0] / 2.0) / PIXELS_PER_UNIT,
+                                                                (DESIGN[1] / 2.0 - centre[1]) / PIXELS_PER_UNIT, 0))
+            level.component(go, "MeshFilter")
+            level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                 "m_ReceiveShadows": False, "m_Materials": []})
+            # The variants list the sprites in the screen's order: the index is
+            # the place. Panels do not overlap: one sorting order, and labels
+            # show over them by being nearer the camera.
+            level.script(go, self.script("Pix2dSprite"), {"collection": ref(collection), "_spriteId": order})
+            self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
+                                 "colour": list(widget["fill"]), "position": [x + FILL_INSET, centre[1]]})
+            for platform, scale in self.platforms():
+                badge = BADGE_OFFSET + BADGE_SIZE / 2.0
+                self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
+                                     "platform": platform, "colour": list(PLATFORM_BADGES[scale]),
+                                     "position": [x + badge, y + badge]})
+        self.markers.append({"screen": name, "level": screen["level"], "sprite": None,
+                             "colour": list(screen["background"]), "position": None})
+        font_stubs = {}
+        for font in screen.get("fonts", []):
+            holder, _ = level.game_object(font["name"] + "-font")
+            font_stubs[font["name"]] = level.script(holder, self.script("Pix2dFontData"), {
+                "usesPlatformAssets": True, "platformNames": [platform for platform, _ in self.platforms()],
+                "platformAssetIds": self.font_variants(font)})
+        places = {w["name"]: w["rect"] for w in widgets}
+        for label in screen.get("labels", []):
+            x, y, width, height = places[label["widget"]]
+            go, _ = level.game_object(label["widget"] + "-label", position=(
+                (x + width / 2.0 - DESIGN[0] / 2.0) / PIXELS_PER_UNIT,
+                (DESIGN[1] / 2.0 - y - height / 2.0) / PIXELS_PER_UNIT, -1))
+            level.component(go, "MeshFilter")
+            level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                 "m_ReceiveShadows": False, "m_Materials": []})
+            tint = colour(label["colour"])
+            level.script(go, self.script("Pix2dTextMesh"), {"data": {
+                "font": ref(font_stubs[label["font"]]), "dataVersion": 1, "text": label["text"],
+                "color": tint, "bottomColor": tint, "anchor": CENTRED,
+                "maxCharacters": max(16, len(label["text"])), "scale": {"x": 1, "y": 1, "z": 1}}})
+        level.write(self.out_dir)
+
+    # The race scene: the level builder fills it with the current world's
+    # scenery and mountain's course; the game controller, the rider, the
+    # follow camera and the HUD's timer and boost meter run the ride.
+    def race_level(self, number, palette):
+        level = SourceFile("level%d" % number)
+        rider, rider_transform = level.game_object("Rider", position=RIDER_START, tag=PLAYER_TAG)
+        body = level.component(rider, "Rigidbody2D", {"m_FixedAngle": True})
+        level.component(rider, "BoxCollider2D", {"m_Enabled": True, "m_Size": {"x": 2, "y": 2}})
+        level.script(rider, self.script("RotationTracker"))
+        probe, probe_transform = level.game_object("GroundProbe", position=(0, -1.6, 0), parent=rider_transform)
+        motion = level.script(rider, self.script("BodyMotion"), {"body": ref(body),
+                                                                 "groundProbe": ref(probe_transform)})
+        controller = level.script(rider, self.script("VornController"), {"motion": ref(motion)})
+        # The follow camera expects the view centred on the camera.
+        camera, camera_transform = self.camera(level, (0, 7.2, -10), palette["sky"],
+                                               {"cameraSettings": {"orthographicOrigin": 1}})
+        level.script(camera, self.script("CameraShake"))
+        level.script(camera, self.script("FollowCamera"))
+        font_holder, _ = level.game_object(HUD_FONT + "-font")
+        font = level.script(font_holder, self.script("Pix2dFontData"), {
+            "usesPlatformAssets": True, "platformNames": [platform for platform, _ in self.platforms()],
+            "platformAssetIds": ["%s-%s" % (HUD_FONT, platform) for platform, _ in self.platforms()]})
+        # The HUD rides with the camera, its time at the view's top left.
+        hud, _ = level.game_object("Hud", position=HUD_PLACE, parent=camera_transform)
+        level.script(hud, self.script("BoostMeter"))
+        level.component(hud, "MeshFilter")
+        level.component(hud, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                              "m_Materials": []})
+        level.script(hud, self.script("Pix2dTextMesh"), {"data": {
+            "font": ref(font), "dataVersion": 1, "text": "0:00.00", "color": colour((255, 255, 255)),
+            "bottomColor": colour((255, 255, 255)), "anchor": 0, "maxCharacters": 16,
+            "scale": {"x": 1, "y": 1, "z": 1}}})
+        level.script(hud, self.script("Timer"))
+        holder, _ = level.game_object("Level")
+        level.script(holder, self.script("GameController"), {"defaultFocus": ref(rider), "player": ref(controller)})
+        level.script(holder, self.script("LevelBuilder"))
+        level.write(self.out_dir)
+
+    def build(self):
+        screens = load_screens(self.game_dir)
+        check_markers(screens)
+        for screen in screens:
+            self.levels.append(screen["level"])
+        self.levels.append(self.names["Levels"]["Play"])
+        self.sounds()
+        with open(os.path.join(self.game_dir, "content", "worlds.json"), encoding="utf-8") as source:
+            worlds = json.load(source)
+        _, layers = tags_and_layers(self.names)
+        layer_numbers = {name: number for number, name in layers.items()}
+        for world in worlds["worlds"]:
+            self.scenery(world)
+        for course in worlds["mountains"]:
+            self.course(course, layer_numbers)
+        write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})
+        for number, screen in enumerate(screens):
+            self.screen(screen, number)
+        self.race_level(len(screens), worlds["worlds"][0])
+        members = make_sounds.enum_members(os.path.join(self.game_dir, "scripts"), "PlayerFlag")
+        self.collection_variants(FLAGS, [(member, FLAG_SIZE, flag_painter(colours))
+                                         for (member, _), colours in zip(members, flag_colours(len(members)))])
+        self.catalogue()
+        self.toolkit_system()
+        self.main_data(self.start_prefab())
+        self.shared.write(self.out_dir)
+        self.resources.write(self.out_dir)
+        write_json(os.path.join(self.out_dir, "lists", "markers.json"),
+                   {"design": list(DESIGN), "markers": self.markers})
+
+
+def panel(width, height, fill, outline, scale=1, badge=None):
+    """A flat panel at `scale` texels a design pixel: the fill inside an
+    outline OUTLINE design pixels wide, and the badge in its top left."""
+    image = numpy.empty((height, width, 4), dtype=numpy.uint8)
+    image[:, :] = list(outline) + [255]
+    edge = OUTLINE * scale
+    image[edge:height - edge, edge:width - edge] = list(fill) + [255]
+    if badge is not None:
+        start, end = BADGE_OFFSET * scale, (BADGE_OFFSET + BADGE_SIZE) * scale
+        image[start:end, start:end] = list(badge) + [255]
+    return image
+
+
+def panel_painter(widget):
+    def paint(scale):
+        return panel(widget["rect"][2] * scale, widget["rect"][3] * scale, widget["fill"], widget["outline"], scale,
+                     PLATFORM_BADGES[scale])
+    return paint
+
+
+def flag_painter(colours):
+    """A flag: three horizontal stripes inside a dark outline."""
+    def paint(scale):
+        width, height = FLAG_SIZE[0] * scale, FLAG_SIZE[1] * scale
+        image = numpy.empty((height, width, 4), dtype=numpy.uint8)
+        image[:, :] = list(FLAG_OUTLINE) + [255]
+        edge = scale
+        for stripe, colour in enumerate(colours):
+            top = edge + (height - 2 * edge) * stripe // 3
+            bottom = edge + (height - 2 * edge) * (stripe + 1) // 3
+            image[top:bottom, edge:width - edge] = list(colour) + [255]
+        return image
+    return paint
+
+
+def flag_colours(count):
+    """Three stripe colours a flag from a seeded palette; no two flags alike."""
+    state = numpy.random.RandomState(FLAG_SEED)
+    palette = [tuple(int(c) for c in state.randint(24, 232, size=3)) for _ in range(FLAG_PALETTE)]
+    seen, flags = set(), []
+    while len(flags) < count:
+        picked = tuple(palette[int(i)] for i in state.choice(FLAG_PALETTE, 3, replace=False))
+        if picked not in seen:
+            seen.add(picked)
+            flags.append(picked)
+    return flags
+
+
+def pack(sizes, padding=2):
+    """Shelf packing in the given order: the power-of-two width from 64 to
+    4096 that gives the smallest power-of-two area. Answers ((width,
+    height), positions)."""
+    best = None
+    width = 64
+    while width <= 4096:
+        if all(w + 2 * padding <= width for w, _ in sizes):
+            positions, x, y, shelf = [], padding, padding, 0
+            for w, h in sizes:
+                if x + w + padding > width:
+                    x, y, shelf = padding, y + shelf + padding, 0
+                positions.append((x, y))
+                x += w + padding
+                shelf = max(shelf, h)
+            height = 64
+            while height < y + shelf + padding:
+                height *= 2
+            if best is None or width * height < best[0][0] * best[0][1]:
+                best = ((width, height), positions)
+        width *= 2
+    if best is None:
+        raise ValueError("atlas: a piece is wider than 4096 pixels")
+    return best
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    game_dir, out_dir, glyph_program = sys.argv[1:]
+    shutil.rmtree(out_dir, ignore_errors=True)
+    assets = os.path.join(game_dir, "Assets")
+    if os.path.isdir(assets):
+        shutil.copytree(assets, out_dir)
+    else:
+        os.makedirs(out_dir)
+    Content(game_dir, out_dir, glyph_program).build()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,586 @@
+#!/usr/bin/env python3
+"""The game's content build, held to outside oracles:
+- the generators run again give the build's source folder byte for byte;
+- every clip, decoded by sox, starts at the frequency sounds.json lists,
+  and no two sound alike;
+- the medal ghosts arrive inside their medals' bands (the medal times of
+  world_check) on their courses' ground;
+- the names audit reads the Data folder with tools/read-serialized-files
+  (not the generators' lists) and finds every name the scripts look up
+  (names.json, the enumerations, the slot table) once, and no test-only
+  script;
+- the Data folder launches on a 1x and a 2x device: the first screen shows
+  every panel's marker colour, the device's platform badge and the labels
+  where Python puts them from game/content/screens/*.json, twice alike;
+- the race scene, loaded in the first level's place with a probe that
+  picks the tutorial mountain, builds the tutorial course, and the
+  untouched rider rides over its finish line.
+"""
+
+import argparse
+import filecmp
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+import numpy
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+import game_run  # noqa: E402
+from first_frame_check import read_png  # noqa: E402
+from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
+from state_check import DRESSED  # noqa: E402  (the slot table: class -> (slots, items in order))
+from world_check import THRESHOLDS  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
+
+GENERATOR = os.path.join(ROOT, "game", "generators", "make_content.py")
+READER = os.path.join(ROOT, "tools", "read-serialized-files")
+ENUMS = os.path.join(ROOT, "game", "scripts", "Enums")
+MEMBER = re.compile(r"^\s*(\w+)\s*=\s*(-?\d+)\s*,?\s*(?://.*)?$", re.M)
+MEDALS = {1: "bronze", 2: "silver", 3: "gold"}
+FIXED_STEP = 0.02
+SURFACE_TOLERANCE = 0.05
+# The engine's own tags, which the TagManager does not store.
+BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
+WORLD_MUSIC_KINDS = (0, 1, 2)   # each world has its own music of these kinds
+FRAMES = 120
+TOLERANCE = 6  # per channel, for the rasteriser's rounding of flat colours
+
+
+def tree_differences(left, right):
+    """Relative paths that differ, or exist on one side only."""
+    found = []
+    comparison = filecmp.dircmp(left, right)
+
+    def walk(c, prefix):
+        found.extend(os.path.join(prefix, n) for n in c.left_only + c.right_only + c.funny_files)
+        for name in c.common_files:
+            if not filecmp.cmp(os.path.join(c.left, name), os.path.join(c.right, name), shallow=False):
+                found.append(os.path.join(prefix, name))
+        for name, sub in sorted(c.subdirs.items()):
+            walk(sub, os.path.join(prefix, name))
+    walk(comparison, "")
+    return sorted(found)
+
+
+def check_determinism(args, work):
+    again = os.path.join(work, "source-again")
+    subprocess.run([sys.executable, GENERATOR, os.path.join(ROOT, "game"), again, args.glyphs], check=True,
+                   capture_output=True, timeout=300)
+    return ["generators: %s differs from the build's" % path for path in tree_differences(args.source, again)]
+
+
+def enum_members(name):
+    with open(os.path.join(ENUMS, name + ".cs"), encoding="utf-8") as f:
+        return [(member, int(value)) for member, value in MEMBER.findall(f.read())]
+
+
+def dump(data):
+    read = subprocess.run([sys.executable, READER, "--json", "--names", data], capture_output=True, text=True,
+                          timeout=300)
+    if read.returncode != 0:
+        raise RuntimeError("read-serialized-files refused the Data folder:\n" + read.stdout[-3000:] + read.stderr)
+    return json.loads(read.stdout)
+
+
+def check_names(files, names, source):
+    """Every name the scripts look up resolves to exactly one object."""
+    failures = []
+    objects = [(os.path.basename(f["path"]), o) for f in files for o in f["objects"]]
+    managers = {o["className"]: o for base, o in objects if base == "mainData" and
+                o["className"] in ("TagManager", "BuildSettings", "ResourceManager")}
+    tags, layers = managers["TagManager"]["tags"], managers["TagManager"]["layers"]
+    for member, text in names["Tags"].items():
+        count = tags.count(text) + (text in BUILTIN_TAGS)
+        if count != 1:
+            failures.append("TagManager: tag Tags.%s %r is there %d times" % (member, text, count))
+    for member, text in names["Layers"].items():
+        numbers = [n for n, layer in layers.items() if layer == text]
+        if len(numbers) != 1 or int(numbers[0]) < 8:
+            failures.append("TagManager: layer Layers.%s %r is user layer(s) %s" % (member, text, numbers))
+    levels = [os.path.splitext(os.path.basename(level))[0] for level in managers["BuildSettings"]["levels"]]
+    for member, text in [("Bootstrap.FirstLevel", names["Bootstrap"]["FirstLevel"]),
+                         ("Levels.Start", names["Levels"]["Start"]), ("Levels.Play", names["Levels"]["Play"])]:
+        if levels.count(text) != 1:
+            failures.append("BuildSettings: level %s %r is listed %d times in %s" % (member, text,
+                                                                                    levels.count(text), levels))
+    # Resources: the container's paths name clips by their own names, one each.
+    by_reference = {(base, o["pathID"]): o for base, o in objects}
+    paths = {}
+    for path, reference in managers["ResourceManager"]["container"]:
+        folded = path.lower()
+        if folded in paths:
+            failures.append("resources: %r and %r differ only in case" % (paths[folded], path))
+        paths[folded] = reference
+    effects, music = names["AudioFolders"]["Effects"].lower(), names["AudioFolders"]["Music"].lower()
+    wanted = ["%s/%s" % (effects, member.lower()) for member, _ in enum_members("SoundId")]
+    kinds = dict((value, member) for member, value in enum_members("MusicKind"))
+    wanted += ["%s/%s" % (music, member.lower()) for value, member in kinds.items()
+               if value not in WORLD_MUSIC_KINDS]
+    wanted += ["%s/%s_%s" % (music, world.lower(), kinds[kind].lower())
+               for world, _ in enum_members("World") for kind in WORLD_MUSIC_KINDS]
+    for path in wanted:
+        reference = paths.get(path)
+        if reference is None:
+            failures.append("resources: no clip at %r" % path)
+            continue
+        target = by_reference.get(("resources.assets", reference["pathID"]))
+        if target is None or target["className"] != "AudioClip" or \
+                target["name"].lower() != path.rsplit("/", 1)[1]:
+            failures.append("resources: %r names %s, not its clip" % (path, target))
+    failures += check_courses(objects, paths, layers, names)
+    failures += check_ghost_resources(objects, paths, names)
+    failures += check_catalogue(objects, paths, source)
+    failures += check_shipped_scripts(objects)
+    failures += check_collections(objects, paths, names, ["flags"] + sorted(screen_layouts()))
+    return failures
+
+
+def check_courses(objects, paths, layers, names):
+    """A course per mountain and the tutorial, a scenery per world, each a
+    resource named as the level builder loads it; the ground and the mines
+    on their layers."""
+    failures = []
+    label = names["Courses"]
+    by_reference = {(base, o["pathID"]): o for base, o in objects}
+    wanted = [label["Tutorial"]] + ["%s%s%d" % (world, label["Separator"], value % 10)
+                                    for value, world in mountain_worlds()]
+    wanted += [world + label["ScenerySuffix"] for world, _ in enum_members("World")]
+    for name in wanted:
+        reference = paths.get(name.lower())
+        target = by_reference.get(("resources.assets", reference["pathID"])) if reference else None
+        if target is None or target["className"] != "GameObject" or target["name"] != name:
+            failures.append("resources: %r is %s, not a game object of that name" % (name, target))
+    in_resources = [o for base, o in objects if base == "resources.assets" and o["className"] == "GameObject"]
+    layer_of = {name: int(number) for number, name in layers.items()}
+    for kind, layer in (("Ground", names["Layers"]["Ground"]), ("Mine", names["Layers"]["Mine"])):
+        pieces = [o for o in in_resources if re.match(kind + r"\d*$", o["name"])]
+        wrong = [o["name"] for o in pieces if o["layer"] != layer_of[layer]]
+        if not pieces or wrong:
+            failures.append("resources: %d %s pieces, %s not on layer %r" % (len(pieces), kind, wrong, layer))
+    markers = [o for o in in_resources if o["name"] == label["SceneryMarker"]]
+    if len(markers) != len(enum_members("World")):
+        failures.append("resources: %d scenery markers for %d worlds" % (len(markers), len(enum_members("World"))))
+    return failures
+
+
+def check_collections(objects, paths, names, collections):
+    """The sprite toolkit's system resource and both platform variants of
+    each collection (the flags and every screen's) among the resources."""
+    failures = []
+    by_reference = {(base, o["pathID"]): o for base, o in objects}
+    platforms = [names["Bootstrap"]["StandardPlatform"], names["Bootstrap"]["HighResolutionPlatform"]]
+    wanted = ["pix2d/system"] + ["pix2d/res/%s-%s" % (c, p) for c in collections for p in platforms]
+    for path in wanted:
+        reference = paths.get(path)
+        target = by_reference.get(("resources.assets", reference["pathID"])) if reference else None
+        if target is None or target["className"] != "MonoBehaviour":
+            failures.append("resources: the toolkit resource %r is %s" % (path, target))
+    return failures
+
+
+def check_catalogue(objects, paths, source):
+    """The products and entries are text resources where the services load
+    them; every product field is a JSON string, every dressed item of the
+    slot table has exactly one product, and each class's first product
+    (its default) is free."""
+    failures = []
+    by_reference = {(base, o["pathID"]): o for base, o in objects}
+    for name in ("Products", "Entries"):
+        reference = paths.get("catalogue/" + name.lower())
+        target = by_reference.get(("resources.assets", reference["pathID"])) if reference else None
+        if target is None or target["className"] != "TextAsset" or target["name"] != name:
+            failures.append("resources: the catalogue's %s is %s" % (name, target))
+    with open(os.path.join(source, "Catalogue", "Products.json"), encoding="utf-8") as f:
+        products = json.load(f)
+    if any(not isinstance(v, str) for row in products for v in row.values()) or \
+            any(sorted(row) != ["class", "item", "key", "value"] for row in products):
+        failures.append("catalogue: a product row is not four JSON strings")
+        return failures
+    listed = [(int(row["class"]), int(row["item"])) for row in products]
+    wanted = [(c, item) for c, (_, items) in DRESSED.items() for item in items]
+    if sorted(listed) != sorted(wanted):
+        failures.append("catalogue: the products cover %d (class, item) pairs, the slot table %d, %d apart" % (
+            len(listed), len(wanted), len(set(listed) ^ set(wanted))))
+    first = {}
+    for row in products:
+        first.setdefault(row["class"], row)
+    if any(row["value"] != "0" for row in first.values()):
+        failures.append("catalogue: a class's first product is not free")
+    return failures
+
+
+# Samples, tests and demos of the game and the kits: never in a shipped Data folder.
+TEST_ONLY_SCRIPTS = {"GameCenterTestPanel", "PoolTestTurret", "RunLog", "PlatformerController", "AnalyticsExample",
+                     "VideoSharingTestScreen", "FaceCamTestButtons", "JumpDemoController", "DemoGUIBase",
+                     "Ridge2D_MouseSway", "Ridge2D_ScrollingCamera", "Ridge2D_StickyJumper", "Ridge2D_PushedBody",
+                     "Ridge2D_RandomSpawner"}
+
+
+def check_shipped_scripts(objects):
+    """No test-only, sample or demo script is among the Data folder's scripts."""
+    found = sorted({o["name"] for _, o in objects if o["className"] == "MonoScript"} & TEST_ONLY_SCRIPTS)
+    return ["scripts: the test-only script %s is shipped" % name for name in found]
+
+
+def ghost_names():
+    return ["mountain%d_%s" % (value, MEDALS[medal]) for _, value in enum_members("Mountain") for medal in MEDALS]
+
+
+def check_ghost_resources(objects, paths, names):
+    """The 51 medal ghosts are text resources in the ghost folder."""
+    failures = []
+    by_reference = {(base, o["pathID"]): o for base, o in objects}
+    for name in ghost_names():
+        reference = paths.get((names["Ghosts"]["ResourceFolder"] + name).lower())
+        target = by_reference.get(("resources.assets", reference["pathID"])) if reference else None
+        if target is None or target["className"] != "TextAsset" or target["name"] != name:
+            failures.append("resources: the ghost %r is %s" % (name, target))
+    return failures
+
+
+def surface_at(path, x):
+    """The ground path's height at x, by its straight pieces."""
+    low, high = 0, len(path) - 1
+    while high - low > 1:
+        middle = (low + high) // 2
+        if path[middle][0] <= x:
+            low = middle
+        else:
+            high = middle
+    (x0, y0), (x1, y1) = path[low], path[high]
+    return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+
+
+def check_ghosts(source, course_list):
+    """Each ghost arrives inside its medal's band and rides on its course's ground."""
+    failures = []
+    paths = {c["mountain"]: c["path"] for c in course_list["courses"]}
+    for name in ghost_names():
+        mountain, medal_name = name[len("mountain"):].split("_")
+        mountain = int(mountain)
+        medal = next(k for k, v in MEDALS.items() if v == medal_name)
+        with open(os.path.join(source, "Ghosts", name + ".json"), encoding="utf-8") as f:
+            array = json.load(f)
+        steps, x, y, far = [], None, None, 0.0
+        for sample in array:
+            steps.append(sample["s"])
+            x, y = sample.get("x", x), sample.get("y", y)
+            far = max(far, abs(y - surface_at(paths[mountain], x)))
+        if steps != list(range(len(steps))):
+            failures.append("%s: the steps are not 0, 1, 2, ..." % name)
+        time = steps[-1] * FIXED_STEP
+        own = THRESHOLDS[mountain][medal - 1]
+        better = THRESHOLDS[mountain][medal] if medal < 3 else own - 1.0
+        if not (better < time <= own if medal < 3 else better <= time <= own):
+            failures.append("%s: arrives at %.2f s, outside (%.4f, %.4f]" % (name, time, better, own))
+        if far > SURFACE_TOLERANCE:
+            failures.append("%s: a sample lies %.3f off the ground" % (name, far))
+    return failures
+
+
+def mountain_worlds():
+    """(mountain value, world name): the tens digit less one is the world."""
+    worlds = {value: name for name, value in enum_members("World")}
+    return [(value, worlds[value // 10 - 1]) for _, value in enum_members("Mountain")]
+
+
+SIGNATURE_SECONDS = 0.25   # the window the start frequency is measured over
+FREQUENCY_TOLERANCE = 8.0
+
+
+def dominant(samples, rate):
+    """The strongest frequency of a window, by numpy's FFT (Hann window,
+    parabolic peak)."""
+    window = samples * numpy.hanning(len(samples))
+    spectrum = numpy.abs(numpy.fft.rfft(window, 8 * len(window)))
+    k = int(spectrum.argmax())
+    if 0 < k < len(spectrum) - 1:
+        a, b, c = spectrum[k - 1], spectrum[k], spectrum[k + 1]
+        k += 0.5 * (a - c) / (a - 2 * b + c)
+    return k * rate / (8.0 * len(window))
+
+
+def check_sounds(source):
+    """Every clip, decoded by sox, starts at its listed frequency, and no two
+    clips' bands meet: an FFT tells any two apart."""
+    with open(os.path.join(source, "lists", "sounds.json"), encoding="utf-8") as f:
+        listing = json.load(f)
+    failures, bands = [], []
+    sweep, seconds = listing["music"]["sweep"], listing["music"]["seconds"]
+    for clip in listing["clips"]:
+        path = os.path.join(source, "Audio", clip["file"])
+        decoded = subprocess.run(["sox", path, "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1", "-"],
+                                 capture_output=True, check=True).stdout
+        rate = int(subprocess.run(["soxi", "-r", path], capture_output=True, text=True, check=True).stdout)
+        samples = numpy.frombuffer(decoded, dtype="<f4")[:int(rate * SIGNATURE_SECONDS)]
+        found = dominant(samples.astype(numpy.float64), rate)
+        if clip["kind"] == "effect":
+            expected, band = clip["frequency"], (clip["frequency"], clip["frequency"])
+            if not path.endswith(".wav") or rate != 22050 or \
+                    subprocess.run(["soxi", "-b", path], capture_output=True, text=True).stdout.strip() != "16":
+                failures.append("sounds: %s is not a 16-bit 22,050 Hz WAV" % clip["name"])
+        else:
+            expected = clip["frequency"] + sweep * SIGNATURE_SECONDS / 2
+            band = (clip["frequency"], clip["frequency"] + sweep * seconds)
+            if not path.endswith(".ogg"):
+                failures.append("sounds: the music %s is not Ogg Vorbis" % clip["name"])
+        if abs(found - expected) > FREQUENCY_TOLERANCE:
+            failures.append("sounds: %s starts at %.1f Hz, listed %.1f Hz" % (clip["name"], found, expected))
+        bands.append((band, clip["name"]))
+    bands.sort()
+    for ((_, end), first), ((begin, _), second) in zip(bands, bands[1:]):
+        if begin - end < 2 * FREQUENCY_TOLERANCE:
+            failures.append("sounds: %s and %s sound alike" % (first, second))
+    return failures
+
+
+def screen_layouts():
+    folder = os.path.join(ROOT, "game", "content", "screens")
+    layouts = {}
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".json"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                layouts[name[:-5]] = json.load(f)
+    return layouts
+
+
+BADGE_CENTRE = 12   # a platform badge's centre from its panel's top left, in design pixels
+FILL_INSET = 12     # a panel's fill is looked for this far in from its left edge, halfway down
+LABEL_TEXELS = 150  # texels of a label's colour a labelled panel shows at least, at 1x
+
+
+def check_markers(listing, layouts):
+    """markers.json against the screens: every panel once at its centre,
+    and each platform's badge in its corner; no colour stands for two
+    things."""
+    failures = []
+    want, badges = {}, {}
+    for screen, layout in layouts.items():
+        for widget in layout["widgets"]:
+            x, y, w, h = widget["rect"]
+            want[(screen, widget["name"])] = (tuple(widget["fill"]), (x + FILL_INSET, y + h / 2.0))
+            for platform in set(MODELS.values()):
+                badges[(screen, widget["name"], platform)] = (x + BADGE_CENTRE, y + BADGE_CENTRE)
+    pieces = [m for m in listing["markers"] if m["sprite"] is not None and "platform" not in m]
+    got = {(m["screen"], m["sprite"]): (tuple(m["colour"]), tuple(m["position"])) for m in pieces}
+    if got != want:
+        failures.append("markers.json: %s, the screens give %s" % (sorted(got.items()), sorted(want.items())))
+    badge_markers = [m for m in listing["markers"] if "platform" in m]
+    got_badges = {(m["screen"], m["sprite"], m["platform"]): tuple(m["position"]) for m in badge_markers}
+    if got_badges != badges:
+        failures.append("markers.json: the badges are %s, not %s" % (sorted(got_badges), sorted(badges)))
+    badge_colours = {}
+    for m in badge_markers:
+        badge_colours.setdefault(m["platform"], set()).add(tuple(m["colour"]))
+    if any(len(c) != 1 for c in badge_colours.values()) or \
+            len({c for cs in badge_colours.values() for c in cs}) != len(badge_colours):
+        failures.append("markers.json: the platforms' badge colours are %s" % badge_colours)
+    colours = [tuple(m["colour"]) for m in listing["markers"] if "platform" not in m]
+    colours += [c for cs in badge_colours.values() for c in cs]
+    if len(set(colours)) != len(colours):
+        failures.append("markers.json: two pieces share a marker colour")
+    return failures, {p: next(iter(c)) for p, c in badge_colours.items()}
+
+
+def check_screenshot(path, layout, design, badge):
+    """Each panel's fill at its marker point, the device's platform badge in
+    its corner and each label's text on its panel, scaled from the design size to the screenshot's, and the
+    background at the four corners."""
+    width, height, channels, rows = read_png(path)
+    failures = []
+
+    def pixel(x, y):
+        row = rows[int(y)]
+        return tuple(row[int(x) * channels:int(x) * channels + 3])
+
+    def near(a, b):
+        return all(abs(p - q) <= TOLERANCE for p, q in zip(a, b))
+
+    sx, sy = width / float(design[0]), height / float(design[1])
+    for widget in layout["widgets"]:
+        x, y, w, h = widget["rect"]
+        for what, at, colour in (("fill", (x + FILL_INSET, y + h / 2.0), widget["fill"]),
+                                 ("badge", (x + BADGE_CENTRE, y + BADGE_CENTRE), badge)):
+            at = (at[0] * sx, at[1] * sy)
+            if not near(pixel(*at), colour):
+                failures.append("%s: %s's %s at %s is %s, not %s" % (
+                    layout["level"], widget["name"], what, at, pixel(*at), colour))
+    places = {w["name"]: w["rect"] for w in layout["widgets"]}
+    for label in layout.get("labels", []):
+        x, y, w, h = places[label["widget"]]
+        shown = sum(1 for row in range(int(y * sy), int((y + h) * sy))
+                    for column in range(int(x * sx), int((x + w) * sx)) if near(pixel(column, row), label["colour"]))
+        if shown < LABEL_TEXELS * sx * sy:
+            failures.append("%s: the label %r shows %d texels of its colour" % (layout["level"], label["text"], shown))
+    for corner in ((1, 1), (width - 2, 1), (1, height - 2), (width - 2, height - 2)):
+        if not near(pixel(*corner), layout["background"]):
+            failures.append("%s: the background at %s is %s, not %s" % (
+                layout["level"], corner, pixel(*corner), layout["background"]))
+    return failures
+
+
+# The two device sizes: a device of the standard sprites and one of the
+# high-resolution sprites, both landscape at the design's aspect.
+DEVICES = [("iPhone4,1", "480x320@1"), ("iPhone8,1", "480x320@2")]
+
+
+# Log lines that carry addresses or the host's clock, which no two runs share.
+CLOCKED = re.compile(r"0x[0-9a-f]+| ms\b|seconds|processor time")
+DATA_LIMIT = 64 * 1024 * 1024   # bytes the Data folder may take
+
+
+def data_size(folder):
+    return sum(os.path.getsize(os.path.join(d, n)) for d, _, names in os.walk(folder) for n in names)
+
+
+def check_launch(args, work, layouts, design, badges):
+    """Each device launches into the first screen; the first device twice,
+    which must log the same lines and show the same pixels."""
+    failures = []
+    runs = {}
+    first = next(layout for layout in layouts.values() if layout["level"] == "Menu")
+    for run, (model, screen) in enumerate(DEVICES + DEVICES[:1]):
+        label = "%s %s" % (model, screen)
+        sandbox = os.path.join(work, "sandbox-%d" % run)
+        game_run.sandbox_documents(sandbox)
+        shot = os.path.join(work, "menu-%d.png" % run)
+        code, output = game_run.run_player(args, args.data, sandbox, FRAMES, options=("-screenshot", shot),
+                                           env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen})
+        if code != 0:
+            failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
+        failures += ["%s: managed exception: %s" % (label, line) for line in game_run.managed_exceptions(output)]
+        failures += ["%s: logged: %s" % (label, line) for line in output.splitlines()
+                     if re.search(r"\b(error|Error|ERROR)\b", line)]
+        if not os.path.exists(shot):
+            failures.append("%s: no screenshot was written:\n%s" % (label, output[-3000:]))
+        else:
+            failures += ["%s: %s" % (label, f)
+                         for f in check_screenshot(shot, first, design, badges[MODELS[model]])]
+            with open(shot, "rb") as f:
+                pixels = f.read()
+            steady = [line for line in output.splitlines() if not CLOCKED.search(line)]
+            if model in runs and runs[model] != (steady, pixels):
+                failures.append("%s: a second launch logged or showed otherwise" % label)
+            runs[model] = (steady, pixels)
+    size = data_size(args.data)
+    if size > DATA_LIMIT:
+        failures.append("the Data folder takes %d bytes, over %d" % (size, DATA_LIMIT))
+    return failures
+
+
+RUN_LINE = re.compile(r"^ContentRun (\S+) frame=(\d+) x=(-?[\d.]+) y=(-?[\d.]+)", re.M)
+RUN_FRAMES = 900
+TUTORIAL = 10
+
+
+def race_variant(args, work):
+    """The game's sources with the race scene where the first level was
+    and the ContentRun probe on the bootstrap object (it picks the tutorial
+    mountain and logs the run), built into a Data folder of their own."""
+    source = os.path.join(work, "race-source")
+    shutil.copytree(args.source, source)
+    first, race = os.path.join(source, "level0.json"), os.path.join(source, "level1.json")
+    os.rename(first, first + ".swap")
+    os.rename(race, first)
+    os.rename(first + ".swap", race)
+    with open(os.path.join(source, "sharedassets0.json"), encoding="utf-8") as f:
+        shared = json.load(f)
+    script = max(o["id"] for o in shared["objects"]) + 1
+    shared["objects"].append({"id": script, "class": "MonoScript", "fields": {
+        "m_Name": "ContentRun", "m_ClassName": "ContentRun", "m_Namespace": "GameProbes",
+        "m_AssemblyName": "GameProbes.dll"}})
+    with open(os.path.join(source, "sharedassets0.json"), "w", encoding="utf-8") as f:
+        json.dump(shared, f)
+    with open(os.path.join(source, "mainData.json"), encoding="utf-8") as f:
+        main = json.load(f)
+    component = max(o["id"] for o in main["objects"]) + 1
+    for o in main["objects"]:
+        if o["class"] == "MonoManager":
+            o["fields"]["m_AssemblyNames"].append("GameProbes.dll")
+        if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Bootstrap":
+            o["fields"]["m_Component"].append({"first": 114, "second": {"id": component}})
+            owner = o["id"]
+    main["objects"].append({"id": component, "class": "MonoBehaviour", "fields": {
+        "m_GameObject": {"id": owner}, "m_Enabled": True, "m_Script": {"file": "sharedassets0.assets", "id": script}}})
+    with open(os.path.join(source, "mainData.json"), "w", encoding="utf-8") as f:
+        json.dump(main, f)
+    data = os.path.join(work, "race", "Data")
+    shutil.copytree(os.path.join(args.data, "Managed"), os.path.join(data, "Managed"))
+    shutil.copy(os.path.join(args.probes, "GameProbes.dll"), os.path.join(data, "Managed"))
+    built = subprocess.run([args.databuild, source, data], capture_output=True, text=True, timeout=600)
+    if built.returncode != 0:
+        raise RuntimeError("the data builder refused the race variant:\n" + built.stdout + built.stderr)
+    return data
+
+
+def check_tutorial_run(args, work):
+    """The race scene on the tutorial mountain: the level builder builds its
+    course, the run starts at once and the rider rides, untouched, over the
+    finish line at the course's end, without dying."""
+    data = race_variant(args, work)
+    with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
+        course = next(c for c in json.load(f)["courses"] if c["mountain"] == TUTORIAL)
+    finish = next(item for item in course["items"] if item["kind"] == "finish")
+    sandbox = os.path.join(work, "sandbox-race")
+    game_run.sandbox_documents(sandbox)
+    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES)
+    failures = []
+    if code != 0:
+        failures.append("race: the game exited with %d:\n%s" % (code, output[-3000:]))
+    failures += ["race: managed exception: " + line for line in game_run.managed_exceptions(output)]
+    if "LevelBuilder: building the course " + course["resource"] not in output:
+        failures.append("race: the level builder did not build %s" % course["resource"])
+    events = [(m.group(1), int(m.group(2)), float(m.group(3))) for m in RUN_LINE.finditer(output)]
+    kinds = [e[0] for e in events if e[0] != "at"]
+    finished = [e for e in events if e[0] == "finished"]
+    if "started" not in kinds or not finished or any(k.startswith("died") for k in kinds):
+        failures.append("race: the run went %s" % kinds)
+    elif finished[0][2] < finish["x"] - 1.5:
+        failures.append("race: finished at x = %.2f, the finish line is at %.2f" % (finished[0][2], finish["x"]))
+    else:
+        print("race: the tutorial run finished at frame %d, x = %.2f" % (finished[0][1], finished[0][2]))
+    return failures
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--player", required=True)
+    parser.add_argument("--data", required=True, help="the game's Data folder")
+    parser.add_argument("--source", required=True, help="the game's builder source folder")
+    parser.add_argument("--databuild", required=True)
+    parser.add_argument("--probes", required=True, help="the folder of GameProbes.dll")
+    parser.add_argument("--glyphs", required=True, help="the FreeType reference program the fonts are drawn by")
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+    work = os.path.join(args.work, "content")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    with open(os.path.join(args.source, "lists", "markers.json"), encoding="utf-8") as f:
+        listing = json.load(f)
+    layouts = screen_layouts()
+    failures = check_determinism(args, work)
+    failures += check_sounds(args.source)
+    marker_failures, badges = check_markers(listing, layouts)
+    failures += marker_failures
+    with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
+        failures += check_names(dump(args.data), json.load(f), args.source)
+    with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
+        failures += check_ghosts(args.source, json.load(f))
+    failures += check_launch(args, work, layouts, listing["design"], badges)
+    failures += check_tutorial_run(args, work)
+    for failure in failures:
+        print(failure)
+    print("content: %s" % ("%d failures" % len(failures) if failures else
+                           "generated twice alike, the names audited; the game launches into its first screen "
+                           "and rides the tutorial to its finish"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
