@@ -17,5 +17,17 @@ namespace Screens
         public const string RecordsMessage = "Preparing race...";
         public const string ConfirmShown = "BusyOverlay: waiting for the player upload";
         public const string ConfirmEnded = "BusyOverlay: the player upload ended";
+
+        public const string FaderObjectName = "ScreenFader";
+        public const string FaderShader =
+            "Shader \"Hidden/ScreenFader\" { SubShader { Pass { Blend SrcAlpha OneMinusSrcAlpha " +
+            "ZWrite Off ZTest Always Cull Off Fog { Mode Off } " +
+            "BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color } } } }";
+
+        public const string MetadataKeyMountain = "mountain";
+        public const string MetadataKeyTime = "time";
+
+        public const string CoinSeparator = " + ";
+        public const string ResultsPlayer = "RunResults: ";
     }
 }

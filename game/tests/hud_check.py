@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""The HUD pieces and the run results panel against rules kept here: the
+prize icon's pictures, pop-in, fill and press, and its object switched off
+for good by a kind without a picture; a word burst's letters with the
+slots past a shorter word emptied; the coin counter's counts, slide and
+saved coins; three finished runs whose colours, medals, unlocks, progress
+and rank requests follow from the medal thresholds the probe reports,
+with the score requests in the order the server logged them.
+"""
+
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import game_run  # noqa: E402
+from game_server_client import play_against_server  # noqa: E402
+from lzma_check import time_text  # noqa: E402
+
+BETTER, WORSE = "0;0.64;0", "0.76;0.22;0.16"
+PLACES = [5, 9, 6, 3, 8]
+WORDS = ["AWESOME", "WOW", "BIG AIR"]
+SLOTS = 9
+
+
+def fb(text):
+    return struct.unpack("<f", struct.pack("<I", int(text, 16)))[0]
+
+
+def medal(run, thresholds):
+    bronze, silver, gold = thresholds
+    if run == 0:
+        return 0
+    return 3 if gold >= run else 2 if silver >= run else 1 if bronze >= run else 0
+
+
+def expected_results(answers):
+    """(name, mountain, best before, places heard, rank text, gain, heard signals) per run."""
+    thresholds = {int(k[len("threshold-"):]): [fb(v) for v in value.split(",")]
+                  for k, value in answers.items() if k.startswith("threshold-")}
+    cases, places, best = [], list(PLACES), {}
+    for name, mountain in (("first", 11), ("slower", 11), ("last", 44)):
+        run = fb(answers.get("results-" + name, "0|").split("|")[0])
+        before = best.get(mountain, 0.0)
+        new_best = before == 0 or before >= run
+        colour = BETTER if run < before or before == 0 else WORSE
+        old_medal, new_medal = medal(before, thresholds[mountain]), medal(run, thresholds[mountain])
+        heard = []
+        if new_best:
+            first, second = places.pop(0), places.pop(0)
+            heard += ["new-best"]
+            rank, gain = str(first), second - first
+            requests = [run, before]
+        else:
+            first = places.pop(0)
+            rank, gain, requests = str(first), 0, [before]
+        signals = []
+        if old_medal < new_medal:
+            signals.append("medal:%d" % new_medal)
+        if mountain == 44 and new_medal and new_best:
+            signals.append("progress:1")
+        stored = run if new_best else before
+        nxt = medal(stored, thresholds[mountain]) != 0 and mountain != 44
+        if nxt and old_medal == 0:
+            signals.append("next:12")
+        if new_best:
+            best[mountain] = run
+        cases.append(dict(name=name, mountain=mountain, run=run, before=before, colour=colour, next=nxt,
+                          signals=signals, places=[first] if not new_best else [first, second], rank=rank,
+                          gain=gain, requests=requests, new_best=new_best))
+    return cases
+
+
+def check_results(answers, requests):
+    failures = []
+    cases = expected_results(answers)
+    submitted = []
+    for request in requests:
+        parts = request.get("path", "").strip("/").split("/")
+        if parts[:2] == ["scores", "submit"]:
+            submitted.append((float(parts[2]), int(parts[parts.index("mountain") + 1])))
+    want_requests = [(r, case["mountain"]) for case in cases for r in case["requests"]]
+    if len(submitted) != len(want_requests) or any(
+            abs(a - b) > 1e-4 or m != n for (a, m), (b, n) in zip(submitted, want_requests)):
+        failures.append("score requests %s, expected %s" % (submitted, want_requests))
+    for case in cases:
+        got = answers.get("results-" + case["name"], "").split("|")
+        if len(got) != 8:
+            failures.append("results %s: %r" % (case["name"], got))
+            continue
+        _, before, start, shown, y, rank, heard, stored = got
+        if abs(fb(before) - case["before"]) > 1e-6:
+            failures.append("%s: best before %s, expected %s" % (case["name"], fb(before), case["before"]))
+        if start != "False:False":
+            failures.append("%s: at start renderers and next button %s, expected hidden and disabled" % (case["name"], start))
+        want_shown = "True:%s:%s:%s:%s:3/4/5/12 + 2" % (time_text(case["run"]), time_text(case["before"]),
+                                                        case["colour"], case["next"])
+        if shown != want_shown:
+            failures.append("%s: shown %s, expected %s" % (case["name"], shown, want_shown))
+        if y != "0":
+            failures.append("%s: the panel rests at y %s, expected 0" % (case["name"], y))
+        want_rank = "%s:%s:%s:%s" % (case["rank"], BETTER if case["gain"] > 0 else "1;1;1", case["gain"] > 0,
+                                     str(case["gain"]) if case["gain"] > 0 else "")
+        if rank != want_rank:
+            failures.append("%s: rank %s, expected %s" % (case["name"], rank, want_rank))
+        want_heard = (["new-best"] if case["new_best"] else []) + case["signals"]
+        got_heard = [h for h in heard.split(",") if h and not h.startswith("place:")]
+        places = [int(h[len("place:"):]) for h in heard.split(",") if h.startswith("place:")]
+        if sorted(got_heard) != sorted(want_heard) or places != case["places"]:
+            failures.append("%s: heard %s, expected %s and places %s" % (case["name"], heard, want_heard, case["places"]))
+        want_stored = case["run"] if case["new_best"] else case["before"]
+        if abs(fb(stored) - want_stored) > 0.0051:
+            failures.append("%s: stored best %s, expected %s" % (case["name"], fb(stored), want_stored))
+    if answers.get("saved-progress") != "1":
+        failures.append("saved progress %s, expected 1" % answers.get("saved-progress"))
+    return failures
+
+
+def main():
+    args = game_run.arguments(__doc__.splitlines()[0])
+    work = os.path.join(args.work, "hud")
+    data = game_run.build_data(args, "hud", work)
+    os.makedirs(os.path.join(work, "server"), exist_ok=True)
+    with open(os.path.join(work, "server", "places.answers"), "w") as f:
+        f.write("\n".join(str(p) for p in PLACES) + "\n")
+    code, output, requests, _ = play_against_server(args, data, work, {"scores.submit": "scores/submit/"}, 2400)
+    documents = os.path.join(work, "sandbox", "Documents")
+    failures = []
+    if code != 0 or "HudProbe done" not in output:
+        failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
+    failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
+    answers = {}
+    path = os.path.join(documents, "hud-results.txt")
+    if os.path.exists(path):
+        for line in open(path, encoding="utf-8"):
+            name, _, value = line.rstrip("\n").partition(" ")
+            answers[name] = value
+    words = ["%s:True:False" % (w + "_" * (SLOTS - len(w))) for w in WORDS]
+    expected = {
+        "icon-start": "False",
+        "icon-kinds": "prize_shield:True:0:1,prize_doublecoins:True:0:1,prize_magnet:True:0:1",
+        "icon-fill": "0,0,1,0.4",
+        "icon-pressed": "pressed,False",
+        "icon-gone": "False,False,prize_shield",
+        "word": ",".join(words),
+        "word-count": "45",
+        "coins": "104,1|-355:4|-430|stats:104,1|104",
+    }
+    for name, value in expected.items():
+        if answers.get(name) != value:
+            failures.append("%s: expected %r, the probe gave %r" % (name, value, answers.get(name)))
+    failures += check_results(answers, requests)
+    for failure in failures:
+        print(failure)
+    print("hud: %s" % ("%d failures" % len(failures) if failures else "as the rules say"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,295 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.IO;
+using Enums;
+using Game;
+using Hud;
+using Levels;
+using Pickups;
+using Prizes;
+using Profile;
+using Screens;
+using Services;
+using Worlds;
+using VeltoEngine;
+
+namespace GameProbes
+{
+    /// The HUD pieces and the run results panel: the prize icon's kinds,
+    /// pop and fill, a word burst's letters, the coin counter's counts, and
+    /// three finished runs through the results panel against the game's
+    /// server. Answers go to hud-results.txt, "name value" a line.
+    public class HudProbe : MonoBehaviour
+    {
+        const int ProfileId = 1;
+        StreamWriter m_Results;
+        readonly List<string> m_Heard = new List<string>();
+
+        void Put(string name, object value)
+        {
+            m_Results.WriteLine(name + " " + (value == null ? "null" : value.ToString()));
+            m_Results.Flush();
+        }
+
+        public void OnPressed() { m_Heard.Add("pressed"); }
+        public void OnCoinStats(CoinCounter.Stats stats) { m_Heard.Add("stats:" + stats.coins + "," + stats.extraCount); }
+        public void OnNewBest() { m_Heard.Add("new-best"); }
+        public void OnMedal(Medal medal) { m_Heard.Add("medal:" + (int)medal); }
+        public void OnNext(Mountain mountain) { m_Heard.Add("next:" + (int)mountain); }
+        public void OnProgress(int progress) { m_Heard.Add("progress:" + progress); }
+        public void OnPlace(int place) { m_Heard.Add("place:" + place); }
+
+        static Pix2dSpriteCollectionData Collection(string[] names)
+        {
+            Texture2D white = new Texture2D(4, 4);
+            Rect[] regions = new Rect[names.Length];
+            Vector2[] anchors = new Vector2[names.Length];
+            for (int i = 0; i < names.Length; i++)
+            {
+                regions[i] = new Rect(0, 0, 4, 4);
+                anchors[i] = new Vector2(2f, 2f);
+            }
+            return Pix2dSpriteCollectionData.CreateFromTexture(white, Pix2dSpriteSizeSpec.FromPixelDensity(2f), names,
+                                                               regions, anchors);
+        }
+
+        static string Frames(int count) { return count.ToString(); }
+
+        IEnumerator Wait(int frames)
+        {
+            for (int i = 0; i < frames; i++)
+                yield return null;
+        }
+
+        string Heard()
+        {
+            string text = string.Join(",", m_Heard.ToArray());
+            m_Heard.Clear();
+            return text;
+        }
+
+        static string F(float value) { return value.ToString(System.Globalization.CultureInfo.InvariantCulture); }
+
+        IEnumerator Start()
+        {
+            Application.targetFrameRate = 60;
+            m_Results = new StreamWriter(ProbeFiles.PathOf("hud-results.txt"));
+            new MedalRules();
+            new GameObject("Services").AddComponent<LeaderboardService>();
+            new StateModel(new PlayerObj(ProfileId, "Hud", "Probe", 1, new List<VornSkinItem>(),
+                                         new List<VornSkinItem>(), Color.white, Color.white, Color.white, Color.white));
+            yield return StartCoroutine(Icon());
+            yield return StartCoroutine(Word());
+            yield return StartCoroutine(Coins());
+            foreach (Mountain m in System.Enum.GetValues(typeof(Mountain)))
+                Put("threshold-" + (int)m, ProbeFiles.FloatBits(MedalRules.GetThreshold(m, Medal.Bronze)) + "," +
+                    ProbeFiles.FloatBits(MedalRules.GetThreshold(m, Medal.Silver)) + "," +
+                    ProbeFiles.FloatBits(MedalRules.GetThreshold(m, Medal.Gold)));
+            RunResults.NewBest.AddListener(gameObject, nameof(OnNewBest));
+            RunResults.MedalImproved.AddListener(gameObject, nameof(OnMedal));
+            RunResults.NextUnlocked.AddListener(gameObject, nameof(OnNext));
+            RunResults.ProgressReached.AddListener(gameObject, nameof(OnProgress));
+            LeaderboardService.PlaceSignal.AddListener(gameObject, nameof(OnPlace));
+            // A first run, a slower one and a first run of the last mountain.
+            yield return StartCoroutine(Results("first", 11, 0f));
+            yield return StartCoroutine(Results("slower", 11, 0f));
+            yield return StartCoroutine(Results("last", 44, 0f));
+            Put("saved-progress", StateModel.GetProgress());
+            m_Results.Close();
+            Debug.Log("HudProbe done");
+        }
+
+        IEnumerator Icon()
+        {
+            Pix2dSpriteCollectionData collection = Collection(new[]
+                { "prize_shield", "prize_magnet", "prize_doublecoins", "prize_slowtime" });
+            GameObject holder = new GameObject("KindIcon");
+            GameObject face = new GameObject("Face");
+            face.AddComponent<MeshFilter>();
+            face.AddComponent<MeshRenderer>();
+            Pix2dBaseSprite.AddSpriteComponent<Pix2dClippedSprite>(face, collection, "prize_slowtime");
+            face.AddComponent<BoxCollider2D>();
+            UiButton button = face.AddComponent<UiButton>();
+            KindIcon icon = holder.AddComponent<KindIcon>();
+            icon.button = button;
+            icon.pressed.AddListener(gameObject, nameof(OnPressed));
+            yield return null;
+            Renderer view = face.GetComponent<Renderer>();
+            Put("icon-start", view.enabled);
+            List<string> shown = new List<string>();
+            foreach (PrizeKind kind in new[] { PrizeKind.Shield, PrizeKind.DoubleCoins, PrizeKind.Magnet })
+            {
+                icon.Show(kind);
+                float start = holder.transform.localScale.x;
+                yield return StartCoroutine(Wait(45));
+                shown.Add(icon.icon.CurrentSprite.name + ":" + view.enabled + ":" + F(start) + ":" +
+                          F(holder.transform.localScale.x));
+            }
+            Put("icon-kinds", string.Join(",", shown.ToArray()));
+            icon.SetFill(40f);
+            Rect clip = icon.icon.ClipRect;
+            Put("icon-fill", F(clip.x) + "," + F(clip.y) + "," + F(clip.width) + "," + F(clip.height));
+            button.pressed.Send();
+            Put("icon-pressed", Heard() + "," + face.GetComponent<Collider2D>().enabled);
+            icon.Show(PrizeKind.HundredCoins);
+            bool afterHundred = holder.activeSelf;
+            icon.Show(PrizeKind.Shield);
+            Put("icon-gone", afterHundred + "," + holder.activeSelf + "," + icon.icon.CurrentSprite.name);
+        }
+
+        IEnumerator Word()
+        {
+            Sinew.SkeletonData data = new Sinew.SkeletonData();
+            Sinew.BoneData root = new Sinew.BoneData("root", null);
+            data.bones.Add(root);
+            Sinew.Skin skin = new Sinew.Skin("default");
+            string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ ";
+            for (int i = 0; i < 9; i++)
+            {
+                data.slots.Add(new Sinew.SlotData(WordBurst.SlotName(i), root));
+                foreach (char c in letters)
+                    skin.AddAttachment(i, c.ToString(), new Sinew.RegionAttachment(c.ToString()));
+            }
+            data.skins.Add(skin);
+            data.defaultSkin = skin;
+            data.animations.Add(new Sinew.Animation("burst", new List<Sinew.Timeline>(), 0.25f));
+            GameObject rig = new GameObject("Burst");
+            rig.AddComponent<MeshFilter>();
+            rig.AddComponent<MeshRenderer>();
+            SkeletonAnimation animation = rig.AddComponent<SkeletonAnimation>();
+            animation.skeleton = new Sinew.Skeleton(data);
+            animation.state = new Sinew.AnimationState(new Sinew.AnimationStateData(data));
+            WordBurst burst = rig.AddComponent<WordBurst>();
+            yield return null;
+            List<string> spelt = new List<string>();
+            foreach (string word in new[] { "AWESOME", "WOW", "BIG AIR" })
+            {
+                burst.ShowWord(word);
+                string read = "";
+                for (int i = 0; i < 9; i++)
+                {
+                    Sinew.Attachment a = animation.skeleton.FindSlot(WordBurst.SlotName(i)).Attachment;
+                    read += a == null ? "_" : a.name;
+                }
+                bool shown = rig.GetComponent<Renderer>().enabled;
+                for (int i = 0; i < 10; i++)
+                    animation.state.Update(0.05f);
+                animation.state.Apply(animation.skeleton);
+                spelt.Add(read + ":" + shown + ":" + rig.GetComponent<Renderer>().enabled);
+            }
+            Put("word", string.Join(",", spelt.ToArray()));
+            Put("word-count", burst.words.Length);
+            Destroy(rig);
+        }
+
+        IEnumerator Coins()
+        {
+            GameObject holder = new GameObject("Controller");
+            holder.SetActive(false);
+            GameController.Instance = holder.AddComponent<GameController>();
+            GameObject panel = new GameObject("Coins");
+            GameObject text = new GameObject("CoinLabel");
+            text.transform.parent = panel.transform;
+            CoinCounter counter = panel.AddComponent<CoinCounter>();
+            counter.label = text.AddComponent<Pix2dTextMesh>();
+            CoinCounter.StatsSignal.AddListener(gameObject, nameof(OnCoinStats));
+            yield return null;
+            float before = StateModel.GetCoins();
+            Put("coins-hidden", F(panel.transform.localPosition.y));
+            PrizeHandler.ActiveKind = PrizeKind.None;
+            Coin.Collected.Send();
+            Coin.Collected.Send();
+            PrizeHandler.ActiveKind = PrizeKind.DoubleCoins;
+            Coin.Collected.Send();
+            PrizeHandler.ActiveKind = PrizeKind.None;
+            Coin.SecondSignal.Send();
+            yield return StartCoroutine(Wait(40));
+            string shown = F(panel.transform.localPosition.y) + ":" + counter.label.text;
+            yield return StartCoroutine(Wait(180));
+            string hidden = F(panel.transform.localPosition.y);
+            PrizeHandler.EffectStarted.Send(PrizeKind.Magnet);
+            PrizeHandler.EffectStarted.Send(PrizeKind.HundredCoins);
+            PrizeHandler.EffectStarted.Send(PrizeKind.HundredCoins);
+            GameController.RunFinished.Send();
+            Put("coins", counter.coins + "," + counter.extraCount + "|" + shown + "|" + hidden + "|" + Heard() + "|" +
+                F(StateModel.GetCoins() - before));
+            CoinCounter.StatsSignal.RemoveListener(gameObject, nameof(OnCoinStats));
+            Destroy(panel);
+            yield return null;
+        }
+
+        static Pix2dTextMesh Label(Transform parent, string name)
+        {
+            GameObject go = new GameObject(name);
+            go.transform.parent = parent;
+            go.AddComponent<MeshFilter>();
+            go.AddComponent<MeshRenderer>();
+            return go.AddComponent<Pix2dTextMesh>();
+        }
+
+        static UiButton Button(Transform parent, string name)
+        {
+            GameObject go = new GameObject(name);
+            go.transform.parent = parent;
+            return go.AddComponent<UiButton>();
+        }
+
+        /// One finished run on a fresh panel: the run time is the mountain's
+        /// bronze threshold plus a step per case, so every run earns a medal.
+        IEnumerator Results(string name, int mountain, float unused)
+        {
+            LevelOrder.CurrentMountain = mountain;
+            float bronze = MedalRules.GetThreshold((Mountain)mountain, Medal.Bronze);
+            float run = name == "slower" ? Mathf.Round(bronze * 100f) / 100f : Mathf.Round(bronze * 100f) / 100f - 1f;
+            GameObject panel = new GameObject("Results");
+            panel.transform.localPosition = new Vector3(0f, 500f, 0f);
+            RunResults results = panel.AddComponent<RunResults>();
+            Transform t = panel.transform;
+            results.timeLabel = Label(t, "Time");
+            results.bestLabel = Label(t, "Best");
+            results.crashesLabel = Label(t, "Crashes");
+            results.boostsLabel = Label(t, "Boosts");
+            results.flipsLabel = Label(t, "Flips");
+            results.coinsLabel = Label(t, "CoinsText");
+            results.rankLabel = Label(t, "Rank");
+            results.rankGainLabel = Label(t, "Gain");
+            results.rankGainGroup = new GameObject("GainGroup");
+            results.rankGainGroup.SetActive(false);
+            results.buttonA = Button(t, "Retry");
+            results.nextButton = Button(t, "Next");
+            results.buttonC = Button(t, "Menu");
+            results.buttonD = Button(t, "Shop");
+            yield return null;
+            string hiddenAtStart = results.timeLabel.GetComponent<Renderer>().enabled + ":" + results.nextButton.isEnabled;
+            float bestBefore = StateModel.GetBestTime(mountain);
+            Timer.timeSignal.Send(run);
+            Rider.VornController.Stats stats = new Rider.VornController.Stats();
+            stats.crashes = 3;
+            stats.boosts = 4;
+            stats.flips = 5;
+            Rider.VornController.StatsReported.Send(stats);
+            CoinCounter.StatsSignal.Send(new CoinCounter.Stats(12, 2));
+            string shown = results.timeLabel.GetComponent<Renderer>().enabled + ":" + results.timeLabel.text + ":" +
+                           results.bestLabel.text + ":" + Colour(results.timeLabel.color) + ":" +
+                           results.nextButton.isEnabled + ":" + results.crashesLabel.text + "/" +
+                           results.boostsLabel.text + "/" + results.flipsLabel.text + "/" + results.coinsLabel.text;
+            // The slide (0.5 s delay and 1 s) and the server's answers.
+            for (int i = 0; i < 600 && (m_Heard.FindAll(h => h.StartsWith("place:")).Count < (name == "slower" ? 1 : 2)); i++)
+                yield return null;
+            yield return StartCoroutine(Wait(5));
+            Put("results-" + name, ProbeFiles.FloatBits(run) + "|" + ProbeFiles.FloatBits(bestBefore) + "|" + hiddenAtStart + "|" + shown + "|" +
+                F(panel.transform.localPosition.y) + "|" + results.rankLabel.text + ":" + Colour(results.rankLabel.color) +
+                ":" + results.rankGainGroup.activeSelf + ":" + results.rankGainLabel.text + "|" + Heard() + "|" +
+                ProbeFiles.FloatBits(StateModel.GetBestTime(mountain)));
+            Destroy(panel);
+            Destroy(results.rankGainGroup);
+            yield return null;
+        }
+
+        static string Colour(Color c)
+        {
+            return F(Mathf.Round(c.r * 100f) / 100f) + ";" + F(Mathf.Round(c.g * 100f) / 100f) + ";" +
+                   F(Mathf.Round(c.b * 100f) / 100f);
+        }
+    }
+}
