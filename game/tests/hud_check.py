@@ -5,9 +5,12 @@ for good by a kind without a picture; a word burst's letters with the
 slots past a shorter word emptied; the coin counter's counts, slide and
 saved coins; three finished runs whose colours, medals, unlocks, progress
 and rank requests follow from the medal thresholds the probe reports,
-with the score requests in the order the server logged them.
+with the score requests in the order the server logged them; the
+leaderboard's rows read from the server's boards against a dense ranking
+done here, and the local medal lists against the medal thresholds.
 """
 
+import json
 import os
 import struct
 import sys
@@ -117,6 +120,76 @@ def check_results(answers, requests):
     return failures
 
 
+# Equal times above and below the player's 30.5, an entry without its id
+# and one with a time that is no number; then a board without its lower
+# array, and one whose times come as texts.
+BOARDS = [
+    {"above": [{"time": 28.0, "id": 3}, {"time": 29.25, "id": 4}, {"time": 29.25, "id": 5}],
+     "below": [{"time": 30.5, "id": 1}, {"time": 30.5, "id": 6}, {"time": 31.0, "id": 7}, {"time": 31.0, "id": 8},
+               {"time": 31.5}, {"time": "fast", "id": 12}, {"time": 32.004, "id": 9}, {"time": 32.0, "id": 10}]},
+    {"above": [{"time": 29.0, "id": 3}]},
+    {"above": [], "below": [{"time": "30.75", "id": "21"}, {"time": "30.75", "id": "22"}, {"time": "33", "id": "23"}]},
+]
+PLAYER_TIME, PLAYER_RANK = 30.5, 20
+
+
+def f32(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def ranked(board):
+    """The rows the board must give: the entries above counted up to the
+    player's rank, those below ranked densely on from it with the player's
+    own time keeping the player's rank; an entry without a number is dropped."""
+    def entries(key):
+        rows = []
+        for entry in board.get(key, []):
+            try:
+                rows.append((int(entry["id"]), f32(round(f32(float(entry["time"])) * 100) / 100)))
+            except (KeyError, ValueError):
+                continue
+        return rows
+    above = entries("above")
+    rows = [(i, t, PLAYER_RANK - len(above) + n) for n, (i, t) in enumerate(above)]
+    rank, previous = PLAYER_RANK, None
+    for i, t in entries("below"):
+        if t != f32(PLAYER_TIME) and t != previous:
+            rank += 1
+        rows.append((i, t, rank))
+        previous = t
+    return rows
+
+
+def medal_list(best, thresholds, player):
+    bronze, silver, gold = thresholds
+    ghosts = [(-1, gold), (-2, silver), (-3, bronze)]
+    place = 3
+    for n, (_, limit) in enumerate(ghosts):
+        if best != 0 and best <= limit:
+            place = n
+            break
+    order = ghosts[:place] + [(player, best)] + ghosts[place:]
+    return [(i, t, n + 1) for n, (i, t) in enumerate(order)]
+
+
+def check_boards(answers):
+    failures = []
+    for n, board in enumerate(BOARDS):
+        got = answers.get("board-%d" % n, "")
+        rows = [(int(i), fb(t), int(r)) for i, t, r in (row.split(":") for row in got.split(",") if row)] \
+            if got != "none" else None
+        if rows != ranked(board):
+            failures.append("board %d: rows %s, expected %s" % (n, rows, ranked(board)))
+    thresholds = [fb(v) for v in answers.get("threshold-11", "0,0,0").split(",")]
+    for n in range(5):
+        best, _, got = answers.get("medal-list-%d" % n, "0|").partition("|")
+        rows = [(int(i), fb(t), int(r)) for i, t, r in (row.split(":") for row in got.split(",") if row)]
+        want = medal_list(fb(best), thresholds, 1)
+        if rows != want:
+            failures.append("medal list %d: %s, expected %s" % (n, rows, want))
+    return failures
+
+
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "hud")
@@ -124,7 +197,12 @@ def main():
     os.makedirs(os.path.join(work, "server"), exist_ok=True)
     with open(os.path.join(work, "server", "places.answers"), "w") as f:
         f.write("\n".join(str(p) for p in PLACES) + "\n")
-    code, output, requests, _ = play_against_server(args, data, work, {"scores.submit": "scores/submit/"}, 2400)
+    for n, board in enumerate(BOARDS):
+        with open(os.path.join(work, "server", "board-%d.json" % n), "w") as f:
+            json.dump(board, f)
+    with open(os.path.join(work, "server", "boards.answers"), "w") as f:
+        f.write("".join("board-%d.json\n" % n for n in range(len(BOARDS))))
+    code, output, requests, _ = play_against_server(args, data, work, {"scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/"}, 2400)
     documents = os.path.join(work, "sandbox", "Documents")
     failures = []
     if code != 0 or "HudProbe done" not in output:
@@ -151,6 +229,7 @@ def main():
         if answers.get(name) != value:
             failures.append("%s: expected %r, the probe gave %r" % (name, value, answers.get(name)))
     failures += check_results(answers, requests)
+    failures += check_boards(answers)
     for failure in failures:
         print(failure)
     print("hud: %s" % ("%d failures" % len(failures) if failures else "as the rules say"))

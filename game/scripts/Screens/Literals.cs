@@ -28,6 +28,8 @@ namespace Screens
         public const string MetadataKeyTime = "time";
 
         public const string CoinSeparator = " + ";
+        public const string BoardWithoutArray = "LeaderboardController: the answer has no array ";
+        public const string BoardEntrySkipped = "LeaderboardController: an entry without its time or id left out of ";
         public const string ResultsPlayer = "RunResults: ";
     }
 }

@@ -95,6 +95,7 @@ namespace GameProbes
             yield return StartCoroutine(Results("slower", 11, 0f));
             yield return StartCoroutine(Results("last", 44, 0f));
             Put("saved-progress", StateModel.GetProgress());
+            yield return StartCoroutine(Boards());
             m_Results.Close();
             Debug.Log("HudProbe done");
         }
@@ -216,6 +217,45 @@ namespace GameProbes
             CoinCounter.StatsSignal.RemoveListener(gameObject, nameof(OnCoinStats));
             Destroy(panel);
             yield return null;
+        }
+
+        Json.JSONObject m_Board;
+        bool m_BoardDone;
+
+        public void OnBoard(Json.JSONObject board) { m_Board = board; }
+        public void OnBoardFinished() { m_BoardDone = true; }
+
+        static string Rows(List<Misc.ScoreRecord> records)
+        {
+            List<string> rows = new List<string>();
+            foreach (Misc.ScoreRecord r in records)
+                rows.Add(r.GetPlayerId() + ":" + ProbeFiles.FloatBits(r.GetTime()) + ":" + r.GetRank());
+            return string.Join(",", rows.ToArray());
+        }
+
+        /// The server's boards (the checker names them) read around the
+        /// player's time 30.5 at rank 20, and the local medal list for four
+        /// best times of mountain 11.
+        IEnumerator Boards()
+        {
+            LeaderboardService.FetchResult.AddListener(gameObject, nameof(OnBoard));
+            LeaderboardService.FetchFinished.AddListener(gameObject, nameof(OnBoardFinished));
+            for (int i = 0; i < 3; i++)
+            {
+                m_Board = null;
+                m_BoardDone = false;
+                LeaderboardService.FetchScores(11, 30.5f, ProfileId);
+                for (int f = 0; f < 600 && !m_BoardDone; f++)
+                    yield return null;
+                Put("board-" + i, m_Board == null ? "none" : Rows(LeaderboardController.ParseList(m_Board, 30.5f, 20)));
+            }
+            float bronze = MedalRules.GetThreshold(Mountain.Mountain11, Medal.Bronze);
+            float silver = MedalRules.GetThreshold(Mountain.Mountain11, Medal.Silver);
+            float gold = MedalRules.GetThreshold(Mountain.Mountain11, Medal.Gold);
+            float[] bests = { 0f, gold, (silver + bronze) / 2f, bronze + 5f, silver };
+            for (int i = 0; i < bests.Length; i++)
+                Put("medal-list-" + i, ProbeFiles.FloatBits(bests[i]) + "|" +
+                    Rows(LeaderboardController.BuildMedalList(bests[i], ProfileId, bronze, silver, gold)));
         }
 
         static Pix2dTextMesh Label(Transform parent, string name)
