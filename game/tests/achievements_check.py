@@ -6,7 +6,9 @@ stand-in's store and their flags in the preferences; an injected failure
 of the first submission leaves its flag unset until its rule holds again; a
 refused sign-in submits nothing and raises nothing. The event hits carry
 the category, action, label (the Mountain member's name, or the position
-in invariant form under a German culture) and value of each row.
+in invariant form under a German culture) and value of each row. The links
+panel opens the endpoint table's two pages; the Game Center button shows
+the alias and opens the achievements view, which the scenario dismisses.
 """
 
 import json
@@ -47,6 +49,9 @@ def store(alias):
                              for n in range(1, 32)]}
 
 
+PAGES = {"web.news": "https://pages.example.invalid/news?from=game", "web.support": "https://pages.example.invalid/support"}
+
+
 def run(args, label, scenario, mode):
     work = os.path.join(args.work, "achievements-" + label)
     data = game_run.build_data(args, "achievements", work)
@@ -66,7 +71,7 @@ def run(args, label, scenario, mode):
     try:
         endpoints = os.path.join(work, "endpoints.json")
         with open(endpoints, "w") as f:
-            json.dump({"analytics.collect": server.url("run")}, f)
+            json.dump(dict(PAGES, **{"analytics.collect": server.url("run")}), f)
         code, output = game_run.run_player(args, data, sandbox, 900, scenario_file,
                                            {"VELTO_SERVICE_ENDPOINTS": endpoints})
         time.sleep(0.2)
@@ -85,7 +90,19 @@ def run(args, label, scenario, mode):
 
 
 def check_signed_in(args):
-    output, hits, achievements, prefs, failures = run(args, "signed-in", "5 service gamecenter error achievement 3\n", None)
+    output, hits, achievements, prefs, failures = run(
+        args, "signed-in", "5 service gamecenter error achievement 3\n200 service gamecenter dismiss\n"
+        "800 service gamecenter dismiss\n880 service gamecenter dismiss\n", None)
+    opened = re.findall(r"OpenURL: kept, not opened: (\S+)", output)
+    if opened != [PAGES["web.news"], PAGES["web.support"]]:
+        failures.append("opened pages %s, expected the endpoint table's %s" % (opened, list(PAGES.values())))
+    for text in ("Achieve label Kit ", "Achieve links-active False", "Achieve show-achievements"):
+        if text not in output:
+            failures.append("the log lacks %r" % text)
+    refusals = [line for line in output.splitlines() if "no Game Center view is on screen" in line]
+    # No view before the button (line 2), the view open for line 3 and closed by it (line 4).
+    if [re.search(r":(\d+): service", line).group(1) for line in refusals] != ["2", "4"]:
+        failures.append("the achievements view was not opened by the button and closed by the dismiss: %s" % refusals)
     want = {str(n): 100 for n in EARNED}
     if {k: v for k, v in achievements.items() if v} != want:
         failures.append("the store holds %s, expected %s" % (achievements, want))

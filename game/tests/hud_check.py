@@ -230,6 +230,13 @@ def main():
             failures.append("%s: expected %r, the probe gave %r" % (name, value, answers.get(name)))
     failures += check_results(answers, requests)
     failures += check_boards(answers)
+    # The cover's alpha climbs by float32 0.014 a frame; the load follows the frame it reaches 1.
+    alpha, frames = f32(0.0), 0
+    while alpha < 1.0:
+        alpha, frames = f32(alpha + f32(0.014)), frames + 1
+    want = "%d,True,%s" % (frames + 1, struct.pack(">f", alpha).hex())
+    if answers.get("ending") != want:
+        failures.append("ending: expected %r, the probe gave %r" % (want, answers.get("ending")))
     for failure in failures:
         print(failure)
     print("hud: %s" % ("%d failures" % len(failures) if failures else "as the rules say"))

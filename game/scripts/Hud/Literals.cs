@@ -52,6 +52,9 @@ namespace Hud
         };
 
         public const string CoinSeparator = " + ";
+        public const string EndingScene = "Ending";
+        public const string CreditsScene = "Credits";
+        public const string EndingShown = "EndingFader: covering the screen for the ending";
         public const string PlaceSeparator = "/";
         public const string MarkerNotObject = "RaceProgressBar: the marker prefab is not a game object on ";
         public const string NoFinishLine = "RaceProgressBar: no finish line past x 0, the markers stay put; finish at x ";

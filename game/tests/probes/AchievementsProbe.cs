@@ -42,6 +42,40 @@ namespace GameProbes
             return string.Join(",", set.ToArray());
         }
 
+        static MenuButton Button(Transform parent, string name)
+        {
+            GameObject go = new GameObject(name);
+            go.transform.parent = parent;
+            return go.AddComponent<MenuButton>();
+        }
+
+        /// The links panel's two pages and its close, then the Game Center
+        /// button's label and its achievements view, which the scenario
+        /// dismisses (see the checker).
+        IEnumerator Menus()
+        {
+            GameObject panel = new GameObject("Links");
+            Menus.LinksPanel links = panel.AddComponent<Menus.LinksPanel>();
+            links.closeButton = Button(panel.transform, "Close");
+            links.firstLinkButton = Button(panel.transform, "First");
+            links.secondLinkButton = Button(panel.transform, "Second");
+            GameObject gc = new GameObject("GameCenterButton");
+            gc.AddComponent<MenuButton>();
+            Menus.GameCenterButton gameCenter = gc.AddComponent<Menus.GameCenterButton>();
+            gameCenter.label = gc.AddComponent<Pix2dTextMesh>();
+            gameCenter.label.text = "scene text";
+            yield return null;
+            yield return null;
+            Note("label " + gameCenter.label.text);
+            links.firstLinkButton.Clicked.Send();
+            links.secondLinkButton.Clicked.Send();
+            links.closeButton.Clicked.Send();
+            Note("links-active " + panel.activeSelf);
+            Note("show-achievements");
+            gameCenter.button.Clicked.Send();
+            yield return StartCoroutine(Wait(30));
+        }
+
         IEnumerator Start()
         {
             Application.targetFrameRate = 60;
@@ -108,10 +142,7 @@ namespace GameProbes
             Note("flags " + Flags());
             PlayerPrefs.Save();
             if (!authFails)
-            {
-                AchievementService.ShowAchievements();
-                yield return StartCoroutine(Wait(60));
-            }
+                yield return StartCoroutine(Menus());
             Note("done");
         }
     }

@@ -96,6 +96,7 @@ namespace GameProbes
             yield return StartCoroutine(Results("last", 44, 0f));
             Put("saved-progress", StateModel.GetProgress());
             yield return StartCoroutine(Boards());
+            yield return StartCoroutine(Ending());
             m_Results.Close();
             Debug.Log("HudProbe done");
         }
@@ -256,6 +257,29 @@ namespace GameProbes
             for (int i = 0; i < bests.Length; i++)
                 Put("medal-list-" + i, ProbeFiles.FloatBits(bests[i]) + "|" +
                     Rows(LeaderboardController.BuildMedalList(bests[i], ProfileId, bronze, silver, gold)));
+        }
+
+        /// The ending's cover: frames from the milestone to the load request,
+        /// with a second milestone during the fade.
+        IEnumerator Ending()
+        {
+            GameObject cover = new GameObject("Cover");
+            cover.AddComponent<MeshFilter>();
+            cover.AddComponent<MeshRenderer>();
+            Pix2dBaseSprite.AddSpriteComponent<Pix2dSprite>(cover, Collection(new[] { "cover" }), "cover");
+            cover.GetComponent<Renderer>().enabled = false;
+            EndingFader fader = cover.AddComponent<EndingFader>();
+            yield return null;
+            RunResults.ProgressReached.Send(1);
+            int frames = 0;
+            for (; frames < 200 && !fader.loaded; frames++)
+            {
+                if (frames == 30)
+                    RunResults.ProgressReached.Send(2);
+                yield return null;
+            }
+            Put("ending", frames + "," + cover.GetComponent<Renderer>().enabled + "," +
+                ProbeFiles.FloatBits(fader.coverSprite.color.a));
         }
 
         static Pix2dTextMesh Label(Transform parent, string name)
