@@ -4,7 +4,8 @@ the timer's announcement, then paused: the stand-in stops once, 2 s of
 unscaled time later, and libavformat (video_probe, apart from the encoder)
 finds a file as long as the run plus 2 s within one frame, of the
 screen's size, tagged with the mountain's name and the run's time text.
-The fade: each frame's quad opacity follows the virtual clock in float32,
+The timed effect's countdown ends in the first frame after which the
+seven seconds less the frame times are below 0. The fade: each frame's quad opacity follows the virtual clock in float32,
 a second request is dropped, level 1 is loaded while covered, and the
 screenshots equal the clear colour blended towards the fade colour by the
 frame's opacity within 2/255.
@@ -105,6 +106,25 @@ def check_recording(args, output, work):
     return failures
 
 
+def check_countdown(output):
+    """The timed effect ends in the frame after which 7 s less the summed
+    frame times (float32, as the coroutine subtracts) is below 0."""
+    started, ended, steps = notes(output, "effect-started"), notes(output, "effect-ended"), notes(output, "effect-steps")
+    if not started or not ended or not steps:
+        return ["the timed effect's signals are missing"]
+    times = [from_bits(bits) for bits in steps[0].split()[2].split(",")]
+    remaining, frames = f32(7.0), 0
+    for step in times:
+        if remaining < 0.0:
+            break
+        remaining, frames = f32(remaining - f32(step)), frames + 1
+    got = frame_of(ended[0]) - frame_of(started[0])
+    if got != frames:
+        return ["the timed effect lasted %d frames, the frame times give %d" % (got, frames)]
+    print("countdown: %d frames" % got)
+    return []
+
+
 def check_fade(output, documents):
     failures = []
     fade = notes(output, "fade ")
@@ -127,6 +147,10 @@ def check_fade(output, documents):
     faded = notes(output, "faded")
     if not faded or "level=1" not in faded[0] or from_bits(faded[0].split("amount=")[1].split()[0]) != 0.0:
         failures.append("the fade did not end on level 1 at opacity 0: %s" % faded)
+    second = [from_bits(line.split()[3]) for line in notes(output, "second-amount")]
+    if len(second) < 2 or second[1] != 1.0 or not any("level=Second" in line for line in notes(output, "second-faded")):
+        failures.append("a fade-out of 0 s did not cover the screen at once and load by name: %s %s" %
+                        (second, notes(output, "second-faded")))
     for line in notes(output, "shot"):
         name = line.split()[2]
         offset = int(re.search(r"offset=(\d+)", line).group(1))
@@ -154,7 +178,7 @@ def main():
     data = game_run.build_data(args, "fader", work)
     sandbox = os.path.join(work, "sandbox")
     documents = game_run.sandbox_documents(sandbox)
-    code, output = game_run.run_player(args, data, sandbox, 500)
+    code, output = game_run.run_player(args, data, sandbox, 1000)
     with open(os.path.join(work, "player.log"), "w") as f:
         f.write(output)
     failures = []
@@ -162,6 +186,7 @@ def main():
         failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
     failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
     failures += check_recording(args, output, work)
+    failures += check_countdown(output)
     failures += check_fade(output, documents)
     for failure in failures:
         print(failure)

@@ -24,6 +24,7 @@ namespace GameProbes
         static readonly int[] ShotOffsets = { 10, 20, 40, 55 };
 
         int m_FadeFrame = -1;
+        int m_SecondFadeFrame = -1;
         bool m_Stopped;
 
         void Note(string text) { Debug.Log("Fader " + text + " frame=" + Time.frameCount); }
@@ -64,6 +65,8 @@ namespace GameProbes
             for (int i = 0; i < 10; i++)
                 yield return null;
 
+            yield return StartCoroutine(Countdown());
+
             Note("fade");
             m_FadeFrame = Time.frameCount;
             ScreenFader.FadeToLevel(1, FadeOut, FadeIn, FadeColour);
@@ -73,11 +76,47 @@ namespace GameProbes
                 yield return null;
             Note("faded level=" + Application.loadedLevel + " amount=" + ProbeFiles.FloatBits(ScreenFader.Instance.amount));
             yield return null;
+            // A fade-out of no time covers the screen in its first step; a name loads by name.
+            m_FadeFrame = -1;
+            m_SecondFadeFrame = Time.frameCount;
+            ScreenFader.FadeToLevel("Second", 0f, 0.1f, FadeColour);
+            while (ScreenFader.IsFading())
+                yield return null;
+            Note("second-faded level=" + Application.loadedLevelName);
+            yield return null;
             Note("done");
+        }
+
+        readonly System.Collections.Generic.List<string> m_Steps = new System.Collections.Generic.List<string>();
+        bool m_Counting;
+
+        public void OnEffectStarted() { m_Counting = true; Note("effect-started"); }
+        public void OnEffectEnded() { m_Counting = false; Note("effect-ended"); }
+
+        /// The timed effect's countdown: the frame times between its two
+        /// signals, for the checker to replay.
+        IEnumerator Countdown()
+        {
+            GameObject holder = new GameObject("PowerUp");
+            holder.AddComponent<Pix2dSpriteAnimator>();
+            Pickups.BoostPowerUp power = holder.AddComponent<Pickups.BoostPowerUp>();
+            Pickups.BoostPowerUp.Started.AddListener(gameObject, nameof(OnEffectStarted));
+            Pickups.BoostPowerUp.Ended.AddListener(gameObject, nameof(OnEffectEnded));
+            yield return null;
+            power.StartCoroutine("PowerUpTimer");
+            while (m_Counting)
+            {
+                yield return null;
+                m_Steps.Add(ProbeFiles.FloatBits(Time.deltaTime));
+            }
+            Note("effect-steps " + string.Join(",", m_Steps.ToArray()));
         }
 
         void LateUpdate()
         {
+            if (m_SecondFadeFrame >= 0 && ScreenFader.IsFading())
+                Note("second-amount offset=" + (Time.frameCount - m_SecondFadeFrame) + " " +
+                     ProbeFiles.FloatBits(ScreenFader.Instance.amount));
             if (m_FadeFrame < 0)
                 return;
             int offset = Time.frameCount - m_FadeFrame;
