@@ -27,19 +27,58 @@ namespace Services
 
         public static string Identifier(Achievement a) { return ((int)a).ToString(CultureInfo.InvariantCulture); }
 
-        public static bool HasAchievementFlag(Achievement a) { return PlayerPrefs.HasKey(a.ToString()); }
+        /// The member names (the preference keys) by number, made once: the
+        /// rules ask for them on every delivery.
+        static readonly string[] s_Keys = MakeKeys();
 
-        public static void SetAchievementFlag(Achievement a) { PlayerPrefs.SetInt(a.ToString(), 1); }
+        static string[] MakeKeys()
+        {
+            string[] keys = new string[32];
+            foreach (Achievement a in System.Enum.GetValues(typeof(Achievement)))
+                keys[(int)a] = a.ToString();
+            return keys;
+        }
+
+        static string KeyOf(Achievement a)
+        {
+            int n = (int)a;
+            return n > 0 && n < s_Keys.Length && s_Keys[n] != null ? s_Keys[n] : a.ToString();
+        }
+
+        /// Each flag read from the preferences once a run: only this service
+        /// sets them, so the answer stays true until it sets one.
+        static readonly int[] s_Flags = new int[32];
+        const int Unread = 0;
+        const int Unset = 1;
+        const int Set = 2;
+
+        public static bool HasAchievementFlag(Achievement a)
+        {
+            int n = (int)a;
+            if (n <= 0 || n >= s_Flags.Length)
+                return PlayerPrefs.HasKey(KeyOf(a));
+            if (s_Flags[n] == Unread)
+                s_Flags[n] = PlayerPrefs.HasKey(KeyOf(a)) ? Set : Unset;
+            return s_Flags[n] == Set;
+        }
+
+        public static void SetAchievementFlag(Achievement a)
+        {
+            PlayerPrefs.SetInt(KeyOf(a), 1);
+            int n = (int)a;
+            if (n > 0 && n < s_Flags.Length)
+                s_Flags[n] = Set;
+        }
 
         public static void SubmitAchievement(Achievement a)
         {
             if (HasAchievementFlag(a))
                 return;
-            string identifier = Identifier(a);
+            // A plain reference test first: most deliveries find no binding or no sign-in.
             KTGameCenter binding = Binding;
-            if (binding == null || !binding.IsAuthenticated())
+            if (ReferenceEquals(binding, null) || binding == null || !binding.IsAuthenticated())
                 return;
-            binding.SubmitAchievement(100, identifier, true);
+            binding.SubmitAchievement(100, Identifier(a), true);
         }
 
         public static void ShowAchievements()

@@ -149,6 +149,8 @@ namespace GameProbes
             double race50 = Median(() => RaceSteps(50)), bare50 = Median(() => BareSteps(50));
             double apply = Median(ApplyDefaults), direct = Median(DirectAttachments);
             double blink = Median(BlinkStep);
+            PrepareAchievements();
+            double heard = Median(StatsToAchievements), bareHeard = Median(StatsToBare);
             Debug.Log("ratio game_race_5_followers_vs_bare: " + F(race5 / bare5) + " (goal 2)");
             Debug.Log("ratio game_race_50_followers_vs_bare: " + F(race50 / bare50) + " (goal 2)");
             Debug.Log("game_race_ms_per_follower_step: " + (race50 / Steps / 50).ToString("F5", CultureInfo.InvariantCulture) +
@@ -157,7 +159,36 @@ namespace GameProbes
                       " slots)");
             Debug.Log("game_blink_30_figures_ms_per_step: " + F(blink) + " (goal 0.2)");
             Debug.Log("game_recording_bytes_per_sample: " + RecordingBytes() + " (goal 100)");
+            Debug.Log("ratio game_achievement_listeners_vs_bare_delivery: " + F(heard / bareHeard) + " (goal 1.2)");
             Debug.Log("GhostBench done");
+        }
+
+        const int Deliveries = 2000;
+        static readonly Signals.Signal s_BareStats = new Signals.Signal(typeof(Hud.CoinCounter.Stats));
+        object m_Stats;
+
+        /// The achievement service on its services object, heard through the
+        /// coin statistics (equal counts, so the rule reaches its flag), and
+        /// a bare receiver of the same signal type on a signal of its own.
+        void PrepareAchievements()
+        {
+            new GameObject("Services").AddComponent<Services.AchievementService>();
+            GameObject bare = new GameObject("Bare");
+            bare.AddComponent<BareStatsReceiver>();
+            s_BareStats.AddListener(bare, nameof(BareStatsReceiver.OnCoinStats));
+            m_Stats = new Hud.CoinCounter.Stats(7, 7);
+        }
+
+        void StatsToAchievements()
+        {
+            for (int i = 0; i < Deliveries; i++)
+                Hud.CoinCounter.StatsSignal.Send(m_Stats);
+        }
+
+        void StatsToBare()
+        {
+            for (int i = 0; i < Deliveries; i++)
+                s_BareStats.Send(m_Stats);
         }
 
         void RaceSteps(int n)
@@ -224,5 +255,13 @@ namespace GameProbes
             long after = GC.GetTotalMemory(true);
             return ((after - before) / 5000.0).ToString("F1", CultureInfo.InvariantCulture);
         }
+    }
+
+    /// The bare receiver of coin statistics: a delivery without a rule.
+    public class BareStatsReceiver : MonoBehaviour
+    {
+        public static int Count;
+
+        public void OnCoinStats(Hud.CoinCounter.Stats stats) { Count++; }
     }
 }
