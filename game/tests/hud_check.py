@@ -20,6 +20,8 @@ sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 from game_server_client import play_against_server  # noqa: E402
 from lzma_check import time_text  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
+from first_frame_check import read_png  # noqa: E402
 
 BETTER, WORSE = "0;0.64;0", "0.76;0.22;0.16"
 PLACES = [5, 9, 6, 3, 8]
@@ -130,6 +132,13 @@ BOARDS = [
     {"above": [{"time": 29.0, "id": 3}]},
     {"above": [], "below": [{"time": "30.75", "id": "21"}, {"time": "30.75", "id": "22"}, {"time": "33", "id": "23"}]},
 ]
+# The screen's board: six above (ranks 14 to 19, so four qualify as rivals),
+# the player's own entry and equal times below.
+SCREEN_BOARD = {"above": [{"time": 25.0 + n, "id": 30 + n} for n in range(6)],
+                "below": [{"time": 30.5, "id": 1}, {"time": 30.5, "id": 40}, {"time": 31.25, "id": 41},
+                          {"time": 31.25, "id": 42}, {"time": 33.0, "id": 43}]}
+OWN, NORMAL, TICKED = 0, 1, 2
+LOOKS = {OWN: (255, 0, 0), NORMAL: (0, 255, 0), TICKED: (0, 0, 255)}
 PLAYER_TIME, PLAYER_RANK = 30.5, 20
 
 
@@ -172,6 +181,67 @@ def medal_list(best, thresholds, player):
     return [(i, t, n + 1) for n, (i, t) in enumerate(order)]
 
 
+def screen_rows():
+    """The rows ShowList must make of SCREEN_BOARD, in order, with their states
+    after the rival pre-selection, and the preselected ids."""
+    records = ranked(SCREEN_BOARD)
+    t, me, rank = f32(PLAYER_TIME), 1, PLAYER_RANK
+    rows, shown, last = [], False, 0
+    for i, time, r in records:
+        if time >= t and not shown:
+            shown = True
+            rows.append([me, rank, OWN])
+        if i != me:
+            last = r
+            rows.append([i, r, NORMAL])
+    if not shown:
+        rows.append([me, last + 1, OWN])
+    own = next(row for row in rows if row[0] == me)
+    chosen = []
+    for row in rows:
+        if own[1] - 4 <= row[1] < own[1] and row[0] != me:
+            row[2] = TICKED
+            if row[0] >= 0 and row[0] not in chosen:
+                if len(chosen) > 3:
+                    next(r for r in rows if r[0] == chosen[0])[2] = NORMAL
+                    chosen.pop(0)
+                chosen.append(row[0])
+    return rows, chosen
+
+
+def check_screen(answers, documents):
+    failures = []
+    rows, chosen = screen_rows()
+    got = [row.split(":") for row in answers.get("screen-rows", "").split(",") if row]
+    if [[int(i), int(r), int(s)] for i, r, s, _ in got] != rows:
+        failures.append("screen rows %s, expected %s" % (got, rows))
+    if answers.get("screen-rivals") != ",".join(str(i) for i in chosen) or len(chosen) != 4:
+        failures.append("rivals %s, expected %s" % (answers.get("screen-rivals"), chosen))
+    fifth = chosen[1:] + [rows[-1][0]]
+    if answers.get("screen-fifth") != "%s|%d" % (",".join(str(i) for i in fifth), NORMAL):
+        failures.append("after a fifth rival %s, expected %s" % (answers.get("screen-fifth"), fifth))
+    path = os.path.join(documents, "leaderboard.png")
+    if not os.path.exists(path) or len(got) != len(rows):
+        return failures + ["no leaderboard screenshot"]
+    size, cx, cy, width, height = answers["screen-view"].split(",")
+    size, cx, cy, width, height = fb(size), fb(cx), fb(cy), int(width), int(height)
+    shot_width, shot_height, channels, pixels = read_png(path)
+    scale = height / (2 * size)
+    worst = 0
+    # Each row's background: 100 x 16 units about (30, y), the rows rowSpacing (20) apart from the list root.
+    for (i, r, state), (_, _, _, y) in zip(rows, got):
+        y = fb(y)
+        for dx, dy in ((0, 0), (-45, 0), (45, 0), (0, -6), (0, 6)):
+            px = int(width / 2 + (30 + dx - cx) * scale)
+            py = int(height / 2 - (y + dy - cy) * scale)
+            pixel = tuple(pixels[py][px * channels:px * channels + 3])
+            worst = max(worst, max(abs(a - b) for a, b in zip(pixel, LOOKS[state])))
+    if worst > 8:
+        failures.append("the row backgrounds differ from their looks by up to %d" % worst)
+    print("leaderboard screen: %d rows, rivals %s, backgrounds within %d" % (len(rows), chosen, worst))
+    return failures
+
+
 def check_boards(answers):
     failures = []
     for n, board in enumerate(BOARDS):
@@ -200,9 +270,12 @@ def main():
     for n, board in enumerate(BOARDS):
         with open(os.path.join(work, "server", "board-%d.json" % n), "w") as f:
             json.dump(board, f)
+    with open(os.path.join(work, "server", "board-screen.json"), "w") as f:
+        json.dump(SCREEN_BOARD, f)
     with open(os.path.join(work, "server", "boards.answers"), "w") as f:
-        f.write("".join("board-%d.json\n" % n for n in range(len(BOARDS))))
-    code, output, requests, _ = play_against_server(args, data, work, {"scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/"}, 2400)
+        f.write("".join("board-%d.json\n" % n for n in range(len(BOARDS))) + "board-screen.json\n")
+    code, output, requests, _ = play_against_server(args, data, work, {"scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/",
+                                                                    "players.fetch": "players/fetch/"}, 2400)
     documents = os.path.join(work, "sandbox", "Documents")
     failures = []
     if code != 0 or "HudProbe done" not in output:
@@ -230,6 +303,7 @@ def main():
             failures.append("%s: expected %r, the probe gave %r" % (name, value, answers.get(name)))
     failures += check_results(answers, requests)
     failures += check_boards(answers)
+    failures += check_screen(answers, documents)
     # The cover's alpha climbs by float32 0.014 a frame; the load follows the frame it reaches 1.
     alpha, frames = f32(0.0), 0
     while alpha < 1.0:

@@ -1,20 +1,258 @@
 using System.Collections.Generic;
 using System.Globalization;
+using Enums;
 using Json;
+using Levels;
+using Menus;
 using Misc;
+using Profile;
+using Scenes;
+using Services;
 using Util;
+using Worlds;
 using VeltoEngine;
 
 namespace Screens
 {
-    /// The leaderboard screen's lists: the online list read from the score
-    /// server's answer around the player, ranked densely from the player's
-    /// rank, and the local list of the three medal ghosts with the player's
-    /// best placed among them.
-    /// Placeholder, filled by The game V: the screen's rows, rival
-    /// pre-selection, tabs, popup and scrolling.
+    /// The leaderboard screen: the online list around the player, ranked
+    /// densely from the player's rank, or the local list of the three medal
+    /// ghosts with the player's best among them; one row per player, up to
+    /// four ticked rows as rivals in the line-up and handed to the ghost
+    /// service. The tabs, the details popup and the scrolling are not built
+    /// yet: RequestOnline and ShowLocal are called directly.
     public class LeaderboardController : MonoBehaviour
     {
+        public static float focusRow;
+        public static float focusShift;
+
+        public LeaderboardItemView rowPrefab;
+        public GameObject listRoot;
+        public RivalLineup rivalLineup;
+        public UiButton backButtonA;
+        public UiButton backButtonB;
+        public Pix2dTextMesh titleText;
+        public MountainIcon mountainPicture;
+        public readonly Dictionary<int, LeaderboardItemView> rowsById = new Dictionary<int, LeaderboardItemView>();
+        /// The rows in the order they were added.
+        public readonly List<LeaderboardItemView> rows = new List<LeaderboardItemView>();
+        public readonly List<int> selectedIds = new List<int>();
+        public readonly List<int> medalGhostIds = new List<int>();
+        public float rowSpacing = 20f;
+        public bool localMode;
+
+        static int Mountain { get { return LevelOrder.CurrentMountain; } }
+        static int PlayerId { get { return StateModel.HasCurrent ? StateModel.GetId() : 0; } }
+        static float BestTime { get { return StateModel.GetBestTime(Mountain); } }
+
+        void Awake()
+        {
+            GhostService.ClearGhostPlayers();
+            medalGhostIds.AddRange(MedalGhostIds);
+            rowPrefab.MeasureRowHeight();
+            if (backButtonA != null)
+                backButtonA.pressed.AddListener(gameObject, nameof(OnBackA));
+            if (backButtonB != null)
+                backButtonB.pressed.AddListener(gameObject, nameof(OnBackB));
+            LeaderboardService.FetchResult.AddListener(gameObject, nameof(ShowList));
+            LeaderboardService.SubmitFailed.AddListener(gameObject, nameof(OnServicesFailed));
+            LeaderboardService.TimedOut.AddListener(gameObject, nameof(OnServicesFailed));
+            LeaderboardService.PlaceSignal.AddListener(gameObject, nameof(OnRankReceived));
+            if (SceneLoader.LastLevel == Names.Levels.Start)
+            {
+                focusRow = 0f;
+                focusShift = 0f;
+            }
+        }
+
+        void Start()
+        {
+            if (titleText != null)
+                titleText.text = ((Mountain)Mountain).ToString() +
+                                 (Mountain == (int)Enums.Mountain.Mountain11 ? string.Empty : Literals.TitleSuffix);
+            if (mountainPicture != null)
+                mountainPicture.SetMountain((Mountain)Mountain);
+        }
+
+        void OnDestroy() { LeaderboardService.FetchResult.RemoveListener(gameObject, nameof(ShowList)); }
+
+        public void RequestOnline()
+        {
+            localMode = false;
+            selectedIds.Clear();
+            if (rivalLineup != null)
+                rivalLineup.Show(new List<int>());
+            LeaderboardService.SubmitScore(BestTime, Mountain, PlayerId);
+        }
+
+        public void ShowLocal()
+        {
+            LeaderboardService.Cancel();
+            localMode = true;
+            selectedIds.Clear();
+            ShowList(null);
+        }
+
+        public void OnRankReceived(int rank)
+        {
+            Debug.Log(Literals.RankReceived + rank.ToString(CultureInfo.InvariantCulture));
+            if (LevelOrder.GetBestRank(Mountain) == -1)
+                LevelOrder.RecordBestRank(Mountain, rank);
+            playerRank = rank;
+            LeaderboardService.FetchScores(Mountain, BestTime, PlayerId);
+        }
+
+        public void OnServicesFailed() { Debug.Log(Literals.ServicesFailed); }
+
+        public void OnBackA() { SceneLoader.LoadLevel(Names.Levels.Start); }
+        public void OnBackB() { SceneLoader.LoadLevel(Names.Levels.Play); }
+
+        public void SetFocusRow(float row)
+        {
+            if (SceneLoader.LastLevel == Names.Levels.Play && focusRow != 0f)
+                focusShift = focusRow - row;
+            focusRow = row;
+        }
+
+        /// The rows of an online answer, or of the local medal list for null.
+        public void ShowList(JSONObject json)
+        {
+            if (json != null && localMode)
+                return;
+            records.Clear();
+            ClearRows();
+            float y = -50f;
+            float t = BestTime;
+            int me = PlayerId;
+            if (json != null)
+            {
+                records = ParseList(json, t, playerRank);
+                bool playerShown = false;
+                int lastRank = 0;
+                foreach (ScoreRecord record in records)
+                {
+                    if (t != 0f && record.GetTime() >= t && !playerShown)
+                    {
+                        playerShown = true;
+                        AddRow(new ScoreRecord(me, t, playerRank, 0), y);
+                        y -= rowSpacing;
+                    }
+                    if (record.GetPlayerId() != me)
+                    {
+                        lastRank = record.GetRank();
+                        AddRow(record, y);
+                        y -= rowSpacing;
+                    }
+                }
+                if (!playerShown)
+                    AddRow(new ScoreRecord(me, t, lastRank + 1, 0), y);
+            }
+            else
+            {
+                Mountain m = (Mountain)Mountain;
+                records = BuildMedalList(t, me, MedalRules.GetThreshold(m, Medal.Bronze),
+                                         MedalRules.GetThreshold(m, Medal.Silver), MedalRules.GetThreshold(m, Medal.Gold));
+                if (rivalLineup != null)
+                    rivalLineup.Show(medalGhostIds);
+                foreach (ScoreRecord record in records)
+                {
+                    AddRow(record, y);
+                    y -= rowSpacing;
+                }
+            }
+            PreselectRivals();
+        }
+
+        void AddRow(ScoreRecord record, float y)
+        {
+            LeaderboardItemView row = (LeaderboardItemView)Instantiate(rowPrefab);
+            Vector3 root = listRoot.transform.position;
+            row.gameObject.SetActive(true);
+            row.transform.position = new Vector3(30f, root.y + y, root.z);
+            row.transform.parent = listRoot.transform;
+            row.name = Literals.RowPrefix + rows.Count.ToString(CultureInfo.InvariantCulture);
+            row.Setup(record);
+            if (record.GetPlayerId() == PlayerId)
+            {
+                focusRow = rows.Count + 1;
+                if (LevelOrder.GetBestRank(Mountain) != -1 && !localMode)
+                    LevelOrder.RecordBestRank(Mountain, playerRank);
+            }
+            LeaderboardItemView old;
+            if (rowsById.TryGetValue(record.GetPlayerId(), out old))
+                rows.Remove(old);
+            rowsById[record.GetPlayerId()] = row;
+            rows.Add(row);
+            row.selected.AddListener(gameObject, nameof(OnRowSelected));
+            row.deselected.AddListener(gameObject, nameof(OnRowDeselected));
+            row.tapped.AddListener(gameObject, nameof(OnRowTapped));
+        }
+
+        void ClearRows()
+        {
+            foreach (LeaderboardItemView row in rows)
+            {
+                row.selected.Clear();
+                row.deselected.Clear();
+                row.tapped.Clear();
+                row.gameObject.SetActive(false);
+                Destroy(row.gameObject);
+            }
+            rows.Clear();
+            rowsById.Clear();
+        }
+
+        /// Up to four rows just above the player's are ticked as rivals; with
+        /// more qualifying (equal times share a rank), the last four stay.
+        void PreselectRivals()
+        {
+            LeaderboardItemView own;
+            if (!rowsById.TryGetValue(PlayerId, out own))
+                return;
+            own.SetState(LeaderboardItemView.OwnRow);
+            int ownRank = own.record.GetRank();
+            foreach (LeaderboardItemView row in rows.ToArray())
+            {
+                int rank = row.record.GetRank();
+                if (rank >= ownRank - 4 && rank < ownRank && row.GetPlayerId() != PlayerId)
+                {
+                    row.MarkSelected();
+                    OnRowSelected(row);
+                }
+            }
+        }
+
+        public void OnRowSelected(LeaderboardItemView row)
+        {
+            int id = row.GetPlayerId();
+            if (id < 0 || selectedIds.Contains(id))
+                return;
+            if (selectedIds.Count > 3)
+            {
+                LeaderboardItemView oldest;
+                if (rowsById.TryGetValue(selectedIds[0], out oldest))
+                    oldest.SetState(LeaderboardItemView.NormalRow);
+                selectedIds.RemoveAt(0);
+            }
+            selectedIds.Add(id);
+            if (rivalLineup != null)
+                rivalLineup.Show(selectedIds);
+            GhostService.SetGhostPlayers(new List<int>(selectedIds));
+        }
+
+        public void OnRowDeselected(LeaderboardItemView row)
+        {
+            int id = row.GetPlayerId();
+            if (!selectedIds.Contains(id))
+                return;
+            row.SetState(LeaderboardItemView.NormalRow);
+            Debug.Log(Literals.RivalRemoved + selectedIds.Count.ToString(CultureInfo.InvariantCulture));
+            selectedIds.Remove(id);
+            if (rivalLineup != null)
+                rivalLineup.Show(selectedIds);
+            GhostService.SetGhostPlayers(new List<int>(selectedIds));
+        }
+
+        public void OnRowTapped(ScoreRecord record) { Debug.Log(Literals.RowTapped + record.GetPlayerId()); }
         public const string AboveKey = "above";
         public const string BelowKey = "below";
         public const string TimeKey = "time";

@@ -28,6 +28,21 @@ namespace Screens
         public const string MetadataKeyTime = "time";
 
         public const string CoinSeparator = " + ";
+        public const string NoTimeText = "--:--.--";
+        public const string RankSuffix = ".";
+        public const string NameSeparator = " ";
+        public const string GoldGhostName = "Gold medal";
+        public const string SilverGhostName = "Silver medal";
+        public const string BronzeGhostName = "Bronze medal";
+        public const string OwnRowSprite = "row_own";
+        public const string NormalRowSprite = "row_normal";
+        public const string TickedRowSprite = "row_ticked";
+        public const string RowPrefix = "Row";
+        public const string TitleSuffix = " Leaderboard";
+        public const string RankReceived = "LeaderboardController: rank ";
+        public const string ServicesFailed = "LeaderboardController: the score server failed";
+        public const string RivalRemoved = "LeaderboardController: rival removed of ";
+        public const string RowTapped = "LeaderboardController: row tapped, player ";
         public const string BoardWithoutArray = "LeaderboardController: the answer has no array ";
         public const string BoardEntrySkipped = "LeaderboardController: an entry without its time or id left out of ";
         public const string ResultsPlayer = "RunResults: ";

@@ -97,6 +97,7 @@ namespace GameProbes
             Put("saved-progress", StateModel.GetProgress());
             yield return StartCoroutine(Boards());
             yield return StartCoroutine(Ending());
+            yield return StartCoroutine(Screen());
             m_Results.Close();
             Debug.Log("HudProbe done");
         }
@@ -281,6 +282,130 @@ namespace GameProbes
             Put("ending", frames + "," + cover.GetComponent<Renderer>().enabled + "," +
                 ProbeFiles.FloatBits(fader.coverSprite.color.a));
         }
+
+        string m_Shot;
+
+        void LateUpdate()
+        {
+            if (m_Shot == null)
+                return;
+            Application.CaptureScreenshot(m_Shot);
+            m_Shot = null;
+        }
+
+        const string RowShader =
+            "Shader \"Hidden/RowLook\" { Properties { _MainTex (\"Texture\", 2D) = \"white\" {} } " +
+            "SubShader { Pass { Lighting Off ZWrite Off Cull Off " +
+            "BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color Bind \"TexCoord\", texcoord } " +
+            "SetTexture [_MainTex] { combine texture * primary } } } }";
+
+        /// Three flat colours for the row backgrounds: own, normal, ticked.
+        static Pix2dSpriteCollectionData RowLooks()
+        {
+            Texture2D texture = new Texture2D(12, 4);
+            Color[] texels = new Color[48];
+            Color[] looks = { new Color(1f, 0f, 0f, 1f), new Color(0f, 1f, 0f, 1f), new Color(0f, 0f, 1f, 1f) };
+            for (int y = 0; y < 4; y++)
+                for (int x = 0; x < 12; x++)
+                    texels[y * 12 + x] = looks[x / 4];
+            texture.SetPixels(texels);
+            texture.filterMode = FilterMode.Point;
+            texture.Apply();
+            Pix2dSpriteCollectionData collection = Pix2dSpriteCollectionData.CreateFromTexture(texture,
+                Pix2dSpriteSizeSpec.FromPixelDensity(2f), new[] { "row_own", "row_normal", "row_ticked" },
+                new[] { new Rect(1, 1, 2, 2), new Rect(5, 1, 2, 2), new Rect(9, 1, 2, 2) },
+                new[] { new Vector2(1f, 1f), new Vector2(1f, 1f), new Vector2(1f, 1f) });
+            // The fixture ships no sprite shader: a textured one of its own.
+            Material material = new Material(RowShader);
+            material.mainTexture = texture;
+            collection.material = material;
+            collection.materials = new[] { material };
+            foreach (Pix2dSpriteDefinition definition in collection.spriteDefinitions)
+                definition.material = material;
+            return collection;
+        }
+
+        static LeaderboardItemView RowTemplate()
+        {
+            GameObject row = new GameObject("RowTemplate");
+            LeaderboardItemView view = row.AddComponent<LeaderboardItemView>();
+            view.pressButton = Button(row.transform, "Press");
+            view.nameText = Label(row.transform, "Name");
+            view.timeText = Label(row.transform, "Time");
+            view.rankText = Label(row.transform, "Rank");
+            GameObject look = new GameObject("Background");
+            look.transform.parent = row.transform;
+            look.transform.localPosition = new Vector3(0f, 0f, 1f);
+            look.transform.localScale = new Vector3(100f, 16f, 1f);
+            look.AddComponent<MeshFilter>();
+            look.AddComponent<MeshRenderer>();
+            view.background = Pix2dBaseSprite.AddSpriteComponent<Pix2dSprite>(look, RowLooks(), "row_normal");
+            GameObject box = new GameObject("Box");
+            box.transform.parent = row.transform;
+            view.selectBox = box.AddComponent<ToggleButton>();
+            row.SetActive(false);
+            return view;
+        }
+
+        /// The online list of the screen board on a controller with its own
+        /// camera: the rows' order, ranks, states and the preselected
+        /// rivals, and a screenshot of the backgrounds.
+        IEnumerator Screen()
+        {
+            LevelOrder.CurrentMountain = 11;
+            StateModel.Current.Player.SetBestTime(11, 30.5f);
+            m_Board = null;
+            m_BoardDone = false;
+            LeaderboardService.FetchScores(11, 30.5f, ProfileId);
+            for (int f = 0; f < 600 && !m_BoardDone; f++)
+                yield return null;
+            GameObject eye = new GameObject("Eye");
+            Camera view = eye.AddComponent<Camera>();
+            view.orthographic = true;
+            view.orthographicSize = 160f;
+            view.clearFlags = CameraClearFlags.SolidColor;
+            view.backgroundColor = Color.black;
+            eye.transform.position = new Vector3(30f, -140f, -10f);
+            GameObject root = new GameObject("ListRoot");
+            root.transform.position = new Vector3(0f, 0f, 0f);
+            GameObject holder = new GameObject("Leaderboard");
+            holder.SetActive(false);
+            LeaderboardController board = holder.AddComponent<LeaderboardController>();
+            board.rowPrefab = RowTemplate();
+            board.listRoot = root;
+            holder.SetActive(true);
+            yield return null;
+            board.localMode = false;
+            board.playerRank = 20;
+            board.ShowList(m_Board);
+            yield return null;
+            yield return null;
+            List<string> rows = new List<string>();
+            foreach (LeaderboardItemView row in board.rows)
+                rows.Add(row.GetPlayerId() + ":" + row.GetRank() + ":" + row.state + ":" +
+                         ProbeFiles.FloatBits(row.transform.position.y));
+            Put("screen-rows", string.Join(",", rows.ToArray()));
+            List<string> chosen = new List<string>();
+            foreach (int id in board.selectedIds)
+                chosen.Add(id.ToString());
+            Put("screen-rivals", string.Join(",", chosen.ToArray()));
+            Put("screen-view", ProbeFiles.FloatBits(view.orthographicSize) + "," + ProbeFiles.FloatBits(30f) + "," +
+                ProbeFiles.FloatBits(-140f) + "," + UnityScreen());
+            m_Shot = "leaderboard.png";
+            yield return null;
+            yield return null;
+            yield return null;
+            // A fifth rival ticked by the player un-ticks the first chosen.
+            LeaderboardItemView last = board.rows[board.rows.Count - 1];
+            last.selectBox.SetOn();
+            last.OnBoxToggled(true);
+            chosen.Clear();
+            foreach (int id in board.selectedIds)
+                chosen.Add(id.ToString());
+            Put("screen-fifth", string.Join(",", chosen.ToArray()) + "|" + board.rows[0].state);
+        }
+
+        static string UnityScreen() { return VeltoEngine.Screen.width + "," + VeltoEngine.Screen.height; }
 
         static Pix2dTextMesh Label(Transform parent, string name)
         {
