@@ -390,7 +390,7 @@ namespace GameProbes
                 chosen.Add(id.ToString());
             Put("screen-rivals", string.Join(",", chosen.ToArray()));
             Put("screen-view", ProbeFiles.FloatBits(view.orthographicSize) + "," + ProbeFiles.FloatBits(30f) + "," +
-                ProbeFiles.FloatBits(-140f) + "," + UnityScreen());
+                ProbeFiles.FloatBits(-140f) + "," + ScreenSize());
             m_Shot = "leaderboard.png";
             yield return null;
             yield return null;
@@ -405,7 +405,7 @@ namespace GameProbes
             Put("screen-fifth", string.Join(",", chosen.ToArray()) + "|" + board.rows[0].state);
         }
 
-        static string UnityScreen() { return VeltoEngine.Screen.width + "," + VeltoEngine.Screen.height; }
+        static string ScreenSize() { return VeltoEngine.Screen.width + "," + VeltoEngine.Screen.height; }
 
         static Pix2dTextMesh Label(Transform parent, string name)
         {
