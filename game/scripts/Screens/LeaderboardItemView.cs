@@ -80,8 +80,15 @@ namespace Screens
                     flagSprite.transform.parent.gameObject.SetActive(true);
                 if (medalIcon != null)
                     medalIcon.gameObject.SetActive(false);
-                PlayerRoster.PlayerReady.AddListener(gameObject, nameof(OnPlayerLoaded));
-                PlayerRoster.EnsurePlayer(id);
+                // A player the roster holds is shown at once: a hundred rows
+                // listening to every player's arrival would each hear all.
+                if (PlayerRoster.HasPlayer(id))
+                    OnPlayerLoaded(PlayerRoster.GetPlayer(id));
+                else
+                {
+                    PlayerRoster.PlayerReady.AddListener(gameObject, nameof(OnPlayerLoaded));
+                    PlayerRoster.EnsurePlayer(id);
+                }
                 pressButton.SetEnabled(true);
             }
             rankText.text = shown.GetRank().ToString(System.Globalization.CultureInfo.InvariantCulture) +
