@@ -304,6 +304,15 @@ def main():
     failures += check_results(answers, requests)
     failures += check_boards(answers)
     failures += check_screen(answers, documents)
+    # The bar is 201 units wide (a 2-unit sprite scaled 100.5), so 200 to share over the finish's 500.
+    want = {"progress-bar": "%s,%s" % (struct.pack(">f", 200.0).hex(), struct.pack(">f", f32(f32(200.0) / f32(500.0))).hex()),
+            "progress-1": "2/3|", "progress-2": "2/3||%s|2/3|" % "1;0.3;0.21", "progress-final": "final:2",
+            "progress-none": "2/3||00000000"}
+    for name, value in want.items():
+        if answers.get(name) != value:
+            failures.append("%s: expected %r, the probe gave %r" % (name, value, answers.get(name)))
+    if output.count("RaceProgressBar: no finish line past x 0") != 1:
+        failures.append("the bar without a finish did not warn once")
     # The cover's alpha climbs by float32 0.014 a frame; the load follows the frame it reaches 1.
     alpha, frames = f32(0.0), 0
     while alpha < 1.0:

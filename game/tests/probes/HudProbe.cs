@@ -10,6 +10,7 @@ using Prizes;
 using Profile;
 using Screens;
 using Services;
+using Ghosts;
 using Worlds;
 using VeltoEngine;
 
@@ -98,6 +99,7 @@ namespace GameProbes
             yield return StartCoroutine(Boards());
             yield return StartCoroutine(Ending());
             yield return StartCoroutine(Screen());
+            yield return StartCoroutine(Progress());
             m_Results.Close();
             Debug.Log("HudProbe done");
         }
@@ -403,6 +405,85 @@ namespace GameProbes
             foreach (int id in board.selectedIds)
                 chosen.Add(id.ToString());
             Put("screen-fifth", string.Join(",", chosen.ToArray()) + "|" + board.rows[0].state);
+        }
+
+        public void OnFinalPlace(int place) { m_Heard.Add("final:" + place); }
+
+        static Ghosts.GhostFollower Runner(int id, float x)
+        {
+            GameObject go = new GameObject("Ghost" + id);
+            go.transform.position = new Vector3(x, 0f, 0f);
+            Ghosts.GhostFollower follower = go.AddComponent<Ghosts.GhostFollower>();
+            follower.enabled = false;
+            follower.playerId = id;
+            return follower;
+        }
+
+        RaceProgressBar Bar(string name, float finishX, List<Ghosts.GhostFollower> ghosts)
+        {
+            new GameObject("Finish" + name).AddComponent<Course.FinishLine>().transform.position =
+                new Vector3(finishX, 0f, 0f);
+            GameObject barObject = new GameObject("Bar" + name);
+            barObject.transform.position = new Vector3(-100f, 40f, 5f);
+            barObject.AddComponent<MeshFilter>();
+            barObject.AddComponent<MeshRenderer>();
+            Pix2dBaseSprite.AddSpriteComponent<Pix2dSprite>(barObject, Collection(new[] { "bar" }), "bar");
+            barObject.transform.localScale = new Vector3(100.5f, 1f, 1f);
+            // The markers need a dressed figure the fixture cannot make:
+            // this check covers the place and the scale, not the heads.
+            GameObject holder = new GameObject("Progress" + name);
+            holder.SetActive(false);
+            RaceProgressBar bar = holder.AddComponent<RaceProgressBar>();
+            bar.placeText = Label(holder.transform, "Place");
+            bar.barSprite = barObject.transform;
+            bar.bar = barObject;
+            holder.SetActive(true);
+            return bar;
+        }
+
+        string Markers(RaceProgressBar bar)
+        {
+            List<string> seen = new List<string>();
+            foreach (Menus.PositionalBubbleHead head in bar.markers)
+                seen.Add(head.GetPlayerId() + ":" + ProbeFiles.FloatBits(head.transform.position.x) + ":" +
+                         ProbeFiles.FloatBits(head.transform.position.z));
+            return bar.placeText.text + "|" + string.Join(",", seen.ToArray());
+        }
+
+        /// The race's progress bar over a finish at x 500 with two ghosts:
+        /// its scale, the place as the player passes one and the other moves
+        /// on, the final place, and a second bar without a finish past x 0.
+        IEnumerator Progress()
+        {
+            GameObject level = new GameObject("Race");
+            level.SetActive(false);
+            GameController.Instance = level.AddComponent<GameController>();
+            RaceProgressBar.finalPlace.AddListener(gameObject, nameof(OnFinalPlace));
+            List<Ghosts.GhostFollower> ghosts = new List<Ghosts.GhostFollower> { Runner(7, 250f), Runner(8, 50f) };
+            GhostRace.Followers.Clear();
+            GhostRace.Followers.AddRange(ghosts);
+            GhostRace.PlayerX = 100f;
+            RaceProgressBar bar = Bar("A", 500f, ghosts);
+            yield return null;
+            Put("progress-bar", ProbeFiles.FloatBits(bar.barLength) + "," + ProbeFiles.FloatBits(bar.unitsPerWorldX));
+            yield return null;
+            Put("progress-1", Markers(bar));
+            GhostRace.PlayerX = 300f;
+            ghosts[1].transform.position = new Vector3(620f, 0f, 0f);
+            yield return null;
+            string passed = Markers(bar) + "|" + Colour(bar.placeText.color);
+            ghosts[1].transform.position = new Vector3(650f, 0f, 0f);
+            yield return null;
+            Put("progress-2", passed + "|" + Markers(bar));
+            m_Heard.Clear();
+            GameController.RunFinished.Send();
+            Put("progress-final", Heard());
+            Destroy(bar.gameObject);
+            RaceProgressBar stuck = Bar("B", 0f, ghosts);
+            yield return null;
+            yield return null;
+            Put("progress-none", Markers(stuck) + "|" + ProbeFiles.FloatBits(stuck.unitsPerWorldX));
+            Destroy(stuck.gameObject);
         }
 
         static string ScreenSize() { return VeltoEngine.Screen.width + "," + VeltoEngine.Screen.height; }
