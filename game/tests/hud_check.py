@@ -220,6 +220,12 @@ def check_screen(answers, documents):
     fifth = chosen[1:] + [rows[-1][0]]
     if answers.get("screen-fifth") != "%s|%d" % (",".join(str(i) for i in fifth), NORMAL):
         failures.append("after a fifth rival %s, expected %s" % (answers.get("screen-fifth"), fifth))
+    if answers.get("screen-tabs") != "True,True,True,False,True":
+        failures.append("tabs: %s, expected C active after C and B and a reset lighting C with A refused"
+                        % answers.get("screen-tabs"))
+    rank40 = next(r for i, r, _ in rows if i == 40)
+    if answers.get("screen-popup") != "True:Ada:Rank %d|40|False" % rank40:
+        failures.append("popup: %s" % answers.get("screen-popup"))
     path = os.path.join(documents, "leaderboard.png")
     if not os.path.exists(path) or len(got) != len(rows):
         return failures + ["no leaderboard screenshot"]

@@ -18,8 +18,8 @@ namespace Screens
     /// densely from the player's rank, or the local list of the three medal
     /// ghosts with the player's best among them; one row per player, up to
     /// four ticked rows as rivals in the line-up and handed to the ghost
-    /// service. The tabs, the details popup and the scrolling are not built
-    /// yet: RequestOnline and ShowLocal are called directly.
+    /// service, a popup for a tapped row. The list does not scroll yet (the
+    /// screen's buttons are not switched off while the popup shows).
     public class LeaderboardController : MonoBehaviour
     {
         public static float focusRow;
@@ -32,6 +32,8 @@ namespace Screens
         public UiButton backButtonB;
         public Pix2dTextMesh titleText;
         public MountainIcon mountainPicture;
+        public LeaderboardTabs tabs;
+        public PlayerDetailsPopup detailsPopup;
         public readonly Dictionary<int, LeaderboardItemView> rowsById = new Dictionary<int, LeaderboardItemView>();
         /// The rows in the order they were added.
         public readonly List<LeaderboardItemView> rows = new List<LeaderboardItemView>();
@@ -53,6 +55,14 @@ namespace Screens
                 backButtonA.pressed.AddListener(gameObject, nameof(OnBackA));
             if (backButtonB != null)
                 backButtonB.pressed.AddListener(gameObject, nameof(OnBackB));
+            if (detailsPopup != null)
+                detailsPopup.closed.AddListener(gameObject, nameof(OnPopupClosed));
+            if (tabs != null)
+            {
+                tabs.tabBChosen.AddListener(gameObject, nameof(OnTabB));
+                tabs.tabAChosen.AddListener(gameObject, nameof(OnTabA));
+                tabs.tabCChosen.AddListener(gameObject, nameof(OnTabC));
+            }
             LeaderboardService.FetchResult.AddListener(gameObject, nameof(ShowList));
             LeaderboardService.SubmitFailed.AddListener(gameObject, nameof(OnServicesFailed));
             LeaderboardService.TimedOut.AddListener(gameObject, nameof(OnServicesFailed));
@@ -66,6 +76,8 @@ namespace Screens
 
         void Start()
         {
+            if (detailsPopup != null)
+                detailsPopup.SetVisible(false);
             if (titleText != null)
                 titleText.text = ((Mountain)Mountain).ToString() +
                                  (Mountain == (int)Enums.Mountain.Mountain11 ? string.Empty : Literals.TitleSuffix);
@@ -101,7 +113,19 @@ namespace Screens
             LeaderboardService.FetchScores(Mountain, BestTime, PlayerId);
         }
 
-        public void OnServicesFailed() { Debug.Log(Literals.ServicesFailed); }
+        /// Tab A asks for the online list, tab C shows the medal list, tab B does nothing.
+        public void OnTabA() { RequestOnline(); }
+        public void OnTabC() { ShowLocal(); }
+        public void OnTabB() { }
+
+        public void OnServicesFailed()
+        {
+            Debug.Log(Literals.ServicesFailed);
+            if (tabs != null)
+                tabs.Reset();
+        }
+
+        public void OnPopupClosed() { Debug.Log(Literals.PopupClosed); }
 
         public void OnBackA() { SceneLoader.LoadLevel(Names.Levels.Start); }
         public void OnBackB() { SceneLoader.LoadLevel(Names.Levels.Play); }
@@ -174,7 +198,8 @@ namespace Screens
             if (record.GetPlayerId() == PlayerId)
             {
                 focusRow = rows.Count + 1;
-                if (LevelOrder.GetBestRank(Mountain) != -1 && !localMode)
+                bool tabC = tabs != null ? tabs.IsTabCActive() : localMode;
+                if (LevelOrder.GetBestRank(Mountain) != -1 && !tabC)
                     LevelOrder.RecordBestRank(Mountain, playerRank);
             }
             LeaderboardItemView old;
@@ -252,7 +277,14 @@ namespace Screens
             GhostService.SetGhostPlayers(new List<int>(selectedIds));
         }
 
-        public void OnRowTapped(ScoreRecord record) { Debug.Log(Literals.RowTapped + record.GetPlayerId()); }
+        public void OnRowTapped(ScoreRecord record)
+        {
+            Debug.Log(Literals.RowTapped + record.GetPlayerId());
+            if (detailsPopup == null || detailsPopup.IsVisible())
+                return;
+            detailsPopup.Show(record);
+            detailsPopup.SetVisible(true);
+        }
         public const string AboveKey = "above";
         public const string BelowKey = "below";
         public const string TimeKey = "time";

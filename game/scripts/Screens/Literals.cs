@@ -29,6 +29,8 @@ namespace Screens
 
         public const string CoinSeparator = " + ";
         public const string NoTimeText = "--:--.--";
+        public const string PopupRankPrefix = "Rank ";
+        public const string TabALit = "LeaderboardTabs: the online tab lit";
         public const string RankSuffix = ".";
         public const string NameSeparator = " ";
         public const string GoldGhostName = "Gold medal";
@@ -42,6 +44,7 @@ namespace Screens
         public const string RankReceived = "LeaderboardController: rank ";
         public const string ServicesFailed = "LeaderboardController: the score server failed";
         public const string RivalRemoved = "LeaderboardController: rival removed of ";
+        public const string PopupClosed = "LeaderboardController: the popup closed";
         public const string RowTapped = "LeaderboardController: row tapped, player ";
         public const string BoardWithoutArray = "LeaderboardController: the answer has no array ";
         public const string BoardEntrySkipped = "LeaderboardController: an entry without its time or id left out of ";

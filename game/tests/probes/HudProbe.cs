@@ -405,6 +405,46 @@ namespace GameProbes
             foreach (int id in board.selectedIds)
                 chosen.Add(id.ToString());
             Put("screen-fifth", string.Join(",", chosen.ToArray()) + "|" + board.rows[0].state);
+
+            // The tabs: C then B keeps C active; after a reset tab A takes no press.
+            GameObject bar = new GameObject("Tabs");
+            bar.SetActive(false);
+            LeaderboardTabs tabs = bar.AddComponent<LeaderboardTabs>();
+            tabs.tabA = new GameObject("TabA").AddComponent<SelectButton>();
+            tabs.tabB = new GameObject("TabB").AddComponent<SelectButton>();
+            tabs.tabC = new GameObject("TabC").AddComponent<SelectButton>();
+            bar.SetActive(true);
+            yield return null;
+            tabs.tabC.Select();
+            bool afterC = tabs.IsTabCActive();
+            tabs.tabB.Select();
+            bool afterB = tabs.IsTabCActive();
+            tabs.Reset();
+            tabs.tabA.OnObjectPressed(tabs.tabA.gameObject.GetInstanceID());
+            Put("screen-tabs", afterC + "," + afterB + "," + tabs.IsTabCActive() + "," + tabs.tabA.selected + "," +
+                tabs.tabC.selected);
+
+            // The popup opens once for a tapped row and reports its close.
+            GameObject pop = new GameObject("Popup");
+            PlayerDetailsPopup popup = pop.AddComponent<PlayerDetailsPopup>();
+            popup.nameText = Label(pop.transform, "PopupName");
+            popup.secondText = Label(pop.transform, "PopupSecond");
+            popup.flagLabelText = Label(pop.transform, "PopupFlag");
+            popup.rankText = Label(pop.transform, "PopupRank");
+            board.detailsPopup = popup;
+            board.detailsPopup.closed.AddListener(board.gameObject, nameof(LeaderboardController.OnPopupClosed));
+            yield return null;
+            popup.SetVisible(false);
+            Services.PlayerRoster.Players[40] = new PlayerObj(40, "Ada", "Quick", 3, new List<VornSkinItem>(),
+                                                              new List<VornSkinItem>(), Color.white, Color.white,
+                                                              Color.white, Color.white);
+            LeaderboardItemView tapped = board.rowsById[40];
+            tapped.OnPressed();
+            string first = popup.IsVisible() + ":" + popup.nameText.text + ":" + popup.rankText.text;
+            board.rowsById[41].OnPressed();
+            string second = popup.record.GetPlayerId().ToString();
+            popup.Close();
+            Put("screen-popup", first + "|" + second + "|" + popup.IsVisible());
         }
 
         public void OnFinalPlace(int place) { m_Heard.Add("final:" + place); }
