@@ -29,6 +29,15 @@ namespace Screens
 
         public const string CoinSeparator = " + ";
         public const string NoTimeText = "--:--.--";
+        public const string WorldPositionMember = "position";
+        public static readonly string[] TitleAnimations = { "wave", "cheer", "jump", "nod" };
+        public const string TitleFinale = "TitleIntro: the finale starts";
+        public const string TouchButtonPressed = "TouchButton: pressed ";
+        public const string StatusWorking = "Uploading your run...";
+        public const string StatusResult = "ServicesStatusPanel: upload ";
+        public const string StatusDone = "Your run is online";
+        public const string StatusFailed = "The upload failed";
+        public const string StatusOffline = "You are offline";
         public const string PopupRankPrefix = "Rank ";
         public const string TabALit = "LeaderboardTabs: the online tab lit";
         public const string RankSuffix = ".";

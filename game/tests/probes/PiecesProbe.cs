@@ -1,0 +1,171 @@
+using System.Collections;
+using System.Collections.Generic;
+using System.IO;
+using Enums;
+using Game;
+using Hud;
+using Screens;
+using Services;
+using Touches;
+using VeltoEngine;
+
+namespace GameProbes
+{
+    /// The small screen pieces: the touch button's pairing of begin and
+    /// end, the finish lift, the services status panel and its depth, the
+    /// skin class tabs as a radio group and the product label's key.
+    /// Answers go to pieces-results.txt.
+    public class PiecesProbe : MonoBehaviour
+    {
+        StreamWriter m_Results;
+        readonly List<string> m_Heard = new List<string>();
+
+        void Put(string name, object value)
+        {
+            m_Results.WriteLine(name + " " + (value == null ? "null" : value.ToString()));
+        }
+
+        string Heard()
+        {
+            string text = string.Join(",", m_Heard.ToArray());
+            m_Heard.Clear();
+            return text;
+        }
+
+        public void OnPressed() { m_Heard.Add("pressed"); }
+        public void OnClassChanged(VornSkinItemClass c) { m_Heard.Add("class:" + (int)c); }
+
+        static GameObject Shown(string name, Transform parent)
+        {
+            GameObject go = new GameObject(name);
+            go.transform.parent = parent;
+            go.AddComponent<MeshFilter>();
+            go.AddComponent<MeshRenderer>();
+            return go;
+        }
+
+        /// The title intro frame by frame: the frame each phase begins, the
+        /// finale's frame, and the group back home after its slide.
+        IEnumerator Title()
+        {
+            Profile.StateModel.Current = null;
+            GameObject group = new GameObject("Title");
+            group.SetActive(false);
+            group.transform.position = new Vector3(4f, 5f, 0f);
+            TitleIntro intro = group.AddComponent<TitleIntro>();
+            intro.fallingObject = new GameObject("Falling");
+            intro.fallingObject.transform.position = new Vector3(0f, 1.5f, 0f);
+            intro.risingObject = new GameObject("Rising");
+            intro.risingObject.transform.position = new Vector3(0f, -3f, 0f);
+            group.SetActive(true);
+            yield return null;
+            int first = Time.frameCount;
+            string away = ProbeFiles.FloatBits(group.transform.position.x);
+            List<string> phases = new List<string>();
+            int last = 0, finale = -1;
+            for (int i = 0; i < 400; i++)
+            {
+                if (intro.phase != last)
+                {
+                    phases.Add((Time.frameCount - first) + ":" + intro.phase);
+                    last = intro.phase;
+                }
+                if (intro.finaleStarted && finale < 0)
+                    finale = Time.frameCount - first;
+                yield return null;
+            }
+            Put("title", away + "|" + string.Join(",", phases.ToArray()) + "|" + finale + "|" +
+                ProbeFiles.FloatBits(group.transform.position.x) + "," + ProbeFiles.FloatBits(group.transform.position.y) +
+                "|" + ProbeFiles.FloatBits(intro.fallingObject.transform.position.y) + "|" +
+                ProbeFiles.FloatBits(Time.fixedDeltaTime));
+        }
+
+        IEnumerator Start()
+        {
+            m_Results = new StreamWriter(ProbeFiles.PathOf("pieces-results.txt"));
+            GameObject holder = new GameObject("Controller");
+            holder.SetActive(false);
+            GameController.Instance = holder.AddComponent<GameController>();
+
+            TouchButton button = new GameObject("TouchButton").AddComponent<TouchButton>();
+            button.pressed.AddListener(gameObject, nameof(OnPressed));
+            int own = button.gameObject.GetInstanceID(), other = gameObject.GetInstanceID();
+            List<string> touches = new List<string>();
+            int[][] cases = { new[] { other, own, 0 }, new[] { own, own, 0 }, new[] { own, own, 1 } };
+            foreach (int[] c in cases)
+            {
+                TouchInput.BeganOnObject.Send(c[0]);
+                if (c[2] == 1)
+                    TouchInput.TouchEnded.Send();
+                TouchInput.EndedOnObject.Send(c[1]);
+                TouchInput.TouchEnded.Send();
+                touches.Add(Heard());
+            }
+            Put("touch", string.Join("|", touches.ToArray()));
+
+            FinishLift lift = new GameObject("Lift").AddComponent<FinishLift>();
+            GameObject a = new GameObject("A"), b = new GameObject("B");
+            a.transform.localPosition = new Vector3(1f, 2f, 3f);
+            lift.groupA.Add(a);
+            lift.groupB.Add(b);
+            yield return null;
+            GameController.RunFinished.Send();
+            GameController.RunFinished.Send();
+            Put("lift", a.transform.localPosition.x + "," + a.transform.localPosition.y + "," + b.transform.localPosition.y);
+
+            GameObject panelObject = new GameObject("Status");
+            ServicesStatusPanel panel = panelObject.AddComponent<ServicesStatusPanel>();
+            GameObject child = Shown("Child", panelObject.transform);
+            GameObject grandchild = Shown("Grandchild", child.transform);
+            GameObject deep = Shown("Deep", grandchild.transform);
+            panel.message = child.AddComponent<Pix2dTextMesh>();
+            panel.continueButton = new GameObject("Continue").AddComponent<UiButton>();
+            yield return null;
+            string hidden = child.GetComponent<Renderer>().enabled + "," + grandchild.GetComponent<Renderer>().enabled +
+                            "," + deep.GetComponent<Renderer>().enabled + "," + panel.continueButton.isEnabled;
+            GhostService.UploadStarted.Send();
+            string working = panel.message.text + "," + child.GetComponent<Renderer>().enabled;
+            GhostService.UploadResult.Send(true);
+            string done = panel.message.text + "," + panel.continueButton.isEnabled;
+            GhostService.UploadResult.Send(false);
+            string again = panel.message.text;
+            Ghosts.GhostRace.StatusFlag.Send(false);
+            Put("status", hidden + "|" + working + "|" + done + "|" + again + "|" + panel.message.text);
+
+            GameObject row = new GameObject("Tabs");
+            row.SetActive(false);
+            SkinClassTabs group = row.AddComponent<SkinClassTabs>();
+            group.selectedClass = VornSkinItemClass.Class02;
+            List<SelectButton> buttons = new List<SelectButton>();
+            foreach (VornSkinItemClass c in new[] { VornSkinItemClass.Class01, VornSkinItemClass.Class02,
+                                                   VornSkinItemClass.Class02 })
+            {
+                GameObject tabObject = new GameObject("Tab");
+                tabObject.transform.parent = row.transform;
+                buttons.Add(tabObject.AddComponent<SelectButton>());
+                tabObject.AddComponent<SkinClassTab>().itemClass = c;
+            }
+            group.Changed.AddListener(gameObject, nameof(OnClassChanged));
+            row.SetActive(true);
+            yield return null;
+            yield return null;
+            string start = Heard() + ":" + buttons[0].selected + "," + buttons[1].selected + "," + buttons[2].selected;
+            buttons[0].Select();
+            string chosen = Heard() + ":" + buttons[0].selected + "," + buttons[1].selected + "," + buttons[2].selected;
+            Put("tabs", start + "|" + chosen);
+
+            List<string> keys = new List<string>();
+            foreach (string key in new[] { "hat_red_big", "plain", "ends_", "_starts" })
+                keys.Add(ProductLabel.ShownKey(key));
+            GameObject labelObject = new GameObject("Product");
+            ProductLabel label = labelObject.AddComponent<ProductLabel>();
+            label.keyText = labelObject.AddComponent<Pix2dTextMesh>();
+            label.valueText = new GameObject("Value").AddComponent<Pix2dTextMesh>();
+            label.Show(-5, "cap_blue");
+            Put("product", string.Join("/", keys.ToArray()) + "|" + label.keyText.text + "," + label.valueText.text);
+            yield return StartCoroutine(Title());
+            m_Results.Close();
+            Debug.Log("PiecesProbe done");
+        }
+    }
+}
