@@ -68,3 +68,13 @@ def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300
 def managed_exceptions(output):
     """Lines of the log that report a managed exception."""
     return [line for line in output.splitlines() if "Exception" in line and ": " in line]
+
+
+def read_answers(path):
+    """A probe's results file of "name value" lines as a dictionary; empty when there is none."""
+    answers = {}
+    if os.path.exists(path):
+        for line in open(path, encoding="utf-8"):
+            name, _, value = line.rstrip("\n").partition(" ")
+            answers[name] = value
+    return answers

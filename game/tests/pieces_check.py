@@ -86,12 +86,7 @@ def main():
     if code != 0 or "PiecesProbe done" not in output:
         failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
     failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
-    answers = {}
-    path = os.path.join(documents, "pieces-results.txt")
-    if os.path.exists(path):
-        for line in open(path, encoding="utf-8"):
-            name, _, value = line.rstrip("\n").partition(" ")
-            answers[name] = value
+    answers = game_run.read_answers(os.path.join(documents, "pieces-results.txt"))
     for name, value in EXPECTED.items():
         if answers.get(name) != value:
             failures.append("%s: expected %r, the probe gave %r" % (name, value, answers.get(name)))
