@@ -10,6 +10,7 @@ separator and writes negative values with their sign.
 """
 
 import os
+import re
 import struct
 import sys
 
@@ -75,6 +76,19 @@ def check_title(answer):
     return failures
 
 
+def check_countries(answer):
+    """Every flag member in value order, five a row from (10, 20), cells of
+    4 units and 100 between; labels with "_" shown as blanks."""
+    source = open(os.path.join(HERE, "..", "scripts", "Enums", "PlayerFlag.cs"), encoding="utf-8").read()
+    members = sorted((int(value), name) for name, value in re.findall(r"(\w+) = (\d+),", source))
+    names = [name for _, name in members]
+    def cell(i):
+        x, y = 10 + (4 + 100) * (i % 5), 20 - (4 + 100) * (i // 5)
+        return "%d:%g:%g:%s:%s" % (i, x, y, names[i].replace("_", " "), names[i])
+    want = "%d|%s|country:%s|closed" % (len(names), ",".join(cell(i) for i in (0, 4, 5, len(names) - 1)), names[5])
+    return [] if answer == want else ["countries: %r, expected %r" % (answer, want)]
+
+
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "screen-pieces")
@@ -98,6 +112,7 @@ def main():
     if chosen != "class:1:True,False,False":
         failures.append("tabs after choosing class 1: %r" % chosen)
     failures += check_title(answers.get("title", ""))
+    failures += check_countries(answers.get("countries", ""))
     for failure in failures:
         print(failure)
     print("screen pieces: %s" % ("%d failures" % len(failures) if failures else "as the rules say"))

@@ -80,6 +80,56 @@ namespace GameProbes
                 ProbeFiles.FloatBits(Time.fixedDeltaTime));
         }
 
+        public void OnCountry(PlayerFlag country) { m_Heard.Add("country:" + country); }
+        public void OnPickerClosed() { m_Heard.Add("closed"); }
+
+        /// The country grid: cells of 4 x 4 units from the picker at
+        /// (10, 20), 100 apart, the sixth starting the second row; a press
+        /// and the back button.
+        IEnumerator Countries()
+        {
+            Texture2D white = new Texture2D(4, 4);
+            string[] names = System.Enum.GetNames(typeof(PlayerFlag));
+            Rect[] regions = new Rect[names.Length];
+            Vector2[] anchors = new Vector2[names.Length];
+            for (int i = 0; i < names.Length; i++)
+            {
+                regions[i] = new Rect(0, 0, 4, 4);
+                anchors[i] = new Vector2(2f, 2f);
+            }
+            Pix2dSpriteCollectionData flags = Pix2dSpriteCollectionData.CreateFromTexture(
+                white, Pix2dSpriteSizeSpec.FromPixelDensity(1f), names, regions, anchors);
+            GameObject prefab = new GameObject("CellPrefab");
+            prefab.SetActive(false);
+            prefab.AddComponent<MeshFilter>();
+            prefab.AddComponent<MeshRenderer>();
+            Pix2dBaseSprite.AddSpriteComponent<Pix2dSprite>(prefab, flags, names[0]);
+            CountryCell cellPrefab = prefab.AddComponent<CountryCell>();
+            cellPrefab.label = prefab.AddComponent<Pix2dTextMesh>();
+            GameObject pickerObject = new GameObject("Picker");
+            pickerObject.SetActive(false);
+            pickerObject.transform.position = new Vector3(10f, 20f, 0f);
+            CountryPicker picker = pickerObject.AddComponent<CountryPicker>();
+            picker.cellPrefab = cellPrefab;
+            picker.backButton = new GameObject("Back").AddComponent<MenuButton>();
+            picker.Chosen.AddListener(gameObject, nameof(OnCountry));
+            picker.Closed.AddListener(gameObject, nameof(OnPickerClosed));
+            pickerObject.SetActive(true);
+            yield return null;
+            yield return null;
+            List<string> cells = new List<string>();
+            foreach (int i in new[] { 0, 4, 5, picker.cells.Count - 1 })
+            {
+                CountryCell cell = picker.cells[i];
+                cells.Add(i + ":" + cell.transform.position.x + ":" + cell.transform.position.y + ":" + cell.label.text +
+                          ":" + cell.sprite.CurrentSprite.name);
+            }
+            picker.cells[5].Pressed.Send();
+            string pressed = Heard();
+            picker.backButton.Clicked.Send();
+            Put("countries", picker.cells.Count + "|" + string.Join(",", cells.ToArray()) + "|" + pressed + "|" + Heard());
+        }
+
         IEnumerator Start()
         {
             m_Results = new StreamWriter(ProbeFiles.PathOf("pieces-results.txt"));
@@ -164,6 +214,7 @@ namespace GameProbes
             label.Show(-5, "cap_blue");
             Put("product", string.Join("/", keys.ToArray()) + "|" + label.keyText.text + "," + label.valueText.text);
             yield return StartCoroutine(Title());
+            yield return StartCoroutine(Countries());
             m_Results.Close();
             Debug.Log("PiecesProbe done");
         }
