@@ -24,6 +24,11 @@ EXPECTED = {
     "status": "False,False,True,False|Uploading your run...,True|Your run is online,True|Your run is online|"
               "You are offline",
     "product": "red_big/plain//starts|blue,-5",
+    # Frames 10 x 6 with 50 between: rows of 3, 3 and 1 going down; a tap
+    # selects even a selected swatch and announces it; an empty picker
+    # neither selects nor randomizes.
+    "swatches": ",".join("%d:%d" % (60 * (i % 3), -56 * (i // 3)) for i in range(7)) +
+                "|picked:0.40,picked:0.40|1|2|8|0,0,",
 }
 
 

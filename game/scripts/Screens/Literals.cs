@@ -30,6 +30,7 @@ namespace Screens
         public const string CoinSeparator = " + ";
         public const string NoTimeText = "--:--.--";
         public const string CountryCellPrefix = "Country";
+        public const string SwatchPrefix = "Swatch";
         public const string WorldPositionMember = "position";
         public static readonly string[] TitleAnimations = { "wave", "cheer", "jump", "nod" };
         public const string TitleFinale = "TitleIntro: the finale starts";

@@ -130,6 +130,60 @@ namespace GameProbes
             Put("countries", picker.cells.Count + "|" + string.Join(",", cells.ToArray()) + "|" + pressed + "|" + Heard());
         }
 
+        public void OnPicked(ColorPicker picker) { m_Heard.Add("picked:" + picker.GetColour().r.ToString("F2",
+            System.Globalization.CultureInfo.InvariantCulture)); }
+
+        /// Seven colours in three columns from (0, 0), frames 10 x 6 units,
+        /// 50 apart; a tap on a selected swatch; first and random picks;
+        /// an empty picker.
+        IEnumerator Swatches()
+        {
+            Texture2D white = new Texture2D(4, 4);
+            Pix2dSpriteCollectionData looks = Pix2dSpriteCollectionData.CreateFromTexture(white,
+                Pix2dSpriteSizeSpec.FromPixelDensity(1f), new[] { "frame" }, new[] { new Rect(0, 0, 4, 4) },
+                new[] { new Vector2(2f, 2f) });
+            GameObject template = new GameObject("SwatchTemplate");
+            template.SetActive(false);
+            GameObject frame = Shown("Frame", template.transform);
+            Pix2dBaseSprite.AddSpriteComponent<Pix2dSprite>(frame, looks, "frame");
+            frame.transform.localScale = new Vector3(2.5f, 1.5f, 1f);
+            ColorSwatch swatch = template.AddComponent<ColorSwatch>();
+            swatch.frame = frame.transform;
+            swatch.unselectedMark = Shown("Unselected", template.transform).transform;
+            GameObject pickerObject = new GameObject("ColourPicker");
+            pickerObject.SetActive(false);
+            ColorPicker picker = pickerObject.AddComponent<ColorPicker>();
+            picker.swatchTemplate = swatch;
+            for (int i = 0; i < 7; i++)
+                picker.colours.Add(new Color(i / 10f, 0f, 0f, 1f));
+            picker.skinClass = VornSkinItemClass.Class08;
+            picker.Changed.AddListener(gameObject, nameof(OnPicked));
+            pickerObject.SetActive(true);
+            GameObject emptyObject = new GameObject("EmptyPicker");
+            ColorPicker empty = emptyObject.AddComponent<ColorPicker>();
+            empty.swatchTemplate = swatch;
+            yield return null;
+            yield return null;
+            List<string> cells = new List<string>();
+            foreach (ColorSwatch s in picker.swatches)
+                cells.Add(s.transform.position.x + ":" + s.transform.position.y);
+            picker.swatches[4].OnTapped();
+            picker.swatches[4].OnTapped();
+            string taps = Heard();
+            int lit = 0;
+            foreach (ColorSwatch s in picker.swatches)
+                if (s.frame.GetComponent<Renderer>().enabled)
+                    lit++;
+            picker.SelectFirst();
+            picker.Randomize();
+            string picks = Heard();
+            empty.SelectFirst();
+            empty.Randomize();
+            Put("swatches", string.Join(",", cells.ToArray()) + "|" + taps + "|" + lit + "|" +
+                picks.Split(',').Length + "|" + (int)picker.GetSkinClass() + "|" + empty.swatches.Count + "," +
+                empty.GetColour().a + "," + Heard());
+        }
+
         IEnumerator Start()
         {
             m_Results = new StreamWriter(ProbeFiles.PathOf("pieces-results.txt"));
@@ -215,6 +269,7 @@ namespace GameProbes
             Put("product", string.Join("/", keys.ToArray()) + "|" + label.keyText.text + "," + label.valueText.text);
             yield return StartCoroutine(Title());
             yield return StartCoroutine(Countries());
+            yield return StartCoroutine(Swatches());
             m_Results.Close();
             Debug.Log("PiecesProbe done");
         }
