@@ -24,6 +24,10 @@ EXPECTED = {
     "status": "False,False,True,False|Uploading your run...,True|Your run is online,True|Your run is online|"
               "You are offline",
     "product": "red_big/plain//starts|blue,-5",
+    # A bronze on 11 only: 11 and 12 open. Level 10 has no button, so 11 is
+    # chosen and centred at once ((0 + 390) / 1000); 13 refuses; 12 slides
+    # to (200 + 390) / 1000 and takes the figure 130 above it.
+    "mountains": "11:False:True,12:False:False,13:True:False,14:True:False|11|0.390|11:True|12:False:True:0.590:200,180",
     # Frames 10 x 6 with 50 between: rows of 3, 3 and 1 going down; a tap
     # selects even a selected swatch and announces it; an empty picker
     # neither selects nor randomizes.

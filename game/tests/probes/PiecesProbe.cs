@@ -184,6 +184,55 @@ namespace GameProbes
                 empty.GetColour().a + "," + Heard());
         }
 
+        /// Four mountain buttons 200 apart with a medal on the first only:
+        /// the locks, the start on level 10 (no button) choosing the first
+        /// open mountain, a locked tap refused, an open one taken, the
+        /// scroll value and the figure's place.
+        IEnumerator Mountains()
+        {
+            new Worlds.MedalRules();
+            new Profile.StateModel(new Profile.PlayerObj(1, "Select", "Probe", 1, new List<VornSkinItem>(),
+                new List<VornSkinItem>(), Color.white, Color.white, Color.white, Color.white));
+            float bronze = Worlds.MedalRules.GetThreshold(Mountain.Mountain11, Medal.Bronze);
+            Profile.StateModel.Current.Player.SetBestTime(11, bronze - 1f);
+            Levels.LevelOrder.SetCurrent(10);
+            GameObject screenObject = new GameObject("MountainSelect");
+            screenObject.SetActive(false);
+            Menus.MountainSelectScreen screen = screenObject.AddComponent<Menus.MountainSelectScreen>();
+            screen.buttonHolder = new GameObject("Buttons");
+            Mountain[] row = { Mountain.Mountain11, Mountain.Mountain12, Mountain.Mountain13, Mountain.Mountain14 };
+            for (int i = 0; i < row.Length; i++)
+            {
+                GameObject b = new GameObject("Mountain" + (int)row[i]);
+                b.transform.parent = screen.buttonHolder.transform;
+                b.transform.localPosition = new Vector3(200f * i, 50f, 0f);
+                b.AddComponent<Menus.MountainButton>().mountain = row[i];
+            }
+            GameObject areaObject = new GameObject("Area");
+            screen.scrollArea = areaObject.AddComponent<Pix2dUIScrollableArea>();
+            screen.scrollArea.contentLength = 1000f;
+            screen.scrollArea.visibleLength = 400f;
+            screen.preview = new GameObject("Preview");
+            yield return null;
+            screenObject.SetActive(true);
+            yield return null;
+            yield return null;
+            List<string> locks = new List<string>();
+            foreach (Menus.MountainButton b in screen.buttons)
+                locks.Add((int)b.mountain + ":" + b.IsLocked() + ":" + b.IsSelected());
+            string start = string.Join(",", locks.ToArray()) + "|" + Levels.LevelOrder.CurrentMountain + "|" +
+                           screen.scrollArea.Value.ToString("F3", System.Globalization.CultureInfo.InvariantCulture);
+            screen.buttons[2].OnClick();
+            string refused = Levels.LevelOrder.CurrentMountain + ":" + screen.buttons[0].IsSelected();
+            screen.buttons[1].OnClick();
+            for (int i = 0; i < 45; i++)
+                yield return null;
+            Put("mountains", start + "|" + refused + "|" + Levels.LevelOrder.CurrentMountain + ":" +
+                screen.buttons[0].IsSelected() + ":" + screen.buttons[1].IsSelected() + ":" +
+                screen.scrollArea.Value.ToString("F3", System.Globalization.CultureInfo.InvariantCulture) + ":" +
+                screen.preview.transform.position.x + "," + screen.preview.transform.position.y);
+        }
+
         IEnumerator Start()
         {
             m_Results = new StreamWriter(ProbeFiles.PathOf("pieces-results.txt"));
@@ -270,6 +319,7 @@ namespace GameProbes
             yield return StartCoroutine(Title());
             yield return StartCoroutine(Countries());
             yield return StartCoroutine(Swatches());
+            yield return StartCoroutine(Mountains());
             m_Results.Close();
             Debug.Log("PiecesProbe done");
         }
