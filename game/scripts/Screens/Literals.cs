@@ -31,6 +31,17 @@ namespace Screens
         public const string NoTimeText = "--:--.--";
         public const string CountryCellPrefix = "Country";
         public const string SwatchPrefix = "Swatch";
+        public const string EquipSprite = "button_equip";
+        public const string AddToCartSprite = "button_add";
+        public const string CartRowPrefix = "CartRow";
+        public const string EmptyClass = "SkinShop: no items in class ";
+        public const string ShopLeaving = "SkinShop: leaving after the upload, uploaded ";
+        public static readonly string[] ClassLabels =
+        {
+            "Helmets", "Goggles", "Jackets", "Gloves", "Trousers", "Boots", "Boards", "Bindings", "Skin tone",
+            "Hair", "Hair colour", "Scarves", "Badges", "Backpacks", "Masks", "Hats", "Poles",
+        };
+        public const string DefaultClassLabel = "Items";
         public const string WorldPositionMember = "position";
         public static readonly string[] TitleAnimations = { "wave", "cheer", "jump", "nod" };
         public const string TitleFinale = "TitleIntro: the finale starts";

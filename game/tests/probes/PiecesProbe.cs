@@ -233,6 +233,89 @@ namespace GameProbes
                 screen.preview.transform.position.x + "," + screen.preview.transform.position.y);
         }
 
+        public void OnCartTotal(int total) { m_Heard.Add("total:" + total); }
+
+        static string Items(List<VornSkinItem> items)
+        {
+            List<string> names = new List<string>();
+            foreach (VornSkinItem item in items)
+                names.Add(((int)item).ToString());
+            return string.Join(";", names.ToArray());
+        }
+
+        /// The skin shop over one class of three products (the first owned
+        /// and worn): trying two items on (the second replaces the first in
+        /// the cart), stepping round the class, the buy button at the price
+        /// and a coin short, and the purchase.
+        IEnumerator Shop()
+        {
+            Catalogue.CatalogueItems.ClearProducts();
+            Catalogue.CatalogueItems.AddProduct(new Catalogue.Product(VornSkinItemClass.Class00, VornSkinItem.Item001, "cap_red", 0));
+            Catalogue.CatalogueItems.AddProduct(new Catalogue.Product(VornSkinItemClass.Class00, VornSkinItem.Item002, "cap_blue", 300));
+            Catalogue.CatalogueItems.AddProduct(new Catalogue.Product(VornSkinItemClass.Class00, VornSkinItem.Item003, "helmet_gold", 500));
+            Profile.PlayerObj player = new Profile.PlayerObj(1, "Shop", "Probe", 1,
+                new List<VornSkinItem> { VornSkinItem.Item001 }, new List<VornSkinItem> { VornSkinItem.Item001 },
+                Color.white, Color.white, Color.white, Color.white);
+            player.Coins = 600;
+            new Profile.StateModel(player);
+            PlayerRoster.LoadRoster();
+            PlayerRoster.Players[1] = player;
+            GameObject shopObject = new GameObject("Shop");
+            shopObject.SetActive(false);
+            SkinShop shop = shopObject.AddComponent<SkinShop>();
+            shop.actionButton = new GameObject("Action").AddComponent<UiButton>();
+            shop.buyButton = new GameObject("Buy").AddComponent<UiButton>();
+            GameObject info = new GameObject("Info");
+            shop.itemInfo = info.AddComponent<ProductLabel>();
+            shop.itemInfo.keyText = info.AddComponent<Pix2dTextMesh>();
+            shop.itemInfo.valueText = new GameObject("InfoValue").AddComponent<Pix2dTextMesh>();
+            GameObject cartObject = new GameObject("Cart");
+            shop.cartList = cartObject.AddComponent<CartList>();
+            shop.cartList.totalText = cartObject.AddComponent<Pix2dTextMesh>();
+            shop.cartList.rowsRoot = new GameObject("Rows");
+            GameObject rowTemplate = new GameObject("CartRowTemplate");
+            rowTemplate.SetActive(false);
+            CartRow cartRow = rowTemplate.AddComponent<CartRow>();
+            cartRow.priceText = rowTemplate.AddComponent<Pix2dTextMesh>();
+            cartRow.nameText = new GameObject("RowName").AddComponent<Pix2dTextMesh>();
+            shop.cartList.rowPrefab = cartRow;
+            SkinShop.cartTotalChanged.AddListener(gameObject, nameof(OnCartTotal));
+            shopObject.SetActive(true);
+            yield return null;
+            yield return null;
+            Heard();
+            string start = (int)shop.currentItem + ":" + shop.buyButton.isEnabled + ":" + shop.itemInfo.keyText.text;
+            shop.Step(1);
+            shop.OnAction();
+            string first = Heard() + ":" + shop.cartList.totalText.text + ":" + shop.buyButton.isEnabled + ":" +
+                           shop.cartList.rows.Count;
+            shop.Step(1);
+            shop.OnAction();
+            string second = Heard() + ":" + Items(shop.cart.GetItems()) + ":" + shop.cartList.rows[0].nameText.text;
+            shop.Step(1);
+            int wrapped = (int)shop.currentItem;
+            shop.Step(-1);
+            int back = (int)shop.currentItem;
+            player.Coins = 499;
+            shop.cart.Refresh();
+            string shortOf = shop.buyButton.isEnabled + ":" + Colour(shop.cartList.totalText.color);
+            player.Coins = 500;
+            shop.cart.Refresh();
+            string exact = shop.buyButton.isEnabled + ":" + Colour(shop.cartList.totalText.color);
+            Heard();
+            shop.Buy();
+            Put("shop", start + "|" + first + "|" + second + "|" + wrapped + "," + back + "|" + shortOf + "|" + exact +
+                "|" + player.Coins + ":" + Items(player.OwnedItems) + ":" + Items(player.EquippedItems) + ":" +
+                shop.buyButton.isEnabled + "|" + Heard());
+        }
+
+        static string Colour(Color c)
+        {
+            return c.r.ToString("F2", System.Globalization.CultureInfo.InvariantCulture) + ";" +
+                   c.g.ToString("F2", System.Globalization.CultureInfo.InvariantCulture) + ";" +
+                   c.b.ToString("F2", System.Globalization.CultureInfo.InvariantCulture);
+        }
+
         IEnumerator Start()
         {
             m_Results = new StreamWriter(ProbeFiles.PathOf("pieces-results.txt"));
@@ -320,6 +403,7 @@ namespace GameProbes
             yield return StartCoroutine(Countries());
             yield return StartCoroutine(Swatches());
             yield return StartCoroutine(Mountains());
+            yield return StartCoroutine(Shop());
             m_Results.Close();
             Debug.Log("PiecesProbe done");
         }
