@@ -76,18 +76,39 @@ void GameCenterManager::ReportScore(int64_t score, const std::string& category)
     });
 }
 
-void GameCenterManager::ReportAchievement(const HostGameKit::Achievement& achievement)
+void GameCenterManager::ReportAchievement(const HostGameKit::Achievement& achievement, double before)
 {
     const std::string identifier = achievement.identifier;
-    achievement.Report([this, identifier](HostGameKit::ErrorPtr error) {
+    const double reported = achievement.percentComplete;
+    achievement.Report([this, identifier, reported, before](HostGameKit::ErrorPtr error) {
+        if (error != nullptr)
+            ForgetFailedReport(identifier, reported, before);
         CallDelegateOnMainThread(DelegateCall::AchievementSubmitted, {identifier, std::nullopt, error});
     });
+}
+
+// A report that failed did not reach the service: the cache goes back to
+// what it held before, so that the next submission reports it again. A
+// later submission that moved the entry on keeps its own value.
+void GameCenterManager::ForgetFailedReport(const std::string& identifier, double reported, double before)
+{
+    std::lock_guard<std::mutex> lock(m_CacheLock);
+    if (!m_EarnedAchievementCache.has_value())
+        return;
+    auto found = m_EarnedAchievementCache->find(identifier);
+    if (found == m_EarnedAchievementCache->end() || found->second->percentComplete != reported)
+        return;
+    if (before < 0.0)
+        m_EarnedAchievementCache->erase(found);
+    else
+        found->second->percentComplete = before;
 }
 
 void GameCenterManager::SubmitAchievement(const std::string& identifier, double percentComplete,
                                           bool showCompletionBanner)
 {
     std::optional<HostGameKit::Achievement> toReport;
+    double before = -1.0;
     {
         std::lock_guard<std::mutex> lock(m_CacheLock);
         if (m_EarnedAchievementCache.has_value())
@@ -100,6 +121,7 @@ void GameCenterManager::SubmitAchievement(const std::string& identifier, double 
                 // Nothing to report: done already, or no further than now.
                 if (cached.percentComplete >= 100.0 || cached.percentComplete >= percentComplete)
                     return;
+                before = cached.percentComplete;
                 cached.percentComplete = percentComplete;
                 toReport = cached;
             }
@@ -114,7 +136,7 @@ void GameCenterManager::SubmitAchievement(const std::string& identifier, double 
         }
     }
     if (toReport.has_value())
-        return ReportAchievement(*toReport);
+        return ReportAchievement(*toReport, before);
 
     // The first submission loads what the player earned, then runs again.
     HostGameKit::Achievement::LoadAchievements(

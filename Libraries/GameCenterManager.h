@@ -67,7 +67,9 @@ private:
     void CallDelegateOnMainThread(DelegateCall call, DelegateArguments arguments);
     /// Main thread.
     void CallDelegate(DelegateCall call, const DelegateArguments& arguments);
-    void ReportAchievement(const HostGameKit::Achievement& achievement);
+    // before: the cached percent the report replaces, -1 for a new entry.
+    void ReportAchievement(const HostGameKit::Achievement& achievement, double before);
+    void ForgetFailedReport(const std::string& identifier, double reported, double before);
 
     // The earned-achievement cache is read and written from completions too.
     mutable std::mutex m_CacheLock;

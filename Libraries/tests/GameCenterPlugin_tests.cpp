@@ -160,6 +160,34 @@ TEST_F(GameCenterPluginTest, AchievementsReportOnlyProgressBeyondTheCache)
     EXPECT_EQ(Service().Snapshot().FindAchievement("a")->percentComplete, 100.0);
 }
 
+TEST_F(GameCenterPluginTest, AFailedReportIsReportedAgainByTheNextSubmission)
+{
+    SignIn();
+    GameCenterManager* manager = GameCenter::ShareGameCenter().GetManager();
+    const std::string failure = "GC.AchievementSubmitted(a_The requested operation could not be completed due to an "
+                                "error communicating with the server.)";
+    // A new entry that failed, then an entry at 40 whose step to 100 failed.
+    const struct
+    {
+        int percent;
+        bool fails;
+        double cachedAfter;
+    } steps[] = {{100, true, -1.0}, {40, false, 40.0}, {100, true, 40.0}, {100, false, 100.0}, {100, false, 100.0}};
+    for (const auto& step : steps)
+    {
+        if (step.fails)
+            Service().InjectError(HostGameKit::Operation::ReportAchievement, HostGameKit::kErrorCommunicationsFailure);
+        const bool reported = manager->GetCachedPercent("a") < step.percent;
+        submitAchievement(step.percent, "a", true);
+        Messages expected;
+        if (reported)
+            expected.push_back(step.fails ? failure : "GC.AchievementSubmitted(a_)");
+        EXPECT_EQ(Settle(), expected) << step.percent;
+        EXPECT_EQ(manager->GetCachedPercent("a"), step.cachedAfter) << step.percent;
+    }
+    EXPECT_EQ(Service().Snapshot().FindAchievement("a")->percentComplete, 100.0);
+}
+
 TEST_F(GameCenterPluginTest, TheFirstSubmissionLoadsTheCacheAndAResetClearsIt)
 {
     SignIn();

@@ -112,3 +112,13 @@ def add_sounds(source):
     with open(main_path, "w", encoding="utf-8") as f:
         json.dump(main, f)
     return listing
+
+
+def read_answers(path):
+    """A probe's results file of "name value" lines as a dictionary; empty when there is none."""
+    answers = {}
+    if os.path.exists(path):
+        for line in open(path, encoding="utf-8"):
+            name, _, value = line.rstrip("\n").partition(" ")
+            answers[name] = value
+    return answers

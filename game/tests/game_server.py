@@ -6,8 +6,10 @@ the log file (method, path, body as hex). Each role of the endpoint table
 has its route; the player id in the path picks the answer, so one probe run
 meets every fault in turn:
 
-  /scores/submit/TIME/mountain/M/player/P   the place (7)
-  /scores/fetch/M/time/T/player/P           the leaderboard (BOARD, JSON)
+  /scores/submit/TIME/mountain/M/player/P   the place (7, or the next line
+      of places.answers in the root)
+  /scores/fetch/M/time/T/player/P           the leaderboard (BOARD, JSON, or the
+      root's file named by the next line of boards.answers)
 
   POST /ghosts/upload, /ghosts/upload-local  a multipart form (id, ghost,
       world, mountain, time): the ghost is kept under ghost-ID-WORLD-MOUNTAIN.lzf
@@ -117,9 +119,12 @@ class Handler(BaseHTTPRequestHandler):
         elif parts[:2] == ["ghosts", "download"]:
             self.download(parts, player)
         elif parts[:2] == ["scores", "submit"]:
-            self.answer(*fault(player, PLACE))
+            places = os.path.exists(os.path.join(self.server.root, "places.answers"))
+            self.answer(*fault(player, self.next_answer("places") if places else PLACE))
         elif parts[:2] == ["scores", "fetch"]:
-            self.answer(*fault(player, json.dumps(BOARD)))
+            boards = os.path.exists(os.path.join(self.server.root, "boards.answers"))
+            board = os.path.join(self.server.root, self.next_answer("boards")) if boards else None
+            self.answer(*fault(player, open(board, encoding="utf-8").read() if board else json.dumps(BOARD)))
         else:
             self.answer(404, "no such route")
 

@@ -1,5 +1,7 @@
 #include "Runtime/bindings/platform/ScriptShellServices.h"
 
+#include "Runtime/core/utilities/LogReport.h"
+
 namespace
 {
 std::vector<std::string>& RecordedURLs()
@@ -23,8 +25,9 @@ void ShellOpenURL(const std::string& url)
         services.openURL(url);
         return;
     }
-    // A URL from a script is data: it is kept, never run.
+    // A URL from a script is data: it is kept and logged, never run.
     RecordedURLs().push_back(url);
+    LogString("OpenURL: kept, not opened: " + url);
 }
 
 const std::vector<std::string>& GetRecordedOpenURLs()

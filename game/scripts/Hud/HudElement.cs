@@ -2,9 +2,19 @@ using VeltoEngine;
 
 namespace Hud
 {
-    /// Placeholder, filled by The game V (the HUD element): the show call, doing nothing yet.
+    /// A HUD piece shown and hidden through its renderer.
     public class HudElement : MonoBehaviour
     {
-        public void Show(bool shown) { }
+        public bool shown;
+
+        public void Show(bool shown)
+        {
+            this.shown = shown;
+            Renderer view = GetComponent<Renderer>();
+            if (view == null)
+                Debug.LogWarning(Literals.MissingRenderer + name);
+            else
+                view.enabled = shown;
+        }
     }
 }

@@ -3,6 +3,13 @@ namespace Menus
     static class Literals
     {
         public const string IconPrefix = "mountain-icon-";
+        /// The scroll area's normalised value, as the tween drives it.
+        public const string ScrollValueMember = "Value";
+        public const string RunPreparationScene = "Preparation";
+        /// The endpoint table's roles of the two web pages of the links panel.
+        public const string FirstPageRole = "web.news";
+        public const string SecondPageRole = "web.support";
+        public const string NoPage = "LinksPanel: the endpoint table has no page for ";
         public const string TitleSuffix = " Peak";
         public const string BestTimePrefix = "Best: ";
         public const string NoTime = "No time yet";

@@ -1,10 +1,176 @@
+using Enums;
+using Misc;
+using Profile;
+using Services;
+using Signals;
+using Skins;
+using Util;
+using Worlds;
+using Levels;
 using VeltoEngine;
 
 namespace Screens
 {
-    /// Placeholder, filled by The game V (the leaderboard screen's row): the
-    /// type a list signal names.
+    /// One row of the leaderboard: rank, time, the runner's figure in the
+    /// player's colours, flag and name, and a box that ticks the row as a
+    /// rival. Medal-ghost rows show the medal and cannot be ticked or pressed.
     public class LeaderboardItemView : MonoBehaviour
     {
+        public const int OwnRow = 0;
+        public const int NormalRow = 1;
+        public const int TickedRow = 2;
+
+        public static float rowHeight;
+
+        public MenuButton pressButton;
+        public VornSkinApplier figure;
+        public Pix2dTextMesh nameText;
+        public Pix2dTextMesh timeText;
+        public Pix2dTextMesh rankText;
+        public Pix2dSprite background;
+        public Pix2dSprite flagSprite;
+        public Hud.MedalIcon medalIcon;
+        public Component loadingIndicator;
+        public ToggleButton selectBox;
+        public ScoreRecord record;
+        public readonly Signal deselected = new Signal(typeof(LeaderboardItemView));
+        public readonly Signal selected = new Signal(typeof(LeaderboardItemView));
+        public readonly Signal tapped = new Signal(typeof(ScoreRecord));
+        public int state = NormalRow;
+
+        static bool IsMedalGhost(int id) { return id == -1 || id == -2 || id == -3; }
+
+        static void ShowRenderer(Component holder, bool on)
+        {
+            if (holder == null)
+                return;
+            Renderer view = holder.GetComponent<Renderer>();
+            if (view != null)
+                view.enabled = on;
+        }
+
+        public void MeasureRowHeight()
+        {
+            Renderer view = pressButton == null ? null : pressButton.GetComponent<Renderer>();
+            rowHeight = view == null ? 0f : view.bounds.size.y;
+        }
+
+        public void Setup(ScoreRecord shown)
+        {
+            if (figure != null)
+                figure.TintAllSlots(Color.black);
+            ShowRenderer(loadingIndicator, true);
+            record = shown;
+            timeText.text = shown.GetTime() != 0f ? Helpers.TimeToText(shown.GetTime()) : Literals.NoTimeText;
+            SetState(NormalRow);
+            selectBox.SetInteractable(true);
+            selectBox.Changed.AddListener(gameObject, nameof(OnBoxToggled));
+            pressButton.Clicked.AddListener(gameObject, nameof(OnPressed));
+            int id = shown.GetPlayerId();
+            if (IsMedalGhost(id))
+            {
+                ShowMedalGhost(shown);
+                selectBox.SetInteractable(false);
+                SetState(TickedRow);
+                pressButton.SetInteractable(false);
+            }
+            else
+            {
+                if (flagSprite != null && flagSprite.transform.parent != null)
+                    flagSprite.transform.parent.gameObject.SetActive(true);
+                if (medalIcon != null)
+                    medalIcon.gameObject.SetActive(false);
+                // A player the roster holds is shown at once: a hundred rows
+                // listening to every player's arrival would each hear all.
+                if (PlayerRoster.HasPlayer(id))
+                    OnPlayerLoaded(PlayerRoster.GetPlayer(id));
+                else
+                {
+                    PlayerRoster.PlayerReady.AddListener(gameObject, nameof(OnPlayerLoaded));
+                    PlayerRoster.EnsurePlayer(id);
+                }
+                pressButton.SetInteractable(true);
+            }
+            rankText.text = shown.GetRank().ToString(System.Globalization.CultureInfo.InvariantCulture) +
+                            Literals.RankSuffix;
+        }
+
+        public void OnPlayerLoaded(PlayerObj player)
+        {
+            if (player == null || record == null || player.Id != record.GetPlayerId())
+                return;
+            PlayerRoster.PlayerReady.RemoveListener(gameObject, nameof(OnPlayerLoaded));
+            ShowRenderer(loadingIndicator, false);
+            if (figure != null)
+            {
+                figure.TintAllSlots(Color.white);
+                figure.ApplyDefaults(null, player.Colour10, player.Colour8, player.Colour17, player.Colour18, 1);
+            }
+            if (flagSprite != null)
+                flagSprite.SetSprite(((PlayerFlag)player.Number).ToString());
+            if (record.GetFlag() == 0)
+                nameText.text = player.Name + Literals.NameSeparator + player.SecondName;
+        }
+
+        public void ShowMedalGhost(ScoreRecord shown)
+        {
+            ShowRenderer(loadingIndicator, false);
+            int id = shown.GetPlayerId();
+            if (figure != null)
+            {
+                figure.TintAllSlots(Color.white);
+                figure.ApplyLoadout(MedalRules.FlagbearerSkinFor(id, (World)LevelOrder.CurrentWorld), 1);
+            }
+            if (flagSprite != null && flagSprite.transform.parent != null)
+                flagSprite.transform.parent.gameObject.SetActive(false);
+            if (medalIcon != null)
+                medalIcon.gameObject.SetActive(true);
+            int medal = id == -1 ? 3 : id == -2 ? 2 : 1;
+            nameText.text = id == -1 ? Literals.GoldGhostName : id == -2 ? Literals.SilverGhostName : Literals.BronzeGhostName;
+            if (medalIcon != null)
+                medalIcon.SetMedal((Medal)medal);
+        }
+
+        public void MarkSelected()
+        {
+            SetState(TickedRow);
+            selectBox.SetOn();
+        }
+
+        public void OnBoxToggled(bool on)
+        {
+            if (on)
+            {
+                SetState(TickedRow);
+                selected.Send(this);
+            }
+            else
+            {
+                SetState(NormalRow);
+                deselected.Send(this);
+            }
+        }
+
+        public static string BackgroundOf(int rowState)
+        {
+            return rowState == OwnRow ? Literals.OwnRowSprite :
+                   rowState == TickedRow ? Literals.TickedRowSprite : Literals.NormalRowSprite;
+        }
+
+        public void SetState(int rowState)
+        {
+            state = rowState;
+            if (background != null)
+                background.SetSprite(BackgroundOf(rowState));
+            if (rowState == OwnRow)
+                selectBox.SetInteractable(false);
+            else if (rowState == NormalRow)
+                selectBox.SetOff();
+        }
+
+        public void OnPressed() { tapped.Send(record); }
+
+        public int GetPlayerId() { return record.GetPlayerId(); }
+        public int GetRank() { return record.GetRank(); }
     }
 }

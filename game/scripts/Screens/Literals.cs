@@ -17,5 +17,59 @@ namespace Screens
         public const string RecordsMessage = "Preparing race...";
         public const string ConfirmShown = "BusyOverlay: waiting for the player upload";
         public const string ConfirmEnded = "BusyOverlay: the player upload ended";
+
+        public const string FaderObjectName = "ScreenFader";
+        public const string FaderShader =
+            "Shader \"Hidden/ScreenFader\" { SubShader { Pass { Blend SrcAlpha OneMinusSrcAlpha " +
+            "ZWrite Off ZTest Always Cull Off Fog { Mode Off } " +
+            "BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color } } } }";
+
+        public const string MetadataKeyMountain = "mountain";
+        public const string MetadataKeyTime = "time";
+
+        public const string CoinSeparator = " + ";
+        public const string NoTimeText = "--:--.--";
+        public const string CountryCellPrefix = "Country";
+        public const string SwatchPrefix = "Swatch";
+        public const string EquipSprite = "button_equip";
+        public const string AddToCartSprite = "button_add";
+        public const string CartRowPrefix = "CartRow";
+        public const string EmptyClass = "SkinShop: no items in class ";
+        public const string ShopLeaving = "SkinShop: leaving after the upload, uploaded ";
+        public static readonly string[] ClassLabels =
+        {
+            "Helmets", "Goggles", "Jackets", "Gloves", "Trousers", "Boots", "Boards", "Bindings", "Skin tone",
+            "Hair", "Hair colour", "Scarves", "Badges", "Backpacks", "Masks", "Hats", "Poles",
+        };
+        public const string DefaultClassLabel = "Items";
+        public const string WorldPositionMember = "position";
+        public static readonly string[] TitleAnimations = { "wave", "cheer", "jump", "nod" };
+        public const string TitleFinale = "TitleIntro: the finale starts";
+        public const string TouchButtonPressed = "TouchButton: pressed ";
+        public const string StatusWorking = "Uploading your run...";
+        public const string StatusResult = "ServicesStatusPanel: upload ";
+        public const string StatusDone = "Your run is online";
+        public const string StatusFailed = "The upload failed";
+        public const string StatusOffline = "You are offline";
+        public const string PopupRankPrefix = "Rank ";
+        public const string TabALit = "LeaderboardTabs: the online tab lit";
+        public const string RankSuffix = ".";
+        public const string NameSeparator = " ";
+        public const string GoldGhostName = "Gold medal";
+        public const string SilverGhostName = "Silver medal";
+        public const string BronzeGhostName = "Bronze medal";
+        public const string OwnRowSprite = "row_own";
+        public const string NormalRowSprite = "row_normal";
+        public const string TickedRowSprite = "row_ticked";
+        public const string RowPrefix = "Row";
+        public const string TitleSuffix = " Leaderboard";
+        public const string RankReceived = "LeaderboardController: rank ";
+        public const string ServicesFailed = "LeaderboardController: the score server failed";
+        public const string RivalRemoved = "LeaderboardController: rival removed of ";
+        public const string PopupClosed = "LeaderboardController: the popup closed";
+        public const string RowTapped = "LeaderboardController: row tapped, player ";
+        public const string BoardWithoutArray = "LeaderboardController: the answer has no array ";
+        public const string BoardEntrySkipped = "LeaderboardController: an entry without its time or id left out of ";
+        public const string ResultsPlayer = "RunResults: ";
     }
 }

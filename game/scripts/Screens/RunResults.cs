@@ -1,12 +1,262 @@
+using System.Collections.Generic;
+using Enums;
+using Hud;
+using Levels;
+using Profile;
+using Rider;
+using Scenes;
+using Services;
 using Signals;
+using Skins;
+using Sound;
+using Util;
+using Worlds;
 using VeltoEngine;
 
 namespace Screens
 {
-    /// Placeholder, filled by The game V (the run results screen): only the
-    /// signal sent when a finished run's time is a new best.
+    /// The panel of a finished run: it slides in with the run's time
+    /// against the best, both medals, the statistics and coins, dresses the
+    /// player's character, stores the time, announces a better medal, a
+    /// newly opened mountain and overall progress, then asks the score
+    /// server for the rank and shows the places gained.
     public class RunResults : MonoBehaviour
     {
         public static readonly Signal NewBest = new Signal();
+        public static readonly Signal MedalImproved = new Signal(typeof(Medal));
+        public static readonly Signal NextUnlocked = new Signal(typeof(Mountain));
+        public static readonly Signal ProgressReached = new Signal(typeof(int));
+
+        public static readonly Color BetterColour = new Color(0f, 0.64f, 0f, 1f);
+        public static readonly Color WorseColour = new Color(0.76f, 0.22f, 0.16f, 1f);
+
+        public MenuButton buttonD;
+        public Object unused;
+        public Pix2dTextMesh timeLabel;
+        public Pix2dTextMesh bestLabel;
+        public MedalIcon runMedalIcon;
+        public MedalIcon bestMedalIcon;
+        public Pix2dTextMesh crashesLabel;
+        public Pix2dTextMesh boostsLabel;
+        public Pix2dTextMesh flipsLabel;
+        public Pix2dTextMesh coinsLabel;
+        public Pix2dTextMesh rankLabel;
+        public Pix2dTextMesh rankGainLabel;
+        public GameObject rankGainGroup;
+        public VornSkinApplier skinApplier;
+        public MedalAward forwardTarget;
+        public MenuButton buttonA;
+        public MenuButton nextButton;
+        public MenuButton buttonC;
+        public int rank;
+        public float bestTime;
+        public float runTime;
+
+        static string Text(int value) { return value.ToString(System.Globalization.CultureInfo.InvariantCulture); }
+
+        static int Mountain { get { return LevelOrder.CurrentMountain; } }
+
+        void Start()
+        {
+            Timer.timeSignal.AddListener(gameObject, nameof(ShowResults));
+            VornController.StatsReported.AddListener(gameObject, nameof(ShowRunStats));
+            CoinCounter.StatsSignal.AddListener(gameObject, nameof(ShowCoins));
+            RaceProgressBar.finalPlace.AddListener(gameObject, nameof(Forward));
+            buttonA.Clicked.AddListener(gameObject, nameof(Retry));
+            nextButton.Clicked.AddListener(gameObject, nameof(LoadNext));
+            buttonC.Clicked.AddListener(gameObject, nameof(LoadMenu));
+            buttonD.Clicked.AddListener(gameObject, nameof(LoadShop));
+            nextButton.SetInteractable(false);
+            SetRenderers(false);
+        }
+
+        public void ShowRunStats(VornController.Stats stats)
+        {
+            crashesLabel.text = Text(stats.crashes);
+            boostsLabel.text = Text(stats.boosts);
+            flipsLabel.text = Text(stats.flips);
+        }
+
+        public void ShowCoins(CoinCounter.Stats stats)
+        {
+            coinsLabel.text = Text(stats.coins) + Literals.CoinSeparator + Text(stats.extraCount);
+        }
+
+        public void Forward(int place) { forwardTarget.ShowMedal(place); }
+
+        public void SetRenderers(bool on)
+        {
+            foreach (Renderer view in GetComponentsInChildren<Renderer>())
+                view.enabled = on;
+        }
+
+        public void Retry() { SceneLoader.LoadLevel(Names.Levels.Play); }
+        public void LoadMenu() { SceneLoader.LoadLevel(Names.Levels.Start); }
+        public void LoadShop() { SceneLoader.LoadLevel(Names.Levels.Shop); }
+
+        public void LoadNext()
+        {
+            nextButton.Clicked.RemoveListener(gameObject, nameof(LoadNext));
+            LevelOrder.CurrentMountain = LevelOrder.NextMountain();
+            SceneLoader.LoadLevel(Names.Levels.Play);
+        }
+
+        static int MedalOf(float time) { return MedalRules.MedalForTime((Mountain)Mountain, time); }
+
+        public void ShowResults(float seconds)
+        {
+            SetRenderers(true);
+            runTime = seconds;
+            bestTime = StateModel.GetBestTime(Mountain);
+            Twine.To(transform, 1f, new TweenParms().Prop(Hud.Literals.PositionMember, Vector3.zero)
+                .Ease(EaseKind.ElasticOut).Delay(0.5f).OnComplete(OnShown));
+            PlayerObj player = StateModel.Current.Player;
+            Debug.Log(Literals.ResultsPlayer + player.Name + " " + player.Colour8 + " " + player.Colour10 + " " +
+                      player.Colour17 + " " + player.Colour18);
+            if (skinApplier != null)
+                skinApplier.ApplyDefaults(player.EquippedItems, player.Colour10, player.Colour8, player.Colour17,
+                                          player.Colour18, 0);
+            ShowTimes(runTime, bestTime);
+            bool stored = StateModel.SubmitBestTime(Mountain, runTime);
+            SoundManager.PlayOneShot(stored ? SoundId.Effect28 : SoundId.Effect29, 1f, false);
+            int oldMedal = MedalOf(bestTime);
+            int newMedal = MedalOf(runTime);
+            if (oldMedal < newMedal)
+                MedalImproved.Send((Medal)newMedal);
+            CheckProgress();
+            bool last = Mountain == (int)Enums.Mountain.Mountain44;
+            bool next = MedalOf(StateModel.GetBestTime(Mountain)) != 0 && !last;
+            nextButton.SetInteractable(next);
+            if (next && oldMedal == 0)
+                NextUnlocked.Send((Mountain)LevelOrder.NextMountain());
+        }
+
+        void ShowTimes(float run, float best)
+        {
+            timeLabel.text = Helpers.TimeToText(run);
+            bestLabel.text = Helpers.TimeToText(best);
+            timeLabel.color = run < best || best == 0f ? BetterColour : WorseColour;
+            ShowMedal(runMedalIcon, MedalOf(run));
+            ShowMedal(bestMedalIcon, MedalOf(best));
+        }
+
+        static void ShowMedal(MedalIcon icon, int medal)
+        {
+            if (icon == null)
+                return;
+            if (medal == 0)
+                icon.GetComponent<Renderer>().enabled = false;
+            icon.SetMedal((Medal)medal);
+        }
+
+        static void CheckProgress()
+        {
+            bool allGold = true;
+            foreach (Mountain m in System.Enum.GetValues(typeof(Mountain)))
+                if (MedalRules.MedalForTime(m, StateModel.GetBestTime((int)m)) != 3)
+                    allGold = false;
+            if (allGold && StateModel.GetProgress() != 2)
+            {
+                StateModel.SetProgress(2);
+                ProgressReached.Send(2);
+            }
+            float lastBest = StateModel.GetBestTime((int)Enums.Mountain.Mountain44);
+            if (MedalRules.MedalForTime(Enums.Mountain.Mountain44, lastBest) != 0 && StateModel.GetProgress() == 0)
+            {
+                StateModel.SetProgress(1);
+                ProgressReached.Send(1);
+            }
+        }
+
+        public void OnShown()
+        {
+            if (StateModel.GetId() >= 0)
+            {
+                SubmitTimes(runTime, bestTime);
+                return;
+            }
+            PlayerRoster.PlayerCreated.AddListener(gameObject, nameof(OnPlayerCreated));
+            PlayerObj player = StateModel.Current.Player;
+            CoroutineHost.Run(PlayerRoster.CreatePlayer(player.Name, player.SecondName, player.Number,
+                                                        player.EquippedItems, player.ClassColours));
+        }
+
+        public void OnPlayerCreated(PlayerObj player)
+        {
+            PlayerRoster.PlayerCreated.RemoveListener(gameObject, nameof(OnPlayerCreated));
+            if (player == null)
+                return;
+            PlayerRoster.SelectPlayer(player.Id);
+            SubmitTimes(runTime, bestTime);
+        }
+
+        /// Which rank the next answer is: of the new best, of the previous
+        /// best after it, or of the kept best.
+        const int NoRank = 0;
+        const int NewBestRank = 1;
+        const int OldBestRank = 2;
+        const int KeptBestRank = 3;
+        int rankStep;
+
+        /// One listener answers every rank request in turn. A listener added
+        /// inside a delivery would hear that same delivery, so the previous
+        /// best's request must not register a second one from the first's
+        /// handler: it would take the new best's rank as its own.
+        void SubmitTimes(float run, float best)
+        {
+            LeaderboardService.PlaceSignal.AddListener(gameObject, nameof(OnRankAnswer));
+            if (best >= run || best == 0f)
+            {
+                rankStep = NewBestRank;
+                LeaderboardService.SubmitScore(run, Mountain, StateModel.GetId());
+                NewBest.Send();
+            }
+            else
+            {
+                rankStep = KeptBestRank;
+                LeaderboardService.SubmitScore(best, Mountain, StateModel.GetId());
+            }
+        }
+
+        public void OnRankAnswer(int r)
+        {
+            if (rankStep == NewBestRank)
+                OnNewBestRank(r);
+            else if (rankStep == OldBestRank)
+                OnOldBestRank(r);
+            else if (rankStep == KeptBestRank)
+                OnRank(r);
+        }
+
+        void OnNewBestRank(int r)
+        {
+            rank = r;
+            rankLabel.text = Text(r);
+            rankStep = OldBestRank;
+            LeaderboardService.SubmitScore(bestTime, Mountain, StateModel.GetId());
+        }
+
+        void OnOldBestRank(int old)
+        {
+            EndRanks();
+            int gain = old - rank;
+            if (gain <= 0)
+                return;
+            rankGainGroup.SetActive(true);
+            rankGainLabel.text = Text(gain);
+            rankLabel.color = BetterColour;
+        }
+
+        void OnRank(int r)
+        {
+            EndRanks();
+            rankLabel.text = Text(r);
+        }
+
+        void EndRanks()
+        {
+            rankStep = NoRank;
+            LeaderboardService.PlaceSignal.RemoveListener(gameObject, nameof(OnRankAnswer));
+        }
     }
 }

@@ -116,5 +116,31 @@ namespace Services
         public const string EntriesBad = "EntriesConfigLoader: the entries config is not a JSON array";
 
         public const string NoService = "LeaderboardService: no service awake; nothing is sent";
+
+        public const string NoPlayerName = "Not signed";
+        public const string NoGameCenter = "AchievementService: no Game Center binding to listen to";
+        public const string StatsJumps = "AchievementService: jumps ";
+        public const string AuthenticationResult = "AchievementService: authentication ";
+        public const string ScoreSubmitted = "AchievementService: score submitted ";
+        public const string AchievementSubmitted = "AchievementService: achievement submitted ";
+        public const string NotAnAchievement = "AchievementService: the answer names no achievement: ";
+        public const string AchievementFlagged = "AchievementService: confirmed ";
+        public const string AchievementsReset = "AchievementService: achievements reset ";
+        public const string AliasBefore = "AchievementService: alias ";
+        public const string DisplayNameBefore = ", display name ";
+        public const string PlayerIdBefore = ", player ";
+
+        /// A vector as the engine writes it, in the invariant culture.
+        public const string PositionFormat = "({0:F1}, {1:F1}, {2:F1})";
+        public const string PlayStarted = "play started";
+        public const string PlayRepeated = "play repeated";
+        public const string MedalWon = "medal won";
+        public const string Died = "death";
+        public const string HazardHit = "hazard hit";
+        public const string MountainEvent = "mountain finished";
+        public const string ProductChosen = "item not owned chosen";
+        public const string ItemChosen = "item chosen";
+        public const string ProductSeparator = ":";
+        public const string NoProductEvent = "AnalyticsService: no product for the chosen item, no event: ";
     }
 }

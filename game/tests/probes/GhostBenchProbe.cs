@@ -1,10 +1,12 @@
 using System;
 using System.Collections.Generic;
+using System.Text;
 using System.Diagnostics;
 using System.Globalization;
 using Catalogue;
 using Enums;
 using Ghosts;
+using Profile;
 using Rider;
 using Skins;
 using VeltoEngine;
@@ -149,6 +151,10 @@ namespace GameProbes
             double race50 = Median(() => RaceSteps(50)), bare50 = Median(() => BareSteps(50));
             double apply = Median(ApplyDefaults), direct = Median(DirectAttachments);
             double blink = Median(BlinkStep);
+            PrepareAchievements();
+            PrepareBoard();
+            double list = Median(ShowBoard), bareRows = Median(InstantiateRows);
+            double heard = Median(StatsToAchievements), bareHeard = Median(StatsToBare);
             Debug.Log("ratio game_race_5_followers_vs_bare: " + F(race5 / bare5) + " (goal 2)");
             Debug.Log("ratio game_race_50_followers_vs_bare: " + F(race50 / bare50) + " (goal 2)");
             Debug.Log("game_race_ms_per_follower_step: " + (race50 / Steps / 50).ToString("F5", CultureInfo.InvariantCulture) +
@@ -157,7 +163,105 @@ namespace GameProbes
                       " slots)");
             Debug.Log("game_blink_30_figures_ms_per_step: " + F(blink) + " (goal 0.2)");
             Debug.Log("game_recording_bytes_per_sample: " + RecordingBytes() + " (goal 100)");
+            Debug.Log("ratio game_achievement_listeners_vs_bare_delivery: " + F(heard / bareHeard) + " (goal 1.2)");
+            Debug.Log("ratio game_leaderboard_show_100_rows_vs_instantiate: " + F(list / bareRows) + " (goal 1.3)");
             Debug.Log("GhostBench done");
+        }
+
+        const int BoardRows = 100;
+        Screens.LeaderboardController m_Board;
+        Json.JSONObject m_BoardAnswer;
+        readonly List<GameObject> m_BareRows = new List<GameObject>();
+
+        static Pix2dTextMesh Text(Transform parent, string name)
+        {
+            GameObject go = new GameObject(name);
+            go.transform.parent = parent;
+            return go.AddComponent<Pix2dTextMesh>();
+        }
+
+        /// A row prefab as a screen's (texts, a background, a box and a
+        /// press area), a hundred listed players the roster already holds,
+        /// and a controller over them.
+        void PrepareBoard()
+        {
+            GameObject row = new GameObject("RowPrefab");
+            Screens.LeaderboardItemView view = row.AddComponent<Screens.LeaderboardItemView>();
+            GameObject press = new GameObject("Press");
+            press.transform.parent = row.transform;
+            view.pressButton = press.AddComponent<Screens.MenuButton>();
+            view.nameText = Text(row.transform, "Name");
+            view.timeText = Text(row.transform, "Time");
+            view.rankText = Text(row.transform, "Rank");
+            GameObject box = new GameObject("Box");
+            box.transform.parent = row.transform;
+            view.selectBox = box.AddComponent<Screens.ToggleButton>();
+            row.SetActive(false);
+            if (!StateModel.HasCurrent)
+                new StateModel(new PlayerObj(1, "Bench", "Board", 1, new List<VornSkinItem>(), new List<VornSkinItem>(),
+                                             Color.white, Color.white, Color.white, Color.white));
+            StringBuilder text = new StringBuilder("{\"above\":[],\"below\":[");
+            for (int i = 0; i < BoardRows; i++)
+            {
+                int id = 1000 + i;
+                Services.PlayerRoster.Players[id] = new PlayerObj(id, "Rider", "Bench", 1, new List<VornSkinItem>(),
+                                                                  new List<VornSkinItem>(), Color.white, Color.white,
+                                                                  Color.white, Color.white);
+                text.Append(i == 0 ? "" : ",").Append("{\"time\":").Append(20 + i).Append(",\"id\":").Append(id).Append("}");
+            }
+            text.Append("]}");
+            m_BoardAnswer = Json.JSONObject.Create(text.ToString());
+            GameObject holder = new GameObject("Board");
+            holder.SetActive(false);
+            m_Board = holder.AddComponent<Screens.LeaderboardController>();
+            m_Board.rowPrefab = view;
+            m_Board.listRoot = new GameObject("ListRoot");
+            m_Board.playerRank = 0;
+        }
+
+        /// The list shown afresh: the last list's rows go, a hundred come.
+        void ShowBoard() { m_Board.ShowList(m_BoardAnswer); }
+
+        /// The bare cost: the previous hundred destroyed, a hundred clones of the prefab.
+        void InstantiateRows()
+        {
+            foreach (GameObject old in m_BareRows)
+                Destroy(old);
+            m_BareRows.Clear();
+            for (int i = 0; i < BoardRows; i++)
+            {
+                Screens.LeaderboardItemView clone = (Screens.LeaderboardItemView)Instantiate(m_Board.rowPrefab);
+                clone.gameObject.SetActive(true);
+                m_BareRows.Add(clone.gameObject);
+            }
+        }
+
+        const int Deliveries = 2000;
+        static readonly Signals.Signal s_BareStats = new Signals.Signal(typeof(Hud.CoinCounter.Stats));
+        object m_Stats;
+
+        /// The achievement service on its services object, heard through the
+        /// coin statistics (equal counts, so the rule reaches its flag), and
+        /// a bare receiver of the same signal type on a signal of its own.
+        void PrepareAchievements()
+        {
+            new GameObject("Services").AddComponent<Services.AchievementService>();
+            GameObject bare = new GameObject("Bare");
+            bare.AddComponent<BareStatsReceiver>();
+            s_BareStats.AddListener(bare, nameof(BareStatsReceiver.OnCoinStats));
+            m_Stats = new Hud.CoinCounter.Stats(7, 7);
+        }
+
+        void StatsToAchievements()
+        {
+            for (int i = 0; i < Deliveries; i++)
+                Hud.CoinCounter.StatsSignal.Send(m_Stats);
+        }
+
+        void StatsToBare()
+        {
+            for (int i = 0; i < Deliveries; i++)
+                s_BareStats.Send(m_Stats);
         }
 
         void RaceSteps(int n)
@@ -224,5 +328,13 @@ namespace GameProbes
             long after = GC.GetTotalMemory(true);
             return ((after - before) / 5000.0).ToString("F1", CultureInfo.InvariantCulture);
         }
+    }
+
+    /// The bare receiver of coin statistics: a delivery without a rule.
+    public class BareStatsReceiver : MonoBehaviour
+    {
+        public static int Count;
+
+        public void OnCoinStats(Hud.CoinCounter.Stats stats) { Count++; }
     }
 }

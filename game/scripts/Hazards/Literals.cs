@@ -1,0 +1,8 @@
+namespace Hazards
+{
+    /// The hazards' texts.
+    static class Literals
+    {
+        public const string UnknownLayer = "BreakableObstacle: no layer named ";
+    }
+}

@@ -1,0 +1,63 @@
+using System.Collections.Generic;
+using Catalogue;
+using Enums;
+using Profile;
+using Signals;
+using VeltoEngine;
+
+namespace Screens
+{
+    /// The skin shop's cart: a row per item not owned, with price and
+    /// name, and the total, pink when the coins do not reach it.
+    public class CartList : MonoBehaviour
+    {
+        public CartRow rowPrefab;
+        public Pix2dTextMesh totalText;
+        public ScrollPanel scrollPanel;
+        public GameObject rowsRoot;
+        public List<CartRow> rows = new List<CartRow>();
+        public readonly Signal rowRemoved = new Signal(typeof(VornSkinItem));
+        public int rowSpacing = -50;
+        public int visibleRows = 5;
+        public Color tooExpensive = new Color(0.98f, 0.61f, 0.62f, 1f);
+
+        public void Rebuild(List<VornSkinItem> items)
+        {
+            if (scrollPanel != null)
+                scrollPanel.SetInteractive(items.Count > visibleRows);
+            foreach (CartRow old in rows)
+            {
+                old.removed.Clear();
+                Destroy(old.gameObject);
+            }
+            rows.Clear();
+            Vector3 root = rowsRoot.transform.position;
+            int i = 0;
+            foreach (VornSkinItem item in items)
+            {
+                if (StateModel.IsOwned(item))
+                    continue;
+                CartRow row = (CartRow)Instantiate(rowPrefab);
+                row.gameObject.SetActive(true);
+                row.Item = item;
+                row.transform.position = new Vector3(root.x, root.y + i * rowSpacing, root.z);
+                row.transform.parent = rowsRoot.transform;
+                row.name = Literals.CartRowPrefix + i.ToString(System.Globalization.CultureInfo.InvariantCulture);
+                row.removed.AddOneShotListener(gameObject, nameof(OnRowRemoved));
+                row.Setup(CatalogueItems.GetItemValue(item), CatalogueItems.GetItemKey(item));
+                rows.Add(row);
+                i++;
+            }
+            if (items.Count > 0 && scrollPanel != null)
+                scrollPanel.FitContent(50f);
+        }
+
+        public void SetTotal(int value)
+        {
+            totalText.text = value.ToString(System.Globalization.CultureInfo.InvariantCulture);
+            totalText.color = StateModel.GetCoins() >= value ? Color.white : tooExpensive;
+        }
+
+        public void OnRowRemoved(VornSkinItem item) { rowRemoved.Send(item); }
+    }
+}

@@ -1,0 +1,39 @@
+using Enums;
+using Signals;
+using VeltoEngine;
+
+namespace Screens
+{
+    /// One cart entry: price, the key's first part as the name, and a
+    /// button that takes the item out.
+    public class CartRow : MonoBehaviour
+    {
+        public MenuButton removeButton;
+        public Pix2dTextMesh priceText;
+        public Pix2dTextMesh nameText;
+        public readonly Signal removed = new Signal(typeof(VornSkinItem));
+        VornSkinItem item;
+
+        public VornSkinItem Item { get { return item; } set { item = value; } }
+
+        /// The name is the key up to and with its first separator; empty without one.
+        public static string NameOf(string key)
+        {
+            int at = key.IndexOf(Services.Literals.GhostNameSeparator);
+            return at < 0 ? string.Empty : key.Substring(0, at + 1);
+        }
+
+        public void Setup(int price, string key)
+        {
+            priceText.text = price.ToString(System.Globalization.CultureInfo.InvariantCulture);
+            nameText.text = NameOf(key);
+            if (removeButton != null)
+            {
+                removeButton.Clicked.Clear();
+                removeButton.Clicked.AddListener(gameObject, nameof(OnRemove));
+            }
+        }
+
+        public void OnRemove() { removed.Send(item); }
+    }
+}

@@ -1,0 +1,76 @@
+using System.Collections.Generic;
+using Enums;
+using Signals;
+using VeltoEngine;
+
+namespace Screens
+{
+    /// A grid of colour swatches for one skin class, keeping the chosen
+    /// colour; announces itself after every selection. A picker without
+    /// swatches builds nothing and neither selects nor randomizes.
+    public class ColorPicker : MonoBehaviour
+    {
+        public List<Color> colours = new List<Color>();
+        public ColorSwatch swatchTemplate;
+        public List<ColorSwatch> swatches = new List<ColorSwatch>();
+        public readonly Signal Changed = new Signal(typeof(ColorPicker));
+        public int columns = 3;
+        public float spacing = 50f;
+        public VornSkinItemClass skinClass;
+        public Color chosenColour = new Color(0f, 0f, 0f, 0f);
+        public VornSkinItemClass activeClass;
+
+        void Start() { Build(); }
+
+        public void Build()
+        {
+            Vector3 origin = transform.position;
+            int column = 0;
+            for (int i = 0; i < colours.Count; i++)
+            {
+                ColorSwatch swatch = (ColorSwatch)Instantiate(swatchTemplate);
+                swatch.gameObject.SetActive(true);
+                float x = (swatch.Width() + spacing) * column;
+                float y = -(swatch.Height() + spacing) * (i / columns);
+                swatch.transform.position = new Vector3(origin.x + x, origin.y + y, origin.z);
+                swatch.transform.parent = transform;
+                swatch.name = Literals.SwatchPrefix + i.ToString(System.Globalization.CultureInfo.InvariantCulture);
+                swatch.SetColour(colours[i]);
+                swatch.SetSelected(false);
+                swatch.Chosen.AddListener(gameObject, nameof(Select));
+                swatches.Add(swatch);
+                column = column + 1 == columns ? 0 : column + 1;
+            }
+            activeClass = skinClass;
+        }
+
+        public void SelectFirst()
+        {
+            if (swatches.Count == 0)
+                return;
+            swatches[0].SetSelected(true);
+            Select(swatches[0]);
+        }
+
+        public void Randomize()
+        {
+            if (swatches.Count == 0)
+                return;
+            ColorSwatch swatch = swatches[Random.Range(0, swatches.Count)];
+            swatch.SetSelected(true);
+            Select(swatch);
+        }
+
+        public void Select(ColorSwatch swatch)
+        {
+            foreach (ColorSwatch other in swatches)
+                other.SetSelected(false);
+            swatch.SetSelected(true);
+            chosenColour = swatch.GetColour();
+            Changed.Send(this);
+        }
+
+        public Color GetColour() { return chosenColour; }
+        public VornSkinItemClass GetSkinClass() { return activeClass; }
+    }
+}

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""The small screen pieces against rules kept here: a touch button
+presses only when a touch begins and ends on it without an end of touch
+between; the finish lift raises its groups 350 units a finish; the status
+panel hides its children and grandchildren (not deeper), shows the
+working, success and offline texts and hears the upload result once; the
+skin class tabs announce the start class and keep one class lit (two tabs
+of one class both); the product label drops the key up to its first
+separator and writes negative values with their sign.
+"""
+
+import os
+import re
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import game_run  # noqa: E402
+
+EXPECTED = {
+    "touch": "|pressed|",
+    "lift": "1,702,700",
+    "status": "False,False,True,False|Uploading your run...,True|Your run is online,True|Your run is online|"
+              "You are offline",
+    "product": "red_big/plain//starts|blue,-5",
+    # Items 1 (owned, worn, 0), 2 (300) and 3 (500) of one class, 600 coins.
+    "shop": "1:False:red|total:300:300:True:1|total:500:3:helmet_|1,3|False:0.98;0.61;0.62|True:1.00;1.00;1.00|"
+            "0:1;3:3:False|total:0",
+    # A bronze on 11 only: 11 and 12 open. Level 10 has no button, so 11 is
+    # chosen and centred at once ((0 + 390) / 1000); 13 refuses; 12 slides
+    # to (200 + 390) / 1000 and takes the figure 130 above it.
+    "mountains": "11:False:True,12:False:False,13:True:False,14:True:False|11|0.390|11:True|12:False:True:0.590:200,180",
+    # Frames 10 x 6 with 50 between: rows of 3, 3 and 1 going down; a tap
+    # selects even a selected swatch and announces it; an empty picker
+    # neither selects nor randomizes.
+    "swatches": ",".join("%d:%d" % (60 * (i % 3), -56 * (i // 3)) for i in range(7)) +
+                "|picked:0.40,picked:0.40|1|2|8|0,0,",
+}
+
+
+def f32(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def fb(text):
+    return struct.unpack("<f", struct.pack("<I", int(text, 16)))[0]
+
+
+def check_title(answer):
+    """Frames counted from the intro's first Update: the wait adds the fixed
+    step until it passes 1 s; the fall takes 0.2 a frame from 1.5 until at
+    or below 0; the finale follows once 2 s of fixed steps of rising have
+    passed. The group starts 25 to the right and slides home."""
+    parts = answer.split("|")
+    if len(parts) != 6:
+        return ["title: %r" % answer]
+    away, phases, finale, home, fallen, fixed = parts
+    step = fb(fixed)
+    timer, frame = f32(0.0), 0
+    while True:
+        frame += 1
+        timer = f32(timer + step)
+        if timer > 1.0:
+            break
+    fall_start = frame
+    y = f32(1.5)
+    while y > 0.0:
+        frame += 1
+        y = f32(y - f32(2 * f32(0.1)))
+    frame += 1
+    rise_start = frame
+    timer = f32(0.0)
+    while not timer > 2.0:
+        frame += 1
+        timer = f32(timer + step)
+    want_finale = frame
+    failures = []
+    # The probe counts from 0 in the frame of the intro's first Update, and
+    # sees an Update's phase in the next frame's count.
+    want_phases = "%d:1,%d:2" % (fall_start - 1, rise_start - 1)
+    if phases != want_phases or int(finale) != want_finale:
+        failures.append("title phases %s and finale %s, expected %s and %d" % (phases, finale, want_phases, want_finale))
+    if fb(away) != f32(29.0) or [fb(v) for v in home.split(",")] != [4.0, 5.0]:
+        failures.append("title group from x %s to %s, expected from 29 home to 4,5" % (fb(away), home))
+    if fb(fallen) > 0.0:
+        failures.append("the falling object stopped at %s" % fb(fallen))
+    return failures
+
+
+def check_countries(answer):
+    """Every flag member in value order, five a row from (10, 20), cells of
+    4 units and 100 between; labels with "_" shown as blanks."""
+    source = open(os.path.join(HERE, "..", "scripts", "Enums", "PlayerFlag.cs"), encoding="utf-8").read()
+    members = sorted((int(value), name) for name, value in re.findall(r"(\w+) = (\d+),", source))
+    names = [name for _, name in members]
+    def cell(i):
+        x, y = 10 + (4 + 100) * (i % 5), 20 - (4 + 100) * (i // 5)
+        return "%d:%g:%g:%s:%s" % (i, x, y, names[i].replace("_", " "), names[i])
+    want = "%d|%s|country:%s|closed" % (len(names), ",".join(cell(i) for i in (0, 4, 5, len(names) - 1)), names[5])
+    return [] if answer == want else ["countries: %r, expected %r" % (answer, want)]
+
+
+def main():
+    args = game_run.arguments(__doc__.splitlines()[0])
+    work = os.path.join(args.work, "screen-pieces")
+    data = game_run.build_data(args, "screen-pieces", work)
+    sandbox = os.path.join(work, "sandbox")
+    documents = game_run.sandbox_documents(sandbox)
+    code, output = game_run.run_player(args, data, sandbox, 500)
+    failures = []
+    if code != 0 or "PiecesProbe done" not in output:
+        failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
+    failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
+    answers = game_run.read_answers(os.path.join(documents, "pieces-results.txt"))
+    for name, value in EXPECTED.items():
+        if answers.get(name) != value:
+            failures.append("%s: expected %r, the probe gave %r" % (name, value, answers.get(name)))
+    # The start class is announced by the group and again through its tabs' buttons.
+    start, _, chosen = answers.get("tabs", "").partition("|")
+    heard, _, lit = start.rpartition(":")
+    if "class:2" not in heard.split(",") or lit != "False,True,True":
+        failures.append("tabs at start: %r" % start)
+    if chosen != "class:1:True,False,False":
+        failures.append("tabs after choosing class 1: %r" % chosen)
+    failures += check_title(answers.get("title", ""))
+    failures += check_countries(answers.get("countries", ""))
+    for failure in failures:
+        print(failure)
+    print("screen pieces: %s" % ("%d failures" % len(failures) if failures else "as the rules say"))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
