@@ -131,6 +131,7 @@ void MemoryManager::RegisterAllocator(BaseAllocator* allocator)
 void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
                               int line)
 {
+    ThreadAllocationCounts::Count(label);
     alignment = MemoryManager::RoundAlignment(alignment);
     if (void* ptr = TryAllocate(size, alignment, label))
         return ptr;
@@ -157,6 +158,7 @@ void* MemoryManager::TryAllocate(size_t size, size_t alignment, MemoryLabel labe
 __attribute__((noinline)) void* MemoryManager::AllocateTemp(size_t size, size_t alignment, int options,
                                                             const char* file, int line)
 {
+    ThreadAllocationCounts::Count(kMemTempAlloc);
     if (StackAllocator* stack = TempAllocator::GetCurrentThreadAllocator())
     {
         if (void* ptr = stack->Allocate(size, alignment))
@@ -264,6 +266,7 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t alignment, Memory
 {
     if (ptr == nullptr)
         return Allocate(size, alignment, label, options, file, line);
+    ThreadAllocationCounts::Count(label);
     alignment = MemoryManager::RoundAlignment(alignment);
 
     BaseAllocator* allocator;
