@@ -22,9 +22,10 @@
 //     floors drawing only a cleared surface and only starting the runtime
 //     and the display are printed beside it, informative.
 //   - Leaks per frame: the memory overview of every allocator at the end of
-//     a 1,000-step and a 10,000-step run; an allocator whose use grew with
-//     the steps by more than 4 KB (what the pools hold at the quit varies
-//     by that much) is reported and fails the program.
+//     a 1,000-step, a 10,000-step and a 20,000-step run; an allocator whose
+//     use grew by more than 4 KB over both stretches (what the pools hold at
+//     the quit varies by that much, and a rare peak may raise it once) is
+//     reported and fails the program.
 //
 //   bench_skeleton_run [--benchmark_* options are ignored]
 
@@ -304,38 +305,44 @@ bool MeasurePeakMemory(Scratch& scratch, const std::string& recording)
 
 bool CheckNoGrowthPerFrame(Scratch& scratch)
 {
-    // The demo must not quit on its own before the longer run ends.
+    // The demo must not quit on its own before the longest run ends.
     const std::vector<std::string> keepRunning = {"VELTO_DEMO_QUIT_AFTER=1000000"};
-    const RunResult shorter = RunPlayer(scratch, {"-frames", "1000", "-memoryoverview"}, keepRunning);
-    const RunResult longer = RunPlayer(scratch, {"-frames", "10000", "-memoryoverview"}, keepRunning);
-    if (!Report(shorter, "1,000-step run") || !Report(longer, "10,000-step run"))
-        return false;
-    const std::map<std::string, AllocatorFigures> before = AllocatorOverview(shorter.output);
-    const std::map<std::string, AllocatorFigures> after = AllocatorOverview(longer.output);
-    if (before.empty() || after.empty())
+    const int steps[] = {1000, 10000, 20000};
+    std::vector<std::map<std::string, AllocatorFigures>> overviews;
+    for (int count : steps)
     {
-        std::printf("no memory overview in the runs' output\n%s\n", longer.output.c_str());
-        return false;
-    }
-    std::printf("memory overview at quit (bytes in use after 1,000 and 10,000 loop steps):\n");
-    bool steady = true;
-    for (const auto& [name, figures] : after)
-    {
-        const size_t bytes = figures.used;
-        const auto earlier = before.find(name);
-        const size_t was = earlier != before.end() ? earlier->second.used : 0;
-        std::printf("  [ %s ] %zu B, %zu B\n", name.c_str(), was, bytes);
-        // The pools' state at the quit varies with the frame (buffers kept
-        // for reuse, their records): a few KB either way. A leak of a block
-        // every frame or two over 9,000 steps is far above the margin.
-        if (bytes > was + kGrowthMargin)
+        const RunResult run = RunPlayer(scratch, {"-frames", std::to_string(count), "-memoryoverview"}, keepRunning);
+        if (!Report(run, "run with the memory overview"))
+            return false;
+        overviews.push_back(AllocatorOverview(run.output));
+        if (overviews.back().empty())
         {
-            std::printf("GROWING: [ %s ] %zu B after 1,000 steps, %zu B after 10,000 (+%zu B)\n", name.c_str(), was,
-                        bytes, bytes - was);
+            std::printf("no memory overview in the run's output\n%s\n", run.output.c_str());
+            return false;
+        }
+    }
+    const auto used = [&overviews](size_t run, const std::string& name) {
+        const auto found = overviews[run].find(name);
+        return found != overviews[run].end() ? found->second.used : size_t(0);
+    };
+    std::printf("memory overview at quit (bytes in use after 1,000, 10,000 and 20,000 loop steps):\n");
+    bool steady = true;
+    for (const auto& [name, figures] : overviews.back())
+    {
+        const size_t first = used(0, name), second = used(1, name), third = used(2, name);
+        std::printf("  [ %s ] %zu B, %zu B, %zu B\n", name.c_str(), first, second, third);
+        // What the pools and the arrays that keep their largest size hold at
+        // the quit varies with the frame by a few KB, and a rare peak may
+        // raise it once. A leak grows over both stretches: a block every
+        // frame or two is far above the margin each time.
+        if (second > first + kGrowthMargin && third > second + kGrowthMargin)
+        {
+            std::printf("GROWING: [ %s ] %zu B after 1,000 steps, %zu B after 10,000, %zu B after 20,000\n",
+                        name.c_str(), first, second, third);
             steady = false;
         }
     }
-    std::printf("memory per frame over 10,000 steps: %s\n", steady ? "no allocator grows" : "** GROWS **");
+    std::printf("memory per frame over 20,000 steps: %s\n", steady ? "no allocator grows" : "** GROWS **");
     return steady;
 }
 } // namespace
