@@ -247,11 +247,33 @@ public:
 
     void AfterCall(Function function, const uint64_t* raw)
     {
+        CountTriangles(function, raw);
         if (function == Function::glDeleteSync)
             m_Syncs.erase(raw[0]);
         else if (function == Function::glUnmapBuffer || function == Function::glUnmapBufferOES)
             m_Mappings.erase({m_Current.context, FromRaw<GLenum>(raw[0])});
         ++m_Result.calls;
+    }
+
+    /// Triangles a draw call made, instances counted: lists, strips and fans.
+    void CountTriangles(Function function, const uint64_t* raw)
+    {
+        const bool arrays = function == Function::glDrawArrays || function == Function::glDrawArraysInstanced;
+        const bool elements = function == Function::glDrawElements || function == Function::glDrawElementsInstanced;
+        if (!arrays && !elements)
+            return;
+        const GLenum mode = FromRaw<GLenum>(raw[0]);
+        const int64_t count = FromRaw<GLsizei>(raw[arrays ? 2 : 1]);
+        int64_t instances = 1;
+        if (function == Function::glDrawArraysInstanced || function == Function::glDrawElementsInstanced)
+            instances = FromRaw<GLsizei>(raw[arrays ? 3 : 4]);
+        int64_t triangles = 0;
+        if (mode == GL_TRIANGLES)
+            triangles = count / 3;
+        else if ((mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN) && count >= 3)
+            triangles = count - 2;
+        if (triangles > 0 && instances > 0)
+            m_Result.triangles += static_cast<uint64_t>(triangles * instances);
     }
 
     bool Failed() const { return m_Failed; }

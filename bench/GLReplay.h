@@ -32,6 +32,8 @@ struct GLReplayResult
     uint64_t calls = 0;
     /// Fences made: one per presented frame.
     uint64_t frames = 0;
+    /// Triangles the replayed draw calls made (lists, strips and fans, instances counted).
+    uint64_t triangles = 0;
     /// Process processor time and seconds since the replay began, at the first frame's fence.
     double firstFrameProcessorSeconds = 0.0;
     double firstFrameWallSeconds = 0.0;

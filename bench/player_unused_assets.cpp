@@ -93,8 +93,8 @@ int main(int argc, char** argv)
 
     const double small = reporter.Time("BM_UnloadUnusedAssets/10000");
     const double large = reporter.Time("BM_UnloadUnusedAssets/100000");
-    std::printf("ratio unused_assets_100k_vs_10k: %.2f (ten times the objects; the pass is linear, so more than "
-                "10 is the larger set missing the caches)\n",
+    std::printf("ratio unused_assets_100k_vs_10k: %.2f (goal 15: ten times the objects; the pass is linear, so "
+                "more than 10 is the larger set missing the caches)\n",
                 Ratio(large, small));
 
     benchmark::Shutdown();

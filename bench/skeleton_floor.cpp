@@ -11,14 +11,19 @@
 // are not the player's and so are taken off the floor. With --draw-frames it
 // instead clears and presents the player's surface (the phone's screen of
 // 750 x 1334 pixels, a packed depth and stencil buffer) for a second of
-// frames, informative.
+// frames, informative. With --draw-triangles it draws, on that surface, the
+// run's triangles over the run's frames (both as its replay counted them)
+// the plainest way GL allows: one program, one buffer of positions, one draw
+// a frame, none of the engine's programs, textures or buffers. That is the
+// memory floor the engine's share is measured from.
 //
 // It links none of the engine, not even its core or the window system's
 // library, and starts the runtime and EGL through their own interfaces: the
 // engine's statics, its internal calls and the libraries it maps are its own
 // share, and a floor holding them would hide them.
 //
-//   skeleton_floor <Data folder> [--draw-frames | --replay <recording> [--first-frame] [--tally]]
+//   skeleton_floor <Data folder> [--draw-frames | --draw-triangles <triangles> <frames> |
+//                                 --replay <recording> [--first-frame] [--tally]]
 
 #include "bench/GLReplay.h"
 
@@ -41,6 +46,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // Exported by the runtime without a declaration in its public headers.
 extern "C" {
@@ -118,36 +124,133 @@ bool StartDisplay(Display& out)
     return false;
 }
 
+/// The player's surface on a context of its own, current while alive.
+class ScreenSurface
+{
+public:
+    explicit ScreenSurface(const Display& display) : m_Display(display)
+    {
+        const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
+        m_Context = eglCreateContext(display.display, display.config, EGL_NO_CONTEXT, attributes);
+        if (m_Context == EGL_NO_CONTEXT ||
+            !eglMakeCurrent(display.display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_Context))
+            return;
+        glGenFramebuffers(1, &m_Framebuffer);
+        glGenRenderbuffers(2, m_Buffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Buffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kScreenWidth, kScreenHeight);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_Buffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kScreenWidth, kScreenHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Buffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_Buffers[1]);
+        m_Complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glViewport(0, 0, kScreenWidth, kScreenHeight);
+    }
+    ~ScreenSurface()
+    {
+        if (m_Context == EGL_NO_CONTEXT)
+            return;
+        glDeleteRenderbuffers(2, m_Buffers);
+        glDeleteFramebuffers(1, &m_Framebuffer);
+        eglMakeCurrent(m_Display.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(m_Display.display, m_Context);
+    }
+    ScreenSurface(const ScreenSurface&) = delete;
+    ScreenSurface& operator=(const ScreenSurface&) = delete;
+    bool Complete() const { return m_Complete; }
+
+private:
+    const Display& m_Display;
+    EGLContext m_Context = EGL_NO_CONTEXT;
+    GLuint m_Framebuffer = 0;
+    GLuint m_Buffers[2] = {};
+    bool m_Complete = false;
+};
+
+GLuint CompiledShader(GLenum kind, const char* text)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    return compiled == GL_TRUE ? shader : 0;
+}
+
+/// triangles spread over frames as evenly as whole triangles go: each frame
+/// clears the surface and draws its share from one buffer with one program.
+bool DrawTriangles(const Display& display, uint64_t triangles, uint64_t frames)
+{
+    ScreenSurface surface(display);
+    if (!surface.Complete() || frames == 0)
+        return false;
+    const GLuint vertex = CompiledShader(GL_VERTEX_SHADER, "attribute vec2 p; void main() { gl_Position = "
+                                                           "vec4(p, 0.0, 1.0); }");
+    const GLuint fragment = CompiledShader(GL_FRAGMENT_SHADER, "precision mediump float; void main() { "
+                                                               "gl_FragColor = vec4(0.8, 0.5, 0.2, 1.0); }");
+    if (vertex == 0 || fragment == 0)
+        return false;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE)
+        return false;
+    // The most a frame draws: small triangles in a row across the screen.
+    const uint64_t perFrame = (triangles + frames - 1) / frames;
+    std::vector<float> positions;
+    positions.reserve(perFrame * 6);
+    for (uint64_t i = 0; i < perFrame; ++i)
+    {
+        const float x = -1.0f + 2.0f * static_cast<float>(i % 64) / 64.0f;
+        const float y = -1.0f + 2.0f * static_cast<float>(i / 64 % 64) / 64.0f;
+        positions.insert(positions.end(), {x, y, x + 0.03f, y, x, y + 0.03f});
+    }
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(float)), positions.data(),
+                 GL_STATIC_DRAW);
+    std::vector<float>().swap(positions);
+    glUseProgram(program);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    uint64_t drawn = 0;
+    for (uint64_t frame = 0; frame < frames; ++frame)
+    {
+        const uint64_t share = (triangles * (frame + 1)) / frames - drawn;
+        glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (share > 0)
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(share * 3));
+        glFinish();
+        drawn += share;
+    }
+    glDeleteBuffers(1, &buffer);
+    glDeleteProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    std::printf("floor triangles: %llu in %llu frames%s\n", static_cast<unsigned long long>(drawn),
+                static_cast<unsigned long long>(frames), ok ? "" : ", with a GL error");
+    return ok;
+}
+
 /// Clears and finishes the player's surface for a second of frames on a context of its own.
 bool DrawFrames(const Display& display)
 {
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
-    EGLContext context = eglCreateContext(display.display, display.config, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display.display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
-        return false;
-    GLuint framebuffer = 0;
-    GLuint buffers[2] = {};
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(2, buffers);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kScreenWidth, kScreenHeight);
-    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, kScreenWidth, kScreenHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    for (int frame = 0; frame < kFrames && complete; ++frame)
+    ScreenSurface surface(display);
+    for (int frame = 0; frame < kFrames && surface.Complete(); ++frame)
     {
         glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glFinish();
     }
-    glDeleteRenderbuffers(2, buffers);
-    glDeleteFramebuffers(1, &framebuffer);
-    eglMakeCurrent(display.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display.display, context);
-    return complete;
+    return surface.Complete();
 }
 
 /// One line for the benchmark to read: what was replayed and when its first frame was done.
@@ -173,6 +276,8 @@ bool Replay(const std::string& recording, GLReplayOptions options, const Display
         std::printf("floor replay first difference: %s\n", result.firstDifference.c_str());
     if (!result.recorderFaults.empty())
         std::printf("floor replay recorder faults: %s\n", result.recorderFaults.c_str());
+    std::printf("floor replay triangles: %llu in %llu frames\n", static_cast<unsigned long long>(result.triangles),
+                static_cast<unsigned long long>(result.frames));
     for (const auto& [name, count] : result.tally)
         std::printf("  %s %llu\n", name.c_str(), static_cast<unsigned long long>(count));
     return result.completed && result.recorderFaults.empty();
@@ -184,8 +289,20 @@ int main(int argc, char** argv)
     const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     const bool drawFrames = argc == 3 && std::strcmp(argv[2], "--draw-frames") == 0;
     const bool replay = argc >= 4 && std::strcmp(argv[2], "--replay") == 0;
+    const bool drawTriangles = argc == 5 && std::strcmp(argv[2], "--draw-triangles") == 0;
+    uint64_t triangles = 0;
+    uint64_t frames = 0;
+    if (drawTriangles)
+    {
+        char* end3 = nullptr;
+        char* end4 = nullptr;
+        triangles = std::strtoull(argv[3], &end3, 10);
+        frames = std::strtoull(argv[4], &end4, 10);
+        if (*end3 != '\0' || *end4 != '\0' || frames == 0 || triangles > (uint64_t(1) << 32))
+            frames = 0;
+    }
     GLReplayOptions options;
-    bool known = argc == 2 || drawFrames || replay;
+    bool known = argc == 2 || drawFrames || replay || (drawTriangles && frames > 0);
     for (int i = 4; replay && i < argc; ++i)
     {
         options.firstFrameOnly |= std::strcmp(argv[i], "--first-frame") == 0;
@@ -194,8 +311,8 @@ int main(int argc, char** argv)
     }
     if (!known)
     {
-        std::fprintf(stderr, "usage: skeleton_floor <Data folder> [--draw-frames | --replay <recording> "
-                             "[--first-frame] [--tally]]\n");
+        std::fprintf(stderr, "usage: skeleton_floor <Data folder> [--draw-frames | --draw-triangles <triangles> "
+                             "<frames> | --replay <recording> [--first-frame] [--tally]]\n");
         return 2;
     }
     if (!StartScriptingRuntime(std::string(argv[1]) + "/Managed"))
@@ -212,6 +329,11 @@ int main(int argc, char** argv)
     bool done = true;
     if (replay)
         done = Replay(argv[3], options, display, start);
+    else if (drawTriangles && !DrawTriangles(display, triangles, frames))
+    {
+        std::fprintf(stderr, "skeleton_floor: the triangles were not drawn\n");
+        done = false;
+    }
     else if (drawFrames && !DrawFrames(display))
     {
         std::fprintf(stderr, "skeleton_floor: the frames were not drawn\n");

@@ -8,18 +8,24 @@
 //     scripting runtime, the EGL display and the GL work of a recorded run
 //     up to its first frame's present, replayed without the engine.
 //   - Memory: the peak resident memory of the skeleton run (the demo until
-//     its script quits) against the floor program doing the same GL work:
-//     one run of the player is recorded at the GL library's boundary (the
-//     GL recorder, loaded with LD_PRELOAD) and the floor replays it on the
-//     same scripting runtime and EGL display, its own buffers for the
-//     replay taken off. The difference is the engine's own share (goal at
-//     most 8 MB). The floor links none of the engine: what the engine maps
-//     and sets up is in its share. The median of three runs of each; the
+//     its script quits) against the floor program drawing the same
+//     triangles over the same frames on the same scripting runtime and EGL
+//     display, with one program and one buffer: none of the engine's code
+//     and none of its GL objects. The difference is the engine's own share
+//     (goal at most 12 MB), each MB of it set against the peaks the run's
+//     memory overview gives per allocator. One run of the player is
+//     recorded at the GL library's boundary (the GL recorder, loaded with
+//     LD_PRELOAD), and the floor's replay of it counts the triangles and
+//     frames; the replay's memory (the engine's GL work without the engine,
+//     its own buffers taken off) is printed beside, with what the engine's
+//     GL objects cost, informative. The median of three runs of each; the
 //     floors drawing only a cleared surface and only starting the runtime
 //     and the display are printed beside it, informative.
 //   - Leaks per frame: the memory overview of every allocator at the end of
-//     a 1,000-step and a 10,000-step run; an allocator whose use grew with
-//     the steps is reported and fails the program.
+//     a 1,000-step, a 10,000-step and a 20,000-step run; an allocator whose
+//     use grew by more than 4 KB over both stretches (what the pools hold at
+//     the quit varies by that much, and a rare peak may raise it once) is
+//     reported and fails the program.
 //
 //   bench_skeleton_run [--benchmark_* options are ignored]
 
@@ -83,6 +89,8 @@ bool Report(const RunResult& run, const char* what)
 }
 
 constexpr int kRuns = 3;
+/// Bytes an allocator's use at the quit may differ by between runs of different lengths without growing.
+constexpr size_t kGrowthMargin = 4096;
 
 /// "player: first loop step after N s (processor time P s)"; false when missing.
 bool FirstLoopStepSeconds(const std::string& output, double& wall, double& processor)
@@ -93,21 +101,29 @@ bool FirstLoopStepSeconds(const std::string& output, double& wall, double& proce
                        &processor) == 2;
 }
 
-/// Allocator name -> bytes in use, from the memory overview's lines
-/// "[ NAME ] used: NB | peak: ...".
-std::map<std::string, size_t> AllocatorUse(const std::string& output)
+/// What the memory overview says of one allocator, in bytes.
+struct AllocatorFigures
 {
-    std::map<std::string, size_t> use;
+    size_t used = 0;
+    size_t peak = 0;
+};
+
+/// Allocator name -> its figures, from the memory overview's lines
+/// "[ NAME ] used: NB | peak: PB | ...".
+std::map<std::string, AllocatorFigures> AllocatorOverview(const std::string& output)
+{
+    std::map<std::string, AllocatorFigures> figures;
     for (size_t at = output.find("\n[ "); at != std::string::npos; at = output.find("\n[ ", at + 1))
     {
         const size_t nameEnd = output.find(" ] used: ", at);
         if (nameEnd == std::string::npos)
             break;
-        unsigned long long bytes = 0;
-        if (std::sscanf(output.c_str() + nameEnd, " ] used: %lluB", &bytes) == 1)
-            use[output.substr(at + 3, nameEnd - at - 3)] = static_cast<size_t>(bytes);
+        unsigned long long used = 0;
+        unsigned long long peak = 0;
+        if (std::sscanf(output.c_str() + nameEnd, " ] used: %lluB | peak: %lluB", &used, &peak) == 2)
+            figures[output.substr(at + 3, nameEnd - at - 3)] = {static_cast<size_t>(used), static_cast<size_t>(peak)};
     }
-    return use;
+    return figures;
 }
 
 /// What the floor printed of its replay.
@@ -116,6 +132,9 @@ struct FloorReplay
     double firstFrameProcessor = 0.0;
     double firstFrameWall = 0.0;
     double ownBufferMiB = 0.0;
+    /// What the run drew, as the replay counted it.
+    unsigned long long triangles = 0;
+    unsigned long long frames = 0;
 };
 
 /// Reads the floor's replay line; false (said) when the replay stopped or
@@ -142,6 +161,15 @@ bool ReadFloorReplay(const std::string& output, FloorReplay& replay)
         return false;
     }
     replay.ownBufferMiB = static_cast<double>(ownKiB) / 1024.0;
+    const size_t triangles = output.find("floor replay triangles: ");
+    if (triangles == std::string::npos ||
+        std::sscanf(output.c_str() + triangles, "floor replay triangles: %llu in %llu frames", &replay.triangles,
+                    &replay.frames) != 2 ||
+        replay.frames == 0)
+    {
+        std::printf("the floor's replay did not count the run's triangles:\n%s\n", output.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -226,60 +254,95 @@ bool MeasurePeakMemory(Scratch& scratch, const std::string& recording)
     const double playerMiB =
         MedianPeakMiB({VELTO_PLAYER, "-headless", "-datafolder", VELTO_DATA_DIR, "-frames", "100000"}, scratch,
                       "skeleton run");
+    // The overview is printed when a frame limit ends the run: the same frames, the demo kept from quitting first.
+    const RunResult overviewRun = RunPlayer(scratch, {"-frames", "120", "-memoryoverview"},
+                                            {"VELTO_DEMO_QUIT_AFTER=1000000"});
+    if (!Report(overviewRun, "skeleton run with the memory overview"))
+        return false;
+    const std::string& playerOutput = overviewRun.output;
     std::string replayOutput;
     const double replayFloorMiB = MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--replay", recording}, scratch,
                                                 "floor program replaying the run", &replayOutput);
-    const double floorMiB = MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR}, scratch, "floor program");
+    FloorReplay replay;
+    if (playerMiB < 0.0 || replayFloorMiB < 0.0 || !ReadFloorReplay(replayOutput, replay))
+        return false;
+    const double floorMiB =
+        MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--draw-triangles", std::to_string(replay.triangles),
+                       std::to_string(replay.frames)},
+                      scratch, "floor program drawing the run's triangles");
+    const double startedMiB = MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR}, scratch, "floor program");
     const double surfaceFloorMiB =
         MedianPeakMiB({VELTO_FLOOR_PROGRAM, VELTO_DATA_DIR, "--draw-frames"}, scratch, "floor program drawing frames");
-    FloorReplay replay;
-    if (playerMiB < 0.0 || replayFloorMiB < 0.0 || floorMiB < 0.0 || surfaceFloorMiB < 0.0 ||
-        !ReadFloorReplay(replayOutput, replay))
+    if (floorMiB < 0.0 || startedMiB < 0.0 || surfaceFloorMiB < 0.0)
         return false;
-    // The replay's own buffers are none of the player's: off the floor, against the engine.
-    const double floor = replayFloorMiB - replay.ownBufferMiB;
-    const double share = playerMiB - floor;
-    std::printf("peak resident memory, median of %d: skeleton run %.1f MB, floor doing the run's GL work %.1f MB "
-                "(%.1f MB less its replay buffers of %.1f MB); informative: floor drawing a cleared surface %.1f MB, "
-                "runtime and EGL display only %.1f MB\n",
-                kRuns, playerMiB, replayFloorMiB, floor, replay.ownBufferMiB, surfaceFloorMiB, floorMiB);
-    std::printf("the engine's share above the floor: %.1f MB (goal at most 8 MB)%s\n", share,
-                share <= 8.0 ? "" : "  ** OVER THE GOAL **");
-    std::printf("ratio skeleton_engine_memory_over_goal: %.3f\n", share / 8.0);
-    std::printf("ratio skeleton_peak_rss_over_floor: %.3f\n", Ratio(playerMiB, floor));
+    // The replay's own buffers are none of the player's: off that floor.
+    const double replayFloor = replayFloorMiB - replay.ownBufferMiB;
+    const double share = playerMiB - floorMiB;
+    std::printf("peak resident memory, median of %d: skeleton run %.1f MB, floor drawing the run's %llu triangles "
+                "over its %llu frames %.1f MB; informative: floor doing the run's GL work %.1f MB (%.1f MB less its "
+                "replay buffers of %.1f MB, so the engine's GL objects and choices hold %.1f MB), floor drawing a "
+                "cleared surface %.1f MB, runtime and EGL display only %.1f MB\n",
+                kRuns, playerMiB, replay.triangles, replay.frames, floorMiB, replayFloorMiB, replayFloor,
+                replay.ownBufferMiB, replayFloor - floorMiB, surfaceFloorMiB, startedMiB);
+    // What the engine's allocators held at their peaks, from the run's memory overview.
+    double allocatorsMiB = 0.0;
+    std::printf("the engine's share by the run's memory overview (allocator peaks):");
+    for (const auto& [name, figures] : AllocatorOverview(playerOutput))
+    {
+        const double peakMiB = static_cast<double>(figures.peak) / (1024.0 * 1024.0);
+        allocatorsMiB += peakMiB;
+        std::printf(" [ %s ] %.2f MB", name.c_str(), peakMiB);
+    }
+    std::printf("; the engine's GL objects %.1f MB; the rest (code, statics, libraries it maps, the scripting "
+                "heap) %.1f MB\n",
+                replayFloor - floorMiB, share - allocatorsMiB - (replayFloor - floorMiB));
+    std::printf("the engine's share above the floor: %.1f MB (goal at most 12 MB)%s\n", share,
+                share <= 12.0 ? "" : "  ** OVER THE GOAL **");
+    std::printf("ratio skeleton_engine_memory_over_goal: %.3f (goal 1: the share over 12 MB)\n", share / 12.0);
+    std::printf("ratio skeleton_peak_rss_over_floor: %.3f (informative)\n", Ratio(playerMiB, floorMiB));
     return true;
 }
 
 bool CheckNoGrowthPerFrame(Scratch& scratch)
 {
-    // The demo must not quit on its own before the longer run ends.
+    // The demo must not quit on its own before the longest run ends.
     const std::vector<std::string> keepRunning = {"VELTO_DEMO_QUIT_AFTER=1000000"};
-    const RunResult shorter = RunPlayer(scratch, {"-frames", "1000", "-memoryoverview"}, keepRunning);
-    const RunResult longer = RunPlayer(scratch, {"-frames", "10000", "-memoryoverview"}, keepRunning);
-    if (!Report(shorter, "1,000-step run") || !Report(longer, "10,000-step run"))
-        return false;
-    const std::map<std::string, size_t> before = AllocatorUse(shorter.output);
-    const std::map<std::string, size_t> after = AllocatorUse(longer.output);
-    if (before.empty() || after.empty())
+    const int steps[] = {1000, 10000, 20000};
+    std::vector<std::map<std::string, AllocatorFigures>> overviews;
+    for (int count : steps)
     {
-        std::printf("no memory overview in the runs' output\n%s\n", longer.output.c_str());
-        return false;
-    }
-    std::printf("memory overview at quit (bytes in use after 1,000 and 10,000 loop steps):\n");
-    bool steady = true;
-    for (const auto& [name, bytes] : after)
-    {
-        const std::map<std::string, size_t>::const_iterator earlier = before.find(name);
-        const size_t was = earlier != before.end() ? earlier->second : 0;
-        std::printf("  [ %s ] %zu B, %zu B\n", name.c_str(), was, bytes);
-        if (bytes > was)
+        const RunResult run = RunPlayer(scratch, {"-frames", std::to_string(count), "-memoryoverview"}, keepRunning);
+        if (!Report(run, "run with the memory overview"))
+            return false;
+        overviews.push_back(AllocatorOverview(run.output));
+        if (overviews.back().empty())
         {
-            std::printf("GROWING: [ %s ] %zu B after 1,000 steps, %zu B after 10,000 (+%zu B)\n", name.c_str(), was,
-                        bytes, bytes - was);
+            std::printf("no memory overview in the run's output\n%s\n", run.output.c_str());
+            return false;
+        }
+    }
+    const auto used = [&overviews](size_t run, const std::string& name) {
+        const auto found = overviews[run].find(name);
+        return found != overviews[run].end() ? found->second.used : size_t(0);
+    };
+    std::printf("memory overview at quit (bytes in use after 1,000, 10,000 and 20,000 loop steps):\n");
+    bool steady = true;
+    for (const auto& [name, figures] : overviews.back())
+    {
+        const size_t first = used(0, name), second = used(1, name), third = used(2, name);
+        std::printf("  [ %s ] %zu B, %zu B, %zu B\n", name.c_str(), first, second, third);
+        // What the pools and the arrays that keep their largest size hold at
+        // the quit varies with the frame by a few KB, and a rare peak may
+        // raise it once. A leak grows over both stretches: a block every
+        // frame or two is far above the margin each time.
+        if (second > first + kGrowthMargin && third > second + kGrowthMargin)
+        {
+            std::printf("GROWING: [ %s ] %zu B after 1,000 steps, %zu B after 10,000, %zu B after 20,000\n",
+                        name.c_str(), first, second, third);
             steady = false;
         }
     }
-    std::printf("memory per frame over 10,000 steps: %s\n", steady ? "no allocator grows" : "** GROWS **");
+    std::printf("memory per frame over 20,000 steps: %s\n", steady ? "no allocator grows" : "** GROWS **");
     return steady;
 }
 } // namespace

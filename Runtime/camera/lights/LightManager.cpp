@@ -52,9 +52,9 @@ dynamic_array<Light*> LightManager::GetLights(int type, int layer) const
     return lights;
 }
 
-dynamic_array<Light*> LightManager::GetAllLights() const
+dynamic_array<Light*> LightManager::GetAllLights(MemoryLabel label) const
 {
-    dynamic_array<Light*> lights(kMemRenderer);
+    dynamic_array<Light*> lights(label);
     for (Light& light : *this)
         lights.push_back(&light);
     return lights;

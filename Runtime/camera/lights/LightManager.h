@@ -25,8 +25,9 @@ public:
     /// The listed lights of the type whose culling mask holds the layer's bit
     /// (none for layers 32 and above), in list order.
     dynamic_array<Light*> GetLights(int type, int layer) const;
-    /// All listed lights in list order.
-    dynamic_array<Light*> GetAllLights() const;
+    /// All listed lights in list order, in an array of the label (TempAlloc
+    /// for a caller's scratch, which then takes nothing from the heap).
+    dynamic_array<Light*> GetAllLights(MemoryLabel label = kMemRenderer) const;
     int GetLightCount() const;
 
     /// Walks the list in order: for (Light& light : manager).

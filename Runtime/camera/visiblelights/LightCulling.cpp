@@ -388,7 +388,8 @@ void CullLights(const SceneCullingParameters& parameters, const LightCullingView
         lights.Clear();
         return;
     }
-    const dynamic_array<Light*> listed = manager->GetAllLights();
+    // Scratch of this call: the frame's light culling takes nothing from the heap.
+    const dynamic_array<Light*> listed = manager->GetAllLights(kMemTempAlloc);
     CullLightList(listed.data(), static_cast<int>(listed.size()), parameters, view, kit, lights);
 }
 

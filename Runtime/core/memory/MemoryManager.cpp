@@ -131,6 +131,9 @@ void MemoryManager::RegisterAllocator(BaseAllocator* allocator)
 void* MemoryManager::Allocate(size_t size, size_t alignment, MemoryLabel label, int options, const char* file,
                               int line)
 {
+    // Scratch requests count where the thread's stack cannot serve them (TryAllocate).
+    if (label != kMemTempAlloc)
+        ThreadAllocationCounts::Count(label);
     alignment = MemoryManager::RoundAlignment(alignment);
     if (void* ptr = TryAllocate(size, alignment, label))
         return ptr;
@@ -149,6 +152,7 @@ void* MemoryManager::TryAllocate(size_t size, size_t alignment, MemoryLabel labe
             if (void* ptr = temp->TempAllocator::Allocate(size, alignment))
                 return ptr;
         }
+        ThreadAllocationCounts::Count(kMemTempAlloc);
         label = kMemDefault;
     }
     return GetAllocator(label)->Allocate(size, alignment);
@@ -157,6 +161,7 @@ void* MemoryManager::TryAllocate(size_t size, size_t alignment, MemoryLabel labe
 __attribute__((noinline)) void* MemoryManager::AllocateTemp(size_t size, size_t alignment, int options,
                                                             const char* file, int line)
 {
+    ThreadAllocationCounts::Count(kMemTempAlloc);
     if (StackAllocator* stack = TempAllocator::GetCurrentThreadAllocator())
     {
         if (void* ptr = stack->Allocate(size, alignment))
@@ -264,6 +269,8 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t alignment, Memory
 {
     if (ptr == nullptr)
         return Allocate(size, alignment, label, options, file, line);
+    if (label != kMemTempAlloc)
+        ThreadAllocationCounts::Count(label);
     alignment = MemoryManager::RoundAlignment(alignment);
 
     BaseAllocator* allocator;
@@ -285,6 +292,7 @@ void* MemoryManager::Reallocate(void* ptr, size_t size, size_t alignment, Memory
                 if (void* resized = temp->Reallocate(ptr, size, alignment))
                     return resized;
             }
+            ThreadAllocationCounts::Count(kMemTempAlloc);
             label = kMemDefault;
         }
         allocator = GetAllocator(label);

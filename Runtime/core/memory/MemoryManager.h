@@ -153,6 +153,28 @@ private:
     std::atomic<TLSAllocator<StackAllocator>*> m_RetiredTempAllocator;
 };
 
+/// Allocations the calling thread has made, by label: every labelled request
+/// that reached an allocator, every resize of a block, and every scratch
+/// request the thread's stack block could not hold (under TempAlloc). Frees
+/// do not count and the counts never go down, so the difference between two
+/// reads is what the code between them asked of the heap. Each thread counts
+/// its own; nothing is shared, so counting costs one increment.
+class ThreadAllocationCounts
+{
+public:
+    static void Count(MemoryLabel label)
+    {
+        ++t_Made[static_cast<unsigned>(label) < static_cast<unsigned>(kMemLabelCount) ? label : kMemDefault];
+    }
+    static uint64_t Get(MemoryLabel label)
+    {
+        return static_cast<unsigned>(label) < static_cast<unsigned>(kMemLabelCount) ? t_Made[label] : 0;
+    }
+
+private:
+    static inline constinit thread_local uint64_t t_Made[kMemLabelCount] = {};
+};
+
 /// The process-wide manager, made on first use by any thread.
 inline MemoryManager& GetMemoryManager()
 {
@@ -177,6 +199,7 @@ inline void* AllocateLabelled(size_t size, size_t alignment, MemoryLabel label, 
             return ptr;
         return GetMemoryManager().AllocateTemp(size, rounded, options, file, line);
     }
+    ThreadAllocationCounts::Count(label);
     MemoryManager& manager = GetMemoryManager();
     BaseAllocator* allocator = manager.GetActiveAllocator(label);
     void* ptr = allocator != nullptr ? allocator->Allocate(size, rounded) : manager.TryAllocate(size, rounded, label);

@@ -165,7 +165,8 @@ DataBufferGLES30* DataBufferPoolGLES30::AcquireBuffer(int size, int usage)
         if (found != free.end() && found->first < 2 * size)
         {
             DataBufferGLES30* buffer = found->second;
-            free.erase(found);
+            // The buffer keeps its entry: a steady frame's release and acquire allocate nothing.
+            buffer->GetPoolEntry() = free.extract(found);
             ++m_Hits;
             return buffer;
         }
@@ -186,7 +187,22 @@ void DataBufferPoolGLES30::ReleaseBuffer(DataBufferGLES30* buffer)
     if (buffer->IsInFlight())
         m_Pending.push_back(buffer);
     else
-        m_Free[buffer->GetUsage()].emplace(buffer->GetSize(), buffer);
+        AddFree(buffer);
+}
+
+void DataBufferPoolGLES30::AddFree(DataBufferGLES30* buffer)
+{
+    std::multimap<int, DataBufferGLES30*>& free = m_Free[buffer->GetUsage()];
+    DataBufferGLES30::PoolEntry& entry = buffer->GetPoolEntry();
+    if (entry.empty())
+    {
+        free.emplace(buffer->GetSize(), buffer);
+        return;
+    }
+    // Its size may have changed while it was in use.
+    entry.key() = buffer->GetSize();
+    entry.mapped() = buffer;
+    free.insert(std::move(entry));
 }
 
 void DataBufferPoolGLES30::EndFrame()
@@ -200,7 +216,7 @@ void DataBufferPoolGLES30::EndFrame()
             ++i;
             continue;
         }
-        m_Free[buffer->GetUsage()].emplace(buffer->GetSize(), buffer);
+        AddFree(buffer);
         m_Pending[i] = m_Pending.back();
         m_Pending.pop_back();
     }

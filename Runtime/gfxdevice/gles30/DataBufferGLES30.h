@@ -33,6 +33,10 @@ bool WritesBuffersThroughMappingGLES30();
 class DataBufferGLES30
 {
 public:
+    /// A free buffer's entry in its pool map, kept by the buffer while it is
+    /// out of the map so that going back in allocates nothing.
+    using PoolEntry = std::multimap<int, DataBufferGLES30*>::node_type;
+
     DataBufferGLES30(DataBufferPoolGLES30& owner, int size, int usage);
     ~DataBufferGLES30();
     DataBufferGLES30(const DataBufferGLES30&) = delete;
@@ -62,6 +66,8 @@ public:
     uint32_t GetLastRenderedFrame() const { return m_LastRendered; }
     /// The context that owned the name is gone.
     void ForgetName() { m_Name = 0; }
+    /// The pool's entry for this buffer while it is in use (empty before its first release).
+    PoolEntry& GetPoolEntry() { return m_PoolEntry; }
 
 private:
     DataBufferPoolGLES30& m_Owner;
@@ -73,6 +79,7 @@ private:
     bool m_Allocated = false;
     uint32_t m_LastUpdated = 0;
     uint32_t m_LastRendered;
+    PoolEntry m_PoolEntry;
 };
 
 class DataBufferPoolGLES30
@@ -100,6 +107,8 @@ public:
 
 private:
     DataBufferPoolGLES30() = default;
+    /// Into the free map of its kind under its size, through its kept entry when it has one.
+    void AddFree(DataBufferGLES30* buffer);
 
     uint32_t m_Frame = 0;
     std::vector<DataBufferGLES30*> m_Pending;

@@ -1,7 +1,8 @@
 // The ES 3 buffer pool on a Mesa context: which buffer an acquisition gets,
 // buffers kept out of reuse while in flight, and the trimming of buffers
-// unused for long.
+// unused for long; reuse that allocates nothing.
 
+#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/gfxdevice/gles30/DataBufferGLES30.h"
 #include "Runtime/gfxdevice/tests/GfxTestSupport.h"
 
@@ -73,6 +74,42 @@ TEST_P(DataBufferPool, ABufferDrawnFromWaitsTwoFramesBeforeReuse)
     DataBufferGLES30* again = pool.AcquireBuffer(256, kDataBufferStaticIndex);
     EXPECT_TRUE(again == buffer || again == other);
     again->Release();
+}
+
+// A buffer goes back into the pool under the size it has at its release, and
+// once it has been in the pool its later releases and acquisitions take
+// nothing from the heap.
+TEST_P(DataBufferPool, ABufferReturnsUnderItsNewSizeAndSteadyReuseAllocatesNothing)
+{
+    DataBufferPoolGLES30& pool = DataBufferPoolGLES30::Get();
+    DataBufferGLES30* buffer = pool.AcquireBuffer(1000, kDataBufferDynamicVertex);
+    buffer->Release();
+    DataBufferGLES30* got = pool.AcquireBuffer(1000, kDataBufferDynamicVertex);
+    ASSERT_EQ(got, buffer);
+    got->Allocate(4000, nullptr);
+    got->Release();
+    DataBufferGLES30* small = pool.AcquireBuffer(1000, kDataBufferDynamicVertex);
+    EXPECT_NE(small, buffer) << "4,000 bytes is not below twice 1,000";
+    small->Release();
+    DataBufferGLES30* large = pool.AcquireBuffer(3000, kDataBufferDynamicVertex);
+    EXPECT_EQ(large, buffer) << "filed under its new size";
+    large->Release();
+
+    // A buffer drawn from each frame: three take turns once the first frames made them.
+    const auto made = [] {
+        return ThreadAllocationCounts::Get(kMemNewDelete) + ThreadAllocationCounts::Get(kMemGfxDevice);
+    };
+    uint64_t before = 0;
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        if (frame == 3)
+            before = made();
+        DataBufferGLES30* again = pool.AcquireBuffer(3000, kDataBufferDynamicVertex);
+        again->MarkRendered();
+        again->Release();
+        EndFrames(1);
+    }
+    EXPECT_EQ(made(), before) << "allocations in five steady frames";
 }
 
 TEST_P(DataBufferPool, UnusedBuffersAreTrimmedLargeOnesSooner)

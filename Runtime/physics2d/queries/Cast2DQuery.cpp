@@ -1,5 +1,6 @@
 #include "Runtime/physics2d/queries/Cast2DQuery.h"
 
+#include "Runtime/core/utilities/StableSort.h"
 #include "Runtime/physics2d/colliders/Collider2D.h"
 #include "Runtime/physics2d/world/Physics2DMath.h"
 
@@ -143,7 +144,7 @@ void Sweep(b2World& world, const QueryFilter2D& filter, const b2Shape& cast, con
                 candidates.push_back(Candidate{fixture, child, output.t});
         }
     }
-    std::stable_sort(candidates.begin(), candidates.end(), &EarlierImpact);
+    StableSort(candidates.begin(), candidates.end(), &EarlierImpact);
 
     for (const Candidate& candidate : candidates)
     {

@@ -1,5 +1,6 @@
 #include "Runtime/physics2d/queries/OverlapQuery2D.h"
 
+#include "Runtime/core/utilities/StableSort.h"
 #include "Runtime/physics2d/colliders/Collider2D.h"
 #include "Runtime/physics2d/world/Physics2DMath.h"
 #include "Runtime/physics2d/colliders/PolygonShapeValidity.h"
@@ -63,7 +64,7 @@ bool ShapeOverlapsFixture(const b2Shape& shape, const b2Fixture& fixture)
 
 void OverlapQuery2D::SortByDepth(dynamic_array<Collider2D*>& colliders)
 {
-    std::stable_sort(colliders.begin(), colliders.end(), [](const Collider2D* a, const Collider2D* b) {
+    StableSort(colliders.begin(), colliders.end(), [](const Collider2D* a, const Collider2D* b) {
         return QueryFilter2D::DepthOf(*a) < QueryFilter2D::DepthOf(*b);
     });
 }

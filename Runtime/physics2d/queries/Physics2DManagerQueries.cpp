@@ -4,6 +4,7 @@
 
 #include "Runtime/physics2d/world/Physics2DManager.h"
 
+#include "Runtime/core/utilities/StableSort.h"
 #include "Runtime/physics2d/colliders/Collider2D.h"
 #include "Runtime/physics2d/queries/Cast2DQuery.h"
 #include "Runtime/physics2d/queries/OverlapQuery2D.h"
@@ -157,7 +158,7 @@ int Physics2DManager::GetRayIntersectionAll(const Vector3f& origin, const Vector
     dynamic_array<RaycastHit2D> found(kMemTempAlloc);
     LinecastAll(start, start + flat * rayLength, layerMask, origin.z, endZ, found);
     const bool towardPositiveZ = unit.z > 0.0f;
-    std::stable_sort(found.begin(), found.end(), [towardPositiveZ](const RaycastHit2D& a, const RaycastHit2D& b) {
+    StableSort(found.begin(), found.end(), [towardPositiveZ](const RaycastHit2D& a, const RaycastHit2D& b) {
         const float za = QueryFilter2D::DepthOf(*a.collider), zb = QueryFilter2D::DepthOf(*b.collider);
         return towardPositiveZ ? za < zb : za > zb;
     });

@@ -1,5 +1,6 @@
 #include "Runtime/physics2d/queries/Raycast2DQuery.h"
 
+#include "Runtime/core/utilities/StableSort.h"
 #include "Runtime/physics2d/colliders/Collider2D.h"
 #include "Runtime/physics2d/queries/OverlapQuery2D.h"
 
@@ -65,6 +66,6 @@ void Raycast2DQuery::Cast(b2World& world, const Vector2f& start, const Vector2f&
         return;
     RayCallback callback(m_Filter, start, hits);
     world.RayCast(&callback, b2Vec2(start.x, start.y), b2Vec2(end.x, end.y));
-    std::stable_sort(hits.begin(), hits.end(),
+    StableSort(hits.begin(), hits.end(),
                      [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
 }

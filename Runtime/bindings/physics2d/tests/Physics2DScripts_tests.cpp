@@ -4,15 +4,18 @@
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
 #include "Runtime/Mono/runtime/ScriptingManager.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/Mono/tests/ObjectsTestSupport.h"
 #include "Runtime/bindings/physics2d/Physics2DScriptRecords.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
+#include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/physics2d/bodies/Rigidbody2D.h"
 #include "Runtime/physics2d/colliders/BoxCollider2D.h"
 #include "Runtime/physics2d/colliders/EdgeCollider2D.h"
+#include "Runtime/physics2d/contacts/CollisionRecord2D.h"
 #include "Runtime/physics2d/joints/HingeJoint2D.h"
 #include "Runtime/physics2d/joints/WheelJoint2D.h"
 #include "Runtime/physics2d/world/Physics2DManager.h"
@@ -20,6 +23,7 @@
 #include "Runtime/physics2d/world/Physics2DState.h"
 #include "Runtime/player/components/DestroyObjectImmediately.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -101,6 +105,46 @@ TEST_F(Physics2DScripts, FillInAndSingleHitQueriesAllocateNoManagedMemory)
     int calls = 1000;
     MonoObject* bytes = Call("Probes", "NonAllocBytes", {&calls});
     EXPECT_EQ(*static_cast<long long*>(mono_object_unbox(bytes)), 0);
+}
+
+// The record a collision message hands a script is two new managed objects,
+// the contact array made first. Built over and over, so that a good share of
+// the nursery collections fall between the two allocations, each record
+// still holds its own two contact points.
+TEST_F(Physics2DScripts, CollisionRecordsBuiltWhileTheCollectorRunsKeepTheirContacts)
+{
+    GameObject* body = MakeObject("body", nullptr, {"Rigidbody2D", "BoxCollider2D"});
+    CollisionRecord2D record{};
+    record.rigidbodyA = record.rigidbodyB = Get<Rigidbody2D>(body);
+    record.colliderA = record.colliderB = Get<Collider2D>(body);
+    record.pointCount = 2;
+    record.state = kContactStaying;
+    const int collectionsBefore = mono_gc_collection_count(0);
+    int wrong = 0;
+    std::string first;
+    for (int i = 0; i < 300000; ++i)
+    {
+        record.points[0] = Vector2f(static_cast<float>(i), 1.0f);
+        record.points[1] = Vector2f(2.0f, static_cast<float>(i));
+        MonoObject* collision = CreateCollision2D(MessageData::FromPointer(kMessageParameterCollision2D, &record));
+        ASSERT_NE(collision, nullptr);
+        MonoClass* collisionClass = mono_object_get_class(collision);
+        MonoArray* contacts = nullptr;
+        mono_field_get_value(collision, mono_class_get_field_from_name(collisionClass, "m_Contacts"), &contacts);
+        ASSERT_NE(contacts, nullptr);
+        MonoClass* contactClass = mono_class_get_element_class(mono_object_get_class(reinterpret_cast<MonoObject*>(contacts)));
+        const int size = mono_class_value_size(contactClass, nullptr);
+        const int pointAt = GetValueFieldOffset(contactClass, "m_Point");
+        Vector2f points[2];
+        for (int k = 0; k < 2; ++k)
+            std::memcpy(&points[k], mono_array_addr_with_size(contacts, size, k) + pointAt, sizeof(Vector2f));
+        if ((mono_array_length(contacts) != 2 || points[0] != record.points[0] || points[1] != record.points[1]) &&
+            wrong++ == 0)
+            first = "record " + std::to_string(i) + ": " + std::to_string(mono_array_length(contacts)) +
+                    " contacts, first at " + std::to_string(points[0].x);
+    }
+    EXPECT_EQ(wrong, 0) << first;
+    EXPECT_GE(mono_gc_collection_count(0) - collectionsBefore, 10) << "the nursery was collected among the records";
 }
 
 TEST_F(Physics2DScripts, BodiesFromScripts)

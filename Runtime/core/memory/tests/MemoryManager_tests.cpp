@@ -330,6 +330,45 @@ TEST(MemoryManager, TotalsFollowAllocations)
     manager.EndOfFrame(false);
 }
 
+TEST(MemoryManager, EachThreadCountsTheAllocationsItMakesByLabel)
+{
+    const uint64_t objects = ThreadAllocationCounts::Get(kMemBaseObject);
+    const uint64_t news = ThreadAllocationCounts::Get(kMemNewDelete);
+    const uint64_t scratch = ThreadAllocationCounts::Get(kMemTempAlloc);
+    // Three allocations, one resize, one free: four made, none taken back.
+    void* a = AllocateLabelled(100, 16, kMemBaseObject);
+    void* b = VELTO_NEW(int, kMemBaseObject)(7);
+    void* c = AllocateObjectMemory(48, kMemBaseObject, 1, 16, "", 0);
+    a = ReallocateLabelled(a, 200, 16, kMemBaseObject);
+    FreeLabelled(c, kMemBaseObject);
+    EXPECT_EQ(ThreadAllocationCounts::Get(kMemBaseObject), objects + 4);
+    // Global new counts under its own label.
+    std::vector<int>* list = new std::vector<int>(3);
+    EXPECT_EQ(ThreadAllocationCounts::Get(kMemNewDelete), news + 2);
+    delete list;
+    // Scratch memory the thread's block holds is no heap allocation; an overflow is.
+    void* small = AllocateLabelled(64, 16, kMemTempAlloc);
+    EXPECT_EQ(ThreadAllocationCounts::Get(kMemTempAlloc), scratch);
+    void* big = AllocateLabelled(200 * 1024, 16, kMemTempAlloc);
+    EXPECT_GT(ThreadAllocationCounts::Get(kMemTempAlloc), scratch);
+    FreeLabelled(big, kMemTempAlloc);
+    FreeLabelled(small, kMemTempAlloc);
+    // Another thread's allocations are its own.
+    uint64_t otherBefore = 0, otherAfter = 0;
+    const uint64_t mine = ThreadAllocationCounts::Get(kMemBaseObject);
+    std::thread other([&] {
+        otherBefore = ThreadAllocationCounts::Get(kMemBaseObject);
+        FreeLabelled(AllocateLabelled(32, 16, kMemBaseObject), kMemBaseObject);
+        otherAfter = ThreadAllocationCounts::Get(kMemBaseObject);
+    });
+    other.join();
+    EXPECT_EQ(otherAfter, otherBefore + 1);
+    EXPECT_EQ(ThreadAllocationCounts::Get(kMemBaseObject), mine);
+    EXPECT_EQ(ThreadAllocationCounts::Get(kMemLabelCount + 5), 0u) << "a label outside the table reads nothing";
+    FreeLabelled(a, kMemBaseObject);
+    VELTO_DELETE(static_cast<int*>(b), kMemBaseObject);
+}
+
 TEST(MemoryManager, TypedObjectsUnderALabel)
 {
     struct Probe

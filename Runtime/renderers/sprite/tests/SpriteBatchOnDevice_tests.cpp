@@ -6,12 +6,16 @@
 // layout. Sprites of two textures taking turns draw one by one, and the
 // device sends at most a tenth more GL calls for them than a minimal program
 // that binds its program, buffer and attributes once and then binds a
-// texture and draws for each, counted at the GL library's boundary.
+// texture and draws for each, counted at the GL library's boundary. A steady
+// frame of the sprites with lights in the scene makes no heap allocation,
+// counted by memory label.
 
 #include "Runtime/camera/batching/BatchRenderer.h"
 #include "Runtime/camera/component/tests/CameraTestSupport.h"
+#include "Runtime/camera/lights/Light.h"
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/rendertextures/RenderBufferManager.h"
+#include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/renderers/meshrenderer/tests/DrawnComponentsFixture.h"
 #include "Runtime/renderers/meshrenderer/tests/RendererComponentsTestSupport.h"
@@ -144,6 +148,27 @@ TEST_P(SpriteBatchOnDevice, FiftySpritesOfOneMaterialTakeOneOrTwoDrawsAndMatchTh
     ExpectOneOrTwoDrawsAndTheReference();
 }
 
+/// Looking down +z at the middle of the target, one unit a pixel, cleared to
+/// transparent black as the reference's background. Taken down with EndPixelSceneCamera.
+Camera& PixelSceneCamera()
+{
+    GetRenderManager().SetWindowRect(Rectf(0, 0, kTargetSide, kTargetSide));
+    Camera& camera = cameratest::MakeCamera(Vector3f(kTargetSide / 2.0f, kTargetSide / 2.0f, -10.0f));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(kTargetSide / 2.0f);
+    camera.SetClearFlags(kCameraClearSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 0));
+    camera.ResetAspect();
+    return camera;
+}
+
+void EndPixelSceneCamera(Camera& camera)
+{
+    cameratest::DestroyCamera(camera);
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 128, 128));
+    CleanupRenderBufferManager();
+}
+
 TEST_P(SpriteBatchOnDevice, FiftySpritesSeenByACameraAreBatchedByTheRenderLoop)
 {
     Texture2D* atlas = Keep(componenttest::MakeSpriteAtlas());
@@ -152,22 +177,58 @@ TEST_P(SpriteBatchOnDevice, FiftySpritesSeenByACameraAreBatchedByTheRenderLoop)
     // The sprites join the renderer scene as in the player's frame.
     Renderer::ProcessUpdateList();
 
-    // Looking down +z at the middle of the target, one unit a pixel, cleared
-    // to transparent black as the reference's background.
-    GetRenderManager().SetWindowRect(Rectf(0, 0, kTargetSide, kTargetSide));
-    Camera& camera = cameratest::MakeCamera(Vector3f(kTargetSide / 2.0f, kTargetSide / 2.0f, -10.0f));
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(kTargetSide / 2.0f);
-    camera.SetClearFlags(kCameraClearSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 0));
-    camera.ResetAspect();
+    Camera& camera = PixelSceneCamera();
     m_Device->ResetFrameStats();
     GetRenderManager().RenderOnscreenCameras();
     ExpectOneOrTwoDrawsAndTheReference();
+    EndPixelSceneCamera(camera);
+}
 
-    cameratest::DestroyCamera(camera);
-    GetRenderManager().SetWindowRect(Rectf(0, 0, 128, 128));
-    CleanupRenderBufferManager();
+// The steady frame of a sprite scene with lights in it (culling, light
+// culling, the render queues, the batches) allocates nothing: every label's
+// count of the main thread's allocations stays where it was over ten frames
+// once the first frames have sized the scratch that frames keep, filled the
+// device's buffer pool and let the driver build its shader variants (the
+// driver's own allocations go through the global new as well).
+TEST_P(SpriteBatchOnDevice, ASteadyFrameOfSpritesAndLightsMakesNoHeapAllocationUnderAnyLabel)
+{
+    Texture2D* atlas = Keep(componenttest::MakeSpriteAtlas());
+    Sprite* sprite = CellSprite(atlas);
+    const SpriteObjects objects = MakeSprites(sprite, AtlasMaterial(atlas));
+    TestObject sun({ClassID(Light)});
+    sun.Get<Light>()->SetType(kLightTypeDirectional);
+    TestObject lamp({ClassID(Light)});
+    lamp.Get<Light>()->SetType(kLightTypePoint);
+    lamp.Get<Light>()->SetRange(40.0f);
+    lamp.gameObject->GetTransformPtr()->SetPosition(Vector3f(20, 20, -5));
+    Renderer::ProcessUpdateList();
+
+    Camera& camera = PixelSceneCamera();
+    // A device frame around each render, as the player's loop has: the
+    // device's buffer pool takes back the frame's buffers at its end.
+    const auto frame = [this] {
+        m_Device->BeginFrame();
+        GetRenderManager().RenderOnscreenCameras();
+        m_Device->EndFrame();
+    };
+    for (int warm = 0; warm < 10; ++warm)
+        frame();
+    std::vector<uint64_t> before(kMemLabelCount);
+    for (int label = 0; label < kMemLabelCount; ++label)
+        before[label] = ThreadAllocationCounts::Get(label);
+    m_Device->ResetFrameStats();
+    constexpr int kFrames = 10;
+    for (int i = 0; i < kFrames; ++i)
+        frame();
+    std::string allocated;
+    for (int label = 0; label < kMemLabelCount; ++label)
+        if (const uint64_t made = ThreadAllocationCounts::Get(label) - before[label])
+            allocated += std::string(" ") + GetMemoryLabelName(label) + " " + std::to_string(made);
+    EXPECT_EQ(allocated, "") << "allocations over " << kFrames << " frames by label";
+    // The frames drew the sprites in one or two batches each.
+    EXPECT_LE(m_Device->GetFrameStats().drawCalls, 2 * kFrames);
+    EXPECT_EQ(m_Device->GetFrameStats().batchedDrawCalls, kSpriteCount * kFrames);
+    EndPixelSceneCamera(camera);
 }
 
 namespace
