@@ -1,8 +1,8 @@
 #include "Runtime/bindings/physics2d/Physics2DScriptRecords.h"
 
 #include "Runtime/Mono/runtime/CommonScriptingClasses.h"
-#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
 #include "Runtime/Mono/runtime/ScriptingManager.h"
 #include "Runtime/Mono/runtime/ScriptingRecordAllocator.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
@@ -169,14 +169,13 @@ MonoObject* CreateCollision2D(const MessageData& data)
     const Vector2f relativeVelocity = record->relativeVelocity * sign;
     const int pointCount = std::max(0, std::min(record->pointCount, 2));
 
-    // Two allocations follow each other. The collector scans this thread's
-    // stack and registers conservatively, so the array this frame holds stays
-    // alive and in place across the second; no handle is needed (making and
-    // freeing one cost a third of the whole record).
-    MonoArray* array = layout->allocator.NewArray(static_cast<uintptr_t>(pointCount));
+    // Two allocations follow each other: the array is held across the second.
+    ScriptingObjectHandle contacts(
+        reinterpret_cast<MonoObject*>(layout->allocator.NewArray(static_cast<uintptr_t>(pointCount))));
     MonoObject* collision = layout->allocator.NewObject();
-    if (collision == nullptr || array == nullptr)
+    if (collision == nullptr || contacts.Get() == nullptr)
         return nullptr;
+    MonoArray* array = reinterpret_cast<MonoArray*>(contacts.Get());
     for (int i = 0; i < pointCount; ++i)
     {
         unsigned char* element = static_cast<unsigned char*>(
