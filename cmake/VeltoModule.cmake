@@ -22,6 +22,10 @@
 
 set(VELTO_WARNINGS -Wall -Wextra)
 set(VELTO_TEST_OPTIMIZE -O0)
+# Sources of a BATCHED module compiled in one run. 0 puts all of a module's
+# sources in one run: a configure with -DVELTO_MODULE_BATCH_SIZE=0 shows every
+# file-scope name two files of a module share, whatever batches they fall in.
+set(VELTO_MODULE_BATCH_SIZE 8 CACHE STRING "sources of a batched module compiled in one run (0: all)")
 
 function(velto_check_listed_files owner)
     set(missing)
@@ -53,13 +57,12 @@ function(velto_module name)
     # BATCHED: most of a source's compile time is the standard headers it
     # includes, so the module's sources compile eight to a run, which makes
     # it about three times cheaper to build. Names at file scope (also in an
-    # unnamed namespace) must then differ across the module's files. Modules
-    # from the camera up stay one source a run: the bridge's and the player's
-    # object tests link them beside stand-ins of their own for engine classes
-    # (Camera, Renderer, Collider2D, ...) and take from the archives only the
-    # objects they need, which a batch would defeat.
+    # unnamed namespace) must then differ across the module's files. Tests
+    # that stand in for engine classes (Camera, Renderer, Collider2D, ...)
+    # keep their stand-ins in namespaces of their own, so the real classes a
+    # batch brings into their programs do not clash with them.
     if(ARG_BATCHED)
-        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELTO_MODULE_BATCH_SIZE})
     endif()
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
     if(ARG_REGISTER)

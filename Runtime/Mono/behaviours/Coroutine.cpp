@@ -20,12 +20,6 @@ constexpr int kContinueNextFrame = kDelayedCallNextFrame | kDelayedCallUpdate;
 constexpr int kContinueFixedStep = kDelayedCallFixedStep;
 constexpr int kContinueEndOfFrame = kDelayedCallEndOfFrame;
 
-const CommonScriptingClasses* CommonClasses()
-{
-    ScriptingManager* manager = GetScriptingManagerPtr();
-    return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
-}
-
 bool IsOfClass(MonoClass* klass, MonoClass* base)
 {
     return base != nullptr && ScriptingClassIsSubclassOf(klass, base);
@@ -111,7 +105,7 @@ Coroutine::~Coroutine()
 
 Coroutine* Coroutine::Create(MonoBehaviour& behaviour, MonoObject* enumerator, ScriptingMethod* method)
 {
-    const CommonScriptingClasses* common = CommonClasses();
+    const CommonScriptingClasses* common = GetCommonScriptingClassesPtr();
     MethodRegistry& registry = GetScriptingMethodRegistry();
     ScriptingMethod* moveNext = nullptr;
     ScriptingMethod* current = nullptr;
@@ -224,7 +218,7 @@ void Coroutine::ScheduleContinue(float delay, int mode)
 
 void Coroutine::ProcessYield(MonoObject* yielded)
 {
-    const CommonScriptingClasses* common = CommonClasses();
+    const CommonScriptingClasses* common = GetCommonScriptingClassesPtr();
     MonoClass* klass = mono_object_get_class(yielded);
     if (common == nullptr)
     {
@@ -420,7 +414,7 @@ namespace
 {
 MonoObject* BindManagedCoroutine(Coroutine* record)
 {
-    const CommonScriptingClasses* common = CommonClasses();
+    const CommonScriptingClasses* common = GetCommonScriptingClassesPtr();
     if (record == nullptr || common == nullptr || common->coroutine == nullptr)
         return nullptr;
     MonoObject* managed = NewScriptingObject(common->coroutine);
@@ -496,7 +490,7 @@ void StopAllCoroutines(MonoBehaviour& behaviour)
 
 Coroutine* GetCoroutineOfScriptingObject(MonoObject* managedCoroutine)
 {
-    const CommonScriptingClasses* common = CommonClasses();
+    const CommonScriptingClasses* common = GetCommonScriptingClassesPtr();
     if (managedCoroutine == nullptr || common == nullptr ||
         !IsOfClass(mono_object_get_class(managedCoroutine), common->coroutine))
         return nullptr;

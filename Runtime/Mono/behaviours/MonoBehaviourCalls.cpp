@@ -20,12 +20,6 @@ namespace
 constexpr int kInvokeModes = kDelayedCallFixedStep | kDelayedCallUpdate;
 constexpr float kMinimumRepeatRate = 0.00001F;
 
-const CommonScriptingClasses* CommonClasses()
-{
-    ScriptingManager* manager = GetScriptingManagerPtr();
-    return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
-}
-
 void InvokeCallback(Object* target, void* userData)
 {
     MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(target);
@@ -192,7 +186,7 @@ MonoObject* MonoBehaviour::CallMethodWithArgument(ScriptingMethod* method, MonoO
         return ScriptingMethodInvoke(*method, target, arguments, exceptionOut);
 
     // Reflection does what the direct call cannot: it converts or reports.
-    const CommonScriptingClasses* common = CommonClasses();
+    const CommonScriptingClasses* common = GetCommonScriptingClassesPtr();
     if (common == nullptr || common->invokeMember == nullptr)
         return nullptr;
     ScriptingObjectHandle keptArgument(argument);
@@ -222,7 +216,7 @@ Coroutine* MonoBehaviour::InvokeMethodOrCoroutine(ScriptingMethod* method, MonoO
 
 Coroutine* MonoBehaviour::StartCoroutineFromReturnValue(ScriptingMethod* method, MonoObject* returned)
 {
-    const CommonScriptingClasses* common = CommonClasses();
+    const CommonScriptingClasses* common = GetCommonScriptingClassesPtr();
     if (method == nullptr || returned == nullptr || common == nullptr || common->iEnumerator == nullptr)
         return nullptr;
     if (GetScriptingMethodReturnClass(method->method) != common->iEnumerator)
@@ -287,7 +281,7 @@ bool MonoBehaviour::RunOnGUI(int layoutType, int skinMode)
         return false;
     // Without the immediate-mode GUI and its managed side there is no pass to run.
     const MonoBehaviourGUIHooks& hooks = GetMonoBehaviourGUIHooks();
-    const CommonScriptingClasses* common = CommonClasses();
+    const CommonScriptingClasses* common = GetCommonScriptingClassesPtr();
     ObjectGUIState* objectState = GetGUIObjectState();
     if (common == nullptr || common->beginGUI == nullptr || common->endGUI == nullptr || objectState == nullptr ||
         hooks.beginOnGUI == nullptr || hooks.endOnGUI == nullptr)

@@ -121,6 +121,12 @@ ScriptingManager* GetScriptingManagerPtr()
     return static_cast<ScriptingManager*>(GetManagerFromSlot(kMonoManagerSlot));
 }
 
+const CommonScriptingClasses* GetCommonScriptingClassesPtr()
+{
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
+}
+
 ScriptingManager& GetScriptingManager()
 {
     return *GetScriptingManagerPtr();

@@ -92,6 +92,8 @@ private:
 /// The manager of slot 5, or null while there is none.
 ScriptingManager* GetScriptingManagerPtr();
 ScriptingManager& GetScriptingManager();
+/// The manager's common classes, or null while there is no manager.
+const CommonScriptingClasses* GetCommonScriptingClassesPtr();
 /// The scripting manager's method registry; a registry of its own while no
 /// manager exists (a program that runs scripts without one).
 MethodRegistry& GetScriptingMethodRegistry();

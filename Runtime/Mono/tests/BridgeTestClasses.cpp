@@ -2,7 +2,10 @@
 
 #include "Runtime/objects/model/RegisterAllClasses.h"
 
+namespace bridgetest
+{
 IMPLEMENT_CLASS(Camera)
+} // namespace bridgetest
 
 void RegisterBridgeTestClasses()
 {

@@ -5,6 +5,10 @@
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/objects/model/Behaviour.h"
 
+// In a namespace of its own, with the engine class's name, class ID and class
+// string: the programs link the real camera module too.
+namespace bridgetest
+{
 /// A behaviour with a managed class of its own name (VeltoEngine.Camera).
 class Camera : public Behaviour
 {
@@ -13,5 +17,7 @@ class Camera : public Behaviour
     void JoinUpdateManager() override {}
     void LeaveUpdateManager() override {}
 };
+} // namespace bridgetest
+using namespace bridgetest;
 
 void RegisterBridgeTestClasses();

@@ -3,12 +3,15 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/physics/manager/PhysicsClasses.h"
 
+namespace objectstest
+{
 IMPLEMENT_CLASS(Camera)
 IMPLEMENT_CLASS(DerivedCamera)
 IMPLEMENT_CLASS(Light)
 IMPLEMENT_CLASS(MeshFilter)
 IMPLEMENT_CLASS(Renderer)
 IMPLEMENT_CLASS(MeshRenderer)
+} // namespace objectstest
 
 #define ADD_OBJECTS_TEST_CLASS(Name) AddModuleNativeClass(ClassID(Name), &RegisterClass_##Name, &Name::RegisterClassInfo)
 

@@ -21,6 +21,11 @@ constexpr int ClassID_DerivedCamera = 218;
     void JoinUpdateManager() override {}                                                                               \
     void LeaveUpdateManager() override {}
 
+// In a namespace of their own, with the engine classes' names, class IDs and
+// class strings: the programs link the real modules too, whose classes must
+// not clash with these.
+namespace objectstest
+{
 class Camera : public Behaviour { OBJECTS_TEST_BEHAVIOUR(Camera, Behaviour) };
 class DerivedCamera : public Camera { OBJECTS_TEST_BEHAVIOUR(DerivedCamera, Camera) };
 class Light : public Behaviour { OBJECTS_TEST_BEHAVIOUR(Light, Behaviour) };
@@ -31,5 +36,7 @@ class Renderer : public Component
     Renderer(MemoryLabel label, ObjectCreationMode mode) : Component(label, mode) {}
 };
 class MeshRenderer : public Renderer { OBJECTS_TEST_COMPONENT(MeshRenderer, Renderer) };
+} // namespace objectstest
+using namespace objectstest;
 
 void RegisterObjectsTestClasses();

@@ -7,7 +7,7 @@
 
 namespace
 {
-MonoScriptingBridge g_Bridge;
+MonoScriptingBridge g_ScriptingBridge;
 } // namespace
 
 void MonoScriptingBridge::SetWrapperCachedPtr(ScriptingObjectPtr wrapper, Object* native)
@@ -37,12 +37,12 @@ bool MonoScriptingBridge::FindScriptSerializationHash(const std::string& classNa
 
 void InstallMonoScriptingBridge()
 {
-    SetMonoRuntimeBridge(&g_Bridge);
+    SetMonoRuntimeBridge(&g_ScriptingBridge);
     if (IsMonoRuntimeInitialized())
-        SetScriptingBridge(&g_Bridge);
+        SetScriptingBridge(&g_ScriptingBridge);
 }
 
 bool IsMonoScriptingBridgeInstalled()
 {
-    return &GetScriptingBridge() == &g_Bridge;
+    return &GetScriptingBridge() == &g_ScriptingBridge;
 }

@@ -25,8 +25,8 @@ constexpr size_t kAvatarBlockSize = 4096;
 constexpr size_t kImageGrowthPerStoredByte = 8;
 constexpr float kDegreesToRadians = 0.017453292f;
 
-Quaternionf ToQuaternion(float4 q) { return Quaternionf(q.x(), q.y(), q.z(), q.w()); }
-float4 ToFloat4(const Quaternionf& q) { return float4(q.x, q.y, q.z, q.w); }
+Quaternionf ToAvatarQuaternion(float4 q) { return Quaternionf(q.x(), q.y(), q.z(), q.w()); }
+float4 ToAvatarFloat4(const Quaternionf& q) { return float4(q.x, q.y, q.z, q.w); }
 
 /// The stream has no null records: a missing pose, root-motion chain or
 /// human is stored as an empty one. Read back, an empty one stands for none again.
@@ -216,13 +216,13 @@ float Avatar::GetAxisLength(int humanId) const
 Quaternionf Avatar::GetPreRotation(int humanId) const
 {
     const sarvel::Axes* axes = GetBoneAxes(humanId);
-    return axes != nullptr ? ToQuaternion(sarvel::normalize4(axes->m_PreQ)) : Quaternionf(0, 0, 0, 1);
+    return axes != nullptr ? ToAvatarQuaternion(sarvel::normalize4(axes->m_PreQ)) : Quaternionf(0, 0, 0, 1);
 }
 
 Quaternionf Avatar::GetPostRotation(int humanId) const
 {
     const sarvel::Axes* axes = GetBoneAxes(humanId);
-    return axes != nullptr ? ToQuaternion(sarvel::normalize4(axes->m_PostQ)) : Quaternionf(0, 0, 0, 1);
+    return axes != nullptr ? ToAvatarQuaternion(sarvel::normalize4(axes->m_PostQ)) : Quaternionf(0, 0, 0, 1);
 }
 
 Vector3f Avatar::GetLimitSign(int humanId) const
@@ -269,7 +269,7 @@ Quaternionf Avatar::GetZYRoll(int humanId, const Vector3f& uvw) const
     const sarvel::Axes* axes = GetBoneAxes(humanId);
     if (axes == nullptr)
         return Quaternionf(0, 0, 0, 1);
-    return ToQuaternion(RotationFromValues(sarvel::kSwingAfterTwist, float4(uvw.x, uvw.y, uvw.z, 0.0f), *axes));
+    return ToAvatarQuaternion(RotationFromValues(sarvel::kSwingAfterTwist, float4(uvw.x, uvw.y, uvw.z, 0.0f), *axes));
 }
 
 Quaternionf Avatar::GetZYPostQ(int humanId, const Quaternionf& parentQ, const Quaternionf& q) const
@@ -277,12 +277,12 @@ Quaternionf Avatar::GetZYPostQ(int humanId, const Quaternionf& parentQ, const Qu
     const sarvel::Axes* axes = GetBoneAxes(humanId);
     if (axes == nullptr)
         return Quaternionf(0, 0, 0, 1);
-    const float4 parent = ToFloat4(parentQ);
-    const float4 local = sarvel::normalize4(sarvel::qmul(sarvel::qconj(parent), ToFloat4(q)));
+    const float4 parent = ToAvatarFloat4(parentQ);
+    const float4 local = sarvel::normalize4(sarvel::qmul(sarvel::qconj(parent), ToAvatarFloat4(q)));
     float4 values = sarvel::QuaternionToAxes(*axes, local);
     values.Set(0, 0.0f);
     const float4 withoutRoll = RotationFromValues(axes->m_Type, values, *axes);
-    return ToQuaternion(sarvel::normalize4(sarvel::qmul(sarvel::qmul(parent, axes->m_PreQ), withoutRoll)));
+    return ToAvatarQuaternion(sarvel::normalize4(sarvel::qmul(sarvel::qmul(parent, axes->m_PreQ), withoutRoll)));
 }
 
 template <class TransferFunction>

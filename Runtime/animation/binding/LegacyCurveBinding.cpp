@@ -3,6 +3,7 @@
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
 #include "Runtime/core/memory/MemoryManager.h"
+#include "Runtime/core/utilities/WordUtility.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TypeTreeTransfer.h"
@@ -22,7 +23,7 @@ namespace
 constexpr size_t kMinimumBuckets = 32;
 constexpr uint32_t kEmptyHash = 0;
 constexpr uint32_t kDeletedHash = 1;
-constexpr float kBoolThreshold = 0.001f;
+constexpr float kLegacyBoolThreshold = 0.001f;
 
 /// The System V ELF hash, over signed characters whatever char is here.
 uint32_t ElfHash(const char* text)
@@ -59,11 +60,6 @@ TypeTreeCache& TreeCache()
 {
     static TypeTreeCache cache;
     return cache;
-}
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
 /// A material attribute: "[n]." before the property part names slot n.
@@ -387,7 +383,7 @@ bool BindLegacyCurveAttribute(int classID, Object& target, const std::string& at
         }
         return true;
     }
-    if (classID == ClassID(SkinnedMeshRenderer) && StartsWith(attribute, "blendShape."))
+    if (classID == ClassID(SkinnedMeshRenderer) && BeginsWith(attribute, "blendShape."))
     {
         const Mesh* mesh = static_cast<SkinnedMeshRenderer&>(target).GetMesh();
         const int channel = mesh != nullptr ? mesh->GetBlendShapeIndex(attribute.c_str() + 11) : -1;
@@ -436,11 +432,11 @@ void BindLegacyCurveSet(CurveIDSet& set, Transform& root, dynamic_array<BoundCur
         if (!BindLegacyCurve(id, root, record) || id.classID != ClassID(Transform))
             return;
         animated.push_back(static_cast<Transform*>(record.targetObject));
-        if (StartsWith(id.attribute, "m_LocalRotation"))
+        if (BeginsWith(id.attribute, "m_LocalRotation"))
             affected.changedMask |= 2;
-        else if (StartsWith(id.attribute, "m_LocalPosition"))
+        else if (BeginsWith(id.attribute, "m_LocalPosition"))
             affected.changedMask |= 1;
-        else if (StartsWith(id.attribute, "m_LocalScale"))
+        else if (BeginsWith(id.attribute, "m_LocalScale"))
             affected.changedMask |= 8;
     });
     std::sort(animated.begin(), animated.end());
@@ -501,7 +497,7 @@ bool SetLegacyBoundCurveFloat(const BoundCurve& bound, float value)
     case kLegacyBool:
         if (void* field = GetLegacyBoundFieldAddress(bound))
         {
-            *static_cast<UInt8*>(field) = std::fabs(value) > kBoolThreshold ? 1 : 0;
+            *static_cast<UInt8*>(field) = std::fabs(value) > kLegacyBoolThreshold ? 1 : 0;
             return true;
         }
         return false;
@@ -510,7 +506,7 @@ bool SetLegacyBoundCurveFloat(const BoundCurve& bound, float value)
                                                                                     value);
         return true;
     case kLegacyGameObjectActive:
-        static_cast<GameObject*>(bound.targetObject)->SetActive(std::fabs(value) > kBoolThreshold);
+        static_cast<GameObject*>(bound.targetObject)->SetActive(std::fabs(value) > kLegacyBoolThreshold);
         return true;
     case kLegacyMaterialFloat:
     case kLegacyMaterialColor:

@@ -6,6 +6,7 @@
 #include "Runtime/animation/clips/MuscleClipTransfer.h"
 #include "Runtime/animation/sarvel/validate/BlobValidation.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/WordUtility.h"
 #include "Runtime/objects/model/Component.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/serialize/MathSerializeTraits.h"
@@ -41,11 +42,6 @@ template <class Records>
 typename Records::iterator FindByPath(Records& records, const std::string& path)
 {
     return std::find_if(records.begin(), records.end(), [&path](const auto& record) { return record.path == path; });
-}
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
 /// The component of a Transform attribute's last character; -1 when it
@@ -89,7 +85,7 @@ TransformCurveKind PickTransformCurve(const std::string& attribute, const char*&
     };
     for (const Kind& kind : kKinds)
     {
-        if (StartsWith(attribute, kind.name) || StartsWith(attribute, kind.scriptName))
+        if (BeginsWith(attribute, kind.name) || BeginsWith(attribute, kind.scriptName))
         {
             wholeName = kind.name;
             scriptName = kind.scriptName;

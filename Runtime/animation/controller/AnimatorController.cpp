@@ -22,7 +22,7 @@ constexpr size_t kControllerBlockSize = 4096;
 // A constant in memory takes about as many bytes as in the file, more for
 // offsets where the file has counts and for alignment; reading one reserves
 // no more than this many per byte left in the file.
-constexpr size_t kImageGrowthPerStoredByte = 8;
+constexpr size_t kControllerImageGrowthPerStoredByte = 8;
 } // namespace
 
 AnimatorController::AnimatorController(MemoryLabel label, ObjectCreationMode mode)
@@ -128,7 +128,7 @@ void AnimatorController::Transfer(TransferFunction& transfer)
             // The stored size is only a hint: a damaged one must not reserve
             // more than the bytes left in the file could become.
             const size_t reserve = std::min<size_t>(
-                m_ControllerSize, kImageGrowthPerStoredByte * transfer.GetCachedReader().GetBytesLeft());
+                m_ControllerSize, kControllerImageGrowthPerStoredByte * transfer.GetCachedReader().GetBytesLeft());
             DropImage();
             if (reserve > 0)
                 m_Allocator.Reserve(reserve);

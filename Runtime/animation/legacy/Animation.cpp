@@ -114,6 +114,11 @@ void Animation::Transfer(TransferFunction& transfer)
         m_CullingType = kCullingBasedOnRenderers;
 }
 
+// Instantiated here for callers outside this file (the fuzz replay reads and
+// writes components through Transfer directly).
+template void Animation::Transfer(BinaryReadTransfer& transfer);
+template void Animation::Transfer(BinaryWriteTransfer& transfer);
+
 // Lifecycle.
 
 void Animation::AwakeAfterLoad(AwakeFromLoadMode mode)

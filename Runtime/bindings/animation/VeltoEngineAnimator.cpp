@@ -11,6 +11,7 @@
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/runtime/ScriptingStrings.h"
 #include "Runtime/Mono/runtime/ScriptingArrays.h"
+#include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/animator/OptimizeHierarchy.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
@@ -69,7 +70,7 @@ MonoClass* EngineClass(const char* name)
 
 /// Checked once per loaded assembly; a mismatch is reported once and every
 /// record then stays zero.
-bool RecordLayoutsMatch()
+bool AnimatorRecordLayoutsMatch()
 {
     static MonoClass* checkedClass = nullptr;
     static bool match = false;
@@ -106,17 +107,12 @@ bool RecordLayoutsMatch()
     return match;
 }
 
-MonoObject* WrapperOf(Object* object)
-{
-    return object != nullptr ? ObjectToScriptingObject(object) : nullptr;
-}
-
 // Settings, assets and updating.
 
 MonoObject* get_runtimeAnimatorController(ScriptingRaise& raise, MonoObject* self)
 {
     A* animator = ScriptingObjectToObjectOrThrow<A>(self, raise);
-    return animator != nullptr ? WrapperOf(animator->GetRuntimeAnimatorController()) : nullptr;
+    return animator != nullptr ? ObjectToScriptingObject(animator->GetRuntimeAnimatorController()) : nullptr;
 }
 
 void set_runtimeAnimatorController(ScriptingRaise& raise, MonoObject* self, MonoObject* controller)
@@ -128,7 +124,7 @@ void set_runtimeAnimatorController(ScriptingRaise& raise, MonoObject* self, Mono
 MonoObject* get_avatar(ScriptingRaise& raise, MonoObject* self)
 {
     A* animator = ScriptingObjectToObjectOrThrow<A>(self, raise);
-    return animator != nullptr ? WrapperOf(animator->GetAvatar()) : nullptr;
+    return animator != nullptr ? ObjectToScriptingObject(animator->GetAvatar()) : nullptr;
 }
 
 void set_avatar(ScriptingRaise& raise, MonoObject* self, MonoObject* avatar)
@@ -312,7 +308,7 @@ void GetAnimatorStateInfo(ScriptingRaise& raise, MonoObject* self, int layer, Sc
     ScriptingAnimatorStateInfo record{};
     A* animator = ScriptingObjectToObjectOrThrow<A>(self, raise);
     A::StateInfo info;
-    if (animator != nullptr && RecordLayoutsMatch() && animator->GetAnimatorStateInfo(layer, Current, info))
+    if (animator != nullptr && AnimatorRecordLayoutsMatch() && animator->GetAnimatorStateInfo(layer, Current, info))
         record = {info.nameHash, info.pathHash, info.normalizedTime, info.length, info.tagHash, info.loop ? 1 : 0};
     *out = record;
 }
@@ -323,7 +319,7 @@ void GetAnimatorTransitionInfo(ScriptingRaise& raise, MonoObject* self, int laye
     ScriptingAnimatorTransitionInfo record{};
     A* animator = ScriptingObjectToObjectOrThrow<A>(self, raise);
     A::TransitionInfo info;
-    if (animator != nullptr && RecordLayoutsMatch() && animator->GetAnimatorTransitionInfo(layer, info))
+    if (animator != nullptr && AnimatorRecordLayoutsMatch() && animator->GetAnimatorTransitionInfo(layer, info))
         record = {info.nameHash, info.userNameHash, info.normalizedTime};
     *out = record;
 }
@@ -335,7 +331,7 @@ MonoArray* GetAnimationClipState(ScriptingRaise& raise, MonoObject* self, int la
     if (animator == nullptr)
         return nullptr;
     std::vector<ScriptingAnimationInfo> records;
-    if (RecordLayoutsMatch())
+    if (AnimatorRecordLayoutsMatch())
     {
         std::vector<A::ClipWeight> clips;
         animator->GetAnimationClipState(layer, Current, clips);
@@ -429,7 +425,7 @@ void MatchTarget(ScriptingRaise& raise, MonoObject* self, const Vector3f* positi
                  int target, const ScriptingMatchTargetWeightMask* mask, float start, float end)
 {
     if (A* animator = ScriptingObjectToObjectOrThrow<A>(self, raise))
-        if (RecordLayoutsMatch())
+        if (AnimatorRecordLayoutsMatch())
             animator->MatchTarget(*position, *rotation, target, mask->positionXYZWeight, mask->rotationWeight, start,
                                   end);
 }
@@ -480,13 +476,13 @@ MonoBoolean IsBoneTransform(ScriptingRaise& raise, MonoObject* self, MonoObject*
 MonoObject* get_avatarRoot(ScriptingRaise& raise, MonoObject* self)
 {
     A* animator = ScriptingObjectToObjectOrThrow<A>(self, raise);
-    return animator != nullptr ? WrapperOf(animator->GetAvatarRoot()) : nullptr;
+    return animator != nullptr ? ObjectToScriptingObject(animator->GetAvatarRoot()) : nullptr;
 }
 
 MonoObject* GetBoneTransform(ScriptingRaise& raise, MonoObject* self, int bone)
 {
     A* animator = ScriptingObjectToObjectOrThrow<A>(self, raise);
-    return animator != nullptr ? WrapperOf(animator->GetBoneTransform(bone)) : nullptr;
+    return animator != nullptr ? ObjectToScriptingObject(animator->GetBoneTransform(bone)) : nullptr;
 }
 
 // The recorder.

@@ -17,11 +17,6 @@ namespace
 {
 using O = AnimatorOverrideController;
 
-MonoObject* WrapperOf(Object* object)
-{
-    return object != nullptr ? ObjectToScriptingObject(object) : nullptr;
-}
-
 void Internal_CreateAnimationSet(ScriptingRaise&, MonoObject* wrapper)
 {
     O* controller = ProduceObject<O>();
@@ -33,13 +28,13 @@ void Internal_CreateAnimationSet(ScriptingRaise&, MonoObject* wrapper)
     controller->AwakeAfterLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
 }
 
-MonoObject* get_runtimeAnimatorController(ScriptingRaise& raise, MonoObject* self)
+MonoObject* GetOverriddenController(ScriptingRaise& raise, MonoObject* self)
 {
     O* controller = ScriptingObjectToObjectOrThrow<O>(self, raise);
-    return controller != nullptr ? WrapperOf(controller->GetAnimatorController()) : nullptr;
+    return controller != nullptr ? ObjectToScriptingObject(controller->GetAnimatorController()) : nullptr;
 }
 
-void set_runtimeAnimatorController(ScriptingRaise& raise, MonoObject* self, MonoObject* base)
+void SetOverriddenController(ScriptingRaise& raise, MonoObject* self, MonoObject* base)
 {
     if (O* controller = ScriptingObjectToObjectOrThrow<O>(self, raise))
         controller->SetAnimatorController(ScriptingObjectToObject<RuntimeAnimatorController>(base));
@@ -48,9 +43,10 @@ void set_runtimeAnimatorController(ScriptingRaise& raise, MonoObject* self, Mono
 MonoObject* Internal_GetClipByName(ScriptingRaise& raise, MonoObject* self, MonoString* name, MonoBoolean effective)
 {
     O* controller = ScriptingObjectToObjectOrThrow<O>(self, raise);
-    return controller != nullptr
-               ? WrapperOf(controller->GetClip(ScriptingStringToStdString(name), ScriptingBoolToBool(effective)))
-               : nullptr;
+    if (controller == nullptr)
+        return nullptr;
+    return ObjectToScriptingObject(
+        controller->GetClip(ScriptingStringToStdString(name), ScriptingBoolToBool(effective)));
 }
 
 void Internal_SetClipByName(ScriptingRaise& raise, MonoObject* self, MonoString* name, MonoObject* clip)
@@ -62,9 +58,10 @@ void Internal_SetClipByName(ScriptingRaise& raise, MonoObject* self, MonoString*
 MonoObject* Internal_GetClip(ScriptingRaise& raise, MonoObject* self, MonoObject* original, MonoBoolean effective)
 {
     O* controller = ScriptingObjectToObjectOrThrow<O>(self, raise);
-    return controller != nullptr ? WrapperOf(controller->GetClip(ScriptingObjectToObject<AnimationClip>(original),
-                                                                 ScriptingBoolToBool(effective)))
-                                 : nullptr;
+    if (controller == nullptr)
+        return nullptr;
+    return ObjectToScriptingObject(
+        controller->GetClip(ScriptingObjectToObject<AnimationClip>(original), ScriptingBoolToBool(effective)));
 }
 
 void Internal_SetClip(ScriptingRaise& raise, MonoObject* self, MonoObject* original, MonoObject* clip)
@@ -87,7 +84,8 @@ MonoArray* ClipArray(ScriptingRaise& raise, const AnimationClipVector& clips)
     // Held by a handle: making the wrappers may move the array.
     ScriptingObjectHandle array(reinterpret_cast<MonoObject*>(CreateScriptingArray(klass, clips.size())));
     for (size_t i = 0; i < clips.size(); ++i)
-        SetScriptingArrayElementObject(reinterpret_cast<MonoArray*>(array.Get()), i, WrapperOf(clips[i].Resolve()));
+        SetScriptingArrayElementObject(reinterpret_cast<MonoArray*>(array.Get()), i,
+                                       ObjectToScriptingObject(clips[i].Resolve()));
     return reinterpret_cast<MonoArray*>(array.Get());
 }
 
@@ -105,7 +103,7 @@ MonoArray* GetOverrideClips(ScriptingRaise& raise, MonoObject* self)
 
 MonoObject* ClipInstanceToScriptingObject(ScriptingRaise&, int instanceID)
 {
-    return WrapperOf(PPtr<AnimationClip>::FromInstanceID(instanceID).Resolve());
+    return ObjectToScriptingObject(PPtr<AnimationClip>::FromInstanceID(instanceID).Resolve());
 }
 } // namespace
 
@@ -114,8 +112,10 @@ void RegisterAnimatorOverrideControllerInternalCalls(InternalCallRegistrar regis
 #define VELTO_OVERRIDE_CALL(name) \
     registrar("VeltoEngine.AnimatorOverrideController::" #name, InternalCall<&name>())
     VELTO_OVERRIDE_CALL(Internal_CreateAnimationSet);
-    VELTO_OVERRIDE_CALL(get_runtimeAnimatorController);
-    VELTO_OVERRIDE_CALL(set_runtimeAnimatorController);
+    registrar("VeltoEngine.AnimatorOverrideController::get_runtimeAnimatorController",
+              InternalCall<&GetOverriddenController>());
+    registrar("VeltoEngine.AnimatorOverrideController::set_runtimeAnimatorController",
+              InternalCall<&SetOverriddenController>());
     VELTO_OVERRIDE_CALL(Internal_GetClipByName);
     VELTO_OVERRIDE_CALL(Internal_SetClipByName);
     VELTO_OVERRIDE_CALL(Internal_GetClip);

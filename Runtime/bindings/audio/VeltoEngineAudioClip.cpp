@@ -8,38 +8,38 @@
 
 namespace
 {
-AudioClip* Self(MonoObject* self, ScriptingRaise& raise)
+AudioClip* SelfAudioClip(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<AudioClip>(self, raise);
 }
 
 float AudioClip_get_length(ScriptingRaise& raise, MonoObject* self)
 {
-    AudioClip* clip = Self(self, raise);
+    AudioClip* clip = SelfAudioClip(self, raise);
     return clip != nullptr ? clip->GetLengthSeconds() : 0.0f;
 }
 
 int AudioClip_get_samples(ScriptingRaise& raise, MonoObject* self)
 {
-    AudioClip* clip = Self(self, raise);
+    AudioClip* clip = SelfAudioClip(self, raise);
     return clip != nullptr ? static_cast<int>(clip->GetSampleCount()) : 0;
 }
 
 int AudioClip_get_channels(ScriptingRaise& raise, MonoObject* self)
 {
-    AudioClip* clip = Self(self, raise);
+    AudioClip* clip = SelfAudioClip(self, raise);
     return clip != nullptr ? clip->GetChannelCount() : 0;
 }
 
 int AudioClip_get_frequency(ScriptingRaise& raise, MonoObject* self)
 {
-    AudioClip* clip = Self(self, raise);
+    AudioClip* clip = SelfAudioClip(self, raise);
     return clip != nullptr ? clip->GetFrequency() : 0;
 }
 
 MonoBoolean AudioClip_get_isReadyToPlay(ScriptingRaise& raise, MonoObject* self)
 {
-    AudioClip* clip = Self(self, raise);
+    AudioClip* clip = SelfAudioClip(self, raise);
     return clip != nullptr && clip->ReadyToPlay() ? 1 : 0;
 }
 
@@ -53,7 +53,7 @@ int SampleCountOf(MonoArray* data, const AudioClip& clip)
 
 void AudioClip_GetData(ScriptingRaise& raise, MonoObject* self, MonoArray* data, int offsetSamples)
 {
-    AudioClip* clip = Self(self, raise);
+    AudioClip* clip = SelfAudioClip(self, raise);
     if (clip == nullptr)
         return;
     const int count = SampleCountOf(data, *clip);
@@ -63,7 +63,7 @@ void AudioClip_GetData(ScriptingRaise& raise, MonoObject* self, MonoArray* data,
 
 void AudioClip_SetData(ScriptingRaise& raise, MonoObject* self, MonoArray* data, int offsetSamples)
 {
-    AudioClip* clip = Self(self, raise);
+    AudioClip* clip = SelfAudioClip(self, raise);
     if (clip == nullptr)
         return;
     if (offsetSamples < 0 || static_cast<int64_t>(offsetSamples) >= static_cast<int64_t>(clip->GetSampleCount()))
@@ -92,7 +92,7 @@ MonoObject* AudioClip_Construct_Internal(ScriptingRaise&)
 void AudioClip_Init_Internal(ScriptingRaise& raise, MonoObject* self, MonoString* name, int lengthSamples, int channels,
                              int frequency, MonoBoolean threeD, MonoBoolean stream)
 {
-    if (AudioClip* clip = Self(self, raise))
+    if (AudioClip* clip = SelfAudioClip(self, raise))
         clip->CreateUserClip(ScriptingStringArgToStdString(name), lengthSamples, channels, frequency, threeD != 0,
                              stream != 0);
 }

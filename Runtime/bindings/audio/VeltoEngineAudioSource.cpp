@@ -13,7 +13,7 @@
 
 namespace
 {
-AudioSource* Self(MonoObject* self, ScriptingRaise& raise)
+AudioSource* SelfAudioSource(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<AudioSource>(self, raise);
 }
@@ -33,46 +33,46 @@ void ReportUnsupported(const char* member)
 #define VELTO_SOURCE_FLOAT(name, get, set)                                                                   \
     float AudioSource_get_##name(ScriptingRaise& raise, MonoObject* self)                                   \
     {                                                                                                        \
-        AudioSource* source = Self(self, raise);                                                             \
+        AudioSource* source = SelfAudioSource(self, raise);                                                            \
         return source != nullptr ? source->get : 0.0f;                                                      \
     }                                                                                                        \
     void AudioSource_set_##name(ScriptingRaise& raise, MonoObject* self, float value)                       \
     {                                                                                                        \
-        if (AudioSource* source = Self(self, raise))                                                         \
+        if (AudioSource* source = SelfAudioSource(self, raise))                                                        \
             source->set(value);                                                                              \
     }
 #define VELTO_SOURCE_BOOL(name, get, set)                                                                    \
     MonoBoolean AudioSource_get_##name(ScriptingRaise& raise, MonoObject* self)                             \
     {                                                                                                        \
-        AudioSource* source = Self(self, raise);                                                             \
+        AudioSource* source = SelfAudioSource(self, raise);                                                            \
         return source != nullptr && source->get ? 1 : 0;                                                     \
     }                                                                                                        \
     void AudioSource_set_##name(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)                 \
     {                                                                                                        \
-        if (AudioSource* source = Self(self, raise))                                                         \
+        if (AudioSource* source = SelfAudioSource(self, raise))                                                        \
             source->set(value != 0);                                                                         \
     }
 #define VELTO_SOURCE_INT(name, get, set)                                                                     \
     int AudioSource_get_##name(ScriptingRaise& raise, MonoObject* self)                                     \
     {                                                                                                        \
-        AudioSource* source = Self(self, raise);                                                             \
+        AudioSource* source = SelfAudioSource(self, raise);                                                            \
         return source != nullptr ? source->get : 0;                                                          \
     }                                                                                                        \
     void AudioSource_set_##name(ScriptingRaise& raise, MonoObject* self, int value)                         \
     {                                                                                                        \
-        if (AudioSource* source = Self(self, raise))                                                         \
+        if (AudioSource* source = SelfAudioSource(self, raise))                                                        \
             source->set(value);                                                                              \
     }
 #define VELTO_SOURCE_UNSUPPORTED(name)                                                                       \
     float AudioSource_get_##name(ScriptingRaise& raise, MonoObject* self)                                   \
     {                                                                                                        \
-        if (Self(self, raise) != nullptr)                                                                    \
+        if (SelfAudioSource(self, raise) != nullptr)                                                                   \
             ReportUnsupported(#name);                                                                        \
         return 0.0f;                                                                                         \
     }                                                                                                        \
     void AudioSource_set_##name(ScriptingRaise& raise, MonoObject* self, float)                             \
     {                                                                                                        \
-        if (Self(self, raise) != nullptr)                                                                    \
+        if (SelfAudioSource(self, raise) != nullptr)                                                                   \
             ReportUnsupported(#name);                                                                        \
     }
 
@@ -100,61 +100,61 @@ VELTO_SOURCE_UNSUPPORTED(rolloffFactor)
 
 float AudioSource_get_pitch(ScriptingRaise& raise, MonoObject* self)
 {
-    AudioSource* source = Self(self, raise);
+    AudioSource* source = SelfAudioSource(self, raise);
     return source != nullptr ? source->GetPitch() : 0.0f;
 }
 
 void AudioSource_set_pitch(ScriptingRaise& raise, MonoObject* self, float pitch)
 {
-    if (AudioSource* source = Self(self, raise))
+    if (AudioSource* source = SelfAudioSource(self, raise))
         source->SetPitch(pitch, true);
 }
 
 MonoBoolean AudioSource_get_playOnAwake(ScriptingRaise& raise, MonoObject* self)
 {
-    AudioSource* source = Self(self, raise);
+    AudioSource* source = SelfAudioSource(self, raise);
     return source != nullptr && source->m_PlayOnAwake ? 1 : 0;
 }
 
 void AudioSource_set_playOnAwake(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 {
-    if (AudioSource* source = Self(self, raise))
+    if (AudioSource* source = SelfAudioSource(self, raise))
         source->m_PlayOnAwake = value != 0;
 }
 
 int AudioSource_get_timeSamples(ScriptingRaise& raise, MonoObject* self)
 {
-    AudioSource* source = Self(self, raise);
+    AudioSource* source = SelfAudioSource(self, raise);
     return source != nullptr ? static_cast<int>(source->GetTimeSamples()) : 0;
 }
 
 void AudioSource_set_timeSamples(ScriptingRaise& raise, MonoObject* self, int samples)
 {
-    if (AudioSource* source = Self(self, raise))
+    if (AudioSource* source = SelfAudioSource(self, raise))
         source->SetTimeSamples(samples > 0 ? static_cast<unsigned>(samples) : 0u);
 }
 
 MonoObject* AudioSource_get_clip(ScriptingRaise& raise, MonoObject* self)
 {
-    AudioSource* source = Self(self, raise);
+    AudioSource* source = SelfAudioSource(self, raise);
     return source != nullptr ? ObjectToScriptingObject(source->GetAudioClip()) : nullptr;
 }
 
 void AudioSource_set_clip(ScriptingRaise& raise, MonoObject* self, MonoObject* clip)
 {
-    if (AudioSource* source = Self(self, raise))
+    if (AudioSource* source = SelfAudioSource(self, raise))
         source->SetAudioClip(ScriptingObjectToObject<AudioClip>(clip));
 }
 
 MonoBoolean AudioSource_get_isPlaying(ScriptingRaise& raise, MonoObject* self)
 {
-    AudioSource* source = Self(self, raise);
+    AudioSource* source = SelfAudioSource(self, raise);
     return source != nullptr && source->IsPlaying() ? 1 : 0;
 }
 
 void AudioSource_Play(ScriptingRaise& raise, MonoObject* self, UInt64 delay)
 {
-    AudioSource* source = Self(self, raise);
+    AudioSource* source = SelfAudioSource(self, raise);
     if (source == nullptr)
         return;
     if (delay != 0)
@@ -167,43 +167,43 @@ void AudioSource_Play(ScriptingRaise& raise, MonoObject* self, UInt64 delay)
 
 void AudioSource_PlayDelayed(ScriptingRaise& raise, MonoObject* self, float delay)
 {
-    if (AudioSource* source = Self(self, raise))
+    if (AudioSource* source = SelfAudioSource(self, raise))
         source->Play(delay < 0.0f ? 0.0 : -static_cast<double>(delay));
 }
 
 void AudioSource_PlayScheduled(ScriptingRaise& raise, MonoObject* self, double time)
 {
-    if (AudioSource* source = Self(self, raise))
+    if (AudioSource* source = SelfAudioSource(self, raise))
         source->Play(time < 0.0 ? 0.0 : time);
 }
 
 void AudioSource_SetScheduledStartTime(ScriptingRaise& raise, MonoObject* self, double time)
 {
-    if (AudioSource* source = Self(self, raise))
+    if (AudioSource* source = SelfAudioSource(self, raise))
         source->SetScheduledStartTime(time);
 }
 
 void AudioSource_SetScheduledEndTime(ScriptingRaise& raise, MonoObject* self, double time)
 {
-    if (AudioSource* source = Self(self, raise))
+    if (AudioSource* source = SelfAudioSource(self, raise))
         source->SetScheduledEndTime(time);
 }
 
 void AudioSource_Stop(ScriptingRaise& raise, MonoObject* self)
 {
-    if (AudioSource* source = Self(self, raise))
+    if (AudioSource* source = SelfAudioSource(self, raise))
         source->Stop(true);
 }
 
 void AudioSource_CUSTOM_INTERNAL_CALL_Pause(ScriptingRaise& raise, MonoObject* self)
 {
-    if (AudioSource* source = Self(self, raise))
+    if (AudioSource* source = SelfAudioSource(self, raise))
         source->Pause();
 }
 
 void AudioSource_PlayOneShot(ScriptingRaise& raise, MonoObject* self, MonoObject* clipWrapper, float volumeScale)
 {
-    AudioSource* source = Self(self, raise);
+    AudioSource* source = SelfAudioSource(self, raise);
     AudioClip* clip = ScriptingObjectToObject<AudioClip>(clipWrapper);
     if (source != nullptr && clip != nullptr)
         source->PlayOneShot(*clip, volumeScale);
@@ -211,7 +211,7 @@ void AudioSource_PlayOneShot(ScriptingRaise& raise, MonoObject* self, MonoObject
 
 void AudioSource_GetOutputDataHelper(ScriptingRaise& raise, MonoObject* self, MonoArray* samples, int channel)
 {
-    AudioSource* source = Self(self, raise);
+    AudioSource* source = SelfAudioSource(self, raise);
     int count = 0;
     float* out = ArrayFloats(samples, count);
     if (source != nullptr && out != nullptr)
@@ -221,7 +221,7 @@ void AudioSource_GetOutputDataHelper(ScriptingRaise& raise, MonoObject* self, Mo
 void AudioSource_GetSpectrumDataHelper(ScriptingRaise& raise, MonoObject* self, MonoArray* samples, int channel,
                                        int window)
 {
-    AudioSource* source = Self(self, raise);
+    AudioSource* source = SelfAudioSource(self, raise);
     int count = 0;
     float* out = ArrayFloats(samples, count);
     if (source != nullptr && out != nullptr)

@@ -10,7 +10,7 @@ static_assert(sizeof(Quaternionf) == 4 * sizeof(float), "VeltoEngine.Quaternion 
 
 namespace
 {
-float Clamp01(float t)
+float QuaternionClamp01(float t)
 {
     return t < 0.0f ? 0.0f : (t < 1.0f ? t : 1.0f);
 }
@@ -60,7 +60,7 @@ void Quaternion_INTERNAL_CALL_LookRotation(const Vector3f* forward, const Vector
 
 void Quaternion_INTERNAL_CALL_Slerp(const Quaternionf* a, const Quaternionf* b, float t, Quaternionf* value)
 {
-    *value = Slerp(*a, *b, Clamp01(t));
+    *value = Slerp(*a, *b, QuaternionClamp01(t));
 }
 
 void Quaternion_INTERNAL_CALL_UnclampedSlerp(const Quaternionf* a, const Quaternionf* b, float t, Quaternionf* value)
@@ -70,7 +70,7 @@ void Quaternion_INTERNAL_CALL_UnclampedSlerp(const Quaternionf* a, const Quatern
 
 void Quaternion_INTERNAL_CALL_Lerp(const Quaternionf* a, const Quaternionf* b, float t, Quaternionf* value)
 {
-    *value = NormalizedLerp(*a, *b, Clamp01(t));
+    *value = NormalizedLerp(*a, *b, QuaternionClamp01(t));
 }
 
 void Quaternion_INTERNAL_CALL_Inverse(const Quaternionf* rotation, Quaternionf* value)

@@ -10,7 +10,7 @@ namespace
 /// The native request; a managed request made by a script (no operation, or
 /// one of another kind) raises NullReferenceException as every operation
 /// handle does.
-AssetBundleCreateRequest* GetRequestOrThrow(MonoObject* self, ScriptingRaise& raise)
+AssetBundleCreateRequest* GetBundleRequestOrThrow(MonoObject* self, ScriptingRaise& raise)
 {
     AssetBundleCreateRequest* request = dynamic_cast<AssetBundleCreateRequest*>(GetScriptingAsyncOperation(self));
     if (request == nullptr)
@@ -20,13 +20,13 @@ AssetBundleCreateRequest* GetRequestOrThrow(MonoObject* self, ScriptingRaise& ra
 
 MonoObject* AssetBundleCreateRequest_get_assetBundle(ScriptingRaise& raise, MonoObject* self)
 {
-    AssetBundleCreateRequest* request = GetRequestOrThrow(self, raise);
+    AssetBundleCreateRequest* request = GetBundleRequestOrThrow(self, raise);
     return request != nullptr ? InstanceIDToScriptingObject(request->GetAssetBundleInstanceID()) : nullptr;
 }
 
 void AssetBundleCreateRequest_DisableCompatibilityChecks(ScriptingRaise& raise, MonoObject* self)
 {
-    if (AssetBundleCreateRequest* request = GetRequestOrThrow(self, raise))
+    if (AssetBundleCreateRequest* request = GetBundleRequestOrThrow(self, raise))
         request->DisableCompatibilityChecks();
 }
 } // namespace

@@ -105,13 +105,13 @@ void Component_SendMessage(ScriptingRaise& raise, MonoObject* self, MonoString* 
 }
 
 template <size_t... Indices>
-std::array<InternalCallFunction, kComponentShortcutCount> MakeShortcutGetters(std::index_sequence<Indices...>)
+std::array<InternalCallFunction, kComponentShortcutCount> MakeComponentShortcutGetters(std::index_sequence<Indices...>)
 {
     return {{InternalCall<&Component_GetShortcut<static_cast<int>(Indices)>>()...}};
 }
 
 /// The full names live as long as the program: the runtime keeps them.
-const std::array<std::string, kComponentShortcutCount>& ShortcutNames()
+const std::array<std::string, kComponentShortcutCount>& ComponentShortcutNames()
 {
     static const std::array<std::string, kComponentShortcutCount> names = [] {
         std::array<std::string, kComponentShortcutCount> made;
@@ -126,9 +126,9 @@ const std::array<std::string, kComponentShortcutCount>& ShortcutNames()
 
 void RegisterComponentInternalCalls(InternalCallRegistrar registrar)
 {
-    const auto getters = MakeShortcutGetters(std::make_index_sequence<kComponentShortcutCount>());
+    const auto getters = MakeComponentShortcutGetters(std::make_index_sequence<kComponentShortcutCount>());
     for (int i = 0; i < kComponentShortcutCount; ++i)
-        registrar(ShortcutNames()[static_cast<size_t>(i)].c_str(), getters[static_cast<size_t>(i)]);
+        registrar(ComponentShortcutNames()[static_cast<size_t>(i)].c_str(), getters[static_cast<size_t>(i)]);
     registrar("VeltoEngine.Component::InternalGetGameObject", InternalCall<&Component_InternalGetGameObject>());
     registrar("VeltoEngine.Component::GetComponent", InternalCall<&Component_GetComponent>());
     registrar("VeltoEngine.Component::GetComponents", InternalCall<&Component_GetComponents>());

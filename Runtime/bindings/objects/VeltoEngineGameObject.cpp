@@ -25,7 +25,7 @@
 
 namespace
 {
-GameObject* Self(MonoObject* self, ScriptingRaise& raise)
+GameObject* SelfGameObject(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<GameObject>(self, raise);
 }
@@ -96,32 +96,32 @@ MonoObject* GameObject_CreatePrimitive(ScriptingRaise&, int type)
 
 MonoObject* GameObject_GetComponent(ScriptingRaise& raise, MonoObject* self, MonoReflectionType* type)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     return gameObject != nullptr ? ScriptingGetComponentOfType(*gameObject, type, raise) : nullptr;
 }
 
 MonoObject* GameObject_GetComponentByName(ScriptingRaise& raise, MonoObject* self, MonoString* type)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     return gameObject != nullptr ? ScriptingGetComponentByName(*gameObject, ScriptingStringToStdString(type))
                                  : nullptr;
 }
 
 MonoBoolean GameObject_get_isStatic(ScriptingRaise& raise, MonoObject* self)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     return gameObject != nullptr && gameObject->IsStatic() ? 1 : 0;
 }
 
 void GameObject_set_isStatic(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 {
-    if (GameObject* gameObject = Self(self, raise))
+    if (GameObject* gameObject = SelfGameObject(self, raise))
         gameObject->SetStatic(value != 0);
 }
 
 MonoBoolean GameObject_get_isStaticBatchable(ScriptingRaise& raise, MonoObject* self)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     return gameObject != nullptr && gameObject->IsStaticBatchable() ? 1 : 0;
 }
 
@@ -129,7 +129,7 @@ MonoArray* GameObject_GetComponentsInternal(ScriptingRaise& raise, MonoObject* s
                                             MonoBoolean typedArray, MonoBoolean recursive,
                                             MonoBoolean includeInactive, MonoBoolean upwards)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     if (gameObject == nullptr)
         return nullptr;
     return ScriptingGetComponentsOfType(*gameObject, type, typedArray != 0, recursive != 0, includeInactive != 0,
@@ -139,7 +139,7 @@ MonoArray* GameObject_GetComponentsInternal(ScriptingRaise& raise, MonoObject* s
 template <int Index>
 MonoObject* GameObject_GetShortcut(ScriptingRaise& raise, MonoObject* self)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     if (gameObject == nullptr)
         return nullptr;
     return ObjectToScriptingObject(FindShortcutComponent(*gameObject, GetComponentShortcut(Index)));
@@ -147,49 +147,49 @@ MonoObject* GameObject_GetShortcut(ScriptingRaise& raise, MonoObject* self)
 
 int GameObject_get_layer(ScriptingRaise& raise, MonoObject* self)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     return gameObject != nullptr ? static_cast<int>(gameObject->GetLayer()) : 0;
 }
 
 void GameObject_set_layer(ScriptingRaise& raise, MonoObject* self, int value)
 {
-    if (GameObject* gameObject = Self(self, raise))
+    if (GameObject* gameObject = SelfGameObject(self, raise))
         gameObject->SetLayer(value);
 }
 
 MonoBoolean GameObject_get_active(ScriptingRaise& raise, MonoObject* self)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     return gameObject != nullptr && gameObject->IsActive() ? 1 : 0;
 }
 
 void GameObject_set_active(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 {
-    if (GameObject* gameObject = Self(self, raise))
+    if (GameObject* gameObject = SelfGameObject(self, raise))
         gameObject->SetActive(value != 0);
 }
 
 MonoBoolean GameObject_get_activeSelf(ScriptingRaise& raise, MonoObject* self)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     return gameObject != nullptr && gameObject->IsSelfActive() ? 1 : 0;
 }
 
 void GameObject_SetActiveRecursively(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 {
-    if (GameObject* gameObject = Self(self, raise))
+    if (GameObject* gameObject = SelfGameObject(self, raise))
         gameObject->SetActiveRecursively(value != 0);
 }
 
 MonoString* GameObject_get_tag(ScriptingRaise& raise, MonoObject* self)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     return gameObject != nullptr ? GameObjectTagToScriptingString(*gameObject, raise) : nullptr;
 }
 
 void GameObject_set_tag(ScriptingRaise& raise, MonoObject* self, MonoString* value)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     if (gameObject == nullptr)
         return;
     const int tag = ScriptingTagNameToTag(value, raise);
@@ -202,7 +202,7 @@ MonoBoolean GameObject_CompareTag(ScriptingRaise& raise, MonoObject* self, MonoS
     const int tag = ScriptingTagNameToTag(tagName, raise);
     if (tag == -1)
         return 0;
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     return gameObject != nullptr && gameObject->GetTag() == tag ? 1 : 0;
 }
 
@@ -232,7 +232,7 @@ template <ScriptMessageWalk Walk>
 void GameObject_SendMessage(ScriptingRaise& raise, MonoObject* self, MonoString* methodName, MonoObject* value,
                             int options)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     if (gameObject == nullptr)
         return;
     const std::string name = ScriptingStringToStdString(methodName);
@@ -241,7 +241,7 @@ void GameObject_SendMessage(ScriptingRaise& raise, MonoObject* self, MonoString*
 
 MonoObject* GameObject_AddComponent(ScriptingRaise& raise, MonoObject* self, MonoString* className)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     if (gameObject == nullptr)
         return nullptr;
     return static_cast<MonoObject*>(
@@ -251,7 +251,7 @@ MonoObject* GameObject_AddComponent(ScriptingRaise& raise, MonoObject* self, Mon
 MonoObject* GameObject_Internal_AddComponentWithType(ScriptingRaise& raise, MonoObject* self,
                                                      MonoReflectionType* componentType)
 {
-    GameObject* gameObject = Self(self, raise);
+    GameObject* gameObject = SelfGameObject(self, raise);
     return gameObject != nullptr ? AddComponentByTypeFromScript(*gameObject, componentType) : nullptr;
 }
 
@@ -281,13 +281,13 @@ MonoObject* GameObject_Find(ScriptingRaise&, MonoString* name)
 }
 
 template <size_t... Indices>
-std::array<InternalCallFunction, kComponentShortcutCount> MakeShortcutGetters(std::index_sequence<Indices...>)
+std::array<InternalCallFunction, kComponentShortcutCount> MakeGameObjectShortcutGetters(std::index_sequence<Indices...>)
 {
     return {{InternalCall<&GameObject_GetShortcut<static_cast<int>(Indices)>>()...}};
 }
 
 /// The full names live as long as the program: the runtime keeps them.
-const std::array<std::string, kComponentShortcutCount>& ShortcutNames()
+const std::array<std::string, kComponentShortcutCount>& GameObjectShortcutNames()
 {
     static const std::array<std::string, kComponentShortcutCount> names = [] {
         std::array<std::string, kComponentShortcutCount> made;
@@ -308,9 +308,9 @@ void RegisterGameObjectInternalCalls(InternalCallRegistrar registrar)
     registrar("VeltoEngine.GameObject::set_isStatic", InternalCall<&GameObject_set_isStatic>());
     registrar("VeltoEngine.GameObject::get_isStaticBatchable", InternalCall<&GameObject_get_isStaticBatchable>());
     registrar("VeltoEngine.GameObject::GetComponentsInternal", InternalCall<&GameObject_GetComponentsInternal>());
-    const auto getters = MakeShortcutGetters(std::make_index_sequence<kComponentShortcutCount>());
+    const auto getters = MakeGameObjectShortcutGetters(std::make_index_sequence<kComponentShortcutCount>());
     for (int i = 0; i < kComponentShortcutCount; ++i)
-        registrar(ShortcutNames()[static_cast<size_t>(i)].c_str(), getters[static_cast<size_t>(i)]);
+        registrar(GameObjectShortcutNames()[static_cast<size_t>(i)].c_str(), getters[static_cast<size_t>(i)]);
     registrar("VeltoEngine.GameObject::get_layer", InternalCall<&GameObject_get_layer>());
     registrar("VeltoEngine.GameObject::set_layer", InternalCall<&GameObject_set_layer>());
     registrar("VeltoEngine.GameObject::get_active", InternalCall<&GameObject_get_active>());

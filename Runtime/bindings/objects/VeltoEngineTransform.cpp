@@ -21,7 +21,7 @@ namespace
 {
 /// The receiver of every call; null (with the exception recorded) when the
 /// wrapper names no live Transform.
-Transform* Self(MonoObject* self, ScriptingRaise& raise)
+Transform* SelfTransform(MonoObject* self, ScriptingRaise& raise)
 {
     // Nearly every call comes through the cached pointer of a live Transform,
     // whose own class ID answers the class check without the class table.
@@ -43,25 +43,25 @@ MonoObject* WrapperOf(Transform* transform)
 
 void Transform_INTERNAL_get_position(ScriptingRaise& raise, MonoObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         *value = transform->GetPosition();
 }
 
 void Transform_INTERNAL_set_position(ScriptingRaise& raise, MonoObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->SetPosition(*value);
 }
 
 void Transform_INTERNAL_get_localPosition(ScriptingRaise& raise, MonoObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         *value = transform->GetLocalPosition();
 }
 
 void Transform_INTERNAL_set_localPosition(ScriptingRaise& raise, MonoObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->SetLocalPosition(*value);
 }
 
@@ -69,37 +69,37 @@ void Transform_INTERNAL_set_localPosition(ScriptingRaise& raise, MonoObject* sel
 
 void Transform_INTERNAL_get_localEulerAngles(ScriptingRaise& raise, MonoObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         *value = transform->GetLocalEulerAngles();
 }
 
 void Transform_INTERNAL_set_localEulerAngles(ScriptingRaise& raise, MonoObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->SetLocalEulerAngles(*value);
 }
 
 void Transform_INTERNAL_get_rotation(ScriptingRaise& raise, MonoObject* self, Quaternionf* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         *value = transform->GetRotation();
 }
 
 void Transform_INTERNAL_set_rotation(ScriptingRaise& raise, MonoObject* self, const Quaternionf* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->SetRotation(*value);
 }
 
 void Transform_INTERNAL_get_localRotation(ScriptingRaise& raise, MonoObject* self, Quaternionf* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         *value = transform->GetLocalRotation();
 }
 
 void Transform_INTERNAL_set_localRotation(ScriptingRaise& raise, MonoObject* self, const Quaternionf* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->SetLocalRotation(*value);
 }
 
@@ -107,19 +107,19 @@ void Transform_INTERNAL_set_localRotation(ScriptingRaise& raise, MonoObject* sel
 
 void Transform_INTERNAL_get_localScale(ScriptingRaise& raise, MonoObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         *value = transform->GetLocalScale();
 }
 
 void Transform_INTERNAL_set_localScale(ScriptingRaise& raise, MonoObject* self, const Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->SetLocalScale(*value);
 }
 
 void Transform_INTERNAL_get_lossyScale(ScriptingRaise& raise, MonoObject* self, Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         *value = transform->GetWorldScaleLossy();
 }
 
@@ -127,7 +127,7 @@ void Transform_INTERNAL_get_lossyScale(ScriptingRaise& raise, MonoObject* self, 
 
 void Transform_INTERNAL_get_worldToLocalMatrix(ScriptingRaise& raise, MonoObject* self, Matrix4x4f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
     {
         Matrix4x4f matrix;
         transform->GetWorldToLocalMatrix(matrix);
@@ -137,7 +137,7 @@ void Transform_INTERNAL_get_worldToLocalMatrix(ScriptingRaise& raise, MonoObject
 
 void Transform_INTERNAL_get_localToWorldMatrix(ScriptingRaise& raise, MonoObject* self, Matrix4x4f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
     {
         Matrix4x4f matrix;
         transform->GetLocalToWorldMatrix(matrix);
@@ -150,21 +150,21 @@ void Transform_INTERNAL_get_localToWorldMatrix(ScriptingRaise& raise, MonoObject
 void Transform_INTERNAL_CALL_RotateAround(ScriptingRaise& raise, MonoObject* self, const Vector3f* worldAxis,
                                           float radians)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->RotateAround(*worldAxis, radians);
 }
 
 void Transform_INTERNAL_CALL_RotateAroundLocal(ScriptingRaise& raise, MonoObject* self, const Vector3f* axis,
                                                float radians)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->RotateAroundLocal(*axis, radians);
 }
 
 void Transform_INTERNAL_CALL_LookAt(ScriptingRaise& raise, MonoObject* self, const Vector3f* worldPosition,
                                     const Vector3f* worldUp)
 {
-    Transform* transform = Self(self, raise);
+    Transform* transform = SelfTransform(self, raise);
     if (transform == nullptr)
         return;
     const Vector3f direction = *worldPosition - transform->GetPosition();
@@ -187,28 +187,28 @@ void Transform_INTERNAL_CALL_LookAt(ScriptingRaise& raise, MonoObject* self, con
 void Transform_INTERNAL_CALL_TransformDirection(ScriptingRaise& raise, MonoObject* self, const Vector3f* direction,
                                                 Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         *value = transform->TransformDirection(*direction);
 }
 
 void Transform_INTERNAL_CALL_InverseTransformDirection(ScriptingRaise& raise, MonoObject* self,
                                                        const Vector3f* direction, Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         *value = transform->InverseTransformDirection(*direction);
 }
 
 void Transform_INTERNAL_CALL_TransformPoint(ScriptingRaise& raise, MonoObject* self, const Vector3f* point,
                                             Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         *value = transform->TransformPoint(*point);
 }
 
 void Transform_INTERNAL_CALL_InverseTransformPoint(ScriptingRaise& raise, MonoObject* self, const Vector3f* point,
                                                    Vector3f* value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         *value = transform->InverseTransformPoint(*point);
 }
 
@@ -216,13 +216,13 @@ void Transform_INTERNAL_CALL_InverseTransformPoint(ScriptingRaise& raise, MonoOb
 
 MonoObject* Transform_get_parent(ScriptingRaise& raise, MonoObject* self)
 {
-    Transform* transform = Self(self, raise);
+    Transform* transform = SelfTransform(self, raise);
     return transform != nullptr ? WrapperOf(transform->GetParent()) : nullptr;
 }
 
 void Transform_set_parent(ScriptingRaise& raise, MonoObject* self, MonoObject* parent)
 {
-    Transform* transform = Self(self, raise);
+    Transform* transform = SelfTransform(self, raise);
     if (transform == nullptr)
         return;
     // A wrapper of a destroyed Transform stands for no parent, as null does.
@@ -231,19 +231,19 @@ void Transform_set_parent(ScriptingRaise& raise, MonoObject* self, MonoObject* p
 
 MonoObject* Transform_get_root(ScriptingRaise& raise, MonoObject* self)
 {
-    Transform* transform = Self(self, raise);
+    Transform* transform = SelfTransform(self, raise);
     return transform != nullptr ? WrapperOf(&transform->GetRoot()) : nullptr;
 }
 
 int Transform_get_childCount(ScriptingRaise& raise, MonoObject* self)
 {
-    Transform* transform = Self(self, raise);
+    Transform* transform = SelfTransform(self, raise);
     return transform != nullptr ? transform->GetChildCount() : 0;
 }
 
 void Transform_DetachChildren(ScriptingRaise& raise, MonoObject* self)
 {
-    Transform* transform = Self(self, raise);
+    Transform* transform = SelfTransform(self, raise);
     if (transform == nullptr)
         return;
     // A child whose re-parenting is refused stays where it is and the next
@@ -259,31 +259,31 @@ void Transform_DetachChildren(ScriptingRaise& raise, MonoObject* self)
 
 void Transform_SetAsFirstSibling(ScriptingRaise& raise, MonoObject* self)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->SetAsFirstSibling();
 }
 
 void Transform_SetAsLastSibling(ScriptingRaise& raise, MonoObject* self)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->SetAsLastSibling();
 }
 
 void Transform_SetSiblingIndex(ScriptingRaise& raise, MonoObject* self, int index)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->SetSiblingIndex(index);
 }
 
 int Transform_GetSiblingIndex(ScriptingRaise& raise, MonoObject* self)
 {
-    Transform* transform = Self(self, raise);
+    Transform* transform = SelfTransform(self, raise);
     return transform != nullptr ? transform->GetSiblingIndex() : 0;
 }
 
 MonoObject* Transform_Find(ScriptingRaise& raise, MonoObject* self, MonoString* path)
 {
-    Transform* transform = Self(self, raise);
+    Transform* transform = SelfTransform(self, raise);
     if (transform == nullptr)
         return nullptr;
     const std::string utf8 = ScriptingStringToStdString(path);
@@ -292,16 +292,16 @@ MonoObject* Transform_Find(ScriptingRaise& raise, MonoObject* self, MonoString* 
 
 MonoBoolean Transform_IsChildOf(ScriptingRaise& raise, MonoObject* self, MonoObject* other)
 {
-    Transform* transform = Self(self, raise);
+    Transform* transform = SelfTransform(self, raise);
     if (transform == nullptr)
         return 0;
-    Transform* ancestor = Self(other, raise);
+    Transform* ancestor = SelfTransform(other, raise);
     return ancestor != nullptr && transform->IsChildOf(ancestor) ? 1 : 0;
 }
 
 MonoObject* Transform_GetChild(ScriptingRaise& raise, MonoObject* self, int index)
 {
-    Transform* transform = Self(self, raise);
+    Transform* transform = SelfTransform(self, raise);
     if (transform == nullptr)
         return nullptr;
     if (index < 0 || index >= transform->GetChildCount())
@@ -314,13 +314,13 @@ MonoObject* Transform_GetChild(ScriptingRaise& raise, MonoObject* self, int inde
 
 MonoBoolean Transform_get_hasChanged(ScriptingRaise& raise, MonoObject* self)
 {
-    Transform* transform = Self(self, raise);
+    Transform* transform = SelfTransform(self, raise);
     return transform != nullptr && transform->GetHasChanged() ? 1 : 0;
 }
 
 void Transform_set_hasChanged(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 {
-    if (Transform* transform = Self(self, raise))
+    if (Transform* transform = SelfTransform(self, raise))
         transform->SetHasChanged(value != 0);
 }
 } // namespace

@@ -44,7 +44,7 @@ void StoreRequest(MonoObject* self, WWW* www)
         previous->Release();
 }
 
-WWW* GetRequestOrThrow(MonoObject* self, ScriptingRaise& raise)
+WWW* GetWWWOrThrow(MonoObject* self, ScriptingRaise& raise)
 {
     WWW* www = GetScriptingWWW(self);
     if (www == nullptr)
@@ -117,13 +117,13 @@ MonoBoolean WWW_enforceWebSecurityRestrictions(ScriptingRaise&)
 
 MonoString* WWW_get_responseHeadersString(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     return www != nullptr ? CreateScriptingStringFromStdString(www->GetResponseHeaders()) : nullptr;
 }
 
 MonoArray* WWW_get_bytes(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     if (www == nullptr || RefuseCachedData(*www))
         return nullptr;
     return DownloadedBytes(*www);
@@ -131,13 +131,13 @@ MonoArray* WWW_get_bytes(ScriptingRaise& raise, MonoObject* self)
 
 int WWW_get_size(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     return www != nullptr && www->IsDownloadDone() ? static_cast<int>(www->GetSize()) : 0;
 }
 
 MonoString* WWW_get_error(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     const char* error = www != nullptr ? www->GetError() : nullptr;
     return error != nullptr ? CreateScriptingString(error) : nullptr;
 }
@@ -147,7 +147,7 @@ MonoObject* WWW_GetAudioClip(ScriptingRaise& raise, MonoObject* self, MonoBoolea
     IAudio* audio = GetIAudio();
     if (audio == nullptr)
         return nullptr;
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     if (www == nullptr || RefuseCachedData(*www))
         return nullptr;
     return ObjectToScriptingObject(audio->CreateAudioClipFromDownload(*www, threeD != 0, stream != 0, audioType));
@@ -155,7 +155,7 @@ MonoObject* WWW_GetAudioClip(ScriptingRaise& raise, MonoObject* self, MonoBoolea
 
 MonoBoolean WWW_get_isDone(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     return www != nullptr && www->IsDone();
 }
 
@@ -174,25 +174,25 @@ MonoString* WWW_GetURL(ScriptingRaise&, MonoString* url)
 
 float WWW_get_progress(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     return www != nullptr ? www->GetProgress() : 0.0F;
 }
 
 float WWW_get_uploadProgress(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     return www != nullptr ? www->GetUploadProgress() : 0.0F;
 }
 
 int WWW_get_bytesDownloaded(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     return www != nullptr ? static_cast<int>(www->GetSize()) : 0;
 }
 
 void WWW_LoadVeltoWeb(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     if (www == nullptr || !www->IsDownloadDone())
         return;
     LogString(FormatString("Requested loading velto web file %s. This will only be loaded in the web player.",
@@ -204,7 +204,7 @@ MonoObject* WWW_get_oggVorbis(ScriptingRaise& raise, MonoObject* self)
     IAudio* audio = GetIAudio();
     if (audio == nullptr)
         return nullptr;
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     if (www == nullptr || RefuseCachedData(*www) || !www->IsDownloadDone())
         return nullptr;
     return ObjectToScriptingObject(audio->CreateAudioClipFromMemory(*www));
@@ -212,32 +212,32 @@ MonoObject* WWW_get_oggVorbis(ScriptingRaise& raise, MonoObject* self)
 
 MonoString* WWW_get_url(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     return www != nullptr ? CreateScriptingStringFromStdString(www->GetUrl()) : nullptr;
 }
 
 MonoObject* WWW_get_assetBundle(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     return www != nullptr ? ObjectToScriptingObject(GetAssetBundleFromWWW(www)) : nullptr;
 }
 
 int WWW_get_threadPriority(ScriptingRaise& raise, MonoObject* self)
 {
-    WWW* www = GetRequestOrThrow(self, raise);
+    WWW* www = GetWWWOrThrow(self, raise);
     return www != nullptr ? static_cast<int>(www->GetThreadPriority()) : 0;
 }
 
 void WWW_set_threadPriority(ScriptingRaise& raise, MonoObject* self, int priority)
 {
-    if (WWW* www = GetRequestOrThrow(self, raise))
+    if (WWW* www = GetWWWOrThrow(self, raise))
         www->SetThreadPriority(static_cast<ThreadPriority>(priority));
 }
 } // namespace
 
 WWW* GetScriptingWWWData(MonoObject* managed, ScriptingRaise& raise)
 {
-    WWW* www = GetRequestOrThrow(managed, raise);
+    WWW* www = GetWWWOrThrow(managed, raise);
     return www != nullptr && !RefuseCachedData(*www) ? www : nullptr;
 }
 

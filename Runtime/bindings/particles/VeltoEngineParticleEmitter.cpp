@@ -38,7 +38,7 @@ void SetEnabled(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
         emitter->SetEnabled(ScriptingBoolToBool(value));
 }
 
-MonoArray* GetParticles(ScriptingRaise& raise, MonoObject* self)
+MonoArray* GetEmitterParticles(ScriptingRaise& raise, MonoObject* self)
 {
     const E* emitter = ScriptingObjectToObjectOrThrow<E>(self, raise);
     const CommonScriptingClasses* classes = GetCommonScriptingClassesOrNull();
@@ -56,7 +56,7 @@ MonoArray* GetParticles(ScriptingRaise& raise, MonoObject* self)
     return array;
 }
 
-void SetParticles(ScriptingRaise& raise, MonoObject* self, MonoArray* particles)
+void SetEmitterParticles(ScriptingRaise& raise, MonoObject* self, MonoArray* particles)
 {
     E* emitter = ScriptingObjectToObjectOrThrow<E>(self, raise);
     if (emitter == nullptr)
@@ -92,7 +92,7 @@ void Emit3(ScriptingRaise& raise, MonoObject* self, const ScriptEmitParticleArgu
         emitter->EmitOne(*arguments);
 }
 
-void Simulate(ScriptingRaise& raise, MonoObject* self, float deltaTime)
+void SimulateEmitter(ScriptingRaise& raise, MonoObject* self, float deltaTime)
 {
     if (E* emitter = ScriptingObjectToObjectOrThrow<E>(self, raise))
         emitter->Step(deltaTime);
@@ -129,13 +129,13 @@ void RegisterParticleEmitterInternalCalls(InternalCallRegistrar registrar)
     VELTO_PE_FLAG("rndRotation", m_RndRotation);
     VELTO_PE_FLOAT("angularVelocity", m_AngularVelocity, (SetValue<E, float, &E::m_AngularVelocity>));
     VELTO_PE_FLOAT("rndAngularVelocity", m_RndAngularVelocity, (SetNonNegative<E, &E::m_RndAngularVelocity>));
-    VELTO_PE_ICALL("get_particles", &GetParticles);
-    VELTO_PE_ICALL("set_particles", &SetParticles);
+    VELTO_PE_ICALL("get_particles", &GetEmitterParticles);
+    VELTO_PE_ICALL("set_particles", &SetEmitterParticles);
     VELTO_PE_ICALL("get_particleCount", &GetParticleCount);
     VELTO_PE_ICALL("INTERNAL_CALL_ClearParticles", &ClearParticles);
     VELTO_PE_ICALL("Emit2", &Emit2);
     VELTO_PE_ICALL("Emit3", &Emit3);
-    VELTO_PE_ICALL("Simulate", &Simulate);
+    VELTO_PE_ICALL("Simulate", &SimulateEmitter);
     VELTO_PE_ICALL("get_enabled", &GetEnabled);
     VELTO_PE_ICALL("set_enabled", &SetEnabled);
 }

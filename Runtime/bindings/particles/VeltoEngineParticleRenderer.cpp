@@ -9,48 +9,48 @@
 
 namespace
 {
-using R = ParticleRenderer;
+using PR = ParticleRenderer;
 using namespace legacy_fields;
 
 int GetXTile(ScriptingRaise& raise, MonoObject* self)
 {
-    const R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise);
+    const PR* renderer = ScriptingObjectToObjectOrThrow<PR>(self, raise);
     return renderer != nullptr ? renderer->m_UVAnimation.xTile : 0;
 }
 
 void SetXTile(ScriptingRaise& raise, MonoObject* self, int tiles)
 {
-    if (R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise))
+    if (PR* renderer = ScriptingObjectToObjectOrThrow<PR>(self, raise))
         renderer->SetXTile(tiles);
 }
 
 int GetYTile(ScriptingRaise& raise, MonoObject* self)
 {
-    const R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise);
+    const PR* renderer = ScriptingObjectToObjectOrThrow<PR>(self, raise);
     return renderer != nullptr ? renderer->m_UVAnimation.yTile : 0;
 }
 
 void SetYTile(ScriptingRaise& raise, MonoObject* self, int tiles)
 {
-    if (R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise))
+    if (PR* renderer = ScriptingObjectToObjectOrThrow<PR>(self, raise))
         renderer->SetYTile(tiles);
 }
 
 float GetCycles(ScriptingRaise& raise, MonoObject* self)
 {
-    const R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise);
+    const PR* renderer = ScriptingObjectToObjectOrThrow<PR>(self, raise);
     return renderer != nullptr ? renderer->m_UVAnimation.cycles : 0.0f;
 }
 
 void SetCycles(ScriptingRaise& raise, MonoObject* self, float cycles)
 {
-    if (R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise))
+    if (PR* renderer = ScriptingObjectToObjectOrThrow<PR>(self, raise))
         renderer->SetCycles(cycles);
 }
 
 MonoArray* GetUVTiles(ScriptingRaise& raise, MonoObject* self)
 {
-    const R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise);
+    const PR* renderer = ScriptingObjectToObjectOrThrow<PR>(self, raise);
     const CommonScriptingClasses* classes = GetCommonScriptingClassesOrNull();
     if (renderer == nullptr || classes == nullptr)
         return nullptr;
@@ -60,7 +60,7 @@ MonoArray* GetUVTiles(ScriptingRaise& raise, MonoObject* self)
 
 void SetUVTiles(ScriptingRaise& raise, MonoObject* self, MonoArray* tiles)
 {
-    R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise);
+    PR* renderer = ScriptingObjectToObjectOrThrow<PR>(self, raise);
     if (renderer == nullptr || !CheckNonNullScriptingArgument(tiles, raise))
         return;
     UInt32 count = 0;
@@ -71,13 +71,13 @@ void SetUVTiles(ScriptingRaise& raise, MonoObject* self, MonoArray* tiles)
 
 #define VELTO_PR_ICALL(name, body) registrar("VeltoEngine.ParticleRenderer::" name, InternalCall<body>())
 #define VELTO_PR_FLOAT(name, field)                                                                                    \
-    VELTO_PR_ICALL("get_" name, (&GetValue<R, float, &R::field>));                                                    \
-    VELTO_PR_ICALL("set_" name, (&SetValue<R, float, &R::field>))
+    VELTO_PR_ICALL("get_" name, (&GetValue<PR, float, &PR::field>));                                                   \
+    VELTO_PR_ICALL("set_" name, (&SetValue<PR, float, &PR::field>))
 
 void RegisterParticleRendererInternalCalls(InternalCallRegistrar registrar)
 {
-    VELTO_PR_ICALL("get_particleRenderMode", (&GetValue<R, int, &R::m_RenderMode>));
-    VELTO_PR_ICALL("set_particleRenderMode", (&SetValue<R, int, &R::m_RenderMode>));
+    VELTO_PR_ICALL("get_particleRenderMode", (&GetValue<PR, int, &PR::m_RenderMode>));
+    VELTO_PR_ICALL("set_particleRenderMode", (&SetValue<PR, int, &PR::m_RenderMode>));
     VELTO_PR_FLOAT("lengthScale", m_LengthScale);
     VELTO_PR_FLOAT("velocityScale", m_VelocityScale);
     VELTO_PR_FLOAT("cameraVelocityScale", m_CameraVelocityScale);

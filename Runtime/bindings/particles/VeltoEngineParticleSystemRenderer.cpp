@@ -9,43 +9,43 @@
 
 namespace
 {
-using R = ParticleSystemRenderer;
+using PSR = ParticleSystemRenderer;
 
-template <float (R::*Get)() const>
+template <float (PSR::*Get)() const>
 float GetFloat(ScriptingRaise& raise, MonoObject* self)
 {
-    const R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise);
+    const PSR* renderer = ScriptingObjectToObjectOrThrow<PSR>(self, raise);
     return renderer != nullptr ? (renderer->*Get)() : 0.0f;
 }
 
-template <void (R::*Set)(float)>
+template <void (PSR::*Set)(float)>
 void SetFloat(ScriptingRaise& raise, MonoObject* self, float value)
 {
-    if (R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise))
+    if (PSR* renderer = ScriptingObjectToObjectOrThrow<PSR>(self, raise))
         (renderer->*Set)(value);
 }
 
 int GetRenderMode(ScriptingRaise& raise, MonoObject* self)
 {
-    const R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise);
+    const PSR* renderer = ScriptingObjectToObjectOrThrow<PSR>(self, raise);
     return renderer != nullptr ? renderer->GetRenderMode() : 0;
 }
 
 void SetRenderMode(ScriptingRaise& raise, MonoObject* self, int mode)
 {
-    if (R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise))
+    if (PSR* renderer = ScriptingObjectToObjectOrThrow<PSR>(self, raise))
         renderer->SetRenderMode(mode);
 }
 
 MonoObject* GetMesh(ScriptingRaise& raise, MonoObject* self)
 {
-    const R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise);
+    const PSR* renderer = ScriptingObjectToObjectOrThrow<PSR>(self, raise);
     return renderer != nullptr ? ObjectToScriptingObject(renderer->GetMeshSlot(0).Resolve()) : nullptr;
 }
 
 void SetMesh(ScriptingRaise& raise, MonoObject* self, MonoObject* mesh)
 {
-    if (R* renderer = ScriptingObjectToObjectOrThrow<R>(self, raise))
+    if (PSR* renderer = ScriptingObjectToObjectOrThrow<PSR>(self, raise))
     {
         renderer->SetMeshSlot(0, PPtr<Mesh>::FromInstanceID(GetInstanceIDFromScriptingWrapper(mesh)));
         renderer->CacheMeshes();
@@ -59,14 +59,14 @@ void RegisterParticleSystemRendererInternalCalls(InternalCallRegistrar registrar
 {
     VELTO_PSR_ICALL("get_renderMode", &GetRenderMode);
     VELTO_PSR_ICALL("set_renderMode", &SetRenderMode);
-    VELTO_PSR_ICALL("get_lengthScale", &GetFloat<&R::GetLengthScale>);
-    VELTO_PSR_ICALL("set_lengthScale", &SetFloat<&R::SetLengthScale>);
-    VELTO_PSR_ICALL("get_velocityScale", &GetFloat<&R::GetVelocityScale>);
-    VELTO_PSR_ICALL("set_velocityScale", &SetFloat<&R::SetVelocityScale>);
-    VELTO_PSR_ICALL("get_cameraVelocityScale", &GetFloat<&R::GetCameraVelocityScale>);
-    VELTO_PSR_ICALL("set_cameraVelocityScale", &SetFloat<&R::SetCameraVelocityScale>);
-    VELTO_PSR_ICALL("get_maxParticleSize", &GetFloat<&R::GetMaxParticleSize>);
-    VELTO_PSR_ICALL("set_maxParticleSize", &SetFloat<&R::SetMaxParticleSize>);
+    VELTO_PSR_ICALL("get_lengthScale", &GetFloat<&PSR::GetLengthScale>);
+    VELTO_PSR_ICALL("set_lengthScale", &SetFloat<&PSR::SetLengthScale>);
+    VELTO_PSR_ICALL("get_velocityScale", &GetFloat<&PSR::GetVelocityScale>);
+    VELTO_PSR_ICALL("set_velocityScale", &SetFloat<&PSR::SetVelocityScale>);
+    VELTO_PSR_ICALL("get_cameraVelocityScale", &GetFloat<&PSR::GetCameraVelocityScale>);
+    VELTO_PSR_ICALL("set_cameraVelocityScale", &SetFloat<&PSR::SetCameraVelocityScale>);
+    VELTO_PSR_ICALL("get_maxParticleSize", &GetFloat<&PSR::GetMaxParticleSize>);
+    VELTO_PSR_ICALL("set_maxParticleSize", &SetFloat<&PSR::SetMaxParticleSize>);
     VELTO_PSR_ICALL("get_mesh", &GetMesh);
     VELTO_PSR_ICALL("set_mesh", &SetMesh);
 }

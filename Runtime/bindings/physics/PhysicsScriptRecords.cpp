@@ -63,11 +63,6 @@ const RaycastHitLayout* GetRaycastHitLayout()
     return layout.IsComplete() ? &layout : nullptr;
 }
 
-MonoObject* WrapperOf(Object* object)
-{
-    return object != nullptr ? ObjectToScriptingObject(object) : nullptr;
-}
-
 // The Collision and ContactPoint fields, read from the runtime once per loaded class.
 struct CollisionLayout
 {
@@ -162,7 +157,7 @@ MonoArray* CreateRaycastHitArray(const dynamic_array<RaycastHit>& hits)
     std::vector<MonoObject*> wrappers;
     wrappers.reserve(hits.size());
     for (const RaycastHit& hit : hits)
-        wrappers.push_back(WrapperOf(hit.collider));
+        wrappers.push_back(ObjectToScriptingObject(hit.collider));
     MonoArray* array = CreateScriptingArray(layout->klass, hits.size());
     for (size_t i = 0; i < hits.size(); ++i)
     {
@@ -181,7 +176,7 @@ MonoArray* CreateColliderArray(const dynamic_array<Collider*>& colliders)
     std::vector<MonoObject*> wrappers;
     wrappers.reserve(colliders.size());
     for (Collider* collider : colliders)
-        wrappers.push_back(WrapperOf(collider));
+        wrappers.push_back(ObjectToScriptingObject(collider));
     MonoArray* array = CreateScriptingArray(klass, colliders.size());
     for (size_t i = 0; i < wrappers.size(); ++i)
         SetScriptingArrayElementObject(array, i, wrappers[i]);
@@ -201,8 +196,8 @@ MonoObject* CreateCollision(const MessageData& data)
     const Vector3f relativeVelocity = record->relativeVelocity * sign;
     // Every wrapper before the arrays: making one may allocate, and wrappers
     // stay where they are (their objects pin them).
-    MonoObject* rigidbody = WrapperOf(towardA ? record->bodyB : record->bodyA);
-    MonoObject* collider = WrapperOf(towardA ? record->colliderB : record->colliderA);
+    MonoObject* rigidbody = ObjectToScriptingObject(towardA ? record->bodyB : record->bodyA);
+    MonoObject* collider = ObjectToScriptingObject(towardA ? record->colliderB : record->colliderA);
     // Kept between messages so that a delivery allocates no native memory;
     // messages are delivered on the main thread, one at a time.
     static std::vector<MonoObject*> mine, theirs;
@@ -221,12 +216,12 @@ MonoObject* CreateCollision(const MessageData& data)
         if (own != lastMine || lastMineWrapper == nullptr)
         {
             lastMine = own;
-            lastMineWrapper = WrapperOf(own);
+            lastMineWrapper = ObjectToScriptingObject(own);
         }
         if (other != lastTheirs || lastTheirsWrapper == nullptr)
         {
             lastTheirs = other;
-            lastTheirsWrapper = WrapperOf(other);
+            lastTheirsWrapper = ObjectToScriptingObject(other);
         }
         mine.push_back(lastMineWrapper);
         theirs.push_back(lastTheirsWrapper);

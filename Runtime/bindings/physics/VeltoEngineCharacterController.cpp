@@ -21,26 +21,26 @@ namespace
 {
 using C = CharacterController;
 
-CharacterController* Self(MonoObject* self, ScriptingRaise& raise)
+CharacterController* SelfCharacterController(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<CharacterController>(self, raise);
 }
 
 int CharacterController_Move(ScriptingRaise& raise, MonoObject* self, const Vector3f* motion)
 {
-    CharacterController* controller = Self(self, raise);
+    CharacterController* controller = SelfCharacterController(self, raise);
     return controller != nullptr ? static_cast<int>(controller->Move(*motion)) : 0;
 }
 
 MonoBoolean CharacterController_SimpleMove(ScriptingRaise& raise, MonoObject* self, const Vector3f* speed)
 {
-    CharacterController* controller = Self(self, raise);
+    CharacterController* controller = SelfCharacterController(self, raise);
     return controller != nullptr && controller->SimpleMove(*speed) ? 1 : 0;
 }
 
 int CharacterController_GetCollisionFlags(ScriptingRaise& raise, MonoObject* self)
 {
-    const CharacterController* controller = Self(self, raise);
+    const CharacterController* controller = SelfCharacterController(self, raise);
     return controller != nullptr ? static_cast<int>(controller->GetCollisionFlags()) : 0;
 }
 

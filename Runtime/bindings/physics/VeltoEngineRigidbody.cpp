@@ -13,7 +13,7 @@ using namespace componentbindings;
 
 namespace
 {
-Rigidbody* Self(MonoObject* self, ScriptingRaise& raise)
+Rigidbody* SelfRigidbody(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Rigidbody>(self, raise);
 }
@@ -21,74 +21,74 @@ Rigidbody* Self(MonoObject* self, ScriptingRaise& raise)
 template <void (Rigidbody::*Apply)(const Vector3f&, int)>
 void ForceCall(ScriptingRaise& raise, MonoObject* self, const Vector3f* vector, int mode)
 {
-    if (Rigidbody* body = Self(self, raise))
+    if (Rigidbody* body = SelfRigidbody(self, raise))
         (body->*Apply)(*vector, mode);
 }
 
 void Rigidbody_SetDensity(ScriptingRaise& raise, MonoObject* self, float density)
 {
-    if (Rigidbody* body = Self(self, raise))
+    if (Rigidbody* body = SelfRigidbody(self, raise))
         body->SetDensity(density);
 }
 
 void Rigidbody_AddForceAtPosition(ScriptingRaise& raise, MonoObject* self, const Vector3f* force,
                                   const Vector3f* position, int mode)
 {
-    if (Rigidbody* body = Self(self, raise))
+    if (Rigidbody* body = SelfRigidbody(self, raise))
         body->AddForceAtPosition(*force, *position, mode);
 }
 
 void Rigidbody_AddExplosionForce(ScriptingRaise& raise, MonoObject* self, float force, const Vector3f* position,
                                  float radius, float upwardsModifier, int mode)
 {
-    if (Rigidbody* body = Self(self, raise))
+    if (Rigidbody* body = SelfRigidbody(self, raise))
         body->AddExplosionForce(force, *position, radius, upwardsModifier, mode);
 }
 
 Vector3f Rigidbody_ClosestPointOnBounds(ScriptingRaise& raise, MonoObject* self, const Vector3f* position)
 {
     float squaredDistance = 0.0f;
-    const Rigidbody* body = Self(self, raise);
+    const Rigidbody* body = SelfRigidbody(self, raise);
     return body != nullptr ? body->ClosestPointOnBounds(*position, squaredDistance) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 template <Vector3f (Rigidbody::*Query)(const Vector3f&) const>
 Vector3f PointQuery(ScriptingRaise& raise, MonoObject* self, const Vector3f* point)
 {
-    const Rigidbody* body = Self(self, raise);
+    const Rigidbody* body = SelfRigidbody(self, raise);
     return body != nullptr ? (body->*Query)(*point) : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 template <class Value, void (Rigidbody::*Move)(const Value&)>
 void MoveCall(ScriptingRaise& raise, MonoObject* self, const Value* value)
 {
-    if (Rigidbody* body = Self(self, raise))
+    if (Rigidbody* body = SelfRigidbody(self, raise))
         (body->*Move)(*value);
 }
 
 template <void (Rigidbody::*Method)()>
 void StaticCall(ScriptingRaise& raise, MonoObject* self)
 {
-    if (Rigidbody* body = Self(self, raise))
+    if (Rigidbody* body = SelfRigidbody(self, raise))
         (body->*Method)();
 }
 
 MonoBoolean Rigidbody_IsSleeping(ScriptingRaise& raise, MonoObject* self)
 {
-    const Rigidbody* body = Self(self, raise);
+    const Rigidbody* body = SelfRigidbody(self, raise);
     return body != nullptr && body->IsSleeping() ? 1 : 0;
 }
 
 void Rigidbody_set_interpolation(ScriptingRaise& raise, MonoObject* self, int mode)
 {
-    if (Rigidbody* body = Self(self, raise))
+    if (Rigidbody* body = SelfRigidbody(self, raise))
         body->SetInterpolation(mode & 0xFF);
 }
 MonoBoolean Rigidbody_SweepTest(ScriptingRaise& raise, MonoObject* self, const Vector3f* direction, void* hitRecord,
                                 float distance)
 {
     ClearRaycastHitCollider(hitRecord);
-    const Rigidbody* body = Self(self, raise);
+    const Rigidbody* body = SelfRigidbody(self, raise);
     Vector3f unit;
     if (body == nullptr || !NormalizeCastDirection(*direction, unit))
         return 0;
@@ -101,7 +101,7 @@ MonoBoolean Rigidbody_SweepTest(ScriptingRaise& raise, MonoObject* self, const V
 
 MonoArray* Rigidbody_SweepTestAll(ScriptingRaise& raise, MonoObject* self, const Vector3f* direction, float distance)
 {
-    const Rigidbody* body = Self(self, raise);
+    const Rigidbody* body = SelfRigidbody(self, raise);
     Vector3f unit;
     if (body == nullptr)
         return nullptr;

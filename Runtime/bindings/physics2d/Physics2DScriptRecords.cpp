@@ -23,11 +23,6 @@ const CommonScriptingClasses* Common()
     return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
 }
 
-MonoObject* WrapperOf(Object* object)
-{
-    return object != nullptr ? ObjectToScriptingObject(object) : nullptr;
-}
-
 // The Collision2D and ContactPoint2D fields, read from the runtime once per
 // loaded class (Mono lays classes out in its own order).
 struct Collision2DLayout
@@ -99,7 +94,7 @@ MonoArray* CreateRaycastHit2DArray(const dynamic_array<RaycastHit2D>& hits)
     std::vector<MonoObject*> wrappers;
     wrappers.reserve(hits.size());
     for (const RaycastHit2D& hit : hits)
-        wrappers.push_back(WrapperOf(hit.collider));
+        wrappers.push_back(ObjectToScriptingObject(hit.collider));
     MonoArray* array = CreateScriptingArray(common->raycastHit2D, hits.size());
     for (size_t i = 0; i < hits.size(); ++i)
         StoreRaycastHit2D(GetScriptingArrayElement<ScriptingRaycastHit2D>(array, i), hits[i], wrappers[i]);
@@ -118,7 +113,7 @@ int FillRaycastHit2DArray(MonoArray* array, const RaycastHit2D* hits, int count)
         held = more.data();
     }
     for (int i = 0; i < written; ++i)
-        held[i] = WrapperOf(hits[i].collider);
+        held[i] = ObjectToScriptingObject(hits[i].collider);
     for (int i = 0; i < written; ++i)
         StoreRaycastHit2D(GetScriptingArrayElement<ScriptingRaycastHit2D>(array, i), hits[i], held[i]);
     return written;
@@ -133,7 +128,7 @@ MonoArray* CreateCollider2DArray(const dynamic_array<Collider2D*>& colliders)
     std::vector<MonoObject*> wrappers;
     wrappers.reserve(colliders.size());
     for (Collider2D* collider : colliders)
-        wrappers.push_back(WrapperOf(collider));
+        wrappers.push_back(ObjectToScriptingObject(collider));
     MonoArray* array = CreateScriptingArray(klass, colliders.size());
     for (size_t i = 0; i < wrappers.size(); ++i)
         SetScriptingArrayElementObject(array, i, wrappers[i]);
@@ -146,7 +141,7 @@ int FillCollider2DArray(MonoArray* array, const dynamic_array<Collider2D*>& coll
     std::vector<MonoObject*> wrappers;
     wrappers.reserve(written);
     for (size_t i = 0; i < written; ++i)
-        wrappers.push_back(WrapperOf(colliders[i]));
+        wrappers.push_back(ObjectToScriptingObject(colliders[i]));
     for (size_t i = 0; i < written; ++i)
         SetScriptingArrayElementObject(array, i, wrappers[i]);
     return static_cast<int>(written);
@@ -161,9 +156,9 @@ MonoObject* CreateCollision2D(const MessageData& data)
     // The receiver is on side A: it sees B as the other party, and the normal
     // and velocity from B's side.
     const bool towardA = record->towardA;
-    MonoObject* rigidbody = WrapperOf(towardA ? record->rigidbodyB : record->rigidbodyA);
-    MonoObject* collider = WrapperOf(towardA ? record->colliderB : record->colliderA);
-    MonoObject* otherCollider = WrapperOf(towardA ? record->colliderA : record->colliderB);
+    MonoObject* rigidbody = ObjectToScriptingObject(towardA ? record->rigidbodyB : record->rigidbodyA);
+    MonoObject* collider = ObjectToScriptingObject(towardA ? record->colliderB : record->colliderA);
+    MonoObject* otherCollider = ObjectToScriptingObject(towardA ? record->colliderA : record->colliderB);
     const float sign = towardA ? -1.0f : 1.0f;
     const Vector2f normal = record->normal * sign;
     const Vector2f relativeVelocity = record->relativeVelocity * sign;

@@ -9,66 +9,66 @@ using namespace componentbindings;
 
 namespace
 {
-Rigidbody2D* Self(MonoObject* self, ScriptingRaise& raise)
+Rigidbody2D* SelfRigidbody2D(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Rigidbody2D>(self, raise);
 }
 
 void Rigidbody2D_INTERNAL_CALL_MovePosition(ScriptingRaise& raise, MonoObject* self, const Vector2f* position)
 {
-    if (Rigidbody2D* body = Self(self, raise))
+    if (Rigidbody2D* body = SelfRigidbody2D(self, raise))
         body->MovePosition(*position);
 }
 
 void Rigidbody2D_INTERNAL_CALL_MoveRotation(ScriptingRaise& raise, MonoObject* self, float angle)
 {
-    if (Rigidbody2D* body = Self(self, raise))
+    if (Rigidbody2D* body = SelfRigidbody2D(self, raise))
         body->MoveRotation(angle);
 }
 
 void Rigidbody2D_INTERNAL_CALL_AddForce(ScriptingRaise& raise, MonoObject* self, const Vector2f* force, int mode)
 {
-    if (Rigidbody2D* body = Self(self, raise))
+    if (Rigidbody2D* body = SelfRigidbody2D(self, raise))
         body->AddForce(*force, mode);
 }
 
 void Rigidbody2D_INTERNAL_CALL_AddRelativeForce(ScriptingRaise& raise, MonoObject* self, const Vector2f* force,
                                                 int mode)
 {
-    if (Rigidbody2D* body = Self(self, raise))
+    if (Rigidbody2D* body = SelfRigidbody2D(self, raise))
         body->AddRelativeForce(*force, mode);
 }
 
 void Rigidbody2D_INTERNAL_CALL_AddForceAtPosition(ScriptingRaise& raise, MonoObject* self, const Vector2f* force,
                                                   const Vector2f* position, int mode)
 {
-    if (Rigidbody2D* body = Self(self, raise))
+    if (Rigidbody2D* body = SelfRigidbody2D(self, raise))
         body->AddForceAtPosition(*force, *position, mode);
 }
 
 void Rigidbody2D_AddTorque(ScriptingRaise& raise, MonoObject* self, float torque, int mode)
 {
-    if (Rigidbody2D* body = Self(self, raise))
+    if (Rigidbody2D* body = SelfRigidbody2D(self, raise))
         body->AddTorque(torque, mode);
 }
 
 int Rigidbody2D_get_interpolation(ScriptingRaise& raise, MonoObject* self)
 {
-    const Rigidbody2D* body = Self(self, raise);
+    const Rigidbody2D* body = SelfRigidbody2D(self, raise);
     return body != nullptr ? body->GetInterpolation() : 0;
 }
 
 void Rigidbody2D_set_interpolation(ScriptingRaise& raise, MonoObject* self, int mode)
 {
     // The stored byte keeps the low 8 bits.
-    if (Rigidbody2D* body = Self(self, raise))
+    if (Rigidbody2D* body = SelfRigidbody2D(self, raise))
         body->SetInterpolation(mode & 0xFF);
 }
 
 template <Vector2f (Rigidbody2D::*Conversion)(const Vector2f&) const>
 void Convert(ScriptingRaise& raise, MonoObject* self, const Vector2f* value, Vector2f* result)
 {
-    if (const Rigidbody2D* body = Self(self, raise))
+    if (const Rigidbody2D* body = SelfRigidbody2D(self, raise))
         *result = (body->*Conversion)(*value);
 }
 } // namespace

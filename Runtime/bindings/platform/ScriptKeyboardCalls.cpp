@@ -9,7 +9,7 @@
 
 namespace
 {
-const ScriptDeviceServices& Shell()
+const ScriptDeviceServices& KeyboardDevice()
 {
     return GetScriptDeviceServices();
 }
@@ -62,55 +62,56 @@ MonoString* SharedKeyboardString(const std::string& text)
 
 MonoString* ScriptKeyboardText(MonoObject* self, const char* className)
 {
-    if (GetScriptKeyboard(self, className) == nullptr || Shell().getKeyboardText == nullptr)
+    if (GetScriptKeyboard(self, className) == nullptr || KeyboardDevice().getKeyboardText == nullptr)
         return CreateScriptingStringFromCString("");
-    return SharedKeyboardString(Shell().getKeyboardText());
+    return SharedKeyboardString(KeyboardDevice().getKeyboardText());
 }
 
 void SetScriptKeyboardText(MonoObject* self, MonoString* text, const char* className)
 {
-    if (GetScriptKeyboard(self, className) != nullptr && Shell().setKeyboardText != nullptr)
-        Shell().setKeyboardText(ScriptingStringToStdString(text).c_str());
+    if (GetScriptKeyboard(self, className) != nullptr && KeyboardDevice().setKeyboardText != nullptr)
+        KeyboardDevice().setKeyboardText(ScriptingStringToStdString(text).c_str());
 }
 
 bool ScriptKeyboardActive(MonoObject* self, const char* className)
 {
-    return GetScriptKeyboard(self, className) != nullptr && Ask(Shell().keyboardActive, false);
+    return GetScriptKeyboard(self, className) != nullptr && Ask(KeyboardDevice().keyboardActive, false);
 }
 
 void SetScriptKeyboardActive(MonoObject* self, bool active, const char* className)
 {
-    if (void* record = GetScriptKeyboard(self, className); record != nullptr && Shell().setKeyboardActive != nullptr)
-        Shell().setKeyboardActive(record, active);
+    if (void* record = GetScriptKeyboard(self, className);
+        record != nullptr && KeyboardDevice().setKeyboardActive != nullptr)
+        KeyboardDevice().setKeyboardActive(record, active);
 }
 
 bool ScriptKeyboardDone(MonoObject* self, const char* className)
 {
-    return GetScriptKeyboard(self, className) != nullptr && Ask(Shell().keyboardDone, false);
+    return GetScriptKeyboard(self, className) != nullptr && Ask(KeyboardDevice().keyboardDone, false);
 }
 
 bool ScriptKeyboardCanceled(MonoObject* self, const char* className)
 {
-    return GetScriptKeyboard(self, className) != nullptr && Ask(Shell().keyboardCanceled, false);
+    return GetScriptKeyboard(self, className) != nullptr && Ask(KeyboardDevice().keyboardCanceled, false);
 }
 
 bool ScriptKeyboardInputHidden()
 {
-    return Ask(Shell().keyboardInputHidden, false);
+    return Ask(KeyboardDevice().keyboardInputHidden, false);
 }
 
 void SetScriptKeyboardInputHidden(bool hidden)
 {
-    if (Shell().setKeyboardInputHidden != nullptr)
-        Shell().setKeyboardInputHidden(hidden);
+    if (KeyboardDevice().setKeyboardInputHidden != nullptr)
+        KeyboardDevice().setKeyboardInputHidden(hidden);
 }
 
 bool ScriptKeyboardVisible()
 {
-    return Ask(Shell().keyboardActive, false);
+    return Ask(KeyboardDevice().keyboardActive, false);
 }
 
 Rectf ScriptKeyboardArea()
 {
-    return Ask(Shell().keyboardArea, Rectf(0.0f, 0.0f, 0.0f, 0.0f));
+    return Ask(KeyboardDevice().keyboardArea, Rectf(0.0f, 0.0f, 0.0f, 0.0f));
 }

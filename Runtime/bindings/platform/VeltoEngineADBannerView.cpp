@@ -7,7 +7,7 @@
 
 namespace
 {
-const ScriptShellServices& Shell()
+const ScriptShellServices& BannerShell()
 {
     return GetScriptShellServices();
 }
@@ -17,60 +17,60 @@ const ScriptShellServices& Shell()
 
 void* ADBannerView_Native_CreateBanner(int type, int layout)
 {
-    return Shell().createBanner != nullptr ? Shell().createBanner(type, layout) : nullptr;
+    return BannerShell().createBanner != nullptr ? BannerShell().createBanner(type, layout) : nullptr;
 }
 
 void ADBannerView_Native_ShowBanner(void* banner, MonoBoolean show)
 {
-    if (banner != nullptr && Shell().showBanner != nullptr)
-        Shell().showBanner(banner, show != 0);
+    if (banner != nullptr && BannerShell().showBanner != nullptr)
+        BannerShell().showBanner(banner, show != 0);
 }
 
 void ADBannerView_INTERNAL_CALL_Native_MoveBanner(void* banner, const Vector2f* position)
 {
-    if (banner != nullptr && position != nullptr && Shell().moveBanner != nullptr)
-        Shell().moveBanner(banner, position->x, position->y);
+    if (banner != nullptr && position != nullptr && BannerShell().moveBanner != nullptr)
+        BannerShell().moveBanner(banner, position->x, position->y);
 }
 
 void ADBannerView_Native_LayoutBanner(void* banner, int layout)
 {
-    if (banner != nullptr && Shell().layoutBanner != nullptr)
-        Shell().layoutBanner(banner, layout);
+    if (banner != nullptr && BannerShell().layoutBanner != nullptr)
+        BannerShell().layoutBanner(banner, layout);
 }
 
 MonoBoolean ADBannerView_Native_BannerTypeAvailable(int type)
 {
-    return Shell().bannerTypeAvailable != nullptr && Shell().bannerTypeAvailable(type);
+    return BannerShell().bannerTypeAvailable != nullptr && BannerShell().bannerTypeAvailable(type);
 }
 
 void ADBannerView_Native_BannerPosition(void* banner, Vector2f* position)
 {
     *position = Vector2f(0.0f, 0.0f);
-    if (banner != nullptr && Shell().bannerPosition != nullptr)
-        Shell().bannerPosition(banner, position->x, position->y);
+    if (banner != nullptr && BannerShell().bannerPosition != nullptr)
+        BannerShell().bannerPosition(banner, position->x, position->y);
 }
 
 void ADBannerView_Native_BannerSize(void* banner, Vector2f* size)
 {
     *size = Vector2f(0.0f, 0.0f);
-    if (banner != nullptr && Shell().bannerSize != nullptr)
-        Shell().bannerSize(banner, size->x, size->y);
+    if (banner != nullptr && BannerShell().bannerSize != nullptr)
+        BannerShell().bannerSize(banner, size->x, size->y);
 }
 
 MonoBoolean ADBannerView_Native_BannerAdLoaded(void* banner)
 {
-    return banner != nullptr && Shell().bannerAdLoaded != nullptr && Shell().bannerAdLoaded(banner);
+    return banner != nullptr && BannerShell().bannerAdLoaded != nullptr && BannerShell().bannerAdLoaded(banner);
 }
 
 MonoBoolean ADBannerView_Native_BannerAdVisible(void* banner)
 {
-    return banner != nullptr && Shell().bannerAdVisible != nullptr && Shell().bannerAdVisible(banner);
+    return banner != nullptr && BannerShell().bannerAdVisible != nullptr && BannerShell().bannerAdVisible(banner);
 }
 
 void DestroyBannerOnMainThread(void* banner)
 {
-    if (Shell().destroyBanner != nullptr)
-        Shell().destroyBanner(banner);
+    if (BannerShell().destroyBanner != nullptr)
+        BannerShell().destroyBanner(banner);
 }
 
 // The managed finalizer calls this on the runtime's finalizer thread; the

@@ -7,24 +7,24 @@
 
 namespace
 {
-const ScriptShellServices& Shell()
+const ScriptShellServices& InterstitialShell()
 {
     return GetScriptShellServices();
 }
 
 bool InterstitialAvailable()
 {
-    return Shell().interstitialAvailable != nullptr && Shell().interstitialAvailable();
+    return InterstitialShell().interstitialAvailable != nullptr && InterstitialShell().interstitialAvailable();
 }
 
 void* ADInterstitialAd_Native_CreateInterstitial(MonoBoolean autoReload)
 {
-    if (!InterstitialAvailable() || Shell().createInterstitial == nullptr)
+    if (!InterstitialAvailable() || InterstitialShell().createInterstitial == nullptr)
     {
         PrintConsole("ADInterstitialAd is not available.\n");
         return nullptr;
     }
-    return Shell().createInterstitial(autoReload != 0);
+    return InterstitialShell().createInterstitial(autoReload != 0);
 }
 
 MonoBoolean ADInterstitialAd_Native_InterstitialAvailable()
@@ -34,26 +34,26 @@ MonoBoolean ADInterstitialAd_Native_InterstitialAvailable()
 
 void ADInterstitialAd_Native_ShowInterstitial(void* interstitial)
 {
-    if (interstitial != nullptr && Shell().showInterstitial != nullptr)
-        Shell().showInterstitial(interstitial);
+    if (interstitial != nullptr && InterstitialShell().showInterstitial != nullptr)
+        InterstitialShell().showInterstitial(interstitial);
 }
 
 void ADInterstitialAd_Native_ReloadInterstitial(void* interstitial)
 {
-    if (interstitial != nullptr && Shell().reloadInterstitial != nullptr)
-        Shell().reloadInterstitial(interstitial);
+    if (interstitial != nullptr && InterstitialShell().reloadInterstitial != nullptr)
+        InterstitialShell().reloadInterstitial(interstitial);
 }
 
 MonoBoolean ADInterstitialAd_Native_InterstitialAdLoaded(void* interstitial)
 {
-    return interstitial != nullptr && Shell().interstitialAdLoaded != nullptr &&
-           Shell().interstitialAdLoaded(interstitial);
+    return interstitial != nullptr && InterstitialShell().interstitialAdLoaded != nullptr &&
+           InterstitialShell().interstitialAdLoaded(interstitial);
 }
 
 void DestroyInterstitialOnMainThread(void* interstitial)
 {
-    if (Shell().destroyInterstitial != nullptr)
-        Shell().destroyInterstitial(interstitial);
+    if (InterstitialShell().destroyInterstitial != nullptr)
+        InterstitialShell().destroyInterstitial(interstitial);
 }
 
 // Called by the managed finalizer on the runtime's finalizer thread.

@@ -17,14 +17,14 @@ namespace
 // anything there (reflection, a stale copy), so a value is used only when
 // it is a handle that is alive.
 
-MonoClassField* HandleField(MonoObject* self)
+MonoClassField* LeaderboardHandleField(MonoObject* self)
 {
     return mono_class_get_field_from_name(mono_object_get_class(self), "m_InternalLeaderboard");
 }
 
 void* ReadHandleField(MonoObject* self)
 {
-    MonoClassField* field = HandleField(self);
+    MonoClassField* field = LeaderboardHandleField(self);
     void* value = nullptr;
     if (field != nullptr)
         mono_field_get_value(self, field, &value);
@@ -33,7 +33,7 @@ void* ReadHandleField(MonoObject* self)
 
 void WriteHandleField(MonoObject* self, void* value)
 {
-    if (MonoClassField* field = HandleField(self))
+    if (MonoClassField* field = LeaderboardHandleField(self))
         mono_field_set_value(self, field, &value);
 }
 

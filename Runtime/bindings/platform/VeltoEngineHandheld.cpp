@@ -8,7 +8,7 @@
 
 namespace
 {
-const ScriptDeviceServices& Shell()
+const ScriptDeviceServices& HandheldDevice()
 {
     return GetScriptDeviceServices();
 }
@@ -55,17 +55,17 @@ int Handheld_GetActivityIndicatorStyle()
 
 void Handheld_StartActivityIndicator()
 {
-    RunIfSet(Shell().startActivityIndicator);
+    RunIfSet(HandheldDevice().startActivityIndicator);
 }
 
 void Handheld_StopActivityIndicator()
 {
-    RunIfSet(Shell().stopActivityIndicator);
+    RunIfSet(HandheldDevice().stopActivityIndicator);
 }
 
 void Handheld_ClearShaderCache()
 {
-    RunIfSet(Shell().clearProgramCache);
+    RunIfSet(HandheldDevice().clearProgramCache);
 }
 } // namespace
 

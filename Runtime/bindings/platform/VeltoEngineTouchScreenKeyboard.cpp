@@ -7,10 +7,10 @@
 
 namespace
 {
-constexpr const char* kClass = "TouchScreenKeyboard";
+constexpr const char* kTouchKeyboardClass = "TouchScreenKeyboard";
 
 /// TouchScreenKeyboard_InternalConstructorHelperArguments, passed by reference.
-struct ConstructorArguments
+struct TouchKeyboardConstructorArguments
 {
     uint32_t keyboardType;
     uint32_t autocorrection;
@@ -19,9 +19,8 @@ struct ConstructorArguments
     uint32_t alert;
 };
 
-void TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper(MonoObject* self,
-                                                                       const ConstructorArguments* arguments,
-                                                                       MonoString* text, MonoString* placeholder)
+void TouchScreenKeyboard_TouchScreenKeyboard_InternalConstructorHelper(
+    MonoObject* self, const TouchKeyboardConstructorArguments* arguments, MonoString* text, MonoString* placeholder)
 {
     if (arguments == nullptr)
         return;
@@ -41,32 +40,32 @@ void TouchScreenKeyboard_Destroy(MonoObject* self)
 
 MonoString* TouchScreenKeyboard_get_text(MonoObject* self)
 {
-    return ScriptKeyboardText(self, kClass);
+    return ScriptKeyboardText(self, kTouchKeyboardClass);
 }
 
 void TouchScreenKeyboard_set_text(MonoObject* self, MonoString* text)
 {
-    SetScriptKeyboardText(self, text, kClass);
+    SetScriptKeyboardText(self, text, kTouchKeyboardClass);
 }
 
 MonoBoolean TouchScreenKeyboard_get_active(MonoObject* self)
 {
-    return ScriptKeyboardActive(self, kClass);
+    return ScriptKeyboardActive(self, kTouchKeyboardClass);
 }
 
 void TouchScreenKeyboard_set_active(MonoObject* self, MonoBoolean active)
 {
-    SetScriptKeyboardActive(self, active != 0, kClass);
+    SetScriptKeyboardActive(self, active != 0, kTouchKeyboardClass);
 }
 
 MonoBoolean TouchScreenKeyboard_get_done(MonoObject* self)
 {
-    return ScriptKeyboardDone(self, kClass);
+    return ScriptKeyboardDone(self, kTouchKeyboardClass);
 }
 
 MonoBoolean TouchScreenKeyboard_get_wasCanceled(MonoObject* self)
 {
-    return ScriptKeyboardCanceled(self, kClass);
+    return ScriptKeyboardCanceled(self, kTouchKeyboardClass);
 }
 
 MonoBoolean TouchScreenKeyboard_get_hideInput()

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr int kLocationRunning = 2;
+constexpr int kInputLocationRunning = 2;
 
 /// iPhoneTouch: the script touch record without its raw position.
 struct iPhoneTouch
@@ -87,7 +87,7 @@ int iPhoneInput_get_orientation()
 
 void iPhoneInput_get_lastLocation(LastLocationRecord* location)
 {
-    if (GetLocationServiceStatus() != kLocationRunning)
+    if (GetLocationServiceStatus() != kInputLocationRunning)
         PrintConsole("Location service updates are not enabled. Check Handheld.locationServiceStatus before "
                      "querying last location.\n");
     *location = GetLastLocation();

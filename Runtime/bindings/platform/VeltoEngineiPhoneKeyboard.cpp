@@ -7,11 +7,11 @@
 
 namespace
 {
-constexpr const char* kClass = "iPhoneKeyboard";
+constexpr const char* kKeyboardClass = "iPhoneKeyboard";
 
 /// iPhoneKeyboard_InternalConstructorHelperArguments: the texts come first
 /// and travel inside the record, which the managed side passes by reference.
-struct ConstructorArguments
+struct KeyboardConstructorArguments
 {
     MonoString* text;
     MonoString* textPlaceholder;
@@ -22,7 +22,8 @@ struct ConstructorArguments
     uint32_t alert;
 };
 
-void iPhoneKeyboard_iPhoneKeyboard_InternalConstructorHelper(MonoObject* self, const ConstructorArguments* arguments)
+void iPhoneKeyboard_iPhoneKeyboard_InternalConstructorHelper(MonoObject* self,
+                                                             const KeyboardConstructorArguments* arguments)
 {
     if (arguments == nullptr)
         return;
@@ -42,27 +43,27 @@ void iPhoneKeyboard_Destroy(MonoObject* self)
 
 MonoString* iPhoneKeyboard_get_text(MonoObject* self)
 {
-    return ScriptKeyboardText(self, kClass);
+    return ScriptKeyboardText(self, kKeyboardClass);
 }
 
 void iPhoneKeyboard_set_text(MonoObject* self, MonoString* text)
 {
-    SetScriptKeyboardText(self, text, kClass);
+    SetScriptKeyboardText(self, text, kKeyboardClass);
 }
 
 MonoBoolean iPhoneKeyboard_get_active(MonoObject* self)
 {
-    return ScriptKeyboardActive(self, kClass);
+    return ScriptKeyboardActive(self, kKeyboardClass);
 }
 
 void iPhoneKeyboard_set_active(MonoObject* self, MonoBoolean active)
 {
-    SetScriptKeyboardActive(self, active != 0, kClass);
+    SetScriptKeyboardActive(self, active != 0, kKeyboardClass);
 }
 
 MonoBoolean iPhoneKeyboard_get_done(MonoObject* self)
 {
-    return ScriptKeyboardDone(self, kClass);
+    return ScriptKeyboardDone(self, kKeyboardClass);
 }
 
 MonoBoolean iPhoneKeyboard_get_hideInput()

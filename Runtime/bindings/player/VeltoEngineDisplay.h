@@ -9,12 +9,15 @@
 
 #include <cstdint>
 
-/// The managed RenderBuffer: two words naming a render surface.
+/// The managed RenderBuffer: the render texture's instance ID (0 for the
+/// screen) and a surface word. The one definition: the render bindings'
+/// ScriptingRenderBuffer.h adds the surfaces it names.
 struct ScriptingRenderBuffer
 {
     std::int32_t renderTextureInstanceID;
-    std::int32_t bufferHandle;
+    std::int32_t surface;
 };
+static_assert(sizeof(ScriptingRenderBuffer) == 8, "VeltoEngine.RenderBuffer is two ints");
 
 struct DisplayBindingHooks
 {

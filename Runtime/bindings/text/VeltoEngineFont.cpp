@@ -35,7 +35,7 @@ struct ScriptingCharacterInfo
 };
 static_assert(sizeof(ScriptingCharacterInfo) == 52, "the managed CharacterInfo");
 
-Font* Self(MonoObject* self, ScriptingRaise& raise)
+Font* SelfFont(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Font>(self, raise);
 }
@@ -54,26 +54,26 @@ void Font_Internal_CreateFont(ScriptingRaise&, MonoObject* self, MonoString* nam
 
 MonoObject* Font_get_material(ScriptingRaise& raise, MonoObject* self)
 {
-    Font* font = Self(self, raise);
+    Font* font = SelfFont(self, raise);
     return font != nullptr ? ObjectToScriptingObject(font->GetDefaultMaterial()) : nullptr;
 }
 
 void Font_set_material(ScriptingRaise& raise, MonoObject* self, MonoObject* material)
 {
     // Any instance ID is stored; one of another class reads as no material.
-    if (Font* font = Self(self, raise))
+    if (Font* font = SelfFont(self, raise))
         font->SetDefaultMaterialInstanceID(GetInstanceIDFromScriptingWrapper(material));
 }
 
 MonoBoolean Font_HasCharacter(ScriptingRaise& raise, MonoObject* self, UInt16 ch)
 {
-    Font* font = Self(self, raise);
+    Font* font = SelfFont(self, raise);
     return font != nullptr && font->HasCharacter(ch, 0, 0);
 }
 
 MonoArray* Font_get_fontNames(ScriptingRaise& raise, MonoObject* self)
 {
-    Font* font = Self(self, raise);
+    Font* font = SelfFont(self, raise);
     if (font == nullptr)
         return nullptr;
     const std::vector<std::string>& names = font->GetFontNames();
@@ -85,7 +85,7 @@ MonoArray* Font_get_fontNames(ScriptingRaise& raise, MonoObject* self)
 
 void Font_set_fontNames(ScriptingRaise& raise, MonoObject* self, MonoArray* names)
 {
-    Font* font = Self(self, raise);
+    Font* font = SelfFont(self, raise);
     if (font == nullptr)
         return;
     std::vector<std::string> list;
@@ -100,7 +100,7 @@ void Font_set_fontNames(ScriptingRaise& raise, MonoObject* self, MonoArray* name
 
 MonoArray* Font_get_characterInfo(ScriptingRaise& raise, MonoObject* self)
 {
-    Font* font = Self(self, raise);
+    Font* font = SelfFont(self, raise);
     if (font == nullptr)
         return nullptr;
     const auto& rects = font->GetCharacterRects();
@@ -116,7 +116,7 @@ MonoArray* Font_get_characterInfo(ScriptingRaise& raise, MonoObject* self)
 
 void Font_set_characterInfo(ScriptingRaise& raise, MonoObject* self, MonoArray* records)
 {
-    Font* font = Self(self, raise);
+    Font* font = SelfFont(self, raise);
     if (font == nullptr)
         return;
     dynamic_array<CharacterInfo> characters(kMemTempAlloc);
@@ -140,7 +140,7 @@ void Font_set_characterInfo(ScriptingRaise& raise, MonoObject* self, MonoArray* 
 void Font_RequestCharactersInTexture(ScriptingRaise& raise, MonoObject* self, MonoString* characters, int size,
                                      int style)
 {
-    Font* font = Self(self, raise);
+    Font* font = SelfFont(self, raise);
     if (font == nullptr || characters == nullptr)
         return;
     const UTF16String units(reinterpret_cast<const UInt16*>(mono_string_chars(characters)),
@@ -151,7 +151,7 @@ void Font_RequestCharactersInTexture(ScriptingRaise& raise, MonoObject* self, Mo
 MonoBoolean Font_GetCharacterInfo(ScriptingRaise& raise, MonoObject* self, UInt16 ch,
                                   ScriptingCharacterInfo* info, int size, int style)
 {
-    Font* font = Self(self, raise);
+    Font* font = SelfFont(self, raise);
     if (font == nullptr || !font->HasCharacterInTexture(ch, size, style))
         return false;
     info->index = ch;
@@ -166,7 +166,7 @@ MonoBoolean Font_GetCharacterInfo(ScriptingRaise& raise, MonoObject* self, UInt1
 
 MonoBoolean Font_get_dynamic(ScriptingRaise& raise, MonoObject* self)
 {
-    Font* font = Self(self, raise);
+    Font* font = SelfFont(self, raise);
     return font != nullptr && font->IsDynamic();
 }
 

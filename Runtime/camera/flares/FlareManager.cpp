@@ -27,14 +27,15 @@ std::unique_ptr<FlareManager> g_FlareManager;
 PPtr<Material> g_FlareMaterial;
 FlareRaycastFunction g_Raycast = nullptr;
 
-UInt8 UnitToByte(float value)
+UInt8 FlareUnitToByte(float value)
 {
     return static_cast<UInt8>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 ColorRGBA32 ToBytes(const ColorRGBAf& color)
 {
-    return ColorRGBA32(UnitToByte(color.r), UnitToByte(color.g), UnitToByte(color.b), UnitToByte(color.a));
+    return ColorRGBA32(FlareUnitToByte(color.r), FlareUnitToByte(color.g), FlareUnitToByte(color.b),
+                       FlareUnitToByte(color.a));
 }
 
 bool InsideViewport(const Vector3f& v)

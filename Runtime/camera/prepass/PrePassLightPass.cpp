@@ -69,7 +69,7 @@ void SetBuiltinVector(int index, const Vector4f& value)
         GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
-void SetNoShadowKeywords()
+void PrePassSetNoShadowKeywords()
 {
     if (GetPrePassShadowHooks().setNoShadowKeywords != nullptr)
         GetPrePassShadowHooks().setNoShadowKeywords();
@@ -162,7 +162,7 @@ RenderTexture* LightPass::Render()
             m_State.loop.AddTempTexture(mainShadows);
     }
 
-    SetNoShadowKeywords();
+    PrePassSetNoShadowKeywords();
     Vector4f fade = m_State.shadowFade;
     if (!m_DualLightmaps)
         fade.z = fade.w = 1.0f;
@@ -232,7 +232,7 @@ RenderTexture* LightPass::RenderShadows(const VisibleLight& visible, Light& ligh
     if (visible.shadowLightEntry == nullptr || !m_State.receiverBounds.IsValid() || m_QualityShadows == 0 ||
         hooks.renderLightShadows == nullptr)
     {
-        SetNoShadowKeywords();
+        PrePassSetNoShadowKeywords();
         return nullptr;
     }
     int shadowType = light.GetShadows();
@@ -244,7 +244,7 @@ RenderTexture* LightPass::RenderShadows(const VisibleLight& visible, Light& ligh
     RenderTexture* shadows = hooks.renderLightShadows(m_State.loop, visible, shadowType, m_State.receiverBounds,
                                                       m_Material);
     if (shadows == nullptr)
-        SetNoShadowKeywords();
+        PrePassSetNoShadowKeywords();
     else
         SetBuiltinVector(m_Names.lightShadowData, Vector4f(1.0f - light.GetShadowStrength(), 0, 0, 0));
     // The shadows were drawn into targets and with matrices of their own.
@@ -355,7 +355,7 @@ RenderTexture* LightPass::RenderLight(const VisibleLight& visible, bool main)
         GetRenderBufferManager().ReleaseTempBuffer(shadows);
         shadows = nullptr;
     }
-    SetNoShadowKeywords();
+    PrePassSetNoShadowKeywords();
     return shadows;
 }
 

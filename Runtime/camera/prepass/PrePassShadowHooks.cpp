@@ -2,15 +2,15 @@
 
 namespace
 {
-PrePassShadowHooks s_Hooks;
+PrePassShadowHooks s_PrePassHooks;
 } // namespace
 
 void SetPrePassShadowHooks(const PrePassShadowHooks* hooks)
 {
-    s_Hooks = hooks != nullptr ? *hooks : PrePassShadowHooks();
+    s_PrePassHooks = hooks != nullptr ? *hooks : PrePassShadowHooks();
 }
 
 const PrePassShadowHooks& GetPrePassShadowHooks()
 {
-    return s_Hooks;
+    return s_PrePassHooks;
 }

@@ -79,13 +79,13 @@ int LODFadeKeyword()
     return keyword;
 }
 
-bool InShadowRange(const CullingOutput& culling, const AABB& bounds)
+bool ForwardInShadowRange(const CullingOutput& culling, const AABB& bounds)
 {
     const ForwardShadowHooks& hooks = GetForwardShadowHooks();
     return hooks.isInShadowRange != nullptr && hooks.isInShadowRange(culling, bounds);
 }
 
-void SetNoShadowKeywords()
+void ForwardSetNoShadowKeywords()
 {
     if (GetForwardShadowHooks().setNoShadowKeywords != nullptr)
         GetForwardShadowHooks().setNoShadowKeywords();
@@ -168,7 +168,7 @@ void ForwardLoop::CollectShadowReceiver(size_t position, const Tintora::RuntimeS
 {
     const RenderQueueEntry& entry = m_Entries[position];
     const AABB& bounds = entry.visibleRenderer->transformInfo.worldAABB;
-    if (!InShadowRange(m_Culling, bounds))
+    if (!ForwardInShadowRange(m_Culling, bounds))
         return;
     m_Receivers.push_back(static_cast<int>(position));
     if (!entry.visibleRenderer->renderer->GetRenderReceiveShadows() || lightRecord == nullptr)
@@ -242,7 +242,7 @@ void ForwardLoop::RenderShadowMaps()
     }
     // The maps were drawn into targets of their own: back to the camera's.
     m_Loop.GetCamera().SetupRender(kCameraSetupTarget);
-    SetNoShadowKeywords();
+    ForwardSetNoShadowKeywords();
 }
 
 void ForwardLoop::ReleaseShadowMaps()
@@ -347,7 +347,7 @@ void ForwardLoop::Render()
         DrawItem(item, previous, channels, batch);
     }
     batch.Flush();
-    SetNoShadowKeywords();
+    ForwardSetNoShadowKeywords();
     SetOrDisableLightScissor(m_SavedScissorEnabled, m_SavedScissor, device);
     ReleaseShadowMaps();
     drawing.DrawRemainingRenderables();
@@ -377,7 +377,7 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
     state.lightMode = lightMode;
     state.lights = record;
     const bool receives = m_ShadowsExist && renderer.GetRenderReceiveShadows() &&
-                          InShadowRange(m_Culling, visible.transformInfo.worldAABB);
+                          ForwardInShadowRange(m_Culling, visible.transformInfo.worldAABB);
     state.receiveShadows = receives ? 1 : 0;
 
     const bool setup = lightMode == Tintora::kLightModeForwardAdd || !SameDrawState(state, previous);
@@ -440,7 +440,7 @@ void ForwardLoop::DrawItem(const RenderPassItem& item, ForwardDrawState& previou
         batch.Add(renderer, entry.subsetIndex, channels, visible.transformInfo.worldMatrix,
                   visible.transformInfo.transformType);
     if (lightMode == Tintora::kLightModeForwardBase)
-        SetNoShadowKeywords();
+        ForwardSetNoShadowKeywords();
 }
 
 void ForwardLoop::DrawAdditionalLights(const RenderQueueEntry& entry, const ForwardObjectData& data,
@@ -477,7 +477,7 @@ void ForwardLoop::DrawAdditionalLights(const RenderQueueEntry& entry, const Forw
             visible.renderer->RenderSubset(entry.subsetIndex, *channels);
         }
         if (shadowed)
-            SetNoShadowKeywords();
+            ForwardSetNoShadowKeywords();
         if (local)
             SetOrDisableLightScissor(m_SavedScissorEnabled, m_SavedScissor, device);
     }

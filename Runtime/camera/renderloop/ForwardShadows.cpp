@@ -2,15 +2,15 @@
 
 namespace
 {
-ForwardShadowHooks s_Hooks;
+ForwardShadowHooks s_ForwardHooks;
 } // namespace
 
 void SetForwardShadowHooks(const ForwardShadowHooks* hooks)
 {
-    s_Hooks = hooks != nullptr ? *hooks : ForwardShadowHooks();
+    s_ForwardHooks = hooks != nullptr ? *hooks : ForwardShadowHooks();
 }
 
 const ForwardShadowHooks& GetForwardShadowHooks()
 {
-    return s_Hooks;
+    return s_ForwardHooks;
 }

@@ -29,7 +29,7 @@ struct LightmapNames
     }
 };
 
-const LightmapNames& Names()
+const LightmapNames& GetLightmapNames()
 {
     static const LightmapNames names;
     return names;
@@ -49,7 +49,7 @@ void BindSlot(BuiltinShaderParamValues& values, int slot, Texture* texture)
 int SetupRendererLightmap(const RendererLightmapEntry* entries, int count, int lightmapsMode, int lightmapIndex,
                           const Vector4f& tilingOffset, bool setMatrix)
 {
-    const LightmapNames& names = Names();
+    const LightmapNames& names = GetLightmapNames();
     ShaderKeywordSet& keywords = GlobalShaderKeywords();
     const bool hasLightmap =
         entries != nullptr && lightmapIndex >= 0 && lightmapIndex < count && entries[lightmapIndex].lightmap != nullptr;

@@ -16,7 +16,7 @@
 namespace
 {
 constexpr int kHideDontSave = 4;
-RenderBufferManager* g_Manager = nullptr;
+RenderBufferManager* g_RenderBufferManager = nullptr;
 
 RenderTexture* ResolveTexture(int instanceID)
 {
@@ -162,33 +162,33 @@ void RenderBufferManager::Cleanup()
 
 void InitializeRenderBufferManager()
 {
-    if (g_Manager == nullptr)
-        g_Manager = new RenderBufferManager();
+    if (g_RenderBufferManager == nullptr)
+        g_RenderBufferManager = new RenderBufferManager();
 }
 
 void CleanupRenderBufferManager()
 {
     // The pool's textures are its own: no one else would ever destroy them.
-    if (g_Manager != nullptr)
-        g_Manager->Cleanup();
-    delete g_Manager;
-    g_Manager = nullptr;
+    if (g_RenderBufferManager != nullptr)
+        g_RenderBufferManager->Cleanup();
+    delete g_RenderBufferManager;
+    g_RenderBufferManager = nullptr;
     Tintora::ResetGrabTextures();
 }
 
 RenderBufferManager* GetRenderBufferManagerPtr()
 {
-    return g_Manager;
+    return g_RenderBufferManager;
 }
 
 RenderBufferManager& GetRenderBufferManager()
 {
     InitializeRenderBufferManager();
-    return *g_Manager;
+    return *g_RenderBufferManager;
 }
 
 void CollectTemporaryRenderTextures(int unusedFrames)
 {
-    if (g_Manager != nullptr)
-        g_Manager->GarbageCollect(unusedFrames);
+    if (g_RenderBufferManager != nullptr)
+        g_RenderBufferManager->GarbageCollect(unusedFrames);
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/camera/manager/RenderManager.h"
 #include "Runtime/camera/setup/CameraSetupServices.h"
+#include "Runtime/core/math/FloatConversion.h"
 #include "Runtime/core/math/Plane.h"
 #include "Runtime/gfxdevice/GfxDevice.h"
 #include "Runtime/gfxdevice/builtins/BuiltinShaderParamNames.h"
@@ -12,9 +13,9 @@
 
 namespace
 {
-int RoundHalfUp(float value)
+int RoundHalfUpToInt(float value)
 {
-    return static_cast<int>(std::floor(value + 0.5f));
+    return static_cast<int>(RoundHalfUp(value));
 }
 
 bool IsRenderTextureTarget()
@@ -26,8 +27,8 @@ bool IsRenderTextureTarget()
 RectInt RoundRectToRectInt(const Rectf& rect)
 {
     RectInt out;
-    out.x = RoundHalfUp(rect.x);
-    out.y = RoundHalfUp(rect.y);
+    out.x = RoundHalfUpToInt(rect.x);
+    out.y = RoundHalfUpToInt(rect.y);
     out.width = static_cast<int>(rect.x + rect.width + 0.5f) - out.x;
     out.height = static_cast<int>(rect.y + rect.height + 0.5f) - out.y;
     return out;
@@ -62,8 +63,8 @@ void SetGLViewport(const Rectf& rect)
 {
     GfxDevice& device = GetGfxDevice();
     RectInt pixels;
-    pixels.x = RoundHalfUp(rect.x);
-    pixels.y = RoundHalfUp(rect.y);
+    pixels.x = RoundHalfUpToInt(rect.x);
+    pixels.y = RoundHalfUpToInt(rect.y);
     pixels.width = static_cast<int>(rect.width + 0.5f);
     pixels.height = static_cast<int>(rect.height + 0.5f);
     FlipRectForDevice(device, pixels);

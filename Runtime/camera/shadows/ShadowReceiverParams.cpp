@@ -27,7 +27,7 @@ struct ReceiverNames
     int splitSqRadii = -1;
 };
 
-const ReceiverNames& Names()
+const ReceiverNames& GetReceiverNames()
 {
     static const ReceiverNames names = [] {
         ReceiverNames n;
@@ -69,7 +69,7 @@ void SetMatrix(int index, const Matrix4x4f& value)
 void SetupShadowReceiverParams(Camera& camera, const Light& light, RenderTexture* shadowMap,
                                const Matrix4x4f& worldToShadow, bool dualLightmaps)
 {
-    const ReceiverNames& names = Names();
+    const ReceiverNames& names = GetReceiverNames();
     SetMatrix(names.world2Shadow[0], worldToShadow);
     if (Tintora::PropertySheet* global = Tintora::GetGlobalProperties())
         global->SetTexture(Tintora::GetPropertyID("_ShadowMapTexture"),
@@ -95,7 +95,7 @@ void SetShadowMapOffsets(const RenderTexture& shadows)
 {
     if (shadows.GetDataWidth() <= 0 || shadows.GetDataHeight() <= 0)
         return;
-    const ReceiverNames& names = Names();
+    const ReceiverNames& names = GetReceiverNames();
     const float u = 0.5f / static_cast<float>(shadows.GetDataWidth());
     const float v = 0.5f / static_cast<float>(shadows.GetDataHeight());
     SetVector(names.offsets[0], Vector4f(-u, -v, 0.0f, 0.0f));
@@ -107,7 +107,7 @@ void SetShadowMapOffsets(const RenderTexture& shadows)
 void SetCascadeReceiverParams(const Matrix4x4f worldToShadow[4], const float splitDistances[5],
                               const Vector3f splitCenters[4], const float splitRadiiSqr[4])
 {
-    const ReceiverNames& names = Names();
+    const ReceiverNames& names = GetReceiverNames();
     for (int i = 1; i < 4; ++i)
         SetMatrix(names.world2Shadow[i], worldToShadow[i]);
     const float* s = splitDistances;

@@ -43,12 +43,6 @@ void CollectRenderers(Transform& transform, dynamic_array<UIRenderer*>& out)
             CollectRenderers(*child, out);
     }
 }
-
-Transform* TransformOf(const Component& component)
-{
-    GameObject* gameObject = component.GetGameObjectPtr();
-    return gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
-}
 } // namespace
 
 void Canvas::InitializeClass()

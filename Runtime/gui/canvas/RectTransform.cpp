@@ -22,12 +22,6 @@ bool SameRect(const Rectf& a, const Rectf& b)
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-Transform* TransformOf(const Component& component)
-{
-    GameObject* gameObject = component.GetGameObjectPtr();
-    return gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
-}
-
 RectTransform* RectTransformOf(Transform* transform)
 {
     GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
@@ -79,6 +73,12 @@ public:
 
 KeepWorldRectHooks g_KeepWorldRectHooks;
 } // namespace
+
+Transform* TransformOf(const Component& component)
+{
+    GameObject* gameObject = component.GetGameObjectPtr();
+    return gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+}
 
 void RectTransform::InitializeClass()
 {

@@ -95,5 +95,8 @@ void RectTransform::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_Pivot, "m_Pivot", kRectTransformFieldMetaFlags);
 }
 
+/// The Transform of the component's game object; null without one.
+Transform* TransformOf(const Component& component);
+
 void RegisterClass_RectTransform();
 } // namespace UI

@@ -10,12 +10,12 @@ IMPLEMENT_OBJECT_SERIALIZE(EllipsoidParticleEmitter)
 
 namespace
 {
-constexpr float kMinDirectionLength = 0.00001f;
+constexpr float kEllipsoidMinDirectionLength = 0.00001f;
 
 Vector3f NormalizedOrZero(const Vector3f& v)
 {
     const float length = Magnitude(v);
-    return length > kMinDirectionLength ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
+    return length > kEllipsoidMinDirectionLength ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
 }
 
 float EllipsoidEmitterFrameDeltaTime()

@@ -13,9 +13,9 @@ IMPLEMENT_OBJECT_SERIALIZE(ParticleRenderer)
 
 namespace
 {
-constexpr float kMinStretchSpeedSqr = 0.00001f;
+constexpr float kLegacyMinStretchSpeedSqr = 0.00001f;
 /// Half a unit square's diagonal: how far a particle of size 1 reaches.
-constexpr float kSizeReach = 0.70710677f;
+constexpr float kLegacySizeReach = 0.70710677f;
 /// More tiles than this would overflow the rectangles' byte size.
 constexpr int kMaxUVRects = 1 << 28;
 } // namespace
@@ -103,7 +103,7 @@ void ParticleRenderer::UpdateTransformInfo()
         for (const LegacyParticle& particle : emitter->GetParticles())
         {
             const float speedSqr = SqrMagnitude(particle.velocity);
-            if (!(speedSqr > kMinStretchSpeedSqr))
+            if (!(speedSqr > kLegacyMinStretchSpeedSqr))
                 continue;
             const Vector3f tail =
                 particle.position -
@@ -118,7 +118,7 @@ void ParticleRenderer::UpdateTransformInfo()
         info.localAABB = info.worldAABB = zero;
         return;
     }
-    const float pad = emitter->GetSharedState().maxParticleSize * kSizeReach;
+    const float pad = emitter->GetSharedState().maxParticleSize * kLegacySizeReach;
     minimum -= Vector3f(pad, pad, pad);
     maximum += Vector3f(pad, pad, pad);
     const AABB box((minimum + maximum) * 0.5f, (maximum - minimum) * 0.5f);

@@ -26,7 +26,7 @@ constexpr UInt32 kLegacyQuadChannels = 0xF;
 constexpr size_t kMaxQuadsPerDraw = 5333;
 constexpr float kMinStretchSqr = 0.00001f;
 constexpr float kNearestCorner = 0.70710677f;
-constexpr float kMinAxisLength = 0.00001f;
+constexpr float kDrawMinAxisLength = 0.00001f;
 
 struct LegacyQuadVertex
 {
@@ -236,7 +236,7 @@ void ParticleRenderer::Render(int, const ChannelAssigns& channels)
         const Vector3f forward = cameraRotation.GetColumn(2);
         const Vector3f right(forward.z, 0.0f, -forward.x);
         const float length = Magnitude(right);
-        settings.right = length > kMinAxisLength ? right / length : Vector3f(0.0f, 0.0f, 0.0f);
+        settings.right = length > kDrawMinAxisLength ? right / length : Vector3f(0.0f, 0.0f, 0.0f);
         settings.up = Vector3f(0.0f, 1.0f, 0.0f);
     }
     Transform* transform = GetGameObject().GetTransformPtr();

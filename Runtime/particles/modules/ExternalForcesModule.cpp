@@ -2,6 +2,7 @@
 
 #include "Runtime/core/geometry/AABB.h"
 #include "Runtime/core/geometry/Intersection.h"
+#include "Runtime/core/math/MathConstants.h"
 #include "Runtime/core/math/Matrix4x4f.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/Transform.h"
@@ -16,7 +17,6 @@
 
 namespace
 {
-constexpr float kPi = 3.14159274f;
 constexpr float kMinDistance = 1e-5f;
 
 float TimeSinceLevelLoad()
@@ -44,7 +44,7 @@ void ExternalForcesModule::BeforeUpdate(ParticleSystemState& state)
         snapshot.mode = zone.m_Mode;
         snapshot.radius = zone.m_Radius;
         // The factor is 0.333 as the zones' own wind has it, not a third.
-        const float theta = time * kPi * zone.m_WindPulseFrequency;
+        const float theta = time * kPI * zone.m_WindPulseFrequency;
         const float pulse = (std::cos(theta * 0.05f) + std::cos(theta) + std::cos(theta * 0.375f)) * 0.333f;
         snapshot.strength = zone.m_WindMain * (zone.m_WindPulseMagnitude * pulse + 1.0f);
     }

@@ -1,5 +1,6 @@
 #include "Runtime/particles/modules/ShapeModule.h"
 
+#include "Runtime/core/math/MathConstants.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/particles/curves/MinMaxGradient.h"
 #include "Runtime/renderers/mesh/Mesh.h"
@@ -11,7 +12,6 @@
 
 namespace
 {
-constexpr float kPi = 3.14159274f;
 constexpr float kTwoPi = 6.28318548f;
 constexpr float kMinDirection = 1e-5f;
 constexpr float kMinAxisSqr = 0.01f;
@@ -255,7 +255,7 @@ void ShapeModule::Start(const ParticleSystemState& state, ParticleSystemParticle
 {
     const float R = m_Radius;
     const float L = m_Length;
-    const float a = (m_Angle / 360.0f) * 2.0f * kPi;
+    const float a = (m_Angle / 360.0f) * 2.0f * kPI;
     const float cosA = std::cos(a);
     const float sinA = std::sin(a);
     const size_t count = particles.array_size();
@@ -367,7 +367,7 @@ void ShapeModule::CalculateProceduralBounds(Vector3f& boundsMin, Vector3f& bound
                                             float travelMin, float travelMax) const
 {
     const float R = m_Radius;
-    const float a = (m_Angle / 360.0f) * 2.0f * kPi;
+    const float a = (m_Angle / 360.0f) * 2.0f * kPI;
     const float sinA = std::sin(a);
     Vector3f shapeMin(0.0f, 0.0f, 0.0f), shapeMax(0.0f, 0.0f, 0.0f);
     switch (m_Type)

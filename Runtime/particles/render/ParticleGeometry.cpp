@@ -17,8 +17,8 @@ namespace
 {
 constexpr float kDegreesToRadians = 0.0174533f;
 constexpr float kQuarterTurn = 0.785398f;
-constexpr float kMinAxisLength = 0.00001f;
-constexpr float kMinStretchSpeedSqr = 0.00001f;
+constexpr float kGeometryMinAxisLength = 0.00001f;
+constexpr float kGeometryMinStretchSpeedSqr = 0.00001f;
 /// A billboard's corner directions have length √2; this makes them unit.
 constexpr float kBillboardCornerScale = 0.707107f;
 
@@ -120,7 +120,7 @@ void BuildParticleGeometryParams(ParticleGeometryParams& params, const ParticleR
         const Vector3f e = Turn(viewMatrix, Vector3f(0.0f, 0.0f, 1.0f));
         Vector3f p(e.z, 0.0f, -e.x);
         const float length = Magnitude(p);
-        p = length > kMinAxisLength ? p / length : Vector3f(0.0f, 0.0f, 0.0f);
+        p = length > kGeometryMinAxisLength ? p / length : Vector3f(0.0f, 0.0f, 0.0f);
         params.axisA = Turn(viewMatrix, p);
         params.axisB = Turn(viewMatrix, Vector3f(0.0f, 1.0f, 0.0f));
     }
@@ -140,7 +140,7 @@ void BuildParticleGeometryParams(ParticleGeometryParams& params, const ParticleR
     {
         n = Cross(params.axisA, params.axisB);
         const float length = Magnitude(n);
-        n = length > kMinAxisLength ? n / length : Vector3f(0.0f, 0.0f, 0.0f);
+        n = length > kGeometryMinAxisLength ? n / length : Vector3f(0.0f, 0.0f, 0.0f);
     }
     else
     {
@@ -193,7 +193,7 @@ bool GenerateParticleGeometry(const ParticleGeometryParams& params, const Partic
             const float speedSqr = SqrMagnitude(vel);
             Vector3f tail = head;
             Vector3f side(1.0f, 0.0f, 0.0f);
-            if (speedSqr > kMinStretchSpeedSqr)
+            if (speedSqr > kGeometryMinStretchSpeedSqr)
             {
                 // The stretch takes the size before the limit; only the width is limited.
                 tail = head - vel * (settings.velocityScale + settings.lengthScale * sizes[i] / std::sqrt(speedSqr));
@@ -319,7 +319,7 @@ void MeshParticleMatrices(const ParticleSystemParticles& particles, size_t i, fl
 {
     Vector3f axis = particles.usesAxisOfRotation ? particles.axisOfRotation[i] : Vector3f(0.0f, 1.0f, 0.0f);
     const float length = Magnitude(axis);
-    axis = length > kMinAxisLength ? axis / length : Vector3f(0.0f, 1.0f, 0.0f);
+    axis = length > kGeometryMinAxisLength ? axis / length : Vector3f(0.0f, 1.0f, 0.0f);
     const float half = 0.5f * particles.rotation[i];
     const float s = std::sin(half);
     const Quaternionf rotation(axis.x * s, axis.y * s, axis.z * s, std::cos(half));

@@ -21,9 +21,9 @@ IMPLEMENT_OBJECT_SERIALIZE(Collider)
 
 namespace
 {
-constexpr int kScaleBit = 8;
+constexpr int kColliderScaleBit = 8;
 constexpr int kParentBit = 0x20;
-constexpr int kRaycastColliderClassID = 140;
+constexpr int kColliderRaycastClassID = 140;
 
 const char* const kCouldNotCreateActor =
     "Could not create actor. Maybe you are using too many colliders or rigidbodies in your scene?";
@@ -364,11 +364,11 @@ void Collider::ApplyPoseChange(int changeMask)
         if (GetRelativeToParentPositionAndRotation(*transform, *bodyTransform, relative))
             m_Shape->setLocalPose(ToKitPose(relative));
         if (body->GetGameObjectPtr() != GetGameObjectPtr() ||
-            (changeMask & (kColliderGeometryChanged | kScaleBit)) != 0)
+            (changeMask & (kColliderGeometryChanged | kColliderScaleBit)) != 0)
             UpdateRigidbodyMass();
     }
     // After the mass update: the new dimensions come last.
-    if ((changeMask & kScaleBit) != 0)
+    if ((changeMask & kColliderScaleBit) != 0)
         ScaleChanged();
 }
 
@@ -416,7 +416,7 @@ void Collider::FinishCreate(NxShapeDesc& desc, bool applyMaterial, const Rigidbo
             {
                 desc.localPose = ToKitPose(relative);
                 m_Shape = actor->createShape(desc);
-                if (m_Shape != nullptr && !m_IsTrigger && GetClassID() != kRaycastColliderClassID)
+                if (m_Shape != nullptr && !m_IsTrigger && GetClassID() != kColliderRaycastClassID)
                     actor->updateMassFromShapes(0.0f, actor->getMass());
             }
         }

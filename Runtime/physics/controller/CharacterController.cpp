@@ -22,8 +22,8 @@ IMPLEMENT_OBJECT_SERIALIZE(CharacterController)
 
 namespace
 {
-constexpr int kPositionBit = 1;
-constexpr int kScaleBit = 8;
+constexpr int kControllerPositionBit = 1;
+constexpr int kControllerScaleBit = 8;
 constexpr unsigned kBelow = 4u;
 constexpr float kSmallestSize = 1e-5f;
 
@@ -167,9 +167,9 @@ void CharacterController::TransformChanged(int changeMask)
     // The capsule stays upright: rotations change nothing.
     if (m_Controller == nullptr || m_FollowingController)
         return;
-    if ((changeMask & kScaleBit) != 0)
+    if ((changeMask & kControllerScaleBit) != 0)
         ScaleChanged();
-    if ((changeMask & kPositionBit) != 0)
+    if ((changeMask & kControllerPositionBit) != 0)
     {
         const Vector3f centre = WorldCentre();
         m_Controller->setPosition(NxExtendedVec3(centre.x, centre.y, centre.z));

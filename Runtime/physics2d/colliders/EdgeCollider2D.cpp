@@ -12,8 +12,8 @@ IMPLEMENT_OBJECT_SERIALIZE(EdgeCollider2D)
 
 namespace
 {
-constexpr float kWeldDistanceSquared = 5.0249997e-5f;
-constexpr float kMaxCoordinate = 1e6f;
+constexpr float kEdgeWeldDistanceSquared = 5.0249997e-5f;
+constexpr float kMaxEdgeCoordinate = 1e6f;
 } // namespace
 
 EdgeCollider2D::EdgeCollider2D(MemoryLabel label, ObjectCreationMode mode)
@@ -38,7 +38,7 @@ void EdgeCollider2D::ResetToDefaults()
     if (sources == nullptr || gameObject == nullptr || !sources->GetLocalBounds(*gameObject, bounds))
         return;
     const Vector3f c = bounds.GetCenter(), e = bounds.GetExtent();
-    if (e.x < kWeldDistanceSquared)
+    if (e.x < kEdgeWeldDistanceSquared)
     {
         m_Points.clear();
         m_Points.push_back(Vector2f(-0.5f, 0.0f));
@@ -66,9 +66,10 @@ void EdgeCollider2D::BuildChainPoints(const dynamic_array<Vector2f>& points, con
     for (const Vector2f& point : points)
     {
         const Vector2f mapped = MapShapePoint(matrix, point);
-        if (!IsFinitePhysics2D(mapped) || std::fabs(mapped.x) > kMaxCoordinate || std::fabs(mapped.y) > kMaxCoordinate)
+        if (!IsFinitePhysics2D(mapped) || std::fabs(mapped.x) > kMaxEdgeCoordinate ||
+            std::fabs(mapped.y) > kMaxEdgeCoordinate)
             continue;
-        if (!out.empty() && SqrMagnitude(mapped - out.back()) <= kWeldDistanceSquared)
+        if (!out.empty() && SqrMagnitude(mapped - out.back()) <= kEdgeWeldDistanceSquared)
             continue;
         out.push_back(mapped);
     }

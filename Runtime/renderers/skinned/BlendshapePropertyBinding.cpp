@@ -24,7 +24,7 @@ bool StartsWith(const std::string& text, const char* prefix, size_t& rest)
     return true;
 }
 
-SkinnedMeshRenderer& RendererOf(const GenericBoundCurve& bound)
+SkinnedMeshRenderer& SkinnedRendererOf(const GenericBoundCurve& bound)
 {
     return *static_cast<SkinnedMeshRenderer*>(bound.targetObject);
 }
@@ -32,12 +32,12 @@ SkinnedMeshRenderer& RendererOf(const GenericBoundCurve& bound)
 
 float BlendshapePropertyBinding::GetFloatValue(const GenericBoundCurve& bound) const
 {
-    return RendererOf(bound).GetBlendShapeWeight(static_cast<int>(bound.GetValueWord()));
+    return SkinnedRendererOf(bound).GetBlendShapeWeight(static_cast<int>(bound.GetValueWord()));
 }
 
 void BlendshapePropertyBinding::SetFloatValue(const GenericBoundCurve& bound, float value) const
 {
-    RendererOf(bound).SetBlendShapeWeight(static_cast<int>(bound.GetValueWord()), value);
+    SkinnedRendererOf(bound).SetBlendShapeWeight(static_cast<int>(bound.GetValueWord()), value);
 }
 
 bool BlendshapePropertyBinding::ParseAttribute(const std::string& attribute, bool isPPtrCurve,

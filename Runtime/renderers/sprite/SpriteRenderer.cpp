@@ -57,7 +57,7 @@ Sprite* DrawableSprite(const SpriteRenderer& renderer)
     return sprite;
 }
 
-SpriteRenderer& RendererOf(const BatchEntry& entry)
+SpriteRenderer& SpriteRendererOf(const BatchEntry& entry)
 {
     return static_cast<SpriteRenderer&>(*entry.renderer);
 }
@@ -69,7 +69,7 @@ void DrawSpriteGroup(const BatchEntry* entries, Sprite* const* sprites, size_t c
     GfxDevice& device = GetGfxDevice();
     if (count > 0)
     {
-        if (const RendererPropertyBlock* properties = RendererOf(entries[0]).GetCustomProperties())
+        if (const RendererPropertyBlock* properties = SpriteRendererOf(entries[0]).GetCustomProperties())
             device.SetMaterialProperties(properties->GetDeviceData());
     }
     // The OpenGL ES devices copy the arrays at once: there is nothing to wait for.
@@ -80,7 +80,7 @@ void DrawSpriteGroup(const BatchEntry* entries, Sprite* const* sprites, size_t c
     const bool linear = IsLinearColorSpace();
     for (size_t i = 0; i < count; ++i)
     {
-        SpriteRenderer& renderer = RendererOf(entries[i]);
+        SpriteRenderer& renderer = SpriteRendererOf(entries[i]);
         Sprite* sprite = sprites[i];
         if (sprite == nullptr)
             continue;
@@ -247,7 +247,7 @@ void SpriteRenderer::DrawBatchRun(const BatchEntry* entries, size_t count, const
     thread_local std::vector<Sprite*> resolved;
     resolved.resize(count);
     for (size_t i = 0; i < count; ++i)
-        resolved[i] = DrawableSprite(RendererOf(entries[i]));
+        resolved[i] = DrawableSprite(SpriteRendererOf(entries[i]));
     Sprite* const* sprites = resolved.data();
     size_t groupStart = 0;
     UInt32 indexTotal = 0;

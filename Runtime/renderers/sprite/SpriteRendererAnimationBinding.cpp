@@ -7,7 +7,7 @@
 
 namespace
 {
-std::unique_ptr<SpriteRendererAnimationBinding> g_Binding;
+std::unique_ptr<SpriteRendererAnimationBinding> g_SpriteBinding;
 } // namespace
 
 bool SpriteRendererAnimationBinding::ParseAttribute(const std::string& attribute, bool isPPtrCurve,
@@ -36,15 +36,15 @@ int SpriteRendererAnimationBinding::GetPPtrValue(const GenericBoundCurve& bound)
 
 void RegisterSpriteRendererAnimationBinding()
 {
-    if (g_Binding != nullptr)
+    if (g_SpriteBinding != nullptr)
         return;
-    g_Binding = std::make_unique<SpriteRendererAnimationBinding>();
+    g_SpriteBinding = std::make_unique<SpriteRendererAnimationBinding>();
     GetAnimationBindingCache().RegisterIAnimationBinding(ClassID(SpriteRenderer), kSpriteRendererBindingType,
-                                                         g_Binding.get());
+                                                         g_SpriteBinding.get());
 }
 
 void ReleaseSpriteRendererAnimationBinding()
 {
     GetAnimationBindingCache().UnregisterIAnimationBinding(kSpriteRendererBindingType);
-    g_Binding.reset();
+    g_SpriteBinding.reset();
 }

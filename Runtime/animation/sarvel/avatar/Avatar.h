@@ -38,6 +38,9 @@ struct alignas(16) AvatarConstant
     }
 };
 
+/// A human avatar: not null and with a human skeleton.
+inline bool IsHumanAvatar(const AvatarConstant* avatar) { return avatar != nullptr && avatar->IsHuman(); }
+
 struct alignas(16) MotionOutput
 {
     xform m_DX;

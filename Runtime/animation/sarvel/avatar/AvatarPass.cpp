@@ -11,10 +11,6 @@ namespace sarvel
 {
 namespace
 {
-bool IsHumanAvatar(const AvatarConstant* avatar) { return avatar != nullptr && avatar->IsHuman(); }
-
-float Length3(float4 v) { return std::sqrt(dot3(v, v).x()); }
-
 // The doubled half-angle tangents of a rotation: its rotation vector for
 // small turns.
 float4 TangentVector(float4 r, float w)
@@ -93,15 +89,15 @@ void ComputeFootGoal(bool left, const AvatarConstant* avatar, const AvatarInput*
     if (input->m_StabilizeFeet && !memory->m_FirstEval && dt > 0.0f)
     {
         const xform& w = workspace->m_AvatarX;
-        const float rootT = Length3(rcp(a.s) * qrotate(qconj(a.q), w.t - a.t)) / dt;
+        const float rootT = length3(rcp(a.s) * qrotate(qconj(a.q), w.t - a.t)) / dt;
         const float4 rr = normalize4(qmul(qconj(a.q), w.q));
         const float rw = rr.w() == 0.0f ? 1e-6f : rr.w();
-        const float rootQ = Length3(TangentVector(rr, rw)) / dt;
+        const float rootQ = length3(TangentVector(rr, rw)) / dt;
         const float footT = workspace->m_FeetSpeed[left ? 0 : 2];
         const float footQ = workspace->m_FeetSpeed[left ? 1 : 3];
 
         const float4 d = goal.m_X.t - foot.t;
-        const float distance = Length3(d);
+        const float distance = length3(d);
         if (distance > 0.0f)
         {
             const float speed = distance / dt;
@@ -111,7 +107,7 @@ void ComputeFootGoal(bool left, const AvatarConstant* avatar, const AvatarInput*
         const float4 r = normalize4(qmul(qconj(foot.q), goal.m_X.q));
         const float fw = r.w() == 0.0f ? 1e-6f : r.w();
         const float4 v = TangentVector(r, fw);
-        const float angle = Length3(v);
+        const float angle = length3(v);
         if (angle > 0.0f)
         {
             const float speed = angle / dt;

@@ -22,11 +22,9 @@ float4 Mid(const Human& human, const SkeletonPose& global, int a, int b)
     return (Position(human, global, a) + Position(human, global, b)) * 0.5f;
 }
 
-float Length3(float4 v) { return std::sqrt(dot3(v, v).x()); }
-
 float4 Normalize3(float4 v)
 {
-    const float length = Length3(v);
+    const float length = length3(v);
     return length > 0.0f ? v * (1.0f / length) : v;
 }
 

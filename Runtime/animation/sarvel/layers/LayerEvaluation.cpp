@@ -15,13 +15,11 @@ namespace sarvel
 namespace
 {
 constexpr float kUnitWeightTolerance = 1e-6f;
-constexpr uint32_t kBodyRootBit = 0, kLeftHandBit = 57, kRightHandBit = 58;
+constexpr uint32_t kBodyRootBit = 0, kLayerLeftHandBit = 57, kLayerRightHandBit = 58;
 
 bool IsUnitWeight(float w) { return std::fabs(w - 1.0f) < kUnitWeightTolerance; }
 
 bool HasRootMotionNode(const AvatarConstant* avatar) { return avatar != nullptr && avatar->m_RootMotionBoneIndex != -1; }
-
-bool IsHumanAvatar(const AvatarConstant* avatar) { return avatar != nullptr && avatar->IsHuman(); }
 
 // Whether curves first .. first + width - 1 were sampled.
 bool CurvesSampled(const SetClipEntry& entry, int32_t first, int32_t width)
@@ -353,9 +351,9 @@ void ApplyLayerHumanPose(const Human* human, const HumanPose* layerPose, HumanPo
         return;
     HumanPoseMask mask = bodyMask;
     if (!human->m_HasLeftHand)
-        mask.Set(kLeftHandBit, false);
+        mask.Set(kLayerLeftHandBit, false);
     if (!human->m_HasRightHand)
-        mask.Set(kRightHandBit, false);
+        mask.Set(kLayerRightHandBit, false);
     auto blend = additive ? HumanPoseBlendAdditive : HumanPoseBlendOverride;
     blend(*fullPose, *layerPose, weight, mask);
     if (mask.Test(kBodyRootBit))

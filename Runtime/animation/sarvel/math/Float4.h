@@ -102,6 +102,9 @@ SARVEL_INLINE float4 dot3(float4 a, float4 b)
     return dot4(float4(_mm_and_ps(a.v, mask)), b);
 }
 
+/// The length of the xyz lanes.
+SARVEL_INLINE float length3(float4 a) { return std::sqrt(dot3(a, a).x()); }
+
 /// Cross product of the xyz lanes; the w lane is 0.
 SARVEL_INLINE float4 cross3(float4 a, float4 b)
 {

@@ -43,7 +43,7 @@ constexpr int kStandaloneRenderFlags = 2;
 // Bit 8 skips saving and restoring the current camera state.
 constexpr int kDontRestoreFlag = 8;
 
-Camera* Self(MonoObject* self, ScriptingRaise& raise)
+Camera* SelfCamera(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Camera>(self, raise);
 }
@@ -54,7 +54,7 @@ template <auto Getter>
 auto Get(ScriptingRaise& raise, MonoObject* self)
 {
     using Value = std::decay_t<decltype((std::declval<Camera&>().*Getter)())>;
-    Camera* camera = Self(self, raise);
+    Camera* camera = SelfCamera(self, raise);
     if constexpr (std::is_same_v<Value, bool>)
         return static_cast<MonoBoolean>(camera != nullptr && (camera->*Getter)());
     else
@@ -64,57 +64,57 @@ auto Get(ScriptingRaise& raise, MonoObject* self)
 template <auto Setter, class Value>
 void Set(ScriptingRaise& raise, MonoObject* self, Value value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         (camera->*Setter)(value);
 }
 
 template <auto Setter>
 void SetBool(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         (camera->*Setter)(ScriptingBoolToBool(value));
 }
 
 int Camera_get_cullingMask(ScriptingRaise& raise, MonoObject* self)
 {
-    const Camera* camera = Self(self, raise);
+    const Camera* camera = SelfCamera(self, raise);
     return camera != nullptr ? static_cast<int>(camera->GetCullingMask()) : 0;
 }
 
 void Camera_set_cullingMask(ScriptingRaise& raise, MonoObject* self, int mask)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->SetCullingMask(static_cast<UInt32>(mask));
 }
 
 int Camera_get_eventMask(ScriptingRaise& raise, MonoObject* self)
 {
-    const Camera* camera = Self(self, raise);
+    const Camera* camera = SelfCamera(self, raise);
     return camera != nullptr ? static_cast<int>(camera->GetEventMask()) : 0;
 }
 
 void Camera_set_eventMask(ScriptingRaise& raise, MonoObject* self, int mask)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->SetEventMask(static_cast<UInt32>(mask));
 }
 
 void Camera_INTERNAL_get_backgroundColor(ScriptingRaise& raise, MonoObject* self, ColorRGBAf* value)
 {
-    if (const Camera* camera = Self(self, raise))
+    if (const Camera* camera = SelfCamera(self, raise))
         *value = camera->GetBackgroundColor();
 }
 
 void Camera_INTERNAL_set_backgroundColor(ScriptingRaise& raise, MonoObject* self, const ColorRGBAf* value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->SetBackgroundColor(*value);
 }
 
 MonoBoolean Camera_get_hdr(ScriptingRaise& raise, MonoObject* self)
 {
     // Whether HDR is in use, not whether it was asked for.
-    const Camera* camera = Self(self, raise);
+    const Camera* camera = SelfCamera(self, raise);
     return camera != nullptr && camera->GetUsesHDR();
 }
 
@@ -122,37 +122,37 @@ MonoBoolean Camera_get_hdr(ScriptingRaise& raise, MonoObject* self)
 
 void Camera_INTERNAL_get_rect(ScriptingRaise& raise, MonoObject* self, Rectf* value)
 {
-    if (const Camera* camera = Self(self, raise))
+    if (const Camera* camera = SelfCamera(self, raise))
         *value = camera->GetNormalizedViewportRect();
 }
 
 void Camera_INTERNAL_set_rect(ScriptingRaise& raise, MonoObject* self, const Rectf* value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->SetNormalizedViewportRect(*value);
 }
 
 void Camera_INTERNAL_get_pixelRect(ScriptingRaise& raise, MonoObject* self, Rectf* value)
 {
-    if (const Camera* camera = Self(self, raise))
+    if (const Camera* camera = SelfCamera(self, raise))
         *value = camera->GetScreenViewportRect(true);
 }
 
 void Camera_INTERNAL_set_pixelRect(ScriptingRaise& raise, MonoObject* self, const Rectf* value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->SetScreenViewportRect(*value);
 }
 
 float Camera_get_pixelWidth(ScriptingRaise& raise, MonoObject* self)
 {
-    const Camera* camera = Self(self, raise);
+    const Camera* camera = SelfCamera(self, raise);
     return camera != nullptr ? camera->GetScreenViewportRect(true).width : 0.0f;
 }
 
 float Camera_get_pixelHeight(ScriptingRaise& raise, MonoObject* self)
 {
-    const Camera* camera = Self(self, raise);
+    const Camera* camera = SelfCamera(self, raise);
     return camera != nullptr ? camera->GetScreenViewportRect(true).height : 0.0f;
 }
 
@@ -160,13 +160,13 @@ float Camera_get_pixelHeight(ScriptingRaise& raise, MonoObject* self)
 
 MonoObject* Camera_get_targetTexture(ScriptingRaise& raise, MonoObject* self)
 {
-    const Camera* camera = Self(self, raise);
+    const Camera* camera = SelfCamera(self, raise);
     return camera != nullptr ? ObjectToScriptingObject(camera->GetTargetTexture().Resolve()) : nullptr;
 }
 
 void Camera_set_targetTexture(ScriptingRaise& raise, MonoObject* self, MonoObject* texture)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->SetTargetTexture(ScriptingObjectToObject<RenderTexture>(texture));
 }
 
@@ -181,14 +181,14 @@ void SetTargetBuffers(Camera& camera, int count, const ScriptingRenderBuffer* co
 void Camera_SetTargetBuffersImpl(ScriptingRaise& raise, MonoObject* self, const ScriptingRenderBuffer* color,
                                  const ScriptingRenderBuffer* depth)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         SetTargetBuffers(*camera, 1, color, *depth);
 }
 
 void Camera_SetTargetBuffersMRTImpl(ScriptingRaise& raise, MonoObject* self, MonoArray* colors,
                                     const ScriptingRenderBuffer* depth)
 {
-    Camera* camera = Self(self, raise);
+    Camera* camera = SelfCamera(self, raise);
     if (camera == nullptr)
         return;
     const std::uintptr_t count = GetScriptingArraySize(colors);
@@ -207,51 +207,51 @@ void Camera_SetTargetBuffersMRTImpl(ScriptingRaise& raise, MonoObject* self, Mon
 
 void Camera_INTERNAL_get_cameraToWorldMatrix(ScriptingRaise& raise, MonoObject* self, Matrix4x4f* value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         *value = camera->GetCameraToWorldMatrix();
 }
 
 void Camera_INTERNAL_get_worldToCameraMatrix(ScriptingRaise& raise, MonoObject* self, Matrix4x4f* value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         *value = camera->GetWorldToCameraMatrix();
 }
 
 void Camera_INTERNAL_set_worldToCameraMatrix(ScriptingRaise& raise, MonoObject* self, const Matrix4x4f* value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->SetWorldToCameraMatrix(*value);
 }
 
 void Camera_INTERNAL_get_projectionMatrix(ScriptingRaise& raise, MonoObject* self, Matrix4x4f* value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         *value = camera->GetProjectionMatrix();
 }
 
 void Camera_INTERNAL_set_projectionMatrix(ScriptingRaise& raise, MonoObject* self, const Matrix4x4f* value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->SetProjectionMatrix(*value);
 }
 
 template <void (Camera::*Reset)()>
 void ResetCall(ScriptingRaise& raise, MonoObject* self)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         (camera->*Reset)();
 }
 
 void Camera_INTERNAL_get_velocity(ScriptingRaise& raise, MonoObject* self, Vector3f* value)
 {
-    if (const Camera* camera = Self(self, raise))
+    if (const Camera* camera = SelfCamera(self, raise))
         *value = camera->GetVelocity();
 }
 
 void Camera_INTERNAL_CALL_CalculateObliqueMatrix(ScriptingRaise& raise, MonoObject* self, const Vector4f* plane,
                                                  Matrix4x4f* value)
 {
-    Camera* camera = Self(self, raise);
+    Camera* camera = SelfCamera(self, raise);
     if (camera == nullptr)
         return;
     Matrix4x4f projection = camera->GetProjectionMatrix();
@@ -277,7 +277,7 @@ template <bool (CameraProjection::*Convert)(const Vector3f&, Vector3f&) const>
 void ConvertChecked(ScriptingRaise& raise, MonoObject* self, const Vector3f* point, Vector3f* value)
 {
     *value = Vector3f(0, 0, 0);
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
     {
         Vector3f result(0, 0, 0);
         (camera->GetProjection().*Convert)(*point, result);
@@ -288,14 +288,14 @@ void ConvertChecked(ScriptingRaise& raise, MonoObject* self, const Vector3f* poi
 template <Vector3f (CameraProjection::*Convert)(const Vector3f&) const>
 void ConvertPlain(ScriptingRaise& raise, MonoObject* self, const Vector3f* point, Vector3f* value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         *value = (camera->GetProjection().*Convert)(*point);
 }
 
 template <Ray (CameraProjection::*Convert)(const Vector3f&) const>
 void ConvertToRay(ScriptingRaise& raise, MonoObject* self, const Vector3f* point, Ray* value)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         *value = (camera->GetProjection().*Convert)(Vector3f(point->x, point->y, 0.0f));
 }
 
@@ -383,32 +383,32 @@ float Camera_GetScreenHeight(ScriptingRaise&)
 
 void Camera_DoClear(ScriptingRaise& raise, MonoObject* self)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->DoClear();
 }
 
 void Camera_Render(ScriptingRaise& raise, MonoObject* self)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->StandaloneRender(kStandaloneRenderFlags, nullptr, std::string());
 }
 
 void Camera_RenderWithShader(ScriptingRaise& raise, MonoObject* self, MonoObject* shader, MonoString* tag)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->StandaloneRender(kStandaloneRenderFlags, ScriptingObjectToObject<Shader>(shader),
                                  ScriptingStringArgToStdString(tag));
 }
 
 void Camera_RenderDontRestore(ScriptingRaise& raise, MonoObject* self)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->StandaloneRender(kStandaloneRenderFlags | kDontRestoreFlag, nullptr, std::string());
 }
 
 void Camera_SetReplacementShader(ScriptingRaise& raise, MonoObject* self, MonoObject* shader, MonoString* tag)
 {
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->SetReplacementShader(ScriptingObjectToObject<Shader>(shader), ScriptingStringArgToStdString(tag));
 }
 
@@ -433,7 +433,7 @@ MonoBoolean Camera_Internal_RenderToCubemapRT(ScriptingRaise& raise, MonoObject*
         ErrorString("Cubemap must not be null");
         return false;
     }
-    Camera* camera = Self(self, raise);
+    Camera* camera = SelfCamera(self, raise);
     return camera != nullptr && camera->RenderToCubemap(texture, faces);
 }
 
@@ -446,13 +446,13 @@ MonoBoolean Camera_Internal_RenderToCubemapTexture(ScriptingRaise& raise, MonoOb
         ErrorString("Cubemap must not be null");
         return false;
     }
-    Camera* camera = Self(self, raise);
+    Camera* camera = SelfCamera(self, raise);
     return camera != nullptr && camera->RenderToCubemapTexture(texture, faces);
 }
 
 MonoArray* Camera_get_layerCullDistances(ScriptingRaise& raise, MonoObject* self)
 {
-    const Camera* camera = Self(self, raise);
+    const Camera* camera = SelfCamera(self, raise);
     const CommonScriptingClasses* common = GetCommonScriptingClassesOrNull();
     if (camera == nullptr || common == nullptr)
         return nullptr;
@@ -469,7 +469,7 @@ void Camera_set_layerCullDistances(ScriptingRaise& raise, MonoObject* self, Mono
         RaiseVeltoException(raise, " Array needs to contain exactly 32 floats for layerCullDistances.");
         return;
     }
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->SetLayerCullDistances(static_cast<const float*>(GetScriptingArrayElementAddress(distances, 0, sizeof(float))));
 }
 
@@ -481,7 +481,7 @@ void Camera_CopyFrom(ScriptingRaise& raise, MonoObject* self, MonoObject* other)
         ErrorString("Camera to copy from must not be null");
         return;
     }
-    if (Camera* camera = Self(self, raise))
+    if (Camera* camera = SelfCamera(self, raise))
         camera->CopyFrom(*source);
 }
 

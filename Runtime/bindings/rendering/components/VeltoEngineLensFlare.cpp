@@ -8,57 +8,57 @@
 
 namespace
 {
-LensFlare* Self(MonoObject* self, ScriptingRaise& raise)
+LensFlare* SelfLensFlare(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<LensFlare>(self, raise);
 }
 
 MonoObject* LensFlare_get_flare(ScriptingRaise& raise, MonoObject* self)
 {
-    const LensFlare* lensFlare = Self(self, raise);
+    const LensFlare* lensFlare = SelfLensFlare(self, raise);
     return lensFlare != nullptr ? ObjectToScriptingObject(lensFlare->GetFlare().Resolve()) : nullptr;
 }
 
 void LensFlare_set_flare(ScriptingRaise& raise, MonoObject* self, MonoObject* flare)
 {
     // A destroyed flare, or an object of another class, leaves none.
-    if (LensFlare* lensFlare = Self(self, raise))
+    if (LensFlare* lensFlare = SelfLensFlare(self, raise))
         lensFlare->SetFlare(PPtr<Flare>(ScriptingObjectToObject<Flare>(flare)));
 }
 
 float LensFlare_get_brightness(ScriptingRaise& raise, MonoObject* self)
 {
-    const LensFlare* lensFlare = Self(self, raise);
+    const LensFlare* lensFlare = SelfLensFlare(self, raise);
     return lensFlare != nullptr ? lensFlare->GetBrightness() : 0.0f;
 }
 
 void LensFlare_set_brightness(ScriptingRaise& raise, MonoObject* self, float brightness)
 {
-    if (LensFlare* lensFlare = Self(self, raise))
+    if (LensFlare* lensFlare = SelfLensFlare(self, raise))
         lensFlare->SetBrightness(brightness);
 }
 
 float LensFlare_get_fadeSpeed(ScriptingRaise& raise, MonoObject* self)
 {
-    const LensFlare* lensFlare = Self(self, raise);
+    const LensFlare* lensFlare = SelfLensFlare(self, raise);
     return lensFlare != nullptr ? lensFlare->GetFadeSpeed() : 0.0f;
 }
 
 void LensFlare_set_fadeSpeed(ScriptingRaise& raise, MonoObject* self, float speed)
 {
-    if (LensFlare* lensFlare = Self(self, raise))
+    if (LensFlare* lensFlare = SelfLensFlare(self, raise))
         lensFlare->SetFadeSpeed(speed);
 }
 
 void LensFlare_INTERNAL_get_color(ScriptingRaise& raise, MonoObject* self, ColorRGBAf* value)
 {
-    if (const LensFlare* lensFlare = Self(self, raise))
+    if (const LensFlare* lensFlare = SelfLensFlare(self, raise))
         *value = lensFlare->GetColor();
 }
 
 void LensFlare_INTERNAL_set_color(ScriptingRaise& raise, MonoObject* self, const ColorRGBAf* value)
 {
-    if (LensFlare* lensFlare = Self(self, raise))
+    if (LensFlare* lensFlare = SelfLensFlare(self, raise))
         lensFlare->SetColor(*value);
 }
 } // namespace

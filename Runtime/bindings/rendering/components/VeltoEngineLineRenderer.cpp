@@ -9,14 +9,14 @@
 
 namespace
 {
-LineRenderer* Self(MonoObject* self, ScriptingRaise& raise)
+LineRenderer* SelfLineRenderer(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<LineRenderer>(self, raise);
 }
 
 void LineRenderer_INTERNAL_CALL_SetWidth(ScriptingRaise& raise, MonoObject* self, float start, float end)
 {
-    if (LineRenderer* line = Self(self, raise))
+    if (LineRenderer* line = SelfLineRenderer(self, raise))
     {
         line->GetParameters().startWidth = start;
         line->GetParameters().endWidth = end;
@@ -27,7 +27,7 @@ void LineRenderer_INTERNAL_CALL_SetWidth(ScriptingRaise& raise, MonoObject* self
 void LineRenderer_INTERNAL_CALL_SetColors(ScriptingRaise& raise, MonoObject* self, const ColorRGBAf* start,
                                           const ColorRGBAf* end)
 {
-    if (LineRenderer* line = Self(self, raise))
+    if (LineRenderer* line = SelfLineRenderer(self, raise))
     {
         line->GetParameters().m_StartColor = start->ToColorRGBA32();
         line->GetParameters().m_EndColor = end->ToColorRGBA32();
@@ -36,26 +36,26 @@ void LineRenderer_INTERNAL_CALL_SetColors(ScriptingRaise& raise, MonoObject* sel
 
 void LineRenderer_INTERNAL_CALL_SetVertexCount(ScriptingRaise& raise, MonoObject* self, int count)
 {
-    if (LineRenderer* line = Self(self, raise))
+    if (LineRenderer* line = SelfLineRenderer(self, raise))
         line->SetVertexCount(count);
 }
 
 void LineRenderer_INTERNAL_CALL_SetPosition(ScriptingRaise& raise, MonoObject* self, int index,
                                             const Vector3f* position)
 {
-    if (LineRenderer* line = Self(self, raise))
+    if (LineRenderer* line = SelfLineRenderer(self, raise))
         line->SetPosition(index, *position);
 }
 
 MonoBoolean LineRenderer_get_useWorldSpace(ScriptingRaise& raise, MonoObject* self)
 {
-    const LineRenderer* line = Self(self, raise);
+    const LineRenderer* line = SelfLineRenderer(self, raise);
     return line != nullptr && line->GetUseWorldSpace();
 }
 
 void LineRenderer_set_useWorldSpace(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 {
-    if (LineRenderer* line = Self(self, raise))
+    if (LineRenderer* line = SelfLineRenderer(self, raise))
         line->SetUseWorldSpace(ScriptingBoolToBool(value));
 }
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace
 {
-TextMesh* Self(MonoObject* self, ScriptingRaise& raise)
+TextMesh* SelfTextMesh(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<TextMesh>(self, raise);
 }
@@ -37,19 +37,19 @@ Object* BuiltinFont()
 
 MonoString* TextMesh_get_text(ScriptingRaise& raise, MonoObject* self)
 {
-    const TextMesh* text = Self(self, raise);
+    const TextMesh* text = SelfTextMesh(self, raise);
     return text != nullptr ? CreateScriptingStringFromStdString(text->GetText()) : nullptr;
 }
 
 void TextMesh_set_text(ScriptingRaise& raise, MonoObject* self, MonoString* value)
 {
-    if (TextMesh* text = Self(self, raise))
+    if (TextMesh* text = SelfTextMesh(self, raise))
         text->SetText(ScriptingStringArgToStdString(value));
 }
 
 MonoObject* TextMesh_get_font(ScriptingRaise& raise, MonoObject* self)
 {
-    const TextMesh* text = Self(self, raise);
+    const TextMesh* text = SelfTextMesh(self, raise);
     if (text == nullptr)
         return nullptr;
     Object* font = LiveFont(text->GetFontPPtr().GetInstanceID());
@@ -59,14 +59,14 @@ MonoObject* TextMesh_get_font(ScriptingRaise& raise, MonoObject* self)
 void TextMesh_set_font(ScriptingRaise& raise, MonoObject* self, MonoObject* font)
 {
     // Stored unresolved; a font that is gone reads back as the built-in one.
-    if (TextMesh* text = Self(self, raise))
+    if (TextMesh* text = SelfTextMesh(self, raise))
         text->SetFont(PPtr<Object>::FromInstanceID(GetInstanceIDFromScriptingWrapper(font)));
 }
 
 template <class Value, Value (TextMesh::*Getter)() const>
 int GetInt(ScriptingRaise& raise, MonoObject* self)
 {
-    const TextMesh* text = Self(self, raise);
+    const TextMesh* text = SelfTextMesh(self, raise);
     return text != nullptr ? static_cast<int>((text->*Getter)()) : 0;
 }
 
@@ -74,45 +74,45 @@ template <class Value, void (TextMesh::*Setter)(Value)>
 void SetInt(ScriptingRaise& raise, MonoObject* self, int value)
 {
     // Alignment and anchor keep the low 16 bits: 65537 stores 1.
-    if (TextMesh* text = Self(self, raise))
+    if (TextMesh* text = SelfTextMesh(self, raise))
         (text->*Setter)(static_cast<Value>(value));
 }
 
 template <float (TextMesh::*Getter)() const>
 float GetFloat(ScriptingRaise& raise, MonoObject* self)
 {
-    const TextMesh* text = Self(self, raise);
+    const TextMesh* text = SelfTextMesh(self, raise);
     return text != nullptr ? (text->*Getter)() : 0.0f;
 }
 
 template <void (TextMesh::*Setter)(float)>
 void SetFloat(ScriptingRaise& raise, MonoObject* self, float value)
 {
-    if (TextMesh* text = Self(self, raise))
+    if (TextMesh* text = SelfTextMesh(self, raise))
         (text->*Setter)(value);
 }
 
 MonoBoolean TextMesh_get_richText(ScriptingRaise& raise, MonoObject* self)
 {
-    const TextMesh* text = Self(self, raise);
+    const TextMesh* text = SelfTextMesh(self, raise);
     return text != nullptr && text->GetRichText();
 }
 
 void TextMesh_set_richText(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 {
-    if (TextMesh* text = Self(self, raise))
+    if (TextMesh* text = SelfTextMesh(self, raise))
         text->SetRichText(ScriptingBoolToBool(value));
 }
 
 void TextMesh_INTERNAL_get_color(ScriptingRaise& raise, MonoObject* self, ColorRGBAf* value)
 {
-    if (const TextMesh* text = Self(self, raise))
+    if (const TextMesh* text = SelfTextMesh(self, raise))
         *value = ColorRGBAf(text->GetColor());
 }
 
 void TextMesh_INTERNAL_set_color(ScriptingRaise& raise, MonoObject* self, const ColorRGBAf* value)
 {
-    if (TextMesh* text = Self(self, raise))
+    if (TextMesh* text = SelfTextMesh(self, raise))
         text->SetColor(value->ToColorRGBA32());
 }
 } // namespace

@@ -17,7 +17,7 @@
 
 namespace
 {
-Light* Self(MonoObject* self, ScriptingRaise& raise)
+Light* SelfLight(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Light>(self, raise);
 }
@@ -25,51 +25,51 @@ Light* Self(MonoObject* self, ScriptingRaise& raise)
 template <class T, T (Light::*Getter)() const>
 T Get(ScriptingRaise& raise, MonoObject* self)
 {
-    const Light* light = Self(self, raise);
+    const Light* light = SelfLight(self, raise);
     return light != nullptr ? (light->*Getter)() : T{};
 }
 
 template <class T, void (Light::*Setter)(T)>
 void Set(ScriptingRaise& raise, MonoObject* self, T value)
 {
-    if (Light* light = Self(self, raise))
+    if (Light* light = SelfLight(self, raise))
         (light->*Setter)(value);
 }
 
 void Light_INTERNAL_get_color(ScriptingRaise& raise, MonoObject* self, ColorRGBAf* value)
 {
-    if (const Light* light = Self(self, raise))
+    if (const Light* light = SelfLight(self, raise))
         *value = light->GetColor();
 }
 
 void Light_INTERNAL_set_color(ScriptingRaise& raise, MonoObject* self, const ColorRGBAf* value)
 {
-    if (Light* light = Self(self, raise))
+    if (Light* light = SelfLight(self, raise))
         light->SetColor(*value);
 }
 
 void Light_set_range(ScriptingRaise& raise, MonoObject* self, float range)
 {
     // Written so that a NaN fails the test and becomes 0 as well.
-    if (Light* light = Self(self, raise))
+    if (Light* light = SelfLight(self, raise))
         light->SetRange(range > 0.0f ? range : 0.0f);
 }
 
 MonoObject* Light_get_cookie(ScriptingRaise& raise, MonoObject* self)
 {
-    const Light* light = Self(self, raise);
+    const Light* light = SelfLight(self, raise);
     return light != nullptr ? ObjectToScriptingObject(light->GetCookie()) : nullptr;
 }
 
 void Light_set_cookie(ScriptingRaise& raise, MonoObject* self, MonoObject* cookie)
 {
-    if (Light* light = Self(self, raise))
+    if (Light* light = SelfLight(self, raise))
         light->SetCookie(ScriptingObjectToObject<Texture>(cookie));
 }
 
 MonoObject* Light_get_flare(ScriptingRaise& raise, MonoObject* self)
 {
-    const Light* light = Self(self, raise);
+    const Light* light = SelfLight(self, raise);
     if (light == nullptr)
         return nullptr;
     return ObjectToScriptingObject(PPtr<Flare>::FromInstanceID(light->GetFlareInstanceID()).Resolve());
@@ -77,7 +77,7 @@ MonoObject* Light_get_flare(ScriptingRaise& raise, MonoObject* self)
 
 void Light_set_flare(ScriptingRaise& raise, MonoObject* self, MonoObject* flare)
 {
-    if (Light* light = Self(self, raise))
+    if (Light* light = SelfLight(self, raise))
         light->SetFlare(ScriptingObjectToObject<Flare>(flare));
 }
 
@@ -89,31 +89,31 @@ void Light_set_renderMode(ScriptingRaise& raise, MonoObject* self, int mode)
         RaiseArgumentException(raise, "Invalid value for renderMode");
         return;
     }
-    if (Light* light = Self(self, raise))
+    if (Light* light = SelfLight(self, raise))
         light->SetRenderMode(mode);
 }
 
 MonoBoolean Light_get_alreadyLightmapped(ScriptingRaise& raise, MonoObject* self)
 {
-    const Light* light = Self(self, raise);
+    const Light* light = SelfLight(self, raise);
     return light != nullptr && light->GetActuallyLightmapped();
 }
 
 void Light_set_alreadyLightmapped(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 {
-    if (Light* light = Self(self, raise))
+    if (Light* light = SelfLight(self, raise))
         light->SetActuallyLightmapped(ScriptingBoolToBool(value));
 }
 
 int Light_get_cullingMask(ScriptingRaise& raise, MonoObject* self)
 {
-    const Light* light = Self(self, raise);
+    const Light* light = SelfLight(self, raise);
     return light != nullptr ? static_cast<int>(light->GetCullingMask()) : 0;
 }
 
 void Light_set_cullingMask(ScriptingRaise& raise, MonoObject* self, int mask)
 {
-    if (Light* light = Self(self, raise))
+    if (Light* light = SelfLight(self, raise))
         light->SetCullingMask(static_cast<UInt32>(mask));
 }
 

@@ -20,7 +20,7 @@ namespace
 {
 constexpr int kMaximumLODs = 8;
 
-LODGroup* Self(MonoObject* self, ScriptingRaise& raise)
+LODGroup* SelfLODGroup(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<LODGroup>(self, raise);
 }
@@ -50,43 +50,43 @@ bool GetLODElementLayout(MonoArray* lods, LODElementLayout& layout)
 
 void LODGroup_INTERNAL_get_localReferencePoint(ScriptingRaise& raise, MonoObject* self, Vector3f* value)
 {
-    if (const LODGroup* group = Self(self, raise))
+    if (const LODGroup* group = SelfLODGroup(self, raise))
         *value = group->m_LocalReferencePoint;
 }
 
 void LODGroup_INTERNAL_set_localReferencePoint(ScriptingRaise& raise, MonoObject* self, const Vector3f* value)
 {
-    if (LODGroup* group = Self(self, raise))
+    if (LODGroup* group = SelfLODGroup(self, raise))
         group->SetLocalReferencePoint(*value);
 }
 
 float LODGroup_get_size(ScriptingRaise& raise, MonoObject* self)
 {
-    const LODGroup* group = Self(self, raise);
+    const LODGroup* group = SelfLODGroup(self, raise);
     return group != nullptr ? group->m_Size : 0.0f;
 }
 
 void LODGroup_set_size(ScriptingRaise& raise, MonoObject* self, float size)
 {
-    if (LODGroup* group = Self(self, raise))
+    if (LODGroup* group = SelfLODGroup(self, raise))
         group->SetSize(size);
 }
 
 int LODGroup_get_lodCount(ScriptingRaise& raise, MonoObject* self)
 {
-    const LODGroup* group = Self(self, raise);
+    const LODGroup* group = SelfLODGroup(self, raise);
     return group != nullptr ? static_cast<int>(group->GetLODs().size()) : 0;
 }
 
 MonoBoolean LODGroup_get_enabled(ScriptingRaise& raise, MonoObject* self)
 {
-    const LODGroup* group = Self(self, raise);
+    const LODGroup* group = SelfLODGroup(self, raise);
     return group != nullptr && group->GetEnabled();
 }
 
 void LODGroup_set_enabled(ScriptingRaise& raise, MonoObject* self, MonoBoolean enabled)
 {
-    LODGroup* group = Self(self, raise);
+    LODGroup* group = SelfLODGroup(self, raise);
     // An unchanged value leaves the group's registration, and so a forced level, alone.
     if (group != nullptr && group->GetEnabled() != ScriptingBoolToBool(enabled))
         group->SetEnabled(ScriptingBoolToBool(enabled));
@@ -94,13 +94,13 @@ void LODGroup_set_enabled(ScriptingRaise& raise, MonoObject* self, MonoBoolean e
 
 void LODGroup_RecalculateBounds(ScriptingRaise& raise, MonoObject* self)
 {
-    if (LODGroup* group = Self(self, raise))
+    if (LODGroup* group = SelfLODGroup(self, raise))
         group->RecalculateBounds();
 }
 
 void LODGroup_SetLODS(ScriptingRaise& raise, MonoObject* self, MonoArray* lods)
 {
-    LODGroup* group = Self(self, raise);
+    LODGroup* group = SelfLODGroup(self, raise);
     if (group == nullptr)
         return;
     size_t count = GetScriptingArraySize(lods);
@@ -143,7 +143,7 @@ void LODGroup_SetLODS(ScriptingRaise& raise, MonoObject* self, MonoArray* lods)
 
 void LODGroup_ForceLOD(ScriptingRaise& raise, MonoObject* self, int index)
 {
-    if (LODGroup* group = Self(self, raise))
+    if (LODGroup* group = SelfLODGroup(self, raise))
         group->ForceLOD(index);
 }
 } // namespace

@@ -26,7 +26,7 @@ static_assert(sizeof(BoneInfluence) == 32, "VeltoEngine.BoneWeight is four float
 
 namespace
 {
-Mesh* Self(MonoObject* self, ScriptingRaise& raise)
+Mesh* SelfMesh(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Mesh>(self, raise);
 }
@@ -35,7 +35,7 @@ Mesh* Self(MonoObject* self, ScriptingRaise& raise)
 /// reported (format has one %s, the mesh's name) and the answer is null.
 Mesh* Readable(MonoObject* self, ScriptingRaise& raise, const char* format)
 {
-    Mesh* mesh = Self(self, raise);
+    Mesh* mesh = SelfMesh(self, raise);
     if (mesh == nullptr)
         return nullptr;
     if (!mesh->IsReadable())
@@ -180,25 +180,25 @@ void Mesh_Internal_Create(ScriptingRaise&, MonoObject* wrapper)
 
 void Mesh_Clear(ScriptingRaise& raise, MonoObject* self, MonoBoolean keepVertexLayout)
 {
-    if (Mesh* mesh = Self(self, raise))
+    if (Mesh* mesh = SelfMesh(self, raise))
         mesh->Clear(ScriptingBoolToBool(keepVertexLayout));
 }
 
 MonoBoolean Mesh_get_isReadable(ScriptingRaise& raise, MonoObject* self)
 {
-    const Mesh* mesh = Self(self, raise);
+    const Mesh* mesh = SelfMesh(self, raise);
     return mesh != nullptr && mesh->IsReadable();
 }
 
 void Mesh_INTERNAL_get_bounds(ScriptingRaise& raise, MonoObject* self, ScriptingBounds* value)
 {
-    if (const Mesh* mesh = Self(self, raise))
+    if (const Mesh* mesh = SelfMesh(self, raise))
         *value = ScriptingBounds{mesh->GetBounds().GetCenter(), mesh->GetBounds().GetExtent()};
 }
 
 void Mesh_INTERNAL_set_bounds(ScriptingRaise& raise, MonoObject* self, const ScriptingBounds* value)
 {
-    if (Mesh* mesh = Self(self, raise))
+    if (Mesh* mesh = SelfMesh(self, raise))
         mesh->SetBounds(AABB(value->center, value->extents));
 }
 
@@ -217,24 +217,24 @@ void Mesh_RecalculateNormals(ScriptingRaise& raise, MonoObject* self)
 void Mesh_Optimize(ScriptingRaise& raise, MonoObject* self)
 {
     // Nothing to do on this device, but the receiver is still checked.
-    Self(self, raise);
+    SelfMesh(self, raise);
 }
 
 int Mesh_get_vertexCount(ScriptingRaise& raise, MonoObject* self)
 {
-    const Mesh* mesh = Self(self, raise);
+    const Mesh* mesh = SelfMesh(self, raise);
     return mesh != nullptr ? static_cast<int>(mesh->GetVertexCount()) : 0;
 }
 
 int Mesh_get_subMeshCount(ScriptingRaise& raise, MonoObject* self)
 {
-    const Mesh* mesh = Self(self, raise);
+    const Mesh* mesh = SelfMesh(self, raise);
     return mesh != nullptr ? mesh->GetSubMeshCount() : 0;
 }
 
 void Mesh_set_subMeshCount(ScriptingRaise& raise, MonoObject* self, int count)
 {
-    Mesh* mesh = Self(self, raise);
+    Mesh* mesh = SelfMesh(self, raise);
     if (mesh == nullptr)
         return;
     if (count < 0)
@@ -320,7 +320,7 @@ void Mesh_SetIndices(ScriptingRaise& raise, MonoObject* self, MonoArray* values,
 
 int Mesh_GetTopology(ScriptingRaise& raise, MonoObject* self, int submesh)
 {
-    const Mesh* mesh = Self(self, raise);
+    const Mesh* mesh = SelfMesh(self, raise);
     if (mesh == nullptr)
         return 0;
     if (submesh < 0 || submesh >= mesh->GetSubMeshCount())
@@ -333,7 +333,7 @@ int Mesh_GetTopology(ScriptingRaise& raise, MonoObject* self, int submesh)
 
 void Mesh_SetTriangleStrip(ScriptingRaise& raise, MonoObject* self, MonoArray* values, int submesh)
 {
-    Mesh* mesh = Self(self, raise);
+    Mesh* mesh = SelfMesh(self, raise);
     if (mesh == nullptr)
         return;
     if (submesh < 0)
@@ -348,7 +348,7 @@ void Mesh_SetTriangleStrip(ScriptingRaise& raise, MonoObject* self, MonoArray* v
 
 MonoArray* Mesh_GetTriangleStrip(ScriptingRaise& raise, MonoObject* self, int submesh)
 {
-    const Mesh* mesh = Self(self, raise);
+    const Mesh* mesh = SelfMesh(self, raise);
     if (mesh == nullptr)
         return nullptr;
     std::vector<int> strip;
@@ -370,7 +370,7 @@ static_assert(sizeof(ScriptingCombineInstance) == 72, "VeltoEngine.CombineInstan
 void Mesh_CombineMeshes(ScriptingRaise& raise, MonoObject* self, MonoArray* combine, MonoBoolean mergeSubMeshes,
                         MonoBoolean useMatrices)
 {
-    Mesh* target = Self(self, raise);
+    Mesh* target = SelfMesh(self, raise);
     if (target == nullptr)
         return;
     UInt32 count = 0;
@@ -390,7 +390,7 @@ void Mesh_CombineMeshes(ScriptingRaise& raise, MonoObject* self, MonoArray* comb
 
 MonoArray* Mesh_get_boneWeights(ScriptingRaise& raise, MonoObject* self)
 {
-    const Mesh* mesh = Self(self, raise);
+    const Mesh* mesh = SelfMesh(self, raise);
     if (mesh == nullptr)
         return nullptr;
     const dynamic_array<BoneInfluence>& skin = mesh->GetSkin();
@@ -401,7 +401,7 @@ MonoArray* Mesh_get_boneWeights(ScriptingRaise& raise, MonoObject* self)
 
 void Mesh_set_boneWeights(ScriptingRaise& raise, MonoObject* self, MonoArray* values)
 {
-    if (Mesh* mesh = Self(self, raise))
+    if (Mesh* mesh = SelfMesh(self, raise))
     {
         UInt32 count = 0;
         const BoneInfluence* first = GetScriptingArrayValues<BoneInfluence>(values, count);
@@ -411,7 +411,7 @@ void Mesh_set_boneWeights(ScriptingRaise& raise, MonoObject* self, MonoArray* va
 
 MonoArray* Mesh_get_bindposes(ScriptingRaise& raise, MonoObject* self)
 {
-    const Mesh* mesh = Self(self, raise);
+    const Mesh* mesh = SelfMesh(self, raise);
     if (mesh == nullptr)
         return nullptr;
     const dynamic_array<Matrix4x4f>& poses = mesh->GetBindPoses();
@@ -421,7 +421,7 @@ MonoArray* Mesh_get_bindposes(ScriptingRaise& raise, MonoObject* self)
 
 void Mesh_set_bindposes(ScriptingRaise& raise, MonoObject* self, MonoArray* values)
 {
-    if (Mesh* mesh = Self(self, raise))
+    if (Mesh* mesh = SelfMesh(self, raise))
     {
         UInt32 count = 0;
         const Matrix4x4f* first = GetScriptingArrayValues<Matrix4x4f>(values, count);
@@ -433,14 +433,14 @@ void Mesh_set_bindposes(ScriptingRaise& raise, MonoObject* self, MonoArray* valu
 
 void Mesh_MarkDynamic(ScriptingRaise& raise, MonoObject* self)
 {
-    Mesh* mesh = Self(self, raise);
+    Mesh* mesh = SelfMesh(self, raise);
     if (mesh != nullptr && mesh->IsReadable())
         mesh->MarkDynamic();
 }
 
 void Mesh_UploadMeshData(ScriptingRaise& raise, MonoObject* self, MonoBoolean markNoLongerReadable)
 {
-    Mesh* mesh = Self(self, raise);
+    Mesh* mesh = SelfMesh(self, raise);
     if (mesh != nullptr && mesh->IsReadable())
         mesh->UploadMeshData(ScriptingBoolToBool(markNoLongerReadable));
 }
@@ -449,13 +449,13 @@ void Mesh_UploadMeshData(ScriptingRaise& raise, MonoObject* self, MonoBoolean ma
 
 int Mesh_get_blendShapeCount(ScriptingRaise& raise, MonoObject* self)
 {
-    const Mesh* mesh = Self(self, raise);
+    const Mesh* mesh = SelfMesh(self, raise);
     return mesh != nullptr ? mesh->GetBlendShapeChannelCount() : 0;
 }
 
 MonoString* Mesh_GetBlendShapeName(ScriptingRaise& raise, MonoObject* self, int index)
 {
-    const Mesh* mesh = Self(self, raise);
+    const Mesh* mesh = SelfMesh(self, raise);
     if (mesh == nullptr)
         return nullptr;
     const char* name = mesh->GetBlendShapeName(index);
@@ -469,7 +469,7 @@ MonoString* Mesh_GetBlendShapeName(ScriptingRaise& raise, MonoObject* self, int 
 
 int Mesh_GetBlendShapeIndex(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
-    const Mesh* mesh = Self(self, raise);
+    const Mesh* mesh = SelfMesh(self, raise);
     return mesh != nullptr ? mesh->GetBlendShapeIndex(ScriptingStringArgToStdString(name).c_str()) : -1;
 }
 } // namespace

@@ -25,7 +25,7 @@
 
 namespace
 {
-ProceduralMaterial* Self(MonoObject* self, ScriptingRaise& raise)
+ProceduralMaterial* SelfProceduralMaterial(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<ProceduralMaterial>(self, raise);
 }
@@ -46,7 +46,7 @@ void SetValueField(MonoObject* object, MonoClass* klass, const char* name, T val
 
 MonoArray* ProceduralMaterial_GetProceduralPropertyDescriptions(ScriptingRaise& raise, MonoObject* self)
 {
-    ProceduralMaterial* material = Self(self, raise);
+    ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     const CommonScriptingClasses* classes = GetCommonScriptingClassesOrNull();
     if (material == nullptr || classes == nullptr || classes->proceduralPropertyDescription == nullptr)
         return nullptr;
@@ -79,38 +79,38 @@ MonoArray* ProceduralMaterial_GetProceduralPropertyDescriptions(ScriptingRaise& 
 
 MonoBoolean ProceduralMaterial_HasProceduralProperty(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
-    ProceduralMaterial* material = Self(self, raise);
+    ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     return material != nullptr && material->HasProceduralProperty(ScriptingStringArgToStdString(name));
 }
 
 MonoBoolean ProceduralMaterial_GetProceduralBoolean(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
-    ProceduralMaterial* material = Self(self, raise);
+    ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     return material != nullptr && material->GetProceduralBoolean(ScriptingStringArgToStdString(name));
 }
 
 void ProceduralMaterial_SetProceduralBoolean(ScriptingRaise& raise, MonoObject* self, MonoString* name, MonoBoolean value)
 {
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         material->SetProceduralBoolean(ScriptingStringArgToStdString(name), ScriptingBoolToBool(value));
 }
 
 float ProceduralMaterial_GetProceduralFloat(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
-    ProceduralMaterial* material = Self(self, raise);
+    ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     return material != nullptr ? material->GetProceduralFloat(ScriptingStringArgToStdString(name)) : 0.0f;
 }
 
 void ProceduralMaterial_SetProceduralFloat(ScriptingRaise& raise, MonoObject* self, MonoString* name, float value)
 {
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         material->SetProceduralFloat(ScriptingStringArgToStdString(name), value);
 }
 
 Vector4f ProceduralMaterial_GetProceduralVector(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
     float value[4] = {0, 0, 0, 0};
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         material->GetProceduralVector(ScriptingStringArgToStdString(name), value);
     return Vector4f(value[0], value[1], value[2], value[3]);
 }
@@ -118,14 +118,14 @@ Vector4f ProceduralMaterial_GetProceduralVector(ScriptingRaise& raise, MonoObjec
 void ProceduralMaterial_INTERNAL_CALL_SetProceduralVector(ScriptingRaise& raise, MonoObject* self, MonoString* name,
                                                           const Vector4f* value)
 {
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         material->SetProceduralVector(ScriptingStringArgToStdString(name), value->GetPtr());
 }
 
 ColorRGBAf ProceduralMaterial_GetProceduralColor(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
     float value[4] = {0, 0, 0, 0};
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         material->GetProceduralVector(ScriptingStringArgToStdString(name), value);
     return ColorRGBAf(value[0], value[1], value[2], value[3]);
 }
@@ -134,86 +134,86 @@ void ProceduralMaterial_INTERNAL_CALL_SetProceduralColor(ScriptingRaise& raise, 
                                                          const ColorRGBAf* value)
 {
     const float components[4] = {value->r, value->g, value->b, value->a};
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         material->SetProceduralVector(ScriptingStringArgToStdString(name), components);
 }
 
 int ProceduralMaterial_GetProceduralEnum(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
-    ProceduralMaterial* material = Self(self, raise);
+    ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     return material != nullptr ? material->GetProceduralEnum(ScriptingStringArgToStdString(name)) : -1;
 }
 
 void ProceduralMaterial_SetProceduralEnum(ScriptingRaise& raise, MonoObject* self, MonoString* name, int index)
 {
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         material->SetProceduralEnum(ScriptingStringArgToStdString(name), index);
 }
 
 MonoObject* ProceduralMaterial_GetProceduralTexture(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
-    ProceduralMaterial* material = Self(self, raise);
+    ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     return material != nullptr ? ObjectToScriptingObject(material->GetProceduralTexture(ScriptingStringArgToStdString(name)))
                                : nullptr;
 }
 
 void ProceduralMaterial_SetProceduralTexture(ScriptingRaise& raise, MonoObject* self, MonoString* name, MonoObject* texture)
 {
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         material->SetProceduralTexture(ScriptingStringArgToStdString(name), ScriptingObjectToObject<Texture2D>(texture));
 }
 
 MonoBoolean ProceduralMaterial_IsProceduralPropertyCached(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
-    ProceduralMaterial* material = Self(self, raise);
+    ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     return material != nullptr && material->IsProceduralPropertyCached(ScriptingStringArgToStdString(name));
 }
 
 void ProceduralMaterial_CacheProceduralProperty(ScriptingRaise& raise, MonoObject* self, MonoString* name, MonoBoolean value)
 {
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         material->CacheProceduralProperty(ScriptingStringArgToStdString(name), ScriptingBoolToBool(value));
 }
 
 template <void (ProceduralMaterial::*Action)()>
 void Run(ScriptingRaise& raise, MonoObject* self)
 {
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         (material->*Action)();
 }
 
 template <class T, T (ProceduralMaterial::*Getter)() const>
 T Get(ScriptingRaise& raise, MonoObject* self)
 {
-    const ProceduralMaterial* material = Self(self, raise);
+    const ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     return material != nullptr ? (material->*Getter)() : T{};
 }
 
 template <class T, void (ProceduralMaterial::*Setter)(T)>
 void Set(ScriptingRaise& raise, MonoObject* self, T value)
 {
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         (material->*Setter)(value);
 }
 
 template <bool (ProceduralMaterial::*Getter)()>
-MonoBoolean GetFlag(ScriptingRaise& raise, MonoObject* self)
+MonoBoolean GetMaterialFlag(ScriptingRaise& raise, MonoObject* self)
 {
-    ProceduralMaterial* material = Self(self, raise);
+    ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     return material != nullptr && (material->*Getter)();
 }
 
 template <bool (ProceduralMaterial::*Getter)() const>
 MonoBoolean GetConstFlag(ScriptingRaise& raise, MonoObject* self)
 {
-    const ProceduralMaterial* material = Self(self, raise);
+    const ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     return material != nullptr && (material->*Getter)();
 }
 
 template <void (ProceduralMaterial::*Setter)(bool)>
-void SetFlag(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
+void SetMaterialFlag(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 {
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         (material->*Setter)(ScriptingBoolToBool(value));
 }
 
@@ -241,20 +241,20 @@ void ProceduralMaterial_set_substanceProcessorUsage(ScriptingRaise&, int usage)
 
 MonoString* ProceduralMaterial_get_preset(ScriptingRaise& raise, MonoObject* self)
 {
-    ProceduralMaterial* material = Self(self, raise);
+    ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     return material != nullptr ? CreateScriptingStringFromStdString(material->GetPreset()) : nullptr;
 }
 
 void ProceduralMaterial_set_preset(ScriptingRaise& raise, MonoObject* self, MonoString* preset)
 {
     // A preset applied rebuilds the textures; a text that is no preset changes nothing.
-    if (ProceduralMaterial* material = Self(self, raise))
+    if (ProceduralMaterial* material = SelfProceduralMaterial(self, raise))
         material->SetPreset(ScriptingStringArgToStdString(preset));
 }
 
 MonoArray* ProceduralMaterial_GetGeneratedTextures(ScriptingRaise& raise, MonoObject* self)
 {
-    const ProceduralMaterial* material = Self(self, raise);
+    const ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     const ScriptingManager* manager = GetScriptingManagerPtr();
     MonoClass* klass = manager != nullptr ? manager->ClassIDToScriptingClass(ClassID(Texture)) : nullptr;
     if (material == nullptr || klass == nullptr)
@@ -271,52 +271,52 @@ MonoArray* ProceduralMaterial_GetGeneratedTextures(ScriptingRaise& raise, MonoOb
 
 MonoObject* ProceduralMaterial_GetGeneratedTexture(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
-    ProceduralMaterial* material = Self(self, raise);
+    ProceduralMaterial* material = SelfProceduralMaterial(self, raise);
     return material != nullptr ? ObjectToScriptingObject(material->GetGeneratedTexture(ScriptingStringArgToStdString(name)))
                                : nullptr;
 }
 
 // Procedural textures.
 
-ProceduralTexture* Texture(MonoObject* self, ScriptingRaise& raise)
+ProceduralTexture* SelfProceduralTexture(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<ProceduralTexture>(self, raise);
 }
 
 int ProceduralTexture_GetProceduralOutputType(ScriptingRaise& raise, MonoObject* self)
 {
-    const ProceduralTexture* texture = Texture(self, raise);
+    const ProceduralTexture* texture = SelfProceduralTexture(self, raise);
     return texture != nullptr ? texture->GetType() : 0;
 }
 
 MonoObject* ProceduralTexture_GetProceduralMaterial(ScriptingRaise& raise, MonoObject* self)
 {
-    ProceduralTexture* texture = Texture(self, raise);
+    ProceduralTexture* texture = SelfProceduralTexture(self, raise);
     return texture != nullptr ? ObjectToScriptingObject(texture->GetSubstanceMaterial()) : nullptr;
 }
 
 MonoBoolean ProceduralTexture_get_hasAlpha(ScriptingRaise& raise, MonoObject* self)
 {
-    const ProceduralTexture* texture = Texture(self, raise);
+    const ProceduralTexture* texture = SelfProceduralTexture(self, raise);
     return texture != nullptr && texture->HasAlpha();
 }
 
 MonoBoolean ProceduralTexture_HasBeenGenerated(ScriptingRaise& raise, MonoObject* self)
 {
-    const ProceduralTexture* texture = Texture(self, raise);
+    const ProceduralTexture* texture = SelfProceduralTexture(self, raise);
     return texture != nullptr && texture->HasBeenGenerated();
 }
 
 int ProceduralTexture_get_format(ScriptingRaise& raise, MonoObject* self)
 {
-    ProceduralTexture* texture = Texture(self, raise);
+    ProceduralTexture* texture = SelfProceduralTexture(self, raise);
     return texture != nullptr ? texture->GetScriptFormat() : 0;
 }
 
 MonoArray* ProceduralTexture_GetPixels32(ScriptingRaise& raise, MonoObject* self, int x, int y, int blockWidth,
                                          int blockHeight)
 {
-    ProceduralTexture* texture = Texture(self, raise);
+    ProceduralTexture* texture = SelfProceduralTexture(self, raise);
     const CommonScriptingClasses* classes = GetCommonScriptingClassesOrNull();
     if (texture == nullptr || classes == nullptr)
         return nullptr;
@@ -358,11 +358,11 @@ void RegisterProceduralMaterialInternalCalls(InternalCallRegistrar registrar)
     VELTO_PROCEDURAL_ICALL("set_animationUpdateRate", InternalCall<&Set<int, &P::SetAnimationUpdateRate>>());
     VELTO_PROCEDURAL_ICALL("RebuildTextures", InternalCall<&Run<&P::RebuildTextures>>());
     VELTO_PROCEDURAL_ICALL("RebuildTexturesImmediately", InternalCall<&Run<&P::RebuildTexturesImmediately>>());
-    VELTO_PROCEDURAL_ICALL("get_isProcessing", InternalCall<&GetFlag<&P::IsProcessing>>());
+    VELTO_PROCEDURAL_ICALL("get_isProcessing", InternalCall<&GetMaterialFlag<&P::IsProcessing>>());
     VELTO_PROCEDURAL_ICALL("StopRebuilds", InternalCall<&ProceduralMaterial_StopRebuilds>());
-    VELTO_PROCEDURAL_ICALL("get_isCachedDataAvailable", InternalCall<&GetFlag<&P::IsCachedDataAvailable>>());
+    VELTO_PROCEDURAL_ICALL("get_isCachedDataAvailable", InternalCall<&GetMaterialFlag<&P::IsCachedDataAvailable>>());
     VELTO_PROCEDURAL_ICALL("get_isLoadTimeGenerated", InternalCall<&GetConstFlag<&P::IsLoadTimeGenerated>>());
-    VELTO_PROCEDURAL_ICALL("set_isLoadTimeGenerated", InternalCall<&SetFlag<&P::SetLoadTimeGenerated>>());
+    VELTO_PROCEDURAL_ICALL("set_isLoadTimeGenerated", InternalCall<&SetMaterialFlag<&P::SetLoadTimeGenerated>>());
     VELTO_PROCEDURAL_ICALL("get_loadingBehavior", InternalCall<&Get<int, &P::GetLoadingBehavior>>());
     VELTO_PROCEDURAL_ICALL("get_isSupported", InternalCall<&ProceduralMaterial_get_isSupported>());
     VELTO_PROCEDURAL_ICALL("get_substanceProcessorUsage", InternalCall<&ProceduralMaterial_get_substanceProcessorUsage>());
@@ -372,7 +372,7 @@ void RegisterProceduralMaterialInternalCalls(InternalCallRegistrar registrar)
     VELTO_PROCEDURAL_ICALL("GetGeneratedTextures", InternalCall<&ProceduralMaterial_GetGeneratedTextures>());
     VELTO_PROCEDURAL_ICALL("GetGeneratedTexture", InternalCall<&ProceduralMaterial_GetGeneratedTexture>());
     VELTO_PROCEDURAL_ICALL("get_isReadable", InternalCall<&GetConstFlag<&P::IsReadable>>());
-    VELTO_PROCEDURAL_ICALL("set_isReadable", InternalCall<&SetFlag<&P::SetReadable>>());
+    VELTO_PROCEDURAL_ICALL("set_isReadable", InternalCall<&SetMaterialFlag<&P::SetReadable>>());
 #undef VELTO_PROCEDURAL_ICALL
 }
 

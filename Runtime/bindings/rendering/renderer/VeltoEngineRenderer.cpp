@@ -31,7 +31,7 @@
 
 namespace
 {
-Renderer* Self(MonoObject* self, ScriptingRaise& raise)
+Renderer* SelfRenderer(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Renderer>(self, raise);
 }
@@ -40,14 +40,14 @@ Renderer* Self(MonoObject* self, ScriptingRaise& raise)
 template <auto Getter>
 MonoBoolean GetFlag(ScriptingRaise& raise, MonoObject* self)
 {
-    const Renderer* renderer = Self(self, raise);
+    const Renderer* renderer = SelfRenderer(self, raise);
     return renderer != nullptr && (renderer->*Getter)();
 }
 
 template <auto Setter>
 void SetFlag(ScriptingRaise& raise, MonoObject* self, MonoBoolean value)
 {
-    if (Renderer* renderer = Self(self, raise))
+    if (Renderer* renderer = SelfRenderer(self, raise))
         (renderer->*Setter)(ScriptingBoolToBool(value));
 }
 
@@ -60,13 +60,13 @@ MonoObject* WrapperOfTransform(PPtr<Transform> transform)
 
 MonoObject* Renderer_get_staticBatchRootTransform(ScriptingRaise& raise, MonoObject* self)
 {
-    Renderer* renderer = Self(self, raise);
+    Renderer* renderer = SelfRenderer(self, raise);
     return renderer != nullptr ? WrapperOfTransform(renderer->GetStaticBatchRoot()) : nullptr;
 }
 
 void Renderer_set_staticBatchRootTransform(ScriptingRaise& raise, MonoObject* self, MonoObject* transform)
 {
-    if (Renderer* renderer = Self(self, raise))
+    if (Renderer* renderer = SelfRenderer(self, raise))
         renderer->SetStaticBatchRoot(PPtr<Transform>::FromInstanceID(GetInstanceIDFromScriptingWrapper(transform)));
 }
 
@@ -77,13 +77,13 @@ int StaticBatchIndexOf(const Renderer& renderer)
 
 int Renderer_get_staticBatchIndex(ScriptingRaise& raise, MonoObject* self)
 {
-    const Renderer* renderer = Self(self, raise);
+    const Renderer* renderer = SelfRenderer(self, raise);
     return renderer != nullptr ? StaticBatchIndexOf(*renderer) : 0;
 }
 
 void Renderer_SetSubsetIndex(ScriptingRaise& raise, MonoObject* self, int index, int subset)
 {
-    Renderer* renderer = Self(self, raise);
+    Renderer* renderer = SelfRenderer(self, raise);
     if (renderer == nullptr)
         return;
     renderer->SetMaterialCount(std::max(renderer->GetMaterialCount(), index + 1));
@@ -92,19 +92,19 @@ void Renderer_SetSubsetIndex(ScriptingRaise& raise, MonoObject* self, int index,
 
 MonoBoolean Renderer_get_isPartOfStaticBatch(ScriptingRaise& raise, MonoObject* self)
 {
-    const Renderer* renderer = Self(self, raise);
+    const Renderer* renderer = SelfRenderer(self, raise);
     return renderer != nullptr && StaticBatchIndexOf(*renderer) != 0;
 }
 
 void Renderer_INTERNAL_get_worldToLocalMatrix(ScriptingRaise& raise, MonoObject* self, Matrix4x4f* value)
 {
-    if (Renderer* renderer = Self(self, raise))
+    if (Renderer* renderer = SelfRenderer(self, raise))
         renderer->GetTransformForRendering().GetWorldToLocalMatrix(*value);
 }
 
 void Renderer_INTERNAL_get_localToWorldMatrix(ScriptingRaise& raise, MonoObject* self, Matrix4x4f* value)
 {
-    if (Renderer* renderer = Self(self, raise))
+    if (Renderer* renderer = SelfRenderer(self, raise))
         *value = renderer->GetTransformForRendering().GetLocalToWorldMatrix();
 }
 
@@ -149,13 +149,13 @@ void SetFirstSlot(Renderer& renderer, int materialInstanceID)
 
 void Renderer_set_sharedMaterial(ScriptingRaise& raise, MonoObject* self, MonoObject* material)
 {
-    if (Renderer* renderer = Self(self, raise))
+    if (Renderer* renderer = SelfRenderer(self, raise))
         SetFirstSlot(*renderer, GetInstanceIDFromScriptingWrapper(material));
 }
 
 MonoObject* Renderer_get_sharedMaterial(ScriptingRaise& raise, MonoObject* self)
 {
-    const Renderer* renderer = Self(self, raise);
+    const Renderer* renderer = SelfRenderer(self, raise);
     if (renderer == nullptr || renderer->GetMaterialCount() == 0)
         return nullptr;
     return ObjectToScriptingObject(renderer->GetMaterialPPtr(0).Resolve());
@@ -163,7 +163,7 @@ MonoObject* Renderer_get_sharedMaterial(ScriptingRaise& raise, MonoObject* self)
 
 MonoObject* Renderer_get_material(ScriptingRaise& raise, MonoObject* self)
 {
-    Renderer* renderer = Self(self, raise);
+    Renderer* renderer = SelfRenderer(self, raise);
     return renderer != nullptr ? ObjectToScriptingObject(renderer->GetMaterial(0, false)) : nullptr;
 }
 
@@ -188,7 +188,7 @@ MonoArray* NewMaterialArray(int count, MaterialAt materialAt)
 
 MonoArray* Renderer_get_sharedMaterials(ScriptingRaise& raise, MonoObject* self)
 {
-    const Renderer* renderer = Self(self, raise);
+    const Renderer* renderer = SelfRenderer(self, raise);
     if (renderer == nullptr)
         return nullptr;
     return NewMaterialArray(renderer->GetMaterialCount(),
@@ -197,7 +197,7 @@ MonoArray* Renderer_get_sharedMaterials(ScriptingRaise& raise, MonoObject* self)
 
 MonoArray* Renderer_get_materials(ScriptingRaise& raise, MonoObject* self)
 {
-    Renderer* renderer = Self(self, raise);
+    Renderer* renderer = SelfRenderer(self, raise);
     if (renderer == nullptr)
         return nullptr;
     return NewMaterialArray(renderer->GetMaterialCount(), [renderer](int slot) { return renderer->GetMaterial(slot, false); });
@@ -205,7 +205,7 @@ MonoArray* Renderer_get_materials(ScriptingRaise& raise, MonoObject* self)
 
 void Renderer_set_sharedMaterials(ScriptingRaise& raise, MonoObject* self, MonoArray* materials)
 {
-    Renderer* renderer = Self(self, raise);
+    Renderer* renderer = SelfRenderer(self, raise);
     if (renderer == nullptr)
         return;
     if (materials == nullptr)
@@ -227,7 +227,7 @@ void Renderer_set_sharedMaterials(ScriptingRaise& raise, MonoObject* self, MonoA
 
 ScriptingBounds Renderer_get_bounds(ScriptingRaise& raise, MonoObject* self)
 {
-    Renderer* renderer = Self(self, raise);
+    Renderer* renderer = SelfRenderer(self, raise);
     GameObject* gameObject = renderer != nullptr ? renderer->GetGameObjectPtr() : nullptr;
     // The renderer's world bounds while it is switched visible, else the mesh's
     // or the sprite's placed by the transform; zero bounds without either.
@@ -241,37 +241,37 @@ ScriptingBounds Renderer_get_bounds(ScriptingRaise& raise, MonoObject* self)
 
 int Renderer_get_lightmapIndex(ScriptingRaise& raise, MonoObject* self)
 {
-    const Renderer* renderer = Self(self, raise);
+    const Renderer* renderer = SelfRenderer(self, raise);
     return renderer != nullptr ? renderer->GetLightmapIndex() : -1;
 }
 
 void Renderer_set_lightmapIndex(ScriptingRaise& raise, MonoObject* self, int index)
 {
-    if (Renderer* renderer = Self(self, raise))
+    if (Renderer* renderer = SelfRenderer(self, raise))
         renderer->SetLightmapIndexFromScript(index);
 }
 
 void Renderer_INTERNAL_get_lightmapTilingOffset(ScriptingRaise& raise, MonoObject* self, Vector4f* value)
 {
-    if (const Renderer* renderer = Self(self, raise))
+    if (const Renderer* renderer = SelfRenderer(self, raise))
         *value = renderer->GetLightmapTilingOffset();
 }
 
 void Renderer_INTERNAL_set_lightmapTilingOffset(ScriptingRaise& raise, MonoObject* self, const Vector4f* value)
 {
-    if (Renderer* renderer = Self(self, raise))
+    if (Renderer* renderer = SelfRenderer(self, raise))
         renderer->SetLightmapTilingOffset(*value);
 }
 
 MonoObject* Renderer_get_lightProbeAnchor(ScriptingRaise& raise, MonoObject* self)
 {
-    Renderer* renderer = Self(self, raise);
+    Renderer* renderer = SelfRenderer(self, raise);
     return renderer != nullptr ? WrapperOfTransform(renderer->GetLightProbeAnchor()) : nullptr;
 }
 
 void Renderer_set_lightProbeAnchor(ScriptingRaise& raise, MonoObject* self, MonoObject* transform)
 {
-    if (Renderer* renderer = Self(self, raise))
+    if (Renderer* renderer = SelfRenderer(self, raise))
         renderer->SetLightProbeAnchor(PPtr<Transform>::FromInstanceID(GetInstanceIDFromScriptingWrapper(transform)));
 }
 
@@ -279,7 +279,7 @@ void Renderer_set_lightProbeAnchor(ScriptingRaise& raise, MonoObject* self, Mono
 
 void Renderer_SetPropertyBlock(ScriptingRaise& raise, MonoObject* self, MonoObject* properties)
 {
-    Renderer* renderer = Self(self, raise);
+    Renderer* renderer = SelfRenderer(self, raise);
     if (renderer == nullptr)
         return;
     const ScriptPropertyBlock* block = GetScriptPropertyBlock(properties);
@@ -302,7 +302,7 @@ void Renderer_GetPropertyBlock(ScriptingRaise& raise, MonoObject* self, MonoObje
         RaiseNullException(raise, "dest property block is null");
         return;
     }
-    const Renderer* renderer = Self(self, raise);
+    const Renderer* renderer = SelfRenderer(self, raise);
     if (renderer == nullptr)
         return;
     RendererPropertyBlock copy;
@@ -314,38 +314,38 @@ void Renderer_GetPropertyBlock(ScriptingRaise& raise, MonoObject* self, MonoObje
 
 MonoString* Renderer_get_sortingLayerName(ScriptingRaise& raise, MonoObject* self)
 {
-    const Renderer* renderer = Self(self, raise);
+    const Renderer* renderer = SelfRenderer(self, raise);
     return renderer != nullptr ? CreateScriptingStringFromStdString(renderer->GetSortingLayerName()) : nullptr;
 }
 
 void Renderer_set_sortingLayerName(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
-    if (Renderer* renderer = Self(self, raise))
+    if (Renderer* renderer = SelfRenderer(self, raise))
         renderer->SetSortingLayerName(ScriptingStringArgToStdString(name));
 }
 
 int Renderer_get_sortingLayerID(ScriptingRaise& raise, MonoObject* self)
 {
-    const Renderer* renderer = Self(self, raise);
+    const Renderer* renderer = SelfRenderer(self, raise);
     return renderer != nullptr ? renderer->GetSortingLayerUserID() : 0;
 }
 
 void Renderer_set_sortingLayerID(ScriptingRaise& raise, MonoObject* self, int id)
 {
-    if (Renderer* renderer = Self(self, raise))
+    if (Renderer* renderer = SelfRenderer(self, raise))
         renderer->SetSortingLayerUserID(id);
 }
 
 int Renderer_get_sortingOrder(ScriptingRaise& raise, MonoObject* self)
 {
-    const Renderer* renderer = Self(self, raise);
+    const Renderer* renderer = SelfRenderer(self, raise);
     return renderer != nullptr ? renderer->GetSortingOrder() : 0;
 }
 
 void Renderer_set_sortingOrder(ScriptingRaise& raise, MonoObject* self, int order)
 {
     // The order is kept in 16 bits: 40000 reads back as -25536.
-    if (Renderer* renderer = Self(self, raise))
+    if (Renderer* renderer = SelfRenderer(self, raise))
         renderer->SetSortingOrder(static_cast<SInt16>(order));
 }
 
@@ -353,7 +353,7 @@ void Renderer_set_sortingOrder(ScriptingRaise& raise, MonoObject* self, int orde
 
 void Renderer_Render(ScriptingRaise& raise, MonoObject* self, int material)
 {
-    Renderer* renderer = Self(self, raise);
+    Renderer* renderer = SelfRenderer(self, raise);
     if (renderer == nullptr)
         return;
     const ScriptPassState& pass = GetScriptPassState();

@@ -33,7 +33,7 @@
 
 namespace
 {
-Material* Self(MonoObject* self, ScriptingRaise& raise)
+Material* SelfMaterial(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Material>(self, raise);
 }
@@ -65,13 +65,13 @@ void Material_Internal_CreateWithMaterial(ScriptingRaise& raise, MonoObject* wra
 
 MonoObject* Material_get_shader(ScriptingRaise& raise, MonoObject* self)
 {
-    const Material* material = Self(self, raise);
+    const Material* material = SelfMaterial(self, raise);
     return material != nullptr ? ObjectToScriptingObject(material->GetShader()) : nullptr;
 }
 
 void Material_set_shader(ScriptingRaise& raise, MonoObject* self, MonoObject* shader)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->SetShader(ScriptingObjectToObject<Shader>(shader));
 }
 
@@ -79,96 +79,96 @@ void Material_set_shader(ScriptingRaise& raise, MonoObject* self, MonoObject* sh
 
 void Material_INTERNAL_CALL_SetColor(ScriptingRaise& raise, MonoObject* self, int nameID, const ColorRGBAf* color)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->SetColor(nameID, *color);
 }
 
 void Material_GetColor(ScriptingRaise& raise, MonoObject* self, int nameID, ColorRGBAf* value)
 {
     *value = ColorRGBAf(0, 0, 0, 0);
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         *value = material->GetColor(nameID);
 }
 
 void Material_SetTexture(ScriptingRaise& raise, MonoObject* self, int nameID, MonoObject* texture)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->SetTexture(nameID, ScriptingObjectToObject<Texture>(texture));
 }
 
 MonoObject* Material_GetTexture(ScriptingRaise& raise, MonoObject* self, int nameID)
 {
-    Material* material = Self(self, raise);
+    Material* material = SelfMaterial(self, raise);
     return material != nullptr ? ObjectToScriptingObject(material->GetTexture(nameID)) : nullptr;
 }
 
 void Material_Internal_GetTextureOffset(ScriptingRaise& raise, MonoObject* self, MonoString* name, Vector2f* value)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         *value = material->GetTextureOffset(ScriptingStringToShaderPropertyName(name));
 }
 
 void Material_Internal_GetTextureScale(ScriptingRaise& raise, MonoObject* self, MonoString* name, Vector2f* value)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         *value = material->GetTextureScale(ScriptingStringToShaderPropertyName(name));
 }
 
 void Material_INTERNAL_CALL_SetTextureOffset(ScriptingRaise& raise, MonoObject* self, MonoString* name,
                                              const Vector2f* offset)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->SetTextureOffset(ScriptingStringToShaderPropertyName(name), *offset);
 }
 
 void Material_INTERNAL_CALL_SetTextureScale(ScriptingRaise& raise, MonoObject* self, MonoString* name,
                                             const Vector2f* scale)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->SetTextureScale(ScriptingStringToShaderPropertyName(name), *scale);
 }
 
 void Material_INTERNAL_CALL_SetMatrix(ScriptingRaise& raise, MonoObject* self, int nameID, const Matrix4x4f* matrix)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->SetMatrix(nameID, matrix->GetPtr());
 }
 
 void Material_GetMatrix(ScriptingRaise& raise, MonoObject* self, int nameID, Matrix4x4f* value)
 {
     *value = Matrix4x4f::identity;
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         std::copy_n(material->GetMatrix(nameID), 16, value->GetPtr());
 }
 
 void Material_SetFloat(ScriptingRaise& raise, MonoObject* self, int nameID, float value)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->SetFloat(nameID, value);
 }
 
 float Material_GetFloat(ScriptingRaise& raise, MonoObject* self, int nameID)
 {
-    Material* material = Self(self, raise);
+    Material* material = SelfMaterial(self, raise);
     return material != nullptr ? material->GetFloat(nameID) : 0.0f;
 }
 
 void Material_SetBuffer(ScriptingRaise& raise, MonoObject* self, MonoString* name, MonoObject* buffer)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->SetBuffer(ScriptingStringToShaderPropertyName(name), ScriptingComputeBufferHandle(buffer));
 }
 
 MonoBoolean Material_HasProperty(ScriptingRaise& raise, MonoObject* self, int nameID)
 {
-    Material* material = Self(self, raise);
+    Material* material = SelfMaterial(self, raise);
     return material != nullptr && material->HasProperty(nameID);
 }
 
 MonoString* Material_GetTag(ScriptingRaise& raise, MonoObject* self, MonoString* tag, MonoBoolean searchFallbacks,
                             MonoString* defaultValue)
 {
-    Material* material = Self(self, raise);
+    Material* material = SelfMaterial(self, raise);
     if (material == nullptr)
         return nullptr;
     const std::string value = material->GetTag(ScriptingStringArgToStdString(tag), ScriptingBoolToBool(searchFallbacks),
@@ -188,7 +188,7 @@ void Material_Lerp(ScriptingRaise& raise, MonoObject* self, MonoObject* start, M
 {
     Material* from = ScriptingObjectToObjectOrThrow<Material>(start, raise);
     Material* to = from != nullptr ? ScriptingObjectToObjectOrThrow<Material>(end, raise) : nullptr;
-    Material* material = to != nullptr ? Self(self, raise) : nullptr;
+    Material* material = to != nullptr ? SelfMaterial(self, raise) : nullptr;
     if (material == nullptr)
         return;
     Tintora::PropertySheet* fromSheet = BuiltSheet(*from);
@@ -202,7 +202,7 @@ void Material_Lerp(ScriptingRaise& raise, MonoObject* self, MonoObject* start, M
 
 int Material_get_passCount(ScriptingRaise& raise, MonoObject* self)
 {
-    const Material* material = Self(self, raise);
+    const Material* material = SelfMaterial(self, raise);
     return material != nullptr ? material->GetPassCount() : 0;
 }
 
@@ -226,7 +226,7 @@ bool QualityAllowsPass(const Material& material, int pass)
 
 MonoBoolean Material_SetPass(ScriptingRaise& raise, MonoObject* self, int pass)
 {
-    Material* material = Self(self, raise);
+    Material* material = SelfMaterial(self, raise);
     if (material == nullptr)
         return false;
     const int passCount = material->GetPassCount();
@@ -252,13 +252,13 @@ MonoBoolean Material_SetPass(ScriptingRaise& raise, MonoObject* self, int pass)
 
 int Material_get_renderQueue(ScriptingRaise& raise, MonoObject* self)
 {
-    const Material* material = Self(self, raise);
+    const Material* material = SelfMaterial(self, raise);
     return material != nullptr ? material->GetActualRenderQueue() : 0;
 }
 
 void Material_set_renderQueue(ScriptingRaise& raise, MonoObject* self, int queue)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->SetCustomRenderQueue(queue);
 }
 
@@ -271,25 +271,25 @@ void Material_CopyPropertiesFromMaterial(ScriptingRaise& raise, MonoObject* self
         ErrorString("Trying to copy properties from null material.");
         return;
     }
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->CopyPropertiesFromMaterial(*source);
 }
 
 void Material_EnableKeyword(ScriptingRaise& raise, MonoObject* self, MonoString* keyword)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->EnableKeyword(ScriptingStringArgToStdString(keyword));
 }
 
 void Material_DisableKeyword(ScriptingRaise& raise, MonoObject* self, MonoString* keyword)
 {
-    if (Material* material = Self(self, raise))
+    if (Material* material = SelfMaterial(self, raise))
         material->DisableKeyword(ScriptingStringArgToStdString(keyword));
 }
 
 MonoArray* Material_get_shaderKeywords(ScriptingRaise& raise, MonoObject* self)
 {
-    const Material* material = Self(self, raise);
+    const Material* material = SelfMaterial(self, raise);
     const CommonScriptingClasses* common = GetCommonScriptingClassesOrNull();
     if (material == nullptr || common == nullptr)
         return nullptr;
@@ -302,7 +302,7 @@ MonoArray* Material_get_shaderKeywords(ScriptingRaise& raise, MonoObject* self)
 
 void Material_set_shaderKeywords(ScriptingRaise& raise, MonoObject* self, MonoArray* names)
 {
-    Material* material = Self(self, raise);
+    Material* material = SelfMaterial(self, raise);
     if (material == nullptr)
         return;
     std::vector<std::string> keywords;

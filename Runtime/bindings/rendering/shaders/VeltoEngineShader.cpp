@@ -33,7 +33,7 @@
 
 namespace
 {
-Shader* Self(MonoObject* self, ScriptingRaise& raise)
+Shader* SelfShader(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Shader>(self, raise);
 }
@@ -52,7 +52,7 @@ MonoObject* Shader_FindBuiltin(ScriptingRaise&, MonoString* name)
 
 MonoBoolean Shader_get_isSupported(ScriptingRaise& raise, MonoObject* self)
 {
-    const Shader* shader = Self(self, raise);
+    const Shader* shader = SelfShader(self, raise);
     return shader != nullptr && shader->IsSupported();
 }
 
@@ -68,13 +68,13 @@ void Shader_DisableKeyword(ScriptingRaise&, MonoString* keyword)
 
 int Shader_get_maximumLOD(ScriptingRaise& raise, MonoObject* self)
 {
-    const Shader* shader = Self(self, raise);
+    const Shader* shader = SelfShader(self, raise);
     return shader != nullptr ? shader->GetMaximumLOD() : 0;
 }
 
 void Shader_set_maximumLOD(ScriptingRaise& raise, MonoObject* self, int lod)
 {
-    if (Shader* shader = Self(self, raise))
+    if (Shader* shader = SelfShader(self, raise))
         shader->SetMaximumLOD(lod);
 }
 
@@ -90,7 +90,7 @@ void Shader_set_globalMaximumLOD(ScriptingRaise&, int lod)
 
 int Shader_get_renderQueue(ScriptingRaise& raise, MonoObject* self)
 {
-    const Shader* shader = Self(self, raise);
+    const Shader* shader = SelfShader(self, raise);
     if (shader == nullptr)
         return 0;
     const Tintora::RuntimeShader* runtime = shader->GetRuntimeShader();

@@ -17,14 +17,14 @@
 
 namespace
 {
-SkinnedMeshRenderer* Self(MonoObject* self, ScriptingRaise& raise)
+SkinnedMeshRenderer* SelfSkinnedMeshRenderer(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<SkinnedMeshRenderer>(self, raise);
 }
 
 MonoArray* SkinnedMeshRenderer_get_bones(ScriptingRaise& raise, MonoObject* self)
 {
-    const SkinnedMeshRenderer* renderer = Self(self, raise);
+    const SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise);
     const ScriptingManager* manager = GetScriptingManagerPtr();
     MonoClass* klass = manager != nullptr ? manager->ClassIDToScriptingClass(ClassID(Transform)) : nullptr;
     if (renderer == nullptr || klass == nullptr)
@@ -46,63 +46,63 @@ void SkinnedMeshRenderer_set_bones(ScriptingRaise& raise, MonoObject* self, Mono
         const int instanceID = GetInstanceIDFromScriptingWrapper(GetScriptingArrayObjectElement(bones, i));
         references[i] = PPtr<Transform>::FromInstanceID(instanceID);
     }
-    if (SkinnedMeshRenderer* renderer = Self(self, raise))
+    if (SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise))
         renderer->SetBones(references);
 }
 
 MonoObject* SkinnedMeshRenderer_get_rootBone(ScriptingRaise& raise, MonoObject* self)
 {
-    const SkinnedMeshRenderer* renderer = Self(self, raise);
+    const SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise);
     return renderer != nullptr ? ObjectToScriptingObject(renderer->GetRootBone().Resolve()) : nullptr;
 }
 
 void SkinnedMeshRenderer_set_rootBone(ScriptingRaise& raise, MonoObject* self, MonoObject* root)
 {
     // Anything that is not a live transform leaves no root.
-    if (SkinnedMeshRenderer* renderer = Self(self, raise))
+    if (SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise))
         renderer->SetRootBone(PPtr<Transform>(ScriptingObjectToObject<Transform>(root)));
 }
 
 int SkinnedMeshRenderer_get_quality(ScriptingRaise& raise, MonoObject* self)
 {
-    const SkinnedMeshRenderer* renderer = Self(self, raise);
+    const SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise);
     return renderer != nullptr ? renderer->GetQuality() : 0;
 }
 
 void SkinnedMeshRenderer_set_quality(ScriptingRaise& raise, MonoObject* self, int quality)
 {
-    if (SkinnedMeshRenderer* renderer = Self(self, raise))
+    if (SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise))
         renderer->SetQuality(quality);
 }
 
 MonoObject* SkinnedMeshRenderer_get_sharedMesh(ScriptingRaise& raise, MonoObject* self)
 {
-    const SkinnedMeshRenderer* renderer = Self(self, raise);
+    const SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise);
     return renderer != nullptr ? ObjectToScriptingObject(renderer->GetMesh()) : nullptr;
 }
 
 void SkinnedMeshRenderer_set_sharedMesh(ScriptingRaise& raise, MonoObject* self, MonoObject* mesh)
 {
     // A destroyed mesh, or an object of another class, leaves no mesh.
-    if (SkinnedMeshRenderer* renderer = Self(self, raise))
+    if (SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise))
         renderer->SetMesh(ScriptingObjectToObject<Mesh>(mesh));
 }
 
 MonoBoolean SkinnedMeshRenderer_get_updateWhenOffscreen(ScriptingRaise& raise, MonoObject* self)
 {
-    const SkinnedMeshRenderer* renderer = Self(self, raise);
+    const SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise);
     return renderer != nullptr && renderer->GetUpdateWhenOffscreen();
 }
 
 void SkinnedMeshRenderer_set_updateWhenOffscreen(ScriptingRaise& raise, MonoObject* self, MonoBoolean update)
 {
-    if (SkinnedMeshRenderer* renderer = Self(self, raise))
+    if (SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise))
         renderer->SetUpdateWhenOffscreen(ScriptingBoolToBool(update));
 }
 
 void SkinnedMeshRenderer_INTERNAL_get_localBounds(ScriptingRaise& raise, MonoObject* self, ScriptingBounds* value)
 {
-    if (SkinnedMeshRenderer* renderer = Self(self, raise))
+    if (SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise))
     {
         const AABB bounds = renderer->GetLocalBounds();
         *value = ScriptingBounds{bounds.GetCenter(), bounds.GetExtent()};
@@ -111,13 +111,13 @@ void SkinnedMeshRenderer_INTERNAL_get_localBounds(ScriptingRaise& raise, MonoObj
 
 void SkinnedMeshRenderer_INTERNAL_set_localBounds(ScriptingRaise& raise, MonoObject* self, const ScriptingBounds* value)
 {
-    if (SkinnedMeshRenderer* renderer = Self(self, raise))
+    if (SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise))
         renderer->SetLocalBounds(AABB(value->center, value->extents));
 }
 
 void SkinnedMeshRenderer_BakeMesh(ScriptingRaise& raise, MonoObject* self, MonoObject* mesh)
 {
-    SkinnedMeshRenderer* renderer = Self(self, raise);
+    SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise);
     if (renderer == nullptr)
         return;
     if (Mesh* target = ScriptingObjectToObjectOrThrow<Mesh>(mesh, raise))
@@ -126,13 +126,13 @@ void SkinnedMeshRenderer_BakeMesh(ScriptingRaise& raise, MonoObject* self, MonoO
 
 float SkinnedMeshRenderer_GetBlendShapeWeight(ScriptingRaise& raise, MonoObject* self, int index)
 {
-    const SkinnedMeshRenderer* renderer = Self(self, raise);
+    const SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise);
     return renderer != nullptr ? renderer->GetBlendShapeWeight(index) : 0.0f;
 }
 
 void SkinnedMeshRenderer_SetBlendShapeWeight(ScriptingRaise& raise, MonoObject* self, int index, float weight)
 {
-    if (SkinnedMeshRenderer* renderer = Self(self, raise))
+    if (SkinnedMeshRenderer* renderer = SelfSkinnedMeshRenderer(self, raise))
         renderer->SetBlendShapeWeight(index, weight);
 }
 } // namespace

@@ -18,7 +18,7 @@
 
 namespace
 {
-Sprite* Self(MonoObject* self, ScriptingRaise& raise)
+Sprite* SelfSprite(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Sprite>(self, raise);
 }
@@ -51,7 +51,7 @@ MonoObject* Sprite_INTERNAL_CALL_Create(ScriptingRaise&, MonoObject* texture, co
 void Sprite_get_bounds(ScriptingRaise& raise, MonoObject* self, ScriptingBounds* value)
 {
     *value = ScriptingBounds{};
-    if (const Sprite* sprite = Self(self, raise))
+    if (const Sprite* sprite = SelfSprite(self, raise))
     {
         const AABB bounds = sprite->GetBounds();
         *value = ScriptingBounds{bounds.GetCenter(), bounds.GetExtent()};
@@ -61,20 +61,20 @@ void Sprite_get_bounds(ScriptingRaise& raise, MonoObject* self, ScriptingBounds*
 void Sprite_get_rect(ScriptingRaise& raise, MonoObject* self, Rectf* value)
 {
     *value = Rectf(0, 0, 0, 0);
-    if (const Sprite* sprite = Self(self, raise))
+    if (const Sprite* sprite = SelfSprite(self, raise))
         *value = sprite->GetRect();
 }
 
 MonoObject* Sprite_get_texture(ScriptingRaise& raise, MonoObject* self)
 {
-    const Sprite* sprite = Self(self, raise);
+    const Sprite* sprite = SelfSprite(self, raise);
     return sprite != nullptr ? ObjectToScriptingObject(sprite->GetRenderData().texture.Resolve()) : nullptr;
 }
 
 void Sprite_get_textureRect(ScriptingRaise& raise, MonoObject* self, Rectf* value)
 {
     *value = Rectf(0, 0, 0, 0);
-    const Sprite* sprite = Self(self, raise);
+    const Sprite* sprite = SelfSprite(self, raise);
     if (sprite == nullptr)
         return;
     if (IsTightPacked(*sprite))
@@ -87,14 +87,14 @@ void Sprite_get_textureRect(ScriptingRaise& raise, MonoObject* self, Rectf* valu
 
 MonoBoolean Sprite_get_packed(ScriptingRaise& raise, MonoObject* self)
 {
-    const Sprite* sprite = Self(self, raise);
+    const Sprite* sprite = SelfSprite(self, raise);
     return sprite != nullptr && sprite->IsPacked() ? 1 : 0;
 }
 
 // The settings of a packed sprite; an unpacked one raises.
 bool PackedSettings(MonoObject* self, ScriptingRaise& raise, UInt32& settings)
 {
-    const Sprite* sprite = Self(self, raise);
+    const Sprite* sprite = SelfSprite(self, raise);
     if (sprite == nullptr)
         return false;
     if (!sprite->IsPacked())
@@ -123,7 +123,7 @@ int Sprite_get_packingRotation(ScriptingRaise& raise, MonoObject* self)
 void Sprite_Internal_GetTextureRectOffset(ScriptingRaise& raise, MonoObject* sprite, Vector2f* value)
 {
     *value = Vector2f(0, 0);
-    const Sprite* target = Self(sprite, raise);
+    const Sprite* target = SelfSprite(sprite, raise);
     if (target == nullptr)
         return;
     if (IsTightPacked(*target))
@@ -137,7 +137,7 @@ void Sprite_Internal_GetTextureRectOffset(ScriptingRaise& raise, MonoObject* spr
 void Sprite_get_border(ScriptingRaise& raise, MonoObject* self, Vector4f* value)
 {
     *value = Vector4f(0, 0, 0, 0);
-    if (const Sprite* sprite = Self(self, raise))
+    if (const Sprite* sprite = SelfSprite(self, raise))
         *value = sprite->GetBorder();
 }
 
@@ -170,28 +170,28 @@ void SpriteRenderer_INTERNAL_set_color(ScriptingRaise& raise, MonoObject* self, 
 void DataUtility_GetInnerUV(ScriptingRaise& raise, MonoObject* sprite, Vector4f* value)
 {
     *value = Vector4f(0, 0, 0, 0);
-    if (const Sprite* target = Self(sprite, raise))
+    if (const Sprite* target = SelfSprite(sprite, raise))
         *value = target->GetInnerUV();
 }
 
 void DataUtility_GetOuterUV(ScriptingRaise& raise, MonoObject* sprite, Vector4f* value)
 {
     *value = Vector4f(0, 0, 0, 0);
-    if (const Sprite* target = Self(sprite, raise))
+    if (const Sprite* target = SelfSprite(sprite, raise))
         *value = target->GetOuterUV();
 }
 
 void DataUtility_GetPadding(ScriptingRaise& raise, MonoObject* sprite, Vector4f* value)
 {
     *value = Vector4f(0, 0, 0, 0);
-    if (const Sprite* target = Self(sprite, raise))
+    if (const Sprite* target = SelfSprite(sprite, raise))
         *value = target->GetPadding();
 }
 
 void DataUtility_Internal_GetMinSize(ScriptingRaise& raise, MonoObject* sprite, Vector2f* value)
 {
     *value = Vector2f(0, 0);
-    if (const Sprite* target = Self(sprite, raise))
+    if (const Sprite* target = SelfSprite(sprite, raise))
     {
         const Vector4f& border = target->GetBorder();
         *value = Vector2f(border.x + border.z, border.y + border.w);

@@ -13,7 +13,7 @@
 
 namespace
 {
-Cubemap* Self(MonoObject* self, ScriptingRaise& raise)
+Cubemap* SelfCubemap(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Cubemap>(self, raise);
 }
@@ -21,7 +21,7 @@ Cubemap* Self(MonoObject* self, ScriptingRaise& raise)
 /// The readable cubemap receiver, or null with the exception recorded.
 Cubemap* ReadableCubemap(MonoObject* self, ScriptingRaise& raise)
 {
-    if (Self(self, raise) == nullptr)
+    if (SelfCubemap(self, raise) == nullptr)
         return nullptr;
     return static_cast<Cubemap*>(ReadableTexture2D(self, raise));
 }
@@ -105,13 +105,13 @@ void Cubemap_Apply(ScriptingRaise& raise, MonoObject* self, MonoBoolean updateMi
 
 int Cubemap_get_format(ScriptingRaise& raise, MonoObject* self)
 {
-    const Cubemap* cubemap = Self(self, raise);
+    const Cubemap* cubemap = SelfCubemap(self, raise);
     return cubemap != nullptr ? static_cast<int>(cubemap->GetTextureFormat()) : 0;
 }
 
 void Cubemap_SmoothEdges(ScriptingRaise& raise, MonoObject* self, int smoothRegionWidthInPixels)
 {
-    if (Cubemap* cubemap = Self(self, raise))
+    if (Cubemap* cubemap = SelfCubemap(self, raise))
         cubemap->SmoothEdges(smoothRegionWidthInPixels);
 }
 } // namespace

@@ -21,7 +21,7 @@
 
 namespace
 {
-RenderTexture* Self(MonoObject* self, ScriptingRaise& raise)
+RenderTexture* SelfRenderTexture(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<RenderTexture>(self, raise);
 }
@@ -89,49 +89,49 @@ void RenderTexture_ReleaseTemporary(ScriptingRaise&, MonoObject* temp)
 
 int RenderTexture_Internal_GetWidth(ScriptingRaise& raise, MonoObject* rt)
 {
-    const RenderTexture* texture = Self(rt, raise);
+    const RenderTexture* texture = SelfRenderTexture(rt, raise);
     return texture != nullptr ? texture->GetDataWidth() : 0;
 }
 
 void RenderTexture_Internal_SetWidth(ScriptingRaise& raise, MonoObject* rt, int width)
 {
-    if (RenderTexture* texture = Self(rt, raise))
+    if (RenderTexture* texture = SelfRenderTexture(rt, raise))
         texture->SetWidth(width);
 }
 
 int RenderTexture_Internal_GetHeight(ScriptingRaise& raise, MonoObject* rt)
 {
-    const RenderTexture* texture = Self(rt, raise);
+    const RenderTexture* texture = SelfRenderTexture(rt, raise);
     return texture != nullptr ? texture->GetDataHeight() : 0;
 }
 
 void RenderTexture_Internal_SetHeight(ScriptingRaise& raise, MonoObject* rt, int height)
 {
-    if (RenderTexture* texture = Self(rt, raise))
+    if (RenderTexture* texture = SelfRenderTexture(rt, raise))
         texture->SetHeight(height);
 }
 
 void RenderTexture_Internal_SetSRGBReadWrite(ScriptingRaise& raise, MonoObject* rt, MonoBoolean sRGB)
 {
-    if (RenderTexture* texture = Self(rt, raise))
+    if (RenderTexture* texture = SelfRenderTexture(rt, raise))
         texture->SetSRGBReadWrite(ScriptingBoolToBool(sRGB));
 }
 
 int RenderTexture_get_depth(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr ? BitsOfDepthFormat(texture->GetDepthFormat()) : 0;
 }
 
 void RenderTexture_set_depth(ScriptingRaise& raise, MonoObject* self, int bits)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->SetDepthFormat(DepthFormatOfBits(bits));
 }
 
 MonoBoolean RenderTexture_get_isPowerOfTwo(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr && IsPowerOfTwoOrZero(texture->GetDataWidth()) &&
            IsPowerOfTwoOrZero(texture->GetDataHeight());
 }
@@ -143,103 +143,103 @@ void RenderTexture_set_isPowerOfTwo(ScriptingRaise&, MonoObject*, MonoBoolean)
 
 MonoBoolean RenderTexture_get_sRGB(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr && texture->GetSRGBReadWrite();
 }
 
 int RenderTexture_get_format(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr ? texture->GetColorFormat() : 0;
 }
 
 void RenderTexture_set_format(ScriptingRaise& raise, MonoObject* self, int format)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->SetColorFormat(format);
 }
 
 MonoBoolean RenderTexture_get_useMipMap(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr && texture->HasMipMap();
 }
 
 void RenderTexture_set_useMipMap(ScriptingRaise& raise, MonoObject* self, MonoBoolean mipmap)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->SetMipMap(ScriptingBoolToBool(mipmap));
 }
 
 MonoBoolean RenderTexture_get_generateMips(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr && texture->GetGenerateMips();
 }
 
 void RenderTexture_set_generateMips(ScriptingRaise& raise, MonoObject* self, MonoBoolean generate)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->SetGenerateMips(ScriptingBoolToBool(generate));
 }
 
 MonoBoolean RenderTexture_get_isCubemap(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr && texture->GetDimension() == kTextureDimensionCube;
 }
 
 void RenderTexture_set_isCubemap(ScriptingRaise& raise, MonoObject* self, MonoBoolean cube)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->SetDimension(ScriptingBoolToBool(cube) ? kTextureDimensionCube : kTextureDimension2D);
 }
 
 MonoBoolean RenderTexture_get_isVolume(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr && texture->GetDimension() == kTextureDimension3D;
 }
 
 void RenderTexture_set_isVolume(ScriptingRaise& raise, MonoObject* self, MonoBoolean volume)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->SetDimension(ScriptingBoolToBool(volume) ? kTextureDimension3D : kTextureDimension2D);
 }
 
 int RenderTexture_get_volumeDepth(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr ? texture->GetVolumeDepth() : 0;
 }
 
 void RenderTexture_set_volumeDepth(ScriptingRaise& raise, MonoObject* self, int depth)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->SetVolumeDepth(depth);
 }
 
 int RenderTexture_get_antiAliasing(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr ? texture->GetAntiAliasing() : 0;
 }
 
 void RenderTexture_set_antiAliasing(ScriptingRaise& raise, MonoObject* self, int samples)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->SetAntiAliasing(samples);
 }
 
 MonoBoolean RenderTexture_get_enableRandomWrite(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr && texture->GetEnableRandomWrite();
 }
 
 void RenderTexture_set_enableRandomWrite(ScriptingRaise& raise, MonoObject* self, MonoBoolean enable)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->SetEnableRandomWrite(ScriptingBoolToBool(enable));
 }
 
@@ -247,38 +247,38 @@ void RenderTexture_set_enableRandomWrite(ScriptingRaise& raise, MonoObject* self
 
 MonoBoolean RenderTexture_INTERNAL_CALL_Create(ScriptingRaise& raise, MonoObject* self)
 {
-    RenderTexture* texture = Self(self, raise);
+    RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr && texture->Create();
 }
 
 void RenderTexture_INTERNAL_CALL_Release(ScriptingRaise& raise, MonoObject* self)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->Release();
 }
 
 MonoBoolean RenderTexture_INTERNAL_CALL_IsCreated(ScriptingRaise& raise, MonoObject* self)
 {
-    const RenderTexture* texture = Self(self, raise);
+    const RenderTexture* texture = SelfRenderTexture(self, raise);
     return texture != nullptr && texture->IsCreated();
 }
 
 void RenderTexture_INTERNAL_CALL_DiscardContents(ScriptingRaise& raise, MonoObject* self)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->DiscardContents();
 }
 
 void RenderTexture_DiscardContents(ScriptingRaise& raise, MonoObject* self, MonoBoolean discardColor,
                                    MonoBoolean discardDepth)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->DiscardContents(ScriptingBoolToBool(discardColor), ScriptingBoolToBool(discardDepth));
 }
 
 void RenderTexture_INTERNAL_CALL_MarkRestoreExpected(ScriptingRaise& raise, MonoObject* self)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->MarkRestoreExpected();
 }
 
@@ -295,7 +295,7 @@ void GetBuffer(MonoObject* self, ScriptingRenderBuffer* buffer)
     if (!texture->IsCreated())
         texture->Create();
     buffer->renderTextureInstanceID = texture->GetInstanceID();
-    buffer->bufferHandle = (texture->*Surface)() != nullptr ? 1 : 0;
+    buffer->surface = (texture->*Surface)() != nullptr ? 1 : 0;
 }
 
 void RenderTexture_GetColorBuffer(ScriptingRaise&, MonoObject* self, ScriptingRenderBuffer* buffer)
@@ -310,7 +310,7 @@ void RenderTexture_GetDepthBuffer(ScriptingRaise&, MonoObject* self, ScriptingRe
 
 void RenderTexture_SetGlobalShaderProperty(ScriptingRaise& raise, MonoObject* self, MonoString* propertyName)
 {
-    if (RenderTexture* texture = Self(self, raise))
+    if (RenderTexture* texture = SelfRenderTexture(self, raise))
         texture->SetGlobalShaderProperty(ScriptingStringArgToStdString(propertyName).c_str());
 }
 
@@ -343,7 +343,7 @@ void RenderTexture_Internal_GetTexelOffset(ScriptingRaise& raise, MonoObject* te
     *offset = Vector2f(0.0f, 0.0f);
     if (!IsGfxDeviceCreated() || !GetGfxDevice().UsesHalfTexelOffset())
         return;
-    if (const RenderTexture* texture = Self(tex, raise))
+    if (const RenderTexture* texture = SelfRenderTexture(tex, raise))
         *offset = Vector2f(texture->GetTexelSizeX() * 0.5f, texture->GetTexelSizeY() * 0.5f);
 }
 

@@ -13,7 +13,7 @@
 
 namespace
 {
-Texture* Self(MonoObject* self, ScriptingRaise& raise)
+Texture* SelfTexture(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Texture>(self, raise);
 }
@@ -45,80 +45,80 @@ void Texture_SetGlobalAnisotropicFilteringLimits(ScriptingRaise&, int forcedMin,
 
 int Texture_Internal_GetWidth(ScriptingRaise& raise, MonoObject* texture)
 {
-    const Texture* t = Self(texture, raise);
+    const Texture* t = SelfTexture(texture, raise);
     return t != nullptr ? t->GetDataWidth() : 0;
 }
 
 int Texture_Internal_GetHeight(ScriptingRaise& raise, MonoObject* texture)
 {
-    const Texture* t = Self(texture, raise);
+    const Texture* t = SelfTexture(texture, raise);
     return t != nullptr ? t->GetDataHeight() : 0;
 }
 
 int Texture_get_filterMode(ScriptingRaise& raise, MonoObject* self)
 {
-    const Texture* t = Self(self, raise);
+    const Texture* t = SelfTexture(self, raise);
     return t != nullptr ? t->GetFilterMode() : 0;
 }
 
 void Texture_set_filterMode(ScriptingRaise& raise, MonoObject* self, int mode)
 {
-    if (Texture* t = Self(self, raise))
+    if (Texture* t = SelfTexture(self, raise))
         t->SetFilterMode(mode);
 }
 
 int Texture_get_anisoLevel(ScriptingRaise& raise, MonoObject* self)
 {
-    const Texture* t = Self(self, raise);
+    const Texture* t = SelfTexture(self, raise);
     return t != nullptr ? t->GetAnisoLevel() : 0;
 }
 
 void Texture_set_anisoLevel(ScriptingRaise& raise, MonoObject* self, int level)
 {
-    if (Texture* t = Self(self, raise))
+    if (Texture* t = SelfTexture(self, raise))
         t->SetAnisoLevel(level);
 }
 
 int Texture_get_wrapMode(ScriptingRaise& raise, MonoObject* self)
 {
-    const Texture* t = Self(self, raise);
+    const Texture* t = SelfTexture(self, raise);
     return t != nullptr ? t->GetWrapMode() : 0;
 }
 
 void Texture_set_wrapMode(ScriptingRaise& raise, MonoObject* self, int mode)
 {
-    if (Texture* t = Self(self, raise))
+    if (Texture* t = SelfTexture(self, raise))
         t->SetWrapMode(mode);
 }
 
 float Texture_get_mipMapBias(ScriptingRaise& raise, MonoObject* self)
 {
-    const Texture* t = Self(self, raise);
+    const Texture* t = SelfTexture(self, raise);
     return t != nullptr ? t->GetMipMapBias() : 0.0f;
 }
 
 void Texture_set_mipMapBias(ScriptingRaise& raise, MonoObject* self, float bias)
 {
-    if (Texture* t = Self(self, raise))
+    if (Texture* t = SelfTexture(self, raise))
         t->SetMipMapBias(bias);
 }
 
 void Texture_Internal_GetTexelSize(ScriptingRaise& raise, MonoObject* texture, Vector2f* value)
 {
     *value = Vector2f(0.0f, 0.0f);
-    if (const Texture* t = Self(texture, raise))
+    if (const Texture* t = SelfTexture(texture, raise))
         *value = Vector2f(t->GetTexelSizeX(), t->GetTexelSizeY());
 }
 
 void* Texture_GetNativeTexturePtr(ScriptingRaise& raise, MonoObject* self)
 {
-    Texture* t = Self(self, raise);
+    Texture* t = SelfTexture(self, raise);
     return t != nullptr ? t->GetNativeTexturePtr() : nullptr;
 }
 
 int Texture_GetNativeTextureID(ScriptingRaise& raise, MonoObject* self)
 {
-    Texture* t = Self(self, raise);
+    Texture* t = SelfTexture(self, raise);
     return t != nullptr ? static_cast<int>(t->GetNativeTextureID()) : 0;
 }
 } // namespace

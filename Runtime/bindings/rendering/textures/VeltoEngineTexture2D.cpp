@@ -26,7 +26,7 @@
 
 namespace
 {
-Texture2D* Self(MonoObject* self, ScriptingRaise& raise)
+Texture2D* SelfTexture2D(MonoObject* self, ScriptingRaise& raise)
 {
     return ScriptingObjectToObjectOrThrow<Texture2D>(self, raise);
 }
@@ -56,19 +56,19 @@ void Texture2D_Internal_Create(ScriptingRaise& raise, MonoObject* wrapper, int w
 
 int Texture2D_get_mipmapCount(ScriptingRaise& raise, MonoObject* self)
 {
-    const Texture2D* texture = Self(self, raise);
+    const Texture2D* texture = SelfTexture2D(self, raise);
     return texture != nullptr ? texture->CountMipmaps() : 0;
 }
 
 void Texture2D_UpdateExternalTexture(ScriptingRaise& raise, MonoObject* self, intptr_t nativeTex)
 {
-    if (const Texture2D* texture = Self(self, raise); texture != nullptr && IsGfxDeviceCreated())
+    if (const Texture2D* texture = SelfTexture2D(self, raise); texture != nullptr && IsGfxDeviceCreated())
         GetGfxDevice().RegisterNativeTexture(texture->GetTextureID(), nativeTex);
 }
 
 int Texture2D_get_format(ScriptingRaise& raise, MonoObject* self)
 {
-    const Texture2D* texture = Self(self, raise);
+    const Texture2D* texture = SelfTexture2D(self, raise);
     return texture != nullptr ? static_cast<int>(texture->GetTextureFormat()) : 0;
 }
 
@@ -181,7 +181,7 @@ void Texture2D_Apply(ScriptingRaise& raise, MonoObject* self, MonoBoolean update
 MonoBoolean Texture2D_Resize(ScriptingRaise& raise, MonoObject* self, int width, int height, int format,
                              MonoBoolean hasMipMap)
 {
-    Texture2D* texture = Self(self, raise);
+    Texture2D* texture = SelfTexture2D(self, raise);
     return texture != nullptr &&
            texture->Resize(width, height, static_cast<TextureFormat>(format), ScriptingBoolToBool(hasMipMap));
 }
@@ -194,7 +194,7 @@ MonoBoolean Texture2D_Internal_ResizeWH(ScriptingRaise& raise, MonoObject* self,
 
 void Texture2D_INTERNAL_CALL_Compress(ScriptingRaise& raise, MonoObject* self, MonoBoolean highQuality)
 {
-    if (Texture2D* texture = Self(self, raise))
+    if (Texture2D* texture = SelfTexture2D(self, raise))
         texture->Compress(ScriptingBoolToBool(highQuality));
 }
 
@@ -202,7 +202,7 @@ void Texture2D_INTERNAL_CALL_Compress(ScriptingRaise& raise, MonoObject* self, M
 
 MonoBoolean Texture2D_LoadImage(ScriptingRaise& raise, MonoObject* self, MonoArray* data)
 {
-    Texture2D* texture = Self(self, raise);
+    Texture2D* texture = SelfTexture2D(self, raise);
     if (texture == nullptr)
         return false;
     const std::size_t length = GetScriptingArraySize(data);
@@ -263,7 +263,7 @@ MonoArray* Texture2D_EncodeToJPG(ScriptingRaise& raise, MonoObject* self, int qu
 MonoArray* Texture2D_PackTextures(ScriptingRaise& raise, MonoObject* self, MonoArray* textures, int padding,
                                   int maximumAtlasSize, MonoBoolean makeNoLongerReadable)
 {
-    Texture2D* atlas = Self(self, raise);
+    Texture2D* atlas = SelfTexture2D(self, raise);
     const CommonScriptingClasses* common = GetCommonScriptingClassesOrNull();
     if (atlas == nullptr || common == nullptr)
         return nullptr;

@@ -35,7 +35,7 @@ struct ScriptingWebCamDevice
     std::int32_t flags;
 };
 
-WebCamTexture* Self(MonoObject* self, ScriptingRaise& raise)
+WebCamTexture* SelfWebCamTexture(MonoObject* self, ScriptingRaise& raise)
 {
     Texture* texture = ScriptingObjectToObjectOrThrow<Texture>(self, raise);
     if (texture == nullptr)
@@ -100,85 +100,85 @@ void WebCamTexture_Internal_CreateWebCamTexture(ScriptingRaise&, MonoObject* wra
 
 void WebCamTexture_INTERNAL_CALL_Play(ScriptingRaise& raise, MonoObject* self)
 {
-    if (WebCamTexture* camera = Self(self, raise))
+    if (WebCamTexture* camera = SelfWebCamTexture(self, raise))
         camera->Play();
 }
 
 void WebCamTexture_INTERNAL_CALL_Pause(ScriptingRaise& raise, MonoObject* self)
 {
-    if (WebCamTexture* camera = Self(self, raise))
+    if (WebCamTexture* camera = SelfWebCamTexture(self, raise))
         camera->Pause();
 }
 
 void WebCamTexture_INTERNAL_CALL_Stop(ScriptingRaise& raise, MonoObject* self)
 {
-    if (WebCamTexture* camera = Self(self, raise))
+    if (WebCamTexture* camera = SelfWebCamTexture(self, raise))
         camera->Stop();
 }
 
 MonoBoolean WebCamTexture_get_isPlaying(ScriptingRaise& raise, MonoObject* self)
 {
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     return camera != nullptr && camera->IsPlaying();
 }
 
 MonoString* WebCamTexture_get_deviceName(ScriptingRaise& raise, MonoObject* self)
 {
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     return camera != nullptr ? CreateScriptingStringFromStdString(GetWebCamDeviceName(*camera)) : nullptr;
 }
 
 void WebCamTexture_set_deviceName(ScriptingRaise& raise, MonoObject* self, MonoString* name)
 {
-    if (WebCamTexture* camera = Self(self, raise))
+    if (WebCamTexture* camera = SelfWebCamTexture(self, raise))
         camera->SetDeviceName(ScriptingStringArgToStdString(name));
 }
 
 float WebCamTexture_get_requestedFPS(ScriptingRaise& raise, MonoObject* self)
 {
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     return camera != nullptr ? camera->GetRequestedFPS() : 0.0f;
 }
 
 void WebCamTexture_set_requestedFPS(ScriptingRaise& raise, MonoObject* self, float fps)
 {
-    if (WebCamTexture* camera = Self(self, raise))
+    if (WebCamTexture* camera = SelfWebCamTexture(self, raise))
         camera->SetRequestedFPS(fps);
 }
 
 int WebCamTexture_get_requestedWidth(ScriptingRaise& raise, MonoObject* self)
 {
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     return camera != nullptr ? camera->GetRequestedWidth() : 0;
 }
 
 void WebCamTexture_set_requestedWidth(ScriptingRaise& raise, MonoObject* self, int width)
 {
-    if (WebCamTexture* camera = Self(self, raise))
+    if (WebCamTexture* camera = SelfWebCamTexture(self, raise))
         camera->SetRequestedWidth(width);
 }
 
 int WebCamTexture_get_requestedHeight(ScriptingRaise& raise, MonoObject* self)
 {
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     return camera != nullptr ? camera->GetRequestedHeight() : 0;
 }
 
 void WebCamTexture_set_requestedHeight(ScriptingRaise& raise, MonoObject* self, int height)
 {
-    if (WebCamTexture* camera = Self(self, raise))
+    if (WebCamTexture* camera = SelfWebCamTexture(self, raise))
         camera->SetRequestedHeight(height);
 }
 
 MonoBoolean WebCamTexture_get_isReadable(ScriptingRaise& raise, MonoObject* self)
 {
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     return camera != nullptr && camera->IsReadable();
 }
 
 void WebCamTexture_MarkNonReadable(ScriptingRaise& raise, MonoObject* self)
 {
-    if (WebCamTexture* camera = Self(self, raise))
+    if (WebCamTexture* camera = SelfWebCamTexture(self, raise))
         camera->SetReadable(false);
 }
 
@@ -216,7 +216,7 @@ MonoArray* WebCamTexture_get_devices(ScriptingRaise& raise)
 void WebCamTexture_GetPixel(ScriptingRaise& raise, MonoObject* self, int x, int y, ColorRGBAf* value)
 {
     *value = ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     if (camera == nullptr || Readable(*camera) == nullptr)
         return;
     ColorRGBA32 pixel;
@@ -228,7 +228,7 @@ void WebCamTexture_GetPixel(ScriptingRaise& raise, MonoObject* self, int x, int 
 MonoArray* WebCamTexture_GetPixels(ScriptingRaise& raise, MonoObject* self, int x, int y, int blockWidth,
                                    int blockHeight)
 {
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     if (camera == nullptr)
         return nullptr;
     const std::int64_t count = static_cast<std::int64_t>(blockWidth) * blockHeight;
@@ -250,7 +250,7 @@ MonoArray* WebCamTexture_GetPixels(ScriptingRaise& raise, MonoObject* self, int 
 
 MonoArray* WebCamTexture_GetPixels32(ScriptingRaise& raise, MonoObject* self, MonoArray* colors)
 {
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     const CommonScriptingClasses* common = GetCommonScriptingClassesOrNull();
     if (camera == nullptr || common == nullptr)
         return nullptr;
@@ -286,7 +286,7 @@ MonoArray* WebCamTexture_GetPixels32(ScriptingRaise& raise, MonoObject* self, Mo
 
 int WebCamTexture_get_videoRotationAngle(ScriptingRaise& raise, MonoObject* self)
 {
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     if (camera == nullptr)
         return 0;
     return camera->GetVideoRotationAngle();
@@ -294,13 +294,13 @@ int WebCamTexture_get_videoRotationAngle(ScriptingRaise& raise, MonoObject* self
 
 MonoBoolean WebCamTexture_get_videoVerticallyMirrored(ScriptingRaise& raise, MonoObject* self)
 {
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     return camera != nullptr && camera->IsVideoVerticallyMirrored();
 }
 
 MonoBoolean WebCamTexture_get_didUpdateThisFrame(ScriptingRaise& raise, MonoObject* self)
 {
-    const WebCamTexture* camera = Self(self, raise);
+    const WebCamTexture* camera = SelfWebCamTexture(self, raise);
     return camera != nullptr && camera->DidUpdateThisFrame();
 }
 } // namespace

@@ -36,7 +36,7 @@ public:
     void SetLODBias(float bias) override { GetLODGroupManager().SetLODBias(bias); }
     void SetMaximumLODLevel(int level) override { GetLODGroupManager().SetMaximumLODLevel(level); }
 };
-DeviceRenderingServices g_RenderingServices;
+DeviceRenderingServices g_DeviceRenderingServices;
 
 /// Hands the shell what the frame cost the device since its counters began.
 void FillDeviceFrameStats(VeltoFrameStats& stats)
@@ -165,7 +165,7 @@ bool StartPlatformGfxDevice()
     if (!InitializeGfxDevice())
         return false;
     SetGLESPresentHook(&PresentFrameToShell);
-    SetRenderingServices(&g_RenderingServices);
+    SetRenderingServices(&g_DeviceRenderingServices);
     GetEngineEntryHooks().fillDeviceStats = &FillDeviceFrameStats;
     PlayerSubsystemHooks& hooks = GetPlayerSubsystemHooks();
     hooks.isDeviceValid = &IsDeviceValid;

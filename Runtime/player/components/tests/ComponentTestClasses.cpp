@@ -4,6 +4,8 @@
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/player/managers/RegisterPlayerClasses.h"
 
+namespace componenttest
+{
 IMPLEMENT_CLASS(Renderer)
 IMPLEMENT_CLASS(MeshRenderer)
 IMPLEMENT_CLASS(SpriteRenderer)
@@ -23,6 +25,7 @@ IMPLEMENT_CLASS(AudioListener)
 IMPLEMENT_CLASS(AudioFilter)
 IMPLEMENT_CLASS(AudioLowPassFilter)
 IMPLEMENT_CLASS(MonoBehaviour)
+} // namespace componenttest
 IMPLEMENT_CLASS_WITH_CALLBACKS(ProbeComponent, &ProbeComponent::InitializeClass, nullptr, nullptr)
 
 void ProbeComponent::Deactivate(int operation)

@@ -41,6 +41,11 @@ constexpr int ClassID_ProbeComponent = 217;
     REGISTER_DERIVED_ABSTRACT_CLASS(ThisClass, BaseClass)                                                              \
     ThisClass(MemoryLabel label, ObjectCreationMode mode) : BaseClass(label, mode) {}
 
+// The stand-ins keep the engine classes' names, class IDs and class strings,
+// in a namespace of their own: the programs that use them link the real
+// modules too, and the real classes must not clash with them there.
+namespace componenttest
+{
 class Renderer : public Component { TEST_ABSTRACT_BODY(Renderer, Component) };
 class MeshRenderer : public Renderer { TEST_COMPONENT_BODY(MeshRenderer, Renderer) };
 class SpriteRenderer : public Renderer { TEST_COMPONENT_BODY(SpriteRenderer, Renderer) };
@@ -60,6 +65,8 @@ class AudioListener : public AudioBehaviour { TEST_BEHAVIOUR_BODY(AudioListener,
 class AudioFilter : public Behaviour { TEST_ABSTRACT_BODY(AudioFilter, Behaviour) };
 class AudioLowPassFilter : public AudioFilter { TEST_BEHAVIOUR_BODY(AudioLowPassFilter, AudioFilter) };
 class MonoBehaviour : public Behaviour { TEST_BEHAVIOUR_BODY(MonoBehaviour, Behaviour) };
+} // namespace componenttest
+using namespace componenttest;
 
 /// Runs its hooks from the deactivation and destroying notifications and
 /// from the "OnLayersChanged" message.
