@@ -316,9 +316,9 @@ float Measure(char of, float length, float hips, float shoulders)
 
 void HumanSetupCollider(Human& human, const SkeletonPose& global)
 {
-    const float hips = Length3(Position(human, global, kLeftUpperLeg) - Position(human, global, kRightUpperLeg));
+    const float hips = length3(Position(human, global, kLeftUpperLeg) - Position(human, global, kRightUpperLeg));
     const float shoulders =
-        Length3(Position(human, global, kLeftUpperArm) - Position(human, global, kRightUpperArm));
+        length3(Position(human, global, kLeftUpperArm) - Position(human, global, kRightUpperArm));
     Collider* colliders = human.m_ColliderArray.Get();
     uint32_t next = 0;
     for (int bone = 0; bone < kHumanBoneCount; ++bone)
