@@ -16,6 +16,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOUND_GENERATOR = os.path.join(HERE, "..", "generators", "make_sounds.py")
+SPRITE_SHADERS = os.path.join(HERE, "..", "..", "kits", "sprites2d", "Shaders")
 GAME_SCRIPTS = os.path.join(HERE, "..", "scripts")
 
 
@@ -74,6 +75,35 @@ def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300
 def managed_exceptions(output):
     """Lines of the log that report a managed exception."""
     return [line for line in output.splitlines() if "Exception" in line and ": " in line]
+
+
+def add_sprite_shaders(source):
+    """Puts the sprite kit's shaders into the fixture (its Shaders folder, a
+    Shader object each in sharedassets0 and the script mapper naming them),
+    so that probes' sprites draw with them rather than the error shader."""
+    folder = os.path.join(source, "Shaders")
+    os.makedirs(folder, exist_ok=True)
+    shared_path = os.path.join(source, "sharedassets0.json")
+    with open(shared_path, encoding="utf-8") as f:
+        shared = json.load(f)
+    free = max(item["id"] for item in shared["objects"]) + 1
+    names = []
+    for offset, name in enumerate(("BlendVertexColor", "PremulVertexColor")):
+        shutil.copy(os.path.join(SPRITE_SHADERS, name + ".shader"), folder)
+        shared["objects"].append({"id": free + offset, "class": "Shader", "tintora": "Shaders/%s.shader" % name,
+                                  "fields": {"m_Name": "Pix2d-" + name}})
+        names.append({"first": {"file": "sharedassets0.assets", "id": free + offset}, "second": "Pix2d/" + name})
+    with open(shared_path, "w", encoding="utf-8") as f:
+        json.dump(shared, f)
+    main_path = os.path.join(source, "mainData.json")
+    with open(main_path, encoding="utf-8") as f:
+        main = json.load(f)
+    settings = [i for i, item in enumerate(main["objects"]) if item["id"] < 100]
+    at, free = settings[-1] + 1, max(main["objects"][i]["id"] for i in settings) + 1
+    main["objects"].insert(at, {"id": free, "class": "ScriptMapper",
+                                "fields": {"m_Shaders": {"m_ObjectToName": names}}})
+    with open(main_path, "w", encoding="utf-8") as f:
+        json.dump(main, f)
 
 
 def add_sounds(source):
