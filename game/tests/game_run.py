@@ -114,12 +114,22 @@ def add_sounds(source):
     subprocess.run([sys.executable, SOUND_GENERATOR, GAME_SCRIPTS, audio], check=True, capture_output=True)
     with open(os.path.join(audio, "sounds.json"), encoding="utf-8") as f:
         listing = json.load(f)
+    objects = [({"class": "AudioClip", "fields": {"m_Name": clip["name"], "m_3D": False},
+                 "audio": {"file": "Audio/" + clip["file"]}}, "audio/%s/%s" % (clip["folder"], clip["name"]))
+               for clip in listing["clips"]]
+    set_resources(source, objects, audio=True)
+    return listing
+
+
+def set_resources(source, resources, audio=False):
+    """Writes the fixture's resources.json from (object, resource path)
+    pairs, numbering the objects, and points the resource manager (added
+    when the fixture has none, with an audio manager when audio is set)
+    at them by their lower-cased paths."""
     objects, container = [], []
-    for number, clip in enumerate(listing["clips"], start=1):
-        objects.append({"id": number, "class": "AudioClip", "fields": {"m_Name": clip["name"], "m_3D": False},
-                        "audio": {"file": "Audio/" + clip["file"]}})
-        container.append({"first": ("audio/%s/%s" % (clip["folder"], clip["name"])).lower(),
-                          "second": {"file": "resources.assets", "id": number}})
+    for number, (item, path) in enumerate(resources, start=1):
+        objects.append(dict(item, id=number))
+        container.append({"first": path.lower(), "second": {"file": "resources.assets", "id": number}})
     with open(os.path.join(source, "resources.json"), "w", encoding="utf-8") as f:
         json.dump({"file": "resources.assets", "objects": objects}, f)
     main_path = os.path.join(source, "mainData.json")
@@ -132,7 +142,7 @@ def add_sounds(source):
     if "ResourceManager" not in classes:
         main["objects"].insert(at, {"id": free, "class": "ResourceManager", "fields": {"m_Container": []}})
         at, free = at + 1, free + 1
-    if "AudioManager" not in classes:
+    if audio and "AudioManager" not in classes:
         main["objects"].insert(at, {"id": free, "class": "AudioManager",
                                     "fields": {"m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1,
                                                "m_DSPBufferSize": 1024}})
@@ -141,4 +151,3 @@ def add_sounds(source):
             item["fields"]["m_Container"] = container
     with open(main_path, "w", encoding="utf-8") as f:
         json.dump(main, f)
-    return listing
