@@ -2,8 +2,10 @@
 """Runs the game's benchmark probes in the player and prints their timing
 lines: the ghost race, dressing, blink and recording figures, the rider's
 step and the sound manager's one-shot (over the game's generated clips).
-Then the bootstrap to the first level against an empty first scene that
-loads the same level: the player's processor time over the same number of
+Then the scene loader's load against LoadLevelAsync called directly (the
+loads probe on the scene-flow fixture, in place of its own probe), and the
+bootstrap to the first level against an empty first scene that loads the
+same level: the player's processor time over the same number of
 refreshes, the median of three runs each."""
 
 import json
@@ -46,6 +48,31 @@ def boot_variant(source, empty):
         json.dump(main, f)
 
 
+def loads_variant(source):
+    """The scene-flow fixture with the loads probe on the loader's object."""
+    path = os.path.join(source, "sharedassets0.json")
+    with open(path, encoding="utf-8") as f:
+        shared = json.load(f)
+    for o in shared["objects"]:
+        if o["fields"]["m_ClassName"] == "SceneFlowProbe":
+            o["fields"].update({"m_Name": "LoadsBenchProbe", "m_ClassName": "LoadsBenchProbe"})
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(shared, f)
+
+
+def loads_bench(args):
+    work = os.path.join(args.work, "loads-bench")
+    data = game_run.build_data(args, "scene-flow", work, edit=loads_variant)
+    code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), 400)
+    for line in output.splitlines():
+        if line.startswith(("ratio game_loads", "game_loads")):
+            print(line)
+    if code != 0 or "LoadsBench done" not in output:
+        print("the loads benchmark did not finish (exit %d):\n%s" % (code, output[-3000:]))
+        return 1
+    return 0
+
+
 def boot_bench(args):
     """Processor seconds of the player, children's usage before and after each run."""
     medians = {}
@@ -79,7 +106,7 @@ def main():
     if code != 0 or "GhostBench done" not in output or "RiderBench done" not in output:
         print("the ghost benchmark did not finish (exit %d):\n%s" % (code, output[-3000:]))
         return 1
-    return boot_bench(args)
+    return loads_bench(args) or boot_bench(args)
 
 
 if __name__ == "__main__":
