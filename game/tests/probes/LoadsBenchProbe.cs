@@ -66,11 +66,11 @@ namespace GameProbes
                 m_LoaderMs.Add(Ms() - m_WaitEndMs);
             }
             int direct = Median(m_DirectFrames), loader = Median(m_LoaderFrames);
-            UnityLog("game_loads_refreshes: loader " + loader + " after its wait, direct " + direct + " (goal: within 1; " +
+            Say("game_loads_refreshes: loader " + loader + " after its wait, direct " + direct + " (goal: within 1; " +
                      string.Join(",", Texts(m_LoaderFrames)) + " / " + string.Join(",", Texts(m_DirectFrames)) + ")");
-            UnityLog("ratio game_loads_loader_vs_direct_cpu: " + F(MedianMs(m_LoaderMs) / MedianMs(m_DirectMs)) +
+            Say("ratio game_loads_loader_vs_direct_cpu: " + F(MedianMs(m_LoaderMs) / MedianMs(m_DirectMs)) +
                      " (loader " + F(MedianMs(m_LoaderMs)) + " ms after its wait, direct " + F(MedianMs(m_DirectMs)) + " ms)");
-            UnityLog("LoadsBench done");
+            Say("LoadsBench done");
         }
 
         IEnumerator Wait()
@@ -80,7 +80,7 @@ namespace GameProbes
             m_WaitEndMs = Ms();
         }
 
-        static void UnityLog(string text) { VeltoEngine.Debug.Log(text); }
+        static void Say(string text) { VeltoEngine.Debug.Log(text); }
 
         static string F(double v) { return v.ToString("F2", CultureInfo.InvariantCulture); }
 
