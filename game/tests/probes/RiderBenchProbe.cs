@@ -206,6 +206,33 @@ namespace GameProbes
                     }, null);
                     parts.Add(script.GetType().Name + "=" + F(ms * 1000.0 / StepsPerRound));
                 }
+            // The body motion's step, piece by piece.
+            BodyMotion motion = m_Rider.GetComponent<BodyMotion>();
+            foreach (string piece in new[] { "JumpHoldStep", "BoostStep", "FlipStep", "UprightStep", "SpeedControl",
+                                             "GroundCheck", "AirTimeStep" })
+            {
+                System.Reflection.MethodInfo method = typeof(BodyMotion).GetMethod(piece, Own, null, Type.EmptyTypes, null);
+                if (method == null)
+                    continue;
+                Action call = (Action)Delegate.CreateDelegate(typeof(Action), motion, method);
+                double ms = Median(() =>
+                {
+                    for (int i = 0; i < StepsPerRound; i++)
+                        call();
+                }, null);
+                parts.Add("BodyMotion." + piece + "=" + F(ms * 1000.0 / StepsPerRound));
+            }
+            Rigidbody2D body = m_Rider.GetComponent<Rigidbody2D>();
+            double signals = Median(() =>
+            {
+                for (int i = 0; i < StepsPerRound; i++)
+                {
+                    motion.VelocityChanged.Send(body.velocity);
+                    Vector3 position = body.position;
+                    motion.PositionChanged.Send(position);
+                }
+            }, null);
+            parts.Add("BodyMotion.signals=" + F(signals * 1000.0 / StepsPerRound));
             return string.Join(" ", parts.ToArray());
         }
 
