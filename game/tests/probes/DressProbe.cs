@@ -140,7 +140,7 @@ namespace GameProbes
 
         /// One bone, every catalogue slot once (shared names once), the flag
         /// slot, and a picture for every name the catalogue or the outfits use.
-        static Sinew.SkeletonData Rig()
+        internal static Sinew.SkeletonData Rig()
         {
             Sinew.SkeletonData data = new Sinew.SkeletonData();
             Sinew.BoneData root = new Sinew.BoneData("root", null);
