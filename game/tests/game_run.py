@@ -16,6 +16,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOUND_GENERATOR = os.path.join(HERE, "..", "generators", "make_sounds.py")
+SPRITE_SHADERS = os.path.join(HERE, "..", "..", "kits", "sprites2d", "Shaders")
 GAME_SCRIPTS = os.path.join(HERE, "..", "scripts")
 
 
@@ -76,6 +77,35 @@ def managed_exceptions(output):
     return [line for line in output.splitlines() if "Exception" in line and ": " in line]
 
 
+def add_sprite_shaders(source):
+    """Puts the sprite kit's shaders into the fixture (its Shaders folder, a
+    Shader object each in sharedassets0 and the script mapper naming them),
+    so that probes' sprites draw with them rather than the error shader."""
+    folder = os.path.join(source, "Shaders")
+    os.makedirs(folder, exist_ok=True)
+    shared_path = os.path.join(source, "sharedassets0.json")
+    with open(shared_path, encoding="utf-8") as f:
+        shared = json.load(f)
+    free = max(item["id"] for item in shared["objects"]) + 1
+    names = []
+    for offset, name in enumerate(("BlendVertexColor", "PremulVertexColor")):
+        shutil.copy(os.path.join(SPRITE_SHADERS, name + ".shader"), folder)
+        shared["objects"].append({"id": free + offset, "class": "Shader", "tintora": "Shaders/%s.shader" % name,
+                                  "fields": {"m_Name": "Pix2d-" + name}})
+        names.append({"first": {"file": "sharedassets0.assets", "id": free + offset}, "second": "Pix2d/" + name})
+    with open(shared_path, "w", encoding="utf-8") as f:
+        json.dump(shared, f)
+    main_path = os.path.join(source, "mainData.json")
+    with open(main_path, encoding="utf-8") as f:
+        main = json.load(f)
+    settings = [i for i, item in enumerate(main["objects"]) if item["id"] < 100]
+    at, free = settings[-1] + 1, max(main["objects"][i]["id"] for i in settings) + 1
+    main["objects"].insert(at, {"id": free, "class": "ScriptMapper",
+                                "fields": {"m_Shaders": {"m_ObjectToName": names}}})
+    with open(main_path, "w", encoding="utf-8") as f:
+        json.dump(main, f)
+
+
 def add_sounds(source):
     """Puts the game's generated clips (source/Audio, listed in its
     sounds.json) into the fixture's resources, adding the resource and
@@ -84,12 +114,22 @@ def add_sounds(source):
     subprocess.run([sys.executable, SOUND_GENERATOR, GAME_SCRIPTS, audio], check=True, capture_output=True)
     with open(os.path.join(audio, "sounds.json"), encoding="utf-8") as f:
         listing = json.load(f)
+    objects = [({"class": "AudioClip", "fields": {"m_Name": clip["name"], "m_3D": False},
+                 "audio": {"file": "Audio/" + clip["file"]}}, "audio/%s/%s" % (clip["folder"], clip["name"]))
+               for clip in listing["clips"]]
+    set_resources(source, objects, audio=True)
+    return listing
+
+
+def set_resources(source, resources, audio=False):
+    """Writes the fixture's resources.json from (object, resource path)
+    pairs, numbering the objects, and points the resource manager (added
+    when the fixture has none, with an audio manager when audio is set)
+    at them by their lower-cased paths."""
     objects, container = [], []
-    for number, clip in enumerate(listing["clips"], start=1):
-        objects.append({"id": number, "class": "AudioClip", "fields": {"m_Name": clip["name"], "m_3D": False},
-                        "audio": {"file": "Audio/" + clip["file"]}})
-        container.append({"first": ("audio/%s/%s" % (clip["folder"], clip["name"])).lower(),
-                          "second": {"file": "resources.assets", "id": number}})
+    for number, (item, path) in enumerate(resources, start=1):
+        objects.append(dict(item, id=number))
+        container.append({"first": path.lower(), "second": {"file": "resources.assets", "id": number}})
     with open(os.path.join(source, "resources.json"), "w", encoding="utf-8") as f:
         json.dump({"file": "resources.assets", "objects": objects}, f)
     main_path = os.path.join(source, "mainData.json")
@@ -102,7 +142,7 @@ def add_sounds(source):
     if "ResourceManager" not in classes:
         main["objects"].insert(at, {"id": free, "class": "ResourceManager", "fields": {"m_Container": []}})
         at, free = at + 1, free + 1
-    if "AudioManager" not in classes:
+    if audio and "AudioManager" not in classes:
         main["objects"].insert(at, {"id": free, "class": "AudioManager",
                                     "fields": {"m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1,
                                                "m_DSPBufferSize": 1024}})
@@ -111,7 +151,6 @@ def add_sounds(source):
             item["fields"]["m_Container"] = container
     with open(main_path, "w", encoding="utf-8") as f:
         json.dump(main, f)
-    return listing
 
 
 def read_answers(path):

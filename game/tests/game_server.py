@@ -2,7 +2,7 @@
 """The game's server for the services' checks, on 127.0.0.1.
 
 Prints "PORT <n>" once it listens and appends one JSON line per request to
-the log file (method, path, body as hex). Each role of the endpoint table
+the log file (method, path, body as hex, content type). Each role of the endpoint table
 has its route; the player id in the path picks the answer, so one probe run
 meets every fault in turn:
 
@@ -79,7 +79,8 @@ class Handler(BaseHTTPRequestHandler):
 
     def record(self, body):
         with LOG_LOCK, open(self.server.log_path, "a", encoding="utf-8") as log:
-            log.write(json.dumps({"method": self.command, "path": self.path, "body": body.hex()}) + "\n")
+            log.write(json.dumps({"method": self.command, "path": self.path, "body": body.hex(),
+                                  "type": self.headers.get("Content-Type", "")}) + "\n")
 
     def answer(self, status, text):
         data = text.encode("utf-8")

@@ -4,7 +4,8 @@ preview shows the material's colour, the square shows the pure hue, and
 the handles stand at (h, 0) and (s, b); a hue from the slider and then a
 saturation and brightness from the square recolour the material and the
 preview and are announced on ColorChanged, in that order, and the
-handles are not moved by a change.
+handles are not moved by a change. A screenshot then shows the last
+colour on the picker's own quad, in the middle of the screen.
 """
 
 import colorsys
@@ -15,6 +16,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
+from first_frame_check import read_png  # noqa: E402
 
 HUE, SATURATION, BRIGHTNESS = 0.625, 0.25, 0.875
 TOLERANCE = 2e-6
@@ -77,6 +80,17 @@ def main():
              for i, (got, expected) in enumerate(zip(changes, (after_hue, after_square)))]
     if len(changes) != 2:
         failures.append("ColorChanged came %d times, expected 2" % len(changes))
+    shot = os.path.join(documents, "picker.png")
+    if os.path.exists(shot):
+        width, height, channels, rows = read_png(shot)
+        pixel = tuple(rows[height // 2][(width // 2) * channels:(width // 2) * channels + 3])
+        expected = tuple(round(255 * c) for c in after_square[:3])
+        if any(abs(a - b) > 2 for a, b in zip(pixel, expected)):
+            failures.append("the picker shows %s in the middle of the screen, colorsys gives %s" % (pixel, expected))
+        else:
+            print("the picker's quad shows %s, as colorsys gives" % (pixel,))
+    else:
+        failures.append("no picker screenshot")
     for label, got, expected in want:
         if not close(got, expected):
             failures.append("%s: %s, colorsys gives %s" % (label, got, expected))

@@ -7,7 +7,10 @@ the keys from the checkpoint's step on are removed and the resumed run's
 values written again; followers show their ghost's sample of each step
 (and stay at the last one), a missing medal ghost is left out, the own
 ghost is not shown; a second run serves the first run's recording as a
-player ghost, and its own recording is the same, bit for bit.
+player ghost, and its own recording is the same, bit for bit. The medal
+followers are dressed by their skin applier on a rig whose class-17 slots
+show a square: a screenshot centred on each shows the medal's class-17
+colour, and the two runs' screenshots are the same.
 """
 
 import json
@@ -20,9 +23,13 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
+from first_frame_check import read_png  # noqa: E402
 
 CHECKPOINT, IGNORED, RESUME, STOP, END = 60, 90, 120, 180, 230
 ANIMATIONS = ["ride-start", "ride", "air", "push-off"]
+# The flag-bearers' class-17 colours by medal (bronze, silver, gold).
+CLASS17 = {1: (0.98, 0.49, 0.16), 2: (0.46, 0.63, 0.70), 3: (0.93, 0.83, 0.20)}
 TERMINAL = "push-off"
 
 
@@ -130,12 +137,48 @@ def check_run(work, ghost77, failures, label):
     return recorded
 
 
+def check_medal_shots(documents, failures, label):
+    """The middle of each medal follower's screenshot (the camera over it)
+    shows its class-17 slots' square in the medal's flag-bearer colour for
+    world 0, mountain 11's world. Returns the screenshots' bytes."""
+    shots = {}
+    for line in open(os.path.join(documents, "race-log.txt"), encoding="ascii"):
+        words = line.split()
+        if words[0] == "shot":
+            shots[int(words[2])] = words[1]
+    if sorted(shots) != [-3, -2]:
+        failures.append("%s: medal follower screenshots of %s, expected the bronze and silver ghosts" %
+                        (label, sorted(shots)))
+        return None
+    kept = {}
+    for player, name in shots.items():
+        path = os.path.join(documents, name)
+        if not os.path.exists(path):
+            failures.append("%s: no %s" % (label, name))
+            continue
+        width, height, channels, rows = read_png(path)
+        pixel = tuple(rows[height // 2][(width // 2) * channels:(width // 2) * channels + 3])
+        want = tuple(round(255 * c) for c in CLASS17[player + 4])
+        if any(abs(a - b) > 3 for a, b in zip(pixel, want)):
+            failures.append("%s: medal ghost %d shows %s, its class-17 colour is %s" % (label, player, pixel, want))
+        with open(path, "rb") as f:
+            kept[player] = f.read()
+    if len(kept) == 2 and not failures:
+        print("%s: the bronze and silver followers show their class-17 colours" % label)
+    return kept
+
+
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "race-probe")
-    data = game_run.build_data(args, "race-probe", work)
+    def drawn(source):
+        # The followers' rig asset needs a text to stand on; its sprites the kit's shader.
+        game_run.set_resources(source, [({"class": "TextAsset", "fields": {"m_Name": "RaceRig", "m_Script": "{}"}},
+                                         "RaceRig")])
+        game_run.add_sprite_shaders(source)
+    data = game_run.build_data(args, "race-probe", work, drawn)
     failures = []
-    runs = {}
+    runs, shots = {}, {}
     # The ghost uploads go to a socket that takes connections and never
     # answers, so no upload result arrives during the run but the probe's own.
     silent = socket.socket()
@@ -167,8 +210,11 @@ def main():
         if output.count("not taking the id") != 2 or output.count("the ghost upload failed") != 1:
             failures.append("%s: refused ids or the failed upload not logged" % label)
         runs[label] = check_run(documents, ghost77, failures, label)
+        shots[label] = check_medal_shots(documents, failures, label)
     if len(runs) == 2 and runs["made-up"] != runs["replayed"]:
         failures.append("the second run recorded another ghost than the first")
+    if len(shots) == 2 and shots["made-up"] != shots["replayed"]:
+        failures.append("the medal followers' screenshots differ between the runs")
     for failure in failures:
         print(failure)
     print("race: %s" % ("%d failures" % len(failures) if failures else "recorded, rewound and raced as the rules say"))

@@ -24,6 +24,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 from game_server_client import play_against_server  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "Velto", "tests"))
+from loopback_server import reference_multipart  # noqa: E402
 
 LINE = re.compile(r"Roster (\w+) frame=(\d+) ?(.*)")
 TYPED = "Zo\u00eb \"Q\" \\"
@@ -40,6 +42,43 @@ def fields_of(text):
 def lzf(args, mode, source, target):
     extra = [str(1 << 20)] if mode == "decompress" else []
     return subprocess.run([args.lzf_check, mode, source, target] + extra, capture_output=True).returncode == 0
+
+
+def check_update_forms(requests):
+    """Each update's body, byte for byte, against the standard library's
+    multipart encoding (main's form check) of the fields the game means to
+    send: the compressed record as a file part, then the id as UTF-8 text."""
+    import email.message
+    import email.parser
+    import email.policy
+    updates = [r for r in requests if r["path"].startswith("/players/update")]
+    if not updates:
+        return ["no update reached the server"]
+    failures = []
+    for request in updates:
+        body = bytes.fromhex(request["body"])
+        header = email.message.Message()
+        header["Content-Type"] = request.get("type", "")
+        boundary = header.get_boundary()
+        parsed = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+            b"Content-Type: " + request.get("type", "").encode("latin-1") + b"\r\n\r\n" + body)
+        parts = {part.get_param("name", header="content-disposition"): part.get_payload(decode=True)
+                 for part in parsed.iter_parts()}
+        if header.get_content_type() != "multipart/form-data" or not boundary or set(parts) != {"ghost", "id"}:
+            failures.append("an update posted %r with the fields %s" % (request.get("type"), sorted(parts)))
+            continue
+        fields = [{"name": "ghost", "type": "application/octet-stream", "filename": "ghost.lzf",
+                   "data": parts["ghost"].hex()},
+                  {"name": "id", "type": 'text/plain; charset="utf-8"', "filename": None, "data": parts["id"].hex()}]
+        expected = reference_multipart(boundary, fields)
+        if body != expected:
+            at = next((i for i in range(min(len(body), len(expected))) if body[i] != expected[i]),
+                      min(len(body), len(expected)))
+            failures.append("an update's form differs from the reference at byte %d: %r / %r" %
+                            (at, body[at:at + 24], expected[at:at + 24]))
+    if not failures:
+        print("updates: %d forms equal the reference encoding byte for byte" % len(updates))
+    return failures
 
 
 def main():
@@ -69,6 +108,7 @@ def main():
     if code != 0 or "Roster done" not in output:
         failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
     failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
+    failures += check_update_forms(requests)
     events = [(m.group(1), int(m.group(2)), fields_of(m.group(3))) for m in map(LINE.search, output.splitlines()) if m]
     created = [f for kind, _, f in events if kind == "created"]
     ids = [int(f["id"]) for f in created]

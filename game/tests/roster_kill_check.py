@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The roster's saves killed at random moments: a probe stores and
-selects one new player a frame; the player is killed with SIGKILL a dozen
-times over one sandbox. After each kill the preferences file parses, its
+selects one new player a frame; the player is killed with SIGKILL forty
+times over one sandbox, 0.3 to 0.9 s after each start. After each kill the preferences file parses, its
 roster holds the players p0..pN-1 with no gap (never a mix of two saves),
 the selected id is one of them, and the count never falls below the last
 kill's (no completed save is lost); the next start reads the same count.
@@ -19,7 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 
-KILLS = 12
+KILLS = 40
 
 
 def read_roster(sandbox):
@@ -57,7 +57,7 @@ def main():
         environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox)
         player = subprocess.Popen([args.player, "-datafolder", data, "-headless", "-frames", "1000000"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=environment)
-        time.sleep(rng.uniform(0.4, 1.4))
+        time.sleep(rng.uniform(0.3, 0.9))
         player.send_signal(signal.SIGKILL)
         player.wait()
         count, problem = read_roster(sandbox)

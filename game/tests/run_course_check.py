@@ -90,6 +90,8 @@ def run(args, name, edit=None, wav=None):
     """Every run has the game's generated clips; a wav path has the mix written there."""
     def with_sounds(source):
         game_run.add_sounds(source)
+        # The sprites draw with the kit's shader, so the rider shows its own colour.
+        game_run.add_sprite_shaders(source)
         if edit is not None:
             edit(source)
     work = os.path.join(args.work, name)

@@ -196,12 +196,23 @@ def expected_dress(case, table, slot_names, skins):
     return {name: (picture, tuple(bits(v) for v in rgba)) for name, (picture, rgba) in state.items()}
 
 
-def check_dressing(documents, cases, skins, failures):
+def catalogue_products(fixtures):
+    """The catalogue fixture's products document for the dressing, as text."""
+    with open(os.path.join(fixtures, "catalogue", "resources.json"), encoding="utf-8") as f:
+        return next(o["fields"]["m_Script"] for o in json.load(f)["objects"] if o["fields"]["m_Name"] == "DressProducts")
+
+
+def check_dressing(documents, cases, skins, failures, products):
     table = []
     for line in open(os.path.join(documents, "dress-table.txt"), encoding="utf-8"):
         cls, k, name, item, picture = line.rstrip("\n").split("\t")
         table.append((int(cls), int(k), name, None if item == "-" else int(item),
                       None if picture in ("null", "-") else picture))
+    # The products document names every item the slot table dresses, under its class.
+    priced = {(int(row["class"]), int(row["item"])) for row in json.loads(products)}
+    unpriced = sorted({(cls, item) for cls, _, _, item, _ in table if item is not None} - priced)
+    if unpriced:
+        failures.append("the products document lacks %d dressed items: %s" % (len(unpriced), unpriced[:6]))
     got = {}
     for line in open(os.path.join(documents, "dress-dump.txt"), encoding="utf-8"):
         number, name, picture, rgba = line.rstrip("\n").split("\t")
@@ -235,7 +246,10 @@ def blink_steps():
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "world-probe")
-    data = game_run.build_data(args, "world-probe", work)
+    products = catalogue_products(args.fixtures)
+    data = game_run.build_data(args, "world-probe", work, lambda source: game_run.set_resources(
+        source, [({"class": "TextAsset", "fields": {"m_Name": "DressProducts", "m_Script": products}},
+                  "Catalogue/DressProducts")]))
     sandbox = os.path.join(work, "sandbox")
     documents = game_run.sandbox_documents(sandbox)
     cases = medal_inputs()
@@ -298,7 +312,7 @@ def main():
     else:
         failures.append("no flag-bearer dump")
     if os.path.exists(os.path.join(documents, "dress-dump.txt")):
-        check_dressing(documents, dressing, skins, failures)
+        check_dressing(documents, dressing, skins, failures, products)
     else:
         failures.append("no dressing dump")
     if answers.get("blink-reopen") != "%d,True,0" % blink_steps():

@@ -27,6 +27,8 @@ namespace Rider
         public void Puff(Transform at, float size)
         {
             Show(true);
+            // Stopped first, so that a puff asked for while one plays starts over.
+            animator.Stop();
             animator.Play(Names.Clips.Puff);
             Transform puff = animator.transform;
             Vector3 there = at.position;

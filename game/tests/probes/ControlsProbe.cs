@@ -43,6 +43,8 @@ namespace GameProbes
             VeltoEngine.Camera view = eye.AddComponent<VeltoEngine.Camera>();
             view.orthographic = true;
             view.orthographicSize = 10f;
+            view.clearFlags = CameraClearFlags.SolidColor;
+            view.backgroundColor = Color.black;
             Debug.Log("Ctl screen " + Screen.width + " " + Screen.height);
 
             foreach (string name in new[] { "MenuA", "MenuB", "MenuC", "BusyOn" })
@@ -73,9 +75,52 @@ namespace GameProbes
             m_Hold = new GameObject("Hold").AddComponent<HoldDetector>();
             m_Hold.worldCamera = view;
             m_Hold.layerMask = ~0;
-            m_Overlay = new GameObject("Overlay").AddComponent<BusyOverlay>();
+            m_Overlay = Overlay();
             HoldDetector.Holding.AddListener(gameObject, nameof(HeardHolding));
             TouchInput.BeganOnObjectRouted.AddListener(gameObject, nameof(HeardRouted));
+        }
+
+        /// The overlay's spinner (a looping clip on a 2 x 2 sprite) at
+        /// SpinnerOffset, over a background of 30 x 30 units; the overlay
+        /// itself follows the scene's position broadcaster.
+        public static readonly Vector3 SpinnerOffset = new Vector3(0.5f, 1f, -1f);
+        public static readonly Color SpinnerColour = new Color(1f, 0.8f, 0f, 1f);
+        public static readonly Color BackgroundColour = new Color(0f, 0.5f, 1f, 0.5f);
+        int m_ShotCountdown = -1;
+
+        static BusyOverlay Overlay()
+        {
+            GameObject holder = new GameObject("Overlay");
+            holder.SetActive(false);
+            BusyOverlay overlay = holder.AddComponent<BusyOverlay>();
+            Pix2dSpriteCollectionData squares = ProbeSprites.Collection("square");
+            GameObject spinner = new GameObject("Spinner");
+            spinner.transform.parent = holder.transform;
+            spinner.transform.localPosition = SpinnerOffset;
+            Pix2dSprite look = ProbeSprites.Sprite(spinner, squares, "square");
+            look.color = SpinnerColour;
+            overlay.spinner = ProbeSprites.Animator(spinner, squares, "spin", new[] { 0, 0, 0, 0 }, 10f, ClipPlayMode.Loop);
+            GameObject background = new GameObject("Background");
+            background.transform.parent = holder.transform;
+            background.transform.localPosition = Vector3.zero;
+            background.transform.localScale = new Vector3(15f, 15f, 1f);
+            ProbeSprites.Sprite(background, squares, "square").color = BackgroundColour;
+            overlay.background = background.transform;
+            holder.SetActive(true);
+            return overlay;
+        }
+
+        /// A screenshot three refreshes into the first showing of the overlay.
+        void Update()
+        {
+            if (m_ShotCountdown < 0 && BusyOverlay.Visible)
+                m_ShotCountdown = 3;
+            if (m_ShotCountdown > 0 && --m_ShotCountdown == 0)
+            {
+                Application.CaptureScreenshot("busy.png");
+                Vector3 at = m_Overlay.transform.position;
+                Log("shot busy.png overlay=" + R(at.x) + "," + R(at.y) + " visible=" + BusyOverlay.Visible);
+            }
         }
 
         void Listen(Signal signal, string method) { signal.AddListener(gameObject, method); }

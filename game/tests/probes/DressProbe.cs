@@ -14,9 +14,11 @@ namespace GameProbes
     /// dress-inputs.txt dresses a fresh pose ("items MODE a,b,..",
     /// "defaults MODE a,b,..", "loadout WORLD MEDAL MODE", "preview a,b,..", "tint"); the pose
     /// goes to dress-dump.txt as "case slot attachment r,g,b,a" lines. The
-    /// catalogue's slot table goes to dress-table.txt for the checker.
+    /// catalogue's slot table goes to dress-table.txt for the checker. The
+    /// products are those of the catalogue fixture's dressing document.
     static class DressProbe
     {
+        const string ProductsDocument = "Catalogue/DressProducts";
         static readonly Color Colour10 = new Color(0.1f, 0.2f, 0.3f, 0.4f);
         static readonly Color Colour8 = new Color(0.5f, 0.6f, 0.7f, 0.8f);
         static readonly Color Colour17 = new Color(0.9f, 0.25f, 0.05f, 0.5f);
@@ -26,11 +28,14 @@ namespace GameProbes
         {
             CatalogueItems.EnsureLoaded(new CatalogueItems());
             CatalogueItems.ClearProducts();
-            foreach (KeyValuePair<VornSkinItemClass, List<SkinSlot>> slots in CatalogueItems.Slots)
-                if (slots.Value[0].Attachments.Count > 0)
-                    foreach (VornSkinItem item in slots.Value[0].Attachments.Keys)
-                        CatalogueItems.AddProduct(new Product(slots.Key, item, "key" + (int)item, (int)item));
-            CatalogueItems.AddProduct(new Product(VornSkinItemClass.Class07, VornSkinItem.Item068, "key68", 68));
+            // The products come from the catalogue fixture's document, read as the service reads a catalogue.
+            TextAsset document = Resources.Load(ProductsDocument) as TextAsset;
+            List<Product> products = document != null ? Services.ProductService.ParseProducts(document.text) : null;
+            if (products == null)
+                Debug.LogError("DressProbe: no products document at " + ProductsDocument);
+            else
+                foreach (Product product in products)
+                    CatalogueItems.AddProduct(product);
             Sinew.SkeletonData data = Rig();
             using (StreamWriter table = new StreamWriter(ProbeFiles.PathOf("dress-table.txt")))
                 foreach (KeyValuePair<VornSkinItemClass, List<SkinSlot>> slots in CatalogueItems.Slots)
@@ -135,7 +140,7 @@ namespace GameProbes
 
         /// One bone, every catalogue slot once (shared names once), the flag
         /// slot, and a picture for every name the catalogue or the outfits use.
-        static Sinew.SkeletonData Rig()
+        internal static Sinew.SkeletonData Rig()
         {
             Sinew.SkeletonData data = new Sinew.SkeletonData();
             Sinew.BoneData root = new Sinew.BoneData("root", null);

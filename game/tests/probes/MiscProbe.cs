@@ -11,9 +11,10 @@ namespace GameProbes
     /// shrinks along a curve and goes back to its pool, a target marker
     /// placed beside its target and hidden when its clip ends, a slot tint
     /// following the colour picker's announcements, and the time-scale reset
-    /// that spawns its prefab and announces a built level. Lines go to
-    /// misc.txt, "name values" a line, floats as bits.
-    public class MiscProbe : MonoBehaviour
+    /// that spawns its prefab and announces a built level; then the rest
+    /// (MiscProbeParts.cs). Lines go to misc.txt, "name values" a line,
+    /// floats as bits.
+    public partial class MiscProbe : MonoBehaviour
     {
         StreamWriter m_Log;
         int m_Built;
@@ -31,7 +32,9 @@ namespace GameProbes
         IEnumerator Start()
         {
             Application.targetFrameRate = 60;
-            m_Log = new StreamWriter(ProbeFiles.PathOf("misc.txt"));
+            m_Log = new StreamWriter(ProbeFiles.PathOf("misc.txt"), s_Reloaded);
+            if (Reloaded())
+                yield break;
 
             // Shrinking: scale 1 - curve(t / duration) each frame, then recycled.
             GameObject template = new GameObject("Shrinker");
@@ -101,7 +104,7 @@ namespace GameProbes
             resetter.SetActive(true);
             yield return null;
             Put("reset " + Time.timeScale + " " + m_Built + " " + FindObjectsOfType<Marker>().Length);
-            Debug.Log("MiscProbe done");
+            yield return StartCoroutine(Components());
         }
     }
 }

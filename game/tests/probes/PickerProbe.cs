@@ -11,7 +11,8 @@ namespace GameProbes
     /// with a handle that records its positions) and a preview. The probe
     /// starts it, then reports a hue from the slider and a saturation and
     /// brightness from the square. Colours and handle positions, as float32
-    /// bits, go to picker.txt, "name values" a line.
+    /// bits, go to picker.txt, "name values" a line. The picker's renderer
+    /// is a quad in the middle of the view: picker.png shows its colour.
     public class PickerProbe : MonoBehaviour
     {
         const string ColourShader = @"Shader ""PickerProbe/Colour"" {
@@ -20,6 +21,7 @@ Properties {
 }
 SubShader {
     Pass {
+        Color [_Color]
     }
 }
 }";
@@ -36,6 +38,19 @@ SubShader {
             m_Log.Flush();
         }
 
+        /// A unit square about the origin, facing the camera.
+        static Mesh Quad()
+        {
+            Mesh quad = new Mesh();
+            quad.vertices = new[]
+            {
+                new Vector3(-0.5f, -0.5f, 0f), new Vector3(-0.5f, 0.5f, 0f), new Vector3(0.5f, 0.5f, 0f),
+                new Vector3(0.5f, -0.5f, 0f),
+            };
+            quad.triangles = new[] { 0, 1, 2, 0, 2, 3 };
+            return quad;
+        }
+
         public void OnColourChanged(Color colour) { s_Changes.Add(C(colour)); }
 
         IEnumerator Start()
@@ -45,7 +60,7 @@ SubShader {
             root.SetActive(false);
             GameObject pickerObject = new GameObject("Picker");
             pickerObject.transform.parent = root.transform;
-            pickerObject.AddComponent<MeshFilter>();
+            pickerObject.AddComponent<MeshFilter>().sharedMesh = Quad();
             MeshRenderer shown = pickerObject.AddComponent<MeshRenderer>();
             Material picked = new Material(ColourShader);
             Color start = new Color(0.8f, 0.3f, 0.45f, 1f);
@@ -68,6 +83,15 @@ SubShader {
             previewObject.transform.parent = root.transform;
             ColorPreview preview = previewObject.AddComponent<ColorPreview>();
 
+            // The picker's quad fills the middle of the view of a camera over black.
+            GameObject eye = new GameObject("Eye");
+            eye.transform.position = new Vector3(0f, 0f, -10f);
+            Camera view = eye.AddComponent<Camera>();
+            view.orthographic = true;
+            view.orthographicSize = 1f;
+            view.clearFlags = CameraClearFlags.SolidColor;
+            view.backgroundColor = Color.black;
+
             ColorPicker.ColorChanged.AddListener(gameObject, nameof(OnColourChanged));
             root.SetActive(true);
             yield return null;
@@ -80,6 +104,9 @@ SubShader {
             square.ReportSaturationBrightness(0.25f, 0.875f);
             Put("square " + C(picked.GetColor("_Color")) + " " + C(preview.color) + " " + squareHandle.Positions());
             Put("changes " + string.Join(",", s_Changes.ToArray()).Replace(' ', ':'));
+            yield return null;
+            Application.CaptureScreenshot("picker.png");
+            yield return null;
             Debug.Log("PickerProbe done");
         }
     }

@@ -25,6 +25,22 @@ namespace GameProbes
                                                                regions, anchors);
         }
 
+        /// A sprite animator on the holder's sprite with one clip of the given
+        /// sprites of the collection, in order, at fps.
+        public static Pix2dSpriteAnimator Animator(GameObject holder, Pix2dSpriteCollectionData collection, string clipName,
+                                                   int[] sprites, float fps, ClipPlayMode mode)
+        {
+            Pix2dSpriteAnimationLibrary library = holder.AddComponent<Pix2dSpriteAnimationLibrary>();
+            Pix2dSpriteAnimationClip clip = new Pix2dSpriteAnimationClip();
+            clip.name = clipName;
+            clip.framesPerSecond = fps;
+            clip.playMode = mode;
+            foreach (int sprite in sprites)
+                clip.frames.Add(new Pix2dSpriteAnimationFrame { collection = collection, spriteId = sprite });
+            library.clips.Add(clip);
+            return Pix2dSpriteAnimator.AddAnimatorComponent(holder, library, 0);
+        }
+
         public static Pix2dSprite Sprite(GameObject holder, Pix2dSpriteCollectionData collection, string name)
         {
             holder.AddComponent<MeshFilter>();

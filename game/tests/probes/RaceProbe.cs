@@ -2,6 +2,7 @@ using System;
 using System.Collections.Generic;
 using System.Globalization;
 using System.IO;
+using Catalogue;
 using Course;
 using Enums;
 using Game;
@@ -54,9 +55,12 @@ namespace GameProbes
             new StateModel(new PlayerObj(OwnId, "Probe", "Rider", 3, new List<VornSkinItem>(), new List<VornSkinItem>(),
                                          Color.white, Color.white, Color.white, Color.white));
 
+            // Animations longer than the race, so that none ends while the
+            // followers' states run (a finished track that does not loop is
+            // cleared, and the checker follows the samples' names).
             Sinew.SkeletonData data = new Sinew.SkeletonData();
             foreach (string name in Animations)
-                data.animations.Add(new Sinew.Animation(name, new List<Sinew.Timeline>(), 0.5f));
+                data.animations.Add(new Sinew.Animation(name, new List<Sinew.Timeline>(), 1000f));
             m_StateData = new Sinew.AnimationStateData(data);
 
             GameObject rider = new GameObject("Rider");
@@ -77,10 +81,22 @@ namespace GameProbes
             GhostService.LoadedGhosts.Add(File.Exists(ProbeFiles.PathOf("race-ghost.txt")) ? Read("race-ghost.txt")
                                                                                           : MadeUp(77, 0f, 150));
 
+            // Followers drawn from the dressing rig, dressed by their skin applier.
             GameObject template = new GameObject("FollowerTemplate");
-            template.AddComponent<SkeletonAnimation>();
+            template.AddComponent<MeshFilter>();
+            template.AddComponent<MeshRenderer>();
+            SkeletonAnimation drawn = template.AddComponent<SkeletonAnimation>();
+            drawn.dataAsset = DrawnRig();
+            drawn.Initialize();
             GhostFollower follower = template.AddComponent<GhostFollower>();
             follower.skeleton = template.GetComponent<SkeletonAnimation>();
+            follower.skinApplier = template.AddComponent<Skins.VornSkinApplier>();
+            m_Eye = new GameObject("Eye");
+            Camera view = m_Eye.AddComponent<Camera>();
+            view.orthographic = true;
+            view.orthographicSize = 3f;
+            view.clearFlags = CameraClearFlags.SolidColor;
+            view.backgroundColor = Color.black;
 
             GameObject raceObject = new GameObject("Race");
             raceObject.transform.position = new Vector3(0f, 0f, 2.5f);
@@ -94,6 +110,76 @@ namespace GameProbes
             m_Race.statusWidget.SetActive(false);
             GhostRace.FollowersReady.AddListener(gameObject, nameof(OnFollowersReady));
             GhostRace.UploadFinished.AddListener(gameObject, nameof(OnUploadFinished));
+        }
+
+        GameObject m_Eye;
+
+        /// The dressing rig with every picture drawn: class 17's slots show a
+        /// 2 x 2 unit white square each (a picture of their own in the setup
+        /// pose), every other picture is drawn at no size. Held by a data
+        /// asset whose skeleton is this rig (the asset's reader is not used:
+        /// its text stands in for a document).
+        static SkeletonDataAsset DrawnRig()
+        {
+            CatalogueItems.EnsureLoaded(new CatalogueItems());
+            Sinew.SkeletonData data = DressProbe.Rig();
+            foreach (string name in Animations)
+                data.animations.Add(new Sinew.Animation(name, new List<Sinew.Timeline>(), 0.5f));
+            Pix2dSpriteCollectionData white = ProbeSprites.Collection("white");
+            Material look = white.material;
+            HashSet<string> tinted = new HashSet<string>();
+            foreach (SkinSlot slot in CatalogueItems.GetSlots(VornSkinItemClass.Class17))
+                tinted.Add(slot.Name);
+            Sinew.Skin skin = data.defaultSkin;
+            for (int i = 0; i < data.slots.Count; i++)
+                if (tinted.Contains(data.slots[i].name))
+                {
+                    skin.AddAttachment(i, TintPicture, new Sinew.RegionAttachment(TintPicture));
+                    data.slots[i].attachmentName = TintPicture;
+                }
+            for (int i = 0; i < skin.Count; i++)
+            {
+                Sinew.RegionAttachment region = skin.AttachmentAt(i) as Sinew.RegionAttachment;
+                if (region == null)
+                    continue;
+                float size = skin.KeyAt(i).name == TintPicture ? 2f : 0f;
+                region.rendererObject = look;
+                region.SetUVs(0f, 1f, 1f, 0f, false);
+                region.width = region.height = size;
+                region.regionWidth = region.regionHeight = region.regionOriginalWidth = region.regionOriginalHeight = 1f;
+                region.UpdateOffset();
+            }
+            SkeletonDataAsset asset = ScriptableObject.CreateInstance<SkeletonDataAsset>();
+            asset.spriteCollection = white;
+            asset.jsonAsset = Resources.Load(RigText) as TextAsset;
+            const System.Reflection.BindingFlags Own = System.Reflection.BindingFlags.Instance |
+                                                       System.Reflection.BindingFlags.NonPublic;
+            typeof(SkeletonDataAsset).GetField("skeletonData", Own).SetValue(asset, data);
+            typeof(SkeletonDataAsset).GetField("stateData", Own).SetValue(asset, new Sinew.AnimationStateData(data));
+            return asset;
+        }
+
+        const string TintPicture = "tint-17", RigText = "RaceRig";
+        /// The frames of the medal followers' screenshots, the camera on each in turn.
+        public static readonly int[] ShotFrames = { 40, 41 };
+
+        /// The camera over one medal follower a frame, then its screenshot.
+        void LateUpdate()
+        {
+            int shot = Array.IndexOf(ShotFrames, Time.frameCount);
+            if (shot < 0)
+                return;
+            GhostFollower medal = null;
+            foreach (GhostFollower f in GhostRace.Followers)
+                if (f.PlayerId() == -3 + shot)
+                    medal = f;
+            if (medal == null)
+                return;
+            Vector3 at = medal.transform.position;
+            m_Eye.transform.position = new Vector3(at.x, at.y, -10f);
+            string name = "race-medal-" + medal.PlayerId() + ".png";
+            Application.CaptureScreenshot(name);
+            m_Log.WriteLine("shot " + name + " " + medal.PlayerId());
         }
 
         static GhostData MadeUp(int id, float offset, int length)

@@ -172,10 +172,68 @@ namespace GameProbes
             Debug.Log("ratio game_rider_step_vs_send_message: " + F(rider / empty) + " (goal 1.5; " +
                       F(rider * 1000.0 / StepsPerRound) + " us a step against " + F(empty * 1000.0 / StepsPerRound) +
                       " us; receivers " + m_Receivers + ")");
+            Debug.Log("game_rider_step_parts_us: " + Breakdown() + " (each receiver's own share of a step, called directly)");
             Debug.Log("ratio game_sound_one_shot_vs_audio_source: " + F(manager / direct) + " (goal 1.2; " +
                       F(manager * 1000.0 / ShotsPerRound) + " us a shot against " + F(direct * 1000.0 / ShotsPerRound) +
                       " us)");
             Debug.Log("RiderBench done");
+        }
+
+        /// Each script's step methods of the rider's and the meter's objects,
+        /// timed alone through direct calls: where a step's time goes.
+        string Breakdown()
+        {
+            const System.Reflection.BindingFlags Own = System.Reflection.BindingFlags.Instance |
+                System.Reflection.BindingFlags.Public | System.Reflection.BindingFlags.NonPublic;
+            List<string> parts = new List<string>();
+            foreach (GameObject holder in new[] { m_Rider, m_Hud })
+                foreach (MonoBehaviour script in holder.GetComponents<MonoBehaviour>())
+                {
+                    List<Action> calls = new List<Action>();
+                    foreach (string message in Messages)
+                    {
+                        System.Reflection.MethodInfo method = script.GetType().GetMethod(message, Own, null, Type.EmptyTypes, null);
+                        if (method != null && method.ReturnType == typeof(void))
+                            calls.Add((Action)Delegate.CreateDelegate(typeof(Action), script, method));
+                    }
+                    if (calls.Count == 0)
+                        continue;
+                    double ms = Median(() =>
+                    {
+                        for (int i = 0; i < StepsPerRound; i++)
+                            foreach (Action call in calls)
+                                call();
+                    }, null);
+                    parts.Add(script.GetType().Name + "=" + F(ms * 1000.0 / StepsPerRound));
+                }
+            // The body motion's step, piece by piece.
+            BodyMotion motion = m_Rider.GetComponent<BodyMotion>();
+            foreach (string piece in new[] { "JumpHoldStep", "BoostStep", "FlipStep", "UprightStep", "SpeedControl",
+                                             "GroundCheck", "AirTimeStep" })
+            {
+                System.Reflection.MethodInfo method = typeof(BodyMotion).GetMethod(piece, Own, null, Type.EmptyTypes, null);
+                if (method == null)
+                    continue;
+                Action call = (Action)Delegate.CreateDelegate(typeof(Action), motion, method);
+                double ms = Median(() =>
+                {
+                    for (int i = 0; i < StepsPerRound; i++)
+                        call();
+                }, null);
+                parts.Add("BodyMotion." + piece + "=" + F(ms * 1000.0 / StepsPerRound));
+            }
+            Rigidbody2D body = m_Rider.GetComponent<Rigidbody2D>();
+            double signals = Median(() =>
+            {
+                for (int i = 0; i < StepsPerRound; i++)
+                {
+                    motion.VelocityChanged.Send(body.velocity);
+                    Vector3 position = body.position;
+                    motion.PositionChanged.Send(position);
+                }
+            }, null);
+            parts.Add("BodyMotion.signals=" + F(signals * 1000.0 / StepsPerRound));
+            return string.Join(" ", parts.ToArray());
         }
 
         void RiderSteps()

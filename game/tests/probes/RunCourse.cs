@@ -307,6 +307,15 @@ namespace GameProbes
 
         int m_Coins;
 
+        /// The frame benchmark's baseline: count objects, each with an empty
+        /// script taking the step messages. Returns the count made.
+        public static int SpawnEmptySteps(int count)
+        {
+            for (int i = 0; i < count; i++)
+                new GameObject("Empty" + i).AddComponent<EmptyStep>();
+            return count;
+        }
+
         /// Bytes this thread allocated so far, every window of steps, and the
         /// heap after a full collection at two of them.
         void Measure()

@@ -20,6 +20,8 @@ namespace GameProbes
     /// spawner's one set of dummies and action B, the taunt pick, the screen
     /// anchors' offsets, the scene button and play gate, and the level
     /// builder's names. Answers go to small-results.txt, "name value" a line.
+    /// Last, the anchored sprites' screenshot (AnchorShot), the only work of
+    /// a run whose Documents hold anchors-only.txt.
     public class SmallProbe : MonoBehaviour
     {
         StreamWriter m_Results;
@@ -37,6 +39,13 @@ namespace GameProbes
 
         IEnumerator Start()
         {
+            // A second run on another screen size takes only the anchors' screenshot.
+            if (File.Exists(ProbeFiles.PathOf("anchors-only.txt")))
+            {
+                yield return StartCoroutine(AnchorShot.Run());
+                Debug.Log("SmallProbe anchors done");
+                yield break;
+            }
             m_Results = new StreamWriter(ProbeFiles.PathOf("small-results.txt"));
             GameObject holder = new GameObject("Controller");
             holder.SetActive(false);
@@ -139,6 +148,7 @@ namespace GameProbes
                          LevelBuilder.MountainSceneName(30) + "," + LevelBuilder.MountainSceneName(24) + "|" +
                          string.Join(",", m_Heard.ToArray()));
             m_Results.Close();
+            yield return StartCoroutine(AnchorShot.Run());
             Debug.Log("SmallProbe done");
         }
 
