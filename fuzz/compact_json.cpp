@@ -40,25 +40,14 @@ MonoMethod* g_RoundTrip = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!StartGameScripts("GameFuzzCompact.dll", {{"Compact.cs", kHarness}}))
-        std::abort();
-    g_RoundTrip = FindGameMethod("GameFuzz", "Compact", "RoundTrip", 1);
-    if (g_RoundTrip == nullptr)
-        std::abort();
+    g_RoundTrip = StartGameByteHarness("GameFuzzCompact.dll", {"Compact.cs", kHarness}, "GameFuzz", "Compact", "RoundTrip");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    void* arguments[] = {NewGameByteArray(data, size)};
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(g_RoundTrip, nullptr, arguments, &exception);
-    if (exception != nullptr)
-    {
-        std::fprintf(stderr, "fuzz_compact_json: the reader or writer threw\n");
-        std::abort();
-    }
-    if (*static_cast<int*>(mono_object_unbox(result)) != 0)
+    const int code = CallGameByteHarness(g_RoundTrip, data, size, "fuzz_compact_json", "the reader or writer threw");
+    if (code != 0)
     {
         std::fprintf(stderr, "fuzz_compact_json: the text changed on a second round\n");
         std::abort();

@@ -50,25 +50,13 @@ MonoMethod* g_RoundTrip = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!StartGameScripts("GameFuzzTree.dll", {{"Tree.cs", kHarness}}))
-        std::abort();
-    g_RoundTrip = FindGameMethod("GameFuzz", "Tree", "RoundTrip", 1);
-    if (g_RoundTrip == nullptr)
-        std::abort();
+    g_RoundTrip = StartGameByteHarness("GameFuzzTree.dll", {"Tree.cs", kHarness}, "GameFuzz", "Tree", "RoundTrip");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    void* arguments[] = {NewGameByteArray(data, size)};
-    MonoObject* exception = nullptr;
-    MonoObject* result = mono_runtime_invoke(g_RoundTrip, nullptr, arguments, &exception);
-    if (exception != nullptr)
-    {
-        std::fprintf(stderr, "fuzz_game_json: the tree threw\n");
-        std::abort();
-    }
-    const int code = *static_cast<int*>(mono_object_unbox(result));
+    const int code = CallGameByteHarness(g_RoundTrip, data, size, "fuzz_game_json", "the tree threw");
     if (code != 0)
     {
         std::fprintf(stderr, "fuzz_game_json: the %s print changed on a second round\n", code == 1 ? "compact" : "pretty");

@@ -40,23 +40,12 @@ MonoMethod* g_Feed = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!StartGameScripts("GameFuzzLeaderboard.dll", {{"LeaderboardAnswers.cs", kHarness}}))
-        std::abort();
-    g_Feed = FindGameMethod("GameFuzz", "LeaderboardAnswers", "Feed", 1);
-    if (g_Feed == nullptr)
-        std::abort();
+    g_Feed = StartGameByteHarness("GameFuzzLeaderboard.dll", {"LeaderboardAnswers.cs", kHarness}, "GameFuzz", "LeaderboardAnswers", "Feed");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    void* arguments[] = {NewGameByteArray(data, size)};
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(g_Feed, nullptr, arguments, &exception);
-    if (exception != nullptr)
-    {
-        std::fprintf(stderr, "fuzz_game_leaderboard: the list reader threw\n");
-        std::abort();
-    }
+    CallGameByteHarness(g_Feed, data, size, "fuzz_game_leaderboard", "the list reader threw");
     return 0;
 }

@@ -55,23 +55,12 @@ MonoMethod* g_Feed = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    if (!StartGameScripts("GameFuzzServices.dll", {{"ServiceReplies.cs", kHarness}}))
-        std::abort();
-    g_Feed = FindGameMethod("GameFuzz", "ServiceReplies", "Feed", 1);
-    if (g_Feed == nullptr)
-        std::abort();
+    g_Feed = StartGameByteHarness("GameFuzzServices.dll", {"ServiceReplies.cs", kHarness}, "GameFuzz", "ServiceReplies", "Feed");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    void* arguments[] = {NewGameByteArray(data, size)};
-    MonoObject* exception = nullptr;
-    mono_runtime_invoke(g_Feed, nullptr, arguments, &exception);
-    if (exception != nullptr)
-    {
-        std::fprintf(stderr, "fuzz_game_services: a reader threw what it should not\n");
-        std::abort();
-    }
+    CallGameByteHarness(g_Feed, data, size, "fuzz_game_services", "a reader threw what it should not");
     return 0;
 }

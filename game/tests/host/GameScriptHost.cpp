@@ -8,6 +8,7 @@
 #include "Runtime/objects/model/Object.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -91,4 +92,28 @@ MonoArray* NewGameByteArray(const void* bytes, size_t length)
     if (length > 0)
         std::memcpy(mono_array_addr(array, char, 0), bytes, length);
     return array;
+}
+
+MonoMethod* StartGameByteHarness(const std::string& harnessAssembly, const TestAssemblySource& harnessSource,
+                                 const char* nameSpace, const char* className, const char* method)
+{
+    MonoMethod* found = StartGameScripts(harnessAssembly, {harnessSource})
+                            ? FindGameMethod(nameSpace, className, method, 1)
+                            : nullptr;
+    if (found == nullptr)
+        std::abort();
+    return found;
+}
+
+int CallGameByteHarness(MonoMethod* method, const uint8_t* data, size_t size, const char* target, const char* failure)
+{
+    void* arguments[] = {NewGameByteArray(data, size)};
+    MonoObject* exception = nullptr;
+    MonoObject* result = mono_runtime_invoke(method, nullptr, arguments, &exception);
+    if (exception != nullptr)
+    {
+        std::fprintf(stderr, "%s: %s\n", target, failure);
+        std::abort();
+    }
+    return result != nullptr ? *static_cast<int*>(mono_object_unbox(result)) : 0;
 }

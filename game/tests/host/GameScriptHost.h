@@ -8,6 +8,8 @@
 #include "Runtime/Mono/runtime/MonoIncludes.h"
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,3 +22,13 @@ void StopGameScripts();
 MonoMethod* FindGameMethod(const char* nameSpace, const char* className, const char* method, int parameterCount);
 /// A managed byte array holding a copy of the bytes.
 MonoArray* NewGameByteArray(const void* bytes, size_t length);
+
+/// The fuzz targets' start: the scripts with one harness file, and the
+/// harness's static method taking one byte array. Ends the process, with the
+/// reason printed, when either is missing.
+MonoMethod* StartGameByteHarness(const std::string& harnessAssembly, const TestAssemblySource& harnessSource,
+                                 const char* nameSpace, const char* className, const char* method);
+/// Calls a static method on a managed copy of the bytes and answers its
+/// boxed int result (0 when it returns none). A managed exception ends the
+/// process with "<target>: <failure>" printed: the targets' verdict.
+int CallGameByteHarness(MonoMethod* method, const uint8_t* data, size_t size, const char* target, const char* failure);
