@@ -323,7 +323,9 @@ ControllerConstant* BuildController(const json& source, const json& trees, memor
                                                       layer.at("motionSet").get<uint32_t>(), allocator);
         constant->m_DefaultWeight = layer.at("defaultWeight").get<float>();
         constant->m_SyncedLayerAffectsTiming = layer.at("synced").get<bool>();
-        constant->m_Binding = static_cast<uint32_t>(layers.size());
+        // A named layer answers its name's hash; an unnamed one its index.
+        constant->m_Binding = layer.contains("name") ? NameID(layer.at("name").get<std::string>().c_str())
+                                                     : static_cast<uint32_t>(layers.size());
         HumanPoseMaskSetFull(constant->m_BodyMask);
         layers.push_back(constant);
     }

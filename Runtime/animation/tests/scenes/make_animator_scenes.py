@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Writes the animator scenes' sources (mainData.json, sharedassets0.json
+and the generated script table of animator-fsm/).
+
+animator-fsm: the animation runtime's test controller
+(Assets/tests/sarvel/controller.json, with its blend trees) built by the
+data builder's "controller" entry over one generic clip per clip name of
+the controller (the length its "clipLengths" gives; each moves the
+character's Body), played by three characters that differ only in update
+mode: Normal, AnimatePhysics and UnscaledTime. A driver script sets the
+controller's parameters and asks for its jumps on the frames of the
+controller's timeline, steps by 1/60 s (1/30 s where the timeline does),
+and from frame 300 on runs at time scale 0.5. It prints every fixed step,
+each command, and every frame each layer's current and next state, its
+transition and its bools, for fsm_player_reference.py. The scene also holds
+a humanoid in the runtime's test T-pose (Assets/tests/sarvel/
+skeleton-humanoid.json), and two avatars the data builder's "avatar" entry
+makes: "Generic" over the Normal character with Body as its root-motion
+bone, and "Humanoid" over the humanoid with every bone mapped by its name.
+
+    make_animator_scenes.py [SCENES-FOLDER]
+"""
+import json
+import os
+import sys
+
+import make_scenes
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCES = os.path.join(HERE, "..", "..", "..", "..", "Assets", "tests", "sarvel")
+
+CHARACTERS = [("Normal", 0), ("Physics", 1), ("Unscaled", 2)]
+SLOW_FRAME = 300
+FRAMES = 600
+
+
+def load_sources():
+    with open(os.path.join(SOURCES, "controller.json")) as f:
+        controller = json.load(f)
+    with open(os.path.join(SOURCES, controller["treeSource"])) as f:
+        trees = json.load(f)
+    return controller, trees
+
+
+def line(start, stop, length):
+    slope = (stop - start) / length
+    return {"kind": "streamed", "keys": [{"t": 0.0, "v": start, "in": slope, "out": slope},
+                                         {"t": length, "v": stop, "in": slope, "out": slope}]}
+
+
+def clip_entry(index, length):
+    """Body's position: x the clip's number, y from 0 to 1 and z from 1 to
+    0 over the clip."""
+    curves = [line(float(index), float(index), length), line(0.0, 1.0, length), line(1.0, 0.0, length)]
+    return {"sampleRate": 30, "muscle": {
+        "start": 0.0, "stop": length, "curves": curves,
+        "bindings": [{"path": "Body", "attribute": "m_LocalPosition", "classID": 4}]}}
+
+
+def load_humanoid():
+    with open(os.path.join(SOURCES, "skeleton-humanoid.json")) as f:
+        return json.load(f)["nodes"]
+
+
+HUMANOID_BASE = 400
+
+
+def humanoid_objects(nodes):
+    """The humanoid's game objects under a root "Humanoid": node i is game
+    object HUMANOID_BASE + 2 i + 2 with its transform next to it."""
+    objects = []
+    root, root_transform = HUMANOID_BASE, HUMANOID_BASE + 1
+    tops = [i for i, n in enumerate(nodes) if n["parent"] < 0]
+    ident = lambda i: HUMANOID_BASE + 2 * i + 2
+    objects += [
+        {"id": root, "class": "GameObject", "fields": {"m_Name": "Humanoid", "m_IsActive": True, "m_Component": [
+            {"first": 4, "second": {"id": root_transform}}]}},
+        {"id": root_transform, "class": "Transform", "fields": {
+            "m_GameObject": {"id": root}, "m_LocalPosition": {"x": 5, "y": 0, "z": 0},
+            "m_Children": [{"id": ident(i) + 1} for i in tops]}}]
+    for i, node in enumerate(nodes):
+        children = [ident(c) + 1 for c, n in enumerate(nodes) if n["parent"] == i]
+        objects += [
+            {"id": ident(i), "class": "GameObject", "fields": {"m_Name": node["name"], "m_IsActive": True,
+                                                               "m_Component": [{"first": 4,
+                                                                                "second": {"id": ident(i) + 1}}]}},
+            {"id": ident(i) + 1, "class": "Transform", "fields": {
+                "m_GameObject": {"id": ident(i)},
+                "m_Father": {"id": root_transform if node["parent"] < 0 else ident(node["parent"]) + 1},
+                "m_LocalPosition": dict(zip("xyz", node["t"])), "m_LocalRotation": dict(zip("xyzw", node["q"])),
+                "m_LocalScale": dict(zip("xyz", node["s"])), "m_Children": [{"id": c} for c in children]}}]
+    return objects
+
+
+def avatar_objects(nodes):
+    return [
+        {"id": 6, "class": "Avatar", "fields": {"m_Name": "Generic"}, "avatar": {
+            "root": {"file": "mainData", "id": 110}, "type": "generic", "rootMotionBone": "Body"}},
+        {"id": 7, "class": "Avatar", "fields": {"m_Name": "Humanoid"}, "avatar": {
+            "root": {"file": "mainData", "id": HUMANOID_BASE}, "type": "human", "feetSpacing": 0.1,
+            "legStretch": 0.1, "human": [{"bone": n["name"], "human": n["name"]} for n in nodes]}}]
+
+
+def fsm_shared(controller, trees):
+    objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}},
+               {"id": 2, "class": "MonoScript", "fields": {
+                   "m_Name": "FsmDriver", "m_ClassName": "FsmDriver", "m_Namespace": "AnimatorFsm",
+                   "m_AssemblyName": "Assembly-CSharp.dll"}}]
+    clips = {}
+    for index, (name, length) in enumerate(sorted(controller["clipLengths"].items())):
+        ident = 10 + index
+        clips[name] = {"id": ident}
+        objects.append({"id": ident, "class": "AnimationClip", "fields": {"m_Name": name},
+                        "clip": clip_entry(index, length)})
+    entry = {key: controller[key] for key in ("parameters", "stateMachines", "layers")}
+    entry["trees"] = trees["trees"]
+    entry["clips"] = clips
+    objects.append({"id": 5, "class": "AnimatorController", "fields": {"m_Name": "Locomotion"},
+                    "controller": entry})
+    objects += avatar_objects(load_humanoid())
+    objects[0]["fields"]["m_Assets"] = [{"id": o["id"]} for o in objects[1:]]
+    return {"file": "sharedassets0.assets", "objects": objects}
+
+
+def fsm_main():
+    managers = [dict(m) for m in make_scenes.MANAGERS]
+    managers[0] = {"id": 1, "class": "PlayerSettings", "fields": {"productName": "AnimatorFsm"}}
+    managers[-3] = {"id": 11, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/AnimatorFsm.scene"]}}
+    # A fixed step off the frame grid and the clip lengths, so that no
+    # transition of the physics animator ends exactly on a step.
+    managers[5] = {"id": 8, "class": "TimeManager", "fields": {"Fixed Timestep": 0.019,
+                                                               "Maximum Allowed Timestep": 0.1, "m_TimeScale": 1}}
+    objects = managers
+    children = [101 + 10 * (i + 1) for i in range(len(CHARACTERS))]
+    objects += [
+        {"id": 100, "class": "GameObject", "fields": {"m_Name": "Driver", "m_IsActive": True, "m_Component": [
+            {"first": 4, "second": {"id": 101}}, {"first": 114, "second": {"id": 102}}]}},
+        {"id": 101, "class": "Transform", "fields": {"m_GameObject": {"id": 100},
+                                                     "m_Children": [{"id": c} for c in children]}},
+        {"id": 102, "class": "MonoBehaviour", "fields": {
+            "m_GameObject": {"id": 100}, "m_Enabled": True, "m_Script": {"file": "sharedassets0.assets", "id": 2}}}]
+    for i, (name, mode) in enumerate(CHARACTERS):
+        base = 100 + 10 * (i + 1)
+        objects += [
+            {"id": base, "class": "GameObject", "fields": {"m_Name": name, "m_IsActive": True, "m_Component": [
+                {"first": 4, "second": {"id": base + 1}}, {"first": 95, "second": {"id": base + 2}}]}},
+            {"id": base + 1, "class": "Transform", "fields": {
+                "m_GameObject": {"id": base}, "m_Father": {"id": 101}, "m_Children": [{"id": base + 4}]}},
+            {"id": base + 2, "class": "Animator", "fields": {
+                "m_GameObject": {"id": base}, "m_Enabled": True, "m_Avatar": None,
+                "m_Controller": {"file": "sharedassets0.assets", "id": 5}, "m_CullingMode": 0,
+                "m_UpdateMode": mode, "m_ApplyRootMotion": False, "m_HasTransformHierarchy": True,
+                "m_AllowConstantClipSamplingOptimization": True}},
+            {"id": base + 3, "class": "GameObject", "fields": {"m_Name": "Body", "m_IsActive": True, "m_Component": [
+                {"first": 4, "second": {"id": base + 4}}]}},
+            {"id": base + 4, "class": "Transform", "fields": {"m_GameObject": {"id": base + 3},
+                                                             "m_Father": {"id": base + 1}}}]
+    objects += humanoid_objects(load_humanoid())
+    return {"objects": objects}
+
+
+def csharp_value(kind, value):
+    if kind == "float":
+        return repr(float(value)) + "f"
+    if kind == "int":
+        return str(int(value))
+    return "true" if value else "false"
+
+
+def fsm_timeline(controller):
+    """The driver's command table: frame, verb, name, value, layer, time."""
+    kinds = {p["name"]: p["type"] for p in controller["parameters"]}
+    rows = []
+    rate = 60
+    for frame, entry in enumerate(controller["timeline"]):
+        wanted = int(round(1.0 / entry["dt"]))
+        if wanted != rate:
+            # The rate asked in a frame's Update holds from the next frame.
+            rows.append((frame - 1, "rate", "", str(wanted), 0, "0f"))
+            rate = wanted
+        for name, value in entry.get("set", {}).items():
+            rows.append((frame, kinds[name], name, csharp_value(kinds[name], value), 0, "0f"))
+        if "goto" in entry:
+            jump = entry["goto"]
+            rows.append((frame, "goto", jump["state"], repr(float(jump["duration"])) + "f", jump["layer"],
+                         repr(float(jump["normalizedTime"])) + "f"))
+    rows.append((SLOW_FRAME, "timeScale", "", "0.5f", 0, "0f"))
+    rows.sort(key=lambda r: r[0])
+    lines = ["// Made by make_animator_scenes.py from the test controller's timeline; do not edit.",
+             "namespace AnimatorFsm", "{", "    static class FsmTimeline", "    {",
+             "        public const int Frames = %d;" % FRAMES,
+             "        public static readonly Command[] Commands =", "        {"]
+    for frame, verb, name, value, layer, time in rows:
+        if verb in ("float", "int", "bool", "trigger"):
+            field = {"float": "Float = %s", "int": "Int = %s", "bool": "Bool = %s", "trigger": "Bool = %s"}[verb]
+            lines.append('            new Command { Frame = %d, Verb = "%s", Name = "%s", %s },' %
+                         (frame, verb, name, field % value))
+        elif verb == "goto":
+            lines.append('            new Command { Frame = %d, Verb = "goto", Name = "%s", Float = %s, Int = %d, '
+                         'Time = %s },' % (frame, name, value, layer, time))
+        elif verb == "rate":
+            lines.append('            new Command { Frame = %d, Verb = "rate", Int = %s },' % (frame, value))
+        else:
+            lines.append('            new Command { Frame = %d, Verb = "timeScale", Float = %s },' % (frame, value))
+    lines += ["        };", "    }", "}", ""]
+    return "\n".join(lines)
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else HERE
+    controller, trees = load_sources()
+    fsm = os.path.join(folder, "animator-fsm")
+    os.makedirs(os.path.join(fsm, "AnimatorFsm"), exist_ok=True)
+    make_scenes.write(os.path.join(fsm, "sharedassets0.json"), fsm_shared(controller, trees))
+    make_scenes.write(os.path.join(fsm, "mainData.json"), fsm_main())
+    with open(os.path.join(fsm, "AnimatorFsm", "FsmTimeline.cs"), "w") as f:
+        f.write(fsm_timeline(controller))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
