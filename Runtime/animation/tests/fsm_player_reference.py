@@ -25,6 +25,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import clip_sources  # noqa: E402
 import fsm_reference  # noqa: E402
+import player_scene  # noqa: E402
 import sarvel_oracle  # noqa: E402
 from fsm_reference import ANY_BASE, GOTO_ID, f32  # noqa: E402
 
@@ -236,10 +237,8 @@ def reader_clip_names(reader, path, result):
 
 
 def run(args, work, checks, source, trees):
+    text = player_scene.build_and_run(args.databuild, args.player, args.scene, work, FRAMES + 2)
     data = os.path.join(work, "Data")
-    build = subprocess.run([args.databuild, args.scene, data], capture_output=True, text=True, timeout=600)
-    if build.returncode != 0:
-        raise SystemExit("the data builder refused the scene:\n" + build.stdout + build.stderr)
     check = subprocess.run([sys.executable, args.reader, data], capture_output=True, text=True, timeout=300)
     if check.returncode != 0:
         raise SystemExit("the outside reader refused the Data folder:\n" + check.stdout + check.stderr)
@@ -247,14 +246,6 @@ def run(args, work, checks, source, trees):
     check_stored_controller(checks, reader, data, source, trees)
     with open(os.path.join(args.sources, "skeleton-humanoid.json")) as f:
         check_stored_avatars(checks, reader, data, json.load(f)["nodes"])
-    player = subprocess.run([args.player, "-headless", "-datafolder", data, "-frames", str(FRAMES + 2)],
-                            capture_output=True, text=True, timeout=600,
-                            env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
-    text = player.stdout + player.stderr
-    with open(os.path.join(work, "player.log"), "w") as f:
-        f.write(text)
-    if player.returncode != 0:
-        raise SystemExit("the player exited %d:\n%s" % (player.returncode, text[-3000:]))
     return text
 
 

@@ -18,8 +18,20 @@ skeleton-humanoid.json), and two avatars the data builder's "avatar" entry
 makes: "Generic" over the Normal character with Body as its root-motion
 bone, and "Humanoid" over the humanoid with every bone mapped by its name.
 
+animator-root: a generic clip "Walk" with motion curves (slots 0-6: the
+motion transform's t and q) and a Hips curve, looping, played with root
+motion through the "Generic" avatar the builder makes over the top-level
+"Model" (Hips its root-motion bone). "Applied" and "Scripted" stand under a
+parent turned 30 degrees about (1, 2, 2) and scaled 2 at (1, 2, 3);
+"Scripted" has a script with OnAnimatorMove that prints the deltas and
+leaves the transform alone. "Body2D" is top level with a kinematic
+Rigidbody2D and animates in the physics step. The driver prints every
+fixed step, and every frame each character's world position, Applied's
+Hips and the 2D body's position, for root_player_reference.py.
+
     make_animator_scenes.py [SCENES-FOLDER]
 """
+import math
 import json
 import os
 import sys
@@ -122,15 +134,20 @@ def fsm_shared(controller, trees):
     return {"file": "sharedassets0.assets", "objects": objects}
 
 
-def fsm_main():
+def scene_managers(product):
+    """The managers of a scene named product, with a fixed step off the
+    frame grid and the clip lengths, so that no transition or loop of a
+    physics-step animator ends exactly on a step."""
     managers = [dict(m) for m in make_scenes.MANAGERS]
-    managers[0] = {"id": 1, "class": "PlayerSettings", "fields": {"productName": "AnimatorFsm"}}
-    managers[-3] = {"id": 11, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/AnimatorFsm.scene"]}}
-    # A fixed step off the frame grid and the clip lengths, so that no
-    # transition of the physics animator ends exactly on a step.
+    managers[0] = {"id": 1, "class": "PlayerSettings", "fields": {"productName": product}}
+    managers[-3] = {"id": 11, "class": "BuildSettings", "fields": {"levels": ["Assets/Scenes/%s.scene" % product]}}
     managers[5] = {"id": 8, "class": "TimeManager", "fields": {"Fixed Timestep": 0.019,
                                                                "Maximum Allowed Timestep": 0.1, "m_TimeScale": 1}}
-    objects = managers
+    return managers
+
+
+def fsm_main():
+    objects = scene_managers("AnimatorFsm")
     children = [101 + 10 * (i + 1) for i in range(len(CHARACTERS))]
     objects += [
         {"id": 100, "class": "GameObject", "fields": {"m_Name": "Driver", "m_IsActive": True, "m_Component": [
@@ -206,6 +223,123 @@ def fsm_timeline(controller):
     return "\n".join(lines)
 
 
+ROOT_LENGTH = 1.3
+
+
+def keys(*points):
+    """Streamed Hermite keys from (t, v, slope)."""
+    return {"kind": "streamed", "keys": [{"t": t, "v": v, "in": d, "out": d} for t, v, d in points]}
+
+
+# The motion transform's t (x bends, y stays, z walks) and q (none), then
+# Hips: the motion's x and z plus a sway, and a bob in y.
+ROOT_CURVES = [
+    keys((0.0, 0.0, 1.0), (0.6, 0.5, 0.8), (ROOT_LENGTH, 1.2, 1.1)),
+    keys((0.0, 0.0, 0.0), (ROOT_LENGTH, 0.0, 0.0)),
+    keys((0.0, 0.0, 0.5), (ROOT_LENGTH, 0.65, 0.5)),
+    keys((0.0, 0.0, 0.0), (ROOT_LENGTH, 0.0, 0.0)),
+    keys((0.0, 0.0, 0.0), (ROOT_LENGTH, 0.0, 0.0)),
+    keys((0.0, 0.0, 0.0), (ROOT_LENGTH, 0.0, 0.0)),
+    keys((0.0, 1.0, 0.0), (ROOT_LENGTH, 1.0, 0.0)),
+    keys((0.0, 0.1, 1.0), (0.6, 0.55, 0.8), (ROOT_LENGTH, 1.3, 1.1)),
+    keys((0.0, 1.0, 0.0), (0.65, 1.08, 0.0), (ROOT_LENGTH, 1.0, 0.0)),
+    keys((0.0, 0.2, 0.5), (ROOT_LENGTH, 0.85, 0.5)),
+]
+ROOT_PARENT = {"position": [1.0, 2.0, 3.0], "axis": [1.0, 2.0, 2.0], "degrees": 30.0, "scale": 2.0}
+ROOT_CHARACTERS = [("Applied", 0, [0.5, 0.0, 0.0]), ("Scripted", 0, [-0.5, 0.0, 0.25]), ("Body2D", 1, [0.0, 4.0, 0.0])]
+
+
+def axis_rotation(axis, degrees):
+    n = math.sqrt(sum(a * a for a in axis))
+    half = math.radians(degrees) / 2
+    return [a / n * math.sin(half) for a in axis] + [math.cos(half)]
+
+
+def root_shared():
+    motion = [{"classID": 95, "customType": 8, "attribute": name}
+              for name in ("MotionT.x", "MotionT.y", "MotionT.z", "MotionQ.x", "MotionQ.y", "MotionQ.z", "MotionQ.w")]
+    walk = {"sampleRate": 30, "muscle": {
+        "start": 0.0, "stop": ROOT_LENGTH, "loop": True, "curves": ROOT_CURVES,
+        "bindings": motion + [{"path": "Hips", "attribute": "m_LocalPosition", "classID": 4}],
+        "slots": {str(i): i for i in range(7)}}}
+    controller = {"parameters": [], "layers": [{"name": "Base", "stateMachine": 0, "motionSet": 0,
+                                                "defaultWeight": 1.0, "synced": False}],
+                  "stateMachines": [{"name": "Base", "motionSets": 1, "default": 0, "anyState": [], "states": [
+                      {"name": "Walk", "speed": 1.0, "cycleOffset": 0.0, "mirror": False, "loop": True,
+                       "ikOnFeet": False, "trees": ["single:Walk"], "transitions": []}]}],
+                  "clips": {"Walk": {"id": 10}}}
+    objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}},
+               {"id": 2, "class": "MonoScript", "fields": {
+                   "m_Name": "RootDriver", "m_ClassName": "RootDriver", "m_Namespace": "AnimatorRoot",
+                   "m_AssemblyName": "Assembly-CSharp.dll"}},
+               {"id": 3, "class": "MonoScript", "fields": {
+                   "m_Name": "RootMover", "m_ClassName": "RootMover", "m_Namespace": "AnimatorRoot",
+                   "m_AssemblyName": "Assembly-CSharp.dll"}},
+               {"id": 10, "class": "AnimationClip", "fields": {"m_Name": "Walk"}, "clip": walk},
+               {"id": 5, "class": "AnimatorController", "fields": {"m_Name": "Walker"}, "controller": controller},
+               {"id": 6, "class": "Avatar", "fields": {"m_Name": "Generic"}, "avatar": {
+                   "root": {"file": "mainData", "id": 300}, "type": "generic", "rootMotionBone": "Hips"}}]
+    objects[0]["fields"]["m_Assets"] = [{"id": o["id"]} for o in objects[1:]]
+    return {"file": "sharedassets0.assets", "objects": objects}
+
+
+def transform(ident, game_object, father=None, position=(0, 0, 0), rotation=(0, 0, 0, 1), scale=1.0, children=()):
+    fields = {"m_GameObject": {"id": game_object}, "m_LocalPosition": dict(zip("xyz", position)),
+              "m_LocalRotation": dict(zip("xyzw", rotation)), "m_LocalScale": {"x": scale, "y": scale, "z": scale},
+              "m_Children": [{"id": c} for c in children]}
+    if father is not None:
+        fields["m_Father"] = {"id": father}
+    return {"id": ident, "class": "Transform", "fields": fields}
+
+
+def game_object(ident, name, components):
+    return {"id": ident, "class": "GameObject", "fields": {"m_Name": name, "m_IsActive": True, "m_Component": [
+        {"first": cls, "second": {"id": c}} for cls, c in components]}}
+
+
+def root_main():
+    objects = scene_managers("AnimatorRoot")
+    # The avatar's model: Model / Hips at rest.
+    objects += [game_object(300, "Model", [(4, 301)]), transform(301, 300, children=[303]),
+                game_object(302, "Hips", [(4, 303)]), transform(303, 302, father=301, position=(0, 1, 0))]
+    # The driver, and the parent of the two 3D characters.
+    objects += [game_object(100, "Driver", [(4, 101), (114, 102)]), transform(101, 100),
+                {"id": 102, "class": "MonoBehaviour", "fields": {
+                    "m_GameObject": {"id": 100}, "m_Enabled": True,
+                    "m_Script": {"file": "sharedassets0.assets", "id": 2}}}]
+    parent = ROOT_PARENT
+    objects += [game_object(200, "Parent", [(4, 201)]),
+                transform(201, 200, position=parent["position"],
+                          rotation=axis_rotation(parent["axis"], parent["degrees"]), scale=parent["scale"],
+                          children=[211, 221])]
+    for i, (name, mode, position) in enumerate(ROOT_CHARACTERS):
+        base = 210 + 10 * i
+        components = [(4, base + 1), (95, base + 2)]
+        if name == "Scripted":
+            components.append((114, base + 5))
+        if name == "Body2D":
+            components.append((50, base + 5))
+        objects += [game_object(base, name, components),
+                    transform(base + 1, base, father=201 if name != "Body2D" else None, position=position,
+                              children=[base + 4]),
+                    {"id": base + 2, "class": "Animator", "fields": {
+                        "m_GameObject": {"id": base}, "m_Enabled": True,
+                        "m_Avatar": {"file": "sharedassets0.assets", "id": 6},
+                        "m_Controller": {"file": "sharedassets0.assets", "id": 5}, "m_CullingMode": 0,
+                        "m_UpdateMode": mode, "m_ApplyRootMotion": True, "m_HasTransformHierarchy": True,
+                        "m_AllowConstantClipSamplingOptimization": True}},
+                    game_object(base + 3, "Hips", [(4, base + 4)]),
+                    transform(base + 4, base + 3, father=base + 1, position=(0, 1, 0))]
+        if name == "Scripted":
+            objects.append({"id": base + 5, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": base}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 3}}})
+        if name == "Body2D":
+            objects.append({"id": base + 5, "class": "Rigidbody2D", "fields": {
+                "m_GameObject": {"id": base}, "m_IsKinematic": True, "m_GravityScale": 0.0}})
+    return {"objects": objects}
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else HERE
     controller, trees = load_sources()
@@ -215,6 +349,10 @@ def main():
     make_scenes.write(os.path.join(fsm, "mainData.json"), fsm_main())
     with open(os.path.join(fsm, "AnimatorFsm", "FsmTimeline.cs"), "w") as f:
         f.write(fsm_timeline(controller))
+    root = os.path.join(folder, "animator-root")
+    os.makedirs(os.path.join(root, "AnimatorRoot"), exist_ok=True)
+    make_scenes.write(os.path.join(root, "sharedassets0.json"), root_shared())
+    make_scenes.write(os.path.join(root, "mainData.json"), root_main())
     return 0
 
 
