@@ -29,6 +29,14 @@ Rigidbody2D and animates in the physics step. The driver prints every
 fixed step, and every frame each character's world position, Applied's
 Hips and the 2D body's position, for root_player_reference.py.
 
+animator-human: the test humanoid twice, top level: "Model", which the
+"Humanoid" avatar is built over, and "Hero", whose animator plays the human
+clip "Bend" (the body root held, the three Spine muscles on curves) on two
+layers. Hero's script counts OnAnimatorIK per layer, puts the left foot's
+goal 0.1 above and 0.05 before where the foot first stood, and prints
+Spine's local rotation, the foot and the goal every frame, for
+human_player_reference.py.
+
     make_animator_scenes.py [SCENES-FOLDER]
 """
 import math
@@ -44,6 +52,13 @@ SOURCES = os.path.join(HERE, "..", "..", "..", "..", "Assets", "tests", "sarvel"
 CHARACTERS = [("Normal", 0), ("Physics", 1), ("Unscaled", 2)]
 SLOW_FRAME = 300
 FRAMES = 600
+
+
+def mono_script(ident, name, namespace):
+    """A script of the scene's own assembly."""
+    return {"id": ident, "class": "MonoScript", "fields": {"m_Name": name, "m_ClassName": name,
+                                                           "m_Namespace": namespace,
+                                                           "m_AssemblyName": "Assembly-CSharp.dll"}}
 
 
 def load_sources():
@@ -115,9 +130,7 @@ def avatar_objects(nodes):
 
 def fsm_shared(controller, trees):
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}},
-               {"id": 2, "class": "MonoScript", "fields": {
-                   "m_Name": "FsmDriver", "m_ClassName": "FsmDriver", "m_Namespace": "AnimatorFsm",
-                   "m_AssemblyName": "Assembly-CSharp.dll"}}]
+               mono_script(2, "FsmDriver", "AnimatorFsm")]
     clips = {}
     for index, (name, length) in enumerate(sorted(controller["clipLengths"].items())):
         ident = 10 + index
@@ -269,12 +282,8 @@ def root_shared():
                        "ikOnFeet": False, "trees": ["single:Walk"], "transitions": []}]}],
                   "clips": {"Walk": {"id": 10}}}
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}},
-               {"id": 2, "class": "MonoScript", "fields": {
-                   "m_Name": "RootDriver", "m_ClassName": "RootDriver", "m_Namespace": "AnimatorRoot",
-                   "m_AssemblyName": "Assembly-CSharp.dll"}},
-               {"id": 3, "class": "MonoScript", "fields": {
-                   "m_Name": "RootMover", "m_ClassName": "RootMover", "m_Namespace": "AnimatorRoot",
-                   "m_AssemblyName": "Assembly-CSharp.dll"}},
+               mono_script(2, "RootDriver", "AnimatorRoot"),
+               mono_script(3, "RootMover", "AnimatorRoot"),
                {"id": 10, "class": "AnimationClip", "fields": {"m_Name": "Walk"}, "clip": walk},
                {"id": 5, "class": "AnimatorController", "fields": {"m_Name": "Walker"}, "controller": controller},
                {"id": 6, "class": "Avatar", "fields": {"m_Name": "Generic"}, "avatar": {
@@ -340,6 +349,87 @@ def root_main():
     return {"objects": objects}
 
 
+HUMAN_LENGTH = 1.5
+# Muscle slots: the body root's t and q at 7-13, muscle m at 42 + m; Spine's
+# muscles are 0 (z), 1 (y) and 2 (x).
+HUMAN_CURVES = [
+    ("RootT.x", 7, keys((0.0, 0.0, 0.0), (HUMAN_LENGTH, 0.0, 0.0))),
+    ("RootT.y", 8, keys((0.0, 1.0, 0.0), (HUMAN_LENGTH, 1.0, 0.0))),
+    ("RootT.z", 9, keys((0.0, 0.0, 0.0), (HUMAN_LENGTH, 0.0, 0.0))),
+    ("RootQ.x", 10, keys((0.0, 0.0, 0.0), (HUMAN_LENGTH, 0.0, 0.0))),
+    ("RootQ.y", 11, keys((0.0, 0.0, 0.0), (HUMAN_LENGTH, 0.0, 0.0))),
+    ("RootQ.z", 12, keys((0.0, 0.0, 0.0), (HUMAN_LENGTH, 0.0, 0.0))),
+    ("RootQ.w", 13, keys((0.0, 1.0, 0.0), (HUMAN_LENGTH, 1.0, 0.0))),
+    ("Spine Front-Back", 42, keys((0.0, 0.0, 2.0), (0.75, 0.8, 0.0), (HUMAN_LENGTH, 0.0, -2.0))),
+    ("Spine Left-Right", 43, keys((0.0, -0.3, 0.5), (0.5, 0.4, 0.6), (HUMAN_LENGTH, -0.3, 0.5))),
+    ("Spine Twist Left-Right", 44, keys((0.0, 0.2, -1.0), (1.0, -0.6, 0.0), (HUMAN_LENGTH, 0.2, 1.0))),
+]
+
+
+def human_shared():
+    bend = {"sampleRate": 30, "muscle": {
+        "type": 3, "start": 0.0, "stop": HUMAN_LENGTH, "loop": True, "curves": [c for _, _, c in HUMAN_CURVES],
+        "bindings": [{"classID": 95, "customType": 8, "attribute": name} for name, _, _ in HUMAN_CURVES],
+        "slots": {str(slot): i for i, (_, slot, _) in enumerate(HUMAN_CURVES)}}}
+    state = {"speed": 1.0, "cycleOffset": 0.0, "mirror": False, "loop": True, "ikOnFeet": False,
+             "trees": ["single:Bend"], "transitions": []}
+    controller = {"parameters": [],
+                  "layers": [{"name": "Base", "stateMachine": 0, "motionSet": 0, "defaultWeight": 1.0, "synced": False},
+                             {"name": "Upper", "stateMachine": 1, "motionSet": 0, "defaultWeight": 1.0,
+                              "synced": False}],
+                  "stateMachines": [{"name": name, "motionSets": 1, "default": 0, "anyState": [],
+                                     "states": [dict(state, name="Bend")]} for name in ("Base", "Upper")],
+                  "clips": {"Bend": {"id": 10}}}
+    objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}},
+               mono_script(2, "HumanProbe", "AnimatorHuman"),
+               {"id": 10, "class": "AnimationClip", "fields": {"m_Name": "Bend"}, "clip": bend},
+               {"id": 5, "class": "AnimatorController", "fields": {"m_Name": "Pose"}, "controller": controller},
+               {"id": 7, "class": "Avatar", "fields": {"m_Name": "Humanoid"}, "avatar": {
+                   "root": {"file": "mainData", "id": HUMANOID_BASE}, "type": "human",
+                   "human": [{"bone": n["name"], "human": n["name"]} for n in load_humanoid()]}}]
+    objects[0]["fields"]["m_Assets"] = [{"id": o["id"]} for o in objects[1:]]
+    return {"file": "sharedassets0.assets", "objects": objects}
+
+
+def human_main():
+    objects = scene_managers("AnimatorHuman")
+    nodes = load_humanoid()
+    model = humanoid_objects(nodes)
+    model[0]["fields"]["m_Name"] = "Model"
+    model[1]["fields"]["m_LocalPosition"] = {"x": 0, "y": 0, "z": 0}
+    objects += model
+    # Hero: the same hierarchy again, shifted by 1000 ids, with the
+    # animator and the probe on its root.
+    hero = json.loads(json.dumps(humanoid_objects(nodes)))
+    shift = 1000
+
+    def move(value):
+        if isinstance(value, dict):
+            return {k: (v + shift if k == "id" and isinstance(v, int) else move(v)) for k, v in value.items()}
+        if isinstance(value, list):
+            return [move(v) for v in value]
+        return value
+
+    hero = [move(o) for o in hero]
+    root = hero[0]
+    root["fields"]["m_Name"] = "Hero"
+    root["fields"]["m_Component"] += [{"first": 95, "second": {"id": HUMANOID_BASE + shift - 2}},
+                                      {"first": 114, "second": {"id": HUMANOID_BASE + shift - 1}}]
+    hero[1]["fields"]["m_LocalPosition"] = {"x": 0, "y": 0, "z": 0}
+    objects += hero
+    objects += [
+        {"id": HUMANOID_BASE + shift - 2, "class": "Animator", "fields": {
+            "m_GameObject": {"id": root["id"]}, "m_Enabled": True,
+            "m_Avatar": {"file": "sharedassets0.assets", "id": 7},
+            "m_Controller": {"file": "sharedassets0.assets", "id": 5}, "m_CullingMode": 0, "m_UpdateMode": 0,
+            "m_ApplyRootMotion": False, "m_HasTransformHierarchy": True,
+            "m_AllowConstantClipSamplingOptimization": True}},
+        {"id": HUMANOID_BASE + shift - 1, "class": "MonoBehaviour", "fields": {
+            "m_GameObject": {"id": root["id"]}, "m_Enabled": True,
+            "m_Script": {"file": "sharedassets0.assets", "id": 2}}}]
+    return {"objects": objects}
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else HERE
     controller, trees = load_sources()
@@ -353,6 +443,10 @@ def main():
     os.makedirs(os.path.join(root, "AnimatorRoot"), exist_ok=True)
     make_scenes.write(os.path.join(root, "sharedassets0.json"), root_shared())
     make_scenes.write(os.path.join(root, "mainData.json"), root_main())
+    human = os.path.join(folder, "animator-human")
+    os.makedirs(os.path.join(human, "AnimatorHuman"), exist_ok=True)
+    make_scenes.write(os.path.join(human, "sharedassets0.json"), human_shared())
+    make_scenes.write(os.path.join(human, "mainData.json"), human_main())
     return 0
 
 

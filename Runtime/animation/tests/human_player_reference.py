@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""A human clip through an animator in the player against Python. The data
+builder makes the "animator-human" scene (the "Humanoid" avatar over the
+test humanoid, a human clip whose curves drive the three Spine muscles),
+the player runs it headless for 10 s, and every frame:
+
+- Spine's written local rotation equals PreQ . A(uvw(t)) . conj(PostQ)
+  within 1e-4 (up to sign), with uvw the clip's muscle values at the
+  state's clip time and PreQ, PostQ, the limits and signs those of the
+  stored avatar as the outside reader reads them, A the type-1 swing after
+  twist of avatar_reference.py;
+- OnAnimatorIK arrives once per IK layer (layers 0 and 1, in order);
+- the left foot stands within 1 mm of the goal the script gave it.
+
+    human_player_reference.py --databuild PROGRAM --player PROGRAM --reader SCRIPT --scene FOLDER
+"""
+import argparse
+import json
+import math
+import os
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clip_sources  # noqa: E402
+import player_scene  # noqa: E402
+import sarvel_oracle  # noqa: E402
+from avatar_reference import rotation_from_values  # noqa: E402
+from clip_reference import hermite  # noqa: E402
+from root_player_reference import Clock, qmul  # noqa: E402
+
+FRAMES = 600
+SPINE = 7
+# Spine's muscles on its x, y and z axes are 2, 1 and 0; muscle m sits in
+# slot 42 + m.
+SPINE_SLOTS = (44, 43, 42)
+IK_LAYERS = [0, 1]
+FOOT_TOLERANCE = 1e-3
+
+
+class Bend:
+    def __init__(self, clip):
+        muscle = clip["muscle"]
+        self.curves = [c["keys"] for c in muscle["curves"]]
+        self.slots = {int(slot): curve for slot, curve in muscle["slots"].items()}
+        self.start, self.stop = muscle["start"], muscle["stop"]
+
+    def value(self, slot, t):
+        return hermite(self.curves[self.slots[slot]], t)
+
+
+def spine_axes(reader, data):
+    path = os.path.join(data, "sharedassets0.assets")
+    result = reader.read_file(path)
+    reader.read_animators(path, result)
+    avatar = next(o["avatar"] for o in result["objects"] if "avatar" in o)
+    human = avatar["m_Avatar"]["m_Human"]
+    skeleton = human["m_Skeleton"]
+    axes = skeleton["m_AxesArray"][skeleton["m_Node"][human["m_HumanBoneIndex"][SPINE]]["m_AxesId"]]
+    return {"min": axes["m_Limit"]["m_Min"][:3], "max": axes["m_Limit"]["m_Max"][:3], "sgn": axes["m_Sgn"][:3],
+            "type": axes["m_Type"], "preQ": axes["m_PreQ"], "postQ": axes["m_PostQ"]}
+
+
+def conj(q):
+    return [-q[0], -q[1], -q[2], q[3]]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--databuild", required=True)
+    parser.add_argument("--player", required=True)
+    parser.add_argument("--reader", required=True)
+    parser.add_argument("--scene", required=True)
+    parser.add_argument("--keep", help="a folder to keep the run in")
+    args = parser.parse_args()
+    with open(os.path.join(args.scene, "sharedassets0.json")) as f:
+        shared = json.load(f)["objects"]
+    bend = Bend(next(o for o in shared if o.get("fields", {}).get("m_Name") == "Bend")["clip"])
+
+    work = args.keep or tempfile.mkdtemp(prefix="animator-human-")
+    try:
+        text = player_scene.build_and_run(args.databuild, args.player, args.scene, work, FRAMES + 2)
+        axes = spine_axes(clip_sources.load_reader(args.reader), os.path.join(work, "Data"))
+    finally:
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+    checks = sarvel_oracle.Checks(1e-4)
+    checks.equal("Spine's axes kind", axes["type"], 1)
+    clock = Clock(bend)
+    ik_calls = {}
+    goal = None
+    frames = 0
+    farthest = 0.0
+    for line in text.splitlines():
+        words = line.split(" ")
+        if words[0] == "ik" and len(words) == 3:
+            ik_calls.setdefault(int(words[1]), []).append(int(words[2]))
+        elif words[0] == "frame" and len(words) == 3:
+            if float(words[2]) > 0:
+                clock.step(float(words[2]))
+            checks.equal("frame %s OnAnimatorIK layers" % words[1], ik_calls.get(int(words[1])), IK_LAYERS)
+            frames += 1
+        elif words[0] == "spine" and len(words) == 6:
+            t = (clock.normalized - math.floor(clock.normalized)) * clock.length
+            values = [bend.value(slot, t) for slot in SPINE_SLOTS]
+            a = rotation_from_values(axes["type"], values, axes)
+            want = qmul(qmul(axes["preQ"], a), conj(axes["postQ"]))
+            got = [float(w) for w in words[2:]]
+            if sum(g * w for g, w in zip(got, want)) < 0:
+                want = [-w for w in want]
+            for g, w in zip(got, want):
+                checks.close("frame %s Spine local rotation" % words[1], g, w)
+        elif words[0] == "goal" and len(words) == 5:
+            goal = [float(w) for w in words[2:]]
+        elif words[0] == "foot" and len(words) == 5:
+            foot = [float(w) for w in words[2:]]
+            if goal is not None:
+                distance = math.dist(foot, goal)
+                farthest = max(farthest, distance)
+                checks.record(distance <= FOOT_TOLERANCE,
+                              "frame %s: the left foot is %r from its goal" % (words[1], distance))
+    checks.record(frames >= FRAMES, "the player printed %d frames of %d" % (frames, FRAMES))
+    checks.record(goal is not None, "the script never set a goal")
+    print("human_player_reference: %d frames; the foot at most %.2e from its goal" % (frames, farthest))
+    return checks.finish("human_player_reference")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
