@@ -37,6 +37,13 @@ goal 0.1 above and 0.05 before where the foot first stood, and prints
 Spine's local rotation, the foot and the goal every frame, for
 human_player_reference.py.
 
+animator-optimised: the skinned strip of legacy-skinned (four bones, four
+marker squares), bent by an animator's generic clip through an avatar the
+builder makes over the rig. The rig's "Optimiser" script optimises the
+hierarchy at start when its "mode" is 1 or 2, and with mode 2 deoptimises
+it at frame 20 and prints the rebuilt bones at once, for
+optimised_player_reference.py, which builds the scene in each mode.
+
     make_animator_scenes.py [SCENES-FOLDER]
 """
 import math
@@ -430,6 +437,77 @@ def human_main():
     return {"objects": objects}
 
 
+def bend_rotation(path, degrees):
+    """A rotation about z through degrees at t = 0, 1, 2 (a bend out and
+    back), as four streamed curves with level ends."""
+    curves = []
+    for axis in range(4):
+        points = []
+        for t, angle in zip((0.0, 1.0, 2.0), degrees):
+            half = math.radians(angle) / 2
+            q = [0.0, 0.0, math.sin(half), math.cos(half)]
+            points.append((t, round(q[axis], 7), 0.0))
+        curves.append(keys(*points))
+    return curves, {"path": path, "attribute": "m_LocalRotation", "classID": 4}
+
+
+def optimised_scene():
+    main, shared = make_scenes.skinned_scene()
+    objects = main["objects"]
+    objects[0] = {"id": 1, "class": "PlayerSettings", "fields": {
+        "productName": "AnimatorOptimised", "defaultScreenWidth": 320, "defaultScreenHeight": 240}}
+    for o in objects:
+        if o["id"] == 183:
+            o.update({"class": "Animator", "fields": {
+                "m_GameObject": {"id": 180}, "m_Enabled": True,
+                "m_Avatar": {"file": "sharedassets0.assets", "id": 8},
+                "m_Controller": {"file": "sharedassets0.assets", "id": 7}, "m_CullingMode": 0, "m_UpdateMode": 0,
+                "m_ApplyRootMotion": False, "m_HasTransformHierarchy": True,
+                "m_AllowConstantClipSamplingOptimization": True}})
+        elif o["id"] == 184:
+            o["fields"]["mode"] = 0
+        elif o["class"] == "GameObject" and o["id"] == 180:
+            o["fields"]["m_Component"][1]["first"] = 95
+    curves, bindings = [], []
+    for path, degrees in (("Bone0/Bone1", (0, 25, 0)), ("Bone0/Bone1/Bone2", (0, -35, 0)),
+                          ("Bone0/Bone1/Bone2/Bone3", (0, 40, 0))):
+        c, b = bend_rotation(path, degrees)
+        curves += c
+        bindings.append(b)
+    bend = {"sampleRate": 30, "muscle": {"start": 0.0, "stop": 2.0, "loop": True, "curves": curves,
+                                         "bindings": bindings}}
+    assets = shared["objects"]
+    for o in assets:
+        if o["id"] == 2:
+            o.update(mono_script(2, "Optimiser", "AnimatorOptimised"))
+        elif o["id"] == 3:
+            o["clip"] = bend
+        elif o["id"] == 4:
+            # An animator without its hierarchy finds the bones by their
+            # paths under the rig.
+            o["mesh"]["boneNames"] = list(make_scenes.STRIP_BONES)
+    assets[0]["fields"]["m_Assets"] += [{"id": 7}, {"id": 8}]
+    assets += [
+        {"id": 7, "class": "AnimatorController", "fields": {"m_Name": "Bender"}, "controller": {
+            "parameters": [], "layers": [{"name": "Base", "stateMachine": 0, "motionSet": 0, "defaultWeight": 1.0,
+                                          "synced": False}],
+            "stateMachines": [{"name": "Base", "motionSets": 1, "default": 0, "anyState": [], "states": [
+                {"name": "Bend", "speed": 1.0, "cycleOffset": 0.0, "mirror": False, "loop": True, "ikOnFeet": False,
+                 "trees": ["single:Bend"], "transitions": []}]}],
+            "clips": {"Bend": {"id": 3}}}},
+        {"id": 8, "class": "Avatar", "fields": {"m_Name": "Rig"}, "avatar": {
+            "root": {"file": "mainData", "id": 180}, "type": "generic"}}]
+    # The runs compare their last frames alone: no frame counter on the camera.
+    shared["objects"] = [o for o in assets if o["id"] != 6]
+    shared["objects"][0]["fields"]["m_Assets"] = [a for a in shared["objects"][0]["fields"]["m_Assets"]
+                                                  if a["id"] != 6]
+    main["objects"] = [o for o in objects if o["id"] != 173]
+    for o in main["objects"]:
+        if o["id"] == 170:
+            o["fields"]["m_Component"] = [c for c in o["fields"]["m_Component"] if c["second"]["id"] != 173]
+    return main, shared
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else HERE
     controller, trees = load_sources()
@@ -447,6 +525,11 @@ def main():
     os.makedirs(os.path.join(human, "AnimatorHuman"), exist_ok=True)
     make_scenes.write(os.path.join(human, "sharedassets0.json"), human_shared())
     make_scenes.write(os.path.join(human, "mainData.json"), human_main())
+    optimised = os.path.join(folder, "animator-optimised")
+    os.makedirs(os.path.join(optimised, "AnimatorOptimised"), exist_ok=True)
+    main_sources, shared_sources = optimised_scene()
+    make_scenes.write(os.path.join(optimised, "mainData.json"), main_sources)
+    make_scenes.write(os.path.join(optimised, "sharedassets0.json"), shared_sources)
     return 0
 
 
