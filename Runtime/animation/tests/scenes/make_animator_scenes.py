@@ -44,6 +44,15 @@ hierarchy at start when its "mode" is 1 or 2, and with mode 2 deoptimises
 it at frame 20 and prints the rebuilt bones at once, for
 optimised_player_reference.py, which builds the scene in each mode.
 
+binding-cases: an animator whose generic clip "Cases" binds one curve
+to each kind of property the animation bindings know: a light's float,
+colour component and enabled byte (marked boolean); the enabled flags of a
+MeshRenderer and a SkinnedMeshRenderer through the one Renderer class;
+the active flag of a child, and of the root (which never animates); a
+blend shape, a material colour component and a material slot; a script's
+float field and its enabled flag. The Reader script prints each property
+every frame, for binding_player_reference.py.
+
     make_animator_scenes.py [SCENES-FOLDER]
 """
 import math
@@ -508,6 +517,100 @@ def optimised_scene():
     return main, shared
 
 
+def step_keys(before, after, at, length=1.0):
+    """A stepped curve: before until at, after from at on."""
+    inf = "inf"
+    return {"kind": "streamed", "keys": [{"t": 0.0, "v": before, "in": 0.0, "out": inf},
+                                         {"t": at, "v": after, "in": inf, "out": inf},
+                                         {"t": length, "v": after, "in": inf, "out": 0.0}]}
+
+
+GAUGE = {"file": "sharedassets0.assets", "id": 3}
+# name, binding, curve; the Reader prints them in this order.
+BINDING_CASES = [
+    ("light intensity", {"path": "Lamp", "classID": 108, "attribute": "m_Intensity"}, line(0.5, 2.5, 1.0)),
+    ("light colour green", {"path": "Lamp", "classID": 108, "attribute": "m_Color.g"}, line(0.0, 1.0, 1.0)),
+    ("light enabled", {"path": "Lamp", "classID": 108, "attribute": "m_Enabled"}, step_keys(1.0, 0.0, 0.5)),
+    ("mesh renderer enabled", {"path": "Box", "classID": 25, "attribute": "m_Enabled"}, step_keys(1.0, 0.0, 0.3)),
+    ("skinned renderer enabled", {"path": "Skin", "classID": 25, "attribute": "m_Enabled"},
+     step_keys(0.0, 1.0, 0.6)),
+    ("child active", {"path": "Flag", "classID": 1, "attribute": "m_IsActive"}, step_keys(1.0, 0.0, 0.4)),
+    ("root active", {"path": "", "classID": 1, "attribute": "m_IsActive"}, step_keys(0.0, 0.0, 0.5)),
+    ("blend shape", {"path": "Skin", "classID": 137, "customType": 20, "attribute": "blendShape.Smile"},
+     line(0.0, 100.0, 1.0)),
+    ("material alpha", {"path": "Box", "classID": 25, "customType": 22, "attribute": "material._Color.a"},
+     line(1.0, 0.2, 1.0)),
+    ("material slot", {"path": "Box", "classID": 25, "customType": 21, "attribute": "m_Materials.Array.data[0]",
+                       "pptr": True}, step_keys(0.0, 1.0, 0.55)),
+    ("script field", {"path": "Brain", "classID": 114, "attribute": "level", "script": GAUGE},
+     line(-1.0, 3.0, 1.0)),
+    ("script enabled", {"path": "Brain", "classID": 114, "customType": 24, "attribute": "m_Enabled",
+                        "script": GAUGE}, step_keys(1.0, 0.0, 0.7)),
+]
+
+
+def binding_shared():
+    cases = {"sampleRate": 30, "muscle": {
+        "start": 0.0, "stop": 1.0, "curves": [c for _, _, c in BINDING_CASES],
+        "bindings": [b for _, b, _ in BINDING_CASES],
+        "pptrCurveMapping": [{"id": 20}, {"id": 21}]}}
+    smile = {"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "submeshes": [[0, 1, 2]],
+             "bindposes": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]], "boneNames": ["Skin"],
+             "boneWeights": [[1, 0, 0, 0, 0, 0, 0, 0]] * 3,
+             "blendShapes": [{"name": "Smile", "frames": [{"weight": 100, "vertices": [[2, 0, 0.5, 0]]}]}]}
+    objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}},
+               mono_script(2, "Reader", "BindingCases"), mono_script(3, "Gauge", "BindingCases"),
+               {"id": 10, "class": "AnimationClip", "fields": {"m_Name": "Cases"}, "clip": cases},
+               {"id": 5, "class": "AnimatorController", "fields": {"m_Name": "Cases"}, "controller": {
+                   "parameters": [], "layers": [{"name": "Base", "stateMachine": 0, "motionSet": 0,
+                                                 "defaultWeight": 1.0, "synced": False}],
+                   "stateMachines": [{"name": "Base", "motionSets": 1, "default": 0, "anyState": [], "states": [
+                       {"name": "Cases", "speed": 1.0, "cycleOffset": 0.0, "mirror": False, "loop": False,
+                        "ikOnFeet": False, "trees": ["single:Cases"], "transitions": []}]}],
+                   "clips": {"Cases": {"id": 10}}}},
+               {"id": 15, "class": "Mesh", "fields": {"m_Name": "Smile"}, "mesh": smile}]
+    for ident, name in ((20, "First"), (21, "Second")):
+        objects.append({"id": ident, "class": "Material", "fields": {
+            "m_Name": name, "m_Shader": {"file": "library/velto default resources", "id": 10753},
+            "m_SavedProperties": {"m_TexEnvs": [], "m_Floats": [], "m_Colors": []}}})
+    objects[0]["fields"]["m_Assets"] = [{"id": o["id"]} for o in objects[1:]]
+    return {"file": "sharedassets0.assets", "objects": objects}
+
+
+def binding_main():
+    objects = scene_managers("BindingCases")
+    shared = lambda ident: {"file": "sharedassets0.assets", "id": ident}
+    children = [("Lamp", [(108, {"class": "Light", "fields": {"m_Enabled": True, "m_Type": 2, "m_Intensity": 1.0,
+                                                              "m_Color": {"r": 1, "g": 0.5, "b": 1, "a": 1}}})]),
+                ("Box", [(33, {"class": "MeshFilter", "fields": {"m_Mesh": shared(15)}}),
+                         (23, {"class": "MeshRenderer", "fields": {
+                             "m_Enabled": True, "m_Materials": [shared(20), shared(20)]}})]),
+                ("Skin", [(137, {"class": "SkinnedMeshRenderer", "fields": {
+                    "m_Enabled": False, "m_Mesh": shared(15), "m_Materials": [shared(20)],
+                    "m_Bones": [{"id": 131}]}})]),
+                ("Flag", []),
+                ("Brain", [(114, {"class": "MonoBehaviour", "fields": {
+                    "m_Enabled": True, "m_Script": shared(3), "level": 0.0}})])]
+    root_components = [(4, 101), (95, 102), (114, 103)]
+    objects += [game_object(100, "Rig", root_components),
+                transform(101, 100, children=[111 + 10 * i for i in range(len(children))]),
+                {"id": 102, "class": "Animator", "fields": {
+                    "m_GameObject": {"id": 100}, "m_Enabled": True, "m_Avatar": None,
+                    "m_Controller": shared(5), "m_CullingMode": 0, "m_UpdateMode": 0, "m_ApplyRootMotion": False,
+                    "m_HasTransformHierarchy": True, "m_AllowConstantClipSamplingOptimization": True}},
+                {"id": 103, "class": "MonoBehaviour", "fields": {
+                    "m_GameObject": {"id": 100}, "m_Enabled": True, "m_Script": shared(2)}}]
+    for i, (name, components) in enumerate(children):
+        base = 110 + 10 * i
+        listed = [(4, base + 1)] + [(cls, base + 2 + k) for k, (cls, _) in enumerate(components)]
+        objects += [game_object(base, name, listed), transform(base + 1, base, father=101)]
+        for k, (_, entry) in enumerate(components):
+            entry = dict(entry, id=base + 2 + k)
+            entry["fields"] = dict(entry["fields"], m_GameObject={"id": base})
+            objects.append(entry)
+    return {"objects": objects}
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else HERE
     controller, trees = load_sources()
@@ -530,6 +633,10 @@ def main():
     main_sources, shared_sources = optimised_scene()
     make_scenes.write(os.path.join(optimised, "mainData.json"), main_sources)
     make_scenes.write(os.path.join(optimised, "sharedassets0.json"), shared_sources)
+    bindings = os.path.join(folder, "binding-cases")
+    os.makedirs(os.path.join(bindings, "BindingCases"), exist_ok=True)
+    make_scenes.write(os.path.join(bindings, "sharedassets0.json"), binding_shared())
+    make_scenes.write(os.path.join(bindings, "mainData.json"), binding_main())
     return 0
 
 
