@@ -9,7 +9,7 @@
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
-#include "Runtime/physics2d/bodies/AnimatorRootMotion2D.h"
+#include "Runtime/objects/model/AnimatorRootMotion.h"
 #include "Runtime/player/managers/TimeManager.h"
 #include "Runtime/renderers/base/Renderer.h"
 

@@ -12,9 +12,11 @@ is Hips), the player runs it headless for 10 s, and:
   less the motion transform (the root-motion bone rebased on the motion).
 - Scripted (the same, with OnAnimatorMove): the transform never moves, and
   each deltaPosition the script receives is Python's.
-- Body2D (a kinematic 2D body, animated in the physics step): the body
-  moves by the summed deltas of the fixed steps and the transform follows
-  it, once.
+- Body2D and Body3D (a kinematic 2D and a kinematic 3D body, animated in
+  the physics step): the body moves by the summed deltas of the fixed
+  steps and the transform follows it, once.
+- Walker (a character controller, animated in the frame, nothing in its
+  way): it walks the summed deltas of the frames.
 
     root_player_reference.py --databuild PROGRAM --player PROGRAM --scene FOLDER
 """
@@ -132,7 +134,7 @@ def main():
 
     def world_start(name):
         p = [local(name)["m_LocalPosition"][c] for c in "xyz"]
-        if name == "Body2D":
+        if name in ("Body2D", "Body3D", "Walker"):
             return p, [0, 0, 0, 1], 1.0
         return [a + b for a, b in zip(parent_t, qrotate(parent_q, [parent_s * c for c in p]))], parent_q, parent_s
 
@@ -144,10 +146,12 @@ def main():
             shutil.rmtree(work, ignore_errors=True)
 
     checks = sarvel_oracle.Checks(1e-4)
-    clocks = {name: Clock(walk) for name in ("Applied", "Scripted", "Body2D")}
+    clocks = {name: Clock(walk) for name in ("Applied", "Scripted", "Body2D", "Body3D", "Walker")}
     expected = {name: world_start(name) for name in clocks}
     applied = list(expected["Applied"][0])
     body = list(expected["Body2D"][0])
+    body3d = list(expected["Body3D"][0])
+    walker = list(expected["Walker"][0])
     moves = []
     frames = 0
     animated = 0.0
@@ -158,12 +162,16 @@ def main():
             previous, current = clocks["Body2D"].step(float(words[2]))
             d = clocks["Body2D"].delta(previous, current)
             body = [body[0] + d[0], body[1] + d[1], body[2]]
+            previous, current = clocks["Body3D"].step(float(words[2]))
+            body3d = [a + b for a, b in zip(body3d, clocks["Body3D"].delta(previous, current))]
         elif words[0] == "move" and len(words) == 4:
             moves.append([float(w) for w in words[1:]])
         elif words[0] == "frame" and len(words) == 3:
             dt = float(words[2])
             frame = int(words[1])
             if dt > 0:
+                previous, current = clocks["Walker"].step(dt)
+                walker = [a + b for a, b in zip(walker, clocks["Walker"].delta(previous, current))]
                 for name in ("Applied", "Scripted"):
                     _, q, s = expected[name]
                     previous, current = clocks[name].step(dt)
@@ -184,7 +192,8 @@ def main():
         elif words[0] == "pos" and len(words) == 6:
             frame, name = int(words[1]), words[2]
             got = [float(w) for w in words[3:]]
-            want = {"Applied": applied, "Scripted": expected["Scripted"][0], "Body2D": body}[name]
+            want = {"Applied": applied, "Scripted": expected["Scripted"][0], "Body2D": body, "Body3D": body3d,
+                    "Walker": walker}[name]
             for g, w in zip(got, want):
                 checks.close("frame %d %s world position" % (frame, name), g, w)
         elif words[0] == "hips" and len(words) == 5:
@@ -195,12 +204,18 @@ def main():
         elif words[0] == "body" and len(words) == 4:
             for g, w in zip([float(x) for x in words[2:]], body[:2]):
                 checks.close("frame %s Body2D body position" % words[1], g, w)
+        elif words[0] == "body3d" and len(words) == 5:
+            for g, w in zip([float(x) for x in words[2:]], body3d):
+                checks.close("frame %s Body3D body position" % words[1], g, w)
     checks.record(frames >= FRAMES, "the player printed %d frames of %d" % (frames, FRAMES))
     checks.record(animated >= SECONDS - 0.05, "only %r s were animated" % animated)
     moved = math.dist(applied, expected["Applied"][0])
     checks.record(moved > 5, "Applied moved only %r" % moved)
-    print("root_player_reference: %d frames, %.3f s animated, Applied moved %.3f, Body2D %.3f" %
-          (frames, animated, moved, body[0] - expected["Body2D"][0][0]))
+    for name, at in (("Body2D", body), ("Body3D", body3d), ("Walker", walker)):
+        checks.record(math.dist(at, expected[name][0]) > 5, "%s moved only %r" % (name, math.dist(at, expected[name][0])))
+    print("root_player_reference: %d frames, %.3f s animated, Applied moved %.3f, Body2D %.3f, Body3D %.3f, "
+          "Walker %.3f" % (frames, animated, moved, body[0] - expected["Body2D"][0][0],
+                           math.dist(body3d, expected["Body3D"][0]), math.dist(walker, expected["Walker"][0])))
     return checks.finish("root_player_reference")
 
 

@@ -1,6 +1,8 @@
 #include "Runtime/physics/bodies/Rigidbody.h"
 
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/AnimatorRootMotion.h"
+#include "Runtime/objects/model/GameClockInterface.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
@@ -89,6 +91,39 @@ Rigidbody::~Rigidbody()
 void Rigidbody::InitializeClass()
 {
     RegisterMessageHandler<Rigidbody, &Rigidbody::OnTransformChanged>(kOnTransformChanged, kMessageParameterInt);
+    RegisterMessageHandler<Rigidbody, &Rigidbody::OnAnimatorMoveBuiltin>(kOnAnimatorMoveBuiltin,
+                                                                         kMessageParameterAnimatorRootMotion);
+}
+
+void Rigidbody::OnAnimatorMoveBuiltin(MessageData& data)
+{
+    AnimatorRootMotion* motion = data.GetPointer<AnimatorRootMotion>();
+    if (m_Actor == nullptr || motion == nullptr || motion->handled || !IsFiniteRootMotion(*motion))
+        return;
+    if (GetIsKinematic())
+    {
+        // A kinematic body goes where the animation takes it.
+        MovePosition(GetPosition() + motion->deltaPosition);
+        MoveRotation(motion->targetRotation);
+    }
+    else
+    {
+        // The delta as a velocity over the fixed step, in the body's frame;
+        // the gravity weight keeps that share of the body's own vertical
+        // speed, and the rest of gravity is taken off.
+        const float step = GetGameClock().GetFixedDeltaTime();
+        const Vector3f wanted = step > 0.0f ? motion->deltaPosition / step : Vector3f(0.0f, 0.0f, 0.0f);
+        const Quaternionf rotation = GetRotation();
+        const Vector3f a = RotateVectorByQuat(Inverse(rotation), wanted);
+        const Vector3f c = RotateVectorByQuat(Inverse(rotation), GetVelocity());
+        const float w = motion->gravityWeight;
+        SetVelocity(RotateVectorByQuat(rotation, Vector3f(a.x, c.y * w + a.y * (1.0f - w), a.z)));
+        if (GetUseGravity())
+            if (const PhysicsManager* physics = GetPhysicsManagerPtr())
+                AddForce(physics->GetGravity() * (-(1.0f - w) * GetMass()), 0);
+        MoveRotation(motion->targetRotation);
+    }
+    motion->handled = true;
 }
 
 Transform* Rigidbody::GetTransformPtr() const

@@ -151,6 +151,9 @@ class Rigidbody : public Component
     /// The write-back leaves a kinematic body just placed at its Transform alone.
     bool IsPoseFromTransform() const { return m_PoseFromTransform; }
     void OnTransformChanged(MessageData& data);
+    /// Root motion of an animator on the object: moves the body (the
+    /// animator then leaves the transform alone).
+    void OnAnimatorMoveBuiltin(MessageData& data);
 
     static void InitializeClass();
 

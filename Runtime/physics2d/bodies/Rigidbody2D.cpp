@@ -8,7 +8,7 @@
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
-#include "Runtime/physics2d/bodies/AnimatorRootMotion2D.h"
+#include "Runtime/objects/model/AnimatorRootMotion.h"
 #include "Runtime/physics2d/colliders/Collider2D.h"
 #include "Runtime/physics2d/joints/Joint2D.h"
 #include "Runtime/physics2d/world/Physics2DManager.h"

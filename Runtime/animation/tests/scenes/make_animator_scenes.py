@@ -24,8 +24,9 @@ motion through the "Generic" avatar the builder makes over the top-level
 "Model" (Hips its root-motion bone). "Applied" and "Scripted" stand under a
 parent turned 30 degrees about (1, 2, 2) and scaled 2 at (1, 2, 3);
 "Scripted" has a script with OnAnimatorMove that prints the deltas and
-leaves the transform alone. "Body2D" is top level with a kinematic
-Rigidbody2D and animates in the physics step. The driver prints every
+leaves the transform alone. At top level, "Body2D" with a kinematic
+Rigidbody2D and "Body3D" with a kinematic Rigidbody animate in the physics
+step, "Walker" with a CharacterController in the frame. The driver prints every
 fixed step, and every frame each character's world position, Applied's
 Hips and the 2D body's position, for root_player_reference.py.
 
@@ -275,7 +276,17 @@ ROOT_CURVES = [
     keys((0.0, 0.2, 0.5), (ROOT_LENGTH, 0.85, 0.5)),
 ]
 ROOT_PARENT = {"position": [1.0, 2.0, 3.0], "axis": [1.0, 2.0, 2.0], "degrees": 30.0, "scale": 2.0}
-ROOT_CHARACTERS = [("Applied", 0, [0.5, 0.0, 0.0]), ("Scripted", 0, [-0.5, 0.0, 0.25]), ("Body2D", 1, [0.0, 4.0, 0.0])]
+# name, update mode, local position; the last three stand at top level.
+ROOT_CHARACTERS = [("Applied", 0, [0.5, 0.0, 0.0]), ("Scripted", 0, [-0.5, 0.0, 0.25]), ("Body2D", 1, [0.0, 4.0, 0.0]),
+                   ("Body3D", 1, [3.0, 0.0, 1.0]), ("Walker", 0, [-3.0, 0.5, 2.0])]
+ROOT_TOP_LEVEL = ("Body2D", "Body3D", "Walker")
+# The component each top-level character moves by (class ID, source).
+ROOT_MOVERS = {
+    "Body2D": (50, {"class": "Rigidbody2D", "fields": {"m_IsKinematic": True, "m_GravityScale": 0.0}}),
+    "Body3D": (54, {"class": "Rigidbody", "fields": {"m_IsKinematic": True, "m_UseGravity": False, "m_Mass": 1.0}}),
+    "Walker": (143, {"class": "CharacterController", "fields": {"m_Height": 1.0,
+                                                                "m_Radius": 0.25}}),
+}
 
 
 def axis_rotation(axis, degrees):
@@ -342,10 +353,10 @@ def root_main():
         components = [(4, base + 1), (95, base + 2)]
         if name == "Scripted":
             components.append((114, base + 5))
-        if name == "Body2D":
-            components.append((50, base + 5))
+        if name in ROOT_MOVERS:
+            components.append((ROOT_MOVERS[name][0], base + 5))
         objects += [game_object(base, name, components),
-                    transform(base + 1, base, father=201 if name != "Body2D" else None, position=position,
+                    transform(base + 1, base, father=None if name in ROOT_TOP_LEVEL else 201, position=position,
                               children=[base + 4]),
                     {"id": base + 2, "class": "Animator", "fields": {
                         "m_GameObject": {"id": base}, "m_Enabled": True,
@@ -359,9 +370,9 @@ def root_main():
             objects.append({"id": base + 5, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": base}, "m_Enabled": True,
                 "m_Script": {"file": "sharedassets0.assets", "id": 3}}})
-        if name == "Body2D":
-            objects.append({"id": base + 5, "class": "Rigidbody2D", "fields": {
-                "m_GameObject": {"id": base}, "m_IsKinematic": True, "m_GravityScale": 0.0}})
+        if name in ROOT_MOVERS:
+            mover = ROOT_MOVERS[name][1]
+            objects.append(dict(mover, id=base + 5, fields=dict(mover["fields"], m_GameObject={"id": base})))
     return {"objects": objects}
 
 
