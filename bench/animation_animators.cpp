@@ -9,7 +9,11 @@
 // root and every mapped bone's muscles on curves) updated through the passes against a loop
 // sampling the same curves, turning the muscles into the bones' rotations
 // and writing them; the skin-matrices job over a 60-bone skeleton pose
-// against a bare TRS-and-multiply loop; the heap calls of updates after
+// against a bare TRS-and-multiply loop; a 2D freeform directional blend
+// tree of 8 clips (20 bones: 60 streamed position and 60 dense scale curves
+// each) for 100 characters against a loop computing the same weights,
+// cubic segments and weighted sums and writing the same transforms; the
+// heap calls of updates after
 // bind; and the blocks of loading a controller and an avatar.
 
 #include "Runtime/animation/animator/Animator.h"
@@ -22,6 +26,7 @@
 #include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
 #include "Runtime/animation/sarvel/human/HumanTraits.h"
+#include "Runtime/animation/sarvel/names/NameID.h"
 #include "Runtime/animation/sarvel/skeleton/Skeleton.h"
 #include "Runtime/animation/tests/AnimatorTestRig.h"
 #include "Runtime/renderers/skinned/AnimatorSkinning.h"
@@ -35,6 +40,7 @@
 #include "Runtime/objects/serialize/TransferFunctions.h"
 
 #include "bench/BenchEngine.h"
+#include "bench/BenchFreeform.h"
 #include "bench/BenchHeapCalls.h"
 #include "bench/BenchRatios.h"
 
@@ -42,6 +48,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -126,13 +134,29 @@ struct BareCurve
     }
 };
 
-struct Crowd
+/// The characters of a row: their roots and animators, the bones the bare
+/// loops write and the curves they sample; all destroyed with the crowd.
+struct CrowdBase
 {
     std::vector<GameObject*> roots;
     std::vector<Animator*> animators;
     std::vector<Transform*> bones;
     std::vector<BareCurve> curves;
 
+    CrowdBase() = default;
+    CrowdBase(const CrowdBase&) = delete;
+    CrowdBase& operator=(const CrowdBase&) = delete;
+    ~CrowdBase()
+    {
+        for (GameObject* root : roots)
+            animationtest::DestroyHierarchy(*root);
+    }
+
+    void Update() { AnimatorManager::UpdateAnimators(animators.data(), animators.size(), kStep, true, true, kStep); }
+};
+
+struct Crowd : CrowdBase
+{
     Crowd(int count, int cullingMode)
     {
         SharedAssets& assets = Assets();
@@ -154,14 +178,6 @@ struct Crowd
                 curves.push_back(BareCurve{&curve.keys});
         }
     }
-    ~Crowd()
-    {
-        for (GameObject* root : roots)
-            animationtest::DestroyHierarchy(*root);
-    }
-
-    void Update() { AnimatorManager::UpdateAnimators(animators.data(), animators.size(), kStep, true, true, kStep); }
-
     /// The same sampling and writes without the animator.
     void BareUpdate(float time)
     {
@@ -391,13 +407,9 @@ HumanAssets& Humans()
     return assets;
 }
 
-struct HumanCrowd
+/// The bones are each character's mapped bones in human bone order.
+struct HumanCrowd : CrowdBase
 {
-    std::vector<GameObject*> roots;
-    std::vector<Animator*> animators;
-    /// Per character, each mapped bone's transform in human bone order.
-    std::vector<Transform*> bones;
-    std::vector<BareCurve> curves;
     const sarvel::Human* human = nullptr;
     sarvel::memory::ChainedAllocator arena{1 << 16};
     sarvel::SkeletonPose* local = nullptr;
@@ -424,14 +436,6 @@ struct HumanCrowd
         for (int bone = 1; bone < sarvel::kHumanBoneCount; ++bone)
             nodes.push_back(human->m_HumanBoneIndex[bone]);
     }
-    ~HumanCrowd()
-    {
-        for (GameObject* root : roots)
-            animationtest::DestroyHierarchy(*root);
-    }
-
-    void Update() { AnimatorManager::UpdateAnimators(animators.data(), animators.size(), kStep, true, true, kStep); }
-
     /// The same curves sampled, each bone's muscles turned into its local
     /// rotation, and the rotations written.
     void BareUpdate(float time)
@@ -570,6 +574,206 @@ void BM_SkinMatricesJob_BareLoop(benchmark::State& state)
 }
 BENCHMARK(BM_SkinMatricesJob_BareLoop);
 
+// --- A blend tree of eight clips ----------------------------------------
+
+constexpr int kTreeClips = 8;
+
+/// Clip c: every bone's position on streamed curves, then every bone's
+/// scale on dense ones (the order the clip samples them in), each lane its
+/// own bend.
+animatortest::ClipSource MakeTreeSource(int c)
+{
+    animatortest::ClipSource source;
+    const float k = 0.1f * static_cast<float>(c);
+    for (int attribute : {1, 3})
+        for (int bone = 0; bone < kBones; ++bone)
+        {
+            const std::string name = "B" + std::to_string(bone);
+            source.bindings.push_back(animatortest::TransformCurveBinding(name.c_str(), static_cast<uint32_t>(attribute)));
+            const float b = 0.05f * static_cast<float>(bone);
+            for (int lane = 0; lane < 3; ++lane)
+            {
+                sarvelsources::CurveSource curve = animatortest::Bend(k + b, 1.0f - b - k, 0.25f * static_cast<float>(lane));
+                if (attribute == 3)
+                    curve.kind = sarvelsources::CurveKind::kDense;
+                source.curves.push_back(curve);
+            }
+        }
+    return source;
+}
+
+struct TreeAssets
+{
+    std::vector<animatortest::ClipSource> sources;
+    std::vector<AnimationClip*> clips;
+    AnimatorController* controller = ProduceObject<AnimatorController>();
+    const sarvel::Blend2dDataConstant* data = nullptr;
+
+    TreeAssets()
+    {
+        nlohmann::json tree = {{"name", "Around"}};
+        nlohmann::json root = {{"type", sarvel::kBlendFreeformDirectional2d}, {"x", "X"}, {"y", "Y"}};
+        nlohmann::json nodes = nlohmann::json::array({root});
+        AnimationClipVector leaves;
+        for (int c = 0; c < kTreeClips; ++c)
+        {
+            sources.push_back(MakeTreeSource(c));
+            AnimationClip* clip = ProduceObject<AnimationClip>();
+            clip->SetName(("C" + std::to_string(c)).c_str());
+            animatortest::FillClip(*clip, sources.back(), true);
+            clips.push_back(clip);
+            leaves.push_back(PPtr<AnimationClip>(clip));
+            const float angle = 6.2831853f * static_cast<float>(c) / kTreeClips;
+            nodes[0]["children"].push_back(c + 1);
+            nodes[0]["positions"].push_back({std::cos(angle), std::sin(angle)});
+            nodes.push_back({{"clip", "C" + std::to_string(c)}});
+        }
+        tree["nodes"] = nodes;
+        const nlohmann::json description = nlohmann::json::parse(R"({
+          "parameters": [{"name": "X", "type": "float", "default": 0.0}, {"name": "Y", "type": "float", "default": 0.0}],
+          "stateMachines": [{"name": "Base", "motionSets": 1, "default": 0, "anyState": [],
+            "states": [{"name": "Blend", "speed": 1.0, "cycleOffset": 0.0, "mirror": false, "loop": true,
+                        "ikOnFeet": false, "trees": ["Around"], "transitions": []}]}],
+          "layers": [{"stateMachine": 0, "motionSet": 0, "defaultWeight": 1.0, "synced": false}]})");
+        sarvel::memory::ChainedAllocator scratch(1 << 16);
+        const sarvel::ControllerConstant* constant =
+            sarvelsources::BuildController(description, nlohmann::json{{"trees", {tree}}}, scratch);
+        controller->SetAsset(constant, {}, leaves);
+        controller->AwakeAfterLoad(kDefaultAwakeFromLoad);
+        if (const sarvel::ControllerConstant* kept = controller->GetAsset())
+            data = kept->m_StateMachineArray[0]->m_StateConstantArray[0]->m_BlendTreeConstantArray[0]->m_NodeArray[0]
+                       ->m_Blend2dData.Get();
+    }
+    ~TreeAssets()
+    {
+        DestroyObjectAndFree(controller);
+        for (AnimationClip* clip : clips)
+            DestroyObjectAndFree(clip);
+    }
+};
+
+TreeAssets& Trees()
+{
+    static TreeAssets assets;
+    return assets;
+}
+
+/// The curves are per character and clip.
+struct TreeCrowd : CrowdBase
+{
+    std::vector<std::pair<float, float>> inputs;
+
+    explicit TreeCrowd(int count)
+    {
+        TreeAssets& assets = Trees();
+        for (int c = 0; c < count; ++c)
+        {
+            GameObject& root = animationtest::MakeObject("Character", {ClassID(Animator)});
+            for (int bone = 0; bone < kBones; ++bone)
+                bones.push_back(animationtest::MakeObject(("B" + std::to_string(bone)).c_str(), {},
+                                                          root.GetTransformPtr())
+                                    .GetTransformPtr());
+            Animator& animator = *static_cast<Animator*>(root.FindComponentDerivedFrom(ClassID(Animator)));
+            animator.SetController(assets.controller);
+            // Every character heads its own way, between two or three clips.
+            const float angle = 0.37f * static_cast<float>(c), radius = 0.6f + 0.004f * static_cast<float>(c);
+            inputs.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+            animator.SetFloat(sarvel::NameID("X"), inputs.back().first);
+            animator.SetFloat(sarvel::NameID("Y"), inputs.back().second);
+            roots.push_back(&root);
+            animators.push_back(&animator);
+            for (const animatortest::ClipSource& source : assets.sources)
+                for (const sarvelsources::CurveSource& curve : source.curves)
+                    curves.push_back(BareCurve{&curve.keys});
+        }
+    }
+    void BareUpdate(float time, BareFreeformDirectional& tree)
+    {
+        const float t = time - static_cast<float>(static_cast<int>(time));
+        const size_t perClip = static_cast<size_t>(kBones) * 6;
+        float weights[kTreeClips];
+        float sums[kBones * 6];
+        for (size_t c = 0; c < roots.size(); ++c)
+        {
+            tree.Weights(inputs[c].first, inputs[c].second, weights);
+            std::fill(sums, sums + perClip, 0.0f);
+            for (int clip = 0; clip < kTreeClips; ++clip)
+            {
+                if (weights[clip] <= 0.0f)
+                    continue;
+                BareCurve* lanes = &curves[(c * kTreeClips + static_cast<size_t>(clip)) * perClip];
+                for (size_t i = 0; i < perClip; ++i)
+                    sums[i] += weights[clip] * lanes[i].Evaluate(t);
+            }
+            Transform* const* characterBones = &bones[c * kBones];
+            for (int bone = 0; bone < kBones; ++bone)
+            {
+                const float* p = &sums[bone * 3];
+                const float* q = &sums[kBones * 3 + bone * 3];
+                characterBones[bone]->SetLocalPosition(Vector3f(p[0], p[1], p[2]));
+                characterBones[bone]->SetLocalScale(Vector3f(q[0], q[1], q[2]));
+            }
+        }
+    }
+};
+
+void BM_BlendTreeUpdate(benchmark::State& state)
+{
+    if (Trees().data == nullptr)
+    {
+        state.SkipWithError("no blend tree");
+        return;
+    }
+    TreeCrowd crowd(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        crowd.Update();
+}
+BENCHMARK(BM_BlendTreeUpdate)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void BM_BlendTreeUpdate_BareLoop(benchmark::State& state)
+{
+    if (Trees().data == nullptr)
+    {
+        state.SkipWithError("no blend tree");
+        return;
+    }
+    TreeCrowd crowd(static_cast<int>(state.range(0)));
+    BareFreeformDirectional tree(*Trees().data);
+    float time = 0.0f;
+    for (auto _ : state)
+    {
+        time += kStep;
+        crowd.BareUpdate(time, tree);
+    }
+}
+BENCHMARK(BM_BlendTreeUpdate_BareLoop)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+/// That the two sides of the blend-tree row do the same work: the bones the
+/// animators wrote after some frames against the direct evaluation at the
+/// same time.
+void ReportBlendTreeAgreement()
+{
+    if (Trees().data == nullptr)
+        return;
+    TreeCrowd crowd(5);
+    constexpr int kFrames = 23;
+    for (int frame = 0; frame < kFrames; ++frame)
+        crowd.Update();
+    std::vector<Vector3f> written;
+    for (Transform* bone : crowd.bones)
+        written.push_back(bone->GetLocalPosition());
+    BareFreeformDirectional tree(*Trees().data);
+    crowd.BareUpdate(kFrames * kStep, tree);
+    float worst = 0.0f;
+    for (size_t i = 0; i < written.size(); ++i)
+    {
+        const Vector3f d = written[i] - crowd.bones[i]->GetLocalPosition();
+        worst = std::max(worst, std::max(std::fabs(d.x), std::max(std::fabs(d.y), std::fabs(d.z))));
+    }
+    std::printf("ratio blend_tree_animator_vs_direct_largest_bone_difference: %.2g (reported; the same values)\n",
+                static_cast<double>(worst));
+}
+
 void ReportUpdateHeapCalls()
 {
     Crowd crowd(100, Animator::kCullAlwaysAnimate);
@@ -674,6 +878,8 @@ int main(int argc, char** argv)
          "goal <= 2.00"},
         {"animator_skin_matrices_job_vs_bare_trs_and_multiply", "BM_SkinMatricesJob", "BM_SkinMatricesJob_BareLoop",
          "goal <= 1.10"},
+        {"blend_tree_8_clips_100_characters_vs_direct_evaluation", "BM_BlendTreeUpdate/100",
+         "BM_BlendTreeUpdate_BareLoop/100", "goal <= 1.30"},
     };
     for (const Row& row : rows)
     {
@@ -682,6 +888,7 @@ int main(int argc, char** argv)
             continue; // filtered out
         std::printf("ratio %s: %.2f (%s)\n", row.name, Ratio(runtime, baseline), row.goal);
     }
+    ReportBlendTreeAgreement();
     ReportUpdateHeapCalls();
     ReportLoadBlocks();
     CleanupAnimationTestClasses();
