@@ -11,7 +11,8 @@ state's time (stepped curves for flags and the material slot), within
 of a mesh and a skinned renderer bound through the Renderer class (each at
 its own class's field), a child's active flag (the root's never changes),
 a blend shape, a material colour component, a material slot, and a script's
-float field and enabled flag, across collections.
+float field and enabled flag, and a sprite renderer's sprite, across
+collections.
 
     binding_player_reference.py --databuild PROGRAM --player PROGRAM --reader SCRIPT --scene FOLDER
 """
@@ -34,7 +35,7 @@ FRAMES = 90
 # The Reader's names, in the clip's binding order.
 NAMES = ["light_intensity", "light_colour_green", "light_enabled", "mesh_renderer_enabled",
          "skinned_renderer_enabled", "child_active", "root_active", "blend_shape", "material_alpha", "material_slot",
-         "script_field", "script_enabled"]
+         "script_field", "script_enabled", "sprite"]
 ROOT_ACTIVE = "root_active"
 
 
@@ -57,7 +58,7 @@ def check_stored(checks, reader, data, source):
         checks.equal(where + " object reference", got["isPPtrCurve"], 1 if want.get("pptr") else 0)
         if want.get("customType", 0) == 0:
             checks.equal(where + " attribute", got["attribute"], crc(want["attribute"]))
-    checks.equal("object references", len(clip["m_ClipBindingConstant"]["pptrCurveMapping"]), 2)
+    checks.equal("object references", len(clip["m_ClipBindingConstant"]["pptrCurveMapping"]), 4)
 
 
 def main():
@@ -97,10 +98,10 @@ def main():
             checks.close("frame %s %s" % (words[1], name), got, want)
             seen.add((name, got))
     checks.record(frames >= FRAMES - 2, "the player printed %d frames of %d" % (frames, FRAMES))
-    # Every flag and the slot took both values during the run.
+    # Every flag, the slot and the sprite took both values during the run.
     for name in ("light_enabled", "mesh_renderer_enabled", "skinned_renderer_enabled", "child_active",
-                 "material_slot", "script_enabled"):
-        checks.record({v for n, v in seen if n == name} == {0.0, 1.0}, "%s never changed" % name)
+                 "material_slot", "script_enabled", "sprite"):
+        checks.record(len({v for n, v in seen if n == name}) == 2, "%s never changed" % name)
     print("binding_player_reference: %d frames of %d properties" % (frames, len(NAMES)))
     return checks.finish("binding_player_reference")
 

@@ -51,8 +51,8 @@ colour component and enabled byte (marked boolean); the enabled flags of a
 MeshRenderer and a SkinnedMeshRenderer through the one Renderer class;
 the active flag of a child, and of the root (which never animates); a
 blend shape, a material colour component and a material slot; a script's
-float field and its enabled flag. The Reader script prints each property
-every frame, for binding_player_reference.py.
+float field and its enabled flag; a sprite renderer's sprite. The Reader
+script prints each property every frame, for binding_player_reference.py.
 
     make_animator_scenes.py [SCENES-FOLDER]
 """
@@ -557,14 +557,30 @@ BINDING_CASES = [
      line(-1.0, 3.0, 1.0)),
     ("script enabled", {"path": "Brain", "classID": 114, "customType": 24, "attribute": "m_Enabled",
                         "script": GAUGE}, step_keys(1.0, 0.0, 0.7)),
+    # Object references 2 and 3 of the mapping: the two sprites.
+    ("sprite", {"path": "Sign", "classID": 212, "customType": 23, "attribute": "m_Sprite", "pptr": True},
+     step_keys(2.0, 3.0, 0.45)),
 ]
+
+
+def dot_png():
+    """A 4 x 4 white RGBA image, the sprites' texture."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    rows = b"".join(b"\x00" + b"\xff" * 16 for _ in range(4))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def binding_shared():
     cases = {"sampleRate": 30, "muscle": {
         "start": 0.0, "stop": 1.0, "curves": [c for _, _, c in BINDING_CASES],
         "bindings": [b for _, b, _ in BINDING_CASES],
-        "pptrCurveMapping": [{"id": 20}, {"id": 21}]}}
+        "pptrCurveMapping": [{"id": 20}, {"id": 21}, {"id": 31}, {"id": 32}]}}
     smile = {"vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "submeshes": [[0, 1, 2]],
              "bindposes": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]], "boneNames": ["Skin"],
              "boneWeights": [[1, 0, 0, 0, 0, 0, 0, 0]] * 3,
@@ -584,6 +600,11 @@ def binding_shared():
         objects.append({"id": ident, "class": "Material", "fields": {
             "m_Name": name, "m_Shader": {"file": "library/velto default resources", "id": 10753},
             "m_SavedProperties": {"m_TexEnvs": [], "m_Floats": [], "m_Colors": []}}})
+    objects.append({"id": 30, "class": "Texture2D", "fields": {"m_Name": "Dot"},
+                    "image": {"png": "Textures/Dot.png", "format": "RGBA32", "mipmaps": False}})
+    for ident, name in ((31, "DotA"), (32, "DotB")):
+        objects.append({"id": ident, "class": "Sprite", "fields": {"m_Name": name}, "sprite": {
+            "texture": {"id": 30}, "pivot": {"x": 0.5, "y": 0.5}, "pixelsToUnits": 100, "mesh": "rect"}})
     objects[0]["fields"]["m_Assets"] = [{"id": o["id"]} for o in objects[1:]]
     return {"file": "sharedassets0.assets", "objects": objects}
 
@@ -601,7 +622,9 @@ def binding_main():
                     "m_Bones": [{"id": 131}]}})]),
                 ("Flag", []),
                 ("Brain", [(114, {"class": "MonoBehaviour", "fields": {
-                    "m_Enabled": True, "m_Script": shared(3), "level": 0.0}})])]
+                    "m_Enabled": True, "m_Script": shared(3), "level": 0.0}})]),
+                ("Sign", [(212, {"class": "SpriteRenderer", "fields": {
+                    "m_Enabled": True, "m_Sprite": shared(31), "m_Materials": [shared(20)]}})])]
     root_components = [(4, 101), (95, 102), (114, 103)]
     objects += [game_object(100, "Rig", root_components),
                 transform(101, 100, children=[111 + 10 * i for i in range(len(children))]),
@@ -648,6 +671,9 @@ def main():
     os.makedirs(os.path.join(bindings, "BindingCases"), exist_ok=True)
     make_scenes.write(os.path.join(bindings, "sharedassets0.json"), binding_shared())
     make_scenes.write(os.path.join(bindings, "mainData.json"), binding_main())
+    os.makedirs(os.path.join(bindings, "Textures"), exist_ok=True)
+    with open(os.path.join(bindings, "Textures", "Dot.png"), "wb") as f:
+        f.write(dot_png())
     return 0
 
 

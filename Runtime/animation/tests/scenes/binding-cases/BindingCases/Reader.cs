@@ -15,6 +15,8 @@ namespace BindingCases
         SkinnedMeshRenderer m_Skin;
         GameObject m_Flag;
         Gauge m_Gauge;
+        SpriteRenderer m_Sign;
+        Sprite m_FirstSprite;
         Material m_First;
         MaterialPropertyBlock m_Block;
         int m_Frame;
@@ -34,6 +36,8 @@ namespace BindingCases
             m_Flag = transform.FindChild("Flag").gameObject;
             m_Gauge = transform.FindChild("Brain").GetComponent<Gauge>();
             m_First = m_Box.sharedMaterials[1];
+            m_Sign = transform.FindChild("Sign").GetComponent<SpriteRenderer>();
+            m_FirstSprite = m_Sign.sprite;
             m_Block = new MaterialPropertyBlock();
         }
 
@@ -71,6 +75,8 @@ namespace BindingCases
             Print("material_slot", m_Box.sharedMaterials[0] == m_First ? 0.0f : 1.0f);
             Print("script_field", m_Gauge.level);
             Print("script_enabled", Flag(m_Gauge.enabled));
+            // The mapping's third and fourth references are the sprites.
+            Print("sprite", m_Sign.sprite == m_FirstSprite ? 2.0f : 3.0f);
             ++m_Frame;
         }
     }
