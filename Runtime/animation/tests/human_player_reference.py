@@ -4,11 +4,13 @@ builder makes the "animator-human" scene (the "Humanoid" avatar over the
 test humanoid, a human clip whose curves drive the three Spine muscles),
 the player runs it headless for 10 s, and every frame:
 
-- Spine's written local rotation equals PreQ . A(uvw(t)) . conj(PostQ)
-  within 1e-4 (up to sign), with uvw the clip's muscle values at the
-  state's clip time and PreQ, PostQ, the limits and signs those of the
-  stored avatar as the outside reader reads them, A the type-1 swing after
-  twist of avatar_reference.py;
+- the written local rotation of each bone the clip drives (spine, chest,
+  neck, head, shoulders, right toes, left eye, jaw) equals
+  PreQ . A(uvw(t)) . conj(PostQ) within 1e-4 (up to sign), with uvw the
+  clip's values of the bone's muscles (0 for a muscle without a curve) at
+  the state's clip time and PreQ, PostQ, the limits and signs those of the
+  stored avatar as the outside reader reads them, A the bone kind's swing
+  after twist of avatar_reference.py;
 - OnAnimatorIK arrives once per IK layer (layers 0 and 1, in order);
 - the left foot stands within 1 mm of the goal the script gave it.
 
@@ -26,15 +28,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import clip_sources  # noqa: E402
 import player_scene  # noqa: E402
 import sarvel_oracle  # noqa: E402
-from avatar_reference import rotation_from_values  # noqa: E402
+from avatar_reference import BODY, rotation_from_values  # noqa: E402
 from clip_reference import hermite  # noqa: E402
 from root_player_reference import Clock, qmul  # noqa: E402
 
 FRAMES = 600
-SPINE = 7
-# Spine's muscles on its x, y and z axes are 2, 1 and 0; muscle m sits in
-# slot 42 + m.
-SPINE_SLOTS = (44, 43, 42)
+# Muscle m sits in slot 42 + m.
+MUSCLE_SLOT = 42
+CHECKED = (7, 8, 9, 10, 11, 12, 20, 21, 23)
 IK_LAYERS = [0, 1]
 FOOT_TOLERANCE = 1e-3
 
@@ -47,19 +48,25 @@ class Bend:
         self.start, self.stop = muscle["start"], muscle["stop"]
 
     def value(self, slot, t):
-        return hermite(self.curves[self.slots[slot]], t)
+        curve = self.slots.get(slot)
+        return 0.0 if curve is None else hermite(self.curves[curve], t)
 
 
-def spine_axes(reader, data):
+def bone_axes(reader, data):
+    """Per human bone, its axes in the stored avatar."""
     path = os.path.join(data, "sharedassets0.assets")
     result = reader.read_file(path)
     reader.read_animators(path, result)
     avatar = next(o["avatar"] for o in result["objects"] if "avatar" in o)
     human = avatar["m_Avatar"]["m_Human"]
     skeleton = human["m_Skeleton"]
-    axes = skeleton["m_AxesArray"][skeleton["m_Node"][human["m_HumanBoneIndex"][SPINE]]["m_AxesId"]]
-    return {"min": axes["m_Limit"]["m_Min"][:3], "max": axes["m_Limit"]["m_Max"][:3], "sgn": axes["m_Sgn"][:3],
-            "type": axes["m_Type"], "preQ": axes["m_PreQ"], "postQ": axes["m_PostQ"]}
+    found = {}
+    for bone in CHECKED:
+        axes = skeleton["m_AxesArray"][skeleton["m_Node"][human["m_HumanBoneIndex"][bone]]["m_AxesId"]]
+        found[bone] = {"min": axes["m_Limit"]["m_Min"][:3], "max": axes["m_Limit"]["m_Max"][:3],
+                       "sgn": axes["m_Sgn"][:3], "type": axes["m_Type"], "preQ": axes["m_PreQ"],
+                       "postQ": axes["m_PostQ"]}
+    return found
 
 
 def conj(q):
@@ -81,18 +88,19 @@ def main():
     work = args.keep or tempfile.mkdtemp(prefix="animator-human-")
     try:
         text = player_scene.build_and_run(args.databuild, args.player, args.scene, work, FRAMES + 2)
-        axes = spine_axes(clip_sources.load_reader(args.reader), os.path.join(work, "Data"))
+        axes = bone_axes(clip_sources.load_reader(args.reader), os.path.join(work, "Data"))
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
 
     checks = sarvel_oracle.Checks(1e-4)
-    checks.equal("Spine's axes kind", axes["type"], 1)
+    checks.equal("the checked bones' axes kinds", sorted({a["type"] for a in axes.values()}), [1])
     clock = Clock(bend)
     ik_calls = {}
     goal = None
     frames = 0
     farthest = 0.0
+    bones_seen = set()
     for line in text.splitlines():
         words = line.split(" ")
         if words[0] == "ik" and len(words) == 3:
@@ -102,16 +110,18 @@ def main():
                 clock.step(float(words[2]))
             checks.equal("frame %s OnAnimatorIK layers" % words[1], ik_calls.get(int(words[1])), IK_LAYERS)
             frames += 1
-        elif words[0] == "spine" and len(words) == 6:
+        elif words[0] == "bone" and len(words) == 7:
+            bone = int(words[2])
             t = (clock.normalized - math.floor(clock.normalized)) * clock.length
-            values = [bend.value(slot, t) for slot in SPINE_SLOTS]
-            a = rotation_from_values(axes["type"], values, axes)
-            want = qmul(qmul(axes["preQ"], a), conj(axes["postQ"]))
-            got = [float(w) for w in words[2:]]
+            values = [bend.value(MUSCLE_SLOT + m, t) if m >= 0 else 0.0 for m in BODY[bone][1]]
+            a = rotation_from_values(axes[bone]["type"], values, axes[bone])
+            want = qmul(qmul(axes[bone]["preQ"], a), conj(axes[bone]["postQ"]))
+            got = [float(w) for w in words[3:]]
             if sum(g * w for g, w in zip(got, want)) < 0:
                 want = [-w for w in want]
             for g, w in zip(got, want):
-                checks.close("frame %s Spine local rotation" % words[1], g, w)
+                checks.close("frame %s %s local rotation" % (words[1], BODY[bone][0]), g, w)
+            bones_seen.add(bone)
         elif words[0] == "goal" and len(words) == 5:
             goal = [float(w) for w in words[2:]]
         elif words[0] == "foot" and len(words) == 5:
@@ -123,6 +133,7 @@ def main():
                               "frame %s: the left foot is %r from its goal" % (words[1], distance))
     checks.record(frames >= FRAMES, "the player printed %d frames of %d" % (frames, FRAMES))
     checks.record(goal is not None, "the script never set a goal")
+    checks.equal("the bones printed", sorted(bones_seen), sorted(CHECKED))
     print("human_player_reference: %d frames; the foot at most %.2e from its goal" % (frames, farthest))
     return checks.finish("human_player_reference")
 

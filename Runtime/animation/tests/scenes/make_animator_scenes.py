@@ -32,10 +32,11 @@ Hips and the 2D body's position, for root_player_reference.py.
 
 animator-human: the test humanoid twice, top level: "Model", which the
 "Humanoid" avatar is built over, and "Hero", whose animator plays the human
-clip "Bend" (the body root held, the three Spine muscles on curves) on two
-layers. Hero's script counts OnAnimatorIK per layer, puts the left foot's
-goal 0.1 above and 0.05 before where the foot first stood, and prints
-Spine's local rotation, the foot and the goal every frame, for
+clip "Bend" (the body root held, the muscles of the spine, chest, neck,
+head, shoulders, right toes, left eye and jaw on curves) on two layers.
+Hero's script counts OnAnimatorIK per layer, puts the left foot's goal 0.1
+above and 0.05 before where the foot first stood, and prints those bones'
+local rotations, the foot and the goal every frame, for
 human_player_reference.py.
 
 animator-optimised: the skinned strip of legacy-skinned (four bones, four
@@ -391,6 +392,13 @@ HUMAN_CURVES = [
     ("Spine Left-Right", 43, keys((0.0, -0.3, 0.5), (0.5, 0.4, 0.6), (HUMAN_LENGTH, -0.3, 0.5))),
     ("Spine Twist Left-Right", 44, keys((0.0, 0.2, -1.0), (1.0, -0.6, 0.0), (HUMAN_LENGTH, 0.2, 1.0))),
 ]
+# More muscles on bones that neither the foot's IK nor the twist pass
+# moves: chest, neck, head, shoulders, the right toes, an eye and the jaw.
+HUMAN_CURVES += [("Muscle %d" % m, 42 + m, keys((0.0, 0.1 * (k % 5) - 0.2, 0.5), (0.6 + 0.05 * k, 0.5 - 0.1 * (k % 4), 0.0),
+                                              (HUMAN_LENGTH, 0.1 * (k % 5) - 0.2, 0.5)))
+                 for k, m in enumerate((3, 4, 5, 6, 7, 8, 9, 10, 11, 34, 35, 43, 44, 33, 12, 13, 16, 17))]
+# The bones whose written rotations the oracle checks, by human bone.
+HUMAN_CHECKED = (7, 8, 9, 10, 11, 12, 20, 21, 23)
 
 
 def human_shared():

@@ -6,12 +6,17 @@ namespace AnimatorHuman
     /// On the humanoid's root: steps the scene by 1/60 s a frame, prints
     /// each OnAnimatorIK call ("ik") and asks in it for the left foot at a
     /// goal 0.1 above and 0.05 before where the foot first stood; prints in
-    /// LateUpdate the frame's time ("frame"), Spine's local rotation
-    /// ("spine"), the left foot ("foot") and the goal ("goal").
+    /// LateUpdate the frame's time ("frame"), the local rotation of each
+    /// checked bone ("bone", by human bone number), the left foot ("foot")
+    /// and the goal ("goal").
     public class HumanProbe : MonoBehaviour
     {
+        static readonly HumanBodyBones[] s_Checked = {
+            HumanBodyBones.Spine, HumanBodyBones.Chest, HumanBodyBones.Neck, HumanBodyBones.Head,
+            HumanBodyBones.LeftShoulder, HumanBodyBones.RightShoulder, HumanBodyBones.RightToes,
+            HumanBodyBones.LeftEye, HumanBodyBones.Jaw };
+
         Animator m_Animator;
-        Transform m_Spine;
         Transform m_Foot;
         Vector3 m_Goal;
         bool m_HasGoal;
@@ -31,7 +36,6 @@ namespace AnimatorHuman
         {
             Time.captureFramerate = 60;
             m_Animator = GetComponent<Animator>();
-            m_Spine = m_Animator.GetBoneTransform(HumanBodyBones.Spine);
             m_Foot = m_Animator.GetBoneTransform(HumanBodyBones.LeftFoot);
         }
 
@@ -49,9 +53,13 @@ namespace AnimatorHuman
 
         void LateUpdate()
         {
-            Quaternion q = m_Spine.localRotation;
             Debug.Log("frame " + m_Frame + " " + R(Time.deltaTime));
-            Debug.Log("spine " + m_Frame + " " + R(q.x) + " " + R(q.y) + " " + R(q.z) + " " + R(q.w));
+            foreach (HumanBodyBones bone in s_Checked)
+            {
+                Quaternion q = m_Animator.GetBoneTransform(bone).localRotation;
+                Debug.Log("bone " + m_Frame + " " + (int)bone + " " + R(q.x) + " " + R(q.y) + " " + R(q.z) + " " +
+                          R(q.w));
+            }
             Debug.Log("foot " + m_Frame + " " + V(m_Foot.position));
             if (m_HasGoal)
                 Debug.Log("goal " + m_Frame + " " + V(m_Goal));
