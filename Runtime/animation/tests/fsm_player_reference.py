@@ -9,7 +9,13 @@ stepped as the player steps it: by each fixed step the script saw, or by
 the frame's scaled or unscaled time. Every frame, for every layer, the
 current and next state's path hash, normalized time and length, the
 transition's hashes, time and the in-transition flag, and the bools, must
-match: hashes and flags exactly, times within 1e-5.
+match: hashes and flags exactly, times within 1e-5. Body, which only the
+base layer's clips move (x the clip's number), must stand at the blend
+of that layer within 1e-4: each state's leaves by their blend-tree
+weights, the current and next state by the transition's blend, and while
+a transition is interrupted the layer's result of the frame before in the
+current state's place (a layer in transition saves its result every
+frame).
 
     fsm_player_reference.py --databuild PROGRAM --player PROGRAM --reader SCRIPT --scene FOLDER
 """
@@ -24,6 +30,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import clip_sources  # noqa: E402
+import blendtree_reference  # noqa: E402
 import fsm_reference  # noqa: E402
 import player_scene  # noqa: E402
 import sarvel_oracle  # noqa: E402
@@ -61,6 +68,41 @@ def stored_transition(ids, machine, model_machine):
     key = (machine, None if model_machine.transition_id >= ANY_BASE else state, model_machine.transition_id)
     stored = ids.get(key)
     return (stored, stored + 1000) if stored is not None else (-1, -1)
+
+
+class BodyModel:
+    """Body's x under the base layer: the clip numbers blended as the
+    layer blends its clips."""
+
+    def __init__(self, source, trees, model):
+        self.source = source
+        self.trees = {t["name"]: t for t in trees["trees"]}
+        self.model = model
+        self.number = {name: i for i, name in enumerate(sorted(source["clipLengths"]))}
+        self.layer = source["layers"][0]
+        self.value = 0.0
+
+    def state_value(self, state):
+        tree = state["trees"][self.layer["motionSet"]]
+        if tree.startswith("single:"):
+            return float(self.number[tree[7:]])
+        leaves = blendtree_reference.tree_leaves(self.trees[tree])
+        lengths = [self.source["clipLengths"][leaf["clip"]] for leaf in leaves]
+        params = {k: float(v) for k, v in self.model.params.items() if self.model.types[k] == "float"}
+        _, weights = blendtree_reference.evaluate_tree(self.trees[tree], params, lengths)
+        return sum(w * self.number[leaf["clip"]] for w, leaf in zip(weights, leaves))
+
+    def step(self, blend):
+        """After the model's step: a layer in transition saves its result
+        each frame, and an interrupted transition blends from the result
+        saved the frame before."""
+        machine = self.model.machines[self.layer["stateMachine"]]
+        states = machine.source["states"]
+        source = self.value if machine.interrupted else self.state_value(states[machine.current])
+        if machine.in_transition:
+            self.value = (1.0 - blend) * source + blend * self.state_value(states[machine.next])
+        else:
+            self.value = self.state_value(states[machine.current])
 
 
 def leaf_clip_names(source, trees):
@@ -211,7 +253,8 @@ def check_stored_avatars(checks, reader, data, humanoid):
         # Paths run from the topmost ancestor (the Driver) down, without it.
         index = check_stored_skeleton(checks, "Generic", generic, [
             ("Normal", None, [0, 0, 0], [0, 0, 0, 1], [1, 1, 1]),
-            ("Normal/Body", "Normal", [0, 0, 0], [0, 0, 0, 1], [1, 1, 1])])
+            ("Normal/Body", "Normal", [0, 0, 0], [0, 0, 0, 1], [1, 1, 1]),
+            ("Normal/Arm", "Normal", [0, 0, 0], [0, 0, 0, 1], [1, 1, 1])])
         checks.equal("Generic root-motion bone", generic["m_Avatar"]["m_RootMotionBoneIndex"],
                      index.get(sarvel_oracle.name_id("Normal/Body")))
     if "Humanoid" in avatars:
@@ -265,6 +308,11 @@ def main():
     kinds = {p["name"]: p["type"] for p in source["parameters"]}
     ids = transition_ids(source)
     models = {name: fsm_reference.Model(copy.deepcopy(source), trees) for name in CHARACTERS}
+    bodies = {name: BodyModel(source, trees, models[name]) for name in CHARACTERS}
+
+    def step(name, dt):
+        results = models[name].step(dt)
+        bodies[name].step(results[source["layers"][0]["stateMachine"]][2])
     checks = sarvel_oracle.Checks(1e-5)
 
     work = args.keep or tempfile.mkdtemp(prefix="animator-fsm-")
@@ -283,7 +331,7 @@ def main():
     for line in text.splitlines():
         words = line.split(" ")
         if words[0] == "fixed" and len(words) == 3:
-            models["Physics"].step(float(words[2]))
+            step("Physics", float(words[2]))
             fixed_steps += 1
         elif words[0] == "cmd" and len(words) >= 3:
             frame, verb = int(words[1]), words[2]
@@ -303,8 +351,8 @@ def main():
             dt, unscaled = float(words[2]), float(words[3])
             # A frame without scaled time runs no frame pass.
             if dt > 0:
-                models["Normal"].step(dt)
-                models["Unscaled"].step(unscaled)
+                step("Normal", dt)
+                step("Unscaled", unscaled)
             frames += 1
             slow_frames += 1 if f32(dt) != f32(unscaled) else 0
         elif words[0] == "layer" and len(words) == 14:
@@ -329,6 +377,8 @@ def main():
             checks.equal(where + " transition", (int(words[11]), int(words[12])), (name_hash, user_hash))
             checks.close(where + " transition time", float(words[13]),
                          machine.transition_time if machine.in_transition else 0.0)
+        elif words[0] == "body" and len(words) == 6:
+            checks.close("frame %s %s Body x" % (words[1], words[2]), float(words[3]), bodies[words[2]].value, 1e-4)
         elif words[0] == "bools" and len(words) == 5:
             model = models[words[2]]
             checks.equal("frame %s %s bools" % (words[1], words[2]), [int(w) for w in words[3:]],

@@ -10,9 +10,11 @@ character's Body), played by three characters that differ only in update
 mode: Normal, AnimatePhysics and UnscaledTime. A driver script sets the
 controller's parameters and asks for its jumps on the frames of the
 controller's timeline, steps by 1/60 s (1/30 s where the timeline does),
-and from frame 300 on runs at time scale 0.5. It prints every fixed step,
-each command, and every frame each layer's current and next state, its
-transition and its bools, for fsm_player_reference.py. The scene also holds
+and from frame 300 on runs at time scale 0.5. The clips of the base
+layer's motion set move Body (x the clip's number), all others Arm. The
+driver prints every fixed step, each command, and every frame each layer's
+current and next state, its transition, the bools and Body's position, for
+fsm_player_reference.py. The scene also holds
 a humanoid in the runtime's test T-pose (Assets/tests/sarvel/
 skeleton-humanoid.json), and two avatars the data builder's "avatar" entry
 makes: "Generic" over the Normal character with Body as its root-motion
@@ -93,13 +95,30 @@ def line(start, stop, length):
                                          {"t": length, "v": stop, "in": slope, "out": slope}]}
 
 
-def clip_entry(index, length):
-    """Body's position: x the clip's number, y from 0 to 1 and z from 1 to
-    0 over the clip."""
+def base_clips(controller, trees):
+    """The clips the base layer's motion set (layer 0) plays, which no other
+    layer plays."""
+    by_name = {t["name"]: t for t in trees["trees"]}
+    layer = controller["layers"][0]
+    names = set()
+    for state in controller["stateMachines"][layer["stateMachine"]]["states"]:
+        tree = state["trees"][layer["motionSet"]]
+        if tree is None:
+            continue
+        if tree.startswith("single:"):
+            names.add(tree[7:])
+        else:
+            names.update(node["clip"] for node in by_name[tree]["nodes"] if "clip" in node)
+    return names
+
+
+def clip_entry(index, length, bone):
+    """The bone's position: x the clip's number, y from 0 to 1 and z from 1
+    to 0 over the clip. The base layer's clips move Body, the others Arm."""
     curves = [line(float(index), float(index), length), line(0.0, 1.0, length), line(1.0, 0.0, length)]
     return {"sampleRate": 30, "muscle": {
         "start": 0.0, "stop": length, "curves": curves,
-        "bindings": [{"path": "Body", "attribute": "m_LocalPosition", "classID": 4}]}}
+        "bindings": [{"path": bone, "attribute": "m_LocalPosition", "classID": 4}]}}
 
 
 def load_humanoid():
@@ -150,11 +169,12 @@ def fsm_shared(controller, trees):
     objects = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}},
                mono_script(2, "FsmDriver", "AnimatorFsm")]
     clips = {}
+    base = base_clips(controller, trees)
     for index, (name, length) in enumerate(sorted(controller["clipLengths"].items())):
         ident = 10 + index
         clips[name] = {"id": ident}
         objects.append({"id": ident, "class": "AnimationClip", "fields": {"m_Name": name},
-                        "clip": clip_entry(index, length)})
+                        "clip": clip_entry(index, length, "Body" if name in base else "Arm")})
     entry = {key: controller[key] for key in ("parameters", "stateMachines", "layers")}
     entry["trees"] = trees["trees"]
     entry["clips"] = clips
@@ -193,7 +213,8 @@ def fsm_main():
             {"id": base, "class": "GameObject", "fields": {"m_Name": name, "m_IsActive": True, "m_Component": [
                 {"first": 4, "second": {"id": base + 1}}, {"first": 95, "second": {"id": base + 2}}]}},
             {"id": base + 1, "class": "Transform", "fields": {
-                "m_GameObject": {"id": base}, "m_Father": {"id": 101}, "m_Children": [{"id": base + 4}]}},
+                "m_GameObject": {"id": base}, "m_Father": {"id": 101},
+                "m_Children": [{"id": base + 4}, {"id": base + 6}]}},
             {"id": base + 2, "class": "Animator", "fields": {
                 "m_GameObject": {"id": base}, "m_Enabled": True, "m_Avatar": None,
                 "m_Controller": {"file": "sharedassets0.assets", "id": 5}, "m_CullingMode": 0,
@@ -202,6 +223,10 @@ def fsm_main():
             {"id": base + 3, "class": "GameObject", "fields": {"m_Name": "Body", "m_IsActive": True, "m_Component": [
                 {"first": 4, "second": {"id": base + 4}}]}},
             {"id": base + 4, "class": "Transform", "fields": {"m_GameObject": {"id": base + 3},
+                                                             "m_Father": {"id": base + 1}}},
+            {"id": base + 5, "class": "GameObject", "fields": {"m_Name": "Arm", "m_IsActive": True, "m_Component": [
+                {"first": 4, "second": {"id": base + 6}}]}},
+            {"id": base + 6, "class": "Transform", "fields": {"m_GameObject": {"id": base + 5},
                                                              "m_Father": {"id": base + 1}}}]
     objects += humanoid_objects(load_humanoid())
     return {"objects": objects}

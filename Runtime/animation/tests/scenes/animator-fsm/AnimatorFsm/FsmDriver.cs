@@ -21,7 +21,8 @@ namespace AnimatorFsm
     /// step ("fixed"), every command as it issues it in Update ("cmd"), and
     /// in LateUpdate, after the frame's animator passes, the frame's times
     /// ("frame") and for each animator and layer the current and next state,
-    /// the transition and whether one runs ("layer"), and its bools ("bools").
+    /// the transition and whether one runs ("layer"), its bools ("bools") and
+    /// Body's local position ("body").
     public class FsmDriver : MonoBehaviour
     {
         static readonly string[] s_Characters = { "Normal", "Physics", "Unscaled" };
@@ -119,6 +120,9 @@ namespace AnimatorFsm
                 foreach (string name in s_Bools)
                     bools += " " + (animator.GetBool(name) ? 1 : 0);
                 Debug.Log(bools);
+                Vector3 body = animator.transform.FindChild("Body").localPosition;
+                Debug.Log("body " + m_Frame + " " + s_Characters[a] + " " + R(body.x) + " " + R(body.y) + " " +
+                          R(body.z));
             }
             ++m_Frame;
         }
