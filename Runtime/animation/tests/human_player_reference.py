@@ -12,7 +12,11 @@ the player runs it headless for 10 s, and every frame:
   stored avatar as the outside reader reads them, A the bone kind's swing
   after twist of avatar_reference.py;
 - OnAnimatorIK arrives once per IK layer (layers 0 and 1, in order);
-- the left foot stands within 1 mm of the goal the script gave it.
+- the left foot stands within 1 mm of the goal the script gave it;
+- Runner, which plays a clip whose body root walks forward, moves with
+  root motion by the body root's change over each frame's clip interval
+  (through the clip's stop and start when the state loops) times the
+  stored human scale: its world position within 1e-4.
 
     human_player_reference.py --databuild PROGRAM --player PROGRAM --reader SCRIPT --scene FOLDER
 """
@@ -36,6 +40,8 @@ FRAMES = 600
 # Muscle m sits in slot 42 + m.
 MUSCLE_SLOT = 42
 CHECKED = (7, 8, 9, 10, 11, 12, 20, 21, 23)
+# The body root's z sits in slot 9.
+ROOT_Z = 9
 IK_LAYERS = [0, 1]
 FOOT_TOLERANCE = 1e-3
 
@@ -53,7 +59,7 @@ class Bend:
 
 
 def bone_axes(reader, data):
-    """Per human bone, its axes in the stored avatar."""
+    """Per human bone, its axes in the stored avatar, and the human scale."""
     path = os.path.join(data, "sharedassets0.assets")
     result = reader.read_file(path)
     reader.read_animators(path, result)
@@ -66,7 +72,18 @@ def bone_axes(reader, data):
         found[bone] = {"min": axes["m_Limit"]["m_Min"][:3], "max": axes["m_Limit"]["m_Max"][:3],
                        "sgn": axes["m_Sgn"][:3], "type": axes["m_Type"], "preQ": axes["m_PreQ"],
                        "postQ": axes["m_PostQ"]}
-    return found
+    return found, human["m_Scale"]
+
+
+def stride_delta(stride, clock, previous, current):
+    """The body root's forward change from one normalized time to the next."""
+    z = lambda normalized: stride.value(ROOT_Z, (normalized - math.floor(normalized)) * clock.length)
+    cycles = math.floor(current) - math.floor(previous)
+    if cycles == 0:
+        return z(current) - z(previous)
+    whole = stride.value(ROOT_Z, stride.stop) - stride.value(ROOT_Z, stride.start)
+    return (stride.value(ROOT_Z, stride.stop) - z(previous)) + (cycles - 1) * whole + \
+        (z(current) - stride.value(ROOT_Z, stride.start))
 
 
 def conj(q):
@@ -84,11 +101,17 @@ def main():
     with open(os.path.join(args.scene, "sharedassets0.json")) as f:
         shared = json.load(f)["objects"]
     bend = Bend(next(o for o in shared if o.get("fields", {}).get("m_Name") == "Bend")["clip"])
+    stride = Bend(next(o for o in shared if o.get("fields", {}).get("m_Name") == "Stride")["clip"])
+    with open(os.path.join(args.scene, "mainData.json")) as f:
+        scene = json.load(f)["objects"]
+    runner_root = next(o for o in scene if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Runner")
+    runner_transform = next(o for o in scene if o["id"] == runner_root["fields"]["m_Component"][0]["second"]["id"])
+    runner = [runner_transform["fields"]["m_LocalPosition"][c] for c in "xyz"]
 
     work = args.keep or tempfile.mkdtemp(prefix="animator-human-")
     try:
         text = player_scene.build_and_run(args.databuild, args.player, args.scene, work, FRAMES + 2)
-        axes = bone_axes(clip_sources.load_reader(args.reader), os.path.join(work, "Data"))
+        axes, scale = bone_axes(clip_sources.load_reader(args.reader), os.path.join(work, "Data"))
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
@@ -96,6 +119,8 @@ def main():
     checks = sarvel_oracle.Checks(1e-4)
     checks.equal("the checked bones' axes kinds", sorted({a["type"] for a in axes.values()}), [1])
     clock = Clock(bend)
+    stride_clock = Clock(stride)
+    runner_start = list(runner)
     ik_calls = {}
     goal = None
     frames = 0
@@ -108,6 +133,8 @@ def main():
         elif words[0] == "frame" and len(words) == 3:
             if float(words[2]) > 0:
                 clock.step(float(words[2]))
+                previous, current = stride_clock.step(float(words[2]))
+                runner[2] += scale * stride_delta(stride, stride_clock, previous, current)
             checks.equal("frame %s OnAnimatorIK layers" % words[1], ik_calls.get(int(words[1])), IK_LAYERS)
             frames += 1
         elif words[0] == "bone" and len(words) == 7:
@@ -122,6 +149,9 @@ def main():
             for g, w in zip(got, want):
                 checks.close("frame %s %s local rotation" % (words[1], BODY[bone][0]), g, w)
             bones_seen.add(bone)
+        elif words[0] == "runner" and len(words) == 5:
+            for g, w in zip([float(x) for x in words[2:]], runner):
+                checks.close("frame %s Runner world position" % words[1], g, w)
         elif words[0] == "goal" and len(words) == 5:
             goal = [float(w) for w in words[2:]]
         elif words[0] == "foot" and len(words) == 5:
@@ -134,6 +164,7 @@ def main():
     checks.record(frames >= FRAMES, "the player printed %d frames of %d" % (frames, FRAMES))
     checks.record(goal is not None, "the script never set a goal")
     checks.equal("the bones printed", sorted(bones_seen), sorted(CHECKED))
+    checks.record(runner[2] - runner_start[2] > 5, "Runner walked only %r" % (runner[2] - runner_start[2]))
     print("human_player_reference: %d frames; the foot at most %.2e from its goal" % (frames, farthest))
     return checks.finish("human_player_reference")
 

@@ -39,7 +39,8 @@ head, shoulders, right toes, left eye and jaw on curves) on two layers.
 Hero's script counts OnAnimatorIK per layer, puts the left foot's goal 0.1
 above and 0.05 before where the foot first stood, and prints those bones'
 local rotations, the foot and the goal every frame, for
-human_player_reference.py.
+human_player_reference.py. "Runner", a third copy, plays the human clip
+"Stride" (the body root walking forward, looping) with root motion.
 
 animator-optimised: the skinned strip of legacy-skinned (four bones, four
 marker squares), bent by an animator's generic clip through an avatar the
@@ -426,11 +427,37 @@ HUMAN_CURVES += [("Muscle %d" % m, 42 + m, keys((0.0, 0.1 * (k % 5) - 0.2, 0.5),
 HUMAN_CHECKED = (7, 8, 9, 10, 11, 12, 20, 21, 23)
 
 
+STRIDE_LENGTH = 1.3
+# The body root walks 0.8 forward per loop of the clip; no muscles move.
+STRIDE_CURVES = [
+    ("RootT.x", 7, keys((0.0, 0.0, 0.0), (STRIDE_LENGTH, 0.0, 0.0))),
+    ("RootT.y", 8, keys((0.0, 1.0, 0.0), (STRIDE_LENGTH, 1.0, 0.0))),
+    ("RootT.z", 9, keys((0.0, 0.0, 0.5), (0.7, 0.4, 0.7), (STRIDE_LENGTH, 0.8, 0.5))),
+    ("RootQ.x", 10, keys((0.0, 0.0, 0.0), (STRIDE_LENGTH, 0.0, 0.0))),
+    ("RootQ.y", 11, keys((0.0, 0.0, 0.0), (STRIDE_LENGTH, 0.0, 0.0))),
+    ("RootQ.z", 12, keys((0.0, 0.0, 0.0), (STRIDE_LENGTH, 0.0, 0.0))),
+    ("RootQ.w", 13, keys((0.0, 1.0, 0.0), (STRIDE_LENGTH, 1.0, 0.0))),
+]
+
+
+def human_clip(curves, length):
+    return {"sampleRate": 30, "muscle": {
+        "type": 3, "start": 0.0, "stop": length, "loop": True, "curves": [c for _, _, c in curves],
+        "bindings": [{"classID": 95, "customType": 8, "attribute": name} for name, _, _ in curves],
+        "slots": {str(slot): i for i, (_, slot, _) in enumerate(curves)}}}
+
+
+def one_state_controller(clip, ident):
+    return {"parameters": [], "layers": [{"name": "Base", "stateMachine": 0, "motionSet": 0, "defaultWeight": 1.0,
+                                          "synced": False}],
+            "stateMachines": [{"name": "Base", "motionSets": 1, "default": 0, "anyState": [], "states": [
+                {"name": clip, "speed": 1.0, "cycleOffset": 0.0, "mirror": False, "loop": True, "ikOnFeet": False,
+                 "trees": ["single:" + clip], "transitions": []}]}],
+            "clips": {clip: {"id": ident}}}
+
+
 def human_shared():
-    bend = {"sampleRate": 30, "muscle": {
-        "type": 3, "start": 0.0, "stop": HUMAN_LENGTH, "loop": True, "curves": [c for _, _, c in HUMAN_CURVES],
-        "bindings": [{"classID": 95, "customType": 8, "attribute": name} for name, _, _ in HUMAN_CURVES],
-        "slots": {str(slot): i for i, (_, slot, _) in enumerate(HUMAN_CURVES)}}}
+    bend = human_clip(HUMAN_CURVES, HUMAN_LENGTH)
     state = {"speed": 1.0, "cycleOffset": 0.0, "mirror": False, "loop": True, "ikOnFeet": False,
              "trees": ["single:Bend"], "transitions": []}
     controller = {"parameters": [],
@@ -444,6 +471,10 @@ def human_shared():
                mono_script(2, "HumanProbe", "AnimatorHuman"),
                {"id": 10, "class": "AnimationClip", "fields": {"m_Name": "Bend"}, "clip": bend},
                {"id": 5, "class": "AnimatorController", "fields": {"m_Name": "Pose"}, "controller": controller},
+               {"id": 11, "class": "AnimationClip", "fields": {"m_Name": "Stride"},
+                "clip": human_clip(STRIDE_CURVES, STRIDE_LENGTH)},
+               {"id": 6, "class": "AnimatorController", "fields": {"m_Name": "Run"},
+                "controller": one_state_controller("Stride", 11)},
                {"id": 7, "class": "Avatar", "fields": {"m_Name": "Humanoid"}, "avatar": {
                    "root": {"file": "mainData", "id": HUMANOID_BASE}, "type": "human",
                    "human": [{"bone": n["name"], "human": n["name"]} for n in load_humanoid()]}}]
@@ -471,6 +502,9 @@ def human_main():
         return value
 
     hero = [move(o) for o in hero]
+    shift = 2000
+    runner = [move(o) for o in json.loads(json.dumps(humanoid_objects(nodes)))]
+    shift = 1000
     root = hero[0]
     root["fields"]["m_Name"] = "Hero"
     root["fields"]["m_Component"] += [{"first": 95, "second": {"id": HUMANOID_BASE + shift - 2}},
@@ -487,6 +521,17 @@ def human_main():
         {"id": HUMANOID_BASE + shift - 1, "class": "MonoBehaviour", "fields": {
             "m_GameObject": {"id": root["id"]}, "m_Enabled": True,
             "m_Script": {"file": "sharedassets0.assets", "id": 2}}}]
+    # Runner: the humanoid again, walking with root motion from (2, 0, -1).
+    runner[0]["fields"]["m_Name"] = "Runner"
+    runner[0]["fields"]["m_Component"].append({"first": 95, "second": {"id": HUMANOID_BASE + 2000 - 2}})
+    runner[1]["fields"]["m_LocalPosition"] = {"x": 2, "y": 0, "z": -1}
+    objects += runner
+    objects.append({"id": HUMANOID_BASE + 2000 - 2, "class": "Animator", "fields": {
+        "m_GameObject": {"id": runner[0]["id"]}, "m_Enabled": True,
+        "m_Avatar": {"file": "sharedassets0.assets", "id": 7},
+        "m_Controller": {"file": "sharedassets0.assets", "id": 6}, "m_CullingMode": 0, "m_UpdateMode": 0,
+        "m_ApplyRootMotion": True, "m_HasTransformHierarchy": True,
+        "m_AllowConstantClipSamplingOptimization": True}})
     return {"objects": objects}
 
 

@@ -8,7 +8,7 @@ namespace AnimatorHuman
     /// goal 0.1 above and 0.05 before where the foot first stood; prints in
     /// LateUpdate the frame's time ("frame"), the local rotation of each
     /// checked bone ("bone", by human bone number), the left foot ("foot")
-    /// and the goal ("goal").
+    /// and the goal ("goal"), and the Runner's world position ("runner").
     public class HumanProbe : MonoBehaviour
     {
         static readonly HumanBodyBones[] s_Checked = {
@@ -19,6 +19,7 @@ namespace AnimatorHuman
         Animator m_Animator;
         Transform m_Foot;
         Vector3 m_Goal;
+        Transform m_Runner;
         bool m_HasGoal;
         int m_Frame;
 
@@ -37,6 +38,7 @@ namespace AnimatorHuman
             Time.captureFramerate = 60;
             m_Animator = GetComponent<Animator>();
             m_Foot = m_Animator.GetBoneTransform(HumanBodyBones.LeftFoot);
+            m_Runner = GameObject.Find("Runner").transform;
         }
 
         void OnAnimatorIK(int layerIndex)
@@ -63,6 +65,7 @@ namespace AnimatorHuman
             Debug.Log("foot " + m_Frame + " " + V(m_Foot.position));
             if (m_HasGoal)
                 Debug.Log("goal " + m_Frame + " " + V(m_Goal));
+            Debug.Log("runner " + m_Frame + " " + V(m_Runner.position));
             ++m_Frame;
         }
     }
