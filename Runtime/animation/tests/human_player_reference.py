@@ -13,6 +13,10 @@ the player runs it headless for 10 s, and every frame:
   after twist of avatar_reference.py;
 - OnAnimatorIK arrives once per IK layer (layers 0 and 1, in order);
 - the left foot stands within 1 mm of the goal the script gave it;
+- on Tall, a humanoid of other proportions without Neck and LeftShoulder,
+  the same holds for its bones with the missing bones' muscles folded in:
+  Head takes the neck's (6, 7, 8 onto 9, 10, 11), LeftUpperArm 0.15 and
+  0.28125 of the left shoulder's (34 onto 36, 35 onto 37);
 - Runner, which plays a clip whose body root walks forward, moves with
   root motion by the body root's change over each frame's clip interval
   (through the clip's stop and start when the state loops) times the
@@ -40,6 +44,8 @@ FRAMES = 600
 # Muscle m sits in slot 42 + m.
 MUSCLE_SLOT = 42
 CHECKED = (7, 8, 9, 10, 11, 12, 20, 21, 23)
+TALL_CHECKED = (7, 8, 10, 13, 12, 23)
+NECK, LEFT_SHOULDER = 9, 11
 # The body root's z sits in slot 9.
 ROOT_Z = 9
 IK_LAYERS = [0, 1]
@@ -58,21 +64,47 @@ class Bend:
         return 0.0 if curve is None else hermite(self.curves[curve], t)
 
 
-def bone_axes(reader, data):
-    """Per human bone, its axes in the stored avatar, and the human scale."""
+def bone_axes(reader, data, name, bones):
+    """Per human bone of bones, its axes in the stored avatar of the name,
+    and the avatar's human scale."""
     path = os.path.join(data, "sharedassets0.assets")
     result = reader.read_file(path)
     reader.read_animators(path, result)
-    avatar = next(o["avatar"] for o in result["objects"] if "avatar" in o)
+    avatar = next(o["avatar"] for o in result["objects"] if "avatar" in o and o["avatar"]["m_Name"] == name)
     human = avatar["m_Avatar"]["m_Human"]
     skeleton = human["m_Skeleton"]
     found = {}
-    for bone in CHECKED:
+    for bone in bones:
         axes = skeleton["m_AxesArray"][skeleton["m_Node"][human["m_HumanBoneIndex"][bone]]["m_AxesId"]]
         found[bone] = {"min": axes["m_Limit"]["m_Min"][:3], "max": axes["m_Limit"]["m_Max"][:3],
                        "sgn": axes["m_Sgn"][:3], "type": axes["m_Type"], "preQ": axes["m_PreQ"],
                        "postQ": axes["m_PostQ"]}
-    return found, human["m_Scale"]
+    return found, human["m_Scale"], [i for i, node in enumerate(human["m_HumanBoneIndex"]) if node < 0]
+
+
+def folded(values):
+    """The muscles with an unmapped Neck's and LeftShoulder's folded in."""
+    out = dict(values)
+    for neck, head in ((6, 9), (7, 10), (8, 11)):
+        out[head] = out.get(head, 0.0) + out.pop(neck, 0.0)
+    out[36] = out.get(36, 0.0) + 0.15 * out.get(34, 0.0)
+    out[37] = out.get(37, 0.0) + 0.28125 * out.get(35, 0.0)
+    out[34] = out[35] = 0.0
+    return out
+
+
+def expected_rotation(axes, muscles):
+    values = [muscles.get(m, 0.0) if m >= 0 else 0.0 for m in BODY[axes["bone"]][1]]
+    a = rotation_from_values(axes["type"], values, axes)
+    return qmul(qmul(axes["preQ"], a), conj(axes["postQ"]))
+
+
+def check_rotation(checks, what, words, want):
+    got = [float(w) for w in words]
+    if sum(g * w for g, w in zip(got, want)) < 0:
+        want = [-w for w in want]
+    for g, w in zip(got, want):
+        checks.close(what, g, w)
 
 
 def stride_delta(stride, clock, previous, current):
@@ -111,13 +143,16 @@ def main():
     work = args.keep or tempfile.mkdtemp(prefix="animator-human-")
     try:
         text = player_scene.build_and_run(args.databuild, args.player, args.scene, work, FRAMES + 2)
-        axes, scale = bone_axes(clip_sources.load_reader(args.reader), os.path.join(work, "Data"))
+        reader = clip_sources.load_reader(args.reader)
+        axes, scale, _ = bone_axes(reader, os.path.join(work, "Data"), "Humanoid", CHECKED)
+        tall_axes, _, missing = bone_axes(reader, os.path.join(work, "Data"), "Tall", TALL_CHECKED)
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
 
     checks = sarvel_oracle.Checks(1e-4)
-    checks.equal("the checked bones' axes kinds", sorted({a["type"] for a in axes.values()}), [1])
+    checks.equal("the checked bones' axes kinds", sorted({a["type"] for a in list(axes.values()) +
+                                                          list(tall_axes.values())}), [1])
     clock = Clock(bend)
     stride_clock = Clock(stride)
     runner_start = list(runner)
@@ -125,7 +160,7 @@ def main():
     goal = None
     frames = 0
     farthest = 0.0
-    bones_seen = set()
+    bones_seen, tall_seen = set(), set()
     for line in text.splitlines():
         words = line.split(" ")
         if words[0] == "ik" and len(words) == 3:
@@ -137,18 +172,16 @@ def main():
                 runner[2] += scale * stride_delta(stride, stride_clock, previous, current)
             checks.equal("frame %s OnAnimatorIK layers" % words[1], ik_calls.get(int(words[1])), IK_LAYERS)
             frames += 1
-        elif words[0] == "bone" and len(words) == 7:
+        elif words[0] in ("bone", "tall") and len(words) == 7:
             bone = int(words[2])
             t = (clock.normalized - math.floor(clock.normalized)) * clock.length
-            values = [bend.value(MUSCLE_SLOT + m, t) if m >= 0 else 0.0 for m in BODY[bone][1]]
-            a = rotation_from_values(axes[bone]["type"], values, axes[bone])
-            want = qmul(qmul(axes[bone]["preQ"], a), conj(axes[bone]["postQ"]))
-            got = [float(w) for w in words[3:]]
-            if sum(g * w for g, w in zip(got, want)) < 0:
-                want = [-w for w in want]
-            for g, w in zip(got, want):
-                checks.close("frame %s %s local rotation" % (words[1], BODY[bone][0]), g, w)
-            bones_seen.add(bone)
+            muscles = {slot - MUSCLE_SLOT: bend.value(slot, t) for slot in bend.slots if slot >= MUSCLE_SLOT}
+            if words[0] == "tall":
+                muscles = folded(muscles)
+            table = axes if words[0] == "bone" else tall_axes
+            check_rotation(checks, "frame %s %s %s local rotation" % (words[1], words[0], BODY[bone][0]), words[3:],
+                           expected_rotation(dict(table[bone], bone=bone), muscles))
+            (bones_seen if words[0] == "bone" else tall_seen).add(bone)
         elif words[0] == "runner" and len(words) == 5:
             for g, w in zip([float(x) for x in words[2:]], runner):
                 checks.close("frame %s Runner world position" % words[1], g, w)
@@ -164,6 +197,8 @@ def main():
     checks.record(frames >= FRAMES, "the player printed %d frames of %d" % (frames, FRAMES))
     checks.record(goal is not None, "the script never set a goal")
     checks.equal("the bones printed", sorted(bones_seen), sorted(CHECKED))
+    checks.equal("the tall bones printed", sorted(tall_seen), sorted(TALL_CHECKED))
+    checks.equal("the tall humanoid's unmapped bones", missing, [NECK, LEFT_SHOULDER])
     checks.record(runner[2] - runner_start[2] > 5, "Runner walked only %r" % (runner[2] - runner_start[2]))
     print("human_player_reference: %d frames; the foot at most %.2e from its goal" % (frames, farthest))
     return checks.finish("human_player_reference")

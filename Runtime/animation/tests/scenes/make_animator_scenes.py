@@ -41,6 +41,8 @@ above and 0.05 before where the foot first stood, and prints those bones'
 local rotations, the foot and the goal every frame, for
 human_player_reference.py. "Runner", a third copy, plays the human clip
 "Stride" (the body root walking forward, looping) with root motion.
+"Tall", a humanoid of other proportions without Neck and LeftShoulder (its
+own avatar, no twist), plays "Bend" too.
 
 animator-optimised: the skinned strip of legacy-skinned (four bones, four
 marker squares), bent by an animator's generic clip through an avatar the
@@ -456,6 +458,32 @@ def one_state_controller(clip, ident):
             "clips": {clip: {"id": ident}}}
 
 
+def tall_humanoid(nodes):
+    """The test humanoid with legs 1.3 and arms 0.8 times as long, without
+    Neck and LeftShoulder (Head and LeftUpperArm hang from Chest where
+    those stood)."""
+    names = [n["name"] for n in nodes]
+    kept = []
+    for node in nodes:
+        if node["name"] in ("Neck", "LeftShoulder"):
+            continue
+        node = json.loads(json.dumps(node))
+        parent = nodes[node["parent"]] if node["parent"] >= 0 else None
+        if parent is not None and parent["name"] in ("Neck", "LeftShoulder"):
+            node["t"] = [a + b for a, b in zip(parent["t"], node["t"])]
+            node["parent"] = parent["parent"]
+        if node["name"].endswith(("LowerLeg", "Foot")):
+            node["t"] = [1.3 * c for c in node["t"]]
+        if node["name"].endswith(("LowerArm", "Hand")):
+            node["t"] = [0.8 * c for c in node["t"]]
+        kept.append(node)
+    index = {n["name"]: i for i, n in enumerate(kept)}
+    for node in kept:
+        if node["parent"] >= 0:
+            node["parent"] = index[names[node["parent"]]]
+    return kept
+
+
 def human_shared():
     bend = human_clip(HUMAN_CURVES, HUMAN_LENGTH)
     state = {"speed": 1.0, "cycleOffset": 0.0, "mirror": False, "loop": True, "ikOnFeet": False,
@@ -477,7 +505,12 @@ def human_shared():
                 "controller": one_state_controller("Stride", 11)},
                {"id": 7, "class": "Avatar", "fields": {"m_Name": "Humanoid"}, "avatar": {
                    "root": {"file": "mainData", "id": HUMANOID_BASE}, "type": "human",
-                   "human": [{"bone": n["name"], "human": n["name"]} for n in load_humanoid()]}}]
+                   "human": [{"bone": n["name"], "human": n["name"]} for n in load_humanoid()]}},
+               # No twist on the tall one: its limbs keep the muscles' rotations.
+               {"id": 8, "class": "Avatar", "fields": {"m_Name": "Tall"}, "avatar": {
+                   "root": {"file": "mainData", "id": HUMANOID_BASE + 3000}, "type": "human",
+                   "armTwist": 0.0, "foreArmTwist": 0.0, "upperLegTwist": 0.0, "legTwist": 0.0,
+                   "human": [{"bone": n["name"], "human": n["name"]} for n in tall_humanoid(load_humanoid())]}}]
     objects[0]["fields"]["m_Assets"] = [{"id": o["id"]} for o in objects[1:]]
     return {"file": "sharedassets0.assets", "objects": objects}
 
@@ -526,6 +559,19 @@ def human_main():
     runner[0]["fields"]["m_Component"].append({"first": 95, "second": {"id": HUMANOID_BASE + 2000 - 2}})
     runner[1]["fields"]["m_LocalPosition"] = {"x": 2, "y": 0, "z": -1}
     objects += runner
+    # Tall: the other proportions, without Neck and LeftShoulder, bending.
+    shift = 3000
+    tall = [move(o) for o in humanoid_objects(tall_humanoid(nodes))]
+    tall[0]["fields"]["m_Name"] = "Tall"
+    tall[0]["fields"]["m_Component"].append({"first": 95, "second": {"id": HUMANOID_BASE + 3000 - 2}})
+    tall[1]["fields"]["m_LocalPosition"] = {"x": -2, "y": 0, "z": 0}
+    objects += tall
+    objects.append({"id": HUMANOID_BASE + 3000 - 2, "class": "Animator", "fields": {
+        "m_GameObject": {"id": tall[0]["id"]}, "m_Enabled": True,
+        "m_Avatar": {"file": "sharedassets0.assets", "id": 8},
+        "m_Controller": {"file": "sharedassets0.assets", "id": 5}, "m_CullingMode": 0, "m_UpdateMode": 0,
+        "m_ApplyRootMotion": False, "m_HasTransformHierarchy": True,
+        "m_AllowConstantClipSamplingOptimization": True}})
     objects.append({"id": HUMANOID_BASE + 2000 - 2, "class": "Animator", "fields": {
         "m_GameObject": {"id": runner[0]["id"]}, "m_Enabled": True,
         "m_Avatar": {"file": "sharedassets0.assets", "id": 7},

@@ -8,7 +8,8 @@ namespace AnimatorHuman
     /// goal 0.1 above and 0.05 before where the foot first stood; prints in
     /// LateUpdate the frame's time ("frame"), the local rotation of each
     /// checked bone ("bone", by human bone number), the left foot ("foot")
-    /// and the goal ("goal"), and the Runner's world position ("runner").
+    /// and the goal ("goal"), the Runner's world position ("runner") and the
+    /// local rotations of the tall humanoid's checked bones ("tall").
     public class HumanProbe : MonoBehaviour
     {
         static readonly HumanBodyBones[] s_Checked = {
@@ -16,10 +17,17 @@ namespace AnimatorHuman
             HumanBodyBones.LeftShoulder, HumanBodyBones.RightShoulder, HumanBodyBones.RightToes,
             HumanBodyBones.LeftEye, HumanBodyBones.Jaw };
 
+        // The tall humanoid's bones, Head and LeftUpperArm taking the muscles
+        // of its missing Neck and LeftShoulder.
+        static readonly HumanBodyBones[] s_TallChecked = {
+            HumanBodyBones.Spine, HumanBodyBones.Chest, HumanBodyBones.Head, HumanBodyBones.LeftUpperArm,
+            HumanBodyBones.RightShoulder, HumanBodyBones.Jaw };
+
         Animator m_Animator;
         Transform m_Foot;
         Vector3 m_Goal;
         Transform m_Runner;
+        Animator m_Tall;
         bool m_HasGoal;
         int m_Frame;
 
@@ -39,6 +47,7 @@ namespace AnimatorHuman
             m_Animator = GetComponent<Animator>();
             m_Foot = m_Animator.GetBoneTransform(HumanBodyBones.LeftFoot);
             m_Runner = GameObject.Find("Runner").transform;
+            m_Tall = GameObject.Find("Tall").GetComponent<Animator>();
         }
 
         void OnAnimatorIK(int layerIndex)
@@ -66,6 +75,12 @@ namespace AnimatorHuman
             if (m_HasGoal)
                 Debug.Log("goal " + m_Frame + " " + V(m_Goal));
             Debug.Log("runner " + m_Frame + " " + V(m_Runner.position));
+            foreach (HumanBodyBones bone in s_TallChecked)
+            {
+                Quaternion q = m_Tall.GetBoneTransform(bone).localRotation;
+                Debug.Log("tall " + m_Frame + " " + (int)bone + " " + R(q.x) + " " + R(q.y) + " " + R(q.z) + " " +
+                          R(q.w));
+            }
             ++m_Frame;
         }
     }
