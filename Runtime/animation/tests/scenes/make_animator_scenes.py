@@ -84,6 +84,17 @@ def mono_script(ident, name, namespace):
                                                            "m_AssemblyName": "Assembly-CSharp.dll"}}
 
 
+def animator(ident, owner, avatar, controller, update_mode=0, root_motion=False):
+    """An Animator on the game object owner with the shared assets' avatar
+    (None for none) and controller."""
+    return {"id": ident, "class": "Animator", "fields": {
+        "m_GameObject": {"id": owner}, "m_Enabled": True,
+        "m_Avatar": None if avatar is None else {"file": "sharedassets0.assets", "id": avatar},
+        "m_Controller": {"file": "sharedassets0.assets", "id": controller}, "m_CullingMode": 0,
+        "m_UpdateMode": update_mode, "m_ApplyRootMotion": root_motion, "m_HasTransformHierarchy": True,
+        "m_AllowConstantClipSamplingOptimization": True}}
+
+
 def load_sources():
     with open(os.path.join(SOURCES, "controller.json")) as f:
         controller = json.load(f)
@@ -545,12 +556,7 @@ def human_main():
     hero[1]["fields"]["m_LocalPosition"] = {"x": 0, "y": 0, "z": 0}
     objects += hero
     objects += [
-        {"id": HUMANOID_BASE + shift - 2, "class": "Animator", "fields": {
-            "m_GameObject": {"id": root["id"]}, "m_Enabled": True,
-            "m_Avatar": {"file": "sharedassets0.assets", "id": 7},
-            "m_Controller": {"file": "sharedassets0.assets", "id": 5}, "m_CullingMode": 0, "m_UpdateMode": 0,
-            "m_ApplyRootMotion": False, "m_HasTransformHierarchy": True,
-            "m_AllowConstantClipSamplingOptimization": True}},
+        animator(HUMANOID_BASE + shift - 2, root["id"], 7, 5, root_motion=False),
         {"id": HUMANOID_BASE + shift - 1, "class": "MonoBehaviour", "fields": {
             "m_GameObject": {"id": root["id"]}, "m_Enabled": True,
             "m_Script": {"file": "sharedassets0.assets", "id": 2}}}]
@@ -566,18 +572,8 @@ def human_main():
     tall[0]["fields"]["m_Component"].append({"first": 95, "second": {"id": HUMANOID_BASE + 3000 - 2}})
     tall[1]["fields"]["m_LocalPosition"] = {"x": -2, "y": 0, "z": 0}
     objects += tall
-    objects.append({"id": HUMANOID_BASE + 3000 - 2, "class": "Animator", "fields": {
-        "m_GameObject": {"id": tall[0]["id"]}, "m_Enabled": True,
-        "m_Avatar": {"file": "sharedassets0.assets", "id": 8},
-        "m_Controller": {"file": "sharedassets0.assets", "id": 5}, "m_CullingMode": 0, "m_UpdateMode": 0,
-        "m_ApplyRootMotion": False, "m_HasTransformHierarchy": True,
-        "m_AllowConstantClipSamplingOptimization": True}})
-    objects.append({"id": HUMANOID_BASE + 2000 - 2, "class": "Animator", "fields": {
-        "m_GameObject": {"id": runner[0]["id"]}, "m_Enabled": True,
-        "m_Avatar": {"file": "sharedassets0.assets", "id": 7},
-        "m_Controller": {"file": "sharedassets0.assets", "id": 6}, "m_CullingMode": 0, "m_UpdateMode": 0,
-        "m_ApplyRootMotion": True, "m_HasTransformHierarchy": True,
-        "m_AllowConstantClipSamplingOptimization": True}})
+    objects.append(animator(HUMANOID_BASE + 3000 - 2, tall[0]["id"], 8, 5, root_motion=False))
+    objects.append(animator(HUMANOID_BASE + 2000 - 2, runner[0]["id"], 7, 6, root_motion=True))
     return {"objects": objects}
 
 
