@@ -60,6 +60,12 @@ blend shape, a material colour component and a material slot; a script's
 float field and its enabled flag; a sprite renderer's sprite. The Reader
 script prints each property every frame, for binding_player_reference.py.
 
+animator-many (written by many_scene() into a folder at test time, not
+kept in the tree: its sources run to megabytes): 1,000 generic characters of
+20 bones, one clip moving every bone, the driver of animator-many/ counting
+the bound animators and summing a bone over the crowd, for
+many_player_reference.py.
+
     make_animator_scenes.py [SCENES-FOLDER]
 """
 import math
@@ -763,6 +769,51 @@ def binding_main():
             entry["fields"] = dict(entry["fields"], m_GameObject={"id": base})
             objects.append(entry)
     return {"objects": objects}
+
+
+MANY_BONES = 20
+
+
+def many_clip():
+    """Bone i's position: x from i to i + 1, y 0.5 i, z from 1 to 0 over one
+    second, looping."""
+    curves, bindings = [], []
+    for bone in range(MANY_BONES):
+        curves += [line(float(bone), float(bone) + 1.0, 1.0), line(0.5 * bone, 0.5 * bone, 1.0),
+                   line(1.0, 0.0, 1.0)]
+        bindings.append({"path": "B%d" % bone, "attribute": "m_LocalPosition", "classID": 4})
+    return {"sampleRate": 30, "muscle": {"start": 0.0, "stop": 1.0, "loop": True, "curves": curves,
+                                         "bindings": bindings}}
+
+
+def many_scene(folder, count):
+    """Writes animator-many's sources for count characters into folder (the
+    driver script copied beside them)."""
+    import shutil
+    objects = scene_managers("AnimatorMany")
+    objects += [game_object(100, "Driver", [(4, 101), (114, 102)]), transform(101, 100),
+                {"id": 102, "class": "MonoBehaviour", "fields": {
+                    "m_GameObject": {"id": 100}, "m_Enabled": True,
+                    "m_Script": {"file": "sharedassets0.assets", "id": 2}}}]
+    for c in range(count):
+        root = 1000 + c * (2 * MANY_BONES + 4)
+        bones = [root + 4 + 2 * b for b in range(MANY_BONES)]
+        objects += [game_object(root, "C%d" % c, [(4, root + 1), (95, root + 2)]),
+                    transform(root + 1, root, position=(c % 40, 0, c // 40), children=[b + 1 for b in bones]),
+                    animator(root + 2, root, None, 5)]
+        for b, ident in enumerate(bones):
+            objects += [game_object(ident, "B%d" % b, [(4, ident + 1)]), transform(ident + 1, ident, father=root + 1)]
+    shared = {"file": "sharedassets0.assets", "objects": [
+        {"id": 1, "class": "PreloadData", "fields": {"m_Assets": [{"id": 2}, {"id": 10}, {"id": 5}]}},
+        mono_script(2, "ManyDriver", "AnimatorMany"),
+        {"id": 10, "class": "AnimationClip", "fields": {"m_Name": "Walk"}, "clip": many_clip()},
+        {"id": 5, "class": "AnimatorController", "fields": {"m_Name": "Crowd"},
+         "controller": one_state_controller("Walk", 10)}]}
+    os.makedirs(folder, exist_ok=True)
+    make_scenes.write(os.path.join(folder, "mainData.json"), {"objects": objects})
+    make_scenes.write(os.path.join(folder, "sharedassets0.json"), shared)
+    shutil.copytree(os.path.join(HERE, "animator-many", "AnimatorMany"), os.path.join(folder, "AnimatorMany"),
+                    dirs_exist_ok=True)
 
 
 def main():
