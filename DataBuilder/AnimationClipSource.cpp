@@ -1,6 +1,8 @@
 #include "DataBuilder/AnimationClipSource.h"
 
 #include "DataBuilder/sarvel/SarvelSources.h"
+#include "Runtime/animation/animator/Animator.h"
+#include "Runtime/animation/binding/GenericCurveBinding.h"
 #include "Runtime/animation/clips/AnimationClip.h"
 #include "Runtime/animation/clips/CurveEditing.h"
 #include "Runtime/core/animationbinding/AnimationBindingCache.h"
@@ -199,7 +201,11 @@ GenericBinding ReadBinding(const json& source, const ClipReferenceResolver& reso
     binding.isPPtrCurve = Optional<bool>(source, "pptr", false) ? 1 : 0;
     binding.script = ReadScript(source, resolve).GetInstanceID();
     const std::string attribute = Member(source, "attribute").get<std::string>();
-    if (binding.customType != 0)
+    if (classID == ClassID(Animator) && binding.customType == kMuscleCustomType)
+        // A muscle or motion curve of the animator: the slot table, not the
+        // attribute, places it; the attribute's hash only names it.
+        binding.attribute = Crc32(attribute);
+    else if (binding.customType != 0)
     {
         IAnimationBinding* custom = GetAnimationBindingCache().GetCustomBinding(binding.customType);
         if (custom == nullptr || !custom->ParseAttribute(attribute, binding.isPPtrCurve != 0, binding))
@@ -238,6 +244,24 @@ void ReadMuscleClip(const json& source, AnimationClip& clip, const ClipReference
     const size_t bound = GetBoundCurveCount(bindings.genericBindings);
     if (bound != curves.size())
         Fail(FormatString("the bindings take %zu curves of %zu", bound, curves.size()));
+    if (const json::const_iterator slots = source.find("slots"); slots != source.end())
+    {
+        // Slots index the sampled curves, whose order is the source's only
+        // when every curve is streamed.
+        for (const sarvelsources::CurveSource& curve : curves)
+            if (curve.kind != sarvelsources::CurveKind::kStreamed)
+                Fail("a clip with \"slots\" has streamed curves only");
+        if (!slots->is_object())
+            Fail("\"slots\" maps slot numbers to curve numbers");
+        try
+        {
+            sarvelsources::SetMotionSlots(*muscle, curves, *slots, source);
+        }
+        catch (const std::exception& failure)
+        {
+            Fail(failure.what());
+        }
+    }
     if (const json::const_iterator mapping = source.find("pptrCurveMapping"); mapping != source.end())
         for (const json& reference : *mapping)
             bindings.pptrCurveMapping.push_back(ReadObject(reference, resolve, "pptrCurveMapping"));

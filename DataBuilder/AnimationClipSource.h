@@ -34,11 +34,18 @@
 //     "pptrCurveMapping": [ REF ... ] }
 //
 // The bindings name the curves in order: a Transform position or scale
-// takes three curves, a rotation four, anything else one.
+// takes three curves, a rotation four, anything else one. A muscle or
+// motion curve binds to the Animator (classID 95, customType 8, attribute
+// a name such as "MotionT.x"); "slots" then maps the muscle clip's slots to
+// curve numbers ({"0": 0, ..., "6": 6}: slots 0-6 are the motion
+// transform's t and q), which gives the clip motion curves, and the
+// muscle entry may carry motionclips.json's loop and root settings
+// ("loop", "loopBlendOrientation", "keepOriginalPositionY", "cycleOffset",
+// ...). A clip with slots has streamed curves only.
 //
 // A binding's path and attribute become CRC-32 hashes (a Transform's three
-// attributes 1, 2, 3; a custom type's attribute its binding's value). The
-// clip's muscle slots stay unbound (-1): these are generic clips.
+// attributes 1, 2, 3; a custom type's attribute its binding's value).
+// Without "slots" the clip's muscle slots stay unbound (-1).
 
 #include <nlohmann/json.hpp>
 

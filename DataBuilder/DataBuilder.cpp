@@ -27,6 +27,7 @@
 #include "DataBuilder/ScriptAssemblyBuild.h"
 #include "DataBuilder/ScriptReferenceCheck.h"
 #include "DataBuilder/AnimationClipSource.h"
+#include "DataBuilder/AnimatorAssetSource.h"
 #include "DataBuilder/MeshSource.h"
 #include "DataBuilder/ProceduralPackageSource.h"
 #include "DataBuilder/SpriteMeshSource.h"
@@ -49,7 +50,9 @@
 #include "Runtime/core/utilities/PathNameUtility.h"
 #include "Runtime/core/utilities/WordUtility.h"
 #include "Runtime/Mono/behaviours/MonoBehaviour.h"
+#include "Runtime/animation/avatar/Avatar.h"
 #include "Runtime/animation/clips/AnimationClip.h"
+#include "Runtime/animation/controller/AnimatorController.h"
 #include "Runtime/Mono/runtime/MonoManager.h"
 #include "Runtime/Mono/scripts/MonoScript.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
@@ -126,7 +129,7 @@ public:
     bool Run()
     {
         return ReadSources() && StartScriptingWhenNeeded() && MakeObjects() && FillObjects() &&
-               BakeFonts() && LinkShaderDependencies() && MakeSprites() && MakeClips() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
+               BakeFonts() && LinkShaderDependencies() && MakeSprites() && MakeClips() && MakeAnimatorAssets() && MakeStaticBatches() && FillProceduralObjects() && CheckObjects() && WriteFiles() &&
                MoveIntoOutput();
     }
 
@@ -755,6 +758,48 @@ private:
             return false;
         }
         return true;
+    }
+
+    /// Avatars over their characters' transforms and controllers over
+    /// their clips, once both are filled.
+    bool MakeAnimatorAssets()
+    {
+        bool ok = true;
+        for (const BuiltFile& file : m_Files)
+            for (const std::pair<const int, BuiltObject>& entry : file.objects)
+            {
+                const DataSourceObject& source = *entry.second.source;
+                if (source.avatar.is_null() && source.controller.is_null())
+                    continue;
+                SourceReferenceResolver resolver(*this, file);
+                const AnimatorReferenceResolver resolve = [&resolver](const json& reference, const char* className,
+                                                                      int& instanceID, std::string& error) {
+                    return resolver.Resolve(reference, className, instanceID, error);
+                };
+                std::string error;
+                bool made = true;
+                if (!source.avatar.is_null())
+                {
+                    Avatar* avatar = dynamic_cast<Avatar*>(entry.second.object);
+                    if (avatar == nullptr)
+                        error = "\"avatar\" is only for an Avatar";
+                    made = avatar != nullptr && FillAvatarFromSource(*avatar, source.avatar, resolve, error);
+                }
+                else
+                {
+                    AnimatorController* controller = dynamic_cast<AnimatorController*>(entry.second.object);
+                    if (controller == nullptr)
+                        error = "\"controller\" is only for an AnimatorController";
+                    made = controller != nullptr &&
+                           FillAnimatorControllerFromSource(*controller, source.controller, resolve, error);
+                }
+                if (!made)
+                {
+                    ReportObject(file, source, error, "", entry.second.object);
+                    ok = false;
+                }
+            }
+        return ok;
     }
 
     /// Meshes whose source has a "staticBatch" entry, once every mesh and

@@ -109,7 +109,9 @@
 //
 // An AnimationClip may take its curves, events and muscle clip from a "clip"
 // entry (AnimationClipSource.h, which describes it); its name and other
-// fields come from "fields".
+// fields come from "fields". An Avatar may take its character from an
+// "avatar" entry and an AnimatorController its layers, states and clips from
+// a "controller" entry (AnimatorAssetSource.h, which describes both).
 //
 // This file checks the shape only; classes, field names, types and the
 // targets of references are checked against the engine's classes when the
@@ -288,14 +290,15 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
                 key.key() != "procedural" && key.key() != "staticBatch" && key.key() != "static" &&
                 key.key() != "audio" && key.key() != "font" && key.key() != "spriteAtlas" && key.key() != "bitmapFont" &&
                 key.key() != "spriteBatch" && key.key() != "tileMap" && key.key() != "skeletonData" &&
-                key.key() != "bytes" && key.key() != "clip")
+                key.key() != "bytes" && key.key() != "clip" && key.key() != "avatar" &&
+                key.key() != "controller")
             {
                 ReportObject(out, index, entry,
                              "unknown key \"" + key.key() + "\" (expected \"id\", \"class\", \"fields\", "
                              "\"image\", \"mesh\", \"sprite\", \"tintora\", \"package\", \"procedural\", "
                              "\"staticBatch\", \"static\", \"audio\", \"font\", \"spriteAtlas\", \"bitmapFont\", \"spriteBatch\", "
                              "\"tileMap\", "
-                             "\"skeletonData\", \"bytes\" and \"clip\"; "
+                             "\"skeletonData\", \"bytes\", \"clip\", \"avatar\" and \"controller\"; "
                              "fields go inside \"fields\")");
                 entryOK = false;
             }
@@ -335,7 +338,8 @@ bool ParseDataSourceText(const std::string& path, const std::string& text, DataS
                                    {"spriteAtlas", &object.spriteAtlas}, {"bitmapFont", &object.bitmapFont},
                                    {"spriteBatch", &object.spriteBatch}, {"tileMap", &object.tileMap},
                                    {"skeletonData", &object.skeletonData},
-                                   {"clip", &object.clip}})
+                                   {"clip", &object.clip}, {"avatar", &object.avatar},
+                                   {"controller", &object.controller}})
         {
             const json::const_iterator value = entry.find(key);
             if (value == entry.end())

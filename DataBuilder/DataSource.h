@@ -49,6 +49,10 @@ struct DataSourceObject
     std::string bytes;
     /// An animation clip's curves, events and muscle clip (AnimationClipSource.h); null when absent.
     nlohmann::json clip;
+    /// An avatar built over a character of the build (AnimatorAssetSource.h); null when absent.
+    nlohmann::json avatar;
+    /// An animator controller's layers, states and clips (AnimatorAssetSource.h); null when absent.
+    nlohmann::json controller;
     /// A game object whose renderer a "staticBatch" mesh may take in.
     bool isStatic = false;
     /// Its position in the source's "objects", for the lines of reports.

@@ -19,6 +19,7 @@
 
 #include "DataBuilder/sarvel/SarvelSources.h"
 
+#include "bench/BenchFreeform.h"
 #include "bench/BenchHeapCalls.h"
 #include "bench/BenchRatios.h"
 
@@ -260,8 +261,7 @@ void BM_FreeformDirectional(benchmark::State& state)
         }
 }
 
-// The same formula over plain arrays: angles and radial offsets, then the
-// smallest band weight against every other child, then the normalisation.
+// The same formula over plain arrays (BenchFreeform.h).
 void BM_FreeformDirectional_BareLoop(benchmark::State& state)
 {
     TreeFixture& f = Tree();
@@ -270,64 +270,12 @@ void BM_FreeformDirectional_BareLoop(benchmark::State& state)
         state.SkipWithError("no tree");
         return;
     }
-    const uint32_t n = f.data->m_ChildCount;
-    std::vector<float> px(n), py(n), magnitude(n), wx(n * n), wy(n * n), avg(n * n);
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        px[i] = f.data->m_ChildPositionArray[i].x;
-        py[i] = f.data->m_ChildPositionArray[i].y;
-        magnitude[i] = f.data->m_ChildMagnitudeArray[i];
-    }
-    for (uint32_t k = 0; k < n * n; ++k)
-    {
-        wx[k] = f.data->m_ChildPairVectorArray[k].x;
-        wy[k] = f.data->m_ChildPairVectorArray[k].y;
-        avg[k] = f.data->m_ChildPairAvgMagInvArray[k];
-    }
-    std::vector<float> angle(n), radial(n), weights(n);
+    BareFreeformDirectional bare(*f.data);
+    std::vector<float> weights(f.data->m_ChildCount);
     for (auto _ : state)
         for (const auto& p : f.points)
         {
-            const float x = p.first, y = p.second;
-            const float length = std::sqrt(x * x + y * y);
-            const bool inputAtOrigin = x == 0.0f && y == 0.0f;
-            for (uint32_t i = 0; i < n; ++i)
-            {
-                float a = 0.0f;
-                if (!inputAtOrigin && !(px[i] == 0.0f && py[i] == 0.0f))
-                {
-                    const float cross = px[i] * y - py[i] * x;
-                    a = std::atan2(std::fabs(cross), px[i] * x + py[i] * y);
-                    a = cross < 0.0f ? -a : a;
-                }
-                angle[i] = a;
-                radial[i] = length - magnitude[i];
-            }
-            float sum = 0.0f;
-            for (uint32_t i = 0; i < n; ++i)
-            {
-                float h = 1.0f - std::fabs(angle[i]) / 3.14159265f;
-                for (uint32_t j = 0; j < n && h > 0.0f; ++j)
-                {
-                    if (j == i)
-                        continue;
-                    const uint32_t k = i + j * n;
-                    float w0 = wx[k], angleI = angle[i];
-                    if (px[i] == 0.0f && py[i] == 0.0f)
-                        w0 = angle[j];
-                    else if (px[j] == 0.0f && py[j] == 0.0f)
-                        w0 = angle[i];
-                    else if (w0 == 0.0f || inputAtOrigin)
-                        angleI = w0;
-                    const float band = 1.0f - (w0 * angleI + wy[k] * avg[k] * radial[i]) / (w0 * w0 + wy[k] * wy[k]);
-                    h = band <= 0.0f ? 0.0f : (band < h ? band : h);
-                }
-                weights[i] = h;
-                sum += h;
-            }
-            const float inverse = sum > 0.0f ? 1.0f / sum : 0.0f;
-            for (uint32_t i = 0; i < n; ++i)
-                weights[i] *= inverse;
+            bare.Weights(p.first, p.second, weights.data());
             benchmark::DoNotOptimize(weights[0]);
         }
 }

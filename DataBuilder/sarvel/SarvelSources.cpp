@@ -323,7 +323,9 @@ ControllerConstant* BuildController(const json& source, const json& trees, memor
                                                       layer.at("motionSet").get<uint32_t>(), allocator);
         constant->m_DefaultWeight = layer.at("defaultWeight").get<float>();
         constant->m_SyncedLayerAffectsTiming = layer.at("synced").get<bool>();
-        constant->m_Binding = static_cast<uint32_t>(layers.size());
+        // A named layer answers its name's hash; an unnamed one its index.
+        constant->m_Binding = layer.contains("name") ? NameID(layer.at("name").get<std::string>().c_str())
+                                                     : static_cast<uint32_t>(layers.size());
         HumanPoseMaskSetFull(constant->m_BodyMask);
         layers.push_back(constant);
     }
@@ -467,16 +469,12 @@ ClipMuscleConstant* BuildClip(const std::vector<CurveSource>& curves, float star
     return muscle;
 }
 
-ClipMuscleConstant* BuildMotionClip(const json& clip, const json& curveSets, memory::Allocator& allocator)
+void SetMotionSlots(ClipMuscleConstant& clip, const std::vector<CurveSource>& curves, const json& slots,
+                    const json& settings)
 {
-    const json& set = curveSets.at(clip.at("curveSet").get<std::string>());
-    const std::vector<CurveSource> curves = ReadCurves(set);
-    for (const CurveSource& curve : curves)
-        if (curve.kind != CurveKind::kStreamed)
-            throw std::runtime_error("motion clip curves are streamed, so source order is curve order");
-    const float start = set.at("start").get<float>(), stop = set.at("stop").get<float>();
-    ClipMuscleConstant* muscle = BuildClip(curves, start, stop, 30.0f, allocator);
-    for (const auto& slot : set.at("slots").items())
+    ClipMuscleConstant* muscle = &clip;
+    const float start = clip.m_StartTime, stop = clip.m_StopTime;
+    for (const auto& slot : slots.items())
     {
         const int32_t index = std::stoi(slot.key());
         const int32_t curve = slot.value().get<int32_t>();
@@ -510,17 +508,29 @@ ClipMuscleConstant* BuildMotionClip(const json& clip, const json& curveSets, mem
         xformInvMul(xformInvMul(stopRoot, slotsAt(14, stop)), muscle->m_LeftFootStartX);
     muscle->m_DeltaPose.m_GoalArray[1].m_X =
         xformInvMul(xformInvMul(stopRoot, slotsAt(21, stop)), muscle->m_RightFootStartX);
-    muscle->m_HeightFromFeet = clip.value("heightFromFeet", false);
-    muscle->m_LoopTime = clip.value("loop", false);
-    muscle->m_LoopBlendOrientation = clip.value("loopBlendOrientation", false);
-    muscle->m_LoopBlendPositionY = clip.value("loopBlendPositionY", false);
-    muscle->m_LoopBlendPositionXZ = clip.value("loopBlendPositionXZ", false);
-    muscle->m_KeepOriginalOrientation = clip.value("keepOriginalOrientation", false);
-    muscle->m_KeepOriginalPositionY = clip.value("keepOriginalPositionY", false);
-    muscle->m_KeepOriginalPositionXZ = clip.value("keepOriginalPositionXZ", false);
-    muscle->m_OrientationOffsetY = clip.value("orientationOffsetY", 0.0f);
-    muscle->m_Level = clip.value("level", 0.0f);
-    muscle->m_CycleOffset = clip.value("cycleOffset", 0.0f);
+    muscle->m_HeightFromFeet = settings.value("heightFromFeet", false);
+    muscle->m_LoopTime = settings.value("loop", false);
+    muscle->m_LoopBlendOrientation = settings.value("loopBlendOrientation", false);
+    muscle->m_LoopBlendPositionY = settings.value("loopBlendPositionY", false);
+    muscle->m_LoopBlendPositionXZ = settings.value("loopBlendPositionXZ", false);
+    muscle->m_KeepOriginalOrientation = settings.value("keepOriginalOrientation", false);
+    muscle->m_KeepOriginalPositionY = settings.value("keepOriginalPositionY", false);
+    muscle->m_KeepOriginalPositionXZ = settings.value("keepOriginalPositionXZ", false);
+    muscle->m_OrientationOffsetY = settings.value("orientationOffsetY", 0.0f);
+    muscle->m_Level = settings.value("level", 0.0f);
+    muscle->m_CycleOffset = settings.value("cycleOffset", 0.0f);
+}
+
+ClipMuscleConstant* BuildMotionClip(const json& clip, const json& curveSets, memory::Allocator& allocator)
+{
+    const json& set = curveSets.at(clip.at("curveSet").get<std::string>());
+    const std::vector<CurveSource> curves = ReadCurves(set);
+    for (const CurveSource& curve : curves)
+        if (curve.kind != CurveKind::kStreamed)
+            throw std::runtime_error("motion clip curves are streamed, so source order is curve order");
+    const float start = set.at("start").get<float>(), stop = set.at("stop").get<float>();
+    ClipMuscleConstant* muscle = BuildClip(curves, start, stop, 30.0f, allocator);
+    SetMotionSlots(*muscle, curves, set.at("slots"), clip);
     return muscle;
 }
 } // namespace sarvelsources

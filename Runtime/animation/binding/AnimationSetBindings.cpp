@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr uint8_t kMuscleCustomType = 8;
-
 enum BindingState : uint8_t
 {
     kStateNew = 0,

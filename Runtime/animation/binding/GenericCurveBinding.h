@@ -19,6 +19,10 @@
 class Object;
 class Transform;
 
+/// The custom type of the animator's muscle and motion curves (class
+/// Animator): the clip's slot table places them, not a property.
+constexpr uint8_t kMuscleCustomType = 8;
+
 /// CRC-32 (zlib's, the PNG one) of a whole string.
 uint32_t ComputeCRC32(const std::string& text);
 /// The path hash of a child from its parent's: "/" and the name follow the

@@ -98,6 +98,8 @@ int main(int argc, char** argv)
         return ProbeLayers();
     if (mode == "names")
         return ProbeNames();
+    if (mode == "dampers")
+        return ProbeDampers();
     std::fprintf(stderr, "sarvel-probe: unknown mode %s\n", mode.c_str());
     return 2;
 }

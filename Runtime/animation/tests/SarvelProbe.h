@@ -59,6 +59,7 @@ int ProbeHumanIK();
 int ProbeHumanPoses();
 int ProbeClipMotion();
 int ProbeLayers();
+int ProbeDampers();
 
 template <class T>
 const T* LoadValid(const std::string& name, Image& image, const T* (*validate)(const void*, size_t, std::string&))

@@ -98,7 +98,7 @@ void Rigidbody::InitializeClass()
 void Rigidbody::OnAnimatorMoveBuiltin(MessageData& data)
 {
     AnimatorRootMotion* motion = data.GetPointer<AnimatorRootMotion>();
-    if (m_Actor == nullptr || motion == nullptr || motion->handled)
+    if (m_Actor == nullptr || motion == nullptr || motion->handled || !IsFiniteRootMotion(*motion))
         return;
     if (GetIsKinematic())
     {

@@ -2,6 +2,8 @@
 
 #include "Runtime/camera/lod/LocalBounds.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/objects/model/AnimatorRootMotion.h"
+#include "Runtime/objects/model/MessageDispatchTable.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
@@ -17,7 +19,7 @@
 #include <cmath>
 #include <numbers>
 
-IMPLEMENT_CLASS(CharacterController)
+IMPLEMENT_CLASS_WITH_CALLBACKS(CharacterController, &CharacterController::InitializeClass, nullptr, nullptr)
 IMPLEMENT_OBJECT_SERIALIZE(CharacterController)
 
 namespace
@@ -237,6 +239,25 @@ void CharacterController::SetDetectCollisions(bool detect)
     m_DetectCollisions = detect;
     if (m_Controller != nullptr)
         m_Controller->setCollision(detect);
+}
+
+void CharacterController::InitializeClass()
+{
+    RegisterMessageHandler<CharacterController, &CharacterController::OnAnimatorMoveBuiltin>(
+        kOnAnimatorMoveBuiltin, kMessageParameterAnimatorRootMotion);
+}
+
+void CharacterController::OnAnimatorMoveBuiltin(MessageData& data)
+{
+    AnimatorRootMotion* motion = data.GetPointer<AnimatorRootMotion>();
+    if (m_Controller == nullptr || motion == nullptr || motion->handled || !IsFiniteRootMotion(*motion))
+        return;
+    // The controller walks the delta through the world (the move sets the
+    // transform's position); the rotation is the animation's.
+    Move(motion->deltaPosition);
+    if (Transform* transform = GetTransformPtr())
+        transform->SetRotation(motion->targetRotation);
+    motion->handled = true;
 }
 
 unsigned CharacterController::Move(const Vector3f& motion)

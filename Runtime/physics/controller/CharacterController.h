@@ -16,10 +16,15 @@ class CharacterController : public Collider
     CharacterController(MemoryLabel label, ObjectCreationMode mode);
     ~CharacterController() override;
 
+    /// Registers the root-motion handler.
+    static void InitializeClass();
     void AwakeAfterLoad(AwakeFromLoadMode mode) override;
     void Reset() override;
     void ResetToDefaults() override;
 
+    /// Root motion of an animator on the object: moved as by Move (the
+    /// animator then leaves the transform alone).
+    void OnAnimatorMoveBuiltin(MessageData& data);
     /// The flags of the move (1 sides, 2 above, 4 below); 0 without a controller.
     unsigned Move(const Vector3f& motion);
     /// Falls under gravity; the horizontal speed is taken only while grounded.

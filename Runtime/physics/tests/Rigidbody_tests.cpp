@@ -2,6 +2,7 @@
 #include "Runtime/objects/model/AnimatorRootMotion.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/objects/model/Transform.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/SphereCollider.h"
@@ -315,4 +316,66 @@ TEST_F(RigidbodyTest, RootMotionMovesKinematicBodiesAndDrivesDynamicOnes)
         Destroy(body.GetGameObject());
     }
     GetControllerHooks() = ControllerHooks();
+}
+
+// An animator's root motion: a dynamic body takes the delta over the fixed
+// step as its velocity, keeping its own vertical speed by the gravity
+// weight; a kinematic body moves by the delta; either marks the record
+// handled and turns to its rotation. A record that is not finite moves
+// nothing and stays unhandled.
+TEST_F(RigidbodyTest, RootMotionMovesTheBodyAndMarksTheRecordHandled)
+{
+    struct Case
+    {
+        const char* name;
+        bool kinematic;
+        Vector3f delta;
+        float gravityWeight;
+        Vector3f velocityAfter;
+        Vector3f movedBy;
+        bool handled;
+    };
+    const Case cases[] = {
+        {"dynamic", false, Vector3f(0.2f, 0.1f, -0.04f), 0.0f, Vector3f(10.0f, 5.0f, -2.0f), Vector3f(0.2f, 0.1f, -0.04f),
+         true},
+        {"dynamic under gravity", false, Vector3f(0.2f, 0.1f, 0.0f), 1.0f, Vector3f(10.0f, -3.0f, 0.0f),
+         Vector3f(0.2f, -0.06f, 0.0f), true},
+        {"kinematic", true, Vector3f(0.5f, -0.25f, 1.0f), 0.0f, Vector3f(0, 0, 0), Vector3f(0.5f, -0.25f, 1.0f), true},
+        {"not finite", false, Vector3f(kNaN, 0.0f, 0.0f), 0.0f, Vector3f(0.0f, -3.0f, 0.0f), Vector3f(0.0f, -0.06f, 0.0f),
+         false},
+    };
+    GetControllerHooks().inverseFrameTime = [] { return 50.0f; };
+    const Quaternionf turn = AxisAngleToQuaternion(Vector3f(0, 1, 0), 0.5f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Rigidbody& body = MakeFloatingBox("walker", Vector3f(1, 2, 3));
+        body.SetIsKinematic(c.kinematic);
+        if (!c.kinematic)
+            body.SetVelocity(Vector3f(0.0f, -3.0f, 0.0f));
+        AnimatorRootMotion motion{c.delta, turn, c.gravityWeight, false};
+        MessageData data = MessageData::FromPointer(kMessageParameterAnimatorRootMotion, &motion);
+        body.GetGameObject().SendEngineMessage(kOnAnimatorMoveBuiltin, data);
+        EXPECT_EQ(motion.handled, c.handled);
+        if (!c.kinematic)
+        {
+            const Vector3f v = body.GetVelocity();
+            EXPECT_NEAR(v.x, c.velocityAfter.x, 1e-4f);
+            EXPECT_NEAR(v.y, c.velocityAfter.y, 1e-4f);
+            EXPECT_NEAR(v.z, c.velocityAfter.z, 1e-4f);
+        }
+        Step();
+        const Vector3f moved = TransformOf(body.GetGameObject()).GetPosition() - Vector3f(1, 2, 3);
+        EXPECT_NEAR(moved.x, c.movedBy.x, 1e-4f);
+        EXPECT_NEAR(moved.y, c.movedBy.y, 1e-4f);
+        EXPECT_NEAR(moved.z, c.movedBy.z, 1e-4f);
+        if (c.handled)
+        {
+            const Quaternionf q = TransformOf(body.GetGameObject()).GetRotation();
+            EXPECT_NEAR(std::fabs(q.x * turn.x + q.y * turn.y + q.z * turn.z + q.w * turn.w), 1.0f, 1e-5f);
+        }
+        Destroy(body.GetGameObject());
+    
+    GetControllerHooks() = ControllerHooks();
+
 }

@@ -98,6 +98,7 @@ void TimeManager::Restart()
     m_LevelLoadOffset = 0.0;
     m_UnscaledTime = 0.0;
     m_UnscaledDeltaTime = 0.0;
+    m_UnscaledShift = 0.0;
 }
 
 void TimeManager::AwakeAfterLoad(AwakeFromLoadMode mode)
@@ -157,8 +158,13 @@ void TimeManager::Update()
 
     if (m_CaptureFramerate >= 1)
     {
-        const float step = (1.0f / static_cast<float>(m_CaptureFramerate)) * m_TimeScale;
-        AdvanceTo(m_FrameClock.m_Time + step);
+        const float unscaledStep = 1.0f / static_cast<float>(m_CaptureFramerate);
+        // Unscaled time steps with the captured frame too, or whatever runs
+        // on it would stand still.
+        m_UnscaledDeltaTime = unscaledStep;
+        m_UnscaledTime += unscaledStep;
+        m_UnscaledShift = m_UnscaledTime - (GetTimeSinceStartup() - m_ClockAtStartup);
+        AdvanceTo(m_FrameClock.m_Time + unscaledStep * m_TimeScale);
         return;
     }
     if (m_SkipNextUpdate)
@@ -180,7 +186,7 @@ void TimeManager::Update()
 void TimeManager::FollowRealTime()
 {
     const double now = GetTimeSinceStartup();
-    const double sinceStartup = now - m_ClockAtStartup;
+    const double sinceStartup = now - m_ClockAtStartup + m_UnscaledShift;
     m_UnscaledDeltaTime = sinceStartup - m_UnscaledTime;
     m_UnscaledTime = sinceStartup;
 

@@ -98,6 +98,10 @@ class TimeManager : public GlobalGameManager
     double m_LevelLoadOffset = 0.0;
     double m_UnscaledTime = 0.0;
     double m_UnscaledDeltaTime = 0.0;
+    /// Added to the platform clock's time since the restart to give unscaled
+    /// time: captured frames step unscaled time by their own length, and
+    /// real time goes on from there.
+    double m_UnscaledShift = 0.0;
     bool m_InFixedStep = false;
     /// 0 to 100.
     float m_TimeScale = 1.0f;

@@ -218,9 +218,12 @@ TEST_F(TimeStepping, CaptureFramerateIgnoresRealTime)
         {
             ++frame;
             RunFrameAfter(real);
-            // Capture steps even the frames after a restart.
+            // Capture steps even the frames after a restart, and unscaled
+            // time by the frame's own length.
             EXPECT_NEAR(time->GetCurTime(), frame * step, 1e-6);
             EXPECT_NEAR(time->GetDeltaTime(), step, 1e-6);
+            EXPECT_NEAR(time->GetUnscaledDeltaTime(), 1.0 / c.framerate, 1e-6);
+            EXPECT_NEAR(time->GetUnscaledTime(), frame * (1.0 / c.framerate), 1e-5);
         }
         EXPECT_EQ(time->GetCaptureFramerate(), c.framerate);
 
@@ -228,10 +231,16 @@ TEST_F(TimeStepping, CaptureFramerateIgnoresRealTime)
         // nominal step still come first.
         time->SetCaptureFramerate(0);
         const double captured = time->GetCurTime();
+        const double capturedUnscaled = time->GetUnscaledTime();
         RunFrameAfter(1.0);
         EXPECT_EQ(time->GetCurTime(), captured);
         RunFrameAfter(1.0);
         EXPECT_NEAR(time->GetCurTime(), captured + 0.02 * c.timeScale, 1e-6);
+        // Then real time goes on from the captured unscaled time, with no
+        // step back.
+        RunFrameAfter(0.25);
+        EXPECT_NEAR(time->GetUnscaledTime(), capturedUnscaled + 2.25, 1e-6);
+        EXPECT_NEAR(time->GetUnscaledDeltaTime(), 2.25, 1e-6);
         time->SetTimeScale(1.0f);
     }
 }

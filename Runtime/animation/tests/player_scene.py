@@ -1,0 +1,24 @@
+"""What the animator scene oracles share: building a scene's Data folder
+with the data builder and running it headless in the player."""
+
+import os
+import subprocess
+
+
+def build_and_run(databuild, player, scene, work, frames):
+    """The player's output (stdout then stderr) for frames frames of the
+    scene built into work/Data; raises SystemExit with the reason when the
+    builder or the player fails. The log is kept as work/player.log."""
+    data = os.path.join(work, "Data")
+    build = subprocess.run([databuild, scene, data], capture_output=True, text=True, timeout=600)
+    if build.returncode != 0:
+        raise SystemExit("the data builder refused %s:\n%s" % (scene, build.stdout + build.stderr))
+    run = subprocess.run([player, "-headless", "-datafolder", data, "-frames", str(frames)],
+                         capture_output=True, text=True, timeout=600,
+                         env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
+    text = run.stdout + run.stderr
+    with open(os.path.join(work, "player.log"), "w") as f:
+        f.write(text)
+    if run.returncode != 0:
+        raise SystemExit("the player exited %d:\n%s" % (run.returncode, text[-3000:]))
+    return text
