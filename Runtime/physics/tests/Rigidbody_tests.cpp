@@ -375,7 +375,6 @@ TEST_F(RigidbodyTest, RootMotionMovesTheBodyAndMarksTheRecordHandled)
             EXPECT_NEAR(std::fabs(q.x * turn.x + q.y * turn.y + q.z * turn.z + q.w * turn.w), 1.0f, 1e-5f);
         }
         Destroy(body.GetGameObject());
-    
+    }
     GetControllerHooks() = ControllerHooks();
-
 }
