@@ -230,6 +230,65 @@ def percent(times):
     return "%d" % round(total)
 
 
+PALETTES = {
+    18: """1.000000 0.830882 0.661765 0.904412 0.525850 0.199503 0.988235 0.721569 0.423529 0.862745 0.552941 0.250980
+           0.807843 0.458824 0.215686 0.737255 0.345098 0.117647 0.650980 0.301961 0.141177 0.533333 0.352941 0.278431
+           0.382353 0.195329 0.118080 0.654412 0.644196 0.639976 0.426471 0.426471 0.426471 0.183823 0.181910 0.181120""",
+    17: """0.854902 0.345098 0.196078 0.674510 0.219608 0.125490 0.525490 0.066667 0.031373 0.540171 0.658498 0.757353
+           0.386029 0.424544 0.500000 0.292872 0.289414 0.389706 0.541176 0.309804 0.164706 0.756863 0.423529 0.137255
+           0.505882 0.360784 0.125490 0.637543 0.641809 0.647059 0.191068 0.203853 0.455882 0.262745 0.125490 0.101961
+           0.625000 0.363052 0.617774 0.727941 0.171280 0.251900 0.101961 0.262745 0.142989""",
+    8: """0.968628 0.776471 0.584314 0.921569 0.694118 0.498039 0.988235 0.721569 0.423529 0.862745 0.552941 0.250980
+          0.807843 0.458824 0.215686 0.737255 0.345098 0.117647 0.650980 0.301961 0.141177 0.533333 0.352941 0.278431
+          0.458824 0.278431 0.203922 0.970588 0.839031 0.727941 0.852941 0.545675 0.156791 0.933824 0.565030 0.480644""",
+    10: """1.000000 0.385504 0.205882 0.674510 0.219608 0.125490 0.525490 0.066667 0.031373 0.448529 0.219124 0.042874
+           0.985294 0.783405 0.507137 0.948529 0.655948 0.083694 0.213802 0.448529 0.052768 0.756863 0.423529 0.137255
+           0.192042 0.301897 0.705882 0.788235 0.839216 0.901961 0.406791 0.453893 0.485294 0.262745 0.125490 0.101961
+           0.742647 0.087370 0.155157 0.830882 0.568177 0.812765 0.319252 0.137165 0.433823""",
+}
+SHOWCASE_CLASSES = [4, 5, 6, 0, 1, 3, 2, 12, 13, 19]
+
+
+def check_showcase(answers):
+    """The object hidden, zoom 18 at rest and 50 at speed, the first
+    re-dress on the fixed step where the float32 sum of 0.02 passes 0.5, the
+    worn items each of its class, the player not saved; the palettes as
+    listed, alpha 1."""
+    failures = []
+    parts = answers.get("showcase", "").split("|")
+    if len(parts) != 6:
+        return ["showcase: %r" % answers.get("showcase")]
+    hidden, zoom, changed, sums, worn, unsaved = parts
+    total, steps = f32(0.0), 0
+    while True:
+        steps += 1
+        total = f32(total + f32(0.02))
+        if total > f32(0.5):
+            break
+    want_sums = []
+    acc = f32(0.0)
+    for _ in range(steps - 1):
+        acc = f32(acc + f32(0.02))
+        want_sums.append(bits(acc))
+    want_sums.append(bits(0.0))
+    if (hidden, zoom, unsaved) != ("False", "%s,%s" % (bits(18.0), bits(50.0)), "True"):
+        failures.append("showcase start: hidden %s, zoom %s, player unchanged in the preferences %s" % (hidden, zoom, unsaved))
+    got_sums = sums.split(",")
+    if got_sums[-len(want_sums):] != want_sums or changed != str(len(got_sums)):
+        failures.append("showcase: re-dressed after %s steps with sums %s, expected the %dth step" % (changed, got_sums, steps))
+    by_item = {row[1]: row[0] for row in products()}
+    classes = [by_item.get(int(item)) for item in worn.split(",")]
+    if classes != SHOWCASE_CLASSES:
+        failures.append("showcase worn items of classes %s" % classes)
+    for cls, text in PALETTES.items():
+        values = [float(v) for v in text.split()]
+        want = ",".join("%s:%s:%s:%s" % (bits(values[i]), bits(values[i + 1]), bits(values[i + 2]), bits(1.0))
+                        for i in range(0, len(values), 3))
+        if answers.get("palette%d" % cls) != want:
+            failures.append("palette %d: %r" % (cls, answers.get("palette%d" % cls)))
+    return failures
+
+
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "menu-screens")
@@ -370,6 +429,7 @@ def main():
         failures.append("completion %r, expected %r" % (answers.get("completion"), want))
     if answers.get("menu-late") != "True,False":
         failures.append("a menu after 2 s of music: slide, intro %r" % answers.get("menu-late"))
+    failures += check_showcase(answers)
     for failure in failures:
         print(failure)
     print("menu screens: %s" % ("%d failures" % len(failures) if failures else "as the rules say"))

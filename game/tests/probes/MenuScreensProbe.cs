@@ -451,6 +451,67 @@ namespace GameProbes
             yield return null;
         }
 
+        static string Colours(Color[] palette)
+        {
+            List<string> colours = new List<string>();
+            foreach (Color c in palette)
+                colours.Add(F(c.r) + ":" + F(c.g) + ":" + F(c.b) + ":" + F(c.a));
+            return string.Join(",", colours.ToArray());
+        }
+
+        /// The showcase over the creation's catalogue: the hidden object, the
+        /// zoom range, the palettes, the fixed step of the first re-dress and
+        /// the worn items it leaves (unsaved).
+        IEnumerator Showcase()
+        {
+            Time.fixedDeltaTime = 0.02f;
+            List<VornSkinItem> worn = new List<VornSkinItem>();
+            foreach (VornSkinItemClass c in RandomLookShowcase.Classes)
+                worn.Add(CatalogueItems.GetItemsOfClass(c, 1)[0]);
+            PlayerObj player = new PlayerObj(-200, "Show", "Case", 1, worn, new List<VornSkinItem>(worn),
+                                             Color.white, Color.white, Color.white, Color.white);
+            player.Save();
+            new StateModel(player);
+            string saved = PlayerPrefs.GetString("-200", "");
+            GameObject hidden = new GameObject("Hidden");
+            GameObject eye = new GameObject("Follower");
+            eye.SetActive(false);
+            Cameras.FollowCamera follower = eye.AddComponent<Cameras.FollowCamera>();
+            GameObject holder = new GameObject("Showcase");
+            holder.SetActive(false);
+            RandomLookShowcase showcase = holder.AddComponent<RandomLookShowcase>();
+            showcase.hiddenObject = hidden;
+            showcase.cameraFollower = follower;
+            holder.SetActive(true);
+            string before = string.Join(",", ItemNumbers(StateModel.GetEquippedItems()));
+            int steps = 0, changedAt = -1;
+            List<string> sums = new List<string>();
+            for (int i = 0; i < 200 && changedAt < 0; i++)
+            {
+                yield return new WaitForFixedUpdate();
+                steps++;
+                sums.Add(F(showcase.elapsed));
+                if (string.Join(",", ItemNumbers(StateModel.GetEquippedItems())) != before)
+                    changedAt = steps;
+            }
+            Put("showcase", hidden.activeSelf + "|" + F(follower.zoomAtRest) + "," + F(follower.zoomAtSpeed) + "|" +
+                changedAt + "|" + string.Join(",", sums.ToArray()) + "|" + string.Join(",", ItemNumbers(StateModel.GetEquippedItems())) + "|" +
+                (PlayerPrefs.GetString("-200", "") == saved));
+            Put("palette18", Colours(showcase.palette18));
+            Put("palette17", Colours(showcase.palette17));
+            Put("palette8", Colours(showcase.palette8));
+            Put("palette10", Colours(showcase.palette10));
+            Destroy(holder);
+        }
+
+        static string[] ItemNumbers(List<VornSkinItem> items)
+        {
+            string[] numbers = new string[items.Count];
+            for (int i = 0; i < items.Count; i++)
+                numbers[i] = ((int)items[i]).ToString(CultureInfo.InvariantCulture);
+            return numbers;
+        }
+
         IEnumerator Start()
         {
             Application.targetFrameRate = 60;
@@ -473,6 +534,7 @@ namespace GameProbes
             yield return StartCoroutine(MenuWithPlayer());
             Completion();
             yield return StartCoroutine(MenuAfterMusic());
+            yield return StartCoroutine(Showcase());
             m_Results.Close();
             m_Frames.Close();
             Debug.Log("MenuScreensProbe done");
