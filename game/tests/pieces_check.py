@@ -9,6 +9,7 @@ of one class both); the product label drops the key up to its first
 separator and writes negative values with their sign.
 """
 
+import math
 import os
 import re
 import struct
@@ -101,13 +102,65 @@ def check_countries(answer):
     return [] if answer == want else ["countries: %r, expected %r" % (answer, want)]
 
 
+def check_samples(answers):
+    """The recycled list (items 40 wide, 130 visible): a pool of
+    ceil(130 / 40) + 1 items, never more than the visible rows plus 2 shown,
+    the shown entries contiguous and covering the scrolled window at every
+    scroll value, each item at its entry's place; a reset leaves 3 entries,
+    more adds 10 to 99 and doubles the step. The random fill's numbers and
+    colours within their ranges. The layout cycler's keyframes in turn, back
+    to the start on the sixth tap, a tap during a step ignored. A first
+    pop-in remembers the snapped place and comes home from (-5, 0), small
+    and tilted by 10."""
+    failures = []
+    parts = answers.get("recycled", "").split("|")
+    if len(parts) != 5:
+        return ["recycled: %r" % answers.get("recycled")]
+    count, pool, _, width, windows = parts
+    width, visible = fb(width), 130.0
+    if (count, int(pool), width) != ("100", math.ceil(visible / 40) + 1, 40.0):
+        failures.append("recycled start: %s entries, pool %s, width %s" % (count, pool, width))
+    for window in windows.split(","):
+        first, shown, value, length, consistent = window.split(":")
+        first, shown, value, length = int(first), int(shown), fb(value), fb(length)
+        start = value * (length - visible)
+        if length != 1000 * width or consistent != "True" or shown > math.ceil(visible / width) + 2:
+            failures.append("recycled window %s" % window)
+        elif not (first * width <= start + 1e-3 and (first + shown) * width >= min(start + visible, length) - 1e-3):
+            failures.append("recycled: entries %d to %d do not cover %.2f to %.2f" % (first, first + shown, start, start + visible))
+    reset, _, grown = answers.get("recycled-grow", "").partition("|")
+    if not reset.startswith("3:0:3:") or reset.split(":")[5:] != ["True", "Entries", " 3"]:
+        failures.append("recycled reset: %r" % reset)
+    g = grown.split(":")
+    if len(g) < 4 or not 13 <= int(g[0]) <= 102 or g[1] != "200" or g[3] != " %s" % g[0]:
+        failures.append("recycled growth: %r" % grown)
+    fill = answers.get("fill", "").split(",")
+    if len(fill) != 9 or not (100 <= int(fill[0]) and int(fill[1]) <= 511 and 20 <= int(fill[2]) and int(fill[3]) <= 390) \
+            or fill[4:6] != ["True", "True"] or not (192 <= int(fill[6]) and int(fill[7]) <= 254) or fb(fill[8]) != 1.0:
+        failures.append("fill: %r" % answers.get("fill"))
+    frames = {1: (-0.8, -0.7, 0.8, 0.7), 2: (-0.9, -0.9, 0.9, 0.9), 3: (-1, -0.9, 0.6, 0.7), 4: (-1, -1, 1, 1),
+              5: (0, 0, 0, 0), 0: (-0.5, -0.25, 0.5, 0.25)}
+    steps = answers.get("cycler", "").split(",")
+    got = [tuple(fb(v) for v in step.split("=")[-1].split(":")) for step in steps]
+    indexes = [step.split("=")[0] for step in steps[1:]]
+    if indexes != ["1", "2", "3", "4", "5", "0"] or any(
+            max(abs(a - b) for a, b in zip(g, frames[k])) > 1e-5 for g, k in zip(got, [0, 1, 2, 3, 4, 5, 0])):
+        failures.append("cycler: %r" % answers.get("cycler"))
+    pop = [[fb(v) if v not in ("True", "False") else v for v in part.split(":")] for part in answers.get("pop", "").split("|")]
+    want = [[1.5, -0.25, 2.0, 0.0], [-5.0, 0.0, 10.0, "True"], [1.5, -0.25, 2.0, 0.0]]
+    if len(pop) != 3 or any(len(a) != len(b) or any(x != y if isinstance(y, str) else abs(x - y) > 1e-4 for x, y in zip(a, b))
+                            for a, b in zip(pop, want)):
+        failures.append("pop-in: %r" % answers.get("pop"))
+    return failures
+
+
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "screen-pieces")
     data = game_run.build_data(args, "screen-pieces", work)
     sandbox = os.path.join(work, "sandbox")
     documents = game_run.sandbox_documents(sandbox)
-    code, output = game_run.run_player(args, data, sandbox, 500)
+    code, output = game_run.run_player(args, data, sandbox, 900)
     failures = []
     if code != 0 or "PiecesProbe done" not in output:
         failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
@@ -125,6 +178,7 @@ def main():
         failures.append("tabs after choosing class 1: %r" % chosen)
     failures += check_title(answers.get("title", ""))
     failures += check_countries(answers.get("countries", ""))
+    failures += check_samples(answers)
     for failure in failures:
         print(failure)
     print("screen pieces: %s" % ("%d failures" % len(failures) if failures else "as the rules say"))

@@ -404,6 +404,9 @@ namespace GameProbes
             yield return StartCoroutine(Swatches());
             yield return StartCoroutine(Mountains());
             yield return StartCoroutine(Shop());
+            yield return StartCoroutine(SamplePanelsCases.Recycled(this, Put));
+            SamplePanelsCases.Fill(Put);
+            yield return StartCoroutine(SamplePanelsCases.Cycler(this, Put));
             m_Results.Close();
             Debug.Log("PiecesProbe done");
         }
