@@ -22,5 +22,21 @@ namespace Samples
         public const string FirstNumberChild = "NumberA";
         public const string SecondNumberChild = "NumberB";
         public const string ColourChild = "Swatch";
+
+        public const string EventSeparator = ": ";
+        public const string ClipSeparator = " / ";
+        public static readonly string[] Clips = { "walk", "run", "jump", "land", "wave-left", "wave-right", "spin" };
+        public static readonly string[] Captions = { "Walk", "Run", "Jump", "Land", "Wave", "Jump, then land", "Spin" };
+        public const string PanelTitle = "Clips";
+        public const string ChainTitle = "Chained";
+        public const string BoxStyle = "box";
+        public const string TextureTitle = "From a texture";
+        public const string PackedTitle = "From a packed text";
+        public static readonly string[] RuntimeButtons = { "Whole texture", "One region", "Three regions", "Packed sprites" };
+        public static readonly string[] RegionNames = { "region-a", "region-b", "whole" };
+        public static readonly string[] PackedNames = { "centre", "right", "top", "bottom" };
+        public const string RuntimeObject = "RuntimeSprites";
+        public const string NumberFile = "Number.txt";
+        public const string NoNumber = "FileNumberLabel: no integer in ";
     }
 }
