@@ -95,11 +95,11 @@ namespace GameProbes
             list.OnAddMore();
             put("recycled-grow", reset + "|" + list.records.Count + ":" + list.addStep + ":" + list.countLabel.text + ":" +
                 Window(list));
-            UnityObjectDestroy(holder);
-            UnityObjectDestroy(area.gameObject);
+            DestroyObject(holder);
+            DestroyObject(area.gameObject);
         }
 
-        static void UnityObjectDestroy(GameObject go) { VeltoEngine.Object.Destroy(go); }
+        static void DestroyObject(GameObject go) { VeltoEngine.Object.Destroy(go); }
 
         /// 200 random fills: the numbers' ranges and the colours' channels.
         public static void Fill(Action<string, object> put)
