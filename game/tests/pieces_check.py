@@ -154,6 +154,63 @@ def check_samples(answers):
     return failures
 
 
+def hud_literal(name):
+    source = open(os.path.join(HERE, "..", "scripts", "Hud", "Literals.cs"), encoding="utf-8").read()
+    found = re.search(r"\b%s =\s*(\"[^\"]*\"|\{[^}]*\})" % name, source)
+    return re.findall(r'"([^"]*)"', found.group(1)) if found else []
+
+
+def check_hud_pieces(answers):
+    """The ending's buttons load the credits and the menu once each, the
+    direct-play button level 10 and then the race; the flash starts opaque
+    at a death, only falls (a flip during it does not restart it), and its
+    renderer is off once 0.6 s have passed; the death overlay and its two
+    animations show at a death and hide at the restart, again after it; the
+    direction arrow mirrors by the spin's sign at the last touch, ignores
+    0 and hides when its clip ends; the mountain pictures by the literals'
+    table, the current and the next; the two texts."""
+    failures = []
+    want = "%s,Menu|10:Race" % hud_literal("CreditsScene")[0]
+    if answers.get("scene-buttons") != want:
+        failures.append("scene buttons: %r, expected %r" % (answers.get("scene-buttons"), want))
+    rows = answers.get("flash", "").split(",")
+    if not rows or rows[0] != "True:3f800000":
+        failures.append("flash start: %r" % rows[:1])
+    last, off_at = 1.0, None
+    for row in rows[1:]:
+        part = row.split(":")
+        if part[0] == "again":
+            if fb(part[1]) >= 1.0:
+                failures.append("the flash restarted")
+            continue
+        t, alpha, shown = fb(part[0]), fb(part[1]), part[3]
+        if alpha > last:
+            failures.append("the flash's alpha rose to %s at %.3f s" % (alpha, t))
+        last = alpha
+        if shown == "False" and off_at is None:
+            off_at = t
+        if shown == "True" and t > 0.6 + 0.05:
+            failures.append("the flash still shown at %.3f s" % t)
+    if off_at is None or off_at < 0.6:
+        failures.append("the flash went off at %s" % off_at)
+    shown, hidden = "True:True:True:True", "False:False:False:False"
+    if answers.get("death-overlay") != ",".join([hidden, shown, hidden, shown]):
+        failures.append("death overlay: %r" % answers.get("death-overlay"))
+    want = "bf800000:41400000:c0e00000:True:%s|bf800000|3f800000|False" % hud_literal("DirectionClip")[0]
+    if answers.get("direction") != want:
+        failures.append("direction: %r, expected %r" % (answers.get("direction"), want))
+    pictures = hud_literal("MountainPictures")
+    order = [11, 12, 13, 14, 15, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44]
+    by = dict(zip(order, pictures))
+    want = ",".join("%d=%s" % (m, by.get(m, "")) for m in (11, 15, 21, 44, 10)) + "|%s;%s;" % (by[21], by[22])
+    if answers.get("pictures") != want:
+        failures.append("pictures: %r, expected %r" % (answers.get("pictures"), want))
+    want = "%s|%s" % (hud_literal("SecondLabelText")[0], hud_literal("FirstLabelText")[0])
+    if answers.get("two-text") != want:
+        failures.append("two texts: %r" % answers.get("two-text"))
+    return failures
+
+
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "screen-pieces")
@@ -179,6 +236,7 @@ def main():
     failures += check_title(answers.get("title", ""))
     failures += check_countries(answers.get("countries", ""))
     failures += check_samples(answers)
+    failures += check_hud_pieces(answers)
     for failure in failures:
         print(failure)
     print("screen pieces: %s" % ("%d failures" % len(failures) if failures else "as the rules say"))

@@ -407,6 +407,7 @@ namespace GameProbes
             yield return StartCoroutine(SamplePanelsCases.Recycled(this, Put));
             SamplePanelsCases.Fill(Put);
             yield return StartCoroutine(SamplePanelsCases.Cycler(this, Put));
+            yield return StartCoroutine(HudPiecesCases.Run(this, Put));
             m_Results.Close();
             Debug.Log("PiecesProbe done");
         }
