@@ -49,20 +49,6 @@ namespace GameProbes
                                                               names, regions, anchors);
         }
 
-        static Pix2dSpriteAnimator Animated(GameObject go, Pix2dSpriteCollectionData looks, string clipName)
-        {
-            Pix2dSprite.AddComponent(go, looks, 0);
-            Pix2dSpriteAnimationLibrary library = go.AddComponent<Pix2dSpriteAnimationLibrary>();
-            Pix2dSpriteAnimationClip clip = new Pix2dSpriteAnimationClip();
-            clip.name = clipName;
-            clip.framesPerSecond = 30f;
-            clip.playMode = ClipPlayMode.Once;
-            for (int i = 0; i < 6; i++)
-                clip.frames.Add(new Pix2dSpriteAnimationFrame { collection = looks, spriteId = 0 });
-            library.clips.Add(clip);
-            return Pix2dSpriteAnimator.AddAnimatorComponent(go, library, 0);
-        }
-
         public static IEnumerator Run(MonoBehaviour host, Action<string, object> put)
         {
             Application.RegisterLogCallback(OnLog);
@@ -125,8 +111,8 @@ namespace GameProbes
             overlay.overlay = overlayObject.transform;
             Pix2dSprite.AddComponent(overlayObject, looks, "frame");
             GameObject a = Shown("DeathA"), b = Shown("DeathB");
-            overlay.animatorA = Animated(a, looks, "death-a");
-            overlay.animatorB = Animated(b, looks, "death-b");
+            overlay.animatorA = ProbeSprites.Animator(a, looks, 6, "death-a");
+            overlay.animatorB = ProbeSprites.Animator(b, looks, 6, "death-b");
             overlayObject.SetActive(true);
             yield return null;
             List<string> deaths = new List<string>();
@@ -146,7 +132,7 @@ namespace GameProbes
             GameObject arrow = Shown("Direction");
             arrow.SetActive(false);
             DirectionIndicator indicator = arrow.AddComponent<DirectionIndicator>();
-            indicator.animator = Animated(arrow, looks, "spin");
+            indicator.animator = ProbeSprites.Animator(arrow, looks, 6, "spin");
             arrow.SetActive(true);
             yield return null;
             TouchInput.LastTouchPoint = new Vector2(12f, -7f);

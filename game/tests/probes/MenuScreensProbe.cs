@@ -58,16 +58,7 @@ namespace GameProbes
 
         Pix2dSpriteAnimator Animated(string name, Transform parent, int frames)
         {
-            Pix2dSprite sprite = Sprite(name, parent);
-            Pix2dSpriteAnimationLibrary library = sprite.gameObject.AddComponent<Pix2dSpriteAnimationLibrary>();
-            Pix2dSpriteAnimationClip clip = new Pix2dSpriteAnimationClip();
-            clip.name = name;
-            clip.framesPerSecond = 30f;
-            clip.playMode = ClipPlayMode.Once;
-            for (int i = 0; i < frames; i++)
-                clip.frames.Add(new Pix2dSpriteAnimationFrame { collection = m_Looks, spriteId = 0 });
-            library.clips.Add(clip);
-            return Pix2dSpriteAnimator.AddAnimatorComponent(sprite.gameObject, library, 0);
+            return ProbeSprites.Animator(Sprite(name, parent).gameObject, m_Looks, frames, name);
         }
 
         GameObject Piece(string name, Transform parent)

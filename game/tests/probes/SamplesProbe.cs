@@ -38,21 +38,13 @@ namespace GameProbes
 
         static Pix2dSpriteAnimator Animated(GameObject go, Pix2dSpriteCollectionData looks)
         {
-            Pix2dSprite.AddComponent(go, looks, "frame");
-            Pix2dSpriteAnimationLibrary library = go.AddComponent<Pix2dSpriteAnimationLibrary>();
-            foreach (string name in AnimationDebugPanel.ClipNames)
+            Pix2dSpriteAnimator animator = ProbeSprites.Animator(go, looks, 3, AnimationDebugPanel.ClipNames);
+            foreach (Pix2dSpriteAnimationClip clip in animator.Library.clips)
             {
-                Pix2dSpriteAnimationClip clip = new Pix2dSpriteAnimationClip();
-                clip.name = name;
-                clip.framesPerSecond = 30f;
-                clip.playMode = ClipPlayMode.Once;
-                for (int i = 0; i < 3; i++)
-                    clip.frames.Add(new Pix2dSpriteAnimationFrame { collection = looks, spriteId = 0 });
                 clip.frames[1].hasEvent = true;
-                clip.frames[1].eventText = "step-" + name;
-                library.clips.Add(clip);
+                clip.frames[1].eventText = "step-" + clip.name;
             }
-            return Pix2dSpriteAnimator.AddAnimatorComponent(go, library, 0);
+            return animator;
         }
 
         IEnumerator Panel()
