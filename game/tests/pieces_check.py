@@ -9,6 +9,7 @@ of one class both); the product label drops the key up to its first
 separator and writes negative values with their sign.
 """
 
+import json
 import math
 import os
 import re
@@ -211,12 +212,39 @@ def check_hud_pieces(answers):
     return failures
 
 
+# The shop's catalogue, written for the probe: class, item, key, price.
+SHOP = [(0, 1, "cap_red", 0), (0, 2, "cap_blue", 300), (0, 3, "helmet_gold", 500)]
+
+
+def check_shop_saved(sandbox):
+    """After buying the third item with exactly its price: no coins left in
+    the saved state, and the stored roster record owns items 1 and 3 and
+    wears 3."""
+    path = os.path.join(sandbox, "Library", "Preferences", "velto.player.prefs.json")
+    try:
+        values = json.load(open(path, encoding="utf-8"))["values"]
+        state = json.loads(values["1"]["value"])
+        record = json.loads(values["roster"]["value"], object_pairs_hook=lambda pairs: pairs)
+        record = dict(dict(record)["1"])
+        owned = [v for _, v in record["owned"]]
+        worn = [v for _, v in record["worn"]]
+    except (OSError, KeyError, ValueError, TypeError) as error:
+        return ["the shop's preferences: %r" % error]
+    price = SHOP[2][3]
+    if state.get("coins") != 500 - price or owned != [SHOP[0][1], SHOP[2][1]] or worn != [SHOP[2][1]]:
+        return ["the shop saved coins %s, owned %s, worn %s" % (state.get("coins"), owned, worn)]
+    return []
+
+
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "screen-pieces")
     data = game_run.build_data(args, "screen-pieces", work)
     sandbox = os.path.join(work, "sandbox")
     documents = game_run.sandbox_documents(sandbox)
+    with open(os.path.join(documents, "shop-products.txt"), "w") as f:
+        for row in SHOP:
+            f.write("%d %d %s %d\n" % row)
     code, output = game_run.run_player(args, data, sandbox, 900)
     failures = []
     if code != 0 or "PiecesProbe done" not in output:
@@ -237,6 +265,9 @@ def main():
     failures += check_countries(answers.get("countries", ""))
     failures += check_samples(answers)
     failures += check_hud_pieces(answers)
+    failures += check_shop_saved(sandbox)
+    if answers.get("mountains-leave") != "Preparation,Menu":
+        failures.append("mountain selection's play and back asked for %r" % answers.get("mountains-leave"))
     for failure in failures:
         print(failure)
     print("screen pieces: %s" % ("%d failures" % len(failures) if failures else "as the rules say"))

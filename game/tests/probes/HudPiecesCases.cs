@@ -29,6 +29,22 @@ namespace GameProbes
                 s_Loads.Add(text.Substring(at + marker.Length));
         }
 
+        /// Starts counting the loads asked without a loader.
+        public static void WatchLoads()
+        {
+            s_Loads.Clear();
+            Application.RegisterLogCallback(OnLog);
+        }
+
+        /// The loads asked since WatchLoads, and stops counting.
+        public static string TakeLoads()
+        {
+            Application.RegisterLogCallback(null);
+            string loads = string.Join(",", s_Loads.ToArray());
+            s_Loads.Clear();
+            return loads;
+        }
+
         static string F(float v) { return ProbeFiles.FloatBits(v); }
 
         static GameObject Shown(string name)
