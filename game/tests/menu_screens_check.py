@@ -424,6 +424,8 @@ def main():
             failures.append("menu with a player: %s at %s, expected %s" % (name, got.get(name), (x, y)))
     failures += check_slide("player", frames, True)
 
+    if answers.get("menu-unknown") != "42,False,42" or "the roster has no selected player 12345" not in output:
+        failures.append("a stored selection the roster lacks: %r" % answers.get("menu-unknown"))
     want = ",".join("%s:%s" % (name, percent(times)) for name, times in cases.items())
     if answers.get("completion") != want:
         failures.append("completion %r, expected %r" % (answers.get("completion"), want))

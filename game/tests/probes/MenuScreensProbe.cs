@@ -189,6 +189,20 @@ namespace GameProbes
             yield return null;
         }
 
+        /// A stored selection the roster lacks: the first stored player instead.
+        IEnumerator MenuWithUnknownSelection()
+        {
+            PlayerPrefs.SetInt("selectedPlayer", 12345);
+            GameObject root = new GameObject("MainMenu");
+            root.SetActive(false);
+            MainMenuScreen menu = Menu(root);
+            root.SetActive(true);
+            yield return null;
+            Put("menu-unknown", PlayerRoster.GetSelectedPlayerId() + "," + menu.noPlayer + "," + StateModel.GetId());
+            Destroy(root);
+            yield return null;
+        }
+
         /// The music already 2.5 s in when the menu starts: the slide begins
         /// in the first frame, before the intro's trigger.
         IEnumerator MenuAfterMusic()
@@ -523,6 +537,7 @@ namespace GameProbes
             yield return StartCoroutine(MenuWithoutPlayer());
             yield return StartCoroutine(Creation());
             yield return StartCoroutine(MenuWithPlayer());
+            yield return StartCoroutine(MenuWithUnknownSelection());
             Completion();
             yield return StartCoroutine(MenuAfterMusic());
             yield return StartCoroutine(Showcase());
