@@ -3,7 +3,8 @@
 // none. A recording reads back every due frame on the main thread and
 // encodes it on the writer's own thread, so the figure is the process's
 // processor time per refresh (the encoder's thread included); the goal is
-// at most 1.5 times the frame without it.
+// at most 1.5 times the frame without it. Built a second time over the
+// game's Data folder (its first screen), with the game's name and goal.
 
 #include "Host/Reelcast/ReelcastSDK.h"
 
@@ -16,6 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#ifndef RECORDING_RATIO_NAME
+#define RECORDING_RATIO_NAME "frame_recording_on_vs_off"
+#define RECORDING_RATIO_GOAL "1.5"
+#define RECORDING_SANDBOX "kits-reelcast-recording"
+#endif
 
 namespace
 {
@@ -60,7 +67,7 @@ int main(int argc, char** argv)
     if (!InitializeBenchmarks(argc, argv))
         return 1;
     setenv("VELTO_DEMO_QUIT_AFTER", "1000000", 1);
-    BenchTemporaryFolder sandbox("kits-reelcast-recording");
+    BenchTemporaryFolder sandbox(RECORDING_SANDBOX);
     const bool started = StartBenchShell(VELTO_PLAYER_BUNDLE_DIR, sandbox.GetPath());
     if (started)
     {
@@ -74,7 +81,7 @@ int main(int argc, char** argv)
                     "(wall %.0f us and %.0f us)\n",
                     kWidth, kHeight, reporter.Time(off), reporter.Time(on), reporter.WallTime(off),
                     reporter.WallTime(on));
-        std::printf("ratio frame_recording_on_vs_off: %.2f (goal: at most 1.5)\n",
+        std::printf("ratio " RECORDING_RATIO_NAME ": %.2f (goal: at most " RECORDING_RATIO_GOAL ")\n",
                     Ratio(reporter.Time(on), reporter.Time(off)));
     }
     StopBenchShell();

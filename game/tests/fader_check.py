@@ -60,9 +60,15 @@ def frame_of(line):
 
 def check_recording(args, output, work):
     failures = []
-    stops = output.count("Reelcast: recording stopped, ")
+    first, _, second = output.partition("Fader second-recording")
+    stops = first.count("Reelcast: recording stopped, ")
     if stops != 1:
         failures.append("the stand-in logged %d stops, expected 1" % stops)
+    # The second recording pauses and resumes with the game and stops once as a load begins.
+    states = [line.split(" frame=")[0] for line in second.splitlines() if line.startswith("Fader ")]
+    if states[:3] != ["Fader paused True True", "Fader resumed False True", "Fader second-stopped False"] or \
+            second.count("Reelcast: recording stopped, ") != 1:
+        failures.append("the second recording: %s, %d stops" % (states[:3], second.count("Reelcast: recording stopped, ")))
     timed, stopped = notes(output, "timed"), notes(output, "stopped")
     if not timed or not stopped:
         return failures + ["no run time or stop in the log"]

@@ -226,6 +226,9 @@ def check_screen(answers, documents):
     rank40 = next(r for i, r, _ in rows if i == 40)
     if answers.get("screen-popup") != "True:Ada:Rank %d|40|False" % rank40:
         failures.append("popup: %s" % answers.get("screen-popup"))
+    if answers.get("screen-buttons") != "False,True":
+        failures.append("the screen's buttons while the popup shows and after: %s" % answers.get("screen-buttons"))
+    failures += check_scroll(answers.get("screen-scroll", ""))
     path = os.path.join(documents, "leaderboard.png")
     if not os.path.exists(path) or len(got) != len(rows):
         return failures + ["no leaderboard screenshot"]
@@ -263,6 +266,33 @@ def check_boards(answers):
         want = medal_list(fb(best), thresholds, 1)
         if rows != want:
             failures.append("medal list %d: %s, expected %s" % (n, rows, want))
+    return failures
+
+
+def check_scroll(answer):
+    """The player's row among the first four scrolls to the top, with fewer
+    than five rows after it to the bottom, else to v / C x (C + V) - V / 2
+    over 2C with v = (row height + 20) x (row - 2), V = 100, in float32."""
+    try:
+        count, height, length, cases = answer.split("|")
+        count, height, length = int(count), fb(height), fb(length)
+        got = [tuple(fb(v) for v in case.split(":")) for case in cases.split(",")]
+    except ValueError:
+        return ["scroll: %r" % answer]
+    failures = []
+    for focus, value in got:
+        if focus < 5:
+            want = 0.0
+        elif count - focus < 5:
+            want = 1.0
+        else:
+            v = f32(f32(height + 20.0) * f32(focus - 2.0))
+            w = f32(f32(f32(v / length) * f32(length + 100.0)) - 50.0)
+            want = min(max(f32(f32(w / length) / 2.0), 0.0), 1.0)
+        if abs(value - want) > 1e-6:
+            failures.append("scroll for row %s of %d: %s, expected %s" % (focus, count, value, want))
+    if len(got) != 3 or count < 9:
+        failures.append("scroll: %r" % answer)
     return failures
 
 

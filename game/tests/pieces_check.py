@@ -9,6 +9,8 @@ of one class both); the product label drops the key up to its first
 separator and writes negative values with their sign.
 """
 
+import json
+import math
 import os
 import re
 import struct
@@ -101,13 +103,149 @@ def check_countries(answer):
     return [] if answer == want else ["countries: %r, expected %r" % (answer, want)]
 
 
+def check_samples(answers):
+    """The recycled list (items 40 wide, 130 visible): a pool of
+    ceil(130 / 40) + 1 items, never more than the visible rows plus 2 shown,
+    the shown entries contiguous and covering the scrolled window at every
+    scroll value, each item at its entry's place; a reset leaves 3 entries,
+    more adds 10 to 99 and doubles the step. The random fill's numbers and
+    colours within their ranges. The layout cycler's keyframes in turn, back
+    to the start on the sixth tap, a tap during a step ignored. A first
+    pop-in remembers the snapped place and comes home from (-5, 0), small
+    and tilted by 10."""
+    failures = []
+    parts = answers.get("recycled", "").split("|")
+    if len(parts) != 5:
+        return ["recycled: %r" % answers.get("recycled")]
+    count, pool, _, width, windows = parts
+    width, visible = fb(width), 130.0
+    if (count, int(pool), width) != ("100", math.ceil(visible / 40) + 1, 40.0):
+        failures.append("recycled start: %s entries, pool %s, width %s" % (count, pool, width))
+    for window in windows.split(","):
+        first, shown, value, length, consistent = window.split(":")
+        first, shown, value, length = int(first), int(shown), fb(value), fb(length)
+        start = value * (length - visible)
+        if length != 1000 * width or consistent != "True" or shown > math.ceil(visible / width) + 2:
+            failures.append("recycled window %s" % window)
+        elif not (first * width <= start + 1e-3 and (first + shown) * width >= min(start + visible, length) - 1e-3):
+            failures.append("recycled: entries %d to %d do not cover %.2f to %.2f" % (first, first + shown, start, start + visible))
+    reset, _, grown = answers.get("recycled-grow", "").partition("|")
+    if not reset.startswith("3:0:3:") or reset.split(":")[5:] != ["True", "Entries", " 3"]:
+        failures.append("recycled reset: %r" % reset)
+    g = grown.split(":")
+    if len(g) < 4 or not 13 <= int(g[0]) <= 102 or g[1] != "200" or g[3] != " %s" % g[0]:
+        failures.append("recycled growth: %r" % grown)
+    fill = answers.get("fill", "").split(",")
+    if len(fill) != 9 or not (100 <= int(fill[0]) and int(fill[1]) <= 511 and 20 <= int(fill[2]) and int(fill[3]) <= 390) \
+            or fill[4:6] != ["True", "True"] or not (192 <= int(fill[6]) and int(fill[7]) <= 254) or fb(fill[8]) != 1.0:
+        failures.append("fill: %r" % answers.get("fill"))
+    frames = {1: (-0.8, -0.7, 0.8, 0.7), 2: (-0.9, -0.9, 0.9, 0.9), 3: (-1, -0.9, 0.6, 0.7), 4: (-1, -1, 1, 1),
+              5: (0, 0, 0, 0), 0: (-0.5, -0.25, 0.5, 0.25)}
+    steps = answers.get("cycler", "").split(",")
+    got = [tuple(fb(v) for v in step.split("=")[-1].split(":")) for step in steps]
+    indexes = [step.split("=")[0] for step in steps[1:]]
+    if indexes != ["1", "2", "3", "4", "5", "0"] or any(
+            max(abs(a - b) for a, b in zip(g, frames[k])) > 1e-5 for g, k in zip(got, [0, 1, 2, 3, 4, 5, 0])):
+        failures.append("cycler: %r" % answers.get("cycler"))
+    pop = [[fb(v) if v not in ("True", "False") else v for v in part.split(":")] for part in answers.get("pop", "").split("|")]
+    want = [[1.5, -0.25, 2.0, 0.0], [-5.0, 0.0, 10.0, "True"], [1.5, -0.25, 2.0, 0.0]]
+    if len(pop) != 3 or any(len(a) != len(b) or any(x != y if isinstance(y, str) else abs(x - y) > 1e-4 for x, y in zip(a, b))
+                            for a, b in zip(pop, want)):
+        failures.append("pop-in: %r" % answers.get("pop"))
+    return failures
+
+
+def hud_literal(name):
+    source = open(os.path.join(HERE, "..", "scripts", "Hud", "Literals.cs"), encoding="utf-8").read()
+    found = re.search(r"\b%s =\s*(\"[^\"]*\"|\{[^}]*\})" % name, source)
+    return re.findall(r'"([^"]*)"', found.group(1)) if found else []
+
+
+def check_hud_pieces(answers):
+    """The ending's buttons load the credits and the menu once each, the
+    direct-play button level 10 and then the race; the flash starts opaque
+    at a death, only falls (a flip during it does not restart it), and its
+    renderer is off once 0.6 s have passed; the death overlay and its two
+    animations show at a death and hide at the restart, again after it; the
+    direction arrow mirrors by the spin's sign at the last touch, ignores
+    0 and hides when its clip ends; the mountain pictures by the literals'
+    table, the current and the next; the two texts."""
+    failures = []
+    want = "%s,Menu|10:Race" % hud_literal("CreditsScene")[0]
+    if answers.get("scene-buttons") != want:
+        failures.append("scene buttons: %r, expected %r" % (answers.get("scene-buttons"), want))
+    rows = answers.get("flash", "").split(",")
+    if not rows or rows[0] != "True:3f800000":
+        failures.append("flash start: %r" % rows[:1])
+    last, off_at = 1.0, None
+    for row in rows[1:]:
+        part = row.split(":")
+        if part[0] == "again":
+            if fb(part[1]) >= 1.0:
+                failures.append("the flash restarted")
+            continue
+        t, alpha, shown = fb(part[0]), fb(part[1]), part[3]
+        if alpha > last:
+            failures.append("the flash's alpha rose to %s at %.3f s" % (alpha, t))
+        last = alpha
+        if shown == "False" and off_at is None:
+            off_at = t
+        if shown == "True" and t > 0.6 + 0.05:
+            failures.append("the flash still shown at %.3f s" % t)
+    if off_at is None or off_at < 0.6:
+        failures.append("the flash went off at %s" % off_at)
+    shown, hidden = "True:True:True:True", "False:False:False:False"
+    if answers.get("death-overlay") != ",".join([hidden, shown, hidden, shown]):
+        failures.append("death overlay: %r" % answers.get("death-overlay"))
+    want = "bf800000:41400000:c0e00000:True:%s|bf800000|3f800000|False" % hud_literal("DirectionClip")[0]
+    if answers.get("direction") != want:
+        failures.append("direction: %r, expected %r" % (answers.get("direction"), want))
+    pictures = hud_literal("MountainPictures")
+    order = [11, 12, 13, 14, 15, 21, 22, 23, 24, 31, 32, 33, 34, 41, 42, 43, 44]
+    by = dict(zip(order, pictures))
+    want = ",".join("%d=%s" % (m, by.get(m, "")) for m in (11, 15, 21, 44, 10)) + "|%s;%s;" % (by[21], by[22])
+    if answers.get("pictures") != want:
+        failures.append("pictures: %r, expected %r" % (answers.get("pictures"), want))
+    want = "%s|%s" % (hud_literal("SecondLabelText")[0], hud_literal("FirstLabelText")[0])
+    if answers.get("two-text") != want:
+        failures.append("two texts: %r" % answers.get("two-text"))
+    return failures
+
+
+# The shop's catalogue, written for the probe: class, item, key, price.
+SHOP = [(0, 1, "cap_red", 0), (0, 2, "cap_blue", 300), (0, 3, "helmet_gold", 500)]
+
+
+def check_shop_saved(sandbox):
+    """After buying the third item with exactly its price: no coins left in
+    the saved state, and the stored roster record owns items 1 and 3 and
+    wears 3."""
+    path = os.path.join(sandbox, "Library", "Preferences", "velto.player.prefs.json")
+    try:
+        values = json.load(open(path, encoding="utf-8"))["values"]
+        state = json.loads(values["1"]["value"])
+        record = json.loads(values["roster"]["value"], object_pairs_hook=lambda pairs: pairs)
+        record = dict(dict(record)["1"])
+        owned = [v for _, v in record["owned"]]
+        worn = [v for _, v in record["worn"]]
+    except (OSError, KeyError, ValueError, TypeError) as error:
+        return ["the shop's preferences: %r" % error]
+    price = SHOP[2][3]
+    if state.get("coins") != 500 - price or owned != [SHOP[0][1], SHOP[2][1]] or worn != [SHOP[2][1]]:
+        return ["the shop saved coins %s, owned %s, worn %s" % (state.get("coins"), owned, worn)]
+    return []
+
+
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "screen-pieces")
     data = game_run.build_data(args, "screen-pieces", work)
     sandbox = os.path.join(work, "sandbox")
     documents = game_run.sandbox_documents(sandbox)
-    code, output = game_run.run_player(args, data, sandbox, 500)
+    with open(os.path.join(documents, "shop-products.txt"), "w") as f:
+        for row in SHOP:
+            f.write("%d %d %s %d\n" % row)
+    code, output = game_run.run_player(args, data, sandbox, 900)
     failures = []
     if code != 0 or "PiecesProbe done" not in output:
         failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
@@ -125,6 +263,11 @@ def main():
         failures.append("tabs after choosing class 1: %r" % chosen)
     failures += check_title(answers.get("title", ""))
     failures += check_countries(answers.get("countries", ""))
+    failures += check_samples(answers)
+    failures += check_hud_pieces(answers)
+    failures += check_shop_saved(sandbox)
+    if answers.get("mountains-leave") != "Preparation,Menu":
+        failures.append("mountain selection's play and back asked for %r" % answers.get("mountains-leave"))
     for failure in failures:
         print(failure)
     print("screen pieces: %s" % ("%d failures" % len(failures) if failures else "as the rules say"))

@@ -37,5 +37,6 @@ namespace Enums
         Switzerland = 31,
         Turkey = 32,
         United_States = 33,
+        International = 251,
     }
 }

@@ -23,6 +23,14 @@ namespace Menus
         public const string MarkerChosen = "marker-chosen";
         public const string RowPrefix = "Row";
         public const string NameSeparator = " ";
+        public const string PlatformPrefix = "MainMenuScreen: platform ";
+        public const string PercentSuffix = "%";
+        public const string UnknownSelection = "MainMenuScreen: the roster has no selected player ";
+        public const string IntroEntrance = "menu-enter";
+        public const string IntroLoop = "menu-idle";
+        /// The overlay's alpha field, as the fade tween names it.
+        public const string OverlayAlphaMember = "overlayAlpha";
+        public const string PositionMember = "position";
         public const string AddingRow = "RosterList: adding the player numbered ";
     }
 }

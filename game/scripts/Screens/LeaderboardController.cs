@@ -18,8 +18,8 @@ namespace Screens
     /// densely from the player's rank, or the local list of the three medal
     /// ghosts with the player's best among them; one row per player, up to
     /// four ticked rows as rivals in the line-up and handed to the ghost
-    /// service, a popup for a tapped row. The list does not scroll yet (the
-    /// screen's buttons are not switched off while the popup shows).
+    /// service, a popup for a tapped row (the screen's buttons off while it
+    /// shows). The list scrolls to keep the player's row near the middle.
     public class LeaderboardController : MonoBehaviour
     {
         public static float focusRow;
@@ -34,6 +34,8 @@ namespace Screens
         public MountainIcon mountainPicture;
         public LeaderboardTabs tabs;
         public PlayerDetailsPopup detailsPopup;
+        public Pix2dUIScrollableArea scrollArea;
+        public ButtonGroup buttonGroup;
         public readonly Dictionary<int, LeaderboardItemView> rowsById = new Dictionary<int, LeaderboardItemView>();
         /// The rows in the order they were added.
         public readonly List<LeaderboardItemView> rows = new List<LeaderboardItemView>();
@@ -125,7 +127,12 @@ namespace Screens
                 tabs.Reset();
         }
 
-        public void OnPopupClosed() { Debug.Log(Literals.PopupClosed); }
+        public void OnPopupClosed()
+        {
+            Debug.Log(Literals.PopupClosed);
+            if (buttonGroup != null)
+                buttonGroup.SetButtonsOn(true);
+        }
 
         public void OnBackA() { SceneLoader.LoadLevel(Names.Levels.Start); }
         public void OnBackB() { SceneLoader.LoadLevel(Names.Levels.Play); }
@@ -184,6 +191,27 @@ namespace Screens
                 }
             }
             PreselectRivals();
+            ScrollToFocus();
+        }
+
+        /// The player's row near the middle: the top when it is among the
+        /// first four rows, the bottom when fewer than five rows follow it.
+        public void ScrollToFocus()
+        {
+            if (scrollArea == null)
+                return;
+            scrollArea.ContentLength = scrollArea.MeasureContentLength();
+            if (focusRow < 5f)
+                scrollArea.SetValueQuietly(0f);
+            else if (rows.Count - focusRow < 5f)
+                scrollArea.SetValueQuietly(1f);
+            else
+            {
+                float v = (LeaderboardItemView.rowHeight + rowSpacing) * (focusRow - 2f);
+                float c = scrollArea.ContentLength, visible = scrollArea.VisibleLength;
+                float w = v / c * (c + visible) - visible / 2f;
+                scrollArea.Value = w / c / 2f;
+            }
         }
 
         void AddRow(ScoreRecord record, float y)
@@ -284,6 +312,8 @@ namespace Screens
                 return;
             detailsPopup.Show(record);
             detailsPopup.SetVisible(true);
+            if (buttonGroup != null)
+                buttonGroup.SetButtonsOn(false);
         }
         public const string AboveKey = "above";
         public const string BelowKey = "below";

@@ -71,5 +71,17 @@ namespace Screens
         public const string BoardWithoutArray = "LeaderboardController: the answer has no array ";
         public const string BoardEntrySkipped = "LeaderboardController: an entry without its time or id left out of ";
         public const string ResultsPlayer = "RunResults: ";
+        public const string PreviewAnimationA = "pose-stand";
+        public const string PreviewAnimationB = "pose-turn";
+        public const string PreviewAnimationC = "idle";
+        /// Pairs of (found, replacement) applied in order to a class's member name for its label.
+        public static readonly string[] ClassLabelReplacements =
+        {
+            "Class", "", "_", "",
+            "00", "Helmet", "01", "Goggles", "04", "Jacket", "05", "Gloves",
+            "06", "Trousers", "08", "Skin tone", "12", "Badge", "13", "Backpack",
+        };
+        public const string NothingEquipped = "PlayerCreationScreen: nothing equipped in class ";
+        public const string SecondPicker = "PlayerCreationScreen: a second colour picker of class ";
     }
 }

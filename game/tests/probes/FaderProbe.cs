@@ -47,7 +47,7 @@ namespace GameProbes
             holder.SetActive(false);
             GameController.Instance = holder.AddComponent<GameController>();
             LevelOrder.CurrentMountain = 23;
-            gameObject.AddComponent<RecordingControl>();
+            RecordingControl control = gameObject.AddComponent<RecordingControl>();
             for (int i = 0; i < 5; i++)
                 yield return null;
             Note("reset");
@@ -84,6 +84,21 @@ namespace GameProbes
                 yield return null;
             Note("second-faded level=" + Application.loadedLevelName);
             yield return null;
+            // A second recording, paused and resumed with the game, stopped as a level load begins.
+            Note("second-recording");
+            GameController.RunReset.Send();
+            for (int i = 0; i < 10; i++)
+                yield return null;
+            PauseButton.PauseChanged.Send(true);
+            Note("paused " + Reelcast.IsPaused() + " " + Reelcast.IsRecording());
+            for (int i = 0; i < 5; i++)
+                yield return null;
+            PauseButton.PauseChanged.Send(false);
+            Note("resumed " + Reelcast.IsPaused() + " " + Reelcast.IsRecording());
+            for (int i = 0; i < 5; i++)
+                yield return null;
+            control.StopIfRecording(true);
+            Note("second-stopped " + Reelcast.IsRecording());
             Note("done");
         }
 

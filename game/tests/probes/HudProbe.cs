@@ -433,6 +433,11 @@ namespace GameProbes
             popup.rankText = Label(pop.transform, "PopupRank");
             board.detailsPopup = popup;
             board.detailsPopup.closed.AddListener(board.gameObject, nameof(LeaderboardController.OnPopupClosed));
+            GameObject group = new GameObject("Buttons");
+            board.buttonGroup = group.AddComponent<ButtonGroup>();
+            GameObject back = new GameObject("Back");
+            back.transform.parent = group.transform;
+            MenuButton backButton = back.AddComponent<MenuButton>();
             yield return null;
             popup.SetVisible(false);
             Services.PlayerRoster.Players[40] = new PlayerObj(40, "Ada", "Quick", 3, new List<VornSkinItem>(),
@@ -441,10 +446,28 @@ namespace GameProbes
             LeaderboardItemView tapped = board.rowsById[40];
             tapped.OnPressed();
             string first = popup.IsVisible() + ":" + popup.nameText.text + ":" + popup.rankText.text;
+            bool buttonsWhileShown = backButton.IsInteractable();
             board.rowsById[41].OnPressed();
             string second = popup.record.GetPlayerId().ToString();
             popup.Close();
             Put("screen-popup", first + "|" + second + "|" + popup.IsVisible());
+            Put("screen-buttons", buttonsWhileShown + "," + backButton.IsInteractable());
+
+            // The scroll to the player's row: the top, the bottom and the middle.
+            GameObject area = new GameObject("Area");
+            board.scrollArea = area.AddComponent<Pix2dUIScrollableArea>();
+            board.scrollArea.contentRoot = root;
+            board.scrollArea.VisibleLength = 100f;
+            List<string> scrolls = new List<string>();
+            foreach (float focus in new[] { 4f, board.rows.Count - 4f, board.rows.Count - 5f })
+            {
+                LeaderboardController.focusRow = focus;
+                board.scrollArea.SetValueQuietly(0.5f);
+                board.ScrollToFocus();
+                scrolls.Add(ProbeFiles.FloatBits(focus) + ":" + ProbeFiles.FloatBits(board.scrollArea.Value));
+            }
+            Put("screen-scroll", board.rows.Count + "|" + ProbeFiles.FloatBits(LeaderboardItemView.rowHeight) + "|" +
+                ProbeFiles.FloatBits(board.scrollArea.ContentLength) + "|" + string.Join(",", scrolls.ToArray()));
         }
 
         public void OnFinalPlace(int place) { m_Heard.Add("final:" + place); }

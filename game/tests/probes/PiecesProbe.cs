@@ -213,6 +213,8 @@ namespace GameProbes
             screen.scrollArea.contentLength = 1000f;
             screen.scrollArea.visibleLength = 400f;
             screen.preview = new GameObject("Preview");
+            screen.playButton = new GameObject("Play").AddComponent<MenuButton>();
+            screen.backButton = new GameObject("Back").AddComponent<MenuButton>();
             yield return null;
             screenObject.SetActive(true);
             yield return null;
@@ -231,6 +233,10 @@ namespace GameProbes
                 screen.buttons[0].IsSelected() + ":" + screen.buttons[1].IsSelected() + ":" +
                 screen.scrollArea.Value.ToString("F3", System.Globalization.CultureInfo.InvariantCulture) + ":" +
                 screen.preview.transform.position.x + "," + screen.preview.transform.position.y);
+            HudPiecesCases.WatchLoads();
+            screen.playButton.Clicked.Send();
+            screen.backButton.Clicked.Send();
+            Put("mountains-leave", HudPiecesCases.TakeLoads());
         }
 
         public void OnCartTotal(int total) { m_Heard.Add("total:" + total); }
@@ -249,10 +255,14 @@ namespace GameProbes
         /// and a coin short, and the purchase.
         IEnumerator Shop()
         {
+            // The checker's catalogue: "class item key price" a line.
             Catalogue.CatalogueItems.ClearProducts();
-            Catalogue.CatalogueItems.AddProduct(new Catalogue.Product(VornSkinItemClass.Class00, VornSkinItem.Item001, "cap_red", 0));
-            Catalogue.CatalogueItems.AddProduct(new Catalogue.Product(VornSkinItemClass.Class00, VornSkinItem.Item002, "cap_blue", 300));
-            Catalogue.CatalogueItems.AddProduct(new Catalogue.Product(VornSkinItemClass.Class00, VornSkinItem.Item003, "helmet_gold", 500));
+            foreach (string line in ProbeFiles.Lines("shop-products.txt"))
+            {
+                string[] f = line.Split(' ');
+                Catalogue.CatalogueItems.AddProduct(new Catalogue.Product((VornSkinItemClass)int.Parse(f[0]),
+                    (VornSkinItem)int.Parse(f[1]), f[2], int.Parse(f[3])));
+            }
             Profile.PlayerObj player = new Profile.PlayerObj(1, "Shop", "Probe", 1,
                 new List<VornSkinItem> { VornSkinItem.Item001 }, new List<VornSkinItem> { VornSkinItem.Item001 },
                 Color.white, Color.white, Color.white, Color.white);
@@ -404,6 +414,10 @@ namespace GameProbes
             yield return StartCoroutine(Swatches());
             yield return StartCoroutine(Mountains());
             yield return StartCoroutine(Shop());
+            yield return StartCoroutine(SamplePanelsCases.Recycled(this, Put));
+            SamplePanelsCases.Fill(Put);
+            yield return StartCoroutine(SamplePanelsCases.Cycler(this, Put));
+            yield return StartCoroutine(HudPiecesCases.Run(this, Put));
             m_Results.Close();
             Debug.Log("PiecesProbe done");
         }

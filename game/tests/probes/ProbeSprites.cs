@@ -47,5 +47,26 @@ namespace GameProbes
             holder.AddComponent<MeshRenderer>();
             return Pix2dSprite.AddComponent(holder, collection, name);
         }
+    
+        /// An animator on the object's sprite with one play-once clip per
+        /// name, each of the given frames at 30 a second, all of sprite 0.
+        public static Pix2dSpriteAnimator Animator(GameObject go, Pix2dSpriteCollectionData collection, int frames,
+                                                   params string[] clipNames)
+        {
+            if (go.GetComponent<Pix2dBaseSprite>() == null)
+                Pix2dSprite.AddComponent(go, collection, 0);
+            Pix2dSpriteAnimationLibrary library = go.AddComponent<Pix2dSpriteAnimationLibrary>();
+            foreach (string clipName in clipNames)
+            {
+                Pix2dSpriteAnimationClip clip = new Pix2dSpriteAnimationClip();
+                clip.name = clipName;
+                clip.framesPerSecond = 30f;
+                clip.playMode = ClipPlayMode.Once;
+                for (int i = 0; i < frames; i++)
+                    clip.frames.Add(new Pix2dSpriteAnimationFrame { collection = collection, spriteId = 0 });
+                library.clips.Add(clip);
+            }
+            return Pix2dSpriteAnimator.AddAnimatorComponent(go, library, 0);
+        }
     }
 }
