@@ -367,7 +367,8 @@ def check_markers(listing, layouts):
             want[(screen, widget["name"])] = (tuple(widget["fill"]), (x + FILL_INSET, y + h / 2.0))
             for platform in set(MODELS.values()):
                 badges[(screen, widget["name"], platform)] = (x + BADGE_CENTRE, y + BADGE_CENTRE)
-    pieces = [m for m in listing["markers"] if m["sprite"] is not None and "platform" not in m]
+    pieces = [m for m in listing["markers"] if m["sprite"] is not None and "platform" not in m and
+              m["screen"] in layouts]
     got = {(m["screen"], m["sprite"]): (tuple(m["colour"]), tuple(m["position"])) for m in pieces}
     if got != want:
         failures.append("markers.json: %s, the screens give %s" % (sorted(got.items()), sorted(want.items())))
@@ -519,6 +520,60 @@ def race_variant(args, work):
     return data
 
 
+VIEW_LINE = re.compile(r"^ContentView frame=(\d+) x0=(-?[\d.]+) y0=(-?[\d.]+) x1=(-?[\d.]+) y1=(-?[\d.]+)", re.M)
+# The ground's look across the surface, in metres from it (up is positive):
+# the rim of the grass strip just above it, the strip's body below, the
+# earth further down. Each world's colours come from worlds.json.
+GROUND_BANDS = (("rim", 0.0), ("ground", -0.9), ("fill", -2.5))
+VIEW_COLUMNS = (0.1, 0.25, 0.75, 0.9)   # fractions of the view's width, clear of the rider in the middle
+
+
+def check_race_view(shot, output, course, world):
+    """The race screenshot against the course's ground path: through the
+    camera's last logged mapping of the world to the screen, the grass
+    strip's rim, its body and the earth below it in the world's colours at
+    each checked column."""
+    views = VIEW_LINE.findall(output)
+    if not views or not os.path.exists(shot):
+        return ["race: no camera mapping logged or no screenshot written"]
+    x0, y0, x1, y1 = (float(v) for v in views[-1][1:])
+    width, height, channels, rows = read_png(shot)
+    rim = tuple(int(c * 0.6) for c in world["ground"])
+    colours = {"rim": rim, "ground": tuple(world["ground"]), "fill": tuple(world["fill"])}
+    failures, seen = [], 0
+    for fraction in VIEW_COLUMNS:
+        px = int(width * fraction)
+        x = (px + 0.5 - x0) / (x1 - x0)
+        top = surface_at(course["path"], x)
+        for band, depth in GROUND_BANDS:
+            py = int(round(height - (y0 + (top + depth) * (y1 - y0))))
+            if not 0 <= py < height:
+                continue
+            seen += 1
+            got = tuple(rows[py][px * channels:px * channels + 3])
+            if any(abs(a - b) > TOLERANCE for a, b in zip(got, colours[band])):
+                failures.append("race: the %s at x = %.2f, %.2f from the surface (pixel %d, %d) is %s, not %s" % (
+                    band, x, depth, px, py, got, colours[band]))
+    if seen < len(VIEW_COLUMNS) * len(GROUND_BANDS):
+        failures.append("race: only %d of the ground's checked points are in view" % seen)
+    return failures
+
+
+COUNTDOWN_LINE = re.compile(r"^ContentCountdown (\S+) frames=(\d+)", re.M)
+
+
+def check_countdowns(output):
+    """Every start sign's clip reaches the frame the run starts at (read
+    from the sign's script): a shorter clip would never start a run."""
+    with open(os.path.join(ROOT, "game", "scripts", "Course", "CountdownSprite.cs"), encoding="utf-8") as f:
+        start = int(re.search(r"const int StartFrame = (\d+);", f.read()).group(1))
+    signs = COUNTDOWN_LINE.findall(output)
+    if not signs:
+        return ["race: no start sign in the race scene"]
+    return ["race: the start sign %s's clip has %s frames, the run starts at frame %d" % (name, frames, start)
+            for name, frames in signs if int(frames) <= start]
+
+
 def check_tutorial_run(args, work):
     """The race scene on the tutorial mountain: the level builder builds its
     course, the run starts at once and the rider rides, untouched, over the
@@ -529,7 +584,10 @@ def check_tutorial_run(args, work):
     finish = next(item for item in course["items"] if item["kind"] == "finish")
     sandbox = os.path.join(work, "sandbox-race")
     game_run.sandbox_documents(sandbox)
-    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES)
+    shot = os.path.join(work, "race.png")
+    model, screen = DEVICES[0]
+    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES, options=("-screenshot", shot),
+                                       env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen})
     failures = []
     if code != 0:
         failures.append("race: the game exited with %d:\n%s" % (code, output[-3000:]))
@@ -545,6 +603,10 @@ def check_tutorial_run(args, work):
         failures.append("race: finished at x = %.2f, the finish line is at %.2f" % (finished[0][2], finish["x"]))
     else:
         print("race: the tutorial run finished at frame %d, x = %.2f" % (finished[0][1], finished[0][2]))
+    with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
+        world = next(w for w in json.load(f)["worlds"] if w["name"] == course["world"])
+    failures += check_race_view(shot, output, course, world)
+    failures += check_countdowns(output)
     return failures
 
 

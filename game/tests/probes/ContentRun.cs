@@ -8,7 +8,12 @@ namespace GameProbes
     /// Picks the tutorial mountain before the first level loads (the
     /// content check loads the race scene in its place) and logs the run:
     /// "ContentRun EVENT frame=N x=X y=Y" for the start, the finish, a
-    /// death and the rider's place every second.
+    /// death and the rider's place every second, "ContentCountdown NAME
+    /// frames=N" each start sign's clip length once the level is built, and
+    /// "ContentView frame=N x0= y0= x1= y1=" after every frame's late update:
+    /// the screen pixels where the follow camera shows the world's points
+    /// (0, 0) and (1, 1) (the content check reads the last against the
+    /// screenshot).
     public class ContentRun : MonoBehaviour
     {
         const int Mountain = 10;
@@ -34,7 +39,17 @@ namespace GameProbes
                       p.y.ToString("F2"));
         }
 
-        public void OnBuilt() { Note("built"); }
+        public void OnBuilt()
+        {
+            Note("built");
+            // Every start sign's clip, for the check of its length.
+            foreach (CountdownSprite sign in FindObjectsOfType<CountdownSprite>())
+            {
+                Pix2dSpriteAnimationClip clip = sign.GetComponent<Pix2dSpriteAnimator>().DefaultClip;
+                Debug.Log("ContentCountdown " + sign.gameObject.name + " frames=" +
+                          (clip == null ? 0 : clip.frames.Count));
+            }
+        }
         public void OnStarted() { Note("started"); }
         public void OnFinished() { Note("finished"); }
         public void OnDied(Enums.Death kind) { Note("died-" + kind); }
@@ -43,6 +58,19 @@ namespace GameProbes
         {
             if (Time.frameCount % EverySecond == 0)
                 Note("at");
+        }
+
+        void LateUpdate()
+        {
+            Cameras.FollowCamera view = Cameras.FollowCamera.current;
+            if (view == null)
+                return;
+            // Where the world's origin and the point (1, 1) show, in screen pixels from the bottom left.
+            Camera engine = view.GetComponent<Camera>();
+            Vector3 origin = engine.WorldToScreenPoint(Vector3.zero);
+            Vector3 unit = engine.WorldToScreenPoint(new Vector3(1f, 1f, 0f));
+            Debug.Log("ContentView frame=" + Time.frameCount + " x0=" + origin.x.ToString("F3") + " y0=" +
+                      origin.y.ToString("F3") + " x1=" + unit.x.ToString("F3") + " y1=" + unit.y.ToString("F3"));
         }
     }
 }
