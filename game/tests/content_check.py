@@ -13,8 +13,12 @@
   every panel's marker colour, the device's platform badge and the labels
   where Python puts them from game/content/screens/*.json, twice alike;
 - the race scene, loaded in the first level's place with a probe that
-  picks the tutorial mountain, builds the tutorial course, and the
-  untouched rider rides over its finish line.
+  picks the mountain, builds the tutorial course and the first mountain's,
+  and the untouched rider rides over their finish lines (the first
+  mountain's run started by the start sign's clip, whose length is checked
+  on every sign); the tutorial's last frame shows the grass strip's rim,
+  its body and the earth below it where the ground path and the camera's
+  logged mapping put them.
 """
 
 import argparse
@@ -574,39 +578,60 @@ def check_countdowns(output):
             for name, frames in signs if int(frames) <= start]
 
 
-def check_tutorial_run(args, work):
-    """The race scene on the tutorial mountain: the level builder builds its
-    course, the run starts at once and the rider rides, untouched, over the
-    finish line at the course's end, without dying."""
+# The rides: the tutorial (its run starts at once; its screenshot is read
+# against the ground) and a first mountain without mines, whose run only
+# the start sign's clip starts, at its frame 48 of 24 per second.
+RIDES = ((TUTORIAL, RUN_FRAMES, True), (11, 1500, False))
+SIGN_FRAMES = 48 / 24.0 * 60
+
+
+def check_rides(args, work):
+    """The race scene on each ridden mountain: the level builder builds its
+    course, the run starts (at once on the tutorial, after the start sign's
+    count elsewhere) and the rider rides, untouched, over the finish line at
+    the course's end, without dying."""
     data = race_variant(args, work)
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
-        course = next(c for c in json.load(f)["courses"] if c["mountain"] == TUTORIAL)
-    finish = next(item for item in course["items"] if item["kind"] == "finish")
-    sandbox = os.path.join(work, "sandbox-race")
-    game_run.sandbox_documents(sandbox)
-    shot = os.path.join(work, "race.png")
-    model, screen = DEVICES[0]
-    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES, options=("-screenshot", shot),
-                                       env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen})
-    failures = []
-    if code != 0:
-        failures.append("race: the game exited with %d:\n%s" % (code, output[-3000:]))
-    failures += ["race: managed exception: " + line for line in game_run.managed_exceptions(output)]
-    if "LevelBuilder: building the course " + course["resource"] not in output:
-        failures.append("race: the level builder did not build %s" % course["resource"])
-    events = [(m.group(1), int(m.group(2)), float(m.group(3))) for m in RUN_LINE.finditer(output)]
-    kinds = [e[0] for e in events if e[0] != "at"]
-    finished = [e for e in events if e[0] == "finished"]
-    if "started" not in kinds or not finished or any(k.startswith("died") for k in kinds):
-        failures.append("race: the run went %s" % kinds)
-    elif finished[0][2] < finish["x"] - 1.5:
-        failures.append("race: finished at x = %.2f, the finish line is at %.2f" % (finished[0][2], finish["x"]))
-    else:
-        print("race: the tutorial run finished at frame %d, x = %.2f" % (finished[0][1], finished[0][2]))
+        course_list = json.load(f)["courses"]
     with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
-        world = next(w for w in json.load(f)["worlds"] if w["name"] == course["world"])
-    failures += check_race_view(shot, output, course, world)
-    failures += check_countdowns(output)
+        worlds = {w["name"]: w for w in json.load(f)["worlds"]}
+    failures = []
+    for mountain, frames, screenshot in RIDES:
+        label = "race %d" % mountain
+        course = next(c for c in course_list if c["mountain"] == mountain)
+        finish = next(item for item in course["items"] if item["kind"] == "finish")
+        sandbox = os.path.join(work, "sandbox-race-%d" % mountain)
+        game_run.sandbox_documents(sandbox)
+        shot = os.path.join(work, "race-%d.png" % mountain)
+        model, screen = DEVICES[0]
+        code, output = game_run.run_player(args, data, sandbox, frames,
+                                           options=("-screenshot", shot) if screenshot else (),
+                                           env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
+                                                "CONTENT_RUN_MOUNTAIN": str(mountain)})
+        if code != 0:
+            failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
+        failures += ["%s: managed exception: %s" % (label, line) for line in game_run.managed_exceptions(output)]
+        if "LevelBuilder: building the course " + course["resource"] not in output:
+            failures.append("%s: the level builder did not build %s" % (label, course["resource"]))
+        events = [(m.group(1), int(m.group(2)), float(m.group(3))) for m in RUN_LINE.finditer(output)]
+        kinds = [e[0] for e in events if e[0] != "at"]
+        at = {e[0]: e[1] for e in reversed(events)}
+        finished = [e for e in events if e[0] == "finished"]
+        if "started" not in kinds or "built" not in kinds or not finished or \
+                any(k.startswith("died") for k in kinds):
+            failures.append("%s: the run went %s" % (label, kinds))
+            continue
+        if finished[0][2] < finish["x"] - 1.5:
+            failures.append("%s: finished at x = %.2f, the finish line is at %.2f" % (label, finished[0][2],
+                                                                                      finish["x"]))
+        if mountain != TUTORIAL and at["started"] - at["built"] < SIGN_FRAMES:
+            failures.append("%s: the run started %d frames after the level was built, before the start sign "
+                            "counted down" % (label, at["started"] - at["built"]))
+        print("%s: the run started at frame %d and finished at frame %d, x = %.2f" % (
+            label, at["started"], finished[0][1], finished[0][2]))
+        failures += check_countdowns(output)
+        if screenshot:
+            failures += check_race_view(shot, output, course, worlds[course["world"]])
     return failures
 
 
@@ -635,12 +660,12 @@ def main():
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
         failures += check_ghosts(args.source, json.load(f))
     failures += check_launch(args, work, layouts, listing["design"], badges)
-    failures += check_tutorial_run(args, work)
+    failures += check_rides(args, work)
     for failure in failures:
         print(failure)
     print("content: %s" % ("%d failures" % len(failures) if failures else
                            "generated twice alike, the names audited; the game launches into its first screen "
-                           "and rides the tutorial to its finish"))
+                           "and rides the tutorial and a first mountain to their finish"))
     return 1 if failures else 0
 
 

@@ -5,7 +5,7 @@ using VeltoEngine;
 
 namespace GameProbes
 {
-    /// Picks the tutorial mountain before the first level loads (the
+    /// Picks its mountain before the first level loads (the
     /// content check loads the race scene in its place) and logs the run:
     /// "ContentRun EVENT frame=N x=X y=Y" for the start, the finish, a
     /// death and the rider's place every second, "ContentCountdown NAME
@@ -16,13 +16,19 @@ namespace GameProbes
     /// screenshot).
     public class ContentRun : MonoBehaviour
     {
-        const int Mountain = 10;
+        /// The mountain ridden: CONTENT_RUN_MOUNTAIN's number, else the tutorial.
+        const string MountainVariable = "CONTENT_RUN_MOUNTAIN";
+        const int Tutorial = 10;
         const int EverySecond = 60;
         GameObject m_Rider;
 
         void Awake()
         {
-            LevelOrder.SetCurrent(Mountain);
+            string chosen = System.Environment.GetEnvironmentVariable(MountainVariable);
+            int mountain;
+            if (string.IsNullOrEmpty(chosen) || !int.TryParse(chosen, out mountain))
+                mountain = Tutorial;
+            LevelOrder.SetCurrent(mountain);
             GameObject me = gameObject;
             GameController.RunStarted.AddListener(me, nameof(OnStarted));
             GameController.RunFinished.AddListener(me, nameof(OnFinished));
