@@ -84,6 +84,13 @@ ONCE = 2                             # the sprite toolkit's play-once clip mode
 CELEBRATION_PLACE = (0.0, 1.0, -1.0)  # the confetti's cone over the finish line, in front of it
 SPRAY_TILT = (-0.5, -0.5, 0.0, 0.7071068)       # the snow cone pointing up and back, behind the board
 STREAKS_TURN = (0.0, 270.0, 0.0)     # the streaks' cone facing left (the speed script keeps y, tilts z)
+COURSE_SPRITES = "course"            # the coins' and checkpoints' collection
+COIN_FILL, COIN_RIM = (248, 200, 40), (168, 120, 16)
+FLAG_POLE, FLAG_CLOTH = (88, 72, 64), (232, 56, 120)
+COIN_SPIN = (100, 76, 40, 76)        # the coin's width in design pixels, frame by frame
+COIN_SIZE, CHECKPOINT_SIZE = 100, (100, 300)
+FLAG_STEPS = 8                       # the checkpoint's flag rises in this many frames
+LOOP = 0
 STREAKS_PLACE = (16.0, 0.0, 4.0)     # under the camera: the streaks start right of the view
 
 # The scripts the content names: (class, namespace, assembly).
@@ -188,6 +195,7 @@ class Content:
         self.shader_id = None
         self.terrain_looks = {}
         self.confetti = None
+        self.course_stub = None
         for class_name, namespace, assembly in SCRIPTS:
             self.script_ids[class_name] = self.shared.add("MonoScript", {
                 "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
@@ -240,6 +248,14 @@ class Content:
                 res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
                                                     "m_Size": {"x": 1, "y": TRIGGER_HEIGHT}})
                 fields = {}
+                if kind == "checkpoint":
+                    flag, _ = res.game_object("Flag", position=(0, CHECKPOINT_SIZE[1] / 2.0 / PIXELS_PER_UNIT, 0.5),
+                                              parent=go_transform)
+                    first = len(COIN_SPIN)
+                    self.animated_sprite(res, flag, [
+                        ("idle", ONCE, 1.0, [first]),
+                        (self.names["Clips"]["CheckpointReached"], ONCE, 12.0,
+                         list(range(first, first + FLAG_STEPS + 1)))], False)
                 if kind == "finish":
                     burst, _ = res.game_object("Celebration", position=CELEBRATION_PLACE, parent=go_transform)
                     fields["particles"] = [ref(self.particle_system(res, burst, particles.celebration(),
@@ -248,6 +264,7 @@ class Content:
             elif kind == "coin":
                 res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
                                                     "m_Size": {"x": 1, "y": 1}})
+                self.animated_sprite(res, go, [("spin", LOOP, 8.0, list(range(len(COIN_SPIN))))], True)
                 res.script(go, self.script("Collectible"), {"kind": 0})
             else:
                 res.component(go, "Rigidbody2D", {"m_GravityScale": 0, "m_IsKinematic": True})
@@ -327,6 +344,41 @@ class Content:
             "m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False, "m_UseLightProbes": False,
             "m_Materials": [material], "m_RenderMode": 0, "m_MaxParticleSize": 0.5, "m_SortMode": 0})
         return system
+
+    # The coins' spin and the checkpoints' flags: one collection in both
+    # platform variants and its stub among the resources, the courses'
+    # sprites refer to.
+    def course_sprites(self):
+        if self.course_stub is not None:
+            return self.course_stub
+        pieces = [("Coin%d" % i, (width, COIN_SIZE), coin_painter(width)) for i, width in enumerate(COIN_SPIN)]
+        pieces += [("Flag%d" % i, CHECKPOINT_SIZE, checkpoint_painter(i)) for i in range(FLAG_STEPS + 1)]
+        variants = self.collection_variants(COURSE_SPRITES, pieces)
+        for name, rgb in (("Coin", COIN_FILL), ("CheckpointFlag", FLAG_CLOTH)):
+            self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
+                                 "colour": list(rgb), "position": None})
+        holder, _ = self.resources.game_object(COURSE_SPRITES + "-sprites")
+        self.course_stub = self.resources.script(holder, self.script("Pix2dSpriteCollectionData"), {
+            "displayName": COURSE_SPRITES, "usesPlatformAssets": True,
+            "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variants})
+        return self.course_stub
+
+    # A sprite on `go` animated by its own clips, (name, play mode, fps,
+    # sprite ids) each; the first is the default, played at start when
+    # `auto`.
+    def animated_sprite(self, source, go, clips, auto):
+        stub = ref(self.course_sprites())
+        source.component(go, "MeshFilter")
+        source.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                              "m_Materials": []})
+        source.script(go, self.script("Pix2dSprite"), {"collection": stub, "_spriteId": clips[0][3][0]})
+        library = source.script(go, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
+            "name": name, "framesPerSecond": fps, "loopStartFrame": 0, "playMode": mode,
+            "frames": [{"collection": stub, "spriteId": sprite, "eventText": "", "hasEvent": False,
+                        "eventInteger": 0, "eventValue": 0.0} for sprite in sprites]}
+            for name, mode, fps, sprites in clips]})
+        source.script(go, self.script("Pix2dSpriteAnimator"), {"library": ref(library), "defaultClipId": 0,
+                                                                "autoPlay": auto})
 
     def confetti_material(self):
         if self.confetti is None:
@@ -731,6 +783,36 @@ def count_painter(fill, digit):
         for segment in DIGIT_SEGMENTS[digit]:
             x0, y0, x1, y1 = boxes[segment]
             image[y0:y1, x0:x1] = list(SIGN_INK) + [255]
+        return image
+    return paint
+
+
+def coin_painter(width):
+    """A coin seen at one turn of its spin: a gold ellipse `width` design
+    pixels wide with a darker rim."""
+    def paint(scale):
+        w, h = width * scale, COIN_SIZE * scale
+        y, x = numpy.mgrid[0:h, 0:w]
+        u = (x + 0.5 - w / 2.0) / (w / 2.0)
+        v = (y + 0.5 - h / 2.0) / (h / 2.0)
+        r = u * u + v * v
+        image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
+        image[r <= 1.0] = list(COIN_RIM) + [255]
+        image[r <= 0.6] = list(COIN_FILL) + [255]
+        return image
+    return paint
+
+
+def checkpoint_painter(step):
+    """A checkpoint's pole with its flag raised `step` of FLAG_STEPS up."""
+    def paint(scale):
+        w, h = CHECKPOINT_SIZE[0] * scale, CHECKPOINT_SIZE[1] * scale
+        image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
+        pole = 12 * scale
+        image[:, :pole] = list(FLAG_POLE) + [255]
+        cloth = 60 * scale
+        top = (h - cloth) - (h - cloth) * step // FLAG_STEPS
+        image[top:top + cloth, pole:w] = list(FLAG_CLOTH) + [255]
         return image
     return paint
 
