@@ -58,6 +58,7 @@ CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<nam
 HUD_FONT = "menu-label"              # the HUD's time shows in the menu's font
 HUD_PLACE = (-4.6, 3.0, 5.0)         # the HUD under the HUD camera: the view's top left, in front
 HUD_CAMERA_PLACE = (0.0, -1000.0, -10.0)   # the HUD camera, far from every course
+ZONE_WIDTH, ZONE_HEIGHT = 20.0, 8.0   # each touch zone: half of any view of the HUD camera, and more
 HUD_LAYER = 5                        # the engine's own layer "UI": the HUD camera's only one
 ALL_LAYERS = 4294967295
 SOLID_COLOUR, DEPTH_ONLY = 2, 3      # camera clear flags
@@ -128,6 +129,8 @@ SCRIPTS = [
     ("Pix2dSpriteAnimator", "", KIT_ASSEMBLY),
     ("Pix2dSpriteAnimationLibrary", "", KIT_ASSEMBLY),
     ("SpeedParticles", "Scenery", GAME_ASSEMBLY),
+    ("TouchInput", "Touches", GAME_ASSEMBLY),
+    ("TouchZones", "Touches", GAME_ASSEMBLY),
 ]
 
 
@@ -553,7 +556,7 @@ class Content:
     def camera(self, level, position, background, toolkit=None, culling=ALL_LAYERS, hud=False):
         go, transform = level.game_object("HudCamera" if hud else "Camera", position=position,
                                           tag=None if hud else MAIN_CAMERA_TAG)
-        level.component(go, "Camera", {
+        view = level.component(go, "Camera", {
             "m_Enabled": True, "m_ClearFlags": DEPTH_ONLY if hud else SOLID_COLOUR,
             "m_BackGroundColor": colour(background),
             "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
@@ -563,7 +566,7 @@ class Content:
         if not hud:
             level.script(go, self.script("Pix2dCamera"), dict({"dataVersion": 1, "nativeWidth": DESIGN[0],
                                                                "nativeHeight": DESIGN[1]}, **(toolkit or {})))
-        return go, transform
+        return go, transform, view
 
     # A screen: its collection's stub, a camera and one sprite a panel.
     def screen(self, screen, number):
@@ -639,10 +642,10 @@ class Content:
                                                                         "snowParticles": ref(snow_system)})
         # The follow camera expects the view centred on the camera, and its
         # zoom factors (14 to 24) to show about 20 m of height at rest.
-        camera, camera_transform = self.camera(level, (0, 7.2, -10), palette["sky"], {"cameraSettings": {
+        camera, camera_transform, _ = self.camera(level, (0, 7.2, -10), palette["sky"], {"cameraSettings": {
             "orthographicOrigin": 1, "orthographicType": 0, "pixelsPerMeter": RACE_PIXELS_PER_METRE}},
             culling=ALL_LAYERS & ~(1 << HUD_LAYER))
-        _, hud_transform = self.camera(level, HUD_CAMERA_PLACE, palette["sky"], hud=True)
+        _, hud_transform, hud_view = self.camera(level, HUD_CAMERA_PLACE, palette["sky"], hud=True)
         level.script(camera, self.script("CameraShake"))
         level.script(camera, self.script("FollowCamera"))
         font_holder, _ = level.game_object(HUD_FONT + "-font")
@@ -661,11 +664,25 @@ class Content:
             "scale": {"x": 1, "y": 1, "z": 1}}})
         level.script(hud, self.script("Timer"))
         self.countdown_sign(level, hud_transform)
+        self.touch_zones(level, hud_view, hud_transform)
         self.speed_streaks(level, camera_transform)
         holder, _ = level.game_object("Level")
         level.script(holder, self.script("GameController"), {"defaultFocus": ref(rider), "player": ref(controller)})
         level.script(holder, self.script("LevelBuilder"))
         level.write(self.out_dir)
+
+    # The rider's touch zones, the view's left half (boost or spin) and its
+    # right half (jump), colliders on the HUD layer under the HUD camera,
+    # through which the touch reader finds them.
+    def touch_zones(self, level, hud_view, hud_transform):
+        zones, _ = level.game_object("TouchZones", layer=HUD_LAYER)
+        found = {}
+        for name, x in (("ZoneA", -ZONE_WIDTH / 2.0), ("ZoneB", ZONE_WIDTH / 2.0)):
+            zone, _ = level.game_object(name, position=(x, 0, 0), parent=hud_transform, layer=HUD_LAYER)
+            found[name] = level.component(zone, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False,
+                                                                  "m_Size": {"x": ZONE_WIDTH, "y": ZONE_HEIGHT}})
+        level.script(zones, self.script("TouchZones"), {"zoneA": ref(found["ZoneA"]), "zoneB": ref(found["ZoneB"])})
+        level.script(zones, self.script("TouchInput"), {"worldCamera": ref(hud_view), "layerMask": 1 << HUD_LAYER})
 
     # The speed streaks in front of the race camera, a texture a world.
     def speed_streaks(self, level, camera_transform):

@@ -13,20 +13,24 @@
   every panel's marker colour, the device's platform badge and the labels
   where Python puts them from game/content/screens/*.json, twice alike;
 - the race scene, loaded in the first level's place with a probe that
-  picks the mountain, builds the tutorial course and the first mountain's,
-  and the untouched rider rides over their finish lines (the first
-  mountain's run started by the start sign's clip, whose length is checked
-  on every sign); the tutorial's last frame shows the grass strip's rim,
-  its body and the earth below it where the ground path and the camera's
-  logged mapping put them.
+  picks the mountain, is ridden on every mountain and the tutorial by the
+  probe's bot (jump plans made here from each course's mines): each run
+  starts (elsewhere than on the tutorial only after the start sign's count,
+  whose clip length is checked on every sign), finishes without a death,
+  and the medal the game's rule gives its time equals Python's rule; the
+  rides' processor time is printed and bounded; the tutorial's last frame
+  shows the grass strip's rim, its body and the earth below it where the
+  ground path and the camera's logged mapping put them.
 """
 
 import argparse
+import concurrent.futures
 import filecmp
 import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -40,7 +44,7 @@ import game_run  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
 from state_check import DRESSED  # noqa: E402  (the slot table: class -> (slots, items in order))
-from world_check import THRESHOLDS  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
+from world_check import THRESHOLDS, medal_for  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
 
 GENERATOR = os.path.join(ROOT, "game", "generators", "make_content.py")
 READER = os.path.join(ROOT, "tools", "read-serialized-files")
@@ -578,60 +582,101 @@ def check_countdowns(output):
             for name, frames in signs if int(frames) <= start]
 
 
-# The rides: the tutorial (its run starts at once; its screenshot is read
-# against the ground) and a first mountain without mines, whose run only
-# the start sign's clip starts, at its frame 48 of 24 per second.
-RIDES = ((TUTORIAL, RUN_FRAMES, True), (11, 1500, False))
-SIGN_FRAMES = 48 / 24.0 * 60
+# The bot: each mountain's run is ridden by the probe's jump plan, made
+# here from the course: over the stretch from JUMP_FROM to JUMP_UNTIL
+# metres before each mine it keeps the jump zone pressed until the rider
+# jumps. The tutorial's last frame is read against its ground.
+JUMP_FROM, JUMP_UNTIL = 80.0, 10.0
+RIDE_FRAMES = 1700                  # every mountain's run finishes within these
+BOT_CPU_LIMIT = 300.0               # seconds of processor time for all the rides together
+TIME_LINE = re.compile(r"^ContentTime time=\S+ bits=(-?\d+) medal=(-?\d+)", re.M)
+SIGN_FRAMES = 48 / 24.0 * 60        # the start sign's count before its frame 48, at 24 per second
+
+
+def jump_plan(course):
+    return ",".join("%.3f:%.3f" % (item["x"] - JUMP_FROM, item["x"] - JUMP_UNTIL)
+                    for item in course["items"] if item["kind"] == "mine")
+
+
+def ride(args, data, work, course, screenshot):
+    """One run of the race scene on the course's mountain; answers (the
+    log, the screenshot's path or None, failures)."""
+    mountain = course["mountain"]
+    label = "race %d" % mountain
+    sandbox = os.path.join(work, "sandbox-race-%d" % mountain)
+    game_run.sandbox_documents(sandbox)
+    shot = os.path.join(work, "race-%d.png" % mountain) if screenshot else None
+    model, screen = DEVICES[0]
+    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES if screenshot else RIDE_FRAMES,
+                                       options=("-screenshot", shot) if screenshot else (),
+                                       env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
+                                            "CONTENT_RUN_MOUNTAIN": str(mountain),
+                                            "CONTENT_RUN_JUMPS": jump_plan(course)})
+    failures = []
+    if code != 0:
+        failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
+    failures += ["%s: managed exception: %s" % (label, line) for line in game_run.managed_exceptions(output)]
+    return output, shot, failures
+
+
+def check_ride(course, output):
+    """The level builder built the course, the run started (at once on the
+    tutorial, after the start sign's count elsewhere), the rider rode over
+    the finish line without dying, and the medal the game's rule gives the
+    run's time is the one Python's rule gives its float32 bits."""
+    mountain = course["mountain"]
+    label = "race %d" % mountain
+    failures = []
+    if "LevelBuilder: building the course " + course["resource"] not in output:
+        failures.append("%s: the level builder did not build %s" % (label, course["resource"]))
+    events = [(m.group(1), int(m.group(2)), float(m.group(3))) for m in RUN_LINE.finditer(output)]
+    kinds = [e[0] for e in events if e[0] != "at"]
+    first = {e[0]: e[1] for e in reversed(events)}
+    finished = [e for e in events if e[0] == "finished"]
+    if "started" not in kinds or "built" not in kinds or not finished or \
+            any(k.startswith("died") for k in kinds):
+        return failures + ["%s: the run went %s" % (label, kinds)]
+    finish = next(item for item in course["items"] if item["kind"] == "finish")
+    if finished[0][2] < finish["x"] - 1.5:
+        failures.append("%s: finished at x = %.2f, the finish line is at %.2f" % (label, finished[0][2], finish["x"]))
+    if mountain != TUTORIAL and first["started"] - first["built"] < SIGN_FRAMES:
+        failures.append("%s: the run started %d frames after the level was built, before the start sign "
+                        "counted down" % (label, first["started"] - first["built"]))
+    times = TIME_LINE.findall(output)
+    if not times:
+        return failures + ["%s: no run time was announced" % label]
+    seconds = struct.unpack("<f", struct.pack("<i", int(times[0][0])))[0]
+    medal = int(times[0][1])
+    if mountain != TUTORIAL and medal != medal_for(mountain, seconds):
+        failures.append("%s: the game gives %.4f s medal %d, the medal rule %d" % (
+            label, seconds, medal, medal_for(mountain, seconds)))
+    bands = "" if mountain == TUTORIAL else " (medal times %s)" % ", ".join("%g" % t for t in THRESHOLDS[mountain])
+    print("%s: %d jumps, finished in %.3f s, medal %d%s" % (label, kinds.count("jumped"), seconds, medal, bands))
+    return failures
 
 
 def check_rides(args, work):
-    """The race scene on each ridden mountain: the level builder builds its
-    course, the run starts (at once on the tutorial, after the start sign's
-    count elsewhere) and the rider rides, untouched, over the finish line at
-    the course's end, without dying."""
+    """Every mountain and the tutorial ridden by the bot, two at a time;
+    the countdowns and the tutorial's ground checked on the way; all the
+    rides' processor time printed and held under BOT_CPU_LIMIT."""
     data = race_variant(args, work)
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
-        course_list = json.load(f)["courses"]
+        course_list = sorted(json.load(f)["courses"], key=lambda c: c["mountain"])
     with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
         worlds = {w["name"]: w for w in json.load(f)["worlds"]}
+    before = os.times()
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        rides = list(pool.map(lambda c: ride(args, data, work, c, c["mountain"] == TUTORIAL), course_list))
+    after = os.times()
+    seconds = (after.children_user - before.children_user) + (after.children_system - before.children_system)
     failures = []
-    for mountain, frames, screenshot in RIDES:
-        label = "race %d" % mountain
-        course = next(c for c in course_list if c["mountain"] == mountain)
-        finish = next(item for item in course["items"] if item["kind"] == "finish")
-        sandbox = os.path.join(work, "sandbox-race-%d" % mountain)
-        game_run.sandbox_documents(sandbox)
-        shot = os.path.join(work, "race-%d.png" % mountain)
-        model, screen = DEVICES[0]
-        code, output = game_run.run_player(args, data, sandbox, frames,
-                                           options=("-screenshot", shot) if screenshot else (),
-                                           env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
-                                                "CONTENT_RUN_MOUNTAIN": str(mountain)})
-        if code != 0:
-            failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
-        failures += ["%s: managed exception: %s" % (label, line) for line in game_run.managed_exceptions(output)]
-        if "LevelBuilder: building the course " + course["resource"] not in output:
-            failures.append("%s: the level builder did not build %s" % (label, course["resource"]))
-        events = [(m.group(1), int(m.group(2)), float(m.group(3))) for m in RUN_LINE.finditer(output)]
-        kinds = [e[0] for e in events if e[0] != "at"]
-        at = {e[0]: e[1] for e in reversed(events)}
-        finished = [e for e in events if e[0] == "finished"]
-        if "started" not in kinds or "built" not in kinds or not finished or \
-                any(k.startswith("died") for k in kinds):
-            failures.append("%s: the run went %s" % (label, kinds))
-            continue
-        if finished[0][2] < finish["x"] - 1.5:
-            failures.append("%s: finished at x = %.2f, the finish line is at %.2f" % (label, finished[0][2],
-                                                                                      finish["x"]))
-        if mountain != TUTORIAL and at["started"] - at["built"] < SIGN_FRAMES:
-            failures.append("%s: the run started %d frames after the level was built, before the start sign "
-                            "counted down" % (label, at["started"] - at["built"]))
-        print("%s: the run started at frame %d and finished at frame %d, x = %.2f" % (
-            label, at["started"], finished[0][1], finished[0][2]))
-        failures += check_countdowns(output)
-        if screenshot:
+    for course, (output, shot, run_failures) in zip(course_list, rides):
+        failures += run_failures + check_ride(course, output) + check_countdowns(output)
+        if shot is not None:
             failures += check_race_view(shot, output, course, worlds[course["world"]])
+    print("race: the %d rides took %.1f s of processor time" % (len(course_list), seconds))
+    if seconds > BOT_CPU_LIMIT:
+        failures.append("race: the rides took %.1f s of processor time, over %.0f" % (seconds, BOT_CPU_LIMIT))
     return failures
 
 
@@ -665,7 +710,7 @@ def main():
         print(failure)
     print("content: %s" % ("%d failures" % len(failures) if failures else
                            "generated twice alike, the names audited; the game launches into its first screen "
-                           "and rides the tutorial and a first mountain to their finish"))
+                           "and the bot rides every mountain to its finish"))
     return 1 if failures else 0
 
 

@@ -5,20 +5,28 @@ using VeltoEngine;
 
 namespace GameProbes
 {
-    /// Picks its mountain before the first level loads (the
-    /// content check loads the race scene in its place) and logs the run:
-    /// "ContentRun EVENT frame=N x=X y=Y" for the start, the finish, a
-    /// death and the rider's place every second, "ContentCountdown NAME
-    /// frames=N" each start sign's clip length once the level is built, and
-    /// "ContentView frame=N x0= y0= x1= y1=" after every frame's late update:
-    /// the screen pixels where the follow camera shows the world's points
-    /// (0, 0) and (1, 1) (the content check reads the last against the
-    /// screenshot).
+    /// Picks its mountain before the first level loads (the content check
+    /// loads the race scene in its place), rides it by its jump plan and
+    /// logs the run: "ContentRun EVENT frame=N x=X y=Y" for the start, each
+    /// jump, the finish, a death and the rider's place every second;
+    /// "ContentCountdown NAME frames=N" each start sign's clip length once
+    /// the level is built; "ContentTime time=T bits=B medal=M" the finished
+    /// run's time and the medal the game's rule gives it; and "ContentView
+    /// frame=N x0= y0= x1= y1=" after every frame's late update, the screen
+    /// pixels where the follow camera shows the world's points (0, 0) and
+    /// (1, 1) (the content check reads the last against the screenshot).
     public class ContentRun : MonoBehaviour
     {
         /// The mountain ridden: CONTENT_RUN_MOUNTAIN's number, else the tutorial.
         const string MountainVariable = "CONTENT_RUN_MOUNTAIN";
         const int Tutorial = 10;
+        /// The bot's plan: CONTENT_RUN_JUMPS, stretches "from:to" of x
+        /// (comma separated, in course order) over which it keeps the jump
+        /// zone pressed until the rider jumps (once it is on the ground there).
+        const string JumpsVariable = "CONTENT_RUN_JUMPS";
+        float[] m_From = new float[0], m_To = new float[0];
+        int m_NextJump;
+        int m_Mountain;
         const int EverySecond = 60;
         GameObject m_Rider;
 
@@ -29,11 +37,26 @@ namespace GameProbes
             if (string.IsNullOrEmpty(chosen) || !int.TryParse(chosen, out mountain))
                 mountain = Tutorial;
             LevelOrder.SetCurrent(mountain);
+            m_Mountain = mountain;
+            string jumps = System.Environment.GetEnvironmentVariable(JumpsVariable);
+            if (!string.IsNullOrEmpty(jumps))
+            {
+                string[] stretches = jumps.Split(',');
+                m_From = new float[stretches.Length];
+                m_To = new float[stretches.Length];
+                for (int i = 0; i < stretches.Length; i++)
+                {
+                    string[] ends = stretches[i].Split(':');
+                    m_From[i] = float.Parse(ends[0], System.Globalization.CultureInfo.InvariantCulture);
+                    m_To[i] = float.Parse(ends[1], System.Globalization.CultureInfo.InvariantCulture);
+                }
+            }
             GameObject me = gameObject;
             GameController.RunStarted.AddListener(me, nameof(OnStarted));
             GameController.RunFinished.AddListener(me, nameof(OnFinished));
             GameController.PlayerDied.AddListener(me, nameof(OnDied));
             LevelBuilder.LevelBuilt.AddListener(me, nameof(OnBuilt));
+            Hud.Timer.timeSignal.AddListener(me, nameof(OnTime));
         }
 
         void Note(string what)
@@ -57,6 +80,15 @@ namespace GameProbes
             }
         }
         public void OnStarted() { Note("started"); }
+
+        /// The finished run's time (its bits too) and the medal the game's rule
+        /// gives it (-1 on the tutorial, which has no medal times).
+        public void OnTime(float time)
+        {
+            Debug.Log("ContentTime time=" + time.ToString("R", System.Globalization.CultureInfo.InvariantCulture) +
+                      " bits=" + System.BitConverter.ToInt32(System.BitConverter.GetBytes(time), 0) + " medal=" +
+                      (m_Mountain == Tutorial ? -1 : Worlds.MedalRules.MedalForTime((Enums.Mountain)m_Mountain, time)));
+        }
         public void OnFinished() { Note("finished"); }
         public void OnDied(Enums.Death kind) { Note("died-" + kind); }
 
@@ -64,6 +96,20 @@ namespace GameProbes
         {
             if (Time.frameCount % EverySecond == 0)
                 Note("at");
+            if (m_Rider == null)
+                return;
+            float x = m_Rider.transform.position.x;
+            while (m_NextJump < m_To.Length && x > m_To[m_NextJump])
+                m_NextJump++;
+            if (m_NextJump < m_From.Length && x >= m_From[m_NextJump])
+            {
+                Touches.TouchZones.ActionB.Send(true);
+                if (m_Rider.GetComponent<Rider.BodyMotion>().JumpHeld)
+                {
+                    Note("jumped");
+                    m_NextJump++;
+                }
+            }
         }
 
         void LateUpdate()
