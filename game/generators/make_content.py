@@ -92,6 +92,11 @@ COIN_SPIN = (100, 76, 40, 76)        # the coin's width in design pixels, frame 
 COIN_SIZE, CHECKPOINT_SIZE = 100, (100, 300)
 FLAG_STEPS = 8                       # the checkpoint's flag rises in this many frames
 LOOP = 0
+EFFECTS, HUD_SPRITES = "effects", "hud"     # the puff's collection (a texel a unit) and the HUD's
+PUFF_SIZE, PUFF_FRAMES, PUFF_COLOUR = 100, 6, (236, 236, 228)
+BOOST_ICON = 64                              # design pixels
+BOOST_READY, BOOST_FLASH, BOOST_EMPTY = (56, 152, 232), (248, 248, 160), (120, 120, 128)
+BOOST_PLACE = (4.2, 2.6, 5.0)                # under the HUD camera: the view's top right, in front
 STREAKS_PLACE = (16.0, 0.0, 4.0)     # under the camera: the streaks start right of the view
 
 # The scripts the content names: (class, namespace, assembly).
@@ -131,6 +136,7 @@ SCRIPTS = [
     ("SpeedParticles", "Scenery", GAME_ASSEMBLY),
     ("TouchInput", "Touches", GAME_ASSEMBLY),
     ("TouchZones", "Touches", GAME_ASSEMBLY),
+    ("PuffEffect", "Rider", GAME_ASSEMBLY),
 ]
 
 
@@ -199,6 +205,7 @@ class Content:
         self.terrain_looks = {}
         self.confetti = None
         self.course_stub = None
+        self.effects_stub = None
         for class_name, namespace, assembly in SCRIPTS:
             self.script_ids[class_name] = self.shared.add("MonoScript", {
                 "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
@@ -367,12 +374,13 @@ class Content:
         return self.course_stub
 
     # A sprite on `go` animated by its own clips, (name, play mode, fps,
-    # sprite ids) each; the first is the default, played at start when
-    # `auto`.
-    def animated_sprite(self, source, go, clips, auto):
-        stub = ref(self.course_sprites())
+    # sprite ids) each, of the collection `stub` (the course collection's
+    # by default); the first clip is the default, played at start when
+    # `auto`. Answers the animator.
+    def animated_sprite(self, source, go, clips, auto, stub=None, shown=True):
+        stub = ref(self.course_sprites() if stub is None else stub)
         source.component(go, "MeshFilter")
-        source.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+        source.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False, "m_ReceiveShadows": False,
                                               "m_Materials": []})
         source.script(go, self.script("Pix2dSprite"), {"collection": stub, "_spriteId": clips[0][3][0]})
         library = source.script(go, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
@@ -380,8 +388,8 @@ class Content:
             "frames": [{"collection": stub, "spriteId": sprite, "eventText": "", "hasEvent": False,
                         "eventInteger": 0, "eventValue": 0.0} for sprite in sprites]}
             for name, mode, fps, sprites in clips]})
-        source.script(go, self.script("Pix2dSpriteAnimator"), {"library": ref(library), "defaultClipId": 0,
-                                                                "autoPlay": auto})
+        return source.script(go, self.script("Pix2dSpriteAnimator"), {"library": ref(library), "defaultClipId": 0,
+                                                                       "autoPlay": auto})
 
     def confetti_material(self):
         if self.confetti is None:
@@ -486,7 +494,7 @@ class Content:
     # each its own atlas PNG drawn at the platform's scale. `pieces` are
     # (sprite name, design size, paint(scale) -> texels). Answers the
     # variants' ids.
-    def collection_variants(self, name, pieces):
+    def collection_variants(self, name, pieces, pixels_per_unit=PIXELS_PER_UNIT):
         folded = [piece[0].lower() for piece in pieces]
         if len(set(folded)) != len(folded):
             raise ValueError("collection %s: two sprite names differ only in case" % name)
@@ -515,7 +523,7 @@ class Content:
             collection = res.script(holder, self.script("Pix2dSpriteCollectionData"), {"displayName": variant})
             res.find(collection)["spriteAtlas"] = {
                 "texture": ref(texture), "material": ref(material), "physics": "3d",
-                "size": {"orthoSize": DESIGN[1] / 2 / PIXELS_PER_UNIT, "targetHeight": DESIGN[1] * scale},
+                "size": {"orthoSize": DESIGN[1] / 2 / pixels_per_unit, "targetHeight": DESIGN[1] * scale},
                 "sprites": sprites}
             self.toolkit_resource(name, variant, collection)
             ids.append(variant)
@@ -638,8 +646,8 @@ class Content:
         spray, _ = level.game_object("SnowSpray", rotation=SPRAY_TILT)
         _, snow = self.textured_material(self.shared, "Snow", particles.soft_dot((255, 255, 255)), filtering=1)
         snow_system = self.particle_system(level, spray, particles.snow_spray(), ref(snow, SHARED))
-        controller = level.script(rider, self.script("VornController"), {"motion": ref(motion),
-                                                                        "snowParticles": ref(snow_system)})
+        controller = level.script(rider, self.script("VornController"), {
+            "motion": ref(motion), "snowParticles": ref(snow_system), "puffEffect": ref(self.puff(level))})
         # The follow camera expects the view centred on the camera, and its
         # zoom factors (14 to 24) to show about 20 m of height at rest.
         camera, camera_transform, _ = self.camera(level, (0, 7.2, -10), palette["sky"], {"cameraSettings": {
@@ -654,7 +662,6 @@ class Content:
             "platformAssetIds": ["%s-%s" % (HUD_FONT, platform) for platform, _ in self.platforms()]})
         # The HUD rides with the camera, its time at the view's top left.
         hud, _ = level.game_object("Hud", position=HUD_PLACE, parent=hud_transform, layer=HUD_LAYER)
-        level.script(hud, self.script("BoostMeter"))
         level.component(hud, "MeshFilter")
         level.component(hud, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
                                               "m_Materials": []})
@@ -663,6 +670,7 @@ class Content:
             "bottomColor": colour((255, 255, 255)), "anchor": 0, "maxCharacters": 16,
             "scale": {"x": 1, "y": 1, "z": 1}}})
         level.script(hud, self.script("Timer"))
+        self.boost_icon(level, hud, hud_transform)
         self.countdown_sign(level, hud_transform)
         self.touch_zones(level, hud_view, hud_transform)
         self.speed_streaks(level, camera_transform)
@@ -670,6 +678,41 @@ class Content:
         level.script(holder, self.script("GameController"), {"defaultFocus": ref(rider), "player": ref(controller)})
         level.script(holder, self.script("LevelBuilder"))
         level.write(self.out_dir)
+
+    # The race's effect sprites: the puff of a jump or a boost (a sprite a
+    # texel, the puff effect scales it down) and the boost meter's icon.
+    def effect_stub(self, level):
+        if self.effects_stub is None:
+            pieces = [("Puff%d" % i, (PUFF_SIZE, PUFF_SIZE), puff_painter(i)) for i in range(PUFF_FRAMES)]
+            variants = self.collection_variants(EFFECTS, pieces, pixels_per_unit=1.0)
+            icons = [("BoostReady", BOOST_READY), ("BoostFlash", BOOST_FLASH), ("BoostEmpty", BOOST_EMPTY)]
+            hud_variants = self.collection_variants(HUD_SPRITES, [(name, (BOOST_ICON, BOOST_ICON), panel_painter({
+                "rect": [0, 0, BOOST_ICON, BOOST_ICON], "fill": rgb, "outline": SIGN_INK})) for name, rgb in icons])
+            for name, rgb in icons + [("Puff", PUFF_COLOUR)]:
+                self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
+                                     "colour": list(rgb), "position": None})
+            stubs = []
+            for collection, ids in ((EFFECTS, variants), (HUD_SPRITES, hud_variants)):
+                holder, _ = level.game_object(collection + "-sprites")
+                stubs.append(level.script(holder, self.script("Pix2dSpriteCollectionData"), {
+                    "displayName": collection, "usesPlatformAssets": True,
+                    "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": ids}))
+            self.effects_stub = stubs
+        return self.effects_stub
+
+    def puff(self, level):
+        go, _ = level.game_object("Puff", position=(0, 0, -0.5))
+        self.animated_sprite(level, go, [(self.names["Clips"]["Puff"], ONCE, 24.0, list(range(PUFF_FRAMES)))],
+                             False, stub=self.effect_stub(level)[0], shown=False)
+        return level.script(go, self.script("PuffEffect"))
+
+    def boost_icon(self, level, hud, hud_transform):
+        icon, _ = level.game_object("BoostIcon", position=BOOST_PLACE, parent=hud_transform, layer=HUD_LAYER)
+        clips = self.names["Clips"]
+        animator = self.animated_sprite(level, icon, [
+            ("ready", ONCE, 1.0, [0]), (clips["BoostUse"], ONCE, 12.0, [1, 0, 1, 0, 1, 0]),
+            (clips["BoostEmpty"], ONCE, 12.0, [2, 0, 2, 0, 2, 0])], False, stub=self.effect_stub(level)[1])
+        level.script(hud, self.script("BoostMeter"), {"animator": ref(animator)})
 
     # The rider's touch zones, the view's left half (boost or spin) and its
     # right half (jump), colliders on the HUD layer under the HUD camera,
@@ -800,6 +843,20 @@ def count_painter(fill, digit):
         for segment in DIGIT_SEGMENTS[digit]:
             x0, y0, x1, y1 = boxes[segment]
             image[y0:y1, x0:x1] = list(SIGN_INK) + [255]
+        return image
+    return paint
+
+
+def puff_painter(step):
+    """A puff of snow at step `step` of PUFF_FRAMES: a disc growing and
+    thinning out."""
+    def paint(scale):
+        size = PUFF_SIZE * scale
+        y, x = numpy.mgrid[0:size, 0:size]
+        r = numpy.hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / (size / 2.0)
+        image = numpy.zeros((size, size, 4), dtype=numpy.uint8)
+        reach = 0.4 + 0.6 * step / (PUFF_FRAMES - 1.0)
+        image[r <= reach] = list(PUFF_COLOUR) + [int(255 * (1.0 - 0.7 * step / (PUFF_FRAMES - 1.0)))]
         return image
     return paint
 

@@ -533,6 +533,7 @@ VIEW_LINE = re.compile(r"^ContentView frame=(\d+) x0=(-?[\d.]+) y0=(-?[\d.]+) x1
 # the rim of the grass strip just above it, the strip's body below, the
 # earth further down. Each world's colours come from worlds.json.
 GROUND_BANDS = (("rim", 0.0), ("ground", -0.9), ("fill", -2.5))
+HUD_HALF_HEIGHT, BOOST_ICON_AT, BOOST_READY = 3.2, (4.2, 2.6), (56, 152, 232)
 VIEW_COLUMNS = (0.1, 0.25, 0.75, 0.9)   # fractions of the view's width, clear of the rider in the middle
 
 
@@ -564,6 +565,13 @@ def check_race_view(shot, output, course, world):
                     band, x, depth, px, py, got, colours[band]))
     if seen < len(VIEW_COLUMNS) * len(GROUND_BANDS):
         failures.append("race: only %d of the ground's checked points are in view" % seen)
+    # The boost icon, idle, under the HUD camera (half height HUD_HALF_HEIGHT
+    # metres, centred): its fill a little right of and below its centre.
+    scale = height / (2.0 * HUD_HALF_HEIGHT)
+    px, py = int(width / 2.0 + BOOST_ICON_AT[0] * scale) + 4, int(height / 2.0 - BOOST_ICON_AT[1] * scale) + 4
+    got = tuple(rows[py][px * channels:px * channels + 3])
+    if any(abs(a - b) > TOLERANCE for a, b in zip(got, BOOST_READY)):
+        failures.append("race: the boost icon at pixel %d, %d is %s, not %s" % (px, py, got, BOOST_READY))
     return failures
 
 
