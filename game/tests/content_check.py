@@ -18,7 +18,10 @@
   starts (elsewhere than on the tutorial only after the start sign's count,
   whose clip length is checked on every sign), finishes without a death,
   and the medal the game's rule gives its time equals Python's rule; the
-  rides' processor time is printed and bounded; the tutorial's last frame
+  rides' processor time is printed and bounded; mountain 11's mix (the
+  player's float32 WAV) has the start sign's tone when the sign shows, the
+  finish's tone at the finish and the world's ride music halfway through
+  the run, by the signatures of sounds.json; the tutorial's last frame
   shows the grass strip's rim, its body and the earth below it where the
   ground path and the camera's logged mapping put them.
 """
@@ -41,6 +44,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import game_run  # noqa: E402
+import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
 from state_check import DRESSED  # noqa: E402  (the slot table: class -> (slots, items in order))
@@ -614,9 +618,11 @@ def ride(args, data, work, course, screenshot):
     sandbox = os.path.join(work, "sandbox-race-%d" % mountain)
     game_run.sandbox_documents(sandbox)
     shot = os.path.join(work, "race-%d.png" % mountain) if screenshot else None
+    wav = os.path.join(work, "race-%d.wav" % mountain)
     model, screen = DEVICES[0]
+    options = (("-screenshot", shot) if screenshot else ()) + (("-audiowav", wav) if mountain == HEARD else ())
     code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES if screenshot else RIDE_FRAMES,
-                                       options=("-screenshot", shot) if screenshot else (),
+                                       options=options,
                                        env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
                                             "CONTENT_RUN_MOUNTAIN": str(mountain),
                                             "CONTENT_RUN_JUMPS": jump_plan(course)})
@@ -663,6 +669,45 @@ def check_ride(course, output):
     return failures
 
 
+HEARD = 11                          # the ride whose mix is written and listened to
+REFRESH_SAMPLES = 735               # mix samples a frame (44,100 Hz at 60 frames a second)
+ONSET_FRAMES = 15                   # an effect's onset lies this close to its event's frame
+ONSET_LEVEL, ONSET_HOP, ONSET_WINDOW = 0.1, 128, 2048
+MUSIC_WINDOW, MUSIC_LEVEL = 8192, 0.05
+
+
+def check_mix(wav, output, listing, world):
+    """The ride's mix (the player's float32 WAV, read by its RIFF header):
+    the start sign's tone (Effect03) begins when the sign shows, the
+    finish's (Effect30) when the rider crosses the line, and halfway through
+    the run the world's ride music sounds inside its sweep's band (the
+    signatures of sounds.json)."""
+    rate, mix = wav_tones.read_float_wav(wav)
+    if rate != REFRESH_SAMPLES * 60:
+        return ["mix: %d Hz, not %d" % (rate, REFRESH_SAMPLES * 60)]
+    clips = {c["name"]: c for c in listing["clips"]}
+    events = {(m.group(1)): int(m.group(2)) for m in reversed(list(RUN_LINE.finditer(output)))}
+    failures = []
+    for clip, event in (("Effect03", "counting"), ("Effect30", "finished")):
+        if event not in events:
+            failures.append("mix: no %s logged" % event)
+            continue
+        heard = [s / float(REFRESH_SAMPLES) for s in wav_tones.onsets(
+            mix, rate, clips[clip]["frequency"], ONSET_LEVEL, hop=ONSET_HOP, length=ONSET_WINDOW)]
+        if not any(abs(h - events[event]) <= ONSET_FRAMES for h in heard):
+            failures.append("mix: %s's tone does not start near frame %d (onsets at frames %s)" % (
+                clip, events[event], ["%.0f" % h for h in heard]))
+    if "started" in events and "finished" in events:
+        music = clips["%s_Ride" % world]
+        low, high = music["frequency"], music["frequency"] + listing["music"]["sweep"] * listing["music"]["seconds"]
+        middle = (events["started"] + events["finished"]) // 2 * REFRESH_SAMPLES
+        found, level = wav_tones.dominant(mix, rate, middle, MUSIC_WINDOW, low - 200, high + 200)
+        if not (low - 5 <= found <= high + 5) or level < MUSIC_LEVEL:
+            failures.append("mix: halfway through the run the strongest tone near the ride music is %.1f Hz at "
+                            "%.3f, not in %.0f-%.0f Hz" % (found, level, low, high))
+    return failures
+
+
 def check_rides(args, work):
     """Every mountain and the tutorial ridden by the bot, two at a time;
     the countdowns and the tutorial's ground checked on the way; all the
@@ -682,6 +727,9 @@ def check_rides(args, work):
         failures += run_failures + check_ride(course, output) + check_countdowns(output)
         if shot is not None:
             failures += check_race_view(shot, output, course, worlds[course["world"]])
+        if course["mountain"] == HEARD:
+            with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
+                failures += check_mix(os.path.join(work, "race-%d.wav" % HEARD), output, json.load(f), course["world"])
     print("race: the %d rides took %.1f s of processor time" % (len(course_list), seconds))
     if seconds > BOT_CPU_LIMIT:
         failures.append("race: the rides took %.1f s of processor time, over %.0f" % (seconds, BOT_CPU_LIMIT))

@@ -7,8 +7,9 @@ namespace GameProbes
 {
     /// Picks its mountain before the first level loads (the content check
     /// loads the race scene in its place), rides it by its jump plan and
-    /// logs the run: "ContentRun EVENT frame=N x=X y=Y" for the start, each
-    /// jump, the finish, a death and the rider's place every second;
+    /// logs the run: "ContentRun EVENT frame=N x=X y=Y" for the start sign's
+    /// count, the start, each jump, the finish, a death and the rider's
+    /// place every second;
     /// "ContentCountdown NAME frames=N" each start sign's clip length once
     /// the level is built; "ContentTime time=T bits=B medal=M" the finished
     /// run's time and the medal the game's rule gives it; and "ContentView
@@ -57,6 +58,7 @@ namespace GameProbes
             GameController.PlayerDied.AddListener(me, nameof(OnDied));
             LevelBuilder.LevelBuilt.AddListener(me, nameof(OnBuilt));
             Hud.Timer.timeSignal.AddListener(me, nameof(OnTime));
+            CountdownSprite.shownSignal.AddListener(me, nameof(OnCounting));
         }
 
         void Note(string what)
@@ -80,6 +82,7 @@ namespace GameProbes
             }
         }
         public void OnStarted() { Note("started"); }
+        public void OnCounting() { Note("counting"); }
 
         /// The finished run's time (its bits too) and the medal the game's rule
         /// gives it (-1 on the tutorial, which has no medal times).
