@@ -610,14 +610,16 @@ def jump_plan(course):
                     for item in course["items"] if item["kind"] == "mine")
 
 
-def ride(args, data, work, course, screenshot):
-    """One run of the race scene on the course's mountain; answers (the
-    log, the screenshot's path or None, failures)."""
+def ride(args, data, work, course, screenshot, again=False):
+    """One run of the race scene on the course's mountain (`again`: a
+    second one, in folders of its own); answers (the log, the screenshot's
+    path or None, failures)."""
     mountain = course["mountain"]
     label = "race %d" % mountain
-    sandbox = os.path.join(work, "sandbox-race-%d" % mountain)
+    name = "%d%s" % (mountain, "-again" if again else "")
+    sandbox = os.path.join(work, "sandbox-race-%s" % name)
     game_run.sandbox_documents(sandbox)
-    shot = os.path.join(work, "race-%d.png" % mountain) if screenshot else None
+    shot = os.path.join(work, "race-%s.png" % name) if screenshot else None
     wav = os.path.join(work, "race-%d.wav" % mountain)
     model, screen = DEVICES[0]
     options = (("-screenshot", shot) if screenshot else ()) + (("-audiowav", wav) if mountain == HEARD else ())
@@ -708,18 +710,28 @@ def check_mix(wav, output, listing, world):
     return failures
 
 
+def steady_lines(output):
+    """The log without its clocked lines and without the camera mapping's
+    lines (two rides' cameras wander apart over their first seconds, though
+    the rides and their last frames are alike)."""
+    return [line for line in output.splitlines() if not CLOCKED.search(line) and not VIEW_LINE.match(line)]
+
+
 def check_rides(args, work):
     """Every mountain and the tutorial ridden by the bot, two at a time;
-    the countdowns and the tutorial's ground checked on the way; all the
-    rides' processor time printed and held under BOT_CPU_LIMIT."""
+    the countdowns and the tutorial's ground checked on the way, and a
+    second tutorial ride logs and shows the same; all the rides' processor
+    time printed and held under BOT_CPU_LIMIT."""
     data = race_variant(args, work)
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
         course_list = sorted(json.load(f)["courses"], key=lambda c: c["mountain"])
     with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
         worlds = {w["name"]: w for w in json.load(f)["worlds"]}
     before = os.times()
+    tutorial = next(c for c in course_list if c["mountain"] == TUTORIAL)
     with concurrent.futures.ThreadPoolExecutor(2) as pool:
         rides = list(pool.map(lambda c: ride(args, data, work, c, c["mountain"] == TUTORIAL), course_list))
+        repeat = pool.submit(ride, args, data, work, tutorial, True, True).result()
     after = os.times()
     seconds = (after.children_user - before.children_user) + (after.children_system - before.children_system)
     failures = []
@@ -729,8 +741,15 @@ def check_rides(args, work):
             failures += check_race_view(shot, output, course, worlds[course["world"]])
         if course["mountain"] == HEARD:
             with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
-                failures += check_mix(os.path.join(work, "race-%d.wav" % HEARD), output, json.load(f), course["world"])
-    print("race: the %d rides took %.1f s of processor time" % (len(course_list), seconds))
+                failures += check_mix(os.path.join(work, "race-%d.wav" % HEARD), output, json.load(f),
+                                      course["world"])
+    first = next(r for c, r in zip(course_list, rides) if c is tutorial)
+    failures += repeat[2]
+    with open(first[1], "rb") as f, open(repeat[1], "rb") as g:
+        same_pixels = f.read() == g.read()
+    if not same_pixels or steady_lines(first[0]) != steady_lines(repeat[0]):
+        failures.append("race %d: a second ride logged or showed otherwise" % TUTORIAL)
+    print("race: the %d rides and the tutorial's second took %.1f s of processor time" % (len(course_list), seconds))
     if seconds > BOT_CPU_LIMIT:
         failures.append("race: the rides took %.1f s of processor time, over %.0f" % (seconds, BOT_CPU_LIMIT))
     return failures
