@@ -27,7 +27,9 @@ import courses  # noqa: E402
 import fonts  # noqa: E402
 import ghosts  # noqa: E402
 import make_sounds  # noqa: E402
+import particles  # noqa: E402
 import png  # noqa: E402
+import terrain  # noqa: E402
 from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
 
 SHARED = "sharedassets0.assets"
@@ -54,9 +56,16 @@ BADGE_OFFSET, BADGE_SIZE = 8, 8      # design pixels from the panel's corner
 FILL_INSET = 12                      # a panel's marker point: this far in from its left, halfway down
 CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
 HUD_FONT = "menu-label"              # the HUD's time shows in the menu's font
-HUD_PLACE = (-4.6, 3.0, 5.0)         # the HUD under the camera: the view's top left, in front
+HUD_PLACE = (-4.6, 3.0, 5.0)         # the HUD under the HUD camera: the view's top left, in front
+HUD_CAMERA_PLACE = (0.0, -1000.0, -10.0)   # the HUD camera, far from every course
+ZONE_WIDTH, ZONE_HEIGHT = 20.0, 8.0   # each touch zone: half of any view of the HUD camera, and more
+HUD_LAYER = 5                        # the engine's own layer "UI": the HUD camera's only one
+ALL_LAYERS = 4294967295
+SOLID_COLOUR, DEPTH_ONLY = 2, 3      # camera clear flags
+RACE_PIXELS_PER_METRE = 640.0 / (20.0 * 24.0)   # 20 m of view height at the resting zoom factor
 RIDER_START = (0.0, 1.2, 0.0)         # the rider's place at the course's start
 PLAYER_TAG = 6                       # the engine's own tag "Player" (the rider's)
+MAIN_CAMERA_TAG = 5                  # the engine's own tag "MainCamera" (every level's camera)
 CENTRED = 4                          # the text mesh's middle-centre anchor
 FLAG_SIZE = (48, 32)                 # a flag in design pixels
 FLAG_OUTLINE = (24, 24, 24)
@@ -64,6 +73,31 @@ FLAG_SEED, FLAG_PALETTE = 252, 24
 FLAGS = "flags"                      # the flags' collection
 KIT_SHADER = "kits/sprites2d/Shaders/BlendVertexColor.shader"
 BOOT_LEVEL = "Boot"
+COUNTDOWN = "countdown"              # the start sign's collection
+# The start sign: a sprite a count, FRAMES_PER_COUNT frames each, then
+# "go" from the frame the run starts at (48) for GO_FRAMES more.
+COUNTS = [("Count3", (200, 72, 56)), ("Count2", (216, 144, 40)), ("Count1", (200, 200, 48)),
+          ("CountGo", (64, 184, 88))]
+FRAMES_PER_COUNT, GO_FRAMES, COUNTDOWN_FPS = 16, 16, 24.0
+SIGN_SIZE = (160, 160)               # design pixels
+SIGN_PLACE = (0.0, 0.6, 5.0)         # under the camera: above the view's centre, in front
+ONCE = 2                             # the sprite toolkit's play-once clip mode
+CELEBRATION_PLACE = (0.0, 1.0, -1.0)  # the confetti's cone over the finish line, in front of it
+SPRAY_TILT = (-0.5, -0.5, 0.0, 0.7071068)       # the snow cone pointing up and back, behind the board
+STREAKS_TURN = (0.0, 270.0, 0.0)     # the streaks' cone facing left (the speed script keeps y, tilts z)
+COURSE_SPRITES = "course"            # the coins' and checkpoints' collection
+COIN_FILL, COIN_RIM = (248, 200, 40), (168, 120, 16)
+FLAG_POLE, FLAG_CLOTH = (88, 72, 64), (232, 56, 120)
+COIN_SPIN = (100, 76, 40, 76)        # the coin's width in design pixels, frame by frame
+COIN_SIZE, CHECKPOINT_SIZE = 100, (100, 300)
+FLAG_STEPS = 8                       # the checkpoint's flag rises in this many frames
+LOOP = 0
+EFFECTS, HUD_SPRITES = "effects", "hud"     # the puff's collection (a texel a unit) and the HUD's
+PUFF_SIZE, PUFF_FRAMES, PUFF_COLOUR = 100, 6, (236, 236, 228)
+BOOST_ICON = 64                              # design pixels
+BOOST_READY, BOOST_FLASH, BOOST_EMPTY = (56, 152, 232), (248, 248, 160), (120, 120, 128)
+BOOST_PLACE = (4.2, 2.6, 5.0)                # under the HUD camera: the view's top right, in front
+STREAKS_PLACE = (16.0, 0.0, 4.0)     # under the camera: the streaks start right of the view
 
 # The scripts the content names: (class, namespace, assembly).
 SCRIPTS = [
@@ -92,6 +126,17 @@ SCRIPTS = [
     ("Pix2dSprite", "", KIT_ASSEMBLY),
     ("Pix2dFontData", "", KIT_ASSEMBLY),
     ("Pix2dTextMesh", "", KIT_ASSEMBLY),
+    ("Ridge2D_Path", "", KIT_ASSEMBLY),
+    ("Ridge2DT_PathTerrain", "", KIT_ASSEMBLY),
+    ("Ridge2DT_TerrainMaterial", "", KIT_ASSEMBLY),
+    ("CourseGround", "Course", GAME_ASSEMBLY),
+    ("CountdownSprite", "Course", GAME_ASSEMBLY),
+    ("Pix2dSpriteAnimator", "", KIT_ASSEMBLY),
+    ("Pix2dSpriteAnimationLibrary", "", KIT_ASSEMBLY),
+    ("SpeedParticles", "Scenery", GAME_ASSEMBLY),
+    ("TouchInput", "Touches", GAME_ASSEMBLY),
+    ("TouchZones", "Touches", GAME_ASSEMBLY),
+    ("PuffEffect", "Rider", GAME_ASSEMBLY),
 ]
 
 
@@ -157,6 +202,10 @@ class Content:
         self.course_list = []
         self.toolkit_entries = []
         self.shader_id = None
+        self.terrain_looks = {}
+        self.confetti = None
+        self.course_stub = None
+        self.effects_stub = None
         for class_name, namespace, assembly in SCRIPTS:
             self.script_ids[class_name] = self.shared.add("MonoScript", {
                 "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
@@ -190,19 +239,42 @@ class Content:
         points = courses.path(course)
         res.component(ground, "EdgeCollider2D", {"m_Enabled": True,
                                                  "m_Points": [{"x": x, "y": y} for x, y in points]})
+        look = self.terrain_looks[course["world"]]
+        res.component(ground, "MeshFilter")
+        res.component(ground, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                               "m_Materials": [ref(look["fill"]), ref(look["edge"])]})
+        res.script(ground, self.script("Ridge2D_Path"), {"pathVerts": [{"x": x, "y": y} for x, y in points],
+                                                          "closed": False})
+        res.script(ground, self.script("Ridge2DT_PathTerrain"),
+                   dict(terrain.settings(points), terrainMaterial=ref(look["material"])))
+        res.script(ground, self.script("CourseGround"))
         placed = []
         for kind, number, x, y in courses.items(course):
             piece = {"checkpoint": "Checkpoint", "coin": "Coin", "mine": "Mine", "finish": "Finish"}[kind]
             piece_name = piece if kind == "finish" else "%s%d" % (piece, number)
             layer = layers[self.names["Layers"]["Mine"]] if kind == "mine" else 0
-            go, _ = res.game_object(piece_name, position=(x, y, 0), parent=root_transform, layer=layer)
+            go, go_transform = res.game_object(piece_name, position=(x, y, 0), parent=root_transform, layer=layer)
             if kind in ("checkpoint", "finish"):
                 res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
                                                     "m_Size": {"x": 1, "y": TRIGGER_HEIGHT}})
-                res.script(go, self.script("Checkpoint" if kind == "checkpoint" else "FinishLine"))
+                fields = {}
+                if kind == "checkpoint":
+                    flag, _ = res.game_object("Flag", position=(0, CHECKPOINT_SIZE[1] / 2.0 / PIXELS_PER_UNIT, 0.5),
+                                              parent=go_transform)
+                    first = len(COIN_SPIN)
+                    self.animated_sprite(res, flag, [
+                        ("idle", ONCE, 1.0, [first]),
+                        (self.names["Clips"]["CheckpointReached"], ONCE, 12.0,
+                         list(range(first, first + FLAG_STEPS + 1)))], False)
+                if kind == "finish":
+                    burst, _ = res.game_object("Celebration", position=CELEBRATION_PLACE, parent=go_transform)
+                    fields["particles"] = [ref(self.particle_system(res, burst, particles.celebration(),
+                                                                    ref(self.confetti_material())))]
+                res.script(go, self.script("Checkpoint" if kind == "checkpoint" else "FinishLine"), fields)
             elif kind == "coin":
                 res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
                                                     "m_Size": {"x": 1, "y": 1}})
+                self.animated_sprite(res, go, [("spin", LOOP, 8.0, list(range(len(COIN_SPIN))))], True)
                 res.script(go, self.script("Collectible"), {"kind": 0})
             else:
                 res.component(go, "Rigidbody2D", {"m_GravityScale": 0, "m_IsKinematic": True})
@@ -257,6 +329,91 @@ class Content:
                 out.write("\n")
             number = self.resources.add("TextAsset", {"m_Name": name}, bytes="Catalogue/%s.json" % name)
             self.resource("Catalogue/" + name, number)
+
+    # A texture of its own PNG under Art/ and a material of the toolkit's
+    # shader over it, both in `source`; answers (texture, material).
+    def textured_material(self, source, name, texels, wrap=1, filtering=0):
+        os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
+        art = "Art/%s.png" % name
+        png.write(os.path.join(self.out_dir, art), texels)
+        texture = source.add("Texture2D", {"m_Name": name, "m_TextureSettings": {
+            "m_FilterMode": filtering, "m_WrapMode": wrap}}, image={"png": art, "format": "RGBA32", "mipmaps": False})
+        shader = ref(self.shader(), RESOURCES) if source is not self.resources else ref(self.shader())
+        material = source.add("Material", {"m_Name": name, "m_Shader": shader, "m_SavedProperties": {
+            "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+            "m_Floats": [], "m_Colors": []}})
+        return texture, material
+
+    # A particle system and its billboard renderer on `go` of `source`, the
+    # renderer drawing with `material` (a reference); answers the system.
+    @staticmethod
+    def particle_system(source, go, fields, material):
+        system = source.component(go, "ParticleSystem", fields)
+        source.component(go, "ParticleSystemRenderer", {
+            "m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False, "m_UseLightProbes": False,
+            "m_Materials": [material], "m_RenderMode": 0, "m_MaxParticleSize": 0.5, "m_SortMode": 0})
+        return system
+
+    # The coins' spin and the checkpoints' flags: one collection in both
+    # platform variants and its stub among the resources, the courses'
+    # sprites refer to.
+    def course_sprites(self):
+        if self.course_stub is not None:
+            return self.course_stub
+        pieces = [("Coin%d" % i, (width, COIN_SIZE), coin_painter(width)) for i, width in enumerate(COIN_SPIN)]
+        pieces += [("Flag%d" % i, CHECKPOINT_SIZE, checkpoint_painter(i)) for i in range(FLAG_STEPS + 1)]
+        variants = self.collection_variants(COURSE_SPRITES, pieces)
+        for name, rgb in (("Coin", COIN_FILL), ("CheckpointFlag", FLAG_CLOTH)):
+            self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
+                                 "colour": list(rgb), "position": None})
+        holder, _ = self.resources.game_object(COURSE_SPRITES + "-sprites")
+        self.course_stub = self.resources.script(holder, self.script("Pix2dSpriteCollectionData"), {
+            "displayName": COURSE_SPRITES, "usesPlatformAssets": True,
+            "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variants})
+        return self.course_stub
+
+    # A sprite on `go` animated by its own clips, (name, play mode, fps,
+    # sprite ids) each, of the collection `stub` (the course collection's
+    # by default); the first clip is the default, played at start when
+    # `auto`. Answers the animator.
+    def animated_sprite(self, source, go, clips, auto, stub=None, shown=True):
+        stub = ref(self.course_sprites() if stub is None else stub)
+        source.component(go, "MeshFilter")
+        source.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                              "m_Materials": []})
+        source.script(go, self.script("Pix2dSprite"), {"collection": stub, "_spriteId": clips[0][3][0]})
+        library = source.script(go, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
+            "name": name, "framesPerSecond": fps, "loopStartFrame": 0, "playMode": mode,
+            "frames": [{"collection": stub, "spriteId": sprite, "eventText": "", "hasEvent": False,
+                        "eventInteger": 0, "eventValue": 0.0} for sprite in sprites]}
+            for name, mode, fps, sprites in clips]})
+        return source.script(go, self.script("Pix2dSpriteAnimator"), {"library": ref(library), "defaultClipId": 0,
+                                                                       "autoPlay": auto})
+
+    def confetti_material(self):
+        if self.confetti is None:
+            _, self.confetti = self.textured_material(self.resources, "Confetti", particles.confetti())
+        return self.confetti
+
+    # A world's ground look: the edge and fill textures and materials and the
+    # terrain material object every course of the world refers to.
+    def terrain_look(self, world):
+        res, name = self.resources, world["name"] + "Ground"
+        materials = {}
+        for part, texels, wrap in (("edge", terrain.edge_texels(world["ground"]), 1),
+                                   ("fill", terrain.fill_texels(world["fill"]), 0)):
+            _, materials[part] = self.textured_material(res, "%s-%s" % (name, part), texels, wrap)
+        holder, _ = res.game_object(name)
+        material = res.script(holder, self.script("Ridge2DT_TerrainMaterial"), {
+            "fillMaterial": ref(materials["fill"]), "edgeMaterial": ref(materials["edge"]),
+            "segmentDescriptions": terrain.descriptions(), "rectsInPixels": True})
+        self.terrain_looks[world["name"]] = {"material": material, "edge": materials["edge"],
+                                             "fill": materials["fill"]}
+        for part, rgb in (("edge", world["ground"]), ("rim", terrain.rim_colour(world["ground"])),
+                          ("fill", world["fill"])):
+            self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"],
+                                 "sprite": "%s-%s" % (name, part), "colour": list(rgb), "position": None})
 
     # A world's scenery: a holder with the marker object the level builder moves.
     def scenery(self, world):
@@ -337,7 +494,7 @@ class Content:
     # each its own atlas PNG drawn at the platform's scale. `pieces` are
     # (sprite name, design size, paint(scale) -> texels). Answers the
     # variants' ids.
-    def collection_variants(self, name, pieces):
+    def collection_variants(self, name, pieces, pixels_per_unit=PIXELS_PER_UNIT):
         folded = [piece[0].lower() for piece in pieces]
         if len(set(folded)) != len(folded):
             raise ValueError("collection %s: two sprite names differ only in case" % name)
@@ -366,7 +523,7 @@ class Content:
             collection = res.script(holder, self.script("Pix2dSpriteCollectionData"), {"displayName": variant})
             res.find(collection)["spriteAtlas"] = {
                 "texture": ref(texture), "material": ref(material), "physics": "3d",
-                "size": {"orthoSize": DESIGN[1] / 2 / PIXELS_PER_UNIT, "targetHeight": DESIGN[1] * scale},
+                "size": {"orthoSize": DESIGN[1] / 2 / pixels_per_unit, "targetHeight": DESIGN[1] * scale},
                 "sprites": sprites}
             self.toolkit_resource(name, variant, collection)
             ids.append(variant)
@@ -402,17 +559,22 @@ class Content:
 
     # An orthographic camera over the design size with the toolkit's
     # camera; answers (object, transform).
-    def camera(self, level, position, background, toolkit=None):
-        go, transform = level.game_object("Camera", position=position)
-        level.component(go, "Camera", {
-            "m_Enabled": True, "m_ClearFlags": 2, "m_BackGroundColor": colour(background),
+    # With `hud`, a plain engine camera (the HUD's), which draws only the
+    # HUD layer over what the main camera drew.
+    def camera(self, level, position, background, toolkit=None, culling=ALL_LAYERS, hud=False):
+        go, transform = level.game_object("HudCamera" if hud else "Camera", position=position,
+                                          tag=None if hud else MAIN_CAMERA_TAG)
+        view = level.component(go, "Camera", {
+            "m_Enabled": True, "m_ClearFlags": DEPTH_ONLY if hud else SOLID_COLOUR,
+            "m_BackGroundColor": colour(background),
             "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1},
             "near clip plane": 0.3, "far clip plane": 100, "field of view": 60, "orthographic": True,
-            "orthographic size": DESIGN[1] / 2 / PIXELS_PER_UNIT, "m_Depth": 0,
-            "m_CullingMask": {"m_Bits": 4294967295}})
-        level.script(go, self.script("Pix2dCamera"), dict({"dataVersion": 1, "nativeWidth": DESIGN[0],
-                                                           "nativeHeight": DESIGN[1]}, **(toolkit or {})))
-        return go, transform
+            "orthographic size": DESIGN[1] / 2 / PIXELS_PER_UNIT, "m_Depth": 1 if hud else 0,
+            "m_CullingMask": {"m_Bits": 1 << HUD_LAYER if hud else culling}})
+        if not hud:
+            level.script(go, self.script("Pix2dCamera"), dict({"dataVersion": 1, "nativeWidth": DESIGN[0],
+                                                               "nativeHeight": DESIGN[1]}, **(toolkit or {})))
+        return go, transform, view
 
     # A screen: its collection's stub, a camera and one sprite a panel.
     def screen(self, screen, number):
@@ -481,10 +643,17 @@ class Content:
         probe, probe_transform = level.game_object("GroundProbe", position=(0, -1.6, 0), parent=rider_transform)
         motion = level.script(rider, self.script("BodyMotion"), {"body": ref(body),
                                                                  "groundProbe": ref(probe_transform)})
-        controller = level.script(rider, self.script("VornController"), {"motion": ref(motion)})
-        # The follow camera expects the view centred on the camera.
-        camera, camera_transform = self.camera(level, (0, 7.2, -10), palette["sky"],
-                                               {"cameraSettings": {"orthographicOrigin": 1}})
+        spray, _ = level.game_object("SnowSpray", rotation=SPRAY_TILT)
+        _, snow = self.textured_material(self.shared, "Snow", particles.soft_dot((255, 255, 255)), filtering=1)
+        snow_system = self.particle_system(level, spray, particles.snow_spray(), ref(snow, SHARED))
+        controller = level.script(rider, self.script("VornController"), {
+            "motion": ref(motion), "snowParticles": ref(snow_system), "puffEffect": ref(self.puff(level))})
+        # The follow camera expects the view centred on the camera, and its
+        # zoom factors (14 to 24) to show about 20 m of height at rest.
+        camera, camera_transform, _ = self.camera(level, (0, 7.2, -10), palette["sky"], {"cameraSettings": {
+            "orthographicOrigin": 1, "orthographicType": 0, "pixelsPerMeter": RACE_PIXELS_PER_METRE}},
+            culling=ALL_LAYERS & ~(1 << HUD_LAYER))
+        _, hud_transform, hud_view = self.camera(level, HUD_CAMERA_PLACE, palette["sky"], hud=True)
         level.script(camera, self.script("CameraShake"))
         level.script(camera, self.script("FollowCamera"))
         font_holder, _ = level.game_object(HUD_FONT + "-font")
@@ -492,8 +661,7 @@ class Content:
             "usesPlatformAssets": True, "platformNames": [platform for platform, _ in self.platforms()],
             "platformAssetIds": ["%s-%s" % (HUD_FONT, platform) for platform, _ in self.platforms()]})
         # The HUD rides with the camera, its time at the view's top left.
-        hud, _ = level.game_object("Hud", position=HUD_PLACE, parent=camera_transform)
-        level.script(hud, self.script("BoostMeter"))
+        hud, _ = level.game_object("Hud", position=HUD_PLACE, parent=hud_transform, layer=HUD_LAYER)
         level.component(hud, "MeshFilter")
         level.component(hud, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
                                               "m_Materials": []})
@@ -502,10 +670,103 @@ class Content:
             "bottomColor": colour((255, 255, 255)), "anchor": 0, "maxCharacters": 16,
             "scale": {"x": 1, "y": 1, "z": 1}}})
         level.script(hud, self.script("Timer"))
+        self.boost_icon(level, hud, hud_transform)
+        self.countdown_sign(level, hud_transform)
+        self.touch_zones(level, hud_view, hud_transform)
+        self.speed_streaks(level, camera_transform)
         holder, _ = level.game_object("Level")
         level.script(holder, self.script("GameController"), {"defaultFocus": ref(rider), "player": ref(controller)})
         level.script(holder, self.script("LevelBuilder"))
         level.write(self.out_dir)
+
+    # The race's effect sprites: the puff of a jump or a boost (a sprite a
+    # texel, the puff effect scales it down) and the boost meter's icon.
+    def effect_stub(self, level):
+        if self.effects_stub is None:
+            pieces = [("Puff%d" % i, (PUFF_SIZE, PUFF_SIZE), puff_painter(i)) for i in range(PUFF_FRAMES)]
+            variants = self.collection_variants(EFFECTS, pieces, pixels_per_unit=1.0)
+            icons = [("BoostReady", BOOST_READY), ("BoostFlash", BOOST_FLASH), ("BoostEmpty", BOOST_EMPTY)]
+            hud_variants = self.collection_variants(HUD_SPRITES, [(name, (BOOST_ICON, BOOST_ICON), panel_painter({
+                "rect": [0, 0, BOOST_ICON, BOOST_ICON], "fill": rgb, "outline": SIGN_INK})) for name, rgb in icons])
+            for name, rgb in icons + [("Puff", PUFF_COLOUR)]:
+                self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
+                                     "colour": list(rgb), "position": None})
+            stubs = []
+            for collection, ids in ((EFFECTS, variants), (HUD_SPRITES, hud_variants)):
+                holder, _ = level.game_object(collection + "-sprites")
+                stubs.append(level.script(holder, self.script("Pix2dSpriteCollectionData"), {
+                    "displayName": collection, "usesPlatformAssets": True,
+                    "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": ids}))
+            self.effects_stub = stubs
+        return self.effects_stub
+
+    def puff(self, level):
+        go, _ = level.game_object("Puff", position=(0, 0, -0.5))
+        self.animated_sprite(level, go, [(self.names["Clips"]["Puff"], ONCE, 24.0, list(range(PUFF_FRAMES)))],
+                             False, stub=self.effect_stub(level)[0], shown=False)
+        return level.script(go, self.script("PuffEffect"))
+
+    def boost_icon(self, level, hud, hud_transform):
+        icon, _ = level.game_object("BoostIcon", position=BOOST_PLACE, parent=hud_transform, layer=HUD_LAYER)
+        clips = self.names["Clips"]
+        animator = self.animated_sprite(level, icon, [
+            ("ready", ONCE, 1.0, [0]), (clips["BoostUse"], ONCE, 12.0, [1, 0, 1, 0, 1, 0]),
+            (clips["BoostEmpty"], ONCE, 12.0, [2, 0, 2, 0, 2, 0])], False, stub=self.effect_stub(level)[1])
+        level.script(hud, self.script("BoostMeter"), {"animator": ref(animator)})
+
+    # The rider's touch zones, the view's left half (boost or spin) and its
+    # right half (jump), colliders on the HUD layer under the HUD camera,
+    # through which the touch reader finds them.
+    def touch_zones(self, level, hud_view, hud_transform):
+        zones, _ = level.game_object("TouchZones", layer=HUD_LAYER)
+        found = {}
+        for name, x in (("ZoneA", -ZONE_WIDTH / 2.0), ("ZoneB", ZONE_WIDTH / 2.0)):
+            zone, _ = level.game_object(name, position=(x, 0, 0), parent=hud_transform, layer=HUD_LAYER)
+            found[name] = level.component(zone, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False,
+                                                                  "m_Size": {"x": ZONE_WIDTH, "y": ZONE_HEIGHT}})
+        level.script(zones, self.script("TouchZones"), {"zoneA": ref(found["ZoneA"]), "zoneB": ref(found["ZoneB"])})
+        level.script(zones, self.script("TouchInput"), {"worldCamera": ref(hud_view), "layerMask": 1 << HUD_LAYER})
+
+    # The speed streaks in front of the race camera, a texture a world.
+    def speed_streaks(self, level, camera_transform):
+        textures = {}
+        for world, tint in sorted(particles.STREAK_TINTS.items()):
+            textures[world], material = self.textured_material(self.shared, "Streak" + world,
+                                                               particles.streak(tint), filtering=1)
+        streaks, _ = level.game_object("SpeedStreaks", position=STREAKS_PLACE, parent=camera_transform,
+                                       rotation=(0.0, -0.7071068, 0.0, 0.7071068))
+        system = self.particle_system(level, streaks, particles.speed_streaks(), ref(material, SHARED))
+        level.script(streaks, self.script("SpeedParticles"), dict(
+            {"%sTexture" % world.lower(): ref(texture, SHARED) for world, texture in textures.items()},
+            particles=ref(system), euler=vector(*STREAKS_TURN), speedDivisor=2.0, gravity=1.85))
+
+    # The start sign under the race camera: the counts' collection, its
+    # clip (played once when a run is reset; the run starts at frame 48)
+    # and the sign's sprite, hidden until the countdown shows it.
+    def countdown_sign(self, level, hud_transform):
+        variants = self.collection_variants(COUNTDOWN, [(name, SIGN_SIZE, count_painter(rgb, digit))
+                                                        for digit, (name, rgb) in zip((3, 2, 1, None), COUNTS)])
+        for name, rgb in COUNTS:
+            self.markers.append({"screen": "race", "level": self.names["Levels"]["Play"], "sprite": name,
+                                 "colour": list(rgb), "position": None})
+        holder, _ = level.game_object(COUNTDOWN + "-sprites")
+        collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
+            "displayName": COUNTDOWN, "usesPlatformAssets": True,
+            "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variants})
+        frames = [sprite for sprite in range(len(COUNTS) - 1) for _ in range(FRAMES_PER_COUNT)]
+        frames += [len(COUNTS) - 1] * GO_FRAMES
+        sign, _ = level.game_object("CountdownSign", position=SIGN_PLACE, parent=hud_transform, layer=HUD_LAYER)
+        level.component(sign, "MeshFilter")
+        level.component(sign, "MeshRenderer", {"m_Enabled": False, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                               "m_Materials": []})
+        level.script(sign, self.script("Pix2dSprite"), {"collection": ref(collection), "_spriteId": 0})
+        library = level.script(sign, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
+            "name": COUNTDOWN, "framesPerSecond": COUNTDOWN_FPS, "loopStartFrame": 0, "playMode": ONCE,
+            "frames": [{"collection": ref(collection), "spriteId": sprite, "eventText": "", "hasEvent": False,
+                        "eventInteger": 0, "eventValue": 0.0} for sprite in frames]}]})
+        level.script(sign, self.script("Pix2dSpriteAnimator"), {"library": ref(library), "defaultClipId": 0,
+                                                                 "autoPlay": False})
+        level.script(sign, self.script("CountdownSprite"))
 
     def build(self):
         screens = load_screens(self.game_dir)
@@ -520,6 +781,7 @@ class Content:
         layer_numbers = {name: number for number, name in layers.items()}
         for world in worlds["worlds"]:
             self.scenery(world)
+            self.terrain_look(world)
         for course in worlds["mountains"]:
             self.course(course, layer_numbers)
         write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})
@@ -555,6 +817,77 @@ def panel_painter(widget):
     def paint(scale):
         return panel(widget["rect"][2] * scale, widget["rect"][3] * scale, widget["fill"], widget["outline"], scale,
                      PLATFORM_BADGES[scale])
+    return paint
+
+
+# A digit's seven segments (top, upper left, upper right, middle, lower
+# left, lower right, bottom) lit for 1 to 3.
+DIGIT_SEGMENTS = {1: (2, 5), 2: (0, 2, 3, 4, 6), 3: (0, 2, 3, 5, 6)}
+SIGN_INK = (32, 32, 40)
+
+
+def count_painter(fill, digit):
+    """A start sign: a flat panel with its count as a seven-segment digit
+    in dark ink (none for "go")."""
+    def paint(scale):
+        width, height = SIGN_SIZE[0] * scale, SIGN_SIZE[1] * scale
+        image = panel(width, height, fill, SIGN_INK, scale)
+        if digit is None:
+            return image
+        bar = 12 * scale
+        left, right, top, bottom = 50 * scale, 110 * scale, 30 * scale, 130 * scale
+        middle = (top + bottom) // 2
+        boxes = [(left, top, right, top + bar), (left, top, left + bar, middle), (right - bar, top, right, middle),
+                 (left, middle - bar // 2, right, middle + bar // 2), (left, middle, left + bar, bottom),
+                 (right - bar, middle, right, bottom), (left, bottom - bar, right, bottom)]
+        for segment in DIGIT_SEGMENTS[digit]:
+            x0, y0, x1, y1 = boxes[segment]
+            image[y0:y1, x0:x1] = list(SIGN_INK) + [255]
+        return image
+    return paint
+
+
+def puff_painter(step):
+    """A puff of snow at step `step` of PUFF_FRAMES: a disc growing and
+    thinning out."""
+    def paint(scale):
+        size = PUFF_SIZE * scale
+        y, x = numpy.mgrid[0:size, 0:size]
+        r = numpy.hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / (size / 2.0)
+        image = numpy.zeros((size, size, 4), dtype=numpy.uint8)
+        reach = 0.4 + 0.6 * step / (PUFF_FRAMES - 1.0)
+        image[r <= reach] = list(PUFF_COLOUR) + [int(255 * (1.0 - 0.7 * step / (PUFF_FRAMES - 1.0)))]
+        return image
+    return paint
+
+
+def coin_painter(width):
+    """A coin seen at one turn of its spin: a gold ellipse `width` design
+    pixels wide with a darker rim."""
+    def paint(scale):
+        w, h = width * scale, COIN_SIZE * scale
+        y, x = numpy.mgrid[0:h, 0:w]
+        u = (x + 0.5 - w / 2.0) / (w / 2.0)
+        v = (y + 0.5 - h / 2.0) / (h / 2.0)
+        r = u * u + v * v
+        image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
+        image[r <= 1.0] = list(COIN_RIM) + [255]
+        image[r <= 0.6] = list(COIN_FILL) + [255]
+        return image
+    return paint
+
+
+def checkpoint_painter(step):
+    """A checkpoint's pole with its flag raised `step` of FLAG_STEPS up."""
+    def paint(scale):
+        w, h = CHECKPOINT_SIZE[0] * scale, CHECKPOINT_SIZE[1] * scale
+        image = numpy.zeros((h, w, 4), dtype=numpy.uint8)
+        pole = 12 * scale
+        image[:, :pole] = list(FLAG_POLE) + [255]
+        cloth = 60 * scale
+        top = (h - cloth) - (h - cloth) * step // FLAG_STEPS
+        image[top:top + cloth, pole:w] = list(FLAG_CLOTH) + [255]
+        return image
     return paint
 
 

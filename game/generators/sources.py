@@ -10,7 +10,8 @@ TRANSFORM = 4
 # The component classes by name: their class IDs for m_Component.
 CLASS_IDS = {"Transform": TRANSFORM, "Camera": 20, "MeshRenderer": 23, "MeshFilter": 33, "Rigidbody2D": 50,
              "CircleCollider2D": 58, "BoxCollider2D": 61, "EdgeCollider2D": 68, "AudioListener": 81,
-             "AudioSource": 82, "MonoBehaviour": 114, "SpriteRenderer": 212}
+             "AudioSource": 82, "MonoBehaviour": 114, "ParticleSystem": 198, "ParticleSystemRenderer": 199,
+             "SpriteRenderer": 212}
 
 
 def ref(number, file=None):
@@ -51,7 +52,7 @@ class SourceFile:
         return next(o for o in self.objects if o["id"] == number)
 
     def game_object(self, name, position=(0.0, 0.0, 0.0), parent=None, layer=0, active=True, tag=None,
-                    scale=None):
+                    scale=None, rotation=None):
         """A game object and its Transform; answers (object id, transform id)."""
         go = self.add("GameObject", {"m_Name": name, "m_Component": [], "m_IsActive": active, "m_Layer": layer})
         if tag is not None:
@@ -59,6 +60,8 @@ class SourceFile:
         transform_fields = {"m_GameObject": ref(go), "m_LocalPosition": vector(*position), "m_Children": []}
         if scale is not None:
             transform_fields["m_LocalScale"] = vector(*scale)
+        if rotation is not None:
+            transform_fields["m_LocalRotation"] = dict(zip("xyzw", rotation))
         transform = self.add("Transform", transform_fields)
         self.find(go)["fields"]["m_Component"].append({"first": TRANSFORM, "second": ref(transform)})
         if parent is not None:

@@ -13,16 +13,27 @@
   every panel's marker colour, the device's platform badge and the labels
   where Python puts them from game/content/screens/*.json, twice alike;
 - the race scene, loaded in the first level's place with a probe that
-  picks the tutorial mountain, builds the tutorial course, and the
-  untouched rider rides over its finish line.
+  picks the mountain, is ridden on every mountain and the tutorial by the
+  probe's bot (jump plans made here from each course's mines): each run
+  starts (elsewhere than on the tutorial only after the start sign's count,
+  whose clip length is checked on every sign), finishes without a death,
+  and the medal the game's rule gives its time equals Python's rule; the
+  rides' processor time is printed and bounded; mountain 11's mix (the
+  player's float32 WAV) has the start sign's tone when the sign shows, the
+  finish's tone at the finish and the world's ride music halfway through
+  the run, by the signatures of sounds.json; the tutorial's last frame
+  shows the grass strip's rim, its body and the earth below it where the
+  ground path and the camera's logged mapping put them.
 """
 
 import argparse
+import concurrent.futures
 import filecmp
 import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -33,10 +44,11 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import game_run  # noqa: E402
+import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
 from state_check import DRESSED  # noqa: E402  (the slot table: class -> (slots, items in order))
-from world_check import THRESHOLDS  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
+from world_check import THRESHOLDS, medal_for  # noqa: E402  (the medal times per mountain, medals 1, 2, 3)
 
 GENERATOR = os.path.join(ROOT, "game", "generators", "make_content.py")
 READER = os.path.join(ROOT, "tools", "read-serialized-files")
@@ -367,7 +379,8 @@ def check_markers(listing, layouts):
             want[(screen, widget["name"])] = (tuple(widget["fill"]), (x + FILL_INSET, y + h / 2.0))
             for platform in set(MODELS.values()):
                 badges[(screen, widget["name"], platform)] = (x + BADGE_CENTRE, y + BADGE_CENTRE)
-    pieces = [m for m in listing["markers"] if m["sprite"] is not None and "platform" not in m]
+    pieces = [m for m in listing["markers"] if m["sprite"] is not None and "platform" not in m and
+              m["screen"] in layouts]
     got = {(m["screen"], m["sprite"]): (tuple(m["colour"]), tuple(m["position"])) for m in pieces}
     if got != want:
         failures.append("markers.json: %s, the screens give %s" % (sorted(got.items()), sorted(want.items())))
@@ -519,32 +532,226 @@ def race_variant(args, work):
     return data
 
 
-def check_tutorial_run(args, work):
-    """The race scene on the tutorial mountain: the level builder builds its
-    course, the run starts at once and the rider rides, untouched, over the
-    finish line at the course's end, without dying."""
-    data = race_variant(args, work)
-    with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
-        course = next(c for c in json.load(f)["courses"] if c["mountain"] == TUTORIAL)
-    finish = next(item for item in course["items"] if item["kind"] == "finish")
-    sandbox = os.path.join(work, "sandbox-race")
+VIEW_LINE = re.compile(r"^ContentView frame=(\d+) x0=(-?[\d.]+) y0=(-?[\d.]+) x1=(-?[\d.]+) y1=(-?[\d.]+)", re.M)
+# The ground's look across the surface, in metres from it (up is positive):
+# the rim of the grass strip just above it, the strip's body below, the
+# earth further down. Each world's colours come from worlds.json.
+GROUND_BANDS = (("rim", 0.0), ("ground", -0.9), ("fill", -2.5))
+HUD_HALF_HEIGHT, BOOST_ICON_AT, BOOST_READY = 3.2, (4.2, 2.6), (56, 152, 232)
+VIEW_COLUMNS = (0.1, 0.25, 0.75, 0.9)   # fractions of the view's width, clear of the rider in the middle
+
+
+def check_race_view(shot, output, course, world):
+    """The race screenshot against the course's ground path: through the
+    camera's last logged mapping of the world to the screen, the grass
+    strip's rim, its body and the earth below it in the world's colours at
+    each checked column."""
+    views = VIEW_LINE.findall(output)
+    if not views or not os.path.exists(shot):
+        return ["race: no camera mapping logged or no screenshot written"]
+    x0, y0, x1, y1 = (float(v) for v in views[-1][1:])
+    width, height, channels, rows = read_png(shot)
+    rim = tuple(int(c * 0.6) for c in world["ground"])
+    colours = {"rim": rim, "ground": tuple(world["ground"]), "fill": tuple(world["fill"])}
+    failures, seen = [], 0
+    for fraction in VIEW_COLUMNS:
+        px = int(width * fraction)
+        x = (px + 0.5 - x0) / (x1 - x0)
+        top = surface_at(course["path"], x)
+        for band, depth in GROUND_BANDS:
+            py = int(round(height - (y0 + (top + depth) * (y1 - y0))))
+            if not 0 <= py < height:
+                continue
+            seen += 1
+            got = tuple(rows[py][px * channels:px * channels + 3])
+            if any(abs(a - b) > TOLERANCE for a, b in zip(got, colours[band])):
+                failures.append("race: the %s at x = %.2f, %.2f from the surface (pixel %d, %d) is %s, not %s" % (
+                    band, x, depth, px, py, got, colours[band]))
+    if seen < len(VIEW_COLUMNS) * len(GROUND_BANDS):
+        failures.append("race: only %d of the ground's checked points are in view" % seen)
+    # The boost icon, idle, under the HUD camera (half height HUD_HALF_HEIGHT
+    # metres, centred): its fill a little right of and below its centre.
+    scale = height / (2.0 * HUD_HALF_HEIGHT)
+    px, py = int(width / 2.0 + BOOST_ICON_AT[0] * scale) + 4, int(height / 2.0 - BOOST_ICON_AT[1] * scale) + 4
+    got = tuple(rows[py][px * channels:px * channels + 3])
+    if any(abs(a - b) > TOLERANCE for a, b in zip(got, BOOST_READY)):
+        failures.append("race: the boost icon at pixel %d, %d is %s, not %s" % (px, py, got, BOOST_READY))
+    return failures
+
+
+COUNTDOWN_LINE = re.compile(r"^ContentCountdown (\S+) frames=(\d+)", re.M)
+
+
+def check_countdowns(output):
+    """Every start sign's clip reaches the frame the run starts at (read
+    from the sign's script): a shorter clip would never start a run."""
+    with open(os.path.join(ROOT, "game", "scripts", "Course", "CountdownSprite.cs"), encoding="utf-8") as f:
+        start = int(re.search(r"const int StartFrame = (\d+);", f.read()).group(1))
+    signs = COUNTDOWN_LINE.findall(output)
+    if not signs:
+        return ["race: no start sign in the race scene"]
+    return ["race: the start sign %s's clip has %s frames, the run starts at frame %d" % (name, frames, start)
+            for name, frames in signs if int(frames) <= start]
+
+
+# The bot: each mountain's run is ridden by the probe's jump plan, made
+# here from the course: over the stretch from JUMP_FROM to JUMP_UNTIL
+# metres before each mine it keeps the jump zone pressed until the rider
+# jumps. The tutorial's last frame is read against its ground.
+JUMP_FROM, JUMP_UNTIL = 80.0, 10.0
+RIDE_FRAMES = 1700                  # every mountain's run finishes within these
+BOT_CPU_LIMIT = 300.0               # seconds of processor time for all the rides together
+TIME_LINE = re.compile(r"^ContentTime time=\S+ bits=(-?\d+) medal=(-?\d+)", re.M)
+SIGN_FRAMES = 48 / 24.0 * 60        # the start sign's count before its frame 48, at 24 per second
+
+
+def jump_plan(course):
+    return ",".join("%.3f:%.3f" % (item["x"] - JUMP_FROM, item["x"] - JUMP_UNTIL)
+                    for item in course["items"] if item["kind"] == "mine")
+
+
+def ride(args, data, work, course, screenshot, again=False):
+    """One run of the race scene on the course's mountain (`again`: a
+    second one, in folders of its own); answers (the log, the screenshot's
+    path or None, failures)."""
+    mountain = course["mountain"]
+    label = "race %d" % mountain
+    name = "%d%s" % (mountain, "-again" if again else "")
+    sandbox = os.path.join(work, "sandbox-race-%s" % name)
     game_run.sandbox_documents(sandbox)
-    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES)
+    shot = os.path.join(work, "race-%s.png" % name) if screenshot else None
+    wav = os.path.join(work, "race-%d.wav" % mountain)
+    model, screen = DEVICES[0]
+    options = (("-screenshot", shot) if screenshot else ()) + (("-audiowav", wav) if mountain == HEARD else ())
+    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES if screenshot else RIDE_FRAMES,
+                                       options=options,
+                                       env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
+                                            "CONTENT_RUN_MOUNTAIN": str(mountain),
+                                            "CONTENT_RUN_JUMPS": jump_plan(course)})
     failures = []
     if code != 0:
-        failures.append("race: the game exited with %d:\n%s" % (code, output[-3000:]))
-    failures += ["race: managed exception: " + line for line in game_run.managed_exceptions(output)]
+        failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
+    failures += ["%s: managed exception: %s" % (label, line) for line in game_run.managed_exceptions(output)]
+    return output, shot, failures
+
+
+def check_ride(course, output):
+    """The level builder built the course, the run started (at once on the
+    tutorial, after the start sign's count elsewhere), the rider rode over
+    the finish line without dying, and the medal the game's rule gives the
+    run's time is the one Python's rule gives its float32 bits."""
+    mountain = course["mountain"]
+    label = "race %d" % mountain
+    failures = []
     if "LevelBuilder: building the course " + course["resource"] not in output:
-        failures.append("race: the level builder did not build %s" % course["resource"])
+        failures.append("%s: the level builder did not build %s" % (label, course["resource"]))
     events = [(m.group(1), int(m.group(2)), float(m.group(3))) for m in RUN_LINE.finditer(output)]
     kinds = [e[0] for e in events if e[0] != "at"]
+    first = {e[0]: e[1] for e in reversed(events)}
     finished = [e for e in events if e[0] == "finished"]
-    if "started" not in kinds or not finished or any(k.startswith("died") for k in kinds):
-        failures.append("race: the run went %s" % kinds)
-    elif finished[0][2] < finish["x"] - 1.5:
-        failures.append("race: finished at x = %.2f, the finish line is at %.2f" % (finished[0][2], finish["x"]))
-    else:
-        print("race: the tutorial run finished at frame %d, x = %.2f" % (finished[0][1], finished[0][2]))
+    if "started" not in kinds or "built" not in kinds or not finished or \
+            any(k.startswith("died") for k in kinds):
+        return failures + ["%s: the run went %s" % (label, kinds)]
+    finish = next(item for item in course["items"] if item["kind"] == "finish")
+    if finished[0][2] < finish["x"] - 1.5:
+        failures.append("%s: finished at x = %.2f, the finish line is at %.2f" % (label, finished[0][2], finish["x"]))
+    if mountain != TUTORIAL and first["started"] - first["built"] < SIGN_FRAMES:
+        failures.append("%s: the run started %d frames after the level was built, before the start sign "
+                        "counted down" % (label, first["started"] - first["built"]))
+    times = TIME_LINE.findall(output)
+    if not times:
+        return failures + ["%s: no run time was announced" % label]
+    seconds = struct.unpack("<f", struct.pack("<i", int(times[0][0])))[0]
+    medal = int(times[0][1])
+    if mountain != TUTORIAL and medal != medal_for(mountain, seconds):
+        failures.append("%s: the game gives %.4f s medal %d, the medal rule %d" % (
+            label, seconds, medal, medal_for(mountain, seconds)))
+    bands = "" if mountain == TUTORIAL else " (medal times %s)" % ", ".join("%g" % t for t in THRESHOLDS[mountain])
+    print("%s: %d jumps, finished in %.3f s, medal %d%s" % (label, kinds.count("jumped"), seconds, medal, bands))
+    return failures
+
+
+HEARD = 11                          # the ride whose mix is written and listened to
+REFRESH_SAMPLES = 735               # mix samples a frame (44,100 Hz at 60 frames a second)
+ONSET_FRAMES = 15                   # an effect's onset lies this close to its event's frame
+ONSET_LEVEL, ONSET_HOP, ONSET_WINDOW = 0.1, 128, 2048
+MUSIC_WINDOW, MUSIC_LEVEL = 8192, 0.05
+
+
+def check_mix(wav, output, listing, world):
+    """The ride's mix (the player's float32 WAV, read by its RIFF header):
+    the start sign's tone (Effect03) begins when the sign shows, the
+    finish's (Effect30) when the rider crosses the line, and halfway through
+    the run the world's ride music sounds inside its sweep's band (the
+    signatures of sounds.json)."""
+    rate, mix = wav_tones.read_float_wav(wav)
+    if rate != REFRESH_SAMPLES * 60:
+        return ["mix: %d Hz, not %d" % (rate, REFRESH_SAMPLES * 60)]
+    clips = {c["name"]: c for c in listing["clips"]}
+    events = {(m.group(1)): int(m.group(2)) for m in reversed(list(RUN_LINE.finditer(output)))}
+    failures = []
+    for clip, event in (("Effect03", "counting"), ("Effect30", "finished")):
+        if event not in events:
+            failures.append("mix: no %s logged" % event)
+            continue
+        heard = [s / float(REFRESH_SAMPLES) for s in wav_tones.onsets(
+            mix, rate, clips[clip]["frequency"], ONSET_LEVEL, hop=ONSET_HOP, length=ONSET_WINDOW)]
+        if not any(abs(h - events[event]) <= ONSET_FRAMES for h in heard):
+            failures.append("mix: %s's tone does not start near frame %d (onsets at frames %s)" % (
+                clip, events[event], ["%.0f" % h for h in heard]))
+    if "started" in events and "finished" in events:
+        music = clips["%s_Ride" % world]
+        low, high = music["frequency"], music["frequency"] + listing["music"]["sweep"] * listing["music"]["seconds"]
+        middle = (events["started"] + events["finished"]) // 2 * REFRESH_SAMPLES
+        found, level = wav_tones.dominant(mix, rate, middle, MUSIC_WINDOW, low - 200, high + 200)
+        if not (low - 5 <= found <= high + 5) or level < MUSIC_LEVEL:
+            failures.append("mix: halfway through the run the strongest tone near the ride music is %.1f Hz at "
+                            "%.3f, not in %.0f-%.0f Hz" % (found, level, low, high))
+    return failures
+
+
+def steady_lines(output):
+    """The log without its clocked lines and without the camera mapping's
+    lines (two rides' cameras wander apart over their first seconds, though
+    the rides and their last frames are alike)."""
+    return [line for line in output.splitlines() if not CLOCKED.search(line) and not VIEW_LINE.match(line)]
+
+
+def check_rides(args, work):
+    """Every mountain and the tutorial ridden by the bot, two at a time;
+    the countdowns and the tutorial's ground checked on the way, and a
+    second tutorial ride logs and shows the same; all the rides' processor
+    time printed and held under BOT_CPU_LIMIT."""
+    data = race_variant(args, work)
+    with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
+        course_list = sorted(json.load(f)["courses"], key=lambda c: c["mountain"])
+    with open(os.path.join(ROOT, "game", "content", "worlds.json"), encoding="utf-8") as f:
+        worlds = {w["name"]: w for w in json.load(f)["worlds"]}
+    before = os.times()
+    tutorial = next(c for c in course_list if c["mountain"] == TUTORIAL)
+    with concurrent.futures.ThreadPoolExecutor(2) as pool:
+        rides = list(pool.map(lambda c: ride(args, data, work, c, c["mountain"] == TUTORIAL), course_list))
+        repeat = pool.submit(ride, args, data, work, tutorial, True, True).result()
+    after = os.times()
+    seconds = (after.children_user - before.children_user) + (after.children_system - before.children_system)
+    failures = []
+    for course, (output, shot, run_failures) in zip(course_list, rides):
+        failures += run_failures + check_ride(course, output) + check_countdowns(output)
+        if shot is not None:
+            failures += check_race_view(shot, output, course, worlds[course["world"]])
+        if course["mountain"] == HEARD:
+            with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
+                failures += check_mix(os.path.join(work, "race-%d.wav" % HEARD), output, json.load(f),
+                                      course["world"])
+    first = next(r for c, r in zip(course_list, rides) if c is tutorial)
+    failures += repeat[2]
+    with open(first[1], "rb") as f, open(repeat[1], "rb") as g:
+        same_pixels = f.read() == g.read()
+    if not same_pixels or steady_lines(first[0]) != steady_lines(repeat[0]):
+        failures.append("race %d: a second ride logged or showed otherwise" % TUTORIAL)
+    print("race: the %d rides and the tutorial's second took %.1f s of processor time" % (len(course_list), seconds))
+    if seconds > BOT_CPU_LIMIT:
+        failures.append("race: the rides took %.1f s of processor time, over %.0f" % (seconds, BOT_CPU_LIMIT))
     return failures
 
 
@@ -573,12 +780,12 @@ def main():
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
         failures += check_ghosts(args.source, json.load(f))
     failures += check_launch(args, work, layouts, listing["design"], badges)
-    failures += check_tutorial_run(args, work)
+    failures += check_rides(args, work)
     for failure in failures:
         print(failure)
     print("content: %s" % ("%d failures" % len(failures) if failures else
                            "generated twice alike, the names audited; the game launches into its first screen "
-                           "and rides the tutorial to its finish"))
+                           "and the bot rides every mountain to its finish"))
     return 1 if failures else 0
 
 

@@ -5,24 +5,60 @@ using VeltoEngine;
 
 namespace GameProbes
 {
-    /// Picks the tutorial mountain before the first level loads (the
-    /// content check loads the race scene in its place) and logs the run:
-    /// "ContentRun EVENT frame=N x=X y=Y" for the start, the finish, a
-    /// death and the rider's place every second.
+    /// Picks its mountain before the first level loads (the content check
+    /// loads the race scene in its place), rides it by its jump plan and
+    /// logs the run: "ContentRun EVENT frame=N x=X y=Y" for the start sign's
+    /// count, the start, each jump, the finish, a death and the rider's
+    /// place every second;
+    /// "ContentCountdown NAME frames=N" each start sign's clip length once
+    /// the level is built; "ContentTime time=T bits=B medal=M" the finished
+    /// run's time and the medal the game's rule gives it; and "ContentView
+    /// frame=N x0= y0= x1= y1=" after every frame's late update, the screen
+    /// pixels where the follow camera shows the world's points (0, 0) and
+    /// (1, 1) (the content check reads the last against the screenshot).
     public class ContentRun : MonoBehaviour
     {
-        const int Mountain = 10;
+        /// The mountain ridden: CONTENT_RUN_MOUNTAIN's number, else the tutorial.
+        const string MountainVariable = "CONTENT_RUN_MOUNTAIN";
+        const int Tutorial = 10;
+        /// The bot's plan: CONTENT_RUN_JUMPS, stretches "from:to" of x
+        /// (comma separated, in course order) over which it keeps the jump
+        /// zone pressed until the rider jumps (once it is on the ground there).
+        const string JumpsVariable = "CONTENT_RUN_JUMPS";
+        float[] m_From = new float[0], m_To = new float[0];
+        int m_NextJump;
+        int m_Mountain;
         const int EverySecond = 60;
         GameObject m_Rider;
 
         void Awake()
         {
-            LevelOrder.SetCurrent(Mountain);
+            string chosen = System.Environment.GetEnvironmentVariable(MountainVariable);
+            int mountain;
+            if (string.IsNullOrEmpty(chosen) || !int.TryParse(chosen, out mountain))
+                mountain = Tutorial;
+            LevelOrder.SetCurrent(mountain);
+            m_Mountain = mountain;
+            string jumps = System.Environment.GetEnvironmentVariable(JumpsVariable);
+            if (!string.IsNullOrEmpty(jumps))
+            {
+                string[] stretches = jumps.Split(',');
+                m_From = new float[stretches.Length];
+                m_To = new float[stretches.Length];
+                for (int i = 0; i < stretches.Length; i++)
+                {
+                    string[] ends = stretches[i].Split(':');
+                    m_From[i] = float.Parse(ends[0], System.Globalization.CultureInfo.InvariantCulture);
+                    m_To[i] = float.Parse(ends[1], System.Globalization.CultureInfo.InvariantCulture);
+                }
+            }
             GameObject me = gameObject;
             GameController.RunStarted.AddListener(me, nameof(OnStarted));
             GameController.RunFinished.AddListener(me, nameof(OnFinished));
             GameController.PlayerDied.AddListener(me, nameof(OnDied));
             LevelBuilder.LevelBuilt.AddListener(me, nameof(OnBuilt));
+            Hud.Timer.timeSignal.AddListener(me, nameof(OnTime));
+            CountdownSprite.shownSignal.AddListener(me, nameof(OnCounting));
         }
 
         void Note(string what)
@@ -34,8 +70,28 @@ namespace GameProbes
                       p.y.ToString("F2"));
         }
 
-        public void OnBuilt() { Note("built"); }
+        public void OnBuilt()
+        {
+            Note("built");
+            // Every start sign's clip, for the check of its length.
+            foreach (CountdownSprite sign in FindObjectsOfType<CountdownSprite>())
+            {
+                Pix2dSpriteAnimationClip clip = sign.GetComponent<Pix2dSpriteAnimator>().DefaultClip;
+                Debug.Log("ContentCountdown " + sign.gameObject.name + " frames=" +
+                          (clip == null ? 0 : clip.frames.Count));
+            }
+        }
         public void OnStarted() { Note("started"); }
+        public void OnCounting() { Note("counting"); }
+
+        /// The finished run's time (its bits too) and the medal the game's rule
+        /// gives it (-1 on the tutorial, which has no medal times).
+        public void OnTime(float time)
+        {
+            Debug.Log("ContentTime time=" + time.ToString("R", System.Globalization.CultureInfo.InvariantCulture) +
+                      " bits=" + System.BitConverter.ToInt32(System.BitConverter.GetBytes(time), 0) + " medal=" +
+                      (m_Mountain == Tutorial ? -1 : Worlds.MedalRules.MedalForTime((Enums.Mountain)m_Mountain, time)));
+        }
         public void OnFinished() { Note("finished"); }
         public void OnDied(Enums.Death kind) { Note("died-" + kind); }
 
@@ -43,6 +99,33 @@ namespace GameProbes
         {
             if (Time.frameCount % EverySecond == 0)
                 Note("at");
+            if (m_Rider == null)
+                return;
+            float x = m_Rider.transform.position.x;
+            while (m_NextJump < m_To.Length && x > m_To[m_NextJump])
+                m_NextJump++;
+            if (m_NextJump < m_From.Length && x >= m_From[m_NextJump])
+            {
+                Touches.TouchZones.ActionB.Send(true);
+                if (m_Rider.GetComponent<Rider.BodyMotion>().JumpHeld)
+                {
+                    Note("jumped");
+                    m_NextJump++;
+                }
+            }
+        }
+
+        void LateUpdate()
+        {
+            Cameras.FollowCamera view = Cameras.FollowCamera.current;
+            if (view == null)
+                return;
+            // Where the world's origin and the point (1, 1) show, in screen pixels from the bottom left.
+            Camera engine = view.GetComponent<Camera>();
+            Vector3 origin = engine.WorldToScreenPoint(Vector3.zero);
+            Vector3 unit = engine.WorldToScreenPoint(new Vector3(1f, 1f, 0f));
+            Debug.Log("ContentView frame=" + Time.frameCount + " x0=" + origin.x.ToString("F3") + " y0=" +
+                      origin.y.ToString("F3") + " x1=" + unit.x.ToString("F3") + " y1=" + unit.y.ToString("F3"));
         }
     }
 }
