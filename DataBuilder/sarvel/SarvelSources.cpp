@@ -1,6 +1,8 @@
 #include "DataBuilder/sarvel/SarvelSources.h"
 
+#include "Runtime/animation/sarvel/human/HumanSetup.h"
 #include "Runtime/animation/sarvel/names/NameID.h"
+#include "Runtime/animation/sarvel/skeleton/Skeleton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,19 +70,42 @@ float EvaluateHermite(const std::vector<HermiteKey>& keys, float time)
 AvatarConstant* BuildAvatar(const json& source, memory::Allocator& allocator)
 {
     const json& nodes = source.at("nodes");
-    const uint32_t count = static_cast<uint32_t>(nodes.size());
     const bool human = source.value("human", false);
+    // A "root" names a node made above the listed ones, at the origin: the
+    // node the body root is written into. Listed nodes then follow it.
+    const bool hasRoot = source.contains("root");
+    const uint32_t first = hasRoot ? 1u : 0u;
+    const uint32_t count = static_cast<uint32_t>(nodes.size()) + first;
     Skeleton* skeleton = CreateSkeleton(count, human ? count : 0, allocator);
     SkeletonPose* pose = CreateSkeletonPose(skeleton, allocator);
-    for (uint32_t i = 0; i < count; ++i)
+    if (hasRoot)
     {
-        const json& node = nodes[i];
-        skeleton->m_Node[i].m_ParentId = node.at("parent").get<int32_t>();
+        skeleton->m_Node[0].m_ParentId = -1;
+        skeleton->m_Node[0].m_AxesId = -1;
+        skeleton->m_ID[0] = NameID(source.at("root").get<std::string>().c_str());
+        pose->m_X[0] = xform();
+    }
+    std::vector<int32_t> boneOfNode(count, -1);
+    uint32_t mappedBones = 0;
+    for (uint32_t i = first; i < count; ++i)
+    {
+        const json& node = nodes[i - first];
+        const int32_t parent = node.at("parent").get<int32_t>();
+        skeleton->m_Node[i].m_ParentId = parent < 0 ? (hasRoot ? 0 : -1) : parent + static_cast<int32_t>(first);
         skeleton->m_ID[i] = NameID(node.value("path", node.at("name").get<std::string>()).c_str());
         pose->m_X[i] = xform(Vector(node.at("t"), 0.0f), Vector(node.at("q"), 1.0f), Vector(node.at("s"), 1.0f));
         if (!human)
             continue;
+        // Node i is human bone i unless it names its bone.
+        const int32_t bone = node.value("bone", static_cast<int32_t>(i - first));
+        if (bone < 0 || bone >= static_cast<int32_t>(kHumanBoneCount))
+            throw std::runtime_error("node " + node.at("name").get<std::string>() + ": no human bone " +
+                                     std::to_string(bone));
+        boneOfNode[i] = bone;
+        ++mappedBones;
         skeleton->m_Node[i].m_AxesId = static_cast<int32_t>(i);
+        if (!node.contains("axes"))
+            continue;
         const json& axes = node.at("axes");
         Axes& record = skeleton->m_AxesArray[i];
         record.m_Type = axes.at("type").get<uint32_t>();
@@ -95,10 +120,30 @@ AvatarConstant* BuildAvatar(const json& source, memory::Allocator& allocator)
     Human* humanRecord = nullptr;
     if (human)
     {
-        // The human's own skeleton is the avatar's: node i is human bone i.
-        humanRecord = CreateHuman(skeleton, pose, 0, 0, allocator);
-        for (uint32_t b = 0; b < kHumanBoneCount && b < count; ++b)
-            humanRecord->m_HumanBoneIndex[b] = static_cast<int32_t>(b);
+        // The human's own skeleton is the avatar's.
+        const bool setup = source.value("setup", false);
+        humanRecord = CreateHuman(skeleton, pose, 0, setup ? mappedBones : 0, allocator);
+        for (uint32_t i = 0; i < count; ++i)
+            if (boneOfNode[i] >= 0)
+                humanRecord->m_HumanBoneIndex[boneOfNode[i]] = static_cast<int32_t>(i);
+        const json settings = source.value("settings", json::object());
+        humanRecord->m_ArmTwist = settings.value("armTwist", humanRecord->m_ArmTwist);
+        humanRecord->m_ForeArmTwist = settings.value("foreArmTwist", humanRecord->m_ForeArmTwist);
+        humanRecord->m_UpperLegTwist = settings.value("upperLegTwist", humanRecord->m_UpperLegTwist);
+        humanRecord->m_LegTwist = settings.value("legTwist", humanRecord->m_LegTwist);
+        humanRecord->m_ArmStretch = settings.value("armStretch", humanRecord->m_ArmStretch);
+        humanRecord->m_LegStretch = settings.value("legStretch", humanRecord->m_LegStretch);
+        humanRecord->m_FeetSpacing = settings.value("feetSpacing", humanRecord->m_FeetSpacing);
+        if (setup)
+        {
+            // The avatar builder's set-up over the listed pose: masses,
+            // body root, scale, axes from the bones' directions, colliders.
+            SkeletonPose* global = CreateSkeletonPose(skeleton, allocator);
+            SkeletonPoseComputeGlobal(skeleton, pose, global);
+            HumanAdjustMass(*humanRecord);
+            HumanSetupAxes(*humanRecord, *global);
+            HumanSetupCollider(*humanRecord, *global);
+        }
     }
     return CreateAvatarConstant(skeleton, pose, nullptr, humanRecord, nullptr, -1, xform(), allocator);
 }

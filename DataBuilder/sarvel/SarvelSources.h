@@ -36,6 +36,11 @@ struct CurveSource
 /// the last one's after it.
 float EvaluateHermite(const std::vector<HermiteKey>& keys, float time);
 
+/// A skeleton source as an avatar. A human one's nodes are its bones (node
+/// i bone i, or the node's "bone"), with their "axes" or, with "setup",
+/// the set-up's masses, body root, scale, axes and colliders over the
+/// listed pose; a "root" names a node made above the listed ones; the
+/// "settings" give the twist, stretch and feet spacing.
 sarvel::AvatarConstant* BuildAvatar(const nlohmann::json& source, sarvel::memory::Allocator& allocator);
 sarvel::BlendTreeConstant* BuildBlendTree(const nlohmann::json& tree, sarvel::memory::Allocator& allocator);
 /// Tree names that are "single:<clip>" become one-leaf trees.

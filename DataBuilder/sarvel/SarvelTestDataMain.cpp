@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     {
         fs::create_directories(output);
         sarvel::memory::ChainedAllocator arena(4096);
-        for (const char* name : {"skeleton-chain", "skeleton-humanoid"})
+        for (const char* name : {"skeleton-chain", "skeleton-humanoid", "skeleton-tall"})
         {
             dynamic_array<UInt8> image(kMemTempAlloc);
             WriteAvatarImage(*BuildAvatar(ReadJson(source / (std::string(name) + ".json")), arena), image);

@@ -38,6 +38,8 @@ void PrintState(const StateOutput& state, uint32_t set)
     }
 }
 
+} // namespace
+
 void SetParameters(const ValueArrayConstant& constant, ValueArray& values, const nlohmann::json& set)
 {
     for (const auto& item : set.items())
@@ -54,7 +56,25 @@ void SetParameters(const ValueArrayConstant& constant, ValueArray& values, const
             values.m_BoolValues[entry.m_Index] = item.value().get<bool>() ? 1 : 0;
     }
 }
-} // namespace
+
+void PrintLayerLines(int step, const ControllerConstant& controller, const ControllerMemory& memory,
+                     const ControllerWorkspace& workspace)
+{
+    for (uint32_t l = 0; l < controller.m_LayerCount; ++l)
+    {
+        const LayerConstant& layer = *controller.m_LayerArray[l];
+        const StateMachineMemory& m = *memory.m_StateMachineMemory[layer.m_StateMachineIndex];
+        const StateMachineOutput& out = *workspace.m_StateMachineOutput[layer.m_StateMachineIndex];
+        const uint32_t set = layer.m_StateMachineMotionSetIndex;
+        std::printf("layer,%d,%u,%d,%d", step, l, m.m_InInterruptedTransition ? 1 : 0, m.m_InTransition ? 1 : 0);
+        PrintFloat(out.m_BlendFactor);
+        PrintFloat(m.m_MotionSetAutoWeightArray[set]);
+        PrintFloat(memory.m_LayerWeights[l]);
+        PrintState(out.m_Left, set);
+        PrintState(out.m_Right, set);
+        std::printf("\n");
+    }
+}
 
 int ProbeLayers()
 {
@@ -105,17 +125,13 @@ int ProbeLayers()
         layerMasks[1] = evenMask;
 
     AvatarConstant* avatar = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, xform(), allocator);
-    AvatarMemory* avatarMemory = CreateAvatarMemory(avatar, allocator);
-    AvatarInput* input = CreateAvatarInput(avatar, allocator);
-    AvatarWorkspace* workspace = CreateAvatarWorkspace(avatar, allocator);
-    AvatarOutput* output = CreateAvatarOutput(avatar, true, allocator);
-    ValueArray* outputValues = CreateValueArray(setValues, allocator);
-    output->m_DynamicValuesOutput = outputValues;
-    ControllerMemory* controllerMemory = CreateControllerMemory(controller, avatar, setValues, allocator);
-    avatarMemory->m_ControllerMemory = controllerMemory;
-    workspace->m_ControllerWorkspace =
-        CreateControllerWorkspace(controller, avatar, ComputeBlendedClipCapacity(*controller), setValues, allocator);
-    input->m_GotoStateInfos = memory::NewArray<GotoStateInfo>(allocator, layerCount, 4);
+    const sarvel_rig::EvaluationRecords r = sarvel_rig::BindEvaluation(avatar, controller, setValues, true, allocator);
+    AvatarMemory* avatarMemory = r.memory;
+    AvatarInput* input = r.input;
+    AvatarWorkspace* workspace = r.workspace;
+    AvatarOutput* output = r.output;
+    ValueArray* outputValues = output->m_DynamicValuesOutput;
+    ControllerMemory* controllerMemory = r.controllerMemory;
     ClipOutput* clipOutput = CreateClipOutput(kValueCount, allocator);
 
     LayerEvaluationConstant constant;
@@ -153,20 +169,7 @@ int ProbeLayers()
         input->m_DeltaTime = entry.at("dt").get<float>();
         EvaluateControllerStateMachines(avatar, input, output, avatarMemory, workspace, controller, table);
         // What the layers start from, before the layer pass saves this frame.
-        for (uint32_t l = 0; l < layerCount; ++l)
-        {
-            const LayerConstant& layer = *controller->m_LayerArray[l];
-            const StateMachineMemory& m = *controllerMemory->m_StateMachineMemory[layer.m_StateMachineIndex];
-            const StateMachineOutput& out = *cw.m_StateMachineOutput[layer.m_StateMachineIndex];
-            const uint32_t set = layer.m_StateMachineMotionSetIndex;
-            std::printf("layer,%d,%u,%d,%d", step, l, m.m_InInterruptedTransition ? 1 : 0, m.m_InTransition ? 1 : 0);
-            PrintFloat(out.m_BlendFactor);
-            PrintFloat(m.m_MotionSetAutoWeightArray[set]);
-            PrintFloat(controllerMemory->m_LayerWeights[l]);
-            PrintState(out.m_Left, set);
-            PrintState(out.m_Right, set);
-            std::printf("\n");
-        }
+        PrintLayerLines(step, *controller, *controllerMemory, cw);
         EvaluateControllerLayers(constant, input, output, avatarMemory, workspace, caches);
         for (uint32_t r = 0; r < cw.m_EvaluatedClipCount; ++r)
         {

@@ -3,7 +3,8 @@
 // Loads the animation runtime's test images, runs one kind of evaluation
 // over the inputs its JSON source lists and prints one CSV line per step,
 // for the Python oracles in this folder. Modes: blendtree, fsm, clip,
-// skeleton, axes, names, limbs, twist, ik, poses, clipmotion, layers.
+// skeleton, axes, names, limbs, twist, ik, poses, clipmotion, layers, dampers,
+// evaluate.
 
 #include "Runtime/animation/tests/SarvelProbe.h"
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
     using namespace probe;
     if (argc != 4)
     {
-        std::fprintf(stderr, "usage: sarvel-probe blendtree|fsm|clip|skeleton|axes|names IMAGE_FOLDER SOURCE_FOLDER\n");
+        std::fprintf(stderr, "usage: sarvel-probe MODE IMAGE_FOLDER SOURCE_FOLDER\n");
         return 2;
     }
     g_Images = argv[2];
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
         return ProbeNames();
     if (mode == "dampers")
         return ProbeDampers();
+    if (mode == "evaluate")
+        return ProbeEvaluate();
     std::fprintf(stderr, "sarvel-probe: unknown mode %s\n", mode.c_str());
     return 2;
 }

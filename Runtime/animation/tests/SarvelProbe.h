@@ -60,6 +60,14 @@ int ProbeHumanPoses();
 int ProbeClipMotion();
 int ProbeLayers();
 int ProbeDampers();
+int ProbeEvaluate();
+
+/// Sets the parameters a timeline entry's "set" names (unknown names are
+/// skipped).
+void SetParameters(const sarvel::ValueArrayConstant& constant, sarvel::ValueArray& values, const nlohmann::json& set);
+/// One "layer" line per layer: what the state machines chose this step.
+void PrintLayerLines(int step, const sarvel::ControllerConstant& controller, const sarvel::ControllerMemory& memory,
+                     const sarvel::ControllerWorkspace& workspace);
 
 template <class T>
 const T* LoadValid(const std::string& name, Image& image, const T* (*validate)(const void*, size_t, std::string&))

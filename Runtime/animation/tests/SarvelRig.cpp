@@ -49,20 +49,36 @@ std::vector<uint32_t> LeafClipIDs(const ControllerConstant& controller)
     return ids;
 }
 
+EvaluationRecords BindEvaluation(const AvatarConstant* avatar, const ControllerConstant* controller,
+                                 const ValueArrayConstant* setValues, bool hasTransformHierarchy,
+                                 memory::Allocator& allocator)
+{
+    EvaluationRecords r;
+    r.memory = CreateAvatarMemory(avatar, allocator);
+    r.input = CreateAvatarInput(avatar, allocator);
+    r.workspace = CreateAvatarWorkspace(avatar, allocator);
+    r.output = CreateAvatarOutput(avatar, hasTransformHierarchy, allocator);
+    r.controllerMemory = CreateControllerMemory(controller, avatar, setValues, allocator);
+    r.memory->m_ControllerMemory = r.controllerMemory;
+    r.workspace->m_ControllerWorkspace = CreateControllerWorkspace(
+        controller, avatar, ComputeBlendedClipCapacity(*controller), setValues, allocator);
+    if (setValues != nullptr)
+        r.output->m_DynamicValuesOutput = CreateValueArray(setValues, allocator);
+    r.input->m_GotoStateInfos = memory::NewArray<GotoStateInfo>(allocator, controller->m_LayerCount, 4);
+    return r;
+}
+
 ControllerRig::ControllerRig(const ControllerConstant* controller, const std::vector<float>& lengths)
     : m_Controller(controller)
 {
     m_Clips.Build(lengths);
     m_Avatar = CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1, xform(), m_Allocator);
-    m_AvatarMemory = CreateAvatarMemory(m_Avatar, m_Allocator);
-    m_AvatarInput = CreateAvatarInput(m_Avatar, m_Allocator);
-    m_AvatarWorkspace = CreateAvatarWorkspace(m_Avatar, m_Allocator);
-    m_AvatarOutput = CreateAvatarOutput(m_Avatar, true, m_Allocator);
-    m_Memory = CreateControllerMemory(controller, m_Avatar, nullptr, m_Allocator);
-    m_AvatarMemory->m_ControllerMemory = m_Memory;
-    m_AvatarWorkspace->m_ControllerWorkspace = CreateControllerWorkspace(
-        controller, m_Avatar, ComputeBlendedClipCapacity(*controller), nullptr, m_Allocator);
-    m_AvatarInput->m_GotoStateInfos = memory::NewArray<GotoStateInfo>(m_Allocator, controller->m_LayerCount, 4);
+    const EvaluationRecords r = BindEvaluation(m_Avatar, controller, nullptr, true, m_Allocator);
+    m_AvatarMemory = r.memory;
+    m_AvatarInput = r.input;
+    m_AvatarWorkspace = r.workspace;
+    m_AvatarOutput = r.output;
+    m_Memory = r.controllerMemory;
 }
 
 void ControllerRig::Step(float deltaTime)

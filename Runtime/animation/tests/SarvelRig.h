@@ -29,6 +29,22 @@ struct ClipLengths
 /// animation set lists its clips.
 std::vector<uint32_t> LeafClipIDs(const sarvel::ControllerConstant& controller);
 
+/// An animator's evaluation records, made in the Animator's order: the
+/// avatar memory, input, workspace and output, the controller memory and
+/// workspace, then the output values of the set (when it has values) and
+/// the jump records of the layers.
+struct EvaluationRecords
+{
+    sarvel::AvatarMemory* memory = nullptr;
+    sarvel::AvatarInput* input = nullptr;
+    sarvel::AvatarWorkspace* workspace = nullptr;
+    sarvel::AvatarOutput* output = nullptr;
+    sarvel::ControllerMemory* controllerMemory = nullptr;
+};
+EvaluationRecords BindEvaluation(const sarvel::AvatarConstant* avatar, const sarvel::ControllerConstant* controller,
+                                 const sarvel::ValueArrayConstant* setValues, bool hasTransformHierarchy,
+                                 sarvel::memory::Allocator& allocator);
+
 class ControllerRig
 {
 public:

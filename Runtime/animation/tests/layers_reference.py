@@ -53,60 +53,55 @@ class Clip:
                 self.start_values.append(hermite(keys, self.model.start))
 
 
-def main():
-    args = sarvel_oracle.arguments(__doc__.splitlines()[0])
-    clips_source = json.load(open(sarvel_oracle.sources_path(args, "clips.json")))
-    controller = json.load(open(sarvel_oracle.sources_path(args, "controller.json")))
-    by_name = {c["name"]: Clip(c) for c in clips_source["clips"]}
-    walk, offset = by_name["walk"], by_name["offset"]
-    layer_count = len(controller["layers"])
-    additive_layer = layer_count - 1
-    defaults = [f32(0.1 * i - 0.3) for i in range(VALUE_COUNT)]
-    layer_masks = [[True] * VALUE_COUNT for _ in range(layer_count)]
-    if layer_count > 1:
-        layer_masks[1] = [i % 2 == 0 for i in range(VALUE_COUNT)]
+class LayerModel:
+    """The layer pass over value_count values: steps the saved results of
+    interrupted transitions from one step's layer lines to the next.
+    has(clip, i) tells whether the clip drives value i."""
 
-    rows = sarvel_oracle.run_probe(args, "layers")
-    steps = {}
-    for row in rows:
-        steps.setdefault(int(row[1]), []).append(row)
-    checks = sarvel_oracle.Checks(1e-4)
-    saved = [[0.0] * VALUE_COUNT for _ in range(layer_count)]
-    saved_mask = [[False] * VALUE_COUNT for _ in range(layer_count)]
-    interrupted_steps = 0
-    for step in sorted(steps):
-        layers = [r for r in steps[step] if r[0] == "layer"]
-        records = [r for r in steps[step] if r[0] == "record"]
-        values_row = [r for r in steps[step] if r[0] == "values"]
-        checks.equal(f"step {step} layer lines", len(layers), layer_count)
+    def __init__(self, clip_of, defaults, layer_masks, additive_layer, has):
+        self.clip_of = clip_of
+        self.defaults = defaults
+        self.count = len(defaults)
+        self.layer_masks = layer_masks
+        self.additive_layer = additive_layer
+        self.has = has
+        self.saved = [[0.0] * self.count for _ in layer_masks]
+        self.saved_mask = [[False] * self.count for _ in layer_masks]
+        self.interrupted_steps = 0
+
+    def step(self, layers):
+        """The clip records (clip, layer, weight, previous time, time) and
+        the output values of one step's layer lines."""
+        count, defaults = self.count, self.defaults
         expected_records = []
-        output = [0.0] * VALUE_COUNT
-        unwritten = [True] * VALUE_COUNT
+        output = [0.0] * count
+        unwritten = [True] * count
         for row in layers:
             l = int(row[2])
             interrupted, in_transition = row[3] == "1", row[4] == "1"
             b, auto, layer_weight = float(row[5]), float(row[6]), float(row[7])
             current, rest = parse_state(row[8:])
             following, _ = parse_state(rest)
-            additive = l == additive_layer
-            interrupted_steps += interrupted
+            additive = l == self.additive_layer
+            self.interrupted_steps += interrupted
             slots = []
-            mask = [False] * VALUE_COUNT
+            mask = [False] * count
             if interrupted:
-                slots.append((list(saved[l]), 1.0 - b))
-                mask = [m or s for m, s in zip(mask, saved_mask[l])]
+                slots.append((list(self.saved[l]), 1.0 - b))
+                mask = [m or s for m, s in zip(mask, self.saved_mask[l])]
 
             def sample(state, factor):
                 for clip_index, weight, reverse, cycle in state["leaves"]:
-                    clip = walk if clip_index % 2 == 0 else offset
+                    clip = self.clip_of(clip_index)
                     t = clip_time(clip.model, clip.loop, state["time"], cycle, reverse)
                     t_previous = clip_time(clip.model, clip.loop, state["previous"], cycle, reverse)
                     sampled = clip.model.sample(t)
-                    values = [sampled[i] if i < clip.curves else defaults[i] for i in range(VALUE_COUNT)]
-                    for i in range(min(clip.curves, VALUE_COUNT)):
-                        mask[i] = True
-                        if additive:
-                            values[i] -= clip.start_values[i]
+                    values = [sampled[i] if self.has(clip, i) else defaults[i] for i in range(count)]
+                    for i in range(count):
+                        if self.has(clip, i):
+                            mask[i] = True
+                            if additive:
+                                values[i] -= clip.start_values[i]
                     slots.append((values, weight * factor))
                     expected_records.append((clip_index, l, weight * factor, t_previous, t))
 
@@ -119,7 +114,7 @@ def main():
             elif slots:
                 total = sum(w for _, w in slots)
                 layer_values = []
-                for i in range(VALUE_COUNT):
+                for i in range(count):
                     v = sum(w * values[i] for values, w in slots)
                     if not additive and total < 1.0:
                         v += (1.0 - total) * defaults[i]
@@ -127,14 +122,14 @@ def main():
             else:
                 layer_values = list(defaults)
             if in_transition:
-                for i in range(VALUE_COUNT):
+                for i in range(count):
                     if mask[i]:
-                        saved[l][i] = layer_values[i]
-                saved_mask[l] = list(mask)
+                        self.saved[l][i] = layer_values[i]
+                self.saved_mask[l] = list(mask)
 
-            mask = [m and k for m, k in zip(mask, layer_masks[l])]
+            mask = [m and k for m, k in zip(mask, self.layer_masks[l])]
             weight = 1.0 if l == 0 else layer_weight * auto
-            for i in range(VALUE_COUNT):
+            for i in range(count):
                 if not mask[i]:
                     continue
                 base = defaults[i] if unwritten[i] else output[i]
@@ -144,8 +139,35 @@ def main():
                 else:
                     output[i] = v if weight >= 1.0 else base + weight * (v - base)
                 unwritten[i] = False
-        output = [defaults[i] if unwritten[i] else output[i] for i in range(VALUE_COUNT)]
+        output = [defaults[i] if unwritten[i] else output[i] for i in range(count)]
+        return expected_records, output
 
+
+def main():
+    args = sarvel_oracle.arguments(__doc__.splitlines()[0])
+    clips_source = json.load(open(sarvel_oracle.sources_path(args, "clips.json")))
+    controller = json.load(open(sarvel_oracle.sources_path(args, "controller.json")))
+    by_name = {c["name"]: Clip(c) for c in clips_source["clips"]}
+    walk, offset = by_name["walk"], by_name["offset"]
+    layer_count = len(controller["layers"])
+    defaults = [f32(0.1 * i - 0.3) for i in range(VALUE_COUNT)]
+    layer_masks = [[True] * VALUE_COUNT for _ in range(layer_count)]
+    if layer_count > 1:
+        layer_masks[1] = [i % 2 == 0 for i in range(VALUE_COUNT)]
+    model = LayerModel(lambda k: walk if k % 2 == 0 else offset, defaults, layer_masks, layer_count - 1,
+                       lambda clip, i: i < clip.curves)
+
+    rows = sarvel_oracle.run_probe(args, "layers")
+    steps = {}
+    for row in rows:
+        steps.setdefault(int(row[1]), []).append(row)
+    checks = sarvel_oracle.Checks(1e-4)
+    for step in sorted(steps):
+        layers = [r for r in steps[step] if r[0] == "layer"]
+        records = [r for r in steps[step] if r[0] == "record"]
+        values_row = [r for r in steps[step] if r[0] == "values"]
+        checks.equal(f"step {step} layer lines", len(layers), layer_count)
+        expected_records, output = model.step(layers)
         checks.equal(f"step {step} records", len(records), len(expected_records))
         for got, want in zip(records, expected_records):
             where = f"step {step} record of clip {want[0]}"
@@ -156,7 +178,7 @@ def main():
         checks.equal(f"step {step} values lines", len(values_row), 1)
         for i, g in enumerate(values_row[0][2:] if values_row else []):
             checks.close(f"step {step} value {i}", float(g), output[i])
-    checks.record(interrupted_steps > 0, "the timeline interrupts no transition")
+    checks.record(model.interrupted_steps > 0, "the timeline interrupts no transition")
     return checks.finish("layers_reference")
 
 
