@@ -70,6 +70,16 @@ def close_rotation(checks, what, got, want, tolerance=1e-4):
     close_vector(checks, what, got, want, tolerance)
 
 
+def muscle_rotation(axes, values):
+    """A bone's rotation in its axes frame: Euler axes (type 3) take the
+    values as angles in radians, without limits or signs."""
+    if axes["type"] != 3:
+        return rotation_from_values(axes["type"], values, axes)
+    s = [math.sin(v / 2) for v in values]
+    c = [math.cos(v / 2) for v in values]
+    return normalize(qmul(qmul((0.0, 0.0, s[2], c[2]), (0.0, s[1], 0.0, c[1])), (s[0], 0.0, 0.0, c[0])))
+
+
 def distance(a, b):
     return math.sqrt(sum((x - y) ** 2 for x, y in zip(a[:3], b[:3])))
 
@@ -238,7 +248,7 @@ def check_human(rows, run, checks):
             if bone == HIPS:
                 continue
             values = [muscles.get(m, 0.0) if m >= 0 else 0.0 for m in BODY[bone][1]]
-            a = rotation_from_values(axes["type"], values, axes)
+            a = muscle_rotation(axes, values)
             want = normalize(qmul(qmul(tuple(axes["preQ"]), a), qconj(tuple(axes["postQ"]))))
             close_rotation(checks, f"{where} {BODY[bone][0]} rotation", local[body.node[bone]][1], want)
         if has_root:
