@@ -5,7 +5,7 @@
 // even values and layer 2 is played additive. Per step, one line per
 // layer with what the state machines chose (interrupted, in transition,
 // blend factor, auto weight and each state's time, previous time and
-// leaves as clip, weight, reverse, cycle offset), one line per evaluated
+// leaves as clip, weight, reverse, cycle offset, mirror), one line per evaluated
 // clip record, and one line of the output values.
 
 #include "Runtime/animation/tests/SarvelProbe.h"
@@ -35,6 +35,7 @@ void PrintState(const StateOutput& state, uint32_t set)
         PrintFloat(leaves.m_Weight[k]);
         std::printf(",%d", leaves.m_Reverse[k] ? 1 : 0);
         PrintFloat(leaves.m_CycleOffset[k]);
+        std::printf(",%d", leaves.m_Mirror[k] ? 1 : 0);
     }
 }
 

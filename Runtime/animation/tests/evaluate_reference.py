@@ -12,7 +12,12 @@ avatar pass; this checks:
   global pose against the composition of those positions over the chain's
   bind pose;
 - "humanoid" and "tall" (the two test humanoids playing the motion
-  clips; retarget_reference.py checks their retargeting): on "tall",
+  clips; retarget_reference.py checks their retargeting): the human pose's
+  muscles after the layers against the same layer model over the clips'
+  muscle curves (mirrored leaves mirrored, the additive layer's clips less
+  their first frame, the masked layer's body mask keeping muscles 21-32
+  out, interrupted transitions blending out their frozen pose), within
+  1e-5; on "tall",
   whose root stands above the hips, after IK the feet and the left hand
   on their goals (weight 1, within reach) within 1e-4 (the stock
   humanoid's human skeleton starts at its hips, so the body root is
@@ -26,6 +31,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sarvel_oracle  # noqa: E402
+from clip_reference import f32, f32_keys, hermite  # noqa: E402
+from humanpose_reference import mirror as mirror_pose  # noqa: E402
 from layers_reference import Clip, LayerModel  # noqa: E402
 from retarget_reference import (BODY, LEFT_FOOT, LEFT_HAND, LEFT_LOWER_ARM, LEFT_LOWER_LEG,  # noqa: E402
                                 LEFT_UPPER_ARM, LEFT_UPPER_LEG, RIGHT_FOOT, RIGHT_LOWER_LEG, RIGHT_UPPER_LEG,
@@ -33,6 +40,34 @@ from retarget_reference import (BODY, LEFT_FOOT, LEFT_HAND, LEFT_LOWER_ARM, LEFT
                                 human_steps, xforms)
 
 CHAIN_POSITIONS = 4
+# Muscle m sits in slot 42 + m of a muscle clip.
+MUSCLE_SLOT = 42
+MUSCLES = 52
+# The masked layer's body mask leaves these muscles to the layers below.
+UNMASKED = range(21, 33)
+IDENTITY = ((0.0, 0.0, 0.0, 0.0), (0.0, 0.0, 0.0, 1.0), (1.0, 1.0, 1.0, 1.0))
+
+
+class MuscleClip:
+    """A motion clip's muscles for the layer model: 0 where it has no curve."""
+
+    def __init__(self, clip, curve_sets):
+        curve_set = curve_sets[clip["curveSet"]]
+        self.model = self
+        self.start, self.stop = f32(curve_set["start"]), f32(curve_set["stop"])
+        self.loop = bool(clip.get("loop", False))
+        self.cycle_offset = clip.get("cycleOffset", 0.0)
+        self.curves = [f32_keys(c["keys"]) for c in curve_set["curves"]]
+        self.slots = {int(slot): curve for slot, curve in curve_set["slots"].items()}
+        self.start_values = self.sample(self.start)
+
+    def sample(self, t):
+        return [hermite(self.curves[self.slots[MUSCLE_SLOT + m]], t) if MUSCLE_SLOT + m in self.slots else 0.0
+                for m in range(MUSCLES)]
+
+    def mirror(self, muscles):
+        pose = {"x": [IDENTITY] * 5, "m": list(muscles), "l": [0.0] * 20, "r": [0.0] * 20}
+        return mirror_pose(pose)["m"]
 # Goal -> (end bone, middle bone, top bone).
 LIMBS = {0: (LEFT_FOOT, LEFT_LOWER_LEG, LEFT_UPPER_LEG), 1: (RIGHT_FOOT, RIGHT_LOWER_LEG, RIGHT_UPPER_LEG),
          2: (LEFT_HAND, LEFT_LOWER_ARM, LEFT_UPPER_ARM)}
@@ -57,12 +92,12 @@ def check_chain(args, rows, checks):
     model = LayerModel(lambda k: walk if k % 2 == 0 else offset, defaults, masks, layer_count - 1,
                        lambda clip, i: 3 * (i // 3) + 2 < clip.curves)
     steps = {}
-    for row in rows:
-        if row[0] in ("layer", "values", "pose") and (row[0] == "layer" or row[1] == "chain"):
+    for row in section(rows, "chain"):
+        if row[0] in ("layer", "values", "pose"):
             steps.setdefault(int(row[2] if row[0] != "layer" else row[1]), []).append(row)
     layer_rows_seen = 0
     for step in sorted(steps):
-        layers = [r for r in steps[step] if r[0] == "layer"][:layer_count]
+        layers = [r for r in steps[step] if r[0] == "layer"]
         layer_rows_seen += len(layers)
         values = [r for r in steps[step] if r[0] == "values"]
         poses = [r for r in steps[step] if r[0] == "pose"]
@@ -80,6 +115,49 @@ def check_chain(args, rows, checks):
             close_rotation(checks, f"chain step {step} node {node} rotation", pose[1], want[1])
     checks.record(model.interrupted_steps > 0, "the chain's timeline interrupts no transition")
     checks.record(layer_rows_seen > 0, "no layer lines for the chain")
+
+
+def section(rows, run):
+    """The lines copy 0 of a run printed: those up to its "evaluated" line,
+    after the run before it."""
+    out = []
+    for row in rows:
+        if row[0] == "evaluated":
+            if row[1] == run:
+                return out
+            out = []
+        elif row[0] not in ("scale", "bone", "parents", "workers"):
+            out.append(row)
+    return []
+
+
+def check_muscles(args, rows, run, checks):
+    """The human pose's muscles after the layers against the layer model
+    over the motion clips' muscle curves (mirrored leaves mirrored, the
+    additive layer's clips less their first frame's muscles)."""
+    motion = json.load(open(sarvel_oracle.sources_path(args, "motionclips.json")))
+    controller = json.load(open(sarvel_oracle.sources_path(args, "controller.json")))
+    by_name = {c["name"]: MuscleClip(c, motion["curveSets"]) for c in motion["clips"]}
+    walk, turn = by_name["loop"], by_name["offset"]
+    layer_count = len(controller["layers"])
+    masks = [[True] * MUSCLES for _ in range(layer_count)]
+    if layer_count > 1:
+        masks[1] = [m not in UNMASKED for m in range(MUSCLES)]
+    model = LayerModel(lambda k: walk if k % 2 == 0 else turn, [0.0] * MUSCLES, masks, layer_count - 1,
+                       lambda clip, i: True)
+    steps = {}
+    for row in section(rows, run):
+        if row[0] == "layer" or (row[0] == "human" and row[1] == run):
+            steps.setdefault(int(row[1] if row[0] == "layer" else row[2]), []).append(row)
+    mirrored = 0
+    for step in sorted(steps):
+        layers = [r for r in steps[step] if r[0] == "layer"]
+        human = [r for r in steps[step] if r[0] == "human"]
+        _, output = model.step(layers)
+        mirrored += model.mirrored
+        close_vector(checks, f"{run} step {step} muscles", [float(w) for w in human[0][27:]], output, 1e-5)
+    checks.record(model.interrupted_steps > 0, f"{run}: the timeline interrupts no transition")
+    checks.record(mirrored > 0, f"{run}: no mirrored leaf")
 
 
 def check_goals(rows, run, checks):
@@ -111,6 +189,7 @@ def main():
     checks = sarvel_oracle.Checks(1e-4)
     check_chain(args, rows, checks)
     for run in ("humanoid", "tall"):
+        check_muscles(args, rows, run, checks)
         check_goals(rows, run, checks)
     for run in ("chain", "humanoid", "tall"):
         evaluated = [r for r in rows if r[0] == "evaluated" and r[1] == run]

@@ -34,9 +34,10 @@ def parse_state(fields):
     time, previous, count = float(fields[0]), float(fields[1]), int(fields[2])
     leaves = []
     for k in range(count):
-        at = 3 + 4 * k
-        leaves.append((int(fields[at]), float(fields[at + 1]), fields[at + 2] == "1", float(fields[at + 3])))
-    return {"time": time, "previous": previous, "leaves": leaves}, fields[3 + 4 * count:]
+        at = 3 + 5 * k
+        leaves.append((int(fields[at]), float(fields[at + 1]), fields[at + 2] == "1", float(fields[at + 3]),
+                       fields[at + 4] == "1"))
+    return {"time": time, "previous": previous, "leaves": leaves}, fields[3 + 5 * count:]
 
 
 class Clip:
@@ -56,7 +57,9 @@ class Clip:
 class LayerModel:
     """The layer pass over value_count values: steps the saved results of
     interrupted transitions from one step's layer lines to the next.
-    has(clip, i) tells whether the clip drives value i."""
+    has(clip, i) tells whether the clip drives value i. A clip may carry
+    its own cycle offset (cycle_offset) and mirror its values for a
+    mirrored leaf (mirror)."""
 
     def __init__(self, clip_of, defaults, layer_masks, additive_layer, has):
         self.clip_of = clip_of
@@ -68,6 +71,7 @@ class LayerModel:
         self.saved = [[0.0] * self.count for _ in layer_masks]
         self.saved_mask = [[False] * self.count for _ in layer_masks]
         self.interrupted_steps = 0
+        self.mirrored = 0
 
     def step(self, layers):
         """The clip records (clip, layer, weight, previous time, time) and
@@ -91,11 +95,15 @@ class LayerModel:
                 mask = [m or s for m, s in zip(mask, self.saved_mask[l])]
 
             def sample(state, factor):
-                for clip_index, weight, reverse, cycle in state["leaves"]:
+                for clip_index, weight, reverse, cycle, mirror in state["leaves"]:
                     clip = self.clip_of(clip_index)
+                    cycle = f32(cycle + getattr(clip, "cycle_offset", 0.0))
                     t = clip_time(clip.model, clip.loop, state["time"], cycle, reverse)
                     t_previous = clip_time(clip.model, clip.loop, state["previous"], cycle, reverse)
                     sampled = clip.model.sample(t)
+                    if mirror and hasattr(clip, "mirror"):
+                        sampled = clip.mirror(sampled)
+                        self.mirrored += 1
                     values = [sampled[i] if self.has(clip, i) else defaults[i] for i in range(count)]
                     for i in range(count):
                         if self.has(clip, i):
