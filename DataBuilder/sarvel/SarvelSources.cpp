@@ -18,6 +18,8 @@ using nlohmann::json;
 namespace
 {
 const float kDegreesToRadians = 0.0174532924f;
+// A muscle clip's slots: motion, body root and the four goals take 7 each.
+const int32_t kFirstMuscleSlot = 42;
 
 float4 Vector(const json& v, float w)
 {
@@ -553,8 +555,23 @@ void SetMotionSlots(ClipMuscleConstant& clip, const std::vector<CurveSource>& cu
         xformInvMul(xformInvMul(stopRoot, slotsAt(14, stop)), muscle->m_LeftFootStartX);
     muscle->m_DeltaPose.m_GoalArray[1].m_X =
         xformInvMul(xformInvMul(stopRoot, slotsAt(21, stop)), muscle->m_RightFootStartX);
+    // The muscles' change from the stop to the start, hands included.
+    auto muscleAt = [&](int32_t slot, float time) {
+        const int32_t curve = muscle->m_IndexArray[slot];
+        return curve < 0 ? 0.0f : EvaluateHermite(curves[curve].keys, time);
+    };
+    for (int32_t i = 0; i < kHumanMuscleCount; ++i)
+        muscle->m_DeltaPose.m_DoFArray[i] = muscleAt(kFirstMuscleSlot + i, start) - muscleAt(kFirstMuscleSlot + i, stop);
+    for (int32_t i = 0; i < kHandMuscleCount; ++i)
+    {
+        const int32_t left = kFirstMuscleSlot + kHumanMuscleCount + i, right = left + kHandMuscleCount;
+        muscle->m_DeltaPose.m_LeftHandPose.m_DoFArray[i] = muscleAt(left, start) - muscleAt(left, stop);
+        muscle->m_DeltaPose.m_RightHandPose.m_DoFArray[i] = muscleAt(right, start) - muscleAt(right, stop);
+    }
     muscle->m_HeightFromFeet = settings.value("heightFromFeet", false);
     muscle->m_LoopTime = settings.value("loop", false);
+    muscle->m_LoopBlend = settings.value("loopBlend", false);
+    muscle->m_Mirror = settings.value("mirror", false);
     muscle->m_LoopBlendOrientation = settings.value("loopBlendOrientation", false);
     muscle->m_LoopBlendPositionY = settings.value("loopBlendPositionY", false);
     muscle->m_LoopBlendPositionXZ = settings.value("loopBlendPositionXZ", false);

@@ -50,10 +50,11 @@ sarvel::ClipMuscleConstant* BuildClip(const std::vector<CurveSource>& curves, fl
                                       float sampleRate, sarvel::memory::Allocator& allocator);
 std::vector<CurveSource> ReadCurves(const nlohmann::json& clip);
 /// Maps the muscle clip's slots onto curves (slot index -> curve index),
-/// derives the motion, body and feet transforms at its start and stop from
+/// derives the motion, body and feet transforms at its start and stop and
+/// the change of the pose (root, feet, muscles) from stop to start from
 /// them, and takes the loop and root settings of motionclips.json's clips
-/// ("loop", "loopBlendOrientation", "keepOriginalPositionY", "cycleOffset",
-/// ...); throws on a slot or curve out of range.
+/// ("loop", "loopBlend", "loopBlendOrientation", "keepOriginalPositionY",
+/// "cycleOffset", "mirror", ...); throws on a slot or curve out of range.
 void SetMotionSlots(sarvel::ClipMuscleConstant& clip, const std::vector<CurveSource>& curves,
                     const nlohmann::json& slots, const nlohmann::json& settings);
 /// A clip of motionclips.json: its curve set's curves and slots, its root

@@ -6,7 +6,9 @@
 // current time, "body" lines the reference start and the motion transform
 // derived from that pose's body root and feet, "muscle" and "mirrored"
 // lines the human clip's evaluation (delta, motion, pose root, feet goals,
-// previous feet, target), plain and mirrored. A "run" line per clip holds
+// previous feet, target, muscles 0 and 36 and the left hand's first),
+// plain and mirrored, matching the case's target (the motion at the stop
+// unless it names another). A "run" line per clip holds
 // the position and rotation accumulated from m_DX over the run of fixed
 // steps from time 0.
 
@@ -90,8 +92,8 @@ int ProbeClipMotion()
             {
                 ClipMuscleInput human = input;
                 human.m_Mirror = mirror == 1;
-                human.m_TargetIndex = 0;
-                human.m_TargetTime = 1.0f;
+                human.m_TargetIndex = c.value("targetIndex", 0);
+                human.m_TargetTime = c.value("targetTime", 1.0f);
                 MotionOutput motion;
                 EvaluateClipPreviousHumanX(*muscle, human, motion, *memory);
                 SampleClip(clip, &time, *memory, *values);
@@ -102,6 +104,9 @@ int ProbeClipMotion()
                                        &musclePose.m_GoalArray[0].m_X, &musclePose.m_GoalArray[1].m_X,
                                        &motion.m_PrevLeftFootX, &motion.m_PrevRightFootX, &motion.m_TargetX})
                     PrintXform(*x);
+                PrintFloat(musclePose.m_DoFArray[0]);
+                PrintFloat(musclePose.m_DoFArray[36]);
+                PrintFloat(musclePose.m_LeftHandPose.m_DoFArray[0]);
             }
             std::printf("\n");
             ++caseIndex;

@@ -8,8 +8,12 @@ the human pose the clip's values make; the motion a clip without motion
 curves derives from that pose's body root (its height from the lower of
 root and feet when asked), against the body's start; and the position and rotation
 accumulated over a run of fixed steps (10 s); the human clip's evaluation
-with the stop as target (pose, previous feet, delta, motion, target),
-plain and mirrored.
+(pose root, feet goals and three muscles, previous feet, delta, motion,
+and the matched target: the stop, or the case's target time and index
+through the body root and a goal), plain and mirrored, with the clip's own
+mirror flag and with loop blend (the pose moved towards the start by the
+clip's fraction, the root-relative transforms and feet corrected so the
+stop joins the start, whole cycles of motion added to a later target).
 
 Projection: the yaw of the motion rotation (or of the start's), less the
 start's yaw when the original orientation is kept, turned by the offset
@@ -24,7 +28,7 @@ import sys
 
 import sarvel_oracle
 from clip_reference import hermite, f32_keys
-from skeleton_reference import inv_mul, mul, normalize, qconj, qmul
+from skeleton_reference import inv_mul, mul, normalize, qconj, qmul, rotate
 
 IDENTITY = ((0.0, 0.0, 0.0, 0.0), (0.0, 0.0, 0.0, 1.0), (1.0, 1.0, 1.0, 1.0))
 
@@ -66,6 +70,19 @@ class MotionClip:
         self.offset = f32(clip.get("cycleOffset", 0.0))
         self.start_x = self.x_at(0, self.start)
         self.stop_x = self.x_at(0, self.stop)
+
+    def delta_muscle(self, slot):
+        """The muscle's change from the clip's stop to its start."""
+        return self.value(slot, self.start) - self.value(slot, self.stop)
+
+    def delta_goal(self, g):
+        """A foot's change from the stop to the start, relative to the body
+        root (the hands' is the identity)."""
+        if g >= 2:
+            return IDENTITY
+        start_root, stop_root = self.x_at(7, self.start), self.x_at(7, self.stop)
+        at_start = inv_mul(start_root, self.x_at(14 + 7 * g, self.start))
+        return inv_mul(inv_mul(stop_root, self.x_at(14 + 7 * g, self.stop)), at_start)
 
     def value(self, slot, t, default=0.0):
         curve = self.slots.get(slot)
@@ -136,31 +153,64 @@ def mirror_x(x, turn=None):
     return (t, q, sc)
 
 
+def qweight(q, w):
+    return normalize((w * q[0], w * q[1], w * q[2], q[3]))
+
+
+def xpow(x, w):
+    """X^w: the position scaled, the rotation weighted towards the identity,
+    the scale lane by lane sign(s) |s|^w."""
+    return (tuple(w * v for v in x[0]), qweight(x[1], w), tuple(math.copysign(abs(v) ** w, v) for v in x[2]))
+
+
+def rel(a, b):
+    """b relative to a, a's scale ignored."""
+    return (rotate(qconj(a[1]), tuple(b[0][i] - a[0][i] for i in range(4))), normalize(qmul(qconj(a[1]), b[1])),
+            (1.0, 1.0, 1.0, 1.0))
+
+
+def turned(x, half):
+    return (x[0], normalize(qmul(x[1], half)), x[2])
+
+
 FOOT_TURN = (0.0, 1.0, 0.0, 0.0)
+HAND_TURN = (0.0, 0.0, 1.0, 0.0)
+UNIT = (1.0, 1.0, 1.0, 1.0)
 
 
-def human_evaluation(clip, previous, current, reverse, offset, mirrored):
-    """The human clip's evaluation with the stop as match target: the pose
-    root and goals relative to the motion, the previous feet, the delta
-    (through the stop and start across a wrap, in its tangent form, only its
-    yaw and unbaked parts for a clip without motion curves), the motion and
-    the target; mirrored across x = 0 when asked."""
-    (tp, up, _), (tc, uc, _) = clip.times(previous, current, reverse, offset)
+def human_evaluation(clip, previous, current, reverse, offset, mirror, target_index=0, target_time=1.0):
+    """The human clip's evaluation matching a target: the pose root and
+    goals relative to the motion, the previous feet, the delta (through the
+    stop and start across a wrap, in its tangent form, only its yaw and
+    unbaked parts for a clip without motion curves), the motion, the target
+    (the motion at the target time, then the body root for index 1 on, then
+    the goal for index 2 on) and muscles 0 and 36 and the left hand's first;
+    with loop blend the pose moves towards the start by the clip's fraction
+    and the root and feet are corrected so that the stop joins the start,
+    and a target in a later cycle adds whole cycles of motion; mirrored
+    across x = 0 when the clip or the input mirrors (not both)."""
+    (tp, up, _), (tc, uc, cycles_c) = clip.times(previous, current, reverse, offset)
+    total_offset = f32(clip.offset + offset)
+    mirrored = mirror != bool(clip.settings.get("mirror", False))
     has_motion = 0 in clip.slots
     root_c, root_p = clip.x_at(7, tc), clip.x_at(7, tp)
-    goals = [clip.x_at(14 + 7 * g, tc) for g in range(2)]
+    goals = [clip.x_at(14 + 7 * g, tc) for g in range(4)]
+    # Muscles 0 and 36 and the left hand's first; mirroring takes the right
+    # arm's and hand's (45, the right hand's first) into those places.
+    muscle_slots = [42, 42 + 45, 114] if mirrored else [42, 42 + 36, 94]
+    muscles = [clip.value(slot, tc) for slot in muscle_slots]
     foot_l, foot_r = clip.x_at(14, tp), clip.x_at(21, tp)
     start_root, stop_root = clip.x_at(7, clip.start), clip.x_at(7, clip.stop)
+    start = clip.body_start()
+
+    def derive(x, a, b):
+        return clip.project(clip.height_from_feet(x, a, b), start, x[2])
+
     if has_motion:
         m_p, m_c = clip.x_at(0, tp), clip.x_at(0, tc)
         m_start, m_stop = clip.x_at(0, clip.start), clip.x_at(0, clip.stop)
         m_t = m_stop
     else:
-        start = clip.body_start()
-
-        def derive(x, a, b):
-            return clip.project(clip.height_from_feet(x, a, b), start, x[2])
-
         m_c = derive(root_c, goals[0], goals[1])
         m_p = derive(root_p, foot_l, foot_r)
         m_start = derive(start_root, inv_mul(start_root, clip.x_at(14, clip.start)),
@@ -168,21 +218,57 @@ def human_evaluation(clip, previous, current, reverse, offset, mirrored):
         m_stop = derive(stop_root, inv_mul(stop_root, clip.x_at(14, clip.stop)),
                         inv_mul(stop_root, clip.x_at(21, clip.stop)))
         m_t = derive(stop_root, clip.x_at(14, clip.stop), clip.x_at(21, clip.stop))
-    c = inv_mul(m_c, root_c)
-    p = inv_mul(m_p, root_p)
-    unit = (1.0, 1.0, 1.0, 1.0)
-    pose_goals = [mul(c, (g[0], g[1], unit)) for g in goals]
+    if target_time == 1.0:
+        u_t, cycles_t, root_t, t_g = 1.0, cycles_c, stop_root, clip.stop
+    else:
+        t_g, u_t, cycles_t = clip_time(f32(target_time), clip.start, clip.stop, total_offset, clip.loop, reverse)
+        t_g = f32(t_g)
+        root_t = clip.x_at(7, t_g)
+        m_t = clip.x_at(0, t_g) if has_motion else derive(root_t, clip.x_at(14, t_g), clip.x_at(21, t_g))
+    goal_index = target_index - 2
+    if target_index >= 2 and mirrored:
+        goal_index ^= 1
+    goal_t = clip.x_at(14 + 7 * goal_index, t_g) if target_index >= 2 else None
+
+    c = rel(m_c, root_c)
+    p = rel(m_p, root_p)
+    t_root = rel(m_t, root_t)
+    if clip.loop and clip.settings.get("loopBlend"):
+        # The pose towards the start: muscles by the change, goals composed.
+        muscles = [v + uc * clip.delta_muscle(slot) for v, slot in zip(muscles, muscle_slots)]
+        delta_goals = [clip.delta_goal(g) for g in range(4)]
+        goals = [mul(goals[g], xpow(delta_goals[g], uc)) for g in range(4)]
+        s_x = rel(m_start, start_root)
+        e_x = rel(m_stop, stop_root)
+        q0 = normalize(qmul(qconj(e_x[1]), s_x[1]))
+        v = rotate(qconj(e_x[1]), tuple(s_x[0][i] - e_x[0][i] for i in range(4)))
+
+        def correct(x, w):
+            moved = rotate(x[1], tuple(w * a for a in v))
+            return (tuple(x[0][i] + moved[i] for i in range(4)), normalize(qmul(x[1], qweight(q0, w))), x[2])
+
+        c, p, t_root = correct(c, uc), correct(p, up), correct(t_root, u_t)
+        foot_l = mul(foot_l, xpow(delta_goals[0], up))
+        foot_r = mul(foot_r, xpow(delta_goals[1], up))
+        if goal_t is not None:
+            goal_t = mul(goal_t, xpow(delta_goals[goal_index], u_t))
+        n = 0 if target_time == 1.0 else int(cycles_t - cycles_c)
+        if n > 0:
+            one = rel(m_start, m_stop)
+            for _ in range(n):
+                m_t = mul(m_t, one)
+    pose_goals = [mul(c, (g[0], g[1], UNIT)) for g in goals[:2]]
     prev_l, prev_r = mul(p, foot_l), mul(p, foot_r)
     if clip.loop:
         d = uc - up
         if abs(d) <= 0.5:
-            dx = inv_mul(m_p, m_c)
+            dx = rel(m_p, m_c)
         elif d < -0.5:
-            dx = inv_mul(m_p, mul(m_stop, inv_mul(m_start, m_c)))
+            dx = rel(m_p, mul(m_stop, rel(m_start, m_c)))
         else:
-            dx = inv_mul(m_p, mul(m_start, inv_mul(m_stop, m_c)))
+            dx = rel(m_p, mul(m_start, rel(m_stop, m_c)))
     else:
-        dx = inv_mul(m_p, m_c) if previous != current else IDENTITY
+        dx = rel(m_p, m_c) if previous != current else IDENTITY
     w = dx[1][3] if dx[1][3] != 0.0 else 1e-6
     v = [dx[1][i] / w for i in range(3)]
     t = list(dx[0])
@@ -195,15 +281,21 @@ def human_evaluation(clip, previous, current, reverse, offset, mirrored):
             t[0] = t[2] = 0.0
         if settings.get("loopBlendOrientation"):
             v[1] = 0.0
-    dx = (tuple(t), normalize((v[0], v[1], v[2], 1.0)), unit)
-    target = inv_mul(m_c, m_t)
+    dx = (tuple(t), normalize((v[0], v[1], v[2], 1.0)), UNIT)
+    target = rel(m_c, m_t)
+    if target_index >= 1:
+        target = mul(target, t_root)
+    if target_index >= 2:
+        target = mul(target, goal_t)
     if mirrored:
         c = mirror_x(c)
         pose_goals = [mirror_x(pose_goals[1], FOOT_TURN), mirror_x(pose_goals[0], FOOT_TURN)]
         dx = mirror_x(dx)
         prev_l, prev_r = mirror_x(prev_r, FOOT_TURN), mirror_x(prev_l, FOOT_TURN)
         target = mirror_x(target)
-    return [dx, m_c, c, pose_goals[0], pose_goals[1], prev_l, prev_r, target]
+        if target_index >= 2:
+            target = turned(target, FOOT_TURN if goal_index < 2 else HAND_TURN)
+    return [dx, m_c, c, pose_goals[0], pose_goals[1], prev_l, prev_r, target], muscles
 
 
 def same_rotation(got, expected):
@@ -274,9 +366,11 @@ def main():
             expected += [clip.value(42, tc), clip.value(94, tc), clip.value(133, tc)]
             compare(where, got, expected)
         elif kind in ("muscle", "mirrored"):
-            expected = [v for x in human_evaluation(clip, previous, current, reverse, offset, kind == "mirrored")
-                        for v in flat(x)]
-            compare(where, got, same_rotation(got, expected))
+            xs, muscles = human_evaluation(clip, previous, current, reverse, offset, kind == "mirrored",
+                                           c.get("targetIndex", 0), f32(c.get("targetTime", 1.0)))
+            expected = [v for x in xs for v in flat(x)]
+            compare(where, got[:-3], same_rotation(got[:-3], expected))
+            compare(f"{where} muscles", got[-3:], muscles, 1e-5)
         elif kind == "body":
             _, (tc, _, _) = clip.times(previous, current, reverse, offset)
             start, motion = clip.body_motion(tc)
