@@ -10,7 +10,8 @@
 // plain and mirrored, matching the case's target (the motion at the stop
 // unless it names another). A "run" line per clip holds
 // the position and rotation accumulated from m_DX over the run of fixed
-// steps from time 0.
+// steps from time 0, a "humanrun" line the same through the human clip's
+// evaluation.
 
 #include "Runtime/animation/sarvel/clip/ClipMotion.h"
 #include "Runtime/animation/sarvel/clip/MuscleClip.h"
@@ -127,6 +128,27 @@ int ProbeClipMotion()
         }
         std::printf("run,%s", name.c_str());
         PrintXform(body);
+        std::printf("\n");
+        // The same run through the human clip's evaluation: the body's
+        // motion, turning only about y for a clip without motion curves.
+        xform human;
+        ClipMuscleInput step;
+        for (int i = 0; i < steps; ++i)
+        {
+            step.m_PreviousTime = step.m_Time;
+            step.m_Time = step.m_PreviousTime + dt / length;
+            MotionOutput output;
+            EvaluateClipPreviousHumanX(*muscle, step, output, *memory);
+            float position, cycles;
+            const float time = ComputeClipTime(step.m_Time, muscle->m_StartTime, muscle->m_StopTime,
+                                               muscle->m_CycleOffset, muscle->m_LoopTime, false, position, cycles);
+            SampleClip(clip, &time, *memory, *values);
+            HumanPose pose;
+            EvaluateMuscleClip(*muscle, step, values->m_Values, output, pose, *memory);
+            human = xformMul(human, output.m_DX);
+        }
+        std::printf("humanrun,%s", name.c_str());
+        PrintXform(human);
         std::printf("\n");
         DestroyClipOutput(values, allocator);
         DestroyClipMemory(memory, allocator);

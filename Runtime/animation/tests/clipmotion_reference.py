@@ -7,7 +7,8 @@ stop transforms when a looping clip wraps); the previous root and feet;
 the human pose the clip's values make; the motion a clip without motion
 curves derives from that pose's body root (its height from the lower of
 root and feet when asked), against the body's start; and the position and rotation
-accumulated over a run of fixed steps (10 s); the human clip's evaluation
+accumulated over a run of fixed steps (10 s), from the generic motion and
+from the human clip's evaluation; the human clip's evaluation
 (pose root, feet goals and three muscles, previous feet, delta, motion,
 and the matched target: the stop, or the case's target time and index
 through the body root and a goal), plain and mirrored, with the clip's own
@@ -339,6 +340,17 @@ def main():
             compare(f"run {name}", [float(v) for v in row[2:]], flat(body))
             seen.add((kind, name))
             continue
+        if kind == "humanrun":
+            dt, steps = f32(source["run"]["dt"]), source["run"]["steps"]
+            step = f32(dt / (clip.stop - clip.start))
+            body, previous, current = IDENTITY, 0.0, 0.0
+            for _ in range(steps):
+                previous, current = current, f32(current + step)
+                body = mul(body, human_evaluation(clip, previous, current, False, 0.0, False)[0][0])
+            got = [float(v) for v in row[2:]]
+            compare(f"human run {name}", got, same_rotation(got, flat(body)))
+            seen.add((kind, name))
+            continue
         index = int(row[2])
         c = cases[index]
         previous, current = f32(c["previous"]), f32(c["current"])
@@ -377,6 +389,7 @@ def main():
             compare(where, got, flat(start) + flat(motion))
     for name in clips:
         checks.equal(f"run {name} printed", ("run", name) in seen, True)
+        checks.equal(f"human run {name} printed", ("humanrun", name) in seen, True)
         for kind in ("time", "motion", "previous", "pose", "body", "muscle", "mirrored"):
             for index in range(len(cases)):
                 checks.equal(f"{kind} {name} case {index} printed", (kind, name, index) in seen, True)
