@@ -780,6 +780,9 @@ void ReportUpdateHeapCalls()
     crowd.Update();
     BaseAllocator* animationLabel = GetMemoryManager().GetAllocator(kMemAnimation);
     const int animationBefore = animationLabel->GetAllocationCount();
+    // Requests under the Animation label this thread makes (the passes run
+    // their jobs here when the scheduler has no workers).
+    const uint64_t labelledBefore = ThreadAllocationCounts::Get(kMemAnimation);
     benchheap::g_HeapCalls = 0;
     benchheap::g_Counting = true;
     constexpr int kUpdates = 600;
@@ -787,9 +790,10 @@ void ReportUpdateHeapCalls()
         crowd.Update();
     benchheap::g_Counting = false;
     std::printf("ratio animator_update_heap_calls_after_bind: %.2f (goal 0; C heap calls per frame of 100 animators "
-                "over %d frames, Animation blocks %+d)\n",
+                "over %d frames, Animation blocks %+d, Animation label requests on this thread %llu)\n",
                 static_cast<double>(benchheap::g_HeapCalls.load()) / kUpdates, kUpdates,
-                animationLabel->GetAllocationCount() - animationBefore);
+                animationLabel->GetAllocationCount() - animationBefore,
+                static_cast<unsigned long long>(ThreadAllocationCounts::Get(kMemAnimation) - labelledBefore));
 }
 
 dynamic_array<UInt8> StoredForm(Object& object)
