@@ -5,6 +5,7 @@
 #include "Runtime/bindings/physics/PhysicsScriptRecords.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/physics/cloth/Cloth.h"
 #include "Runtime/physics/contacts/ContactRecord.h"
 #include "Runtime/physics/controller/ControllerManager.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
@@ -101,6 +102,16 @@ void RecreateSceneAfterLevel()
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->RecreateScene();
 }
+
+void (*g_OtherDidLoadLevel)() = nullptr;
+
+/// Every level load starts the cloths' random acceleration over.
+void ReseedClothsAfterLevel()
+{
+    if (g_OtherDidLoadLevel != nullptr)
+        g_OtherDidLoadLevel();
+    Cloth::ReseedRandomAcceleration();
+}
 } // namespace
 
 void InstallPhysicsPlayerModule()
@@ -122,6 +133,11 @@ void InstallPhysicsPlayerModule()
         g_OtherDidDestroyLevel = levels.didDestroyLevel;
         levels.didDestroyLevel = &RecreateSceneAfterLevel;
     }
+    if (levels.didLoadLevel != &ReseedClothsAfterLevel)
+    {
+        g_OtherDidLoadLevel = levels.didLoadLevel;
+        levels.didLoadLevel = &ReseedClothsAfterLevel;
+    }
 }
 
 void RemovePhysicsPlayerModule()
@@ -130,6 +146,9 @@ void RemovePhysicsPlayerModule()
     if (levels.didDestroyLevel == &RecreateSceneAfterLevel)
         levels.didDestroyLevel = g_OtherDidDestroyLevel;
     g_OtherDidDestroyLevel = nullptr;
+    if (levels.didLoadLevel == &ReseedClothsAfterLevel)
+        levels.didLoadLevel = g_OtherDidLoadLevel;
+    g_OtherDidLoadLevel = nullptr;
     SetCollisionArgumentFactory(nullptr);
     GetControllerHooks() = ControllerHooks();
     SetIRaycast(nullptr);

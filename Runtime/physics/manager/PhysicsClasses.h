@@ -5,3 +5,6 @@
 // programs that bring the engine up themselves.
 
 void RegisterPhysicsClasses();
+/// The module's renderer classes (the cloth renderer), apart from the rest:
+/// a program that stands in for the renderer classes registers only those above.
+void RegisterPhysicsRendererClasses();

@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     StartEngineCoreForTests();
     RegisterRendererClasses();
     RegisterPhysicsClasses();
+    RegisterPhysicsRendererClasses();
     RegisterAllClasses();
     RegisterClass_MessageRecorder3D();
     InitializeClassesForTests(kWithMessages);
