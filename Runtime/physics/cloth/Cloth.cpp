@@ -67,7 +67,10 @@ float Cloth::CheckUnit(float value)
 Cloth::Cloth(MemoryLabel label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_BendingStiffness(0.0f), m_StretchingStiffness(1.0f), m_Damping(0.0f),
       m_Thickness(0.2f), m_UseGravity(true), m_SelfCollision(false), m_ExternalAcceleration(0.0f, 0.0f, 0.0f),
-      m_RandomAcceleration(0.0f, 0.0f, 0.0f), m_FixedUpdateNode(this)
+      m_RandomAcceleration(0.0f, 0.0f, 0.0f), m_Vertices(kMemPhysics), m_Normals(kMemPhysics), m_Indices(kMemPhysics),
+      m_SeparateDrawVertices(kMemPhysics), m_SeparateDrawNormals(kMemPhysics), m_SeparateDrawIndices(kMemPhysics),
+      m_Tangents(kMemPhysics), m_UV0(kMemPhysics), m_UV1(kMemPhysics), m_Colors(kMemPhysics),
+      m_ParentIndices(kMemPhysics), m_VertexMap(kMemPhysics), m_FixedUpdateNode(this)
 {
 }
 

@@ -5,7 +5,8 @@
 // (texture coordinates, colours, tangents), cooks the kit cloth mesh from
 // them, keeps the simulation settings, feeds the external and the random
 // acceleration on every fixed step and pauses the kit cloth while there is
-// a reason to (disabled, or made invisible by its renderer).
+// a reason to (disabled, or made invisible by its renderer). The buffers are
+// under the Physics label.
 
 #include "Runtime/core/math/Vector2f.h"
 #include "Runtime/core/math/Vector3f.h"
