@@ -6,6 +6,7 @@
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/physics/cloth/Cloth.h"
+#include "Runtime/physics/cloth/ClothScenes.h"
 #include "Runtime/physics/contacts/ContactRecord.h"
 #include "Runtime/physics/controller/ControllerManager.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
@@ -63,8 +64,13 @@ public:
     // The kit has no height fields yet: the terrain collider gets none.
     void ReleaseHeightField(void*) override {}
     void* CreateHeightField(const void*) override { return nullptr; }
-    // No skinned cloth is simulated yet: the skinning's buffers are left as they are.
-    void UpdateSkinnedCloth(Object&, const void*, const void*, const void*, int) override {}
+    // The skinning's output buffers: the cloth job writes the simulated vertices back into them.
+    void UpdateSkinnedCloth(Object& skinnedCloth, const void* positions, const void* normals, const void* tangents,
+                            int stride) override
+    {
+        UpdateSkinnedClothOf(skinnedCloth, const_cast<void*>(positions), const_cast<void*>(normals),
+                             const_cast<void*>(tangents), stride);
+    }
 };
 
 class PhysicsRaycastModule : public IRaycast
@@ -105,6 +111,15 @@ void RecreateSceneAfterLevel()
 
 void (*g_OtherDidLoadLevel)() = nullptr;
 
+/// Once a rendered frame: the cloth scenes' jobs, on the scheduler's workers.
+void StepClothScenes()
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    TimeManager* time = GetTimeManagerPtr();
+    if (manager != nullptr && time != nullptr && IsGameRunning())
+        SimulateClothScenes(time->GetDeltaTime(), time->GetFixedTimestep(), manager->GetGravity(), true);
+}
+
 /// Every level load starts the cloths' random acceleration over.
 void ReseedClothsAfterLevel()
 {
@@ -121,6 +136,7 @@ void InstallPhysicsPlayerModule()
     hooks.PhysicsFixedUpdate = &RunManagerStep<&PhysicsManager::FixedUpdate>;
     hooks.PhysicsUpdate = &RunManagerStep<&PhysicsManager::Update>;
     hooks.PhysicsPausedUpdate = &RunManagerStep<&PhysicsManager::SimulateAtZeroTimeScale>;
+    hooks.ClothUpdate = &StepClothScenes;
     SetIPhysics(&g_PhysicsModule);
     SetIRaycast(&g_RaycastModule);
     SetCollisionArgumentFactory(&CreateCollision);
@@ -158,4 +174,5 @@ void RemovePhysicsPlayerModule()
     hooks.PhysicsFixedUpdate = nullptr;
     hooks.PhysicsUpdate = nullptr;
     hooks.PhysicsPausedUpdate = nullptr;
+    hooks.ClothUpdate = nullptr;
 }

@@ -381,6 +381,13 @@ bool Cloth::SetupMeshData(bool worldSpace, bool keepUnwelded, int capacityFactor
         if (differ || keepUnwelded)
             m_VertexMap = remap;
     }
+    // Kept unwelded, every mesh vertex names its simulated one, itself when none merged.
+    if (keepUnwelded && m_VertexMap.empty())
+    {
+        m_VertexMap.resize_uninitialized(meshVertexCount);
+        for (UInt32 i = 0; i < meshVertexCount; ++i)
+            m_VertexMap[i] = static_cast<UInt16>(i);
+    }
 
     const UInt32 factor = static_cast<UInt32>(std::max(capacityFactor, 1));
     m_Vertices.resize_initialized(m_NumVertices * factor, Vector3f(0.0f, 0.0f, 0.0f));

@@ -55,6 +55,11 @@ class Cloth : public Behaviour
     virtual void Create() = 0;
     /// Releases the kit cloth and its mesh and zeroes the counts.
     virtual void Cleanup();
+    /// After its cloth scene's step (a skinned cloth's): the simulated vertices
+    /// into the buffers the skinning handed it; nothing for other cloths.
+    virtual void WriteBackSkinnedBuffers() {}
+    /// The skinning's vertices of this frame (a skinned cloth's); nothing for other cloths.
+    virtual void SetUpSkinnedBuffers(void*, void*, void*, int) {}
 
     // Each setter checks its range (an error, then the value clamped), stores
     // a changed value and asks for a wake-up, then writes a live kit cloth.

@@ -4,7 +4,9 @@
 // the pause count (a cloth loaded disabled and then enabled runs again),
 // a flag held by a collider, a torn sheet without pressure, and the
 // draw buffers of a mesh whose welded vertices carry their own attributes;
-// the cloth renderer's bounds and its pause while unseen.
+// the cloth renderer's bounds and its pause while unseen; the skinned cloth
+// held near its skinned places, its fade, and its scenes' jobs on workers
+// equal to a run without them.
 
 #include "Host/PhysicsKit/include/PhysicsKit/PhysicsKit.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
@@ -12,7 +14,13 @@
 #include "Runtime/objects/serialize/MemoryCacheWriter.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/physics/cloth/ClothRenderer.h"
+#include "Runtime/physics/cloth/ClothScenes.h"
 #include "Runtime/physics/cloth/InteractiveCloth.h"
+#include "Runtime/physics/cloth/SkinnedCloth.h"
+#include "Runtime/physics/manager/PhysicsKitState.h"
+#include "Runtime/physics/module/PhysicsModuleOperations.h"
+#include "Runtime/renderers/skinned/SkinnedMeshRenderer.h"
+#include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/tests/PhysicsTestSupport.h"
 #include "Runtime/renderers/mesh/Mesh.h"
@@ -453,4 +461,149 @@ TEST_F(ClothTest, TheRendererBoundsTheSimulatedVerticesAndPausesTheClothWhileUns
     renderer.BecameInvisible();
     EXPECT_EQ(cloth.GetPauseCount(), 0);
     EXPECT_FALSE(cloth.IsPaused());
+}
+
+namespace
+{
+/// A skinned sheet's frames: the skinning's output (the mesh's vertices
+/// swaying along x), handed to the cloth, then the cloth scenes' step.
+struct SkinnedSheet
+{
+    SkinnedCloth* cloth = nullptr;
+    std::vector<Vector3f> mesh;
+    std::vector<Vector3f> skinned;
+    std::vector<Vector3f> normals;
+
+    void Skin(int frame)
+    {
+        for (size_t i = 0; i < mesh.size(); ++i)
+            skinned[i] = mesh[i] + Vector3f(0.3f * std::sin(0.2f * frame), 0.0f, 0.0f);
+        normals.assign(mesh.size(), Vector3f(0, 1, 0));
+        UpdateSkinnedClothOf(*cloth, skinned.data(), normals.data(), nullptr, sizeof(Vector3f));
+    }
+};
+} // namespace
+
+class SkinnedClothTest : public ClothTest
+{
+protected:
+    SkinnedSheet MakeSkinned(const char* name, float height, bool withRenderer = true)
+    {
+        const Sheet sheet = MakeSheet(6, 0.1f, height);
+        Mesh& mesh = MakeMesh(sheet.points, sheet.triangles);
+        mesh.RecalculateNormals();
+        GameObject& gameObject = MakeObject(name);
+        gameObject.SetActive(false);
+        if (withRenderer)
+            Add<SkinnedMeshRenderer>(gameObject).SetMesh(&mesh);
+        SkinnedSheet made;
+        made.cloth = &Add<SkinnedCloth>(gameObject);
+        gameObject.SetActive(true);
+        made.mesh = sheet.points;
+        made.skinned = sheet.points;
+        return made;
+    }
+    static void Frames(std::vector<SkinnedSheet*> sheets, int first, int count, bool workers)
+    {
+        for (int frame = first; frame < first + count; ++frame)
+        {
+            for (SkinnedSheet* sheet : sheets)
+            {
+                sheet->Skin(frame);
+                sheet->cloth->LateUpdate();
+            }
+            SimulateClothScenes(0.02f, 0.02f, Vector3f(0.0f, -9.81f, 0.0f), workers);
+        }
+    }
+};
+
+TEST_F(SkinnedClothTest, ItNeedsARendererWithAMeshAndHoldsOneCoefficientAVertex)
+{
+    SkinnedSheet bare = MakeSkinned("bare", 1.0f, false);
+    EXPECT_EQ(bare.cloth->GetKitCloth(), nullptr);
+    SkinnedSheet cape = MakeSkinned("cape", 1.0f);
+    ASSERT_NE(cape.cloth->GetKitCloth(), nullptr);
+    ASSERT_EQ(cape.cloth->GetCoefficients().size(), 36u);
+    for (const ClothConstrainCoefficients& c : cape.cloth->GetCoefficients())
+    {
+        EXPECT_EQ(c.maxDistance, 0.05f);
+        EXPECT_EQ(c.maxDistanceBias, 0.0f);
+        EXPECT_EQ(c.collisionSphereRadius, 0.5f);
+        EXPECT_EQ(c.collisionSphereDistance, 0.0f);
+    }
+    // It lives in a cloth scene, not in the main one.
+    EXPECT_NE(&cape.cloth->GetKitCloth()->getScene(), GetPhysicsScene());
+    EXPECT_GE(GetLiveClothSceneCount(), 1);
+}
+
+TEST_F(SkinnedClothTest, SkinnedVerticesStayWithinTheirFadedDistanceAndAFadeOutDisables)
+{
+    SkinnedSheet cape = MakeSkinned("cape", 1.0f);
+    ASSERT_NE(cape.cloth->GetKitCloth(), nullptr);
+    std::vector<ClothConstrainCoefficients> coefficients(36, ClothConstrainCoefficients{0.1f, 0.0f, 0.0f, 0.0f});
+    cape.cloth->SetCoefficients(coefficients.data());
+    float farthest = 0.0f;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        Frames({&cape}, frame, 1, false);
+        const float reach = 0.1f * cape.cloth->GetFade();
+        for (size_t i = 0; i < cape.mesh.size(); ++i)
+        {
+            // The written-back vertex against the place the skinning gave.
+            const float away = Magnitude(cape.skinned[i] - (cape.mesh[i] + Vector3f(0.3f * std::sin(0.2f * frame), 0, 0)));
+            EXPECT_LE(away, reach + 1e-5f) << "vertex " << i << " at frame " << frame;
+            farthest = std::max(farthest, away);
+        }
+    }
+    EXPECT_EQ(cape.cloth->GetFade(), 1.0f);
+    EXPECT_GT(farthest, 0.05f) << "the cloth hung away from its places";
+
+    // Fading out over 2 s at 0.02 s a frame: enabled until the value reaches 0.
+    cape.cloth->SetEnabledFading(false, 2.0f);
+    int frames = 0;
+    while (cape.cloth->GetEnabled() && frames < 200)
+    {
+        Frames({&cape}, 60 + frames, 1, false);
+        ++frames;
+    }
+    EXPECT_FALSE(cape.cloth->GetEnabled());
+    EXPECT_NEAR(frames, 100, 1);
+    EXPECT_EQ(cape.cloth->GetFade(), 0.0f);
+}
+
+TEST_F(SkinnedClothTest, EightClothsOnWorkersEqualARunWithout)
+{
+    const bool made = !HasJobScheduler();
+    if (made)
+    {
+        SetJobSchedulerWorkerCount(3);
+        CreateJobScheduler();
+    }
+    std::vector<std::vector<Vector3f>> runs[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        Cloth::ReseedRandomAcceleration();
+        std::vector<SkinnedSheet> sheets;
+        for (int i = 0; i < 8; ++i)
+            sheets.push_back(MakeSkinned(("cape" + std::to_string(run) + "_" + std::to_string(i)).c_str(), 1.0f + i));
+        std::vector<SkinnedSheet*> all;
+        for (SkinnedSheet& sheet : sheets)
+        {
+            sheet.cloth->SetRandomAcceleration(Vector3f(2.0f, 0.0f, 1.0f));
+            all.push_back(&sheet);
+        }
+        Frames(all, 0, 40, run == 1);
+        for (SkinnedSheet& sheet : sheets)
+        {
+            runs[run].push_back(sheet.skinned);
+            Destroy(sheet.cloth->GetGameObject());
+        }
+    }
+    EXPECT_GT(GetClothSceneSlotCount(), 1);
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t c = 0; c < runs[0].size(); ++c)
+        for (size_t i = 0; i < runs[0][c].size(); ++i)
+            ASSERT_EQ(std::memcmp(&runs[0][c][i], &runs[1][c][i], sizeof(Vector3f)), 0) << "cloth " << c << " vertex " << i;
+    if (made)
+        DestroyJobScheduler();
 }
