@@ -1,8 +1,8 @@
 // The internal calls of VeltoEngine.Cloth and VeltoEngine.InteractiveCloth:
 // the settings through the components' checked setters, the enabled flag
 // through the cloth's own switch (it counts a reason to pause), snapshots of
-// the simulated vertices and normals, directed forces and attachments; the
-// cloth renderer's switch for pausing while unseen.
+// the simulated vertices and normals, directed forces and attachments. The
+// skinned cloth's and the cloth renderer's are among the render bindings.
 
 #include "Runtime/bindings/physics/PhysicsBindings.h"
 
@@ -11,7 +11,6 @@
 #include "Runtime/Mono/wrappers/ScriptingObjectWrapper.h"
 #include "Runtime/bindings/core/ComponentPropertyAccessors.h"
 #include "Runtime/bindings/core/ScriptingValueArrays.h"
-#include "Runtime/physics/cloth/ClothRenderer.h"
 #include "Runtime/physics/cloth/InteractiveCloth.h"
 #include "Runtime/physics/colliders/Collider.h"
 #include "Runtime/renderers/mesh/Mesh.h"
@@ -126,8 +125,4 @@ void RegisterClothInternalCalls(InternalCallRegistrar registrar)
     VELTO_INTERACTIVE_ICALL("AttachToCollider", InternalCall<&InteractiveCloth_AttachToCollider>());
     VELTO_INTERACTIVE_ICALL("DetachFromCollider", InternalCall<&InteractiveCloth_DetachFromCollider>());
 #undef VELTO_INTERACTIVE_ICALL
-    using R = ClothRenderer;
-    registrar("VeltoEngine.ClothRenderer::get_pauseWhenNotVisible", InternalCall<&Get<R, &R::GetPauseWhenNotVisible>>());
-    registrar("VeltoEngine.ClothRenderer::set_pauseWhenNotVisible",
-              InternalCall<&SetBool<R, &R::SetPauseWhenNotVisible>>());
 }
