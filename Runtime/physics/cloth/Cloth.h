@@ -60,6 +60,11 @@ class Cloth : public Behaviour
     virtual void WriteBackSkinnedBuffers() {}
     /// The skinning's vertices of this frame (a skinned cloth's); nothing for other cloths.
     virtual void SetUpSkinnedBuffers(void*, void*, void*, int) {}
+    /// Before and after its cloth scene's step, on the main thread (a skinned
+    /// cloth's): its renderer skinned for it, and the written-back vertices
+    /// uploaded for drawing.
+    virtual void SkinBeforeClothStep() {}
+    virtual void UploadAfterClothStep() {}
 
     // Each setter checks its range (an error, then the value clamped), stores
     // a changed value and asks for a wake-up, then writes a live kit cloth.

@@ -132,6 +132,10 @@ void SimulateClothScenes(float frameDeltaTime, float fixedDeltaTime, const Vecto
         g_SmoothedFrameTime == 0.0f ? frameDeltaTime : 0.01f * frameDeltaTime + 0.99f * g_SmoothedFrameTime;
     if (g_Slots.empty() || !(g_SmoothedFrameTime > 0.0f))
         return;
+    // The skinning of every cloth's renderer, here on the main thread.
+    for (ClothSceneSlot& slot : g_Slots)
+        for (Cloth* cloth : slot.cloths)
+            cloth->SkinBeforeClothStep();
     const bool useScheduler = workers && HasJobScheduler();
     JobGroupID group = -1;
     if (useScheduler)
@@ -154,4 +158,7 @@ void SimulateClothScenes(float frameDeltaTime, float fixedDeltaTime, const Vecto
     }
     if (group >= 0)
         GetJobScheduler().FinishGroup(group);
+    for (ClothSceneSlot& slot : g_Slots)
+        for (Cloth* cloth : slot.cloths)
+            cloth->UploadAfterClothStep();
 }

@@ -25,8 +25,9 @@ int GetClothSceneSlotCount();
 int GetLiveClothSceneCount();
 
 /// One frame of cloth: the smoothed frame time (the first frame's time, then
-/// 1% of each new one), a job per scene holding cloths, each scaling gravity
+/// 1% of each new one), every cloth's renderer skinned for it, a job per scene holding cloths, each scaling gravity
 /// and the cloths' external accelerations by fixed step / smoothed time,
 /// stepping the smoothed time and writing its cloths back; empty scenes are
-/// released. workers false runs every job here, in slot order. Waits for all.
+/// released. workers false runs every job here, in slot order. Waits for all,
+/// then has the renderers upload what their cloths wrote back.
 void SimulateClothScenes(float frameDeltaTime, float fixedDeltaTime, const Vector3f& gravity, bool workers);

@@ -71,13 +71,20 @@ void SkinnedCloth::SetEnabled(bool enabled)
     if (enabled == GetEnabled())
         return;
     Super::SetEnabled(enabled);
+    SkinnedMeshRenderer* renderer = Renderer();
     if (!enabled)
+    {
+        if (renderer != nullptr && renderer->GetCloth() == this)
+            renderer->SetCloth(nullptr);
         return;
+    }
+    if (renderer != nullptr && GetKitCloth() != nullptr)
+        renderer->SetCloth(this);
     m_Fade = 0.0f;
     m_FadeTarget = 1.0f;
     m_FadeTime = kEnableFadeTime;
     m_Teleport = true;
-    if (SkinnedMeshRenderer* renderer = Renderer())
+    if (renderer != nullptr)
     {
         m_LastRootPosition = renderer->GetRootTransform().GetPosition();
         m_RootVelocity = Vector3f(0.0f, 0.0f, 0.0f);
@@ -132,6 +139,7 @@ void SkinnedCloth::Create()
     }
     AdoptKitCloth(cloth, *scene);
     AddClothToScene(*scene, *this);
+    renderer->SetCloth(this);
     ApplyCoefficients();
     m_OutPositions = m_OutNormals = m_OutTangents = nullptr;
     m_OutStride = 0;
@@ -141,6 +149,9 @@ void SkinnedCloth::Cleanup()
 {
     if (GetKitCloth() != nullptr && m_ClothScene != nullptr)
         RemoveClothFromScene(*m_ClothScene, *this);
+    SkinnedMeshRenderer* renderer = Renderer();
+    if (renderer != nullptr && renderer->GetCloth() == this)
+        renderer->SetCloth(nullptr);
     Super::Cleanup();
     m_OutPositions = m_OutNormals = m_OutTangents = nullptr;
     m_OutStride = 0;
@@ -267,4 +278,21 @@ void SkinnedCloth::WriteBackSkinnedBuffers()
         if (m_OutTangents != nullptr)
             WriteVector(m_OutTangents + at, Rotate(m_InverseRotation, ReadVector(m_OutTangents + at)));
     }
+}
+
+void SkinnedCloth::SkinBeforeClothStep()
+{
+    SkinnedMeshRenderer* renderer = Renderer();
+    UInt8* vertices = nullptr;
+    int stride = 0, normalOffset = -1, tangentOffset = -1;
+    if (renderer == nullptr || !renderer->SkinForCloth(vertices, stride, normalOffset, tangentOffset))
+        return;
+    SetUpSkinnedBuffers(vertices, normalOffset >= 0 ? vertices + normalOffset : nullptr,
+                        tangentOffset >= 0 ? vertices + tangentOffset : nullptr, stride);
+}
+
+void SkinnedCloth::UploadAfterClothStep()
+{
+    if (SkinnedMeshRenderer* renderer = Renderer())
+        renderer->UploadClothVertices();
 }

@@ -76,6 +76,9 @@ class SkinnedCloth : public Cloth
     void SetUpSkinnedBuffers(void* positions, void* normals, void* tangents, int stride) override;
     /// After the cloth job's step: the simulated vertices into the kept buffers.
     void WriteBackSkinnedBuffers() override;
+    /// The renderer skins its pose for this cloth and hands it over.
+    void SkinBeforeClothStep() override;
+    void UploadAfterClothStep() override;
 
 private:
     SkinnedMeshRenderer* Renderer() const;

@@ -607,3 +607,56 @@ TEST_F(SkinnedClothTest, EightClothsOnWorkersEqualARunWithout)
     if (made)
         DestroyJobScheduler();
 }
+
+TEST_F(SkinnedClothTest, TheRenderersSkinningFeedsTheClothAndDrawsWhatItWroteBack)
+{
+    // A sheet skinned wholly to one bone a unit above the renderer, which sways along x.
+    const Sheet sheet = MakeSheet(6, 0.1f, 0.0f);
+    Mesh& mesh = MakeMesh(sheet.points, sheet.triangles);
+    mesh.RecalculateNormals();
+    std::vector<BoneInfluence> weights(sheet.points.size());
+    for (BoneInfluence& influence : weights)
+        influence.weight[0] = 1.0f;
+    mesh.SetBoneWeights(weights.data(), static_cast<UInt32>(weights.size()));
+    const Matrix4x4f bind = Matrix4x4f::identity;
+    mesh.SetBindposes(&bind, 1);
+    GameObject& holder = MakeObject("holder");
+    GameObject& bone = MakeObject("bone", Vector3f(0.0f, 1.0f, 0.0f), Quaternionf::identity, &holder);
+    holder.SetActive(false);
+    SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(holder);
+    renderer.SetMesh(&mesh);
+    renderer.SetBones({PPtr<Transform>(bone.GetTransformPtr())});
+    SkinnedCloth& cloth = Add<SkinnedCloth>(holder);
+    holder.SetActive(true);
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    EXPECT_EQ(renderer.GetCloth(), &cloth);
+    std::vector<ClothConstrainCoefficients> coefficients(36, ClothConstrainCoefficients{0.08f, 0.0f, 0.0f, 0.0f});
+    cloth.SetCoefficients(coefficients.data());
+    float farthest = 0.0f;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        const Vector3f sway(0.2f * std::sin(0.3f * frame), 1.0f, 0.0f);
+        TransformOf(bone).SetLocalPosition(sway);
+        cloth.LateUpdate();
+        SimulateClothScenes(0.02f, 0.02f, Vector3f(0.0f, -9.81f, 0.0f), false);
+        const dynamic_array<UInt8>& skinned = renderer.GetClothSkinBuffer();
+        ASSERT_FALSE(skinned.empty());
+        const size_t stride = skinned.size() / sheet.points.size();
+        const float reach = 0.08f * cloth.GetFade();
+        for (size_t i = 0; i < sheet.points.size(); ++i)
+        {
+            Vector3f drawn;
+            std::memcpy(&drawn, skinned.data() + i * stride, sizeof drawn);
+            const float away = Magnitude(drawn - (sheet.points[i] + sway));
+            EXPECT_LE(away, reach + 1e-4f) << "vertex " << i << " at frame " << frame;
+            farthest = std::max(farthest, away);
+        }
+    }
+    EXPECT_GT(farthest, 0.04f) << "the cloth moved off the skinned places";
+    cloth.SetEnabled(false);
+    EXPECT_EQ(renderer.GetCloth(), nullptr);
+    cloth.SetEnabled(true);
+    EXPECT_EQ(renderer.GetCloth(), &cloth);
+    RemoveComponent(cloth);
+    EXPECT_EQ(renderer.GetCloth(), nullptr);
+}
