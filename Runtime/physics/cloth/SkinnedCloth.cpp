@@ -185,6 +185,9 @@ void SkinnedCloth::ApplyCoefficients()
 
 void SkinnedCloth::LateUpdate()
 {
+    // Woken before its renderer had its mesh: made now.
+    if (GetKitCloth() == nullptr && Renderer() != nullptr && Renderer()->GetMesh() != nullptr)
+        Create();
     if (NxCloth* cloth = GetKitCloth())
     {
         float u[3];

@@ -52,7 +52,8 @@ class SkinnedCloth : public Cloth
     /// Not in the fixed pass: the late pass steps it.
     void FixedUpdate() override {}
     /// The accelerations of this frame (random, the root's scaled velocity and
-    /// reversed acceleration), then the fade.
+    /// reversed acceleration), then the fade. A cloth woken before its
+    /// renderer had a mesh is made here.
     void LateUpdate() override;
     void Create() override;
     void Cleanup() override;

@@ -1,5 +1,6 @@
 // The cloth scene in the player: a flag on a pole, a sheet draped over a
-// ball, a sheet pulled until it tears, balls with and without pressure,
+// ball, a sheet pulled until it tears, balls with and without pressure, a
+// cape skinned to a swaying bone (its cloth scene stepped on the workers),
 // tuned and read by the probe script through the cloth script API, checked
 // by the Python oracle from the scene's plain description; a second run
 // logs the same vertices bit for bit.
@@ -22,7 +23,8 @@ std::string ProbeLines(const std::string& output)
     std::istringstream lines(output);
     std::string kept;
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("cloth ", 0) == 0 || line.rfind("clamp ", 0) == 0 || line.rfind("snapshot ", 0) == 0)
+        if (line.rfind("cloth ", 0) == 0 || line.rfind("clamp ", 0) == 0 || line.rfind("snapshot ", 0) == 0 ||
+            line.rfind("cape ", 0) == 0)
             kept += line + "\n";
     return kept;
 }

@@ -645,7 +645,8 @@ def cloth_scene():
     """A flag pinned to a pole, a sheet draped over a ball, a soft tearable
     sheet held by one edge and pulled by the probe (a stiff one holds: the
     links' solver takes the pull back), a closed ball under pressure
-    and one without (soft: stiff edges alone hold a closed shape), each an interactive cloth in world space; the probe
+    and one without (soft: stiff edges alone hold a closed shape), each an interactive cloth,
+    and a cape skinned to a swaying bone in world space; the probe
     logs what scripts read of them."""
     scene = Scene()
     flag = cloth_sheet(7, 0.15, [-0.45, 3.0, 4.0], [1, 0, 0], [0, -1, 0])
@@ -674,6 +675,22 @@ def cloth_scene():
                                                                                        "stretchingStiffness": 0.1,
                                                                                        "randomAcceleration": [1, 0, 1]})])
 
+    # A cape skinned wholly to one bone, which the probe sways along x.
+    cape = cloth_sheet(6, 0.1, [-0.25, 2.0, -3.0], [1, 0, 0], [0, -1, 0])
+    cape_mesh = scene.take()
+    scene.objects.append({"id": cape_mesh, "class": "Mesh", "fields": {"m_Name": "CapeMesh"}, "mesh": {
+        "vertices": cape[0], "normals": [[0, 0, 1]] * len(cape[0]), "submeshes": [cape[1]],
+        "bindposes": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]], "boneNames": ["CapeBone"],
+        "boneWeights": [[1, 0, 0, 0, 0, 0, 0, 0]] * len(cape[0])}})
+    renderer = {"m_Enabled": True, "m_Mesh": {"id": cape_mesh}, "m_Bones": [], "m_UpdateWhenOffscreen": True}
+    skinned = {"m_Enabled": True, "m_BendingStiffness": 0.0, "m_StretchingStiffness": 1.0, "m_Damping": 0.1,
+               "m_Thickness": 0.02, "m_UseGravity": True, "m_SelfCollision": False,
+               "m_ExternalAcceleration": vec([0, 0, 0]), "m_RandomAcceleration": vec([0, 0, 0]),
+               "m_WorldVelocityScale": 0.5, "m_WorldAccelerationScale": 1.0, "m_Coefficients": []}
+    scene.game_object("Cape", (0, 0, 0), extra=[(137, "SkinnedMeshRenderer", renderer), (163, "SkinnedCloth", skinned)])
+    scene.game_object("CapeBone", (0, 0, 0), parent="Cape")
+    renderer["m_Bones"].append({"id": scene.transforms["CapeBone"]["id"]})
+
     write_shared_scripts("cloth/sharedassets0.json", [("ClothProbe", "PhysicsCloth", "PhysicsClothScripts.dll")])
     scene.script("Probe")
     write("cloth/mainData.json",
@@ -682,7 +699,8 @@ def cloth_scene():
         "flag": {"vertices": flag[0], "pole": {"position": [0, 3.0, 4.0], "size": [1.2, 0.06, 0.1]}},
         "drape": {"ball": {"position": [0, 1.0, 0], "radius": 0.5}, "thickness": 0.05},
         "tear": {"vertices": len(torn[0])},
-        "ball": {"radius": 0.5, "vertices": ball[0], "triangles": ball[1]}}}
+        "ball": {"radius": 0.5, "vertices": ball[0], "triangles": ball[1]},
+        "cape": {"vertices": cape[0], "maxDistance": 0.1}}}
     world.update(scene.world)
     write_world("cloth.json", world)
 

@@ -13,6 +13,8 @@ namespace PhysicsCloth
     public class ClothProbe : MonoBehaviour
     {
         int m_Step;
+        int m_Frame;
+        Vector3 m_Bone;
 
         static string R(float value)
         {
@@ -22,6 +24,43 @@ namespace PhysicsCloth
         static InteractiveCloth Cloth(string name)
         {
             return GameObject.Find(name).GetComponent<InteractiveCloth>();
+        }
+
+        /// The cape: its coefficients' count and a write of the wrong count at
+        /// the first frame ("cape coefficients <count> <after a short write>"),
+        /// the distance raised to 0.1 by a write of the edited copy; every
+        /// frame the vertices the cloth step left for the bone's place of the
+        /// frame before ("cape <frame> <fade known> <bone x y z> <x y z ...>"),
+        /// then the bone swayed.
+        void Update()
+        {
+            SkinnedCloth cape = GameObject.Find("Cape").GetComponent<SkinnedCloth>();
+            Transform bone = GameObject.Find("CapeBone").transform;
+            if (m_Frame == 0)
+            {
+                ClothSkinningCoefficient[] coefficients = cape.coefficients;
+                cape.coefficients = new ClothSkinningCoefficient[3];
+                Debug.Log("cape coefficients " + coefficients.Length + " " + cape.coefficients.Length + " " +
+                          R(cape.coefficients[0].maxDistance) + " " + R(cape.worldVelocityScale));
+                for (int i = 0; i < coefficients.Length; ++i)
+                {
+                    coefficients[i].maxDistance = 0.1f;
+                    coefficients[i].collisionSphereRadius = 0f;
+                }
+                cape.coefficients = coefficients;
+            }
+            else if (m_Frame >= 30 && m_Frame % 10 == 0)
+            {
+                Vector3[] vertices = cape.vertices;
+                StringBuilder line = new StringBuilder("cape " + m_Frame + " " + R(m_Bone.x) + " " + R(m_Bone.y) + " " +
+                                                       R(m_Bone.z));
+                foreach (Vector3 v in vertices)
+                    line.Append(" ").Append(R(v.x)).Append(" ").Append(R(v.y)).Append(" ").Append(R(v.z));
+                Debug.Log(line.ToString());
+            }
+            m_Bone = new Vector3(0.3f * Mathf.Sin(0.2f * m_Frame), 0f, 0f);
+            bone.localPosition = m_Bone;
+            ++m_Frame;
         }
 
         void FixedUpdate()

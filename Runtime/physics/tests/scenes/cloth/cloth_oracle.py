@@ -11,7 +11,11 @@ description says must hold, in double precision:
   has no renderer, so scripts still read the mesh's count);
   the ball under pressure keeps at least 90% of its volume, the one without
   keeps less than 50% once it lies on the ground;
-  scripts read the clamped settings (0.2, 1, 1, 1) and fresh snapshots.
+  scripts read the clamped settings (0.2, 1, 1, 1) and fresh snapshots;
+  the skinned cape keeps every vertex within its distance (0.1, after the
+  fade-in of 0.1 s) of its skinned place, the mesh's vertex moved with its
+  bone, yet hangs off it; a coefficient write of the wrong count changes
+  nothing.
 
 Arguments: cloth.json, the player log."""
 
@@ -22,6 +26,7 @@ import sys
 
 def parse(log):
     cloths, clamps, snapshot = {}, {}, None
+    capes, cape_coefficients = [], None
     for line in open(log):
         words = line.split()
         if not words:
@@ -34,7 +39,13 @@ def parse(log):
             clamps[words[1]] = float(words[2])
         elif words[0] == "snapshot":
             snapshot = words[1:]
-    return cloths, clamps, snapshot
+        elif words[0] == "cape" and words[1] == "coefficients":
+            cape_coefficients = words[2:]
+        elif words[0] == "cape":
+            numbers = [float(w) for w in words[2:]]
+            capes.append({"frame": int(words[1]), "bone": numbers[0:3],
+                          "vertices": [numbers[i:i + 3] for i in range(3, len(numbers), 3)]})
+    return cloths, clamps, snapshot, capes, cape_coefficients
 
 
 def distance(a, b):
@@ -52,7 +63,7 @@ def volume(vertices, triangles):
 
 def main():
     world = json.load(open(sys.argv[1]))
-    cloths, clamps, snapshot = parse(sys.argv[2])
+    cloths, clamps, snapshot, capes, cape_coefficients = parse(sys.argv[2])
     failures = []
 
     def check(condition, text):
@@ -109,10 +120,27 @@ def main():
           int(snapshot[2]) == len(ball["vertices"]) and int(snapshot[3]) == len(ball["vertices"]),
           "snapshot: %s" % snapshot)
 
-    for text in failures:
+    cape = world["cloth"]["cape"]
+    count = len(cape["vertices"])
+    check(cape_coefficients is not None and cape_coefficients[0] == str(count) and cape_coefficients[1] == str(count)
+          and float(cape_coefficients[2]) == 0.05 and float(cape_coefficients[3]) == 0.5,
+          "cape: coefficients %s" % cape_coefficients)
+    check(len(capes) >= 10, "cape: %d frames logged" % len(capes))
+    cape_farthest = 0.0
+    for frame in capes:
+        check(len(frame["vertices"]) == count, "cape: %d vertices at frame %d" % (len(frame["vertices"]), frame["frame"]))
+        for i, v in enumerate(frame["vertices"][:count]):
+            place = [cape["vertices"][i][k] + frame["bone"][k] for k in range(3)]
+            away = distance(v, place)
+            cape_farthest = max(cape_farthest, away)
+            check(away <= cape["maxDistance"] + 1e-4,
+                  "cape: vertex %d at %g from its place at frame %d" % (i, away, frame["frame"]))
+    check(cape_farthest > 0.02, "cape: the cloth never left its skinned places (%g)" % cape_farthest)
+
+    for text in failures[:30]:
         print(text)
-    print("flag stretch %g, drape closest %g (rest %g), torn sheet %d vertices, balloon %g, flat %g" %
-          (worst, closest, rest, cloths["Tear"]["count"], kept, lost))
+    print("flag stretch %g, drape closest %g (rest %g), torn sheet %d vertices, balloon %g, flat %g, cape %g" %
+          (worst, closest, rest, cloths["Tear"]["count"], kept, lost, cape_farthest))
     return 1 if failures else 0
 
 
