@@ -34,6 +34,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPhysics2DClasses();
     RegisterAudioClasses();
     RegisterPhysicsClasses();
+    RegisterPhysicsRendererClasses();
     InitializeTextures();
     InitializeShaders();
     InitializeProcedural();
