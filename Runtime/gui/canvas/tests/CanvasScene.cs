@@ -16,8 +16,9 @@ namespace CanvasSceneCheck
 
     /// Gives every UI renderer of the scene one quad over its rect
     /// transform's rectangle, in its colour (vertex colours white, the
-    /// renderer's colour set), with the material its index names; logs the
-    /// screen size and the materials' instance IDs, which order batches.
+    /// renderer's colour set), with the material its index names and the
+    /// shared texture, and makes the masks masks; logs the screen size and
+    /// the materials' instance IDs, which order batches.
     public class CanvasScene : MonoBehaviour
     {
         public Component[] renderers;
@@ -25,6 +26,8 @@ namespace CanvasSceneCheck
         public int[] colours;
         public int[] materialIndices;
         public Material[] materials;
+        public Texture2D texture;
+        public int[] masks;
 
         void Start()
         {
@@ -43,7 +46,8 @@ namespace CanvasSceneCheck
                     x1, y0, 0, 255, 255, 255, 255, 1, 0 });
                 int c = colours[i];
                 UIRendererCalls.SetColor(renderers[i], (c >> 16) & 255, (c >> 8) & 255, c & 255, 255);
-                UIRendererCalls.SetMaterial(renderers[i], materials[materialIndices[i]], null);
+                UIRendererCalls.SetMaterial(renderers[i], materials[materialIndices[i]], texture);
+                UIRendererCalls.SetMask(renderers[i], masks[i] != 0);
                 Debug.Log("CanvasScene: renderer " + i + " rect " + rect[0] + " " + rect[1] + " " + rect[2] + " " +
                           rect[3]);
             }

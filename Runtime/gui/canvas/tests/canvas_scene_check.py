@@ -22,10 +22,11 @@ scene's anchors, pivots and size deltas) and drawing order and batches
 - the shipped player (PLAYER) resolves none of the test calls.
 """
 
-import json
 import os
 import re
+import struct
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..", "..", "..")
@@ -58,7 +59,14 @@ OVERLAY = [
     ("e", "b", (0, 0), (1, 1), (0, 0), (-20, -20), (0.5, 0.5), 0xffffff, 0),
     # Over a corner of c, in c's material's rival.
     ("f", "", (0.5, 0.5), (0.5, 0.5), (20, 20), (60, 60), (0, 0), 0xff00ff, 0),
+    # A mask, and below it a quad 30 pixels larger on every side, in a
+    # material that draws only where the mask set the stencil.
+    ("m", "", (0, 0.5), (0, 0.5), (20, 200), (120, 120), (0, 0.5), 0xffffff, 2),
+    ("n", "m", (0, 0), (1, 1), (0, 0), (60, 60), (0.5, 0.5), 0x00ffff, 3),
 ]
+MASKS = {"m"}
+# Clipped to their parent mask's rectangle.
+MASKED = {"n": "m"}
 CAMERA = [
     ("g", "", (0, 0), (0.5, 1), (10, 10), (-20, -20), (0, 0), 0xff0000, 0),
     ("h", "", (0.5, 0), (1, 1), (-10, -10), (-20, -20), (1, 1), 0x0000ff, 1),
@@ -67,7 +75,14 @@ CAMERA = [
 # objects stay in the scene, away from it).
 CANVAS_LAYER = 31
 FIRST_ID = 1100
-SHADER_ID, MATERIAL_IDS, SCRIPT_ID = 1080, (1081, 1082), 1083
+SHADER_ID, MATERIAL_IDS, SCRIPT_ID = 1080, (1081, 1082, 1085, 1086), 1083
+MASKED_SHADER_ID, TEXTURE_ID = 1084, 1087
+# The materials: two of the GUI texture shader, then the mask's and its
+# child's, of the GUI texture shader with the stencil taken from the
+# material (stencil 1, compared equal, for the child).
+MASKED_SHADER = "CanvasCheck/Canvas-Masked.shader"
+GREY = 128
+TEXTURE = "CanvasCheck/grey.png"
 
 
 def rects_of(root, renderers):
@@ -98,7 +113,7 @@ def scene_objects(material_of):
         next_id[0] += 1
         return next_id[0]
 
-    script_fields = {"renderers": [], "rects": [], "colours": [], "materialIndices": []}
+    script_fields = {"renderers": [], "rects": [], "colours": [], "materialIndices": [], "masks": []}
 
     def ui_object(name, father, rect, third, layer):
         """A game object with a transform (under father's), a rect transform
@@ -139,6 +154,7 @@ def scene_objects(material_of):
             script_fields["rects"].append({"id": rt})
             script_fields["colours"].append(colour)
             script_fields["materialIndices"].append(material)
+            script_fields["masks"].append(1 if name_ in MASKS else 0)
 
     camera_go, camera_tr, camera_cam = new_id(), new_id(), new_id()
     objects += [
@@ -159,6 +175,7 @@ def scene_objects(material_of):
     canvas("Camera Canvas", CAMERA_ROOT, CAMERA, 1, camera_cam)
     script_go, script_tr, script_mb = new_id(), new_id(), new_id()
     script_fields["materials"] = [{"file": "sharedassets0.assets", "id": m} for m in MATERIAL_IDS]
+    script_fields["texture"] = {"file": "sharedassets0.assets", "id": TEXTURE_ID}
     objects += [
         {"id": script_go, "class": "GameObject", "fields": {
             "m_Name": "Canvas Feeder", "m_IsActive": True,
@@ -170,6 +187,29 @@ def scene_objects(material_of):
     return objects
 
 
+def masked_shader(text):
+    """The GUI texture shader with the stencil and colour mask taken from
+    the material, as a masked interface's materials have them."""
+    properties = '_MainTex ("Texture", 2D) = "white" {}'
+    text = text.replace(properties, properties + '\n    _Stencil ("Ref", Float) = 0\n    _StencilComp ("Comp", Float) = 8'
+                        '\n    _StencilOp ("Op", Float) = 0\n    _ColorMask ("Colours", Float) = 15', 1)
+    blend = "Blend SrcAlpha OneMinusSrcAlpha"
+    return text.replace(blend, blend + "\n        Stencil { Ref [_Stencil] Comp [_StencilComp] Pass [_StencilOp] }"
+                        "\n        ColorMask [_ColorMask]", 1)
+
+
+def write_grey_png(path):
+    """A 4 x 4 opaque texture of GREY."""
+    raw = b"".join(b"\0" + bytes([GREY, GREY, GREY, 255]) * 4 for _ in range(4))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 6, 0, 0, 0)) +
+                  chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
 def add_scene(sources):
     def edit_main(data):
         quiet_demo(data)
@@ -178,10 +218,25 @@ def add_scene(sources):
     def edit_shared(assets):
         assets["objects"].append({"id": SHADER_ID, "class": "Shader", "tintora": "Shaders/Internal-GUITexture.shader",
                                   "fields": {"m_Name": "Canvas Check GUI Texture"}})
+        assets["objects"].append({"id": MASKED_SHADER_ID, "class": "Shader", "tintora": MASKED_SHADER,
+                                  "fields": {"m_Name": "Canvas Check Masked"}})
+        assets["objects"].append({"id": TEXTURE_ID, "class": "Texture2D", "fields": {
+            "m_Name": "Canvas Check Grey", "m_TextureSettings": {"m_FilterMode": 0, "m_WrapMode": 1}},
+            "image": {"png": TEXTURE, "format": "RGBA32", "mipmaps": False}})
+        floats = [[], [], [], [{"first": {"name": "_Stencil"}, "second": 1},
+                               {"first": {"name": "_StencilComp"}, "second": 3}]]
         for i, material in enumerate(MATERIAL_IDS):
+            shader = SHADER_ID if i < 2 else MASKED_SHADER_ID
             assets["objects"].append({"id": material, "class": "Material", "fields": {
-                "m_Name": "Canvas Check %d" % i, "m_Shader": {"file": "sharedassets0.assets", "id": SHADER_ID},
-                "m_SavedProperties": {"m_TexEnvs": [], "m_Floats": [], "m_Colors": []}}})
+                "m_Name": "Canvas Check %d" % i, "m_Shader": {"file": "sharedassets0.assets", "id": shader},
+                "m_SavedProperties": {"m_TexEnvs": [], "m_Floats": floats[i], "m_Colors": []}}})
+
+    os.makedirs(os.path.join(sources, "CanvasCheck"), exist_ok=True)
+    with open(os.path.join(sources, "Shaders", "Internal-GUITexture.shader")) as source:
+        text = source.read()
+    with open(os.path.join(sources, MASKED_SHADER), "w") as out:
+        out.write(masked_shader(text))
+    write_grey_png(os.path.join(sources, TEXTURE))
 
     edit_json(os.path.join(sources, "mainData.json"), edit_main)
     edit_json(os.path.join(sources, "sharedassets0.json"), edit_shared)
@@ -189,7 +244,8 @@ def add_scene(sources):
 
 
 def colour_bytes(colour):
-    return ((colour >> 16) & 255, (colour >> 8) & 255, colour & 255)
+    """Through the grey texture."""
+    return tuple(((colour >> shift) & 255) * GREY // 255 for shift in (16, 8, 0))
 
 
 def pixel(rows, channels, x, y_up):
@@ -203,23 +259,54 @@ def near(a, b):
 
 
 def canvas_plan(rects, renderers, material_ids):
-    entries = [{"rect": rects[name], "material": material_ids[material], "texture": 0, "nested": False}
-               for name, _, _, _, _, _, _, _, material in renderers]
-    return plan(entries)
+    """The drawing order (indices into the list of draws) and batches, and
+    the list of draws (name, closing): the renderers depth first through the
+    hierarchy, a mask's closing draw after everything below it. A mask draws
+    with two copies of its material made when it gets it, after every loaded
+    material (so they sort after them)."""
+    children = {}
+    for r in renderers:
+        children.setdefault(r[1], []).append(r)
+    draws, entries = [], []
+    copies = max(material_ids)
+
+    def visit(parent):
+        nonlocal copies
+        for name, _, _, _, _, _, _, _, material in children.get(parent, []):
+            if name in MASKS:
+                copies += 2
+            mask_copy, close_copy = copies - 1, copies
+            draws.append((name, False))
+            entries.append({"rect": rects[name], "material": mask_copy if name in MASKS else material_ids[material],
+                            "texture": TEXTURE_ID, "nested": False})
+            visit(name)
+            if name in MASKS:
+                draws.append((name, True))
+                entries.append({"rect": rects[name], "material": close_copy, "texture": TEXTURE_ID, "nested": False})
+
+    visit("")
+    order, sizes = plan(entries)
+    return order, sizes, draws
 
 
-def check_canvas(label, rows, channels, origin, renderers, rects, order):
+def check_canvas(label, rows, channels, origin, renderers, rects, order, draws):
     """Probes inside every quad and just outside it: the colour of the last
-    quad in drawing order that covers the point, else the background."""
+    quad in drawing order that covers the point (a masked one only inside
+    its mask), else the background."""
     failures = []
-    drawn = [renderers[i] for i in order]
+    colours = {r[0]: r[7] for r in renderers}
+
+    def inside(name, x, y):
+        rx, ry, rw, rh = rects[name]
+        return rx <= x - origin[0] < rx + rw and ry <= y - origin[1] < ry + rh
 
     def expected(x, y):
         colour = BACKGROUND
-        for name, *rest in drawn:
-            rx, ry, rw, rh = rects[name]
-            if rx <= x - origin[0] < rx + rw and ry <= y - origin[1] < ry + rh:
-                colour = colour_bytes(rest[6])
+        for i in order:
+            name, closing = draws[i]
+            if closing or not inside(name, x, y) or (name in MASKED and not inside(MASKED[name], x, y)):
+                continue
+            colour = colour_bytes(colours[name])
         return colour
 
     for name, *_ in renderers:
@@ -266,12 +353,12 @@ def main():
                                                for a, b in zip(g, w)):
             failures.append("%s: the rect transforms' rectangles %s, laid out here %s" % (label, got_rects, laid))
         width, height, channels, rows = read_png(shot)
-        overlay_order, overlay_batches = canvas_plan(overlay_rects, OVERLAY, material_ids)
-        camera_order, camera_batches = canvas_plan(camera_rects, CAMERA, material_ids)
+        overlay_order, overlay_batches, overlay_draws = canvas_plan(overlay_rects, OVERLAY, material_ids)
+        camera_order, camera_batches, camera_draws = canvas_plan(camera_rects, CAMERA, material_ids)
         failures += check_canvas(label + " overlay", rows, channels, OVERLAY_ROOT[0], OVERLAY, overlay_rects,
-                                 overlay_order)
+                                 overlay_order, overlay_draws)
         failures += check_canvas(label + " camera", rows, channels, CAMERA_ROOT[0], CAMERA, camera_rects,
-                                 camera_order)
+                                 camera_order, camera_draws)
         draws = re.search(r"Frame stats: draws (\d+)", output)
         want = len(overlay_batches) + len(camera_batches)
         if not draws or int(draws.group(1)) != want:
