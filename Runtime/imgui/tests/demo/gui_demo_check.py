@@ -3,8 +3,8 @@
 
     gui_demo_check.py DATABUILD PLAYER ASSETS GLYPH_REFERENCE WORK
 
-Builds ASSETS (the demo scene, unchanged) and runs the player headless with
-a scenario: ten taps on the demo's button, a tap on its text field, a typed
+Builds ASSETS (the demo scene, unchanged) and runs the player headless on
+both devices with a scenario: ten taps on the demo's button, a tap on its text field, a typed
 letter and return. The rectangles and texts come from the GUIDemo entry of
 the scene's source, the styles from the built-in skin's source, the text
 field's place from the layout oracle (oracles/gui_layout.py) and text
@@ -86,11 +86,12 @@ def scenario(button, field):
     quit comes after the frame limit ends the run."""
     lines, at = ["0 activate"], 4
     for _ in range(TAPS):
-        lines += ["%d touch-begin 1 %s" % (at, points(centre(button))), "%d touch-end 1 %s" % (at + 2, points(centre(button)))]
+        lines += ["%d touch-begin 1 %s" % (at, points(centre(button))),
+                  "%d touch-end 1 %s" % (at + 2, points(centre(button)))]
         at += 4
     lines += ["%d tap 1 %s" % (at + 2, points(centre(field))), "%d text %s" % (at + 8, TYPED),
               "%d return" % (at + 12), "%d quit" % (2 * FRAMES + 40)]
-    return lines, at
+    return lines
 
 
 def check_cells(rows, channels, name, rect, colours, border, left_corners=True):
@@ -132,25 +133,12 @@ def check_text(rows, channels, name, rect, style, ground, text, measure):
     return failures
 
 
-def main():
-    databuild, player, assets, reference, work = sys.argv[1:6]
-    data, refusal = build_data(databuild, assets, work, lambda sources: None)
-    if data is None:
-        print(refusal)
-        return 1
-    rects, title, text = demo_fields(assets)
-    skin, pngs = builtin_skin(assets)
-    measure = L.Measure(text_layout.Glyphs(reference, FONT, FONT_SIZE))
-    field = field_rect(skin, measure, rects["areaRect"], title, text)
-    lines, last_tap_end = scenario(rects["buttonRect"], field)
-    path = os.path.join(work, "scenario.txt")
-    with open(path, "w") as out:
-        out.write("\n".join(lines) + "\n")
-    shot, output = run_player(player, data, work, "", "demo", FRAMES, ["-scenario", path])
+def check_run(player, data, work, option, scenario_path, rects, text, field, skin, pngs, measure):
+    label = option or "default"
+    shot, output = run_player(player, data, work, option, "demo", FRAMES, ["-scenario", scenario_path])
     if shot is None:
-        print(output)
-        return 1
-    with open(os.path.join(work, "demo.log"), "w") as log:
+        return ["%s: %s" % (label, output)]
+    with open(os.path.join(work, "demo%s.log" % option), "w") as log:
         log.write(output)
     failures = []
     taps = [(int(f), int(n)) for f, n in re.findall(r"GUIDemo: frame (\d+) taps (\d+)", output)]
@@ -160,7 +148,7 @@ def main():
     if texts != [text + TYPED]:
         failures.append("the field's text went %s, expected %r" % (texts, text + TYPED))
     width, height, channels, rows = read_png(shot)
-    box, button, label, field_style = skin["m_box"], skin["m_button"], skin["m_label"], skin["m_textField"]
+    box, button, label_style, field_style = skin["m_box"], skin["m_button"], skin["m_label"], skin["m_textField"]
 
     def colours(style, state="m_Normal"):
         border = style["m_Border"]["m_Left"]
@@ -174,15 +162,35 @@ def main():
     field_colours, field_border = colours(field_style, "m_Focused")
     failures += check_cells(rows, channels, "the text field", field, field_colours, field_border, False)
     # Frame counts start at 0.
-    failures += check_text(rows, channels, "label", rects["labelRect"], label, box_colours[1],
+    failures += check_text(rows, channels, "label", rects["labelRect"], label_style, box_colours[1],
                            "Frame %d" % (FRAMES - 1), measure)
     failures += check_text(rows, channels, "button", rects["buttonRect"], button, button_colours[1],
                            "Taps: %d" % TAPS, measure)
     failures += check_text(rows, channels, "text field", field, field_style, field_colours[1], text + TYPED, measure)
+    if failures:
+        failures = ["%s: %s" % (label, f) for f in failures] + ["%s output:\n%s" % (label, output[-3000:])]
+    return failures
+
+
+def main():
+    databuild, player, assets, reference, work = sys.argv[1:6]
+    data, refusal = build_data(databuild, assets, work, lambda sources: None)
+    if data is None:
+        print(refusal)
+        return 1
+    rects, title, text = demo_fields(assets)
+    skin, pngs = builtin_skin(assets)
+    measure = L.Measure(text_layout.Glyphs(reference, FONT, FONT_SIZE))
+    field = field_rect(skin, measure, rects["areaRect"], title, text)
+    lines = scenario(rects["buttonRect"], field)
+    path = os.path.join(work, "scenario.txt")
+    with open(path, "w") as out:
+        out.write("\n".join(lines) + "\n")
+    failures = []
+    for option in ("", "-gles2"):
+        failures += check_run(player, data, work, option, path, rects, text, field, skin, pngs, measure)
     for failure in failures:
         print(failure)
-    if failures:
-        print(output[-3000:])
     print("GUI demo: %s" % ("%d failures" % len(failures) if failures else
                             "the taps counted, the text typed, the frame count and cells drawn as worked out here"))
     return 1 if failures else 0
