@@ -106,7 +106,7 @@ namespace GUISkinFuzz
         {
             Type type = typeof(GUISkin);
             type.GetMethod("Apply", Private).Invoke(skin, null);
-            Dictionary<string, GUIStyle> map = (Dictionary<string, GUIStyle>)type.GetField("m_Styles", Private).GetValue(skin);
+            var map = (Dictionary<string, GUIStyle>)type.GetField("m_Styles", Private).GetValue(skin);
             if (map == null)
                 return Broken("no style map after Apply");
             foreach (string field in kFields)
@@ -116,7 +116,8 @@ namespace GUISkinFuzz
                     return Broken(field + " is missing after Apply");
                 string name = field.Substring(2);
                 GUIStyle found;
-                if (!map.TryGetValue(name.ToUpperInvariant(), out found) || !map.TryGetValue(name.ToLowerInvariant(), out found))
+                if (!map.TryGetValue(name.ToUpperInvariant(), out found) ||
+                    !map.TryGetValue(name.ToLowerInvariant(), out found))
                     return Broken("the map lacks " + name);
                 Read(style);
             }
@@ -135,7 +136,8 @@ namespace GUISkinFuzz
             }
             GUISettings settings = skin.settings;
             if (settings != null)
-                Read(settings.cursorColor.ToString() + settings.selectionColor + settings.firstFlag + settings.secondFlag);
+                Read(settings.cursorColor.ToString() + settings.selectionColor + settings.firstFlag +
+                     settings.secondFlag);
             return 0;
         }
     }

@@ -7,11 +7,16 @@ namespace CanvasSceneCheck
     /// (UIRendererTestCalls.cpp); the shipped player has none of them.
     public static class UIRendererCalls
     {
-        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetVertices(Component renderer, float[] vertices);
-        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetColor(Component renderer, int r, int g, int b, int a);
-        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetMaterial(Component renderer, Material material, Texture texture);
-        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void SetMask(Component renderer, bool on);
-        [MethodImpl(MethodImplOptions.InternalCall)] public static extern void GetRect(Component rectTransform, float[] rect);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetVertices(Component renderer, float[] vertices);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetColor(Component renderer, int r, int g, int b, int a);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetMaterial(Component renderer, Material material, Texture texture);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void SetMask(Component renderer, bool on);
+        [MethodImpl(MethodImplOptions.InternalCall)]
+        public static extern void GetRect(Component rectTransform, float[] rect);
     }
 
     /// Gives every UI renderer of the scene one quad over its rect

@@ -191,8 +191,9 @@ def masked_shader(text):
     """The GUI texture shader with the stencil and colour mask taken from
     the material, as a masked interface's materials have them."""
     properties = '_MainTex ("Texture", 2D) = "white" {}'
-    text = text.replace(properties, properties + '\n    _Stencil ("Ref", Float) = 0\n    _StencilComp ("Comp", Float) = 8'
-                        '\n    _StencilOp ("Op", Float) = 0\n    _ColorMask ("Colours", Float) = 15', 1)
+    text = text.replace(properties, properties + '\n    _Stencil ("Ref", Float) = 0'
+                        '\n    _StencilComp ("Comp", Float) = 8\n    _StencilOp ("Op", Float) = 0'
+                        '\n    _ColorMask ("Colours", Float) = 15', 1)
     blend = "Blend SrcAlpha OneMinusSrcAlpha"
     return text.replace(blend, blend + "\n        Stencil { Ref [_Stencil] Comp [_StencilComp] Pass [_StencilOp] }"
                         "\n        ColorMask [_ColorMask]", 1)
