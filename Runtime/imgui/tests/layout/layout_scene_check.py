@@ -51,7 +51,8 @@ program's text extents. Checked on both devices and at two screen sizes
   controls, spaces and size options each frame: every rectangle finite;
 - an eighth (AuthorizationDialogProbe.cs) runs the user authorization
   dialog's start-up and one GUI message by hand: its window rectangle at
-  each screen size, the refusal on a screen too small, the skin kept;
+  each screen size, its icon found among the built-in resources, the
+  refusal on a screen too small, the skin kept;
 - a ninth (SkinProbe.cs) prints every field of the built-in skin's styles
   and of a test skin of the scene's data (a text colour of its own for
   every state of every style), equal to their reading from the skins'
@@ -808,10 +809,8 @@ def check_authorization_dialog(label, output):
     got = tuple(float(v) for v in start.group(3, 4, 5, 6))
     if got != expected:
         failures.append("%s: authorization dialog rect %s, expected %s" % (label, got, expected))
-    # The repository's built-in resources hold no WarningSign.psd: the icon
-    # is then null and its label shows nothing.
-    if start.group(7) != "False":
-        failures.append("%s: authorization dialog found an icon the built-in resources lack" % label)
+    if start.group(7) != "True":
+        failures.append("%s: the authorization dialog found no icon among the built-in resources" % label)
     refused = output.count(AUTH_TOO_SMALL)
     if refused != (1 if width < 385 or height < 155 else 0):
         failures.append("%s: the too-small refusal was logged %d times at %dx%d" % (label, refused, width, height))
@@ -830,6 +829,8 @@ def check_authorization_dialog(label, output):
 # each mode); its styles and calls are written here from the dialog's rules.
 DIALOG_SOURCE = os.path.join(ROOT, "scriptapi", "VeltoEngine", "UserAuthorizationDialog.cs")
 DIALOG_SIZE = (385, 155)
+# The built-in icon's size, from its PNG (set by main).
+ICON_SIZE = [0, 0]
 # AuthorizationDialogTaps.cs: the modes it asks for in turn, from this frame.
 AUTH_REQUESTS = [3, 2, 1, 3]
 AUTH_FIRST_FRAME = 6
@@ -875,7 +876,9 @@ def dialog_buttons(measure, texts, mode, screen):
     area.add(flexible(False))
     icon = area.add(L.Group(L.NONE))
     icon.add(flexible(True))
-    icon.add(control(label, ""))
+    # The icon's label: the image's size inside the style's padding.
+    w, h = ICON_SIZE[0] + label.padding.horizontal, ICON_SIZE[1] + label.padding.vertical
+    icon.add(L.Entry(w, w, h, h, label))
     icon.add(flexible(True))
     area.add(flexible(False))
     column = area.add(L.Group(L.NONE))
@@ -1065,6 +1068,9 @@ def main():
         return 1
     skin, pngs = builtin_skin(assets)
     PNGS.update(pngs)
+    with open(os.path.join(assets, "BuiltinResources.json")) as source:
+        icon = next(o for o in json.load(source)["objects"] if o.get("fields", {}).get("m_Name") == "WarningSign.psd")
+    ICON_SIZE[:] = read_png(os.path.join(assets, icon["image"]["png"]))[:2]
     with open(os.path.join(assets, "BuiltinResources.json")) as source:
         NAMES.update({o["id"]: o.get("fields", {}).get("m_Name") for o in json.load(source)["objects"]})
     scenario = os.path.join(work, "scenario.txt")
