@@ -19,8 +19,8 @@ using namespace componentbindings;
 
 namespace
 {
-using C = Cloth;
-using I = InteractiveCloth;
+using ClothC = Cloth;
+using ClothI = InteractiveCloth;
 
 /// A new Vector3 array of the cloth's current count of the buffer's entries.
 MonoArray* VectorSnapshot(const Vector3f* data, UInt32 count)
@@ -81,35 +81,35 @@ void RegisterClothInternalCalls(InternalCallRegistrar registrar)
 {
 #define VELTO_CLOTH_ICALL(name, ...) registrar("VeltoEngine.Cloth::" name, __VA_ARGS__)
 #define VELTO_CLOTH_FLOAT(Class, name, Getter, Setter) \
-    registrar(Class "::get_" name, InternalCall<&Get<C, &C::Getter>>()); \
-    registrar(Class "::set_" name, InternalCall<&Set<C, float, &C::Setter>>())
+    registrar(Class "::get_" name, InternalCall<&Get<ClothC, &ClothC::Getter>>()); \
+    registrar(Class "::set_" name, InternalCall<&Set<ClothC, float, &ClothC::Setter>>())
     VELTO_CLOTH_FLOAT("VeltoEngine.Cloth", "bendingStiffness", GetBendingStiffness, SetBendingStiffness);
     VELTO_CLOTH_FLOAT("VeltoEngine.Cloth", "stretchingStiffness", GetStretchingStiffness, SetStretchingStiffness);
     VELTO_CLOTH_FLOAT("VeltoEngine.Cloth", "damping", GetDamping, SetDamping);
     VELTO_CLOTH_FLOAT("VeltoEngine.Cloth", "thickness", GetThickness, SetThickness);
 #undef VELTO_CLOTH_FLOAT
     VELTO_CLOTH_ICALL("INTERNAL_get_externalAcceleration",
-                      InternalCall<&GetByRef<C, Vector3f, &C::GetExternalAcceleration>>());
+                      InternalCall<&GetByRef<ClothC, Vector3f, &ClothC::GetExternalAcceleration>>());
     VELTO_CLOTH_ICALL("INTERNAL_set_externalAcceleration",
-                      InternalCall<&SetByRef<C, Vector3f, &C::SetExternalAcceleration>>());
+                      InternalCall<&SetByRef<ClothC, Vector3f, &ClothC::SetExternalAcceleration>>());
     VELTO_CLOTH_ICALL("INTERNAL_get_randomAcceleration",
-                      InternalCall<&GetByRef<C, Vector3f, &C::GetRandomAcceleration>>());
+                      InternalCall<&GetByRef<ClothC, Vector3f, &ClothC::GetRandomAcceleration>>());
     VELTO_CLOTH_ICALL("INTERNAL_set_randomAcceleration",
-                      InternalCall<&SetByRef<C, Vector3f, &C::SetRandomAcceleration>>());
-    VELTO_CLOTH_ICALL("get_useGravity", InternalCall<&Get<C, &C::GetUseGravity>>());
-    VELTO_CLOTH_ICALL("set_useGravity", InternalCall<&SetBool<C, &C::SetUseGravity>>());
-    VELTO_CLOTH_ICALL("get_selfCollision", InternalCall<&Get<C, &C::GetSelfCollision>>());
-    VELTO_CLOTH_ICALL("set_selfCollision", InternalCall<&SetBool<C, &C::SetSelfCollision>>());
-    VELTO_CLOTH_ICALL("get_enabled", InternalCall<&Get<C, &C::GetEnabled>>());
-    VELTO_CLOTH_ICALL("set_enabled", InternalCall<&SetBool<C, &C::SetEnabled>>());
+                      InternalCall<&SetByRef<ClothC, Vector3f, &ClothC::SetRandomAcceleration>>());
+    VELTO_CLOTH_ICALL("get_useGravity", InternalCall<&Get<ClothC, &ClothC::GetUseGravity>>());
+    VELTO_CLOTH_ICALL("set_useGravity", InternalCall<&SetBool<ClothC, &ClothC::SetUseGravity>>());
+    VELTO_CLOTH_ICALL("get_selfCollision", InternalCall<&Get<ClothC, &ClothC::GetSelfCollision>>());
+    VELTO_CLOTH_ICALL("set_selfCollision", InternalCall<&SetBool<ClothC, &ClothC::SetSelfCollision>>());
+    VELTO_CLOTH_ICALL("get_enabled", InternalCall<&Get<ClothC, &ClothC::GetEnabled>>());
+    VELTO_CLOTH_ICALL("set_enabled", InternalCall<&SetBool<ClothC, &ClothC::SetEnabled>>());
     VELTO_CLOTH_ICALL("get_vertices", InternalCall<&Cloth_get_vertices>());
     VELTO_CLOTH_ICALL("get_normals", InternalCall<&Cloth_get_normals>());
 #undef VELTO_CLOTH_ICALL
 
 #define VELTO_INTERACTIVE_ICALL(name, ...) registrar("VeltoEngine.InteractiveCloth::" name, __VA_ARGS__)
 #define VELTO_INTERACTIVE_FLOAT(name, Getter, Setter)                                      \
-    VELTO_INTERACTIVE_ICALL("get_" name, InternalCall<&Get<I, &I::Getter>>()); \
-    VELTO_INTERACTIVE_ICALL("set_" name, InternalCall<&Set<I, float, &I::Setter>>())
+    VELTO_INTERACTIVE_ICALL("get_" name, InternalCall<&Get<ClothI, &ClothI::Getter>>()); \
+    VELTO_INTERACTIVE_ICALL("set_" name, InternalCall<&Set<ClothI, float, &ClothI::Setter>>())
     VELTO_INTERACTIVE_ICALL("get_mesh", InternalCall<&InteractiveCloth_get_mesh>());
     VELTO_INTERACTIVE_ICALL("set_mesh", InternalCall<&InteractiveCloth_set_mesh>());
     VELTO_INTERACTIVE_FLOAT("friction", GetFriction, SetFriction);
@@ -120,7 +120,7 @@ void RegisterClothInternalCalls(InternalCallRegistrar registrar)
     VELTO_INTERACTIVE_FLOAT("attachmentTearFactor", GetAttachmentTearFactor, SetAttachmentTearFactor);
     VELTO_INTERACTIVE_FLOAT("attachmentResponse", GetAttachmentResponse, SetAttachmentResponse);
 #undef VELTO_INTERACTIVE_FLOAT
-    VELTO_INTERACTIVE_ICALL("get_isTeared", InternalCall<&Get<I, &I::IsTorn>>());
+    VELTO_INTERACTIVE_ICALL("get_isTeared", InternalCall<&Get<ClothI, &ClothI::IsTorn>>());
     VELTO_INTERACTIVE_ICALL("INTERNAL_CALL_AddForceAtPosition", InternalCall<&InteractiveCloth_AddForceAtPosition>());
     VELTO_INTERACTIVE_ICALL("AttachToCollider", InternalCall<&InteractiveCloth_AttachToCollider>());
     VELTO_INTERACTIVE_ICALL("DetachFromCollider", InternalCall<&InteractiveCloth_DetachFromCollider>());

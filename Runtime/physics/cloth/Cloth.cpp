@@ -8,6 +8,7 @@
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/physics/manager/PhysicsKitMath.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
+#include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/meshes/MemoryStream.h"
 #include "Runtime/physics/meshes/MeshCooking.h"
 #include "Runtime/renderers/mesh/Mesh.h"
@@ -21,7 +22,6 @@ namespace
 {
 /// Behind the fixed behaviours of the scripts, as the constant force.
 constexpr int kClothOrder = -1;
-constexpr float kWakeCounter = 0.4f;
 constexpr NxU32 kMeshData16BitIndices = 1;
 constexpr NxU32 kCookIndices16Bit = 2;
 
@@ -202,7 +202,7 @@ void Cloth::ResumeSimulation()
         return;
     m_Paused = false;
     if (m_Cloth != nullptr)
-        m_Cloth->wakeUp(kWakeCounter);
+        m_Cloth->wakeUp(kPhysicsWakeCounter);
 }
 
 void Cloth::JoinUpdateManager()
@@ -228,7 +228,7 @@ void Cloth::FixedUpdate()
     }
     m_Cloth->setExternalAcceleration(ToNx(acceleration));
     if (m_WakePending && !m_Paused)
-        m_Cloth->wakeUp(kWakeCounter);
+        m_Cloth->wakeUp(kPhysicsWakeCounter);
     m_WakePending = false;
 }
 

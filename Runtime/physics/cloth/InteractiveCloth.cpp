@@ -5,15 +5,11 @@
 #include "Runtime/physics/colliders/Collider.h"
 #include "Runtime/physics/manager/PhysicsKitMath.h"
 #include "Runtime/physics/manager/PhysicsKitState.h"
+#include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
 IMPLEMENT_CLASS(InteractiveCloth)
 IMPLEMENT_OBJECT_SERIALIZE(InteractiveCloth)
-
-namespace
-{
-constexpr float kWakeCounter = 0.4f;
-} // namespace
 
 InteractiveCloth::InteractiveCloth(MemoryLabel label, ObjectCreationMode mode)
     : Cloth(label, mode), m_Friction(0.5f), m_Density(1.0f), m_Pressure(0.0f), m_CollisionResponse(0.0f),
@@ -251,7 +247,7 @@ void InteractiveCloth::AddForceAtPosition(const Vector3f& force, const Vector3f&
     if (cloth == nullptr)
         return;
     if (!IsPaused())
-        cloth->wakeUp(kWakeCounter);
+        cloth->wakeUp(kPhysicsWakeCounter);
     cloth->addDirectedForceAtPos(ToNx(position), ToNx(force), radius, static_cast<NxForceMode>(mode));
 }
 
