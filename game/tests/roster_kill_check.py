@@ -110,7 +110,8 @@ def main():
     if [s["save"] for s in snapshots] != list(range(len(snapshots))):
         failures.append("the snapshots are not numbered in order")
     names = roster_names(final)
-    if names != ["p%d" % i for i in range(len(names))]:
+    # A player saved again moves to the roster's end.
+    if sorted(names) != sorted("p%d" % i for i in range(len(names))):
         failures.append("the clean run's roster: %s" % names)
 
     # Forty kills at forty refreshes spread evenly over the loop, each right

@@ -14,9 +14,9 @@ namespace GameProbes
     /// refresh, for Rounds refreshes: creates and stores a new local player
     /// (named after its place, "p0", "p1", ...), selects it and finishes a
     /// run for it (the run's coins, its best time, the save made as the play
-    /// level is left), and every second round selects an earlier player and
-    /// finishes a run for that one too: five or nine saves of the preferences
-    /// a round, for a kill to cut.
+    /// level is left), and every second round saves an earlier player's
+    /// record again (a new emblem), selects that player and finishes a run for
+    /// it too: five or ten saves of the preferences a round, for a kill to cut.
     ///
     /// After every save point it prints one snapshot line, "RosterSnapshot "
     /// and a JSON object: the save's number, the refresh, and the values the
@@ -68,7 +68,13 @@ namespace GameProbes
             m_Next++;
             FinishRun(id);
             if (m_Round % 2 == 0)
-                FinishRun(m_Ids[(m_Next * 7) % m_Ids.Count]);
+            {
+                int earlier = m_Ids[(m_Next * 7) % m_Ids.Count];
+                PlayerRoster.GetPlayer(earlier).Number = m_Save;
+                PlayerRoster.SavePlayer(earlier, false);
+                Snapshot();
+                FinishRun(earlier);
+            }
         }
 
         /// Selects the player and saves what a finished run saves: the coins
