@@ -16,7 +16,6 @@ collections.
 
     binding_player_reference.py --databuild PROGRAM --player PROGRAM --reader SCRIPT --scene FOLDER
 """
-import argparse
 import json
 import os
 import shutil
@@ -62,11 +61,7 @@ def check_stored(checks, reader, data, source):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("databuild", "player", "reader", "scene"):
-        parser.add_argument("--" + name, required=True)
-    parser.add_argument("--keep", help="a folder to keep the run in")
-    args = parser.parse_args()
+    args = player_scene.arguments(__doc__.splitlines()[0], reader=True)
     with open(os.path.join(args.scene, "sharedassets0.json")) as f:
         shared = json.load(f)["objects"]
     muscle = next(o for o in shared if o.get("fields", {}).get("m_Name") == "Cases" and "clip" in o)["clip"]["muscle"]

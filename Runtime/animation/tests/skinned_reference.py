@@ -85,10 +85,12 @@ def to_pixel(world, width, height):
     return width / 2.0 + world[0] * per_unit, height / 2.0 - (world[1] - CAMERA_Y) * per_unit
 
 
-def colour_centres(width, height, channels, rows):
-    """Marker colour -> (pixel count, centre x, centre y) of the pixels near it."""
-    sums = {tuple(colour[:3]): [0, 0.0, 0.0] for _, colour in STRIP_MARKERS}
-    sums[tuple(STRIP_GREY[:3])] = [0, 0.0, 0.0]
+def colour_centres(width, height, channels, rows, colours=None):
+    """Colour -> (pixel count, centre x, centre y) of the pixels near it, for
+    the colours given (the strip's markers and grey by default)."""
+    if colours is None:
+        colours = [colour for _, colour in STRIP_MARKERS] + [STRIP_GREY]
+    sums = {tuple(colour[:3]): [0, 0.0, 0.0] for colour in colours}
     for y, line in enumerate(rows):
         for x in range(width):
             pixel = tuple(line[x * channels:x * channels + 3])

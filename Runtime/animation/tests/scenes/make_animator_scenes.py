@@ -66,6 +66,15 @@ kept in the tree: its sources run to megabytes): 1,000 generic characters of
 the bound animators and summing a bone over the crowd, for
 many_player_reference.py.
 
+sarvel-skinned: the test humanoid (no twist) with a SkinnedMeshRenderer
+whose mesh is marker squares alone, each bound whole to one body bone
+(hips, chest, head, forearms, hands, shins, feet), plays the looping
+human clip "Wave" (the body root held, arms, elbows, spine, head, legs,
+knees and a foot on muscle curves). The script on the root steps 1/30 s a
+frame and prints the state's normalized time ("pose"), the camera each
+frame it drew ("drawn"), for sarvel_skinned_reference.py, which retargets
+the clip's muscles itself and skins the markers.
+
     make_animator_scenes.py [SCENES-FOLDER]
 """
 import math
@@ -816,6 +825,122 @@ def many_scene(folder, count):
                     dirs_exist_ok=True)
 
 
+WAVE_LENGTH = 2.0
+# Muscle, value at 0 and 2 s, value at 1 s: moves in the picture's plane
+# above all (arms up and down, elbows, a sideways spine and head, legs out,
+# knees), a little out of it (spine forward, an arm and a leg forward).
+WAVE_MUSCLES = [(36, 0.1, -0.6), (45, 0.3, -0.5), (37, 0.0, 0.25), (39, 0.2, -0.5), (48, -0.1, -0.7),
+                (1, 0.0, 0.3), (0, 0.0, 0.2), (4, 0.1, -0.3), (10, -0.2, 0.4), (19, 0.0, 0.5), (27, 0.1, -0.4),
+                (18, 0.0, 0.3), (21, 0.0, -0.5), (29, -0.2, -0.6), (23, 0.0, 0.4)]
+# The body root held a little to the right and rolled 5 degrees about z;
+# the clip keeps its original position and orientation, so the body stands
+# there rather than at the motion's origin.
+WAVE_CURVES = [
+    ("RootT.x", 7, keys((0.0, 0.05, 0.0), (WAVE_LENGTH, 0.05, 0.0))),
+    ("RootT.y", 8, keys((0.0, 0.95, 0.0), (WAVE_LENGTH, 0.95, 0.0))),
+    ("RootT.z", 9, keys((0.0, 0.0, 0.0), (WAVE_LENGTH, 0.0, 0.0))),
+    ("RootQ.x", 10, keys((0.0, 0.0, 0.0), (WAVE_LENGTH, 0.0, 0.0))),
+    ("RootQ.y", 11, keys((0.0, 0.0, 0.0), (WAVE_LENGTH, 0.0, 0.0))),
+    ("RootQ.z", 12, keys((0.0, 0.0436, 0.0), (WAVE_LENGTH, 0.0436, 0.0))),
+    ("RootQ.w", 13, keys((0.0, 0.99905, 0.0), (WAVE_LENGTH, 0.99905, 0.0))),
+] + [("Muscle %d" % m, 42 + m, keys((0.0, a, 0.0), (1.0, b, 0.0), (WAVE_LENGTH, a, 0.0)))
+     for m, a, b in WAVE_MUSCLES]
+# Marker squares: the bone, the centre's offset from the bone at rest, the
+# colour. The squares face the camera (at -z) a little before the body.
+SKINNED_MARKERS = [
+    ("Hips", (0.0, -0.04, -0.1), [255, 0, 0, 255]), ("Chest", (0.0, 0.1, -0.1), [0, 255, 0, 255]),
+    ("Head", (0.0, 0.1, -0.1), [0, 0, 255, 255]), ("LeftLowerArm", (-0.12, 0.0, -0.1), [255, 255, 0, 255]),
+    ("RightLowerArm", (0.12, 0.0, -0.1), [255, 0, 255, 255]), ("LeftHand", (-0.08, 0.0, -0.1), [0, 255, 255, 255]),
+    ("RightHand", (0.08, 0.0, -0.1), [255, 128, 0, 255]), ("LeftLowerLeg", (0.0, -0.2, -0.1), [128, 0, 255, 255]),
+    ("RightLowerLeg", (0.0, -0.2, -0.1), [0, 128, 255, 255]), ("LeftFoot", (0.0, 0.02, -0.1), [255, 255, 255, 255]),
+    ("RightFoot", (0.0, 0.02, -0.1), [128, 255, 0, 255])]
+MARKER_HALF = 0.03
+SKINNED_FRAMES = 40
+
+
+def rest_positions(nodes):
+    """Each node's position in the T-pose (rotations are all identity)."""
+    out = []
+    for node in nodes:
+        base = [0.0, 0.0, 0.0] if node["parent"] < 0 else out[node["parent"]]
+        out.append([b + t for b, t in zip(base, node["t"])])
+    return out
+
+
+def skinned_human_mesh(nodes):
+    """The markers' squares, each bone of SKINNED_MARKERS one entry of the
+    mesh's bones (bind poses moving the T-pose's bone to the origin)."""
+    rest = rest_positions(nodes)
+    names = [n["name"] for n in nodes]
+    vertices, colours, weights, triangles, bindposes = [], [], [], [], []
+    for k, (bone, offset, colour) in enumerate(SKINNED_MARKERS):
+        at = rest[names.index(bone)]
+        centre = [a + o for a, o in zip(at, offset)]
+        first = len(vertices)
+        for dx, dy in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            vertices.append([centre[0] + dx * MARKER_HALF, centre[1] + dy * MARKER_HALF, centre[2]])
+            colours.append(colour)
+            weights.append([1.0, 0.0, 0.0, 0.0, k, 0, 0, 0])
+        triangles += [first, first + 1, first + 2, first, first + 2, first + 3]
+        bindposes.append([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -at[0], -at[1], -at[2], 1])
+    return {"vertices": vertices, "colors32": colours, "submeshes": [triangles], "bindposes": bindposes,
+            "boneNames": [b for b, _, _ in SKINNED_MARKERS], "boneWeights": weights}
+
+
+def skinned_human_scene():
+    """(mainData, sharedassets0) of sarvel-skinned."""
+    nodes = load_humanoid()
+    objects = scene_managers("SarvelSkinned")
+    objects[0] = {"id": 1, "class": "PlayerSettings", "fields": {
+        "productName": "SarvelSkinned", "defaultScreenWidth": 320, "defaultScreenHeight": 240}}
+    shared = lambda ident: {"file": "sharedassets0.assets", "id": ident}
+    model = humanoid_objects(nodes)
+    root, root_transform = model[0], model[1]
+    root["fields"]["m_Name"] = "Hero"
+    root["fields"]["m_Component"] += [{"first": 95, "second": {"id": 300}}, {"first": 114, "second": {"id": 301}}]
+    root_transform["fields"]["m_LocalPosition"] = {"x": 0, "y": 0, "z": 0}
+    root_transform["fields"]["m_Children"].append({"id": 311})
+    ident = lambda i: HUMANOID_BASE + 2 * i + 2
+    names = [n["name"] for n in nodes]
+    objects += model
+    objects += [
+        animator(300, HUMANOID_BASE, 7, 5),
+        {"id": 301, "class": "MonoBehaviour", "fields": {"m_GameObject": {"id": HUMANOID_BASE}, "m_Enabled": True,
+                                                        "m_Script": shared(2)}},
+        game_object(310, "Skin", [(4, 311), (137, 312)]), transform(311, 310, father=HUMANOID_BASE + 1),
+        {"id": 312, "class": "SkinnedMeshRenderer", "fields": {
+            "m_GameObject": {"id": 310}, "m_Enabled": True, "m_Mesh": shared(4), "m_Materials": [shared(8)],
+            "m_Bones": [{"id": ident(names.index(b)) + 1} for b, _, _ in SKINNED_MARKERS],
+            "m_UpdateWhenOffscreen": True}},
+        # Looking down +z at the figure: 120 pixels a unit on 320 x 240.
+        game_object(170, "Camera", [(4, 171), (20, 172), (114, 173)]),
+        transform(171, 170, position=(0, 0.9, -10)),
+        {"id": 172, "class": "Camera", "fields": {
+            "m_GameObject": {"id": 170}, "m_Enabled": True, "m_ClearFlags": 2,
+            "m_BackGroundColor": {"r": 0, "g": 0, "b": 0, "a": 1},
+            "near clip plane": 0.3, "far clip plane": 100, "orthographic": True, "orthographic size": 1}},
+        {"id": 173, "class": "MonoBehaviour", "fields": {"m_GameObject": {"id": 170}, "m_Enabled": True,
+                                                        "m_Script": shared(3)}}]
+    wave = human_clip(WAVE_CURVES, WAVE_LENGTH)
+    wave["muscle"].update(keepOriginalOrientation=True, keepOriginalPositionY=True, keepOriginalPositionXZ=True)
+    assets = [{"id": 1, "class": "PreloadData", "fields": {"m_Assets": []}},
+              mono_script(2, "PoseTimer", "SarvelSkinned"), mono_script(3, "DrawnFrames", "SarvelSkinned"),
+              {"id": 4, "class": "Mesh", "fields": {"m_Name": "Markers"}, "mesh": skinned_human_mesh(nodes)},
+              {"id": 10, "class": "AnimationClip", "fields": {"m_Name": "Wave"}, "clip": wave},
+              {"id": 5, "class": "AnimatorController", "fields": {"m_Name": "Wave"},
+               "controller": one_state_controller("Wave", 10)},
+              # No twist: each limb bone keeps its muscles' rotation.
+              {"id": 7, "class": "Avatar", "fields": {"m_Name": "Humanoid"}, "avatar": {
+                  "root": {"file": "mainData", "id": HUMANOID_BASE}, "type": "human",
+                  "armTwist": 0.0, "foreArmTwist": 0.0, "upperLegTwist": 0.0, "legTwist": 0.0,
+                  "human": [{"bone": n["name"], "human": n["name"]} for n in nodes]}},
+              {"id": 8, "class": "Material", "fields": {
+                  "m_Name": "Markers", "m_Shader": {"file": "library/velto default resources", "id": 10753},
+                  "m_SavedProperties": {"m_TexEnvs": [], "m_Floats": [], "m_Colors": []}}}]
+    assets[0]["fields"]["m_Assets"] = [{"id": o["id"]} for o in assets[1:]]
+    return {"objects": objects}, {"file": "sharedassets0.assets", "objects": assets}
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else HERE
     controller, trees = load_sources()
@@ -845,6 +970,11 @@ def main():
     os.makedirs(os.path.join(bindings, "Textures"), exist_ok=True)
     with open(os.path.join(bindings, "Textures", "Dot.png"), "wb") as f:
         f.write(dot_png())
+    skinned = os.path.join(folder, "sarvel-skinned")
+    os.makedirs(os.path.join(skinned, "SarvelSkinned"), exist_ok=True)
+    main_sources, shared_sources = skinned_human_scene()
+    make_scenes.write(os.path.join(skinned, "mainData.json"), main_sources)
+    make_scenes.write(os.path.join(skinned, "sharedassets0.json"), shared_sources)
     return 0
 
 
