@@ -2,8 +2,8 @@
 //
 // Writes the animation runtime's test images from the JSON sources of a
 // folder: skeleton-*.json as avatars, blendtrees.json as one image per
-// tree, controller.json, clips.json as one image per clip, motionclips.json
-// as one image per motion clip. Every image passes its validator before it
+// tree, controller.json, clips.json and genericclips.json as one image per
+// clip, motionclips.json as one image per motion clip. Every image passes its validator before it
 // is written; a source that fails to build or validate stops the program
 // with its reason.
 
@@ -84,16 +84,20 @@ int main(int argc, char** argv)
             WriteControllerImage(*BuildController(ReadJson(source / "controller.json"), trees, arena), image);
             Emit(image, output / "controller.controller", sarvel::ValidateController);
         }
-        const nlohmann::json clips = ReadJson(source / "clips.json");
-        for (const nlohmann::json& clip : clips.at("clips"))
+        for (const char* file : {"clips.json", "genericclips.json"})
         {
-            dynamic_array<UInt8> image(kMemTempAlloc);
-            sarvel::ClipMuscleConstant* muscle = BuildClip(ReadCurves(clip), clip.at("start").get<float>(),
-                                                           clip.at("stop").get<float>(),
-                                                           clip.at("sampleRate").get<float>(), arena);
-            muscle->m_LoopTime = clip.value("loop", false);
-            WriteClipImage(*muscle, image);
-            Emit(image, output / ("clip-" + clip.at("name").get<std::string>() + ".clip"), sarvel::ValidateClip);
+            const nlohmann::json clips = ReadJson(source / file);
+            for (const nlohmann::json& clip : clips.at("clips"))
+            {
+                dynamic_array<UInt8> image(kMemTempAlloc);
+                sarvel::ClipMuscleConstant* muscle = BuildClip(ReadCurves(clip), clip.at("start").get<float>(),
+                                                               clip.at("stop").get<float>(),
+                                                               clip.at("sampleRate").get<float>(), arena);
+                muscle->m_LoopTime = clip.value("loop", false);
+                WriteClipImage(*muscle, image);
+                Emit(image, output / ("clip-" + clip.at("name").get<std::string>() + ".clip"),
+                     sarvel::ValidateClip);
+            }
         }
         const nlohmann::json motionClips = ReadJson(source / "motionclips.json");
         for (const nlohmann::json& clip : motionClips.at("clips"))

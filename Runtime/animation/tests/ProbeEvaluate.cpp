@@ -5,9 +5,12 @@
 // controller's timeline the state machines, the layers and the avatar
 // pass, the pose made global at the end.
 //
-// Three runs: "chain", the 20-node generic chain whose nodes 1-4 take
+// Four runs: "chain", the 20-node generic chain whose nodes 1-4 take
 // their positions from the test clips (even leaves "walk", odd "offset"),
-// layer 1 masked to nodes 1 and 3, the last layer additive; "humanoid" and
+// layer 1 masked to nodes 1 and 3, the last layer additive; "generic", the
+// same chain playing the eight generic clips (leaf k clip k mod 8), whose
+// 150 curves give 50 position values, the first 19 nodes 1-19's, layer 1
+// masked to the even ones; "humanoid" and
 // "tall", the two test humanoids playing the motion clips "loop" (even
 // leaves) and "offset" (odd), the masked layer's body mask without the
 // goals, hands and muscles 21-32, IK on feet, the left hand held at a goal beside
@@ -32,6 +35,7 @@
 #include "Runtime/core/threads/JobScheduler.h"
 
 #include <cstring>
+#include <string>
 
 namespace probe
 {
@@ -41,6 +45,8 @@ namespace
 {
 constexpr uint32_t kFloatCount = 12;
 constexpr uint32_t kChainPositions = 4;
+constexpr uint32_t kGenericPositions = 50;
+constexpr uint32_t kGenericClips = 8;
 constexpr int kCopies = 8;
 constexpr int kHumanSteps = 300;
 
@@ -127,6 +133,8 @@ struct RunSource
     std::vector<const ClipMuscleConstant*> leafClips;
     const std::vector<TimelineStep>* timeline = nullptr;
     int steps = 0;
+    // A generic run's position values, curve 3i giving value i.
+    uint32_t positions = kChainPositions;
 };
 
 // One animator's evaluation records, made from its own chained allocator in
@@ -181,13 +189,13 @@ void Character::Bind()
     const AvatarConstant* avatar = m_Source.avatar;
     const ControllerConstant* controller = m_Source.controller;
     m_Human = IsHumanAvatar(avatar);
-    // The chain's set: nodes 1-4's positions; a humanoid's: the twelve
-    // floats the generic curves would drive, none bound, so the clips act
-    // through their muscles alone.
+    // A generic set: its position values, the first those of the nodes
+    // from node 1 on; a humanoid's: the twelve floats the generic curves
+    // would drive, none bound, so the clips act through their muscles alone.
     if (m_Human)
         m_SetValues = CreateUniformValueArrayConstant(kFloatType, kFloatCount, m_Allocator);
     else
-        m_SetValues = CreateUniformValueArrayConstant(kPositionType, kChainPositions, m_Allocator);
+        m_SetValues = CreateUniformValueArrayConstant(kPositionType, m_Source.positions, m_Allocator);
 
     // Without a hierarchy, as an optimised animator: the output holds the pose.
     const sarvel_rig::EvaluationRecords r =
@@ -207,10 +215,12 @@ void Character::Bind()
         for (uint32_t i = 0; i < kFloatCount; ++i)
             m_Defaults->m_FloatValues[i] = 0.0f;
     else
-        for (uint32_t i = 0; i < kChainPositions; ++i)
+        for (uint32_t i = 0; i < m_Source.positions; ++i)
         {
-            m_Defaults->m_PositionValues[i] = bindPose->m_X[i + 1].t;
-            m_NodeIndices[i + 1].position = static_cast<int32_t>(i);
+            const bool node = i + 1 < skeleton->m_Count;
+            m_Defaults->m_PositionValues[i] = node ? bindPose->m_X[i + 1].t : float4(0.0f, 0.0f, 0.0f, 0.0f);
+            if (node)
+                m_NodeIndices[i + 1].position = static_cast<int32_t>(i);
         }
 
     // The animation set: one entry per leaf, curve 3i giving position i.
@@ -227,7 +237,7 @@ void Character::Bind()
         if (m_Human)
             m_Tables[k].assign(kFloatCount, int16_t(-1));
         else
-            for (uint32_t i = 0; i < kChainPositions; ++i)
+            for (uint32_t i = 0; i < m_Source.positions; ++i)
                 m_Tables[k].push_back(static_cast<int16_t>(3 * i));
         SetClipEntry& entry = m_Clips[k];
         entry.m_Clip = clip;
@@ -246,7 +256,7 @@ void Character::Bind()
     {
         // The skeleton mask of nodes 1 and 3, as the set makes it a value mask.
         ValueArrayMask* mask = CreateValueArrayMask(m_SetValues, m_Allocator);
-        for (uint32_t i = 0; i < kChainPositions; ++i)
+        for (uint32_t i = 0; i < m_Source.positions; ++i)
             mask->m_PositionValues[i] = i % 2 == 0 ? 1 : 0;
         m_LayerMasks[1] = mask;
     }
@@ -357,7 +367,7 @@ void Character::Step(int step, bool print)
         {
             std::printf("values,%s,%d", run, step);
             const ValueArray& values = *m_Output->m_DynamicValuesOutput;
-            for (uint32_t i = 0; i < kChainPositions; ++i)
+            for (uint32_t i = 0; i < m_Source.positions; ++i)
                 for (int c = 0; c < 3; ++c)
                     PrintFloat(values.m_PositionValues[i][c]);
             std::printf("\n");
@@ -459,8 +469,16 @@ int ProbeEvaluate()
     const ClipMuscleConstant* offset = LoadValid("clip-offset.clip", offsetImage, ValidateClip);
     const ClipMuscleConstant* loop = LoadValid("motionclip-loop.clip", loopImage, ValidateClip);
     const ClipMuscleConstant* turn = LoadValid("motionclip-offset.clip", turnImage, ValidateClip);
+    Image genericImages[kGenericClips];
+    const ClipMuscleConstant* generics[kGenericClips];
+    bool genericsLoaded = true;
+    for (uint32_t k = 0; k < kGenericClips; ++k)
+    {
+        generics[k] = LoadValid("clip-generic" + std::to_string(k) + ".clip", genericImages[k], ValidateClip);
+        genericsLoaded = genericsLoaded && generics[k] != nullptr;
+    }
     if (controller == nullptr || chain == nullptr || humanoid == nullptr || tall == nullptr || walk == nullptr ||
-        offset == nullptr || loop == nullptr || turn == nullptr)
+        offset == nullptr || loop == nullptr || turn == nullptr || !genericsLoaded)
         return 1;
     // The last layer plays additive, as in the layers probe; the image is
     // the probe's own copy.
@@ -480,17 +498,19 @@ int ProbeEvaluate()
     const size_t leaves = sarvel_rig::LeafClipIDs(*controller).size();
 
     RunSource generic{"chain", chain, controller, {}, &timeline, static_cast<int>(timeline.size())};
+    RunSource eight{"generic", chain, controller, {}, &timeline, static_cast<int>(timeline.size()), kGenericPositions};
     RunSource stock{"humanoid", humanoid, controller, {}, &timeline, std::min<int>(kHumanSteps, timeline.size())};
     RunSource other{"tall", tall, controller, {}, &timeline, std::min<int>(kHumanSteps, timeline.size())};
     for (size_t k = 0; k < leaves; ++k)
     {
         generic.leafClips.push_back(k % 2 == 0 ? walk : offset);
+        eight.leafClips.push_back(generics[k % kGenericClips]);
         stock.leafClips.push_back(k % 2 == 0 ? loop : turn);
         other.leafClips.push_back(k % 2 == 0 ? loop : turn);
     }
     PrintAxes("humanoid", *humanoid);
     PrintAxes("tall", *tall);
-    for (const RunSource* run : {&generic, &stock, &other})
+    for (const RunSource* run : {&generic, &eight, &stock, &other})
         EvaluateRun(*run);
     return 0;
 }

@@ -11,6 +11,10 @@ avatar pass; this checks:
   the frozen result of an interrupted transition), within 1e-4, and the
   global pose against the composition of those positions over the chain's
   bind pose;
+- "generic" (the same chain playing the eight generic clips of a 20-bone
+  character, 100 streamed and 50 dense curves each, leaf k clip k mod 8):
+  the same over its 50 position values, the first 19 nodes 1-19's, layer
+  1 masked to the even values;
 - "humanoid" and "tall" (the two test humanoids playing the motion
   clips; retarget_reference.py checks their retargeting): the human pose's
   muscles after the layers against the same layer model over the clips'
@@ -40,6 +44,8 @@ from retarget_reference import (BODY, LEFT_FOOT, LEFT_HAND, LEFT_LOWER_ARM, LEFT
                                 human_steps, xforms)
 
 CHAIN_POSITIONS = 4
+GENERIC_POSITIONS = 50
+GENERIC_CLIPS = 8
 # Muscle m sits in slot 42 + m of a muscle clip.
 MUSCLE_SLOT = 42
 MUSCLES = 52
@@ -73,26 +79,46 @@ LIMBS = {0: (LEFT_FOOT, LEFT_LOWER_LEG, LEFT_UPPER_LEG), 1: (RIGHT_FOOT, RIGHT_L
          2: (LEFT_HAND, LEFT_LOWER_ARM, LEFT_UPPER_ARM)}
 
 
-def check_chain(args, rows, checks):
-    clips_source = json.load(open(sarvel_oracle.sources_path(args, "clips.json")))
+def load_clips(args, name):
+    with open(sarvel_oracle.sources_path(args, name)) as f:
+        return {c["name"]: Clip(c) for c in json.load(f)["clips"]}
+
+
+def check_chain(args, rows, checks, run="chain"):
+    """A generic run over the 20-node chain: "chain" with the test clips
+    "walk" and "offset", "generic" with the eight generic clips."""
     controller = json.load(open(sarvel_oracle.sources_path(args, "controller.json")))
     chain = json.load(open(sarvel_oracle.sources_path(args, "skeleton-chain.json")))
-    by_name = {c["name"]: Clip(c) for c in clips_source["clips"]}
-    walk, offset = by_name["walk"], by_name["offset"]
+    if run == "chain":
+        by_name = load_clips(args, "clips.json")
+        clips = [by_name["walk"], by_name["offset"]]
+        positions = CHAIN_POSITIONS
+    else:
+        by_name = load_clips(args, "genericclips.json")
+        clips = [by_name["generic%d" % k] for k in range(GENERIC_CLIPS)]
+        positions = GENERIC_POSITIONS
+        checks.equal("generic clips' curves", sorted({(c.model.dense_count, c.curves) for c in clips}), [(50, 150)])
     layer_count = len(controller["layers"])
     nodes = chain["nodes"]
     parents = [n["parent"] for n in nodes]
     bind = [(tuple(n["t"]) + (0.0,), tuple(n["q"]), tuple(n["s"]) + (1.0,)) for n in nodes]
-    count = 3 * CHAIN_POSITIONS
-    defaults = [float(nodes[1 + i // 3]["t"][i % 3]) for i in range(count)]
+    count = 3 * positions
+    mapped = min(positions, len(nodes) - 1)
+    defaults = [float(nodes[1 + i // 3]["t"][i % 3]) if i // 3 < mapped else 0.0 for i in range(count)]
     masks = [[True] * count for _ in range(layer_count)]
     if layer_count > 1:
         masks[1] = [(i // 3) % 2 == 0 for i in range(count)]
     # A position comes from curves 3p to 3p + 2 when the clip has them all.
-    model = LayerModel(lambda k: walk if k % 2 == 0 else offset, defaults, masks, layer_count - 1,
+    played = set()
+
+    def clip_of(k):
+        played.add(k % len(clips))
+        return clips[k % len(clips)]
+
+    model = LayerModel(clip_of, defaults, masks, layer_count - 1,
                        lambda clip, i: 3 * (i // 3) + 2 < clip.curves)
     steps = {}
-    for row in section(rows, "chain"):
+    for row in section(rows, run):
         if row[0] in ("layer", "values", "pose"):
             steps.setdefault(int(row[2] if row[0] != "layer" else row[1]), []).append(row)
     layer_rows_seen = 0
@@ -105,16 +131,19 @@ def check_chain(args, rows, checks):
             continue
         _, output = model.step(layers)
         got = [float(w) for w in values[0][3:]]
-        close_vector(checks, f"chain step {step} positions", got, output)
+        checks.equal(f"{run} step {step} value count", len(got), count)
+        close_vector(checks, f"{run} step {step} positions", got, output)
         local = list(bind)
         local[0] = ((0.0, 0.0, 0.0, 0.0), (0.0, 0.0, 0.0, 1.0), (1.0, 1.0, 1.0, 1.0))
-        for p in range(CHAIN_POSITIONS):
+        for p in range(mapped):
             local[1 + p] = (tuple(got[3 * p:3 * p + 3]) + (0.0,), bind[1 + p][1], bind[1 + p][2])
         for node, (want, pose) in enumerate(zip(globals_of(parents, local), xforms(poses[0][3:]))):
-            close_vector(checks, f"chain step {step} node {node} position", pose[0][:3], want[0][:3])
-            close_rotation(checks, f"chain step {step} node {node} rotation", pose[1], want[1])
-    checks.record(model.interrupted_steps > 0, "the chain's timeline interrupts no transition")
-    checks.record(layer_rows_seen > 0, "no layer lines for the chain")
+            close_vector(checks, f"{run} step {step} node {node} position", pose[0][:3], want[0][:3])
+            close_rotation(checks, f"{run} step {step} node {node} rotation", pose[1], want[1])
+    checks.record(model.interrupted_steps > 0, f"{run}: the timeline interrupts no transition")
+    checks.record(layer_rows_seen > 0, f"no layer lines for {run}")
+    if run == "generic":
+        checks.record(len(played) == GENERIC_CLIPS, f"generic: only clips {sorted(played)} played")
 
 
 def section(rows, run):
@@ -188,10 +217,11 @@ def main():
     rows = sarvel_oracle.run_probe(args, "evaluate")
     checks = sarvel_oracle.Checks(1e-4)
     check_chain(args, rows, checks)
+    check_chain(args, rows, checks, "generic")
     for run in ("humanoid", "tall"):
         check_muscles(args, rows, run, checks)
         check_goals(rows, run, checks)
-    for run in ("chain", "humanoid", "tall"):
+    for run in ("chain", "generic", "humanoid", "tall"):
         evaluated = [r for r in rows if r[0] == "evaluated" and r[1] == run]
         checks.equal(f"{run} evaluated lines", len(evaluated), 1)
         for r in evaluated:
