@@ -9,8 +9,9 @@
 // their positions from the test clips (even leaves "walk", odd "offset"),
 // layer 1 masked to nodes 1 and 3, the last layer additive; "generic", the
 // same chain playing the eight generic clips (leaf k clip k mod 8), whose
-// 150 curves give 50 position values, the first 19 nodes 1-19's, layer 1
-// masked to the even ones; "humanoid" and
+// 150 curves give 49 position values, the first 19 nodes 1-19's, and three
+// floats, the first driving the controller's parameter "Y", layer 1 masked
+// to the even values of each kind; "humanoid" and
 // "tall", the two test humanoids playing the motion clips "loop" (even
 // leaves) and "offset" (odd), the masked layer's body mask without the
 // goals, hands and muscles 21-32, IK on feet, the left hand held at a goal beside
@@ -45,7 +46,8 @@ namespace
 {
 constexpr uint32_t kFloatCount = 12;
 constexpr uint32_t kChainPositions = 4;
-constexpr uint32_t kGenericPositions = 50;
+constexpr uint32_t kGenericPositions = 49;
+constexpr uint32_t kGenericFloats = 3;
 constexpr uint32_t kGenericClips = 8;
 constexpr int kCopies = 8;
 constexpr int kHumanSteps = 300;
@@ -133,8 +135,12 @@ struct RunSource
     std::vector<const ClipMuscleConstant*> leafClips;
     const std::vector<TimelineStep>* timeline = nullptr;
     int steps = 0;
-    // A generic run's position values, curve 3i giving value i.
+    // A generic run's position values, curve 3i giving value i, and its
+    // floats, the curves after those; the first float drives the
+    // controller parameter drivenParameter when there is one.
     uint32_t positions = kChainPositions;
+    uint32_t floats = 0;
+    const char* drivenParameter = nullptr;
 };
 
 // One animator's evaluation records, made from its own chained allocator in
@@ -172,6 +178,9 @@ private:
     ValueArray* m_Defaults = nullptr;
     std::vector<SetClipEntry> m_Clips;
     std::vector<std::vector<int16_t>> m_Tables;
+    std::vector<std::vector<int16_t>> m_FloatTables;
+    std::vector<int32_t> m_ParameterMap;
+    int32_t m_DrivenParameter = -1;
     std::vector<ClipMemory*> m_ClipMemories;
     std::vector<ValueArrayMask*> m_LayerMasks;
     std::vector<NodeValueIndices> m_NodeIndices;
@@ -195,7 +204,11 @@ void Character::Bind()
     if (m_Human)
         m_SetValues = CreateUniformValueArrayConstant(kFloatType, kFloatCount, m_Allocator);
     else
-        m_SetValues = CreateUniformValueArrayConstant(kPositionType, m_Source.positions, m_Allocator);
+    {
+        std::vector<uint32_t> types(m_Source.positions, kPositionType);
+        types.resize(m_Source.positions + m_Source.floats, kFloatType);
+        m_SetValues = CreateValueArrayConstant(types.data(), static_cast<uint32_t>(types.size()), m_Allocator);
+    }
 
     // Without a hierarchy, as an optimised animator: the output holds the pose.
     const sarvel_rig::EvaluationRecords r =
@@ -227,6 +240,7 @@ void Character::Bind()
     const uint32_t clipCount = static_cast<uint32_t>(m_Source.leafClips.size());
     m_Clips.resize(clipCount);
     m_Tables.resize(clipCount);
+    m_FloatTables.resize(clipCount);
     m_ClipMemories.resize(clipCount);
     uint32_t largest = 1;
     for (uint32_t k = 0; k < clipCount; ++k)
@@ -237,13 +251,19 @@ void Character::Bind()
         if (m_Human)
             m_Tables[k].assign(kFloatCount, int16_t(-1));
         else
+        {
             for (uint32_t i = 0; i < m_Source.positions; ++i)
                 m_Tables[k].push_back(static_cast<int16_t>(3 * i));
+            for (uint32_t i = 0; i < m_Source.floats; ++i)
+                m_FloatTables[k].push_back(static_cast<int16_t>(3 * m_Source.positions + i));
+        }
         SetClipEntry& entry = m_Clips[k];
         entry.m_Clip = clip;
         entry.m_ClipIndex = k;
         entry.m_EvaluatedCurveCount = curves;
         (m_Human ? entry.m_FloatIndices : entry.m_PositionIndices) = m_Tables[k].data();
+        if (m_Source.floats > 0)
+            entry.m_FloatIndices = m_FloatTables[k].data();
         m_ClipMemories[k] = CreateClipMemory(clip->m_Clip.Get(), curves, m_Allocator);
     }
     m_Table.m_Entries = reinterpret_cast<const uint8_t*>(m_Clips.data());
@@ -258,6 +278,8 @@ void Character::Bind()
         ValueArrayMask* mask = CreateValueArrayMask(m_SetValues, m_Allocator);
         for (uint32_t i = 0; i < m_Source.positions; ++i)
             mask->m_PositionValues[i] = i % 2 == 0 ? 1 : 0;
+        for (uint32_t i = 0; i < m_Source.floats; ++i)
+            mask->m_FloatValues[i] = i % 2 == 0 ? 1 : 0;
         m_LayerMasks[1] = mask;
     }
     m_LayerHasRootMotion.reset(new bool[layerCount]());
@@ -272,6 +294,17 @@ void Character::Bind()
     m_Constant.m_ClipCount = clipCount;
     m_Constant.m_Clips = m_Clips.data();
     m_Constant.m_LayerMasks = m_LayerMasks.data();
+    if (m_Source.drivenParameter != nullptr)
+    {
+        // Per controller value the set's entry that drives it: the first
+        // float, after the positions.
+        const ValueArrayConstant& parameters = *controller->m_Values;
+        m_ParameterMap.assign(parameters.m_Count, -1);
+        m_DrivenParameter = FindValueIndex(&parameters, NameID(m_Source.drivenParameter));
+        if (m_DrivenParameter >= 0)
+            m_ParameterMap[static_cast<size_t>(m_DrivenParameter)] = static_cast<int32_t>(m_Source.positions);
+        m_Constant.m_ControllerParameterMap = m_ParameterMap.data();
+    }
     m_Caches.m_Count = clipCount;
     m_Caches.m_Memories = m_ClipMemories.data();
     m_Caches.m_Output = CreateClipOutput(largest, m_Allocator);
@@ -370,7 +403,16 @@ void Character::Step(int step, bool print)
             for (uint32_t i = 0; i < m_Source.positions; ++i)
                 for (int c = 0; c < 3; ++c)
                     PrintFloat(values.m_PositionValues[i][c]);
+            for (uint32_t i = 0; i < m_Source.floats; ++i)
+                PrintFloat(values.m_FloatValues[i]);
             std::printf("\n");
+            if (m_DrivenParameter >= 0)
+            {
+                const ValueConstant& driven = controller->m_Values->m_ValueArray[m_DrivenParameter];
+                std::printf("parameter,%s,%d,%s", run, step, m_Source.drivenParameter);
+                PrintFloat(parameters.m_FloatValues[driven.m_Index]);
+                std::printf("\n");
+            }
         }
     }
     SkeletonPoseComputeGlobal(avatar->m_AvatarSkeleton.Get(), &pose, &pose);
@@ -379,6 +421,7 @@ void Character::Step(int step, bool print)
     if (print)
         PrintPose("pose", run, step, pose);
     Digest(m_Digest, pose.m_X.Get(), sizeof(xform) * pose.m_Count);
+    Digest(m_Digest, parameters.m_FloatValues.Get(), sizeof(float) * parameters.m_FloatCount);
     Digest(m_Digest, &m_Memory->m_AvatarX, sizeof(xform));
 }
 
@@ -498,7 +541,8 @@ int ProbeEvaluate()
     const size_t leaves = sarvel_rig::LeafClipIDs(*controller).size();
 
     RunSource generic{"chain", chain, controller, {}, &timeline, static_cast<int>(timeline.size())};
-    RunSource eight{"generic", chain, controller, {}, &timeline, static_cast<int>(timeline.size()), kGenericPositions};
+    RunSource eight{"generic", chain, controller, {}, &timeline, static_cast<int>(timeline.size()),
+                    kGenericPositions, kGenericFloats, "Y"};
     RunSource stock{"humanoid", humanoid, controller, {}, &timeline, std::min<int>(kHumanSteps, timeline.size())};
     RunSource other{"tall", tall, controller, {}, &timeline, std::min<int>(kHumanSteps, timeline.size())};
     for (size_t k = 0; k < leaves; ++k)

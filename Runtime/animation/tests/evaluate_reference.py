@@ -13,8 +13,10 @@ avatar pass; this checks:
   bind pose;
 - "generic" (the same chain playing the eight generic clips of a 20-bone
   character, 100 streamed and 50 dense curves each, leaf k clip k mod 8):
-  the same over its 50 position values, the first 19 nodes 1-19's, layer
-  1 masked to the even values;
+  the same over its 49 position values (the first 19 nodes 1-19's) and
+  three floats, layer 1 masked to the even values of each kind, and the
+  controller parameter "Y", which the first float drives, equal to that
+  float after the layers;
 - "humanoid" and "tall" (the two test humanoids playing the motion
   clips; retarget_reference.py checks their retargeting): the human pose's
   muscles after the layers against the same layer model over the clips'
@@ -44,7 +46,8 @@ from retarget_reference import (BODY, LEFT_FOOT, LEFT_HAND, LEFT_LOWER_ARM, LEFT
                                 human_steps, xforms)
 
 CHAIN_POSITIONS = 4
-GENERIC_POSITIONS = 50
+GENERIC_POSITIONS = 49
+GENERIC_FLOATS = 3
 GENERIC_CLIPS = 8
 # Muscle m sits in slot 42 + m of a muscle clip.
 MUSCLE_SLOT = 42
@@ -89,11 +92,13 @@ def check_chain(args, rows, checks, run="chain"):
     "walk" and "offset", "generic" with the eight generic clips."""
     controller = json.load(open(sarvel_oracle.sources_path(args, "controller.json")))
     chain = json.load(open(sarvel_oracle.sources_path(args, "skeleton-chain.json")))
+    floats = 0
     if run == "chain":
         by_name = load_clips(args, "clips.json")
         clips = [by_name["walk"], by_name["offset"]]
         positions = CHAIN_POSITIONS
     else:
+        floats = GENERIC_FLOATS
         by_name = load_clips(args, "genericclips.json")
         clips = [by_name["generic%d" % k] for k in range(GENERIC_CLIPS)]
         positions = GENERIC_POSITIONS
@@ -102,12 +107,14 @@ def check_chain(args, rows, checks, run="chain"):
     nodes = chain["nodes"]
     parents = [n["parent"] for n in nodes]
     bind = [(tuple(n["t"]) + (0.0,), tuple(n["q"]), tuple(n["s"]) + (1.0,)) for n in nodes]
-    count = 3 * positions
+    # Value i comes from curve i: the positions' coordinates, then the floats.
+    count = 3 * positions + floats
     mapped = min(positions, len(nodes) - 1)
-    defaults = [float(nodes[1 + i // 3]["t"][i % 3]) if i // 3 < mapped else 0.0 for i in range(count)]
+    defaults = [float(nodes[1 + i // 3]["t"][i % 3]) if i // 3 < mapped else 0.0 for i in range(3 * positions)]
+    defaults += [0.0] * floats
     masks = [[True] * count for _ in range(layer_count)]
     if layer_count > 1:
-        masks[1] = [(i // 3) % 2 == 0 for i in range(count)]
+        masks[1] = [(i // 3) % 2 == 0 for i in range(3 * positions)] + [f % 2 == 0 for f in range(floats)]
     # A position comes from curves 3p to 3p + 2 when the clip has them all.
     played = set()
 
@@ -116,20 +123,27 @@ def check_chain(args, rows, checks, run="chain"):
         return clips[k % len(clips)]
 
     model = LayerModel(clip_of, defaults, masks, layer_count - 1,
-                       lambda clip, i: 3 * (i // 3) + 2 < clip.curves)
+                       lambda clip, i: (3 * (i // 3) + 2 if i < 3 * positions else i) < clip.curves)
     steps = {}
     for row in section(rows, run):
-        if row[0] in ("layer", "values", "pose"):
+        if row[0] in ("layer", "values", "pose", "parameter"):
             steps.setdefault(int(row[2] if row[0] != "layer" else row[1]), []).append(row)
     layer_rows_seen = 0
+    driven = 0
     for step in sorted(steps):
         layers = [r for r in steps[step] if r[0] == "layer"]
         layer_rows_seen += len(layers)
         values = [r for r in steps[step] if r[0] == "values"]
         poses = [r for r in steps[step] if r[0] == "pose"]
+        parameters = [r for r in steps[step] if r[0] == "parameter"]
         if not values or not poses:
             continue
         _, output = model.step(layers)
+        if floats:
+            driven += 1
+            checks.equal(f"{run} step {step} driven parameter", [r[3] for r in parameters], ["Y"])
+            close_vector(checks, f"{run} step {step} parameter Y", [float(r[4]) for r in parameters],
+                         [output[3 * positions]], 1e-5)
         got = [float(w) for w in values[0][3:]]
         checks.equal(f"{run} step {step} value count", len(got), count)
         close_vector(checks, f"{run} step {step} positions", got, output)
@@ -144,6 +158,7 @@ def check_chain(args, rows, checks, run="chain"):
     checks.record(layer_rows_seen > 0, f"no layer lines for {run}")
     if run == "generic":
         checks.record(len(played) == GENERIC_CLIPS, f"generic: only clips {sorted(played)} played")
+        checks.record(driven > 0, "generic: no driven parameter lines")
 
 
 def section(rows, run):
