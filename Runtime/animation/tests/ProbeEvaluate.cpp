@@ -14,7 +14,8 @@
 // to the even values of each kind; "humanoid" and
 // "tall", the two test humanoids playing the motion clips "loop" (even
 // leaves) and "offset" (odd), the masked layer's body mask without the
-// goals, hands and muscles 21-32, IK on feet, the left hand held at a goal beside
+// body root, goals, hands and muscles 21-32, the first muscle's curve also driving
+// the gravity weight, IK on feet, the left hand held at a goal beside
 // it, the layers moving the centre of mass. Per step of copy 0 (run on
 // this thread) the layer lines of the layers probe, then for the chain
 // the position values and the global pose, for a humanoid the avatar
@@ -51,6 +52,9 @@ constexpr uint32_t kGenericFloats = 3;
 constexpr uint32_t kGenericClips = 8;
 constexpr int kCopies = 8;
 constexpr int kHumanSteps = 300;
+// The motion clips' first muscle curve sits in this slot; on a humanoid it
+// also drives float 0, the set's gravity weight.
+constexpr int32_t kGravityCurveSlot = 42;
 
 // One parameter write or jump of the timeline, decoded before binding so
 // that the steps read no JSON.
@@ -249,7 +253,10 @@ void Character::Bind()
         const uint32_t curves = GetClipCurveCount(*clip);
         largest = std::max(largest, curves);
         if (m_Human)
+        {
             m_Tables[k].assign(kFloatCount, int16_t(-1));
+            m_Tables[k][0] = static_cast<int16_t>(clip->m_IndexArray[kGravityCurveSlot]);
+        }
         else
         {
             for (uint32_t i = 0; i < m_Source.positions; ++i)
@@ -294,6 +301,8 @@ void Character::Bind()
     m_Constant.m_ClipCount = clipCount;
     m_Constant.m_Clips = m_Clips.data();
     m_Constant.m_LayerMasks = m_LayerMasks.data();
+    if (m_Human)
+        m_Constant.m_GravityWeightIndex = 0;
     if (m_Source.drivenParameter != nullptr)
     {
         // Per controller value the set's entry that drives it: the first
@@ -348,6 +357,12 @@ void Character::Step(int step, bool print)
         HumanPose& full = *m_Output->m_HumanPoseOutput;
         if (print)
         {
+            std::printf("gravity,%s,%d", run, step);
+            PrintFloat(m_Output->m_MotionOutput->m_GravityWeight);
+            std::printf("\n");
+        }
+        if (print)
+        {
             std::printf("human,%s,%d", run, step);
             PrintXform(m_Memory->m_AvatarX);
             PrintXform(full.m_RootX);
@@ -386,6 +401,7 @@ void Character::Step(int step, bool print)
         HumanSkeletonPoseToAvatarPose(avatar, m_Input, m_Output, m_Memory, m_Workspace);
         // Field by field: a goal's padding holds whatever the block held.
         Digest(m_Digest, &full.m_RootX, sizeof(xform));
+        Digest(m_Digest, &m_Output->m_MotionOutput->m_GravityWeight, sizeof(float));
         Digest(m_Digest, full.m_DoFArray, sizeof(full.m_DoFArray));
         for (const HumanGoal& g : full.m_GoalArray)
             Digest(m_Digest, &g.m_X, sizeof(xform));
@@ -529,10 +545,10 @@ int ProbeEvaluate()
     const_cast<LayerConstant&>(*controller->m_LayerArray[layerCount - 1]).m_LayerBlendingMode = 1;
     if (layerCount > 1)
     {
-        // The masked layer leaves the goals, the hands and muscles 21-32 to
-        // the layers below it.
+        // The masked layer leaves the body root (and with it the motion),
+        // the goals, the hands and muscles 21-32 to the layers below it.
         HumanPoseMask& mask = const_cast<LayerConstant&>(*controller->m_LayerArray[1]).m_BodyMask;
-        for (uint32_t bit : {53u, 54u, 55u, 56u, 57u, 58u})
+        for (uint32_t bit : {0u, 53u, 54u, 55u, 56u, 57u, 58u})
             mask.Set(bit, false);
         for (uint32_t muscle = 21; muscle < 33; ++muscle)
             mask.Set(1 + muscle, false);

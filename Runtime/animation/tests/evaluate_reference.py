@@ -22,8 +22,11 @@ avatar pass; this checks:
   muscles after the layers against the same layer model over the clips'
   muscle curves (mirrored leaves mirrored, the additive layer's clips less
   their first frame, the masked layer's body mask keeping muscles 21-32
-  out, interrupted transitions blending out their frozen pose), within
-  1e-5; on "tall",
+  and the body root out, interrupted transitions blending out their frozen
+  pose), within 1e-5, and the motion's gravity weight, which the clips'
+  first muscle curve drives, against the motion blend (each layer's leaves
+  and frozen slot weighted and normalised, the layers over each other by
+  their weights, the additive one added), within 1e-5; on "tall",
   whose root stands above the hips, after IK the feet and the left hand
   on their goals (weight 1, within reach) within 1e-4 (the stock
   humanoid's human skeleton starts at its hips, so the body root is
@@ -39,7 +42,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sarvel_oracle  # noqa: E402
 from clip_reference import f32, f32_keys, hermite  # noqa: E402
 from humanpose_reference import mirror as mirror_pose  # noqa: E402
-from layers_reference import Clip, LayerModel  # noqa: E402
+from layers_reference import Clip, LayerModel, clip_time, parse_layer  # noqa: E402
 from retarget_reference import (BODY, LEFT_FOOT, LEFT_HAND, LEFT_LOWER_ARM, LEFT_LOWER_LEG,  # noqa: E402
                                 LEFT_UPPER_ARM, LEFT_UPPER_LEG, RIGHT_FOOT, RIGHT_LOWER_LEG, RIGHT_UPPER_LEG,
                                 Humanoid, close_rotation, close_vector, distance, globals_of,
@@ -77,6 +80,11 @@ class MuscleClip:
     def mirror(self, muscles):
         pose = {"x": [IDENTITY] * 5, "m": list(muscles), "l": [0.0] * 20, "r": [0.0] * 20}
         return mirror_pose(pose)["m"]
+
+    def gravity(self, t):
+        """The gravity weight the probe binds to the first muscle's curve."""
+        return hermite(self.curves[self.slots[MUSCLE_SLOT]], t)
+
 # Goal -> (end bone, middle bone, top bone).
 LIMBS = {0: (LEFT_FOOT, LEFT_LOWER_LEG, LEFT_UPPER_LEG), 1: (RIGHT_FOOT, RIGHT_LOWER_LEG, RIGHT_UPPER_LEG),
          2: (LEFT_HAND, LEFT_LOWER_ARM, LEFT_UPPER_ARM)}
@@ -204,6 +212,76 @@ def check_muscles(args, rows, run, checks):
     checks.record(mirrored > 0, f"{run}: no mirrored leaf")
 
 
+class GravityModel:
+    """The motion's gravity weight through the layers: a clip's is its
+    value of the gravity curve, on the additive layer too; a layer's the weighted mean of its slots (the frozen slot of an
+    interrupted transition among them), saved while in transition, and
+    left as the layer before it set it when the layer has no slot; layer 0
+    sets the output, the others move it by their weight (adding it on the
+    additive layer), but for the masked layer, whose body mask leaves out
+    the body root."""
+
+    def __init__(self, clip_of, additive_layer, rootless_layer):
+        self.clip_of = clip_of
+        self.additive_layer = additive_layer
+        self.rootless_layer = rootless_layer
+        self.saved = {}
+        self.scratch = 0.0
+
+    def step(self, layers):
+        out = 0.0
+        for row in layers:
+            l, interrupted, in_transition, b, auto, layer_weight, current, following = parse_layer(row)
+            additive = l == self.additive_layer
+            slots = []
+            if interrupted:
+                slots.append((self.saved.get(l, 0.0), 1.0 - b))
+
+            def sample(state, factor):
+                for clip_index, weight, reverse, cycle, _ in state["leaves"]:
+                    clip = self.clip_of(clip_index)
+                    t = clip_time(clip, clip.loop, state["time"], f32(cycle + clip.cycle_offset), reverse)
+                    slots.append((clip.gravity(t), weight * factor))
+
+            if not interrupted:
+                sample(current, 1.0 - b if following["leaves"] else 1.0)
+            sample(following, b if (current["leaves"] or interrupted) else 1.0)
+            if len(slots) == 1 and abs(slots[0][1] - 1.0) < 1e-6:
+                self.scratch = slots[0][0]
+            elif slots:
+                total = sum(w for _, w in slots)
+                self.scratch = sum(w * g for g, w in slots) / total if total > 0 else 0.0
+            if in_transition:
+                self.saved[l] = self.scratch
+            weight = layer_weight * auto
+            if l == 0:
+                out = self.scratch if slots else 0.0
+            elif weight > 0 and l != self.rootless_layer:
+                out = out + weight * self.scratch if additive else out + weight * (self.scratch - out)
+        return out
+
+
+def check_gravity(args, rows, run, checks):
+    motion = json.load(open(sarvel_oracle.sources_path(args, "motionclips.json")))
+    controller = json.load(open(sarvel_oracle.sources_path(args, "controller.json")))
+    by_name = {c["name"]: MuscleClip(c, motion["curveSets"]) for c in motion["clips"]}
+    walk, turn = by_name["loop"], by_name["offset"]
+    model = GravityModel(lambda k: walk if k % 2 == 0 else turn, len(controller["layers"]) - 1, 1)
+    steps = {}
+    for row in section(rows, run):
+        if row[0] == "layer" or (row[0] == "gravity" and row[1] == run):
+            steps.setdefault(int(row[1] if row[0] == "layer" else row[2]), []).append(row)
+    seen = set()
+    for step in sorted(steps):
+        layers = [r for r in steps[step] if r[0] == "layer"]
+        gravity = [float(r[3]) for r in steps[step] if r[0] == "gravity"]
+        want = model.step(layers)
+        checks.equal(f"{run} step {step} gravity lines", len(gravity), 1)
+        close_vector(checks, f"{run} step {step} gravity weight", gravity, [want], 1e-5)
+        seen.add(round(want, 3))
+    checks.record(len(seen) > 10, f"{run}: the gravity weight hardly changes ({len(seen)} values)")
+
+
 def check_goals(rows, run, checks):
     body = Humanoid(rows, run)
     if not body.has_root:
@@ -235,6 +313,7 @@ def main():
     check_chain(args, rows, checks, "generic")
     for run in ("humanoid", "tall"):
         check_muscles(args, rows, run, checks)
+        check_gravity(args, rows, run, checks)
         check_goals(rows, run, checks)
     for run in ("chain", "generic", "humanoid", "tall"):
         evaluated = [r for r in rows if r[0] == "evaluated" and r[1] == run]

@@ -40,6 +40,16 @@ def parse_state(fields):
     return {"time": time, "previous": previous, "leaves": leaves}, fields[3 + 5 * count:]
 
 
+def parse_layer(row):
+    """A layer line: the layer, whether its transition is interrupted and
+    whether it is in one, the blend factor, auto weight and layer weight,
+    the current and next state."""
+    current, rest = parse_state(row[8:])
+    following, _ = parse_state(rest)
+    return (int(row[2]), row[3] == "1", row[4] == "1", float(row[5]), float(row[6]), float(row[7]), current,
+            following)
+
+
 class Clip:
     def __init__(self, source):
         self.model = ClipModel(source)
@@ -81,11 +91,7 @@ class LayerModel:
         output = [0.0] * count
         unwritten = [True] * count
         for row in layers:
-            l = int(row[2])
-            interrupted, in_transition = row[3] == "1", row[4] == "1"
-            b, auto, layer_weight = float(row[5]), float(row[6]), float(row[7])
-            current, rest = parse_state(row[8:])
-            following, _ = parse_state(rest)
+            l, interrupted, in_transition, b, auto, layer_weight, current, following = parse_layer(row)
             additive = l == self.additive_layer
             self.interrupted_steps += interrupted
             slots = []
