@@ -27,6 +27,8 @@ namespace GameProbes
             "anchorA", "anchorB", "character",
         };
 
+        const float MenuView = 1000f, MenuViewX = 175f, MenuViewY = 0f;
+
         StreamWriter m_Results;
         StreamWriter m_Frames;
         readonly Dictionary<string, Vector3> m_Layout = new Dictionary<string, Vector3>();
@@ -61,10 +63,30 @@ namespace GameProbes
             return ProbeSprites.Animator(Sprite(name, parent).gameObject, m_Looks, frames, name);
         }
 
+        // The pieces' flat colours (the checker's PIECE_COLOURS), each drawn
+        // by a 40-unit square on a child of the piece.
+        static readonly string[] Looked =
+            { "button1", "button2", "block3", "button3", "playerBlock", "button4", "button5", "playerExtra", "character" };
+        static readonly Color[] LookColours =
+        {
+            new Color(1f, 0f, 0f, 1f), new Color(0f, 1f, 0f, 1f), new Color(0f, 0f, 1f, 1f), new Color(1f, 1f, 0f, 1f),
+            new Color(0f, 1f, 1f, 1f), new Color(1f, 0.5f, 0f, 1f), new Color(0.5f, 0f, 1f, 1f), new Color(0f, 0.5f, 1f, 1f),
+            new Color(0.5f, 1f, 0f, 1f),
+        };
+        public const float LookSize = 40f;
+        Pix2dSpriteCollectionData m_PieceLooks;
+
         GameObject Piece(string name, Transform parent)
         {
             GameObject go = Shown(name, parent);
             go.transform.position = m_Layout[name];
+            if (System.Array.IndexOf(Looked, name) >= 0)
+            {
+                Pix2dSprite look = ProbeSprites.Sprite(new GameObject("Look"), m_PieceLooks, name);
+                look.transform.parent = go.transform;
+                look.transform.localPosition = Vector3.zero;
+                look.transform.localScale = new Vector3(LookSize, LookSize, 1f);
+            }
             return go;
         }
 
@@ -128,17 +150,34 @@ namespace GameProbes
 
         /// The menu frame by frame until the slide has ended: the music's
         /// time, the frame's delta, the intro's flags and every piece's place.
-        IEnumerator Slide(MainMenuScreen menu, string label, int frames)
+        IEnumerator Slide(MainMenuScreen menu, string label, int frames, bool shots)
         {
+            int sliding = 0;
+            List<string> taken = new List<string>();
             for (int i = 0; i < frames; i++)
             {
                 yield return null;
+                if (menu.slideStarted)
+                    sliding++;
+                // Screenshots half a second into the slide and at the end.
+                if (shots && (sliding == 30 || i == frames - 1))
+                {
+                    string shot = "menu-" + (i == frames - 1 ? "end" : "mid") + ".png";
+                    Application.CaptureScreenshot(shot);
+                    taken.Add(shot + ":" + i);
+                }
                 m_Frames.WriteLine(label + " " + i + " " + F(Sound.SoundManager.GetMusicTime()) + " " + F(Time.deltaTime) +
                                    " " + menu.introStarted + " " + menu.slideStarted + " " + F(menu.overlayAlpha) + " " +
                                    F(menu.overlay.color.a) + " " + (menu.introAnimator != null) + " " +
                                    (menu.animatorB != null) + " " + (menu.animatorA != null) + " " + Places(menu));
             }
             m_Frames.Flush();
+            if (shots)
+            {
+                Put("menu-shots", string.Join(",", taken.ToArray()));
+                // The last screenshot is drawn at the end of its frame, before the pieces go.
+                yield return null;
+            }
         }
 
         /// Without any player: disabled buttons, the figure out of sight,
@@ -153,7 +192,7 @@ namespace GameProbes
             root.SetActive(true);
             yield return null;
             Put("menu-empty", State(menu) + "|" + Places(menu));
-            yield return StartCoroutine(Slide(menu, "empty", 240));
+            yield return StartCoroutine(Slide(menu, "empty", 240, false));
             // The rig has no renderer to step its state: a quarter second and more by hand.
             Sinew.AnimationState state = menu.character.GetComponent<SkeletonAnimation>().state;
             string first = state.GetCurrent(0).ToString() + "," + state.GetCurrent(0).Loop;
@@ -179,10 +218,21 @@ namespace GameProbes
             GameObject root = new GameObject("MainMenu");
             root.SetActive(false);
             MainMenuScreen menu = Menu(root);
+            // A camera over the pieces' squares for the slide's screenshots.
+            GameObject eye = new GameObject("Eye");
+            Camera view = eye.AddComponent<Camera>();
+            view.orthographic = true;
+            view.orthographicSize = MenuView;
+            view.clearFlags = CameraClearFlags.SolidColor;
+            view.backgroundColor = Color.black;
+            eye.transform.position = new Vector3(MenuViewX, MenuViewY, -10f);
+            Put("menu-view", F(MenuView) + "," + F(MenuViewX) + "," + F(MenuViewY) + "," + VeltoEngine.Screen.width + "," +
+                VeltoEngine.Screen.height + "," + F(LookSize));
             root.SetActive(true);
             yield return null;
             Put("menu-player", State(menu) + "|" + PlayerRoster.GetSelectedPlayerId() + "|" + Places(menu));
-            yield return StartCoroutine(Slide(menu, "player", 150));
+            yield return StartCoroutine(Slide(menu, "player", 150, true));
+            Destroy(eye);
             menu.button3.Clicked.Send();
             menu.button1.Clicked.Send();
             Destroy(root);
@@ -522,6 +572,7 @@ namespace GameProbes
             Application.targetFrameRate = 60;
             m_Results = new StreamWriter(ProbeFiles.PathOf("menu-screens.txt"));
             m_Frames = new StreamWriter(ProbeFiles.PathOf("menu-frames.txt"));
+            m_PieceLooks = ProbeSprites.Flat(Looked, LookColours);
             m_Looks = Pix2dSpriteCollectionData.CreateFromTexture(new Texture2D(4, 4), Pix2dSpriteSizeSpec.FromPixelDensity(1f),
                 new[] { "frame" }, new[] { new Rect(0, 0, 4, 4) }, new[] { new Vector2(2f, 2f) });
             foreach (string line in ProbeFiles.Lines("menu-layout.txt"))
