@@ -546,14 +546,7 @@ namespace GameProbes
         {
             Sinew.SkeletonData data = new Sinew.SkeletonData();
             data.bones.Add(new Sinew.BoneData("root", null));
-            SkeletonDataAsset asset = ScriptableObject.CreateInstance<SkeletonDataAsset>();
-            asset.spriteCollection = ProbeSprites.Collection("none");
-            asset.jsonAsset = Resources.Load("HudRig") as TextAsset;
-            const System.Reflection.BindingFlags Own = System.Reflection.BindingFlags.Instance |
-                                                       System.Reflection.BindingFlags.NonPublic;
-            typeof(SkeletonDataAsset).GetField("skeletonData", Own).SetValue(asset, data);
-            typeof(SkeletonDataAsset).GetField("stateData", Own).SetValue(asset, new Sinew.AnimationStateData(data));
-            return asset;
+            return ProbeSprites.RigAsset(ProbeSprites.Collection("none"), "HudRig", data);
         }
 
         static Pix2dSprite HeadPart(string name, Transform head, Pix2dSpriteCollectionData looks, string look, float up)

@@ -31,9 +31,7 @@ namespace GameProbes
 
         StreamWriter m_Results;
         StreamWriter m_Frames;
-        readonly Dictionary<string, Vector3> m_Layout = new Dictionary<string, Vector3>();
-        Pix2dSpriteCollectionData m_Looks;
-        Sinew.SkeletonData m_FigureData;
+        MenuFixture m_Menu;
 
         static string F(float value) { return ProbeFiles.FloatBits(value); }
         static string P(Vector3 v) { return F(v.x) + "," + F(v.y) + "," + F(v.z); }
@@ -44,99 +42,15 @@ namespace GameProbes
             m_Results.Flush();
         }
 
-        static GameObject Shown(string name, Transform parent)
-        {
-            GameObject go = new GameObject(name);
-            go.transform.parent = parent;
-            go.AddComponent<MeshFilter>();
-            go.AddComponent<MeshRenderer>();
-            return go;
-        }
+        static GameObject Shown(string name, Transform parent) { return MenuFixture.Shown(name, parent); }
 
-        Pix2dSprite Sprite(string name, Transform parent)
-        {
-            return Pix2dSprite.AddComponent(Shown(name, parent), m_Looks, "frame");
-        }
-
-        Pix2dSpriteAnimator Animated(string name, Transform parent, int frames)
-        {
-            return ProbeSprites.Animator(Sprite(name, parent).gameObject, m_Looks, frames, name);
-        }
-
-        // The pieces' flat colours (the checker's PIECE_COLOURS), each drawn
-        // by a 40-unit square on a child of the piece.
-        static readonly string[] Looked =
-            { "button1", "button2", "block3", "button3", "playerBlock", "button4", "button5", "playerExtra", "character" };
-        static readonly Color[] LookColours =
-        {
-            new Color(1f, 0f, 0f, 1f), new Color(0f, 1f, 0f, 1f), new Color(0f, 0f, 1f, 1f), new Color(1f, 1f, 0f, 1f),
-            new Color(0f, 1f, 1f, 1f), new Color(1f, 0.5f, 0f, 1f), new Color(0.5f, 0f, 1f, 1f), new Color(0f, 0.5f, 1f, 1f),
-            new Color(0.5f, 1f, 0f, 1f),
-        };
-        public const float LookSize = 40f;
-        Pix2dSpriteCollectionData m_PieceLooks;
-
-        GameObject Piece(string name, Transform parent)
-        {
-            GameObject go = Shown(name, parent);
-            go.transform.position = m_Layout[name];
-            if (System.Array.IndexOf(Looked, name) >= 0)
-            {
-                Pix2dSprite look = ProbeSprites.Sprite(new GameObject("Look"), m_PieceLooks, name);
-                look.transform.parent = go.transform;
-                look.transform.localPosition = Vector3.zero;
-                look.transform.localScale = new Vector3(LookSize, LookSize, 1f);
-            }
-            return go;
-        }
-
-        MenuButton Button(string name, Transform parent) { return Piece(name, parent).AddComponent<MenuButton>(); }
-
-        /// A main menu of plain objects at the layout's places, not yet started.
-        MainMenuScreen Menu(GameObject root)
-        {
-            Transform t = root.transform;
-            MainMenuScreen menu = root.AddComponent<MainMenuScreen>();
-            menu.button1 = Button("button1", t);
-            menu.button2 = Button("button2", t);
-            menu.block3 = Piece("block3", t);
-            menu.button3 = Button("button3", t);
-            menu.playerBlock = Piece("playerBlock", t);
-            menu.completionLabel = Shown("completion", menu.playerBlock.transform).AddComponent<Pix2dTextMesh>();
-            menu.button4 = Button("button4", t);
-            menu.button5 = Button("button5", t);
-            menu.playerExtra = Piece("playerExtra", t);
-            menu.anchorA = Piece("anchorA", t).transform;
-            menu.anchorB = Piece("anchorB", t).transform;
-            GameObject figure = Piece("character", t);
-            Sinew.SkeletonData data = new Sinew.SkeletonData();
-            m_FigureData = data;
-            data.bones.Add(new Sinew.BoneData("root", null));
-            foreach (string clip in new[] { "menu-enter", "menu-idle" })
-                data.animations.Add(new Sinew.Animation(clip, new List<Sinew.Timeline>(), 0.25f));
-            SkeletonAnimation rig = figure.AddComponent<SkeletonAnimation>();
-            rig.skeleton = new Sinew.Skeleton(data);
-            rig.state = new Sinew.AnimationState(new Sinew.AnimationStateData(data));
-            menu.character = figure.AddComponent<SkeletonAnimationHelper>();
-            menu.introAnimator = Animated("intro", t, 12);
-            menu.animatorA = Animated("animA", t, 4);
-            menu.animatorB = Animated("animB", t, 4);
-            menu.animatorC = Animated("animC", t, 4);
-            menu.animatorD = Animated("animD", t, 4);
-            menu.overlay = Sprite("overlay", t);
-            menu.panel1 = Shown("panel1", t);
-            menu.panel2 = Shown("panel2", t);
-            menu.panel3 = Shown("panel3", t);
-            foreach (GameObject panel in new[] { menu.panel1, menu.panel2, menu.panel3 })
-                panel.SetActive(false);
-            return menu;
-        }
+        Pix2dSprite Sprite(string name, Transform parent) { return m_Menu.Sprite(name, parent); }
 
         string Places(MainMenuScreen menu)
         {
             List<string> places = new List<string>();
             foreach (Transform piece in menu.GetComponentsInChildren<Transform>(true))
-                if (m_Layout.ContainsKey(piece.name))
+                if (m_Menu.Layout.ContainsKey(piece.name))
                     places.Add(piece.name + "=" + P(piece.position));
             return string.Join(";", places.ToArray());
         }
@@ -188,7 +102,7 @@ namespace GameProbes
             PlayerRoster.Players.Clear();
             GameObject root = new GameObject("MainMenu");
             root.SetActive(false);
-            MainMenuScreen menu = Menu(root);
+            MainMenuScreen menu = m_Menu.Menu(root);
             root.SetActive(true);
             yield return null;
             Put("menu-empty", State(menu) + "|" + Places(menu));
@@ -197,7 +111,7 @@ namespace GameProbes
             Sinew.AnimationState state = menu.character.GetComponent<SkeletonAnimation>().state;
             string first = state.GetCurrent(0).ToString() + "," + state.GetCurrent(0).Loop;
             state.Update(0.3f);
-            state.Apply(new Sinew.Skeleton(m_FigureData));
+            state.Apply(new Sinew.Skeleton(m_Menu.FigureData));
             state.Update(0.05f);
             Put("menu-figure", first + "," + state.GetCurrent(0).ToString() + "," + state.GetCurrent(0).Loop);
             menu.button3.Clicked.Send();
@@ -217,7 +131,7 @@ namespace GameProbes
             PlayerRoster.Players.Clear();
             GameObject root = new GameObject("MainMenu");
             root.SetActive(false);
-            MainMenuScreen menu = Menu(root);
+            MainMenuScreen menu = m_Menu.Menu(root);
             // A camera over the pieces' squares for the slide's screenshots.
             GameObject eye = new GameObject("Eye");
             Camera view = eye.AddComponent<Camera>();
@@ -227,7 +141,7 @@ namespace GameProbes
             view.backgroundColor = Color.black;
             eye.transform.position = new Vector3(MenuViewX, MenuViewY, -10f);
             Put("menu-view", F(MenuView) + "," + F(MenuViewX) + "," + F(MenuViewY) + "," + VeltoEngine.Screen.width + "," +
-                VeltoEngine.Screen.height + "," + F(LookSize));
+                VeltoEngine.Screen.height + "," + F(MenuFixture.LookSize));
             root.SetActive(true);
             yield return null;
             Put("menu-player", State(menu) + "|" + PlayerRoster.GetSelectedPlayerId() + "|" + Places(menu));
@@ -245,7 +159,7 @@ namespace GameProbes
             PlayerPrefs.SetInt("selectedPlayer", 12345);
             GameObject root = new GameObject("MainMenu");
             root.SetActive(false);
-            MainMenuScreen menu = Menu(root);
+            MainMenuScreen menu = m_Menu.Menu(root);
             root.SetActive(true);
             yield return null;
             Put("menu-unknown", PlayerRoster.GetSelectedPlayerId() + "," + menu.noPlayer + "," + StateModel.GetId());
@@ -262,7 +176,7 @@ namespace GameProbes
                 yield return null;
             GameObject root = new GameObject("MainMenu");
             root.SetActive(false);
-            MainMenuScreen menu = Menu(root);
+            MainMenuScreen menu = m_Menu.Menu(root);
             root.SetActive(true);
             yield return null;
             Put("menu-late", menu.slideStarted + "," + menu.introStarted);
@@ -572,15 +486,7 @@ namespace GameProbes
             Application.targetFrameRate = 60;
             m_Results = new StreamWriter(ProbeFiles.PathOf("menu-screens.txt"));
             m_Frames = new StreamWriter(ProbeFiles.PathOf("menu-frames.txt"));
-            m_PieceLooks = ProbeSprites.Flat(Looked, LookColours);
-            m_Looks = Pix2dSpriteCollectionData.CreateFromTexture(new Texture2D(4, 4), Pix2dSpriteSizeSpec.FromPixelDensity(1f),
-                new[] { "frame" }, new[] { new Rect(0, 0, 4, 4) }, new[] { new Vector2(2f, 2f) });
-            foreach (string line in ProbeFiles.Lines("menu-layout.txt"))
-            {
-                string[] f = line.Split(' ');
-                m_Layout[f[0]] = new Vector3(float.Parse(f[1], CultureInfo.InvariantCulture),
-                                             float.Parse(f[2], CultureInfo.InvariantCulture), 0f);
-            }
+            m_Menu = new MenuFixture(ProbeFiles.Lines("menu-layout.txt"));
             ProbeSound.Make();
             new Worlds.MedalRules();
             PlayerRoster.LoadRoster();

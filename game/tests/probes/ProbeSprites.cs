@@ -80,6 +80,21 @@ namespace GameProbes
             return collection;
         }
 
+        /// A skeleton data asset holding a rig made in code: its pictures'
+        /// collection and a text resource stand in for the document, whose
+        /// reader is not used.
+        public static SkeletonDataAsset RigAsset(Pix2dSpriteCollectionData pictures, string textResource, Sinew.SkeletonData data)
+        {
+            SkeletonDataAsset asset = ScriptableObject.CreateInstance<SkeletonDataAsset>();
+            asset.spriteCollection = pictures;
+            asset.jsonAsset = Resources.Load(textResource) as TextAsset;
+            const System.Reflection.BindingFlags Own = System.Reflection.BindingFlags.Instance |
+                                                       System.Reflection.BindingFlags.NonPublic;
+            typeof(SkeletonDataAsset).GetField("skeletonData", Own).SetValue(asset, data);
+            typeof(SkeletonDataAsset).GetField("stateData", Own).SetValue(asset, new Sinew.AnimationStateData(data));
+            return asset;
+        }
+
         public static Pix2dSprite Sprite(GameObject holder, Pix2dSpriteCollectionData collection, string name)
         {
             holder.AddComponent<MeshFilter>();
