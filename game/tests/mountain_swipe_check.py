@@ -5,7 +5,7 @@ the value less 420, ties to the earlier button) becomes selected unless it
 is locked, replayed here over the values and speeds the probe logged each
 frame; the selection is the current mountain throughout; a swipe onto the
 locked mountains keeps the open one, and taps on locked buttons change
-nothing.
+nothing; the play button's tap asks for run preparation.
 """
 
 import os
@@ -21,6 +21,7 @@ CONTENT, OFFSET, CENTRING = 1000.0, 420.0, 390.0
 # One unit is one point; the camera at the origin over a 375 x 667 point screen.
 HALF_W, HALF_H = 187.5, 333.5
 STRIP_Y = -150.0
+PLAY_Y = 250.0
 
 
 def f32(v):
@@ -55,6 +56,8 @@ def scenario():
     swipe(150, 12.5, -10.0, 20)
     lines.append("260 tap 1 %s" % point(-454.0 + 400.0, 50.0))
     lines.append("280 tap 1 %s" % point(-454.0 + 600.0, 50.0))
+    lines.append("300 touch-begin 1 %s" % point(0.0, PLAY_Y))
+    lines.append("304 touch-end 1 %s" % point(0.0, PLAY_Y))
     lines.append("330 quit")
     return "\n".join(lines) + "\n"
 
@@ -120,6 +123,10 @@ def main():
         failures.append("the buttons heard taps %s, expected the locked 13 and 14" % taps)
     elif any(sel != 12 for frame, _, _, sel, _ in rows if frame >= taps[0][1]):
         failures.append("a tap on a locked mountain changed the selection")
+    # The play button asks for run preparation (the fixture has no scene loader to take it).
+    asked = [line.rsplit(" ", 1)[-1] for line in output.splitlines() if "no loader in the scene" in line]
+    if asked != ["Preparation"]:
+        failures.append("the play button asked for %s, expected run preparation" % asked)
     for failure in failures:
         print(failure)
     print("mountain swipe: %d frames, selections %s, taps %s: %s" %

@@ -1,6 +1,7 @@
 using System.Collections.Generic;
 using System.IO;
 using Enums;
+using Screens;
 using VeltoEngine;
 
 namespace GameProbes
@@ -10,7 +11,8 @@ namespace GameProbes
     /// bronze medal on the first mountain only, so the second is open and
     /// the last two locked; the screen starts on the second. The area takes
     /// swipes through the UI kit's camera on a strip below the buttons (its
-    /// own layer), the buttons take taps through the game's touch reader.
+    /// own layer), the buttons and the play button above them take taps
+    /// through the game's touch reader.
     /// One unit is one point of the screen. Each frame after the screen's
     /// start is a line of swipe-frames.txt: "frame value velocity selected
     /// current" (floats as bits, 0 for no selection); taps the buttons heard
@@ -18,6 +20,8 @@ namespace GameProbes
     public class MountainSwipeProbe : MonoBehaviour
     {
         public const int StripLayer = 8;
+        /// The play button's height, at x 0.
+        public const float PlayY = 250f;
         static readonly Mountain[] Row = { Mountain.Mountain11, Mountain.Mountain12, Mountain.Mountain13, Mountain.Mountain14 };
 
         Menus.MountainSelectScreen m_Screen;
@@ -87,6 +91,10 @@ namespace GameProbes
             areaObject.SetActive(true);
             m_Screen.scrollArea = area;
             m_Screen.preview = new GameObject("Preview");
+            GameObject play = new GameObject("Play");
+            play.transform.position = new Vector3(0f, PlayY, 0f);
+            play.AddComponent<BoxCollider2D>().size = new Vector2(80f, 80f);
+            m_Screen.playButton = play.AddComponent<MenuButton>();
             screenObject.SetActive(true);
             Debug.Log("MountainSwipeProbe ready " + VeltoEngine.Screen.width + "x" + VeltoEngine.Screen.height);
         }
