@@ -18,7 +18,9 @@ namespace GameProbes
     /// creation-products.txt against the game's server, the menu again with
     /// that player, the completion percentages of completion-times.txt and
     /// a menu started with the music already past 2 s. Answers go to
-    /// menu-screens.txt, one line a frame of the slide to menu-frames.txt.
+    /// menu-screens.txt, one line a frame of the slide to menu-frames.txt;
+    /// the slide with a player is also shot half a second in and at its end
+    /// (menu-mid.png, menu-end.png) through a camera over the pieces.
     public class MenuScreensProbe : MonoBehaviour
     {
         static readonly string[] Pieces =
