@@ -87,7 +87,10 @@ char* ReelcastAccountAccessToken()
 
 void ReelcastShowSharingModal()
 {
-    Reelcast().ShowScreen("the sharing screen");
+    // The screen offers the last recording, when there is one.
+    HostReelcast::ReelcastSDK& sdk = Reelcast();
+    sdk.ShowScreen(sdk.LastRecordingPath().empty() ? std::string("the sharing screen")
+                                                   : "the sharing screen for " + sdk.LastRecordingPath());
 }
 
 void ReelcastStartRecording()

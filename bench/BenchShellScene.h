@@ -55,6 +55,9 @@ std::vector<T*> NumberedComponents(int classID, const std::string& prefix)
     for (Object* object : found)
     {
         T* component = static_cast<T*>(object);
+        // A script object (a data asset, say) is of the class and on no game object.
+        if (component->GetGameObjectPtr() == nullptr)
+            continue;
         const std::string name = component->GetGameObject().GetName();
         if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
             name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)

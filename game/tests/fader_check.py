@@ -8,7 +8,9 @@ The timed effect's countdown ends in the first frame after which the
 seven seconds less the frame times are below 0. The fade: each frame's quad opacity follows the virtual clock in float32,
 a second request is dropped, level 1 is loaded while covered, and the
 screenshots equal the clear colour blended towards the fade colour by the
-frame's opacity within 2/255.
+frame's opacity within 2/255. A third recording shared: stopped once, the
+sharing screen opened with it and holding the player until the scenario
+dismisses it, the run going on after.
 """
 
 import os
@@ -29,6 +31,8 @@ FADE_OUT, FADE_IN = f32(0.5), f32(0.75)
 CLEAR = (0.2, 0.4, 0.6)
 FADE = (1.0, 0.5, 0.0)
 MOUNTAIN = "Mountain23"
+# The probe shares its third recording at frame 800; the scenario closes the sharing screen here.
+DISMISS_REFRESH = 880
 
 
 def clamp01(value):
@@ -61,6 +65,7 @@ def frame_of(line):
 def check_recording(args, output, work):
     failures = []
     first, _, second = output.partition("Fader second-recording")
+    second = second.partition("Fader share ")[0]
     stops = first.count("Reelcast: recording stopped, ")
     if stops != 1:
         failures.append("the stand-in logged %d stops, expected 1" % stops)
@@ -109,6 +114,41 @@ def check_recording(args, output, work):
         if tags.get(name) != value:
             failures.append("tag %s is %r, expected %r (tags %s)" % (name, tags.get(name), value, tags))
     print("recording: %.3f s (%d frames) for a %.3f s run, %s, tags %s" % (duration, packets, run, "x".join(facts["size"]), tags))
+    return failures
+
+
+def check_share(args, output, work):
+    """The share button during a third recording stops it once and opens the
+    sharing screen with that recording, which holds the player: no frame
+    runs until the scenario's dismiss, DISMISS_REFRESH - 800 refreshes on,
+    and the run goes on after it. The shared file reads back whole."""
+    failures = []
+    before, _, after = output.partition("Fader share ")
+    video = os.path.join(work, "sandbox", "Library", "Reelcast", "Recordings", "recording-3.mp4")
+    stops = re.findall(r"Reelcast: recording stopped, (\d+) frames in (\S+)", after)
+    shown = re.findall(r"Reelcast: the sharing screen for (\S+) shown", after)
+    if not after.startswith("True") or stops != [(stops[0][0] if stops else "", video)] or shown != [video]:
+        return ["share: recording %r, stops %s, sharing screens %s, expected one stop and the screen for %s" %
+                (after[:4], stops, shown, video)]
+    if after.index("recording stopped") > after.index("the sharing screen for"):
+        failures.append("the sharing screen opened before the recording stopped")
+    states = [line.split(" frame=") for line in after.splitlines() if line.startswith("Fader ")]
+    names = [state[0] for state in states]
+    try:
+        shared, hidden, resumed = (names.index(n) for n in ("Fader shared False", "Fader hidden", "Fader after-share False"))
+    except ValueError:
+        return failures + ["share: the probe's lines %s" % names]
+    frames = [int(state[1]) for state in states]
+    ticks = names[shared:hidden].count("Fader tick")
+    # The dismiss came 80 refreshes after the share; at most the frame that resumes ran meanwhile.
+    if ticks > 1 or frames[hidden] - frames[shared] > 1 or not frames[resumed] > frames[hidden]:
+        failures.append("while the sharing screen showed %d frames ran (frames %d to %d), then %d" %
+                        (ticks, frames[shared], frames[hidden], frames[resumed]))
+    probe = subprocess.run([args.video_probe, video], capture_output=True, text=True, timeout=60)
+    packets = [line.split()[1] for line in probe.stdout.splitlines() if line.startswith("packets ")]
+    if probe.returncode != 0 or packets != [stops[0][0]]:
+        failures.append("the shared recording: %s%s, %s frames logged" % (probe.stdout, probe.stderr, stops[0][0]))
+    print("share: %s frames shared, the player held through the dismiss" % stops[0][0])
     return failures
 
 
@@ -184,7 +224,10 @@ def main():
     data = game_run.build_data(args, "fader", work)
     sandbox = os.path.join(work, "sandbox")
     documents = game_run.sandbox_documents(sandbox)
-    code, output = game_run.run_player(args, data, sandbox, 1000)
+    scenario = os.path.join(work, "scenario.txt")
+    with open(scenario, "w") as f:
+        f.write("0 activate\n%d service reelcast dismiss\n" % DISMISS_REFRESH)
+    code, output = game_run.run_player(args, data, sandbox, 1000, scenario=scenario)
     with open(os.path.join(work, "player.log"), "w") as f:
         f.write(output)
     failures = []
@@ -192,6 +235,7 @@ def main():
         failures.append("the probe did not finish (exit %d):\n%s" % (code, output[-3000:]))
     failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
     failures += check_recording(args, output, work)
+    failures += check_share(args, output, work)
     failures += check_countdown(output)
     failures += check_fade(output, documents)
     for failure in failures:

@@ -145,10 +145,11 @@ def add_sprite_shaders(source):
         json.dump(main, f)
 
 
-def add_sounds(source):
+def add_sounds(source, extra=()):
     """Puts the game's generated clips (source/Audio, listed in its
-    sounds.json) into the fixture's resources, adding the resource and
-    audio managers when the fixture has none. Returns the listing."""
+    sounds.json) into the fixture's resources, with the extra (object,
+    resource path) pairs, adding the resource and audio managers when the
+    fixture has none. Returns the listing."""
     audio = os.path.join(source, "Audio")
     subprocess.run([sys.executable, SOUND_GENERATOR, GAME_SCRIPTS, audio], check=True, capture_output=True)
     with open(os.path.join(audio, "sounds.json"), encoding="utf-8") as f:
@@ -156,7 +157,7 @@ def add_sounds(source):
     objects = [({"class": "AudioClip", "fields": {"m_Name": clip["name"], "m_3D": False},
                  "audio": {"file": "Audio/" + clip["file"]}}, "audio/%s/%s" % (clip["folder"], clip["name"]))
                for clip in listing["clips"]]
-    set_resources(source, objects, audio=True)
+    set_resources(source, objects + list(extra), audio=True)
     return listing
 
 

@@ -7,7 +7,9 @@ saved coins; three finished runs whose colours, medals, unlocks, progress
 and rank requests follow from the medal thresholds the probe reports,
 with the score requests in the order the server logged them; the
 leaderboard's rows read from the server's boards against a dense ranking
-done here, and the local medal lists against the medal thresholds.
+done here, and the local medal lists against the medal thresholds; the
+race bar's heads (the player's and three medal ghosts') placed by progress
+and found at those places in a screenshot.
 """
 
 import json
@@ -296,10 +298,66 @@ def check_scroll(answer):
     return failures
 
 
+# The heads on the bar over a finish at x 400: (id, x of the runner, the
+# colour and the height above the bar of the square to find it by). The
+# player's square is white tinted (0.4, 0.8, 0.25); a medal ghost's face is
+# hidden and its badge's first square, 12 units up, shows its medal's colour.
+HEADS = [(-3, 60.0, (255, 0, 0), 12), (-2, 300.0, (0, 0, 255), 12), (-1, 340.0, (255, 128, 0), 12),
+         ("own", 180.0, (102, 204, 64), 3)]
+HEADS_BAR = (-100.0, 1040.0)
+HEADS_BAR_LENGTH, HEADS_FINISH, HEAD_SIZE = 200.0, 400.0, 10.0
+
+
+def check_heads(answers, documents):
+    """Each marker at the bar's x plus the runner's x times 200 / 400 (float32),
+    and in the screenshot each head's square centred there within a pixel."""
+    failures = []
+    scale_bits, _, got = answers.get("heads", "|").partition("|")
+    per = f32(f32(HEADS_BAR_LENGTH) / f32(HEADS_FINISH))
+    placed = {}
+    for row in got.split(","):
+        if row:
+            pid, x, y = row.split(":")
+            placed[int(pid)] = (fb(x), fb(y))
+    own = [pid for pid in placed if pid >= 0]
+    if fb(scale_bits) != per or len(placed) != 4 or len(own) != 1:
+        return ["heads: %r" % answers.get("heads")]
+    path = os.path.join(documents, "race-heads.png")
+    if not os.path.exists(path):
+        return ["no screenshot of the heads"]
+    size, cx, cy, width, height = answers["heads-view"].split(",")
+    size, cx, cy, width, height = fb(size), fb(cx), fb(cy), int(width), int(height)
+    shot_width, shot_height, channels, pixels = read_png(path)
+    scale = height / (2 * size)
+    worst = 0.0
+    for pid, x, colour, up in HEADS:
+        pid = own[0] if pid == "own" else pid
+        want_x = f32(f32(HEADS_BAR[0]) + f32(f32(x) * per))
+        if placed[pid] != (want_x, f32(HEADS_BAR[1])):
+            failures.append("head %d at %s, expected %s" % (pid, placed[pid], (want_x, HEADS_BAR[1])))
+        row = int(height / 2 - (HEADS_BAR[1] + up - cy) * scale)
+        columns = [px for px in range(shot_width)
+                   if max(abs(a - b) for a, b in zip(pixels[row][px * channels:px * channels + 3], colour)) <= 8]
+        centre = width / 2 + (want_x - cx) * scale
+        if not columns:
+            failures.append("head %d: no pixel of %s in row %d" % (pid, colour, row))
+            continue
+        found = (columns[0] + columns[-1] + 1) / 2
+        spread = columns[-1] + 1 - columns[0]
+        worst = max(worst, abs(found - centre))
+        if abs(found - centre) > 1.0 or abs(spread - HEAD_SIZE * scale) > 2 or len(columns) != spread:
+            failures.append("head %d: pixels %d..%d, expected %.1f units of %.1f px about %.1f" %
+                            (pid, columns[0], columns[-1], HEAD_SIZE, HEAD_SIZE * scale, centre))
+    print("race heads: 4 markers, centres within %.2f px" % worst)
+    return failures
+
+
 def main():
     args = game_run.arguments(__doc__.splitlines()[0])
     work = os.path.join(args.work, "hud")
-    data = game_run.build_data(args, "hud", work)
+    # The heads' empty rig reads its text from a resource (its content unused).
+    data = game_run.build_data(args, "hud", work, lambda source: game_run.set_resources(
+        source, [({"class": "TextAsset", "fields": {"m_Name": "HudRig", "m_Script": "{}"}}, "HudRig")]))
     os.makedirs(os.path.join(work, "server"), exist_ok=True)
     with open(os.path.join(work, "server", "places.answers"), "w") as f:
         f.write("\n".join(str(p) for p in PLACES) + "\n")
@@ -335,6 +393,7 @@ def main():
     failures += check_results(answers, requests)
     failures += check_boards(answers)
     failures += check_screen(answers, documents)
+    failures += check_heads(answers, documents)
     # The bar is 201 units wide (a 2-unit sprite scaled 100.5), so 200 to share over the finish's 500.
     want = {"progress-bar": "%s,%s" % (struct.pack(">f", 200.0).hex(), struct.pack(">f", f32(f32(200.0) / f32(500.0))).hex()),
             "progress-1": "2/3|", "progress-2": "2/3||%s|2/3|" % "1;0.3;0.21", "progress-final": "final:2",

@@ -10,7 +10,9 @@ camera's targets, item stepping with wrap, the combined class, colour tabs,
 random dress within the offered items, the country, an empty subtitle
 refused, the record stored and registered in the catalogue's class order);
 the menu with that player but no selection; completion percentages from
-the medal thresholds; a menu started after 2 s of music.
+the medal thresholds; a menu started after 2 s of music; the pieces'
+squares in screenshots half a second into the slide and at its end, where
+the layout and the virtual time place them.
 """
 
 import json
@@ -26,6 +28,8 @@ import game_run  # noqa: E402
 import lzf_reference  # noqa: E402
 from game_server_client import play_against_server  # noqa: E402
 from world_check import THRESHOLDS  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
+from first_frame_check import read_png  # noqa: E402
 
 LAYOUT = {
     "button1": (100, 50), "button2": (100, -50), "block3": (300, -200), "button3": (400, 0),
@@ -160,6 +164,81 @@ def check_slide(label, frames, player):
     if not mid_checked:
         failures.append("%s: no frame mid-slide" % label)
     return failures[:10]
+
+
+# The colours of the pieces' 40-unit squares, as the probe gives them.
+PIECE_COLOURS = {
+    "button1": (255, 0, 0), "button2": (0, 255, 0), "block3": (0, 0, 255), "button3": (255, 255, 0),
+    "playerBlock": (0, 255, 255), "button4": (255, 128, 0), "button5": (128, 0, 255), "playerExtra": (0, 128, 255),
+    "character": (128, 255, 0),
+}
+
+
+def check_pixels(answers, frames, documents):
+    """In the screenshots half a second into the slide and at its end, each
+    piece's square centred where the sine-out of the virtual time places
+    it (within the frame either way the rows allow, and a pixel), whole
+    and of its size."""
+    failures = []
+    try:
+        size, cx, cy, width, height, side = answers["menu-view"].split(",")
+        size, cx, cy, side = fb(size), fb(cx), fb(cy), fb(side)
+        width, height = int(width), int(height)
+        shots = dict(shot.split(":") for shot in answers["menu-shots"].split(","))
+    except (KeyError, ValueError):
+        return ["menu screenshots: %r %r" % (answers.get("menu-view"), answers.get("menu-shots"))]
+    scale = height / (2 * size)
+    rows = [f for f in frames if f[0] == "player"]
+    begun = next((i for i, f in enumerate(rows) if f[5] == "True"), None)
+    start, finish = arranged(True), homes(True)
+    worst = 0.0
+    for name in ("menu-mid.png", "menu-end.png"):
+        path = os.path.join(documents, name)
+        if name not in shots or not os.path.exists(path) or begun is None:
+            failures.append("no screenshot %s" % name)
+            continue
+        at = int(shots[name])
+        elapsed = sum(fb(f[3]) for f in rows[begun + 1:at + 1])
+        dt = fb(rows[at][3])
+        ends = (1.0, 1.0) if elapsed >= 1.0 + 2 * dt else (sine_out(elapsed - dt), sine_out(elapsed + dt))
+        if name == "menu-mid.png" and not 0.3 < elapsed < 0.7:
+            failures.append("the mid-slide screenshot came %.3f s into the slide" % elapsed)
+        shot_width, shot_height, channels, pixels = read_png(path)
+        # One pass over the shot: the pixels of each piece's colour (the background is black).
+        of = {piece: [] for piece in PIECE_COLOURS}
+        for py in range(shot_height):
+            line = pixels[py]
+            for px in range(shot_width):
+                pixel = line[px * channels:px * channels + 3]
+                if max(pixel) < 64:
+                    continue
+                for piece, colour in PIECE_COLOURS.items():
+                    if max(abs(a - b) for a, b in zip(pixel, colour)) <= 8:
+                        of[piece].append((px, py))
+                        break
+        for piece, colour in PIECE_COLOURS.items():
+            (sx, sy), (hx, hy) = start[piece], finish[piece]
+            found = of[piece]
+            if not found:
+                failures.append("%s: no pixel of %s" % (name, piece))
+                continue
+            xs, ys = [p[0] for p in found], [p[1] for p in found]
+            box = (max(xs) + 1 - min(xs), max(ys) + 1 - min(ys))
+            centre = ((min(xs) + max(xs) + 1) / 2, (min(ys) + max(ys) + 1) / 2)
+            want = [(width / 2 + (sx + (hx - sx) * k - cx) * scale, height / 2 - (sy + (hy - sy) * k - cy) * scale)
+                    for k in ends]
+            for axis in (0, 1):
+                lo, hi = min(w[axis] for w in want), max(w[axis] for w in want)
+                off = max(lo - centre[axis], centre[axis] - hi, 0.0)
+                worst = max(worst, off)
+                if off > 1.0:
+                    failures.append("%s: %s centred at %s, expected %.1f..%.1f on axis %d (%.3f s in)" %
+                                    (name, piece, centre, lo, hi, axis, elapsed))
+            if any(abs(b - side * scale) > 2 for b in box) or len(found) != box[0] * box[1]:
+                failures.append("%s: %s covers %d pixels in a %s box, expected a whole square of %.1f px" %
+                                (name, piece, len(found), box, side * scale))
+    print("menu pixels: %d pieces in 2 screenshots, centres within %.2f px of the slide" % (len(PIECE_COLOURS), worst))
+    return failures
 
 
 def check_intro(frames):
@@ -423,6 +502,7 @@ def main():
         if got.get(name, (None, None))[:2] != (f32(x), f32(y)):
             failures.append("menu with a player: %s at %s, expected %s" % (name, got.get(name), (x, y)))
     failures += check_slide("player", frames, True)
+    failures += check_pixels(answers, frames, documents)
 
     if answers.get("menu-unknown") != "42,False,42" or "the roster has no selected player 12345" not in output:
         failures.append("a stored selection the roster lacks: %r" % answers.get("menu-unknown"))

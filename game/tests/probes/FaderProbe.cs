@@ -31,6 +31,20 @@ namespace GameProbes
 
         void OnStopped() { m_Stopped = true; Note("stopped"); }
 
+        /// The frame at which the third recording is shared; the checker's
+        /// scenario dismisses the sharing screen some refreshes later.
+        public const int ShareFrame = 800;
+        bool m_Sharing;
+        bool m_Hidden;
+
+        void OnHidden() { m_Hidden = true; Note("hidden"); }
+
+        void Update()
+        {
+            if (m_Sharing)
+                Note("tick");
+        }
+
         IEnumerator Start()
         {
             Application.targetFrameRate = 60;
@@ -48,6 +62,9 @@ namespace GameProbes
             GameController.Instance = holder.AddComponent<GameController>();
             LevelOrder.CurrentMountain = 23;
             RecordingControl control = gameObject.AddComponent<RecordingControl>();
+            control.shareButton = new GameObject("Share").AddComponent<MenuButton>();
+            DontDestroyOnLoad(control.shareButton.gameObject);
+            Reelcast.Hidden += OnHidden;
             for (int i = 0; i < 5; i++)
                 yield return null;
             Note("reset");
@@ -99,6 +116,21 @@ namespace GameProbes
                 yield return null;
             control.StopIfRecording(true);
             Note("second-stopped " + Reelcast.IsRecording());
+            // A third recording shared at ShareFrame: stopped, the sharing
+            // screen holds the player until the scenario dismisses it.
+            GameController.RunReset.Send();
+            while (Time.frameCount < ShareFrame)
+                yield return null;
+            Note("share " + Reelcast.IsRecording());
+            m_Sharing = true;
+            control.shareButton.Clicked.Send();
+            Note("shared " + Reelcast.IsRecording());
+            while (!m_Hidden)
+                yield return null;
+            for (int i = 0; i < 3; i++)
+                yield return null;
+            m_Sharing = false;
+            Note("after-share " + Reelcast.IsRecording());
             Note("done");
         }
 

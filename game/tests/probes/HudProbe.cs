@@ -100,6 +100,7 @@ namespace GameProbes
             yield return StartCoroutine(Ending());
             yield return StartCoroutine(Screen());
             yield return StartCoroutine(Progress());
+            yield return StartCoroutine(ProgressHeads());
             m_Results.Close();
             Debug.Log("HudProbe done");
         }
@@ -295,36 +296,11 @@ namespace GameProbes
             m_Shot = null;
         }
 
-        const string RowShader =
-            "Shader \"Hidden/RowLook\" { Properties { _MainTex (\"Texture\", 2D) = \"white\" {} } " +
-            "SubShader { Pass { Lighting Off ZWrite Off Cull Off " +
-            "BindChannels { Bind \"Vertex\", vertex Bind \"Color\", color Bind \"TexCoord\", texcoord } " +
-            "SetTexture [_MainTex] { combine texture * primary } } } }";
-
         /// Three flat colours for the row backgrounds: own, normal, ticked.
         static Pix2dSpriteCollectionData RowLooks()
         {
-            Texture2D texture = new Texture2D(12, 4);
-            Color[] texels = new Color[48];
-            Color[] looks = { new Color(1f, 0f, 0f, 1f), new Color(0f, 1f, 0f, 1f), new Color(0f, 0f, 1f, 1f) };
-            for (int y = 0; y < 4; y++)
-                for (int x = 0; x < 12; x++)
-                    texels[y * 12 + x] = looks[x / 4];
-            texture.SetPixels(texels);
-            texture.filterMode = FilterMode.Point;
-            texture.Apply();
-            Pix2dSpriteCollectionData collection = Pix2dSpriteCollectionData.CreateFromTexture(texture,
-                Pix2dSpriteSizeSpec.FromPixelDensity(2f), new[] { "row_own", "row_normal", "row_ticked" },
-                new[] { new Rect(1, 1, 2, 2), new Rect(5, 1, 2, 2), new Rect(9, 1, 2, 2) },
-                new[] { new Vector2(1f, 1f), new Vector2(1f, 1f), new Vector2(1f, 1f) });
-            // The fixture ships no sprite shader: a textured one of its own.
-            Material material = new Material(RowShader);
-            material.mainTexture = texture;
-            collection.material = material;
-            collection.materials = new[] { material };
-            foreach (Pix2dSpriteDefinition definition in collection.spriteDefinitions)
-                definition.material = material;
-            return collection;
+            return ProbeSprites.Flat(new[] { "row_own", "row_normal", "row_ticked" },
+                                     new[] { new Color(1f, 0f, 0f, 1f), new Color(0f, 1f, 0f, 1f), new Color(0f, 0f, 1f, 1f) });
         }
 
         static LeaderboardItemView RowTemplate()
@@ -482,24 +458,25 @@ namespace GameProbes
             return follower;
         }
 
-        RaceProgressBar Bar(string name, float finishX, List<Ghosts.GhostFollower> ghosts)
+        static readonly Vector3 BarPlace = new Vector3(-100f, 40f, 5f);
+
+        RaceProgressBar Bar(string name, float finishX, Vector3 at, GameObject markerPrefab)
         {
             new GameObject("Finish" + name).AddComponent<Course.FinishLine>().transform.position =
                 new Vector3(finishX, 0f, 0f);
             GameObject barObject = new GameObject("Bar" + name);
-            barObject.transform.position = new Vector3(-100f, 40f, 5f);
+            barObject.transform.position = at;
             barObject.AddComponent<MeshFilter>();
             barObject.AddComponent<MeshRenderer>();
             Pix2dBaseSprite.AddSpriteComponent<Pix2dSprite>(barObject, Collection(new[] { "bar" }), "bar");
             barObject.transform.localScale = new Vector3(100.5f, 1f, 1f);
-            // The markers need a dressed figure the fixture cannot make:
-            // this check covers the place and the scale, not the heads.
             GameObject holder = new GameObject("Progress" + name);
             holder.SetActive(false);
             RaceProgressBar bar = holder.AddComponent<RaceProgressBar>();
             bar.placeText = Label(holder.transform, "Place");
             bar.barSprite = barObject.transform;
             bar.bar = barObject;
+            bar.markerPrefab = markerPrefab;
             holder.SetActive(true);
             return bar;
         }
@@ -526,7 +503,7 @@ namespace GameProbes
             GhostRace.Followers.Clear();
             GhostRace.Followers.AddRange(ghosts);
             GhostRace.PlayerX = 100f;
-            RaceProgressBar bar = Bar("A", 500f, ghosts);
+            RaceProgressBar bar = Bar("A", 500f, BarPlace, null);
             yield return null;
             Put("progress-bar", ProbeFiles.FloatBits(bar.barLength) + "," + ProbeFiles.FloatBits(bar.unitsPerWorldX));
             yield return null;
@@ -542,11 +519,111 @@ namespace GameProbes
             GameController.RunFinished.Send();
             Put("progress-final", Heard());
             Destroy(bar.gameObject);
-            RaceProgressBar stuck = Bar("B", 0f, ghosts);
+            RaceProgressBar stuck = Bar("B", 0f, BarPlace, null);
             yield return null;
             yield return null;
             Put("progress-none", Markers(stuck) + "|" + ProbeFiles.FloatBits(stuck.unitsPerWorldX));
             Destroy(stuck.gameObject);
+        }
+
+        // The heads' flat colours: the head square (the player's tinted), then
+        // the two badge squares of medals 1 to 3.
+        static readonly string[] HeadLooks =
+            { "head", "badge-a-1", "badge-b-1", "badge-a-2", "badge-b-2", "badge-a-3", "badge-b-3" };
+        static readonly Color[] HeadColours =
+        {
+            Color.white, new Color(1f, 0f, 0f, 1f), new Color(1f, 1f, 0f, 1f), new Color(0f, 0f, 1f, 1f),
+            new Color(0f, 1f, 1f, 1f), new Color(1f, 0.5f, 0f, 1f), new Color(0f, 1f, 0f, 1f),
+        };
+        public const float HeadsFinish = 400f;
+        static readonly Vector3 HeadsBarPlace = new Vector3(-100f, 1040f, 5f);
+        const float HeadsView = 150f;
+
+        /// A rig of one root bone and no pictures, read through a data asset
+        /// (its text, the HudRig resource, stands in for a document), so that
+        /// a face cloned with its head builds its own skeleton.
+        static SkeletonDataAsset EmptyRig()
+        {
+            Sinew.SkeletonData data = new Sinew.SkeletonData();
+            data.bones.Add(new Sinew.BoneData("root", null));
+            return ProbeSprites.RigAsset(ProbeSprites.Collection("none"), "HudRig", data);
+        }
+
+        static Pix2dSprite HeadPart(string name, Transform head, Pix2dSpriteCollectionData looks, string look, float up)
+        {
+            Pix2dSprite part = ProbeSprites.Sprite(new GameObject(name), looks, look);
+            part.transform.parent = head;
+            part.transform.localPosition = new Vector3(0f, up, 0f);
+            part.transform.localScale = Vector3.one;
+            return part;
+        }
+
+        /// The bar's marker: a 10-unit head square with its face dressed over
+        /// the empty rig and a medal badge of two squares 12 and 24 units
+        /// above it, hidden; kept out of sight, since clones of it are drawn.
+        static GameObject HeadTemplate()
+        {
+            Pix2dSpriteCollectionData looks = ProbeSprites.Flat(HeadLooks, HeadColours);
+            GameObject head = new GameObject("HeadTemplate");
+            ProbeSprites.Sprite(head, looks, "head");
+            head.transform.position = new Vector3(-5000f, -5000f, 0f);
+            head.transform.localScale = new Vector3(10f, 10f, 1f);
+            Menus.PositionalBubbleHead bubble = head.AddComponent<Menus.PositionalBubbleHead>();
+            GameObject face = new GameObject("Face");
+            face.transform.parent = head.transform;
+            face.transform.localPosition = Vector3.zero;
+            face.AddComponent<MeshFilter>();
+            face.AddComponent<MeshRenderer>();
+            SkeletonAnimation rig = face.AddComponent<SkeletonAnimation>();
+            rig.dataAsset = EmptyRig();
+            rig.Initialize();
+            bubble.skinApplier = face.AddComponent<Skins.VornSkinApplier>();
+            bubble.badge = head.AddComponent<Menus.MedalBadge>();
+            bubble.badge.spriteA = HeadPart("BadgeA", head.transform, looks, "badge-a-1", 1.2f);
+            bubble.badge.spriteB = HeadPart("BadgeB", head.transform, looks, "badge-b-1", 2.4f);
+            bubble.badge.Hide();
+            return head;
+        }
+
+        /// The bar's heads drawn: the player and three medal ghosts on a bar
+        /// over a finish at x 400, their markers placed by progress, with a
+        /// camera of its own over them and a screenshot.
+        IEnumerator ProgressHeads()
+        {
+            Catalogue.CatalogueItems.EnsureLoaded(new Catalogue.CatalogueItems());
+            GameObject level = new GameObject("RaceHeads");
+            level.SetActive(false);
+            GameController.Instance = level.AddComponent<GameController>();
+            List<Ghosts.GhostFollower> ghosts = new List<Ghosts.GhostFollower> { Runner(-3, 60f), Runner(-2, 300f), Runner(-1, 340f) };
+            GhostRace.Followers.Clear();
+            GhostRace.Followers.AddRange(ghosts);
+            GhostRace.PlayerX = 180f;
+            GameObject template = HeadTemplate();
+            RaceProgressBar bar = Bar("C", HeadsFinish, HeadsBarPlace, template);
+            yield return null;
+            GhostRace.FollowersReady.Send(ghosts);
+            GameObject eye = new GameObject("HeadsEye");
+            Camera view = eye.AddComponent<Camera>();
+            view.orthographic = true;
+            view.orthographicSize = HeadsView;
+            view.depth = 10f;
+            view.clearFlags = CameraClearFlags.SolidColor;
+            view.backgroundColor = Color.black;
+            eye.transform.position = new Vector3(0f, 1050f, -10f);
+            yield return null;
+            yield return null;
+            List<string> heads = new List<string>();
+            foreach (Menus.PositionalBubbleHead head in bar.markers)
+                heads.Add(head.GetPlayerId() + ":" + ProbeFiles.FloatBits(head.transform.position.x) + ":" +
+                          ProbeFiles.FloatBits(head.transform.position.y));
+            Put("heads", ProbeFiles.FloatBits(bar.unitsPerWorldX) + "|" + string.Join(",", heads.ToArray()));
+            Put("heads-view", ProbeFiles.FloatBits(HeadsView) + "," + ProbeFiles.FloatBits(0f) + "," +
+                ProbeFiles.FloatBits(1050f) + "," + ScreenSize());
+            m_Shot = "race-heads.png";
+            yield return null;
+            yield return null;
+            Destroy(eye);
+            Destroy(bar.gameObject);
         }
 
         static string ScreenSize() { return VeltoEngine.Screen.width + "," + VeltoEngine.Screen.height; }

@@ -18,7 +18,9 @@ namespace GameProbes
     /// creation-products.txt against the game's server, the menu again with
     /// that player, the completion percentages of completion-times.txt and
     /// a menu started with the music already past 2 s. Answers go to
-    /// menu-screens.txt, one line a frame of the slide to menu-frames.txt.
+    /// menu-screens.txt, one line a frame of the slide to menu-frames.txt;
+    /// the slide with a player is also shot half a second in and at its end
+    /// (menu-mid.png, menu-end.png) through a camera over the pieces.
     public class MenuScreensProbe : MonoBehaviour
     {
         static readonly string[] Pieces =
@@ -27,11 +29,11 @@ namespace GameProbes
             "anchorA", "anchorB", "character",
         };
 
+        const float MenuView = 1000f, MenuViewX = 175f, MenuViewY = 0f;
+
         StreamWriter m_Results;
         StreamWriter m_Frames;
-        readonly Dictionary<string, Vector3> m_Layout = new Dictionary<string, Vector3>();
-        Pix2dSpriteCollectionData m_Looks;
-        Sinew.SkeletonData m_FigureData;
+        MenuFixture m_Menu;
 
         static string F(float value) { return ProbeFiles.FloatBits(value); }
         static string P(Vector3 v) { return F(v.x) + "," + F(v.y) + "," + F(v.z); }
@@ -42,79 +44,15 @@ namespace GameProbes
             m_Results.Flush();
         }
 
-        static GameObject Shown(string name, Transform parent)
-        {
-            GameObject go = new GameObject(name);
-            go.transform.parent = parent;
-            go.AddComponent<MeshFilter>();
-            go.AddComponent<MeshRenderer>();
-            return go;
-        }
+        static GameObject Shown(string name, Transform parent) { return MenuFixture.Shown(name, parent); }
 
-        Pix2dSprite Sprite(string name, Transform parent)
-        {
-            return Pix2dSprite.AddComponent(Shown(name, parent), m_Looks, "frame");
-        }
-
-        Pix2dSpriteAnimator Animated(string name, Transform parent, int frames)
-        {
-            return ProbeSprites.Animator(Sprite(name, parent).gameObject, m_Looks, frames, name);
-        }
-
-        GameObject Piece(string name, Transform parent)
-        {
-            GameObject go = Shown(name, parent);
-            go.transform.position = m_Layout[name];
-            return go;
-        }
-
-        MenuButton Button(string name, Transform parent) { return Piece(name, parent).AddComponent<MenuButton>(); }
-
-        /// A main menu of plain objects at the layout's places, not yet started.
-        MainMenuScreen Menu(GameObject root)
-        {
-            Transform t = root.transform;
-            MainMenuScreen menu = root.AddComponent<MainMenuScreen>();
-            menu.button1 = Button("button1", t);
-            menu.button2 = Button("button2", t);
-            menu.block3 = Piece("block3", t);
-            menu.button3 = Button("button3", t);
-            menu.playerBlock = Piece("playerBlock", t);
-            menu.completionLabel = Shown("completion", menu.playerBlock.transform).AddComponent<Pix2dTextMesh>();
-            menu.button4 = Button("button4", t);
-            menu.button5 = Button("button5", t);
-            menu.playerExtra = Piece("playerExtra", t);
-            menu.anchorA = Piece("anchorA", t).transform;
-            menu.anchorB = Piece("anchorB", t).transform;
-            GameObject figure = Piece("character", t);
-            Sinew.SkeletonData data = new Sinew.SkeletonData();
-            m_FigureData = data;
-            data.bones.Add(new Sinew.BoneData("root", null));
-            foreach (string clip in new[] { "menu-enter", "menu-idle" })
-                data.animations.Add(new Sinew.Animation(clip, new List<Sinew.Timeline>(), 0.25f));
-            SkeletonAnimation rig = figure.AddComponent<SkeletonAnimation>();
-            rig.skeleton = new Sinew.Skeleton(data);
-            rig.state = new Sinew.AnimationState(new Sinew.AnimationStateData(data));
-            menu.character = figure.AddComponent<SkeletonAnimationHelper>();
-            menu.introAnimator = Animated("intro", t, 12);
-            menu.animatorA = Animated("animA", t, 4);
-            menu.animatorB = Animated("animB", t, 4);
-            menu.animatorC = Animated("animC", t, 4);
-            menu.animatorD = Animated("animD", t, 4);
-            menu.overlay = Sprite("overlay", t);
-            menu.panel1 = Shown("panel1", t);
-            menu.panel2 = Shown("panel2", t);
-            menu.panel3 = Shown("panel3", t);
-            foreach (GameObject panel in new[] { menu.panel1, menu.panel2, menu.panel3 })
-                panel.SetActive(false);
-            return menu;
-        }
+        Pix2dSprite Sprite(string name, Transform parent) { return m_Menu.Sprite(name, parent); }
 
         string Places(MainMenuScreen menu)
         {
             List<string> places = new List<string>();
             foreach (Transform piece in menu.GetComponentsInChildren<Transform>(true))
-                if (m_Layout.ContainsKey(piece.name))
+                if (m_Menu.Layout.ContainsKey(piece.name))
                     places.Add(piece.name + "=" + P(piece.position));
             return string.Join(";", places.ToArray());
         }
@@ -128,17 +66,34 @@ namespace GameProbes
 
         /// The menu frame by frame until the slide has ended: the music's
         /// time, the frame's delta, the intro's flags and every piece's place.
-        IEnumerator Slide(MainMenuScreen menu, string label, int frames)
+        IEnumerator Slide(MainMenuScreen menu, string label, int frames, bool shots)
         {
+            int sliding = 0;
+            List<string> taken = new List<string>();
             for (int i = 0; i < frames; i++)
             {
                 yield return null;
+                if (menu.slideStarted)
+                    sliding++;
+                // Screenshots half a second into the slide and at the end.
+                if (shots && (sliding == 30 || i == frames - 1))
+                {
+                    string shot = "menu-" + (i == frames - 1 ? "end" : "mid") + ".png";
+                    Application.CaptureScreenshot(shot);
+                    taken.Add(shot + ":" + i);
+                }
                 m_Frames.WriteLine(label + " " + i + " " + F(Sound.SoundManager.GetMusicTime()) + " " + F(Time.deltaTime) +
                                    " " + menu.introStarted + " " + menu.slideStarted + " " + F(menu.overlayAlpha) + " " +
                                    F(menu.overlay.color.a) + " " + (menu.introAnimator != null) + " " +
                                    (menu.animatorB != null) + " " + (menu.animatorA != null) + " " + Places(menu));
             }
             m_Frames.Flush();
+            if (shots)
+            {
+                Put("menu-shots", string.Join(",", taken.ToArray()));
+                // The last screenshot is drawn at the end of its frame, before the pieces go.
+                yield return null;
+            }
         }
 
         /// Without any player: disabled buttons, the figure out of sight,
@@ -149,16 +104,16 @@ namespace GameProbes
             PlayerRoster.Players.Clear();
             GameObject root = new GameObject("MainMenu");
             root.SetActive(false);
-            MainMenuScreen menu = Menu(root);
+            MainMenuScreen menu = m_Menu.Menu(root);
             root.SetActive(true);
             yield return null;
             Put("menu-empty", State(menu) + "|" + Places(menu));
-            yield return StartCoroutine(Slide(menu, "empty", 240));
+            yield return StartCoroutine(Slide(menu, "empty", 240, false));
             // The rig has no renderer to step its state: a quarter second and more by hand.
             Sinew.AnimationState state = menu.character.GetComponent<SkeletonAnimation>().state;
             string first = state.GetCurrent(0).ToString() + "," + state.GetCurrent(0).Loop;
             state.Update(0.3f);
-            state.Apply(new Sinew.Skeleton(m_FigureData));
+            state.Apply(new Sinew.Skeleton(m_Menu.FigureData));
             state.Update(0.05f);
             Put("menu-figure", first + "," + state.GetCurrent(0).ToString() + "," + state.GetCurrent(0).Loop);
             menu.button3.Clicked.Send();
@@ -178,11 +133,22 @@ namespace GameProbes
             PlayerRoster.Players.Clear();
             GameObject root = new GameObject("MainMenu");
             root.SetActive(false);
-            MainMenuScreen menu = Menu(root);
+            MainMenuScreen menu = m_Menu.Menu(root);
+            // A camera over the pieces' squares for the slide's screenshots.
+            GameObject eye = new GameObject("Eye");
+            Camera view = eye.AddComponent<Camera>();
+            view.orthographic = true;
+            view.orthographicSize = MenuView;
+            view.clearFlags = CameraClearFlags.SolidColor;
+            view.backgroundColor = Color.black;
+            eye.transform.position = new Vector3(MenuViewX, MenuViewY, -10f);
+            Put("menu-view", F(MenuView) + "," + F(MenuViewX) + "," + F(MenuViewY) + "," + VeltoEngine.Screen.width + "," +
+                VeltoEngine.Screen.height + "," + F(MenuFixture.LookSize));
             root.SetActive(true);
             yield return null;
             Put("menu-player", State(menu) + "|" + PlayerRoster.GetSelectedPlayerId() + "|" + Places(menu));
-            yield return StartCoroutine(Slide(menu, "player", 150));
+            yield return StartCoroutine(Slide(menu, "player", 150, true));
+            Destroy(eye);
             menu.button3.Clicked.Send();
             menu.button1.Clicked.Send();
             Destroy(root);
@@ -195,7 +161,7 @@ namespace GameProbes
             PlayerPrefs.SetInt("selectedPlayer", 12345);
             GameObject root = new GameObject("MainMenu");
             root.SetActive(false);
-            MainMenuScreen menu = Menu(root);
+            MainMenuScreen menu = m_Menu.Menu(root);
             root.SetActive(true);
             yield return null;
             Put("menu-unknown", PlayerRoster.GetSelectedPlayerId() + "," + menu.noPlayer + "," + StateModel.GetId());
@@ -212,7 +178,7 @@ namespace GameProbes
                 yield return null;
             GameObject root = new GameObject("MainMenu");
             root.SetActive(false);
-            MainMenuScreen menu = Menu(root);
+            MainMenuScreen menu = m_Menu.Menu(root);
             root.SetActive(true);
             yield return null;
             Put("menu-late", menu.slideStarted + "," + menu.introStarted);
@@ -522,14 +488,7 @@ namespace GameProbes
             Application.targetFrameRate = 60;
             m_Results = new StreamWriter(ProbeFiles.PathOf("menu-screens.txt"));
             m_Frames = new StreamWriter(ProbeFiles.PathOf("menu-frames.txt"));
-            m_Looks = Pix2dSpriteCollectionData.CreateFromTexture(new Texture2D(4, 4), Pix2dSpriteSizeSpec.FromPixelDensity(1f),
-                new[] { "frame" }, new[] { new Rect(0, 0, 4, 4) }, new[] { new Vector2(2f, 2f) });
-            foreach (string line in ProbeFiles.Lines("menu-layout.txt"))
-            {
-                string[] f = line.Split(' ');
-                m_Layout[f[0]] = new Vector3(float.Parse(f[1], CultureInfo.InvariantCulture),
-                                             float.Parse(f[2], CultureInfo.InvariantCulture), 0f);
-            }
+            m_Menu = new MenuFixture(ProbeFiles.Lines("menu-layout.txt"));
             ProbeSound.Make();
             new Worlds.MedalRules();
             PlayerRoster.LoadRoster();

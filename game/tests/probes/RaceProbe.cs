@@ -149,14 +149,7 @@ namespace GameProbes
                 region.regionWidth = region.regionHeight = region.regionOriginalWidth = region.regionOriginalHeight = 1f;
                 region.UpdateOffset();
             }
-            SkeletonDataAsset asset = ScriptableObject.CreateInstance<SkeletonDataAsset>();
-            asset.spriteCollection = white;
-            asset.jsonAsset = Resources.Load(RigText) as TextAsset;
-            const System.Reflection.BindingFlags Own = System.Reflection.BindingFlags.Instance |
-                                                       System.Reflection.BindingFlags.NonPublic;
-            typeof(SkeletonDataAsset).GetField("skeletonData", Own).SetValue(asset, data);
-            typeof(SkeletonDataAsset).GetField("stateData", Own).SetValue(asset, new Sinew.AnimationStateData(data));
-            return asset;
+            return ProbeSprites.RigAsset(white, RigText, data);
         }
 
         const string TintPicture = "tint-17", RigText = "RaceRig";
