@@ -93,7 +93,7 @@ class Sprite : public NamedObject
     static void GenerateQuad(SpriteRenderData& rd, const Rectf& rect, const Vector2f& offset, float pixelsToUnits);
 
 private:
-    Rectf m_Rect;
+    Rectf m_Rect = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
     Vector2f m_Offset = Vector2f(0.0f, 0.0f);
     Vector4f m_Border = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     SpriteRenderData m_RD;

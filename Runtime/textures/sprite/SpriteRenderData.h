@@ -42,7 +42,7 @@ struct SpriteRenderData
     /// Three per triangle, each below the vertex count.
     dynamic_array<UInt16> indices = dynamic_array<UInt16>(kMemDynamicArray);
     /// In texture pixels.
-    Rectf textureRect;
+    Rectf textureRect = Rectf(0.0f, 0.0f, 0.0f, 0.0f);
     /// textureRect's corner minus the sprite rectangle's.
     Vector2f textureRectOffset = Vector2f(0.0f, 0.0f);
     UInt32 settingsRaw = 0;
