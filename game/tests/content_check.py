@@ -44,6 +44,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import game_run  # noqa: E402
+import rider_content  # noqa: E402
 import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
@@ -93,7 +94,7 @@ def enum_members(name):
 
 
 def dump(data):
-    read = subprocess.run([sys.executable, READER, "--json", "--names", data], capture_output=True, text=True,
+    read = subprocess.run([sys.executable, READER, "--json", "--names", "--text", rider_content.DOCUMENT_NAME, data], capture_output=True, text=True,
                           timeout=300)
     if read.returncode != 0:
         raise RuntimeError("read-serialized-files refused the Data folder:\n" + read.stdout[-3000:] + read.stderr)
@@ -150,6 +151,7 @@ def check_names(files, names, source):
     failures += check_catalogue(objects, paths, source)
     failures += check_shipped_scripts(objects)
     failures += check_collections(objects, paths, names, ["flags"] + sorted(screen_layouts()))
+    failures += rider_content.check_document(files, names)
     return failures
 
 
@@ -599,10 +601,20 @@ def check_countdowns(output):
 # metres before each mine it keeps the jump zone pressed until the rider
 # jumps. The tutorial's last frame is read against its ground.
 JUMP_FROM, JUMP_UNTIL = 80.0, 10.0
-RIDE_FRAMES = 1700                  # every mountain's run finishes within these
+# Rides other than the tutorial's and the heard one cover two fixed steps a
+# refresh (the probe's capture frame rate): the same steps in half the
+# refreshes. Each ride gets the refreshes of its bronze time, half again,
+# and the start.
+CAPTURE_RATE, REFRESH_RATE = 25, 60
+RIDE_MARGIN, RIDE_LEAD_SECONDS = 1.5, 10.0
 BOT_CPU_LIMIT = 300.0               # seconds of processor time for all the rides together
 TIME_LINE = re.compile(r"^ContentTime time=\S+ bits=(-?\d+) medal=(-?\d+)", re.M)
-SIGN_FRAMES = 48 / 24.0 * 60        # the start sign's count before its frame 48, at 24 per second
+SIGN_SECONDS = 48 / 24.0            # the start sign's count before its frame 48, at 24 per second
+
+
+def ride_rate(mountain):
+    """The refreshes a second of game time of a mountain's ride."""
+    return REFRESH_RATE if mountain in (TUTORIAL, HEARD) else CAPTURE_RATE
 
 
 def jump_plan(course):
@@ -623,11 +635,14 @@ def ride(args, data, work, course, screenshot, again=False):
     wav = os.path.join(work, "race-%d.wav" % mountain)
     model, screen = DEVICES[0]
     options = (("-screenshot", shot) if screenshot else ()) + (("-audiowav", wav) if mountain == HEARD else ())
-    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES if screenshot else RIDE_FRAMES,
-                                       options=options,
-                                       env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
-                                            "CONTENT_RUN_MOUNTAIN": str(mountain),
-                                            "CONTENT_RUN_JUMPS": jump_plan(course)})
+    env = {"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen, "CONTENT_RUN_MOUNTAIN": str(mountain),
+           "CONTENT_RUN_JUMPS": jump_plan(course)}
+    rate = ride_rate(mountain)
+    if rate != REFRESH_RATE:
+        env["CONTENT_RUN_CAPTURE"] = str(rate)
+    seconds = RIDE_LEAD_SECONDS + RIDE_MARGIN * (THRESHOLDS[mountain][0] if mountain in THRESHOLDS else 20.0)
+    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES if screenshot else int(seconds * rate),
+                                       options=options, env=env)
     failures = []
     if code != 0:
         failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
@@ -655,7 +670,7 @@ def check_ride(course, output):
     finish = next(item for item in course["items"] if item["kind"] == "finish")
     if finished[0][2] < finish["x"] - 1.5:
         failures.append("%s: finished at x = %.2f, the finish line is at %.2f" % (label, finished[0][2], finish["x"]))
-    if mountain != TUTORIAL and first["started"] - first["built"] < SIGN_FRAMES:
+    if mountain != TUTORIAL and first["started"] - first["built"] < SIGN_SECONDS * ride_rate(mountain):
         failures.append("%s: the run started %d frames after the level was built, before the start sign "
                         "counted down" % (label, first["started"] - first["built"]))
     times = TIME_LINE.findall(output)
@@ -737,6 +752,8 @@ def check_rides(args, work):
     failures = []
     for course, (output, shot, run_failures) in zip(course_list, rides):
         failures += run_failures + check_ride(course, output) + check_countdowns(output)
+        if course["mountain"] == TUTORIAL:
+            failures += rider_content.check_ride_log(output)
         if shot is not None:
             failures += check_race_view(shot, output, course, worlds[course["world"]])
         if course["mountain"] == HEARD:

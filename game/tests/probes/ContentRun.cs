@@ -15,7 +15,8 @@ namespace GameProbes
     /// run's time and the medal the game's rule gives it; and "ContentView
     /// frame=N x0= y0= x1= y1=" after every frame's late update, the screen
     /// pixels where the follow camera shows the world's points (0, 0) and
-    /// (1, 1) (the content check reads the last against the screenshot).
+    /// (1, 1) (the content check reads the last against the screenshot);
+    /// on the tutorial, the rider's skeleton audit (ContentRider).
     public class ContentRun : MonoBehaviour
     {
         /// The mountain ridden: CONTENT_RUN_MOUNTAIN's number, else the tutorial.
@@ -26,6 +27,10 @@ namespace GameProbes
         /// zone pressed until the rider jumps (once it is on the ground there).
         const string JumpsVariable = "CONTENT_RUN_JUMPS";
         float[] m_From = new float[0], m_To = new float[0];
+        /// CONTENT_RUN_CAPTURE, when set: the frames per second of game time
+        /// each refresh covers (25 makes every refresh two fixed steps), for
+        /// rides that need fewer refreshes; the fixed steps stay the same.
+        const string CaptureVariable = "CONTENT_RUN_CAPTURE";
         int m_NextJump;
         int m_Mountain;
         const int EverySecond = 60;
@@ -39,6 +44,9 @@ namespace GameProbes
                 mountain = Tutorial;
             LevelOrder.SetCurrent(mountain);
             m_Mountain = mountain;
+            int capture;
+            if (int.TryParse(System.Environment.GetEnvironmentVariable(CaptureVariable), out capture) && capture > 0)
+                Time.captureFramerate = capture;
             string jumps = System.Environment.GetEnvironmentVariable(JumpsVariable);
             if (!string.IsNullOrEmpty(jumps))
             {
@@ -73,6 +81,8 @@ namespace GameProbes
         public void OnBuilt()
         {
             Note("built");
+            if (m_Mountain == Tutorial)
+                ContentRider.Audit(GameObject.Find("Rider"));
             // Every start sign's clip, for the check of its length.
             foreach (CountdownSprite sign in FindObjectsOfType<CountdownSprite>())
             {
