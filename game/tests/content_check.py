@@ -18,7 +18,7 @@
   starts (elsewhere than on the tutorial only after the start sign's count,
   whose clip length is checked on every sign), finishes without a death,
   and the medal the game's rule gives its time equals Python's rule; the
-  rides' processor time is printed and bounded; mountain 11's mix (the
+  rides' processor time is printed and bounded; mountain 13's mix (the
   player's float32 WAV) has the start sign's tone when the sign shows, the
   finish's tone at the finish and the world's ride music halfway through
   the run, by the signatures of sounds.json; the tutorial's last frame
@@ -598,14 +598,17 @@ def check_countdowns(output):
 
 # The bot: each mountain's run is ridden by the probe's jump plan, made
 # here from the course: over the stretch from JUMP_FROM to JUMP_UNTIL
-# metres before each mine it keeps the jump zone pressed until the rider
-# jumps. The tutorial's last frame is read against its ground.
-JUMP_FROM, JUMP_UNTIL = 80.0, 10.0
-# Rides other than the tutorial's and the heard one cover two fixed steps a
-# refresh (the probe's capture frame rate): the same steps in half the
-# refreshes. Each ride gets the refreshes of its bronze time, half again,
-# and the start.
-CAPTURE_RATE, REFRESH_RATE = 25, 60
+# metres before each mine it presses the jump zone at every moment the
+# rider is on the ground and not jumping (bumps throw it far: a single
+# jump could land before the mine). The tutorial's last frame is read
+# against its ground.
+JUMP_FROM, JUMP_UNTIL = 150.0, 10.0
+# Rides other than the tutorial's and the heard one cover five fixed steps a
+# refresh (the probe's capture frame rate): the same steps in a sixth of the
+# refreshes, which cost the same whatever their steps. Each ride may take
+# the refreshes of its bronze time, half again, and the start; it quits a
+# second after its time is announced.
+CAPTURE_RATE, REFRESH_RATE = 10, 60
 RIDE_MARGIN, RIDE_LEAD_SECONDS = 1.5, 10.0
 BOT_CPU_LIMIT = 300.0               # seconds of processor time for all the rides together
 TIME_LINE = re.compile(r"^ContentTime time=\S+ bits=(-?\d+) medal=(-?\d+)", re.M)
@@ -634,12 +637,19 @@ def ride(args, data, work, course, screenshot, again=False):
     shot = os.path.join(work, "race-%s.png" % name) if screenshot else None
     wav = os.path.join(work, "race-%d.wav" % mountain)
     model, screen = DEVICES[0]
-    options = (("-screenshot", shot) if screenshot else ()) + (("-audiowav", wav) if mountain == HEARD else ())
+    # A fixed seed: the scripts' random numbers (the rider's blinks, the
+    # zones' torques) are the same on every ride.
+    options = ("-seed", "1") + (("-screenshot", shot) if screenshot else ()) + \
+        (("-audiowav", wav) if mountain == HEARD else ())
+    # llvmpipe draws these small frames on the main thread: its worker
+    # threads would cost more processor time than they save.
     env = {"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen, "CONTENT_RUN_MOUNTAIN": str(mountain),
-           "CONTENT_RUN_JUMPS": jump_plan(course)}
+           "CONTENT_RUN_JUMPS": jump_plan(course), "LP_NUM_THREADS": "0"}
     rate = ride_rate(mountain)
     if rate != REFRESH_RATE:
         env["CONTENT_RUN_CAPTURE"] = str(rate)
+    if not screenshot:
+        env["CONTENT_RUN_QUIT"] = str(rate)
     seconds = RIDE_LEAD_SECONDS + RIDE_MARGIN * (THRESHOLDS[mountain][0] if mountain in THRESHOLDS else 20.0)
     code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES if screenshot else int(seconds * rate),
                                        options=options, env=env)
@@ -686,7 +696,7 @@ def check_ride(course, output):
     return failures
 
 
-HEARD = 11                          # the ride whose mix is written and listened to
+HEARD = 13                          # the ride whose mix is written and listened to (the shortest)
 REFRESH_SAMPLES = 735               # mix samples a frame (44,100 Hz at 60 frames a second)
 ONSET_FRAMES = 15                   # an effect's onset lies this close to its event's frame
 ONSET_LEVEL, ONSET_HOP, ONSET_WINDOW = 0.1, 128, 2048
