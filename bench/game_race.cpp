@@ -1,7 +1,8 @@
 // The race scene of the game's Data folder in the player: its loading with
-// the longest mountain over an empty scene's, a frame of the bot's run and
-// the run's peak memory over the demo's, by the children's processor time
-// (game/tests/race_bench.py runs them); passes on its ratio lines.
+// the longest mountain over an empty scene's, a frame of the bot's run (alone
+// and over the run course fixture's) and the run's peak memory over the
+// demo's, by the children's processor time (game/tests/race_bench.py runs
+// them); passes on its ratio lines.
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@ int main()
                                 " --player \"" + PLAYER_PATH + "\" --databuild \"" + DATABUILD_PATH + "\"" +
                                 " --data \"" + GAME_DATA_DIR + "\" --source \"" + GAME_SOURCE_DIR + "\"" +
                                 " --probes \"" + GAME_PROBES_DIR + "\" --demo \"" + DEMO_DATA_DIR + "\"" +
+                                " --fixture \"" + FIXTURE_DATA_DIR + "\"" +
                                 " --work \"" + WORK_DIR + "\"";
     std::fflush(stdout);
     const int status = std::system(command.c_str());

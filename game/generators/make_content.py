@@ -29,6 +29,8 @@ import ghosts  # noqa: E402
 import make_sounds  # noqa: E402
 import particles  # noqa: E402
 import png  # noqa: E402
+import rider  # noqa: E402
+from rider import figure as rider_figure  # noqa: E402
 import terrain  # noqa: E402
 from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
 
@@ -206,6 +208,7 @@ class Content:
         self.confetti = None
         self.course_stub = None
         self.effects_stub = None
+        self.rider = rider.Rider(self)
         for class_name, namespace, assembly in SCRIPTS:
             self.script_ids[class_name] = self.shared.add("MonoScript", {
                 "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
@@ -646,8 +649,10 @@ class Content:
         spray, _ = level.game_object("SnowSpray", rotation=SPRAY_TILT)
         _, snow = self.textured_material(self.shared, "Snow", particles.soft_dot((255, 255, 255)), filtering=1)
         snow_system = self.particle_system(level, spray, particles.snow_spray(), ref(snow, SHARED))
+        figure = rider_figure(self, level, rider, animator=True)
         controller = level.script(rider, self.script("VornController"), {
-            "motion": ref(motion), "snowParticles": ref(snow_system), "puffEffect": ref(self.puff(level))})
+            "motion": ref(motion), "snowParticles": ref(snow_system), "puffEffect": ref(self.puff(level)),
+            "animator": ref(figure["animator"]), "skinApplier": ref(figure["skinApplier"])})
         # The follow camera expects the view centred on the camera, and its
         # zoom factors (14 to 24) to show about 20 m of height at rest.
         camera, camera_transform, _ = self.camera(level, (0, 7.2, -10), palette["sky"], {"cameraSettings": {
@@ -787,6 +792,8 @@ class Content:
         write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})
         for number, screen in enumerate(screens):
             self.screen(screen, number)
+        self.rider.build(worlds["worlds"], [member for member, _ in make_sounds.enum_members(
+            os.path.join(self.game_dir, "scripts"), "Medal")])
         self.race_level(len(screens), worlds["worlds"][0])
         members = make_sounds.enum_members(os.path.join(self.game_dir, "scripts"), "PlayerFlag")
         self.collection_variants(FLAGS, [(member, FLAG_SIZE, flag_painter(colours))

@@ -18,7 +18,7 @@
   starts (elsewhere than on the tutorial only after the start sign's count,
   whose clip length is checked on every sign), finishes without a death,
   and the medal the game's rule gives its time equals Python's rule; the
-  rides' processor time is printed and bounded; mountain 11's mix (the
+  rides' processor time is printed and bounded; mountain 13's mix (the
   player's float32 WAV) has the start sign's tone when the sign shows, the
   finish's tone at the finish and the world's ride music halfway through
   the run, by the signatures of sounds.json; the tutorial's last frame
@@ -44,6 +44,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import game_run  # noqa: E402
+import rider_content  # noqa: E402
 import wav_tones  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402  (the sprite platform of each device model)
@@ -93,7 +94,7 @@ def enum_members(name):
 
 
 def dump(data):
-    read = subprocess.run([sys.executable, READER, "--json", "--names", data], capture_output=True, text=True,
+    read = subprocess.run([sys.executable, READER, "--json", "--names", "--text", rider_content.DOCUMENT_NAME, data], capture_output=True, text=True,
                           timeout=300)
     if read.returncode != 0:
         raise RuntimeError("read-serialized-files refused the Data folder:\n" + read.stdout[-3000:] + read.stderr)
@@ -150,6 +151,7 @@ def check_names(files, names, source):
     failures += check_catalogue(objects, paths, source)
     failures += check_shipped_scripts(objects)
     failures += check_collections(objects, paths, names, ["flags"] + sorted(screen_layouts()))
+    failures += rider_content.check_document(files, names)
     return failures
 
 
@@ -596,13 +598,26 @@ def check_countdowns(output):
 
 # The bot: each mountain's run is ridden by the probe's jump plan, made
 # here from the course: over the stretch from JUMP_FROM to JUMP_UNTIL
-# metres before each mine it keeps the jump zone pressed until the rider
-# jumps. The tutorial's last frame is read against its ground.
-JUMP_FROM, JUMP_UNTIL = 80.0, 10.0
-RIDE_FRAMES = 1700                  # every mountain's run finishes within these
+# metres before each mine it presses the jump zone at every moment the
+# rider is on the ground and not jumping (bumps throw it far: a single
+# jump could land before the mine). The tutorial's last frame is read
+# against its ground.
+JUMP_FROM, JUMP_UNTIL = 150.0, 10.0
+# Rides other than the tutorial's and the heard one cover five fixed steps a
+# refresh (the probe's capture frame rate): the same steps in a sixth of the
+# refreshes, which cost the same whatever their steps. Each ride may take
+# the refreshes of its bronze time, half again, and the start; it quits a
+# second after its time is announced.
+CAPTURE_RATE, REFRESH_RATE = 10, 60
+RIDE_MARGIN, RIDE_LEAD_SECONDS = 1.5, 10.0
 BOT_CPU_LIMIT = 300.0               # seconds of processor time for all the rides together
 TIME_LINE = re.compile(r"^ContentTime time=\S+ bits=(-?\d+) medal=(-?\d+)", re.M)
-SIGN_FRAMES = 48 / 24.0 * 60        # the start sign's count before its frame 48, at 24 per second
+SIGN_SECONDS = 48 / 24.0            # the start sign's count before its frame 48, at 24 per second
+
+
+def ride_rate(mountain):
+    """The refreshes a second of game time of a mountain's ride."""
+    return REFRESH_RATE if mountain in (TUTORIAL, HEARD) else CAPTURE_RATE
 
 
 def jump_plan(course):
@@ -622,12 +637,22 @@ def ride(args, data, work, course, screenshot, again=False):
     shot = os.path.join(work, "race-%s.png" % name) if screenshot else None
     wav = os.path.join(work, "race-%d.wav" % mountain)
     model, screen = DEVICES[0]
-    options = (("-screenshot", shot) if screenshot else ()) + (("-audiowav", wav) if mountain == HEARD else ())
-    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES if screenshot else RIDE_FRAMES,
-                                       options=options,
-                                       env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
-                                            "CONTENT_RUN_MOUNTAIN": str(mountain),
-                                            "CONTENT_RUN_JUMPS": jump_plan(course)})
+    # A fixed seed: the scripts' random numbers (the rider's blinks, the
+    # zones' torques) are the same on every ride.
+    options = ("-seed", "1") + (("-screenshot", shot) if screenshot else ()) + \
+        (("-audiowav", wav) if mountain == HEARD else ())
+    # llvmpipe draws these small frames on the main thread: its worker
+    # threads would cost more processor time than they save.
+    env = {"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen, "CONTENT_RUN_MOUNTAIN": str(mountain),
+           "CONTENT_RUN_JUMPS": jump_plan(course), "LP_NUM_THREADS": "0"}
+    rate = ride_rate(mountain)
+    if rate != REFRESH_RATE:
+        env["CONTENT_RUN_CAPTURE"] = str(rate)
+    if not screenshot:
+        env["CONTENT_RUN_QUIT"] = str(rate)
+    seconds = RIDE_LEAD_SECONDS + RIDE_MARGIN * (THRESHOLDS[mountain][0] if mountain in THRESHOLDS else 20.0)
+    code, output = game_run.run_player(args, data, sandbox, RUN_FRAMES if screenshot else int(seconds * rate),
+                                       options=options, env=env)
     failures = []
     if code != 0:
         failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
@@ -655,7 +680,7 @@ def check_ride(course, output):
     finish = next(item for item in course["items"] if item["kind"] == "finish")
     if finished[0][2] < finish["x"] - 1.5:
         failures.append("%s: finished at x = %.2f, the finish line is at %.2f" % (label, finished[0][2], finish["x"]))
-    if mountain != TUTORIAL and first["started"] - first["built"] < SIGN_FRAMES:
+    if mountain != TUTORIAL and first["started"] - first["built"] < SIGN_SECONDS * ride_rate(mountain):
         failures.append("%s: the run started %d frames after the level was built, before the start sign "
                         "counted down" % (label, first["started"] - first["built"]))
     times = TIME_LINE.findall(output)
@@ -671,7 +696,7 @@ def check_ride(course, output):
     return failures
 
 
-HEARD = 11                          # the ride whose mix is written and listened to
+HEARD = 13                          # the ride whose mix is written and listened to (the shortest)
 REFRESH_SAMPLES = 735               # mix samples a frame (44,100 Hz at 60 frames a second)
 ONSET_FRAMES = 15                   # an effect's onset lies this close to its event's frame
 ONSET_LEVEL, ONSET_HOP, ONSET_WINDOW = 0.1, 128, 2048
@@ -737,6 +762,8 @@ def check_rides(args, work):
     failures = []
     for course, (output, shot, run_failures) in zip(course_list, rides):
         failures += run_failures + check_ride(course, output) + check_countdowns(output)
+        if course["mountain"] == TUTORIAL:
+            failures += rider_content.check_ride_log(output)
         if shot is not None:
             failures += check_race_view(shot, output, course, worlds[course["world"]])
         if course["mountain"] == HEARD:

@@ -5,6 +5,9 @@ child's processor time (user and system, the median of three):
   folder with an empty level (one camera) in the race scene's place;
 - a frame of a run on that mountain: two run lengths' difference over their
   frames' difference, so the start-up cancels;
+- that frame over a frame of the run course's fixture (the game's own
+  course of flat ground, a ramp and a pit, its probe riding it), measured
+  the same way;
 - the run's peak memory (the child's maximum resident size) over the
   demo's Data folder's in as many frames;
 all on the 1x device of the content check.
@@ -26,7 +29,7 @@ import game_run  # noqa: E402
 REPETITIONS = 3
 MOUNTAIN = 44               # the longest course
 SHORT, LONG = 300, 900      # frames of the two run lengths
-LOAD_GOAL_MS, FRAME_GOAL_MS, MEMORY_GOAL = 200.0, 10.0, 2.0
+LOAD_GOAL_MS, FRAME_GOAL_MS, MEMORY_GOAL, FIXTURE_GOAL = 200.0, 10.0, 2.0, 1.25
 
 
 def child_usage(command, env):
@@ -83,7 +86,7 @@ def empty_variant(args, work, race_data):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("player", "data", "source", "databuild", "probes", "demo", "work"):
+    for name in ("player", "data", "source", "databuild", "probes", "demo", "fixture", "work"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     work = os.path.join(args.work, "race-bench")
@@ -100,6 +103,9 @@ def main():
     short, _ = median_run(args, race, SHORT, sandbox, plan)
     long_run, peak = median_run(args, race, LONG, sandbox, plan)
     _, demo_peak = median_run(args, args.demo, LONG, sandbox)
+    fixture_short, _ = median_run(args, args.fixture, SHORT, sandbox)
+    fixture_long, _ = median_run(args, args.fixture, LONG, sandbox)
+    fixture_ms = (fixture_long - fixture_short) * 1000.0 / (LONG - SHORT)
     load_ms = (race_load - empty_load) * 1000.0
     frame_ms = (long_run - short) * 1000.0 / (LONG - SHORT)
     print("game race: loading %.1f ms over an empty scene's; a frame %.2f ms; peak memory %d kB, the demo's %d kB "
@@ -108,6 +114,8 @@ def main():
         load_ms, LOAD_GOAL_MS, MOUNTAIN))
     print("ratio game_race_frame_ms: %.2f (goal at most %.0f; a frame of the bot's run, processor time)" % (
         frame_ms, FRAME_GOAL_MS))
+    print("ratio game_race_frame_vs_run_course: %.2f (goal at most %.2f; a frame of the bot's run over a frame of "
+          "the run course's fixture, %.2f ms)" % (frame_ms / fixture_ms, FIXTURE_GOAL, fixture_ms))
     print("ratio game_race_peak_memory_vs_demo: %.2f (goal at most %.0f; peak resident size over the demo's)" % (
         peak / float(demo_peak), MEMORY_GOAL))
     return 0

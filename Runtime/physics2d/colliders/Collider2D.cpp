@@ -74,8 +74,15 @@ bool Collider2D::IsBuildable() const
 
 void Collider2D::AwakeAfterLoad(AwakeFromLoadMode mode)
 {
+    const bool built = !m_Shapes.empty();
     Super::AwakeAfterLoad(mode);
     if (!IsBuildable())
+        return;
+    // Joining the update manager has just built the shapes from the loaded
+    // data: building them again would only repeat it (for a long edge, its
+    // every proxy destroyed and made anew).
+    if ((mode == kDefaultAwakeFromLoad || mode == kInstantiateOrCreateFromCodeAwakeFromLoad) && !built &&
+        !m_Shapes.empty())
         return;
     if (mode == kDefaultAwakeFromLoad || mode == kInstantiateOrCreateFromCodeAwakeFromLoad)
         Recreate(false, nullptr);

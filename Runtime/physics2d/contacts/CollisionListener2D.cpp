@@ -82,11 +82,15 @@ bool FixturesOverlap(const b2Fixture& a, const b2Fixture& b)
     const b2Shape* shapeB = b.GetShape();
     const b2Transform& transformA = a.GetBody()->GetTransform();
     const b2Transform& transformB = b.GetBody()->GetTransform();
+    // A chain has a child per edge: only children whose broad-phase boxes
+    // meet are measured, or a body over a long ground would measure every
+    // edge of it each step.
     for (int32 i = 0; i < shapeA->GetChildCount(); ++i)
     {
+        const b2AABB& boxA = a.GetAABB(i);
         for (int32 j = 0; j < shapeB->GetChildCount(); ++j)
         {
-            if (b2TestOverlap(shapeA, i, shapeB, j, transformA, transformB))
+            if (b2TestOverlap(boxA, b.GetAABB(j)) && b2TestOverlap(shapeA, i, shapeB, j, transformA, transformB))
                 return true;
         }
     }

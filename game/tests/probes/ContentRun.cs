@@ -15,17 +15,26 @@ namespace GameProbes
     /// run's time and the medal the game's rule gives it; and "ContentView
     /// frame=N x0= y0= x1= y1=" after every frame's late update, the screen
     /// pixels where the follow camera shows the world's points (0, 0) and
-    /// (1, 1) (the content check reads the last against the screenshot).
+    /// (1, 1) (the content check reads the last against the screenshot);
+    /// on the tutorial, the rider's skeleton audit (ContentRider).
     public class ContentRun : MonoBehaviour
     {
         /// The mountain ridden: CONTENT_RUN_MOUNTAIN's number, else the tutorial.
         const string MountainVariable = "CONTENT_RUN_MOUNTAIN";
         const int Tutorial = 10;
         /// The bot's plan: CONTENT_RUN_JUMPS, stretches "from:to" of x
-        /// (comma separated, in course order) over which it keeps the jump
-        /// zone pressed until the rider jumps (once it is on the ground there).
+        /// (comma separated, in course order) over which it presses the jump
+        /// zone whenever the rider is on the ground and not already jumping.
         const string JumpsVariable = "CONTENT_RUN_JUMPS";
         float[] m_From = new float[0], m_To = new float[0];
+        /// CONTENT_RUN_CAPTURE, when set: the frames per second of game time
+        /// each refresh covers (25 makes every refresh two fixed steps), for
+        /// rides that need fewer refreshes; the fixed steps stay the same.
+        const string CaptureVariable = "CONTENT_RUN_CAPTURE";
+        /// CONTENT_RUN_QUIT, when set: the player quits this many refreshes
+        /// after the run's time is announced, so a ride costs no more than it needs.
+        const string QuitVariable = "CONTENT_RUN_QUIT";
+        int m_QuitAfter = -1, m_QuitAt = -1;
         int m_NextJump;
         int m_Mountain;
         const int EverySecond = 60;
@@ -39,6 +48,9 @@ namespace GameProbes
                 mountain = Tutorial;
             LevelOrder.SetCurrent(mountain);
             m_Mountain = mountain;
+            int quit;
+            if (int.TryParse(System.Environment.GetEnvironmentVariable(QuitVariable), out quit) && quit >= 0)
+                m_QuitAfter = quit;
             string jumps = System.Environment.GetEnvironmentVariable(JumpsVariable);
             if (!string.IsNullOrEmpty(jumps))
             {
@@ -61,6 +73,15 @@ namespace GameProbes
             CountdownSprite.shownSignal.AddListener(me, nameof(OnCounting));
         }
 
+        /// The capture frame rate is set once the player has started its
+        /// clocks (their restart after the main data clears it).
+        void Start()
+        {
+            int capture;
+            if (int.TryParse(System.Environment.GetEnvironmentVariable(CaptureVariable), out capture) && capture > 0)
+                Time.captureFramerate = capture;
+        }
+
         void Note(string what)
         {
             if (m_Rider == null)
@@ -73,6 +94,8 @@ namespace GameProbes
         public void OnBuilt()
         {
             Note("built");
+            if (m_Mountain == Tutorial)
+                ContentRider.Audit(GameObject.Find("Rider"));
             // Every start sign's clip, for the check of its length.
             foreach (CountdownSprite sign in FindObjectsOfType<CountdownSprite>())
             {
@@ -91,27 +114,42 @@ namespace GameProbes
             Debug.Log("ContentTime time=" + time.ToString("R", System.Globalization.CultureInfo.InvariantCulture) +
                       " bits=" + System.BitConverter.ToInt32(System.BitConverter.GetBytes(time), 0) + " medal=" +
                       (m_Mountain == Tutorial ? -1 : Worlds.MedalRules.MedalForTime((Enums.Mountain)m_Mountain, time)));
+            if (m_QuitAfter >= 0)
+                m_QuitAt = Time.frameCount + m_QuitAfter;
         }
         public void OnFinished() { Note("finished"); }
         public void OnDied(Enums.Death kind) { Note("died-" + kind); }
 
         void Update()
         {
+            if (m_QuitAt >= 0 && Time.frameCount >= m_QuitAt)
+            {
+                Note("quitting");
+                m_QuitAt = -1;
+                Application.Quit();
+            }
             if (Time.frameCount % EverySecond == 0)
                 Note("at");
+        }
+
+        /// The bot's finger: looked at every fixed step, so a refresh that
+        /// covers several steps misses no moment on the ground.
+        void FixedUpdate()
+        {
             if (m_Rider == null)
                 return;
             float x = m_Rider.transform.position.x;
             while (m_NextJump < m_To.Length && x > m_To[m_NextJump])
                 m_NextJump++;
-            if (m_NextJump < m_From.Length && x >= m_From[m_NextJump])
+            Rider.BodyMotion motion = m_Rider.GetComponent<Rider.BodyMotion>();
+            // Pressed in the air, the jump zone would start a spin: the bot
+            // presses only on the ground, and again at every landing in the
+            // stretch, since a bump may throw the rider back down before the mine.
+            if (m_NextJump < m_From.Length && x >= m_From[m_NextJump] && motion.Grounded && !motion.JumpHeld)
             {
                 Touches.TouchZones.ActionB.Send(true);
-                if (m_Rider.GetComponent<Rider.BodyMotion>().JumpHeld)
-                {
+                if (motion.JumpHeld)
                     Note("jumped");
-                    m_NextJump++;
-                }
             }
         }
 

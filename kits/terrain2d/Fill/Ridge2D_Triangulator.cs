@@ -62,11 +62,12 @@ public static class Ridge2D_Triangulator
             Debug.LogError("Ridge2D_Triangulator: the tessellator refused the fill outline of " + outline + " points");
             return result;
         }
+        Dictionary<PointKey, int> inputs = FirstIndices(points);
         for (int k = 0; k < count; k++)
         {
-            int a = InputIndex(points, outXY, triangles[3 * k]);
-            int b = InputIndex(points, outXY, triangles[3 * k + 1]);
-            int c = InputIndex(points, outXY, triangles[3 * k + 2]);
+            int a = InputIndex(inputs, outXY, triangles[3 * k]);
+            int b = InputIndex(inputs, outXY, triangles[3 * k + 1]);
+            int c = InputIndex(inputs, outXY, triangles[3 * k + 2]);
             if (a < 0 || b < 0 || c < 0)
                 continue;
             result.Add(a);
@@ -76,17 +77,45 @@ public static class Ridge2D_Triangulator
         return result;
     }
 
-    // The first input point with bit-equal coordinates, -1 for a vertex the
+    // A point's coordinates as a dictionary key, equal where the floats
+    // compare equal: 0 and -0 are one key, and a NaN is never found.
+    struct PointKey : System.IEquatable<PointKey>
+    {
+        readonly float m_X, m_Y;
+
+        public PointKey(float x, float y)
+        {
+            m_X = x + 0f;
+            m_Y = y + 0f;
+        }
+
+        public bool Equals(PointKey other) { return m_X == other.m_X && m_Y == other.m_Y; }
+        public override bool Equals(object other) { return other is PointKey && Equals((PointKey)other); }
+        public override int GetHashCode() { return m_X.GetHashCode() * 31 + m_Y.GetHashCode(); }
+    }
+
+    // Each coordinate pair's first input point, looked up once a triangle
+    // corner: a long outline costs no scan of its points per corner.
+    static Dictionary<PointKey, int> FirstIndices(List<Vector2> points)
+    {
+        Dictionary<PointKey, int> first = new Dictionary<PointKey, int>(points.Count);
+        for (int i = 0; i < points.Count; i++)
+        {
+            PointKey key = new PointKey(points[i].x, points[i].y);
+            if (!float.IsNaN(points[i].x) && !float.IsNaN(points[i].y) && !first.ContainsKey(key))
+                first.Add(key, i);
+        }
+        return first;
+    }
+
+    // The first input point with equal coordinates, -1 for a vertex the
     // tessellator made (or the no-vertex marker).
-    static int InputIndex(List<Vector2> points, float[] outXY, int vertex)
+    static int InputIndex(Dictionary<PointKey, int> inputs, float[] outXY, int vertex)
     {
         if (vertex < 0)
             return -1;
-        float x = outXY[2 * vertex], y = outXY[2 * vertex + 1];
-        for (int i = 0; i < points.Count; i++)
-            if (points[i].x == x && points[i].y == y)
-                return i;
-        return -1;
+        int index;
+        return inputs.TryGetValue(new PointKey(outXY[2 * vertex], outXY[2 * vertex + 1]), out index) ? index : -1;
     }
 
     /// (min x, max y, max x, min y); (0, 0, 1, 1) for no points.

@@ -1,0 +1,415 @@
+"""The rider's skeleton: the skeleton document, its premultiplied sprite
+collection and the skeleton data asset, in the shared assets so that every
+level's figures (the race's rider, the menus' characters, the ghosts) can
+draw it.
+
+The slots are the catalogue's (the skin classes' slot table: slot
+"slot-C-K" is slot K of class C, attachment "att-C-K-I" what it shows for
+item I), the flag slot and the results badge's three slots. Every
+attachment is a tinted region over one of a few white shapes, so the atlas
+stays small however many pictures the catalogue lists. The default skin
+holds every attachment; a skin per world (its name in lower case) gives the
+undressed body parts the world's colours.
+
+`figure(content, level, go, ...)` puts the rider on a level's game object."""
+
+import hashlib
+import json
+import os
+
+import numpy
+
+import png
+from sources import ref
+
+SHARED = "sharedassets0.assets"
+KIT_ASSEMBLY = "Assembly-CSharp-firstpass.dll"
+GAME_ASSEMBLY = "Assembly-CSharp.dll"
+PREMULTIPLIED_SHADER = "kits/sprites2d/Shaders/PremulVertexColor.shader"
+DOCUMENT = "Skeletons/rider.skeleton"
+SHAPE_SIZE = 32                      # texels of each shape in the atlas
+DESIGN_HEIGHT, UNITS = 640, 100.0     # the collection's target height and texels a metre
+Z_STEP = 0.0005
+DEFAULT_MIX = 0.1
+
+# The skin classes' slot table, as the catalogue builds it: class order,
+# colour classes' slot counts, and each dressed class's slots and items.
+CLASS_ORDER = [8, 17, 18, 10, 0, 1, 2, 3, 4, 5, 6, 19, 12, 13, 15, 16]
+COLOUR_SLOTS = {8: 16, 17: 35, 18: 6}
+
+
+def ranges(*pairs):
+    return [item for first, last in zip(pairs[::2], pairs[1::2]) for item in range(first, last + 1)]
+
+
+DRESSED_ITEMS = {0: ranges(0, 9, 141, 153, 98, 124), 1: ranges(10, 19, 165, 175), 2: ranges(20, 29, 154, 164),
+                 3: ranges(30, 37, 198, 199), 4: ranges(38, 47, 125, 134), 5: ranges(48, 57, 135, 140),
+                 6: ranges(58, 67), 19: ranges(71, 73), 12: ranges(74, 79, 178, 184),
+                 13: ranges(80, 85, 185, 197), 15: ranges(86, 91, 176, 177), 16: ranges(92, 97)}
+
+
+def slot_name(c, k):
+    return "slot-%d-%d" % (c, k)
+
+
+def attachment_name(c, k, item):
+    return "att-%d-%d-%d" % (c, k, item)
+
+
+def class_slots(c):
+    """The names of class c's slots, in order."""
+    if c == 8:
+        return [slot_name(2, 1) if k == 3 else slot_name(8, k) for k in range(1, 17)]
+    if c in COLOUR_SLOTS:
+        return [slot_name(c, k) for k in range(1, COLOUR_SLOTS[c] + 1)]
+    if c == 10:
+        return [slot_name(0, 1), slot_name(1, 2), slot_name(3, 1)]
+    if c == 19:
+        return [slot_name(17, 33), slot_name(17, 1), slot_name(17, 34)] + [slot_name(17, k + 1) for k in range(4, 15)]
+    if c == 12:
+        return [slot_name(18, 5), slot_name(18, 6)]
+    count = {0: 2, 1: 2, 2: 1, 3: 2, 4: 5, 5: 5, 6: 5, 13: 1, 15: 1, 16: 1}[c]
+    return [slot_name(c, k) for k in range(1, count + 1)]
+
+
+def shows(c, k, item):
+    """What slot k of dressed class c shows for item: an attachment name or None."""
+    if c == 0:
+        return attachment_name(c, k, item) if (k == 1) == (item not in range(98, 125)) else None
+    if c == 3:
+        return attachment_name(c, k, item) if (k == 1) == (item in range(30, 38)) else None
+    if c == 4:
+        if k == 5:
+            return attachment_name(c, k, item)
+        return None if item in (129, 130) else attachment_name(c, 1 if k <= 2 else 3, item)
+    if c == 5:
+        return attachment_name(c, 1 if k == 1 else 2 if k <= 3 else 4, item)
+    if c == 6:
+        return attachment_name(c, 1 if k <= 2 else 3 if k <= 4 else 5, item)
+    return attachment_name(c, k, item)
+
+
+def slot_table():
+    """(slot names in first-use order, {slot: [(class, item, attachment or None)]})."""
+    order, entries = [], {}
+    for c in CLASS_ORDER:
+        for k, name in enumerate(class_slots(c), 1):
+            if name not in order:
+                order.append(name)
+                entries[name] = []
+            for item in DRESSED_ITEMS.get(c, []):
+                entries[name].append((c, item, shows(c, k, item)))
+    return order, entries
+
+
+# Bones: (name, parent, x, y, length); no setup rotation, so a child's
+# place is its offset. Units are the collection's texels (100 a metre).
+BONES = [("root", None, 0, 0, 0), ("board", "root", 0, -88, 0), ("hip", "root", 0, -30, 20),
+         ("torso", "hip", 0, 22, 30), ("chest", "torso", 0, 26, 24), ("neck", "chest", 0, 22, 10),
+         ("head", "neck", 0, 12, 40), ("pack", "chest", -26, -4, 20), ("flag", "chest", -34, 10, 60),
+         ("armL", "chest", -22, 14, 28), ("forearmL", "armL", 0, -28, 26), ("handL", "forearmL", 0, -26, 10),
+         ("armR", "chest", 22, 14, 28), ("forearmR", "armR", 0, -28, 26), ("handR", "forearmR", 0, -26, 10),
+         ("thighL", "hip", -12, -6, 28), ("shinL", "thighL", 0, -28, 26), ("footL", "shinL", 0, -26, 8),
+         ("thighR", "hip", 12, -6, 28), ("shinR", "thighR", 0, -28, 26), ("footR", "shinR", 0, -26, 8),
+         ("award", "root", 0, 150, 0)]
+# Each bone's picture: centre offset from the bone, size and shape.
+LOOKS = {"board": (0, 0, 180, 14, "round"), "hip": (0, 4, 40, 24, "round"), "torso": (0, 14, 44, 34, "box"),
+         "chest": (0, 10, 50, 28, "round"), "neck": (0, 6, 16, 14, "box"), "head": (0, 20, 40, 42, "disc"),
+         "pack": (0, 0, 22, 36, "round"), "flag": (-24, 50, 44, 28, "box"),
+         "armL": (0, -14, 14, 30, "round"), "forearmL": (0, -13, 12, 28, "round"), "handL": (0, -5, 14, 14, "disc"),
+         "armR": (0, -14, 14, 30, "round"), "forearmR": (0, -13, 12, 28, "round"), "handR": (0, -5, 14, 14, "disc"),
+         "thighL": (0, -14, 18, 30, "round"), "shinL": (0, -13, 16, 28, "round"), "footL": (6, -4, 28, 12, "round"),
+         "thighR": (0, -14, 18, 30, "round"), "shinR": (0, -13, 16, 28, "round"), "footR": (6, -4, 28, 12, "round"),
+         "award": (0, 0, 90, 90, "disc")}
+BODY = ["head", "neck", "chest", "torso", "hip", "armL", "forearmL", "handL", "armR", "forearmR", "handR",
+        "thighL", "shinL", "footL", "thighR", "shinR", "footR", "pack", "board"]
+# The dressed classes' slots on the body, slot by slot (the owner's, for
+# slots named after another class's).
+DRESSED_BONES = {0: ["head", "head"], 1: ["head", "chest"], 2: ["neck"], 3: ["pack", "pack"],
+                 4: ["armL", "armR", "forearmL", "forearmR", "handR"], 5: ["hip", "thighL", "thighR", "shinL", "shinR"],
+                 6: ["shinL", "shinR", "footL", "footR", "footR"], 13: ["head"], 15: ["chest"], 16: ["board"]}
+SHAPES = ("box", "round", "disc", "ring")
+FLAG_SLOT_BONE = "flag"
+AWARD_SLOTS = ("rim", "ribbon", "place")
+AWARD_ATTACHMENTS = {"place": [str(place) for place in range(1, 10)],
+                     "ribbon": ["ribbon_gold", "ribbon_silver", "ribbon_bronze", "rim_shiny"],
+                     "rim": ["rim_shiny", "rim_plain", "rim_none"]}
+MEDAL_TINTS = {"gold": (238, 212, 52), "silver": (188, 200, 212), "bronze": (204, 122, 52)}
+
+
+def bone_of(slot):
+    """The bone a slot hangs on, from the class and place its name encodes."""
+    c, k = (int(part) for part in slot.split("-")[1:])
+    if c in DRESSED_BONES:
+        return DRESSED_BONES[c][k - 1]
+    return BODY[(c * 7 + k * 3) % len(BODY)]
+
+
+def tint(text, low=48, high=232):
+    """A fixed colour for a name (its digest), as the document's colour text."""
+    digest = hashlib.sha256(text.encode("utf-8")).digest()
+    return "".join("%02x" % (low + digest[i] * (high - low) // 255) for i in range(3)) + "ff"
+
+
+def hex_colour(rgb):
+    return "".join("%02x" % c for c in rgb) + "ff"
+
+
+def region(bone, colour, shrink=1.0, path=None):
+    x, y, width, height, shape = LOOKS[bone]
+    entry = {"path": "shape-" + (path or shape), "width": round(width * shrink, 2), "height": round(height * shrink, 2),
+             "color": colour}
+    if x:
+        entry["x"] = x
+    if y:
+        entry["y"] = y
+    return entry
+
+
+def animations():
+    """The figure's animations: the ride's, the ghosts' and the screens'
+    characters'. Each a few bones turned or moved over its length."""
+    def rotate(*keys):
+        return [{"time": t, "angle": a} for t, a in keys]
+
+    def translate(*keys):
+        return [{"time": t, "x": x, "y": y} for t, x, y in keys]
+
+    def swing(length, amplitude, phase=0.0):
+        """A turn to one side and back to the other over `length`."""
+        q = length / 4.0
+        keys = [(0, 0), (q, amplitude), (2 * q, 0), (3 * q, -amplitude), (length, 0)]
+        if phase:
+            keys = [(0, 0), (q, -amplitude), (2 * q, 0), (3 * q, amplitude), (length, 0)]
+        return rotate(*[(round(t, 4), a) for t, a in keys])
+
+    def bob(length, depth, bone="hip"):
+        return {bone: {"translate": translate((0, 0, 0), (length / 2.0, 0, -depth), (length, 0, 0))}}
+
+    def turn(length, full):
+        """The whole figure turned once around (full = -360 forward)."""
+        step = full / 4.0
+        return {"root": {"rotate": rotate(*[(round(length * i / 4.0, 4), step * i) for i in range(5)])}}
+
+    def merge(*parts):
+        """The bones' timelines of several parts, in one."""
+        out = {}
+        for part in parts:
+            for bone, timelines in part.items():
+                out.setdefault(bone, {}).update(timelines)
+        return out
+
+    def arms(length, amplitude):
+        return {"armL": {"rotate": swing(length, amplitude)}, "armR": {"rotate": swing(length, amplitude, 1)}}
+
+    def raised(length, angle):
+        return {"armL": {"rotate": rotate((0, 0), (length / 2.0, -angle), (length, 0))},
+                "armR": {"rotate": rotate((0, 0), (length / 2.0, angle), (length, 0))}}
+
+    def crouch(length, depth):
+        return merge(bob(length, depth), {"thighL": {"rotate": rotate((0, 0), (length / 2.0, 20), (length, 0))},
+                                          "thighR": {"rotate": rotate((0, 0), (length / 2.0, -20), (length, 0))}})
+
+    def nod(length, angle):
+        return {"head": {"rotate": rotate((0, 0), (length / 2.0, angle), (length, 0))}}
+
+    def grow(length):
+        return {"award": {"scale": [{"time": 0, "x": 0.1, "y": 0.1}, {"time": length * 0.7, "x": 1.15, "y": 1.15},
+                                    {"time": length, "x": 1, "y": 1}]}}
+
+    table = {
+        # The ride (the animator's and the ghosts').
+        "ride-start": merge(bob(1.2, 3), arms(1.2, 6)),
+        "ride": merge(bob(0.6, 5), arms(0.6, 14)),
+        "take-off": crouch(0.3, 12),
+        "air": merge(raised(1.0, 40), nod(1.0, 8)),
+        "spin-forward-start": merge(crouch(0.25, 10), raised(0.25, 60)),
+        "spin-forward": turn(0.5, -360.0),
+        "spin-back-start": merge(crouch(0.25, 10), raised(0.25, 50)),
+        "spin-back": turn(0.5, 360.0),
+        "push-off": merge(crouch(0.4, 14), {"armR": {"rotate": rotate((0, 0), (0.2, 70), (0.4, 0))}}),
+        # The intro characters.
+        "intro-idle": merge(bob(1.5, 2), nod(1.5, 4)),
+        "intro-cheer": merge(raised(0.8, 150), bob(0.8, 8)),
+        "intro-idle-b": merge(bob(1.3, 3)),
+        "intro-wave-b": merge({"armR": {"rotate": swing(0.8, 50)}}, nod(0.8, 6)),
+        "intro-clap-b": merge({"forearmL": {"rotate": swing(0.5, 30)}, "forearmR": {"rotate": swing(0.5, 30, 1)}}),
+        # The title's characters.
+        "wave": merge({"armL": {"rotate": swing(1.0, 60)}}),
+        "cheer": merge(raised(1.0, 140)),
+        "jump": merge({"hip": {"translate": translate((0, 0, 0), (0.3, 0, 40), (0.6, 0, 0))}}, raised(0.6, 30)),
+        "nod": merge(nod(0.8, 14)),
+        # The menu's character and player creation's previews.
+        "menu-enter": merge({"root": {"translate": translate((0, -300, 0), (0.8, 0, 0))}}, arms(0.8, 10)),
+        "menu-idle": merge(bob(1.6, 2), arms(1.6, 4)),
+        "pose-stand": merge(bob(2.0, 1)),
+        "pose-turn": merge({"root": {"rotate": rotate((0, 0), (0.5, 15), (1.0, 0))}}),
+        "idle": merge(bob(1.4, 2), nod(1.4, 3)),
+        # The results' medal badge.
+        "award_in": merge(grow(0.5)),
+        "award_idle": merge({"award": {"rotate": swing(1.6, 5)}}),
+    }
+    return {name: {"bones": bones} for name, bones in table.items()}
+
+
+def document(worlds, names, medals):
+    """The skeleton document and the shapes its attachments name."""
+    order, entries = slot_table()
+    skins_words = names["Skins"]
+    flag_slot = skins_words["FlagSlot"]
+    first_items = {c: items[0] for c, items in DRESSED_ITEMS.items()}
+    default = {}
+    slots = []
+    for name in order:
+        bone = bone_of(name)
+        attachments = {}
+        setup = None
+        listed = entries[name]
+        for c, item, picture in listed:
+            if picture is not None and picture not in attachments:
+                attachments[picture] = region(bone, tint(picture))
+        dressed = [(c, item, picture) for c, item, picture in listed if item == first_items[c]]
+        if dressed:
+            setup = dressed[0][2]
+        elif not listed:
+            # A body part only coloured by its class: it shows its base picture.
+            setup = name + "-base"
+            attachments[setup] = region(bone, "ffffffff")
+        slots.append({"name": name, "bone": bone, "attachment": setup})
+        default[name] = attachments
+    # The eyes' closed pictures for the blink.
+    default[slot_name(1, 1)][skins_words["BlinkClosedA"]] = region(bone_of(slot_name(1, 1)), "202020ff", 0.5, "box")
+    default[slot_name(13, 1)][skins_words["BlinkClosedB"]] = region(bone_of(slot_name(13, 1)), "402818ff", 0.6, "box")
+    # The flag-bearers (the medal ghosts): a world's piece in a slot for each
+    # suffix, and a flag per medal in the flag slot.
+    for world in worlds:
+        lower = world["name"].lower()
+        for suffix_key in sorted(k for k in skins_words if k.startswith("Suffix") and len(k) == 7):
+            picture = lower + skins_words[suffix_key]
+            for slot in FLAGBEARER_SLOTS[suffix_key]:
+                default[slot][picture] = region(bone_of(slot), hex_colour(world["ground"]), 1.05)
+    slots.append({"name": flag_slot, "bone": FLAG_SLOT_BONE, "attachment": None})
+    default[flag_slot] = {skins_words["FlagPrefix"] + medal.lower(): region(FLAG_SLOT_BONE, hex_colour(
+        MEDAL_TINTS[medal.lower()])) for medal in medals}
+    for slot in AWARD_SLOTS:
+        slots.append({"name": slot, "bone": "award", "attachment": None})
+        default[slot] = {picture: region("award", tint(picture), {"rim": 1.0, "ribbon": 0.8, "place": 0.5}[slot],
+                                         "ring" if slot == "rim" else None) for picture in AWARD_ATTACHMENTS[slot]}
+    skins = {"default": default}
+    # A skin per world: the body's base pictures in the world's colours.
+    for world in worlds:
+        skins[world["name"].lower()] = {
+            s["name"]: {s["attachment"]: region(s["bone"], hex_colour(world["fill"] if i % 2 else world["sky"]))}
+            for i, s in enumerate(slots) if s["attachment"] and s["attachment"].endswith("-base")}
+    bones = []
+    for name, parent, x, y, length in BONES:
+        entry = {"name": name}
+        for key, value in (("parent", parent), ("x", x), ("y", y), ("length", length)):
+            if value:
+                entry[key] = value
+        bones.append(entry)
+    return {"skeleton": {"hash": "rider", "version": "1", "width": 200, "height": 260}, "bones": bones,
+            "slots": slots, "skins": skins, "animations": animations()}
+
+
+# The slots the flag-bearers dress with each suffix's piece (the medal
+# rules' table).
+FLAGBEARER_SLOTS = {
+    "SuffixA": [slot_name(0, 2)], "SuffixB": [slot_name(0, 1)], "SuffixC": [slot_name(1, 2)],
+    "SuffixD": [slot_name(1, 1)], "SuffixE": [slot_name(2, 1)], "SuffixF": [slot_name(3, 1)],
+    "SuffixG": [slot_name(4, 5)], "SuffixH": [slot_name(6, 5)], "SuffixI": [slot_name(4, 1), slot_name(4, 2)],
+    "SuffixJ": [slot_name(4, 3), slot_name(4, 4)], "SuffixK": [slot_name(5, 1)],
+    "SuffixL": [slot_name(5, 2), slot_name(5, 3)], "SuffixM": [slot_name(5, 4), slot_name(5, 5)],
+    "SuffixN": [slot_name(6, 3), slot_name(6, 4)],
+}
+
+
+def shape_texels(shape):
+    """A white shape with a grey outline, premultiplied (the alpha is 0 or 1)."""
+    size = SHAPE_SIZE
+    y, x = numpy.mgrid[0:size, 0:size]
+    u = (x + 0.5) / size * 2 - 1
+    v = (y + 0.5) / size * 2 - 1
+    if shape == "box":
+        inside, core = numpy.ones((size, size), bool), (abs(u) < 0.85) & (abs(v) < 0.85)
+    elif shape == "round":
+        d = numpy.hypot(numpy.maximum(abs(u) - 0.5, 0), numpy.maximum(abs(v) - 0.5, 0))
+        inside, core = d <= 0.5, d <= 0.35
+    else:
+        r = numpy.hypot(u, v)
+        inside, core = r <= 1.0, (r <= 0.82) if shape == "disc" else (r <= 0.82) & (r >= 0.55)
+    image = numpy.zeros((size, size, 4), dtype=numpy.uint8)
+    image[inside] = (96, 96, 96, 255)
+    image[core] = (255, 255, 255, 255)
+    if shape == "ring":
+        image[inside & ~core & (numpy.hypot(u, v) < 0.55)] = (0, 0, 0, 0)
+    return image
+
+
+class Rider:
+    """The rider's assets in the shared file, made once by `build`."""
+
+    def __init__(self, content):
+        self.content = content
+        self.data = None
+        self.scripts = {}
+
+    def script(self, class_name, namespace="", assembly=KIT_ASSEMBLY):
+        """The MonoScript of a class, added to the shared file once."""
+        if class_name in self.content.script_ids:
+            return self.content.script(class_name)
+        if class_name not in self.scripts:
+            self.scripts[class_name] = self.content.shared.add("MonoScript", {
+                "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
+                "m_AssemblyName": assembly})
+        return ref(self.scripts[class_name], SHARED)
+
+    def build(self, worlds, medals):
+        content, shared = self.content, self.content.shared
+        doc = document(worlds, content.names, medals)
+        path = os.path.join(content.out_dir, DOCUMENT)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="\n") as out:
+            json.dump(doc, out, indent=None, separators=(",", ":"), sort_keys=True)
+            out.write("\n")
+        atlas = numpy.zeros((SHAPE_SIZE, SHAPE_SIZE * len(SHAPES), 4), dtype=numpy.uint8)
+        sprites = []
+        for i, shape in enumerate(SHAPES):
+            atlas[:, i * SHAPE_SIZE:(i + 1) * SHAPE_SIZE] = shape_texels(shape)
+            sprites.append({"name": "shape-" + shape, "rect": [i * SHAPE_SIZE, 0, SHAPE_SIZE, SHAPE_SIZE]})
+        art = "Skeletons/rider.png"
+        png.write(os.path.join(content.out_dir, art), atlas)
+        texture = shared.add("Texture2D", {"m_Name": "rider", "m_TextureSettings": {"m_FilterMode": 1, "m_WrapMode": 1}},
+                             image={"png": art, "format": "RGBA32", "mipmaps": False})
+        shader = shared.add("Shader", {"m_Name": "Pix2d-PremulVertexColor"}, tintora=PREMULTIPLIED_SHADER)
+        material = shared.add("Material", {"m_Name": "rider", "m_Shader": ref(shader), "m_SavedProperties": {
+            "m_TexEnvs": [{"first": {"name": "_MainTex"}, "second": {
+                "m_Texture": ref(texture), "m_Scale": {"x": 1, "y": 1}, "m_Offset": {"x": 0, "y": 0}}}],
+            "m_Floats": [], "m_Colors": []}})
+        holder, _ = shared.game_object("rider-sprites")
+        collection = shared.script(holder, self.script("Pix2dSpriteCollectionData"), {"displayName": "rider"})
+        shared.find(collection)["spriteAtlas"] = {
+            "texture": ref(texture), "material": ref(material), "physics": "3d", "premultipliedAlpha": True,
+            "size": {"orthoSize": DESIGN_HEIGHT / 2.0 / UNITS, "targetHeight": DESIGN_HEIGHT}, "sprites": sprites}
+        self.data = shared.add("MonoBehaviour", {"m_Name": "riderData", "m_Enabled": True,
+                                                 "m_Script": self.script("SkeletonDataAsset")},
+                               skeletonData={"document": DOCUMENT, "collection": ref(collection), "scale": 1,
+                                             "defaultMix": DEFAULT_MIX, "mixes": []})
+        return doc
+
+
+def figure(content, level, go, animation="ride-start", skin="", loop=True, animator=False):
+    """The rider drawn on `go` of `level`: a mesh, the skeleton's animation
+    component over the shared data asset and the skin applier; with
+    `animator`, the ride's animator too. Answers the components by name."""
+    rider = content.rider
+    level.component(go, "MeshFilter")
+    level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                          "m_Materials": []})
+    found = {"skeleton": level.script(go, rider.script("SkeletonAnimation"), {
+        "dataAsset": ref(rider.data, SHARED), "startSkinName": skin, "animationName": animation, "loop": loop,
+        "timeScale": 1, "zStep": Z_STEP})}
+    found["skinApplier"] = level.script(go, rider.script("VornSkinApplier", "Skins", GAME_ASSEMBLY))
+    if animator:
+        found["animator"] = level.script(go, rider.script("VornAnimator", "Rider", GAME_ASSEMBLY))
+    return found
