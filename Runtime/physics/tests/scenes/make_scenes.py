@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the 3D physics test scenes as data builder sources, each also as
 plain JSON beside its folder (reference.json, queries.json, touch.json,
-cloth.json) for the
+cloth.json, controller.json) for the
 programs and scripts that check the player from outside.
 
 The scenes are kept in the repo; this script is how they were made and how
@@ -705,13 +705,116 @@ def cloth_scene():
     write_world("cloth.json", world)
 
 
+CONTROLLER_DEFAULTS = {"radius": 0.3, "height": 2.0, "skinWidth": 0.08, "slopeLimit": 45.0, "stepOffset": 0.3,
+                       "minMoveDistance": 0.0}
+
+
+def controller_component(settings):
+    c = dict(CONTROLLER_DEFAULTS)
+    c.update(settings)
+    return (143, "CharacterController", {"m_Enabled": True, "m_Height": c["height"], "m_Radius": c["radius"],
+                                         "m_SlopeLimit": c["slopeLimit"], "m_StepOffset": c["stepOffset"],
+                                         "m_SkinWidth": c["skinWidth"], "m_MinMoveDistance": c["minMoveDistance"],
+                                         "m_Center": vec([0, 0, 0])}), c
+
+
+def ramp_box(lower_x, z, degrees, length, depth):
+    """A box of thickness 1 turned about z whose top face rises from (lower_x, 0) at the angle: its centre and
+    rotation."""
+    a = math.radians(degrees)
+    # The top face's lower end, (-length / 2, 0.5) in the box, lies on the ground at lower_x.
+    cx = lower_x + (length / 2) * math.cos(a) + 0.5 * math.sin(a)
+    cy = (length / 2) * math.sin(a) - 0.5 * math.cos(a)
+    return (round(cx, 6), round(cy, 6), z), axis_angle((0, 0, 1), degrees), [length, 1, depth]
+
+
+def write_controller_plan(name, namespace, plan):
+    """The probe's copy of the moves, generated so both sides read one list."""
+    lines = []
+    for p in plan:
+        lines.append('            new Planned("%s", "%s", %d, %d, %s),' % (p["controller"], p["call"], p["from"],
+                                                                         p["to"], cs_vector(p["value"])))
+    with open(name, "w") as out:
+        out.write("// Made by make_scenes.py from the same list as controller.json; do not edit.\n")
+        out.write("using VeltoEngine;\n\nnamespace %s\n{\n    static class ControllerPlan\n    {\n" % namespace)
+        out.write("        public static readonly Planned[] All =\n        {\n")
+        out.write("\n".join(lines) + "\n        };\n    }\n}\n")
+
+
+def controller_scene():
+    """Character controllers in lanes 8 apart along z, each walking into its
+    own geometry on a ground whose top is y = 0: a step of 0.25 and one of
+    0.35, ramps of 30 and 60 degrees (one walker, one controller dropped onto
+    the steep face), a ceiling, a wall corner, and one that walks by
+    SimpleMove, is lifted into the air and falls. The probe drives them on
+    fixed steps and logs every move and every hit."""
+    scene = Scene()
+    boxes = []
+
+    def box(name, position, size, rotation=(0, 0, 0, 1)):
+        scene.game_object(name, position, rotation, colliders=[("box", {"size": size})])
+        boxes.append({"name": name, "position": list(position), "rotation": list(rotation), "size": size})
+
+    scene.game_object("Ground", (0, -0.5, 24), colliders=[("box", {"size": [60, 1, 80]})])
+    box("Step25", (3.5, 0.125, 0), [3, 0.25, 4])
+    box("Step35", (3.5, 0.175, 8), [3, 0.35, 4])
+    position, rotation, size = ramp_box(2.0, 16, 30, 6, 4)
+    box("Ramp30", position, size, rotation)
+    position, rotation, size = ramp_box(2.0, 24, 60, 4, 8)
+    box("Ramp60", position, size, rotation)
+    box("Ceiling", (0.5, 2.8, 32), [4, 1, 4])
+    box("WallX", (3.5, 1.5, 41), [1, 3, 4])
+    box("WallZ", (1.5, 1.5, 42), [4, 3, 1])
+
+    controllers = []
+    feet = 0.08 + 1.0  # a skin width above the ground, the centre 1 above the feet
+    for name, position, settings in [
+            ("WalkStep25", (0, feet, 0), {}), ("WalkStep35", (0, feet, 8), {}),
+            ("WalkRamp30", (0, feet, 16), {}), ("WalkRamp60", (0, feet, 22), {}),
+            ("SlideRamp60", (3.0, 4.2, 26), {}), ("Jumper", (0, feet, 32), {}),
+            ("Cornered", (0, feet, 40), {}), ("Faller", (0, feet, 48), {})]:
+        component, c = controller_component(settings)
+        scene.game_object(name, position, extra=[component])
+        c.update({"name": name, "position": list(position)})
+        controllers.append(c)
+
+    last = 60
+    plan = []
+    for name in ["WalkStep25", "WalkStep35", "WalkRamp30", "WalkRamp60"]:
+        plan.append({"controller": name, "call": "Move", "from": 1, "to": last, "value": [0.07, -0.1, 0]})
+    plan.append({"controller": "SlideRamp60", "call": "Move", "from": 1, "to": last, "value": [0, -0.2, 0]})
+    plan.append({"controller": "Jumper", "call": "Move", "from": 1, "to": 6, "value": [0.02, 0.35, 0]})
+    plan.append({"controller": "Jumper", "call": "Move", "from": 7, "to": last, "value": [0.02, -0.15, 0]})
+    plan.append({"controller": "Cornered", "call": "Move", "from": 1, "to": last, "value": [0.09, -0.1, 0.04]})
+    plan.append({"controller": "Faller", "call": "SimpleMove", "from": 1, "to": 8, "value": [1.5, 0, 0]})
+    plan.append({"controller": "Faller", "call": "Teleport", "from": 9, "to": 9, "value": [1.0, 4.0, 48]})
+    # The first move after the lift still sees the landing's flags and takes its speed; the later ones, in
+    # the air, keep it whatever they pass, until the controller lands again.
+    plan.append({"controller": "Faller", "call": "SimpleMove", "from": 10, "to": 10, "value": [0, 0, 2.0]})
+    plan.append({"controller": "Faller", "call": "SimpleMove", "from": 11, "to": last, "value": [3.0, 0, -1.0]})
+
+    write_shared_scripts("controller/sharedassets0.json",
+                         [("ControllerProbe", "PhysicsController", "PhysicsControllerScripts.dll")])
+    scene.script("Probe")
+    write("controller/mainData.json",
+          managers("PhysicsController", ["VeltoEngine.dll", "VeltoEditor.dll", "PhysicsControllerScripts.dll"]) +
+          scene.objects)
+    world = {"fixedStep": 0.02, "gravity": [0, -9.81, 0], "steps": last,
+             "ground": {"name": "Ground", "plane": {"point": [0, 0, 0], "normal": [0, 1, 0]}},
+             "boxes": boxes, "controllers": controllers, "plan": plan}
+    write_world("controller.json", world)
+    write_controller_plan("controller/ControllerPlan.cs", "PhysicsController", plan)
+
+
 if __name__ == "__main__":
     import os
     os.makedirs("reference", exist_ok=True)
     os.makedirs("queries", exist_ok=True)
     os.makedirs("touch", exist_ok=True)
     os.makedirs("cloth", exist_ok=True)
+    os.makedirs("controller", exist_ok=True)
     reference_scene()
     query_scene()
     touch_scene()
     cloth_scene()
+    controller_scene()
