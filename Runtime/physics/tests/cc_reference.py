@@ -243,6 +243,28 @@ class Box:
         normal = rotate(self.rotation, touching[0].normal)
         return max(first, 0.0), [self.world(c.point) for c in touching], normal
 
+    def ray(self, origin, direction, reach):
+        """The normal where the ray from outside enters the box within reach, or None (slabs)."""
+        o = self.local(origin)
+        d = rotate(conjugate(self.rotation), direction)
+        enter, leave, axis = -math.inf, math.inf, None
+        for i in range(3):
+            if abs(d[i]) < 1e-15:
+                if abs(o[i]) > self.half[i]:
+                    return None
+                continue
+            a, b = (-self.half[i] - o[i]) / d[i], (self.half[i] - o[i]) / d[i]
+            near = min(a, b)
+            if near > enter:
+                enter = near
+                n = [0.0, 0.0, 0.0]
+                n[i] = -1.0 if d[i] > 0 else 1.0
+                axis = tuple(n)
+            leave = min(leave, max(a, b))
+        if axis is None or enter < 0 or enter > leave or enter > reach:
+            return None
+        return rotate(self.rotation, axis)
+
 
 class Plane:
     def __init__(self, name, point, normal):
@@ -266,6 +288,13 @@ class Plane:
         points = [sub(add(p, mul(motion, t)), mul(self.normal, radius)) for p in ends]
         return max(t, 0.0), points, self.normal
 
+    def ray(self, origin, direction, reach):
+        height = dot(sub(origin, self.point), self.normal)
+        approach = -dot(direction, self.normal)
+        if height < 0 or approach <= 0 or height / approach > reach:
+            return None
+        return self.normal
+
 
 class Controller:
     """A capsule controller: its sizes and settings as the kit gets them
@@ -282,6 +311,7 @@ class Controller:
         self.min_move = description["minMoveDistance"]
         self.clearance = min(0.01, self.skin / 2)
         self.shapes = shapes
+        self.by_name = {s.name: s for s in shapes}
         self.flags = 0
         self.vertical_speed = 0.0
         self.ground_speed = (0.0, 0.0)
@@ -313,6 +343,21 @@ class Controller:
                 best = (touch[0], shape.name, touch[1], touch[2])
         return best
 
+    def walkable(self, normal):
+        return normal[1] >= self.slope and normal[1] > 0
+
+    def floor_beyond(self, shape, point, normal):
+        """Whether the shape's surface straight under a point a clearance past
+        the touch (away from the capsule) is walkable: at an edge the face the
+        capsule reaches onto, on a face the face itself."""
+        across = unit((-normal[0], 0.0, -normal[2]))
+        if length(across) == 0:
+            return False
+        reach = self.radius + self.skin
+        floor = shape.ray(add(add(point, mul(across, self.clearance)), (0.0, reach, 0.0)), (0.0, -1.0, 0.0),
+                          2 * reach)
+        return floor is not None and self.walkable(floor)
+
     def slide(self, centre, motion, kind, feet_limit, touches):
         """One pass: up, side or down; returns the new centre, the flags and
         whether its first touch was too steep to stand on (down pass)."""
@@ -332,13 +377,14 @@ class Controller:
             t, shape, points, normal = touch
             centre = add(centre, mul(probe, t))
             done = min(t * reach, 1.0)
-            walkable = normal[1] >= self.slope and normal[1] > 0
+            walkable = self.walkable(normal)
+            lowest = min(p[1] for p in points)
+            stands = False
             surface = normal
             if kind == "up":
                 flags |= 2
             elif kind == "side":
-                lowest = min(p[1] for p in points)
-                if not walkable or lowest > feet_limit:
+                if not walkable or lowest > feet_limit + self.clearance:
                     if normal[1] < -0.01 and not walkable:
                         flags |= 2
                     flat = (normal[0], 0.0, normal[2])
@@ -348,15 +394,25 @@ class Controller:
                     lower_centre = centre[1] - self.height / 2
                     flags |= 4 if max(p[1] for p in points) <= lower_centre else 1
             else:
-                if walkable:
+                # Stood on: a walkable touch or an edge onto a walkable face, no higher than a step above the
+                # feet.
+                stands = lowest <= feet_limit + self.clearance and (
+                    walkable or self.floor_beyond(self.by_name[shape], points[0], normal))
+                if stands:
                     flags |= 4
                 else:
                     flags |= 1
                     steep_first = steep_first or slide == 0
             if shape not in [seen[0] for seen in touches]:
                 touches.append((shape, points, normal, unit(motion), length(motion)))
+            if stands and not walkable:
+                # On an edge: lifted a clearance along the touch's normal (at most a skin), standing over the
+                # face beyond.
+                lift = min(self.clearance / normal[1], self.skin) if normal[1] > 0 else self.skin
+                centre = add(centre, (0.0, lift, 0.0))
+                break
             centre = add(centre, mul(normal, self.clearance))
-            if kind == "down" and walkable:
+            if kind == "down" and stands:
                 break
             remaining = mul(remaining, 1 - done)
             remaining = sub(remaining, mul(surface, dot(remaining, surface)))
@@ -370,7 +426,7 @@ class Controller:
         touches = []
         side = (displacement[0], 0.0, displacement[2])
         step = step_offset if length(side) > SMALLEST_MOTION else 0.0
-        feet = start[1] - self.height / 2 - self.radius
+        feet = start[1] - self.height / 2 - self.radius - self.skin  # the ground under a resting controller
         centre = start
         flags = 0
         rise = step + max(displacement[1], 0.0)
@@ -384,7 +440,7 @@ class Controller:
         drop = max(climbed, 0.0) + max(-displacement[1], 0.0)
         steep = False
         if drop > 0:
-            centre, f, steep = self.slide(centre, (0.0, -drop, 0.0), "down", 0.0, touches)
+            centre, f, steep = self.slide(centre, (0.0, -drop, 0.0), "down", feet + step_offset, touches)
             flags |= f
         return centre, flags, touches, steep and step > 0
 
@@ -413,7 +469,7 @@ def read_log(path):
     with open(path) as log:
         for line in log:
             words = line.split()
-            if len(words) == 12 and words[0] == "cc":
+            if len(words) == 11 and words[0] == "cc":
                 values = [float(v) for v in words[4:]]
                 moves.append({"step": int(words[1]), "name": words[2], "flags": int(words[3]),
                               "position": tuple(values[0:3]), "velocity": tuple(values[3:6]), "dt": values[6]})
@@ -437,6 +493,7 @@ def main():
     plan = world["plan"]
     failures = []
     worst = 0.0
+    worst_where = "nowhere"
     compared_hits = 0
     history = {name: [] for name in controllers}
 
@@ -459,7 +516,8 @@ def main():
         else:
             end, flags, touches = c.simple_move(start, value, gravity, logged["dt"])
         difference = max(abs(a - b) for a, b in zip(end, logged["position"]))
-        worst = max(worst, difference)
+        if difference > worst:
+            worst, worst_where = difference, where
         if difference > TOLERANCE:
             fail("%s: position %s, expected %s" % (where, logged["position"], end))
         if flags != logged["flags"]:
@@ -479,7 +537,8 @@ def main():
                           ("direction", length(sub(h["direction"], direction))),
                           ("length", abs(h["length"] - moved))]
                 for what, error in checks:
-                    worst = max(worst, error)
+                    if error > worst:
+                        worst, worst_where = error, "%s, the hit on %s's %s" % (where, shape, what)
                     if error > TOLERANCE:
                         fail("%s: the hit on %s has %s off by %g" % (where, shape, what, error))
         history[name].append({"step": step, "flags": logged["flags"], "position": logged["position"],
@@ -523,8 +582,8 @@ def main():
                                 and abs(e["velocity"][2] - 2.0) < TOLERANCE for e in air) and
           abs(air[-1]["vertical"] - gravity * 0.02 * (air[-1]["step"] - 9)) < 1e-6 and last("Faller")["flags"] == 4)
 
-    print("controller reference: %d moves, %d hits compared, largest difference %.3g" %
-          (len(moves), compared_hits, worst))
+    print("controller reference: %d moves, %d hits compared, largest difference %.3g (%s)" %
+          (len(moves), compared_hits, worst, worst_where))
     for text in claims:
         print("  " + text)
     if len(moves) != sum(p["to"] - p["from"] + 1 for p in plan):

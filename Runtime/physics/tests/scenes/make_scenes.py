@@ -712,7 +712,7 @@ CONTROLLER_DEFAULTS = {"radius": 0.3, "height": 2.0, "skinWidth": 0.08, "slopeLi
 def controller_component(settings):
     c = dict(CONTROLLER_DEFAULTS)
     c.update(settings)
-    return (143, "CharacterController", {"m_Enabled": True, "m_Height": c["height"], "m_Radius": c["radius"],
+    return (143, "CharacterController", {"m_Height": c["height"], "m_Radius": c["radius"],
                                          "m_SlopeLimit": c["slopeLimit"], "m_StepOffset": c["stepOffset"],
                                          "m_SkinWidth": c["skinWidth"], "m_MinMoveDistance": c["minMoveDistance"],
                                          "m_Center": vec([0, 0, 0])}), c
