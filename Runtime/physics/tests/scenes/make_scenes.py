@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the 3D physics test scenes as data builder sources, each also as
 plain JSON beside its folder (reference.json, queries.json, touch.json,
-cloth.json, controller.json) for the
+cloth.json, controller.json, joints.json) for the
 programs and scripts that check the player from outside.
 
 The scenes are kept in the repo; this script is how they were made and how
@@ -806,6 +806,136 @@ def controller_scene():
     write_controller_plan("controller/ControllerPlan.cs", "PhysicsController", plan)
 
 
+def joint_head(anchor, axis=(1, 0, 0), connected=None, connected_anchor=None):
+    """The fields every joint with an anchor starts with: the connected body's Rigidbody id (none: the world),
+    the anchor in the body's space and, when given, the connected anchor (in the connected body's space, or
+    the world's) instead of the automatic one."""
+    fields = {"m_Anchor": vec(anchor),
+              "m_Axis": vec(axis), "m_AutoConfigureConnectedAnchor": connected_anchor is None}
+    if connected:
+        fields["m_ConnectedBody"] = {"id": connected}
+    if connected_anchor is not None:
+        fields["m_ConnectedAnchor"] = vec(connected_anchor)
+    return fields
+
+
+def joints_scene():
+    """Joints in lanes 4 apart along x at a height of 10, no ground, no
+    collisions between lanes: a pendulum released from 5 degrees, a bar on a
+    limited hinge falling onto its limit, a motor spinning a box, a mass on
+    a spring, a chain of three whose lowest joint is weaker than the weight
+    it holds and a mass whose joint is just strong enough, a fixed pair
+    thrown spinning, configurable joints with each motion on each axis (and
+    one with every axis locked beside a fixed joint, pushed alike), and a
+    character joint twisted both ways. The probe pushes them, logs every
+    body's pose and speeds after each step and every joint break; the
+    Python checks read the log against the physics."""
+    scene = Scene()
+    g = 9.81
+    bodies = []
+    joints = []
+    rigidbody_ids = {}
+
+    def body(name, position, extra_fields=None, rotation=(0, 0, 0, 1), joint=None, radius=0.1, mass=1.0,
+             angular_drag=0.0):
+        scene.game_object(name, position, rotation, body={"mass": mass, "angularDrag": angular_drag},
+                          colliders=[("sphere", {"radius": radius})], extra=[joint] if joint else [])
+        # The Rigidbody is the first component after the Transform: its id follows the GameObject's and the
+        # Transform's.
+        game_object = next(o for o in scene.objects if o["class"] == "GameObject" and o["fields"]["m_Name"] == name)
+        rigidbody_ids[name] = game_object["fields"]["m_Component"][1]["second"]["id"]
+        bodies.append({"name": name, "position": list(position), "rotation": list(rotation), "mass": mass})
+
+    top = 10.0
+    # The pendulum: a 1 m arm from a hinge about z, 5 degrees out.
+    length = 1.0
+    a = math.radians(5)
+    bob = (length * math.sin(a), top - length * math.cos(a), 0)
+    body("Pendulum", bob, joint=(59, "HingeJoint", joint_head((-bob[0], top - bob[1], 0), (0, 0, 1))))
+    joints.append({"kind": "pendulum", "body": "Pendulum", "pivot": [0, top, 0], "length": length})
+    # A bar held at its left end, level, on a hinge about z limited to +-20 degrees: it falls onto -20.
+    hinge = {"m_UseLimits": True, "m_Limits": {"min": -20.0, "max": 20.0, "minBounce": 0.0, "maxBounce": 0.0}}
+    hinge.update(joint_head((-0.5, 0, 0), (0, 0, 1)))
+    body("LimitedHinge", (4.5, top, 0), joint=(59, "HingeJoint", hinge))
+    joints.append({"kind": "limited hinge", "body": "LimitedHinge", "min": -20.0, "max": 20.0})
+    # A motor about z through the body's centre (no torque from its weight): 90 degrees a second.
+    motor = {"m_UseMotor": True, "m_Motor": {"targetVelocity": 90.0, "force": 50.0, "freeSpin": 0}}
+    motor.update(joint_head((0, 0, 0), (0, 0, 1)))
+    body("Motor", (8, top, 0), joint=(59, "HingeJoint", motor))
+    joints.append({"kind": "motor", "body": "Motor", "targetVelocity": 90.0})
+    # A mass on a spring from the point above it: it rests at the maximum distance plus m g / k.
+    spring = {"m_Spring": 200.0, "m_Damper": 10.0, "m_MinDistance": 0.0, "m_MaxDistance": 0.5}
+    spring.update(joint_head((0, 0, 0), connected_anchor=(12, top, 0)))
+    del spring["m_Axis"]
+    body("Spring", (12, top, 0), joint=(145, "SpringJoint", spring))
+    joints.append({"kind": "spring", "body": "Spring", "anchor": [12, top, 0], "spring": 200.0, "maxDistance": 0.5,
+                   "mass": 1.0, "gravity": g})
+    # A chain of three hung from the world by fixed joints; the lowest holds one link with 0.95 of its weight.
+    body("Chain0", (16, top, 0), joint=(138, "FixedJoint", {}))
+    body("Chain1", (16, top - 0.5, 0), joint=(138, "FixedJoint", {"m_ConnectedBody": {"id": rigidbody_ids["Chain0"]}}))
+    weak = 0.95 * g
+    body("Chain2", (16, top - 1.0, 0), joint=(138, "FixedJoint", {"m_ConnectedBody": {"id": rigidbody_ids["Chain1"]},
+                                                                  "m_BreakForce": weak}))
+    joints.append({"kind": "chain", "bodies": ["Chain0", "Chain1", "Chain2"], "weak": "Chain2", "breakForce": weak,
+                   "weight": g})
+    strong = 1.05 * g
+    body("Holder", (18, top, 0), joint=(138, "FixedJoint", {"m_BreakForce": strong}))
+    joints.append({"kind": "holder", "body": "Holder", "breakForce": strong, "weight": g})
+    # A fixed pair, thrown spinning by the probe.
+    body("PairA", (20, top, 0))
+    body("PairB", (20.6, top + 0.2, 0.1),
+         joint=(138, "FixedJoint", {"m_ConnectedBody": {"id": rigidbody_ids["PairA"]}}))
+    joints.append({"kind": "fixed pair", "bodies": ["PairA", "PairB"]})
+
+    def configurable(motions, linear_limit=0.0, low_x=0.0, high_x=0.0, limit_y=0.0, limit_z=0.0):
+        fields = joint_head((0, 0, 0), (1, 0, 0))
+        fields.update({"m_SecondaryAxis": vec((0, 1, 0)),
+                       "m_XMotion": motions[0], "m_YMotion": motions[1], "m_ZMotion": motions[2],
+                       "m_AngularXMotion": motions[3], "m_AngularYMotion": motions[4],
+                       "m_AngularZMotion": motions[5],
+                       "m_LinearLimit": {"limit": linear_limit, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                       "m_LowAngularXLimit": {"limit": low_x, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                       "m_HighAngularXLimit": {"limit": high_x, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                       "m_AngularYLimit": {"limit": limit_y, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                       "m_AngularZLimit": {"limit": limit_z, "bounciness": 0.0, "spring": 0.0, "damper": 0.0}})
+        return (153, "ConfigurableJoint", fields)
+
+    locked, limited, free = 0, 1, 2
+    # Linear: x locked, y limited to 0.2 (its weight pulls it to the limit), z free (pushed by the probe);
+    # every angle locked.
+    body("ConfigLinear", (24, top, 0), joint=configurable((locked, limited, free, locked, locked, locked), 0.2))
+    # Angular: x limited to -30..30 and y limited to 25 (twisted and swung by the probe), z locked; the
+    # position locked.
+    body("ConfigAngular", (28, top, 0),
+         joint=configurable((locked, locked, locked, limited, limited, locked), 0.0, -30.0, 30.0, 25.0, 0.0))
+    # Angular z free (spun by the probe), the rest locked.
+    body("ConfigFree", (32, top, 0), joint=configurable((locked,) * 5 + (free,)))
+    # Every axis locked, beside a fixed joint: both pushed alike.
+    body("ConfigLocked", (36, top, 0), joint=configurable((locked,) * 6))
+    body("FixedAlike", (38, top, 0), joint=(138, "FixedJoint", {}))
+    joints.append({"kind": "configurable", "linear": "ConfigLinear", "linearLimit": 0.2, "angular": "ConfigAngular",
+                   "lowX": -30.0, "highX": 30.0, "limitY": 25.0, "free": "ConfigFree", "locked": "ConfigLocked",
+                   "fixed": "FixedAlike"})
+    # A character joint about x through the body's centre (its weight swings nothing), twist -20..40, swings
+    # 30, twisted one way then the other by the probe.
+    character = joint_head((0, 0, 0), (1, 0, 0))
+    character.update({"m_SwingAxis": vec((0, 1, 0)),
+                      "m_LowTwistLimit": {"limit": -20.0, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                      "m_HighTwistLimit": {"limit": 40.0, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                      "m_Swing1Limit": {"limit": 30.0, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                      "m_Swing2Limit": {"limit": 30.0, "bounciness": 0.0, "spring": 0.0, "damper": 0.0}})
+    body("Character", (40, top, 0), joint=(144, "CharacterJoint", character))
+    joints.append({"kind": "character", "body": "Character", "axis": [1, 0, 0], "low": -20.0, "high": 40.0})
+
+    write_shared_scripts("joints/sharedassets0.json", [("JointProbe", "PhysicsJoints", "PhysicsJointsScripts.dll")])
+    scene.script("Probe")
+    write("joints/mainData.json",
+          managers("PhysicsJoints", ["VeltoEngine.dll", "VeltoEditor.dll", "PhysicsJointsScripts.dll"],
+                   fixed_step=0.01) + scene.objects)
+    world = {"fixedStep": 0.01, "gravity": [0, -g, 0], "steps": 300, "bodies": bodies, "joints": joints}
+    write_world("joints.json", world)
+
+
 if __name__ == "__main__":
     import os
     os.makedirs("reference", exist_ok=True)
@@ -813,8 +943,10 @@ if __name__ == "__main__":
     os.makedirs("touch", exist_ok=True)
     os.makedirs("cloth", exist_ok=True)
     os.makedirs("controller", exist_ok=True)
+    os.makedirs("joints", exist_ok=True)
     reference_scene()
     query_scene()
     touch_scene()
     cloth_scene()
     controller_scene()
+    joints_scene()
