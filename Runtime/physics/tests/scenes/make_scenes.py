@@ -399,7 +399,8 @@ def write_names(name, namespace, names):
 def query_scene():
     """Primitives and meshes under seeded poses and scales (negative ones
     too) on several layers, two triggers, a compound body, a body whose mass
-    the script sets by density, a damped body and an interpolated one."""
+    the script sets by density, a damped body, an interpolated one and a hull
+    body the script sweeps."""
     rng = random.Random(49)
     scene = Scene()
     grid_vertices, grid_triangles, grid_uv = bumpy_grid(4, 1.0, 0.3)
@@ -466,6 +467,10 @@ def query_scene():
     names.append(scene.game_object("Glider", (-60, 0, 0), body={"useGravity": False, "angularDrag": 0.0,
                                                                   "interpolate": 1},
                                    colliders=[("sphere", {})]))
+
+    # The hull the probe sweeps through the scene by SweepTest: kinematic, kept far out of the other queries.
+    scene.game_object("Caster", (0, 1000, 0), scale=(0.8, 1.1, 0.7), body={"useGravity": False, "isKinematic": True},
+                      colliders=[("mesh", {"mesh": "Gem", "convex": True})])
 
     write_shared_scripts("queries/sharedassets0.json", [("QueryProbe", "PhysicsQueries", "PhysicsQueryScripts.dll")])
     scene.script("Probe")
