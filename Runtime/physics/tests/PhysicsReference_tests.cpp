@@ -105,8 +105,8 @@ TEST(PhysicsReference, ThePlayerAgreesWithBulletAlone)
 
     const Poses engine = ParsePoses(player.output);
     const Poses bullet = ParsePoses(reference.output);
-    // 21 bodies at 12 printed steps.
-    ASSERT_EQ(bullet.size(), 21u * 12u);
+    // 22 bodies at 12 printed steps.
+    ASSERT_EQ(bullet.size(), 22u * 12u);
     ASSERT_EQ(engine.size(), bullet.size()) << player.output;
     float largest = 0.0f;
     std::string where;

@@ -20,9 +20,11 @@
 // - damping is v / (1 + dt d) per step; the solver's iterations are the
 //   largest any awake body asks for;
 // - a trigger is a collision object of its own over its shape, without
-//   contact response, added after its actor's body, whose pairs make no
-//   manifolds (so the broadphase's ids, and with them the manifolds' order,
-//   are the kit's); its messages come from the pairs before each solver.
+//   contact response, added after its actor's body (on a body: as its
+//   collider comes), whose pairs make no manifolds (so the broadphase's ids,
+//   and with them the manifolds' order, are the kit's), moved with its actor
+//   at every teleport and after every step the actor is awake; its messages
+//   come from the pairs before each solver.
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
@@ -522,12 +524,23 @@ void ApplyMassProperties(Actor& actor)
     body.updateInertiaTensor();
 }
 
+/// The kit moves its actor's trigger objects with the actor.
+void SyncTriggers(Actor& actor, World& world)
+{
+    for (auto& trigger : actor.triggers)
+    {
+        trigger->triggerObject->setWorldTransform(ToBt(actor.GlobalPose() * trigger->localPose));
+        world.world->updateSingleAabb(trigger->triggerObject);
+    }
+}
+
 void SetBodyTransform(Actor& actor, const btTransform& transform, World& world)
 {
     actor.body->setWorldTransform(transform);
     actor.body->setInterpolationWorldTransform(transform);
     actor.motion.target = transform;
     world.world->updateSingleAabb(actor.body);
+    SyncTriggers(actor, world);
     if (actor.dynamic && !actor.kinematic)
         actor.body->activate(true);
 }
@@ -843,6 +856,18 @@ void ShapeWorldPose(const json& collider, int objectIndex, Vec3& position, Quat&
     }
 }
 
+/// A trigger's own collision object over its shape, as the kit makes it (at the identity until placed).
+btCollisionObject* MakeTriggerObject(Shape& shape)
+{
+    auto* object = new btCollisionObject();
+    object->setCollisionShape(shape.bullet);
+    object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    object->setUserPointer(&shape);
+    object->setUserIndex(kTriggerObject);
+    shape.triggerObject = object;
+    return object;
+}
+
 void AddCollider(World& world, const json& collider, int objectIndex, const json& scene)
 {
     // The nearest body up the hierarchy.
@@ -860,11 +885,6 @@ void AddCollider(World& world, const json& collider, int objectIndex, const json
     if (shape->kind == "mesh")
         mesh = CookMesh(world, scene["meshes"][static_cast<size_t>(MeshIndex(collider, scene))], WorldScale(objectIndex));
     const bool trigger = collider.value("isTrigger", false);
-    if (trigger && body != nullptr)
-    {
-        std::fprintf(stderr, "a trigger on a body is not built here\n");
-        std::exit(1);
-    }
     if (body != nullptr)
     {
         // The body's parent loop stepped one past it; find it again.
@@ -878,9 +898,20 @@ void AddCollider(World& world, const json& collider, int objectIndex, const json
             MultiplyAffine(SetTRInverse(bodyPosition, bodyRotation), SetTR(position, rotation));
         shape->localPose = KitPoseOf(relative);
         shape->bullet = MakeBulletShape(*shape, world, mesh);
-        AddChild(*body, *shape);
-        body->shapes.push_back(std::move(shape));
+        if (trigger)
+        {
+            // Its own object, in the broadphase at once, placed with the body after the refresh.
+            btCollisionObject* object = MakeTriggerObject(*shape);
+            body->triggers.push_back(std::move(shape));
+            world.world->addCollisionObject(object, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+        }
+        else
+        {
+            AddChild(*body, *shape);
+            body->shapes.push_back(std::move(shape));
+        }
         RefreshBody(*body, world);
+        SyncTriggers(*body, world);
         body->body->setCcdSweptSphereRadius(0.0f);
         body->body->setCcdMotionThreshold(0.0f);
         UpdateMassFromShapes(*body, world);
@@ -895,12 +926,7 @@ void AddCollider(World& world, const json& collider, int objectIndex, const json
     if (trigger)
     {
         // The kit's trigger: its own object over the shape, the body's compound left empty.
-        auto* object = new btCollisionObject();
-        object->setCollisionShape(shape->bullet);
-        object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        object->setUserPointer(shape.get());
-        object->setUserIndex(kTriggerObject);
-        shape->triggerObject = object;
+        MakeTriggerObject(*shape);
         actor.triggers.push_back(std::move(shape));
     }
     else
@@ -914,24 +940,17 @@ void AddCollider(World& world, const json& collider, int objectIndex, const json
     actor.body->setInterpolationWorldTransform(btTransform::getIdentity());
     world.world->addRigidBody(actor.body);
     // The kit adds the trigger's object after the body and places it with the actor.
-    auto syncTriggers = [&] {
-        for (auto& t : actor.triggers)
-        {
-            t->triggerObject->setWorldTransform(ToBt(actor.GlobalPose() * t->localPose));
-            world.world->updateSingleAabb(t->triggerObject);
-        }
-    };
     for (auto& t : actor.triggers)
         world.world->addCollisionObject(t->triggerObject, btBroadphaseProxy::SensorTrigger,
                                         btBroadphaseProxy::AllFilter);
-    syncTriggers();
+    SyncTriggers(actor, world);
     actor.body->setCcdSweptSphereRadius(0.0f);
     actor.body->setCcdMotionThreshold(0.0f);
     Shape& added = trigger ? *actor.triggers.back() : *actor.shapes.back();
     added.localPose = actor.GlobalPose().InverseRT() * PoseOf(position, rotation);
     UpdateChildren(actor);
     world.world->updateSingleAabb(actor.body);
-    syncTriggers();
+    SyncTriggers(actor, world);
     world.actors.push_back(std::move(owned));
 }
 
@@ -1243,12 +1262,19 @@ private:
         return nullptr;
     }
 
+    /// Each moving side hears it, the other side named by its collider's
+    /// object (the scene's triggers and the shapes they reach are each their
+    /// actor's own object).
     void TellTrigger(int step, const std::pair<const Shape*, const Shape*>& pair, const char* event) const
     {
+        const Actor& owner = *m_TriggerOwners.at(pair.first);
         const Actor& other = *OwnerOf(pair.second);
-        if (m_Print && other.dynamic)
-            std::printf("trigger %d %s %s %s\n", step, other.name.c_str(),
-                        m_TriggerOwners.at(pair.first)->name.c_str(), event);
+        if (!m_Print)
+            return;
+        if (other.dynamic)
+            std::printf("trigger %d %s %s %s\n", step, other.name.c_str(), owner.name.c_str(), event);
+        if (owner.dynamic)
+            std::printf("trigger %d %s %s %s\n", step, owner.name.c_str(), other.name.c_str(), event);
     }
 
     static bool Awake(const Actor& actor)
@@ -1381,6 +1407,10 @@ int main(int argc, char** argv)
         for (; next < actions.size() && actions[next]["step"].get<int>() <= step; ++next)
             Apply(world, named(actions[next]["body"].get<std::string>()), actions[next]);
         Step(world, dt);
+        // After the step the kit moves the triggers of every awake moving actor.
+        for (auto& actor : world.actors)
+            if (actor->dynamic && actor->body->isActive())
+                SyncTriggers(*actor, world);
         if (contacts)
             log.AfterStep(world, step + 1);
         for (Actor* actor : bodies)

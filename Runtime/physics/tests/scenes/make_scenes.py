@@ -251,8 +251,8 @@ def write_actions(name, namespace, actions):
 
 def reference_scene():
     """Stacks, a ramp, spinning bodies, a compound body, a kinematic mover,
-    scaled and mirrored mesh colliders, every force mode, frozen axes and a
-    trigger a bouncing ball passes through."""
+    scaled and mirrored mesh colliders, every force mode, frozen axes, a
+    trigger a bouncing ball passes through and a falling body's trigger."""
     scene = Scene()
     ice = scene.material("Ice", 0.1, 0.1, 0.0)
     bouncy = scene.material("Bouncy", 0.4, 0.4, 0.8, bounce_combine=3)
@@ -299,6 +299,9 @@ def reference_scene():
     scene.game_object("Dragged", (-6, 0.5, 14), body={"drag": 2.0, "angularDrag": 1.0}, colliders=[("box", {})])
     # A static sphere trigger the bouncing ball falls through, and through again at each bounce.
     scene.game_object("Mist", (-6, 2.2, -6), colliders=[("sphere", {"radius": 0.8, "isTrigger": True})])
+    # A falling box carrying a sphere trigger that reaches the ground before the box does.
+    scene.game_object("Lantern", (12, 3, 12), body={"mass": 1.0},
+                      colliders=[("box", {}), ("sphere", {"radius": 1.2, "isTrigger": True})])
 
     actions = [
         {"step": 0, "body": "SpinBox", "call": "SetAngularVelocity", "value": [3, 0.5, 0.2]},
