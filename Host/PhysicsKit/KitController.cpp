@@ -110,6 +110,7 @@ private:
     bool ClosestTouch(const NxVec3& position, const NxVec3& motion, NxU32 groups, NxSweepQueryHit& closest);
     bool ThinnerTouch(const NxCapsule& capsule, const NxVec3& motion, const NxShape& shape, NxU32 groups,
                       NxSweepQueryHit& touch) const;
+    bool FloorBeyond(const NxShape& shape, const NxVec3& point, const NxVec3& normal, NxVec3& floor) const;
     void Record(NxShape& shape, const NxVec3& point, const NxVec3& normal, const NxVec3& motion);
     void PlaceActor();
 
@@ -287,6 +288,27 @@ bool KitCapsuleController::ThinnerTouch(const NxCapsule& capsule, const NxVec3& 
     return false;
 }
 
+bool KitCapsuleController::FloorBeyond(const NxShape& shape, const NxVec3& point, const NxVec3& normal,
+                                       NxVec3& floor) const
+{
+    // A touch at an edge has a normal between the edge's two faces: a step's
+    // top edge touched from beside the step leans too far to stand on, though
+    // the face the capsule reaches onto is flat. The shape's surface straight
+    // under a point a clearance past the touch, away from the capsule, is that
+    // face; on a face it is the face itself.
+    const NxVec3 across = Normalised(NxVec3(-normal.x, 0.0f, -normal.z));
+    if (across.magnitudeSquared() == 0.0f)
+        return false;
+    const NxReal clearance = std::min(kSweepClearance, m_Skin * 0.5f);
+    const NxReal reach = m_Radius + m_Skin;
+    const NxRay ray{point + across * clearance + NxVec3(0.0f, reach, 0.0f), NxVec3(0.0f, -1.0f, 0.0f)};
+    NxRaycastHit hit;
+    if (!shape.raycast(ray, 2.0f * reach, NX_RAYCAST_NORMAL, hit, true))
+        return false;
+    floor = hit.worldNormal;
+    return true;
+}
+
 void KitCapsuleController::Record(NxShape& shape, const NxVec3& point, const NxVec3& normal, const NxVec3& motion)
 {
     if (m_Manager.ControllerOf(shape) != nullptr)
@@ -327,6 +349,7 @@ void KitCapsuleController::SlidePass(NxVec3& position, const NxVec3& motion, Pas
         const NxReal travelled = std::min(hit.t * (length + clearance) / length, 1.0f);
         NxVec3 normal = hit.normal;
         const bool walkable = normal.y >= m_SlopeLimit && normal.y > 0.0f;
+        bool stands = false;
         NxVec3 surface = normal;
         switch (pass)
         {
@@ -338,7 +361,7 @@ void KitCapsuleController::SlidePass(NxVec3& position, const NxVec3& motion, Pas
                 // Steps are climbed by the up and down passes only: a touch too
                 // steep to walk, or higher than a step, is a wall here.
                 const NxReal feet = position.y - m_Height * 0.5f - m_Radius;
-                const bool tooHigh = hit.point.y > feetLimit;
+                const bool tooHigh = hit.point.y > feetLimit + clearance;
                 if (!walkable || tooHigh)
                 {
                     if (normal.y < -0.01f && !walkable)
@@ -353,7 +376,14 @@ void KitCapsuleController::SlidePass(NxVec3& position, const NxVec3& motion, Pas
                 break;
             }
             case Pass::Down:
-                if (walkable)
+            {
+                // Stood on: a walkable touch, or an edge onto a walkable face,
+                // no higher than a step above the feet.
+                NxVec3 floor;
+                stands = hit.point.y <= feetLimit + clearance &&
+                         (walkable || (FloorBeyond(*hit.hitShape, hit.point, normal, floor) &&
+                                       floor.y >= m_SlopeLimit && floor.y > 0.0f));
+                if (stands)
                     flags |= NXCF_COLLISION_DOWN;
                 else
                 {
@@ -362,10 +392,19 @@ void KitCapsuleController::SlidePass(NxVec3& position, const NxVec3& motion, Pas
                         landedSteep = true;
                 }
                 break;
+            }
         }
         Record(*hit.hitShape, hit.point, normal, intended);
+        if (stands && !walkable)
+        {
+            // On an edge: up, as far as keeps the clearance along the touch's
+            // normal (at most a skin width), so the capsule stands over the
+            // face beyond and is no nearer the floor it reached the edge beside.
+            position.y += normal.y > 0.0f ? std::min(clearance / normal.y, m_Skin) : m_Skin;
+            return;
+        }
         position += normal * clearance;
-        if (pass == Pass::Down && walkable)
+        if (pass == Pass::Down && stands)
             return;
         remaining = remaining * (1.0f - travelled);
         remaining = remaining - surface * remaining.dot(surface);
@@ -385,7 +424,8 @@ bool KitCapsuleController::RunPasses(const NxVec3& start, const NxVec3& displace
     m_ControllerTouches.clear();
     const NxVec3 side(displacement.x, 0.0f, displacement.z);
     const NxReal step = side.magnitude() > kSmallestMotion ? stepOffset : 0.0f;
-    const NxReal feet = start.y - m_Height * 0.5f - m_Radius;
+    // The skin's bottom: where the ground is under a resting controller.
+    const NxReal feet = start.y - m_Height * 0.5f - m_Radius - m_Skin;
     bool landedSteep = false;
     NxVec3 position = start;
 
@@ -399,7 +439,7 @@ bool KitCapsuleController::RunPasses(const NxVec3& start, const NxVec3& displace
 
     const NxReal drop = std::max(climbed, 0.0f) + std::max(-displacement.y, 0.0f);
     if (drop > 0.0f)
-        SlidePass(position, NxVec3(0.0f, -drop, 0.0f), Pass::Down, 0.0f, groups, flags, landedSteep);
+        SlidePass(position, NxVec3(0.0f, -drop, 0.0f), Pass::Down, feet + stepOffset, groups, flags, landedSteep);
     end = position;
     return !(landedSteep && step > 0.0f);
 }

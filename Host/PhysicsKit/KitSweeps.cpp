@@ -357,6 +357,11 @@ class MeshSweepCallback : public btTriangleConvexcastCallback
 {
 public:
     using btTriangleConvexcastCallback::btTriangleConvexcastCallback;
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override
+    {
+        m_Current = triangle;
+        btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+    }
     btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int,
                        int triangleIndex) override
     {
@@ -367,14 +372,50 @@ public:
             hitNormal = normal;
             hitPoint = point;
             face = triangleIndex;
+            for (int i = 0; i < 3; ++i)
+                hitTriangle[i] = m_Current[i];
         }
         return fraction;
     }
     bool found = false;
     btScalar best = 1.0f;
     btVector3 hitNormal, hitPoint;
+    /// The touched triangle, in the mesh's frame.
+    btVector3 hitTriangle[3];
     int face = 0;
+
+private:
+    const btVector3* m_Current = nullptr;
 };
+
+/// The world normal of a touch a convex cast of a box or hull found, from
+/// the target toward the swept shape: the two shapes' separation just before
+/// the touch, by GJK. Bullet's cast answers, for a face of a swept box or
+/// hull, that face's normal in the shape's own frame, unturned (measured
+/// against the query oracle); its normals for swept capsules and spheres are
+/// kept (a separation a little before the touch turns a curved shape's
+/// normal by more than the cast errs). False when nothing was changed.
+bool SeparationNormal(const btConvexShape& swept, const btTransform& at, const btVector3& direction,
+                      const btConvexShape& target, const btTransform& targetPose, btVector3& normal)
+{
+    if (!swept.isPolyhedral())
+        return false;
+    for (const btScalar backOff : {btScalar(1e-3), btScalar(1e-2)})
+    {
+        btTransform before = at;
+        before.setOrigin(at.getOrigin() - direction * backOff);
+        btGjkEpaSolver2::sResults results;
+        if (!btGjkEpaSolver2::Distance(&swept, before, &target, targetPose, direction, results))
+            continue;
+        const btVector3 apart = results.witnesses[0] - results.witnesses[1];
+        if (apart.length2() > btScalar(1e-14))
+        {
+            normal = apart.normalized();
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 bool KitShapeCore::OverlapsCapsule(const NxCapsule& capsule) const
@@ -563,6 +604,11 @@ bool KitShapeCore::SweepConvex(const btConvexShape& shape, const btTransform& fr
         point = callback.hitPoint;
         fraction = callback.best;
         face = callback.face;
+        btTriangleShape triangle(callback.hitTriangle[0], callback.hitTriangle[1], callback.hitTriangle[2]);
+        triangle.setMargin(0.0f);
+        btTransform at = from;
+        at.setOrigin(from.getOrigin() + ToBt(motion) * fraction);
+        SeparationNormal(shape, at, ToBt(motion) / length, triangle, shapeTransform, normal);
     }
     else
     {
@@ -586,6 +632,9 @@ bool KitShapeCore::SweepConvex(const btConvexShape& shape, const btTransform& fr
         normal = result.m_normal.normalized();
         point = result.m_hitPoint;
         fraction = result.m_fraction;
+        btTransform at = from;
+        at.setOrigin(from.getOrigin() + ToBt(motion) * fraction);
+        SeparationNormal(shape, at, ToBt(motion) / length, *target, shapeTransform, normal);
     }
     // The normal faces the swept shape.
     if (normal.dot(ToBt(motion)) > 0.0f)

@@ -201,13 +201,19 @@ TEST_F(KitController, ClimbsStepsUpToItsOffsetOnly)
         const char* name;
         float stepHeight;
         bool climbs;
-    } cases[] = {{"a step of 0.25", 0.25f, true}, {"a step of 0.35", 0.35f, false}};
+        /// The walk's pace: a slow walk reaches the step's edge where the
+        /// capsule's touch leans too far to stand on, though the top is flat.
+        float pace;
+    } cases[] = {{"a step of 0.25", 0.25f, true, 0.1f},
+                 {"a step of 0.25 walked slowly", 0.25f, true, 0.025f},
+                 {"a step of 0.35", 0.35f, false, 0.1f},
+                 {"a step of 0.35 walked slowly", 0.35f, false, 0.025f}};
     for (const Case& test : cases)
     {
         NxActor* step = Box(NxVec3(2, test.stepHeight * 0.5f, 0), NxVec3(1, test.stepHeight * 0.5f, 3));
         NxCapsuleController* c = Standing(0, 0);
         log.hits.clear();
-        const NxU32 flags = Walk(*c, NxVec3(0.1f, -0.05f, 0), 20);
+        const NxU32 flags = Walk(*c, NxVec3(test.pace, -0.05f, 0), int(std::lround(2.0f / test.pace)));
         if (test.climbs)
         {
             EXPECT_NEAR(Feet(*c), test.stepHeight + kSkin, kPlaceTolerance) << test.name;

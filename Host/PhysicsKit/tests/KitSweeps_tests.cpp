@@ -307,3 +307,29 @@ TEST_F(KitSweeps, AnActorSweepsItsSolidShapesPastItsOwn)
     EXPECT_EQ(mover->linearSweep(NxVec3(0, INFINITY, 0), kBoth, nullptr, 8, hits, nullptr), 0u);
     EXPECT_EQ(output.messages.size(), reports + 1);
 }
+
+TEST_F(KitSweeps, ATurnedBoxOrHullMeetsAnEdgeWithItsFaceTurnedIntoTheWorld)
+{
+    // A target under the mover, whose bottom face, turned 30 degrees about z,
+    // meets it: the normal is that face's, turned (Bullet's cast answered it
+    // unturned, (0, 1, 0)).
+    // A box standing on one edge: its top edge meets the face.
+    NxBoxShapeDesc edge;
+    edge.dimensions = NxVec3(0.5f, 0.5f, 0.5f);
+    Make(edge, At(NxVec3(0, 0, 0), RotationZ(0.7853982f)), false);
+    const float angle = 30.0f * 3.14159265f / 180.0f;
+    const NxVec3 expected(-std::sin(angle), std::cos(angle), 0.0f);
+    NxBoxShapeDesc slab;
+    slab.dimensions = NxVec3(1.0f, 0.2f, 1.0f);
+    NxConvexShapeDesc hull;
+    hull.meshData = Hull(CubePoints(1.0f));
+    for (NxShapeDesc* shape : std::initializer_list<NxShapeDesc*>{&slab, &hull})
+    {
+        NxActor* mover = Make(*shape, At(NxVec3(0, 3, 0), RotationZ(angle)), true);
+        ASSERT_NE(mover, nullptr);
+        NxSweepQueryHit hit;
+        ASSERT_EQ(mover->linearSweep(NxVec3(0, -5, 0), kBoth, nullptr, 1, &hit, nullptr), 1u);
+        ExpectNear(hit.normal, expected, 2e-3f, shape == &slab ? "the box's face" : "the hull's face");
+        scene->releaseActor(*mover);
+    }
+}

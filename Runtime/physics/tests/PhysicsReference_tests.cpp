@@ -5,9 +5,10 @@
 // against the same world built by the reference program over Bullet alone
 // from the scene's plain JSON. With the same creation order and the same float
 // arithmetic the two agree bit for bit; the test allows 1e-4 and reports the
-// largest difference. A logger on every body writes the collision messages
-// it hears; the reference program computes the same log from Bullet's
-// manifolds, and the two must be the same.
+// largest difference. A logger on every body writes the collision and
+// trigger messages it hears; the reference program computes the same log
+// from Bullet's manifolds and its trigger pairs, and the two must be the
+// same.
 
 #include "Classes/tests/ProcessRun.h"
 #include "Runtime/physics/tests/PlayerSceneRun.h"
@@ -56,7 +57,8 @@ Poses ParsePoses(const std::string& output)
     return poses;
 }
 
-/// "contact <steps done> <self> <other> <event>" lines, each as one text, up to the last step.
+/// "contact <steps done> <self> <other> <event>" and "trigger <steps done> <self> <trigger> <event>" lines, each
+/// as one text, up to the last step.
 std::multiset<std::string> ParseContacts(const std::string& output, int lastStep)
 {
     std::multiset<std::string> contacts;
@@ -67,8 +69,9 @@ std::multiset<std::string> ParseContacts(const std::string& output, int lastStep
         std::istringstream words(line);
         std::string tag, self, other, event;
         int step = 0;
-        if (words >> tag >> step >> self >> other >> event && tag == "contact" && step <= lastStep)
-            contacts.insert(std::to_string(step) + " " + self + " " + other + " " + event);
+        if (words >> tag >> step >> self >> other >> event && (tag == "contact" || tag == "trigger") &&
+            step <= lastStep)
+            contacts.insert(tag + " " + std::to_string(step) + " " + self + " " + other + " " + event);
     }
     return contacts;
 }
@@ -102,8 +105,8 @@ TEST(PhysicsReference, ThePlayerAgreesWithBulletAlone)
 
     const Poses engine = ParsePoses(player.output);
     const Poses bullet = ParsePoses(reference.output);
-    // 21 bodies at 12 printed steps.
-    ASSERT_EQ(bullet.size(), 21u * 12u);
+    // 22 bodies at 12 printed steps.
+    ASSERT_EQ(bullet.size(), 22u * 12u);
     ASSERT_EQ(engine.size(), bullet.size()) << player.output;
     float largest = 0.0f;
     std::string where;
@@ -137,14 +140,17 @@ TEST(PhysicsReference, ThePlayerAgreesWithBulletAlone)
         ADD_FAILURE() << "not heard: " << missing[i];
     for (size_t i = 0; i < std::min<size_t>(extra.size(), 20); ++i)
         ADD_FAILURE() << "heard, not in Bullet's log: " << extra[i];
-    size_t enters = 0, exits = 0;
+    size_t enters = 0, exits = 0, triggers = 0;
     for (const std::string& line : expected)
     {
         enters += line.find(" enter") != std::string::npos;
         exits += line.find(" exit") != std::string::npos;
+        triggers += line.rfind("trigger ", 0) == 0 && line.find(" exit") != std::string::npos;
     }
     EXPECT_GT(enters, 10u);
     EXPECT_GT(exits, 0u);
+    // The ball passed through the trigger and out of it at least twice.
+    EXPECT_GE(triggers, 2u);
     std::printf("collision messages: %zu in Bullet's log (%zu enter, %zu exit), %zu heard\n", expected.size(), enters,
                 exits, heard.size());
     RecordProperty("largest_difference", std::to_string(largest));

@@ -18,7 +18,13 @@
 // - boxes have margin 0, meshes the skin width, the contact materials come
 //   from the two shapes, the higher combine mode winning;
 // - damping is v / (1 + dt d) per step; the solver's iterations are the
-//   largest any awake body asks for.
+//   largest any awake body asks for;
+// - a trigger is a collision object of its own over its shape, without
+//   contact response, added after its actor's body (on a body: as its
+//   collider comes), whose pairs make no manifolds (so the broadphase's ids,
+//   and with them the manifolds' order, are the kit's), moved with its actor
+//   at every teleport and after every step the actor is awake; its messages
+//   come from the pairs before each solver.
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
@@ -31,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -294,6 +301,26 @@ struct Shape
     int material = 0;
     btCollisionShape* bullet = nullptr;
     int childIndex = -1;
+    /// A trigger's own collision object, as the kit keeps it: no contact
+    /// response, in the broadphase for the reports' candidates only.
+    btCollisionObject* triggerObject = nullptr;
+};
+
+/// The user index that marks a trigger's collision object.
+constexpr int kTriggerObject = 2;
+
+/// The kit's dispatcher: trigger objects make no manifolds (their pairs are
+/// the reports', tested there).
+class Dispatcher : public btCollisionDispatcher
+{
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override
+    {
+        if (body0->getUserIndex() == kTriggerObject || body1->getUserIndex() == kTriggerObject)
+            return false;
+        return btCollisionDispatcher::needsCollision(body0, body1);
+    }
 };
 
 const Shape* ShapeOfWrapper(const btCollisionObjectWrapper* wrapper)
@@ -327,6 +354,21 @@ public:
     btTransform target = btTransform::getIdentity();
 };
 
+/// The kit's world: the trigger reports are collected after the collision
+/// detection of a step, before its solver.
+class ReferenceWorld : public btSoftRigidDynamicsWorld
+{
+public:
+    using btSoftRigidDynamicsWorld::btSoftRigidDynamicsWorld;
+    void solveConstraints(btContactSolverInfo& info) override
+    {
+        if (beforeSolver)
+            beforeSolver();
+        btSoftRigidDynamicsWorld::solveConstraints(info);
+    }
+    std::function<void()> beforeSolver;
+};
+
 // One body of the world, as the kit's actor keeps it.
 struct Actor
 {
@@ -337,6 +379,7 @@ struct Actor
     btCompoundShape* compound = nullptr;
     btRigidBody* body = nullptr;
     std::vector<std::unique_ptr<Shape>> shapes;
+    std::vector<std::unique_ptr<Shape>> triggers;
     float mass = 1.0f;
     btVector3 inertia{1, 1, 1};
     Pose massLocalPose;
@@ -359,7 +402,7 @@ struct World
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btSoftRigidDynamicsWorld> world;
+    std::unique_ptr<ReferenceWorld> world;
     std::vector<std::unique_ptr<Actor>> actors;
     std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshInterfaces;
     std::vector<std::unique_ptr<btBvhTriangleMeshShape>> meshTrees;
@@ -481,12 +524,23 @@ void ApplyMassProperties(Actor& actor)
     body.updateInertiaTensor();
 }
 
+/// The kit moves its actor's trigger objects with the actor.
+void SyncTriggers(Actor& actor, World& world)
+{
+    for (auto& trigger : actor.triggers)
+    {
+        trigger->triggerObject->setWorldTransform(ToBt(actor.GlobalPose() * trigger->localPose));
+        world.world->updateSingleAabb(trigger->triggerObject);
+    }
+}
+
 void SetBodyTransform(Actor& actor, const btTransform& transform, World& world)
 {
     actor.body->setWorldTransform(transform);
     actor.body->setInterpolationWorldTransform(transform);
     actor.motion.target = transform;
     world.world->updateSingleAabb(actor.body);
+    SyncTriggers(actor, world);
     if (actor.dynamic && !actor.kinematic)
         actor.body->activate(true);
 }
@@ -802,6 +856,18 @@ void ShapeWorldPose(const json& collider, int objectIndex, Vec3& position, Quat&
     }
 }
 
+/// A trigger's own collision object over its shape, as the kit makes it (at the identity until placed).
+btCollisionObject* MakeTriggerObject(Shape& shape)
+{
+    auto* object = new btCollisionObject();
+    object->setCollisionShape(shape.bullet);
+    object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    object->setUserPointer(&shape);
+    object->setUserIndex(kTriggerObject);
+    shape.triggerObject = object;
+    return object;
+}
+
 void AddCollider(World& world, const json& collider, int objectIndex, const json& scene)
 {
     // The nearest body up the hierarchy.
@@ -818,6 +884,7 @@ void AddCollider(World& world, const json& collider, int objectIndex, const json
     int mesh = -1;
     if (shape->kind == "mesh")
         mesh = CookMesh(world, scene["meshes"][static_cast<size_t>(MeshIndex(collider, scene))], WorldScale(objectIndex));
+    const bool trigger = collider.value("isTrigger", false);
     if (body != nullptr)
     {
         // The body's parent loop stepped one past it; find it again.
@@ -831,9 +898,20 @@ void AddCollider(World& world, const json& collider, int objectIndex, const json
             MultiplyAffine(SetTRInverse(bodyPosition, bodyRotation), SetTR(position, rotation));
         shape->localPose = KitPoseOf(relative);
         shape->bullet = MakeBulletShape(*shape, world, mesh);
-        AddChild(*body, *shape);
-        body->shapes.push_back(std::move(shape));
+        if (trigger)
+        {
+            // Its own object, in the broadphase at once, placed with the body after the refresh.
+            btCollisionObject* object = MakeTriggerObject(*shape);
+            body->triggers.push_back(std::move(shape));
+            world.world->addCollisionObject(object, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
+        }
+        else
+        {
+            AddChild(*body, *shape);
+            body->shapes.push_back(std::move(shape));
+        }
         RefreshBody(*body, world);
+        SyncTriggers(*body, world);
         body->body->setCcdSweptSphereRadius(0.0f);
         body->body->setCcdMotionThreshold(0.0f);
         UpdateMassFromShapes(*body, world);
@@ -845,19 +923,34 @@ void AddCollider(World& world, const json& collider, int objectIndex, const json
     actor.name = g_Objects[static_cast<size_t>(objectIndex)].source["name"].get<std::string>();
     actor.compound = new btCompoundShape(true);
     shape->bullet = MakeBulletShape(*shape, world, mesh);
-    AddChild(actor, *shape);
-    actor.shapes.push_back(std::move(shape));
+    if (trigger)
+    {
+        // The kit's trigger: its own object over the shape, the body's compound left empty.
+        MakeTriggerObject(*shape);
+        actor.triggers.push_back(std::move(shape));
+    }
+    else
+    {
+        AddChild(actor, *shape);
+        actor.shapes.push_back(std::move(shape));
+    }
     actor.body = MakeBody(actor);
     actor.motion.target = btTransform::getIdentity();
     actor.body->setWorldTransform(btTransform::getIdentity());
     actor.body->setInterpolationWorldTransform(btTransform::getIdentity());
     world.world->addRigidBody(actor.body);
+    // The kit adds the trigger's object after the body and places it with the actor.
+    for (auto& t : actor.triggers)
+        world.world->addCollisionObject(t->triggerObject, btBroadphaseProxy::SensorTrigger,
+                                        btBroadphaseProxy::AllFilter);
+    SyncTriggers(actor, world);
     actor.body->setCcdSweptSphereRadius(0.0f);
     actor.body->setCcdMotionThreshold(0.0f);
-    Shape& added = *actor.shapes.back();
+    Shape& added = trigger ? *actor.triggers.back() : *actor.shapes.back();
     added.localPose = actor.GlobalPose().InverseRT() * PoseOf(position, rotation);
     UpdateChildren(actor);
     world.world->updateSingleAabb(actor.body);
+    SyncTriggers(actor, world);
     world.actors.push_back(std::move(owned));
 }
 
@@ -1020,10 +1113,14 @@ void PrintPoses(int step, const std::vector<Actor*>& bodies)
 class ContactLog
 {
 public:
-    explicit ContactLog(World& world)
+    ContactLog(World& world, bool print) : m_Print(print)
     {
         for (auto& actor : world.actors)
+        {
             m_Actors[actor->body] = actor.get();
+            for (auto& trigger : actor->triggers)
+                m_TriggerOwners[trigger.get()] = actor.get();
+        }
     }
     void AfterStep(World& world, int stepsDone)
     {
@@ -1057,7 +1154,129 @@ public:
         m_Touching = std::move(now);
     }
 
+    /// The trigger messages by the kit's rule, in the step's hook before its
+    /// solver: the candidates are the broadphase's pairs of a trigger object
+    /// and a body of another actor (at least one of the two moving); a shape
+    /// of the body is inside when Bullet's pair test finds a point at a
+    /// distance of 0 or less, or when the exact test of the trigger's
+    /// primitive says so. A pair that begins says enter, one that goes on
+    /// says stay unless both sides are asleep or static, one that ends says
+    /// exit; the body's side hears it ("trigger <steps done> <self>
+    /// <trigger> <event>"). The tests run whether or not the log is printed,
+    /// as the kit's do.
+    void BeforeSolver(World& world, int stepsDone)
+    {
+        std::set<std::pair<const Shape*, const Shape*>> now;
+        const btBroadphasePairArray& pairs = world.broadphase->getOverlappingPairCache()->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i)
+        {
+            const auto* object0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+            const auto* object1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+            const bool trigger0 = object0->getUserIndex() == kTriggerObject;
+            if (trigger0 == (object1->getUserIndex() == kTriggerObject))
+                continue;
+            const auto* trigger = static_cast<const Shape*>((trigger0 ? object0 : object1)->getUserPointer());
+            auto other = m_Actors.find(trigger0 ? object1 : object0);
+            if (other == m_Actors.end())
+                continue;
+            const Actor& owner = *m_TriggerOwners.at(trigger);
+            if (&owner == other->second || (!owner.dynamic && !other->second->dynamic))
+                continue;
+            for (const Shape* inside : Inside(world, *trigger, *other->second))
+                now.insert({trigger, inside});
+        }
+        for (const auto& pair : now)
+        {
+            if (m_Inside.count(pair) == 0)
+                TellTrigger(stepsDone, pair, "enter");
+            else if (Awake(*m_TriggerOwners.at(pair.first)) || Awake(*OwnerOf(pair.second)))
+                TellTrigger(stepsDone, pair, "stay");
+        }
+        for (const auto& pair : m_Inside)
+            if (now.count(pair) == 0)
+                TellTrigger(stepsDone, pair, "exit");
+        m_Inside = std::move(now);
+    }
+
 private:
+    struct Touched : btCollisionWorld::ContactResultCallback
+    {
+        btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int, int,
+                                 const btCollisionObjectWrapper* wrapper1, int, int) override
+        {
+            if (point.getDistance() > 0.0f)
+                return 0.0f;
+            for (const btCollisionObjectWrapper* wrapper : {wrapper0, wrapper1})
+                if (wrapper->getCollisionObject()->getUserIndex() != kTriggerObject)
+                    if (const Shape* shape = ShapeOfWrapper(wrapper))
+                        shapes.insert(shape);
+            return 0.0f;
+        }
+        std::set<const Shape*> shapes;
+    };
+
+    /// The shapes of the actor the trigger holds.
+    static std::set<const Shape*> Inside(World& world, const Shape& trigger, const Actor& other)
+    {
+        Touched touched;
+        world.world->contactPairTest(trigger.triggerObject, other.body, touched);
+        if (trigger.kind != "sphere")
+            return touched.shapes;
+        // The sphere's exact test against every solid shape of the other actor.
+        const btVector3 centre = trigger.triggerObject->getWorldTransform().getOrigin();
+        for (const auto& shape : other.shapes)
+        {
+            const btTransform pose = other.body->getWorldTransform() *
+                                     other.compound->getChildTransform(shape->childIndex);
+            const btVector3 local = pose.invXform(centre);
+            float gap = -1.0f;
+            if (shape->kind == "sphere")
+                gap = local.length() - shape->radius;
+            else if (shape->kind == "box")
+            {
+                const btVector3 outside(std::max(std::fabs(local.x()) - shape->dimensions.x(), 0.0f),
+                                        std::max(std::fabs(local.y()) - shape->dimensions.y(), 0.0f),
+                                        std::max(std::fabs(local.z()) - shape->dimensions.z(), 0.0f));
+                gap = outside.length();
+            }
+            else if (shape->kind == "capsule")
+            {
+                const float half = shape->height * 0.5f;
+                const btVector3 axis(0.0f, std::clamp(local.y(), -half, half), 0.0f);
+                gap = (local - axis).length() - shape->radius;
+            }
+            else
+                continue;
+            if (gap <= trigger.radius)
+                touched.shapes.insert(shape.get());
+        }
+        return touched.shapes;
+    }
+
+    const Actor* OwnerOf(const Shape* shape) const
+    {
+        for (const auto& [body, actor] : m_Actors)
+            for (const auto& owned : actor->shapes)
+                if (owned.get() == shape)
+                    return actor;
+        return nullptr;
+    }
+
+    /// Each moving side hears it, the other side named by its collider's
+    /// object (the scene's triggers and the shapes they reach are each their
+    /// actor's own object).
+    void TellTrigger(int step, const std::pair<const Shape*, const Shape*>& pair, const char* event) const
+    {
+        const Actor& owner = *m_TriggerOwners.at(pair.first);
+        const Actor& other = *OwnerOf(pair.second);
+        if (!m_Print)
+            return;
+        if (other.dynamic)
+            std::printf("trigger %d %s %s %s\n", step, other.name.c_str(), owner.name.c_str(), event);
+        if (owner.dynamic)
+            std::printf("trigger %d %s %s %s\n", step, owner.name.c_str(), other.name.c_str(), event);
+    }
+
     static bool Awake(const Actor& actor)
     {
         return actor.dynamic && actor.body->getActivationState() != ISLAND_SLEEPING;
@@ -1072,6 +1291,9 @@ private:
 
     std::map<const btCollisionObject*, Actor*> m_Actors;
     std::set<std::pair<Actor*, Actor*>> m_Touching;
+    bool m_Print = false;
+    std::map<const Shape*, const Actor*> m_TriggerOwners;
+    std::set<std::pair<const Shape*, const Shape*>> m_Inside;
 };
 } // namespace
 
@@ -1106,10 +1328,10 @@ int main(int argc, char** argv)
     gDeactivationTime = 0.4f;
     gContactBreakingThreshold = kSkinWidth;
     world.configuration = std::make_unique<btSoftBodyRigidBodyCollisionConfiguration>();
-    world.dispatcher = std::make_unique<btCollisionDispatcher>(world.configuration.get());
+    world.dispatcher = std::make_unique<Dispatcher>(world.configuration.get());
     world.broadphase = std::make_unique<btDbvtBroadphase>();
     world.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world.world = std::make_unique<btSoftRigidDynamicsWorld>(world.dispatcher.get(), world.broadphase.get(),
+    world.world = std::make_unique<ReferenceWorld>(world.dispatcher.get(), world.broadphase.get(),
                                                              world.solver.get(), world.configuration.get());
     world.world->setGravity(ToBt(scene["gravity"]));
     world.world->getSolverInfo().m_restitutionVelocityThreshold = 2.0f;
@@ -1171,10 +1393,13 @@ int main(int argc, char** argv)
     const int steps = scene["steps"].get<int>();
     std::vector<int> printed = scene["printed"].get<std::vector<int>>();
     const auto& actions = scene["actions"];
-    ContactLog log(world);
+    ContactLog log(world, contacts);
+    int stepsDone = 0;
+    world.world->beforeSolver = [&] { log.BeforeSolver(world, stepsDone + 1); };
     size_t next = 0;
     for (int step = 0;; ++step)
     {
+        stepsDone = step;
         if (std::find(printed.begin(), printed.end(), step) != printed.end())
             PrintPoses(step, bodies);
         if (step == steps)
@@ -1182,6 +1407,10 @@ int main(int argc, char** argv)
         for (; next < actions.size() && actions[next]["step"].get<int>() <= step; ++next)
             Apply(world, named(actions[next]["body"].get<std::string>()), actions[next]);
         Step(world, dt);
+        // After the step the kit moves the triggers of every awake moving actor.
+        for (auto& actor : world.actors)
+            if (actor->dynamic && actor->body->isActive())
+                SyncTriggers(*actor, world);
         if (contacts)
             log.AfterStep(world, step + 1);
         for (Actor* actor : bodies)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the 3D physics test scenes as data builder sources, each also as
 plain JSON beside its folder (reference.json, queries.json, touch.json,
-cloth.json) for the
+cloth.json, controller.json, joints.json) for the
 programs and scripts that check the player from outside.
 
 The scenes are kept in the repo; this script is how they were made and how
@@ -251,7 +251,8 @@ def write_actions(name, namespace, actions):
 
 def reference_scene():
     """Stacks, a ramp, spinning bodies, a compound body, a kinematic mover,
-    scaled and mirrored mesh colliders, every force mode and frozen axes."""
+    scaled and mirrored mesh colliders, every force mode, frozen axes, a
+    trigger a bouncing ball passes through and a falling body's trigger."""
     scene = Scene()
     ice = scene.material("Ice", 0.1, 0.1, 0.0)
     bouncy = scene.material("Bouncy", 0.4, 0.4, 0.8, bounce_combine=3)
@@ -296,6 +297,11 @@ def reference_scene():
     scene.game_object("Frozen", (6, 3, 4), axis_angle((0, 0, 1), 10), body={"constraints": 8 | 16 | 32},
                       colliders=[("box", {"size": [1, 1, 2]})])
     scene.game_object("Dragged", (-6, 0.5, 14), body={"drag": 2.0, "angularDrag": 1.0}, colliders=[("box", {})])
+    # A static sphere trigger the bouncing ball falls through, and through again at each bounce.
+    scene.game_object("Mist", (-6, 2.2, -6), colliders=[("sphere", {"radius": 0.8, "isTrigger": True})])
+    # A falling box carrying a sphere trigger that reaches the ground before the box does.
+    scene.game_object("Lantern", (12, 3, 12), body={"mass": 1.0},
+                      colliders=[("box", {}), ("sphere", {"radius": 1.2, "isTrigger": True})])
 
     actions = [
         {"step": 0, "body": "SpinBox", "call": "SetAngularVelocity", "value": [3, 0.5, 0.2]},
@@ -396,7 +402,8 @@ def write_names(name, namespace, names):
 def query_scene():
     """Primitives and meshes under seeded poses and scales (negative ones
     too) on several layers, two triggers, a compound body, a body whose mass
-    the script sets by density, a damped body and an interpolated one."""
+    the script sets by density, a damped body, an interpolated one and a hull
+    body the script sweeps."""
     rng = random.Random(49)
     scene = Scene()
     grid_vertices, grid_triangles, grid_uv = bumpy_grid(4, 1.0, 0.3)
@@ -463,6 +470,10 @@ def query_scene():
     names.append(scene.game_object("Glider", (-60, 0, 0), body={"useGravity": False, "angularDrag": 0.0,
                                                                   "interpolate": 1},
                                    colliders=[("sphere", {})]))
+
+    # The hull the probe sweeps through the scene by SweepTest: kinematic, kept far out of the other queries.
+    scene.game_object("Caster", (0, 1000, 0), scale=(0.8, 1.1, 0.7), body={"useGravity": False, "isKinematic": True},
+                      colliders=[("mesh", {"mesh": "Gem", "convex": True})])
 
     write_shared_scripts("queries/sharedassets0.json", [("QueryProbe", "PhysicsQueries", "PhysicsQueryScripts.dll")])
     scene.script("Probe")
@@ -705,13 +716,248 @@ def cloth_scene():
     write_world("cloth.json", world)
 
 
+CONTROLLER_DEFAULTS = {"radius": 0.3, "height": 2.0, "skinWidth": 0.08, "slopeLimit": 45.0, "stepOffset": 0.3,
+                       "minMoveDistance": 0.0}
+
+
+def controller_component(settings):
+    c = dict(CONTROLLER_DEFAULTS)
+    c.update(settings)
+    return (143, "CharacterController", {"m_Height": c["height"], "m_Radius": c["radius"],
+                                         "m_SlopeLimit": c["slopeLimit"], "m_StepOffset": c["stepOffset"],
+                                         "m_SkinWidth": c["skinWidth"], "m_MinMoveDistance": c["minMoveDistance"],
+                                         "m_Center": vec([0, 0, 0])}), c
+
+
+def ramp_box(lower_x, z, degrees, length, depth):
+    """A box of thickness 1 turned about z whose top face rises from (lower_x, 0) at the angle: its centre and
+    rotation."""
+    a = math.radians(degrees)
+    # The top face's lower end, (-length / 2, 0.5) in the box, lies on the ground at lower_x.
+    cx = lower_x + (length / 2) * math.cos(a) + 0.5 * math.sin(a)
+    cy = (length / 2) * math.sin(a) - 0.5 * math.cos(a)
+    return (round(cx, 6), round(cy, 6), z), axis_angle((0, 0, 1), degrees), [length, 1, depth]
+
+
+def write_controller_plan(name, namespace, plan):
+    """The probe's copy of the moves, generated so both sides read one list."""
+    lines = []
+    for p in plan:
+        lines.append('            new Planned("%s", "%s", %d, %d, %s),' % (p["controller"], p["call"], p["from"],
+                                                                         p["to"], cs_vector(p["value"])))
+    with open(name, "w") as out:
+        out.write("// Made by make_scenes.py from the same list as controller.json; do not edit.\n")
+        out.write("using VeltoEngine;\n\nnamespace %s\n{\n    static class ControllerPlan\n    {\n" % namespace)
+        out.write("        public static readonly Planned[] All =\n        {\n")
+        out.write("\n".join(lines) + "\n        };\n    }\n}\n")
+
+
+def controller_scene():
+    """Character controllers in lanes 8 apart along z, each walking into its
+    own geometry on a ground whose top is y = 0: a step of 0.25 and one of
+    0.35, ramps of 30 and 60 degrees (one walker, one controller dropped onto
+    the steep face), a ceiling, a wall corner, and one that walks by
+    SimpleMove, is lifted into the air and falls. The probe drives them on
+    fixed steps and logs every move and every hit."""
+    scene = Scene()
+    boxes = []
+
+    def box(name, position, size, rotation=(0, 0, 0, 1)):
+        scene.game_object(name, position, rotation, colliders=[("box", {"size": size})])
+        boxes.append({"name": name, "position": list(position), "rotation": list(rotation), "size": size})
+
+    scene.game_object("Ground", (0, -0.5, 24), colliders=[("box", {"size": [60, 1, 80]})])
+    box("Step25", (3.5, 0.125, 0), [3, 0.25, 4])
+    box("Step35", (3.5, 0.175, 8), [3, 0.35, 4])
+    position, rotation, size = ramp_box(2.0, 16, 30, 6, 4)
+    box("Ramp30", position, size, rotation)
+    position, rotation, size = ramp_box(2.0, 24, 60, 4, 8)
+    box("Ramp60", position, size, rotation)
+    box("Ceiling", (0.5, 2.8, 32), [4, 1, 4])
+    box("WallX", (3.5, 1.5, 41), [1, 3, 4])
+    box("WallZ", (1.5, 1.5, 42), [4, 3, 1])
+
+    controllers = []
+    feet = 0.08 + 1.0  # a skin width above the ground, the centre 1 above the feet
+    for name, position, settings in [
+            ("WalkStep25", (0, feet, 0), {}), ("WalkStep35", (0, feet, 8), {}),
+            ("WalkRamp30", (0, feet, 16), {}), ("WalkRamp60", (0, feet, 22), {}),
+            ("SlideRamp60", (3.0, 4.2, 26), {}), ("Jumper", (0, feet, 32), {}),
+            ("Cornered", (0, feet, 40), {}), ("Faller", (0, feet, 48), {})]:
+        component, c = controller_component(settings)
+        scene.game_object(name, position, extra=[component])
+        c.update({"name": name, "position": list(position)})
+        controllers.append(c)
+
+    last = 60
+    plan = []
+    for name in ["WalkStep25", "WalkStep35", "WalkRamp30", "WalkRamp60"]:
+        plan.append({"controller": name, "call": "Move", "from": 1, "to": last, "value": [0.07, -0.1, 0]})
+    plan.append({"controller": "SlideRamp60", "call": "Move", "from": 1, "to": last, "value": [0, -0.2, 0]})
+    plan.append({"controller": "Jumper", "call": "Move", "from": 1, "to": 6, "value": [0.02, 0.35, 0]})
+    plan.append({"controller": "Jumper", "call": "Move", "from": 7, "to": last, "value": [0.02, -0.15, 0]})
+    plan.append({"controller": "Cornered", "call": "Move", "from": 1, "to": last, "value": [0.09, -0.1, 0.04]})
+    plan.append({"controller": "Faller", "call": "SimpleMove", "from": 1, "to": 8, "value": [1.5, 0, 0]})
+    plan.append({"controller": "Faller", "call": "Teleport", "from": 9, "to": 9, "value": [1.0, 4.0, 48]})
+    # The first move after the lift still sees the landing's flags and takes its speed; the later ones, in
+    # the air, keep it whatever they pass, until the controller lands again.
+    plan.append({"controller": "Faller", "call": "SimpleMove", "from": 10, "to": 10, "value": [0, 0, 2.0]})
+    plan.append({"controller": "Faller", "call": "SimpleMove", "from": 11, "to": last, "value": [3.0, 0, -1.0]})
+
+    write_shared_scripts("controller/sharedassets0.json",
+                         [("ControllerProbe", "PhysicsController", "PhysicsControllerScripts.dll")])
+    scene.script("Probe")
+    write("controller/mainData.json",
+          managers("PhysicsController", ["VeltoEngine.dll", "VeltoEditor.dll", "PhysicsControllerScripts.dll"]) +
+          scene.objects)
+    world = {"fixedStep": 0.02, "gravity": [0, -9.81, 0], "steps": last,
+             "ground": {"name": "Ground", "plane": {"point": [0, 0, 0], "normal": [0, 1, 0]}},
+             "boxes": boxes, "controllers": controllers, "plan": plan}
+    write_world("controller.json", world)
+    write_controller_plan("controller/ControllerPlan.cs", "PhysicsController", plan)
+
+
+def joint_head(anchor, axis=(1, 0, 0), connected=None, connected_anchor=None):
+    """The fields every joint with an anchor starts with: the connected body's Rigidbody id (none: the world),
+    the anchor in the body's space and, when given, the connected anchor (in the connected body's space, or
+    the world's) instead of the automatic one."""
+    fields = {"m_Anchor": vec(anchor),
+              "m_Axis": vec(axis), "m_AutoConfigureConnectedAnchor": connected_anchor is None}
+    if connected:
+        fields["m_ConnectedBody"] = {"id": connected}
+    if connected_anchor is not None:
+        fields["m_ConnectedAnchor"] = vec(connected_anchor)
+    return fields
+
+
+def joints_scene():
+    """Joints in lanes 4 apart along x at a height of 10, no ground, no
+    collisions between lanes: a pendulum released from 5 degrees, a bar on a
+    limited hinge falling onto its limit, a motor spinning a box, a mass on
+    a spring, a chain of three whose lowest joint is weaker than the weight
+    it holds and a mass whose joint is just strong enough, a fixed pair
+    thrown spinning, configurable joints with each motion on each axis (and
+    one with every axis locked beside a fixed joint, pushed alike), and a
+    character joint twisted both ways. The probe pushes them, logs every
+    body's pose and speeds after each step and every joint break; the
+    Python checks read the log against the physics."""
+    scene = Scene()
+    g = 9.81
+    bodies = []
+    joints = []
+    rigidbody_ids = {}
+
+    def body(name, position, extra_fields=None, rotation=(0, 0, 0, 1), joint=None, radius=0.1, mass=1.0,
+             angular_drag=0.0):
+        scene.game_object(name, position, rotation, body={"mass": mass, "angularDrag": angular_drag},
+                          colliders=[("sphere", {"radius": radius})], extra=[joint] if joint else [])
+        # The Rigidbody is the first component after the Transform: its id follows the GameObject's and the
+        # Transform's.
+        game_object = next(o for o in scene.objects if o["class"] == "GameObject" and o["fields"]["m_Name"] == name)
+        rigidbody_ids[name] = game_object["fields"]["m_Component"][1]["second"]["id"]
+        bodies.append({"name": name, "position": list(position), "rotation": list(rotation), "mass": mass})
+
+    top = 10.0
+    # The pendulum: a 1 m arm from a hinge about z, 5 degrees out.
+    length = 1.0
+    a = math.radians(5)
+    bob = (length * math.sin(a), top - length * math.cos(a), 0)
+    body("Pendulum", bob, joint=(59, "HingeJoint", joint_head((-bob[0], top - bob[1], 0), (0, 0, 1))))
+    joints.append({"kind": "pendulum", "body": "Pendulum", "pivot": [0, top, 0], "length": length})
+    # A bar held at its left end, level, on a hinge about z limited to +-20 degrees: it falls onto -20.
+    hinge = {"m_UseLimits": True, "m_Limits": {"min": -20.0, "max": 20.0, "minBounce": 0.0, "maxBounce": 0.0}}
+    hinge.update(joint_head((-0.5, 0, 0), (0, 0, 1)))
+    body("LimitedHinge", (4.5, top, 0), joint=(59, "HingeJoint", hinge))
+    joints.append({"kind": "limited hinge", "body": "LimitedHinge", "min": -20.0, "max": 20.0})
+    # A motor about z through the body's centre (no torque from its weight): 90 degrees a second.
+    motor = {"m_UseMotor": True, "m_Motor": {"targetVelocity": 90.0, "force": 50.0, "freeSpin": 0}}
+    motor.update(joint_head((0, 0, 0), (0, 0, 1)))
+    body("Motor", (8, top, 0), joint=(59, "HingeJoint", motor))
+    joints.append({"kind": "motor", "body": "Motor", "targetVelocity": 90.0})
+    # A mass on a spring from the point above it: it rests at the maximum distance plus m g / k.
+    spring = {"m_Spring": 200.0, "m_Damper": 10.0, "m_MinDistance": 0.0, "m_MaxDistance": 0.5}
+    spring.update(joint_head((0, 0, 0), connected_anchor=(12, top, 0)))
+    del spring["m_Axis"]
+    body("Spring", (12, top, 0), joint=(145, "SpringJoint", spring))
+    joints.append({"kind": "spring", "body": "Spring", "anchor": [12, top, 0], "spring": 200.0, "maxDistance": 0.5,
+                   "mass": 1.0, "gravity": g})
+    # A chain of three hung from the world by fixed joints; the lowest holds one link with 0.95 of its weight.
+    body("Chain0", (16, top, 0), joint=(138, "FixedJoint", {}))
+    body("Chain1", (16, top - 0.5, 0), joint=(138, "FixedJoint", {"m_ConnectedBody": {"id": rigidbody_ids["Chain0"]}}))
+    weak = 0.95 * g
+    body("Chain2", (16, top - 1.0, 0), joint=(138, "FixedJoint", {"m_ConnectedBody": {"id": rigidbody_ids["Chain1"]},
+                                                                  "m_BreakForce": weak}))
+    joints.append({"kind": "chain", "bodies": ["Chain0", "Chain1", "Chain2"], "weak": "Chain2", "breakForce": weak,
+                   "weight": g})
+    strong = 1.05 * g
+    body("Holder", (18, top, 0), joint=(138, "FixedJoint", {"m_BreakForce": strong}))
+    joints.append({"kind": "holder", "body": "Holder", "breakForce": strong, "weight": g})
+    # A fixed pair, thrown spinning by the probe.
+    body("PairA", (20, top, 0))
+    body("PairB", (20.6, top + 0.2, 0.1),
+         joint=(138, "FixedJoint", {"m_ConnectedBody": {"id": rigidbody_ids["PairA"]}}))
+    joints.append({"kind": "fixed pair", "bodies": ["PairA", "PairB"]})
+
+    def configurable(motions, linear_limit=0.0, low_x=0.0, high_x=0.0, limit_y=0.0, limit_z=0.0):
+        fields = joint_head((0, 0, 0), (1, 0, 0))
+        fields.update({"m_SecondaryAxis": vec((0, 1, 0)),
+                       "m_XMotion": motions[0], "m_YMotion": motions[1], "m_ZMotion": motions[2],
+                       "m_AngularXMotion": motions[3], "m_AngularYMotion": motions[4],
+                       "m_AngularZMotion": motions[5],
+                       "m_LinearLimit": {"limit": linear_limit, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                       "m_LowAngularXLimit": {"limit": low_x, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                       "m_HighAngularXLimit": {"limit": high_x, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                       "m_AngularYLimit": {"limit": limit_y, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                       "m_AngularZLimit": {"limit": limit_z, "bounciness": 0.0, "spring": 0.0, "damper": 0.0}})
+        return (153, "ConfigurableJoint", fields)
+
+    locked, limited, free = 0, 1, 2
+    # Linear: x locked, y limited to 0.2 (its weight pulls it to the limit), z free (pushed by the probe);
+    # every angle locked.
+    body("ConfigLinear", (24, top, 0), joint=configurable((locked, limited, free, locked, locked, locked), 0.2))
+    # Angular: x limited to -30..30 and y limited to 25 (twisted and swung by the probe), z locked; the
+    # position locked.
+    body("ConfigAngular", (28, top, 0),
+         joint=configurable((locked, locked, locked, limited, limited, locked), 0.0, -30.0, 30.0, 25.0, 0.0))
+    # Angular z free (spun by the probe), the rest locked.
+    body("ConfigFree", (32, top, 0), joint=configurable((locked,) * 5 + (free,)))
+    # Every axis locked, beside a fixed joint: both pushed alike.
+    body("ConfigLocked", (36, top, 0), joint=configurable((locked,) * 6))
+    body("FixedAlike", (38, top, 0), joint=(138, "FixedJoint", {}))
+    joints.append({"kind": "configurable", "linear": "ConfigLinear", "linearLimit": 0.2, "angular": "ConfigAngular",
+                   "lowX": -30.0, "highX": 30.0, "limitY": 25.0, "free": "ConfigFree", "locked": "ConfigLocked",
+                   "fixed": "FixedAlike"})
+    # A character joint about x through the body's centre (its weight swings nothing), twist -20..40, swings
+    # 30, twisted one way then the other by the probe.
+    character = joint_head((0, 0, 0), (1, 0, 0))
+    character.update({"m_SwingAxis": vec((0, 1, 0)),
+                      "m_LowTwistLimit": {"limit": -20.0, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                      "m_HighTwistLimit": {"limit": 40.0, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                      "m_Swing1Limit": {"limit": 30.0, "bounciness": 0.0, "spring": 0.0, "damper": 0.0},
+                      "m_Swing2Limit": {"limit": 30.0, "bounciness": 0.0, "spring": 0.0, "damper": 0.0}})
+    body("Character", (40, top, 0), joint=(144, "CharacterJoint", character))
+    joints.append({"kind": "character", "body": "Character", "axis": [1, 0, 0], "low": -20.0, "high": 40.0})
+
+    write_shared_scripts("joints/sharedassets0.json", [("JointProbe", "PhysicsJoints", "PhysicsJointsScripts.dll")])
+    scene.script("Probe")
+    write("joints/mainData.json",
+          managers("PhysicsJoints", ["VeltoEngine.dll", "VeltoEditor.dll", "PhysicsJointsScripts.dll"],
+                   fixed_step=0.01) + scene.objects)
+    world = {"fixedStep": 0.01, "gravity": [0, -g, 0], "steps": 300, "bodies": bodies, "joints": joints}
+    write_world("joints.json", world)
+
+
 if __name__ == "__main__":
     import os
     os.makedirs("reference", exist_ok=True)
     os.makedirs("queries", exist_ok=True)
     os.makedirs("touch", exist_ok=True)
     os.makedirs("cloth", exist_ok=True)
+    os.makedirs("controller", exist_ok=True)
+    os.makedirs("joints", exist_ok=True)
     reference_scene()
     query_scene()
     touch_scene()
     cloth_scene()
+    controller_scene()
+    joints_scene()

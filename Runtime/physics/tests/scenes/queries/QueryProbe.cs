@@ -9,7 +9,8 @@ namespace PhysicsQueries
     /// and the bodies' mass properties; 150 seeded sphere casts (SphereCast
     /// and SphereCastAll) and 150 spheres through OverlapSphere and
     /// CheckSphere; 100 seeded capsule casts (CapsuleCast and
-    /// CapsuleCastAll); then logs a damped body's velocities
+    /// CapsuleCastAll); 60 seeded sweeps of a hull body (SweepTest and
+    /// SweepTestAll); then logs a damped body's velocities
     /// and an interpolated body's poses for 30 fixed steps and quits. The
     /// rays come from x' = (x * 1103515245 + 12345) mod 2^31 from seed 4049,
     /// each draw x' / 2^31; every ray is logged as cast.
@@ -138,6 +139,31 @@ namespace PhysicsQueries
             Debug.Log("capsule " + i + " all " + text);
         }
 
+        // The hull body placed at random poses and swept toward the middle by
+        // SweepTest and SweepTestAll; the pose is logged as it was set.
+        void HullSweep(int i, Rigidbody caster)
+        {
+            Vector3 centre = new Vector3(Next() * 28f - 14f, Next() * 28f - 14f, Next() * 28f - 14f);
+            Quaternion turn = new Quaternion(Next() * 2f - 1f, Next() * 2f - 1f, Next() * 2f - 1f, Next() * 2f - 1f);
+            float norm = (float)System.Math.Sqrt(turn.x * turn.x + turn.y * turn.y + turn.z * turn.z + turn.w * turn.w);
+            turn = new Quaternion(turn.x / norm, turn.y / norm, turn.z / norm, turn.w / norm);
+            Vector3 target = new Vector3(Next() * 16f - 8f, Next() * 16f - 8f, Next() * 16f - 8f);
+            Vector3 direction = (target - centre).normalized;
+            float distance = i % 3 == 0 ? float.PositiveInfinity : 5f + Next() * 25f;
+            caster.position = centre;
+            caster.rotation = turn;
+            Debug.Log("hull " + i + " ray " + V(caster.position) + " " + Q(caster.rotation) + " " + V(direction) + " " +
+                      R(distance));
+            RaycastHit hit;
+            bool found = caster.SweepTest(direction, out hit, distance);
+            Debug.Log("hull " + i + " cast " + Hit(found, hit));
+            RaycastHit[] all = caster.SweepTestAll(direction, distance);
+            string text = all.Length.ToString();
+            foreach (RaycastHit each in all)
+                text += " | " + Hit(true, each);
+            Debug.Log("hull " + i + " all " + text);
+        }
+
         // Spheres placed at random: the colliders they overlap, and the test.
         void Overlap(int i)
         {
@@ -168,6 +194,12 @@ namespace PhysicsQueries
                 Overlap(i);
             for (int i = 0; i < 100; ++i)
                 CapsuleSweep(i);
+            Rigidbody caster = Body("Caster");
+            Vector3 home = caster.position;
+            for (int i = 0; i < 60; ++i)
+                HullSweep(i, caster);
+            caster.position = home;
+            caster.rotation = Quaternion.identity;
             LogBody(Body("Compound"));
             Rigidbody lone = Body("Lone");
             LogBody(lone);

@@ -8,9 +8,11 @@ shapes' geometry alone and compares:
     query_oracle.py queries.json player.log [--no-trigger-hits]
 
 Sphere casts must agree on the collider, its body, the face of a mesh and
-within 1e-4 on point, normal and distance; capsule casts on the collider
-and its body and within 2e-3 on point, normal and distance; overlaps on
-the exact set of colliders.
+within 1e-4 on point, normal and distance; capsule casts and the hull
+body's SweepTest on the collider and its body and within 2e-3 on point,
+normal and distance (a hull's point where one corner makes the touch, its
+normal where a face, two crossing edges or a curved target fix it);
+overlaps on the exact set of colliders.
 
 Ray casts must agree on the collider, its body, the face of a mesh and
 within 1e-4 on point, normal, distance and texture coordinate (the point
@@ -547,6 +549,204 @@ def capsule_cast(shape, a, b, d, radius, reach):
     raise CloseCall
 
 
+# Hull sweeps: the distance between two convex sets by GJK over their support
+# points, in double, the sweep by conservative advancement on it.
+
+def affine_closest(points):
+    """The point of the affine hull of points nearest the origin and its
+    weights, or None where the points are degenerate."""
+    p0 = points[0]
+    edges = [sub(p, p0) for p in points[1:]]
+    k = len(edges)
+    if k == 0:
+        return p0, [1.0]
+    gram = [[dot(edges[i], edges[j]) for j in range(k)] for i in range(k)]
+    rhs = [-dot(edges[i], p0) for i in range(k)]
+    # Gaussian elimination with partial pivoting.
+    m = [row[:] + [rhs[i]] for i, row in enumerate(gram)]
+    scale = max(abs(x) for row in gram for x in row) or 1.0
+    for c in range(k):
+        pivot = max(range(c, k), key=lambda r: abs(m[r][c]))
+        if abs(m[pivot][c]) < 1e-14 * scale:
+            return None
+        m[c], m[pivot] = m[pivot], m[c]
+        for r in range(k):
+            if r != c:
+                f = m[r][c] / m[c][c]
+                m[r] = [a - f * b for a, b in zip(m[r], m[c])]
+    lambdas = [m[i][k] / m[i][i] for i in range(k)]
+    point = p0
+    for lam, e in zip(lambdas, edges):
+        point = add(point, mul(e, lam))
+    return point, [1.0 - sum(lambdas)] + lambdas
+
+
+def closest_on_simplex(simplex):
+    """The point of the simplex (up to four points of the difference set)
+    nearest the origin: (point, the smallest sub-simplex holding it, its
+    weights), or None for the point when the origin is inside."""
+    n = len(simplex)
+    best = None
+    for mask in range(1, 1 << n):
+        subset = [simplex[i] for i in range(n) if mask >> i & 1]
+        found = affine_closest([w for w, _, _ in subset])
+        if found is None:
+            continue
+        point, weights = found
+        if min(weights) < -1e-12:
+            continue
+        if len(subset) == 4:
+            return None, subset, weights
+        gap = dot(point, point)
+        if best is None or gap < best[0] - 1e-18:
+            best = (gap, point, subset, weights)
+    return best[1], best[2], best[3]
+
+
+def convex_distance(support_a, support_b, start):
+    """GJK: the distance between A and B (0 when they overlap) and the closest
+    points on each; start is any point of A minus any of B."""
+    v = start
+    simplex = []
+    weights = []
+    for _ in range(100):
+        a, b = support_a(mul(v, -1.0)), support_b(v)
+        w = sub(a, b)
+        vv = dot(v, v)
+        if vv < 1e-24:
+            return 0.0, None, None
+        # Done when the support point brings v no nearer (within 1e-10 of
+        # the distance; curved sets converge only in the limit).
+        if vv - dot(v, w) <= 1e-10 * vv or any(length(sub(w, p)) < 1e-13 for p, _, _ in simplex):
+            break
+        simplex.append((w, a, b))
+        v, simplex, weights = closest_on_simplex(simplex)
+        if v is None:
+            return 0.0, None, None
+    pa = [sum(wt * sa[k] for wt, (_, sa, _) in zip(weights, simplex)) for k in range(3)] if simplex else a
+    pb = [sum(wt * sb[k] for wt, (_, _, sb) in zip(weights, simplex)) for k in range(3)] if simplex else b
+    return length(v), pa, pb
+
+
+def support_of_points(points):
+    return lambda d: max(points, key=lambda p: dot(p, d))
+
+
+def target_pieces(shape):
+    """The target as convex pieces: (support function, its support points or
+    None where curved, a bounding centre and radius)."""
+    if isinstance(shape, Sphere):
+        return [(lambda d: add(shape.centre, mul(unit(d), shape.radius)), None, shape.centre, shape.radius)]
+    if isinstance(shape, Capsule):
+        ends = [add(shape.centre, rotate(shape.rotation, [0.0, y, 0.0])) for y in (-shape.half, shape.half)]
+        return [(lambda d: add(max(ends, key=lambda p: dot(p, d)), mul(unit(d), shape.radius)), None, shape.centre,
+                 shape.half + shape.radius)]
+    if isinstance(shape, Box):
+        corners = [add(shape.centre, rotate(shape.rotation, [sx * shape.half[0], sy * shape.half[1],
+                                                             sz * shape.half[2]]))
+                   for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)]
+        return [(support_of_points(corners), corners, shape.centre, length(shape.half))]
+    triangles = [list(t) for t in shape.triangles]
+    pieces = [triangles] if isinstance(shape, Hull) else [[t] for t in triangles]
+    out = []
+    for piece in pieces:
+        points = [p for t in piece for p in t]
+        centre = mul([sum(p[k] for p in points) for k in range(3)], 1.0 / len(points))
+        out.append((support_of_points(points), points, centre, max(length(sub(p, centre)) for p in points)))
+    return out
+
+
+def hull_cast(shape, hull, d, reach):
+    """The first touch of the hull's points swept along d against the shape:
+    conservative advancement on the GJK distance (a translation along a unit
+    direction closes the gap by at most the distance moved). The point is
+    kept only where one corner of either side makes the touch, the normal
+    only where it is fixed (a curved target, a face or two crossing edges);
+    grazing touches and touches at the reach are close calls."""
+    centre = mul([sum(p[k] for p in hull) for k in range(3)], 1.0 / len(hull))
+    radius = max(length(sub(p, centre)) for p in hull)
+    span = min(reach, 200.0)
+    best = None
+    for support, points, piece_centre, piece_radius in target_pieces(shape):
+        # Pieces the swept bounding sphere never reaches are left out.
+        along = max(0.0, min(span, dot(sub(piece_centre, centre), d)))
+        if length(sub(piece_centre, add(centre, mul(d, along)))) > radius + piece_radius + 1e-6:
+            continue
+        t = 0.0
+        moved = hull
+        for _ in range(3000):
+            gap, pa, pb = convex_distance(support_of_points(moved), support, sub(moved[0], support(d)))
+            if t == 0.0 and abs(gap) < EPS:
+                raise CloseCall
+            if gap == 0.0 and t == 0.0:
+                found = {"distance": 0.0, "normal": None, "point": None, "start": True}
+                break
+            if gap == 0.0:
+                # Stepped into it: the distances were not that exact here.
+                raise CloseCall
+            if gap >= 1e-9 and dot(sub(pa, pb), d) >= 0:
+                # Moving apart along the separation: the gap, convex in the
+                # travel, only grows from here.
+                found = None
+                break
+            if gap < 1e-9:
+                normal = unit(sub(pa, pb))
+                if -dot(normal, d) < 0.05:
+                    raise CloseCall
+                # The corners of each side that make the touch: a face (three
+                # or more) or two crossing edges fix the normal, a single corner
+                # the point; a corner on an edge or a corner has a cone of
+                # normals, any of which the cast may answer.
+                low = min(dot(p, normal) for p in moved)
+                own = sum(1 for p in moved if dot(p, normal) - low < 1e-3)
+                other = 1 if points is None else 0
+                if points is not None:
+                    high = max(dot(p, normal) for p in points)
+                    other = sum(1 for p in points if high - dot(p, normal) < 1e-3)
+                fixed = points is None or own >= 3 or other >= 3 or (own == 2 and other == 2)
+                found = {"distance": t, "normal": normal if fixed else None,
+                         "point": pb if own == 1 or other == 1 else None, "start": False}
+                break
+            t += gap
+            if t > span + 1.0:
+                found = None
+                break
+            moved = [add(p, mul(d, t)) for p in hull]
+        else:
+            raise CloseCall
+        if found is not None and (best is None or found["distance"] < best["distance"]):
+            best = found
+    if best is None:
+        return None
+    if near(best["distance"], reach):
+        raise CloseCall
+    if best["distance"] > reach:
+        return None
+    best.update({"name": shape.name, "body": shape.body or "-", "face": None})
+    return best
+
+
+def check_hull_sweeps(shapes, world, lines, hit_triggers, failures):
+    """SweepTest and SweepTestAll of the hull body within 2e-3 (Bullet's
+    convex cast with margin 0): every other shape by name, with distance,
+    the normal where it is fixed and the point where one corner makes the
+    touch; a start inside a shape by name and distance 0 only."""
+    casts = logged_casts(lines, "hull")
+    caster = next(o for o in world["objects"] if o["name"] == "Caster")
+    mesh = next(m for m in world["meshes"] if m["name"] == caster["colliders"][0]["mesh"])
+    local = [[v[k] * caster["scale"][k] for k in range(3)] for v in mesh["vertices"]]
+
+    def expect(ray):
+        f = [float(w) for w in ray]
+        position, rotation, d, reach = f[0:3], f[3:7], f[7:10], f[10]
+        reach = 1e6 if math.isinf(reach) else reach
+        hull = [add(position, rotate(rotation, p)) for p in local]
+        return swept_hits(shapes, lambda shape: shape.name != "Caster" and (hit_triggers or not shape.trigger),
+                          lambda shape: hull_cast(shape, hull, d, reach))
+
+    compare_sweeps("hull", "hull sweeps", casts, expect, 60, failures)
+
+
 def attached_body(objects_by_name, name):
     while name is not None:
         o = objects_by_name[name]
@@ -800,6 +1000,45 @@ def check_sweeps(shapes, lines, hit_triggers, failures):
         failures.append("%d sphere casts logged, 150 cast" % len(sweeps))
 
 
+def swept_hits(shapes, kept, sweep):
+    """(the closest of a sweep's hits or None, every hit) over the kept
+    shapes; two hits closer than the tolerance make a close call."""
+    hits = [h for h in (sweep(shape) for shape in shapes.values() if kept(shape)) if h is not None]
+    hits.sort(key=lambda h: h["distance"])
+    if len(hits) > 1 and hits[1]["distance"] - hits[0]["distance"] < SWEEP_TOLERANCE:
+        raise CloseCall
+    return (hits[0] if hits else None), hits
+
+
+def sweep_problems(want, got):
+    """A capsule or hull sweep's hit against the expected one, within 2e-3:
+    the distance, and the point and normal where they are fixed; a start
+    inside by distance only."""
+    names = mismatched_names(want, got)
+    if names is not None:
+        return names
+    tolerance = SWEEP_TOLERANCE * max(1.0, length(got["point"]) / 10.0)
+    out = []
+    if abs(want["distance"] - got["distance"]) > tolerance:
+        out.append("distance %r vs %r" % (want["distance"], got["distance"]))
+    if not want["start"]:
+        for what in ("point", "normal"):
+            if want[what] is not None and max(abs(x - y) for x, y in zip(want[what], got[what])) > tolerance:
+                out.append("%s %s vs %s" % (what, want[what], got[what]))
+    return [want["name"] + ": " + x for x in out]
+
+
+def compare_sweeps(word, kind, casts, expect, made, failures):
+    """The logged capsule or hull sweeps against expect, within 2e-3, with
+    at most CAPSULE_CLOSE_CALLS of them close calls."""
+    close, compared = compare_casts(word, casts, expect, sweep_problems, failures)
+    print("3D %s: %d made, %d close calls left out, %d answers compared" % (kind, len(casts), close, compared))
+    if close > CAPSULE_CLOSE_CALLS * max(1, len(casts)):
+        failures.append("%d close calls of %d %s" % (close, len(casts), kind))
+    if len(casts) != made:
+        failures.append("%d %s logged, %d made" % (len(casts), kind, made))
+
+
 def check_capsule_casts(shapes, lines, hit_triggers, failures):
     """Capsule casts within 2e-3 (Bullet's convex cast with margin 0, as
     measured): the closest hit and the all-hits set by name, with point,
@@ -811,38 +1050,10 @@ def check_capsule_casts(shapes, lines, hit_triggers, failures):
         f = [float(w) for w in ray]
         a, b, d, reach, mask, radius = f[0:3], f[3:6], f[6:9], f[9], int(f[10]), f[11]
         reach = 1e6 if math.isinf(reach) else reach
-        hits = []
-        for shape in shapes.values():
-            if not (1 << shape.layer) & mask or (shape.trigger and not hit_triggers):
-                continue
-            found = capsule_cast(shape, a, b, d, radius, reach)
-            if found is not None:
-                hits.append(found)
-        hits.sort(key=lambda h: h["distance"])
-        if len(hits) > 1 and hits[1]["distance"] - hits[0]["distance"] < SWEEP_TOLERANCE:
-            raise CloseCall
-        return (hits[0] if hits else None), hits
+        return swept_hits(shapes, lambda shape: (1 << shape.layer) & mask and (hit_triggers or not shape.trigger),
+                          lambda shape: capsule_cast(shape, a, b, d, radius, reach))
 
-    def problems(want, got):
-        names = mismatched_names(want, got)
-        if names is not None:
-            return names
-        tolerance = SWEEP_TOLERANCE * max(1.0, length(got["point"]) / 10.0)
-        out = []
-        if abs(want["distance"] - got["distance"]) > tolerance:
-            out.append("distance %r vs %r" % (want["distance"], got["distance"]))
-        if not want["start"]:
-            for what in ("point", "normal"):
-                if want[what] is not None and max(abs(x - y) for x, y in zip(want[what], got[what])) > tolerance:
-                    out.append("%s %s vs %s" % (what, want[what], got[what]))
-        return [want["name"] + ": " + x for x in out]
-
-    close, compared = compare_casts("capsule", casts, expect, problems, failures)
-    print("3D capsule casts: %d casts, %d close calls left out, %d answers compared" % (len(casts), close, compared))
-    if close > CAPSULE_CLOSE_CALLS * max(1, len(casts)):
-        failures.append("%d close calls of %d capsule casts" % (close, len(casts)))
-    if len(casts) != 100:
-        failures.append("%d capsule casts logged, 100 cast" % len(casts))
+    compare_sweeps("capsule", "capsule casts", casts, expect, 100, failures)
 
 
 def check_overlaps(shapes, lines, failures):
@@ -984,12 +1195,14 @@ def main():
     world = json.load(open(sys.argv[1]))
     hit_triggers = "--no-trigger-hits" not in sys.argv[3:]
     lines = [line.split() for line in open(sys.argv[2]) if line.strip()]
-    lines = [w for w in lines if w[0] in ("query", "sweep", "capsule", "overlap", "body", "density", "drag", "fixed", "interp")]
+    lines = [w for w in lines if w[0] in ("query", "sweep", "capsule", "hull", "overlap", "body", "density", "drag",
+                                          "fixed", "interp")]
     shapes, frames = build_shapes(world)
     failures = []
     check_queries(shapes, lines, hit_triggers, failures)
     check_sweeps(shapes, lines, hit_triggers, failures)
     check_capsule_casts(shapes, lines, hit_triggers, failures)
+    check_hull_sweeps(shapes, world, lines, hit_triggers, failures)
     check_overlaps(shapes, lines, failures)
     check_bodies(shapes, frames, lines, failures)
     check_drag(world, lines, failures)

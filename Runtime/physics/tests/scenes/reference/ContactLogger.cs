@@ -4,7 +4,8 @@ namespace PhysicsReference
 {
     /// Put on every body by the pose printer: logs the collision messages its
     /// body hears, "contact <steps done> <self> <other> <event>", the other
-    /// named by its body or, for a static collider, its collider.
+    /// named by its body or, for a static collider, its collider, and the
+    /// trigger messages, "trigger <steps done> <self> <trigger> <event>".
     public class ContactLogger : MonoBehaviour
     {
         void Log(Collision collision, string message)
@@ -16,5 +17,14 @@ namespace PhysicsReference
         void OnCollisionEnter(Collision collision) { Log(collision, "enter"); }
         void OnCollisionStay(Collision collision) { Log(collision, "stay"); }
         void OnCollisionExit(Collision collision) { Log(collision, "exit"); }
+
+        void LogTrigger(Collider other, string message)
+        {
+            Debug.Log("trigger " + PosePrinter.StepsDone + " " + name + " " + other.name + " " + message);
+        }
+
+        void OnTriggerEnter(Collider other) { LogTrigger(other, "enter"); }
+        void OnTriggerStay(Collider other) { LogTrigger(other, "stay"); }
+        void OnTriggerExit(Collider other) { LogTrigger(other, "exit"); }
     }
 }
