@@ -1,5 +1,6 @@
 #include "Host/Foundation/HostFoundation.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
 
 #include <atomic>
@@ -157,8 +158,7 @@ int ProcessorCount()
     int forced = g_ProcessorOverride.load(std::memory_order_relaxed);
     if (forced > 0)
         return forced;
-    long online = sysconf(_SC_NPROCESSORS_ONLN);
-    return online > 0 ? static_cast<int>(online) : 1;
+    return CountUsableProcessors();
 }
 
 void SetProcessorCountOverride(int count)

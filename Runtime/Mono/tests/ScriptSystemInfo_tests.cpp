@@ -8,6 +8,7 @@
 #include "Runtime/platform/ios/device/DeviceIdentification.h"
 
 #include <GLES3/gl3.h>
+#include <sched.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -78,7 +79,11 @@ TEST_F(ScriptSystemInfo, SystemProcessorsAndMemoryAreThisMachines)
     ASSERT_EQ(texts.size(), 8u);
     ASSERT_EQ(numbers.size(), 12u);
     EXPECT_EQ(texts[kProcessorType], machine.machine);
-    EXPECT_EQ(numbers[kProcessorCount], sysconf(_SC_NPROCESSORS_ONLN));
+    // The processors this process may run on: `taskset` or a container's
+    // quota narrows them below the machine's online count.
+    cpu_set_t usable;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(usable), &usable), 0);
+    EXPECT_EQ(numbers[kProcessorCount], CPU_COUNT(&usable));
     EXPECT_EQ(numbers[kSystemMemory], KernelMemoryMB());
     EXPECT_EQ(texts[kOperatingSystem], std::string(GetSystemName()) + " " + GetSystemVersion());
 }

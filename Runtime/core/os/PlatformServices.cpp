@@ -2,6 +2,7 @@
 
 #include "Runtime/core/utilities/LogReport.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -66,6 +67,19 @@ int GetProcessorCount()
 {
     if (const PlatformServicesTable* table = Table())
         return table->getProcessorCount();
+    return CountUsableProcessors();
+}
+
+int CountUsableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+    {
+        const int usable = CPU_COUNT(&set);
+        if (usable > 0)
+            return usable;
+    }
     long online = sysconf(_SC_NPROCESSORS_ONLN);
     return online > 0 ? static_cast<int>(online) : 1;
 }
