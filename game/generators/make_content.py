@@ -29,6 +29,7 @@ import ghosts  # noqa: E402
 import make_sounds  # noqa: E402
 import particles  # noqa: E402
 import png  # noqa: E402
+import screen_scripts  # noqa: E402
 import terrain  # noqa: E402
 from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
 
@@ -137,7 +138,7 @@ SCRIPTS = [
     ("TouchInput", "Touches", GAME_ASSEMBLY),
     ("TouchZones", "Touches", GAME_ASSEMBLY),
     ("PuffEffect", "Rider", GAME_ASSEMBLY),
-]
+] + screen_scripts.SCRIPTS
 
 
 def unique(texts):
@@ -206,6 +207,8 @@ class Content:
         self.confetti = None
         self.course_stub = None
         self.effects_stub = None
+        self.font_ids = {}
+        self.design, self.pixels_per_unit = DESIGN, PIXELS_PER_UNIT
         for class_name, namespace, assembly in SCRIPTS:
             self.script_ids[class_name] = self.shared.add("MonoScript", {
                 "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
@@ -449,7 +452,10 @@ class Content:
         main.add("TagManager", tag_manager)
         main.add("AudioManager", {"m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1, "m_DSPBufferSize": 1024})
         main.add("ScriptMapper", {"m_Shaders": {"m_ObjectToName": []}})
-        main.add("MonoManager", {"m_AssemblyNames": ASSEMBLIES})
+        # The manager lists every script: a script it does not hold would be
+        # unloaded with the unused assets between two levels.
+        main.add("MonoManager", {"m_AssemblyNames": ASSEMBLIES,
+                                 "m_Scripts": [ref(number, SHARED) for _, number in sorted(self.script_ids.items())]})
         main.add("GraphicsSettings")
         main.add("TimeManager", {"Fixed Timestep": 0.02, "Maximum Allowed Timestep": 0.1, "m_TimeScale": 1})
         main.add("DelayedCallManager")
@@ -532,6 +538,12 @@ class Content:
     # A font in both platform variants among the resources, baked at the
     # platform's scale of its design size. Answers the variants' ids.
     def font_variants(self, font):
+        # Two screens may share a font by name; it is baked once.
+        if font["name"] in self.font_ids:
+            size, ids = self.font_ids[font["name"]]
+            if size != font["size"]:
+                raise ValueError("screens: the font %s has two sizes" % font["name"])
+            return ids
         ids = []
         os.makedirs(os.path.join(self.out_dir, "Fonts"), exist_ok=True)
         for platform, scale in self.platforms():
@@ -555,6 +567,7 @@ class Content:
                                                 "targetHeight": DESIGN[1] * scale}})
             self.toolkit_resource(font["name"], variant, data)
             ids.append(variant)
+        self.font_ids[font["name"]] = (font["size"], ids)
         return ids
 
     # An orthographic camera over the design size with the toolkit's
@@ -583,16 +596,23 @@ class Content:
         variant_ids = self.collection_variants(name, [
             (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w)) for w in widgets])
         level = SourceFile("level%d" % number)
-        self.camera(level, (0, 0, -10), screen["background"])
+        _, _, view = self.camera(level, (0, 0, -10), screen["background"])
         holder, _ = level.game_object(name + "-sprites")
         collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
             "displayName": name, "usesPlatformAssets": True,
             "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variant_ids})
+        objects, texts = {}, {}
         for order, widget in enumerate(widgets):
             x, y, width, height = widget["rect"]
             centre = (x + width / 2.0, y + height / 2.0)
+            # A group's holder sits at the origin: its widgets keep their places.
+            group = widget.get("group")
+            if group is not None and group not in objects:
+                objects[group] = level.game_object(group)
             go, _ = level.game_object(widget["name"], position=((centre[0] - DESIGN[0] / 2.0) / PIXELS_PER_UNIT,
-                                                                (DESIGN[1] / 2.0 - centre[1]) / PIXELS_PER_UNIT, 0))
+                                                                (DESIGN[1] / 2.0 - centre[1]) / PIXELS_PER_UNIT, 0),
+                                      parent=objects[group][1] if group is not None else None)
+            objects[widget["name"]] = go
             level.component(go, "MeshFilter")
             level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
                                                  "m_ReceiveShadows": False, "m_Materials": []})
@@ -625,10 +645,12 @@ class Content:
             level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
                                                  "m_ReceiveShadows": False, "m_Materials": []})
             tint = colour(label["colour"])
-            level.script(go, self.script("Pix2dTextMesh"), {"data": {
+            texts[label["widget"]] = level.script(go, self.script("Pix2dTextMesh"), {"data": {
                 "font": ref(font_stubs[label["font"]]), "dataVersion": 1, "text": label["text"],
                 "color": tint, "bottomColor": tint, "anchor": CENTRED,
                 "maxCharacters": max(16, len(label["text"])), "scale": {"x": 1, "y": 1, "z": 1}}})
+        objects = {key: value[0] if isinstance(value, tuple) else value for key, value in objects.items()}
+        screen_scripts.wire(self, level, screen, objects, texts, collection, view)
         level.write(self.out_dir)
 
     # The race scene: the level builder fills it with the current world's
@@ -771,9 +793,11 @@ class Content:
     def build(self):
         screens = load_screens(self.game_dir)
         check_markers(screens)
-        for screen in screens:
-            self.levels.append(screen["level"])
-        self.levels.append(self.names["Levels"]["Play"])
+        # The bootstrap's first level comes first and the race scene second
+        # (the content check swaps the two), then the other screens.
+        first = self.names["Bootstrap"]["FirstLevel"]
+        screens.sort(key=lambda s: s["level"] != first)
+        self.levels += [screens[0]["level"], self.names["Levels"]["Play"]] + [s["level"] for s in screens[1:]]
         self.sounds()
         with open(os.path.join(self.game_dir, "content", "worlds.json"), encoding="utf-8") as source:
             worlds = json.load(source)
@@ -786,8 +810,8 @@ class Content:
             self.course(course, layer_numbers)
         write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})
         for number, screen in enumerate(screens):
-            self.screen(screen, number)
-        self.race_level(len(screens), worlds["worlds"][0])
+            self.screen(screen, number + 1 if number else 0)
+        self.race_level(1, worlds["worlds"][0])
         members = make_sounds.enum_members(os.path.join(self.game_dir, "scripts"), "PlayerFlag")
         self.collection_variants(FLAGS, [(member, FLAG_SIZE, flag_painter(colours))
                                          for (member, _), colours in zip(members, flag_colours(len(members)))])

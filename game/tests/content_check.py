@@ -61,6 +61,8 @@ SURFACE_TOLERANCE = 0.05
 BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
 WORLD_MUSIC_KINDS = (0, 1, 2)   # each world has its own music of these kinds
 FRAMES = 120
+with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as _names:
+    FIRST_LEVEL = json.load(_names)["Bootstrap"]["FirstLevel"]   # the screen a launch shows first
 TOLERANCE = 6  # per channel, for the rasteriser's rounding of flat colours
 
 
@@ -457,7 +459,7 @@ def check_launch(args, work, layouts, design, badges):
     which must log the same lines and show the same pixels."""
     failures = []
     runs = {}
-    first = next(layout for layout in layouts.values() if layout["level"] == "Menu")
+    first = next(layout for layout in layouts.values() if layout["level"] == FIRST_LEVEL)
     for run, (model, screen) in enumerate(DEVICES + DEVICES[:1]):
         label = "%s %s" % (model, screen)
         sandbox = os.path.join(work, "sandbox-%d" % run)

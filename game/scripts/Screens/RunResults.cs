@@ -101,7 +101,14 @@ namespace Screens
             SceneLoader.LoadLevel(Names.Levels.Play);
         }
 
-        static int MedalOf(float time) { return MedalRules.MedalForTime((Mountain)Mountain, time); }
+        /// The tutorial has no medal times: its runs earn no medal (the
+        /// medal rule takes only mountains that have them).
+        static int MedalOf(float time)
+        {
+            if (!MedalRules.Thresholds.ContainsKey((Mountain)Mountain))
+                return 0;
+            return MedalRules.MedalForTime((Mountain)Mountain, time);
+        }
 
         public void ShowResults(float seconds)
         {

@@ -1,0 +1,138 @@
+"""The screens' behaviour: what a screen layout (content/screens/*.json)
+asks beyond its panels and labels.
+
+A widget may be a `button` (a collider and the game's menu button), a
+`touch` area (a collider and a touch target) or a mountain button
+(`mountain`: its mountain's value; a collider and the mountain button,
+slot by order); a widget with a `group` sits under an empty holder of
+that name. Every screen with such widgets gets the touch reader over its
+camera. The layout's `script` names the screen's own script (put on an
+object named after the screen) and its fields, each a reference made
+from the layout:
+
+  {"button": W}   the menu button of widget W
+  {"touch": W}    the touch target of widget W
+  {"object": W}   widget W's game object
+  {"text": W}     the text mesh of W's label
+  {"group": G}    the holder of group G
+  {"holder": [x, y]}  an empty object of its own at (x, y) in design pixels
+  {"flag": W}     a flag sprite (the flags collection) over widget W
+  {"intro": N}    a hidden sprite animator whose one clip, played once,
+                  runs N frames (a screen's intro)
+"""
+
+from sources import ref
+
+# The scripts a screen may carry: (class, namespace, assembly).
+GAME_ASSEMBLY = "Assembly-CSharp.dll"
+SCRIPTS = [
+    ("MenuButton", "Screens", GAME_ASSEMBLY),
+    ("TouchTarget", "Screens", GAME_ASSEMBLY),
+    ("MountainButton", "Menus", GAME_ASSEMBLY),
+    ("FlagSprite", "Screens", GAME_ASSEMBLY),
+    ("TitleIntro", "Screens", GAME_ASSEMBLY),
+    ("MainMenuScreen", "Menus", GAME_ASSEMBLY),
+    ("PlayerCreationScreen", "Screens", GAME_ASSEMBLY),
+    ("MountainSelectScreen", "Menus", GAME_ASSEMBLY),
+    ("RunPreparation", "Screens", GAME_ASSEMBLY),
+]
+
+DEFAULT_LAYER_MASK = 1          # the widgets' colliders are on the engine's default layer
+INTRO_FPS = 24.0
+ONCE = 2                        # the sprite toolkit's play-once clip mode
+FLAG_DEPTH = -1.0               # a flag shows in front of its panel
+FLAGS = "flags"
+DEFAULT_FLAG = 251              # a new player's country
+
+
+def design_to_world(content, x, y, z=0.0):
+    width, height = content.design
+    return ((x - width / 2.0) / content.pixels_per_unit, (height / 2.0 - y) / content.pixels_per_unit, z)
+
+
+class ScreenWiring:
+    """The colliders, buttons, touch reader and screen script of one level."""
+
+    def __init__(self, content, level, screen, objects, texts, collection, view):
+        self.content, self.level, self.screen = content, level, screen
+        self.objects, self.texts, self.collection, self.view = objects, texts, collection, view
+        self.buttons, self.touches = {}, {}
+
+    def wire(self):
+        widgets = self.screen["widgets"]
+        slot = 0
+        for widget in widgets:
+            kinds = [k for k in ("button", "touch", "mountain") if k in widget]
+            if len(kinds) > 1:
+                raise ValueError("screens: %s is both %s" % (widget["name"], " and ".join(kinds)))
+            if not kinds:
+                continue
+            go = self.objects[widget["name"]]
+            _, _, width, height = widget["rect"]
+            self.level.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
+                "x": width / self.content.pixels_per_unit, "y": height / self.content.pixels_per_unit}})
+            if kinds[0] == "button":
+                self.buttons[widget["name"]] = self.level.script(go, self.content.script("MenuButton"))
+            elif kinds[0] == "touch":
+                self.touches[widget["name"]] = self.level.script(go, self.content.script("TouchTarget"))
+            else:
+                self.level.script(go, self.content.script("MountainButton"),
+                                  {"mountain": widget["mountain"], "slot": slot})
+                slot += 1
+        if self.buttons or self.touches or slot:
+            reader, _ = self.level.game_object(self.screen["screen"] + "-touches")
+            self.level.script(reader, self.content.script("TouchInput"),
+                              {"worldCamera": ref(self.view), "layerMask": DEFAULT_LAYER_MASK})
+        script = self.screen.get("script")
+        if script is None:
+            return
+        fields = {name: self.field(name, value) for name, value in sorted(script["fields"].items())}
+        root, _ = self.level.game_object(self.screen["screen"] + "-screen")
+        self.level.script(root, self.content.script(script["class"]), fields)
+
+    def field(self, name, value):
+        (kind, what), = value.items()
+        if kind == "button":
+            return ref(self.buttons[what])
+        if kind == "touch":
+            return ref(self.touches[what])
+        if kind in ("object", "group"):
+            return ref(self.objects[what])
+        if kind == "text":
+            return ref(self.texts[what])
+        if kind == "holder":
+            go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name),
+                                           position=design_to_world(self.content, *what))
+            return ref(go)
+        if kind == "flag":
+            return ref(self.flag(what))
+        if kind == "intro":
+            go, _ = self.level.game_object(self.screen["screen"] + "-intro")
+            animator = self.content.animated_sprite(self.level, go, [("intro", ONCE, INTRO_FPS, [0] * what)], False,
+                                                    stub=self.collection, shown=False)
+            # A plain Play() plays the animator's current clip, which is
+            # stored with it: the intro, not an empty clip.
+            library = self.level.find(self.level.find(animator)["fields"]["library"]["id"])
+            self.level.find(animator)["fields"]["currentClip"] = library["fields"]["clips"][0]
+            return ref(animator)
+        raise ValueError("screens: %s's field %s is of no known kind %r" % (self.screen["screen"], name, kind))
+
+    def flag(self, widget_name):
+        x, y, width, height = next(w["rect"] for w in self.screen["widgets"] if w["name"] == widget_name)
+        holder, _ = self.level.game_object(FLAGS + "-sprites")
+        platforms = [platform for platform, _ in self.content.platforms()]
+        stub = self.level.script(holder, self.content.script("Pix2dSpriteCollectionData"), {
+            "displayName": FLAGS, "usesPlatformAssets": True, "platformNames": platforms,
+            "platformAssetIds": ["%s-%s" % (FLAGS, platform) for platform in platforms]})
+        go, _ = self.level.game_object(widget_name + "-flag", position=design_to_world(
+            self.content, x + width / 2.0, y + height / 2.0, FLAG_DEPTH))
+        self.level.component(go, "MeshFilter")
+        self.level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                  "m_ReceiveShadows": False, "m_Materials": []})
+        sprite = self.level.script(go, self.content.script("Pix2dSprite"), {"collection": ref(stub),
+                                                                            "_spriteId": DEFAULT_FLAG})
+        return self.level.script(go, self.content.script("FlagSprite"), {"sprite": ref(sprite)})
+
+
+def wire(content, level, screen, objects, texts, collection, view):
+    ScreenWiring(content, level, screen, objects, texts, collection, view).wire()
