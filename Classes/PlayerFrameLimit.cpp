@@ -2,6 +2,7 @@
 
 #include "Classes/PresentedFrameStats.h"
 #include "Host/UIKit/Application.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/core/utilities/LogReport.h"
 #include "Runtime/core/memory/MemoryManager.h"
 #include "Runtime/player/loop/PlayerLoop.h"
@@ -26,6 +27,9 @@ void PlayerFrameLimit::PumpEvents(uint64_t)
     m_Terminated = true;
     if (m_PrintMemoryOverview)
     {
+        // What waits only for a finalizer is not in use: collect first, so
+        // runs of different lengths compare what they really hold.
+        CollectManagedGarbageAndFinalize();
         std::string overview;
         GetMemoryManager().AppendMemoryOverview(overview);
         std::printf("%s\n", overview.c_str());

@@ -25,7 +25,7 @@ const KnownOption kKnownOptions[] = {
     {"scenario", "FILE", "plays the scenario FILE on the main run loop"},
     {"frames", "N", "terminates the application after N loop steps"},
     {"screenshot", "FILE", "at exit, writes the last presented frame as PNG"},
-    {"memoryoverview", nullptr, "with -frames, prints every allocator's use before the engine shuts down"},
+    {"memoryoverview", nullptr, "with -frames, prints every allocator's use before the engine shuts down, after a full managed collection"},
     {"stats", nullptr, "with -frames, logs the draws, batches, triangles and vertices of the last presented frame"},
     {"gles2", nullptr, "draws through the OpenGL ES 2 device whatever the context offers"},
     {"audiowav", "FILE", "writes every mixed audio sample to FILE, a float32 stereo WAV"},

@@ -13,6 +13,7 @@
 #include "Runtime/audio/RegisterAudio.h"
 #include "Runtime/camera/RegisterCamera.h"
 #include "Runtime/gui/RegisterGUI.h"
+#include "Runtime/gui/canvas/UIModule.h"
 #include "Runtime/particles/RegisterParticles.h"
 #include "Runtime/physics/manager/PhysicsClasses.h"
 #include "Runtime/physics2d/world/Physics2DClasses.h"
@@ -34,6 +35,7 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     RegisterPhysics2DClasses();
     RegisterAudioClasses();
     RegisterPhysicsClasses();
+    RegisterPhysicsRendererClasses();
     InitializeTextures();
     InitializeShaders();
     InitializeProcedural();
@@ -41,9 +43,10 @@ void StartDataBuilderEngine(void (*registerMoreClasses)())
     InitializeCamera();
     RegisterRendererClasses();
     RegisterAnimationClasses();
-    // Fonts and the screen-space elements.
+    // Fonts, the screen-space elements and the UI canvas's classes.
     InitializeText();
     InitializeGUI();
+    UIModule::AddToModuleList();
     InitializeParticles();
     RegisterAllClasses();
     if (registerMoreClasses != nullptr)

@@ -16,12 +16,16 @@
 #include "bench/BenchRatios.h"
 
 #include "Host/PhysicsKit/include/PhysicsKit/PhysicsKit.h"
+#include "Runtime/core/os/PlatformServices.h"
+#include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/GameObjectFactory.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
+#include "Runtime/physics/cloth/ClothScenes.h"
+#include "Runtime/physics/cloth/SkinnedCloth.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/controller/CharacterController.h"
 #include "Runtime/physics/joints/HingeJoint.h"
@@ -30,9 +34,11 @@
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/meshes/MemoryStream.h"
 #include "Runtime/physics/meshes/MeshCollider.h"
+#include "Runtime/physics/module/PhysicsModuleOperations.h"
 #include "Runtime/physics/wheels/WheelCollider.h"
 #include "Runtime/renderers/RendererClasses.h"
 #include "Runtime/renderers/mesh/Mesh.h"
+#include "Runtime/renderers/skinned/SkinnedMeshRenderer.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -765,11 +771,68 @@ void BM_BulletMeshShape(benchmark::State& state)
 BENCHMARK(BM_BulletMeshShape)->Unit(benchmark::kMicrosecond);
 } // namespace
 
+// Eight skinned cloths of 32 x 32 vertices, each in its cloth scene, one
+// rendered frame each: the skinning hands each its places, then the cloth
+// scenes' jobs step them, on w workers or all on this thread (w = 0).
+constexpr int kSkinnedCloths = 8;
+
+int SkinnedClothWorkers()
+{
+    return std::max(0, std::min(4, GetProcessorCount() - 1));
+}
+
+void BM_SkinnedCloths(benchmark::State& state)
+{
+    const bool workers = state.range(0) != 0;
+    SetJobSchedulerWorkerCount(workers ? SkinnedClothWorkers() : 0);
+    CreateJobScheduler();
+    const ClothSheet sheet = MakeSheet();
+    std::vector<Vector3f> points;
+    for (const NxVec3& p : sheet.points)
+        points.emplace_back(p.x, p.y, p.z);
+    std::vector<UInt32> triangles(sheet.triangles.begin(), sheet.triangles.end());
+    Mesh* mesh = ProduceObject<Mesh>();
+    mesh->SetVertices(points.data(), static_cast<UInt32>(points.size()));
+    mesh->SetIndices(triangles.data(), static_cast<UInt32>(triangles.size()), 0, kPrimitiveTopologyTriangles, 0);
+    mesh->RecalculateNormals();
+    std::vector<GameObject*> objects;
+    std::vector<SkinnedCloth*> cloths;
+    std::vector<std::vector<Vector3f>> skinned(kSkinnedCloths, points);
+    std::vector<Vector3f> normals(points.size(), Vector3f(0, 0, 1));
+    for (int i = 0; i < kSkinnedCloths; ++i)
+    {
+        GameObject* object = CreateGameObjectWithTransform("cape");
+        AddBenchComponent<SkinnedMeshRenderer>(*object)->SetMesh(mesh);
+        cloths.push_back(AddBenchComponent<SkinnedCloth>(*object));
+        objects.push_back(object);
+    }
+    int frame = 0;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kSkinnedCloths; ++i)
+        {
+            for (size_t v = 0; v < points.size(); ++v)
+                skinned[static_cast<size_t>(i)][v] = points[v] + Vector3f(0.1f * std::sin(0.1f * frame), 0, 0);
+            UpdateSkinnedClothOf(*cloths[static_cast<size_t>(i)], skinned[static_cast<size_t>(i)].data(),
+                                 normals.data(), nullptr, sizeof(Vector3f));
+            cloths[static_cast<size_t>(i)]->LateUpdate();
+        }
+        SimulateClothScenes(0.02f, 0.02f, Vector3f(0.0f, -9.81f, 0.0f), workers);
+        ++frame;
+    }
+    for (GameObject* object : objects)
+        DestroyBenchGameObject(*object);
+    DestroyObjectAndFree(mesh);
+    DestroyJobScheduler();
+}
+BENCHMARK(BM_SkinnedCloths)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 int main(int argc, char** argv)
 {
     StartBenchEngineCore();
     RegisterRendererClasses();
     RegisterPhysicsClasses();
+    RegisterPhysicsRendererClasses();
     RegisterAllClasses();
     InitializeBenchClasses(kBenchClassesWithMessages);
     GameManager* manager = CreateGameManagerFromCode(ClassID(PhysicsManager));
@@ -799,6 +862,14 @@ int main(int argc, char** argv)
                 Ratio(reporter.Time("BM_EngineChains"), reporter.Time("BM_BulletChains")));
     std::printf("ratio cloth_32x32_step_vs_bullet_soft_body: %.2f (goal 1.3)\n",
                 Ratio(reporter.Time("BM_EngineCloth"), reporter.Time("BM_BulletCloth")));
+    // A speed-up from workers is a wall-time figure: the processor time of a
+    // parallel run is the sum over its threads.
+    const int workers = SkinnedClothWorkers();
+    std::printf("ratio skinned_cloths_speed_up_on_workers: %.2f (goal >= %.2f = 0.6 x (w + 1); w %d, processors %d, "
+                "wall time)\n",
+                Ratio(reporter.WallTime("BM_SkinnedCloths/0/real_time"),
+                      reporter.WallTime("BM_SkinnedCloths/1/real_time")),
+                0.6 * (workers + 1), workers, GetProcessorCount());
     for (const char* bodies : {"100", "1000"})
         std::printf("ratio kit_step_vs_bullet_step/%s: %.2f (the engine scene's kit step alone)\n", bodies,
                     Ratio(reporter.Time(std::string("BM_KitStep/") + bodies),

@@ -18,6 +18,7 @@ inline PhysicsManager& StartPhysicsFuzzEngine()
     StartFuzzEngine();
     RegisterRendererClasses();
     RegisterPhysicsClasses();
+    RegisterPhysicsRendererClasses();
     RegisterAllClasses();
     Object::CallClassInitializers();
     MessageDispatchTable::Create();

@@ -1,7 +1,8 @@
 // The 3D physics module's serialized classes read from arbitrary bytes (the
 // first byte picks the class: the manager, a material, the box, sphere,
 // capsule, mesh and raycast colliders, a constant force, a body, one of the
-// five joints, the character controller or the wheel), then used as loading
+// five joints, the character controller, the wheel, the interactive or the
+// skinned cloth, the cloth renderer), then used as loading
 // uses them and written back. The manager and a material wake and serve
 // their values; the components, whose game-object references come from the
 // bytes, are checked and written back without waking. A joint's connected body may name an object of any class:
@@ -12,6 +13,9 @@
 #include "Runtime/objects/serialize/MemoryCacheWriter.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
+#include "Runtime/physics/cloth/ClothRenderer.h"
+#include "Runtime/physics/cloth/InteractiveCloth.h"
+#include "Runtime/physics/cloth/SkinnedCloth.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/colliders/RaycastCollider.h"
@@ -71,6 +75,12 @@ void ReadUseWriteAndFree(const std::uint8_t* data, std::size_t size)
         object->CheckConsistency();
         if constexpr (std::is_base_of_v<Joint, T>)
             object->GetConnectedBody().Resolve();
+        if constexpr (std::is_same_v<T, InteractiveCloth>)
+        {
+            object->GetMesh().Resolve();
+            for (const ClothAttachment& attachment : object->GetAttachedColliders())
+                attachment.m_Collider.Resolve();
+        }
     }
     {
         dynamic_array<UInt8> written;
@@ -115,7 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 12: ReadUseWriteAndFree<CharacterJoint>(rest, left); break;
         case 13: ReadUseWriteAndFree<ConfigurableJoint>(rest, left); break;
         case 14: ReadUseWriteAndFree<CharacterController>(rest, left); break;
-        default: ReadUseWriteAndFree<WheelCollider>(rest, left); break;
+        default:
+            if (data[0] >= 224)
+                ReadUseWriteAndFree<ClothRenderer>(rest, left);
+            else if (data[0] >= 192)
+                ReadUseWriteAndFree<SkinnedCloth>(rest, left);
+            else if (data[0] >= 128)
+                ReadUseWriteAndFree<InteractiveCloth>(rest, left);
+            else
+                ReadUseWriteAndFree<WheelCollider>(rest, left);
+            break;
     }
     return 0;
 }

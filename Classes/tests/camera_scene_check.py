@@ -28,9 +28,11 @@ What is drawn, in the engine's terms:
 - A sprite is its texel (bilinear, from the PNG) times its 8-bit colour and
   the material's tint, fogged, blended by its alpha.
 
-A grid pixel is compared only when the rays MARGIN pixels around it meet the
-same surface with colours within EDGE of each other, so no pixel on an edge
-(of an object, a sky face, a texel colour or a viewport) counts. Writes
+The demo's GUI (GUIDemo.cs) draws inside the box its source gives; grid
+points under it are left out. A grid pixel is compared only when the rays
+MARGIN pixels around it meet the same surface with colours within EDGE of
+each other, so no pixel on an edge (of an object, a sky face, a texel colour
+or a viewport) counts. Writes
 WORK/expected.png, one pixel a grid point (grey where left out), to look at.
 """
 
@@ -355,7 +357,20 @@ class Camera:
 
 
 class Scene:
-    """The first scene of the sources: cameras, bodies, sprites, lights and render settings."""
+    """The first scene of the sources: cameras, bodies, sprites, lights,
+    render settings and the GUI drawn over them."""
+
+    def add_gui(self, file, fields, height):
+        """The demo's GUI box (GUIDemo.cs draws everything inside it), in GUI
+        pixels, y down."""
+        _, script = self.sources.resolve(file, fields["m_Script"])
+        if script["fields"]["m_ClassName"] == "GUIDemo":
+            box = fields["boxRect"]
+            self.gui_rects.append((box["x"], height - box["y"] - box["height"], box["width"], box["height"]))
+
+    def under_gui(self, x, y):
+        return any(gx - MARGIN <= x < gx + gw + MARGIN and gy - MARGIN <= y < gy + gh + MARGIN
+                   for gx, gy, gw, gh in self.gui_rects)
 
     def __init__(self, sources, width, height):
         self.sources = sources
@@ -377,6 +392,9 @@ class Scene:
         self.sky = [stored(colours[name][:3]) for name in SKY_FACES]
 
         self.cameras, self.bodies, self.sprites, self.lights = [], [], [], []
+        # Screen rectangles (x, y from the bottom, width, height) that the
+        # demo's GUI draws over, left out of the grid.
+        self.gui_rects = []
         transforms = {}
         for oid, o in objects.items():
             if o["class"] == "Transform":
@@ -393,6 +411,8 @@ class Scene:
                 self.cameras.append(Camera(name, enabled["Camera"]["fields"], matrix, width, height))
             if "Light" in enabled:
                 self.lights.append(Light(name, enabled["Light"]["fields"], matrix))
+            if "MonoBehaviour" in enabled:
+                self.add_gui(file, enabled["MonoBehaviour"]["fields"], height)
             if "MeshRenderer" in enabled:
                 mesh_file, mesh = sources.resolve(file, parts["MeshFilter"]["fields"]["m_Mesh"])
                 material_file, material = sources.resolve(file, enabled["MeshRenderer"]["fields"]["m_Materials"][0])
@@ -556,7 +576,7 @@ def expected_grid(scene, width, height):
     for y in range(STEP // 2, height, STEP):
         for x in range(STEP // 2, width, STEP):
             surface, colour, contributions = scene.shade(x + 0.5, y + 0.5, boxes)
-            keep = surface is not None
+            keep = surface is not None and not scene.under_gui(x + 0.5, y + 0.5)
             for dx, dy in offsets:
                 if not keep:
                     break

@@ -24,6 +24,10 @@ import subprocess
 import sys
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Runtime", "bindings",
+                                "rendering", "tests"))
+from script_scene import quiet_demo  # noqa: E402
+
 BACKGROUND = (0.2, 0.4, 0.6)
 CAMERA_Z = -5.0
 FIELD_OF_VIEW = 60.0
@@ -37,13 +41,9 @@ LAYER = 31
 def add_scene(main_data):
     with open(main_data) as source:
         data = json.load(source)
-    # The demo's own cameras and fog stay out of this frame; its camera sees
-    # only the box's layer.
-    for entry in data["objects"]:
-        if entry["class"] == "Camera":
-            entry["fields"]["m_Enabled"] = False
-        elif entry["class"] == "RenderSettings":
-            entry["fields"]["m_Fog"] = False
+    # The demo's own cameras, fog and GUI stay out of this frame; its camera
+    # sees only the box's layer.
+    quiet_demo(data)
     data["objects"] += [
         {"id": 900, "class": "GameObject", "fields": {
             "m_Name": "Frame Camera", "m_IsActive": True,

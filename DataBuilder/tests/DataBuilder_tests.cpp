@@ -152,10 +152,10 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
     }
     EXPECT_EQ(slotted, 14);
     // The demo's five objects, then its camera scene's three meshes, three
-    // lights, inset camera and 50 sprites, and its snow spray.
-    EXPECT_EQ(classes.count(ClassID(GameObject)), 63u);
-    EXPECT_EQ(classes.count(ClassID(Transform)), 63u);
-    EXPECT_EQ(classes.count(114), 3u) << "the demo's three script behaviours";
+    // lights, inset camera and 50 sprites, its snow spray and its GUI.
+    EXPECT_EQ(classes.count(ClassID(GameObject)), 64u);
+    EXPECT_EQ(classes.count(ClassID(Transform)), 64u);
+    EXPECT_EQ(classes.count(114), 4u) << "the demo's four script behaviours";
 
     // Fields from the source, and defaults from the class where it says nothing.
     PlayerSettings* player = FindLoaded<PlayerSettings>(ids);
@@ -187,11 +187,12 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
 
     // The hierarchy: references are file objects' IDs and resolve both ways.
     std::map<std::string, GameObject*> objects = GameObjectsByName(ids);
-    ASSERT_EQ(objects.size(), 63u);
+    ASSERT_EQ(objects.size(), 64u);
     // The demo's mover carries its two scripts after the transform, its
     // camera the camera.
-    const std::map<std::string, int> demoComponents = {
-        {"World", 1}, {"Mountain", 1}, {"Flag", 1}, {"Main Camera", 2}, {"Mover", 3}, {"Snow Spray", 4}};
+    const std::map<std::string, int> demoComponents = {{"World", 1},      {"Mountain", 1}, {"Flag", 1},
+                                                       {"Main Camera", 2}, {"Mover", 3},    {"Snow Spray", 4},
+                                                       {"GUI Demo", 2}};
     for (const auto& [name, components] : demoComponents)
     {
         SCOPED_TRACE(name);
@@ -243,7 +244,7 @@ TEST_F(DataBuilderTest, BuildsTheRepoSourcesIntoFilesThePersistentManagerLoads)
 
     std::vector<int> pathIDs;
     const std::vector<int> shared = LoadFile("sharedassets0.assets", &pathIDs);
-    ASSERT_EQ(shared.size(), 18u) << "the preload table, the demo's three scripts and its scene's fourteen assets";
+    ASSERT_EQ(shared.size(), 19u) << "the preload table, the demo's four scripts and its scene's fourteen assets";
     EXPECT_EQ(pathIDs[0], 1);
     EXPECT_TRUE(IsFileObjectID(shared[0]));
     EXPECT_NE(FindLoaded<PreloadData>(shared), nullptr);
@@ -378,8 +379,8 @@ TEST_F(DataBuilderTest, BadSourcesAreReportedWithTheirPlaceAndWriteNothing)
     const Case cases[] = {
         {"unknown class", R"({"objects": [{"id": 4, "class": "Teapot"}]})", {"mainData.json:1: object 4 (Teapot): unknown class"}},
         {"abstract class", R"({"objects": [{"id": 4, "class": "GameManager"}]})", {"object 4 (GameManager): the class is abstract"}},
-        {"class without a type", R"({"objects": [{"id": 4, "class": "ClothRenderer"}]})",
-         {"object 4 (ClothRenderer): the class has no C++ type"}},
+        {"class without a type", R"({"objects": [{"id": 4, "class": "TerrainCollider"}]})",
+         {"object 4 (TerrainCollider): the class has no C++ type"}},
         {"unknown field", R"({"objects": [{"id": 2, "class": "GameObject", "fields": {"m_Nmae": "x"}}]})",
          {"mainData.json:1: object 2 (GameObject): unknown field 'm_Nmae'"}},
         {"unknown struct member", R"({"objects": [{"id": 2, "class": "Transform", "fields": {"m_LocalPosition": {"q": 1}}}]})",

@@ -321,6 +321,49 @@ public:
             }
         }
     }
+    void setPositions(const void* positions, NxU32 byteStride) override
+    {
+        WriteLock lock(m_Scene.Lock());
+        const std::vector<btVector3> read = ReadVectors(positions, byteStride);
+        if (read.empty())
+            return;
+        for (int i = 0; i < m_Body->m_nodes.size(); ++i)
+        {
+            btSoftBody::Node& node = m_Body->m_nodes[i];
+            node.m_x = node.m_q = read[static_cast<size_t>(i)];
+            node.m_v = btVector3(0, 0, 0);
+        }
+        m_Body->updateBounds();
+    }
+    void setConstrainPositions(const void* positions, NxU32 byteStride) override
+    {
+        WriteLock lock(m_Scene.Lock());
+        m_ConstrainPositions = ReadVectors(positions, byteStride);
+    }
+    void setConstrainNormals(const void* normals, NxU32 byteStride) override
+    {
+        WriteLock lock(m_Scene.Lock());
+        m_ConstrainNormals = ReadVectors(normals, byteStride);
+    }
+    void setConstrainCoefficients(const NxClothConstrainCoefficients* coefficients, NxU32 byteStride) override
+    {
+        WriteLock lock(m_Scene.Lock());
+        m_Coefficients.clear();
+        if (coefficients == nullptr || byteStride < sizeof(NxClothConstrainCoefficients))
+            return;
+        const size_t count = static_cast<size_t>(m_Body->m_nodes.size());
+        m_Coefficients.resize(count);
+        for (size_t i = 0; i < count; ++i)
+        {
+            std::memcpy(&m_Coefficients[i], reinterpret_cast<const unsigned char*>(coefficients) + i * byteStride,
+                        sizeof(NxClothConstrainCoefficients));
+            NxClothConstrainCoefficients& c = m_Coefficients[i];
+            // A value the constraint cannot use leaves the vertex free.
+            if (!std::isfinite(c.maxDistance) || !std::isfinite(c.maxDistanceBias) ||
+                !std::isfinite(c.collisionSphereRadius) || !std::isfinite(c.collisionSphereDistance))
+                c = {-1.0f, 0.0f, 0.0f, 0.0f};
+        }
+    }
     void wakeUp(NxReal) override
     {
         WriteLock lock(m_Scene.Lock());
@@ -356,7 +399,10 @@ public:
     void WriteBack()
     {
         if (m_Body->isActive())
+        {
             FollowPins();
+            Constrain();
+        }
         if ((m_Desc.flags & NX_CLF_TEARABLE) != 0)
             Tear();
         const NxMeshData& data = m_Desc.meshData;
@@ -408,6 +454,60 @@ public:
     }
 
 private:
+    /// count vectors at the stride, none (an empty list) for a null buffer.
+    std::vector<btVector3> ReadVectors(const void* buffer, NxU32 byteStride) const
+    {
+        std::vector<btVector3> read;
+        if (buffer == nullptr || byteStride < sizeof(NxVec3))
+            return read;
+        const size_t count = static_cast<size_t>(m_Body->m_nodes.size());
+        read.resize(count);
+        for (size_t i = 0; i < count; ++i)
+        {
+            NxVec3 v;
+            std::memcpy(&v, static_cast<const unsigned char*>(buffer) + i * byteStride, sizeof v);
+            if (!v.isFinite())
+                return {};
+            read[i] = ToBt(v);
+        }
+        return read;
+    }
+    /// The skinned constraints: each particle back within its distance of
+    /// its (biased) constraint position and out of its collision sphere; a
+    /// particle moved keeps only the velocity along its new place.
+    void Constrain()
+    {
+        const size_t count = static_cast<size_t>(m_Body->m_nodes.size());
+        if (m_Coefficients.size() != count || m_ConstrainPositions.size() != count)
+            return;
+        const bool normals = m_ConstrainNormals.size() == count;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const NxClothConstrainCoefficients& c = m_Coefficients[i];
+            if (c.maxDistance < 0.0f)
+                continue;
+            btSoftBody::Node& node = m_Body->m_nodes[static_cast<int>(i)];
+            const btVector3 normal = normals ? m_ConstrainNormals[i] : btVector3(0, 0, 0);
+            const btVector3 centre = m_ConstrainPositions[i] + normal * (c.maxDistanceBias * c.maxDistance);
+            const btVector3 before = node.m_x;
+            btVector3 offset = node.m_x - centre;
+            const btScalar length = offset.length();
+            if (length > c.maxDistance)
+                node.m_x = length > 0.0f ? centre + offset * (c.maxDistance / length) : centre;
+            if (normals && c.collisionSphereRadius > 0.0f)
+            {
+                const btVector3 sphere =
+                    m_ConstrainPositions[i] - normal * (c.collisionSphereDistance + c.collisionSphereRadius);
+                const btVector3 out = node.m_x - sphere;
+                const btScalar reach = out.length();
+                if (reach < c.collisionSphereRadius && reach > 0.0f)
+                    node.m_x = sphere + out * (c.collisionSphereRadius / reach);
+            }
+            if (node.m_x != before)
+                node.m_v = btVector3(0, 0, 0);
+        }
+    }
+
     void Set(bool valid, const char* call, NxReal& field, NxReal value)
     {
         WriteLock lock(m_Scene.Lock());
@@ -605,6 +705,9 @@ private:
     std::vector<NxU16> m_Parents;
     /// The links' rest lengths by the vertices they were made between.
     std::map<std::pair<int, int>, btScalar> m_RestLengths;
+    std::vector<btVector3> m_ConstrainPositions;
+    std::vector<btVector3> m_ConstrainNormals;
+    std::vector<NxClothConstrainCoefficients> m_Coefficients;
     struct Pin
     {
         int node;

@@ -17,17 +17,6 @@ bool g_RenderTexturesEnabled = true;
 // ES 2's draw-buffers extensions share the limit's enum with ES 3.
 constexpr GLenum kMaxDrawBuffers = 0x8824;
 
-int DriverInteger(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    // A query the driver refuses must not leave its error to the next GL call.
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i)
-    {
-    }
-    return value;
-}
-
 bool HasExtension(const char* name)
 {
     return GLES::QueryExtension(name);

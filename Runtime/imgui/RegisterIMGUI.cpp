@@ -8,6 +8,7 @@
 #include "Runtime/imgui/state/GUIEventTypes.h"
 #include "Runtime/imgui/state/ObjectGUIState.h"
 #include "Runtime/imgui/style/GUIStyleFont.h"
+#include "Runtime/platform/ios/app/UserAuthorizationManager.h"
 #include "Runtime/player/input/GUIEventQueue.h"
 #include "Runtime/player/loop/PlayerLoopHooks.h"
 #include "Runtime/text/font/Font.h"
@@ -31,6 +32,15 @@ IDList& ListenerIDList(Behaviour& listener)
     static IDList none;
     ObjectGUIState* state = ScriptOf(listener).GetGUIObjectState();
     return state != nullptr ? state->idList : none;
+}
+
+// The authorization dialog of a pending request, made on first need; a
+// dialog left from an answered request goes.
+Behaviour* AuthorizationDialog()
+{
+    Component* dialog = GetUserAuthorizationManager().GetAuthorizationDialog();
+    return dialog != nullptr && dialog->IsDerivedFromClassID(ClassID(MonoBehaviour)) ? static_cast<Behaviour*>(dialog)
+                                                                                        : nullptr;
 }
 
 bool ListenerUsesLayout(Behaviour& listener)
@@ -134,6 +144,7 @@ void InitializeIMGUI()
     calls.getIDList = &ListenerIDList;
     calls.useGUILayout = &ListenerUsesLayout;
     calls.isListening = &ListenerIsListening;
+    calls.findExclusiveListener = &AuthorizationDialog;
     GUIManager::SetListenerCalls(calls);
 
     MonoBehaviourGUIHooks gui;

@@ -7,6 +7,7 @@
 void InitializePhysics()
 {
     RegisterPhysicsClasses();
+    RegisterPhysicsRendererClasses();
     SetFlareRaycastFunction(&RaycastForFlare);
 }
 

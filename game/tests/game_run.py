@@ -11,8 +11,10 @@ import argparse
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
+import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOUND_GENERATOR = os.path.join(HERE, "..", "generators", "make_sounds.py")
@@ -70,6 +72,43 @@ def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300
     environment.update(env or {})
     run = subprocess.run(command, capture_output=True, timeout=timeout, env=environment)
     return run.returncode, (run.stdout + run.stderr).decode("utf-8", "replace")
+
+
+def run_until_killed(args, data, sandbox, frames, trigger, options=(), delay=0.0):
+    """The player headless, killed with SIGKILL as soon as it has printed a
+    line that trigger(line) accepts (delay seconds later, when given, while
+    its output is still read). Returns (killed, the lines it printed, to the
+    end: those it wrote before the kill landed too). killed is False when
+    the player ended before such a line."""
+    command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames)] + list(options)
+    environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox)
+    player = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment)
+    lines, killed = [], False
+    for raw in player.stdout:
+        line = raw.decode("utf-8", "replace").rstrip("\n")
+        lines.append(line)
+        if not killed and trigger(line):
+            if delay > 0:
+                threading.Timer(delay, player.send_signal, (signal.SIGKILL,)).start()
+            else:
+                player.send_signal(signal.SIGKILL)
+            killed = True
+    player.stdout.close()
+    player.wait()
+    return killed and player.returncode == -signal.SIGKILL, lines
+
+
+def preferences_path(sandbox):
+    """The preferences file the player keeps in a sandbox."""
+    return os.path.join(sandbox, "Library", "Preferences", "velto.player.prefs.json")
+
+
+def preferences_leftovers(sandbox):
+    """The temporary files beside the preferences file that writes cut off
+    by a kill left (the next start removes them)."""
+    path = preferences_path(sandbox)
+    folder, prefix = os.path.dirname(path), "." + os.path.basename(path) + "."
+    return [name for name in os.listdir(folder) if name.startswith(prefix)] if os.path.isdir(folder) else []
 
 
 def managed_exceptions(output):

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The built-in skin's PNGs in Assets/GameSkin are what gen-skin-textures
+"""The built-in skin's PNGs (and the authorization dialog's icon) in
+Assets/GameSkin are what gen-skin-textures
 writes, byte for byte, twice running, and every texture the built-in
 resources name there exists."""
 
@@ -32,7 +33,8 @@ def main():
         objects = json.load(source)["objects"]
     named = [o["image"]["png"] for o in objects if o["class"] == "Texture2D" and "png" in o.get("image", {})]
     missing = [n for n in named if not os.path.isfile(os.path.join(ROOT, "Assets", n))]
-    if missing or len(named) != 26:
+    # The skin's 26 and the authorization dialog's icon.
+    if missing or len(named) != 27:
         failures.append("the built-in resources name %d PNGs, missing %s" % (len(named), missing))
     for failure in failures:
         print(failure)

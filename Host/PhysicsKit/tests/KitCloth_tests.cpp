@@ -443,3 +443,53 @@ TEST_F(KitCloths, TearingSplitsVerticesThatRecordTheirParentsAndKeepsTheTriangle
         EXPECT_TRUE(p.isFinite());
 }
 
+
+TEST_F(KitCloths, ConstrainedVerticesStayWithinTheirDistanceOfTheirPlacesAndOutOfTheirSpheres)
+{
+    const int n = 6;
+    const ClothGrid grid = Grid(n, 0.1f, NxVec3(0, 2, 0), NxVec3(1, 0, 0), NxVec3(0, 0, 1));
+    NxCloth* cloth = MakeCloth(grid, NX_CLF_GRAVITY);
+    ASSERT_NE(cloth, nullptr);
+    const size_t count = grid.points.size();
+    // The places move down a little each step, as a skinned mesh does; the
+    // normals point up. Even vertices may move 0.05 away, odd ones are held
+    // at their places; vertex 1 may move 0.3 away but not into a sphere of
+    // 0.2 centred 0.1 below its place.
+    std::vector<NxVec3> places = grid.points;
+    const std::vector<NxVec3> up(count, NxVec3(0, 1, 0));
+    std::vector<NxClothConstrainCoefficients> coefficients(count);
+    for (size_t i = 0; i < count; ++i)
+        coefficients[i] = i % 2 == 0 ? NxClothConstrainCoefficients{0.05f, 0.0f, 0.0f, 0.0f}
+                                     : NxClothConstrainCoefficients{0.0f, 0.0f, 0.0f, 0.0f};
+    coefficients[0].maxDistanceBias = 0.5f;
+    coefficients[1] = {0.3f, 0.0f, 0.2f, -0.1f};
+    coefficients[2].maxDistance = -1.0f;
+    cloth->setConstrainCoefficients(coefficients.data());
+    cloth->setConstrainNormals(up.data());
+    for (int step = 0; step < 60; ++step)
+    {
+        for (NxVec3& p : places)
+            p.y -= 0.001f;
+        cloth->setConstrainPositions(places.data());
+        Step(1);
+    }
+    const std::vector<NxVec3> p = Positions(*cloth);
+    // Vertex 0's sphere is centred 0.025 above its place.
+    EXPECT_LE(Length(p[0] - (places[0] + NxVec3(0, 0.025f, 0))), 0.05f + 1e-5f);
+    for (size_t i = 1; i < count; ++i)
+    {
+        if (i == 2)
+            continue;
+        const float reach = coefficients[i].maxDistance;
+        EXPECT_LE(Length(p[i] - places[i]), reach + 1e-5f) << i;
+    }
+    EXPECT_GE(Length(p[1] - (places[1] - NxVec3(0, 0.1f, 0))), 0.2f - 1e-5f);
+    EXPECT_LT(p[1].y, places[1].y + 0.2f) << "held on the sphere, not pushed past it";
+    // The free vertex is not held to its place (its neighbours hold it near).
+    EXPECT_GT(Length(p[2] - places[2]), 0.01f);
+    // setPositions places every particle, at rest.
+    cloth->setPositions(grid.points.data());
+    const std::vector<NxVec3> placed = Positions(*cloth);
+    for (size_t i = 0; i < count; ++i)
+        EXPECT_EQ(Length(placed[i] - grid.points[i]), 0.0f);
+}

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/invocation/ScriptingInvocation.h"
 #include "Runtime/Mono/runtime/ScriptingUtility.h"
 #include "Runtime/objects/model/Component.h"
+#include "Runtime/player/resources/BuiltinResourceManager.h"
 
 namespace
 {
@@ -78,7 +79,13 @@ Object* MonoComponentScripting::FindScriptForClass(ScriptingClassPtr klass)
 Object* MonoComponentScripting::FindScriptByClassName(const std::string& className)
 {
     MonoManager* manager = GetMonoManagerPtr();
-    return manager != nullptr ? manager->FindRuntimeScript(className) : nullptr;
+    if (manager == nullptr)
+        return nullptr;
+    if (MonoScript* script = manager->FindRuntimeScript(className))
+        return script;
+    // The engine's own scripts (the authorization dialog) live among the
+    // built-in resources under their class names.
+    return GetBuiltinResourceManager().FindResource(ClassID(MonoScript), className.c_str());
 }
 
 ScriptingClassPtr MonoComponentScripting::GetClassOfScript(Object& script)

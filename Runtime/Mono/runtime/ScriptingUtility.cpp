@@ -261,3 +261,18 @@ std::string FormatUnsupportedEnumMessage(MonoClassField* field)
     mono_free(typeName);
     return message;
 }
+
+void CollectManagedGarbageAndFinalize()
+{
+    if (mono_domain_get() == nullptr)
+        return;
+    MonoClass* gc = mono_class_from_name(mono_get_corlib(), "System", "GC");
+    MonoMethod* wait = gc != nullptr ? mono_class_get_method_from_name(gc, "WaitForPendingFinalizers", 0) : nullptr;
+    mono_gc_collect(mono_gc_max_generation());
+    if (wait == nullptr)
+        return;
+    MonoObject* exception = nullptr;
+    mono_runtime_invoke(wait, nullptr, nullptr, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, 0, nullptr);
+}

@@ -87,3 +87,8 @@ MonoObject* GetOrCreateFieldObject(MonoClassField* field, const ScriptingFieldCo
 
 /// "Unsupported enum type '%s' used for field '%s' in class '%s'".
 std::string FormatUnsupportedEnumMessage(MonoClassField* field);
+
+/// A full managed collection that then waits for the finalizers it queued,
+/// so native records that only a finalizer frees are back when it returns.
+/// Does nothing without a runtime domain. Main thread.
+void CollectManagedGarbageAndFinalize();

@@ -1,23 +1,13 @@
 #include "Runtime/bindings/core/ScriptRandomGenerator.h"
 
 #include <cmath>
-#include <cstring>
 #include <ctime>
 
 namespace
 {
 constexpr UInt32 kSeedMultiplier = 1812433253u;
-/// One step above 2^-23, so the largest mantissa, 8388607, scales to exactly 1.
-constexpr UInt32 kUnitFloatScaleBits = 0x34000001u;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kOneThird = 0.33333334f;
-
-float UnitFloatScale()
-{
-    float scale;
-    std::memcpy(&scale, &kUnitFloatScaleBits, sizeof(scale));
-    return scale;
-}
 
 ScriptRandomState MakeSeededState(UInt32 seed)
 {
@@ -40,17 +30,12 @@ void ScriptRandomGenerator::SetSeed(UInt32 seed)
 
 UInt32 ScriptRandomGenerator::Draw()
 {
-    const UInt32 t = s_State.x ^ (s_State.x << 11);
-    s_State.x = s_State.y;
-    s_State.y = s_State.z;
-    s_State.z = s_State.w;
-    s_State.w = s_State.w ^ (s_State.w >> 19) ^ t ^ (t >> 8);
-    return s_State.w;
+    return s_State.Next();
 }
 
 float ScriptRandomGenerator::DrawUnitFloat()
 {
-    return static_cast<float>(Draw() & 0x7FFFFFu) * UnitFloatScale();
+    return XorShift128::ToUnit(Draw());
 }
 
 float ScriptRandomGenerator::Range(float a, float b)

@@ -7,15 +7,10 @@
 #include "Runtime/core/math/Quaternionf.h"
 #include "Runtime/core/math/Vector2f.h"
 #include "Runtime/core/math/Vector3f.h"
+#include "Runtime/core/math/XorShift128.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 
-struct ScriptRandomState
-{
-    UInt32 x;
-    UInt32 y;
-    UInt32 z;
-    UInt32 w;
-};
+using ScriptRandomState = XorShift128;
 
 class ScriptRandomGenerator
 {

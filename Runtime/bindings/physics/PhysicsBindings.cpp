@@ -10,4 +10,5 @@ void RegisterPhysicsInternalCalls(InternalCallRegistrar registrar)
     RegisterJointInternalCalls(registrar);
     RegisterCharacterControllerInternalCalls(registrar);
     RegisterWheelColliderInternalCalls(registrar);
+    RegisterClothInternalCalls(registrar);
 }

@@ -12,6 +12,7 @@ void RegisterConstantForceInternalCalls(InternalCallRegistrar registrar);
 void RegisterJointInternalCalls(InternalCallRegistrar registrar);
 void RegisterCharacterControllerInternalCalls(InternalCallRegistrar registrar);
 void RegisterWheelColliderInternalCalls(InternalCallRegistrar registrar);
+void RegisterClothInternalCalls(InternalCallRegistrar registrar);
 /// Hit messages of character controllers carry a managed ControllerColliderHit (false: null).
 void InstallControllerHitArgument(bool install);
 

@@ -5,6 +5,8 @@
 #include "Runtime/bindings/physics/PhysicsScriptRecords.h"
 #include "Runtime/objects/model/ManagerSlotTable.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
+#include "Runtime/physics/cloth/Cloth.h"
+#include "Runtime/physics/cloth/ClothScenes.h"
 #include "Runtime/physics/contacts/ContactRecord.h"
 #include "Runtime/physics/controller/ControllerManager.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
@@ -62,8 +64,13 @@ public:
     // The kit has no height fields yet: the terrain collider gets none.
     void ReleaseHeightField(void*) override {}
     void* CreateHeightField(const void*) override { return nullptr; }
-    // No skinned cloth is simulated yet: the skinning's buffers are left as they are.
-    void UpdateSkinnedCloth(Object&, const void*, const void*, const void*, int) override {}
+    // The skinning's output buffers: the cloth job writes the simulated vertices back into them.
+    void UpdateSkinnedCloth(Object& skinnedCloth, const void* positions, const void* normals, const void* tangents,
+                            int stride) override
+    {
+        UpdateSkinnedClothOf(skinnedCloth, const_cast<void*>(positions), const_cast<void*>(normals),
+                             const_cast<void*>(tangents), stride);
+    }
 };
 
 class PhysicsRaycastModule : public IRaycast
@@ -101,6 +108,25 @@ void RecreateSceneAfterLevel()
     if (PhysicsManager* manager = GetPhysicsManagerPtr())
         manager->RecreateScene();
 }
+
+void (*g_OtherDidLoadLevel)() = nullptr;
+
+/// Once a rendered frame: the cloth scenes' jobs, on the scheduler's workers.
+void StepClothScenes()
+{
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    TimeManager* time = GetTimeManagerPtr();
+    if (manager != nullptr && time != nullptr && IsGameRunning())
+        SimulateClothScenes(time->GetDeltaTime(), time->GetFixedTimestep(), manager->GetGravity(), true);
+}
+
+/// Every level load starts the cloths' random acceleration over.
+void ReseedClothsAfterLevel()
+{
+    if (g_OtherDidLoadLevel != nullptr)
+        g_OtherDidLoadLevel();
+    Cloth::ReseedRandomAcceleration();
+}
 } // namespace
 
 void InstallPhysicsPlayerModule()
@@ -110,6 +136,7 @@ void InstallPhysicsPlayerModule()
     hooks.PhysicsFixedUpdate = &RunManagerStep<&PhysicsManager::FixedUpdate>;
     hooks.PhysicsUpdate = &RunManagerStep<&PhysicsManager::Update>;
     hooks.PhysicsPausedUpdate = &RunManagerStep<&PhysicsManager::SimulateAtZeroTimeScale>;
+    hooks.ClothUpdate = &StepClothScenes;
     SetIPhysics(&g_PhysicsModule);
     SetIRaycast(&g_RaycastModule);
     SetCollisionArgumentFactory(&CreateCollision);
@@ -122,6 +149,11 @@ void InstallPhysicsPlayerModule()
         g_OtherDidDestroyLevel = levels.didDestroyLevel;
         levels.didDestroyLevel = &RecreateSceneAfterLevel;
     }
+    if (levels.didLoadLevel != &ReseedClothsAfterLevel)
+    {
+        g_OtherDidLoadLevel = levels.didLoadLevel;
+        levels.didLoadLevel = &ReseedClothsAfterLevel;
+    }
 }
 
 void RemovePhysicsPlayerModule()
@@ -130,6 +162,9 @@ void RemovePhysicsPlayerModule()
     if (levels.didDestroyLevel == &RecreateSceneAfterLevel)
         levels.didDestroyLevel = g_OtherDidDestroyLevel;
     g_OtherDidDestroyLevel = nullptr;
+    if (levels.didLoadLevel == &ReseedClothsAfterLevel)
+        levels.didLoadLevel = g_OtherDidLoadLevel;
+    g_OtherDidLoadLevel = nullptr;
     SetCollisionArgumentFactory(nullptr);
     GetControllerHooks() = ControllerHooks();
     SetIRaycast(nullptr);
@@ -139,4 +174,5 @@ void RemovePhysicsPlayerModule()
     hooks.PhysicsFixedUpdate = nullptr;
     hooks.PhysicsUpdate = nullptr;
     hooks.PhysicsPausedUpdate = nullptr;
+    hooks.ClothUpdate = nullptr;
 }

@@ -71,6 +71,7 @@ void RegisterRenderBindingsInternalCalls(InternalCallRegistrar registrar)
     RegisterStaticBatchingUtilityInternalCalls(registrar);
 
     RegisterSkinnedMeshRendererInternalCalls(registrar);
+    RegisterSkinnedClothInternalCalls(registrar);
     RegisterTrailRendererInternalCalls(registrar);
     RegisterLineRendererInternalCalls(registrar);
     RegisterProjectorInternalCalls(registrar);

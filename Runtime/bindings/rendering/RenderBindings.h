@@ -51,6 +51,7 @@ void RegisterStaticBatchingUtilityInternalCalls(InternalCallRegistrar registrar)
 
 // Skinned meshes and the smaller rendering components.
 void RegisterSkinnedMeshRendererInternalCalls(InternalCallRegistrar registrar);
+void RegisterSkinnedClothInternalCalls(InternalCallRegistrar registrar);
 void RegisterTrailRendererInternalCalls(InternalCallRegistrar registrar);
 void RegisterLineRendererInternalCalls(InternalCallRegistrar registrar);
 void RegisterProjectorInternalCalls(InternalCallRegistrar registrar);

@@ -2,14 +2,10 @@
 
 #include "Runtime/core/utilities/FileUtilities.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/WordUtility.h"
 
 namespace
 {
-inline char LowerASCII(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 // The text up to a NUL, for messages about paths that hold one.
 std::string Printable(std::string_view text)
 {
@@ -158,7 +154,7 @@ bool StartsWithPath(std::string_view path, std::string_view prefix)
         return false;
     for (size_t i = 0; i < prefix.size(); ++i)
     {
-        if (LowerASCII(path[i]) != LowerASCII(prefix[i]))
+        if (ToLowerASCII(path[i]) != ToLowerASCII(prefix[i]))
             return false;
     }
     return prefix.empty() || path.size() == prefix.size() || path[prefix.size()] == '/' || prefix.back() == '/';

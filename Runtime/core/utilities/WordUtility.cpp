@@ -6,11 +6,6 @@
 
 namespace
 {
-inline char LowerASCII(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 inline char UpperASCII(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
@@ -20,7 +15,7 @@ inline int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = LowerASCII(c);
+    c = ToLowerASCII(c);
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return 0;
@@ -49,8 +44,8 @@ int StrICmp(const char* a, const char* b)
     b = OrEmpty(b);
     for (;; ++a, ++b)
     {
-        signed char ca = static_cast<signed char>(LowerASCII(*a));
-        signed char cb = static_cast<signed char>(LowerASCII(*b));
+        signed char ca = static_cast<signed char>(ToLowerASCII(*a));
+        signed char cb = static_cast<signed char>(ToLowerASCII(*b));
         if (ca != cb || ca == 0)
             return ca - cb;
     }
@@ -61,8 +56,8 @@ int StrICmp(std::string_view a, std::string_view b)
     const size_t common = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < common; ++i)
     {
-        signed char ca = static_cast<signed char>(LowerASCII(a[i]));
-        signed char cb = static_cast<signed char>(LowerASCII(b[i]));
+        signed char ca = static_cast<signed char>(ToLowerASCII(a[i]));
+        signed char cb = static_cast<signed char>(ToLowerASCII(b[i]));
         if (ca != cb)
             return ca - cb;
     }
@@ -130,7 +125,7 @@ std::string ToLower(std::string_view text)
 {
     std::string result(text);
     for (char& c : result)
-        c = LowerASCII(c);
+        c = ToLowerASCII(c);
     return result;
 }
 

@@ -30,6 +30,11 @@ std::string IntToString(int value);
 /// given it receives the number of characters read, a trailing "." included.
 float StringToFloat(const char* text, int* consumed = nullptr);
 
+/// The character with A to Z lowered; every other byte stays.
+inline char ToLowerASCII(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
 /// A copy with A to Z lowered; every other byte stays.
 std::string ToLower(std::string_view text);
 /// A copy with a to z raised; every other byte stays.

@@ -22,17 +22,6 @@ std::string DriverString(GLenum name)
     return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string("<unknown>");
 }
 
-int DriverInteger(GLenum name)
-{
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    // A query the driver refuses must not leave its error to the next GL call.
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i)
-    {
-    }
-    return value;
-}
-
 void ApplyMultisample(GraphicsCaps& caps, const GLESMultisampleSupport& support)
 {
     caps.gles.hasMultisampleResolve = support.resolve;
@@ -143,4 +132,15 @@ void InitGLES30SharedCaps(GraphicsCaps& caps)
     caps.gles.halfFloatType = GL_HALF_FLOAT;
     caps.gles.hasProgramBinary = true;
     caps.gles.useProgramBinaryCache = InitProgramBinaryCache(caps);
+}
+
+int DriverInteger(GLenum name)
+{
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    // A query the driver refuses must not leave its error to the next GL call.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+    return value;
 }

@@ -4,9 +4,15 @@
 // (entry points, multisampling, program binaries). Main thread, with the
 // context current.
 
+#include "Runtime/gfxdevice/gles/GLESIncludes.h"
+
 #include <string>
 
 struct GraphicsCaps;
+
+/// glGetIntegerv of one value, 0 when the driver refuses the query; the
+/// refusal's error is cleared so it is not taken for the next call's.
+int DriverInteger(GLenum name);
 
 /// Renderer, vendor and version strings, the driver version, video memory,
 /// the vertex limits, the sample limit, the GPU family, the debug and alpha

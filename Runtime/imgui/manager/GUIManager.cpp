@@ -150,7 +150,8 @@ void GUIManager::DoGUIEvent(const InputEvent& source, bool inputMode)
         return;
     GUIState& state = *statePtr;
     state.SetEvent(source);
-    if (!HasListeners())
+    Behaviour* exclusive = g_Calls.findExclusiveListener != nullptr ? g_Calls.findExclusiveListener() : nullptr;
+    if (!HasListeners() && exclusive == nullptr)
     {
         m_MouseUsed = false;
         return;
@@ -172,7 +173,9 @@ void GUIManager::DoGUIEvent(const InputEvent& source, bool inputMode)
     bool used = false;
     ListLinks pending;
     pending.m_Prev = pending.m_Next = &pending;
-    if (m_Listeners.m_Next != &m_Listeners)
+    if (exclusive != nullptr)
+        m_CallList.push_back(exclusive->GetInstanceID());
+    else if (m_Listeners.m_Next != &m_Listeners)
     {
         pending.m_Next = m_Listeners.m_Next;
         pending.m_Prev = m_Listeners.m_Prev;

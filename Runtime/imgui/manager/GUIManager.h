@@ -26,6 +26,10 @@ struct GUIListenerCalls
     bool (*useGUILayout)(Behaviour& listener) = nullptr;
     /// The listener's node is still in a GUI manager's list.
     bool (*isListening)(Behaviour& listener) = nullptr;
+    /// The behaviour that alone receives the event while it exists (the
+    /// authorization dialog of a pending request); null when there is none.
+    /// Asked once at the start of every dispatch.
+    Behaviour* (*findExclusiveListener)() = nullptr;
 };
 
 struct GUIKeyboardState

@@ -174,6 +174,35 @@ TEST_F(GUIManagerTest, AListenerWithoutLayoutRunsOnceBeforeEverything)
     EXPECT_EQ(Log(), (std::vector<std::string>{"plain:1!", "layout:8", "layout:1"}));
 }
 
+// The exclusive listener the calls name (the authorization dialog while a
+// request is pending), or none.
+Behaviour* g_Exclusive = nullptr;
+
+TEST_F(GUIManagerTest, WhileAnExclusiveListenerExistsOnlyItGetsTheEvents)
+{
+    GUIListenerCalls calls;
+    calls.doGUI = &RunBody;
+    calls.getIDList = [](Behaviour& behaviour) -> IDList& { return Of(behaviour).ids; };
+    calls.useGUILayout = [](Behaviour& behaviour) { return Of(behaviour).layout; };
+    calls.isListening = [](Behaviour& behaviour) { return Of(behaviour).node.IsInList(); };
+    calls.findExclusiveListener = [] { return g_Exclusive; };
+    GUIManager::SetListenerCalls(calls);
+    Add("script", 0);
+    Listener& plain = Add("plain");
+    plain.layout = false;
+    Listener& dialog = Add("dialog");
+    g_Exclusive = dialog.behaviour;
+    Dispatch(kEventMouseDown);
+    Dispatch(kEventRepaint);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"dialog:8", "dialog:0", "dialog:8", "dialog:7"}))
+        << "neither the script in front nor the one without layout runs";
+    Log().clear();
+    g_Exclusive = nullptr;
+    Dispatch(kEventMouseUp);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"plain:1!", "script:8", "dialog:8", "script:1", "dialog:1"}))
+        << "once it is gone every listener runs again";
+}
+
 TEST_F(GUIManagerTest, NoListenersMeansNoMouseUse)
 {
     Dispatch(kEventMouseDown);

@@ -6,16 +6,14 @@
 // value for the same use in every step. Longer-lived streams (the initial and
 // shape modules') keep one generator between steps.
 
+#include "Runtime/core/math/XorShift128.h"
 #include "Runtime/core/utilities/BaseTypes.h"
 
-/// The float with bits 0x34000001, the nearest to 1 / 8388607: 23 random bits
-/// times it span 0..1 inclusive.
-constexpr float kParticleRandomUnit = 1.19209304e-7f;
+/// 23 random bits times it span 0..1 inclusive.
+constexpr float kParticleRandomUnit = kXorShiftUnitScale;
 
-struct ParticleRandom
+struct ParticleRandom : XorShift128
 {
-    UInt32 x, y, z, w;
-
     /// The state seeding with 0 gives.
     ParticleRandom() { SetSeed(0); }
     explicit ParticleRandom(UInt32 seed) { SetSeed(seed); }
@@ -27,19 +25,10 @@ struct ParticleRandom
         z = y * 1812433253u + 1u;
         w = z * 1812433253u + 1u;
     }
-    UInt32 Get()
-    {
-        const UInt32 t = x ^ (x << 11);
-        x = y;
-        y = z;
-        z = w;
-        w = w ^ (w >> 19) ^ t ^ (t >> 8);
-        return w;
-    }
+    UInt32 Get() { return Next(); }
     /// The next output as a value in 0..1.
     float GetFloat() { return ToUnit(Get()); }
 
-    static float ToUnit(UInt32 value) { return static_cast<float>(value & 0x7FFFFFu) * kParticleRandomUnit; }
     /// Bits 15..22 of an output: a byte for colour blends.
     static UInt32 ToByte(UInt32 value) { return (value & 0x7FFFFFu) >> 15; }
 };

@@ -2,6 +2,8 @@
 
 #include "Runtime/objects/model/RegisterAllClasses.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
+#include "Runtime/physics/cloth/Cloth.h"
+#include "Runtime/physics/cloth/InteractiveCloth.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/colliders/Collider.h"
@@ -43,4 +45,6 @@ void RegisterPhysicsClasses()
     VELTO_ADD_PHYSICS_CLASS(CharacterJoint);
     VELTO_ADD_PHYSICS_CLASS(SpringJoint);
     VELTO_ADD_PHYSICS_CLASS(ConfigurableJoint);
+    VELTO_ADD_PHYSICS_CLASS(Cloth);
+    VELTO_ADD_PHYSICS_CLASS(InteractiveCloth);
 }

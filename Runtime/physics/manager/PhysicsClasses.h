@@ -5,3 +5,7 @@
 // programs that bring the engine up themselves.
 
 void RegisterPhysicsClasses();
+/// The module's classes over renderer classes (the skinned cloth, the cloth
+/// renderer), apart from the rest:
+/// a program that stands in for the renderer classes registers only those above.
+void RegisterPhysicsRendererClasses();

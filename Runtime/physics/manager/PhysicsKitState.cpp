@@ -1,6 +1,8 @@
 #include "Runtime/physics/manager/PhysicsKitState.h"
 
+#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/physics/cloth/ClothScenes.h"
 #include "Runtime/physics/controller/ControllerManager.h"
 #include "Runtime/physics/manager/PhysicsKitGlue.h"
 #include "Runtime/physics/manager/PhysicsKitMath.h"
@@ -71,6 +73,7 @@ void InitializePhysicsKit()
     if (g_Scene != nullptr)
         ConfigureMainScene(*g_Scene);
     InitializeControllerManager();
+    ResetClothScenes(GetProcessorCount());
 }
 
 void CleanupPhysicsKit()
@@ -79,6 +82,7 @@ void CleanupPhysicsKit()
         return;
     // The controllers' actors live in the main scene.
     CleanupControllerManager();
+    ReleaseClothScenes();
     if (g_Scene != nullptr)
         g_SDK->releaseScene(*g_Scene);
     if (g_InactiveScene != nullptr)
@@ -105,6 +109,25 @@ void ReplaceMainPhysicsScene()
     g_Scene = g_SDK->createScene(SceneDescription());
     if (g_Scene != nullptr)
         ConfigureMainScene(*g_Scene);
+}
+
+NxScene* CreateClothKitScene()
+{
+    if (g_SDK == nullptr)
+        return nullptr;
+    NxScene* scene = g_SDK->createScene(SceneDescription());
+    if (scene != nullptr)
+    {
+        scene->setGravity(NxVec3(0.0f, -9.81f, 0.0f));
+        scene->setTiming(1.0f, 8, NX_TIMESTEP_VARIABLE);
+    }
+    return scene;
+}
+
+void ReleaseKitScene(NxScene& scene)
+{
+    if (g_SDK != nullptr)
+        g_SDK->releaseScene(scene);
 }
 
 NxPhysicsSDK* GetPhysicsSDK()

@@ -22,6 +22,11 @@ bool IsMainPhysicsSceneEmpty();
 /// materials go with it.
 void ReplaceMainPhysicsScene();
 
+/// A scene for cloths alone (the main scene's description, gravity and
+/// timing); null without the SDK. Released through ReleaseKitScene.
+NxScene* CreateClothKitScene();
+void ReleaseKitScene(NxScene& scene);
+
 NxPhysicsSDK* GetPhysicsSDK();
 NxScene* GetPhysicsScene();
 NxScene* GetInactivePhysicsScene();

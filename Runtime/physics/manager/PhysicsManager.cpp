@@ -25,7 +25,6 @@ IMPLEMENT_OBJECT_SERIALIZE(PhysicsManager)
 
 namespace
 {
-constexpr float kWakeCounter = 0.4f;
 constexpr int kDefaultSolverIterations = 6;
 const Vector3f kDefaultGravity(0.0f, -9.81f, 0.0f);
 
@@ -51,7 +50,7 @@ void WakeDynamicActors(NxScene& scene)
     for (NxU32 i = 0, count = scene.getNbActors(); i < count; ++i)
     {
         if (actors[i]->isDynamic())
-            actors[i]->wakeUp(kWakeCounter);
+            actors[i]->wakeUp(kPhysicsWakeCounter);
     }
 }
 

@@ -28,6 +28,10 @@ class Collider;
 class Rigidbody;
 class Ray;
 
+/// How long, in seconds, an actor, shape or cloth the engine wakes stays awake
+/// before it may sleep again: the kit's own default.
+constexpr float kPhysicsWakeCounter = 0.4f;
+
 class PhysicsManager : public GlobalGameManager
 {
     REGISTER_DERIVED_CLASS(PhysicsManager, GlobalGameManager)

@@ -22,6 +22,14 @@ void ReleaseShared(Mesh::SharedCollisionMeshes& meshes)
 
 bool ExtractCollisionData(const Mesh& mesh, dynamic_array<Vector3f>& vertices, dynamic_array<UInt16>& indices)
 {
+    dynamic_array<UInt16> remap;
+    return ExtractCollisionData(mesh, vertices, indices, remap);
+}
+
+bool ExtractCollisionData(const Mesh& mesh, dynamic_array<Vector3f>& vertices, dynamic_array<UInt16>& indices,
+                          dynamic_array<UInt16>& remap)
+{
+    remap.clear();
     vertices.clear();
     indices.clear();
     if (mesh.GetVertexCount() == 0)
@@ -53,8 +61,8 @@ bool ExtractCollisionData(const Mesh& mesh, dynamic_array<Vector3f>& vertices, d
         for (int index : triangles)
             indices.push_back(static_cast<UInt16>(index));
     }
-    dynamic_array<UInt16> remap;
-    WeldVertices(vertices, indices, remap);
+    if (!WeldVertices(vertices, indices, remap))
+        remap.clear();
     return true;
 }
 

@@ -13,7 +13,10 @@ class MemoryStream;
 class NxStream;
 
 /// False (reported) for a mesh that is not readable or holds other than
-/// triangles and strips; false silently without vertices.
+/// triangles and strips; false silently without vertices. The remap gets each
+/// mesh vertex's welded vertex, and stays empty when nothing was welded.
+bool ExtractCollisionData(const Mesh& mesh, dynamic_array<Vector3f>& vertices, dynamic_array<UInt16>& indices,
+                          dynamic_array<UInt16>& remap);
 bool ExtractCollisionData(const Mesh& mesh, dynamic_array<Vector3f>& vertices, dynamic_array<UInt16>& indices);
 /// Cooks a convex hull of the mesh or its triangles into the stream; a
 /// transform type other than 0 scales the vertices by the 3x3 part of the

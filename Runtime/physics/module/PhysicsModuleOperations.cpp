@@ -1,6 +1,7 @@
 #include "Runtime/physics/module/PhysicsModuleOperations.h"
 
 #include "Runtime/physics/bodies/Rigidbody.h"
+#include "Runtime/physics/cloth/Cloth.h"
 #include "Runtime/physics/colliders/CapsuleCollider.h"
 #include "Runtime/physics/manager/PhysicsManager.h"
 #include "Runtime/physics/meshes/MemoryStream.h"
@@ -57,6 +58,12 @@ int GetColliderMaterialOf(Object& collider)
     if (!collider.IsDerivedFromClassID(ClassID(Collider)))
         return 0;
     return static_cast<Collider&>(collider).GetMaterial().GetInstanceID();
+}
+
+void UpdateSkinnedClothOf(Object& skinnedCloth, void* positions, void* normals, void* tangents, int stride)
+{
+    if (skinnedCloth.IsDerivedFromClassID(ClassID(SkinnedCloth)))
+        static_cast<Cloth&>(skinnedCloth).SetUpSkinnedBuffers(positions, normals, tangents, stride);
 }
 
 int GetMeshColliderMeshOf(Object& meshCollider)

@@ -29,6 +29,9 @@ bool GetRigidbodyStateOf(Object& body, Vector3f& position, Quaternionf& rotation
 int GetColliderMaterialOf(Object& collider);
 /// The mesh collider's mesh reference; 0 for none or another class.
 int GetMeshColliderMeshOf(Object& meshCollider);
+/// The skinning's output buffers for a skinned cloth (they are written back
+/// into after its scene's step); nothing for an object of another class.
+void UpdateSkinnedClothOf(Object& skinnedCloth, void* positions, void* normals, void* tangents, int stride);
 /// The mesh cooking operations for an object handed as a plain Object and
 /// streams and kit meshes handed as opaque pointers (a stream is a
 /// MemoryStream): false or null when it is no Mesh or the stream is null.

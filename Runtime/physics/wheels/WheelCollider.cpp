@@ -7,6 +7,7 @@
 #include "Runtime/objects/serialize/TransferFunctions.h"
 #include "Runtime/physics/bodies/Rigidbody.h"
 #include "Runtime/physics/manager/PhysicsKitMath.h"
+#include "Runtime/physics/manager/PhysicsManager.h"
 
 #include "PhysicsKit/PhysicsKit.h"
 
@@ -22,7 +23,6 @@ namespace
 constexpr NxU16 kWheelMaterialIndex = 2;
 /// Slip speeds in both directions.
 constexpr NxU32 kWheelSlipSpeedFlags = NX_WF_INPUT_LAT_SLIPVELOCITY | NX_WF_INPUT_LNG_SLIPVELOCITY;
-constexpr float kWheelWakeCounter = 0.4f;
 constexpr float kMinimumSize = 1e-5f;
 
 NxTireFunctionDesc ToKitCurve(const WheelFrictionCurve& curve)
@@ -128,7 +128,7 @@ NxWheelShape* WheelCollider::Wheel() const
 void WheelCollider::WakeBody() const
 {
     if (m_Shape != nullptr)
-        m_Shape->getActor().wakeUp(kWheelWakeCounter);
+        m_Shape->getActor().wakeUp(kPhysicsWakeCounter);
 }
 
 float WheelCollider::GetScaledRadius() const

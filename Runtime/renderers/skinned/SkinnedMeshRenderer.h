@@ -112,6 +112,21 @@ class SkinnedMeshRenderer : public Renderer
     /// The renderers in the active list, in list order.
     static const std::vector<SkinnedMeshRenderer*>& GetActiveList();
 
+    /// The cloth that simulates this renderer's vertices (its skinned cloth
+    /// sets and clears the link); such a renderer is skinned for the cloth
+    /// and draws what the cloth wrote back.
+    void SetCloth(Object* cloth) { m_Cloth = cloth; }
+    Object* GetCloth() const { return m_Cloth; }
+    /// Skins the current pose on the processor into the renderer's own buffer
+    /// (in the root's space), for its cloth; false when there is nothing to skin.
+    /// The buffer holds the stream's vertices at the stride; an offset is -1
+    /// for a channel the stream lacks.
+    bool SkinForCloth(UInt8*& vertices, int& stride, int& normalOffset, int& tangentOffset);
+    /// The buffer (as the cloth left it) into the skinned vertex buffer, when
+    /// the device has one; the next draw draws it without skinning again.
+    void UploadClothVertices();
+    const dynamic_array<UInt8>& GetClothSkinBuffer() const { return m_ClothSkinBuffer; }
+
     VBO* GetSkinnedVBO() const { return m_SkinnedVBO; }
     GPUSkinningInfo* GetGPUSkin() const { return m_GPUSkin; }
     bool IsVisibleForSkinning() const { return m_Visible; }
@@ -160,6 +175,10 @@ private:
     dynamic_array<UInt16> m_AnimatorBoneIndices{kMemDynamicArray};
     GPUSkinningInfo* m_GPUSkin = nullptr;
     bool m_InActiveList = false;
+    Object* m_Cloth = nullptr;
+    dynamic_array<UInt8> m_ClothSkinBuffer{kMemDynamicArray};
+    /// The buffer went into the vertex buffer this frame: the draw does not skin.
+    bool m_ClothUploaded = false;
     /// The skin-less bind poses were reported for this mesh already.
     const Mesh* m_ReportedUnweightedMesh = nullptr;
 };

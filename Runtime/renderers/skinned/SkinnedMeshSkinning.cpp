@@ -278,6 +278,45 @@ bool SkinnedMeshRenderer::SkinNow(UInt32 channelMask)
     return prepared;
 }
 
+bool SkinnedMeshRenderer::SkinForCloth(UInt8*& vertices, int& stride, int& normalOffset, int& tangentOffset)
+{
+    Mesh* mesh = m_CachedMesh;
+    if (mesh == nullptr)
+        return false;
+    SkinJob job;
+    if (!PrepareSkinJob(mesh->GetAvailableChannels(), kSkinPrepareNoBuffers, job))
+        return false;
+    m_ClothSkinBuffer.resize_uninitialized(static_cast<size_t>(job.outStride) * static_cast<size_t>(job.vertexCount));
+    job.destination = m_ClothSkinBuffer.data();
+    RunSkinJob(job);
+    FreeSkinJobBuffers(job);
+    vertices = m_ClothSkinBuffer.data();
+    stride = job.outStride;
+    normalOffset = job.skinNormals ? job.normalOffset : -1;
+    tangentOffset = job.skinTangents ? job.tangentOffset : -1;
+    return true;
+}
+
+void SkinnedMeshRenderer::UploadClothVertices()
+{
+    if (m_ClothSkinBuffer.empty() || !IsGfxDeviceCreated() || m_CachedMesh == nullptr)
+        return;
+    SkinJob job;
+    // Makes (or keeps) the processor-written vertex buffer; the job itself is not run.
+    if (!PrepareSkinJob(m_CachedMesh->GetAvailableChannels(), kSkinPrepareCPUBuffer, job))
+        return;
+    FreeSkinJobBuffers(job);
+    if (m_SkinnedVBO == nullptr)
+        return;
+    VertexStreamData stream;
+    if (!m_SkinnedVBO->MapVertexStream(stream, 0))
+        return;
+    std::memcpy(stream.buffer, m_ClothSkinBuffer.data(),
+                std::min<size_t>(m_ClothSkinBuffer.size(), static_cast<size_t>(job.outStride) * job.vertexCount));
+    m_SkinnedVBO->UnmapVertexStream(0);
+    m_ClothUploaded = true;
+}
+
 void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool forced, std::vector<SkinnedMeshRenderer*>* out)
 {
     if (!IsGfxDeviceCreated())
@@ -294,8 +333,8 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes(bool forced, std::vector<Skinne
     int lastGPU = -1;
     for (SkinnedMeshRenderer* renderer : renderers)
     {
-        // No cloth exists in this build: only the forced pass has work.
-        if (!forced)
+        // The unforced pass is the cloth's, whose renderers the cloth step skins itself.
+        if (!forced || renderer->m_Cloth != nullptr)
             continue;
         SkinJob job;
         if (!renderer->PrepareSkinJobAndGpu(renderer->m_PreparedChannelMask, flags, job))
@@ -329,7 +368,11 @@ void SkinnedMeshRenderer::Render(int subsetIndex, const ChannelAssigns& channels
         return;
     }
     const UInt32 mask = channels.GetSourceMap();
-    if (m_SkinBeforeDraw || m_SourceDirty || m_SkinnedVBO == nullptr || m_SkinnedVBO->HasLostVertexBuffer())
+    // A cloth's renderer draws what its cloth wrote back, once uploaded.
+    const bool clothDrawn = m_Cloth != nullptr && m_ClothUploaded && m_SkinnedVBO != nullptr &&
+                            !m_SkinnedVBO->HasLostVertexBuffer();
+    if (!clothDrawn &&
+        (m_SkinBeforeDraw || m_SourceDirty || m_SkinnedVBO == nullptr || m_SkinnedVBO->HasLostVertexBuffer()))
     {
         if (!SkinNow(mask) || m_SkinnedVBO == nullptr)
             return;

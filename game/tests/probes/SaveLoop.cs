@@ -9,6 +9,8 @@ namespace GameProbes
     /// Reads profile 42, logs what it holds, then collects one new coin a
     /// frame (each collection saves and flushes the preferences), so every
     /// save keeps coins equal to the number of coin keys, 0 to coins − 1.
+    /// After each save it logs the refresh and the document saved, so a
+    /// kill's check knows the last save that completed.
     public class SaveLoop : MonoBehaviour
     {
         int m_Next;
@@ -27,6 +29,7 @@ namespace GameProbes
         {
             StateModel.CollectCoins(new List<float> { m_Next });
             m_Next++;
+            Debug.Log("SaveLoop saved refresh=" + Time.frameCount + " " + PlayerPrefs.GetString("42", string.Empty));
         }
     }
 }

@@ -78,6 +78,20 @@ struct NxMeshData
     NxU32 flags = 0;
 };
 
+/// How far a vertex may leave its constraint position (a skinned cloth's
+/// skinned place): within maxDistance of the position moved along its
+/// constraint normal by maxDistanceBias x maxDistance, and outside a sphere
+/// of collisionSphereRadius whose centre lies collisionSphereDistance plus
+/// the radius behind the position, against the normal. A negative
+/// maxDistance leaves the vertex free.
+struct NxClothConstrainCoefficients
+{
+    NxReal maxDistance;
+    NxReal maxDistanceBias;
+    NxReal collisionSphereRadius;
+    NxReal collisionSphereDistance;
+};
+
 class NxClothDesc
 {
 public:
@@ -153,6 +167,14 @@ public:
     /// A force spread over the vertices within the radius, falling off with distance.
     virtual void addDirectedForceAtPos(const NxVec3& position, const NxVec3& force, NxReal radius,
                                        NxForceMode mode) = 0;
+    /// Places every particle (count entries at the stride), at rest.
+    virtual void setPositions(const void* positions, NxU32 byteStride = sizeof(NxVec3)) = 0;
+    /// The constraint positions and normals (count entries each) and the
+    /// coefficients that hold the particles near them after every step.
+    virtual void setConstrainPositions(const void* positions, NxU32 byteStride = sizeof(NxVec3)) = 0;
+    virtual void setConstrainNormals(const void* normals, NxU32 byteStride = sizeof(NxVec3)) = 0;
+    virtual void setConstrainCoefficients(const NxClothConstrainCoefficients* coefficients,
+                                          NxU32 byteStride = sizeof(NxClothConstrainCoefficients)) = 0;
     virtual void wakeUp(NxReal wakeCounter) = 0;
     virtual void putToSleep() = 0;
     virtual bool isSleeping() const = 0;

@@ -17,13 +17,20 @@ def edit_json(path, edit):
         json.dump(data, out, indent=1)
 
 
+# The demo's game object that carries its GUI (Assets/Demo/GUIDemo.cs).
+DEMO_GUI = "GUI Demo"
+
+
 def quiet_demo(data):
-    """The demo's own cameras and fog stay out of the frame."""
+    """The demo's own cameras, fog and GUI stay out of the frame (the GUI
+    would also take the taps that land on it)."""
     for entry in data["objects"]:
         if entry["class"] == "Camera":
             entry["fields"]["m_Enabled"] = False
         elif entry["class"] == "RenderSettings":
             entry["fields"]["m_Fog"] = False
+        elif entry["class"] == "GameObject" and entry["fields"].get("m_Name") == DEMO_GUI:
+            entry["fields"]["m_IsActive"] = False
 
 
 CHECK_SHADERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "CheckShaders.cs")
@@ -54,14 +61,15 @@ def build_data(databuild, assets, work, edit):
     return data, None
 
 
-def run_player(player, data, work, device_option, name, frames, extra=()):
-    """(screenshot path or None, output); a missing screenshot means the run failed."""
+def run_player(player, data, work, device_option, name, frames, extra=(), environment=None):
+    """(screenshot path or None, output); a missing screenshot means the run
+    failed. ENVIRONMENT: variables set for this run only."""
     shot = os.path.join(work, "%s%s.png" % (name, device_option))
     command = [player, "-datafolder", data, "-headless", "-frames", str(frames), "-screenshot", shot] + list(extra)
     if device_option:
         command.append(device_option)
     run = subprocess.run(command, capture_output=True, text=True, timeout=240,
-                         env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox")))
+                         env=dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"), **(environment or {})))
     output = run.stdout + run.stderr
     if run.returncode != 0 or not os.path.exists(shot):
         return None, "the player exited %d without its screenshot\n%s" % (run.returncode, output[-2000:])

@@ -51,13 +51,20 @@ program's text extents. Checked on both devices and at two screen sizes
   controls, spaces and size options each frame: every rectangle finite;
 - an eighth (AuthorizationDialogProbe.cs) runs the user authorization
   dialog's start-up and one GUI message by hand: its window rectangle at
-  each screen size, the refusal on a screen too small, the skin kept;
+  each screen size, its icon found among the built-in resources, the
+  refusal on a screen too small, the skin kept;
 - a ninth (SkinProbe.cs) prints every field of the built-in skin's styles
   and of a test skin of the scene's data (a text colour of its own for
   every state of every style), equal to their reading from the skins'
   sources here; FindStyle ignores
   letter case; CalcSize and CalcHeight of a table of texts equal the text
-  extents worked out here plus the style's padding.
+  extents worked out here plus the style's padding;
+- a tenth (AuthorizationDialogTaps.cs), in a run of its own, asks for
+  modes that a scenario line has taken back, one after another: the
+  scenario taps the dialog's Deny, the gap beside it, Always Allow and
+  Allow where this check lays them out, and the modes granted after each
+  request follow the answers, a request for granted modes is done at once,
+  and no other behaviour's OnGUI runs while one is pending.
 """
 
 import json
@@ -802,10 +809,8 @@ def check_authorization_dialog(label, output):
     got = tuple(float(v) for v in start.group(3, 4, 5, 6))
     if got != expected:
         failures.append("%s: authorization dialog rect %s, expected %s" % (label, got, expected))
-    # The repository's built-in resources hold no WarningSign.psd: the icon
-    # is then null and its label shows nothing.
-    if start.group(7) != "False":
-        failures.append("%s: authorization dialog found an icon the built-in resources lack" % label)
+    if start.group(7) != "True":
+        failures.append("%s: the authorization dialog found no icon among the built-in resources" % label)
     refused = output.count(AUTH_TOO_SMALL)
     if refused != (1 if width < 385 or height < 155 else 0):
         failures.append("%s: the too-small refusal was logged %d times at %dx%d" % (label, refused, width, height))
@@ -818,6 +823,168 @@ def check_authorization_dialog(label, output):
             failures.append("%s: authorization dialog GUI %s" % (label, " ".join(g)))
     return failures
 
+
+
+# The dialog's texts are its own (the button captions and the message for
+# each mode); its styles and calls are written here from the dialog's rules.
+DIALOG_SOURCE = os.path.join(ROOT, "scriptapi", "VeltoEngine", "UserAuthorizationDialog.cs")
+DIALOG_SIZE = (385, 155)
+# The built-in icon's size, from its PNG (set by main).
+ICON_SIZE = [0, 0]
+# AuthorizationDialogTaps.cs: the modes it asks for in turn, from this frame.
+AUTH_REQUESTS = [3, 2, 1, 3]
+AUTH_FIRST_FRAME = 6
+AUTH_FRAMES = 60
+# The taps, in order: the dialog's Deny, the gap between Deny and Always
+# Allow (answers nothing), Always Allow, Allow; at these refreshes (two to a
+# loop step).
+AUTH_TAPS = ["deny", "gap", "always", "allow"]
+AUTH_TAP_REFRESHES = [20, 36, 52, 68]
+
+
+def dialog_texts():
+    with open(DIALOG_SOURCE) as source:
+        text = source.read()
+    return {m.group(1): m.group(2).replace("\\n", "\n").replace('\\"', '"')
+            for m in re.finditer(r'const string (\w+) = "((?:[^"\\]|\\.)*)";', text)}
+
+
+def dialog_buttons(measure, texts, mode, screen):
+    """The dialog's buttons on the screen: its window function's groups,
+    spaces and controls laid out in the styles its skin sets (everything
+    else a new style's defaults), in the root of a plain window, which its
+    rectangle's size is forced on, at the window's corner."""
+    def style(name, margin, padding):
+        return L.Style(name, margin=margin, padding=padding, stretch=(True, False))
+
+    box = style("box", (4, 4, 4, 4), (6, 6, 4, 4))
+    button = style("button", (4, 4, 4, 4), (8, 8, 4, 4))
+    label = style("label", (4, 4, 4, 4), (6, 6, 4, 4))
+    window = style("window", (0, 0, 0, 0), (8, 8, 20, 5))
+
+    def control(s, text):
+        w, h = measure.calc_size(s, text)
+        return L.Entry(w, w, h, h, s)
+
+    def flexible(vertical):
+        return L.Entry(0, 0, 0, 0, L.SPACE, [(L.STRETCH_HEIGHT if vertical else L.STRETCH_WIDTH, 10000)])
+
+    message = {3: texts["BothText"], 1: texts["CameraText"], 2: texts["MicrophoneText"]}[mode]
+    root = L.Group(window, [(L.FIXED_WIDTH, DIALOG_SIZE[0]), (L.FIXED_HEIGHT, DIALOG_SIZE[1])])
+    root.add(flexible(True))
+    area = root.add(L.Group(box, vertical=False))
+    area.add(flexible(False))
+    icon = area.add(L.Group(L.NONE))
+    icon.add(flexible(True))
+    # The icon's label: the image's size inside the style's padding.
+    w, h = ICON_SIZE[0] + label.padding.horizontal, ICON_SIZE[1] + label.padding.vertical
+    icon.add(L.Entry(w, w, h, h, label))
+    icon.add(flexible(True))
+    area.add(flexible(False))
+    column = area.add(L.Group(L.NONE))
+    column.add(flexible(True))
+    column.add(control(label, message))
+    column.add(flexible(True))
+    area.add(flexible(False))
+    row = root.add(L.Group(L.NONE, vertical=False))
+    named = {"deny": row.add(control(button, texts["DenyCaption"]))}
+    row.add(flexible(False))
+    named["always"] = row.add(control(button, texts["AlwaysAllowCaption"]))
+    row.add(L.Entry(5, 5, 0, 0, L.SPACE, [(L.FIXED_WIDTH, 5)]))
+    named["allow"] = row.add(control(button, texts["AllowCaption"]))
+    root.add(flexible(True))
+    L.layout_independent(root)
+    x0, y0 = screen[0] // 2 - 192, screen[1] // 2 - 77
+    rects = {name: (x0 + e.rect[0], y0 + e.rect[1], e.rect[2], e.rect[3]) for name, e in named.items()}
+    deny, always = rects["deny"], rects["always"]
+    rects["gap"] = (deny[0] + deny[2], deny[1], always[0] - deny[0] - deny[2], deny[3])
+    return rects
+
+
+def authorization_model():
+    """What the manager's rules make of the requests and taps, both modes
+    taken back first: per request (mode, pending, the tap that answers it,
+    the modes granted after it)."""
+    granted, taps, model = 0, list(AUTH_TAPS), []
+    for mode in AUTH_REQUESTS:
+        if granted & mode == mode:
+            model.append((mode, False, None, granted))
+            continue
+        tap = taps.pop(0)
+        while tap == "gap":
+            tap = taps.pop(0)
+        if tap != "deny":
+            granted |= mode
+        model.append((mode, True, tap, granted))
+    return model
+
+
+def authorization_scenario(measure, texts, screen):
+    """Each tap lands at the centre of its target in the dialog the request
+    it answers shows."""
+    lines = ["0 activate", "2 service authorization revoke webcam microphone"]
+    pending = [m for m in authorization_model() if m[1]]
+    answering = iter(pending)
+    current = next(answering)
+    for tap, at in zip(AUTH_TAPS, AUTH_TAP_REFRESHES):
+        rects = dialog_buttons(measure, texts, current[0], screen)
+        lines.append("%d touch-begin 1 %s" % (at, points(centre(rects[tap]))))
+        lines.append("%d touch-end 1 %s" % (at + 2, points(centre(rects[tap]))))
+        if tap != "gap":
+            current = next(answering, None)
+    return lines + ["%d quit" % (2 * AUTH_FRAMES + 40)]
+
+
+def check_authorization_taps(player, data, work, measure, texts, screen):
+    """The dialog's buttons tapped where the layout puts them answer the
+    request as their captions say: the modes granted after each, the gap
+    between two buttons answering nothing, a request for granted modes done
+    at once; and while a request is pending no other behaviour's OnGUI
+    runs."""
+    gap = dialog_buttons(measure, texts, 3, screen)["gap"]
+    if gap[2] < 3:
+        return ["authorization: the gap between Deny and Always Allow is %s wide" % gap[2]]
+    scenario = os.path.join(work, "authorization-scenario.txt")
+    with open(scenario, "w") as out:
+        out.write("\n".join(authorization_scenario(measure, texts, screen)) + "\n")
+    shot, output = run_player(player, data, work, "", "authorization", AUTH_FRAMES, ["-scenario", scenario],
+                              {"VELTO_GUI_AUTHORIZATION": "1"})
+    if shot is None:
+        return ["authorization: %s" % output]
+    with open(os.path.join(work, "authorization.log"), "w") as log:
+        log.write(output)
+    failures = []
+    size = re.search(r"AuthorizationTaps: screen (\d+) (\d+)", output)
+    if not size or (int(size.group(1)), int(size.group(2))) != tuple(screen):
+        failures.append("authorization: the screen %s, the check laid out %s" % (size and size.groups(), screen))
+    asked = [(int(f), int(m), int(g), d == "True") for f, m, g, d in
+             re.findall(r"AuthorizationTaps: frame (\d+) asked (\d+) granted (\d+) done (\S+)", output)]
+    ended = [(int(f), int(m), int(g)) for f, m, g in
+             re.findall(r"AuthorizationTaps: frame (\d+) ended (\d+) granted (\d+)", output)]
+    model = authorization_model()
+    if [a[1] for a in asked] != AUTH_REQUESTS or [e[1] for e in ended] != AUTH_REQUESTS:
+        failures.append("authorization: asked %s and ended %s, expected %s each" % (asked, ended, AUTH_REQUESTS))
+    else:
+        before = 0
+        for (mode, pending, tap, granted), a, e in zip(model, asked, ended):
+            if a[2] != before or a[3] == pending or e[2] != granted:
+                failures.append("authorization: mode %d answered by %s: asked with %d granted (done %s), ended with "
+                                "%d granted; expected %d, done %s, then %d" % (
+                                    mode, tap, a[2], a[3], e[2], before, not pending, granted))
+            before = granted
+        own = {int(f) for f in re.findall(r"AuthorizationTaps: frame (\d+) own GUI", output)}
+        dialog_frames = [(a[0], e[0]) for (_, pending, _, _), a, e in zip(model, asked, ended) if pending]
+        # The frame of a request's Update may have run OnGUI before it asked,
+        # and the frame that logs its end may have run OnGUI after the reply.
+        during = sorted(f for f in own if any(lo < f < hi for lo, hi in dialog_frames))
+        if during:
+            failures.append("authorization: other OnGUIs ran while a request was pending, frames %s" % during)
+        if not any(f < asked[0][0] for f in own) or not any(f > ended[-1][0] for f in own):
+            failures.append("authorization: no OnGUI of its own before the first request or after the last: %s" %
+                            sorted(own))
+    if failures:
+        failures.append("authorization output:\n%s" % output[-3000:])
+    return failures
 
 def add_scene(sources, script):
     def add_camera(data):
@@ -832,7 +999,8 @@ def add_scene(sources, script):
                                 {"first": 114, "second": {"id": 968}},
                                 {"first": 114, "second": {"id": 969}},
                                 {"first": 114, "second": {"id": 970}},
-                                {"first": 114, "second": {"id": 971}}]}},
+                                {"first": 114, "second": {"id": 971}},
+                                {"first": 114, "second": {"id": 972}}]}},
             {"id": 961, "class": "Transform", "fields": {"m_GameObject": {"id": 960},
                                                           "m_LocalPosition": {"x": 0, "y": 0, "z": -10}}},
             {"id": 962, "class": "Camera", "fields": {
@@ -868,7 +1036,10 @@ def add_scene(sources, script):
             {"id": 971, "class": "MonoBehaviour", "fields": {
                 "m_GameObject": {"id": 960}, "m_Enabled": True,
                 "m_Script": {"file": "sharedassets0.assets", "id": 971},
-                "testSkin": {"file": "sharedassets0.assets", "id": TEST_SKIN_ID}}}]
+                "testSkin": {"file": "sharedassets0.assets", "id": TEST_SKIN_ID}}},
+            {"id": 972, "class": "MonoBehaviour", "fields": {
+                "m_GameObject": {"id": 960}, "m_Enabled": True,
+                "m_Script": {"file": "sharedassets0.assets", "id": 972}}}]
 
     edit_json(os.path.join(sources, "mainData.json"), add_camera)
     add_script(sources, 963, "GUILayoutScene", "GUILayoutCheck", script)
@@ -881,6 +1052,8 @@ def add_scene(sources, script):
     add_script(sources, 970, "AuthorizationDialogProbe", "GUILayoutCheck",
                os.path.join(HERE, "AuthorizationDialogProbe.cs"))
     add_script(sources, 971, "SkinProbe", "GUILayoutCheck", os.path.join(HERE, "SkinProbe.cs"))
+    add_script(sources, 972, "AuthorizationDialogTaps", "GUILayoutCheck",
+               os.path.join(HERE, "AuthorizationDialogTaps.cs"))
     skin, _ = builtin_skin(os.path.join(sources))
     edit_json(os.path.join(sources, "sharedassets0.json"),
               lambda assets: assets["objects"].extend([TEST_SKIN_SCRIPT, test_skin(skin)]))
@@ -895,6 +1068,9 @@ def main():
         return 1
     skin, pngs = builtin_skin(assets)
     PNGS.update(pngs)
+    with open(os.path.join(assets, "BuiltinResources.json")) as source:
+        icon = next(o for o in json.load(source)["objects"] if o.get("fields", {}).get("m_Name") == "WarningSign.psd")
+    ICON_SIZE[:] = read_png(os.path.join(assets, icon["image"]["png"]))[:2]
     with open(os.path.join(assets, "BuiltinResources.json")) as source:
         NAMES.update({o["id"]: o.get("fields", {}).get("m_Name") for o in json.load(source)["objects"]})
     scenario = os.path.join(work, "scenario.txt")
@@ -912,6 +1088,7 @@ def main():
         out.write(raw_trace(os.path.join(os.path.abspath(work), "Data") + "/"))
     os.environ["VELTO_STACK_TRACE_RAW"] = raw
     failures = []
+    default_screen = None
     for screen in SCREENS:
         if screen:
             os.environ["VELTO_SCREEN"] = screen
@@ -930,6 +1107,8 @@ def main():
             if not size:
                 failures.append("%s: no screen size logged\n%s" % (label, output[-2000:]))
                 continue
+            if not screen and not option:
+                default_screen = (int(size.group(1)), int(size.group(2)))
             rects, _, _ = expected_rects(skin, measure, int(size.group(1)), int(size.group(2)))
             failures += check_rects(label, output, rects)
             failures += check_pixels(label, shot, rects, skin, pngs)
@@ -943,6 +1122,9 @@ def main():
             if not screen:
                 failures += check_textures(label, output, shot)
             failures += check_authorization_dialog(label, output)
+    os.environ.pop("VELTO_SCREEN", None)
+    if default_screen:
+        failures += check_authorization_taps(player, data, work, measure, dialog_texts(), default_screen)
     for failure in failures:
         print(failure)
     print("GUI layout: %s" % ("%d failures" % len(failures) if failures else

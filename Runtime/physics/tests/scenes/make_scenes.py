@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the 3D physics test scenes as data builder sources, each also as
-plain JSON beside its folder (reference.json, queries.json, touch.json) for the
+plain JSON beside its folder (reference.json, queries.json, touch.json,
+cloth.json) for the
 programs and scripts that check the player from outside.
 
 The scenes are kept in the repo; this script is how they were made and how
@@ -72,11 +73,13 @@ class Scene:
         self.material_ids[name] = object_id
         return name
 
-    def mesh(self, name, vertices, triangles, uv=None):
+    def mesh(self, name, vertices, triangles, uv=None, normals=None):
         object_id = self.take()
         source = {"vertices": vertices, "submeshes": [triangles]}
         if uv:
             source["uv"] = uv
+        if normals:
+            source["normals"] = normals
         self.objects.append({"id": object_id, "class": "Mesh", "fields": {"m_Name": name}, "mesh": source})
         self.world["meshes"].append({"name": name, "vertices": vertices, "triangles": triangles, "uv": uv or []})
         self.mesh_ids[name] = object_id
@@ -567,11 +570,148 @@ def rotate_vector(q, v):
     return [v[i] + 2 * w * c1[i] + 2 * c2[i] for i in range(3)]
 
 
+def cloth_sheet(n, spacing, corner, across, down):
+    """n x n vertices from the corner along the two axes, with their normals
+    (across x down) and two triangles a square."""
+    normal = [across[1] * down[2] - across[2] * down[1], across[2] * down[0] - across[0] * down[2],
+              across[0] * down[1] - across[1] * down[0]]
+    vertices = []
+    for row in range(n):
+        for column in range(n):
+            vertices.append([round(corner[i] + across[i] * column * spacing + down[i] * row * spacing, 6)
+                             for i in range(3)])
+    triangles = []
+    for row in range(n - 1):
+        for column in range(n - 1):
+            a = row * n + column
+            triangles += [a, a + n, a + 1, a + 1, a + n, a + n + 1]
+    return vertices, triangles, [normal] * len(vertices)
+
+
+def cloth_ball(radius, rings, segments):
+    """A closed sphere about the origin, wound outward, with outward normals."""
+    vertices = [[0, radius, 0]]
+    for r in range(1, rings):
+        polar = math.pi * r / rings
+        for k in range(segments):
+            around = 2 * math.pi * k / segments
+            vertices.append([round(radius * math.sin(polar) * math.cos(around), 6), round(radius * math.cos(polar), 6),
+                             round(radius * math.sin(polar) * math.sin(around), 6)])
+    vertices.append([0, -radius, 0])
+    bottom = len(vertices) - 1
+
+    def at(ring, k):
+        return 1 + (ring - 1) * segments + k % segments
+    triangles = []
+    for k in range(segments):
+        triangles += [0, at(1, k + 1), at(1, k)]
+        for r in range(1, rings - 1):
+            triangles += [at(r, k), at(r, k + 1), at(r + 1, k), at(r, k + 1), at(r + 1, k + 1), at(r + 1, k)]
+        triangles += [at(rings - 1, k), at(rings - 1, k + 1), bottom]
+    normals = [[round(c / radius, 6) for c in v] for v in vertices]
+    return vertices, triangles, normals
+
+
+CLOTH_DEFAULTS = {"bendingStiffness": 0.0, "stretchingStiffness": 1.0, "damping": 0.0, "thickness": 0.2,
+                  "useGravity": True, "selfCollision": False, "friction": 0.5, "density": 1.0, "pressure": 0.0,
+                  "collisionResponse": 0.0, "tearFactor": 0.0, "attachmentTearFactor": 0.5,
+                  "attachmentResponse": 0.2}
+
+
+def cloth_component(scene, mesh, settings, attached=()):
+    """An InteractiveCloth over the mesh; attached: names of game objects whose
+    (first) collider holds the cloth."""
+    c = dict(CLOTH_DEFAULTS)
+    c.update(settings)
+    attachments = []
+    for name in attached:
+        holder = next(o["id"] for o in scene.objects if o["class"] == "GameObject" and o["fields"]["m_Name"] == name)
+        collider = next(o["id"] for o in scene.objects if o["class"].endswith("Collider") and
+                        o["fields"]["m_GameObject"]["id"] == holder)
+        attachments.append({"m_Collider": {"id": collider}, "m_TwoWayInteraction": False, "m_Tearable": False})
+    fields = {"m_Enabled": True, "m_Mesh": {"id": scene.mesh_ids[mesh]},
+              "m_BendingStiffness": c["bendingStiffness"], "m_StretchingStiffness": c["stretchingStiffness"],
+              "m_Damping": c["damping"], "m_Thickness": c["thickness"], "m_UseGravity": c["useGravity"],
+              "m_SelfCollision": c["selfCollision"], "m_ExternalAcceleration": vec([0, 0, 0]),
+              "m_RandomAcceleration": vec(settings.get("randomAcceleration", [0, 0, 0])),
+              "m_Friction": c["friction"], "m_Density": c["density"], "m_Pressure": c["pressure"],
+              "m_CollisionResponse": c["collisionResponse"], "m_AttachmentTearFactor": c["attachmentTearFactor"],
+              "m_AttachmentResponse": c["attachmentResponse"], "m_TearFactor": c["tearFactor"],
+              "m_AttachedColliders": attachments}
+    return (160, "InteractiveCloth", fields)
+
+
+def cloth_scene():
+    """A flag pinned to a pole, a sheet draped over a ball, a soft tearable
+    sheet held by one edge and pulled by the probe (a stiff one holds: the
+    links' solver takes the pull back), a closed ball under pressure
+    and one without (soft: stiff edges alone hold a closed shape), each an interactive cloth,
+    and a cape skinned to a swaying bone in world space; the probe
+    logs what scripts read of them."""
+    scene = Scene()
+    flag = cloth_sheet(7, 0.15, [-0.45, 3.0, 4.0], [1, 0, 0], [0, -1, 0])
+    scene.mesh("FlagMesh", flag[0], flag[1], normals=flag[2])
+    drape = cloth_sheet(9, 0.2, [-0.8, 2.0, -0.8], [1, 0, 0], [0, 0, 1])
+    scene.mesh("DrapeMesh", drape[0], drape[1], normals=drape[2])
+    torn = cloth_sheet(6, 0.2, [3.0, 3.0, 0.0], [1, 0, 0], [0, -1, 0])
+    scene.mesh("TearMesh", torn[0], torn[1], normals=torn[2])
+    ball = cloth_ball(0.5, 8, 12)
+    scene.mesh("BallMesh", ball[0], ball[1], normals=ball[2])
+
+    scene.game_object("Pole", (0, 3.0, 4.0), colliders=[("box", {"size": [1.2, 0.06, 0.1]})])
+    scene.game_object("Ball", (0, 1.0, 0), colliders=[("sphere", {"radius": 0.5})])
+    scene.game_object("TearRail", (3.0, 2.5, 0), colliders=[("box", {"size": [0.06, 1.2, 0.1]})])
+    scene.game_object("Ground", (0, -0.5, 0), colliders=[("box", {"size": [40, 1, 40]})])
+    scene.game_object("Flag", (0, 0, 0), extra=[cloth_component(scene, "FlagMesh", {"damping": 0.2}, ["Pole"])])
+    scene.game_object("Drape", (0, 0, 0), extra=[cloth_component(scene, "DrapeMesh", {"damping": 0.2,
+                                                                                        "thickness": 0.05})])
+    scene.game_object("Tear", (0, 0, 0), extra=[cloth_component(scene, "TearMesh", {"tearFactor": 0.5,
+                                                                                      "stretchingStiffness": 0.2,
+                                                                                      "pressure": 1.0}, ["TearRail"])])
+    scene.game_object("Balloon", (-4, 2, 0), extra=[cloth_component(scene, "BallMesh", {"pressure": 1.0,
+                                                                                          "stretchingStiffness": 0.1,
+                                                                                          "damping": 0.1})])
+    scene.game_object("Flat", (-6, 2, 0), extra=[cloth_component(scene, "BallMesh", {"damping": 0.1,
+                                                                                       "stretchingStiffness": 0.1,
+                                                                                       "randomAcceleration": [1, 0, 1]})])
+
+    # A cape skinned wholly to one bone, which the probe sways along x.
+    cape = cloth_sheet(6, 0.1, [-0.25, 2.0, -3.0], [1, 0, 0], [0, -1, 0])
+    cape_mesh = scene.take()
+    scene.objects.append({"id": cape_mesh, "class": "Mesh", "fields": {"m_Name": "CapeMesh"}, "mesh": {
+        "vertices": cape[0], "normals": [[0, 0, 1]] * len(cape[0]), "submeshes": [cape[1]],
+        "bindposes": [[1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]], "boneNames": ["CapeBone"],
+        "boneWeights": [[1, 0, 0, 0, 0, 0, 0, 0]] * len(cape[0])}})
+    renderer = {"m_Enabled": True, "m_Mesh": {"id": cape_mesh}, "m_Bones": [], "m_UpdateWhenOffscreen": True}
+    skinned = {"m_Enabled": True, "m_BendingStiffness": 0.0, "m_StretchingStiffness": 1.0, "m_Damping": 0.1,
+               "m_Thickness": 0.02, "m_UseGravity": True, "m_SelfCollision": False,
+               "m_ExternalAcceleration": vec([0, 0, 0]), "m_RandomAcceleration": vec([0, 0, 0]),
+               "m_WorldVelocityScale": 0.5, "m_WorldAccelerationScale": 1.0, "m_Coefficients": []}
+    scene.game_object("Cape", (0, 0, 0), extra=[(137, "SkinnedMeshRenderer", renderer), (163, "SkinnedCloth", skinned)])
+    scene.game_object("CapeBone", (0, 0, 0), parent="Cape")
+    renderer["m_Bones"].append({"id": scene.transforms["CapeBone"]["id"]})
+
+    write_shared_scripts("cloth/sharedassets0.json", [("ClothProbe", "PhysicsCloth", "PhysicsClothScripts.dll")])
+    scene.script("Probe")
+    write("cloth/mainData.json",
+          managers("PhysicsCloth", ["VeltoEngine.dll", "VeltoEditor.dll", "PhysicsClothScripts.dll"]) + scene.objects)
+    world = {"fixedStep": 0.02, "gravity": [0, -9.81, 0], "cloth": {
+        "flag": {"vertices": flag[0], "pole": {"position": [0, 3.0, 4.0], "size": [1.2, 0.06, 0.1]}},
+        "drape": {"ball": {"position": [0, 1.0, 0], "radius": 0.5}, "thickness": 0.05},
+        "tear": {"vertices": len(torn[0])},
+        "ball": {"radius": 0.5, "vertices": ball[0], "triangles": ball[1]},
+        "cape": {"vertices": cape[0], "maxDistance": 0.1}}}
+    world.update(scene.world)
+    write_world("cloth.json", world)
+
+
 if __name__ == "__main__":
     import os
     os.makedirs("reference", exist_ok=True)
     os.makedirs("queries", exist_ok=True)
     os.makedirs("touch", exist_ok=True)
+    os.makedirs("cloth", exist_ok=True)
     reference_scene()
     query_scene()
     touch_scene()
+    cloth_scene()

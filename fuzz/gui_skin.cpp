@@ -1,0 +1,108 @@
+// A GUI skin's managed fields on arbitrary bytes. The first byte picks what
+// the rest become:
+// - even: the skin's serialized fields, read into a new skin as a loaded
+//   skin asset's are;
+// - odd: a recipe from which a C# driver (gui_skin_driver.cs) fills a skin
+//   (styles with names, offsets, sizes and flags, custom styles, settings),
+//   whose fields are written, one byte of them changed where the recipe's
+//   last bytes say, and read into a new skin.
+// Either way the skin read is written and read again into a third skin,
+// which must write the same bytes; then the driver uses the skin as the GUI
+// does (its style map built, every name looked up in any letter case, every
+// style's fields read). The immediate-mode GUI's internal calls are
+// registered for the styles.
+
+#include "KitDriverFuzz.h"
+#include "Runtime/bindings/imgui/RegisterIMGUIBindings.h"
+#include "Runtime/Mono/runtime/MonoManager.h"
+#include "Runtime/Mono/runtime/ScriptingGCHandle.h"
+#include "Runtime/Mono/runtime/ScriptingUtility.h"
+#include "Runtime/Mono/serialization/ScriptFieldTransfer.h"
+#include "Runtime/objects/serialize/BinaryReadTransfer.h"
+#include "Runtime/objects/serialize/BinaryWriteTransfer.h"
+#include "Runtime/objects/serialize/MemoryCacheReader.h"
+#include "Runtime/objects/serialize/MemoryCacheWriter.h"
+
+#include <cstring>
+
+namespace
+{
+const KitDriverFuzz kSkinFuzz = {"gui_skin", nullptr, VELTO_GUI_SKIN_FUZZ_DRIVER, "GUISkinFuzz.dll"};
+MonoClass* g_SkinClass = nullptr;
+
+// A skin as a loaded asset's starts: no constructor run, every field empty
+// until its data is read.
+ScriptingObjectHandle NewSkin()
+{
+    return ScriptingObjectHandle(NewScriptingObject(g_SkinClass));
+}
+
+dynamic_array<UInt8> Written(MonoObject* skin)
+{
+    dynamic_array<UInt8> written;
+    MemoryCacheWriter sink(written);
+    BinaryWriteTransfer transfer;
+    transfer.GetCachedWriter().InitWrite(sink);
+    TransferScriptFields(transfer, skin, g_SkinClass, nullptr);
+    transfer.GetCachedWriter().CompleteWriting();
+    return written;
+}
+
+void Read(MonoObject* skin, const UInt8* data, std::size_t size)
+{
+    dynamic_array<UInt8> buffer;
+    buffer.assign(data, data + size);
+    MemoryCacheReader source(buffer);
+    BinaryReadTransfer transfer;
+    transfer.GetCachedReader().InitRead(source, 0, buffer.size());
+    TransferScriptFields(transfer, skin, g_SkinClass, nullptr);
+    transfer.GetCachedReader().End();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    InitializeIMGUIBindings();
+    const int result = StartKitDriverFuzz(kSkinFuzz, argc, argv);
+    g_SkinClass = GetMonoManager().GetEngineClass("GUISkin", false);
+    if (g_SkinClass == nullptr)
+        kit_driver_fuzz::Fail("no GUISkin class in the engine module");
+    return result;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace kit_driver_fuzz;
+    if (size < 1)
+        return 0;
+    State& state = Current();
+    state.input = data;
+    state.inputSize = size;
+    ScriptingObjectHandle skin = NewSkin();
+    if (data[0] % 2 == 0)
+    {
+        Read(skin.Get(), data + 1, size - 1);
+    }
+    else
+    {
+        ScriptingObjectHandle made = NewSkin();
+        void* fill[] = {made.Get(), CreateScriptingByteArray(data + 1, size - 1)};
+        Invoke("Fill", fill);
+        dynamic_array<UInt8> written = Written(made.Get());
+        // The recipe's last two bytes: where one byte of the data changes, and to what.
+        if (size >= 3 && !written.empty())
+            written[(data[size - 2] * 131u + data[size - 1]) % written.size()] ^= data[size - 1] | 1u;
+        Read(skin.Get(), written.data(), written.size());
+    }
+    const dynamic_array<UInt8> first = Written(skin.Get());
+    ScriptingObjectHandle again = NewSkin();
+    Read(again.Get(), first.data(), first.size());
+    const dynamic_array<UInt8> second = Written(again.Get());
+    if (first.size() != second.size() || std::memcmp(first.data(), second.data(), first.size()) != 0)
+        Fail("a skin read back from its own written fields writes other bytes");
+    void* use[] = {skin.Get()};
+    if (UnboxInt(Invoke("Use", use)) != 0)
+        Fail(Text(Invoke("Fault", nullptr)));
+    state.input = nullptr;
+    return 0;
+}

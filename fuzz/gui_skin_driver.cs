@@ -1,0 +1,144 @@
+using System;
+using System.Collections.Generic;
+using System.Reflection;
+using VeltoEngine;
+
+namespace GUISkinFuzz
+{
+    /// Fills a skin from a recipe of bytes (the harness writes it and reads
+    /// it back), and uses a skin as the GUI does: its style map built, every
+    /// built-in and custom name looked up in upper and lower case, every
+    /// style's fields read. The skin's private members are the engine
+    /// module's own, reached by reflection.
+    public static class Driver
+    {
+        const BindingFlags Private = BindingFlags.NonPublic | BindingFlags.Instance;
+        static readonly string[] kFields = {
+            "m_box", "m_button", "m_toggle", "m_label", "m_textField", "m_textArea", "m_window",
+            "m_horizontalSlider", "m_horizontalSliderThumb", "m_verticalSlider", "m_verticalSliderThumb",
+            "m_horizontalScrollbar", "m_horizontalScrollbarThumb", "m_horizontalScrollbarLeftButton",
+            "m_horizontalScrollbarRightButton", "m_verticalScrollbar", "m_verticalScrollbarThumb",
+            "m_verticalScrollbarUpButton", "m_verticalScrollbarDownButton", "m_scrollView"};
+        static readonly string[] kNames = {"", "button", "buttonleft", "BUTTON", "\u00e9t\u00e9", "a b", "\0"};
+        static readonly float[] kSizes = {0f, 1f, 16.5f, -3f, 1e9f, float.NaN, float.PositiveInfinity};
+        const int MaxCustomStyles = 24;
+
+        static string s_Fault = "";
+        static byte[] s_Data;
+        static int s_At;
+
+        public static void Setup() {}
+        public static string Fault() { return s_Fault; }
+
+        static int Next() { return s_At < s_Data.Length ? s_Data[s_At++] : 0; }
+        static int Offset() { return Next() - 64; }
+
+        static GUIStyle Style()
+        {
+            GUIStyle style = new GUIStyle();
+            style.name = kNames[Next() % kNames.Length] + Next();
+            style.margin = new RectOffset(Offset(), Offset(), Offset(), Offset());
+            style.padding = new RectOffset(Offset(), Offset(), Offset(), Offset());
+            style.border = new RectOffset(Offset(), Offset(), Offset(), Offset());
+            style.fixedWidth = kSizes[Next() % kSizes.Length];
+            style.fixedHeight = kSizes[Next() % kSizes.Length];
+            int flags = Next();
+            style.wordWrap = (flags & 1) != 0;
+            style.richText = (flags & 2) != 0;
+            style.stretchWidth = (flags & 4) != 0;
+            style.stretchHeight = (flags & 8) != 0;
+            style.fontSize = Next() - 8;
+            style.alignment = (TextAnchor)(Next() % 12);
+            style.imagePosition = (ImagePosition)(Next() % 6);
+            style.normal.textColor = new Color(Next() / 255f, Next() / 255f, Next() / 255f, Next() / 255f);
+            return style;
+        }
+
+        public static void Fill(GUISkin skin, byte[] data)
+        {
+            s_Data = data;
+            s_At = 0;
+            Type type = typeof(GUISkin);
+            foreach (string field in kFields)
+            {
+                // Some styles stay missing.
+                if (Next() % 5 != 0)
+                    type.GetField(field, Private).SetValue(skin, Style());
+            }
+            int custom = Next() % (MaxCustomStyles + 2) - 1;
+            GUIStyle[] styles = custom < 0 ? null : new GUIStyle[custom];
+            for (int i = 0; i < custom; ++i)
+                styles[i] = Next() % 7 == 0 ? null : Style();
+            type.GetField("m_CustomStyles", Private).SetValue(skin, styles);
+            if (Next() % 4 == 0)
+                type.GetField("m_Settings", Private).SetValue(skin, null);
+        }
+
+        static int Broken(string why)
+        {
+            s_Fault = why;
+            return 1;
+        }
+
+        // Keeps what was read from being left out.
+        static int s_Read;
+
+        static void Read(string text)
+        {
+            s_Read += text.Length;
+        }
+
+        static void Read(GUIStyle style)
+        {
+            RectOffset[] offsets = {style.margin, style.padding, style.border, style.overflow};
+            GUIStyleState[] states = {style.normal, style.hover, style.active, style.focused, style.onNormal,
+                                      style.onHover, style.onActive, style.onFocused};
+            string text = style.name + style.fixedWidth + style.fixedHeight + style.fontSize + style.alignment +
+                          style.imagePosition + style.wordWrap + style.richText + style.stretchWidth + style.clipOffset;
+            foreach (RectOffset offset in offsets)
+                text += offset.horizontal + offset.vertical;
+            foreach (GUIStyleState state in states)
+                text += state.textColor;
+            Read(text);
+        }
+
+        public static int Use(GUISkin skin)
+        {
+            Type type = typeof(GUISkin);
+            type.GetMethod("Apply", Private).Invoke(skin, null);
+            var map = (Dictionary<string, GUIStyle>)type.GetField("m_Styles", Private).GetValue(skin);
+            if (map == null)
+                return Broken("no style map after Apply");
+            foreach (string field in kFields)
+            {
+                GUIStyle style = (GUIStyle)type.GetField(field, Private).GetValue(skin);
+                if (style == null)
+                    return Broken(field + " is missing after Apply");
+                string name = field.Substring(2);
+                GUIStyle found;
+                if (!map.TryGetValue(name.ToUpperInvariant(), out found) ||
+                    !map.TryGetValue(name.ToLowerInvariant(), out found))
+                    return Broken("the map lacks " + name);
+                Read(style);
+            }
+            GUIStyle[] custom = (GUIStyle[])type.GetField("m_CustomStyles", Private).GetValue(skin);
+            if (custom != null)
+            {
+                foreach (GUIStyle style in custom)
+                {
+                    if (style == null)
+                        continue;
+                    GUIStyle found;
+                    if (!map.TryGetValue(style.name ?? "", out found))
+                        return Broken("the map lacks the custom style '" + style.name + "'");
+                    Read(style);
+                }
+            }
+            GUISettings settings = skin.settings;
+            if (settings != null)
+                Read(settings.cursorColor.ToString() + settings.selectionColor + settings.firstFlag +
+                     settings.secondFlag);
+            return 0;
+        }
+    }
+}
