@@ -196,7 +196,8 @@ def check_run(label, code, output, documents, layouts, design, badge):
             # switches two buttons off: they show at the disabled tint's
             # opacity over the background.
             dimmed = [w for w in layout["widgets"] if w["name"] in OFF_WITHOUT_PLAYER]
-            layout = dict(layout, labels=[label for label in layout["labels"] if label["widget"] != COMPLETION[1]],
+            hidden = {COMPLETION[1]} | set(OFF_WITHOUT_PLAYER)
+            layout = dict(layout, labels=[label for label in layout["labels"] if label["widget"] not in hidden],
                           widgets=[w for w in layout["widgets"] if w not in dimmed])
             failures += ["%s: %s" % (label, f) for f in check_dimmed(path, dimmed, layout["background"], design)]
         if not os.path.exists(path):
@@ -213,15 +214,19 @@ def check_run(label, code, output, documents, layouts, design, badge):
     return failures, shots
 
 
-LOAD_FRAME = re.compile(r"^(WholeGame (?:level|shot)=\S+|ContentRun built) frame=\d+")
+LOAD_FRAME = re.compile(r"^(WholeGame (?:level|shot)=\S+|ContentRun \S+) frame=\d+")
+EVERY_SECOND = re.compile(r"^ContentRun at ")
 
 
 def steady_lines(output):
     """The log less its clocked lines and the camera mapping's (as the
-    content check compares rides), and less the frame numbers of the level
-    loads' lines: an asynchronous load may land a frame apart."""
+    content check compares rides), less the bot's place every second, and
+    less the frame numbers of the level loads' and the run's lines: the run
+    preparation waits for the loopback server's replies, so the race may
+    load some frames apart; the run's events, places and time stay."""
     return [LOAD_FRAME.sub(r"\1", line) for line in output.splitlines()
-            if not content_check.CLOCKED.search(line) and not content_check.VIEW_LINE.match(line)]
+            if line.strip() and not line.startswith("(Filename:") and not content_check.CLOCKED.search(line) and not content_check.VIEW_LINE.match(line)
+            and not EVERY_SECOND.match(line)]
 
 
 def main():
