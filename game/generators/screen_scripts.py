@@ -19,13 +19,26 @@ from the layout:
   {"flag": W}     a flag sprite (the flags collection) over widget W
   {"intro": N}    a hidden sprite animator whose one clip, played once,
                   runs N frames (a screen's intro)
+  {"input": W}    a text input over widget W's label: typing shows in that
+                  label, and until then a copy of it shows the layout's
+                  text as the placeholder
+  {"list": [F, ...]}  a list of such references
+
+`scripts` lists further scripts of the screen (each a class and fields),
+on the same object.
 """
 
-from sources import ref
+import copy
+
+from sources import TRANSFORM, ref
 
 # The scripts a screen may carry: (class, namespace, assembly).
 GAME_ASSEMBLY = "Assembly-CSharp.dll"
+KIT_ASSEMBLY = "Assembly-CSharp-firstpass.dll"
 SCRIPTS = [
+    ("Pix2dUIItem", "", KIT_ASSEMBLY),
+    ("Pix2dUITextInput", "", KIT_ASSEMBLY),
+    ("NameEntryPanel", "Screens", GAME_ASSEMBLY),
     ("MenuButton", "Screens", GAME_ASSEMBLY),
     ("TouchTarget", "Screens", GAME_ASSEMBLY),
     ("MountainButton", "Menus", GAME_ASSEMBLY),
@@ -35,7 +48,13 @@ SCRIPTS = [
     ("PlayerCreationScreen", "Screens", GAME_ASSEMBLY),
     ("MountainSelectScreen", "Menus", GAME_ASSEMBLY),
     ("RunPreparation", "Screens", GAME_ASSEMBLY),
+    ("RunResults", "Screens", GAME_ASSEMBLY),
+    ("LeaderboardService", "Services", GAME_ASSEMBLY),
 ]
+# An overlay's root starts this far above its place (in units) and its
+# script slides it in; the root's holder sits this far in front of the camera.
+OVERLAY_START = (0.0, 7.0, 0.0)
+OVERLAY_DEPTH = 5.0
 
 DEFAULT_LAYER_MASK = 1          # the widgets' colliders are on the engine's default layer
 INTRO_FPS = 24.0
@@ -43,6 +62,8 @@ ONCE = 2                        # the sprite toolkit's play-once clip mode
 FLAG_DEPTH = -1.0               # a flag shows in front of its panel
 FLAGS = "flags"
 DEFAULT_FLAG = 251              # a new player's country
+INPUT_LENGTH = 3.0              # a text input's field, in units
+INPUT_CHARACTERS = 12           # the characters a name or subtitle keeps
 
 
 def design_to_world(content, x, y, z=0.0):
@@ -53,10 +74,11 @@ def design_to_world(content, x, y, z=0.0):
 class ScreenWiring:
     """The colliders, buttons, touch reader and screen script of one level."""
 
-    def __init__(self, content, level, screen, objects, texts, collection, view):
+    def __init__(self, content, level, screen, objects, texts, collection, view, root=None, layer=0):
         self.content, self.level, self.screen = content, level, screen
         self.objects, self.texts, self.collection, self.view = objects, texts, collection, view
-        self.buttons, self.touches = {}, {}
+        self.root, self.layer = root, layer
+        self.buttons, self.touches, self.inputs = {}, {}, {}
 
     def wire(self):
         widgets = self.screen["widgets"]
@@ -79,16 +101,20 @@ class ScreenWiring:
                 self.level.script(go, self.content.script("MountainButton"),
                                   {"mountain": widget["mountain"], "slot": slot})
                 slot += 1
-        if self.buttons or self.touches or slot:
+        # An overlay's buttons are read by its level's own touch reader.
+        if (self.buttons or self.touches or slot) and self.root is None:
             reader, _ = self.level.game_object(self.screen["screen"] + "-touches")
             self.level.script(reader, self.content.script("TouchInput"),
                               {"worldCamera": ref(self.view), "layerMask": DEFAULT_LAYER_MASK})
-        script = self.screen.get("script")
-        if script is None:
+        scripts = ([self.screen["script"]] if "script" in self.screen else []) + self.screen.get("scripts", [])
+        if not scripts:
             return
-        fields = {name: self.field(name, value) for name, value in sorted(script["fields"].items())}
-        root, _ = self.level.game_object(self.screen["screen"] + "-screen")
-        self.level.script(root, self.content.script(script["class"]), fields)
+        root = self.root
+        if root is None:
+            root, _ = self.level.game_object(self.screen["screen"] + "-screen")
+        for script in scripts:
+            fields = {name: self.field(name, value) for name, value in sorted(script["fields"].items())}
+            self.level.script(root, self.content.script(script["class"]), fields)
 
     def field(self, name, value):
         (kind, what), = value.items()
@@ -106,6 +132,10 @@ class ScreenWiring:
             return ref(go)
         if kind == "flag":
             return ref(self.flag(what))
+        if kind == "input":
+            return ref(self.text_input(what))
+        if kind == "list":
+            return [self.field(name, item) for item in what]
         if kind == "intro":
             go, _ = self.level.game_object(self.screen["screen"] + "-intro")
             animator = self.content.animated_sprite(self.level, go, [("intro", ONCE, INTRO_FPS, [0] * what)], False,
@@ -116,6 +146,36 @@ class ScreenWiring:
             self.level.find(animator)["fields"]["currentClip"] = library["fields"]["clips"][0]
             return ref(animator)
         raise ValueError("screens: %s's field %s is of no known kind %r" % (self.screen["screen"], name, kind))
+
+    def text_input(self, widget_name):
+        """The text input over the widget's label (one a widget)."""
+        if widget_name in self.inputs:
+            return self.inputs[widget_name]
+        label = self.level.find(self.texts[widget_name])
+        label_go = label["fields"]["m_GameObject"]["id"]
+        label_transform = next(c["second"]["id"] for c in self.level.find(label_go)["fields"]["m_Component"]
+                               if c["first"] == TRANSFORM)
+        shown = label["fields"]["data"]
+        # The placeholder is the label's sibling at its place: the input
+        # switches the label's object off while the placeholder shows.
+        place = self.level.find(label_transform)["fields"]
+        at = place["m_LocalPosition"]
+        father = place.get("m_Father", {}).get("id")
+        holder, _ = self.level.game_object(widget_name + "-placeholder", position=(at["x"], at["y"], at["z"]),
+                                           parent=father, layer=self.layer)
+        self.level.component(holder, "MeshFilter")
+        self.level.component(holder, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                      "m_ReceiveShadows": False, "m_Materials": []})
+        placeholder = self.level.script(holder, self.content.script("Pix2dTextMesh"), {"data": copy.deepcopy(shown)})
+        go, _ = self.level.game_object(widget_name + "-input", layer=self.layer)
+        caret, _ = self.level.game_object(widget_name + "-caret", parent=label_transform, layer=self.layer)
+        item = self.level.script(go, self.content.script("Pix2dUIItem"))
+        made = self.level.script(go, self.content.script("Pix2dUITextInput"), {
+            "selectionItem": ref(item), "inputLabel": ref(self.texts[widget_name]), "placeholderLabel": ref(placeholder),
+            "placeholderText": shown["text"], "cursorObject": ref(caret), "text": "",
+            "fieldLength": INPUT_LENGTH, "maxCharacters": INPUT_CHARACTERS})
+        self.inputs[widget_name] = made
+        return made
 
     def flag(self, widget_name):
         x, y, width, height = next(w["rect"] for w in self.screen["widgets"] if w["name"] == widget_name)
@@ -136,3 +196,27 @@ class ScreenWiring:
 
 def wire(content, level, screen, objects, texts, collection, view):
     ScreenWiring(content, level, screen, objects, texts, collection, view).wire()
+
+
+def overlays(content, level, level_name, camera_transform, view):
+    """The overlays of the level (`overlay` layouts naming it) under the
+    camera, on the overlay layer, which the camera is made to show too: each
+    under a root of its own that its script slides from OVERLAY_START to
+    its holder's origin. The overlay's buttons have a touch reader of their
+    own on that layer, so no collider of the level's own layers (a
+    full-screen touch zone) stands in front of them."""
+    layer = content.layer_numbers[content.names["Layers"]["Overlay"]]
+    shown = [screen for screen in content.overlays if screen["level"] == level_name]
+    if not shown:
+        return
+    mask = level.find(view)["fields"]["m_CullingMask"]
+    mask["m_Bits"] |= 1 << layer
+    for screen in shown:
+        holder, holder_transform = level.game_object(screen["screen"] + "-holder", parent=camera_transform,
+                                                     position=(0.0, 0.0, OVERLAY_DEPTH), layer=layer)
+        root, root_transform = level.game_object(screen["screen"] + "-screen", parent=holder_transform,
+                                                 position=OVERLAY_START, layer=layer)
+        objects, texts, collection = content.screen_pieces(level, screen, parent=root_transform, layer=layer)
+        ScreenWiring(content, level, screen, objects, texts, collection, None, root=root, layer=layer).wire()
+        reader, _ = level.game_object(screen["screen"] + "-touches", layer=layer)
+        level.script(reader, content.script("TouchInput"), {"worldCamera": ref(view), "layerMask": 1 << layer})

@@ -433,7 +433,9 @@ def check_screenshot(path, layout, design, badge):
                     for column in range(int(x * sx), int((x + w) * sx)) if near(pixel(column, row), label["colour"]))
         if shown < LABEL_TEXELS * sx * sy:
             failures.append("%s: the label %r shows %d texels of its colour" % (layout["level"], label["text"], shown))
-    for corner in ((1, 1), (width - 2, 1), (1, height - 2), (width - 2, height - 2)):
+    # An overlay has no background of its own: its level shows around it.
+    corners = ((1, 1), (width - 2, 1), (1, height - 2), (width - 2, height - 2)) if "background" in layout else ()
+    for corner in corners:
         if not near(pixel(*corner), layout["background"]):
             failures.append("%s: the background at %s is %s, not %s" % (
                 layout["level"], corner, pixel(*corner), layout["background"]))

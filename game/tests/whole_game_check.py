@@ -30,20 +30,26 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
 import content_check  # noqa: E402  (the screenshot check, the devices, the jump plan, the dump)
 import game_run  # noqa: E402
+import wav_tones  # noqa: E402
 from game_server_client import GameServer  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
+from menu_screens_check import percent  # noqa: E402  (the completion rule over best times)
+from world_check import THRESHOLDS  # noqa: E402
 
 SCENARIO = os.path.join(HERE, "scenarios", "whole-game.txt")
 SCRIPTS = os.path.join(ROOT, "game", "scripts")
 LEVEL_LINE = re.compile(r"^WholeGame level=(\S+) frame=(\d+)", re.M)
 SHOT_LINE = re.compile(r"^WholeGame (shot|completion)=(\S+)", re.M)
+SHOT_FRAME = re.compile(r"^WholeGame shot=(\S+) frame=(\d+)", re.M)
+TITLE_MUSIC = "Title"             # the clip the title plays (sounds.json)
 SCENE_LITERAL = re.compile(r"const string (\w*Scene) = \"(\w+)\"")
 # The path through the game the scenario takes.
-EXPECTED = ["Title", "Menu", "Creation", "Menu", "Mountains", "Preparation", "Race"]
+EXPECTED = ["Title", "Menu", "Creation", "Menu", "Mountains", "Preparation", "Race", "Menu"]
+RESULTS = "Results"               # the results' screenshot, of the overlay on the race
 # Frames from a level's load to its screenshot: the title's intro and the
 # menu's slide take their time.
-SHOT_DELAYS = {"Title": 240, "Menu": 320, "Creation": 20, "Mountains": 40}
+SHOT_DELAYS = {"Title": 240, "Menu": 320, "Creation": 20, "Mountains": 40, RESULTS: 150}
 COMPLETION = ("Menu", "menu-player")   # the level and the widget of the completion text
 OFF_WITHOUT_PLAYER = ("menu-shop", "menu-players")   # the menu's buttons 1 and 2
 MOUNTAIN = 11                     # the mountain the selection opens on
@@ -87,7 +93,7 @@ def probe_variant(args, work):
     with open(os.path.join(source, "mainData.json"), encoding="utf-8") as f:
         main = json.load(f)
     owner = next(o for o in main["objects"] if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Bootstrap")
-    for probe in ("WholeGame", "ContentRun"):
+    for probe in ("WholeGame", "ContentRun", "ProgressSeed"):
         script = max(o["id"] for o in shared["objects"]) + 1
         shared["objects"].append({"id": script, "class": "MonoScript", "fields": {
             "m_Name": probe, "m_ClassName": probe, "m_Namespace": "GameProbes", "m_AssemblyName": "GameProbes.dll"}})
@@ -111,14 +117,23 @@ def probe_variant(args, work):
     return data
 
 
+PLAYER_ID = 1                     # the id the test server answers every request of
+RANK = 18                         # the place the score server gives the run's best (the new and the old)
+
+
 def seed_server(root):
-    """The loopback server's seed data: the new player's registration."""
+    """The loopback server's seed data: the new player's registration (as
+    the player whose requests the server answers in the ordinary way) and
+    the places of the results' two submissions (the same, so no places are
+    gained and the rank shows in white)."""
     os.makedirs(root, exist_ok=True)
     with open(os.path.join(root, "register.answers"), "w") as f:
-        f.write("42\n")
+        f.write("%d\n" % PLAYER_ID)
+    with open(os.path.join(root, "places.answers"), "w") as f:
+        f.write("%d\n%d\n" % (RANK, RANK))
 
 
-def play(args, data, work, run, model, screen, plan):
+def play(args, data, work, run, model, screen, plan, wav=None):
     folder = os.path.join(work, "run-%d" % run)
     shutil.rmtree(folder, ignore_errors=True)
     server_root = os.path.join(folder, "server")
@@ -128,7 +143,7 @@ def play(args, data, work, run, model, screen, plan):
         endpoints = server.endpoints_file(folder, ROLES)
         sandbox = os.path.join(folder, "sandbox")
         game_run.sandbox_documents(sandbox)
-        code, output = game_run.run_player(args, data, sandbox, FRAMES, scenario=SCENARIO, options=("-seed", "1"),
+        code, output = game_run.run_player(args, data, sandbox, FRAMES, scenario=SCENARIO, options=("-seed", "1") + (("-audiowav", wav) if wav else ()),
                                            env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
                                                 "VELTO_SERVICE_ENDPOINTS": endpoints,
                                                 "WHOLE_GAME_SHOT": ",".join("%s=%d" % p for p in
@@ -163,6 +178,26 @@ def check_dimmed(path, widgets, background, design):
     return failures
 
 
+def check_title_music(wav, output, listing):
+    """While the title shows (at its screenshot), the strongest tone over
+    all the music's bands is the title music's sweep (sounds.json)."""
+    rate, mix = wav_tones.read_float_wav(wav)
+    clips = {c["name"]: c for c in listing["clips"]}
+    music = [c for c in listing["clips"] if c["kind"] == "music"]
+    sweep = listing["music"]["sweep"] * listing["music"]["seconds"]
+    shot = next((int(frame) for name, frame in SHOT_FRAME.findall(output) if name.endswith("-Title.png")), None)
+    if shot is None:
+        return ["title music: the title's screenshot was not logged"]
+    title = clips[TITLE_MUSIC]["frequency"]
+    found, level = wav_tones.dominant(mix, rate, shot * rate // 60, content_check.MUSIC_WINDOW,
+                                      min(c["frequency"] for c in music) - 200,
+                                      max(c["frequency"] for c in music) + sweep + 200)
+    if not (title - 5 <= found <= title + sweep + 5) or level < content_check.MUSIC_LEVEL:
+        return ["title music: on the title the strongest music tone is %.1f Hz at %.3f, not the title's "
+                "%.0f-%.0f Hz" % (found, level, title, title + sweep)]
+    return []
+
+
 def shots_taken(output):
     """(file, the completion text logged with it or None) of each screenshot."""
     taken = []
@@ -174,6 +209,104 @@ def shots_taken(output):
     return taken
 
 
+# Best times seeded before the kill (mountain: the medal's index in the
+# thresholds, or "slow" for none earned): a gold, a silver and a bronze, a
+# time too slow for any medal, and the tutorial's (it has no medal times).
+SEEDED = {11: 2, 12: 1, 13: 0, 14: "slow", 10: "tutorial"}
+KILL_FRAMES = 1200
+COMPLETION_LINE = re.compile(r"^WholeGame completion=(\d+)%$", re.M)
+
+
+def seeded_times():
+    times = {}
+    for mountain, medal in SEEDED.items():
+        if medal == "tutorial":
+            times[mountain] = 30.0
+        elif medal == "slow":
+            times[mountain] = THRESHOLDS[mountain][0] + 5.0
+        else:
+            times[mountain] = THRESHOLDS[mountain][medal] - 0.25
+    return times
+
+
+def stored_times(sandbox):
+    """The selected player's best times in the preferences file."""
+    with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
+        members = json.load(f)["SaveMembers"]
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    player = values["selectedPlayer"]["value"]
+    document = json.loads(values[str(player)]["value"])
+    return {int(row[members["Mountain"]]): float(row[members["Time"]]) for row in document[members["BestTimes"]]}
+
+
+def check_kill(args, data, work, sandbox):
+    """Progress survives a kill: in a copy of the whole game's sandbox (its
+    player created), the ProgressSeed probe stores best times on several
+    mountains from the main menu and saves; the player is killed with
+    SIGKILL at once and started again; the main menu's completion text is
+    the rule's percentage of the best times the preferences file holds,
+    and those include every seeded one."""
+    folder = os.path.join(work, "kill")
+    shutil.rmtree(folder, ignore_errors=True)
+    copy = os.path.join(folder, "sandbox")
+    shutil.copytree(sandbox, copy)
+    scenario = os.path.join(folder, "to-menu.txt")
+    with open(scenario, "w") as f:
+        f.write("".join(line for line in open(SCENARIO) if line.startswith(("0 ", "300 "))))
+    times = seeded_times()
+    model, screen = content_check.DEVICES[0]
+    env = {"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen, "PROGRESS_TIMES": ",".join("%d=%r" % pair for pair in sorted(times.items())),
+           "WHOLE_GAME_SHOT": "Menu=%d" % SHOT_DELAYS["Menu"]}
+    killed, lines = game_run.run_until_killed(args, data, copy, KILL_FRAMES,
+                                              lambda line: line.startswith("ProgressSeed saved"),
+                                              options=("-seed", "1", "-scenario", scenario), env=env)
+    if not killed:
+        return ["kill: the player was not killed after the progress was saved:\n" + "\n".join(lines[-30:])]
+    env["PROGRESS_TIMES"] = ""
+    code, output = game_run.run_player(args, data, copy, KILL_FRAMES, scenario=scenario, options=("-seed", "1"),
+                                       env=env)
+    with open(os.path.join(folder, "player.log"), "w") as f:
+        f.write(output)
+    failures = ["kill: managed exception: %s" % line for line in game_run.managed_exceptions(output)]
+    if code != 0:
+        failures.append("kill: the restarted game exited with %d" % code)
+    stored = stored_times(copy)
+    # A best time stays the better of the seeded one and the one held before.
+    lost = {m: t for m, t in times.items() if m not in stored or stored[m] > t + 0.006}
+    if lost:
+        failures.append("kill: the preferences file lacks the seeded best times %s (it holds %s)" % (lost, stored))
+    shown = COMPLETION_LINE.findall(output)
+    want = percent(stored)
+    if shown != [want]:
+        failures.append("kill: the main menu showed completion %s, the preferences file's times give %s%%" % (
+            shown, want))
+    else:
+        print("kill: after SIGKILL the main menu shows %s%% from %s" % (want, ", ".join(
+            "%d: %s" % (m, SEEDED[m]) for m in sorted(SEEDED))))
+    return failures
+
+
+TYPED = re.compile(r"^\d+\s+text (\S+)", re.M)   # the scenario's typing: the name, then the subtitle
+DEFAULT_COUNTRY = 251             # a new player's flag
+
+
+def check_player(label, sandbox):
+    """The player the creation made, in the preferences file's roster: the
+    scenario's typed name and subtitle and the default flag, selected."""
+    with open(SCENARIO, encoding="utf-8") as f:
+        name, subtitle = TYPED.findall(f.read())
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    roster = json.loads(values["roster"]["value"])
+    selected = str(values.get("selectedPlayer", {}).get("value"))
+    entry = roster.get(selected, {})
+    got = (entry.get("name"), entry.get("text2"), entry.get("number"))
+    if got != (name, subtitle, DEFAULT_COUNTRY):
+        return ["%s: the selected player %s is %s, not %s" % (label, selected, got, (name, subtitle, DEFAULT_COUNTRY))]
+    return []
+
+
 def check_run(label, code, output, documents, layouts, design, badge):
     failures = []
     if code != 0:
@@ -182,7 +315,8 @@ def check_run(label, code, output, documents, layouts, design, badge):
     loaded = [name for name, _ in LEVEL_LINE.findall(output)]
     if loaded[:len(EXPECTED)] != EXPECTED:
         failures.append("%s: the levels loaded %s, not %s" % (label, loaded, EXPECTED))
-    by_level = {layout["level"]: layout for layout in layouts.values()}
+    by_level = {layout["level"]: layout for layout in layouts.values() if not layout.get("overlay")}
+    by_level[RESULTS] = layouts["results"]
     shots = {}
     for shot, completion in shots_taken(output):
         level = shot[:-len(".png")].split("-", 2)[2]
@@ -203,11 +337,13 @@ def check_run(label, code, output, documents, layouts, design, badge):
         if not os.path.exists(path):
             failures.append("%s: the probe's screenshot %s was not written" % (label, shot))
             continue
-        failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design,
-                                                                                    badge)]
+        failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design, badge)]
         with open(path, "rb") as f:
             shots[shot] = f.read()
-    missing = sorted(set(level for level in EXPECTED if level in by_level) -
+    ranks = re.findall(r"^WholeGame rank=(\S+)", output, re.M)
+    if ranks != [str(RANK)]:
+        failures.append("%s: the results showed the rank %s, the score server gave %d" % (label, ranks, RANK))
+    missing = sorted(set(level for level in EXPECTED + [RESULTS] if level in by_level) -
                      {s[:-4].split("-", 2)[2] for s in shots})
     if missing:
         failures.append("%s: no screenshot of %s" % (label, missing))
@@ -215,18 +351,21 @@ def check_run(label, code, output, documents, layouts, design, badge):
 
 
 LOAD_FRAME = re.compile(r"^(WholeGame (?:level|shot)=\S+|ContentRun \S+) frame=\d+")
-EVERY_SECOND = re.compile(r"^ContentRun at ")
+EVERY_SECOND = re.compile(r"^ContentRun at |^WholeGame level=")
 
 
 def steady_lines(output):
     """The log less its clocked lines and the camera mapping's (as the
-    content check compares rides), less the bot's place every second, and
-    less the frame numbers of the level loads' and the run's lines: the run
-    preparation waits for the loopback server's replies, so the race may
-    load some frames apart; the run's events, places and time stay."""
+    content check compares rides), less the bot's place every second and
+    the level loads' lines (the probe notes a load in its next update,
+    before or after another object's lines; the levels' order is checked
+    on its own), and less the frame numbers of the screenshots' and the
+    run's lines: the run preparation waits for the loopback server's
+    replies, so the race may load some frames apart; the run's events,
+    places and time stay."""
     return [LOAD_FRAME.sub(r"\1", line) for line in output.splitlines()
-            if line.strip() and not line.startswith("(Filename:") and not content_check.CLOCKED.search(line) and not content_check.VIEW_LINE.match(line)
-            and not EVERY_SECOND.match(line)]
+            if line.strip() and not line.startswith("(Filename:") and not content_check.CLOCKED.search(line)
+            and not content_check.VIEW_LINE.match(line) and not EVERY_SECOND.match(line)]
 
 
 def main():
@@ -242,6 +381,8 @@ def main():
     os.makedirs(work, exist_ok=True)
     with open(os.path.join(args.source, "lists", "markers.json"), encoding="utf-8") as f:
         listing = json.load(f)
+    with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
+        sounds = json.load(f)
     layouts = content_check.screen_layouts()
     _, badges = content_check.check_markers(listing, layouts)
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
@@ -252,7 +393,11 @@ def main():
     runs = {}
     for run, (model, screen) in enumerate(content_check.DEVICES + content_check.DEVICES[:1]):
         label = "%s %s" % (model, screen)
-        code, output, documents = play(args, data, work, run, model, screen, plan)
+        wav = os.path.join(work, "mix-%d.wav" % run) if run == 0 else None
+        code, output, documents = play(args, data, work, run, model, screen, plan, wav)
+        if wav:
+            failures += ["%s: %s" % (label, f) for f in check_title_music(wav, output, sounds)]
+        failures += check_player(label, os.path.dirname(documents))
         run_failures, shots = check_run(label, code, output, documents, layouts, listing["design"],
                                         badges[MODELS[model]])
         failures += run_failures
@@ -260,6 +405,7 @@ def main():
         if model in runs and runs[model] != (steady, shots):
             failures.append("%s: a second run logged or showed otherwise" % label)
         runs[model] = (steady, shots)
+    failures += check_kill(args, data, work, os.path.join(work, "run-0", "sandbox"))
     for failure in failures:
         print(failure)
     print("whole game: %s" % ("%d failures" % len(failures) if failures else
