@@ -42,7 +42,7 @@ OUTLINE = 4                  # a panel's outline in design pixels
 # for the design's half size (480 x 320), the high-resolution art for its
 # whole; nearest filtering keeps their flat colours and edges exact.
 SCREEN_DENSITY = 0.5
-SCREEN_ATLAS_ROWS = 16       # a screen's atlas height is a multiple of this
+SCREEN_ATLAS_ROWS = 16       # a screen's atlas sides are multiples of this
 FIRST_USER_LAYER = 8
 # The engine's own tags: a user tag of one of these names clashes with it.
 BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
@@ -975,16 +975,16 @@ def flag_colours(count):
 
 
 def pack(sizes, padding=2, rows=None):
-    """Shelf packing, tallest first: the power-of-two width from 64 to
-    4096 that gives the smallest area, the height a power of two too, or
-    with `rows` a multiple of it (a texture without mipmaps, clamped, may
-    be of any height). Answers ((width, height), positions)."""
+    """Shelf packing, tallest first: the width up to 4096 that gives the
+    smallest area, width and height powers of two from 64, or with `rows`
+    multiples of it (a texture without mipmaps, clamped, may be of any
+    size). Answers ((width, height), positions)."""
     best = None
-    width = 64
     # The shelves take the pieces tallest first; the places come back in
     # the given order.
     order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
-    while width <= 4096:
+    widths = [64 << k for k in range(7)] if rows is None else range(rows, 4096 + 1, rows)
+    for width in widths:
         if all(w + 2 * padding <= width for w, _ in sizes):
             positions, x, y, shelf = [None] * len(sizes), padding, padding, 0
             for i in order:
@@ -1001,7 +1001,6 @@ def pack(sizes, padding=2, rows=None):
                 height = -(-(y + shelf + padding) // rows) * rows
             if best is None or width * height < best[0][0] * best[0][1]:
                 best = ((width, height), positions)
-        width *= 2
     if best is None:
         raise ValueError("atlas: a piece is wider than 4096 pixels")
     return best
