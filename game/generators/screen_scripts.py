@@ -23,6 +23,8 @@ from the layout:
                   label, and until then a copy of it shows the layout's
                   text as the placeholder
   {"list": [F, ...]}  a list of such references
+  {"picker": [x, y]}         the country picker whose first cell sits at
+  {"picker-object": [x, y]}  (x, y), inactive until opened, and its object
 
 `scripts` lists further scripts of the screen (each a class and fields),
 on the same object.
@@ -39,6 +41,8 @@ SCRIPTS = [
     ("Pix2dUIItem", "", KIT_ASSEMBLY),
     ("Pix2dUITextInput", "", KIT_ASSEMBLY),
     ("NameEntryPanel", "Screens", GAME_ASSEMBLY),
+    ("CountryPicker", "Screens", GAME_ASSEMBLY),
+    ("CountryCell", "Screens", GAME_ASSEMBLY),
     ("MenuButton", "Screens", GAME_ASSEMBLY),
     ("TouchTarget", "Screens", GAME_ASSEMBLY),
     ("MountainButton", "Menus", GAME_ASSEMBLY),
@@ -61,7 +65,10 @@ INTRO_FPS = 24.0
 ONCE = 2                        # the sprite toolkit's play-once clip mode
 FLAG_DEPTH = -1.0               # a flag shows in front of its panel
 FLAGS = "flags"
+FLAG_SIZE = (48, 32)            # a flag sprite in design pixels (the flags collection's)
 DEFAULT_FLAG = 251              # a new player's country
+PICKER_SPACING = 0.2            # units between the country picker's cells
+PICKER_COLUMNS = 5
 INPUT_LENGTH = 3.0              # a text input's field, in units
 INPUT_CHARACTERS = 12           # the characters a name or subtitle keeps
 
@@ -78,7 +85,8 @@ class ScreenWiring:
         self.content, self.level, self.screen = content, level, screen
         self.objects, self.texts, self.collection, self.view = objects, texts, collection, view
         self.root, self.layer = root, layer
-        self.buttons, self.touches, self.inputs = {}, {}, {}
+        self.buttons, self.touches, self.inputs, self.pickers = {}, {}, {}, {}
+        self.flag_stub = None
 
     def wire(self):
         widgets = self.screen["widgets"]
@@ -136,6 +144,10 @@ class ScreenWiring:
             return ref(self.text_input(what))
         if kind == "list":
             return [self.field(name, item) for item in what]
+        if kind == "picker":
+            return ref(self.picker(what)[1])
+        if kind == "picker-object":
+            return ref(self.picker(what)[0])
         if kind == "intro":
             go, _ = self.level.game_object(self.screen["screen"] + "-intro")
             animator = self.content.animated_sprite(self.level, go, [("intro", ONCE, INTRO_FPS, [0] * what)], False,
@@ -177,21 +189,49 @@ class ScreenWiring:
         self.inputs[widget_name] = made
         return made
 
-    def flag(self, widget_name):
-        x, y, width, height = next(w["rect"] for w in self.screen["widgets"] if w["name"] == widget_name)
-        holder, _ = self.level.game_object(FLAGS + "-sprites")
-        platforms = [platform for platform, _ in self.content.platforms()]
-        stub = self.level.script(holder, self.content.script("Pix2dSpriteCollectionData"), {
-            "displayName": FLAGS, "usesPlatformAssets": True, "platformNames": platforms,
-            "platformAssetIds": ["%s-%s" % (FLAGS, platform) for platform in platforms]})
-        go, _ = self.level.game_object(widget_name + "-flag", position=design_to_world(
-            self.content, x + width / 2.0, y + height / 2.0, FLAG_DEPTH))
+    def flags(self):
+        """The level's stub of the flags collection (one a level)."""
+        if self.flag_stub is None:
+            holder, _ = self.level.game_object(FLAGS + "-sprites")
+            platforms = [platform for platform, _ in self.content.platforms()]
+            self.flag_stub = self.level.script(holder, self.content.script("Pix2dSpriteCollectionData"), {
+                "displayName": FLAGS, "usesPlatformAssets": True, "platformNames": platforms,
+                "platformAssetIds": ["%s-%s" % (FLAGS, platform) for platform in platforms]})
+        return self.flag_stub
+
+    def flag_sprite(self, name, position, parent=None, active=True):
+        """A game object showing a flag sprite; answers (object, transform, sprite)."""
+        go, transform = self.level.game_object(name, position=position, parent=parent, active=active,
+                                               layer=self.layer)
         self.level.component(go, "MeshFilter")
         self.level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
                                                   "m_ReceiveShadows": False, "m_Materials": []})
-        sprite = self.level.script(go, self.content.script("Pix2dSprite"), {"collection": ref(stub),
+        sprite = self.level.script(go, self.content.script("Pix2dSprite"), {"collection": ref(self.flags()),
                                                                             "_spriteId": DEFAULT_FLAG})
+        return go, transform, sprite
+
+    def flag(self, widget_name):
+        x, y, width, height = next(w["rect"] for w in self.screen["widgets"] if w["name"] == widget_name)
+        go, _, sprite = self.flag_sprite(widget_name + "-flag", design_to_world(
+            self.content, x + width / 2.0, y + height / 2.0, FLAG_DEPTH))
         return self.level.script(go, self.content.script("FlagSprite"), {"sprite": ref(sprite)})
+
+    def picker(self, place):
+        """The country picker (one a place): (its object, its script). Its
+        cell prefab is an inactive flag with a collider under it, which the
+        picker copies for every country once it is opened."""
+        key = tuple(place)
+        if key not in self.pickers:
+            go, transform = self.level.game_object(self.screen["screen"] + "-countries", position=design_to_world(
+                self.content, place[0], place[1], FLAG_DEPTH), active=False, layer=self.layer)
+            cell, _, _ = self.flag_sprite(self.screen["screen"] + "-country", (0.0, 0.0, 0.0), parent=transform,
+                                          active=False)
+            self.level.component(cell, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
+                "x": FLAG_SIZE[0] / self.content.pixels_per_unit, "y": FLAG_SIZE[1] / self.content.pixels_per_unit}})
+            prefab = self.level.script(cell, self.content.script("CountryCell"))
+            self.pickers[key] = (go, self.level.script(go, self.content.script("CountryPicker"), {
+                "cellPrefab": ref(prefab), "columns": PICKER_COLUMNS, "spacing": PICKER_SPACING}))
+        return self.pickers[key]
 
 
 def wire(content, level, screen, objects, texts, collection, view):

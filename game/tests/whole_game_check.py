@@ -288,12 +288,12 @@ def check_kill(args, data, work, sandbox):
 
 
 TYPED = re.compile(r"^\d+\s+text (\S+)", re.M)   # the scenario's typing: the name, then the subtitle
-DEFAULT_COUNTRY = 251             # a new player's flag
+COUNTRY = 0                       # the flag the scenario picks: the picker's first, PlayerFlag's first member
 
 
 def check_player(label, sandbox):
     """The player the creation made, in the preferences file's roster: the
-    scenario's typed name and subtitle and the default flag, selected."""
+    scenario's typed name and subtitle and the picked flag, selected."""
     with open(SCENARIO, encoding="utf-8") as f:
         name, subtitle = TYPED.findall(f.read())
     with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
@@ -302,8 +302,8 @@ def check_player(label, sandbox):
     selected = str(values.get("selectedPlayer", {}).get("value"))
     entry = roster.get(selected, {})
     got = (entry.get("name"), entry.get("text2"), entry.get("number"))
-    if got != (name, subtitle, DEFAULT_COUNTRY):
-        return ["%s: the selected player %s is %s, not %s" % (label, selected, got, (name, subtitle, DEFAULT_COUNTRY))]
+    if got != (name, subtitle, COUNTRY):
+        return ["%s: the selected player %s is %s, not %s" % (label, selected, got, (name, subtitle, COUNTRY))]
     return []
 
 
