@@ -28,20 +28,25 @@ configure: packages
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Runs the Data folder the build made (the demo scene): in a window when
-# there is a display, headless on the virtual clock otherwise. The demo quits
-# by itself after 4 s of game time.
+# Runs the game: the Data folder the build made from game/ ($(BUILD_DIR)/game/Data),
+# on a landscape phone of the standard art (PLAY_DEVICE, PLAY_SCREEN), in a
+# window when there is a display, headless on the virtual clock otherwise.
 # With ASSETS=FOLDER, builds that source folder (scripts and all) into a Data
-# folder of its own under $(BUILD_DIR)/play/ and runs that instead.
+# folder of its own under $(BUILD_DIR)/play/ and runs that instead. The
+# engine's demo scene is still the player's default Data folder
+# ($(BUILD_DIR)/bin/player with no -datafolder).
 ASSETS ?=
+PLAY_DEVICE ?= iPhone4,1
+PLAY_SCREEN ?= 480x320@1
 play: build
 ifeq ($(ASSETS),)
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
-	    echo "make play: $(BUILD_DIR)/bin/player in a window; the demo quits by itself after 4 s - close the window or press Ctrl-C to quit sooner"; \
+	    echo "make play: the game in a window ($(BUILD_DIR)/game/Data); the mouse is a finger, close the window or press Ctrl-C to quit"; \
 	else \
-	    echo "make play: no display, so $(BUILD_DIR)/bin/player runs headless; the demo quits by itself after 4 s - press Ctrl-C to quit sooner"; \
+	    echo "make play: no display, so the game ($(BUILD_DIR)/game/Data) runs headless; press Ctrl-C to quit"; \
 	fi
-	@$(BUILD_DIR)/bin/player
+	@VELTO_DEVICE_MODEL="$(PLAY_DEVICE)" VELTO_SCREEN="$(PLAY_SCREEN)" \
+	    $(BUILD_DIR)/bin/player -datafolder $(BUILD_DIR)/game/Data $(PLAYER_OPTIONS)
 else
 	@folder="$$(cd "$(ASSETS)" && pwd)" && \
 	data="$(BUILD_DIR)/play/$$(printf '%s' "$$folder" | sed 's|^/||; s|[/ ]|_|g')/Data" && \

@@ -31,6 +31,7 @@ import particles  # noqa: E402
 import png  # noqa: E402
 import rider  # noqa: E402
 from rider import figure as rider_figure  # noqa: E402
+import screen_scripts  # noqa: E402
 import terrain  # noqa: E402
 from sources import SourceFile, colour, ref, vector, write_json  # noqa: E402
 
@@ -39,6 +40,11 @@ RESOURCES = "resources.assets"
 DESIGN = (960, 640)          # the screens' design size in pixels
 PIXELS_PER_UNIT = 100.0
 OUTLINE = 4                  # a panel's outline in design pixels
+# A screen's panels are drawn at a texel a device pixel: the standard art
+# for the design's half size (480 x 320), the high-resolution art for its
+# whole; nearest filtering keeps their flat colours and edges exact.
+SCREEN_DENSITY = 0.5
+SCREEN_ATLAS_ROWS = 16       # a screen's atlas sides are multiples of this
 FIRST_USER_LAYER = 8
 # The engine's own tags: a user tag of one of these names clashes with it.
 BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
@@ -57,7 +63,7 @@ PLATFORM_BADGES = {1: (250, 250, 250), 2: (20, 20, 20)}
 BADGE_OFFSET, BADGE_SIZE = 8, 8      # design pixels from the panel's corner
 FILL_INSET = 12                      # a panel's marker point: this far in from its left, halfway down
 CATALOGUE_PRODUCTS, CATALOGUE_ENTRIES = "Products", "Entries"   # Catalogue/<name> as the services load them
-HUD_FONT = "menu-label"              # the HUD's time shows in the menu's font
+HUD_FONT = "dejavu-36"               # the HUD's time shows in the menus' label font
 HUD_PLACE = (-4.6, 3.0, 5.0)         # the HUD under the HUD camera: the view's top left, in front
 HUD_CAMERA_PLACE = (0.0, -1000.0, -10.0)   # the HUD camera, far from every course
 ZONE_WIDTH, ZONE_HEIGHT = 20.0, 8.0   # each touch zone: half of any view of the HUD camera, and more
@@ -69,7 +75,7 @@ RIDER_START = (0.0, 1.2, 0.0)         # the rider's place at the course's start
 PLAYER_TAG = 6                       # the engine's own tag "Player" (the rider's)
 MAIN_CAMERA_TAG = 5                  # the engine's own tag "MainCamera" (every level's camera)
 CENTRED = 4                          # the text mesh's middle-centre anchor
-FLAG_SIZE = (48, 32)                 # a flag in design pixels
+FLAG_SIZE = screen_scripts.FLAG_SIZE  # a flag in design pixels (the country picker sizes its cells by it)
 FLAG_OUTLINE = (24, 24, 24)
 FLAG_SEED, FLAG_PALETTE = 252, 24
 FLAGS = "flags"                      # the flags' collection
@@ -139,7 +145,7 @@ SCRIPTS = [
     ("TouchInput", "Touches", GAME_ASSEMBLY),
     ("TouchZones", "Touches", GAME_ASSEMBLY),
     ("PuffEffect", "Rider", GAME_ASSEMBLY),
-]
+] + screen_scripts.SCRIPTS
 
 
 def unique(texts):
@@ -177,9 +183,10 @@ def check_markers(screens):
     screenshot check read either; the platform badges' colours are taken."""
     owners = {colour: "a platform badge" for colour in PLATFORM_BADGES.values()}
     for screen in screens:
-        if tuple(screen["background"]) in owners:
+        backdrop = [tuple(screen["background"])] if "background" in screen else []   # an overlay has none
+        if backdrop and backdrop[0] in owners:
             raise ValueError("screens: the background of %s is a marker colour" % screen["screen"])
-        colours = [tuple(screen["background"])] + [tuple(w["fill"]) for w in screen["widgets"]]
+        colours = backdrop + [tuple(w["fill"]) for w in screen["widgets"]]
         for widget in screen["widgets"]:
             key = tuple(widget["fill"])
             if key in owners or colours.count(key) > 1:
@@ -209,6 +216,8 @@ class Content:
         self.course_stub = None
         self.effects_stub = None
         self.rider = rider.Rider(self)
+        self.font_ids = {}
+        self.design, self.pixels_per_unit = DESIGN, PIXELS_PER_UNIT
         for class_name, namespace, assembly in SCRIPTS:
             self.script_ids[class_name] = self.shared.add("MonoScript", {
                 "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
@@ -427,7 +436,8 @@ class Content:
         self.resource(name, root)
 
     # The persistent objects the bootstrap spawns once: the audio sources,
-    # the sound manager, the scene loader and the coroutine host.
+    # the sound manager, the scene loader, the coroutine host and the
+    # leaderboard's service (the results ask it for the run's rank).
     def start_prefab(self):
         go, _ = self.shared.game_object("Persistent")
         self.shared.component(go, "AudioListener", {"m_Enabled": True})
@@ -438,6 +448,7 @@ class Content:
         self.shared.script(go, self.script("SoundManager"), {
             "secondMusicSource": ref(sources[0]), "musicSource": ref(sources[1]), "effectsSource": ref(sources[2])})
         self.shared.script(go, self.script("CoroutineHost"))
+        self.shared.script(go, self.script("LeaderboardService"))
         return go
 
     def main_data(self, prefab):
@@ -452,7 +463,10 @@ class Content:
         main.add("TagManager", tag_manager)
         main.add("AudioManager", {"m_Volume": 1, "Rolloff Scale": 1, "Doppler Factor": 1, "m_DSPBufferSize": 1024})
         main.add("ScriptMapper", {"m_Shaders": {"m_ObjectToName": []}})
-        main.add("MonoManager", {"m_AssemblyNames": ASSEMBLIES})
+        # The manager lists every script: a script it does not hold would be
+        # unloaded with the unused assets between two levels.
+        main.add("MonoManager", {"m_AssemblyNames": ASSEMBLIES,
+                                 "m_Scripts": [ref(number, SHARED) for _, number in sorted(self.script_ids.items())]})
         main.add("GraphicsSettings")
         main.add("TimeManager", {"Fixed Timestep": 0.02, "Maximum Allowed Timestep": 0.1, "m_TimeScale": 1})
         main.add("DelayedCallManager")
@@ -497,15 +511,15 @@ class Content:
     # each its own atlas PNG drawn at the platform's scale. `pieces` are
     # (sprite name, design size, paint(scale) -> texels). Answers the
     # variants' ids.
-    def collection_variants(self, name, pieces, pixels_per_unit=PIXELS_PER_UNIT):
+    def collection_variants(self, name, pieces, pixels_per_unit=PIXELS_PER_UNIT, density=1, rows=None):
         folded = [piece[0].lower() for piece in pieces]
         if len(set(folded)) != len(folded):
             raise ValueError("collection %s: two sprite names differ only in case" % name)
         ids = []
         os.makedirs(os.path.join(self.out_dir, "Art"), exist_ok=True)
         for platform, scale in self.platforms():
-            sizes = [(size[0] * scale, size[1] * scale) for _, size, _ in pieces]
-            atlas_size, placed = pack(sizes)
+            sizes = [(texels(size[0] * scale * density), texels(size[1] * scale * density)) for _, size, _ in pieces]
+            atlas_size, placed = pack(sizes, rows=rows)
             pixels = numpy.zeros((atlas_size[1], atlas_size[0], 4), dtype=numpy.uint8)
             sprites = []
             for (sprite, _, paint), (x, y), (width, height) in zip(pieces, placed, sizes):
@@ -526,7 +540,7 @@ class Content:
             collection = res.script(holder, self.script("Pix2dSpriteCollectionData"), {"displayName": variant})
             res.find(collection)["spriteAtlas"] = {
                 "texture": ref(texture), "material": ref(material), "physics": "3d",
-                "size": {"orthoSize": DESIGN[1] / 2 / pixels_per_unit, "targetHeight": DESIGN[1] * scale},
+                "size": {"orthoSize": DESIGN[1] / 2 / pixels_per_unit, "targetHeight": DESIGN[1] * scale * density},
                 "sprites": sprites}
             self.toolkit_resource(name, variant, collection)
             ids.append(variant)
@@ -535,6 +549,12 @@ class Content:
     # A font in both platform variants among the resources, baked at the
     # platform's scale of its design size. Answers the variants' ids.
     def font_variants(self, font):
+        # Two screens may share a font by name; it is baked once.
+        if font["name"] in self.font_ids:
+            size, ids = self.font_ids[font["name"]]
+            if size != font["size"]:
+                raise ValueError("screens: the font %s has two sizes" % font["name"])
+            return ids
         ids = []
         os.makedirs(os.path.join(self.out_dir, "Fonts"), exist_ok=True)
         for platform, scale in self.platforms():
@@ -558,6 +578,7 @@ class Content:
                                                 "targetHeight": DESIGN[1] * scale}})
             self.toolkit_resource(font["name"], variant, data)
             ids.append(variant)
+        self.font_ids[font["name"]] = (font["size"], ids)
         return ids
 
     # An orthographic camera over the design size with the toolkit's
@@ -581,21 +602,39 @@ class Content:
 
     # A screen: its collection's stub, a camera and one sprite a panel.
     def screen(self, screen, number):
+        level = SourceFile("level%d" % number)
+        _, _, view = self.camera(level, (0, 0, -10), screen["background"])
+        objects, texts, collection = self.screen_pieces(level, screen)
+        screen_scripts.wire(self, level, screen, objects, texts, collection, view)
+        level.write(self.out_dir)
+
+    # A screen's panels and labels in a level: its collection's stub, a
+    # sprite a panel, a text a label; under `parent` (a transform) and on
+    # `layer` when given (an overlay over another scene). Answers the
+    # objects by widget and group name, the text meshes by widget, and the
+    # collection's stub.
+    def screen_pieces(self, level, screen, parent=None, layer=0):
         name = screen["screen"]
         widgets = screen["widgets"]
         variant_ids = self.collection_variants(name, [
-            (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w)) for w in widgets])
-        level = SourceFile("level%d" % number)
-        self.camera(level, (0, 0, -10), screen["background"])
+            (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY)) for w in widgets],
+            density=SCREEN_DENSITY, rows=SCREEN_ATLAS_ROWS)
         holder, _ = level.game_object(name + "-sprites")
         collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
             "displayName": name, "usesPlatformAssets": True,
             "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variant_ids})
+        objects, texts = {}, {}
         for order, widget in enumerate(widgets):
             x, y, width, height = widget["rect"]
             centre = (x + width / 2.0, y + height / 2.0)
+            # A group's holder sits at the origin: its widgets keep their places.
+            group = widget.get("group")
+            if group is not None and group not in objects:
+                objects[group] = level.game_object(group, parent=parent, layer=layer)
             go, _ = level.game_object(widget["name"], position=((centre[0] - DESIGN[0] / 2.0) / PIXELS_PER_UNIT,
-                                                                (DESIGN[1] / 2.0 - centre[1]) / PIXELS_PER_UNIT, 0))
+                                                                (DESIGN[1] / 2.0 - centre[1]) / PIXELS_PER_UNIT, 0),
+                                      parent=objects[group][1] if group is not None else parent, layer=layer)
+            objects[widget["name"]] = go
             level.component(go, "MeshFilter")
             level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
                                                  "m_ReceiveShadows": False, "m_Materials": []})
@@ -610,8 +649,9 @@ class Content:
                 self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
                                      "platform": platform, "colour": list(PLATFORM_BADGES[scale]),
                                      "position": [x + badge, y + badge]})
-        self.markers.append({"screen": name, "level": screen["level"], "sprite": None,
-                             "colour": list(screen["background"]), "position": None})
+        if "background" in screen:
+            self.markers.append({"screen": name, "level": screen["level"], "sprite": None,
+                                 "colour": list(screen["background"]), "position": None})
         font_stubs = {}
         for font in screen.get("fonts", []):
             holder, _ = level.game_object(font["name"] + "-font")
@@ -623,16 +663,17 @@ class Content:
             x, y, width, height = places[label["widget"]]
             go, _ = level.game_object(label["widget"] + "-label", position=(
                 (x + width / 2.0 - DESIGN[0] / 2.0) / PIXELS_PER_UNIT,
-                (DESIGN[1] / 2.0 - y - height / 2.0) / PIXELS_PER_UNIT, -1))
+                (DESIGN[1] / 2.0 - y - height / 2.0) / PIXELS_PER_UNIT, -1), parent=parent, layer=layer)
             level.component(go, "MeshFilter")
             level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
                                                  "m_ReceiveShadows": False, "m_Materials": []})
             tint = colour(label["colour"])
-            level.script(go, self.script("Pix2dTextMesh"), {"data": {
+            texts[label["widget"]] = level.script(go, self.script("Pix2dTextMesh"), {"data": {
                 "font": ref(font_stubs[label["font"]]), "dataVersion": 1, "text": label["text"],
                 "color": tint, "bottomColor": tint, "anchor": CENTRED,
                 "maxCharacters": max(16, len(label["text"])), "scale": {"x": 1, "y": 1, "z": 1}}})
-        level.write(self.out_dir)
+        objects = {key: value[0] if isinstance(value, tuple) else value for key, value in objects.items()}
+        return objects, texts, collection
 
     # The race scene: the level builder fills it with the current world's
     # scenery and mountain's course; the game controller, the rider, the
@@ -678,6 +719,7 @@ class Content:
         self.boost_icon(level, hud, hud_transform)
         self.countdown_sign(level, hud_transform)
         self.touch_zones(level, hud_view, hud_transform)
+        screen_scripts.overlays(self, level, self.names["Levels"]["Play"], hud_transform, hud_view)
         self.speed_streaks(level, camera_transform)
         holder, _ = level.game_object("Level")
         level.script(holder, self.script("GameController"), {"defaultFocus": ref(rider), "player": ref(controller)})
@@ -776,14 +818,19 @@ class Content:
     def build(self):
         screens = load_screens(self.game_dir)
         check_markers(screens)
-        for screen in screens:
-            self.levels.append(screen["level"])
-        self.levels.append(self.names["Levels"]["Play"])
+        # An overlay is drawn over another screen's level (the results over the race's HUD).
+        self.overlays = [s for s in screens if s.get("overlay")]
+        screens = [s for s in screens if not s.get("overlay")]
+        # The bootstrap's first level comes first and the race scene second
+        # (the content check swaps the two), then the other screens.
+        first = self.names["Bootstrap"]["FirstLevel"]
+        screens.sort(key=lambda s: s["level"] != first)
+        self.levels += [screens[0]["level"], self.names["Levels"]["Play"]] + [s["level"] for s in screens[1:]]
         self.sounds()
         with open(os.path.join(self.game_dir, "content", "worlds.json"), encoding="utf-8") as source:
             worlds = json.load(source)
         _, layers = tags_and_layers(self.names)
-        layer_numbers = {name: number for number, name in layers.items()}
+        layer_numbers = self.layer_numbers = {name: number for number, name in layers.items()}
         for world in worlds["worlds"]:
             self.scenery(world)
             self.terrain_look(world)
@@ -791,10 +838,10 @@ class Content:
             self.course(course, layer_numbers)
         write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})
         for number, screen in enumerate(screens):
-            self.screen(screen, number)
+            self.screen(screen, number + 1 if number else 0)
         self.rider.build(worlds["worlds"], [member for member, _ in make_sounds.enum_members(
             os.path.join(self.game_dir, "scripts"), "Medal")])
-        self.race_level(len(screens), worlds["worlds"][0])
+        self.race_level(1, worlds["worlds"][0])
         members = make_sounds.enum_members(os.path.join(self.game_dir, "scripts"), "PlayerFlag")
         self.collection_variants(FLAGS, [(member, FLAG_SIZE, flag_painter(colours))
                                          for (member, _), colours in zip(members, flag_colours(len(members)))])
@@ -807,23 +854,31 @@ class Content:
                    {"design": list(DESIGN), "markers": self.markers})
 
 
+def texels(length):
+    """A length in texels, which must come out whole."""
+    if length != int(length):
+        raise ValueError("art: %s texels is not a whole number (a screen's sizes must be even)" % length)
+    return int(length)
+
+
 def panel(width, height, fill, outline, scale=1, badge=None):
     """A flat panel at `scale` texels a design pixel: the fill inside an
     outline OUTLINE design pixels wide, and the badge in its top left."""
     image = numpy.empty((height, width, 4), dtype=numpy.uint8)
     image[:, :] = list(outline) + [255]
-    edge = OUTLINE * scale
+    edge = texels(OUTLINE * scale)
     image[edge:height - edge, edge:width - edge] = list(fill) + [255]
     if badge is not None:
-        start, end = BADGE_OFFSET * scale, (BADGE_OFFSET + BADGE_SIZE) * scale
+        start, end = texels(BADGE_OFFSET * scale), texels((BADGE_OFFSET + BADGE_SIZE) * scale)
         image[start:end, start:end] = list(badge) + [255]
     return image
 
 
-def panel_painter(widget):
+def panel_painter(widget, density=1):
+    """A panel at `density` texels a design pixel at the platform's scale."""
     def paint(scale):
-        return panel(widget["rect"][2] * scale, widget["rect"][3] * scale, widget["fill"], widget["outline"], scale,
-                     PLATFORM_BADGES[scale])
+        return panel(texels(widget["rect"][2] * scale * density), texels(widget["rect"][3] * scale * density),
+                     widget["fill"], widget["outline"], scale * density, PLATFORM_BADGES[scale])
     return paint
 
 
@@ -926,27 +981,33 @@ def flag_colours(count):
     return flags
 
 
-def pack(sizes, padding=2):
-    """Shelf packing in the given order: the power-of-two width from 64 to
-    4096 that gives the smallest power-of-two area. Answers ((width,
-    height), positions)."""
+def pack(sizes, padding=2, rows=None):
+    """Shelf packing, tallest first: the width up to 4096 that gives the
+    smallest area, width and height powers of two from 64, or with `rows`
+    multiples of it (a texture without mipmaps, clamped, may be of any
+    size). Answers ((width, height), positions)."""
     best = None
-    width = 64
-    while width <= 4096:
+    # The shelves take the pieces tallest first; the places come back in
+    # the given order.
+    order = sorted(range(len(sizes)), key=lambda i: (-sizes[i][1], -sizes[i][0], i))
+    widths = [64 << k for k in range(7)] if rows is None else range(rows, 4096 + 1, rows)
+    for width in widths:
         if all(w + 2 * padding <= width for w, _ in sizes):
-            positions, x, y, shelf = [], padding, padding, 0
-            for w, h in sizes:
+            positions, x, y, shelf = [None] * len(sizes), padding, padding, 0
+            for i in order:
+                w, h = sizes[i]
                 if x + w + padding > width:
                     x, y, shelf = padding, y + shelf + padding, 0
-                positions.append((x, y))
+                positions[i] = (x, y)
                 x += w + padding
                 shelf = max(shelf, h)
             height = 64
             while height < y + shelf + padding:
                 height *= 2
+            if rows is not None:
+                height = -(-(y + shelf + padding) // rows) * rows
             if best is None or width * height < best[0][0] * best[0][1]:
                 best = ((width, height), positions)
-        width *= 2
     if best is None:
         raise ValueError("atlas: a piece is wider than 4096 pixels")
     return best

@@ -34,7 +34,7 @@ def main():
         failures += ["%s: managed exception: %s" % (model, line) for line in game_run.managed_exceptions(output)]
         common = {"platform": platform, "started": "True", "list-items": "1", "thresholds": "True", "vsync": "0",
                   "rate": "60", "timescale": "1"}
-        want = {"loaded-1-Menu": dict(common, bootstraps="1", **{"marker-wakes": "2"}),
+        want = {"loaded-1-Title": dict(common, bootstraps="1", **{"marker-wakes": "2"}),
                 "loaded-0-Boot": dict(common, bootstraps="2", **{"marker-wakes": "3"})}
         for label, values in want.items():
             if lines.get(label) != values:

@@ -62,6 +62,8 @@ SURFACE_TOLERANCE = 0.05
 BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
 WORLD_MUSIC_KINDS = (0, 1, 2)   # each world has its own music of these kinds
 FRAMES = 120
+with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as _names:
+    FIRST_LEVEL = json.load(_names)["Bootstrap"]["FirstLevel"]   # the screen a launch shows first
 TOLERANCE = 6  # per channel, for the rasteriser's rounding of flat colours
 
 
@@ -433,7 +435,9 @@ def check_screenshot(path, layout, design, badge):
                     for column in range(int(x * sx), int((x + w) * sx)) if near(pixel(column, row), label["colour"]))
         if shown < LABEL_TEXELS * sx * sy:
             failures.append("%s: the label %r shows %d texels of its colour" % (layout["level"], label["text"], shown))
-    for corner in ((1, 1), (width - 2, 1), (1, height - 2), (width - 2, height - 2)):
+    # An overlay has no background of its own: its level shows around it.
+    corners = ((1, 1), (width - 2, 1), (1, height - 2), (width - 2, height - 2)) if "background" in layout else ()
+    for corner in corners:
         if not near(pixel(*corner), layout["background"]):
             failures.append("%s: the background at %s is %s, not %s" % (
                 layout["level"], corner, pixel(*corner), layout["background"]))
@@ -459,7 +463,7 @@ def check_launch(args, work, layouts, design, badges):
     which must log the same lines and show the same pixels."""
     failures = []
     runs = {}
-    first = next(layout for layout in layouts.values() if layout["level"] == "Menu")
+    first = next(layout for layout in layouts.values() if layout["level"] == FIRST_LEVEL)
     for run, (model, screen) in enumerate(DEVICES + DEVICES[:1]):
         label = "%s %s" % (model, screen)
         sandbox = os.path.join(work, "sandbox-%d" % run)

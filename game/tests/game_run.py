@@ -74,14 +74,15 @@ def run_player(args, data, sandbox, frames, scenario=None, env=None, timeout=300
     return run.returncode, (run.stdout + run.stderr).decode("utf-8", "replace")
 
 
-def run_until_killed(args, data, sandbox, frames, trigger, options=(), delay=0.0):
+def run_until_killed(args, data, sandbox, frames, trigger, options=(), delay=0.0, env=None):
     """The player headless, killed with SIGKILL as soon as it has printed a
     line that trigger(line) accepts (delay seconds later, when given, while
     its output is still read). Returns (killed, the lines it printed, to the
     end: those it wrote before the kill landed too). killed is False when
-    the player ended before such a line."""
+    the player ended before such a line. `env` adds to its environment."""
     command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames)] + list(options)
     environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox)
+    environment.update(env or {})
     player = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment)
     lines, killed = [], False
     for raw in player.stdout:

@@ -281,6 +281,9 @@ def completion_cases():
     for k, m in enumerate(mountains):
         mixed[m] = [0.0, f32(THRESHOLDS[m][0] + 0.01), f32(THRESHOLDS[m][2]), f32(THRESHOLDS[m][1])][k % 4]
     cases["mixed"] = mixed
+    # The tutorial (10) has no medal times: its best time earns nothing.
+    cases["tutorial"] = dict(mixed)
+    cases["tutorial"][10] = f32(25.0)
     cases["none"] = {}
     return cases
 

@@ -118,7 +118,8 @@ namespace Menus
         }
 
         /// The medals' share of all: 1.96 a medal step on every mountain
-        /// played (a time of 0 is not played), rounded half to even.
+        /// played (a time of 0 is not played; the tutorial has no medals),
+        /// rounded half to even.
         public static string CompletionPercent()
         {
             float total = 0f;
@@ -126,7 +127,7 @@ namespace Menus
             {
                 float time = StateModel.GetBestTime((int)mountain);
                 if (time != 0f)
-                    total = total + PercentPerMedal * MedalRules.MedalForTime(mountain, time);
+                    total = total + PercentPerMedal * MedalRules.EarnedMedal(mountain, time);
             }
             return Mathf.Round(total).ToString(CultureInfo.InvariantCulture);
         }

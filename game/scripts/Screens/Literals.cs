@@ -71,6 +71,7 @@ namespace Screens
         public const string BoardWithoutArray = "LeaderboardController: the answer has no array ";
         public const string BoardEntrySkipped = "LeaderboardController: an entry without its time or id left out of ";
         public const string ResultsPlayer = "RunResults: ";
+        public const string ResultsWithoutPlayer = "RunResults: no player is selected; the time is neither stored nor ranked";
         public const string PreviewAnimationA = "pose-stand";
         public const string PreviewAnimationB = "pose-turn";
         public const string PreviewAnimationC = "idle";

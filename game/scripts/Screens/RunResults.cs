@@ -101,7 +101,8 @@ namespace Screens
             SceneLoader.LoadLevel(Names.Levels.Play);
         }
 
-        static int MedalOf(float time) { return MedalRules.MedalForTime((Mountain)Mountain, time); }
+        /// The tutorial has no medal times: its runs earn no medal.
+        static int MedalOf(float time) { return MedalRules.EarnedMedal((Mountain)Mountain, time); }
 
         public void ShowResults(float seconds)
         {
@@ -110,6 +111,14 @@ namespace Screens
             bestTime = StateModel.GetBestTime(Mountain);
             Twine.To(transform, 1f, new TweenParms().Prop(Hud.Literals.PositionMember, Vector3.zero)
                 .Ease(EaseKind.ElasticOut).Delay(0.5f).OnComplete(OnShown));
+            // A run without a selected player (the race loaded on its own)
+            // shows its time; there is no one to store or rank it for.
+            if (!StateModel.HasCurrent)
+            {
+                Debug.Log(Literals.ResultsWithoutPlayer);
+                ShowTimes(runTime, bestTime);
+                return;
+            }
             PlayerObj player = StateModel.Current.Player;
             Debug.Log(Literals.ResultsPlayer + player.Name + " " + player.Colour8 + " " + player.Colour10 + " " +
                       player.Colour17 + " " + player.Colour18);
@@ -153,7 +162,7 @@ namespace Screens
         {
             bool allGold = true;
             foreach (Mountain m in System.Enum.GetValues(typeof(Mountain)))
-                if (MedalRules.MedalForTime(m, StateModel.GetBestTime((int)m)) != 3)
+                if (MedalRules.HasMedalTimes(m) && MedalRules.MedalForTime(m, StateModel.GetBestTime((int)m)) != 3)
                     allGold = false;
             if (allGold && StateModel.GetProgress() != 2)
             {
@@ -170,6 +179,8 @@ namespace Screens
 
         public void OnShown()
         {
+            if (!StateModel.HasCurrent)
+                return;
             if (StateModel.GetId() >= 0)
             {
                 SubmitTimes(runTime, bestTime);

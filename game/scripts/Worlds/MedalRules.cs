@@ -64,6 +64,20 @@ namespace Worlds
             return 0;
         }
 
+        /// Whether the mountain has medal times (the tutorial has none).
+        public static bool HasMedalTimes(Mountain mountain)
+        {
+            return Thresholds == null || Thresholds.ContainsKey(mountain);
+        }
+
+        /// The medal a best time earns: none on a mountain without medal
+        /// times, which the medal rule does not take. The callers that walk
+        /// every mountain or stand on any (the results, the completion) ask here.
+        public static int EarnedMedal(Mountain mountain, float time)
+        {
+            return HasMedalTimes(mountain) ? MedalForTime(mountain, time) : 0;
+        }
+
         public static float GetThreshold(Mountain mountain, Medal medal)
         {
             if (Thresholds == null)

@@ -1,0 +1,262 @@
+"""The screens' behaviour: what a screen layout (content/screens/*.json)
+asks beyond its panels and labels.
+
+A widget may be a `button` (a collider and the game's menu button), a
+`touch` area (a collider and a touch target) or a mountain button
+(`mountain`: its mountain's value; a collider and the mountain button,
+slot by order); a widget with a `group` sits under an empty holder of
+that name. Every screen with such widgets gets the touch reader over its
+camera. The layout's `script` names the screen's own script (put on an
+object named after the screen) and its fields, each a reference made
+from the layout:
+
+  {"button": W}   the menu button of widget W
+  {"touch": W}    the touch target of widget W
+  {"object": W}   widget W's game object
+  {"text": W}     the text mesh of W's label
+  {"group": G}    the holder of group G
+  {"holder": [x, y]}  an empty object of its own at (x, y) in design pixels
+  {"flag": W}     a flag sprite (the flags collection) over widget W
+  {"intro": N}    a hidden sprite animator whose one clip, played once,
+                  runs N frames (a screen's intro)
+  {"input": W}    a text input over widget W's label: typing shows in that
+                  label, and until then a copy of it shows the layout's
+                  text as the placeholder
+  {"list": [F, ...]}  a list of such references
+  {"picker": [x, y]}         the country picker whose first cell sits at
+  {"picker-object": [x, y]}  (x, y), inactive until opened, and its object
+
+`scripts` lists further scripts of the screen (each a class and fields),
+on the same object.
+"""
+
+import copy
+
+from sources import TRANSFORM, ref
+
+# The scripts a screen may carry: (class, namespace, assembly).
+GAME_ASSEMBLY = "Assembly-CSharp.dll"
+KIT_ASSEMBLY = "Assembly-CSharp-firstpass.dll"
+SCRIPTS = [
+    ("Pix2dUIItem", "", KIT_ASSEMBLY),
+    ("Pix2dUITextInput", "", KIT_ASSEMBLY),
+    ("NameEntryPanel", "Screens", GAME_ASSEMBLY),
+    ("CountryPicker", "Screens", GAME_ASSEMBLY),
+    ("CountryCell", "Screens", GAME_ASSEMBLY),
+    ("MenuButton", "Screens", GAME_ASSEMBLY),
+    ("TouchTarget", "Screens", GAME_ASSEMBLY),
+    ("MountainButton", "Menus", GAME_ASSEMBLY),
+    ("FlagSprite", "Screens", GAME_ASSEMBLY),
+    ("TitleIntro", "Screens", GAME_ASSEMBLY),
+    ("MainMenuScreen", "Menus", GAME_ASSEMBLY),
+    ("PlayerCreationScreen", "Screens", GAME_ASSEMBLY),
+    ("MountainSelectScreen", "Menus", GAME_ASSEMBLY),
+    ("RunPreparation", "Screens", GAME_ASSEMBLY),
+    ("RunResults", "Screens", GAME_ASSEMBLY),
+    ("LeaderboardService", "Services", GAME_ASSEMBLY),
+]
+# An overlay's root starts this far above its place (in units) and its
+# script slides it in; the root's holder sits this far in front of the camera.
+OVERLAY_START = (0.0, 7.0, 0.0)
+OVERLAY_DEPTH = 5.0
+
+DEFAULT_LAYER_MASK = 1          # the widgets' colliders are on the engine's default layer
+INTRO_FPS = 24.0
+ONCE = 2                        # the sprite toolkit's play-once clip mode
+FLAG_DEPTH = -1.0               # a flag shows in front of its panel
+FLAGS = "flags"
+FLAG_SIZE = (48, 32)            # a flag sprite in design pixels (the flags collection's)
+DEFAULT_FLAG = 251              # a new player's country
+PICKER_SPACING = 0.2            # units between the country picker's cells
+PICKER_COLUMNS = 5
+INPUT_LENGTH = 3.0              # a text input's field, in units
+INPUT_CHARACTERS = 12           # the characters a name or subtitle keeps
+
+
+def design_to_world(content, x, y, z=0.0):
+    width, height = content.design
+    return ((x - width / 2.0) / content.pixels_per_unit, (height / 2.0 - y) / content.pixels_per_unit, z)
+
+
+class ScreenWiring:
+    """The colliders, buttons, touch reader and screen script of one level."""
+
+    def __init__(self, content, level, screen, objects, texts, collection, view, root=None, layer=0):
+        self.content, self.level, self.screen = content, level, screen
+        self.objects, self.texts, self.collection, self.view = objects, texts, collection, view
+        self.root, self.layer = root, layer
+        self.buttons, self.touches, self.inputs, self.pickers = {}, {}, {}, {}
+        self.flag_stub = None
+
+    def wire(self):
+        widgets = self.screen["widgets"]
+        slot = 0
+        for widget in widgets:
+            kinds = [k for k in ("button", "touch", "mountain") if k in widget]
+            if len(kinds) > 1:
+                raise ValueError("screens: %s is both %s" % (widget["name"], " and ".join(kinds)))
+            if not kinds:
+                continue
+            go = self.objects[widget["name"]]
+            _, _, width, height = widget["rect"]
+            self.level.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
+                "x": width / self.content.pixels_per_unit, "y": height / self.content.pixels_per_unit}})
+            if kinds[0] == "button":
+                self.buttons[widget["name"]] = self.level.script(go, self.content.script("MenuButton"))
+            elif kinds[0] == "touch":
+                self.touches[widget["name"]] = self.level.script(go, self.content.script("TouchTarget"))
+            else:
+                self.level.script(go, self.content.script("MountainButton"),
+                                  {"mountain": widget["mountain"], "slot": slot})
+                slot += 1
+        # An overlay's buttons are read by its level's own touch reader.
+        if (self.buttons or self.touches or slot) and self.root is None:
+            reader, _ = self.level.game_object(self.screen["screen"] + "-touches")
+            self.level.script(reader, self.content.script("TouchInput"),
+                              {"worldCamera": ref(self.view), "layerMask": DEFAULT_LAYER_MASK})
+        scripts = ([self.screen["script"]] if "script" in self.screen else []) + self.screen.get("scripts", [])
+        if not scripts:
+            return
+        root = self.root
+        if root is None:
+            root, _ = self.level.game_object(self.screen["screen"] + "-screen")
+        for script in scripts:
+            fields = {name: self.field(name, value) for name, value in sorted(script["fields"].items())}
+            self.level.script(root, self.content.script(script["class"]), fields)
+
+    def field(self, name, value):
+        (kind, what), = value.items()
+        if kind == "button":
+            return ref(self.buttons[what])
+        if kind == "touch":
+            return ref(self.touches[what])
+        if kind in ("object", "group"):
+            return ref(self.objects[what])
+        if kind == "text":
+            return ref(self.texts[what])
+        if kind == "holder":
+            go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name),
+                                           position=design_to_world(self.content, *what))
+            return ref(go)
+        if kind == "flag":
+            return ref(self.flag(what))
+        if kind == "input":
+            return ref(self.text_input(what))
+        if kind == "list":
+            return [self.field(name, item) for item in what]
+        if kind == "picker":
+            return ref(self.picker(what)[1])
+        if kind == "picker-object":
+            return ref(self.picker(what)[0])
+        if kind == "intro":
+            go, _ = self.level.game_object(self.screen["screen"] + "-intro")
+            animator = self.content.animated_sprite(self.level, go, [("intro", ONCE, INTRO_FPS, [0] * what)], False,
+                                                    stub=self.collection, shown=False)
+            # A plain Play() plays the animator's current clip, which is
+            # stored with it: the intro, not an empty clip.
+            library = self.level.find(self.level.find(animator)["fields"]["library"]["id"])
+            self.level.find(animator)["fields"]["currentClip"] = library["fields"]["clips"][0]
+            return ref(animator)
+        raise ValueError("screens: %s's field %s is of no known kind %r" % (self.screen["screen"], name, kind))
+
+    def text_input(self, widget_name):
+        """The text input over the widget's label (one a widget)."""
+        if widget_name in self.inputs:
+            return self.inputs[widget_name]
+        label = self.level.find(self.texts[widget_name])
+        label_go = label["fields"]["m_GameObject"]["id"]
+        label_transform = next(c["second"]["id"] for c in self.level.find(label_go)["fields"]["m_Component"]
+                               if c["first"] == TRANSFORM)
+        shown = label["fields"]["data"]
+        # The placeholder is the label's sibling at its place: the input
+        # switches the label's object off while the placeholder shows.
+        place = self.level.find(label_transform)["fields"]
+        at = place["m_LocalPosition"]
+        father = place.get("m_Father", {}).get("id")
+        holder, _ = self.level.game_object(widget_name + "-placeholder", position=(at["x"], at["y"], at["z"]),
+                                           parent=father, layer=self.layer)
+        self.level.component(holder, "MeshFilter")
+        self.level.component(holder, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                      "m_ReceiveShadows": False, "m_Materials": []})
+        placeholder = self.level.script(holder, self.content.script("Pix2dTextMesh"), {"data": copy.deepcopy(shown)})
+        go, _ = self.level.game_object(widget_name + "-input", layer=self.layer)
+        caret, _ = self.level.game_object(widget_name + "-caret", parent=label_transform, layer=self.layer)
+        item = self.level.script(go, self.content.script("Pix2dUIItem"))
+        made = self.level.script(go, self.content.script("Pix2dUITextInput"), {
+            "selectionItem": ref(item), "inputLabel": ref(self.texts[widget_name]), "placeholderLabel": ref(placeholder),
+            "placeholderText": shown["text"], "cursorObject": ref(caret), "text": "",
+            "fieldLength": INPUT_LENGTH, "maxCharacters": INPUT_CHARACTERS})
+        self.inputs[widget_name] = made
+        return made
+
+    def flags(self):
+        """The level's stub of the flags collection (one a level)."""
+        if self.flag_stub is None:
+            holder, _ = self.level.game_object(FLAGS + "-sprites")
+            platforms = [platform for platform, _ in self.content.platforms()]
+            self.flag_stub = self.level.script(holder, self.content.script("Pix2dSpriteCollectionData"), {
+                "displayName": FLAGS, "usesPlatformAssets": True, "platformNames": platforms,
+                "platformAssetIds": ["%s-%s" % (FLAGS, platform) for platform in platforms]})
+        return self.flag_stub
+
+    def flag_sprite(self, name, position, parent=None, active=True):
+        """A game object showing a flag sprite; answers (object, transform, sprite)."""
+        go, transform = self.level.game_object(name, position=position, parent=parent, active=active,
+                                               layer=self.layer)
+        self.level.component(go, "MeshFilter")
+        self.level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                  "m_ReceiveShadows": False, "m_Materials": []})
+        sprite = self.level.script(go, self.content.script("Pix2dSprite"), {"collection": ref(self.flags()),
+                                                                            "_spriteId": DEFAULT_FLAG})
+        return go, transform, sprite
+
+    def flag(self, widget_name):
+        x, y, width, height = next(w["rect"] for w in self.screen["widgets"] if w["name"] == widget_name)
+        go, _, sprite = self.flag_sprite(widget_name + "-flag", design_to_world(
+            self.content, x + width / 2.0, y + height / 2.0, FLAG_DEPTH))
+        return self.level.script(go, self.content.script("FlagSprite"), {"sprite": ref(sprite)})
+
+    def picker(self, place):
+        """The country picker (one a place): (its object, its script). Its
+        cell prefab is an inactive flag with a collider under it, which the
+        picker copies for every country once it is opened."""
+        key = tuple(place)
+        if key not in self.pickers:
+            go, transform = self.level.game_object(self.screen["screen"] + "-countries", position=design_to_world(
+                self.content, place[0], place[1], FLAG_DEPTH), active=False, layer=self.layer)
+            cell, _, _ = self.flag_sprite(self.screen["screen"] + "-country", (0.0, 0.0, 0.0), parent=transform,
+                                          active=False)
+            self.level.component(cell, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
+                "x": FLAG_SIZE[0] / self.content.pixels_per_unit, "y": FLAG_SIZE[1] / self.content.pixels_per_unit}})
+            prefab = self.level.script(cell, self.content.script("CountryCell"))
+            self.pickers[key] = (go, self.level.script(go, self.content.script("CountryPicker"), {
+                "cellPrefab": ref(prefab), "columns": PICKER_COLUMNS, "spacing": PICKER_SPACING}))
+        return self.pickers[key]
+
+
+def wire(content, level, screen, objects, texts, collection, view):
+    ScreenWiring(content, level, screen, objects, texts, collection, view).wire()
+
+
+def overlays(content, level, level_name, camera_transform, view):
+    """The overlays of the level (`overlay` layouts naming it) under the
+    camera, on the overlay layer, which the camera is made to show too: each
+    under a root of its own that its script slides from OVERLAY_START to
+    its holder's origin. The overlay's buttons have a touch reader of their
+    own on that layer, so no collider of the level's own layers (a
+    full-screen touch zone) stands in front of them."""
+    layer = content.layer_numbers[content.names["Layers"]["Overlay"]]
+    shown = [screen for screen in content.overlays if screen["level"] == level_name]
+    if not shown:
+        return
+    mask = level.find(view)["fields"]["m_CullingMask"]
+    mask["m_Bits"] |= 1 << layer
+    for screen in shown:
+        holder, holder_transform = level.game_object(screen["screen"] + "-holder", parent=camera_transform,
+                                                     position=(0.0, 0.0, OVERLAY_DEPTH), layer=layer)
+        root, root_transform = level.game_object(screen["screen"] + "-screen", parent=holder_transform,
+                                                 position=OVERLAY_START, layer=layer)
+        objects, texts, collection = content.screen_pieces(level, screen, parent=root_transform, layer=layer)
+        ScreenWiring(content, level, screen, objects, texts, collection, None, root=root, layer=layer).wire()
+        reader, _ = level.game_object(screen["screen"] + "-touches", layer=layer)
+        level.script(reader, content.script("TouchInput"), {"worldCamera": ref(view), "layerMask": 1 << layer})

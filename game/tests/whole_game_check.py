@@ -1,0 +1,418 @@
+#!/usr/bin/env python3
+"""The whole game, headless, from the game's own Data folder: the player
+runs game/tests/scenarios/whole-game.txt (taps on the screens' buttons at
+their design places) with the services pointed at the loopback test
+server and its seed data, the bot riding the mountain the selection
+picks. Held to outside oracles:
+- BuildSettings (read by tools/read-serialized-files) lists every level a
+  script loads: names.json's levels and the scene names of the scripts'
+  literals;
+- the levels load in the expected order (the WholeGame probe's log);
+- each screen's screenshot (taken by the probe a fixed count of frames
+  after its load) shows every panel's marker colour, the device's
+  platform badge and the labels where Python puts them from
+  game/content/screens/*.json, on a 1x and a 2x device;
+- a second run on the first device logs the same lines (less clocked
+  ones) and writes the same screenshots.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "Classes", "tests"))
+import content_check  # noqa: E402  (the screenshot check, the devices, the jump plan, the dump)
+import game_run  # noqa: E402
+import wav_tones  # noqa: E402
+from game_server_client import GameServer  # noqa: E402
+from bootstrap_check import MODELS  # noqa: E402
+from first_frame_check import read_png  # noqa: E402
+from menu_screens_check import percent  # noqa: E402  (the completion rule over best times)
+from world_check import THRESHOLDS  # noqa: E402
+
+SCENARIO = os.path.join(HERE, "scenarios", "whole-game.txt")
+SCRIPTS = os.path.join(ROOT, "game", "scripts")
+LEVEL_LINE = re.compile(r"^WholeGame level=(\S+) frame=(\d+)", re.M)
+SHOT_LINE = re.compile(r"^WholeGame (shot|completion)=(\S+)", re.M)
+SHOT_FRAME = re.compile(r"^WholeGame shot=(\S+) frame=(\d+)", re.M)
+TITLE_MUSIC = "Title"             # the clip the title plays (sounds.json)
+SCENE_LITERAL = re.compile(r"const string (\w*Scene) = \"(\w+)\"")
+# The path through the game the scenario takes.
+EXPECTED = ["Title", "Menu", "Creation", "Menu", "Mountains", "Preparation", "Race", "Menu"]
+RESULTS = "Results"               # the results' screenshot, of the overlay on the race
+# Frames from a level's load to its screenshot: the title's intro and the
+# menu's slide take their time.
+SHOT_DELAYS = {"Title": 240, "Menu": 320, "Creation": 20, "Mountains": 40, RESULTS: 150}
+COMPLETION = ("Menu", "menu-player")   # the level and the widget of the completion text
+OFF_WITHOUT_PLAYER = ("menu-shop", "menu-players")   # the menu's buttons 1 and 2
+MOUNTAIN = 11                     # the mountain the selection opens on
+FRAMES = 4200
+ROLES = {"players.register": "players/register", "players.update": "players/update",
+         "players.fetch": "players/fetch/", "ghosts.download": "ghosts/download/",
+         "scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/"}
+
+
+def scene_names():
+    """Every level a script names: names.json's Levels and the scene literals."""
+    with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
+        names = json.load(f)
+    wanted = set(names["Levels"].values()) | {names["Bootstrap"]["FirstLevel"]}
+    for folder, _, files in os.walk(SCRIPTS):
+        for name in files:
+            if name.endswith(".cs"):
+                with open(os.path.join(folder, name), encoding="utf-8") as f:
+                    wanted |= {text for _, text in SCENE_LITERAL.findall(f.read())}
+    return wanted
+
+
+def check_levels(args):
+    files = content_check.dump(args.data)
+    settings = next(o for f in files for o in f["objects"]
+                    if os.path.basename(f["path"]) == "mainData" and o["className"] == "BuildSettings")
+    levels = [os.path.splitext(os.path.basename(level))[0] for level in settings["levels"]]
+    failures = ["BuildSettings: the level %r a script loads is listed %d times" % (name, levels.count(name))
+                for name in sorted(scene_names()) if levels.count(name) != 1]
+    return failures
+
+
+def probe_variant(args, work):
+    """The game's sources with the WholeGame and ContentRun probes on the
+    bootstrap's object, built into a Data folder of their own."""
+    source = os.path.join(work, "source")
+    shutil.rmtree(source, ignore_errors=True)
+    shutil.copytree(args.source, source)
+    with open(os.path.join(source, "sharedassets0.json"), encoding="utf-8") as f:
+        shared = json.load(f)
+    with open(os.path.join(source, "mainData.json"), encoding="utf-8") as f:
+        main = json.load(f)
+    owner = next(o for o in main["objects"] if o["class"] == "GameObject" and o["fields"]["m_Name"] == "Bootstrap")
+    for probe in ("WholeGame", "ContentRun", "ProgressSeed"):
+        script = max(o["id"] for o in shared["objects"]) + 1
+        shared["objects"].append({"id": script, "class": "MonoScript", "fields": {
+            "m_Name": probe, "m_ClassName": probe, "m_Namespace": "GameProbes", "m_AssemblyName": "GameProbes.dll"}})
+        component = max(o["id"] for o in main["objects"]) + 1
+        owner["fields"]["m_Component"].append({"first": 114, "second": {"id": component}})
+        main["objects"].append({"id": component, "class": "MonoBehaviour", "fields": {
+            "m_GameObject": {"id": owner["id"]}, "m_Enabled": True,
+            "m_Script": {"file": "sharedassets0.assets", "id": script}}})
+    next(o for o in main["objects"] if o["class"] == "MonoManager")["fields"]["m_AssemblyNames"].append(
+        "GameProbes.dll")
+    for name, document in (("sharedassets0.json", shared), ("mainData.json", main)):
+        with open(os.path.join(source, name), "w", encoding="utf-8") as f:
+            json.dump(document, f)
+    data = os.path.join(work, "Data")
+    shutil.rmtree(data, ignore_errors=True)
+    shutil.copytree(os.path.join(args.data, "Managed"), os.path.join(data, "Managed"))
+    shutil.copy(os.path.join(args.probes, "GameProbes.dll"), os.path.join(data, "Managed"))
+    built = subprocess.run([args.databuild, source, data], capture_output=True, text=True, timeout=600)
+    if built.returncode != 0:
+        raise RuntimeError("the data builder refused the probe variant:\n" + built.stdout + built.stderr)
+    return data
+
+
+PLAYER_ID = 1                     # the id the test server answers every request of
+RANK = 18                         # the place the score server gives the run's best (the new and the old)
+
+
+def seed_server(root):
+    """The loopback server's seed data: the new player's registration (as
+    the player whose requests the server answers in the ordinary way) and
+    the places of the results' two submissions (the same, so no places are
+    gained and the rank shows in white)."""
+    os.makedirs(root, exist_ok=True)
+    with open(os.path.join(root, "register.answers"), "w") as f:
+        f.write("%d\n" % PLAYER_ID)
+    with open(os.path.join(root, "places.answers"), "w") as f:
+        f.write("%d\n%d\n" % (RANK, RANK))
+
+
+def play(args, data, work, run, model, screen, plan, wav=None):
+    folder = os.path.join(work, "run-%d" % run)
+    shutil.rmtree(folder, ignore_errors=True)
+    server_root = os.path.join(folder, "server")
+    seed_server(server_root)
+    server = GameServer(server_root)
+    try:
+        endpoints = server.endpoints_file(folder, ROLES)
+        sandbox = os.path.join(folder, "sandbox")
+        game_run.sandbox_documents(sandbox)
+        code, output = game_run.run_player(args, data, sandbox, FRAMES, scenario=SCENARIO, options=("-seed", "1") + (("-audiowav", wav) if wav else ()),
+                                           env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
+                                                "VELTO_SERVICE_ENDPOINTS": endpoints,
+                                                "WHOLE_GAME_SHOT": ",".join("%s=%d" % p for p in
+                                                                            sorted(SHOT_DELAYS.items())),
+                                                "CONTENT_RUN_MOUNTAIN": str(MOUNTAIN),
+                                                "CONTENT_RUN_JUMPS": plan}, timeout=600)
+    finally:
+        server.stop()
+    with open(os.path.join(folder, "player.log"), "w") as f:
+        f.write(output)
+    return code, output, os.path.join(sandbox, "Documents")
+
+
+def disabled_opacity():
+    """The alpha of the menu button's disabled tint, from its script."""
+    with open(os.path.join(SCRIPTS, "Screens", "MenuButton.cs"), encoding="utf-8") as f:
+        return float(re.search(r"DisabledColour = new Color\([^,]+,[^,]+,[^,]+, ([\d.]+)f\)", f.read()).group(1))
+
+
+def check_dimmed(path, widgets, background, design):
+    """Each switched-off button's fill, blended at the disabled opacity over the background."""
+    width, height, channels, rows = read_png(path)
+    alpha, failures = disabled_opacity(), []
+    for widget in widgets:
+        x, y, w, h = widget["rect"]
+        px, py = int((x + content_check.FILL_INSET) * width / design[0]), int((y + h / 2.0) * height / design[1])
+        got = tuple(rows[py][px * channels:px * channels + 3])
+        want = tuple(alpha * f + (1 - alpha) * b for f, b in zip(widget["fill"], background))
+        if any(abs(g - v) > content_check.TOLERANCE for g, v in zip(got, want)):
+            failures.append("%s: the switched-off %s at %d, %d is %s, not %s" % (
+                os.path.basename(path), widget["name"], px, py, got, tuple(round(v) for v in want)))
+    return failures
+
+
+def check_title_music(wav, output, listing):
+    """While the title shows (at its screenshot), the strongest tone over
+    all the music's bands is the title music's sweep (sounds.json)."""
+    rate, mix = wav_tones.read_float_wav(wav)
+    clips = {c["name"]: c for c in listing["clips"]}
+    music = [c for c in listing["clips"] if c["kind"] == "music"]
+    sweep = listing["music"]["sweep"] * listing["music"]["seconds"]
+    shot = next((int(frame) for name, frame in SHOT_FRAME.findall(output) if name.endswith("-Title.png")), None)
+    if shot is None:
+        return ["title music: the title's screenshot was not logged"]
+    title = clips[TITLE_MUSIC]["frequency"]
+    found, level = wav_tones.dominant(mix, rate, shot * rate // 60, content_check.MUSIC_WINDOW,
+                                      min(c["frequency"] for c in music) - 200,
+                                      max(c["frequency"] for c in music) + sweep + 200)
+    if not (title - 5 <= found <= title + sweep + 5) or level < content_check.MUSIC_LEVEL:
+        return ["title music: on the title the strongest music tone is %.1f Hz at %.3f, not the title's "
+                "%.0f-%.0f Hz" % (found, level, title, title + sweep)]
+    return []
+
+
+def shots_taken(output):
+    """(file, the completion text logged with it or None) of each screenshot."""
+    taken = []
+    for kind, value in SHOT_LINE.findall(output):
+        if kind == "shot":
+            taken.append([value, None])
+        elif taken:
+            taken[-1][1] = value
+    return taken
+
+
+# Best times seeded before the kill (mountain: the medal's index in the
+# thresholds, or "slow" for none earned): a gold, a silver and a bronze, a
+# time too slow for any medal, and the tutorial's (it has no medal times).
+SEEDED = {11: 2, 12: 1, 13: 0, 14: "slow", 10: "tutorial"}
+KILL_FRAMES = 1200
+COMPLETION_LINE = re.compile(r"^WholeGame completion=(\d+)%$", re.M)
+
+
+def seeded_times():
+    times = {}
+    for mountain, medal in SEEDED.items():
+        if medal == "tutorial":
+            times[mountain] = 30.0
+        elif medal == "slow":
+            times[mountain] = THRESHOLDS[mountain][0] + 5.0
+        else:
+            times[mountain] = THRESHOLDS[mountain][medal] - 0.25
+    return times
+
+
+def stored_times(sandbox):
+    """The selected player's best times in the preferences file."""
+    with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
+        members = json.load(f)["SaveMembers"]
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    player = values["selectedPlayer"]["value"]
+    document = json.loads(values[str(player)]["value"])
+    return {int(row[members["Mountain"]]): float(row[members["Time"]]) for row in document[members["BestTimes"]]}
+
+
+def check_kill(args, data, work, sandbox):
+    """Progress survives a kill: in a copy of the whole game's sandbox (its
+    player created), the ProgressSeed probe stores best times on several
+    mountains from the main menu and saves; the player is killed with
+    SIGKILL at once and started again; the main menu's completion text is
+    the rule's percentage of the best times the preferences file holds,
+    and those include every seeded one."""
+    folder = os.path.join(work, "kill")
+    shutil.rmtree(folder, ignore_errors=True)
+    copy = os.path.join(folder, "sandbox")
+    shutil.copytree(sandbox, copy)
+    scenario = os.path.join(folder, "to-menu.txt")
+    with open(scenario, "w") as f:
+        f.write("".join(line for line in open(SCENARIO) if line.startswith(("0 ", "300 "))))
+    times = seeded_times()
+    model, screen = content_check.DEVICES[0]
+    env = {"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen, "PROGRESS_TIMES": ",".join("%d=%r" % pair for pair in sorted(times.items())),
+           "WHOLE_GAME_SHOT": "Menu=%d" % SHOT_DELAYS["Menu"]}
+    killed, lines = game_run.run_until_killed(args, data, copy, KILL_FRAMES,
+                                              lambda line: line.startswith("ProgressSeed saved"),
+                                              options=("-seed", "1", "-scenario", scenario), env=env)
+    if not killed:
+        return ["kill: the player was not killed after the progress was saved:\n" + "\n".join(lines[-30:])]
+    env["PROGRESS_TIMES"] = ""
+    code, output = game_run.run_player(args, data, copy, KILL_FRAMES, scenario=scenario, options=("-seed", "1"),
+                                       env=env)
+    with open(os.path.join(folder, "player.log"), "w") as f:
+        f.write(output)
+    failures = ["kill: managed exception: %s" % line for line in game_run.managed_exceptions(output)]
+    if code != 0:
+        failures.append("kill: the restarted game exited with %d" % code)
+    stored = stored_times(copy)
+    # A best time stays the better of the seeded one and the one held before.
+    lost = {m: t for m, t in times.items() if m not in stored or stored[m] > t + 0.006}
+    if lost:
+        failures.append("kill: the preferences file lacks the seeded best times %s (it holds %s)" % (lost, stored))
+    shown = COMPLETION_LINE.findall(output)
+    want = percent(stored)
+    if shown != [want]:
+        failures.append("kill: the main menu showed completion %s, the preferences file's times give %s%%" % (
+            shown, want))
+    else:
+        print("kill: after SIGKILL the main menu shows %s%% from %s" % (want, ", ".join(
+            "%d: %s" % (m, SEEDED[m]) for m in sorted(SEEDED))))
+    return failures
+
+
+TYPED = re.compile(r"^\d+\s+text (\S+)", re.M)   # the scenario's typing: the name, then the subtitle
+COUNTRY = 0                       # the flag the scenario picks: the picker's first, PlayerFlag's first member
+
+
+def check_player(label, sandbox):
+    """The player the creation made, in the preferences file's roster: the
+    scenario's typed name and subtitle and the picked flag, selected."""
+    with open(SCENARIO, encoding="utf-8") as f:
+        name, subtitle = TYPED.findall(f.read())
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    roster = json.loads(values["roster"]["value"])
+    selected = str(values.get("selectedPlayer", {}).get("value"))
+    entry = roster.get(selected, {})
+    got = (entry.get("name"), entry.get("text2"), entry.get("number"))
+    if got != (name, subtitle, COUNTRY):
+        return ["%s: the selected player %s is %s, not %s" % (label, selected, got, (name, subtitle, COUNTRY))]
+    return []
+
+
+def check_run(label, code, output, documents, layouts, design, badge):
+    failures = []
+    if code != 0:
+        failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
+    failures += ["%s: managed exception: %s" % (label, line) for line in game_run.managed_exceptions(output)]
+    loaded = [name for name, _ in LEVEL_LINE.findall(output)]
+    if loaded[:len(EXPECTED)] != EXPECTED:
+        failures.append("%s: the levels loaded %s, not %s" % (label, loaded, EXPECTED))
+    by_level = {layout["level"]: layout for layout in layouts.values() if not layout.get("overlay")}
+    by_level[RESULTS] = layouts["results"]
+    shots = {}
+    for shot, completion in shots_taken(output):
+        level = shot[:-len(".png")].split("-", 2)[2]
+        path = os.path.join(documents, shot)
+        if level not in by_level:
+            continue
+        layout = by_level[level]
+        dimmed = []
+        if level == COMPLETION[0] and not completion:
+            # Without a player the menu hides its completion text and
+            # switches two buttons off: they show at the disabled tint's
+            # opacity over the background.
+            dimmed = [w for w in layout["widgets"] if w["name"] in OFF_WITHOUT_PLAYER]
+            hidden = {COMPLETION[1]} | set(OFF_WITHOUT_PLAYER)
+            layout = dict(layout, labels=[label for label in layout["labels"] if label["widget"] not in hidden],
+                          widgets=[w for w in layout["widgets"] if w not in dimmed])
+            failures += ["%s: %s" % (label, f) for f in check_dimmed(path, dimmed, layout["background"], design)]
+        if not os.path.exists(path):
+            failures.append("%s: the probe's screenshot %s was not written" % (label, shot))
+            continue
+        failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design, badge)]
+        with open(path, "rb") as f:
+            shots[shot] = f.read()
+    ranks = re.findall(r"^WholeGame rank=(\S+)", output, re.M)
+    if ranks != [str(RANK)]:
+        failures.append("%s: the results showed the rank %s, the score server gave %d" % (label, ranks, RANK))
+    missing = sorted(set(level for level in EXPECTED + [RESULTS] if level in by_level) -
+                     {s[:-4].split("-", 2)[2] for s in shots})
+    if missing:
+        failures.append("%s: no screenshot of %s" % (label, missing))
+    return failures, shots
+
+
+LOAD_FRAME = re.compile(r"^(WholeGame (?:level|shot)=\S+|ContentRun \S+) frame=\d+")
+EVERY_SECOND = re.compile(r"^ContentRun at |^WholeGame level=")
+
+
+def steady_lines(output):
+    """The log less its clocked lines and the camera mapping's (as the
+    content check compares rides), less the bot's place every second and
+    the level loads' lines (the probe notes a load in its next update,
+    before or after another object's lines; the levels' order is checked
+    on its own), and less the frame numbers of the screenshots' and the
+    run's lines: the run preparation waits for the loopback server's
+    replies, so the race may load some frames apart; the run's events,
+    places and time stay."""
+    return [LOAD_FRAME.sub(r"\1", line) for line in output.splitlines()
+            if line.strip() and not line.startswith("(Filename:") and not content_check.CLOCKED.search(line)
+            and not content_check.VIEW_LINE.match(line) and not EVERY_SECOND.match(line)]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--player", required=True)
+    parser.add_argument("--data", required=True, help="the game's Data folder")
+    parser.add_argument("--source", required=True, help="the game's builder source folder")
+    parser.add_argument("--databuild", required=True)
+    parser.add_argument("--probes", required=True, help="the folder of GameProbes.dll")
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+    work = os.path.join(args.work, "whole-game")
+    os.makedirs(work, exist_ok=True)
+    with open(os.path.join(args.source, "lists", "markers.json"), encoding="utf-8") as f:
+        listing = json.load(f)
+    with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
+        sounds = json.load(f)
+    layouts = content_check.screen_layouts()
+    _, badges = content_check.check_markers(listing, layouts)
+    with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
+        course = next(c for c in json.load(f)["courses"] if c["mountain"] == MOUNTAIN)
+    plan = content_check.jump_plan(course)
+    failures = check_levels(args)
+    data = probe_variant(args, work)
+    runs = {}
+    for run, (model, screen) in enumerate(content_check.DEVICES + content_check.DEVICES[:1]):
+        label = "%s %s" % (model, screen)
+        wav = os.path.join(work, "mix-%d.wav" % run) if run == 0 else None
+        code, output, documents = play(args, data, work, run, model, screen, plan, wav)
+        if wav:
+            failures += ["%s: %s" % (label, f) for f in check_title_music(wav, output, sounds)]
+        failures += check_player(label, os.path.dirname(documents))
+        run_failures, shots = check_run(label, code, output, documents, layouts, listing["design"],
+                                        badges[MODELS[model]])
+        failures += run_failures
+        steady = steady_lines(output)
+        if model in runs and runs[model] != (steady, shots):
+            failures.append("%s: a second run logged or showed otherwise" % label)
+        runs[model] = (steady, shots)
+    failures += check_kill(args, data, work, os.path.join(work, "run-0", "sandbox"))
+    for failure in failures:
+        print(failure)
+    print("whole game: %s" % ("%d failures" % len(failures) if failures else
+                              "every scripted level in BuildSettings; %s on two devices, each screen's markers "
+                              "in place, twice alike" % " > ".join(EXPECTED)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
