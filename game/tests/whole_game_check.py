@@ -53,7 +53,7 @@ SHOT_DELAYS = {"Title": 240, "Menu": 320, "Creation": 20, "Mountains": 40, RESUL
 COMPLETION = ("Menu", "menu-player")   # the level and the widget of the completion text
 OFF_WITHOUT_PLAYER = ("menu-shop", "menu-players")   # the menu's buttons 1 and 2
 MOUNTAIN = 11                     # the mountain the selection opens on
-FRAMES = 4200
+FRAMES = 5900
 ROLES = {"players.register": "players/register", "players.update": "players/update",
          "players.fetch": "players/fetch/", "ghosts.download": "ghosts/download/",
          "scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/"}
