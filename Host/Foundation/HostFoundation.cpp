@@ -1,7 +1,7 @@
 #include "Host/Foundation/HostFoundation.h"
 
-#include "Runtime/core/os/PlatformServices.h"
 #include "Runtime/core/utilities/FileUtilities.h"
+#include "Runtime/core/utilities/UsableProcessors.h"
 
 #include <atomic>
 #include <cerrno>

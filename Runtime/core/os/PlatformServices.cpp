@@ -1,8 +1,8 @@
 #include "Runtime/core/os/PlatformServices.h"
 
 #include "Runtime/core/utilities/LogReport.h"
+#include "Runtime/core/utilities/UsableProcessors.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -68,20 +68,6 @@ int GetProcessorCount()
     if (const PlatformServicesTable* table = Table())
         return table->getProcessorCount();
     return CountUsableProcessors();
-}
-
-int CountUsableProcessors()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0)
-    {
-        const int usable = CPU_COUNT(&set);
-        if (usable > 0)
-            return usable;
-    }
-    long online = sysconf(_SC_NPROCESSORS_ONLN);
-    return online > 0 ? static_cast<int>(online) : 1;
 }
 
 double GetTimeSinceStartup()

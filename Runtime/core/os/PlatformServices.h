@@ -47,10 +47,6 @@ std::string GetLibraryFolder();
 std::string GetCachesFolder();
 /// Number of processors of the device; at least 1.
 int GetProcessorCount();
-/// The processors this process may run on (its affinity, which a container
-/// or `taskset` narrows), else the online ones; at least 1. The host's own
-/// answer behind GetProcessorCount.
-int CountUsableProcessors();
 /// Seconds since the first call, from the monotonic tick counter.
 double GetTimeSinceStartup();
 /// The platform's monotonic tick counter (nanoseconds on this host).
