@@ -185,6 +185,10 @@ def main():
 
     worst_gain, gained, predicted = 0.0, 0.0, 0.0
     driven = range(plan["motorFrom"], plan["motorTo"] + 1)
+    airborne = [(w["name"], k) for w in world["wheels"] for k in driven if wheels[w["name"]][k]["hit"] is None]
+    if airborne:
+        print("FAIL a driven wheel left the ground: %s %d" % airborne[0])
+        return 1
     for k in driven:
         forward = wheels[world["wheels"][0]["name"]][k]["hit"]["forward"]
         up = rotate(car[k - 1]["q"], [0.0, 1.0, 0.0])
@@ -212,7 +216,7 @@ def main():
         for w in world["wheels"]:
             e = wheels[w["name"]][k]
             top, down, distance = ray(w["name"], k + 1)
-            point = add(top, scale(down, distance))
+            point = add(top, scale(down, distance if distance is not None else w["travel"] + w["radius"]))
             v = dot(point_velocity(k, point), rotate(car[k]["q"], [0.0, 0.0, 1.0]))
             expected = v / (2 * math.pi * w["radius"]) * 60
             slowest = min(slowest, abs(v))
@@ -248,7 +252,7 @@ def main():
     # springs (the step that launches it is left out).
     held = range(plan["brakeFrom"], plan["brakeTo"])
     rising = [k for k in held if abs(forward_speed[k - 1]) > 0.2 and abs(forward_speed[k]) > abs(forward_speed[k - 1])]
-    slow = next(k for k in held if abs(forward_speed[k]) <= 0.2)
+    slow = next((k for k in held if abs(forward_speed[k]) <= 0.2), plan["brakeTo"] - 1)
     rocking = max(abs(forward_speed[k]) for k in range(slow, plan["brakeTo"]))
     travelled = norm(sub(car[plan["brakeTo"] - 1]["p"], car[before]["p"]))
     claim("the brakes lock the wheels: rpm 0 from the first braked step, the tires sliding at the car's speed, "
