@@ -4,9 +4,10 @@
 // 100 and 1000 bodies; and a scaled mesh collider's re-cook (cook, read back,
 // shape, actor) against building the same Bullet shape and object directly;
 // a step reporting 500 touching pairs against the same step reporting none;
-// a four-wheel car rolling on the floor against Bullet stepping the same box
-// body with four ray tests a step; a character controller's move against
-// the three capsule sweeps of a move made through the kit directly; five
+// a four-wheel car shuttling on the floor under its motors against Bullet
+// stepping the same box body with four ray tests a step (past the car's
+// own box); a character controller's move against the three capsule
+// sweeps of a move made through the kit directly; five
 // 20-link hinge chains (100 bodies) against the same Bullet world with one
 // six-axis constraint a link, stepped directly; a 32x32 cloth hanging from
 // two corners, stepped with the engine's fixed update, against the same
@@ -48,6 +49,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -248,6 +250,8 @@ void BM_BulletStep(benchmark::State& state)
 }
 BENCHMARK(BM_BulletStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+constexpr float kCarMotorTorque = 50.0f;
+
 // A 1000 kg box rolling on four wheels over the floor, never sleeping.
 class EngineCar
 {
@@ -280,9 +284,25 @@ public:
                 spring.damper = 4500.0f;
                 wheel->SetSuspensionSpring(spring);
                 wheel->SetMass(20.0f);
-                wheel->SetMotorTorque(50.0f);
+                m_Wheels.push_back(wheel);
                 m_Objects.push_back(corner);
             }
+    }
+    /// The motors for the next step: forward for 50 steps, then back and
+    /// forth for 100 each, so the car shuttles about its start with its
+    /// tires working instead of driving off the floor.
+    void Drive(int step)
+    {
+        const float torque = ((step + 50) / 100) % 2 == 0 ? kCarMotorTorque : -kCarMotorTorque;
+        if (step == 0 || (step + 50) % 100 == 0)
+            for (WheelCollider* wheel : m_Wheels)
+                wheel->SetMotorTorque(torque);
+    }
+    /// Whether the car is still rolling on the floor on its wheels.
+    bool OnTheFloor() const
+    {
+        const Vector3f p = m_Body->GetPosition();
+        return p.y > 0.7f && p.y < 0.9f && std::fabs(p.z) < 100.0f;
     }
     ~EngineCar()
     {
@@ -292,6 +312,7 @@ public:
 
 private:
     Rigidbody* m_Body = nullptr;
+    std::vector<WheelCollider*> m_Wheels;
     std::vector<GameObject*> m_Objects;
 };
 
@@ -300,13 +321,20 @@ void BM_EngineCar(benchmark::State& state)
     EngineCar car;
     for (int i = 0; i < 50; ++i)
         GetPhysicsManagerPtr()->FixedUpdate();
+    int step = 0;
     for (auto _ : state)
+    {
+        car.Drive(step++);
         GetPhysicsManagerPtr()->FixedUpdate();
+    }
+    if (!car.OnTheFloor())
+        state.SkipWithError("the car left the floor: its steps were not a car's");
 }
 BENCHMARK(BM_EngineCar)->Unit(benchmark::kMicrosecond);
 
 /// The car's rigid world in Bullet alone: the floor and the box body, four
-/// ray tests a step from the wheels' tops, and each one's spring-damper push.
+/// ray tests a step from the wheels' tops, each one's spring-damper push.
+/// The rays pass over the car's own box, as a wheel's ray does.
 void BM_BulletCarRays(benchmark::State& state)
 {
     WithoutKitHooks hooks;
@@ -322,7 +350,8 @@ void BM_BulletCarRays(benchmark::State& state)
     info.m_linearSleepingThreshold = 0.0f;
     info.m_angularSleepingThreshold = 0.0f;
     btRigidBody body(info);
-    scene.World().addRigidBody(&body);
+    const int carGroup = 64;
+    scene.World().addRigidBody(&body, carGroup, btBroadphaseProxy::AllFilter);
     for (auto _ : state)
     {
         for (float x : {-0.9f, 0.9f})
@@ -330,6 +359,7 @@ void BM_BulletCarRays(benchmark::State& state)
             {
                 const btVector3 top = body.getWorldTransform() * btVector3(x, -0.25f, z);
                 btCollisionWorld::ClosestRayResultCallback hit(top, top - btVector3(0.0f, 0.65f, 0.0f));
+                hit.m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~carGroup;
                 scene.World().rayTest(hit.m_rayFromWorld, hit.m_rayToWorld, hit);
                 if (!hit.hasHit())
                     continue;
@@ -340,7 +370,10 @@ void BM_BulletCarRays(benchmark::State& state)
             }
         scene.Step();
     }
+    const float height = body.getCenterOfMassPosition().y();
     scene.World().removeRigidBody(&body);
+    if (height < 0.7f || height > 0.9f)
+        state.SkipWithError("the box left its springs: its steps were not a car's");
 }
 BENCHMARK(BM_BulletCarRays)->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the 3D physics test scenes as data builder sources, each also as
 plain JSON beside its folder (reference.json, queries.json, touch.json,
-cloth.json, controller.json, joints.json) for the
+cloth.json, controller.json, joints.json, car.json) for the
 programs and scripts that check the player from outside.
 
 The scenes are kept in the repo; this script is how they were made and how
@@ -947,6 +947,72 @@ def joints_scene():
     write_world("joints.json", world)
 
 
+def friction_curve(curve):
+    return {"extremumSlip": curve[0], "extremumValue": curve[1], "asymptoteSlip": curve[2],
+            "asymptoteValue": curve[3], "stiffnessFactor": curve[4]}
+
+
+def write_car_plan(name, namespace, plan):
+    """The probe's copy of the plan's steps and values, generated so both sides read one list."""
+    with open(name, "w") as out:
+        out.write("// Made by make_scenes.py from the same plan as car.json; do not edit.\n")
+        out.write("using VeltoEngine;\n\nnamespace %s\n{\n    static class CarPlan\n    {\n" % namespace)
+        for key in ["motorFrom", "motorTo", "brakeFrom", "brakeTo", "launch", "last"]:
+            out.write("        public const int %s = %d;\n" % (key[0].upper() + key[1:], plan[key]))
+        out.write("        public const float MotorTorque = %sf;\n" % repr(float(plan["motorTorque"])))
+        out.write("        public const float BrakeTorque = %sf;\n" % repr(float(plan["brakeTorque"])))
+        out.write("        public static readonly Vector3 LaunchVelocity = %s;\n" % cs_vector(plan["launchVelocity"]))
+        out.write("        public static readonly string[] Wheels = { %s };\n" %
+                  ", ".join('"%s"' % w for w in plan["wheels"]))
+        out.write("    }\n}\n")
+
+
+def car_scene():
+    """A 1000 kg box on four wheels dropped onto level ground: it lands and
+    settles on its springs, its motors drive it, it coasts, its brakes lock
+    the wheels until it stops, and it is thrown up into the air. The probe
+    logs the body and every wheel's rpm and ground hit after each step."""
+    scene = Scene()
+    g = 9.81
+    scene.game_object("Ground", (0, -0.5, 0), colliders=[("box", {"size": [200, 1, 200]})], layer=8)
+    mass, size = 1000.0, [2.0, 0.5, 4.0]
+    radius, travel, spring, damper, wheel_mass = 0.35, 0.3, 35000.0, 4500.0, 20.0
+    # The forward grip softened to 3000 N at the extremum and 1500 N sliding, so a locked brake slows the car
+    # at about 6 m/s^2 without lifting its rear wheels (the pitch would, past g L / (2 h)).
+    forward, sideways = (1.0, 20000.0, 2.0, 10000.0, 0.15), (1.0, 20000.0, 2.0, 10000.0, 1.0)
+    # Dropped from 0.4 above where the wheels' rays first reach the ground.
+    start = (0.0, size[1] / 2 + radius + travel + 0.4, 0.0)
+    scene.game_object("Car", start, body={"mass": mass, "angularDrag": 0.05}, colliders=[("box", {"size": size})])
+    wheels = []
+    for name, x, z in [("FrontLeft", -0.9, 1.5), ("FrontRight", 0.9, 1.5), ("RearLeft", -0.9, -1.5),
+                       ("RearRight", 0.9, -1.5)]:
+        local = (x, -size[1] / 2, z)
+        fields = {"m_Enabled": True, "m_Center": vec((0, 0, 0)), "m_Radius": radius,
+                  "m_SuspensionDistance": travel,
+                  "m_SuspensionSpring": {"spring": spring, "damper": damper, "targetPosition": 0.0},
+                  "m_Mass": wheel_mass, "m_ForwardFriction": friction_curve(forward),
+                  "m_SidewaysFriction": friction_curve(sideways)}
+        scene.game_object(name, local, parent="Car", extra=[(146, "WheelCollider", fields)])
+        wheels.append({"name": name, "local": list(local), "radius": radius, "travel": travel, "spring": spring,
+                       "damper": damper, "mass": wheel_mass, "forwardFriction": friction_curve(forward),
+                       "sidewaysFriction": friction_curve(sideways)})
+    # Steps counted from 1: the motors drive steps motorFrom..motorTo, the car coasts to brakeFrom, the
+    # brakes hold from there to brakeTo, and the step after launch starts at the launch velocity.
+    plan = {"settled": 100, "motorFrom": 101, "motorTo": 175, "motorTorque": 400.0, "brakeFrom": 201,
+            "brakeTo": 275, "brakeTorque": 5000.0, "launch": 276, "launchVelocity": [0.0, 6.0, 0.0], "last": 300,
+            "wheels": [w["name"] for w in wheels]}
+
+    write_shared_scripts("car/sharedassets0.json", [("CarProbe", "PhysicsCar", "PhysicsCarScripts.dll")])
+    scene.script("Probe")
+    write("car/mainData.json",
+          managers("PhysicsCar", ["VeltoEngine.dll", "VeltoEditor.dll", "PhysicsCarScripts.dll"]) + scene.objects)
+    world = {"fixedStep": 0.02, "gravity": [0, -g, 0], "ground": {"name": "Ground", "top": 0.0},
+             "car": {"name": "Car", "mass": mass, "size": size, "position": list(start)}, "wheels": wheels,
+             "plan": plan}
+    write_world("car.json", world)
+    write_car_plan("car/CarPlan.cs", "PhysicsCar", plan)
+
+
 if __name__ == "__main__":
     import os
     os.makedirs("reference", exist_ok=True)
@@ -955,9 +1021,11 @@ if __name__ == "__main__":
     os.makedirs("cloth", exist_ok=True)
     os.makedirs("controller", exist_ok=True)
     os.makedirs("joints", exist_ok=True)
+    os.makedirs("car", exist_ok=True)
     reference_scene()
     query_scene()
     touch_scene()
     cloth_scene()
     controller_scene()
     joints_scene()
+    car_scene()
