@@ -47,6 +47,8 @@ LEVEL_LINE = re.compile(r"^WholeGame level=(\S+) frame=(\d+)", re.M)
 SHOT_LINE = re.compile(r"^WholeGame (shot|completion)=(\S+)", re.M)
 SHOT_FRAME = re.compile(r"^WholeGame shot=(\S+) frame=(\d+)", re.M)
 TITLE_MUSIC = "Title"             # the clip the title plays (sounds.json)
+MISSING_SCRIPT = re.compile(r"^.*(?:referenced script on this Behaviour is missing|"
+                            r"different serialization layout).*$", re.M)
 SCENE_LITERAL = re.compile(r"const string (\w*Scene) = \"(\w+)\"")
 # The path through the game the scenario takes.
 EXPECTED = ["Title", "Menu", "Creation", "Menu", "Mountains", "Preparation", "Race", "Menu"]
@@ -374,6 +376,8 @@ def check_run(label, code, output, documents, layouts, design, badge, board):
     if code != 0:
         failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
     failures += ["%s: managed exception: %s" % (label, line) for line in game_run.managed_exceptions(output)]
+    # A behaviour whose script the script manager does not list loads without it.
+    failures += ["%s: %s" % (label, line) for line in sorted(set(MISSING_SCRIPT.findall(output)))]
     loaded = [name for name, _ in LEVEL_LINE.findall(output)]
     if loaded != EXPECTED + TOUR:
         failures.append("%s: the levels loaded %s, not %s" % (label, loaded, EXPECTED + TOUR))
