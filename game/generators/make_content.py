@@ -837,10 +837,11 @@ class Content:
         for course in worlds["mountains"]:
             self.course(course, layer_numbers)
         write_json(os.path.join(self.out_dir, "lists", "courses.json"), {"courses": self.course_list})
-        for number, screen in enumerate(screens):
-            self.screen(screen, number + 1 if number else 0)
+        # The rider first: the screens' characters draw its data asset.
         self.rider.build(worlds["worlds"], [member for member, _ in make_sounds.enum_members(
             os.path.join(self.game_dir, "scripts"), "Medal")])
+        for number, screen in enumerate(screens):
+            self.screen(screen, number + 1 if number else 0)
         self.race_level(1, worlds["worlds"][0])
         members = make_sounds.enum_members(os.path.join(self.game_dir, "scripts"), "PlayerFlag")
         self.collection_variants(FLAGS, [(member, FLAG_SIZE, flag_painter(colours))

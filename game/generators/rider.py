@@ -352,17 +352,16 @@ class Rider:
     def __init__(self, content):
         self.content = content
         self.data = None
-        self.scripts = {}
 
     def script(self, class_name, namespace="", assembly=KIT_ASSEMBLY):
-        """The MonoScript of a class, added to the shared file once."""
-        if class_name in self.content.script_ids:
-            return self.content.script(class_name)
-        if class_name not in self.scripts:
-            self.scripts[class_name] = self.content.shared.add("MonoScript", {
+        """The MonoScript of a class, added to the shared file once and
+        listed with the content's scripts, which the script manager
+        registers: a script it does not list is missing at load."""
+        if class_name not in self.content.script_ids:
+            self.content.script_ids[class_name] = self.content.shared.add("MonoScript", {
                 "m_Name": class_name, "m_ClassName": class_name, "m_Namespace": namespace,
                 "m_AssemblyName": assembly})
-        return ref(self.scripts[class_name], SHARED)
+        return self.content.script(class_name)
 
     def build(self, worlds, medals):
         content, shared = self.content, self.content.shared

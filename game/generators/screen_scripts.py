@@ -25,6 +25,22 @@ from the layout:
   {"list": [F, ...]}  a list of such references
   {"picker": [x, y]}         the country picker whose first cell sits at
   {"picker-object": [x, y]}  (x, y), inactive until opened, and its object
+  {"cards": [[W, world], ...]}  a world card on each widget W, carrying
+                  its World value (the carousel's strip, in strip order)
+  {"row": {"class": C, "label": W, "size": [w, h], "text": F, "button": B}}
+                  a list's row to copy, off the screen: a press area of that
+                  size in design pixels with its menu button and script C,
+                  whose field F is a name text in W's label's font (and
+                  field B, when given, the menu button)
+  {"body": "kinematic"}      a kinematic body on the screen's object
+  {"relay": W}    the touch relay of widget W
+  {"figure": [x, y, A]}           the rider (rider.figure) standing with its
+  {"figure-look": [x, y, A]}      root at (x, y) in design pixels, playing
+  {"figure-skeleton": [x, y, A]}  animation A: its animation helper, its
+                  skin applier, its skeleton animation (one rider a place)
+
+A widget may also be a `relay` (a collider and a touch relay, for the
+scripts that listen to a relay's touch).
 
 `scripts` lists further scripts of the screen (each a class and fields),
 on the same object.
@@ -32,6 +48,7 @@ on the same object.
 
 import copy
 
+import rider
 from sources import TRANSFORM, ref
 
 # The scripts a screen may carry: (class, namespace, assembly).
@@ -54,7 +71,18 @@ SCRIPTS = [
     ("RunPreparation", "Screens", GAME_ASSEMBLY),
     ("RunResults", "Screens", GAME_ASSEMBLY),
     ("LeaderboardService", "Services", GAME_ASSEMBLY),
+    ("WorldCarousel", "Menus", GAME_ASSEMBLY),
+    ("WorldCard", "Menus", GAME_ASSEMBLY),
+    ("RosterList", "Menus", GAME_ASSEMBLY),
+    ("RosterRow", "Menus", GAME_ASSEMBLY),
+    ("SceneButtons", "Hud", GAME_ASSEMBLY),
+    ("PrizeWheel", "Prizes", GAME_ASSEMBLY),
+    ("TouchRelay", "Screens", GAME_ASSEMBLY),
+    ("SkeletonAnimationHelper", "Screens", GAME_ASSEMBLY),
+    ("LeaderboardController", "Screens", GAME_ASSEMBLY),
+    ("LeaderboardItemView", "Screens", GAME_ASSEMBLY),
 ]
+FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its
 # script slides it in; the root's holder sits this far in front of the camera.
 OVERLAY_START = (0.0, 7.0, 0.0)
@@ -64,6 +92,7 @@ DEFAULT_LAYER_MASK = 1          # the widgets' colliders are on the engine's def
 INTRO_FPS = 24.0
 ONCE = 2                        # the sprite toolkit's play-once clip mode
 FLAG_DEPTH = -1.0               # a flag shows in front of its panel
+FIGURE_DEPTH = -0.5             # a rider stands in front of the panels, behind their labels
 FLAGS = "flags"
 FLAG_SIZE = (48, 32)            # a flag sprite in design pixels (the flags collection's)
 DEFAULT_FLAG = 251              # a new player's country
@@ -71,6 +100,8 @@ PICKER_SPACING = 0.2            # units between the country picker's cells
 PICKER_COLUMNS = 5
 INPUT_LENGTH = 3.0              # a text input's field, in units
 INPUT_CHARACTERS = 12           # the characters a name or subtitle keeps
+ROW_PLACE = (2000.0, 0.0)       # a row to copy waits this far right of the screen, in design pixels
+ROW_CHARACTERS = 32             # a roster row's name and second text
 
 
 def design_to_world(content, x, y, z=0.0):
@@ -85,14 +116,16 @@ class ScreenWiring:
         self.content, self.level, self.screen = content, level, screen
         self.objects, self.texts, self.collection, self.view = objects, texts, collection, view
         self.root, self.layer = root, layer
-        self.buttons, self.touches, self.inputs, self.pickers = {}, {}, {}, {}
+        self.buttons, self.touches, self.inputs, self.pickers, self.relays = {}, {}, {}, {}, {}
         self.flag_stub = None
+        self.screen_object = None
+        self.figures = {}
 
     def wire(self):
         widgets = self.screen["widgets"]
         slot = 0
         for widget in widgets:
-            kinds = [k for k in ("button", "touch", "mountain") if k in widget]
+            kinds = [k for k in ("button", "touch", "mountain", "relay") if k in widget]
             if len(kinds) > 1:
                 raise ValueError("screens: %s is both %s" % (widget["name"], " and ".join(kinds)))
             if not kinds:
@@ -105,12 +138,14 @@ class ScreenWiring:
                 self.buttons[widget["name"]] = self.level.script(go, self.content.script("MenuButton"))
             elif kinds[0] == "touch":
                 self.touches[widget["name"]] = self.level.script(go, self.content.script("TouchTarget"))
+            elif kinds[0] == "relay":
+                self.relays[widget["name"]] = self.level.script(go, self.content.script("TouchRelay"))
             else:
                 self.level.script(go, self.content.script("MountainButton"),
                                   {"mountain": widget["mountain"], "slot": slot})
                 slot += 1
         # An overlay's buttons are read by its level's own touch reader.
-        if (self.buttons or self.touches or slot) and self.root is None:
+        if (self.buttons or self.touches or self.relays or slot) and self.root is None:
             reader, _ = self.level.game_object(self.screen["screen"] + "-touches")
             self.level.script(reader, self.content.script("TouchInput"),
                               {"worldCamera": ref(self.view), "layerMask": DEFAULT_LAYER_MASK})
@@ -120,6 +155,7 @@ class ScreenWiring:
         root = self.root
         if root is None:
             root, _ = self.level.game_object(self.screen["screen"] + "-screen")
+        self.screen_object = root
         for script in scripts:
             fields = {name: self.field(name, value) for name, value in sorted(script["fields"].items())}
             self.level.script(root, self.content.script(script["class"]), fields)
@@ -148,6 +184,20 @@ class ScreenWiring:
             return ref(self.picker(what)[1])
         if kind == "picker-object":
             return ref(self.picker(what)[0])
+        if kind == "cards":
+            return [ref(self.level.script(self.objects[widget], self.content.script("WorldCard"), {"World": world}))
+                    for widget, world in what]
+        if kind == "row":
+            return ref(self.row(what))
+        if kind == "body":
+            if what != "kinematic":
+                raise ValueError("screens: %s's body %r is not kinematic" % (self.screen["screen"], what))
+            return ref(self.level.component(self.screen_object, "Rigidbody2D",
+                                            {"m_GravityScale": 0, "m_IsKinematic": True}))
+        if kind == "relay":
+            return ref(self.relays[what])
+        if kind in FIGURES:
+            return ref(self.figure(*what)[FIGURES[kind]])
         if kind == "intro":
             go, _ = self.level.game_object(self.screen["screen"] + "-intro")
             animator = self.content.animated_sprite(self.level, go, [("intro", ONCE, INTRO_FPS, [0] * what)], False,
@@ -188,6 +238,40 @@ class ScreenWiring:
             "fieldLength": INPUT_LENGTH, "maxCharacters": INPUT_CHARACTERS})
         self.inputs[widget_name] = made
         return made
+
+    def row(self, what):
+        """A row for a list to copy: off the screen, a press area of its
+        size in design pixels with its menu button and the row's script,
+        and its name text in the font of a widget's label (empty until the
+        row is set up)."""
+        size = what["size"]
+        go, transform = self.level.game_object(self.screen["screen"] + "-row", position=design_to_world(
+            self.content, *ROW_PLACE), layer=self.layer)
+        self.level.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
+            "x": size[0] / self.content.pixels_per_unit, "y": size[1] / self.content.pixels_per_unit}})
+        button = self.level.script(go, self.content.script("MenuButton"))
+        name, _ = self.level.game_object(self.screen["screen"] + "-row-name", position=(0.0, 0.0, FLAG_DEPTH),
+                                         parent=transform, layer=self.layer)
+        self.level.component(name, "MeshFilter")
+        self.level.component(name, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                    "m_ReceiveShadows": False, "m_Materials": []})
+        data = copy.deepcopy(self.level.find(self.texts[what["label"]])["fields"]["data"])
+        data.update({"text": "", "maxCharacters": ROW_CHARACTERS})
+        text = self.level.script(name, self.content.script("Pix2dTextMesh"), {"data": data})
+        fields = {what["text"]: ref(text)}
+        if "button" in what:
+            fields[what["button"]] = ref(button)
+        return self.level.script(go, self.content.script(what["class"]), fields)
+
+    def figure(self, x, y, animation):
+        """The rider at a design place (one a place): its components by name."""
+        if (x, y) not in self.figures:
+            go, _ = self.level.game_object("%s-figure-%d" % (self.screen["screen"], len(self.figures) + 1),
+                                           position=design_to_world(self.content, x, y, FIGURE_DEPTH), layer=self.layer)
+            found = rider.figure(self.content, self.level, go, animation=animation)
+            found["helper"] = self.level.script(go, self.content.script("SkeletonAnimationHelper"))
+            self.figures[(x, y)] = found
+        return self.figures[(x, y)]
 
     def flags(self):
         """The level's stub of the flags collection (one a level)."""

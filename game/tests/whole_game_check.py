@@ -11,9 +11,13 @@ picks. Held to outside oracles:
 - each screen's screenshot (taken by the probe a fixed count of frames
   after its load) shows every panel's marker colour, the device's
   platform badge and the labels where Python puts them from
-  game/content/screens/*.json, on a 1x and a 2x device;
+  game/content/screens/*.json, on a 1x and a 2x device, then those of
+  the screens off the path, which the probe loads in turn; a rider a
+  layout places shows a board colour of the skeleton document under its
+  root;
 - a second run on the first device logs the same lines (less clocked
-  ones) and writes the same screenshots.
+  ones) and writes the same screenshots (less the results', over the
+  moving rider).
 """
 
 import argparse
@@ -43,9 +47,16 @@ LEVEL_LINE = re.compile(r"^WholeGame level=(\S+) frame=(\d+)", re.M)
 SHOT_LINE = re.compile(r"^WholeGame (shot|completion)=(\S+)", re.M)
 SHOT_FRAME = re.compile(r"^WholeGame shot=(\S+) frame=(\d+)", re.M)
 TITLE_MUSIC = "Title"             # the clip the title plays (sounds.json)
+MISSING_SCRIPT = re.compile(r"^.*(?:referenced script on this Behaviour is missing|"
+                            r"different serialization layout).*$", re.M)
 SCENE_LITERAL = re.compile(r"const string (\w*Scene) = \"(\w+)\"")
 # The path through the game the scenario takes.
 EXPECTED = ["Title", "Menu", "Creation", "Menu", "Mountains", "Preparation", "Race", "Menu"]
+# The screens off that path, which the probe loads in turn once the last
+# menu's screenshot is taken (after the results', load number
+# len(EXPECTED)), each screenshot checked as the path's are.
+TOUR = ["Worlds", "Roster", "Leaderboard", "Shop", "Ending", "Wheel"]
+TOUR_DELAY = 30                   # frames from a toured screen's load to its screenshot
 RESULTS = "Results"               # the results' screenshot, of the overlay on the race
 # Frames from a level's load to its screenshot: the title's intro and the
 # menu's slide take their time.
@@ -53,7 +64,7 @@ SHOT_DELAYS = {"Title": 240, "Menu": 320, "Creation": 20, "Mountains": 40, RESUL
 COMPLETION = ("Menu", "menu-player")   # the level and the widget of the completion text
 OFF_WITHOUT_PLAYER = ("menu-shop", "menu-players")   # the menu's buttons 1 and 2
 MOUNTAIN = 11                     # the mountain the selection opens on
-FRAMES = 5900
+FRAMES = 6400
 ROLES = {"players.register": "players/register", "players.update": "players/update",
          "players.fetch": "players/fetch/", "ghosts.download": "ghosts/download/",
          "scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/"}
@@ -146,8 +157,9 @@ def play(args, data, work, run, model, screen, plan, wav=None):
         code, output = game_run.run_player(args, data, sandbox, FRAMES, scenario=SCENARIO, options=("-seed", "1") + (("-audiowav", wav) if wav else ()),
                                            env={"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen,
                                                 "VELTO_SERVICE_ENDPOINTS": endpoints,
-                                                "WHOLE_GAME_SHOT": ",".join("%s=%d" % p for p in
-                                                                            sorted(SHOT_DELAYS.items())),
+                                                "WHOLE_GAME_SHOT": ",".join("%s=%d" % p for p in sorted(
+                                                    list(SHOT_DELAYS.items()) + [(t, TOUR_DELAY) for t in TOUR])),
+                                                "WHOLE_GAME_TOUR": "%d:%s" % (len(EXPECTED), ",".join(TOUR)),
                                                 "CONTENT_RUN_MOUNTAIN": str(MOUNTAIN),
                                                 "CONTENT_RUN_JUMPS": plan}, timeout=600)
     finally:
@@ -307,17 +319,71 @@ def check_player(label, sandbox):
     return []
 
 
-def check_run(label, code, output, documents, layouts, design, badge):
+FIGURE_KINDS = ("figure", "figure-look", "figure-skeleton")
+BOARD_SLOT = "slot-16-1"          # the rider's board: a bar under the feet that no colour class tints
+BOARD_SAMPLE = -70                # texels left of the board's middle, clear of the feet over it
+RIDER_TEXELS = 100.0              # the rider's texels a unit (its collection: 640 texels over 6.4 units)
+SCREEN_PIXELS = 100.0             # the screens' design pixels a unit
+
+
+def figure_places(layout):
+    """The rider's places (design pixels) a screen's script fields name."""
+    places = set()
+    for script in [layout.get("script")] + layout.get("scripts", []):
+        for value in (script or {}).get("fields", {}).values():
+            (kind, what), = value.items()
+            if kind in FIGURE_KINDS:
+                places.add((what[0], what[1], what[2]))
+    return sorted(places)
+
+
+def board_look(source):
+    """From the rider's skeleton document: the board bone's offset under
+    the root (texels) and the colours of every picture its slot may show."""
+    with open(os.path.join(source, "Skeletons", "rider.skeleton"), encoding="utf-8") as f:
+        document = json.load(f)
+    slot = next(s for s in document["slots"] if s["name"] == BOARD_SLOT)
+    bone = next(b for b in document["bones"] if b["name"] == slot["bone"])
+    colours = {tuple(int(a["color"][i:i + 2], 16) for i in (0, 2, 4))
+               for a in document["skins"]["default"][BOARD_SLOT].values()}
+    turning = {name for name, animation in document["animations"].items()
+               if "rotate" in animation["bones"].get("root", {})}
+    return bone.get("y", 0.0), colours, turning
+
+
+def check_figures(path, layout, design, board):
+    """Each rider the screen's script names stands at its place: its board
+    shows one of the board's pictures' colours under the root (a rider
+    whose animation turns it around the root is not looked at)."""
+    offset, colours, turning = board
+    scale = SCREEN_PIXELS / RIDER_TEXELS
+    width, height, channels, rows = read_png(path)
+    failures = []
+    for x, y, animation in figure_places(layout):
+        if animation in turning:
+            continue
+        dx, dy = x + BOARD_SAMPLE * scale, y - offset * scale
+        px, py = int(dx * width / design[0]), int(dy * height / design[1])
+        got = tuple(rows[py][px * channels:px * channels + 3])
+        if not any(all(abs(g - c) <= content_check.TOLERANCE for g, c in zip(got, colour)) for colour in colours):
+            failures.append("%s: the rider at %d, %d (%s) shows %s at its board (%d, %d), no board colour of %s" % (
+                os.path.basename(path), x, y, animation, got, px, py, sorted(colours)))
+    return failures
+
+
+def check_run(label, code, output, documents, layouts, design, badge, board):
     failures = []
     if code != 0:
         failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
     failures += ["%s: managed exception: %s" % (label, line) for line in game_run.managed_exceptions(output)]
+    # A behaviour whose script the script manager does not list loads without it.
+    failures += ["%s: %s" % (label, line) for line in sorted(set(MISSING_SCRIPT.findall(output)))]
     loaded = [name for name, _ in LEVEL_LINE.findall(output)]
-    if loaded[:len(EXPECTED)] != EXPECTED:
-        failures.append("%s: the levels loaded %s, not %s" % (label, loaded, EXPECTED))
+    if loaded != EXPECTED + TOUR:
+        failures.append("%s: the levels loaded %s, not %s" % (label, loaded, EXPECTED + TOUR))
     by_level = {layout["level"]: layout for layout in layouts.values() if not layout.get("overlay")}
     by_level[RESULTS] = layouts["results"]
-    shots = {}
+    shots, checked = {}, set()
     for shot, completion in shots_taken(output):
         level = shot[:-len(".png")].split("-", 2)[2]
         path = os.path.join(documents, shot)
@@ -338,13 +404,22 @@ def check_run(label, code, output, documents, layouts, design, badge):
             failures.append("%s: the probe's screenshot %s was not written" % (label, shot))
             continue
         failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design, badge)]
-        with open(path, "rb") as f:
-            shots[shot] = f.read()
+        checked.add(shot)
+        # The menu hides its character while no player exists.
+        if not (level == COMPLETION[0] and not completion):
+            failures += ["%s: %s" % (label, f) for f in check_figures(path, layout, design, board)]
+        # The results show over the race, whose rider (animated, blinking)
+        # is caught a frame or two apart from run to run: the race loads
+        # after the loopback server's replies. Their screenshot is held to
+        # its layout, not compared byte for byte.
+        if level != RESULTS:
+            with open(path, "rb") as f:
+                shots[shot] = f.read()
     ranks = re.findall(r"^WholeGame rank=(\S+)", output, re.M)
     if ranks != [str(RANK)]:
         failures.append("%s: the results showed the rank %s, the score server gave %d" % (label, ranks, RANK))
-    missing = sorted(set(level for level in EXPECTED + [RESULTS] if level in by_level) -
-                     {s[:-4].split("-", 2)[2] for s in shots})
+    missing = sorted(set(level for level in EXPECTED + [RESULTS] + TOUR if level in by_level) -
+                     {s[:-4].split("-", 2)[2] for s in checked})
     if missing:
         failures.append("%s: no screenshot of %s" % (label, missing))
     return failures, shots
@@ -388,6 +463,7 @@ def main():
     with open(os.path.join(args.source, "lists", "courses.json"), encoding="utf-8") as f:
         course = next(c for c in json.load(f)["courses"] if c["mountain"] == MOUNTAIN)
     plan = content_check.jump_plan(course)
+    board = board_look(args.source)
     failures = check_levels(args)
     data = probe_variant(args, work)
     runs = {}
@@ -399,7 +475,7 @@ def main():
             failures += ["%s: %s" % (label, f) for f in check_title_music(wav, output, sounds)]
         failures += check_player(label, os.path.dirname(documents))
         run_failures, shots = check_run(label, code, output, documents, layouts, listing["design"],
-                                        badges[MODELS[model]])
+                                        badges[MODELS[model]], board)
         failures += run_failures
         steady = steady_lines(output)
         if model in runs and runs[model] != (steady, shots):
@@ -409,8 +485,8 @@ def main():
     for failure in failures:
         print(failure)
     print("whole game: %s" % ("%d failures" % len(failures) if failures else
-                              "every scripted level in BuildSettings; %s on two devices, each screen's markers "
-                              "in place, twice alike" % " > ".join(EXPECTED)))
+                              "every scripted level in BuildSettings; %s, then %s on two devices, each screen's "
+                              "markers in place, twice alike" % (" > ".join(EXPECTED), ", ".join(TOUR))))
     return 1 if failures else 0
 
 

@@ -10,10 +10,13 @@ namespace GameProbes
     /// "WholeGame shot=FILE frame=N" (on the main menu with a player, also
     /// "WholeGame completion=TEXT"). When a run's timer stops, the results
     /// are captured the same way as "whole-K-Results.png" ("Results=N"
-    /// gives their delay).
+    /// gives their delay). WHOLE_GAME_TOUR ("K:NAME,NAME...") goes on from
+    /// the screenshot of load K: it loads each named level in turn through
+    /// the scene loader, each after the last one's screenshot.
     public class WholeGame : MonoBehaviour
     {
         const string DelaysVariable = "WHOLE_GAME_SHOT";
+        const string TourVariable = "WHOLE_GAME_TOUR";
         const int DefaultDelay = 60;
         /// The main menu's completion text, logged with the menu's screenshot when it shows.
         const string CompletionLabel = "menu-player-label";
@@ -23,12 +26,25 @@ namespace GameProbes
         int m_Loads;
         int m_ShotFrame = -1;
         string m_Shot;
+        int m_ShotLoad = -1;
+        int m_TourFrom = -1;
+        string[] m_Tour = new string[0];
+        int m_Toured;
 
         const string ResultsShot = "Results";
 
         void Awake()
         {
             DontDestroyOnLoad(gameObject);
+            string tour = System.Environment.GetEnvironmentVariable(TourVariable);
+            if (!string.IsNullOrEmpty(tour))
+            {
+                string[] parts = tour.Split(':');
+                if (parts.Length != 2 || !int.TryParse(parts[0], out m_TourFrom))
+                    Debug.LogError("WholeGame: " + TourVariable + " is not K:NAME,...: " + tour);
+                else
+                    m_Tour = parts[1].Split(',');
+            }
             Hud.Timer.timeSignal.AddListener(gameObject, nameof(OnRunTime));
         }
 
@@ -36,6 +52,7 @@ namespace GameProbes
         {
             m_Shot = "whole-" + m_Loads + "-" + ResultsShot + ".png";
             m_ShotFrame = Time.frameCount + DelayOf(ResultsShot);
+            m_ShotLoad = m_Loads;
             m_Loads++;
         }
 
@@ -63,6 +80,7 @@ namespace GameProbes
                 Debug.Log("WholeGame level=" + level + " frame=" + Time.frameCount);
                 m_Shot = "whole-" + m_Loads + "-" + level + ".png";
                 m_ShotFrame = Time.frameCount + DelayOf(level);
+                m_ShotLoad = m_Loads;
                 m_Loads++;
             }
             if (m_Shot != null && Time.frameCount == m_ShotFrame)
@@ -76,6 +94,8 @@ namespace GameProbes
                 if (rank != null && rank.GetComponent<Renderer>().enabled)
                     Debug.Log("WholeGame rank=" + rank.GetComponent<Pix2dTextMesh>().text);
                 m_Shot = null;
+                if (m_TourFrom >= 0 && m_ShotLoad >= m_TourFrom && m_Toured < m_Tour.Length)
+                    Scenes.SceneLoader.LoadLevel(m_Tour[m_Toured++]);
             }
         }
     }
