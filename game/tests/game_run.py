@@ -78,14 +78,17 @@ def run_until_killed(args, data, sandbox, frames, trigger, options=(), delay=0.0
     """The player headless, killed with SIGKILL as soon as it has printed a
     line that trigger(line) accepts (delay seconds later, when given, while
     its output is still read). Returns (killed, the lines it printed, to the
-    end: those it wrote before the kill landed too). killed is False when
-    the player ended before such a line. `env` adds to its environment."""
+    end: those it wrote before the kill landed too, less a last line the kill
+    cut short). killed is False when the player ended before such a line.
+    `env` adds to its environment."""
     command = [args.player, "-datafolder", data, "-headless", "-frames", str(frames)] + list(options)
     environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox)
     environment.update(env or {})
     player = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=environment)
     lines, killed = [], False
     for raw in player.stdout:
+        if not raw.endswith(b"\n"):
+            break   # the kill landed while the player wrote this line
         line = raw.decode("utf-8", "replace").rstrip("\n")
         lines.append(line)
         if not killed and trigger(line):
