@@ -113,6 +113,7 @@ SCRIPTS = [
     ("SceneLoader", "Scenes", GAME_ASSEMBLY),
     ("SoundManager", "Sound", GAME_ASSEMBLY),
     ("CoroutineHost", "Screens", GAME_ASSEMBLY),
+    ("ProductService", "Services", GAME_ASSEMBLY),
     ("Checkpoint", "Course", GAME_ASSEMBLY),
     ("Collectible", "Course", GAME_ASSEMBLY),
     ("FinishLine", "Course", GAME_ASSEMBLY),
@@ -436,8 +437,10 @@ class Content:
         self.resource(name, root)
 
     # The persistent objects the bootstrap spawns once: the audio sources,
-    # the sound manager, the scene loader, the coroutine host and the
-    # leaderboard's service (the results ask it for the run's rank).
+    # the sound manager, the scene loader, the coroutine host, the
+    # leaderboard's service (the results ask it for the run's rank) and the
+    # product service, which fills the skin catalogue's products at start-up
+    # (the shop and the skin screens read them).
     def start_prefab(self):
         go, _ = self.shared.game_object("Persistent")
         self.shared.component(go, "AudioListener", {"m_Enabled": True})
@@ -449,6 +452,7 @@ class Content:
             "secondMusicSource": ref(sources[0]), "musicSource": ref(sources[1]), "effectsSource": ref(sources[2])})
         self.shared.script(go, self.script("CoroutineHost"))
         self.shared.script(go, self.script("LeaderboardService"))
+        self.shared.script(go, self.script("ProductService"))
         return go
 
     def main_data(self, prefab):
@@ -616,8 +620,13 @@ class Content:
     def screen_pieces(self, level, screen, parent=None, layer=0):
         name = screen["screen"]
         widgets = screen["widgets"]
+        # A widget's `looks` are further sprites of its art, after all the
+        # panels (a panel's sprite is its place): the names a script swaps
+        # the panel's sprite to.
         variant_ids = self.collection_variants(name, [
-            (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY)) for w in widgets],
+            (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY)) for w in widgets] + [
+            (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
+            for w in widgets for look in w.get("looks", [])],
             density=SCREEN_DENSITY, rows=SCREEN_ATLAS_ROWS)
         holder, _ = level.game_object(name + "-sprites")
         collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {

@@ -8,7 +8,7 @@ slot by order); a widget with a `group` sits under an empty holder of
 that name. Every screen with such widgets gets the touch reader over its
 camera. The layout's `script` names the screen's own script (put on an
 object named after the screen) and its fields, each a reference made
-from the layout:
+from the layout (or a plain value, a number or a flag, as it stands):
 
   {"button": W}   the menu button of widget W
   {"touch": W}    the touch target of widget W
@@ -30,8 +30,12 @@ from the layout:
   {"row": {"class": C, "label": W, "size": [w, h], "text": F, "button": B}}
                   a list's row to copy, off the screen: a press area of that
                   size in design pixels with its menu button and script C,
-                  whose field F is a name text in W's label's font (and
-                  field B, when given, the menu button)
+                  whose field F is a name text in W's label's font (F may
+                  be a list of fields, each a text of its own, side by side
+                  from the row's left; field B, when given, the menu
+                  button; field T, as "toggle": T, a tick box at the
+                  row's right end)
+  {"script": C}   the screen's own script of class C (from `scripts`)
   {"body": "kinematic"}      a kinematic body on the screen's object
   {"relay": W}    the touch relay of widget W
   {"figure": [x, y, A]}           the rider (rider.figure) standing with its
@@ -40,10 +44,14 @@ from the layout:
                   skin applier, its skeleton animation (one rider a place)
 
 A widget may also be a `relay` (a collider and a touch relay, for the
-scripts that listen to a relay's touch).
+scripts that listen to a relay's touch) or a `select` button (a collider
+and a select button, one of a bar whose choice stays lit; {"select": W}
+names it).
 
 `scripts` lists further scripts of the screen (each a class and fields),
-on the same object.
+on the same object, or on an object of their own when they name one
+(`object`): two scripts that hear a signal by the same method name must
+not share an object.
 """
 
 import copy
@@ -81,6 +89,13 @@ SCRIPTS = [
     ("SkeletonAnimationHelper", "Screens", GAME_ASSEMBLY),
     ("LeaderboardController", "Screens", GAME_ASSEMBLY),
     ("LeaderboardItemView", "Screens", GAME_ASSEMBLY),
+    ("SkinShop", "Screens", GAME_ASSEMBLY),
+    ("CartList", "Screens", GAME_ASSEMBLY),
+    ("CartRow", "Screens", GAME_ASSEMBLY),
+    ("CoinBalanceLabel", "Menus", GAME_ASSEMBLY),
+    ("SelectButton", "Screens", GAME_ASSEMBLY),
+    ("LeaderboardTabs", "Screens", GAME_ASSEMBLY),
+    ("ToggleButton", "Screens", GAME_ASSEMBLY),
 ]
 FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its
@@ -117,6 +132,7 @@ class ScreenWiring:
         self.objects, self.texts, self.collection, self.view = objects, texts, collection, view
         self.root, self.layer = root, layer
         self.buttons, self.touches, self.inputs, self.pickers, self.relays = {}, {}, {}, {}, {}
+        self.selects = {}
         self.flag_stub = None
         self.screen_object = None
         self.figures = {}
@@ -125,7 +141,7 @@ class ScreenWiring:
         widgets = self.screen["widgets"]
         slot = 0
         for widget in widgets:
-            kinds = [k for k in ("button", "touch", "mountain", "relay") if k in widget]
+            kinds = [k for k in ("button", "touch", "mountain", "relay", "select") if k in widget]
             if len(kinds) > 1:
                 raise ValueError("screens: %s is both %s" % (widget["name"], " and ".join(kinds)))
             if not kinds:
@@ -140,12 +156,14 @@ class ScreenWiring:
                 self.touches[widget["name"]] = self.level.script(go, self.content.script("TouchTarget"))
             elif kinds[0] == "relay":
                 self.relays[widget["name"]] = self.level.script(go, self.content.script("TouchRelay"))
+            elif kinds[0] == "select":
+                self.selects[widget["name"]] = self.level.script(go, self.content.script("SelectButton"))
             else:
                 self.level.script(go, self.content.script("MountainButton"),
                                   {"mountain": widget["mountain"], "slot": slot})
                 slot += 1
         # An overlay's buttons are read by its level's own touch reader.
-        if (self.buttons or self.touches or self.relays or slot) and self.root is None:
+        if (self.buttons or self.touches or self.relays or self.selects or slot) and self.root is None:
             reader, _ = self.level.game_object(self.screen["screen"] + "-touches")
             self.level.script(reader, self.content.script("TouchInput"),
                               {"worldCamera": ref(self.view), "layerMask": DEFAULT_LAYER_MASK})
@@ -156,11 +174,28 @@ class ScreenWiring:
         if root is None:
             root, _ = self.level.game_object(self.screen["screen"] + "-screen")
         self.screen_object = root
+        made, siblings = {}, []
         for script in scripts:
-            fields = {name: self.field(name, value) for name, value in sorted(script["fields"].items())}
-            self.level.script(root, self.content.script(script["class"]), fields)
+            fields = {}
+            for name, value in sorted(script["fields"].items()):
+                if isinstance(value, dict) and "script" in value:
+                    siblings.append((script["class"], name, value["script"]))
+                else:
+                    fields[name] = self.field(name, value)
+            holder = root
+            if "object" in script:
+                holder, _ = self.level.game_object(script["object"], layer=self.layer)
+            made[script["class"]] = self.level.script(holder, self.content.script(script["class"]), fields)
+        # A script's reference to another of the screen's is filled once all are made.
+        for owner, name, wanted in siblings:
+            if wanted not in made:
+                raise ValueError("screens: %s's field %s names %s, no script of the screen" % (
+                    self.screen["screen"], name, wanted))
+            self.level.find(made[owner])["fields"][name] = ref(made[wanted])
 
     def field(self, name, value):
+        if not isinstance(value, dict):
+            return value            # a plain value (a number, a flag) as it stands
         (kind, what), = value.items()
         if kind == "button":
             return ref(self.buttons[what])
@@ -196,6 +231,8 @@ class ScreenWiring:
                                             {"m_GravityScale": 0, "m_IsKinematic": True}))
         if kind == "relay":
             return ref(self.relays[what])
+        if kind == "select":
+            return ref(self.selects[what])
         if kind in FIGURES:
             return ref(self.figure(*what)[FIGURES[kind]])
         if kind == "intro":
@@ -250,17 +287,29 @@ class ScreenWiring:
         self.level.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
             "x": size[0] / self.content.pixels_per_unit, "y": size[1] / self.content.pixels_per_unit}})
         button = self.level.script(go, self.content.script("MenuButton"))
-        name, _ = self.level.game_object(self.screen["screen"] + "-row-name", position=(0.0, 0.0, FLAG_DEPTH),
-                                         parent=transform, layer=self.layer)
-        self.level.component(name, "MeshFilter")
-        self.level.component(name, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                    "m_ReceiveShadows": False, "m_Materials": []})
-        data = copy.deepcopy(self.level.find(self.texts[what["label"]])["fields"]["data"])
-        data.update({"text": "", "maxCharacters": ROW_CHARACTERS})
-        text = self.level.script(name, self.content.script("Pix2dTextMesh"), {"data": data})
-        fields = {what["text"]: ref(text)}
+        names = what["text"] if isinstance(what["text"], list) else [what["text"]]
+        fields = {}
+        for i, field in enumerate(names):
+            # One text alone is centred on the row; several share its width from the left.
+            x = 0.0 if len(names) == 1 else (size[0] * (i + 0.5) / len(names) - size[0] / 2.0) / self.content.pixels_per_unit
+            suffix = "" if i == 0 else "-%d" % (i + 1)
+            name, _ = self.level.game_object(self.screen["screen"] + "-row-name" + suffix, position=(x, 0.0, FLAG_DEPTH),
+                                             parent=transform, layer=self.layer)
+            self.level.component(name, "MeshFilter")
+            self.level.component(name, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                        "m_ReceiveShadows": False, "m_Materials": []})
+            data = copy.deepcopy(self.level.find(self.texts[what["label"]])["fields"]["data"])
+            data.update({"text": "", "maxCharacters": ROW_CHARACTERS})
+            fields[field] = ref(self.level.script(name, self.content.script("Pix2dTextMesh"), {"data": data}))
         if "button" in what:
             fields[what["button"]] = ref(button)
+        if "toggle" in what:
+            box, _ = self.level.game_object(self.screen["screen"] + "-row-tick", position=(
+                (size[0] - size[1]) / 2.0 / self.content.pixels_per_unit, 0.0, FLAG_DEPTH), parent=transform,
+                layer=self.layer)
+            self.level.component(box, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
+                "x": size[1] / self.content.pixels_per_unit, "y": size[1] / self.content.pixels_per_unit}})
+            fields[what["toggle"]] = ref(self.level.script(box, self.content.script("ToggleButton")))
         return self.level.script(go, self.content.script(what["class"]), fields)
 
     def figure(self, x, y, animation):

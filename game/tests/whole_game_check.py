@@ -63,11 +63,21 @@ RESULTS = "Results"               # the results' screenshot, of the overlay on t
 SHOT_DELAYS = {"Title": 240, "Menu": 320, "Creation": 20, "Mountains": 40, RESULTS: 150}
 COMPLETION = ("Menu", "menu-player")   # the level and the widget of the completion text
 OFF_WITHOUT_PLAYER = ("menu-shop", "menu-players")   # the menu's buttons 1 and 2
+# The buttons a screen opens switched off: the shop's buy (the cart is
+# empty) and add (the item shown first is the one the player wears).
+OFF_AT_OPENING = {"Shop": ("shop-buy", "shop-add")}
 MOUNTAIN = 11                     # the mountain the selection opens on
 FRAMES = 6400
 ROLES = {"players.register": "players/register", "players.update": "players/update",
          "players.fetch": "players/fetch/", "ghosts.download": "ghosts/download/",
-         "scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/"}
+         "scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/", "catalogue.products": "catalogue"}
+CATALOGUE_SAME = "unchanged"      # the catalogue server's answer when the shipped catalogue is current
+# The leaderboard's list the score server gives (the tabs open on it): the
+# times above the player's and below, none of them the player's own.
+BOARD_FILE = "board.json"
+BOARD = {"above": [{"id": 21, "time": 31.5}, {"id": 22, "time": 33.25}], "below": [{"id": 23, "time": 95.75}]}
+ROWS_LINE = re.compile(r"^WholeGame rows=(\d+)$", re.M)
+UNKNOWN_PLAYER = re.compile(r"^PlayerRoster: the server knows no player \d+$")
 
 
 def scene_names():
@@ -136,12 +146,20 @@ def seed_server(root):
     """The loopback server's seed data: the new player's registration (as
     the player whose requests the server answers in the ordinary way) and
     the places of the results' two submissions (the same, so no places are
-    gained and the rank shows in white)."""
+    gained and the rank shows in white); the catalogue answers that the
+    shipped one is current, so the shop sells the shipped products; the
+    leaderboard's list is BOARD."""
     os.makedirs(root, exist_ok=True)
     with open(os.path.join(root, "register.answers"), "w") as f:
         f.write("%d\n" % PLAYER_ID)
     with open(os.path.join(root, "places.answers"), "w") as f:
         f.write("%d\n%d\n" % (RANK, RANK))
+    with open(os.path.join(root, "catalogue.answers"), "w") as f:
+        f.write(CATALOGUE_SAME + "\n")
+    with open(os.path.join(root, BOARD_FILE), "w") as f:
+        json.dump(BOARD, f)
+    with open(os.path.join(root, "boards.answers"), "w") as f:
+        f.write(BOARD_FILE + "\n")
 
 
 def play(args, data, work, run, model, screen, plan, wav=None):
@@ -241,14 +259,20 @@ def seeded_times():
     return times
 
 
-def stored_times(sandbox):
-    """The selected player's best times in the preferences file."""
+def stored_player(sandbox):
+    """The selected player's saved document in the preferences file and the
+    save's member names."""
     with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
         members = json.load(f)["SaveMembers"]
     with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
         values = json.load(f)["values"]
     player = values["selectedPlayer"]["value"]
-    document = json.loads(values[str(player)]["value"])
+    return json.loads(values[str(player)]["value"]), members
+
+
+def stored_times(sandbox):
+    """The selected player's best times in the preferences file."""
+    document, members = stored_player(sandbox)
     return {int(row[members["Mountain"]]): float(row[members["Time"]]) for row in document[members["BestTimes"]]}
 
 
@@ -319,6 +343,23 @@ def check_player(label, sandbox):
     return []
 
 
+COINS_LINE = re.compile(r"^WholeGame coins=(.*)$", re.M)
+THOUSANDS = ","                   # the coin label's separator after the thousands of 4 to 6 digits
+
+
+def check_coins(label, output, sandbox):
+    """The shop's coins label (logged with its screenshot) shows the
+    selected player's coins of the preferences file, as the label writes
+    them."""
+    document, members = stored_player(sandbox)
+    digits = "%d" % int(document[members["Coins"]])
+    expected = digits[:-3] + THOUSANDS + digits[-3:] if 4 <= len(digits) <= 6 else digits
+    shown = COINS_LINE.findall(output)
+    if shown != [expected]:
+        return ["%s: the shop's coins label showed %s, the player has %s coins" % (label, shown, expected)]
+    return []
+
+
 FIGURE_KINDS = ("figure", "figure-look", "figure-skeleton")
 BOARD_SLOT = "slot-16-1"          # the rider's board: a bar under the feet that no colour class tints
 BOARD_SAMPLE = -70                # texels left of the board's middle, clear of the feet over it
@@ -331,6 +372,8 @@ def figure_places(layout):
     places = set()
     for script in [layout.get("script")] + layout.get("scripts", []):
         for value in (script or {}).get("fields", {}).values():
+            if not isinstance(value, dict):
+                continue            # a plain value
             (kind, what), = value.items()
             if kind in FIGURE_KINDS:
                 places.add((what[0], what[1], what[2]))
@@ -400,6 +443,12 @@ def check_run(label, code, output, documents, layouts, design, badge, board):
             layout = dict(layout, labels=[label for label in layout["labels"] if label["widget"] not in hidden],
                           widgets=[w for w in layout["widgets"] if w not in dimmed])
             failures += ["%s: %s" % (label, f) for f in check_dimmed(path, dimmed, layout["background"], design)]
+        elif level in OFF_AT_OPENING and os.path.exists(path):
+            dimmed = [w for w in layout["widgets"] if w["name"] in OFF_AT_OPENING[level]]
+            off = OFF_AT_OPENING[level]
+            layout = dict(layout, labels=[label for label in layout["labels"] if label["widget"] not in off],
+                          widgets=[w for w in layout["widgets"] if w not in dimmed])
+            failures += ["%s: %s" % (label, f) for f in check_dimmed(path, dimmed, layout["background"], design)]
         if not os.path.exists(path):
             failures.append("%s: the probe's screenshot %s was not written" % (label, shot))
             continue
@@ -438,9 +487,13 @@ def steady_lines(output):
     run's lines: the run preparation waits for the loopback server's
     replies, so the race may load some frames apart; the run's events,
     places and time stay."""
-    return [LOAD_FRAME.sub(r"\1", line) for line in output.splitlines()
-            if line.strip() and not line.startswith("(Filename:") and not content_check.CLOCKED.search(line)
-            and not content_check.VIEW_LINE.match(line) and not EVERY_SECOND.match(line)]
+    lines = [LOAD_FRAME.sub(r"\1", line) for line in output.splitlines()
+             if line.strip() and not line.startswith("(Filename:") and not content_check.CLOCKED.search(line)
+             and not content_check.VIEW_LINE.match(line) and not EVERY_SECOND.match(line)]
+    # The leaderboard's rows ask for their players at once, and the loopback
+    # server's replies come back in any order: those lines count as a set.
+    fetched = sorted(line for line in lines if UNKNOWN_PLAYER.match(line))
+    return [line for line in lines if not UNKNOWN_PLAYER.match(line)] + fetched
 
 
 def main():
@@ -474,6 +527,11 @@ def main():
         if wav:
             failures += ["%s: %s" % (label, f) for f in check_title_music(wav, output, sounds)]
         failures += check_player(label, os.path.dirname(documents))
+        failures += check_coins(label, output, os.path.dirname(documents))
+        # The leaderboard: a row for each of the board's players and the player's own.
+        rows = [int(n) for n in ROWS_LINE.findall(output)]
+        if rows != [len(BOARD["above"]) + len(BOARD["below"]) + 1]:
+            failures.append("%s: the leaderboard built %s rows from the board %s" % (label, rows, BOARD))
         run_failures, shots = check_run(label, code, output, documents, layouts, listing["design"],
                                         badges[MODELS[model]], board)
         failures += run_failures

@@ -17,6 +17,8 @@ namespace Screens
         public readonly Signal tabCChosen = new Signal();
         public readonly Signal tabBChosen = new Signal();
         public bool tabCActive;
+        /// The screen opens on tab A's choice (the online list) when set.
+        public bool openOnTabA;
 
         void Start()
         {
@@ -25,6 +27,8 @@ namespace Screens
             tabA.Selected.AddListener(gameObject, nameof(OnTabA));
             tabB.Selected.AddListener(gameObject, nameof(OnTabB));
             tabC.Selected.AddListener(gameObject, nameof(OnTabC));
+            if (openOnTabA)
+                tabA.Select();
         }
 
         static void SetOn(SelectButton tab)

@@ -8,7 +8,8 @@ namespace GameProbes
     /// separated, give a level a delay of its own), captures the screen as
     /// "whole-K-NAME.png" (K counting the loads from 0) and logs
     /// "WholeGame shot=FILE frame=N" (on the main menu with a player, also
-    /// "WholeGame completion=TEXT"). When a run's timer stops, the results
+    /// "WholeGame completion=TEXT"; on the shop "WholeGame coins=TEXT", on
+    /// the leaderboard "WholeGame rows=N"). When a run's timer stops, the results
     /// are captured the same way as "whole-K-Results.png" ("Results=N"
     /// gives their delay). WHOLE_GAME_TOUR ("K:NAME,NAME...") goes on from
     /// the screenshot of load K: it loads each named level in turn through
@@ -22,6 +23,10 @@ namespace GameProbes
         const string CompletionLabel = "menu-player-label";
         /// The results' rank, logged with their screenshot as "WholeGame rank=TEXT".
         const string RankLabel = "results-rank-label";
+        /// The shop's coins, logged with its screenshot as "WholeGame coins=TEXT".
+        const string CoinsLabel = "shop-coins-label";
+        /// The leaderboard's list: the rows it builds are this panel's children.
+        const string LeaderboardRows = "leaderboard-rows";
         string m_Level = string.Empty;
         int m_Loads;
         int m_ShotFrame = -1;
@@ -93,6 +98,12 @@ namespace GameProbes
                 GameObject rank = GameObject.Find(RankLabel);
                 if (rank != null && rank.GetComponent<Renderer>().enabled)
                     Debug.Log("WholeGame rank=" + rank.GetComponent<Pix2dTextMesh>().text);
+                GameObject coins = GameObject.Find(CoinsLabel);
+                if (coins != null)
+                    Debug.Log("WholeGame coins=" + coins.GetComponent<Pix2dTextMesh>().text);
+                GameObject list = GameObject.Find(LeaderboardRows);
+                if (list != null)
+                    Debug.Log("WholeGame rows=" + list.transform.childCount);
                 m_Shot = null;
                 if (m_TourFrom >= 0 && m_ShotLoad >= m_TourFrom && m_Toured < m_Tour.Length)
                     Scenes.SceneLoader.LoadLevel(m_Tour[m_Toured++]);
