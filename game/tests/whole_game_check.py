@@ -427,6 +427,7 @@ def check_run(label, code, output, documents, layouts, design, badge, board):
     by_level = {layout["level"]: layout for layout in layouts.values() if not layout.get("overlay")}
     by_level[RESULTS] = layouts["results"]
     shots, checked = {}, set()
+    after_race = False
     for shot, completion in shots_taken(output):
         level = shot[:-len(".png")].split("-", 2)[2]
         path = os.path.join(documents, shot)
@@ -457,11 +458,13 @@ def check_run(label, code, output, documents, layouts, design, badge, board):
         # The menu hides its character while no player exists.
         if not (level == COMPLETION[0] and not completion):
             failures += ["%s: %s" % (label, f) for f in check_figures(path, layout, design, board)]
-        # The results show over the race, whose rider (animated, blinking)
-        # is caught a frame or two apart from run to run: the race loads
-        # after the loopback server's replies. Their screenshot is held to
-        # its layout, not compared byte for byte.
-        if level != RESULTS:
+        # The race loads after the loopback server's replies, so from the
+        # race on a run is a frame or two apart from the last: the riders
+        # (animated, blinking) on the race, the results and the screens
+        # after them are caught in other poses. Those screenshots are held
+        # to their layouts, not compared byte for byte.
+        after_race = after_race or level in ("Race", RESULTS)
+        if not after_race:
             with open(path, "rb") as f:
                 shots[shot] = f.read()
     ranks = re.findall(r"^WholeGame rank=(\S+)", output, re.M)
