@@ -24,7 +24,6 @@ the player runs it headless for 10 s, and every frame:
 
     human_player_reference.py --databuild PROGRAM --player PROGRAM --reader SCRIPT --scene FOLDER
 """
-import argparse
 import json
 import math
 import os
@@ -123,13 +122,7 @@ def conj(q):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--databuild", required=True)
-    parser.add_argument("--player", required=True)
-    parser.add_argument("--reader", required=True)
-    parser.add_argument("--scene", required=True)
-    parser.add_argument("--keep", help="a folder to keep the run in")
-    args = parser.parse_args()
+    args = player_scene.arguments(__doc__.splitlines()[0], reader=True)
     with open(os.path.join(args.scene, "sharedassets0.json")) as f:
         shared = json.load(f)["objects"]
     bend = Bend(next(o for o in shared if o.get("fields", {}).get("m_Name") == "Bend")["clip"])

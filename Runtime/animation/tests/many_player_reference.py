@@ -9,7 +9,6 @@ second), within 1e-4 relative.
 
     many_player_reference.py --databuild PROGRAM --player PROGRAM --scene FOLDER
 """
-import argparse
 import math
 import os
 import shutil
@@ -29,11 +28,7 @@ FRAMES = 40
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("databuild", "player", "scene"):
-        parser.add_argument("--" + name, required=True)
-    parser.add_argument("--keep", help="a folder to keep the run in")
-    args = parser.parse_args()
+    args = player_scene.arguments(__doc__.splitlines()[0])
     checks = sarvel_oracle.Checks(1e-4)
     work = args.keep or tempfile.mkdtemp(prefix="animator-many-")
     try:

@@ -11,7 +11,6 @@ local transforms.
 
     optimised_player_reference.py --databuild PROGRAM --player PROGRAM --scene FOLDER
 """
-import argparse
 import json
 import os
 import shutil
@@ -23,6 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "scenes"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "Classes", "tests"))
+import player_scene  # noqa: E402
 import sarvel_oracle  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from make_scenes import STRIP_BONES, STRIP_GREY, STRIP_MARKERS  # noqa: E402
@@ -75,11 +75,7 @@ def centre(image, colour):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    for name in ("databuild", "player", "scene"):
-        parser.add_argument("--" + name, required=True)
-    parser.add_argument("--keep", help="a folder to keep the runs in")
-    args = parser.parse_args()
+    args = player_scene.arguments(__doc__.splitlines()[0])
     checks = sarvel_oracle.Checks(1e-6)
     work = args.keep or tempfile.mkdtemp(prefix="animator-optimised-")
     try:

@@ -20,7 +20,6 @@ is Hips), the player runs it headless for 10 s, and:
 
     root_player_reference.py --databuild PROGRAM --player PROGRAM --scene FOLDER
 """
-import argparse
 import json
 import math
 import os
@@ -111,12 +110,7 @@ def find(objects, ident):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--databuild", required=True)
-    parser.add_argument("--player", required=True)
-    parser.add_argument("--scene", required=True)
-    parser.add_argument("--keep", help="a folder to keep the run in")
-    args = parser.parse_args()
+    args = player_scene.arguments(__doc__.splitlines()[0])
     with open(os.path.join(args.scene, "sharedassets0.json")) as f:
         shared = json.load(f)["objects"]
     with open(os.path.join(args.scene, "mainData.json")) as f:
