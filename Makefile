@@ -28,25 +28,26 @@ configure: packages
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Runs the game: the Data folder the build made from game/ ($(BUILD_DIR)/game/Data),
-# on a landscape phone of the standard art (PLAY_DEVICE, PLAY_SCREEN), in a
+# Runs the game: the Data folder the build made from game/ ($(BUILD_DIR)/Data,
+# which $(BUILD_DIR)/bin/player also runs with no -datafolder), on a
+# landscape phone of the standard art (PLAY_DEVICE, PLAY_SCREEN), in a
 # window when there is a display, headless on the virtual clock otherwise.
 # With ASSETS=FOLDER, builds that source folder (scripts and all) into a Data
 # folder of its own under $(BUILD_DIR)/play/ and runs that instead. The
-# engine's demo scene is still the player's default Data folder
-# ($(BUILD_DIR)/bin/player with no -datafolder).
+# engine's demo scene (Classes/tests/fixtures/demo) is a test fixture, built
+# into $(BUILD_DIR)/demo/Data.
 ASSETS ?=
 PLAY_DEVICE ?= iPhone4,1
 PLAY_SCREEN ?= 480x320@1
 play: build
 ifeq ($(ASSETS),)
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
-	    echo "make play: the game in a window ($(BUILD_DIR)/game/Data); the mouse is a finger, close the window or press Ctrl-C to quit"; \
+	    echo "make play: the game in a window ($(BUILD_DIR)/Data); the mouse is a finger, close the window or press Ctrl-C to quit"; \
 	else \
-	    echo "make play: no display, so the game ($(BUILD_DIR)/game/Data) runs headless; press Ctrl-C to quit"; \
+	    echo "make play: no display, so the game ($(BUILD_DIR)/Data) runs headless; press Ctrl-C to quit"; \
 	fi
 	@VELTO_DEVICE_MODEL="$(PLAY_DEVICE)" VELTO_SCREEN="$(PLAY_SCREEN)" \
-	    $(BUILD_DIR)/bin/player -datafolder $(BUILD_DIR)/game/Data $(PLAYER_OPTIONS)
+	    $(BUILD_DIR)/bin/player -datafolder $(BUILD_DIR)/Data $(PLAYER_OPTIONS)
 else
 	@folder="$$(cd "$(ASSETS)" && pwd)" && \
 	data="$(BUILD_DIR)/play/$$(printf '%s' "$$folder" | sed 's|^/||; s|[/ ]|_|g')/Data" && \

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -20,7 +21,7 @@ struct KnownOption
 };
 
 const KnownOption kKnownOptions[] = {
-    {"datafolder", "DIR", "runs the Data folder DIR (a folder named Data) instead of the build's"},
+    {"datafolder", "DIR", "runs the Data folder DIR (a folder named Data) instead of the one beside the player, or else beside its folder (a build's: the game)"},
     {"headless", nullptr, "no window, even with a display; the clock is virtual (each refresh is 1/60 s)"},
     {"scenario", "FILE", "plays the scenario FILE on the main run loop"},
     {"frames", "N", "terminates the application after N loop steps"},
@@ -114,6 +115,17 @@ std::string PlayerOptionsHelp()
         help += "  " + name + option.does + "\n";
     }
     return help;
+}
+
+std::string DefaultPlayerBundleFolder(const std::string& programFolder)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(std::filesystem::path(programFolder) / "Data", error))
+        return programFolder;
+    const std::filesystem::path parent = std::filesystem::path(programFolder).parent_path();
+    if (!parent.empty() && parent != programFolder && std::filesystem::is_directory(parent / "Data", error))
+        return parent.string();
+    return programFolder;
 }
 
 bool HasNoDisplay()

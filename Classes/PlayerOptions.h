@@ -13,7 +13,7 @@ constexpr int kMaxPlayerJobWorkers = 64;
 
 struct PlayerOptions
 {
-    /// The folder named "Data" the engine loads; empty: the one beside the program.
+    /// The folder named "Data" the engine loads; empty: DefaultPlayerBundleFolder's.
     std::string dataFolder;
     /// No window, and the virtual clock. Also chosen without a display.
     bool headless = false;
@@ -56,6 +56,13 @@ std::string PlayerOptionsHelp();
 /// called "Data" (the engine finds it by that name in its bundle), or a
 /// worker count that is not a whole number from 0 to kMaxPlayerJobWorkers.
 bool ReadPlayerOptions(PlayerOptions& options, std::string& error);
+
+/// The bundle folder (the folder holding "Data") the player runs without
+/// -datafolder: programFolder when it holds a Data folder, else its parent
+/// when that does (a build puts the player in bin/ and the game's Data folder
+/// beside bin/), else programFolder, where the start-up reports the missing
+/// Data folder.
+std::string DefaultPlayerBundleFolder(const std::string& programFolder);
 
 /// Neither $DISPLAY nor $WAYLAND_DISPLAY names a display.
 bool HasNoDisplay();

@@ -26,6 +26,7 @@
 #include "Runtime/player/loop/PlayerLoop.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -69,6 +70,8 @@ int main(int argc, char** argv)
         const std::filesystem::path data = std::filesystem::absolute(options.dataFolder, ignored);
         HostFoundation::SetBundlePath(data.parent_path().string());
     }
+    else if (const char* bundle = std::getenv("VELTO_BUNDLE_PATH"); bundle == nullptr || *bundle == '\0')
+        HostFoundation::SetBundlePath(DefaultPlayerBundleFolder(HostFoundation::GetExecutableFolder()));
 
     MakeShellSingletonsFirst();
     if (!PrepareShellAndEngineStatics(argc, argv))

@@ -1,6 +1,6 @@
 // The game's content build, as the build runs it: the generators
 // (make_content.py) and then the data builder over their source folder,
-// beside the data builder over the demo's Assets. Both run as child
+// beside the data builder over the demo's sources. Both run as child
 // processes; their figure is the processor time the children used (user
 // and system), the median of three runs. Goal: the game's whole content
 // build under 60 s.

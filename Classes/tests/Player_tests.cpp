@@ -111,7 +111,7 @@ protected:
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         const RunResult built =
-            RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_ASSETS_DIR) + " " + Quoted(data));
+            RunCommand(Quoted(VELTO_DATABUILD) + " " + Quoted(VELTO_DEMO_SOURCE_DIR) + " " + Quoted(data));
         ASSERT_EQ(built.exitCode, 0) << built.output;
         ASSERT_TRUE(std::filesystem::exists(data + "/mainData"));
     }

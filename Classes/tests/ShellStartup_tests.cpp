@@ -16,6 +16,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <pwd.h>
 #include <set>
 #include <unistd.h>
@@ -243,6 +245,40 @@ TEST(PlayerOptions, ReadFromTheCommandLine)
         EXPECT_EQ(options.jobWorkers, c.jobWorkers);
     }
     ParseCommandLine(0, nullptr);
+}
+
+// Without -datafolder the player runs the Data folder beside it, else the one
+// beside its folder: a build's player in bin/ runs the build's game.
+TEST(PlayerOptions, DefaultBundleIsBesideTheProgramElseItsParent)
+{
+    namespace fs = std::filesystem;
+    struct Case
+    {
+        std::vector<const char*> folders; // made below the case's root
+        const char* bundle;               // the expected bundle, below the root
+    };
+    const Case cases[] = {
+        {{"bin"}, "bin"},
+        {{"bin", "Data"}, ""},
+        {{"bin/Data"}, "bin"},
+        {{"bin/Data", "Data"}, "bin"},
+        {{"bin", "Data.txt"}, "bin"},
+    };
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        const fs::path root = fs::path(HostUIKitTests::TestFolder()) / ("bundle-" + std::to_string(index++));
+        fs::remove_all(root);
+        for (const char* folder : c.folders)
+        {
+            if (fs::path(folder).extension() == ".txt")
+                std::ofstream(root / folder) << "not a folder";
+            else
+                fs::create_directories(root / folder);
+        }
+        const fs::path expected = *c.bundle ? root / c.bundle : root;
+        EXPECT_EQ(DefaultPlayerBundleFolder((root / "bin").string()), expected.string()) << index;
+    }
 }
 
 TEST(PlayerOptions, HeadlessWhenAskedOrWithoutADisplay)

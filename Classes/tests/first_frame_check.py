@@ -3,7 +3,7 @@
 
     first_frame_check.py DATABUILD PLAYER ASSETS WORK
 
-Builds the repository's Assets with one more camera and a cube turned 45
+Builds the demo's sources with one more camera and a cube turned 45
 degrees about its vertical axis (the default sprite material: flat white),
 the demo's own cameras and fog turned off and the new camera seeing only the
 cube's layer,

@@ -22,7 +22,7 @@ protected:
 TEST_F(BundleInfoWriterTest, TheRepoSourceIsWrittenBesideData)
 {
     BuildLogCapture log;
-    ASSERT_TRUE(WriteBundleInfo(VELTO_ASSETS_DIR, PathOf("bundle"))) << log.Dump();
+    ASSERT_TRUE(WriteBundleInfo(VELTO_DEMO_SOURCE_DIR, PathOf("bundle"))) << log.Dump();
     const nlohmann::json info = nlohmann::json::parse(ReadText(PathOf("bundle/Info.json")));
     EXPECT_TRUE(info["UISupportedInterfaceOrientations"].is_array());
     EXPECT_TRUE(info["UIStatusBarHidden"].is_boolean());

@@ -26,7 +26,7 @@ using nlohmann::json;
 
 namespace
 {
-const char kAssets[] = VELTO_ASSETS_DIR;
+const char kAssets[] = VELTO_DEMO_SOURCE_DIR;
 
 /// A staging folder of a build ("<output>.partial-...") left beside the output folder.
 bool StagingFolderLeftBeside(const std::string& output)

@@ -22,14 +22,14 @@ namespace fs = std::filesystem;
 class InconsistentSceneTest : public DataBuilderTest
 {
 protected:
-    /// The repo's sources built into folder, with the build's assemblies.
+    /// The demo's sources built into folder, with the build's assemblies.
     void BuildRepoSources(const std::string& folder)
     {
         std::error_code error;
         fs::create_directories(folder, error);
         fs::copy(VELTO_MANAGED_DIR, JoinPath(folder, "Managed"), fs::copy_options::recursive, error);
         BuildLogCapture log;
-        ASSERT_TRUE(DataBuilder::BuildDataFolder(VELTO_ASSETS_DIR, folder)) << log.Dump();
+        ASSERT_TRUE(DataBuilder::BuildDataFolder(VELTO_DEMO_SOURCE_DIR, folder)) << log.Dump();
     }
 };
 } // namespace

@@ -3,7 +3,7 @@
 
     gui_immediate_data.py DATABUILD ASSETS BUNDLE
 
-The repository's Assets with the demo's cameras off and one object holding
+The demo's sources with the demo's cameras off and one object holding
 the bench behaviour (GUIBench.cs) and 19 behaviours with empty OnGUI
 bodies, built into BUNDLE/Data."""
 

@@ -1,5 +1,5 @@
-"""What the rendering bindings' screenshot checks share: the repository's
-Assets copied and edited (the demo's cameras and fog off, a script added as
+"""What the rendering bindings' screenshot checks share: the demo's
+sources (the build's demo/source) copied and edited (the demo's cameras and fog off, a script added as
 a MonoScript), built by the data builder, and the player run headless with
 -screenshot on one device."""
 
@@ -17,7 +17,7 @@ def edit_json(path, edit):
         json.dump(data, out, indent=1)
 
 
-# The demo's game object that carries its GUI (Assets/Demo/GUIDemo.cs).
+# The demo's game object that carries its GUI (Classes/tests/fixtures/demo/Demo/GUIDemo.cs).
 DEMO_GUI = "GUI Demo"
 
 

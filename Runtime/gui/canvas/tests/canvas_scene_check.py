@@ -3,7 +3,7 @@
 
     canvas_scene_check.py DATABUILD PLAYER_CANVAS_TESTS PLAYER ASSETS WORK
 
-Builds the repository's Assets (the demo's cameras, fog and GUI off) with a
+Builds the demo's sources (the demo's cameras, fog and GUI off) with a
 scene of two canvases: an overlay canvas and a canvas drawn by an
 orthographic camera that maps world units to pixels. Their rect transforms
 have several anchors, pivots and size deltas, one nested in another; their

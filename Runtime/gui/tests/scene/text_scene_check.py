@@ -3,7 +3,7 @@
 
     text_scene_check.py DATABUILD PLAYER ASSETS SCRIPT GLYPH_REFERENCE WORK
 
-Builds the repository's Assets with one camera carrying a GUILayer and
+Builds the demo's sources with one camera carrying a GUILayer and
 SCRIPT (TextScene.cs), which makes GUITextures and a GUIText in the
 built-in font. The player runs headless on each device with -screenshot;
 the PNG is decoded with zlib alone. Checked:

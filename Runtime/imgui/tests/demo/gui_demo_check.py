@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The demo scene's GUI (Assets/Demo/GUIDemo.cs), checked from outside.
+"""The demo scene's GUI (Classes/tests/fixtures/demo/Demo/GUIDemo.cs), checked from outside.
 
     gui_demo_check.py DATABUILD PLAYER ASSETS GLYPH_REFERENCE WORK
 

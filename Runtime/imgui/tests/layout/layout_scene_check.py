@@ -3,7 +3,7 @@
 
     layout_scene_check.py DATABUILD PLAYER ASSETS GLYPH_REFERENCE WORK
 
-Builds the repository's Assets with one camera carrying GUILayoutScene.cs,
+Builds the demo's sources with one camera carrying GUILayoutScene.cs,
 whose OnGUI lays out, with the built-in skin: a boxed column of fixed
 height (a word-wrapped label, a button, a toggle, a flexible space and a
 box), a row of buttons with Width, MinWidth (a style with a different

@@ -4,7 +4,7 @@ outside the engine.
 
     gui_scene_check.py DATABUILD PLAYER ASSETS SCRIPT WORK
 
-Builds the repository's Assets with one camera carrying SCRIPT
+Builds the demo's sources with one camera carrying SCRIPT
 (GUIScene.cs), whose OnGUI draws a window holding a label, a button and a
 toggle with styles of flat nine-slice textures (Internal-GUITextureClip
 and its text form). The player runs headless

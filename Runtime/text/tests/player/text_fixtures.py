@@ -1,4 +1,4 @@
-"""Fixtures the text checks add to a copy of the repository's Assets: a
+"""Fixtures the text checks add to a copy of the demo's sources: a
 camera with a GUI layer and a script, and fonts (with their textures and
 materials) over Debian font files or with no data at all."""
 

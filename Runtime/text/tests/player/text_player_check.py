@@ -4,7 +4,7 @@ outside the engine.
 
     text_player_check.py DATABUILD PLAYER ASSETS SCRIPT GLYPH_REFERENCE WORK
 
-Builds the repository's Assets with dynamic fonts over DejaVu Sans and
+Builds the demo's sources with dynamic fonts over DejaVu Sans and
 DejaVu Sans Bold at rendering modes 0 to 3 and a camera carrying SCRIPT
 (TextProbe.cs). The player runs headless on each device. Checked:
 - glyphs: for each font, the script requests "AgÅ@W|" at sizes 8, 16 and

@@ -3,7 +3,7 @@
 
     static_batching_check.py DATABUILD PLAYER ASSETS SCRIPT WORK
 
-Builds the repository's Assets with one orthographic camera over a layer of
+Builds the demo's sources with one orthographic camera over a layer of
 fifty quads in two materials, four ways: made by SCRIPT (StaticQuads.cs) as
 they are, and combined by static batching from the script before the first
 frame; made by the data builder as game objects marked static, as they are,

@@ -3,7 +3,7 @@
 
     gl_quad_check.py DATABUILD PLAYER ASSETS SCRIPT WORK
 
-Builds the repository's Assets with one camera (the demo's own cameras and
+Builds the demo's sources with one camera (the demo's own cameras and
 fog off) whose game object carries SCRIPT (GLQuad.cs): after the camera has
 cleared to the background, the script draws the game's GL quad over the
 left part of the screen in one colour, then reads a block inside it back

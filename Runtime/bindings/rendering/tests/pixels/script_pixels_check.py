@@ -4,7 +4,7 @@ checked from outside the engine.
 
     script_pixels_check.py DATABUILD PLAYER ASSETS SCRIPT WORK
 
-Builds the repository's Assets with the script SCRIPT (ScriptQuads.cs: two
+Builds the demo's sources with the script SCRIPT (ScriptQuads.cs: two
 quads of a mesh made from vertices, colors32, uv and triangles, drawn with a
 material made from shader text; the first coloured by two material
 properties, one set by name and one by ID, the second overriding one

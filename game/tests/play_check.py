@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""The game as a player plays it: the build's player with no -datafolder
+(as `make play` and a bare `build/bin/player` start it), on the shipped
+Data folder with no probes. The whole-game scenario's taps and typing take
+it from the title through player creation to the mountain selection's ride
+(the window's mouse is one such finger, the keyboard's text its typing);
+during the run, taps on the jump zone. The run must reach the finish: the
+preferences file then holds the new player's best time on the mountain the
+selection opens on, a time the run's frames allow.
+
+    play_check.py --player PLAYER --data DATA --work WORK
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import game_run  # noqa: E402
+from whole_game_check import MOUNTAIN, ROOT, SCENARIO  # noqa: E402
+
+RIDE = re.compile(r"^(\d+)\s+tap .*# mountains: ride$", re.M)
+JUMP_ZONE = (400, 160)            # key-window points in the right half of the 480 x 320 screen
+JUMP_EVERY = 150                  # refreshes between the run's taps
+RUN_FRAMES = 3600                 # refreshes from the ride's tap to the end of the run
+REFRESH = 1.0 / 60                # the virtual clock's refresh
+DEVICE = {"VELTO_DEVICE_MODEL": "iPhone4,1", "VELTO_SCREEN": "480x320@1"}   # make play's phone
+
+
+def scenario(work):
+    """The whole-game scenario up to the ride's tap, then the run's taps."""
+    with open(SCENARIO, encoding="utf-8") as f:
+        text = f.read()
+    ride = RIDE.search(text)
+    if ride is None:
+        raise RuntimeError("%s has no \"mountains: ride\" tap" % SCENARIO)
+    start = int(ride.group(1))
+    path = os.path.join(work, "play.txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text[:ride.end()] + "\n")
+        f.write("every %d from %d to %d tap 1 %d %d   # the run: the jump zone\n" % (
+            JUMP_EVERY, start + JUMP_EVERY, start + RUN_FRAMES - JUMP_EVERY, JUMP_ZONE[0], JUMP_ZONE[1]))
+    return path, start + RUN_FRAMES
+
+
+def stored_best_times(sandbox):
+    """Every stored player's best times in the preferences file, by player id.
+    Not only the selected player's: offline, the results register the rider
+    anew as another local player and select that one, whose save has no times."""
+    with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
+        members = json.load(f)["SaveMembers"]
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    times = {}
+    for key, entry in values.items():
+        if not re.fullmatch(r"-?\d+", key):
+            continue
+        document = json.loads(entry["value"])
+        times[int(key)] = {int(row[members["Mountain"]]): float(row[members["Time"]])
+                           for row in document[members["BestTimes"]]}
+    return times
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--player", required=True)
+    parser.add_argument("--data", required=True, help="the game's Data folder, the one the player must find")
+    parser.add_argument("--work", required=True)
+    args = parser.parse_args()
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    path, frames = scenario(args.work)
+    sandbox = os.path.join(args.work, "sandbox")
+    game_run.sandbox_documents(sandbox)
+    environment = dict(os.environ, VELTO_SANDBOX_ROOT=sandbox, **DEVICE)
+    environment.pop("VELTO_BUNDLE_PATH", None)
+    run = subprocess.run([args.player, "-headless", "-seed", "1", "-frames", str(frames), "-scenario", path],
+                         capture_output=True, timeout=600, env=environment)
+    output = (run.stdout + run.stderr).decode("utf-8", "replace")
+    with open(os.path.join(args.work, "player.log"), "w", encoding="utf-8") as f:
+        f.write(output)
+    failures = []
+    if run.returncode != 0:
+        failures.append("the player exited with %d" % run.returncode)
+    managed = os.path.join(os.path.realpath(args.data), "Managed")
+    if "Mono path[0] = '%s'" % managed not in output:
+        failures.append("the player without -datafolder did not run %s" % args.data)
+    if "Exception" in output:
+        failures.append("a script threw: " + next(line for line in output.splitlines() if "Exception" in line))
+    try:
+        players = stored_best_times(sandbox)
+    except (OSError, KeyError, ValueError) as error:
+        players = {}
+        failures.append("the preferences hold no readable players (%s)" % error)
+    bests = [times[MOUNTAIN] for times in players.values() if MOUNTAIN in times]
+    best = bests[0] if len(bests) == 1 else None
+    if len(bests) != 1:
+        failures.append("%d players hold a best time on mountain %d, not the rider alone: the run did not finish "
+                        "(times %s)" % (len(bests), MOUNTAIN, players))
+    elif best is not None and not 0.0 < best < RUN_FRAMES * REFRESH:
+        failures.append("mountain %d's best time %.2f s is not within the run's %d refreshes" % (
+            MOUNTAIN, best, RUN_FRAMES))
+    if failures:
+        print("\n".join(failures) + "\n(the log: %s)" % os.path.join(args.work, "player.log"))
+        return 1
+    print("the run on mountain %d finished in %.2f s" % (MOUNTAIN, best))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
