@@ -6,7 +6,9 @@ it from the title through player creation to the mountain selection's ride
 (the window's mouse is one such finger, the keyboard's text its typing);
 during the run, taps on the jump zone. The run must reach the finish: the
 preferences file then holds the new player's best time on the mountain the
-selection opens on, a time the run's frames allow.
+selection opens on, a time the run's frames allow. Offline, the results'
+registration fails, so that player stays the selected one and the only
+one the preferences hold.
 
     play_check.py --player PLAYER --data DATA --work WORK
 """
@@ -50,9 +52,8 @@ def scenario(work):
 
 
 def stored_best_times(sandbox):
-    """Every stored player's best times in the preferences file, by player id.
-    Not only the selected player's: offline, the results register the rider
-    anew as another local player and select that one, whose save has no times."""
+    """Every stored player's best times in the preferences file, by player id,
+    and the selected player's id."""
     with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as f:
         members = json.load(f)["SaveMembers"]
     with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
@@ -64,7 +65,7 @@ def stored_best_times(sandbox):
         document = json.loads(entry["value"])
         times[int(key)] = {int(row[members["Mountain"]]): float(row[members["Time"]])
                            for row in document[members["BestTimes"]]}
-    return times
+    return times, int(values["selectedPlayer"]["value"])
 
 
 def main():
@@ -94,16 +95,17 @@ def main():
     if "Exception" in output:
         failures.append("a script threw: " + next(line for line in output.splitlines() if "Exception" in line))
     try:
-        players = stored_best_times(sandbox)
+        players, selected = stored_best_times(sandbox)
     except (OSError, KeyError, ValueError) as error:
-        players = {}
+        players, selected = {}, None
         failures.append("the preferences hold no readable players (%s)" % error)
-    bests = [times[MOUNTAIN] for times in players.values() if MOUNTAIN in times]
-    best = bests[0] if len(bests) == 1 else None
-    if len(bests) != 1:
-        failures.append("%d players hold a best time on mountain %d, not the rider alone: the run did not finish "
-                        "(times %s)" % (len(bests), MOUNTAIN, players))
-    elif best is not None and not 0.0 < best < RUN_FRAMES * REFRESH:
+    best = players.get(selected, {}).get(MOUNTAIN)
+    if len(players) != 1:
+        failures.append("the preferences hold %d players, not the one created (times %s)" % (len(players), players))
+    if best is None:
+        failures.append("the selected player %s holds no best time on mountain %d: the run did not finish, or its "
+                        "time went to another player (times %s)" % (selected, MOUNTAIN, players))
+    elif not 0.0 < best < RUN_FRAMES * REFRESH:
         failures.append("mountain %d's best time %.2f s is not within the run's %d refreshes" % (
             MOUNTAIN, best, RUN_FRAMES))
     if failures:

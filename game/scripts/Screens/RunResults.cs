@@ -177,6 +177,10 @@ namespace Screens
             }
         }
 
+        /// A local player (negative id) is registered with the player server
+        /// here, under its own profile: the roster moves its save to the new
+        /// id. Creating a player instead would select a second profile with
+        /// an empty save, and offline that loses the run's progress.
         public void OnShown()
         {
             if (!StateModel.HasCurrent)
@@ -186,18 +190,20 @@ namespace Screens
                 SubmitTimes(runTime, bestTime);
                 return;
             }
-            PlayerRoster.PlayerCreated.AddListener(gameObject, nameof(OnPlayerCreated));
+            PlayerRoster.RegisterResult.AddListener(gameObject, nameof(OnPlayerRegistered));
             PlayerObj player = StateModel.Current.Player;
-            CoroutineHost.Run(PlayerRoster.CreatePlayer(player.Name, player.SecondName, player.Number,
-                                                        player.EquippedItems, player.ClassColours));
+            CoroutineHost.Run(PlayerRoster.RegisterPlayer(player.Name, player.SecondName, player.Number,
+                                                          player.EquippedItems, player.ClassColours));
         }
 
-        public void OnPlayerCreated(PlayerObj player)
+        /// The registration's answer: the new id, or 0 when it failed, which
+        /// keeps the local player selected and submits nothing.
+        public void OnPlayerRegistered(int id)
         {
-            PlayerRoster.PlayerCreated.RemoveListener(gameObject, nameof(OnPlayerCreated));
-            if (player == null)
+            PlayerRoster.RegisterResult.RemoveListener(gameObject, nameof(OnPlayerRegistered));
+            if (id == 0)
                 return;
-            PlayerRoster.SelectPlayer(player.Id);
+            PlayerRoster.SelectPlayer(id);
             SubmitTimes(runTime, bestTime);
         }
 
