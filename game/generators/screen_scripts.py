@@ -220,14 +220,11 @@ class ScreenWiring:
             return ref(self.objects[what])
         if kind == "text":
             return ref(self.texts[what])
-        if kind == "holder":
+        if kind in ("holder", "place"):
+            # A place's own units are design pixels.
+            scale = (1.0 / self.content.pixels_per_unit,) * 3 if kind == "place" else None
             go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name),
-                                           position=design_to_world(self.content, *what))
-            return ref(go)
-        if kind == "place":
-            go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name),
-                                           position=design_to_world(self.content, *what),
-                                           scale=(1.0 / self.content.pixels_per_unit,) * 3, layer=self.layer)
+                                           position=design_to_world(self.content, *what), scale=scale)
             return ref(go)
         if kind == "sprite":
             return ref(self.sprite_of(what))
