@@ -38,6 +38,13 @@ from the layout (or a plain value, a number or a flag, as it stands):
   {"script": C}   the screen's own script of class C (from `scripts`)
   {"body": "kinematic"}      a kinematic body on the screen's object
   {"relay": W}    the touch relay of widget W
+  {"place": [x, y]}   an empty object at (x, y) whose own units are design
+                  pixels (y up): a list placing rows from it in its own
+                  units places them in the layout's
+  {"sprite": W}   widget W's sprite (a component with a renderer)
+  {"class-tabs": [[W, class], ...]}  a skin class tab on each select
+                  widget W, carrying its class, and the tabs' group script
+                  on the holder of the widgets' group
   {"figure": [x, y, A]}           the rider (rider.figure) standing with its
   {"figure-look": [x, y, A]}      root at (x, y) in design pixels, playing
   {"figure-skeleton": [x, y, A]}  animation A: its animation helper, its
@@ -51,7 +58,8 @@ names it).
 `scripts` lists further scripts of the screen (each a class and fields),
 on the same object, or on an object of their own when they name one
 (`object`): two scripts that hear a signal by the same method name must
-not share an object.
+not share an object. A script with `on-label` (a widget) goes on that
+widget's label's object, for a script that takes the text mesh beside it.
 """
 
 import copy
@@ -96,6 +104,11 @@ SCRIPTS = [
     ("SelectButton", "Screens", GAME_ASSEMBLY),
     ("LeaderboardTabs", "Screens", GAME_ASSEMBLY),
     ("ToggleButton", "Screens", GAME_ASSEMBLY),
+    ("SkinClassTabs", "Screens", GAME_ASSEMBLY),
+    ("SkinClassTab", "Screens", GAME_ASSEMBLY),
+    ("StepArrows", "Screens", GAME_ASSEMBLY),
+    ("ProductLabel", "Screens", GAME_ASSEMBLY),
+    ("ClassLabel", "Screens", GAME_ASSEMBLY),
 ]
 FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its
@@ -185,6 +198,8 @@ class ScreenWiring:
             holder = root
             if "object" in script:
                 holder, _ = self.level.game_object(script["object"], layer=self.layer)
+            elif "on-label" in script:
+                holder = self.level.find(self.texts[script["on-label"]])["fields"]["m_GameObject"]["id"]
             made[script["class"]] = self.level.script(holder, self.content.script(script["class"]), fields)
         # A script's reference to another of the screen's is filled once all are made.
         for owner, name, wanted in siblings:
@@ -205,10 +220,16 @@ class ScreenWiring:
             return ref(self.objects[what])
         if kind == "text":
             return ref(self.texts[what])
-        if kind == "holder":
+        if kind in ("holder", "place"):
+            # A place's own units are design pixels.
+            scale = (1.0 / self.content.pixels_per_unit,) * 3 if kind == "place" else None
             go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name),
-                                           position=design_to_world(self.content, *what))
+                                           position=design_to_world(self.content, *what), scale=scale)
             return ref(go)
+        if kind == "sprite":
+            return ref(self.sprite_of(what))
+        if kind == "class-tabs":
+            return ref(self.class_tabs(what))
         if kind == "flag":
             return ref(self.flag(what))
         if kind == "input":
@@ -245,6 +266,30 @@ class ScreenWiring:
             self.level.find(animator)["fields"]["currentClip"] = library["fields"]["clips"][0]
             return ref(animator)
         raise ValueError("screens: %s's field %s is of no known kind %r" % (self.screen["screen"], name, kind))
+
+    def sprite_of(self, widget_name):
+        """Widget W's own sprite script."""
+        sprite = self.content.script("Pix2dSprite")
+        for component in self.level.find(self.objects[widget_name])["fields"]["m_Component"]:
+            found = self.level.find(component["second"]["id"])
+            if found["class"] == "MonoBehaviour" and found["fields"]["m_Script"] == sprite:
+                return found["id"]
+        raise ValueError("screens: %s's widget %s has no sprite" % (self.screen["screen"], widget_name))
+
+    def class_tabs(self, tabs):
+        """A skin class tab on each select widget, with its class; the
+        group script on the holder of their one group, which finds the
+        tabs among its children."""
+        groups = {w.get("group") for w in self.screen["widgets"] if w["name"] in {name for name, _ in tabs}}
+        if len(groups) != 1 or None in groups:
+            raise ValueError("screens: %s's class tabs are not of one group: %s" % (self.screen["screen"], groups))
+        for widget, item_class in tabs:
+            if widget not in self.selects:
+                raise ValueError("screens: %s's class tab %s is no select widget" % (self.screen["screen"], widget))
+            self.level.script(self.objects[widget], self.content.script("SkinClassTab"), {
+                "button": ref(self.selects[widget]), "itemClass": item_class})
+        return self.level.script(self.objects[groups.pop()], self.content.script("SkinClassTabs"),
+                                 {"selectedClass": tabs[0][1]})
 
     def text_input(self, widget_name):
         """The text input over the widget's label (one a widget)."""

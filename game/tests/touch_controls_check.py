@@ -163,9 +163,11 @@ def main():
     # The one long hold: 30 refreshes is 0.5 s, so true for each fixed step from the threshold on.
     if not (15 <= len(holds) <= 21):
         failures.append("%d hold signals for the one long hold" % len(holds))
-    states = re.findall(r"Ctl state SelectA=(\w+) SelectB=(\w+) ToggleB=(\w+) MenuCScale=(\S+)", output)
-    # The busy-off select button deselected SelectB in turn.
-    if not states or states[-1] != ("False", "False", "False", "1"):
+    states = re.findall(r"Ctl state SelectA=(\w+) SelectB=(\w+) ToggleB=(\w+) MenuCScale=(\S+) MenuMadeScale=(\S+)",
+                        output)
+    # The busy-off select button deselected SelectB in turn; the button the
+    # first click made keeps the scale it was given.
+    if not states or states[-1] != ("False", "False", "False", "1", "1.5"):
         failures.append("the last state line: %s" % states[-1:])
     for failure in failures:
         print(failure)

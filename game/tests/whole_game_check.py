@@ -14,7 +14,10 @@ picks. Held to outside oracles:
   game/content/screens/*.json, on a 1x and a 2x device, then those of
   the screens off the path, which the probe loads in turn; a rider a
   layout places shows a board colour of the skeleton document under its
-  root;
+  root; the shop, tapped through its touch reader (two classes' next
+  items into the cart), shows the cart's rows at their places with the
+  products' prices, the total and the item info from the products text
+  and the preferences file;
 - a second run on the first device logs the same lines (less clocked
   ones) and writes the same screenshots (less the results', over the
   moving rider).
@@ -64,7 +67,9 @@ SHOT_DELAYS = {"Title": 240, "Menu": 320, "Creation": 20, "Mountains": 40, RESUL
 COMPLETION = ("Menu", "menu-player")   # the level and the widget of the completion text
 OFF_WITHOUT_PLAYER = ("menu-shop", "menu-players")   # the menu's buttons 1 and 2
 # The buttons a screen opens switched off: the shop's buy (the cart is
-# empty) and add (the item shown first is the one the player wears).
+# empty) and add (the item shown first is the one the player wears). The
+# shop is tapped before its screenshot: what its taps leave switched off
+# is worked out from the products and the preferences (shop_expected).
 OFF_AT_OPENING = {"Shop": ("shop-buy", "shop-add")}
 MOUNTAIN = 11                     # the mountain the selection opens on
 FRAMES = 6400
@@ -178,6 +183,7 @@ def play(args, data, work, run, model, screen, plan, wav=None):
                                                 "WHOLE_GAME_SHOT": ",".join("%s=%d" % p for p in sorted(
                                                     list(SHOT_DELAYS.items()) + [(t, TOUR_DELAY) for t in TOUR])),
                                                 "WHOLE_GAME_TOUR": "%d:%s" % (len(EXPECTED), ",".join(TOUR)),
+                                                "WHOLE_GAME_TAPS": shop_taps(content_check.screen_layouts()["shop"]),
                                                 "CONTENT_RUN_MOUNTAIN": str(MOUNTAIN),
                                                 "CONTENT_RUN_JUMPS": plan}, timeout=600)
     finally:
@@ -360,6 +366,119 @@ def check_coins(label, output, sandbox):
     return []
 
 
+# The taps on the shop (its widgets, a few frames apart after its load,
+# within its screenshot's delay): the class shown first, its next item into
+# the cart; the second class's tab, its next item into the cart, and back to
+# the item the player wears.
+SHOP = "Shop"
+SHOP_TAPS = ["shop-next", "shop-add", "shop-class-1", "shop-next", "shop-add", "shop-previous"]
+SHOP_TAP_FRAMES = 3               # frames between two taps, from the shop's load
+SHOP_CLASSES = (0, 1)             # the tab the shop opens on and the one tapped
+ROW_SPACING = 50                  # design pixels from one cart row to the next, down
+TOO_EXPENSIVE = (0.98, 0.61, 0.62)   # the total's colour when the coins do not reach it
+TAP_LINE = re.compile(r"^WholeGame tap=(\S+) hit=(\S+)$", re.M)
+CART_ROW_LINE = re.compile(r"^WholeGame cart-row=(\S+) name=(\S*) price=(\S*)$", re.M)
+SHOP_TOTAL_LINE = re.compile(r"^WholeGame shop-total=(\S*) colour=(\S+)$", re.M)
+SHOP_ITEM_LINE = re.compile(r"^WholeGame shop-item=(\S*) value=(\S*)$", re.M)
+
+
+def shop_taps(layout):
+    """The taps' setting for the probe: each widget's centre, in turn."""
+    places = {w["name"]: w["rect"] for w in layout["widgets"]}
+    return ",".join("%s@%d=%g:%g" % (SHOP, SHOP_TAP_FRAMES * (i + 1), places[name][0] + places[name][2] / 2.0,
+                                      places[name][1] + places[name][3] / 2.0) for i, name in enumerate(SHOP_TAPS))
+
+
+def item_list(pairs):
+    """A roster entry's object; its item sets (one key, many times) as lists."""
+    keys = [key for key, _ in pairs]
+    if keys and all(key == "item" for key in keys):
+        return [value for _, value in pairs]
+    return dict(pairs)
+
+
+def shop_expected(products_path, sandbox):
+    """What the shop shows after its taps, from the products text and the
+    preferences file: per class the products in their order; the player
+    wears and owns the roster's items; each class opens on the worn item,
+    and next shows the following product."""
+    with open(products_path, encoding="utf-8") as f:
+        products = json.load(f)
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    entry = json.loads(values["roster"]["value"], object_pairs_hook=item_list)[str(values["selectedPlayer"]["value"])]
+    document, members = stored_player(sandbox)
+    coins = int(document[members["Coins"]])
+    by_class = {}
+    for product in products:
+        by_class.setdefault(int(product["class"]), []).append(product)
+    worn, owned = set(entry["worn"]), set(entry["owned"])
+    cart, shown = [], None
+    for item_class in SHOP_CLASSES:
+        items = by_class[item_class]
+        at = next(i for i, p in enumerate(items) if int(p["item"]) in worn)
+        cart.append(items[(at + 1) % len(items)])
+        shown = items[at]           # the last class's worn item, after previous
+    total = sum(int(p["value"]) for p in cart if int(p["item"]) not in owned)
+    owned_shown = int(shown["item"]) in owned
+    # Add equips an owned item unless the class shows it (the cart's pick
+    # is what the class shows now); an item not owned it adds unless the
+    # cart holds it. Buy wants a cart the coins reach.
+    off = [] if owned_shown else ["shop-add"]
+    if not cart or coins < total:
+        off.append("shop-buy")
+    return {"cart": cart, "total": total, "coins": coins, "shown": shown, "owned": owned_shown, "off": off,
+            "colour": (1.0, 1.0, 1.0) if coins >= total else TOO_EXPENSIVE}
+
+
+def check_shop(label, output, documents, layout, design, expected):
+    """The shop after its taps: each tap hit its widget; the cart's rows
+    carry the prices of the picked products and stand one under the other
+    from the rows root, in the cart panel, with nothing under the last; the
+    total is their sum in white or, short of coins, in the too-expensive
+    colour; the item info shows the shown product's key and value."""
+    failures = []
+    hits = [hit for level, hit in TAP_LINE.findall(output) if level == SHOP]
+    if hits != SHOP_TAPS:
+        failures.append("%s: the shop's taps hit %s, not %s" % (label, hits, SHOP_TAPS))
+    rows = CART_ROW_LINE.findall(output)
+    prices = [p["value"] for p in expected["cart"]]
+    if [price for _, _, price in rows] != prices:
+        failures.append("%s: the cart's rows show prices %s, the products give %s" % (label, rows, prices))
+    colour = ",".join("%.2f" % c for c in expected["colour"])
+    if SHOP_TOTAL_LINE.findall(output) != [(str(expected["total"]), colour)]:
+        failures.append("%s: the cart's total showed %s, not %d in %s (%d coins)" % (
+            label, SHOP_TOTAL_LINE.findall(output), expected["total"], colour, expected["coins"]))
+    item = [(expected["shown"]["key"], expected["shown"]["value"])]
+    if SHOP_ITEM_LINE.findall(output) != item:
+        failures.append("%s: the item info showed %s, not %s" % (label, SHOP_ITEM_LINE.findall(output), item))
+    shot = next((s for s, _ in shots_taken(output) if s.endswith("-%s.png" % SHOP)), None)
+    if shot is None or not os.path.exists(os.path.join(documents, shot)):
+        return failures + ["%s: no screenshot of the shop" % label]
+    width, height, channels, pixels = read_png(os.path.join(documents, shot))
+    sx, sy = width / float(design[0]), height / float(design[1])
+    cart_list = next(s for s in layout["scripts"] if s["class"] == "CartList")["fields"]
+    (root_x, root_y), = cart_list["rowsRoot"].values()
+    row_width, row_height = cart_list["rowPrefab"]["row"]["size"]
+    white = next(l["colour"] for l in layout["labels"] if l["widget"] == "shop-header")
+
+    def texels(x, y):
+        # The price, the row's second text: centred on the row's right half.
+        left, top = x, y - row_height / 2.0
+        return sum(1 for row in range(int(top * sy), int((top + row_height) * sy))
+                   for column in range(int(left * sx), int((left + row_width / 2.0) * sx))
+                   if all(abs(p - q) <= content_check.TOLERANCE for p, q in zip(
+                       pixels[row][column * channels:column * channels + 3], white)))
+    for i in range(len(prices) + 1):
+        shown = texels(root_x, root_y + i * ROW_SPACING)
+        if i < len(prices) and shown < content_check.LABEL_TEXELS * sx * sy:
+            failures.append("%s: the cart's row %d shows %d texels of its price at %d, %d" % (
+                label, i, shown, root_x + row_width / 4.0, root_y + i * ROW_SPACING))
+        elif i == len(prices) and shown:
+            failures.append("%s: %d texels of a price show under the cart's last row" % (label, shown))
+    return failures
+
+
 FIGURE_KINDS = ("figure", "figure-look", "figure-skeleton")
 BOARD_SLOT = "slot-16-1"          # the rider's board: a bar under the feet that no colour class tints
 BOARD_SAMPLE = -70                # texels left of the board's middle, clear of the feet over it
@@ -414,7 +533,7 @@ def check_figures(path, layout, design, board):
     return failures
 
 
-def check_run(label, code, output, documents, layouts, design, badge, board):
+def check_run(label, code, output, documents, layouts, design, badge, board, shop=None):
     failures = []
     if code != 0:
         failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
@@ -445,10 +564,17 @@ def check_run(label, code, output, documents, layouts, design, badge, board):
                           widgets=[w for w in layout["widgets"] if w not in dimmed])
             failures += ["%s: %s" % (label, f) for f in check_dimmed(path, dimmed, layout["background"], design)]
         elif level in OFF_AT_OPENING and os.path.exists(path):
-            dimmed = [w for w in layout["widgets"] if w["name"] in OFF_AT_OPENING[level]]
             off = OFF_AT_OPENING[level]
+            if level == SHOP and shop is not None:
+                # After the taps: the buttons their state switches off, the
+                # total in its colour, the owned mark only over an owned item.
+                off = shop["off"] + ([] if shop["owned"] else ["shop-owned"])
+                tint = [round(255 * c) for c in shop["colour"]]
+                layout = dict(layout, labels=[dict(l, colour=tint) if l["widget"] == "shop-total" else l
+                                              for l in layout["labels"]])
+            dimmed = [w for w in layout["widgets"] if w["name"] in off and w.get("button")]
             layout = dict(layout, labels=[label for label in layout["labels"] if label["widget"] not in off],
-                          widgets=[w for w in layout["widgets"] if w not in dimmed])
+                          widgets=[w for w in layout["widgets"] if w["name"] not in off])
             failures += ["%s: %s" % (label, f) for f in check_dimmed(path, dimmed, layout["background"], design)]
         if not os.path.exists(path):
             failures.append("%s: the probe's screenshot %s was not written" % (label, shot))
@@ -535,8 +661,10 @@ def main():
         rows = [int(n) for n in ROWS_LINE.findall(output)]
         if rows != [len(BOARD["above"]) + len(BOARD["below"]) + 1]:
             failures.append("%s: the leaderboard built %s rows from the board %s" % (label, rows, BOARD))
+        shop = shop_expected(os.path.join(args.source, "Catalogue", "Products.json"), os.path.dirname(documents))
+        failures += check_shop(label, output, documents, layouts["shop"], listing["design"], shop)
         run_failures, shots = check_run(label, code, output, documents, layouts, listing["design"],
-                                        badges[MODELS[model]], board)
+                                        badges[MODELS[model]], board, shop)
         failures += run_failures
         steady = steady_lines(output)
         if model in runs and runs[model] != (steady, shots):

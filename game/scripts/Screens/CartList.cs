@@ -8,7 +8,8 @@ using VeltoEngine;
 namespace Screens
 {
     /// The skin shop's cart: a row per item not owned, with price and
-    /// name, and the total, pink when the coins do not reach it.
+    /// name, and the total, pink when the coins do not reach it. The rows
+    /// stand rowSpacing apart in the rows root's own units.
     public class CartList : MonoBehaviour
     {
         public CartRow rowPrefab;
@@ -31,7 +32,7 @@ namespace Screens
                 Destroy(old.gameObject);
             }
             rows.Clear();
-            Vector3 root = rowsRoot.transform.position;
+            Transform root = rowsRoot.transform;
             int i = 0;
             foreach (VornSkinItem item in items)
             {
@@ -40,8 +41,11 @@ namespace Screens
                 CartRow row = (CartRow)Instantiate(rowPrefab);
                 row.gameObject.SetActive(true);
                 row.Item = item;
-                row.transform.position = new Vector3(root.x, root.y + i * rowSpacing, root.z);
-                row.transform.parent = rowsRoot.transform;
+                // In the root's own units: a root of unit scale spaces the
+                // rows in world units, a root scaled to the screen's pixels
+                // in those. Parenting keeps the row's world size.
+                row.transform.position = root.TransformPoint(0f, i * rowSpacing, 0f);
+                row.transform.parent = root;
                 row.name = Literals.CartRowPrefix + i.ToString(System.Globalization.CultureInfo.InvariantCulture);
                 row.removed.AddOneShotListener(gameObject, nameof(OnRowRemoved));
                 row.Setup(CatalogueItems.GetItemValue(item), CatalogueItems.GetItemKey(item));

@@ -18,6 +18,10 @@ namespace Screens
         bool pressed;
         Vector3 restScale;
         Vector3 pressedScale;
+        /// The rest scale is the one the button has at its start: a button
+        /// made while a tap is delivered hears that tap's end before then,
+        /// and keeps its scale.
+        bool started;
         public bool interactable = true;
         public bool cancelOnHold = true;
         public float shrink = 0.1f;
@@ -32,6 +36,7 @@ namespace Screens
             ScrollPanel.Scrolled.AddListener(gameObject, nameof(OnScrolled));
             restScale = transform.localScale;
             pressedScale = feedback ? restScale - new Vector3(shrink, shrink, shrink) : restScale;
+            started = true;
             sprite = GetComponent<Pix2dBaseSprite>();
             companion = GetComponent<Collider2D>();
         }
@@ -91,7 +96,8 @@ namespace Screens
 
         public void OnObjectTapped(int id)
         {
-            transform.localScale = restScale;
+            if (started)
+                transform.localScale = restScale;
             if (interactable && id == gameObject.GetInstanceID() && pressed)
             {
                 pressed = false;

@@ -125,7 +125,20 @@ namespace GameProbes
 
         void Listen(Signal signal, string method) { signal.AddListener(gameObject, method); }
 
-        void HeardClickedMenuA() { Log("clicked MenuA"); }
+        /// A button made while a tap is delivered (as a list builds its rows
+        /// on a click) hears the rest of that delivery before it starts.
+        MenuButton m_Made;
+        static readonly Vector3 MadeScale = new Vector3(1.5f, 1.5f, 1f);
+
+        void HeardClickedMenuA()
+        {
+            Log("clicked MenuA");
+            if (m_Made != null)
+                return;
+            GameObject made = Box("MenuMade", 4f, -8f);
+            made.transform.localScale = MadeScale;
+            m_Made = made.AddComponent<MenuButton>();
+        }
         void HeardClickedMenuB() { Log("clicked MenuB"); }
         void HeardClickedMenuC() { Log("clicked MenuC"); }
         void HeardClickedBusyOn() { Log("clicked BusyOn"); GhostService.LoadStarted.Send(); Log("busy " + BusyOverlay.Visible); }
@@ -149,7 +162,8 @@ namespace GameProbes
             if (Time.frameCount % 50 == 0)
                 Log("state SelectA=" + GameObject.Find("SelectA").GetComponent<SelectButton>().selected + " SelectB=" +
                     GameObject.Find("SelectB").GetComponent<SelectButton>().selected + " ToggleB=" +
-                    GameObject.Find("ToggleB").GetComponent<ToggleButton>().isOn + " MenuCScale=" + R(c.transform.localScale.x));
+                    GameObject.Find("ToggleB").GetComponent<ToggleButton>().isOn + " MenuCScale=" + R(c.transform.localScale.x) +
+                    " MenuMadeScale=" + (m_Made != null ? R(m_Made.transform.localScale.x) : "none"));
         }
     }
 }

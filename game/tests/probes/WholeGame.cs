@@ -14,6 +14,14 @@ namespace GameProbes
     /// gives their delay). WHOLE_GAME_TOUR ("K:NAME,NAME...") goes on from
     /// the screenshot of load K: it loads each named level in turn through
     /// the scene loader, each after the last one's screenshot.
+    /// WHOLE_GAME_TAPS ("LEVEL@N=X:Y", comma separated) taps the design
+    /// point (X, Y) of the 960 x 640 design N frames after LEVEL has loaded,
+    /// as the touch reader would: through its camera and layers the collider
+    /// under the point hears a press and a release, logged as
+    /// "WholeGame tap=LEVEL hit=NAME". With the shop's screenshot go its
+    /// cart rows ("WholeGame cart-row=NAME name=TEXT price=TEXT"), the
+    /// total ("WholeGame shop-total=TEXT colour=R,G,B") and the shown item
+    /// ("WholeGame shop-item=KEY value=TEXT").
     public class WholeGame : MonoBehaviour
     {
         const string DelaysVariable = "WHOLE_GAME_SHOT";
@@ -27,6 +35,15 @@ namespace GameProbes
         const string CoinsLabel = "shop-coins-label";
         /// The leaderboard's list: the rows it builds are this panel's children.
         const string LeaderboardRows = "leaderboard-rows";
+        const string TapsVariable = "WHOLE_GAME_TAPS";
+        const float DesignWidth = 960f;
+        const float DesignHeight = 640f;
+        /// The shop's cart: the rows it builds are this holder's children.
+        const string CartRows = "shop-rowsRoot";
+        const string CartTotal = "shop-total-label";
+        const string ItemKey = "shop-info-name-label";
+        const string ItemValue = "shop-info-price-label";
+        int m_LoadFrame;
         string m_Level = string.Empty;
         int m_Loads;
         int m_ShotFrame = -1;
@@ -87,7 +104,9 @@ namespace GameProbes
                 m_ShotFrame = Time.frameCount + DelayOf(level);
                 m_ShotLoad = m_Loads;
                 m_Loads++;
+                m_LoadFrame = Time.frameCount;
             }
+            TapsDue(level, Time.frameCount - m_LoadFrame);
             if (m_Shot != null && Time.frameCount == m_ShotFrame)
             {
                 Application.CaptureScreenshot(m_Shot);
@@ -104,10 +123,81 @@ namespace GameProbes
                 GameObject list = GameObject.Find(LeaderboardRows);
                 if (list != null)
                     Debug.Log("WholeGame rows=" + list.transform.childCount);
+                LogCart();
                 m_Shot = null;
                 if (m_TourFrom >= 0 && m_ShotLoad >= m_TourFrom && m_Toured < m_Tour.Length)
                     Scenes.SceneLoader.LoadLevel(m_Tour[m_Toured++]);
             }
+        }
+
+        void TapsDue(string level, int frames)
+        {
+            string taps = System.Environment.GetEnvironmentVariable(TapsVariable);
+            if (string.IsNullOrEmpty(taps))
+                return;
+            foreach (string tap in taps.Split(','))
+            {
+                string[] parts = tap.Split('@', '=', ':');
+                int at;
+                float x, y;
+                if (parts.Length != 4 || !int.TryParse(parts[1], out at) ||
+                    !float.TryParse(parts[2], System.Globalization.NumberStyles.Float,
+                                    System.Globalization.CultureInfo.InvariantCulture, out x) ||
+                    !float.TryParse(parts[3], System.Globalization.NumberStyles.Float,
+                                    System.Globalization.CultureInfo.InvariantCulture, out y))
+                    Debug.LogError("WholeGame: " + TapsVariable + " holds " + tap + ", not LEVEL@N=X:Y");
+                else if (parts[0] == level && at == frames)
+                    Tap(level, x, y);
+            }
+        }
+
+        static void Tap(string level, float x, float y)
+        {
+            Touches.TouchInput reader = FindObjectOfType<Touches.TouchInput>();
+            if (reader == null)
+            {
+                Debug.LogError("WholeGame: no touch reader to tap on " + level);
+                return;
+            }
+            Vector3 world = reader.worldCamera.ScreenToWorldPoint(new Vector3(
+                x * Screen.width / DesignWidth, (DesignHeight - y) * Screen.height / DesignHeight, 0f));
+            Collider2D hit = Physics2D.Raycast(new Vector2(world.x, world.y), Vector2.zero, float.PositiveInfinity,
+                                               reader.layerMask).collider;
+            Debug.Log("WholeGame tap=" + level + " hit=" + (hit != null ? hit.gameObject.name : "none"));
+            if (hit == null)
+                return;
+            Touches.TouchInput.BeganOnObject.Send(hit.gameObject.GetInstanceID());
+            Touches.TouchInput.EndedOnObject.Send(hit.gameObject.GetInstanceID());
+        }
+
+        static string Text(string name)
+        {
+            GameObject holder = GameObject.Find(name);
+            return holder != null ? holder.GetComponent<Pix2dTextMesh>().text : null;
+        }
+
+        static void LogCart()
+        {
+            GameObject rows = GameObject.Find(CartRows);
+            if (rows == null)
+                return;
+            for (int i = 0; i < rows.transform.childCount; i++)
+            {
+                Transform child = rows.transform.GetChild(i);
+                Screens.CartRow row = child.GetComponent<Screens.CartRow>();
+                if (row != null)
+                    Debug.Log("WholeGame cart-row=" + child.name + " name=" + row.nameText.text + " price=" +
+                              row.priceText.text);
+            }
+            Color total = GameObject.Find(CartTotal).GetComponent<Pix2dTextMesh>().color;
+            Debug.Log("WholeGame shop-total=" + Text(CartTotal) + " colour=" + Channel(total.r) + "," +
+                      Channel(total.g) + "," + Channel(total.b));
+            Debug.Log("WholeGame shop-item=" + Text(ItemKey) + " value=" + Text(ItemValue));
+        }
+
+        static string Channel(float value)
+        {
+            return value.ToString("F2", System.Globalization.CultureInfo.InvariantCulture);
         }
     }
 }
