@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace ShellTests
@@ -118,6 +119,13 @@ std::vector<std::string> PreloadEnvironment(const std::string& library)
     const char* options = std::getenv("ASAN_OPTIONS");
     const std::string own = options != nullptr && options[0] != '\0' ? std::string(options) + ":" : std::string();
     return {"LD_PRELOAD=" + library, "ASAN_OPTIONS=" + own + "verify_asan_link_order=0"};
+}
+
+std::string ProcessOwnName(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    const std::string id = "." + std::to_string(::getpid());
+    return dot == std::string::npos ? name + id : name.substr(0, dot) + id + name.substr(dot);
 }
 
 std::string Quoted(const std::string& text)

@@ -39,6 +39,9 @@ RunResult RunProgram(const std::vector<std::string>& arguments, const std::vecto
 /// LD_PRELOAD, and the address sanitizer's link-order check off, since a
 /// sanitized program wants its runtime first and the library comes before it.
 std::vector<std::string> PreloadEnvironment(const std::string& library);
+/// The file name with this process's id before its extension, for files in a
+/// temp folder that every test run on the machine shares.
+std::string ProcessOwnName(const std::string& name);
 /// text in single quotes for the shell (text holds no single quote).
 std::string Quoted(const std::string& text);
 } // namespace ShellTests

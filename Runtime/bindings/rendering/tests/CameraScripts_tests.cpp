@@ -65,7 +65,7 @@ nlohmann::json AsJson(const Vector3f& v)
 /// What a Python reference answers for the input on its standard input.
 nlohmann::json RunPython(const std::string& script, const std::string& arguments, const nlohmann::json& input)
 {
-    const std::string path = ::testing::TempDir() + "camera_script_reference.json";
+    const std::string path = ::testing::TempDir() + ShellTests::ProcessOwnName("camera_script_reference.json");
     std::ofstream(path) << input.dump();
     const ShellTests::RunResult result = ShellTests::RunCommand(ShellTests::Quoted(VELTO_PYTHON) + " " +
                                                                 ShellTests::Quoted(script) + " " + arguments + " < " +

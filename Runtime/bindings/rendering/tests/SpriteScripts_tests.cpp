@@ -86,7 +86,7 @@ TEST_F(SpriteScripts, BoundsRectsAndUVsMatchPython)
         results["cases"].push_back({{"rect", c.rect}, {"pivot", c.pivot}, {"pixelsToUnits", ppu},
                                     {"meshType", meshType}, {"border", c.border}, {"values", read}});
     }
-    const std::string path = ::testing::TempDir() + "sprite_script_results.json";
+    const std::string path = ::testing::TempDir() + ShellTests::ProcessOwnName("sprite_script_results.json");
     std::ofstream(path) << results.dump();
     const ShellTests::RunResult python = ShellTests::RunCommand(
         ShellTests::Quoted(VELTO_PYTHON) + " " + ShellTests::Quoted(VELTO_SPRITE_REFERENCE) + " " +

@@ -30,7 +30,7 @@ nlohmann::json AsJson(const Vector3f& v)
 
 nlohmann::json RunReference(const nlohmann::json& input)
 {
-    const std::string path = ::testing::TempDir() + "camera_reference_input.json";
+    const std::string path = ::testing::TempDir() + ShellTests::ProcessOwnName("camera_reference_input.json");
     std::ofstream(path) << input.dump();
     const ShellTests::RunResult result = ShellTests::RunCommand(
         ShellTests::Quoted(VELTO_PYTHON) + " " + ShellTests::Quoted(VELTO_CAMERA_REFERENCE) + " < " +
