@@ -444,9 +444,13 @@ class Content:
     def start_prefab(self):
         go, _ = self.shared.game_object("Persistent")
         self.shared.component(go, "AudioListener", {"m_Enabled": True})
+        # The second music source, the music source and the effects source.
+        # Music loops (every piece but the world's finale, which the sound
+        # manager plays once): the menus' pieces keep the source's setting,
+        # so a menu shown longer than its piece would fall silent.
         sources = [self.shared.component(go, "AudioSource", {"m_Enabled": True, "m_PlayOnAwake": False,
-                                                              "m_Volume": 1, "m_Pitch": 1, "Loop": False})
-                   for _ in range(3)]
+                                                              "m_Volume": 1, "m_Pitch": 1, "Loop": index == 1})
+                   for index in range(3)]
         self.shared.script(go, self.script("SceneLoader"))
         self.shared.script(go, self.script("SoundManager"), {
             "secondMusicSource": ref(sources[0]), "musicSource": ref(sources[1]), "effectsSource": ref(sources[2])})

@@ -629,13 +629,14 @@ def jump_plan(course):
                     for item in course["items"] if item["kind"] == "mine")
 
 
-def ride(args, data, work, course, screenshot, again=False):
+def ride(args, data, work, course, screenshot, again=False, whole=False):
     """One run of the race scene on the course's mountain (`again`: a
-    second one, in folders of its own); answers (the log, the screenshot's
-    path or None, failures)."""
+    second one, in folders of its own; `whole`: another, its ground drawn
+    whole, not in pieces); answers (the log, the screenshot's path or None,
+    failures)."""
     mountain = course["mountain"]
     label = "race %d" % mountain
-    name = "%d%s" % (mountain, "-again" if again else "")
+    name = "%d%s" % (mountain, "-whole" if whole else "-again" if again else "")
     sandbox = os.path.join(work, "sandbox-race-%s" % name)
     game_run.sandbox_documents(sandbox)
     shot = os.path.join(work, "race-%s.png" % name) if screenshot else None
@@ -649,6 +650,8 @@ def ride(args, data, work, course, screenshot, again=False):
     # threads would cost more processor time than they save.
     env = {"VELTO_DEVICE_MODEL": model, "VELTO_SCREEN": screen, "CONTENT_RUN_MOUNTAIN": str(mountain),
            "CONTENT_RUN_JUMPS": jump_plan(course), "LP_NUM_THREADS": "0"}
+    if whole:
+        env["CONTENT_RUN_WHOLE_GROUND"] = "1"
     rate = ride_rate(mountain)
     if rate != REFRESH_RATE:
         env["CONTENT_RUN_CAPTURE"] = str(rate)
@@ -662,6 +665,35 @@ def ride(args, data, work, course, screenshot, again=False):
         failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
     failures += ["%s: managed exception: %s" % (label, line) for line in game_run.managed_exceptions(output)]
     return output, shot, failures
+
+
+PIECE_LINE = re.compile(r"^ContentRun ground piece x0=(-?[\d.]+) x1=(-?[\d.]+)$", re.M)
+
+
+def check_ground_pieces(split, whole):
+    """The course ground drawn in pieces shows the same pixels as drawn
+    whole by the path terrain's one renderer (the tutorial's screenshot,
+    which must show two pieces: its view, from the camera mapping logged
+    last, overlaps the x ranges of two of the pieces the whole ride
+    removed)."""
+    label = "race %d" % TUTORIAL
+    pieces = [(float(a), float(b)) for a, b in PIECE_LINE.findall(whole[0])]
+    views = list(VIEW_LINE.finditer(split[0]))
+    if len(pieces) < 2 or not views:
+        return ["%s: the ground came in %d pieces (a camera mapping logged: %s)" % (label, len(pieces), bool(views))]
+    x0, x1 = float(views[-1].group(2)), float(views[-1].group(4))
+    width = read_png(split[1])[0]
+    left, right = sorted((-x0 / (x1 - x0), (width - x0) / (x1 - x0)))
+    shown = [p for p in pieces if p[0] < right and p[1] > left]
+    if len(shown) < 2:
+        return ["%s: the screenshot's view x %.1f to %.1f shows %d of the ground's pieces %s, not two" % (
+            label, left, right, len(shown), pieces)]
+    with open(split[1], "rb") as f, open(whole[1], "rb") as g:
+        if f.read() != g.read():
+            return ["%s: the ground in pieces shows otherwise than whole" % label]
+    print("%s: the ground's %d pieces (%d in view) show the same pixels as the ground whole" % (
+        label, len(pieces), len(shown)))
+    return []
 
 
 def check_ride(course, output):
@@ -760,7 +792,9 @@ def check_rides(args, work):
     tutorial = next(c for c in course_list if c["mountain"] == TUTORIAL)
     with concurrent.futures.ThreadPoolExecutor(2) as pool:
         rides = list(pool.map(lambda c: ride(args, data, work, c, c["mountain"] == TUTORIAL), course_list))
-        repeat = pool.submit(ride, args, data, work, tutorial, True, True).result()
+        repeat = pool.submit(ride, args, data, work, tutorial, True, True)
+        whole = pool.submit(ride, args, data, work, tutorial, True, True, True).result()
+        repeat = repeat.result()
     after = os.times()
     seconds = (after.children_user - before.children_user) + (after.children_system - before.children_system)
     failures = []
@@ -780,6 +814,7 @@ def check_rides(args, work):
         same_pixels = f.read() == g.read()
     if not same_pixels or steady_lines(first[0]) != steady_lines(repeat[0]):
         failures.append("race %d: a second ride logged or showed otherwise" % TUTORIAL)
+    failures += whole[2] + check_ground_pieces(first, whole)
     print("race: the %d rides and the tutorial's second took %.1f s of processor time" % (len(course_list), seconds))
     if seconds > BOT_CPU_LIMIT:
         failures.append("race: the rides took %.1f s of processor time, over %.0f" % (seconds, BOT_CPU_LIMIT))

@@ -234,6 +234,73 @@ def check_title_music(wav, output, listing):
     return []
 
 
+# The music each screen plays, as music kinds: the title's own (6), the
+# main menu's intro piece (5, the menu, the start level, stops the music as
+# it loads), the shop's (3, the third level), the world's ride (0) from the
+# run's start to the finish, which stops it, so the results play none; any
+# other level plays 4.
+SCREEN_MUSIC = {"Title": 6, "Menu": 5, "Shop": 3}
+OTHER_MUSIC, RIDE_MUSIC = 4, 0
+# Frames from a level's load to its music: the scene loader starts a
+# level's music as the load ends; the menu's intro starts its piece at the
+# intro animation's ninth frame; the title's starts two seconds into its
+# intro (its screenshot is later).
+MUSIC_AFTER = {"Title": SHOT_DELAYS["Title"], "Menu": 60}
+MUSIC_SETTLE, MUSIC_STEP = 15, 30   # frames from a level's load to its music, between windows
+PLAY_LEVEL = "Race"               # the level a mountain is ridden in (names.json's Levels)
+RUN_EVENT = re.compile(r"^ContentRun (started|finished) frame=(\d+)", re.M)
+
+
+def check_screen_music(wav, output, listing, world):
+    """Every screen on the path and the tour plays its music all the while
+    it shows (from its load, or its music's start, to the next load), held
+    every half second: the strongest tone over all the music's bands lies
+    in the expected piece's sweep (sounds.json's signatures); the race is
+    silent until the run starts and plays the world's ride music to the
+    finish, and the results after it are silent."""
+    rate, mix = wav_tones.read_float_wav(wav)
+    per_frame = rate // 60
+    music = [c for c in listing["clips"] if c["kind"] == "music"]
+    sweep = listing["music"]["sweep"] * listing["music"]["seconds"]
+    low, high = min(c["frequency"] for c in music) - 200, max(c["frequency"] for c in music) + sweep + 200
+    piece = {c["value"]: c for c in music if "world" not in c}
+    ride = next(c for c in music if c["value"] == RIDE_MUSIC and "world" in c and c["name"].startswith(world))
+    window = content_check.MUSIC_WINDOW // per_frame + 1
+
+    def heard(frame):
+        found, level = wav_tones.dominant(mix, rate, frame * per_frame, content_check.MUSIC_WINDOW, low, high)
+        if level < content_check.MUSIC_LEVEL:
+            return None, found, level
+        return next((c["name"] for c in music if c["frequency"] - 5 <= found <= c["frequency"] + sweep + 5),
+                    "an unknown tone"), found, level
+
+    def hold(label, want, first, last):
+        for frame in range(first, last - window, MUSIC_STEP):
+            name, found, level = heard(frame)
+            if name != want:
+                return ["music: %s at frame %d plays %s (%.1f Hz at %.3f), not %s" % (
+                    label, frame, name or "no music", found, level, want or "no music")]
+        return []
+
+    loads = [(name, int(frame)) for name, frame in LEVEL_LINE.findall(output)]
+    events = dict(RUN_EVENT.findall(output))
+    failures = []
+    for (level, frame), (_, following) in zip(loads, loads[1:] + [("end", len(mix) // per_frame)]):
+        if level == PLAY_LEVEL:
+            if "started" not in events or "finished" not in events:
+                failures.append("music: the race logged no run start and finish")
+                continue
+            started, finished = int(events["started"]), int(events["finished"])
+            failures += hold("the race before the start", None, frame + MUSIC_SETTLE, started)
+            failures += hold("the run", ride["name"], started + MUSIC_SETTLE, finished)
+            failures += hold("the results", None, finished + MUSIC_SETTLE, following)
+            continue
+        want = piece[SCREEN_MUSIC.get(level, OTHER_MUSIC)]["name"]
+        failures += hold("the %s screen (loaded at frame %d)" % (level, frame), want,
+                         frame + MUSIC_AFTER.get(level, MUSIC_SETTLE), following)
+    return failures
+
+
 def shots_taken(output):
     """(file, the completion text logged with it or None) of each screenshot."""
     taken = []
@@ -655,6 +722,7 @@ def main():
         code, output, documents = play(args, data, work, run, model, screen, plan, wav)
         if wav:
             failures += ["%s: %s" % (label, f) for f in check_title_music(wav, output, sounds)]
+            failures += ["%s: %s" % (label, f) for f in check_screen_music(wav, output, sounds, course["world"])]
         failures += check_player(label, os.path.dirname(documents))
         failures += check_coins(label, output, os.path.dirname(documents))
         # The leaderboard: a row for each of the board's players and the player's own.

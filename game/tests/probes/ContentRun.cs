@@ -35,6 +35,13 @@ namespace GameProbes
         /// after the run's time is announced, so a ride costs no more than it needs.
         const string QuitVariable = "CONTENT_RUN_QUIT";
         int m_QuitAfter = -1, m_QuitAt = -1;
+        /// CONTENT_RUN_WHOLE_GROUND, when set: the course ground is drawn by
+        /// its own renderer, whole, as the path terrain built it (its pieces
+        /// are removed as soon as they are made), for the check that the
+        /// pieces draw the same pixels; each piece's x range is logged,
+        /// "ContentRun ground piece x0=A x1=B".
+        const string WholeGroundVariable = "CONTENT_RUN_WHOLE_GROUND";
+        bool m_WholeGround;
         int m_NextJump;
         int m_Mountain;
         const int EverySecond = 60;
@@ -51,6 +58,7 @@ namespace GameProbes
             int quit;
             if (int.TryParse(System.Environment.GetEnvironmentVariable(QuitVariable), out quit) && quit >= 0)
                 m_QuitAfter = quit;
+            m_WholeGround = !string.IsNullOrEmpty(System.Environment.GetEnvironmentVariable(WholeGroundVariable));
             string jumps = System.Environment.GetEnvironmentVariable(JumpsVariable);
             if (!string.IsNullOrEmpty(jumps))
             {
@@ -130,6 +138,22 @@ namespace GameProbes
             }
             if (Time.frameCount % EverySecond == 0)
                 Note("at");
+            if (m_WholeGround)
+                foreach (CourseGround ground in FindObjectsOfType<CourseGround>())
+                {
+                    MeshRenderer whole = ground.GetComponent<MeshRenderer>();
+                    if (whole == null || whole.enabled)
+                        continue;
+                    whole.enabled = true;
+                    foreach (Transform piece in ground.transform)
+                        if (piece.name == CourseGround.ChunkName)
+                        {
+                            Bounds b = piece.GetComponent<MeshRenderer>().bounds;
+                            Debug.Log("ContentRun ground piece x0=" + b.min.x.ToString("F2") + " x1=" + b.max.x.ToString("F2"));
+                            Destroy(piece.gameObject);
+                        }
+                    Debug.Log("ContentRun whole ground " + ground.gameObject.name);
+                }
         }
 
         /// The bot's finger: looked at every fixed step, so a refresh that
