@@ -187,12 +187,15 @@ def check_markers(screens):
         backdrop = [tuple(screen["background"])] if "background" in screen else []   # an overlay has none
         if backdrop and backdrop[0] in owners:
             raise ValueError("screens: the background of %s is a marker colour" % screen["screen"])
-        colours = backdrop + [tuple(w["fill"]) for w in screen["widgets"]]
-        for widget in screen["widgets"]:
-            key = tuple(widget["fill"])
+        colours = backdrop + [tuple(w["fill"]) for w in screen["widgets"]] + [
+            tuple(fill) for w in screen["widgets"] for fill in w.get("medals", [])]
+        pieces = [(w["name"], w["fill"]) for w in screen["widgets"]] + [
+            (look, w["fill"]) for look, w in screen_scripts.medal_looks(screen["widgets"]) if not look.endswith("-shine")]
+        for piece, fill in pieces:
+            key = tuple(fill)
             if key in owners or colours.count(key) > 1:
-                raise ValueError("screens: the marker colour %s of %s is not its own" % (key, widget["name"]))
-            owners[key] = widget["name"]
+                raise ValueError("screens: the marker colour %s of %s is not its own" % (key, piece))
+            owners[key] = piece
 
 
 class Content:
@@ -396,6 +399,11 @@ class Content:
         source.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False, "m_ReceiveShadows": False,
                                               "m_Materials": []})
         source.script(go, self.script("Pix2dSprite"), {"collection": stub, "_spriteId": clips[0][3][0]})
+        return self.sprite_animator(source, go, clips, auto, stub)
+
+    # The animation library of the clips and its animator on `go`, whose
+    # sprite already shows the collection `stub` (a reference).
+    def sprite_animator(self, source, go, clips, auto, stub):
         library = source.script(go, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
             "name": name, "framesPerSecond": fps, "loopStartFrame": 0, "playMode": mode,
             "frames": [{"collection": stub, "spriteId": sprite, "eventText": "", "hasEvent": False,
@@ -626,7 +634,9 @@ class Content:
         variant_ids = self.collection_variants(name, [
             (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY)) for w in widgets] + [
             (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
-            for w in widgets for look in w.get("looks", [])],
+            for w in widgets for look in w.get("looks", [])] + [
+            (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
+            for look, w in screen_scripts.medal_looks(widgets)],
             density=SCREEN_DENSITY, rows=SCREEN_ATLAS_ROWS)
         holder, _ = level.game_object(name + "-sprites")
         collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
@@ -658,6 +668,12 @@ class Content:
                 self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
                                      "platform": platform, "colour": list(PLATFORM_BADGES[scale]),
                                      "position": [x + badge, y + badge]})
+        # A medal icon's medals: markers of their own, apart from the screen's panels.
+        for look, w in screen_scripts.medal_looks(widgets):
+            if not look.endswith("-shine"):
+                self.markers.append({"screen": name + "-medals", "level": screen["level"], "sprite": look,
+                                     "colour": list(w["fill"]), "position": [w["rect"][0] + FILL_INSET,
+                                                                             w["rect"][1] + w["rect"][3] / 2.0]})
         if "background" in screen:
             self.markers.append({"screen": name, "level": screen["level"], "sprite": None,
                                  "colour": list(screen["background"]), "position": None})

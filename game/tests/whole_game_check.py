@@ -15,6 +15,9 @@ picks. Held to outside oracles:
   the screens off the path, which the probe loads in turn; a rider a
   layout places shows a board colour of the skeleton document under its
   root;
+- the results' medal icons: the run's shows the medal Python's rule gives
+  the run's logged time, in that medal's colour of the layout, the best
+  time's (none yet) hides;
 - a second run on the first device logs the same lines (less clocked
   ones) and writes the same screenshots (less the results', over the
   moving rider).
@@ -25,6 +28,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -39,7 +43,7 @@ from game_server_client import GameServer  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from menu_screens_check import percent  # noqa: E402  (the completion rule over best times)
-from world_check import THRESHOLDS  # noqa: E402
+from world_check import THRESHOLDS, medal_for  # noqa: E402
 
 SCENARIO = os.path.join(HERE, "scenarios", "whole-game.txt")
 SCRIPTS = os.path.join(ROOT, "game", "scripts")
@@ -414,6 +418,46 @@ def check_figures(path, layout, design, board):
     return failures
 
 
+MEDAL_LINE = re.compile(r"^WholeGame medal=(\S+) (\d+) (shown|hidden)$", re.M)
+RUN_ICON, BEST_ICON = "results-run-medal", "results-best-medal"
+
+
+def medal_layout(layout, output, path, design):
+    """The results' medal icons against Python's medal rule over the run's
+    logged time (its float32 bits): the run's icon shows that medal, the
+    best time's (this is the mountain's first run) hides. Answers the
+    layout to hold the screenshot to (the run's icon in its medal's fill of
+    the layout, the hidden ones left out) and the failures, among them a
+    hidden icon that still shows its fill or a medal's."""
+    time = content_check.TIME_LINE.search(output)
+    if not time:
+        return layout, ["results: no run time was logged"]
+    seconds = struct.unpack("<f", struct.pack("<i", int(time.group(1))))[0]
+    medal = medal_for(MOUNTAIN, seconds)
+    want = {RUN_ICON: (medal, "shown" if medal else "hidden"), BEST_ICON: (0, "hidden")}
+    # The icons as the results' screenshot caught them (the race's own, before the time, shows them unset).
+    got = {name: (int(value), shown) for name, value, shown in MEDAL_LINE.findall(output[time.end():])}
+    failures = []
+    if got != want:
+        failures.append("results: the medal icons show %s; the run's %.4f s earns medal %d, the best is none: %s" % (
+            sorted(got.items()), seconds, medal, sorted(want.items())))
+    width, height, channels, rows = read_png(path)
+    widgets = []
+    for widget in layout["widgets"]:
+        if widget["name"] not in want:
+            widgets.append(widget)
+        elif want[widget["name"]][1] == "shown":
+            widgets.append(dict(widget, fill=widget["medals"][want[widget["name"]][0] - 1]))
+        else:
+            x, y, _, h = widget["rect"]
+            px, py = int((x + content_check.FILL_INSET) * width / design[0]), int((y + h / 2.0) * height / design[1])
+            shown = tuple(rows[py][px * channels:px * channels + 3])
+            if any(all(abs(a - b) <= content_check.TOLERANCE for a, b in zip(shown, colour))
+                   for colour in [widget["fill"]] + widget["medals"]):
+                failures.append("results: the hidden %s shows %s at %d, %d" % (widget["name"], shown, px, py))
+    return dict(layout, widgets=widgets), failures
+
+
 def check_run(label, code, output, documents, layouts, design, badge, board):
     failures = []
     if code != 0:
@@ -453,6 +497,9 @@ def check_run(label, code, output, documents, layouts, design, badge, board):
         if not os.path.exists(path):
             failures.append("%s: the probe's screenshot %s was not written" % (label, shot))
             continue
+        if level == RESULTS:
+            layout, found = medal_layout(layout, output, path, design)
+            failures += ["%s: %s" % (label, f) for f in found]
         failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design, badge)]
         checked.add(shot)
         # The menu hides its character while no player exists.

@@ -9,7 +9,8 @@ namespace GameProbes
     /// "whole-K-NAME.png" (K counting the loads from 0) and logs
     /// "WholeGame shot=FILE frame=N" (on the main menu with a player, also
     /// "WholeGame completion=TEXT"; on the shop "WholeGame coins=TEXT", on
-    /// the leaderboard "WholeGame rows=N"). When a run's timer stops, the results
+    /// the leaderboard "WholeGame rows=N"; on the results, for each medal
+    /// icon, "WholeGame medal=NAME MEDAL shown|hidden"). When a run's timer stops, the results
     /// are captured the same way as "whole-K-Results.png" ("Results=N"
     /// gives their delay). WHOLE_GAME_TOUR ("K:NAME,NAME...") goes on from
     /// the screenshot of load K: it loads each named level in turn through
@@ -27,6 +28,8 @@ namespace GameProbes
         const string CoinsLabel = "shop-coins-label";
         /// The leaderboard's list: the rows it builds are this panel's children.
         const string LeaderboardRows = "leaderboard-rows";
+        /// The results' medal icons.
+        static readonly string[] MedalIcons = { "results-run-medal", "results-best-medal" };
         string m_Level = string.Empty;
         int m_Loads;
         int m_ShotFrame = -1;
@@ -76,6 +79,19 @@ namespace GameProbes
             return DefaultDelay;
         }
 
+        static void LogMedals()
+        {
+            foreach (string name in MedalIcons)
+            {
+                GameObject found = GameObject.Find(name);
+                if (found == null)
+                    continue;
+                Hud.MedalIcon icon = found.GetComponent<Hud.MedalIcon>();
+                Debug.Log("WholeGame medal=" + name + " " + (int)icon.medal + " " +
+                          (found.GetComponent<Renderer>().enabled ? "shown" : "hidden"));
+            }
+        }
+
         void Update()
         {
             string level = Application.loadedLevelName;
@@ -104,6 +120,7 @@ namespace GameProbes
                 GameObject list = GameObject.Find(LeaderboardRows);
                 if (list != null)
                     Debug.Log("WholeGame rows=" + list.transform.childCount);
+                LogMedals();
                 m_Shot = null;
                 if (m_TourFrom >= 0 && m_ShotLoad >= m_TourFrom && m_Toured < m_Tour.Length)
                     Scenes.SceneLoader.LoadLevel(m_Tour[m_Toured++]);
