@@ -17,7 +17,8 @@ picks. Held to outside oracles:
   root;
 - the results' medal icons: the run's shows the medal Python's rule gives
   the run's logged time, in that medal's colour of the layout, the best
-  time's (none yet) hides;
+  time's (none yet) hides; the world carousel opens on its first card
+  with the typed player's name and subtitle;
 - a second run on the first device logs the same lines (less clocked
   ones) and writes the same screenshots (less the results', over the
   moving rider).
@@ -458,6 +459,28 @@ def medal_layout(layout, output, path, design):
     return dict(layout, widgets=widgets), failures
 
 
+WORLD_LINE = re.compile(r"^WholeGame world=(\d+) (\d+) name=(.*) second=(.*)$", re.M)
+
+
+def check_carousel(path, layout, output, design):
+    """The carousel opens on its first card (the card's marker shows) with
+    the typed player's name and subtitle."""
+    with open(SCENARIO, encoding="utf-8") as f:
+        name, subtitle = TYPED.findall(f.read())
+    cards = layout["script"]["fields"]["worlds"]["cards"]
+    got = [(int(index), int(world), shown, second) for index, world, shown, second in WORLD_LINE.findall(output)]
+    if got != [(0, cards[0][1], name, subtitle)]:
+        return ["carousel: it shows %s, not the first card's world %d with %s %s" % (got, cards[0][1], name, subtitle)]
+    card = next(w for w in layout["widgets"] if w["name"] == cards[got[0][0]][0])
+    x, y, _, h = card["rect"]
+    width, height, channels, rows = read_png(path)
+    px, py = int((x + content_check.FILL_INSET) * width / design[0]), int((y + h / 2.0) * height / design[1])
+    shown = tuple(rows[py][px * channels:px * channels + 3])
+    if any(abs(a - b) > content_check.TOLERANCE for a, b in zip(shown, card["fill"])):
+        return ["carousel: the current card %s shows %s at %d, %d, not %s" % (card["name"], shown, px, py, card["fill"])]
+    return []
+
+
 def check_run(label, code, output, documents, layouts, design, badge, board):
     failures = []
     if code != 0:
@@ -500,6 +523,8 @@ def check_run(label, code, output, documents, layouts, design, badge, board):
         if level == RESULTS:
             layout, found = medal_layout(layout, output, path, design)
             failures += ["%s: %s" % (label, f) for f in found]
+        if layout.get("script", {}).get("class") == "WorldCarousel":
+            failures += ["%s: %s" % (label, f) for f in check_carousel(path, layout, output, design)]
         failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design, badge)]
         checked.add(shot)
         # The menu hides its character while no player exists.

@@ -10,7 +10,8 @@ namespace GameProbes
     /// "WholeGame shot=FILE frame=N" (on the main menu with a player, also
     /// "WholeGame completion=TEXT"; on the shop "WholeGame coins=TEXT", on
     /// the leaderboard "WholeGame rows=N"; on the results, for each medal
-    /// icon, "WholeGame medal=NAME MEDAL shown|hidden"). When a run's timer stops, the results
+    /// icon, "WholeGame medal=NAME MEDAL shown|hidden"; on the world carousel
+    /// "WholeGame world=INDEX WORLD name=TEXT second=TEXT"). When a run's timer stops, the results
     /// are captured the same way as "whole-K-Results.png" ("Results=N"
     /// gives their delay). WHOLE_GAME_TOUR ("K:NAME,NAME...") goes on from
     /// the screenshot of load K: it loads each named level in turn through
@@ -30,6 +31,8 @@ namespace GameProbes
         const string LeaderboardRows = "leaderboard-rows";
         /// The results' medal icons.
         static readonly string[] MedalIcons = { "results-run-medal", "results-best-medal" };
+        /// The world carousel's screen object.
+        const string Carousel = "carousel-screen";
         string m_Level = string.Empty;
         int m_Loads;
         int m_ShotFrame = -1;
@@ -92,6 +95,16 @@ namespace GameProbes
             }
         }
 
+        static void LogCarousel()
+        {
+            GameObject found = GameObject.Find(Carousel);
+            if (found == null)
+                return;
+            Menus.WorldCarousel carousel = found.GetComponent<Menus.WorldCarousel>();
+            Debug.Log("WholeGame world=" + carousel.index + " " + (int)carousel.worlds[carousel.index].World + " name=" +
+                      carousel.nameText.text + " second=" + carousel.secondText.text);
+        }
+
         void Update()
         {
             string level = Application.loadedLevelName;
@@ -121,6 +134,7 @@ namespace GameProbes
                 if (list != null)
                     Debug.Log("WholeGame rows=" + list.transform.childCount);
                 LogMedals();
+                LogCarousel();
                 m_Shot = null;
                 if (m_TourFrom >= 0 && m_ShotLoad >= m_TourFrom && m_Toured < m_Tour.Length)
                     Scenes.SceneLoader.LoadLevel(m_Tour[m_Toured++]);
