@@ -19,6 +19,9 @@ picks. Held to outside oracles:
   the run's logged time, in that medal's colour of the layout, the best
   time's (none yet) hides; the world carousel opens on its first card
   with the typed player's name and subtitle;
+- run preparation fetches the roster entries of the two rivals the
+  server is seeded with (their records and ghosts made here in its
+  formats, the ghosts along the course's path) and downloads their ghosts;
 - a second run on the first device logs the same lines (less clocked
   ones) and writes the same screenshots (less the results', over the
   moving rider).
@@ -45,6 +48,10 @@ from bootstrap_check import MODELS  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from menu_screens_check import percent  # noqa: E402  (the completion rule over best times)
 from world_check import THRESHOLDS, medal_for  # noqa: E402
+import lzf_reference  # noqa: E402
+from roster_check import PLAYER_77  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
+import ghosts  # noqa: E402  (the ghost format, as the medal ghosts are written)
 
 SCENARIO = os.path.join(HERE, "scenarios", "whole-game.txt")
 SCRIPTS = os.path.join(ROOT, "game", "scripts")
@@ -167,11 +174,51 @@ def seed_server(root):
         f.write(BOARD_FILE + "\n")
 
 
+# The rivals whose ghosts race along (the board's players above the
+# player's place): each one's record on the server and a ghost of the
+# mountain arriving inside a medal's band (its index, 1 bronze, 2 silver).
+RIVALS = {21: 1, 22: 2}
+LZF_RUN = 32                      # the longest literal run of an LZF block
+
+
+def lzf_literals(data):
+    """An LZF block of literal runs only, which any LZF decoder reads back
+    as the bytes (checked with the reference decoder)."""
+    block = bytearray()
+    for start in range(0, len(data), LZF_RUN):
+        chunk = data[start:start + LZF_RUN]
+        block.append(len(chunk) - 1)
+        block += chunk
+    if lzf_reference.decompress(bytes(block), len(data)) != data:
+        raise RuntimeError("the literal LZF block does not read back as its bytes")
+    return bytes(block)
+
+
+def rival_course(source):
+    with open(os.path.join(source, "lists", "courses.json"), encoding="utf-8") as f:
+        return next(c for c in json.load(f)["courses"] if c["mountain"] == MOUNTAIN)
+
+
+def seed_rivals(root, source):
+    """Each rival's roster record (the fetch answers player-ID.lzf) and
+    ghost of MOUNTAIN (ghost-ID-WORLD-MOUNTAIN.lzf) on the server."""
+    course = rival_course(source)
+    world = MOUNTAIN // 10 - 1
+    for rival, medal in sorted(RIVALS.items()):
+        record = dict(PLAYER_77, name="Rival %d" % rival, id=rival)
+        with open(os.path.join(root, "player-%d.lzf" % rival), "wb") as f:
+            f.write(lzf_literals(json.dumps(record).encode("utf-8")))
+        text = ghosts.text(course["path"], course["length"], ghosts.ghost_time(THRESHOLDS[MOUNTAIN], medal))
+        with open(os.path.join(root, "ghost-%d-%d-%d.lzf" % (rival, world, MOUNTAIN)), "wb") as f:
+            f.write(lzf_literals(text.encode("utf-8")))
+
+
 def play(args, data, work, run, model, screen, plan, wav=None):
     folder = os.path.join(work, "run-%d" % run)
     shutil.rmtree(folder, ignore_errors=True)
     server_root = os.path.join(folder, "server")
     seed_server(server_root)
+    seed_rivals(server_root, args.source)
     server = GameServer(server_root)
     try:
         endpoints = server.endpoints_file(folder, ROLES)
@@ -183,6 +230,7 @@ def play(args, data, work, run, model, screen, plan, wav=None):
                                                 "WHOLE_GAME_SHOT": ",".join("%s=%d" % p for p in sorted(
                                                     list(SHOT_DELAYS.items()) + [(t, TOUR_DELAY) for t in TOUR])),
                                                 "WHOLE_GAME_TOUR": "%d:%s" % (len(EXPECTED), ",".join(TOUR)),
+                                                "WHOLE_GAME_RIVALS": ",".join(str(r) for r in sorted(RIVALS)),
                                                 "CONTENT_RUN_MOUNTAIN": str(MOUNTAIN),
                                                 "CONTENT_RUN_JUMPS": plan}, timeout=600)
     finally:
@@ -481,6 +529,28 @@ def check_carousel(path, layout, output, design):
     return []
 
 
+def check_rivals(output):
+    """Run preparation chose the rivals, fetched their roster entries (no
+    player the server does not know) and parsed a ghost of each, all
+    before the race loaded."""
+    race = re.search(r"^WholeGame level=Race ", output, re.M)
+    before = output[:race.start()] if race else output
+    world = MOUNTAIN // 10 - 1
+    failures = []
+    if "GhostService: ghost players %d" % len(RIVALS) not in before:
+        failures.append("rivals: the %d rivals were not chosen before the race" % len(RIVALS))
+    asked = re.findall(r"^GhostService: downloading world, mountain, player (\d+) (\d+) (\d+)$", before, re.M)
+    if sorted(asked) != sorted((str(world), str(MOUNTAIN), str(r)) for r in RIVALS):
+        failures.append("rivals: run preparation downloaded %s, not the ghosts of %s" % (asked, sorted(RIVALS)))
+    parsed = before.count("GhostService: ghost parsed for mountain %d" % MOUNTAIN)
+    if parsed != len(RIVALS):
+        failures.append("rivals: %d ghosts were parsed before the race, not %d" % (parsed, len(RIVALS)))
+    unknown = re.findall(r"^PlayerRoster: the server knows no player (%s)$" % "|".join(map(str, RIVALS)), output, re.M)
+    if unknown or "GhostService: no ghost for player" in output:
+        failures.append("rivals: the server's rival %s went missing" % (unknown or "ghost"))
+    return failures
+
+
 def check_run(label, code, output, documents, layouts, design, badge, board):
     failures = []
     if code != 0:
@@ -539,6 +609,7 @@ def check_run(label, code, output, documents, layouts, design, badge, board):
         if not after_race:
             with open(path, "rb") as f:
                 shots[shot] = f.read()
+    failures += ["%s: %s" % (label, f) for f in check_rivals(output)]
     ranks = re.findall(r"^WholeGame rank=(\S+)", output, re.M)
     if ranks != [str(RANK)]:
         failures.append("%s: the results showed the rank %s, the score server gave %d" % (label, ranks, RANK))

@@ -16,6 +16,9 @@ namespace GameProbes
     /// gives their delay). WHOLE_GAME_TOUR ("K:NAME,NAME...") goes on from
     /// the screenshot of load K: it loads each named level in turn through
     /// the scene loader, each after the last one's screenshot.
+    /// WHOLE_GAME_RIVALS ("ID,ID...") are the players whose ghosts race
+    /// along, chosen as the mountain selection loads (as the leaderboard's
+    /// tick boxes choose them).
     public class WholeGame : MonoBehaviour
     {
         const string DelaysVariable = "WHOLE_GAME_SHOT";
@@ -33,6 +36,8 @@ namespace GameProbes
         static readonly string[] MedalIcons = { "results-run-medal", "results-best-medal" };
         /// The world carousel's screen object.
         const string Carousel = "carousel-screen";
+        const string RivalsVariable = "WHOLE_GAME_RIVALS";
+        const string RivalsLevel = "Mountains";
         string m_Level = string.Empty;
         int m_Loads;
         int m_ShotFrame = -1;
@@ -82,6 +87,23 @@ namespace GameProbes
             return DefaultDelay;
         }
 
+        void ChooseRivals()
+        {
+            string ids = System.Environment.GetEnvironmentVariable(RivalsVariable);
+            if (string.IsNullOrEmpty(ids))
+                return;
+            System.Collections.Generic.List<int> rivals = new System.Collections.Generic.List<int>();
+            foreach (string id in ids.Split(','))
+            {
+                int value;
+                if (int.TryParse(id, out value))
+                    rivals.Add(value);
+                else
+                    Debug.LogError("WholeGame: " + RivalsVariable + " is not ID,...: " + ids);
+            }
+            Services.GhostService.SetGhostPlayers(rivals);
+        }
+
         static void LogMedals()
         {
             foreach (string name in MedalIcons)
@@ -112,6 +134,8 @@ namespace GameProbes
             {
                 m_Level = level;
                 Debug.Log("WholeGame level=" + level + " frame=" + Time.frameCount);
+                if (level == RivalsLevel)
+                    ChooseRivals();
                 m_Shot = "whole-" + m_Loads + "-" + level + ".png";
                 m_ShotFrame = Time.frameCount + DelayOf(level);
                 m_ShotLoad = m_Loads;
