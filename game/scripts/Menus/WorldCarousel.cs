@@ -45,8 +45,12 @@ namespace Menus
             buttonB.Clicked.AddListener(me, nameof(ShowNext));
             buttonC.Clicked.AddListener(me, nameof(PlayWorld));
             buttonD.Clicked.AddListener(me, nameof(LeaveScreen));
-            // Only a selected player can be shown; without one (the screen
-            // loaded on its own) the figure stays in the default look.
+            // A carousel without the figure and the texts has nothing of the
+            // player's to show, and only a selected player can be shown:
+            // without one (the screen loaded on its own) the figure keeps
+            // its default look.
+            if (skinApplier == null || nameText == null || secondText == null)
+                return;
             if (StateModel.HasCurrent)
                 ShowCurrent();
             else
