@@ -106,6 +106,7 @@ BOOST_ICON = 64                              # design pixels
 BOOST_READY, BOOST_FLASH, BOOST_EMPTY = (56, 152, 232), (248, 248, 160), (120, 120, 128)
 BOOST_PLACE = (4.2, 2.6, 5.0)                # under the HUD camera: the view's top right, in front
 STREAKS_PLACE = (16.0, 0.0, 4.0)     # under the camera: the streaks start right of the view
+GHOSTS_PLACE = (0.0, 0.0, 0.5)       # the ghosts' holder: its depth puts them behind the rider
 
 # The scripts the content names: (class, namespace, assembly).
 SCRIPTS = [
@@ -146,6 +147,9 @@ SCRIPTS = [
     ("TouchInput", "Touches", GAME_ASSEMBLY),
     ("TouchZones", "Touches", GAME_ASSEMBLY),
     ("PuffEffect", "Rider", GAME_ASSEMBLY),
+    ("GhostRace", "Ghosts", GAME_ASSEMBLY),
+    ("GhostRecorder", "Ghosts", GAME_ASSEMBLY),
+    ("GhostFollower", "Ghosts", GAME_ASSEMBLY),
 ] + screen_scripts.SCRIPTS
 
 
@@ -219,6 +223,7 @@ class Content:
         self.confetti = None
         self.course_stub = None
         self.effects_stub = None
+        self.follower = None
         self.rider = rider.Rider(self)
         self.font_ids = {}
         self.design, self.pixels_per_unit = DESIGN, PIXELS_PER_UNIT
@@ -748,8 +753,26 @@ class Content:
         self.speed_streaks(level, camera_transform)
         holder, _ = level.game_object("Level")
         level.script(holder, self.script("GameController"), {"defaultFocus": ref(rider), "player": ref(controller)})
+        # The ghosts: the run recorded a sample a step, the chosen players'
+        # and the mountain's medal ghosts riding along as copies of the follower.
+        ghosts_holder, _ = level.game_object("Ghosts", position=GHOSTS_PLACE)
+        recorder = level.script(ghosts_holder, self.script("GhostRecorder"))
+        level.script(ghosts_holder, self.script("GhostRace"), {
+            "animator": ref(figure["animator"]), "subject": ref(rider_transform),
+            "followerPrefab": ref(self.ghost_follower(), SHARED), "recorder": ref(recorder)})
         level.script(holder, self.script("LevelBuilder"))
         level.write(self.out_dir)
+
+    # The ghosts' figure, a prefab in sharedassets0 that no scene holds (the
+    # race copies it for each ghost): the rider, dressed by its skin applier,
+    # put at the ghost's samples by the follower.
+    def ghost_follower(self):
+        if self.follower is None:
+            go, _ = self.shared.game_object("GhostFollower")
+            found = rider_figure(self, self.shared, go, animation="ride")
+            self.follower = self.shared.script(go, self.script("GhostFollower"), {
+                "skinApplier": ref(found["skinApplier"]), "skeleton": ref(found["skeleton"])})
+        return self.follower
 
     # The race's effect sprites: the puff of a jump or a boost (a sprite a
     # texel, the puff effect scales it down) and the boost meter's icon.

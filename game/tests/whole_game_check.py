@@ -22,6 +22,8 @@ picks. Held to outside oracles:
 - run preparation fetches the roster entries of the two rivals the
   server is seeded with (their records and ghosts made here in its
   formats, the ghosts along the course's path) and downloads their ghosts;
+  the race holds them and the medal ghosts, and uploads the run's ghost,
+  which reads back as the format's array up to the logged time;
 - a second run on the first device logs the same lines (less clocked
   ones) and writes the same screenshots (less the results', over the
   moving rider).
@@ -82,7 +84,8 @@ MOUNTAIN = 11                     # the mountain the selection opens on
 FRAMES = 6400
 ROLES = {"players.register": "players/register", "players.update": "players/update",
          "players.fetch": "players/fetch/", "ghosts.download": "ghosts/download/",
-         "scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/", "catalogue.products": "catalogue"}
+         "scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/", "catalogue.products": "catalogue",
+         "ghosts.upload": "ghosts/upload", "ghosts.upload.local": "ghosts/upload-local"}
 CATALOGUE_SAME = "unchanged"      # the catalogue server's answer when the shipped catalogue is current
 # The leaderboard's list the score server gives (the tabs open on it): the
 # times above the player's and below, none of them the player's own.
@@ -90,6 +93,10 @@ BOARD_FILE = "board.json"
 BOARD = {"above": [{"id": 21, "time": 31.5}, {"id": 22, "time": 33.25}], "below": [{"id": 23, "time": 95.75}]}
 ROWS_LINE = re.compile(r"^WholeGame rows=(\d+)$", re.M)
 UNKNOWN_PLAYER = re.compile(r"^PlayerRoster: the server knows no player \d+$")
+# A worker's job reports its end on the next frame that looks, before or
+# after the lines of other objects: the race's ghost upload compresses on
+# a worker while the results ask for the rank.
+JOB_DONE = re.compile(r"^JsonJob: done$")
 
 
 def scene_names():
@@ -532,7 +539,8 @@ def check_carousel(path, layout, output, design):
 def check_rivals(output):
     """Run preparation chose the rivals, fetched their roster entries (no
     player the server does not know) and parsed a ghost of each, all
-    before the race loaded."""
+    before the race loaded; the race holds both, and the mountain's three
+    medal ghosts ride too."""
     race = re.search(r"^WholeGame level=Race ", output, re.M)
     before = output[:race.start()] if race else output
     world = MOUNTAIN // 10 - 1
@@ -545,10 +553,36 @@ def check_rivals(output):
     parsed = before.count("GhostService: ghost parsed for mountain %d" % MOUNTAIN)
     if parsed != len(RIVALS):
         failures.append("rivals: %d ghosts were parsed before the race, not %d" % (parsed, len(RIVALS)))
+    # The race's ghosts (its start logs them before the probe notes the load).
+    held = re.findall(r"^GhostRace: player ghosts held: (\d+)$", output, re.M)
+    if held != [str(len(RIVALS))] or "GhostRace: no medal ghost" in output:
+        failures.append("rivals: the race held %s player ghosts, not %d, or lacked a medal ghost" % (held, len(RIVALS)))
     unknown = re.findall(r"^PlayerRoster: the server knows no player (%s)$" % "|".join(map(str, RIVALS)), output, re.M)
     if unknown or "GhostService: no ghost for player" in output:
         failures.append("rivals: the server's rival %s went missing" % (unknown or "ghost"))
     return failures
+
+
+def check_upload(server_root, output):
+    """The race recorded the run and, as a new best, uploaded it: the
+    server's kept ghost of the player reads back (the reference LZF
+    decoder) as the ghost format's array, a sample every step from 0, and
+    its last step and the form's time are the logged run time."""
+    time = content_check.TIME_LINE.search(output)
+    path = os.path.join(server_root, "ghost-%d-%d-%d.lzf" % (PLAYER_ID, MOUNTAIN // 10 - 1, MOUNTAIN))
+    if not time or not os.path.exists(path):
+        return ["upload: no run time was logged or no ghost of the run was uploaded"]
+    seconds = struct.unpack("<f", struct.pack("<i", int(time.group(1))))[0]
+    with open(path, "rb") as f:
+        samples = json.loads(lzf_reference.decompress(f.read(), 1 << 26).decode("utf-8"))
+    with open(path + ".time", encoding="ascii") as f:
+        sent = float(f.read())
+    steps = [sample["s"] for sample in samples]
+    if steps != list(range(len(steps))) or abs(steps[-1] * ghosts.STEP_SECONDS - seconds) > ghosts.STEP_SECONDS or \
+            abs(sent - seconds) > 1e-4:
+        return ["upload: the uploaded ghost has steps %s..%s (%d), time %s, for the run's %.4f s" % (
+            steps[:1], steps[-1:], len(steps), sent, seconds)]
+    return []
 
 
 def check_run(label, code, output, documents, layouts, design, badge, board):
@@ -610,6 +644,8 @@ def check_run(label, code, output, documents, layouts, design, badge, board):
             with open(path, "rb") as f:
                 shots[shot] = f.read()
     failures += ["%s: %s" % (label, f) for f in check_rivals(output)]
+    server_root = os.path.join(os.path.dirname(os.path.dirname(documents)), "server")
+    failures += ["%s: %s" % (label, f) for f in check_upload(server_root, output)]
     ranks = re.findall(r"^WholeGame rank=(\S+)", output, re.M)
     if ranks != [str(RANK)]:
         failures.append("%s: the results showed the rank %s, the score server gave %d" % (label, ranks, RANK))
@@ -638,8 +674,8 @@ def steady_lines(output):
              and not content_check.VIEW_LINE.match(line) and not EVERY_SECOND.match(line)]
     # The leaderboard's rows ask for their players at once, and the loopback
     # server's replies come back in any order: those lines count as a set.
-    fetched = sorted(line for line in lines if UNKNOWN_PLAYER.match(line))
-    return [line for line in lines if not UNKNOWN_PLAYER.match(line)] + fetched
+    fetched = sorted(line for line in lines if UNKNOWN_PLAYER.match(line) or JOB_DONE.match(line))
+    return [line for line in lines if not (UNKNOWN_PLAYER.match(line) or JOB_DONE.match(line))] + fetched
 
 
 def main():
