@@ -106,6 +106,7 @@ BOOST_ICON = 64                              # design pixels
 BOOST_READY, BOOST_FLASH, BOOST_EMPTY = (56, 152, 232), (248, 248, 160), (120, 120, 128)
 BOOST_PLACE = (4.2, 2.6, 5.0)                # under the HUD camera: the view's top right, in front
 STREAKS_PLACE = (16.0, 0.0, 4.0)     # under the camera: the streaks start right of the view
+GHOSTS_PLACE = (0.0, 0.0, 0.5)       # the ghosts' holder: its depth puts them behind the rider
 
 # The scripts the content names: (class, namespace, assembly).
 SCRIPTS = [
@@ -146,6 +147,9 @@ SCRIPTS = [
     ("TouchInput", "Touches", GAME_ASSEMBLY),
     ("TouchZones", "Touches", GAME_ASSEMBLY),
     ("PuffEffect", "Rider", GAME_ASSEMBLY),
+    ("GhostRace", "Ghosts", GAME_ASSEMBLY),
+    ("GhostRecorder", "Ghosts", GAME_ASSEMBLY),
+    ("GhostFollower", "Ghosts", GAME_ASSEMBLY),
 ] + screen_scripts.SCRIPTS
 
 
@@ -187,12 +191,15 @@ def check_markers(screens):
         backdrop = [tuple(screen["background"])] if "background" in screen else []   # an overlay has none
         if backdrop and backdrop[0] in owners:
             raise ValueError("screens: the background of %s is a marker colour" % screen["screen"])
-        colours = backdrop + [tuple(w["fill"]) for w in screen["widgets"]]
-        for widget in screen["widgets"]:
-            key = tuple(widget["fill"])
+        colours = backdrop + [tuple(w["fill"]) for w in screen["widgets"]] + [
+            tuple(fill) for w in screen["widgets"] for fill in w.get("medals", [])]
+        pieces = [(w["name"], w["fill"]) for w in screen["widgets"]] + [
+            (look, w["fill"]) for look, w in screen_scripts.medal_looks(screen["widgets"]) if not look.endswith("-shine")]
+        for piece, fill in pieces:
+            key = tuple(fill)
             if key in owners or colours.count(key) > 1:
-                raise ValueError("screens: the marker colour %s of %s is not its own" % (key, widget["name"]))
-            owners[key] = widget["name"]
+                raise ValueError("screens: the marker colour %s of %s is not its own" % (key, piece))
+            owners[key] = piece
 
 
 class Content:
@@ -216,6 +223,7 @@ class Content:
         self.confetti = None
         self.course_stub = None
         self.effects_stub = None
+        self.follower = None
         self.rider = rider.Rider(self)
         self.font_ids = {}
         self.design, self.pixels_per_unit = DESIGN, PIXELS_PER_UNIT
@@ -396,6 +404,11 @@ class Content:
         source.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False, "m_ReceiveShadows": False,
                                               "m_Materials": []})
         source.script(go, self.script("Pix2dSprite"), {"collection": stub, "_spriteId": clips[0][3][0]})
+        return self.sprite_animator(source, go, clips, auto, stub)
+
+    # The animation library of the clips and its animator on `go`, whose
+    # sprite already shows the collection `stub` (a reference).
+    def sprite_animator(self, source, go, clips, auto, stub):
         library = source.script(go, self.script("Pix2dSpriteAnimationLibrary"), {"clips": [{
             "name": name, "framesPerSecond": fps, "loopStartFrame": 0, "playMode": mode,
             "frames": [{"collection": stub, "spriteId": sprite, "eventText": "", "hasEvent": False,
@@ -630,7 +643,9 @@ class Content:
         variant_ids = self.collection_variants(name, [
             (w["name"], (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY)) for w in widgets] + [
             (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
-            for w in widgets for look in w.get("looks", [])],
+            for w in widgets for look in w.get("looks", [])] + [
+            (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
+            for look, w in screen_scripts.medal_looks(widgets)],
             density=SCREEN_DENSITY, rows=SCREEN_ATLAS_ROWS)
         holder, _ = level.game_object(name + "-sprites")
         collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
@@ -662,6 +677,12 @@ class Content:
                 self.markers.append({"screen": name, "level": screen["level"], "sprite": widget["name"],
                                      "platform": platform, "colour": list(PLATFORM_BADGES[scale]),
                                      "position": [x + badge, y + badge]})
+        # A medal icon's medals: markers of their own, apart from the screen's panels.
+        for look, w in screen_scripts.medal_looks(widgets):
+            if not look.endswith("-shine"):
+                self.markers.append({"screen": name + "-medals", "level": screen["level"], "sprite": look,
+                                     "colour": list(w["fill"]), "position": [w["rect"][0] + FILL_INSET,
+                                                                             w["rect"][1] + w["rect"][3] / 2.0]})
         if "background" in screen:
             self.markers.append({"screen": name, "level": screen["level"], "sprite": None,
                                  "colour": list(screen["background"]), "position": None})
@@ -736,8 +757,26 @@ class Content:
         self.speed_streaks(level, camera_transform)
         holder, _ = level.game_object("Level")
         level.script(holder, self.script("GameController"), {"defaultFocus": ref(rider), "player": ref(controller)})
+        # The ghosts: the run recorded a sample a step, the chosen players'
+        # and the mountain's medal ghosts riding along as copies of the follower.
+        ghosts_holder, _ = level.game_object("Ghosts", position=GHOSTS_PLACE)
+        recorder = level.script(ghosts_holder, self.script("GhostRecorder"))
+        level.script(ghosts_holder, self.script("GhostRace"), {
+            "animator": ref(figure["animator"]), "subject": ref(rider_transform),
+            "followerPrefab": ref(self.ghost_follower(), SHARED), "recorder": ref(recorder)})
         level.script(holder, self.script("LevelBuilder"))
         level.write(self.out_dir)
+
+    # The ghosts' figure, a prefab in sharedassets0 that no scene holds (the
+    # race copies it for each ghost): the rider, dressed by its skin applier,
+    # put at the ghost's samples by the follower.
+    def ghost_follower(self):
+        if self.follower is None:
+            go, _ = self.shared.game_object("GhostFollower")
+            found = rider_figure(self, self.shared, go, animation="ride")
+            self.follower = self.shared.script(go, self.script("GhostFollower"), {
+                "skinApplier": ref(found["skinApplier"]), "skeleton": ref(found["skeleton"])})
+        return self.follower
 
     # The race's effect sprites: the puff of a jump or a boost (a sprite a
     # texel, the puff effect scales it down) and the boost meter's icon.

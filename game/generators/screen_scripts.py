@@ -49,6 +49,12 @@ from the layout (or a plain value, a number or a flag, as it stands):
   {"figure-look": [x, y, A]}      root at (x, y) in design pixels, playing
   {"figure-skeleton": [x, y, A]}  animation A: its animation helper, its
                   skin applier, its skeleton animation (one rider a place)
+  {"figure-award": [x, y, A]}     the medal award badge on that rider
+  {"medal": W}    the medal icon on widget W: its `medals` (a fill each for
+                  bronze, silver and gold, in the medals' order) are
+                  further sprites of its art, with a shine of each (the
+                  same fill in a white outline), played as the icon's
+                  idle and shine clips
 
 A widget may also be a `relay` (a collider and a touch relay, for the
 scripts that listen to a relay's touch) or a `select` button (a collider
@@ -109,6 +115,8 @@ SCRIPTS = [
     ("StepArrows", "Screens", GAME_ASSEMBLY),
     ("ProductLabel", "Screens", GAME_ASSEMBLY),
     ("ClassLabel", "Screens", GAME_ASSEMBLY),
+    ("MedalIcon", "Hud", GAME_ASSEMBLY),
+    ("MedalAward", "Hud", GAME_ASSEMBLY),
 ]
 FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its
@@ -118,7 +126,7 @@ OVERLAY_DEPTH = 5.0
 
 DEFAULT_LAYER_MASK = 1          # the widgets' colliders are on the engine's default layer
 INTRO_FPS = 24.0
-ONCE = 2                        # the sprite toolkit's play-once clip mode
+LOOP, ONCE = 0, 2                # the sprite toolkit's looping and play-once clip modes
 FLAG_DEPTH = -1.0               # a flag shows in front of its panel
 FIGURE_DEPTH = -0.5             # a rider stands in front of the panels, behind their labels
 FLAGS = "flags"
@@ -130,6 +138,11 @@ INPUT_LENGTH = 3.0              # a text input's field, in units
 INPUT_CHARACTERS = 12           # the characters a name or subtitle keeps
 ROW_PLACE = (2000.0, 0.0)       # a row to copy waits this far right of the screen, in design pixels
 ROW_CHARACTERS = 32             # a roster row's name and second text
+# The medal icon's clips: a prefix and the Medal member's name (the icon's literals).
+MEDAL_IDLE, MEDAL_SHINE = "idle_", "shine_"
+MEDALS = ("Bronze", "Silver", "Gold")   # the Medal members 1 to 3, in their order
+MEDAL_FPS = 8.0
+SHINE_OUTLINE = [255, 255, 255]
 
 
 def design_to_world(content, x, y, z=0.0):
@@ -140,10 +153,11 @@ def design_to_world(content, x, y, z=0.0):
 class ScreenWiring:
     """The colliders, buttons, touch reader and screen script of one level."""
 
-    def __init__(self, content, level, screen, objects, texts, collection, view, root=None, layer=0):
+    def __init__(self, content, level, screen, objects, texts, collection, view, root=None, layer=0, parent=None):
         self.content, self.level, self.screen = content, level, screen
         self.objects, self.texts, self.collection, self.view = objects, texts, collection, view
         self.root, self.layer = root, layer
+        self.parent = parent        # the transform the pieces made here hang under (an overlay's root)
         self.buttons, self.touches, self.inputs, self.pickers, self.relays = {}, {}, {}, {}, {}
         self.selects = {}
         self.flag_stub = None
@@ -256,6 +270,13 @@ class ScreenWiring:
             return ref(self.selects[what])
         if kind in FIGURES:
             return ref(self.figure(*what)[FIGURES[kind]])
+        if kind == "figure-award":
+            found = self.figure(*what)
+            if "award" not in found:
+                found["award"] = self.level.script(found["object"], self.content.script("MedalAward"))
+            return ref(found["award"])
+        if kind == "medal":
+            return ref(self.medal_icon(what))
         if kind == "intro":
             go, _ = self.level.game_object(self.screen["screen"] + "-intro")
             animator = self.content.animated_sprite(self.level, go, [("intro", ONCE, INTRO_FPS, [0] * what)], False,
@@ -361,11 +382,30 @@ class ScreenWiring:
         """The rider at a design place (one a place): its components by name."""
         if (x, y) not in self.figures:
             go, _ = self.level.game_object("%s-figure-%d" % (self.screen["screen"], len(self.figures) + 1),
-                                           position=design_to_world(self.content, x, y, FIGURE_DEPTH), layer=self.layer)
+                                           position=design_to_world(self.content, x, y, FIGURE_DEPTH),
+                                           parent=self.parent, layer=self.layer)
             found = rider.figure(self.content, self.level, go, animation=animation)
             found["helper"] = self.level.script(go, self.content.script("SkeletonAnimationHelper"))
+            found["object"] = go
             self.figures[(x, y)] = found
         return self.figures[(x, y)]
+
+    def medal_icon(self, widget_name):
+        """The medal icon on the widget's object: an animator over the
+        widget's medal sprites of the screen's collection (idle and shine
+        clips per medal) and the icon, which starts on the first medal's
+        clips (the icon hides itself for no medal)."""
+        widget = next(w for w in self.screen["widgets"] if w["name"] == widget_name)
+        go = self.objects[widget_name]
+        ids = {name: number for number, (name, _) in enumerate(medal_looks(self.screen["widgets"]),
+                                                               start=looks_start(self.screen["widgets"]))}
+        clips = []
+        for medal in MEDALS[:len(widget["medals"])]:
+            idle, shine = ids["%s-%s" % (widget_name, medal.lower())], ids["%s-%s-shine" % (widget_name, medal.lower())]
+            clips += [(MEDAL_IDLE + medal, LOOP, MEDAL_FPS, [idle]),
+                      (MEDAL_SHINE + medal, ONCE, MEDAL_FPS, [shine, idle, shine])]
+        animator = self.content.sprite_animator(self.level, go, clips, False, ref(self.collection))
+        return self.level.script(go, self.content.script("MedalIcon"), {"animator": ref(animator), "medal": 1})
 
     def flags(self):
         """The level's stub of the flags collection (one a level)."""
@@ -412,6 +452,25 @@ class ScreenWiring:
         return self.pickers[key]
 
 
+def looks_start(widgets):
+    """The sprite number of the first medal sprite in a screen's
+    collection: after the panels and their looks."""
+    return len(widgets) + sum(len(w.get("looks", [])) for w in widgets)
+
+
+def medal_looks(widgets):
+    """The medal icons' sprites of a screen's collection, after the panels'
+    looks: (name, the widget as that sprite paints it) for each medal, its
+    own and its shine."""
+    found = []
+    for widget in widgets:
+        for medal, fill in zip(MEDALS, widget.get("medals", [])):
+            name = "%s-%s" % (widget["name"], medal.lower())
+            found.append((name, dict(widget, fill=fill)))
+            found.append((name + "-shine", dict(widget, fill=fill, outline=SHINE_OUTLINE)))
+    return found
+
+
 def wire(content, level, screen, objects, texts, collection, view):
     ScreenWiring(content, level, screen, objects, texts, collection, view).wire()
 
@@ -435,6 +494,7 @@ def overlays(content, level, level_name, camera_transform, view):
         root, root_transform = level.game_object(screen["screen"] + "-screen", parent=holder_transform,
                                                  position=OVERLAY_START, layer=layer)
         objects, texts, collection = content.screen_pieces(level, screen, parent=root_transform, layer=layer)
-        ScreenWiring(content, level, screen, objects, texts, collection, None, root=root, layer=layer).wire()
+        ScreenWiring(content, level, screen, objects, texts, collection, None, root=root, layer=layer,
+                     parent=root_transform).wire()
         reader, _ = level.game_object(screen["screen"] + "-touches", layer=layer)
         level.script(reader, content.script("TouchInput"), {"worldCamera": ref(view), "layerMask": 1 << layer})

@@ -18,6 +18,15 @@ picks. Held to outside oracles:
   items into the cart), shows the cart's rows at their places with the
   products' prices, the total and the item info from the products text
   and the preferences file;
+- the results' medal icons: the run's shows the medal Python's rule gives
+  the run's logged time, in that medal's colour of the layout, the best
+  time's (none yet) hides; the world carousel opens on its first card
+  with the typed player's name and subtitle;
+- run preparation fetches the roster entries of the two rivals the
+  server is seeded with (their records and ghosts made here in its
+  formats, the ghosts along the course's path) and downloads their ghosts;
+  the race holds them and the medal ghosts, and uploads the run's ghost,
+  which reads back as the format's array up to the logged time;
 - a second run on the first device logs the same lines (less clocked
   ones) and writes the same screenshots (less the results', over the
   moving rider).
@@ -28,6 +37,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -42,7 +52,11 @@ from game_server_client import GameServer  # noqa: E402
 from bootstrap_check import MODELS  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
 from menu_screens_check import percent  # noqa: E402  (the completion rule over best times)
-from world_check import THRESHOLDS  # noqa: E402
+from world_check import THRESHOLDS, medal_for  # noqa: E402
+import lzf_reference  # noqa: E402
+from roster_check import PLAYER_77  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
+import ghosts  # noqa: E402  (the ghost format, as the medal ghosts are written)
 
 SCENARIO = os.path.join(HERE, "scenarios", "whole-game.txt")
 SCRIPTS = os.path.join(ROOT, "game", "scripts")
@@ -75,7 +89,8 @@ MOUNTAIN = 11                     # the mountain the selection opens on
 FRAMES = 6400
 ROLES = {"players.register": "players/register", "players.update": "players/update",
          "players.fetch": "players/fetch/", "ghosts.download": "ghosts/download/",
-         "scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/", "catalogue.products": "catalogue"}
+         "scores.submit": "scores/submit/", "scores.fetch": "scores/fetch/", "catalogue.products": "catalogue",
+         "ghosts.upload": "ghosts/upload", "ghosts.upload.local": "ghosts/upload-local"}
 CATALOGUE_SAME = "unchanged"      # the catalogue server's answer when the shipped catalogue is current
 # The leaderboard's list the score server gives (the tabs open on it): the
 # times above the player's and below, none of them the player's own.
@@ -83,6 +98,10 @@ BOARD_FILE = "board.json"
 BOARD = {"above": [{"id": 21, "time": 31.5}, {"id": 22, "time": 33.25}], "below": [{"id": 23, "time": 95.75}]}
 ROWS_LINE = re.compile(r"^WholeGame rows=(\d+)$", re.M)
 UNKNOWN_PLAYER = re.compile(r"^PlayerRoster: the server knows no player \d+$")
+# A worker's job reports its end on the next frame that looks, before or
+# after the lines of other objects: the race's ghost upload compresses on
+# a worker while the results ask for the rank.
+JOB_DONE = re.compile(r"^JsonJob: done$")
 
 
 def scene_names():
@@ -167,11 +186,51 @@ def seed_server(root):
         f.write(BOARD_FILE + "\n")
 
 
+# The rivals whose ghosts race along (the board's players above the
+# player's place): each one's record on the server and a ghost of the
+# mountain arriving inside a medal's band (its index, 1 bronze, 2 silver).
+RIVALS = {21: 1, 22: 2}
+LZF_RUN = 32                      # the longest literal run of an LZF block
+
+
+def lzf_literals(data):
+    """An LZF block of literal runs only, which any LZF decoder reads back
+    as the bytes (checked with the reference decoder)."""
+    block = bytearray()
+    for start in range(0, len(data), LZF_RUN):
+        chunk = data[start:start + LZF_RUN]
+        block.append(len(chunk) - 1)
+        block += chunk
+    if lzf_reference.decompress(bytes(block), len(data)) != data:
+        raise RuntimeError("the literal LZF block does not read back as its bytes")
+    return bytes(block)
+
+
+def rival_course(source):
+    with open(os.path.join(source, "lists", "courses.json"), encoding="utf-8") as f:
+        return next(c for c in json.load(f)["courses"] if c["mountain"] == MOUNTAIN)
+
+
+def seed_rivals(root, source):
+    """Each rival's roster record (the fetch answers player-ID.lzf) and
+    ghost of MOUNTAIN (ghost-ID-WORLD-MOUNTAIN.lzf) on the server."""
+    course = rival_course(source)
+    world = MOUNTAIN // 10 - 1
+    for rival, medal in sorted(RIVALS.items()):
+        record = dict(PLAYER_77, name="Rival %d" % rival, id=rival)
+        with open(os.path.join(root, "player-%d.lzf" % rival), "wb") as f:
+            f.write(lzf_literals(json.dumps(record).encode("utf-8")))
+        text = ghosts.text(course["path"], course["length"], ghosts.ghost_time(THRESHOLDS[MOUNTAIN], medal))
+        with open(os.path.join(root, "ghost-%d-%d-%d.lzf" % (rival, world, MOUNTAIN)), "wb") as f:
+            f.write(lzf_literals(text.encode("utf-8")))
+
+
 def play(args, data, work, run, model, screen, plan, wav=None):
     folder = os.path.join(work, "run-%d" % run)
     shutil.rmtree(folder, ignore_errors=True)
     server_root = os.path.join(folder, "server")
     seed_server(server_root)
+    seed_rivals(server_root, args.source)
     server = GameServer(server_root)
     try:
         endpoints = server.endpoints_file(folder, ROLES)
@@ -184,6 +243,7 @@ def play(args, data, work, run, model, screen, plan, wav=None):
                                                     list(SHOT_DELAYS.items()) + [(t, TOUR_DELAY) for t in TOUR])),
                                                 "WHOLE_GAME_TOUR": "%d:%s" % (len(EXPECTED), ",".join(TOUR)),
                                                 "WHOLE_GAME_TAPS": shop_taps(content_check.screen_layouts()["shop"]),
+                                                "WHOLE_GAME_RIVALS": ",".join(str(r) for r in sorted(RIVALS)),
                                                 "CONTENT_RUN_MOUNTAIN": str(MOUNTAIN),
                                                 "CONTENT_RUN_JUMPS": plan}, timeout=600)
     finally:
@@ -600,6 +660,117 @@ def check_figures(path, layout, design, board):
     return failures
 
 
+MEDAL_LINE = re.compile(r"^WholeGame medal=(\S+) (\d+) (shown|hidden)$", re.M)
+RUN_ICON, BEST_ICON = "results-run-medal", "results-best-medal"
+
+
+def medal_layout(layout, output, path, design):
+    """The results' medal icons against Python's medal rule over the run's
+    logged time (its float32 bits): the run's icon shows that medal, the
+    best time's (this is the mountain's first run) hides. Answers the
+    layout to hold the screenshot to (the run's icon in its medal's fill of
+    the layout, the hidden ones left out) and the failures, among them a
+    hidden icon that still shows its fill or a medal's."""
+    time = content_check.TIME_LINE.search(output)
+    if not time:
+        return layout, ["results: no run time was logged"]
+    seconds = struct.unpack("<f", struct.pack("<i", int(time.group(1))))[0]
+    medal = medal_for(MOUNTAIN, seconds)
+    want = {RUN_ICON: (medal, "shown" if medal else "hidden"), BEST_ICON: (0, "hidden")}
+    # The icons as the results' screenshot caught them (the race's own, before the time, shows them unset).
+    got = {name: (int(value), shown) for name, value, shown in MEDAL_LINE.findall(output[time.end():])}
+    failures = []
+    if got != want:
+        failures.append("results: the medal icons show %s; the run's %.4f s earns medal %d, the best is none: %s" % (
+            sorted(got.items()), seconds, medal, sorted(want.items())))
+    width, height, channels, rows = read_png(path)
+    widgets = []
+    for widget in layout["widgets"]:
+        if widget["name"] not in want:
+            widgets.append(widget)
+        elif want[widget["name"]][1] == "shown":
+            widgets.append(dict(widget, fill=widget["medals"][want[widget["name"]][0] - 1]))
+        else:
+            x, y, _, h = widget["rect"]
+            px, py = int((x + content_check.FILL_INSET) * width / design[0]), int((y + h / 2.0) * height / design[1])
+            shown = tuple(rows[py][px * channels:px * channels + 3])
+            if any(all(abs(a - b) <= content_check.TOLERANCE for a, b in zip(shown, colour))
+                   for colour in [widget["fill"]] + widget["medals"]):
+                failures.append("results: the hidden %s shows %s at %d, %d" % (widget["name"], shown, px, py))
+    return dict(layout, widgets=widgets), failures
+
+
+WORLD_LINE = re.compile(r"^WholeGame world=(\d+) (\d+) name=(.*) second=(.*)$", re.M)
+
+
+def check_carousel(path, layout, output, design):
+    """The carousel opens on its first card (the card's marker shows) with
+    the typed player's name and subtitle."""
+    with open(SCENARIO, encoding="utf-8") as f:
+        name, subtitle = TYPED.findall(f.read())
+    cards = layout["script"]["fields"]["worlds"]["cards"]
+    got = [(int(index), int(world), shown, second) for index, world, shown, second in WORLD_LINE.findall(output)]
+    if got != [(0, cards[0][1], name, subtitle)]:
+        return ["carousel: it shows %s, not the first card's world %d with %s %s" % (got, cards[0][1], name, subtitle)]
+    card = next(w for w in layout["widgets"] if w["name"] == cards[got[0][0]][0])
+    x, y, _, h = card["rect"]
+    width, height, channels, rows = read_png(path)
+    px, py = int((x + content_check.FILL_INSET) * width / design[0]), int((y + h / 2.0) * height / design[1])
+    shown = tuple(rows[py][px * channels:px * channels + 3])
+    if any(abs(a - b) > content_check.TOLERANCE for a, b in zip(shown, card["fill"])):
+        return ["carousel: the current card %s shows %s at %d, %d, not %s" % (card["name"], shown, px, py, card["fill"])]
+    return []
+
+
+def check_rivals(output):
+    """Run preparation chose the rivals, fetched their roster entries (no
+    player the server does not know) and parsed a ghost of each, all
+    before the race loaded; the race holds both, and the mountain's three
+    medal ghosts ride too."""
+    race = re.search(r"^WholeGame level=Race ", output, re.M)
+    before = output[:race.start()] if race else output
+    world = MOUNTAIN // 10 - 1
+    failures = []
+    if "GhostService: ghost players %d" % len(RIVALS) not in before:
+        failures.append("rivals: the %d rivals were not chosen before the race" % len(RIVALS))
+    asked = re.findall(r"^GhostService: downloading world, mountain, player (\d+) (\d+) (\d+)$", before, re.M)
+    if sorted(asked) != sorted((str(world), str(MOUNTAIN), str(r)) for r in RIVALS):
+        failures.append("rivals: run preparation downloaded %s, not the ghosts of %s" % (asked, sorted(RIVALS)))
+    parsed = before.count("GhostService: ghost parsed for mountain %d" % MOUNTAIN)
+    if parsed != len(RIVALS):
+        failures.append("rivals: %d ghosts were parsed before the race, not %d" % (parsed, len(RIVALS)))
+    # The race's ghosts (its start logs them before the probe notes the load).
+    held = re.findall(r"^GhostRace: player ghosts held: (\d+)$", output, re.M)
+    if held != [str(len(RIVALS))] or "GhostRace: no medal ghost" in output:
+        failures.append("rivals: the race held %s player ghosts, not %d, or lacked a medal ghost" % (held, len(RIVALS)))
+    unknown = re.findall(r"^PlayerRoster: the server knows no player (%s)$" % "|".join(map(str, RIVALS)), output, re.M)
+    if unknown or "GhostService: no ghost for player" in output:
+        failures.append("rivals: the server's rival %s went missing" % (unknown or "ghost"))
+    return failures
+
+
+def check_upload(server_root, output):
+    """The race recorded the run and, as a new best, uploaded it: the
+    server's kept ghost of the player reads back (the reference LZF
+    decoder) as the ghost format's array, a sample every step from 0, and
+    its last step and the form's time are the logged run time."""
+    time = content_check.TIME_LINE.search(output)
+    path = os.path.join(server_root, "ghost-%d-%d-%d.lzf" % (PLAYER_ID, MOUNTAIN // 10 - 1, MOUNTAIN))
+    if not time or not os.path.exists(path):
+        return ["upload: no run time was logged or no ghost of the run was uploaded"]
+    seconds = struct.unpack("<f", struct.pack("<i", int(time.group(1))))[0]
+    with open(path, "rb") as f:
+        samples = json.loads(lzf_reference.decompress(f.read(), 1 << 26).decode("utf-8"))
+    with open(path + ".time", encoding="ascii") as f:
+        sent = float(f.read())
+    steps = [sample["s"] for sample in samples]
+    if steps != list(range(len(steps))) or abs(steps[-1] * ghosts.STEP_SECONDS - seconds) > ghosts.STEP_SECONDS or \
+            abs(sent - seconds) > 1e-4:
+        return ["upload: the uploaded ghost has steps %s..%s (%d), time %s, for the run's %.4f s" % (
+            steps[:1], steps[-1:], len(steps), sent, seconds)]
+    return []
+
+
 def check_run(label, code, output, documents, layouts, design, badge, board, shop=None):
     failures = []
     if code != 0:
@@ -646,6 +817,11 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
         if not os.path.exists(path):
             failures.append("%s: the probe's screenshot %s was not written" % (label, shot))
             continue
+        if level == RESULTS:
+            layout, found = medal_layout(layout, output, path, design)
+            failures += ["%s: %s" % (label, f) for f in found]
+        if layout.get("script", {}).get("class") == "WorldCarousel":
+            failures += ["%s: %s" % (label, f) for f in check_carousel(path, layout, output, design)]
         failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, layout, design, badge)]
         checked.add(shot)
         # The menu hides its character while no player exists.
@@ -660,6 +836,9 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
         if not after_race:
             with open(path, "rb") as f:
                 shots[shot] = f.read()
+    failures += ["%s: %s" % (label, f) for f in check_rivals(output)]
+    server_root = os.path.join(os.path.dirname(os.path.dirname(documents)), "server")
+    failures += ["%s: %s" % (label, f) for f in check_upload(server_root, output)]
     ranks = re.findall(r"^WholeGame rank=(\S+)", output, re.M)
     if ranks != [str(RANK)]:
         failures.append("%s: the results showed the rank %s, the score server gave %d" % (label, ranks, RANK))
@@ -688,8 +867,8 @@ def steady_lines(output):
              and not content_check.VIEW_LINE.match(line) and not EVERY_SECOND.match(line)]
     # The leaderboard's rows ask for their players at once, and the loopback
     # server's replies come back in any order: those lines count as a set.
-    fetched = sorted(line for line in lines if UNKNOWN_PLAYER.match(line))
-    return [line for line in lines if not UNKNOWN_PLAYER.match(line)] + fetched
+    fetched = sorted(line for line in lines if UNKNOWN_PLAYER.match(line) or JOB_DONE.match(line))
+    return [line for line in lines if not (UNKNOWN_PLAYER.match(line) or JOB_DONE.match(line))] + fetched
 
 
 def main():

@@ -18,6 +18,7 @@ namespace Menus
         public const string BadgeB = "badge-b-";
         public const string RosterScene = "Roster";
         public const string AfterPickScene = "Worlds";
+        public const string CarouselWithoutPlayer = "WorldCarousel: no player is selected, the figure keeps its default look";
         public const string MarkerCurrent = "marker-current";
         public const string MarkerOther = "marker-other";
         public const string MarkerChosen = "marker-chosen";

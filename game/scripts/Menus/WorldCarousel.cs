@@ -10,13 +10,15 @@ namespace Menus
 {
     /// The world-selection screen: a strip of world cards slid a card at a
     /// time. The strip's end point moves at once, so quick presses add up
-    /// while the slide runs.
+    /// while the slide runs. It opens on the current card with the selected
+    /// player's figure, name and subtitle, and rides on to the mountain
+    /// selection, where the world's mountains are picked.
     public class WorldCarousel : MonoBehaviour
     {
         const float SlideSeconds = 0.5f;
         const int SlideEase = 4;
         const string PositionMember = "position";
-        const string PlayScene = "Race";
+        const string PlayScene = Names.Levels.Mountains;
         const string LeaveScene = "Menu";
 
         public Pix2dTextMesh worldNameText;
@@ -43,6 +45,16 @@ namespace Menus
             buttonB.Clicked.AddListener(me, nameof(ShowNext));
             buttonC.Clicked.AddListener(me, nameof(PlayWorld));
             buttonD.Clicked.AddListener(me, nameof(LeaveScreen));
+            // A carousel without the figure and the texts has nothing of the
+            // player's to show, and only a selected player can be shown:
+            // without one (the screen loaded on its own) the figure keeps
+            // its default look.
+            if (skinApplier == null || nameText == null || secondText == null)
+                return;
+            if (StateModel.HasCurrent)
+                ShowCurrent();
+            else
+                Debug.LogWarning(Literals.CarouselWithoutPlayer);
         }
 
         public void ShowCurrent()

@@ -9,7 +9,9 @@ namespace GameProbes
     /// "whole-K-NAME.png" (K counting the loads from 0) and logs
     /// "WholeGame shot=FILE frame=N" (on the main menu with a player, also
     /// "WholeGame completion=TEXT"; on the shop "WholeGame coins=TEXT", on
-    /// the leaderboard "WholeGame rows=N"). When a run's timer stops, the results
+    /// the leaderboard "WholeGame rows=N"; on the results, for each medal
+    /// icon, "WholeGame medal=NAME MEDAL shown|hidden"; on the world carousel
+    /// "WholeGame world=INDEX WORLD name=TEXT second=TEXT"). When a run's timer stops, the results
     /// are captured the same way as "whole-K-Results.png" ("Results=N"
     /// gives their delay). WHOLE_GAME_TOUR ("K:NAME,NAME...") goes on from
     /// the screenshot of load K: it loads each named level in turn through
@@ -22,6 +24,9 @@ namespace GameProbes
     /// cart rows ("WholeGame cart-row=NAME name=TEXT price=TEXT"), the
     /// total ("WholeGame shop-total=TEXT colour=R,G,B") and the shown item
     /// ("WholeGame shop-item=KEY value=TEXT").
+    /// WHOLE_GAME_RIVALS ("ID,ID...") are the players whose ghosts race
+    /// along, chosen as the mountain selection loads (as the leaderboard's
+    /// tick boxes choose them).
     public class WholeGame : MonoBehaviour
     {
         const string DelaysVariable = "WHOLE_GAME_SHOT";
@@ -44,6 +49,12 @@ namespace GameProbes
         const string ItemKey = "shop-info-name-label";
         const string ItemValue = "shop-info-price-label";
         int m_LoadFrame;
+        /// The results' medal icons.
+        static readonly string[] MedalIcons = { "results-run-medal", "results-best-medal" };
+        /// The world carousel's screen object.
+        const string Carousel = "carousel-screen";
+        const string RivalsVariable = "WHOLE_GAME_RIVALS";
+        const string RivalsLevel = "Mountains";
         string m_Level = string.Empty;
         int m_Loads;
         int m_ShotFrame = -1;
@@ -93,6 +104,46 @@ namespace GameProbes
             return DefaultDelay;
         }
 
+        void ChooseRivals()
+        {
+            string ids = System.Environment.GetEnvironmentVariable(RivalsVariable);
+            if (string.IsNullOrEmpty(ids))
+                return;
+            System.Collections.Generic.List<int> rivals = new System.Collections.Generic.List<int>();
+            foreach (string id in ids.Split(','))
+            {
+                int value;
+                if (int.TryParse(id, out value))
+                    rivals.Add(value);
+                else
+                    Debug.LogError("WholeGame: " + RivalsVariable + " is not ID,...: " + ids);
+            }
+            Services.GhostService.SetGhostPlayers(rivals);
+        }
+
+        static void LogMedals()
+        {
+            foreach (string name in MedalIcons)
+            {
+                GameObject found = GameObject.Find(name);
+                if (found == null)
+                    continue;
+                Hud.MedalIcon icon = found.GetComponent<Hud.MedalIcon>();
+                Debug.Log("WholeGame medal=" + name + " " + (int)icon.medal + " " +
+                          (found.GetComponent<Renderer>().enabled ? "shown" : "hidden"));
+            }
+        }
+
+        static void LogCarousel()
+        {
+            GameObject found = GameObject.Find(Carousel);
+            if (found == null)
+                return;
+            Menus.WorldCarousel carousel = found.GetComponent<Menus.WorldCarousel>();
+            Debug.Log("WholeGame world=" + carousel.index + " " + (int)carousel.worlds[carousel.index].World + " name=" +
+                      carousel.nameText.text + " second=" + carousel.secondText.text);
+        }
+
         void Update()
         {
             string level = Application.loadedLevelName;
@@ -100,6 +151,8 @@ namespace GameProbes
             {
                 m_Level = level;
                 Debug.Log("WholeGame level=" + level + " frame=" + Time.frameCount);
+                if (level == RivalsLevel)
+                    ChooseRivals();
                 m_Shot = "whole-" + m_Loads + "-" + level + ".png";
                 m_ShotFrame = Time.frameCount + DelayOf(level);
                 m_ShotLoad = m_Loads;
@@ -124,6 +177,8 @@ namespace GameProbes
                 if (list != null)
                     Debug.Log("WholeGame rows=" + list.transform.childCount);
                 LogCart();
+                LogMedals();
+                LogCarousel();
                 m_Shot = null;
                 if (m_TourFrom >= 0 && m_ShotLoad >= m_TourFrom && m_Toured < m_Tour.Length)
                     Scenes.SceneLoader.LoadLevel(m_Tour[m_Toured++]);
