@@ -519,6 +519,39 @@ def check_lists(label, output, documents, layouts, design, sandbox):
     return failures
 
 
+def check_lineup(label, output, documents, layout, design, board):
+    """The rivals' line-up on the leaderboard's screenshot: the first figure
+    is the player's, showing a board colour under its root at the
+    figures' scale; the others ask for the preselected rivals, whom the
+    roster does not know, so they stay hidden and their places show the
+    line-up's panel."""
+    offset, colours, _ = board
+    script = next(s for s in layout["scripts"] if s["class"] == "RivalLineup")
+    lineup = script["fields"]["figures"]["lineup"]
+    scale = SCREEN_PIXELS / RIDER_TEXELS * lineup["scale"]
+    panel = next(w for w in layout["widgets"] if w["name"] == "leaderboard-lineup")
+    shot = next((s for s, _ in shots_taken(output) if s.endswith("-Leaderboard.png")), None)
+    if shot is None:
+        return []
+    width, height, channels, rows = read_png(os.path.join(documents, shot))
+    failures = []
+    for n, (x, y) in enumerate(lineup["places"]):
+        px, py = int((x + BOARD_SAMPLE * scale) * width / design[0]), int((y - offset * scale) * height / design[1])
+        got = tuple(rows[py][px * channels:px * channels + 3])
+        # The board is a thin bar at this scale: any texel about the point will do.
+        around = [tuple(rows[py + dy][(px + dx) * channels:(px + dx) * channels + 3])
+                  for dy in (-1, 0, 1) for dx in (-2, -1, 0, 1, 2)]
+        near = [all(abs(g - c) <= content_check.TOLERANCE for g, c in zip(texel, colour))
+                for colour in colours for texel in around]
+        if n == 0 and not any(near):
+            failures.append("%s: the player's line-up figure shows %s at its board (%d, %d), no board colour" % (
+                label, got, px, py))
+        if n > 0 and any(abs(g - c) > content_check.TOLERANCE for g, c in zip(got, panel["fill"])):
+            failures.append("%s: the hidden line-up figure %d shows %s at (%d, %d), not the panel's %s" % (
+                label, n + 1, got, px, py, panel["fill"]))
+    return failures
+
+
 def check_popup(label, output, documents, layouts, design, badge, sandbox):
     """The player's own row pressed: the popup's panels and labels show
     with the player's name, second text, flag label and rank (the screen's
@@ -723,6 +756,7 @@ def main():
         failures += check_lists(label, output, documents, layouts, listing["design"], os.path.dirname(documents))
         failures += check_popup(label, output, documents, layouts, listing["design"], badges[MODELS[model]],
                                 os.path.dirname(documents))
+        failures += check_lineup(label, output, documents, layouts["leaderboard"], listing["design"], board)
         # The leaderboard: a row for each of the board's players and the player's own.
         rows = [int(n) for n in ROWS_LINE.findall(output)]
         if rows != [len(BOARD["above"]) + len(BOARD["below"]) + 1]:
