@@ -35,7 +35,9 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   be a list of fields, each a text of its own, side by side
                   from the row's left; field B, when given, the menu
                   button; field T, as "toggle": T, a tick box at the
-                  row's right end)
+                  row's right end; as "flag": {"field": G, "x": x}, field
+                  G a flag sprite x design pixels from the row's centre, in
+                  a group of its own)
   {"script": C}   the screen's own script of class C (from `scripts`)
   {"rows": W}     the root of widget W's list (the layout's `lists`)
   {"lineup": {"places": [[x, y], ...], "scale": s, "animation": A}}
@@ -70,7 +72,9 @@ not share an object.
 """
 
 import copy
+import os
 
+import make_sounds
 import rider
 from sources import TRANSFORM, ref
 
@@ -347,6 +351,13 @@ class ScreenWiring:
             data = copy.deepcopy(self.level.find(self.texts[what["label"]])["fields"]["data"])
             data.update({"text": "", "maxCharacters": ROW_CHARACTERS})
             fields[field] = ref(self.level.script(name, self.content.script("Pix2dTextMesh"), {"data": data}))
+        if "flag" in what:
+            # The flag sits in a group of its own, which a row may hide.
+            group, group_transform = self.level.game_object(self.screen["screen"] + "-row-flags", parent=transform,
+                                                            layer=layer)
+            _, _, sprite = self.flag_sprite(self.screen["screen"] + "-row-flag", (
+                what["flag"]["x"] / self.content.pixels_per_unit, 0.0, FLAG_DEPTH), parent=group_transform, layer=layer)
+            fields[what["flag"]["field"]] = ref(sprite)
         if "button" in what:
             fields[what["button"]] = ref(button)
         if "toggle" in what:
@@ -443,16 +454,23 @@ class ScreenWiring:
                 "platformAssetIds": ["%s-%s" % (FLAGS, platform) for platform in platforms]})
         return self.flag_stub
 
-    def flag_sprite(self, name, position, parent=None, active=True):
+    def flag_sprite(self, name, position, parent=None, active=True, layer=None):
         """A game object showing a flag sprite; answers (object, transform, sprite)."""
         go, transform = self.level.game_object(name, position=position, parent=parent, active=active,
-                                               layer=self.layer)
+                                               layer=self.layer if layer is None else layer)
         self.level.component(go, "MeshFilter")
         self.level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
                                                   "m_ReceiveShadows": False, "m_Materials": []})
         sprite = self.level.script(go, self.content.script("Pix2dSprite"), {"collection": ref(self.flags()),
-                                                                            "_spriteId": DEFAULT_FLAG})
+                                                                            "_spriteId": self.default_flag_place()})
         return go, transform, sprite
+
+    def default_flag_place(self):
+        """The default country's sprite in the flags collection, which lists
+        PlayerFlag's members in order (a sprite id is a place in that list,
+        not the member's value)."""
+        members = make_sounds.enum_members(os.path.join(self.content.game_dir, "scripts"), "PlayerFlag")
+        return next(place for place, (_, value) in enumerate(members) if value == DEFAULT_FLAG)
 
     def flag(self, widget_name):
         """The flag over a widget (one a widget): its FlagSprite."""

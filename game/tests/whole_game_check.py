@@ -468,7 +468,44 @@ def check_row_pixels(path, layout, design, place, texts, colour):
     return failures
 
 
-def check_lists(label, output, documents, layouts, design, sandbox):
+FLAG_DESIGN = (48, 32)             # a flag sprite in design pixels
+DEFAULT_FLAG = 251                # the sprite a flag shows until it is told another (a new player's)
+
+
+def flag_member(number):
+    """PlayerFlag's member name of a number, from the enumeration's source."""
+    with open(os.path.join(SCRIPTS, "Enums", "PlayerFlag.cs"), encoding="utf-8") as f:
+        return re.search(r"(\w+) = %d," % number, f.read()).group(1)
+
+
+def flag_stripes(source, name):
+    """A flag's three stripe colours, read from the flags collection's 1x
+    atlas the build wrote."""
+    with open(os.path.join(source, "resources.json"), encoding="utf-8") as f:
+        atlas = next(o["spriteAtlas"] for o in json.load(f)["objects"]
+                     if o.get("spriteAtlas") and o["fields"].get("displayName") == "flags-1x")
+    sprite = next(s for s in atlas["sprites"] if s["name"] == name)
+    width, height, channels, rows = read_png(os.path.join(source, "Art", "flags-1x.png"))
+    x, y, w, h = sprite["rect"]
+    return [tuple(rows[y + h * (2 * n + 1) // 6][(x + w // 2) * channels:(x + w // 2) * channels + 3])
+            for n in range(3)]
+
+
+def check_flag(path, design, centre, stripes, what):
+    """The flag centred at a design place shows its three stripes."""
+    width, height, channels, rows = read_png(path)
+    failures = []
+    for n, colour in enumerate(stripes):
+        px = int(centre[0] * width / design[0])
+        py = int((centre[1] + (n - 1) * FLAG_DESIGN[1] / 3.0) * height / design[1])
+        got = tuple(rows[py][px * channels:px * channels + 3])
+        if any(abs(g - c) > content_check.TOLERANCE for g, c in zip(got, colour)):
+            failures.append("%s: %s's stripe %d at %d, %d is %s, not %s" % (
+                os.path.basename(path), what, n + 1, px, py, got, colour))
+    return failures
+
+
+def check_lists(label, output, documents, layouts, design, sandbox, source):
     """The leaderboard's and the roster's rows: their texts as Python
     computes them (the board's ranks and times around the player's best,
     the roster's names), each at the row place the lists' rules give (the
@@ -516,6 +553,12 @@ def check_lists(label, output, documents, layouts, design, sandbox):
             row = next(v["row"] for v in layout["script"]["fields"].values() if isinstance(v, dict) and "row" in v)
             if place[1] + row["size"][1] / 2.0 <= wy + wh and os.path.exists(path):
                 failures += ["%s: %s" % (label, f) for f in check_row_pixels(path, layout, design, place, texts, colour(k))]
+                # A row's flag: the player's own, the default one for players the roster does not know.
+                if "flag" in row:
+                    stripes = (flag_stripes(source, flag_member(me["number"])) if texts[1] else
+                               flag_stripes(source, flag_member(DEFAULT_FLAG)))
+                    failures += ["%s: %s" % (label, f) for f in check_flag(
+                        path, design, (place[0] + row["flag"]["x"], place[1]), stripes, "row %d's flag" % k)]
     return failures
 
 
@@ -552,7 +595,7 @@ def check_lineup(label, output, documents, layout, design, board):
     return failures
 
 
-def check_popup(label, output, documents, layouts, design, badge, sandbox):
+def check_popup(label, output, documents, layouts, design, badge, sandbox, source):
     """The player's own row pressed: the popup's panels and labels show
     with the player's name, second text, flag label and rank (the screen's
     buttons at the disabled tint while it shows)."""
@@ -562,8 +605,7 @@ def check_popup(label, output, documents, layouts, design, badge, sandbox):
     with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
         values = json.load(f)["values"]
     me = json.loads(values["roster"]["value"])[str(values["selectedPlayer"]["value"])]
-    with open(os.path.join(SCRIPTS, "Enums", "PlayerFlag.cs"), encoding="utf-8") as f:
-        flag = re.search(r"(\w+) = %d," % me["number"], f.read()).group(1).replace("_", " ")
+    flag = flag_member(me["number"]).replace("_", " ")
     want = "|".join([me["name"], me["text2"], flag, literal("Screens", "PopupRankPrefix") + str(RANK)])
     failures = []
     if POPUP_TEXTS.findall(output) != [want]:
@@ -576,6 +618,9 @@ def check_popup(label, output, documents, layouts, design, badge, sandbox):
                  labels=[l for l in layout["labels"] if l["widget"] not in names])
     failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, shown, design, badge)]
     failures += ["%s: %s" % (label, f) for f in check_dimmed(path, off, layout["background"], design)]
+    x, y, w, h = next(w["rect"] for w in layout["widgets"] if w["name"] == "leaderboard-popup-country")
+    failures += ["%s: %s" % (label, f) for f in check_flag(path, design, (x + w / 2.0, y + h / 2.0), flag_stripes(
+        source, name=flag_member(me["number"])), "the popup's flag")]
     return failures
 
 
@@ -753,9 +798,10 @@ def main():
             failures += ["%s: %s" % (label, f) for f in check_title_music(wav, output, sounds)]
         failures += check_player(label, os.path.dirname(documents))
         failures += check_coins(label, output, os.path.dirname(documents))
-        failures += check_lists(label, output, documents, layouts, listing["design"], os.path.dirname(documents))
+        failures += check_lists(label, output, documents, layouts, listing["design"], os.path.dirname(documents),
+                                args.source)
         failures += check_popup(label, output, documents, layouts, listing["design"], badges[MODELS[model]],
-                                os.path.dirname(documents))
+                                os.path.dirname(documents), args.source)
         failures += check_lineup(label, output, documents, layouts["leaderboard"], listing["design"], board)
         # The leaderboard: a row for each of the board's players and the player's own.
         rows = [int(n) for n in ROWS_LINE.findall(output)]
