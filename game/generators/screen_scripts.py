@@ -40,6 +40,8 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   a group of its own)
   {"script": C}   the screen's own script of class C (from `scripts`)
   {"rows": W}     the root of widget W's list (the layout's `lists`)
+  {"mountain-icon": W}  a mountain icon on widget W's sprite (its
+                  pictures are W's `looks`)
   {"lineup": {"places": [[x, y], ...], "scale": s, "animation": A}}
                   a line-up figure on a rider at each design place, drawn
                   at scale s, playing A
@@ -120,6 +122,7 @@ SCRIPTS = [
     ("PlayerDetailsPopup", "Screens", GAME_ASSEMBLY),
     ("RivalLineup", "Screens", GAME_ASSEMBLY),
     ("LineupFigure", "Screens", GAME_ASSEMBLY),
+    ("MountainIcon", "Menus", GAME_ASSEMBLY),
 ]
 FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its
@@ -275,6 +278,8 @@ class ScreenWiring:
             return ref(self.selects[what])
         if kind in FIGURES:
             return ref(self.figure(*what)[FIGURES[kind]])
+        if kind == "mountain-icon":
+            return ref(self.level.script(self.objects[what], self.content.script("MountainIcon")))
         if kind == "lineup":
             return [ref(self.lineup_figure(x, y, what["scale"], what["animation"])) for x, y in what["places"]]
         if kind == "intro":

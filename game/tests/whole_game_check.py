@@ -25,7 +25,6 @@ import json
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 
@@ -42,6 +41,7 @@ from first_frame_check import read_png  # noqa: E402
 from menu_screens_check import percent  # noqa: E402  (the completion rule over best times)
 from world_check import THRESHOLDS  # noqa: E402
 from lzma_check import time_text  # noqa: E402  (the time texts' format)
+from hud_check import f32  # noqa: E402
 
 SCENARIO = os.path.join(HERE, "scenarios", "whole-game.txt")
 SCRIPTS = os.path.join(ROOT, "game", "scripts")
@@ -401,10 +401,6 @@ def check_hidden(path, widgets, background, design):
     return failures
 
 
-def f32(value):
-    return struct.unpack("<f", struct.pack("<f", value))[0]
-
-
 def board_rows(best, player, name):
     """The leaderboard's online rows from BOARD around the player's best
     time and rank RANK (rank, name, time texts, in list order): the entries
@@ -435,7 +431,7 @@ def board_rows(best, player, name):
     return rows
 
 
-def logged_rows(output, root, prefix):
+def logged_rows(output, root):
     """The rows logged under one list's root: (name, x, y, texts)."""
     rows = []
     for line in ROW_LINE.findall(output):
@@ -535,7 +531,7 @@ def check_lists(label, output, documents, layouts, design, sandbox, source):
                          next(w["fill"] for w in roster_layout["widgets"] if w["name"] == "roster-list"))
          if list(roster)[k] == selected else TEXT_COLOUR))
     for layout, screen, window, prefix, want, rule, colour in lists:
-        got = logged_rows(output, screen + "-list-root", prefix)
+        got = logged_rows(output, screen + "-list-root")
         # Rows are named by the prefix and their index.
         names = ["%s%d" % (prefix, k) for k in range(len(got))]
         if [texts for _, _, _, texts in got] != want or [name for name, _, _, _ in got] != names:
