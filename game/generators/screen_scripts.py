@@ -17,6 +17,7 @@ from the layout (or a plain value, a number or a flag, as it stands):
   {"group": G}    the holder of group G
   {"holder": [x, y]}  an empty object of its own at (x, y) in design pixels
   {"flag": W}     a flag sprite (the flags collection) over widget W
+  {"flag-sprite": W}  that flag's sprite
   {"intro": N}    a hidden sprite animator whose one clip, played once,
                   runs N frames (a screen's intro)
   {"input": W}    a text input over widget W's label: typing shows in that
@@ -34,8 +35,18 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   be a list of fields, each a text of its own, side by side
                   from the row's left; field B, when given, the menu
                   button; field T, as "toggle": T, a tick box at the
-                  row's right end)
+                  row's right end; as "flag": {"field": G, "x": x}, field
+                  G a flag sprite x design pixels from the row's centre, in
+                  a group of its own)
   {"script": C}   the screen's own script of class C (from `scripts`)
+  {"rows": W}     the root of widget W's list (the layout's `lists`)
+  {"mountain-icon": W}  a mountain icon on widget W's sprite (its
+                  pictures are W's `looks`)
+  {"lineup": {"places": [[x, y], ...], "scale": s, "animation": A}}
+                  a line-up figure on a rider at each design place, drawn
+                  at scale s, playing A
+  {"scroll": W}         the scroll area over W's list's root, and its
+  {"scroll-object": W}  object
   {"body": "kinematic"}      a kinematic body on the screen's object
   {"relay": W}    the touch relay of widget W
   {"place": [x, y]}   an empty object at (x, y) whose own units are design
@@ -61,15 +72,26 @@ scripts that listen to a relay's touch) or a `select` button (a collider
 and a select button, one of a bar whose choice stays lit; {"select": W}
 names it).
 
+A layout's `lists` ({W: {"origin": [x, y]}}) give a list shown in
+widget W's rect through a camera of its own, on the list layer, where a
+unit is a design pixel and the list's root shows at design point (x, y);
+a row whose `list` is W waits in that space, scaled up by the pixels a
+unit, so its press area and texts keep their design sizes there. The list
+has a touch reader of its own over the camera, for touches inside W.
+
 `scripts` lists further scripts of the screen (each a class and fields),
 on the same object, or on an object of their own when they name one
-(`object`): two scripts that hear a signal by the same method name must
-not share an object. A script with `on-label` (a widget) goes on that
-widget's label's object, for a script that takes the text mesh beside it.
+(`object`), on a group's holder (`group`: the group's labels and flags
+then sit under it too, so the script's renderers are the group's), or on
+a widget's label's object (`on-label`, for a script that takes the text
+mesh beside it): two scripts that hear a signal by the same method name
+must not share an object.
 """
 
 import copy
+import os
 
+import make_sounds
 import rider
 from sources import TRANSFORM, ref
 
@@ -117,6 +139,12 @@ SCRIPTS = [
     ("ClassLabel", "Screens", GAME_ASSEMBLY),
     ("MedalIcon", "Hud", GAME_ASSEMBLY),
     ("MedalAward", "Hud", GAME_ASSEMBLY),
+    ("Pix2dUIScrollableArea", "", KIT_ASSEMBLY),
+    ("ButtonGroup", "Screens", GAME_ASSEMBLY),
+    ("PlayerDetailsPopup", "Screens", GAME_ASSEMBLY),
+    ("RivalLineup", "Screens", GAME_ASSEMBLY),
+    ("LineupFigure", "Screens", GAME_ASSEMBLY),
+    ("MountainIcon", "Menus", GAME_ASSEMBLY),
 ]
 FIGURES = {"figure": "helper", "figure-look": "skinApplier", "figure-skeleton": "skeleton"}
 # An overlay's root starts this far above its place (in units) and its
@@ -143,6 +171,8 @@ MEDAL_IDLE, MEDAL_SHINE = "idle_", "shine_"
 MEDALS = ("Bronze", "Silver", "Gold")   # the Medal members 1 to 3, in their order
 MEDAL_FPS = 8.0
 SHINE_OUTLINE = [255, 255, 255]
+LIST_LAYER = 5                  # the engine's UI layer: a list's rows, seen by the list's camera alone
+LIST_CAMERA_Z = -10.0           # the list's camera stands this far in front of its rows
 
 
 def design_to_world(content, x, y, z=0.0):
@@ -163,6 +193,8 @@ class ScreenWiring:
         self.flag_stub = None
         self.screen_object = None
         self.figures = {}
+        self.lists = {}
+        self.flag_sprites, self.flag_scripts = {}, {}
 
     def wire(self):
         widgets = self.screen["widgets"]
@@ -214,6 +246,9 @@ class ScreenWiring:
                 holder, _ = self.level.game_object(script["object"], layer=self.layer)
             elif "on-label" in script:
                 holder = self.level.find(self.texts[script["on-label"]])["fields"]["m_GameObject"]["id"]
+            elif "group" in script:
+                holder = self.objects[script["group"]]
+                self.adopt_labels(script["group"])
             made[script["class"]] = self.level.script(holder, self.content.script(script["class"]), fields)
         # A script's reference to another of the screen's is filled once all are made.
         for owner, name, wanted in siblings:
@@ -246,6 +281,9 @@ class ScreenWiring:
             return ref(self.class_tabs(what))
         if kind == "flag":
             return ref(self.flag(what))
+        if kind == "flag-sprite":
+            self.flag(what)
+            return ref(self.flag_sprites[what])
         if kind == "input":
             return ref(self.text_input(what))
         if kind == "list":
@@ -264,6 +302,12 @@ class ScreenWiring:
                 raise ValueError("screens: %s's body %r is not kinematic" % (self.screen["screen"], what))
             return ref(self.level.component(self.screen_object, "Rigidbody2D",
                                             {"m_GravityScale": 0, "m_IsKinematic": True}))
+        if kind == "rows":
+            return ref(self.list_space(what)["root"])
+        if kind == "scroll":
+            return ref(self.list_space(what)["scroll"])
+        if kind == "scroll-object":
+            return ref(self.list_space(what)["holder"])
         if kind == "relay":
             return ref(self.relays[what])
         if kind == "select":
@@ -277,6 +321,10 @@ class ScreenWiring:
             return ref(found["award"])
         if kind == "medal":
             return ref(self.medal_icon(what))
+        if kind == "mountain-icon":
+            return ref(self.level.script(self.objects[what], self.content.script("MountainIcon")))
+        if kind == "lineup":
+            return [ref(self.lineup_figure(x, y, what["scale"], what["animation"])) for x, y in what["places"]]
         if kind == "intro":
             go, _ = self.level.game_object(self.screen["screen"] + "-intro")
             animator = self.content.animated_sprite(self.level, go, [("intro", ONCE, INTRO_FPS, [0] * what)], False,
@@ -348,8 +396,16 @@ class ScreenWiring:
         and its name text in the font of a widget's label (empty until the
         row is set up)."""
         size = what["size"]
-        go, transform = self.level.game_object(self.screen["screen"] + "-row", position=design_to_world(
-            self.content, *ROW_PLACE), layer=self.layer)
+        layer, place, scale = self.layer, design_to_world(self.content, *ROW_PLACE), None
+        if "list" in what:
+            # In the list's space a unit is a design pixel: the row waits
+            # ROW_PLACE's pixels off its window, its own units scaled up
+            # (not in depth: its texts stay just in front of it).
+            self.list_space(what["list"])
+            layer, place = LIST_LAYER, (ROW_PLACE[0], ROW_PLACE[1], 0.0)
+            scale = (self.content.pixels_per_unit, self.content.pixels_per_unit, 1.0)
+        go, transform = self.level.game_object(self.screen["screen"] + "-row", position=place, layer=layer,
+                                               scale=scale)
         self.level.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
             "x": size[0] / self.content.pixels_per_unit, "y": size[1] / self.content.pixels_per_unit}})
         button = self.level.script(go, self.content.script("MenuButton"))
@@ -360,23 +416,95 @@ class ScreenWiring:
             x = 0.0 if len(names) == 1 else (size[0] * (i + 0.5) / len(names) - size[0] / 2.0) / self.content.pixels_per_unit
             suffix = "" if i == 0 else "-%d" % (i + 1)
             name, _ = self.level.game_object(self.screen["screen"] + "-row-name" + suffix, position=(x, 0.0, FLAG_DEPTH),
-                                             parent=transform, layer=self.layer)
+                                             parent=transform, layer=layer)
             self.level.component(name, "MeshFilter")
             self.level.component(name, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
                                                         "m_ReceiveShadows": False, "m_Materials": []})
             data = copy.deepcopy(self.level.find(self.texts[what["label"]])["fields"]["data"])
             data.update({"text": "", "maxCharacters": ROW_CHARACTERS})
             fields[field] = ref(self.level.script(name, self.content.script("Pix2dTextMesh"), {"data": data}))
+        if "flag" in what:
+            # The flag sits in a group of its own, which a row may hide.
+            group, group_transform = self.level.game_object(self.screen["screen"] + "-row-flags", parent=transform,
+                                                            layer=layer)
+            _, _, sprite = self.flag_sprite(self.screen["screen"] + "-row-flag", (
+                what["flag"]["x"] / self.content.pixels_per_unit, 0.0, FLAG_DEPTH), parent=group_transform, layer=layer)
+            fields[what["flag"]["field"]] = ref(sprite)
         if "button" in what:
             fields[what["button"]] = ref(button)
         if "toggle" in what:
             box, _ = self.level.game_object(self.screen["screen"] + "-row-tick", position=(
                 (size[0] - size[1]) / 2.0 / self.content.pixels_per_unit, 0.0, FLAG_DEPTH), parent=transform,
-                layer=self.layer)
+                layer=layer)
             self.level.component(box, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": False, "m_Size": {
                 "x": size[1] / self.content.pixels_per_unit, "y": size[1] / self.content.pixels_per_unit}})
             fields[what["toggle"]] = ref(self.level.script(box, self.content.script("ToggleButton")))
         return self.level.script(go, self.content.script(what["class"]), fields)
+
+    def transform_of(self, go):
+        return next(c["second"]["id"] for c in self.level.find(go)["fields"]["m_Component"] if c["first"] == TRANSFORM)
+
+    def adopt_labels(self, group):
+        """The labels of a group's widgets move under the group's holder
+        (which sits at the origin, so they keep their places)."""
+        father = self.transform_of(self.objects[group])
+        for widget in self.screen["widgets"]:
+            if widget.get("group") != group or widget["name"] not in self.texts:
+                continue
+            label = self.level.find(self.texts[widget["name"]])["fields"]["m_GameObject"]["id"]
+            place = self.level.find(self.transform_of(label))["fields"]
+            old = place.get("m_Father", {}).get("id")
+            if old is not None:
+                children = self.level.find(old)["fields"]["m_Children"]
+                children[:] = [c for c in children if c["id"] != self.transform_of(label)]
+            place["m_Father"] = ref(father)
+            self.level.find(father)["fields"]["m_Children"].append(ref(self.transform_of(label)))
+
+    def lineup_figure(self, x, y, scale, animation):
+        """A line-up figure: a rider of its own at a design place, drawn at
+        `scale`; its renderer is the one the figure switches."""
+        go, _ = self.level.game_object("%s-lineup-%d" % (self.screen["screen"], len(self.figures) + 1),
+                                       position=design_to_world(self.content, x, y, FIGURE_DEPTH), layer=self.layer,
+                                       scale=(scale, scale, 1.0))
+        found = rider.figure(self.content, self.level, go, animation=animation)
+        self.figures[("lineup", x, y)] = found
+        return self.level.script(go, self.content.script("LineupFigure"), {"figure": ref(found["skinApplier"])})
+
+    def list_space(self, widget_name):
+        """Widget W's list (one a widget): its camera over W's rect, a unit
+        a design pixel, showing the root at the origin the layout's `lists`
+        gives; the scroll area's holder at the list space's origin with the
+        root under it; the list's touch reader. Answers the pieces' ids."""
+        if widget_name in self.lists:
+            return self.lists[widget_name]
+        lists = self.screen.get("lists", {})
+        if widget_name not in lists:
+            raise ValueError("screens: %s names the list %s, which its `lists` lack" % (
+                self.screen["screen"], widget_name))
+        if self.view is None:
+            raise ValueError("screens: the overlay %s cannot hold a list" % self.screen["screen"])
+        x, y, width, height = next(w["rect"] for w in self.screen["widgets"] if w["name"] == widget_name)
+        design_width, design_height = self.content.design
+        ox, oy = lists[widget_name]["origin"]
+        name = self.screen["screen"] + "-list"
+        # The window's centre shows the list space's point (x + w/2 - ox, oy - y - h/2).
+        go, _, view = self.content.camera(self.level, (x + width / 2.0 - ox, oy - y - height / 2.0, LIST_CAMERA_Z),
+                                          self.screen["background"], hud=True)
+        self.level.find(go)["fields"]["m_Name"] = name + "-camera"
+        self.level.find(view)["fields"].update({
+            "orthographic size": height / 2.0, "m_CullingMask": {"m_Bits": 1 << LIST_LAYER},
+            "m_NormalizedViewPortRect": {"x": x / float(design_width), "y": (design_height - y - height) / float(
+                design_height), "width": width / float(design_width), "height": height / float(design_height)}})
+        self.level.find(self.view)["fields"]["m_CullingMask"]["m_Bits"] &= ~(1 << LIST_LAYER)
+        holder, holder_transform = self.level.game_object(name + "-scroll", layer=LIST_LAYER)
+        root, _ = self.level.game_object(name + "-root", parent=holder_transform, layer=LIST_LAYER)
+        scroll = self.level.script(holder, self.content.script("Pix2dUIScrollableArea"), {
+            "contentRoot": ref(root), "visibleLength": height, "contentLength": height, "scrollAxis": 1})
+        reader, _ = self.level.game_object(name + "-touches", layer=LIST_LAYER)
+        self.level.script(reader, self.content.script("TouchInput"), {
+            "worldCamera": ref(view), "layerMask": 1 << LIST_LAYER, "viewOnly": True})
+        self.lists[widget_name] = {"root": root, "holder": holder, "scroll": scroll, "camera": view}
+        return self.lists[widget_name]
 
     def figure(self, x, y, animation):
         """The rider at a design place (one a place): its components by name."""
@@ -417,22 +545,37 @@ class ScreenWiring:
                 "platformAssetIds": ["%s-%s" % (FLAGS, platform) for platform in platforms]})
         return self.flag_stub
 
-    def flag_sprite(self, name, position, parent=None, active=True):
+    def flag_sprite(self, name, position, parent=None, active=True, layer=None):
         """A game object showing a flag sprite; answers (object, transform, sprite)."""
         go, transform = self.level.game_object(name, position=position, parent=parent, active=active,
-                                               layer=self.layer)
+                                               layer=self.layer if layer is None else layer)
         self.level.component(go, "MeshFilter")
         self.level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
                                                   "m_ReceiveShadows": False, "m_Materials": []})
         sprite = self.level.script(go, self.content.script("Pix2dSprite"), {"collection": ref(self.flags()),
-                                                                            "_spriteId": DEFAULT_FLAG})
+                                                                            "_spriteId": self.default_flag_place()})
         return go, transform, sprite
 
+    def default_flag_place(self):
+        """The default country's sprite in the flags collection, which lists
+        PlayerFlag's members in order (a sprite id is a place in that list,
+        not the member's value)."""
+        members = make_sounds.enum_members(os.path.join(self.content.game_dir, "scripts"), "PlayerFlag")
+        return next(place for place, (_, value) in enumerate(members) if value == DEFAULT_FLAG)
+
     def flag(self, widget_name):
-        x, y, width, height = next(w["rect"] for w in self.screen["widgets"] if w["name"] == widget_name)
+        """The flag over a widget (one a widget): its FlagSprite."""
+        if widget_name in self.flag_scripts:
+            return self.flag_scripts[widget_name]
+        widget = next(w for w in self.screen["widgets"] if w["name"] == widget_name)
+        x, y, width, height = widget["rect"]
+        group = widget.get("group")
         go, _, sprite = self.flag_sprite(widget_name + "-flag", design_to_world(
-            self.content, x + width / 2.0, y + height / 2.0, FLAG_DEPTH))
-        return self.level.script(go, self.content.script("FlagSprite"), {"sprite": ref(sprite)})
+            self.content, x + width / 2.0, y + height / 2.0, FLAG_DEPTH),
+            parent=self.transform_of(self.objects[group]) if group else None)
+        self.flag_sprites[widget_name] = sprite
+        self.flag_scripts[widget_name] = self.level.script(go, self.content.script("FlagSprite"), {"sprite": ref(sprite)})
+        return self.flag_scripts[widget_name]
 
     def picker(self, place):
         """The country picker (one a place): (its object, its script). Its

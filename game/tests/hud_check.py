@@ -22,6 +22,7 @@ sys.path.insert(0, HERE)
 import game_run  # noqa: E402
 from game_server_client import play_against_server  # noqa: E402
 from lzma_check import time_text  # noqa: E402
+from world_check import THRESHOLDS  # noqa: E402
 sys.path.insert(0, os.path.join(HERE, "..", "..", "Classes", "tests"))
 from first_frame_check import read_png  # noqa: E402
 
@@ -231,6 +232,12 @@ def check_screen(answers, documents):
     if answers.get("screen-buttons") != "False,True":
         failures.append("the screen's buttons while the popup shows and after: %s" % answers.get("screen-buttons"))
     failures += check_scroll(answers.get("screen-scroll", ""))
+    # A prefab with only its press area builds every row of both lists.
+    local = ",".join("%d:%d:%d" % (i, r, OWN if i == 1 else TICKED)
+                     for i, _, r in medal_list(f32(PLAYER_TIME), THRESHOLDS[11], 1))
+    if answers.get("screen-bare") != "%d|%s|%d" % (len(rows), local, 1):
+        failures.append("a row prefab without texts or box: %s, expected %d online rows, the medal list %s and "
+                        "its first row's tap" % (answers.get("screen-bare"), len(rows), local))
     path = os.path.join(documents, "leaderboard.png")
     if not os.path.exists(path) or len(got) != len(rows):
         return failures + ["no leaderboard screenshot"]

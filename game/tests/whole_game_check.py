@@ -57,6 +57,8 @@ import lzf_reference  # noqa: E402
 from roster_check import PLAYER_77  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
 import ghosts  # noqa: E402  (the ghost format, as the medal ghosts are written)
+from lzma_check import time_text  # noqa: E402  (the time texts' format)
+from hud_check import f32  # noqa: E402
 
 SCENARIO = os.path.join(HERE, "scenarios", "whole-game.txt")
 SCRIPTS = os.path.join(ROOT, "game", "scripts")
@@ -211,13 +213,18 @@ def rival_course(source):
         return next(c for c in json.load(f)["courses"] if c["mountain"] == MOUNTAIN)
 
 
+def rival_record(rival):
+    """A rival's roster record as the server holds it."""
+    return dict(PLAYER_77, name="Rival %d" % rival, id=rival)
+
+
 def seed_rivals(root, source):
     """Each rival's roster record (the fetch answers player-ID.lzf) and
     ghost of MOUNTAIN (ghost-ID-WORLD-MOUNTAIN.lzf) on the server."""
     course = rival_course(source)
     world = MOUNTAIN // 10 - 1
     for rival, medal in sorted(RIVALS.items()):
-        record = dict(PLAYER_77, name="Rival %d" % rival, id=rival)
+        record = rival_record(rival)
         with open(os.path.join(root, "player-%d.lzf" % rival), "wb") as f:
             f.write(lzf_literals(json.dumps(record).encode("utf-8")))
         text = ghosts.text(course["path"], course["length"], ghosts.ghost_time(THRESHOLDS[MOUNTAIN], medal))
@@ -606,6 +613,269 @@ def check_shop(label, output, documents, layout, design, expected):
     return failures
 
 
+# The screens that open with a group of panels hidden: the leaderboard's
+# details popup (until a row is tapped).
+HIDDEN_AT_OPENING = {"Leaderboard": "leaderboard-popup"}
+ROW_LINE = re.compile(r"^WholeGame row=(.*)$", re.M)
+POPUP_LINE = re.compile(r"^WholeGame popup=(\S+) frame=\d+$", re.M)
+POPUP_TEXTS = re.compile(r"^WholeGame popup-texts=(.*)$", re.M)
+BOARD_START, BOARD_X = -50.0, 30.0      # the leaderboard's first row below its root, and every row's x
+ROSTER_SHIFT = -30.0                    # the roster's rows left of the list's own object (at the origin)
+TEXT_COLOUR = (255, 255, 255)           # the rows' texts (their label's colour)
+
+
+def literal(folder, name):
+    """A string constant of a scripts folder's Literals.cs."""
+    with open(os.path.join(SCRIPTS, folder, "Literals.cs"), encoding="utf-8") as f:
+        return re.search(r'const string %s = "([^"]*)";' % name, f.read()).group(1)
+
+
+def without_group(layout, group):
+    """The layout less a group's panels and their labels; and those panels."""
+    hidden = [w for w in layout["widgets"] if w.get("group") == group]
+    names = {w["name"] for w in hidden}
+    return dict(layout, widgets=[w for w in layout["widgets"] if w["name"] not in names],
+                labels=[label for label in layout["labels"] if label["widget"] not in names]), hidden
+
+
+def check_hidden(path, widgets, background, design):
+    """Each hidden panel's marker point shows the background."""
+    width, height, channels, rows = read_png(path)
+    failures = []
+    for widget in widgets:
+        x, y, w, h = widget["rect"]
+        px, py = int((x + content_check.FILL_INSET) * width / design[0]), int((y + h / 2.0) * height / design[1])
+        got = tuple(rows[py][px * channels:px * channels + 3])
+        if any(abs(g - b) > content_check.TOLERANCE for g, b in zip(got, background)):
+            failures.append("%s: the hidden %s at %d, %d shows %s, not the background %s" % (
+                os.path.basename(path), widget["name"], px, py, got, tuple(background)))
+    return failures
+
+
+def board_rows(best, player, name, known):
+    """The leaderboard's online rows from BOARD around the player's best
+    time and rank RANK (rank, name, time texts, in list order): the entries
+    above ranked up to the rank, those below densely on from it, the
+    player's row before the first entry no faster than the best; a server
+    player the roster knows (known: id to its name text; the rivals, whose
+    records run preparation fetched) shows its name, the others none."""
+    suffix, empty = literal("Screens", "RankSuffix"), literal("Screens", "NoTimeText")
+    t = f32(best)
+    times = {e["id"]: f32(round(f32(e["time"]) * 100) / 100) for e in BOARD["above"] + BOARD["below"]}
+    records = [(e["id"], RANK - len(BOARD["above"]) + n) for n, e in enumerate(BOARD["above"])]
+    rank, previous = RANK, None
+    for e in BOARD["below"]:
+        if times[e["id"]] != t and times[e["id"]] != previous:
+            rank += 1
+        records.append((e["id"], rank))
+        previous = times[e["id"]]
+    rows, shown, last = [], False, 0
+    texts = (lambda seconds: time_text(seconds) if seconds != 0 else empty)
+    for i, r in records:
+        if t != 0 and times[i] >= t and not shown:
+            shown = True
+            rows.append(["%d%s" % (RANK, suffix), name, texts(t)])
+        if i != player:
+            last = r
+            rows.append(["%d%s" % (r, suffix), known.get(i, ""), texts(times[i])])
+    if not shown:
+        rows.append(["%d%s" % (last + 1, suffix), name, texts(t)])
+    return rows
+
+
+def logged_rows(output, root):
+    """The rows logged under one list's root: (name, x, y, texts)."""
+    rows = []
+    for line in ROW_LINE.findall(output):
+        parts = line.split("|")
+        if parts[0] == root:
+            rows.append((parts[1], float(parts[2]), float(parts[3]), parts[4:]))
+    return rows
+
+
+def check_row_pixels(path, layout, design, place, texts, colour):
+    """A row's texts side by side over the row's size at its design place:
+    each cell with a text shows the text's colour, an empty one none."""
+    row = next(v["row"] for v in layout["script"]["fields"].values() if isinstance(v, dict) and "row" in v)
+    (cx, cy), (w, h) = place, row["size"]
+    width, height, channels, pixels = read_png(path)
+    sx, sy = width / float(design[0]), height / float(design[1])
+    failures = []
+    for i, text in enumerate(texts):
+        left, right = cx - w / 2.0 + w * i / len(texts), cx - w / 2.0 + w * (i + 1) / len(texts)
+        shown = sum(1 for y in range(int((cy - h / 2.0) * sy), int((cy + h / 2.0) * sy))
+                    for x in range(int(left * sx), int(right * sx))
+                    if all(abs(a - b) <= content_check.TOLERANCE
+                           for a, b in zip(pixels[y][x * channels:x * channels + 3], colour)))
+        if text and shown < content_check.LABEL_TEXELS * sx * sy / 4:
+            failures.append("%s: the row text %r at %d-%d, %d shows %d texels of %s" % (
+                os.path.basename(path), text, left, right, cy, shown, colour))
+        if not text and shown:
+            failures.append("%s: the empty row cell at %d-%d, %d shows %d texels of %s" % (
+                os.path.basename(path), left, right, cy, shown, colour))
+    return failures
+
+
+FLAG_DESIGN = (48, 32)             # a flag sprite in design pixels
+DEFAULT_FLAG = 251                # the sprite a flag shows until it is told another (a new player's)
+
+
+def flag_member(number):
+    """PlayerFlag's member name of a number, from the enumeration's source."""
+    with open(os.path.join(SCRIPTS, "Enums", "PlayerFlag.cs"), encoding="utf-8") as f:
+        return re.search(r"(\w+) = %d," % number, f.read()).group(1)
+
+
+def flag_stripes(source, name):
+    """A flag's three stripe colours, read from the flags collection's 1x
+    atlas the build wrote."""
+    with open(os.path.join(source, "resources.json"), encoding="utf-8") as f:
+        atlas = next(o["spriteAtlas"] for o in json.load(f)["objects"]
+                     if o.get("spriteAtlas") and o["fields"].get("displayName") == "flags-1x")
+    sprite = next(s for s in atlas["sprites"] if s["name"] == name)
+    width, height, channels, rows = read_png(os.path.join(source, "Art", "flags-1x.png"))
+    x, y, w, h = sprite["rect"]
+    return [tuple(rows[y + h * (2 * n + 1) // 6][(x + w // 2) * channels:(x + w // 2) * channels + 3])
+            for n in range(3)]
+
+
+def check_flag(path, design, centre, stripes, what):
+    """The flag centred at a design place shows its three stripes."""
+    width, height, channels, rows = read_png(path)
+    failures = []
+    for n, colour in enumerate(stripes):
+        px = int(centre[0] * width / design[0])
+        py = int((centre[1] + (n - 1) * FLAG_DESIGN[1] / 3.0) * height / design[1])
+        got = tuple(rows[py][px * channels:px * channels + 3])
+        if any(abs(g - c) > content_check.TOLERANCE for g, c in zip(got, colour)):
+            failures.append("%s: %s's stripe %d at %d, %d is %s, not %s" % (
+                os.path.basename(path), what, n + 1, px, py, got, colour))
+    return failures
+
+
+def check_lists(label, output, documents, layouts, design, sandbox, source):
+    """The leaderboard's and the roster's rows: their texts as Python
+    computes them (the board's ranks and times around the player's best,
+    the roster's names), each at the row place the lists' rules give (the
+    leaderboard's rows from 50 below the root, rowSpacing apart, at x 30;
+    the roster's 100 apart from the root at 30 left of the list's object),
+    a unit of the list space a design pixel from the layout's origin, and
+    the texts showing there in the screenshot."""
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    roster = json.loads(values["roster"]["value"])
+    selected = str(values["selectedPlayer"]["value"])
+    separator = literal("Screens", "NameSeparator")
+    me = roster[selected]
+    best = stored_times(sandbox)[MOUNTAIN]
+    shots = {shot[:-4].split("-", 2)[2]: shot for shot, _ in shots_taken(output)}
+    failures = []
+    board, roster_layout = layouts["leaderboard"], layouts["roster"]
+    spacing = board["script"]["fields"]["rowSpacing"]
+    lists = (
+        (board, "leaderboard", "leaderboard-rows", literal("Screens", "RowPrefix"), board_rows(
+            best, int(selected), me["name"] + separator + me["text2"],
+            {rival: rival_record(rival)["name"] + separator + rival_record(rival)["text2"] for rival in RIVALS}),
+         lambda k: (BOARD_X, BOARD_START - k * spacing), lambda k: TEXT_COLOUR),
+        (roster_layout, "roster", "roster-list", literal("Menus", "RowPrefix"),
+         [[entry["name"] + literal("Menus", "NameSeparator") + entry["text2"]] for entry in roster.values()],
+         lambda k: (ROSTER_SHIFT, -100.0 * k),
+         # The current player's row is switched off: its text at the disabled tint.
+         lambda k: tuple(disabled_opacity() * 255 + (1 - disabled_opacity()) * f for f in
+                         next(w["fill"] for w in roster_layout["widgets"] if w["name"] == "roster-list"))
+         if list(roster)[k] == selected else TEXT_COLOUR))
+    for layout, screen, window, prefix, want, rule, colour in lists:
+        got = logged_rows(output, screen + "-list-root")
+        # Rows are named by the prefix and their index.
+        names = ["%s%d" % (prefix, k) for k in range(len(got))]
+        if [texts for _, _, _, texts in got] != want or [name for name, _, _, _ in got] != names:
+            failures.append("%s: %s's rows are %s, not %s named %s" % (
+                label, layout["level"], [(n, t) for n, _, _, t in got], want, names))
+            continue
+        ox, oy = layout["lists"][window]["origin"]
+        _, wy, _, wh = next(w["rect"] for w in layout["widgets"] if w["name"] == window)
+        path = os.path.join(documents, shots.get(layout["level"], "none"))
+        for k, (_, x, y, texts) in enumerate(got):
+            if (abs(x - rule(k)[0]) > 1e-3 or abs(y - rule(k)[1]) > 1e-3):
+                failures.append("%s: %s's row %d stands at %s, not %s" % (label, layout["level"], k, (x, y), rule(k)))
+                continue
+            place = (ox + x, oy - y)
+            row = next(v["row"] for v in layout["script"]["fields"].values() if isinstance(v, dict) and "row" in v)
+            if place[1] + row["size"][1] / 2.0 <= wy + wh and os.path.exists(path):
+                failures += ["%s: %s" % (label, f) for f in check_row_pixels(path, layout, design, place, texts, colour(k))]
+                # A row's flag: its player's, the default one for players the roster does not know.
+                if "flag" in row:
+                    numbers = {me["name"] + separator + me["text2"]: me["number"]}
+                    numbers.update({rival_record(r)["name"] + separator + rival_record(r)["text2"]:
+                                    rival_record(r)["number"] for r in RIVALS})
+                    stripes = flag_stripes(source, flag_member(numbers.get(texts[1], DEFAULT_FLAG)))
+                    failures += ["%s: %s" % (label, f) for f in check_flag(
+                        path, design, (place[0] + row["flag"]["x"], place[1]), stripes, "row %d's flag" % k)]
+    return failures
+
+
+def check_lineup(label, output, documents, layout, design, board):
+    """The rivals' line-up on the leaderboard's screenshot: the first figure
+    is the player's, showing a board colour under its root at the
+    figures' scale; the next ones show the chosen rivals (their records
+    fetched by run preparation), each with a board colour; the rest stay
+    hidden and their places show the line-up's panel."""
+    offset, colours, _ = board
+    script = next(s for s in layout["scripts"] if s["class"] == "RivalLineup")
+    lineup = script["fields"]["figures"]["lineup"]
+    scale = SCREEN_PIXELS / RIDER_TEXELS * lineup["scale"]
+    panel = next(w for w in layout["widgets"] if w["name"] == "leaderboard-lineup")
+    shot = next((s for s, _ in shots_taken(output) if s.endswith("-Leaderboard.png")), None)
+    if shot is None:
+        return []
+    width, height, channels, rows = read_png(os.path.join(documents, shot))
+    failures = []
+    for n, (x, y) in enumerate(lineup["places"]):
+        px, py = int((x + BOARD_SAMPLE * scale) * width / design[0]), int((y - offset * scale) * height / design[1])
+        got = tuple(rows[py][px * channels:px * channels + 3])
+        # The board is a thin bar at this scale: any texel about the point will do.
+        around = [tuple(rows[py + dy][(px + dx) * channels:(px + dx) * channels + 3])
+                  for dy in (-1, 0, 1) for dx in (-2, -1, 0, 1, 2)]
+        near = [all(abs(g - c) <= content_check.TOLERANCE for g, c in zip(texel, colour))
+                for colour in colours for texel in around]
+        if n <= len(RIVALS) and not any(near):
+            failures.append("%s: the line-up figure %d (%s) shows %s at its board (%d, %d), no board colour" % (
+                label, n + 1, "the player's" if n == 0 else "a rival's", got, px, py))
+        if n > len(RIVALS) and any(abs(g - c) > content_check.TOLERANCE for g, c in zip(got, panel["fill"])):
+            failures.append("%s: the hidden line-up figure %d shows %s at (%d, %d), not the panel's %s" % (
+                label, n + 1, got, px, py, panel["fill"]))
+    return failures
+
+
+def check_popup(label, output, documents, layouts, design, badge, sandbox, source):
+    """The player's own row pressed: the popup's panels and labels show
+    with the player's name, second text, flag label and rank (the screen's
+    buttons at the disabled tint while it shows)."""
+    shot = POPUP_LINE.findall(output)
+    if len(shot) != 1:
+        return ["%s: the popup's screenshot was logged %d times" % (label, len(shot))]
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    me = json.loads(values["roster"]["value"])[str(values["selectedPlayer"]["value"])]
+    flag = flag_member(me["number"]).replace("_", " ")
+    want = "|".join([me["name"], me["text2"], flag, literal("Screens", "PopupRankPrefix") + str(RANK)])
+    failures = []
+    if POPUP_TEXTS.findall(output) != [want]:
+        failures.append("%s: the popup shows %s, not %s" % (label, POPUP_TEXTS.findall(output), want))
+    layout = layouts["leaderboard"]
+    off = [w for w in layout["widgets"] if w.get("group") == "leaderboard-buttons"]
+    names = {w["name"] for w in off}
+    path = os.path.join(documents, shot[0])
+    shown = dict(layout, widgets=[w for w in layout["widgets"] if w["name"] not in names],
+                 labels=[l for l in layout["labels"] if l["widget"] not in names])
+    failures += ["%s: %s" % (label, f) for f in content_check.check_screenshot(path, shown, design, badge)]
+    failures += ["%s: %s" % (label, f) for f in check_dimmed(path, off, layout["background"], design)]
+    x, y, w, h = next(w["rect"] for w in layout["widgets"] if w["name"] == "leaderboard-popup-country")
+    failures += ["%s: %s" % (label, f) for f in check_flag(path, design, (x + w / 2.0, y + h / 2.0), flag_stripes(
+        source, name=flag_member(me["number"])), "the popup's flag")]
+    return failures
+
+
 FIGURE_KINDS = ("figure", "figure-look", "figure-skeleton")
 BOARD_SLOT = "slot-16-1"          # the rider's board: a bar under the feet that no colour class tints
 BOARD_SAMPLE = -70                # texels left of the board's middle, clear of the feet over it
@@ -801,6 +1071,9 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
             layout = dict(layout, labels=[label for label in layout["labels"] if label["widget"] not in hidden],
                           widgets=[w for w in layout["widgets"] if w not in dimmed])
             failures += ["%s: %s" % (label, f) for f in check_dimmed(path, dimmed, layout["background"], design)]
+        elif level in HIDDEN_AT_OPENING and os.path.exists(path):
+            layout, hidden = without_group(layout, HIDDEN_AT_OPENING[level])
+            failures += ["%s: %s" % (label, f) for f in check_hidden(path, hidden, layout["background"], design)]
         elif level in OFF_AT_OPENING and os.path.exists(path):
             off = OFF_AT_OPENING[level]
             if level == SHOP and shop is not None:
@@ -849,7 +1122,7 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
     return failures, shots
 
 
-LOAD_FRAME = re.compile(r"^(WholeGame (?:level|shot)=\S+|ContentRun \S+) frame=\d+")
+LOAD_FRAME = re.compile(r"^(WholeGame (?:level|shot|popup)=\S+|ContentRun \S+) frame=\d+")
 EVERY_SECOND = re.compile(r"^ContentRun at |^WholeGame level=")
 
 
@@ -904,6 +1177,11 @@ def main():
             failures += ["%s: %s" % (label, f) for f in check_screen_music(wav, output, sounds, course["world"])]
         failures += check_player(label, os.path.dirname(documents))
         failures += check_coins(label, output, os.path.dirname(documents))
+        failures += check_lists(label, output, documents, layouts, listing["design"], os.path.dirname(documents),
+                                args.source)
+        failures += check_popup(label, output, documents, layouts, listing["design"], badges[MODELS[model]],
+                                os.path.dirname(documents), args.source)
+        failures += check_lineup(label, output, documents, layouts["leaderboard"], listing["design"], board)
         # The leaderboard: a row for each of the board's players and the player's own.
         rows = [int(n) for n in ROWS_LINE.findall(output)]
         if rows != [len(BOARD["above"]) + len(BOARD["below"]) + 1]:

@@ -49,10 +49,24 @@ namespace Screens
                 view.enabled = on;
         }
 
+        /// Measured on the prefab, which also reports the pieces it lacks:
+        /// its rows show without them.
         public void MeasureRowHeight()
         {
             Renderer view = pressButton == null ? null : pressButton.GetComponent<Renderer>();
             rowHeight = view == null ? 0f : view.bounds.size.y;
+            string missing = (nameText == null ? " nameText" : "") + (timeText == null ? " timeText" : "") +
+                             (rankText == null ? " rankText" : "") + (selectBox == null ? " selectBox" : "") +
+                             (pressButton == null ? " pressButton" : "");
+            if (missing.Length > 0)
+                Debug.LogWarning(Literals.RowLacks + name + ":" + missing);
+        }
+
+        /// A text the row may lack (a row made without it shows the rest).
+        static void Write(Pix2dTextMesh mesh, string text)
+        {
+            if (mesh != null)
+                mesh.text = text;
         }
 
         public void Setup(ScoreRecord shown)
@@ -61,18 +75,24 @@ namespace Screens
                 figure.TintAllSlots(Color.black);
             ShowRenderer(loadingIndicator, true);
             record = shown;
-            timeText.text = shown.GetTime() != 0f ? Helpers.TimeToText(shown.GetTime()) : Literals.NoTimeText;
+            Write(timeText, shown.GetTime() != 0f ? Helpers.TimeToText(shown.GetTime()) : Literals.NoTimeText);
             SetState(NormalRow);
-            selectBox.SetInteractable(true);
-            selectBox.Changed.AddListener(gameObject, nameof(OnBoxToggled));
-            pressButton.Clicked.AddListener(gameObject, nameof(OnPressed));
+            if (selectBox != null)
+            {
+                selectBox.SetInteractable(true);
+                selectBox.Changed.AddListener(gameObject, nameof(OnBoxToggled));
+            }
+            if (pressButton != null)
+                pressButton.Clicked.AddListener(gameObject, nameof(OnPressed));
             int id = shown.GetPlayerId();
             if (IsMedalGhost(id))
             {
                 ShowMedalGhost(shown);
-                selectBox.SetInteractable(false);
+                if (selectBox != null)
+                    selectBox.SetInteractable(false);
                 SetState(TickedRow);
-                pressButton.SetInteractable(false);
+                if (pressButton != null)
+                    pressButton.SetInteractable(false);
             }
             else
             {
@@ -89,10 +109,11 @@ namespace Screens
                     PlayerRoster.PlayerReady.AddListener(gameObject, nameof(OnPlayerLoaded));
                     PlayerRoster.EnsurePlayer(id);
                 }
-                pressButton.SetInteractable(true);
+                if (pressButton != null)
+                    pressButton.SetInteractable(true);
             }
-            rankText.text = shown.GetRank().ToString(System.Globalization.CultureInfo.InvariantCulture) +
-                            Literals.RankSuffix;
+            Write(rankText, shown.GetRank().ToString(System.Globalization.CultureInfo.InvariantCulture) +
+                            Literals.RankSuffix);
         }
 
         public void OnPlayerLoaded(PlayerObj player)
@@ -109,7 +130,7 @@ namespace Screens
             if (flagSprite != null)
                 flagSprite.SetSprite(((PlayerFlag)player.Number).ToString());
             if (record.GetFlag() == 0)
-                nameText.text = player.Name + Literals.NameSeparator + player.SecondName;
+                Write(nameText, player.Name + Literals.NameSeparator + player.SecondName);
         }
 
         public void ShowMedalGhost(ScoreRecord shown)
@@ -126,7 +147,7 @@ namespace Screens
             if (medalIcon != null)
                 medalIcon.gameObject.SetActive(true);
             int medal = id == -1 ? 3 : id == -2 ? 2 : 1;
-            nameText.text = id == -1 ? Literals.GoldGhostName : id == -2 ? Literals.SilverGhostName : Literals.BronzeGhostName;
+            Write(nameText, id == -1 ? Literals.GoldGhostName : id == -2 ? Literals.SilverGhostName : Literals.BronzeGhostName);
             if (medalIcon != null)
                 medalIcon.SetMedal((Medal)medal);
         }
@@ -134,7 +155,8 @@ namespace Screens
         public void MarkSelected()
         {
             SetState(TickedRow);
-            selectBox.SetOn();
+            if (selectBox != null)
+                selectBox.SetOn();
         }
 
         public void OnBoxToggled(bool on)
@@ -162,6 +184,8 @@ namespace Screens
             state = rowState;
             if (background != null)
                 background.SetSprite(BackgroundOf(rowState));
+            if (selectBox == null)
+                return;
             if (rowState == OwnRow)
                 selectBox.SetInteractable(false);
             else if (rowState == NormalRow)

@@ -54,6 +54,7 @@ namespace Screens
         public const string PopupRankPrefix = "Rank ";
         public const string TabALit = "LeaderboardTabs: the online tab lit";
         public const string RankSuffix = ".";
+        public const string RowLacks = "LeaderboardItemView: rows show without the pieces their prefab lacks: ";
         public const string NameSeparator = " ";
         public const string GoldGhostName = "Gold medal";
         public const string SilverGhostName = "Silver medal";

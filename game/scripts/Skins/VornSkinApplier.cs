@@ -121,6 +121,9 @@ namespace Skins
 
         void ApplyAttachments(List<VornSkinItem> items, int mode)
         {
+            // No list (the leaderboard's figures, dressed by colours alone) dresses nothing.
+            if (items == null)
+                return;
             foreach (VornSkinItem item in items)
             {
                 VornSkinItemClass itemClass = CatalogueItems.GetItemClass(item);

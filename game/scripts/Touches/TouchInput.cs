@@ -22,6 +22,9 @@ namespace Touches
 
         public VeltoEngine.Camera worldCamera;
         public int layerMask;
+        /// A reader over a camera that shows part of the screen (a list's
+        /// window) takes only the touches inside that camera's view.
+        public bool viewOnly;
         bool alternateMode;
 
         void Start()
@@ -41,6 +44,8 @@ namespace Touches
             for (int i = 0; i < Input.touchCount; i++)
             {
                 Touch touch = Input.GetTouch(i);
+                if (viewOnly && !worldCamera.pixelRect.Contains(touch.position))
+                    continue;
                 Vector3 world = worldCamera.ScreenToWorldPoint(new Vector3(touch.position.x, touch.position.y, 0f));
                 LastTouchPoint = new Vector2(world.x, world.y);
                 if (touch.phase == TouchPhase.Began)

@@ -444,9 +444,40 @@ namespace GameProbes
             }
             Put("screen-scroll", board.rows.Count + "|" + ProbeFiles.FloatBits(LeaderboardItemView.rowHeight) + "|" +
                 ProbeFiles.FloatBits(board.scrollArea.ContentLength) + "|" + string.Join(",", scrolls.ToArray()));
+
+            // A row prefab with only its press area: every row of the list is
+            // still built, a player's row and a medal ghost's alike, and the
+            // press still reports the row.
+            GameObject bare = new GameObject("BareRow");
+            LeaderboardItemView bareView = bare.AddComponent<LeaderboardItemView>();
+            bareView.pressButton = Button(bare.transform, "Press");
+            bare.SetActive(false);
+            GameObject plain = new GameObject("PlainBoard");
+            plain.SetActive(false);
+            LeaderboardController plainBoard = plain.AddComponent<LeaderboardController>();
+            plainBoard.rowPrefab = bareView;
+            plainBoard.listRoot = new GameObject("PlainRoot");
+            plain.SetActive(true);
+            yield return null;
+            plainBoard.playerRank = 20;
+            plainBoard.ShowList(m_Board);
+            int online = plainBoard.rows.Count;
+            plainBoard.ShowLocal();
+            List<string> bareRows = new List<string>();
+            foreach (LeaderboardItemView row in plainBoard.rows)
+                bareRows.Add(row.GetPlayerId() + ":" + row.GetRank() + ":" + row.state);
+            string heard = "none";
+            plainBoard.rows[0].tapped.AddListener(gameObject, nameof(OnBareTapped));
+            m_BareTapped = null;
+            plainBoard.rows[0].OnPressed();
+            heard = m_BareTapped ?? heard;
+            Put("screen-bare", online + "|" + string.Join(",", bareRows.ToArray()) + "|" + heard);
         }
 
         public void OnFinalPlace(int place) { m_Heard.Add("final:" + place); }
+
+        string m_BareTapped;
+        public void OnBareTapped(Misc.ScoreRecord record) { m_BareTapped = record.GetPlayerId().ToString(); }
 
         static Ghosts.GhostFollower Runner(int id, float x)
         {
