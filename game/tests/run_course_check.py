@@ -15,6 +15,7 @@ and finish clips start in the first run's mix at the frames logged.
 import json
 import os
 import re
+import shutil
 import struct
 import sys
 
@@ -89,20 +90,25 @@ def check_allocation(output, loud):
     return failures
 
 
-def run(args, name, edit=None, wav=None):
-    """Every run has the game's generated clips; a wav path has the mix written there."""
+def build(args, name, edit=None):
+    """The fixture's Data folder in WORK/name, with the game's generated clips."""
     def with_sounds(source):
         game_run.add_sounds(source)
         # The sprites draw with the kit's shader, so the rider shows its own colour.
         game_run.add_sprite_shaders(source)
         if edit is not None:
             edit(source)
-    work = os.path.join(args.work, name)
-    data = game_run.build_data(args, "run-course", work, with_sounds)
+    return game_run.build_data(args, "run-course", os.path.join(args.work, name), with_sounds)
+
+
+def run(args, name, data, wav=None):
+    """A run of the Data folder in a sandbox of its own (WORK/name/sandbox);
+    a wav path has the mix written there."""
+    sandbox = os.path.join(args.work, name, "sandbox")
+    shutil.rmtree(sandbox, ignore_errors=True)
     options = ("-seed", "7") + (("-audiowav", wav) if wav else ())
-    code, output = game_run.run_player(args, data, os.path.join(work, "sandbox"), FRAMES, SCENARIO,
-                                       options=options)
-    return code, output, game_run.sandbox_documents(os.path.join(work, "sandbox"))
+    code, output = game_run.run_player(args, data, sandbox, FRAMES, SCENARIO, options=options)
+    return code, output, game_run.sandbox_documents(sandbox)
 
 
 def check_sounds(output, wav, listing):
@@ -325,14 +331,17 @@ def main():
     failures = []
     outputs, shots = [], []
     wav = os.path.join(args.work, "run-course-mix.wav")
+    # The second run plays the first one's Data folder: it is there to show
+    # that the same seed rides the same run, not that the builder builds alike.
+    data = build(args, "run-course")
     for name in ("run-course", "run-course-again"):
-        code, output, documents = run(args, name, wav=wav if name == "run-course" else None)
+        code, output, documents = run(args, name, data, wav=wav if name == "run-course" else None)
         shots.append(documents)
         if code != 0 or "Course time" not in output:
             failures.append("%s: the run did not finish (exit %d):\n%s" % (name, code, output[-3000:]))
         failures += ["managed exception: " + line for line in game_run.managed_exceptions(output)]
         outputs.append(output)
-    code, quiet, _ = run(args, "run-course-quiet", add_quiet_marker)
+    code, quiet, _ = run(args, "run-course-quiet", build(args, "run-course-quiet", add_quiet_marker))
     if code != 0:
         failures.append("the quiet run exited %d" % code)
     failures += check_allocation(quiet, outputs[0])
