@@ -107,6 +107,28 @@ BOOST_READY, BOOST_FLASH, BOOST_EMPTY = (56, 152, 232), (248, 248, 160), (120, 1
 BOOST_PLACE = (4.2, 2.6, 5.0)                # under the HUD camera: the view's top right, in front
 STREAKS_PLACE = (16.0, 0.0, 4.0)     # under the camera: the streaks start right of the view
 GHOSTS_PLACE = (0.0, 0.0, 0.5)       # the ghosts' holder: its depth puts them behind the rider
+# The race's progress bar along the HUD's bottom edge (under the HUD camera,
+# in front): the bar's sprite centred at PROGRESS_PLACE; its markers start
+# from the origin, half a unit in from the bar's left end (the bar's length
+# for them is its width less a unit), nearer the camera than the bar.
+PROGRESS = "progress"                # the bar's and its markers' collection
+PROGRESS_PLACE = (0.0, -2.7, 5.0)
+PROGRESS_BAR = (600, 24)             # design pixels
+PROGRESS_ORIGIN_DEPTH = 4.0
+PROGRESS_HEAD = 32                   # a runner's head square, design pixels
+PROGRESS_BADGE = 16                  # a medal badge's squares
+PROGRESS_TEXT_PLACE = (3.9, -2.7, 4.0)
+PROGRESS_FACE = (0.0, 0.3, -0.01)    # the head's rider, above its square, scaled down
+PROGRESS_FACE_SCALE = 0.1
+PROGRESS_BADGES = ((-0.09, 0.3, -0.01), (0.09, 0.3, -0.01))   # the badge's two squares, above the square
+PROGRESS_TEMPLATE_PLACE = (0.0, -20.0, 5.0)    # the marker prefab, out of the HUD camera's view
+PROGRESS_LOOKS = [("ProgressBar", PROGRESS_BAR, (52, 68, 92)), ("ProgressHead", (PROGRESS_HEAD, PROGRESS_HEAD),
+                                                                  (250, 246, 238))] + [
+    ("badge-%s-%d" % (part, medal), (PROGRESS_BADGE, PROGRESS_BADGE), rgb)
+    for medal, pair in ((1, ((182, 108, 58), (122, 68, 38))), (2, ((204, 206, 218), (148, 152, 172))),
+                        (3, ((242, 202, 38), (198, 158, 22))))
+    for part, rgb in zip("ab", pair)]
+PLACE_COLOUR = (247, 120, 48)        # the place text before its first pulse (the bar's orange)
 
 # The scripts the content names: (class, namespace, assembly).
 SCRIPTS = [
@@ -129,6 +151,9 @@ SCRIPTS = [
     ("FollowCamera", "Cameras", GAME_ASSEMBLY),
     ("Timer", "Hud", GAME_ASSEMBLY),
     ("BoostMeter", "Hud", GAME_ASSEMBLY),
+    ("RaceProgressBar", "Hud", GAME_ASSEMBLY),
+    ("PositionalBubbleHead", "Menus", GAME_ASSEMBLY),
+    ("MedalBadge", "Menus", GAME_ASSEMBLY),
     ("Pix2dCamera", "", KIT_ASSEMBLY),
     ("Pix2dSystem", "", KIT_ASSEMBLY),
     ("Pix2dResource", "", KIT_ASSEMBLY),
@@ -765,6 +790,8 @@ class Content:
             "animator": ref(figure["animator"]), "subject": ref(rider_transform),
             "followerPrefab": ref(self.ghost_follower(), SHARED), "recorder": ref(recorder)})
         level.script(holder, self.script("LevelBuilder"))
+        # After the level builder: the bar's start reads the course's finish line.
+        self.progress_bar(level, hud_transform, font)
         level.write(self.out_dir)
 
     # The ghosts' figure, a prefab in sharedassets0 that no scene holds (the
@@ -812,6 +839,61 @@ class Content:
             ("ready", ONCE, 1.0, [0]), (clips["BoostUse"], ONCE, 12.0, [1, 0, 1, 0, 1, 0]),
             (clips["BoostEmpty"], ONCE, 12.0, [2, 0, 2, 0, 2, 0])], False, stub=self.effect_stub(level)[1])
         level.script(hud, self.script("BoostMeter"), {"animator": ref(animator)})
+
+    # A HUD sprite of the collection `stub` under `parent`, on the HUD layer.
+    def hud_sprite(self, level, name, position, parent, stub, sprite, shown=True, scale=None):
+        go, transform = level.game_object(name, position=position, parent=parent, layer=HUD_LAYER, scale=scale)
+        level.component(go, "MeshFilter")
+        level.component(go, "MeshRenderer", {"m_Enabled": shown, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                              "m_Materials": []})
+        return go, transform, level.script(go, self.script("Pix2dSprite"), {"collection": ref(stub),
+                                                                          "_spriteId": sprite})
+
+    # The race's progress bar: the bar's sprite, its origin (the markers'
+    # parent), the place text and the marker prefab, a head square (the
+    # player's tinted) with a small rider above it and a medal badge of two
+    # squares (shown for a medal ghost in place of the rider).
+    def progress_bar(self, level, hud_transform, font):
+        variants = self.collection_variants(PROGRESS, [(name, size, flat_painter(size, rgb))
+                                                       for name, size, rgb in PROGRESS_LOOKS])
+        ids = {name: number for number, (name, _, _) in enumerate(PROGRESS_LOOKS)}
+        x, y = PROGRESS_PLACE[0] * PIXELS_PER_UNIT + DESIGN[0] / 2.0, DESIGN[1] / 2.0 - PROGRESS_PLACE[1] * PIXELS_PER_UNIT
+        for name, size, rgb in PROGRESS_LOOKS:
+            # The bar's marker point: FILL_INSET in from its left, halfway down (no head covers it).
+            at = [x - size[0] / 2.0 + FILL_INSET, y] if name == "ProgressBar" else None
+            self.markers.append({"screen": "race-" + PROGRESS, "level": self.names["Levels"]["Play"], "sprite": name,
+                                 "colour": list(rgb), "position": at})
+        holder, _ = level.game_object(PROGRESS + "-sprites")
+        stub = level.script(holder, self.script("Pix2dSpriteCollectionData"), {
+            "displayName": PROGRESS, "usesPlatformAssets": True,
+            "platformNames": [platform for platform, _ in self.platforms()], "platformAssetIds": variants})
+        _, _, bar_sprite = self.hud_sprite(level, "ProgressBar", PROGRESS_PLACE, hud_transform, stub,
+                                           ids["ProgressBar"])
+        origin, _ = level.game_object("ProgressOrigin", position=(
+            PROGRESS_PLACE[0] - PROGRESS_BAR[0] / PIXELS_PER_UNIT / 2.0 + 0.5, PROGRESS_PLACE[1],
+            PROGRESS_ORIGIN_DEPTH), parent=hud_transform, layer=HUD_LAYER)
+        text, _ = level.game_object("ProgressPlace", position=PROGRESS_TEXT_PLACE, parent=hud_transform,
+                                    layer=HUD_LAYER)
+        level.component(text, "MeshFilter")
+        level.component(text, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False, "m_ReceiveShadows": False,
+                                               "m_Materials": []})
+        place_text = level.script(text, self.script("Pix2dTextMesh"), {"data": {
+            "font": ref(font), "dataVersion": 1, "text": "1/1", "color": colour(PLACE_COLOUR),
+            "bottomColor": colour(PLACE_COLOUR), "anchor": CENTRED, "maxCharacters": 16,
+            "scale": {"x": 1, "y": 1, "z": 1}}})
+        head, head_transform, _ = self.hud_sprite(level, "ProgressMarker", PROGRESS_TEMPLATE_PLACE, hud_transform,
+                                                  stub, ids["ProgressHead"])
+        face, _ = level.game_object("ProgressFace", position=PROGRESS_FACE, parent=head_transform, layer=HUD_LAYER,
+                                    scale=(PROGRESS_FACE_SCALE, PROGRESS_FACE_SCALE, 1.0))
+        found = rider_figure(self, level, face, animation="idle")
+        badges = [self.hud_sprite(level, "ProgressBadge" + part.upper(), place, head_transform, stub,
+                                  ids["badge-%s-1" % part], shown=False)[2]
+                  for part, place in zip("ab", PROGRESS_BADGES)]
+        badge = level.script(head, self.script("MedalBadge"), {"spriteA": ref(badges[0]), "spriteB": ref(badges[1])})
+        level.script(head, self.script("PositionalBubbleHead"), {"skinApplier": ref(found["skinApplier"]),
+                                                                 "badge": ref(badge)})
+        level.script(origin, self.script("RaceProgressBar"), {
+            "placeText": ref(place_text), "barSprite": ref(bar_sprite), "bar": ref(origin), "markerPrefab": ref(head)})
 
     # The rider's touch zones, the view's left half (boost or spin) and its
     # right half (jump), colliders on the HUD layer under the HUD camera,
@@ -925,6 +1007,13 @@ def panel(width, height, fill, outline, scale=1, badge=None):
         start, end = texels(BADGE_OFFSET * scale), texels((BADGE_OFFSET + BADGE_SIZE) * scale)
         image[start:end, start:end] = list(badge) + [255]
     return image
+
+
+def flat_painter(size, fill):
+    """A flat panel of `size` design pixels in `fill` inside the dark ink, no badge."""
+    def paint(scale):
+        return panel(size[0] * scale, size[1] * scale, fill, SIGN_INK, scale)
+    return paint
 
 
 def panel_painter(widget, density=1):

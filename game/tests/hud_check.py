@@ -404,7 +404,8 @@ def main():
     # The bar is 201 units wide (a 2-unit sprite scaled 100.5), so 200 to share over the finish's 500.
     want = {"progress-bar": "%s,%s" % (struct.pack(">f", 200.0).hex(), struct.pack(">f", f32(f32(200.0) / f32(500.0))).hex()),
             "progress-1": "2/3|", "progress-2": "2/3||%s|2/3|" % "1;0.3;0.21", "progress-final": "final:2",
-            "progress-none": "2/3||00000000"}
+            "progress-none": "2/3||00000000",
+            "progress-late": "00000000,%s" % struct.pack(">f", f32(f32(200.0) / f32(400.0))).hex()}
     for name, value in want.items():
         if answers.get(name) != value:
             failures.append("%s: expected %r, the probe gave %r" % (name, value, answers.get(name)))

@@ -27,6 +27,11 @@ picks. Held to outside oracles:
   formats, the ghosts along the course's path) and downloads their ghosts;
   the race holds them and the medal ghosts, and uploads the run's ghost,
   which reads back as the format's array up to the logged time;
+- the race HUD's progress bar, in the race's and the results'
+  screenshots: the bar's fill, a marker per runner, the player's head at
+  the fraction of the course ridden (the logged x before the start, the
+  finish on the results), and the results' place text and badge showing
+  the place the run's time earns against the ghosts' arrival times;
 - a second run on the first device logs the same lines (less clocked
   ones) and writes the same screenshots (less the results', over the
   moving rider).
@@ -57,6 +62,8 @@ import lzf_reference  # noqa: E402
 from roster_check import PLAYER_77  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "game", "generators"))
 import ghosts  # noqa: E402  (the ghost format, as the medal ghosts are written)
+import make_content  # noqa: E402  (the race HUD's progress bar's places)
+from rider import tint as rider_tint  # noqa: E402  (the award badge's pictures' colours)
 from lzma_check import time_text  # noqa: E402  (the time texts' format)
 from hud_check import f32  # noqa: E402
 
@@ -970,6 +977,93 @@ def medal_layout(layout, output, path, design):
     return dict(layout, widgets=widgets), failures
 
 
+PROGRESS_LINE = re.compile(r"^WholeGame progress=([0-9a-f]{8}) (\d+) (\S+)$", re.M)
+AWARD_LINE = re.compile(r"^MedalAward: place (\d+)$", re.M)
+OWN_TINT = (0.4, 0.8, 0.25)       # the player's head square's tint on the bar
+AWARD_BONE = 150.0                # the award bone's height over the rider's root (texels)
+RACE = "Race"
+
+
+def race_place(output):
+    """The run's final place against the ghosts that rode along: one more
+    than the ghosts (the rivals' and the mountain's three medal ghosts,
+    each arriving at its band's time) that arrived before the run's
+    logged time."""
+    time = content_check.TIME_LINE.search(output)
+    if not time:
+        return None
+    seconds = struct.unpack("<f", struct.pack("<i", int(time.group(1))))[0]
+    arrivals = [ghosts.ghost_time(THRESHOLDS[MOUNTAIN], medal) for medal in list(RIVALS.values()) + [1, 2, 3]]
+    return 1 + sum(1 for arrival in arrivals if arrival < seconds)
+
+
+def pixel(rows, channels, width, height, design, x, y):
+    px, py = int(x * width / design[0]), int(y * height / design[1])
+    return (px, py), tuple(rows[py][px * channels:px * channels + 3])
+
+
+def near(got, want):
+    return all(abs(g - w) <= content_check.TOLERANCE for g, w in zip(got, want))
+
+
+def check_progress(level, path, output, design, course, results):
+    """The race HUD's progress bar in the race's and the results'
+    screenshots: the bar's fill at its marker point, a marker per runner
+    (the player, the rivals and three medal ghosts), and the player's head
+    (its square in the player's tint) at the fraction of the course the
+    player had ridden: the logged x on the race (before the start), the
+    finish on the results (the markers stop there). On the results the
+    place text and the badge show the place Python gives the run against
+    the ghosts' arrival times: the badge's place picture at the award's
+    centre over the results' rider."""
+    lines = PROGRESS_LINE.findall(output)
+    index = 0 if level == RACE else 1
+    if len(lines) != 2:
+        return ["progress: the bar was logged %d times, not on the race and the results: %s" % (len(lines), lines)]
+    bits, count, place_text = lines[index]
+    player_x = struct.unpack(">f", bytes.fromhex(bits))[0]
+    runners = 1 + len(RIVALS) + 3
+    failures = []
+    if int(count) != runners or not place_text.endswith("/%d" % runners):
+        failures.append("progress: %s shows %s markers and the place %s, not %d runners" % (
+            level, count, place_text, runners))
+    width, height, channels, rows = read_png(path)
+    looks = {name: rgb for name, _, rgb in make_content.PROGRESS_LOOKS}
+    centre_x = design[0] / 2.0 + make_content.PROGRESS_PLACE[0] * make_content.PIXELS_PER_UNIT
+    centre_y = design[1] / 2.0 - make_content.PROGRESS_PLACE[1] * make_content.PIXELS_PER_UNIT
+    bar_width = make_content.PROGRESS_BAR[0]
+    at, got = pixel(rows, channels, width, height, design, centre_x - bar_width / 2.0 + content_check.FILL_INSET,
+                    centre_y)
+    if not near(got, looks["ProgressBar"]):
+        failures.append("progress: %s's bar shows %s at %s, not %s" % (level, got, at, looks["ProgressBar"]))
+    finish = next(item["x"] for item in course["items"] if item["kind"] == "finish")
+    fraction = min(player_x, finish) / finish if level == RACE else 1.0
+    # The markers start half a unit in from the bar's left end and run its width less a unit.
+    unit = make_content.PIXELS_PER_UNIT
+    head_x = centre_x - bar_width / 2.0 + unit / 2.0 + (bar_width - unit) * fraction
+    own = tuple(round(c * t) for c, t in zip(looks["ProgressHead"], OWN_TINT))
+    at, got = pixel(rows, channels, width, height, design, head_x, centre_y)
+    if not near(got, own):
+        failures.append("progress: %s's player head (x %.3f of %.1f) shows %s at %s, not %s" % (
+            level, player_x, finish, got, at, own))
+    if level == RACE:
+        return failures
+    place = race_place(output)
+    awarded = AWARD_LINE.findall(output)
+    if place is None or awarded != [str(place)] or place_text != "%d/%d" % (place, runners):
+        failures.append("progress: the run's place is %s against the ghosts; the badge logged %s, the bar %s" % (
+            place, awarded, place_text))
+        return failures
+    award = next(value["figure-award"] for value in results["script"]["fields"].values()
+                 if isinstance(value, dict) and "figure-award" in value)
+    scale = SCREEN_PIXELS / RIDER_TEXELS
+    want = tuple(int(rider_tint(str(place))[i:i + 2], 16) for i in (0, 2, 4))
+    at, got = pixel(rows, channels, width, height, design, award[0], award[1] - AWARD_BONE * scale)
+    if not near(got, want):
+        failures.append("progress: the results' badge shows %s at %s, not place %d's %s" % (got, at, place, want))
+    return failures
+
+
 WORLD_LINE = re.compile(r"^WholeGame world=(\d+) (\d+) name=(.*) second=(.*)$", re.M)
 
 
@@ -1041,7 +1135,7 @@ def check_upload(server_root, output):
     return []
 
 
-def check_run(label, code, output, documents, layouts, design, badge, board, shop=None):
+def check_run(label, code, output, documents, layouts, design, badge, board, shop=None, course=None):
     failures = []
     if code != 0:
         failures.append("%s: the game exited with %d:\n%s" % (label, code, output[-3000:]))
@@ -1058,6 +1152,9 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
     for shot, completion in shots_taken(output):
         level = shot[:-len(".png")].split("-", 2)[2]
         path = os.path.join(documents, shot)
+        if course is not None and level in (RACE, RESULTS) and os.path.exists(path):
+            failures += ["%s: %s" % (label, f) for f in check_progress(level, path, output, design, course,
+                                                                         layouts["results"])]
         if level not in by_level:
             continue
         layout = by_level[level]
@@ -1189,7 +1286,7 @@ def main():
         shop = shop_expected(os.path.join(args.source, "Catalogue", "Products.json"), os.path.dirname(documents))
         failures += check_shop(label, output, documents, layouts["shop"], listing["design"], shop)
         run_failures, shots = check_run(label, code, output, documents, layouts, listing["design"],
-                                        badges[MODELS[model]], board, shop)
+                                        badges[MODELS[model]], board, shop, course)
         failures += run_failures
         steady = steady_lines(output)
         if model in runs and runs[model] != (steady, shots):

@@ -2,6 +2,7 @@ using System.Collections.Generic;
 using Course;
 using Game;
 using Ghosts;
+using Levels;
 using Menus;
 using Misc;
 using Profile;
@@ -15,7 +16,8 @@ namespace Hud
     /// runners, flashing green or red and pulsing when it changes. The last
     /// place goes out on finalPlace when the run finishes. Without a finish
     /// line past x 0 there is no scale for the markers: they stay put and
-    /// one warning says so.
+    /// one warning says so. The course, finish line and all, may be built
+    /// after the bar starts: the scale is then taken when the level is built.
     public class RaceProgressBar : MonoBehaviour
     {
         public static readonly Signal finalPlace = new Signal(typeof(int));
@@ -37,12 +39,21 @@ namespace Hud
         {
             GhostRace.FollowersReady.AddOneShotListener(gameObject, nameof(OnGhostsReady));
             GameController.RunFinished.AddListener(gameObject, nameof(OnFinished));
+            LevelBuilder.LevelBuilt.AddListener(gameObject, nameof(OnLevelBuilt));
         }
 
         void Start()
         {
             barLength = barSprite.GetComponent<Renderer>().bounds.size.x - 1f;
-            float end = FinishLine.GetPosition().x;
+            if (FinishLine.current != null)
+                TakeScale();
+        }
+
+        public void OnLevelBuilt() { TakeScale(); }
+
+        void TakeScale()
+        {
+            float end = FinishLine.current != null ? FinishLine.GetPosition().x : 0f;
             placeable = end > 0f;
             if (placeable)
                 unitsPerWorldX = barLength / end;

@@ -523,7 +523,8 @@ namespace GameProbes
 
         /// The race's progress bar over a finish at x 500 with two ghosts:
         /// its scale, the place as the player passes one and the other moves
-        /// on, the final place, and a second bar without a finish past x 0.
+        /// on, the final place, a second bar without a finish past x 0, and a
+        /// third that starts before the course's finish line exists.
         IEnumerator Progress()
         {
             GameObject level = new GameObject("Race");
@@ -555,6 +556,16 @@ namespace GameProbes
             yield return null;
             Put("progress-none", Markers(stuck) + "|" + ProbeFiles.FloatBits(stuck.unitsPerWorldX));
             Destroy(stuck.gameObject);
+            // A bar that starts before its course is built takes its scale when the level is.
+            RaceProgressBar late = Bar("D", 400f, BarPlace, null);
+            Course.FinishLine finish = Course.FinishLine.current;
+            Course.FinishLine.current = null;
+            yield return null;
+            string unscaled = ProbeFiles.FloatBits(late.unitsPerWorldX);
+            Course.FinishLine.current = finish;
+            Levels.LevelBuilder.LevelBuilt.Send();
+            Put("progress-late", unscaled + "," + ProbeFiles.FloatBits(late.unitsPerWorldX));
+            Destroy(late.gameObject);
         }
 
         // The heads' flat colours: the head square (the player's tinted), then

@@ -61,6 +61,8 @@ namespace GameProbes
         /// The world carousel's screen object.
         const string Carousel = "carousel-screen";
         const string RivalsVariable = "WHOLE_GAME_RIVALS";
+        /// The race's progress bar's object (the markers' origin).
+        const string ProgressOrigin = "ProgressOrigin";
         const string RivalsLevel = "Mountains";
         /// The leaderboard's list: the rows it builds are this root's children.
         const string LeaderboardRows = "leaderboard-list-root";
@@ -157,6 +159,18 @@ namespace GameProbes
             }
         }
 
+        /// The race's progress bar: "WholeGame progress=PLAYERX MARKERS PLACE"
+        /// (the player's world x as hex float bits, the marker count, the place text).
+        static void LogProgress()
+        {
+            GameObject found = GameObject.Find(ProgressOrigin);
+            if (found == null)
+                return;
+            Hud.RaceProgressBar bar = found.GetComponent<Hud.RaceProgressBar>();
+            Debug.Log("WholeGame progress=" + ProbeFiles.FloatBits(Ghosts.GhostRace.PlayerX) + " " +
+                      bar.markers.Count + " " + bar.placeText.text);
+        }
+
         static void LogCarousel()
         {
             GameObject found = GameObject.Find(Carousel);
@@ -224,6 +238,7 @@ namespace GameProbes
                 LogCart();
                 LogMedals();
                 LogCarousel();
+                LogProgress();
                 LogRows();
                 m_Shot = null;
                 // The screenshot is taken at the frame's end: the row is
