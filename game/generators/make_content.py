@@ -220,6 +220,10 @@ def check_markers(screens):
             tuple(fill) for w in screen["widgets"] for fill in w.get("medals", [])]
         pieces = [(w["name"], w["fill"]) for w in screen["widgets"]] + [
             (look, w["fill"]) for look, w in screen_scripts.medal_looks(screen["widgets"]) if not look.endswith("-shine")]
+        # The rows' looks: marker colours of their own too.
+        rows = [(look, w["fill"]) for look, w in screen_scripts.row_looks(screen) if not look.endswith("-shine")]
+        colours += [tuple(fill) for _, fill in rows]
+        pieces += rows
         for piece, fill in pieces:
             key = tuple(fill)
             if key in owners or colours.count(key) > 1:
@@ -670,7 +674,9 @@ class Content:
             (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
             for w in widgets for look in w.get("looks", [])] + [
             (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
-            for look, w in screen_scripts.medal_looks(widgets)],
+            for look, w in screen_scripts.medal_looks(widgets)] + [
+            (look, (w["rect"][2], w["rect"][3]), panel_painter(w, SCREEN_DENSITY))
+            for look, w in screen_scripts.row_looks(screen)],
             density=SCREEN_DENSITY, rows=SCREEN_ATLAS_ROWS)
         holder, _ = level.game_object(name + "-sprites")
         collection = level.script(holder, self.script("Pix2dSpriteCollectionData"), {

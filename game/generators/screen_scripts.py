@@ -37,7 +37,17 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   button; field T, as "toggle": T, a tick box at the
                   row's right end; as "flag": {"field": G, "x": x}, field
                   G a flag sprite x design pixels from the row's centre, in
-                  a group of its own)
+                  a group of its own; as "states": {"field": S, "looks":
+                  {NAME: fill, ...}, "outline": o}, field S the row's own
+                  sprite, which a script swaps to each NAME, a look of the
+                  row's size, starting on the first; as "loading" and
+                  "medal": {"field": L, "x": x, "size": [w, h], "fill" or
+                  "medals": ..., "outline": o}, field L a sprite of that
+                  look, or a medal icon over those medals (as the `medal`
+                  kind's), x design pixels from the row's centre; as
+                  "figure": {"field": R, "x": x, "scale": s, "animation":
+                  A}, field R the skin applier of a rider standing there at
+                  scale s)
   {"script": C}   the screen's own script of class C (from `scripts`)
   {"rows": W}     the root of widget W's list (the layout's `lists`)
   {"mountain-icon": W}  a mountain icon on widget W's sprite (its
@@ -61,6 +71,10 @@ from the layout (or a plain value, a number or a flag, as it stands):
   {"figure-skeleton": [x, y, A]}  animation A: its animation helper, its
                   skin applier, its skeleton animation (one rider a place)
   {"figure-award": [x, y, A]}     the medal award badge on that rider
+  {"group-figure": {"group": G, "place": [x, y], "scale": s, "animation": A}}
+                  the skin applier of a rider under group G's holder at
+                  design place (x, y), drawn at scale s (it shows and hides
+                  with the group's renderers)
   {"medal": W}    the medal icon on widget W: its `medals` (a fill each for
                   bronze, silver and gold, in the medals' order) are
                   further sprites of its art, with a shine of each (the
@@ -319,6 +333,8 @@ class ScreenWiring:
             if "award" not in found:
                 found["award"] = self.level.script(found["object"], self.content.script("MedalAward"))
             return ref(found["award"])
+        if kind == "group-figure":
+            return ref(self.group_figure(what))
         if kind == "medal":
             return ref(self.medal_icon(what))
         if kind == "mountain-icon":
@@ -430,6 +446,7 @@ class ScreenWiring:
             _, _, sprite = self.flag_sprite(self.screen["screen"] + "-row-flag", (
                 what["flag"]["x"] / self.content.pixels_per_unit, 0.0, FLAG_DEPTH), parent=group_transform, layer=layer)
             fields[what["flag"]["field"]] = ref(sprite)
+        fields.update(self.row_pieces(what, go, transform, layer))
         if "button" in what:
             fields[what["button"]] = ref(button)
         if "toggle" in what:
@@ -440,6 +457,53 @@ class ScreenWiring:
                 "x": size[1] / self.content.pixels_per_unit, "y": size[1] / self.content.pixels_per_unit}})
             fields[what["toggle"]] = ref(self.level.script(box, self.content.script("ToggleButton")))
         return self.level.script(go, self.content.script(what["class"]), fields)
+
+    def row_pieces(self, what, go, transform, layer):
+        """A row's state backgrounds (the row's own sprite), loading
+        indicator, medal icon and rider, as the row's layout asks: the
+        row's script fields they fill."""
+        ids = row_look_ids(self.screen)
+        ppu = self.content.pixels_per_unit
+        fields = {}
+        if "states" in what:
+            first = next(iter(what["states"]["looks"]))
+            fields[what["states"]["field"]] = ref(self.collection_sprite(go, ids[first]))
+        if "loading" in what:
+            piece, _ = self.level.game_object(self.screen["screen"] + "-row-loading", position=(
+                what["loading"]["x"] / ppu, 0.0, FLAG_DEPTH), parent=transform, layer=layer)
+            fields[what["loading"]["field"]] = ref(self.collection_sprite(
+                piece, ids[self.screen["screen"] + "-row-loading"]))
+        if "medal" in what:
+            name = self.screen["screen"] + "-row-medal"
+            piece, _ = self.level.game_object(name, position=(what["medal"]["x"] / ppu, 0.0, FLAG_DEPTH),
+                                              parent=transform, layer=layer)
+            self.collection_sprite(piece, ids["%s-%s" % (name, MEDALS[0].lower())])
+            fields[what["medal"]["field"]] = ref(self.medal_script(piece, name, len(what["medal"]["medals"]), ids))
+        if "figure" in what:
+            rider_spec = what["figure"]
+            piece, _ = self.level.game_object(self.screen["screen"] + "-row-figure", position=(
+                rider_spec["x"] / ppu, 0.0, FIGURE_DEPTH), parent=transform, layer=layer,
+                scale=(rider_spec["scale"], rider_spec["scale"], 1.0))
+            found = rider.figure(self.content, self.level, piece, animation=rider_spec["animation"])
+            fields[rider_spec["field"]] = ref(found["skinApplier"])
+        return fields
+
+    def collection_sprite(self, go, sprite_id, collection=None):
+        """Sprite `sprite_id` of a collection (the screen's when not given) drawn on `go`."""
+        self.level.component(go, "MeshFilter")
+        self.level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
+                                                  "m_ReceiveShadows": False, "m_Materials": []})
+        return self.level.script(go, self.content.script("Pix2dSprite"), {
+            "collection": ref(self.collection if collection is None else collection), "_spriteId": sprite_id})
+
+    def group_figure(self, what):
+        """A rider under a group's holder at a design place and scale."""
+        x, y = what["place"]
+        go, _ = self.level.game_object("%s-%s-figure" % (self.screen["screen"], what["group"]),
+                                       position=design_to_world(self.content, x, y, FIGURE_DEPTH),
+                                       parent=self.transform_of(self.objects[what["group"]]), layer=self.layer,
+                                       scale=(what["scale"], what["scale"], 1.0))
+        return rider.figure(self.content, self.level, go, animation=what["animation"])["skinApplier"]
 
     def transform_of(self, go):
         return next(c["second"]["id"] for c in self.level.find(go)["fields"]["m_Component"] if c["first"] == TRANSFORM)
@@ -527,9 +591,14 @@ class ScreenWiring:
         go = self.objects[widget_name]
         ids = {name: number for number, (name, _) in enumerate(medal_looks(self.screen["widgets"]),
                                                                start=looks_start(self.screen["widgets"]))}
+        return self.medal_script(go, widget_name, len(widget["medals"]), ids)
+
+    def medal_script(self, go, name, count, ids):
+        """The medal icon on `go` over the first `count` medals' sprites
+        named after `name` (ids: sprite numbers by name)."""
         clips = []
-        for medal in MEDALS[:len(widget["medals"])]:
-            idle, shine = ids["%s-%s" % (widget_name, medal.lower())], ids["%s-%s-shine" % (widget_name, medal.lower())]
+        for medal in MEDALS[:count]:
+            idle, shine = ids["%s-%s" % (name, medal.lower())], ids["%s-%s-shine" % (name, medal.lower())]
             clips += [(MEDAL_IDLE + medal, LOOP, MEDAL_FPS, [idle]),
                       (MEDAL_SHINE + medal, ONCE, MEDAL_FPS, [shine, idle, shine])]
         animator = self.content.sprite_animator(self.level, go, clips, False, ref(self.collection))
@@ -549,12 +618,7 @@ class ScreenWiring:
         """A game object showing a flag sprite; answers (object, transform, sprite)."""
         go, transform = self.level.game_object(name, position=position, parent=parent, active=active,
                                                layer=self.layer if layer is None else layer)
-        self.level.component(go, "MeshFilter")
-        self.level.component(go, "MeshRenderer", {"m_Enabled": True, "m_CastShadows": False,
-                                                  "m_ReceiveShadows": False, "m_Materials": []})
-        sprite = self.level.script(go, self.content.script("Pix2dSprite"), {"collection": ref(self.flags()),
-                                                                            "_spriteId": self.default_flag_place()})
-        return go, transform, sprite
+        return go, transform, self.collection_sprite(go, self.default_flag_place(), self.flags())
 
     def default_flag_place(self):
         """The default country's sprite in the flags collection, which lists
@@ -612,6 +676,42 @@ def medal_looks(widgets):
             found.append((name, dict(widget, fill=fill)))
             found.append((name + "-shine", dict(widget, fill=fill, outline=SHINE_OUTLINE)))
     return found
+
+
+def screen_rows(screen):
+    """The list rows a screen's scripts copy (their `row` fields)."""
+    scripts = ([screen["script"]] if "script" in screen else []) + screen.get("scripts", [])
+    return [value["row"] for script in scripts for value in script["fields"].values()
+            if isinstance(value, dict) and "row" in value]
+
+
+def row_looks(screen):
+    """The sprites a screen's rows add to its collection, after the medal
+    looks: (name, the widget as that sprite paints it) for each row's state
+    backgrounds (the row's size), its loading indicator and its medal
+    icon's medals with their shines."""
+    found = []
+    for row in screen_rows(screen):
+        if "states" in row:
+            for name, fill in row["states"]["looks"].items():
+                found.append((name, {"name": name, "rect": [0, 0] + list(row["size"]), "fill": fill,
+                                     "outline": row["states"]["outline"]}))
+        if "loading" in row:
+            name = screen["screen"] + "-row-loading"
+            found.append((name, {"name": name, "rect": [0, 0] + list(row["loading"]["size"]),
+                                 "fill": row["loading"]["fill"], "outline": row["loading"]["outline"]}))
+        if "medal" in row:
+            medal = row["medal"]
+            found += medal_looks([{"name": screen["screen"] + "-row-medal", "rect": [0, 0] + list(medal["size"]),
+                                   "fill": medal["medals"][0], "outline": medal["outline"],
+                                   "medals": medal["medals"]}])
+    return found
+
+
+def row_look_ids(screen):
+    """The rows' looks' sprite numbers in the screen's collection, by name."""
+    start = looks_start(screen["widgets"]) + len(medal_looks(screen["widgets"]))
+    return {name: number for number, (name, _) in enumerate(row_looks(screen), start=start)}
 
 
 def wire(content, level, screen, objects, texts, collection, view):

@@ -778,6 +778,8 @@ def check_lists(label, output, documents, layouts, design, sandbox, source):
     shots = {shot[:-4].split("-", 2)[2]: shot for shot, _ in shots_taken(output)}
     failures = []
     board, roster_layout = layouts["leaderboard"], layouts["roster"]
+    roster_fill = next(w["fill"] for w in roster_layout["widgets"] if w["name"] == "roster-list")
+    roster_current = dimmed(screen_rows(roster_layout)[0]["states"]["looks"]["marker-current"], roster_fill)
     spacing = board["script"]["fields"]["rowSpacing"]
     lists = (
         (board, "leaderboard", "leaderboard-rows", literal("Screens", "RowPrefix"), board_rows(
@@ -787,9 +789,9 @@ def check_lists(label, output, documents, layouts, design, sandbox, source):
         (roster_layout, "roster", "roster-list", literal("Menus", "RowPrefix"),
          [[entry["name"] + literal("Menus", "NameSeparator") + entry["text2"]] for entry in roster.values()],
          lambda k: (ROSTER_SHIFT, -100.0 * k),
-         # The current player's row is switched off: its text at the disabled tint.
-         lambda k: tuple(disabled_opacity() * 255 + (1 - disabled_opacity()) * f for f in
-                         next(w["fill"] for w in roster_layout["widgets"] if w["name"] == "roster-list"))
+         # The current player's row is switched off: its text at the disabled
+         # tint over its marker, itself at that tint over the list's panel.
+         lambda k: tuple(disabled_opacity() * 255 + (1 - disabled_opacity()) * f for f in roster_current)
          if list(roster)[k] == selected else TEXT_COLOUR))
     for layout, screen, window, prefix, want, rule, colour in lists:
         got = logged_rows(output, screen + "-list-root")
@@ -818,6 +820,196 @@ def check_lists(label, output, documents, layouts, design, sandbox, source):
                     stripes = flag_stripes(source, flag_member(numbers.get(texts[1], DEFAULT_FLAG)))
                     failures += ["%s: %s" % (label, f) for f in check_flag(
                         path, design, (place[0] + row["flag"]["x"], place[1]), stripes, "row %d's flag" % k)]
+                if screen == "leaderboard":
+                    failures += ["%s: %s" % (label, f) for f in check_row_pieces(
+                        path, design, place, row, [texts for _, _, _, texts in got], k,
+                        me["name"] + separator + me["text2"], board_look(source))]
+                else:
+                    failures += ["%s: %s" % (label, f) for f in check_roster_pieces(
+                        path, design, place, row, k, list(roster)[k] == selected, roster_fill, board_look(source))]
+    return failures
+
+
+def near_colour(path, design, point, colours):
+    """Whether a texel about a design point shows one of the colours (a
+    thin piece, a rider's board at a small scale, may miss the point)."""
+    width, height, channels, rows = read_png(path)
+    px, py = int(point[0] * width / design[0]), int(point[1] * height / design[1])
+    around = [tuple(rows[py + dy][(px + dx) * channels:(px + dx) * channels + 3])
+              for dy in (-1, 0, 1) for dx in (-2, -1, 0, 1, 2)]
+    return any(all(abs(g - c) <= content_check.TOLERANCE for g, c in zip(texel, colour))
+               for colour in colours for texel in around)
+
+
+def texel_at(path, design, point):
+    width, height, channels, rows = read_png(path)
+    px, py = int(point[0] * width / design[0]), int(point[1] * height / design[1])
+    return tuple(rows[py][px * channels:px * channels + 3])
+
+
+def same_colour(got, want):
+    return all(abs(g - c) <= content_check.TOLERANCE for g, c in zip(got, want))
+
+
+def screen_rows(layout):
+    """The rows a layout's script copies."""
+    return [v["row"] for v in layout["script"]["fields"].values() if isinstance(v, dict) and "row" in v]
+
+
+def dimmed(fill, behind):
+    """A fill at the disabled tint's opacity over another."""
+    return tuple(disabled_opacity() * f + (1 - disabled_opacity()) * b for f, b in zip(fill, behind))
+
+
+def check_roster_pieces(path, design, place, row, k, current, panel, board):
+    """Roster row k at its design place: its marker in the current
+    player's look (switched off with the row: at the disabled tint over the
+    list's panel) or the others', and its rider's board in one of the
+    board's colours."""
+    offset, colours, _ = board
+    looks = row["states"]["looks"]
+    want = dimmed(looks["marker-current"], panel) if current else looks["marker-other"]
+    cx, cy = place
+    failures = []
+    got = texel_at(path, design, (cx - row["size"][0] / 2.0 + content_check.FILL_INSET, cy))
+    if not same_colour(got, want):
+        failures.append("%s: roster row %d shows %s, not its marker %s" % (os.path.basename(path), k, got, want))
+    figure = row["figure"]
+    scale = SCREEN_PIXELS / RIDER_TEXELS * figure["scale"]
+    board_at = (cx + figure["x"] + BOARD_SAMPLE * scale, cy - offset * scale)
+    if not near_colour(path, design, board_at, sorted(colours)):
+        failures.append("%s: roster row %d's rider shows %s about its board (%d, %d), no board colour" % (
+            os.path.basename(path), k, texel_at(path, design, board_at), board_at[0], board_at[1]))
+    return failures
+
+
+BLACK = (0, 0, 0)                 # a row's rider until its player's data comes (tinted black)
+RIVAL_REACH = 4                   # the rows ranked up to this far above the player's start ticked
+
+
+def check_row_pieces(path, design, place, row, rows, k, own, board):
+    """Leaderboard row k (of the rows' texts: rank, name, time) at its
+    design place: its background in its state's look (the player's own;
+    ticked for the rows ranked less than RIVAL_REACH above the player's,
+    which start as rivals; normal), the loading indicator showing on a row
+    whose player the roster does not know (no name) and the background
+    elsewhere, no medal (no medal ghost online), and its rider's board in
+    one of the board's colours once the player is known, black before."""
+    offset, colours, _ = board
+    suffix = literal("Screens", "RankSuffix")
+    rank = (lambda texts: int(texts[0][:-len(suffix)]))
+    mine = next(rank(texts) for texts in rows if texts[1] == own)
+    texts = rows[k]
+    state = ("row_own" if texts[1] == own else
+             "row_ticked" if mine - RIVAL_REACH <= rank(texts) < mine else "row_normal")
+    looks = row["states"]["looks"]
+    cx, cy = place
+    failures = []
+    got = texel_at(path, design, (cx - row["size"][0] / 2.0 + content_check.FILL_INSET, cy))
+    if not same_colour(got, looks[state]):
+        failures.append("%s: row %d (%s) shows %s, not its %s look %s" % (
+            os.path.basename(path), k, texts, got, state, looks[state]))
+    loading = row["loading"]
+    # Right of its centre, clear of its badge.
+    got = texel_at(path, design, (cx + loading["x"] + loading["size"][0] / 4.0, cy))
+    want = loading["fill"] if not texts[1] else looks[state]
+    if not same_colour(got, want):
+        failures.append("%s: row %d's loading indicator place shows %s, not %s" % (
+            os.path.basename(path), k, got, want))
+    got = texel_at(path, design, (cx + row["medal"]["x"], cy))
+    if any(same_colour(got, fill) for fill in row["medal"]["medals"]):
+        failures.append("%s: row %d of a player shows a medal (%s)" % (os.path.basename(path), k, got))
+    figure = row["figure"]
+    scale = SCREEN_PIXELS / RIDER_TEXELS * figure["scale"]
+    board_at = (cx + figure["x"] + BOARD_SAMPLE * scale, cy - offset * scale)
+    wanted = sorted(colours) if texts[1] else [BLACK]
+    if not near_colour(path, design, board_at, wanted):
+        failures.append("%s: row %d's rider shows %s about its board (%d, %d), none of %s" % (
+            os.path.basename(path), k, texel_at(path, design, board_at), board_at[0], board_at[1], wanted))
+    return failures
+
+
+def current_player(sandbox):
+    """The selected player's roster record in the preferences file."""
+    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
+        values = json.load(f)["values"]
+    return json.loads(values["roster"]["value"])[str(values["selectedPlayer"]["value"])]
+
+
+MEDAL_ROW_LINE = re.compile(r"^WholeGame medal-row=(.*)$", re.M)
+MEDALS_SHOT = re.compile(r"^WholeGame medals=(\S+) frame=\d+$", re.M)
+GHOST_NAMES = {-1: "GoldGhostName", -2: "SilverGhostName", -3: "BronzeGhostName"}
+GHOST_MEDALS = {-1: 3, -2: 2, -3: 1}
+
+
+def medal_rows(best, own):
+    """The local list's rows (id, rank, name, time texts) in list order:
+    the medal ghosts -1, -2, -3 at the mountain's gold, silver and bronze
+    thresholds, and the player (id 0 here) at the best time, placed above
+    each ghost whose threshold the time reaches (no time: last)."""
+    suffix, empty = literal("Screens", "RankSuffix"), literal("Screens", "NoTimeText")
+    t = f32(best)
+    times = {-1: f32(THRESHOLDS[MOUNTAIN][2]), -2: f32(THRESHOLDS[MOUNTAIN][1]), -3: f32(THRESHOLDS[MOUNTAIN][0]), 0: t}
+    ghosts = [-1, -2, -3]
+    place = next((n for n, g in enumerate(ghosts) if t != 0 and t <= times[g]), len(ghosts))
+    order = ghosts[:place] + [0] + ghosts[place:]
+    names = {g: literal("Screens", GHOST_NAMES[g]) for g in ghosts}
+    names[0] = own
+    return [(i, "%d%s" % (n + 1, suffix), names[i], time_text(times[i]) if times[i] != 0 else empty)
+            for n, i in enumerate(order)]
+
+
+def check_medal_list(label, output, documents, layouts, design, sandbox, source):
+    """The medal tab's local list: its rows' texts as Python ranks the
+    player's best among the medal thresholds, at the list's row places, the
+    texts showing there; the ghosts' rows in the ticked look with their
+    medal's icon and no flag, switched off (each piece at the disabled
+    tint over what lies behind it: the background over the list's panel),
+    the player's in its own look with its flag, no medal and its rider
+    dressed; no row loading."""
+    shot = MEDALS_SHOT.findall(output)
+    if len(shot) != 1:
+        return ["%s: the medal list's screenshot was logged %d times" % (label, len(shot))]
+    me = current_player(sandbox)
+    own = me["name"] + literal("Screens", "NameSeparator") + me["text2"]
+    want = medal_rows(stored_times(sandbox)[MOUNTAIN], own)
+    layout = layouts["leaderboard"]
+    row = screen_rows(layout)[0]
+    got = [line.split("|") for line in MEDAL_ROW_LINE.findall(output)]
+    if [g[4:] for g in got] != [list(w[1:]) for w in want]:
+        return ["%s: the medal list's rows are %s, not %s" % (label, [g[4:] for g in got], [w[1:] for w in want])]
+    path = os.path.join(documents, shot[0])
+    ox, oy = layout["lists"]["leaderboard-rows"]["origin"]
+    offset, colours, _ = board_look(source)
+    looks, spacing = row["states"]["looks"], layout["script"]["fields"]["rowSpacing"]
+    panel = next(w["fill"] for w in layout["widgets"] if w["name"] == "leaderboard-rows")
+    failures = []
+    for k, ((ident, *texts), line) in enumerate(zip(want, got)):
+        x, y = float(line[2]), float(line[3])
+        if abs(x - BOARD_X) > 1e-3 or abs(y - (BOARD_START - k * spacing)) > 1e-3:
+            failures.append("%s: the medal list's row %d stands at %s" % (label, k, (x, y)))
+            continue
+        cx, cy = ox + x, oy - y
+        look = looks["row_own"] if ident == 0 else dimmed(looks["row_ticked"], panel)
+        failures += ["%s: %s" % (label, f) for f in check_row_pixels(
+            path, layout, design, (cx, cy), texts, TEXT_COLOUR if ident == 0 else dimmed(TEXT_COLOUR, look))]
+        loading = (cx + row["loading"]["x"] + row["loading"]["size"][0] / 4.0, cy)
+        checks = [("background", (cx - row["size"][0] / 2.0 + content_check.FILL_INSET, cy), look),
+                  ("loading indicator's place", loading, look)]
+        if ident:
+            checks.append(("medal", (cx + row["medal"]["x"], cy),
+                           dimmed(row["medal"]["medals"][GHOST_MEDALS[ident] - 1], look)))
+        for what, point, colour in checks:
+            shown = texel_at(path, design, point)
+            if not same_colour(shown, colour):
+                failures.append("%s: the medal list's row %d %s shows %s, not %s" % (label, k, what, shown, colour))
+        if ident == 0:
+            failures += ["%s: %s" % (label, f) for f in check_flag(path, design, (cx + row["flag"]["x"], cy), flag_stripes(
+                source, flag_member(me["number"])), "the medal list's own row's flag")]
+            scale = SCREEN_PIXELS / RIDER_TEXELS * row["figure"]["scale"]
+            board_at = (cx + row["figure"]["x"] + BOARD_SAMPLE * scale, cy - offset * scale)
+            if not near_colour(path, design, board_at, sorted(colours)):
+                failures.append("%s: the medal list's own rider shows no board colour about %s" % (label, board_at))
     return failures
 
 
@@ -861,9 +1053,7 @@ def check_popup(label, output, documents, layouts, design, badge, sandbox, sourc
     shot = POPUP_LINE.findall(output)
     if len(shot) != 1:
         return ["%s: the popup's screenshot was logged %d times" % (label, len(shot))]
-    with open(game_run.preferences_path(sandbox), encoding="utf-8") as f:
-        values = json.load(f)["values"]
-    me = json.loads(values["roster"]["value"])[str(values["selectedPlayer"]["value"])]
+    me = current_player(sandbox)
     flag = flag_member(me["number"]).replace("_", " ")
     want = "|".join([me["name"], me["text2"], flag, literal("Screens", "PopupRankPrefix") + str(RANK)])
     failures = []
@@ -880,6 +1070,18 @@ def check_popup(label, output, documents, layouts, design, badge, sandbox, sourc
     x, y, w, h = next(w["rect"] for w in layout["widgets"] if w["name"] == "leaderboard-popup-country")
     failures += ["%s: %s" % (label, f) for f in check_flag(path, design, (x + w / 2.0, y + h / 2.0), flag_stripes(
         source, name=flag_member(me["number"])), "the popup's flag")]
+    # The popup's rider: dressed as the player in the popup, hidden with it before.
+    offset, colours, _ = board_look(source)
+    script = next(s for s in layout["scripts"] if s["class"] == "PlayerDetailsPopup")
+    figure = script["fields"]["figure"]["group-figure"]
+    scale = SCREEN_PIXELS / RIDER_TEXELS * figure["scale"]
+    board_at = (figure["place"][0] + BOARD_SAMPLE * scale, figure["place"][1] - offset * scale)
+    if not near_colour(path, design, board_at, sorted(colours)):
+        failures.append("%s: the popup's rider shows %s about its board (%d, %d), no board colour" % (
+            label, texel_at(path, design, board_at), board_at[0], board_at[1]))
+    opening = next((s for s, _ in shots_taken(output) if s.endswith("-Leaderboard.png")), None)
+    if opening and near_colour(os.path.join(documents, opening), design, board_at, sorted(colours)):
+        failures.append("%s: the popup's rider shows before the popup" % label)
     return failures
 
 
@@ -1219,7 +1421,7 @@ def check_run(label, code, output, documents, layouts, design, badge, board, sho
     return failures, shots
 
 
-LOAD_FRAME = re.compile(r"^(WholeGame (?:level|shot|popup)=\S+|ContentRun \S+) frame=\d+")
+LOAD_FRAME = re.compile(r"^(WholeGame (?:level|shot|popup|medals)=\S+|ContentRun \S+) frame=\d+")
 EVERY_SECOND = re.compile(r"^ContentRun at |^WholeGame level=")
 
 
@@ -1279,6 +1481,8 @@ def main():
         failures += check_popup(label, output, documents, layouts, listing["design"], badges[MODELS[model]],
                                 os.path.dirname(documents), args.source)
         failures += check_lineup(label, output, documents, layouts["leaderboard"], listing["design"], board)
+        failures += check_medal_list(label, output, documents, layouts, listing["design"], os.path.dirname(documents),
+                                     args.source)
         # The leaderboard: a row for each of the board's players and the player's own.
         rows = [int(n) for n in ROWS_LINE.findall(output)]
         if rows != [len(BOARD["above"]) + len(BOARD["below"]) + 1]:

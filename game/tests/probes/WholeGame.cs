@@ -75,10 +75,17 @@ namespace GameProbes
         const string LeaderboardLevel = "Leaderboard";
         const int PopupDelay = 10;
         const string PopupSuffix = "-popup";
+        /// The medal list: after the popup's screenshot the popup is closed
+        /// and the medal tab pressed; MedalsDelay frames later the screen is
+        /// captured as "whole-K-Leaderboard-medals.png", logged as "WholeGame
+        /// medals=FILE frame=N" with each row as "WholeGame medal-row=...".
+        const string MedalsSuffix = "-medals";
+        const int MedalsDelay = 6;
         static readonly string[] PopupTexts = { "leaderboard-popup-name-label", "leaderboard-popup-second-label",
                                                 "leaderboard-popup-flag-label", "leaderboard-popup-rank-label" };
         int m_FillFrame = -1;
         int m_PressFrame = -1;
+        int m_MedalsFrame = -1;
         bool m_PopupPressed;
         string m_Level = string.Empty;
         int m_Loads;
@@ -215,6 +222,29 @@ namespace GameProbes
                 }
                 Debug.Log("WholeGame popup-texts=" + string.Join("|", texts));
                 m_Shot = null;
+                // The popup shows in this frame's capture: it closes in the next one.
+                if (m_Level == LeaderboardLevel)
+                    m_MedalsFrame = Time.frameCount + 1;
+                else
+                    GoOn();
+                return;
+            }
+            if (Time.frameCount == m_MedalsFrame)
+            {
+                if (ShowMedalList())
+                {
+                    m_Shot = "whole-" + m_ShotLoad + "-" + m_Level + MedalsSuffix + ".png";
+                    m_ShotFrame = Time.frameCount + MedalsDelay;
+                }
+                else
+                    GoOn();
+            }
+            if (m_Shot != null && Time.frameCount == m_ShotFrame && m_Shot.EndsWith(MedalsSuffix + ".png"))
+            {
+                Application.CaptureScreenshot(m_Shot);
+                Debug.Log("WholeGame medals=" + m_Shot + " frame=" + Time.frameCount);
+                LogRows("medal-row");
+                m_Shot = null;
                 GoOn();
                 return;
             }
@@ -272,7 +302,23 @@ namespace GameProbes
                 Scenes.SceneLoader.LoadLevel(m_Tour[m_Toured++]);
         }
 
-        static void LogRows()
+        /// The leaderboard's popup closed and its medal tab pressed, as taps
+        /// on CLOSE and on the tab would; false without them.
+        static bool ShowMedalList()
+        {
+            Screens.PlayerDetailsPopup popup = FindObjectOfType<Screens.PlayerDetailsPopup>();
+            Screens.LeaderboardTabs tabs = FindObjectOfType<Screens.LeaderboardTabs>();
+            if (popup == null || tabs == null || tabs.tabC == null)
+            {
+                Debug.LogError("WholeGame: the leaderboard has no popup or no medal tab to press");
+                return false;
+            }
+            popup.Close();
+            tabs.tabC.Selected.Send();
+            return true;
+        }
+
+        static void LogRows(string kind = "row")
         {
             foreach (string name in ListRoots)
             {
@@ -282,7 +328,7 @@ namespace GameProbes
                 for (int i = 0; i < root.transform.childCount; i++)
                 {
                     Transform row = root.transform.GetChild(i);
-                    System.Text.StringBuilder line = new System.Text.StringBuilder("WholeGame row=" + name + "|" + row.name);
+                    System.Text.StringBuilder line = new System.Text.StringBuilder("WholeGame " + kind + "=" + name + "|" + row.name);
                     line.Append("|" + row.position.x.ToString("R", System.Globalization.CultureInfo.InvariantCulture));
                     line.Append("|" + row.position.y.ToString("R", System.Globalization.CultureInfo.InvariantCulture));
                     foreach (Pix2dTextMesh text in row.GetComponentsInChildren<Pix2dTextMesh>())
