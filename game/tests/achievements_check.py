@@ -74,7 +74,7 @@ def run(args, label, scenario, mode):
             json.dump(dict(PAGES, **{"analytics.collect": server.url("run")}), f)
         code, output = game_run.run_player(args, data, sandbox, 900, scenario_file,
                                            {"VELTO_SERVICE_ENDPOINTS": endpoints})
-        time.sleep(0.2)
+        server.settle()
         hits = server.hits("run")
     finally:
         server.stop()

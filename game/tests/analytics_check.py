@@ -17,10 +17,12 @@ import json
 import os
 import re
 import shutil
+import ssl
 import subprocess
 import sys
 import time
 import urllib.parse
+import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -100,6 +102,8 @@ NUMBERED = {"graphics device id", "graphics device vendor id", "graphics shader 
 MEMORY = {"graphics memory size", "system memory size"}
 
 FAILURES = []
+# The request Server.settle makes: a plain answer, no hit.
+SETTLE_PATH = "/status/204"
 
 
 def check(condition, what):
@@ -126,13 +130,29 @@ class Server:
     def url(self, name):
         return "%s://127.0.0.1:%d/collect/%s" % (self.scheme, self.port, name)
 
+    def settle(self):
+        """Returns once the server has answered every connection opened before
+        the call: it takes them one at a time, in the order they were opened,
+        so the answer to a request of our own comes after all of theirs. The
+        request is no hit and is left out of requests()."""
+        context = None
+        if self.scheme == "https":
+            # Only this loopback server's own answer is wanted, whatever its certificate names.
+            context = ssl.create_default_context()
+            context.check_hostname = False
+            context.verify_mode = ssl.CERT_NONE
+        url = "%s://127.0.0.1:%d%s" % (self.scheme, self.port, SETTLE_PATH)
+        with urllib.request.urlopen(url, timeout=60, context=context) as answer:
+            answer.read()
+
     def answer(self, name, codes):
         with open(os.path.join(self.root, name + ".status"), "w") as f:
             f.write("".join("%d\n" % code for code in codes))
 
     def requests(self):
         with open(self.log) as f:
-            return [json.loads(line) for line in f if line.strip()]
+            return [entry for entry in (json.loads(line) for line in f if line.strip())
+                    if entry["path"] != SETTLE_PATH]
 
     def hits(self, name):
         return [Hit(entry) for entry in self.requests() if entry["path"] == "/collect/" + name]
@@ -334,7 +354,7 @@ def main_run(runner):
         # A comma culture: amounts and numbers still go out with points.
         sandbox, output = runner.run("online", {"analytics.collect": server.url("run")},
                                      env={"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"})
-        time.sleep(0.2)
+        server.settle()
         hits = server.hits("run")
     finally:
         server.stop()
@@ -373,7 +393,7 @@ def offline_then_online(runner, facts):
         server.answer("off", [503])
         sandbox, _ = runner.run("offline", {"analytics.collect": server.url("off")})
         ended = time.time()
-        time.sleep(0.2)
+        server.settle()
         offline_hits = server.hits("off")
         stored = json.loads(preferences(sandbox).get(PENDING_KEY, "[]"))
         payloads = [payload for payload, _ in stored]
@@ -391,7 +411,7 @@ def offline_then_online(runner, facts):
         server.answer("on", [200])
         sandbox, _ = runner.run("online-again", {"analytics.collect": server.url("on")}, sandbox=sandbox,
                                 driver={"raiseErrors": False}, refreshes=QUIET_REFRESHES, scenario=None)
-        time.sleep(0.2)
+        server.settle()
         online_hits = server.hits("on")
     finally:
         server.stop()
@@ -425,7 +445,7 @@ def written_stores(runner):
         runner.run("store-written", {"analytics.collect": server.url("stores")}, sandbox=sandbox,
                    driver={"raiseErrors": False}, refreshes=QUIET_REFRESHES, scenario=None)
         took_ms = (time.time() - started) * 1000
-        time.sleep(0.2)
+        server.settle()
         resent = {h.text.rsplit("&qt=", 1)[0]: int(h.text.rsplit("&qt=", 1)[1]) for h in server.hits("stores")
                   if "&qt=" in h.text}
         check(resent.get(hits[0][0]) == 0, "a stored time in the future sends 0: %s" % resent.get(hits[0][0]))
@@ -443,7 +463,7 @@ def written_stores(runner):
             name = "corrupt%d" % index
             _, output = runner.run("store-corrupt", {"analytics.collect": server.url(name)}, sandbox=sandbox,
                                    driver={"raiseErrors": False}, refreshes=QUIET_REFRESHES, scenario=None)
-            time.sleep(0.2)
+            server.settle()
             got = server.hits(name)
             check(output.count(STORE_UNREADABLE) == 1, "store %r: one warning (%d)" % (text, output.count(STORE_UNREADABLE)))
             check(not any(h["hit type"] == "exception" and h["screen name"] for h in got),
@@ -464,7 +484,7 @@ def switches(runner, facts):
         server.answer("forget", [503])
         sandbox, _ = runner.run("post-and-forget", {"analytics.collect": server.url("forget")},
                                 settings={"sendThroughCoroutine": False}, **quiet)
-        time.sleep(0.2)
+        server.settle()
         check(len(server.hits("forget")) > 20, "post and forget: the hits are posted")
         check(PENDING_KEY not in preferences(sandbox), "post and forget: failures are not kept")
 
@@ -473,18 +493,18 @@ def switches(runner, facts):
         write_store(sandbox, json.dumps([["v=1&t=event&el=kept&z=1", "1"]]))
         runner.run("no-resend", {"analytics.collect": server.url("noresend")}, sandbox=sandbox,
                    settings={"resendStoredHits": False}, **quiet)
-        time.sleep(0.2)
+        server.settle()
         check(not any("&qt=" in h.text for h in server.hits("noresend")), "no resending: nothing resent")
         check(PENDING_KEY not in preferences(sandbox), "no resending: the store is emptied")
 
         sandbox, _ = runner.run("disabled", {"analytics.collect": server.url("disabled")},
                                 settings={"sendingDisabled": True}, **quiet)
-        time.sleep(0.2)
+        server.settle()
         check(server.hits("disabled") == [], "sending disabled: nothing leaves")
 
         sandbox, output = runner.run("secondary", {"analytics.collect": server.url("secondary")},
                                      settings={"useSecondaryIndex": True, "escapeValues": False}, **quiet)
-        time.sleep(0.2)
+        server.settle()
         got = server.hits("secondary")
         check(got and all(h["tracking id"] == SECONDARY_ID for h in got), "secondary index: the second entry's id")
         check(output.count(ESCAPE_ALWAYS_ON) == 1, "escape option off: one warning")
@@ -580,7 +600,7 @@ def tls(runner):
                 sandbox, _ = runner.run(label, {"analytics.collect": plain.url(label),
                                                 "analytics.collect.secure": secure.url(label)},
                                         env={"VELTO_CA_FILE": bundle}, **quiet)
-                time.sleep(0.2)
+                secure.settle()
                 got = secure.hits(label)
                 stored = json.loads(preferences(sandbox).get(PENDING_KEY, "[]"))
             finally:

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -24,13 +25,21 @@ namespace
 std::unique_ptr<testsupport::TempFolder> g_Folder;
 std::string g_DataFolder;
 
+/// Where a test program's own folder goes: a death test's child is this
+/// program started again, and it ends without removing its folder, so it
+/// makes its folder inside its parent's, removed with it.
+constexpr const char* kParentFolderVariable = "VELTO_SCRIPTING_TEST_PARENT_FOLDER";
+
 /// Data/Managed with the build's engine module and its symbols.
 bool MakePlayerFolder()
 {
     namespace fs = std::filesystem;
+    if (const char* parent = std::getenv(kParentFolderVariable))
+        setenv("TMPDIR", parent, 1);
     g_Folder = std::make_unique<testsupport::TempFolder>();
     if (g_Folder->Path().empty())
         return false;
+    setenv(kParentFolderVariable, g_Folder->Path().c_str(), 1);
     g_DataFolder = *g_Folder / "Data";
     std::error_code error;
     fs::create_directories(GetScriptingTestManagedFolder(), error);

@@ -15,6 +15,7 @@ import argparse
 import json
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -109,6 +110,17 @@ def main():
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="legacy-skinned-")
+    status = check_scene(args, work)
+    # The folder stays for a look only when something failed.
+    if status == 0:
+        shutil.rmtree(work, ignore_errors=True)
+    else:
+        print("the runs' files stay in %s" % work)
+    return status
+
+
+def check_scene(args, work):
+    """Builds the scene into the work folder and checks both devices: 0 when all hold."""
     data = os.path.join(work, "Data")
     build = subprocess.run([args.databuild, args.scene, data], capture_output=True, text=True, timeout=600)
     if build.returncode != 0:

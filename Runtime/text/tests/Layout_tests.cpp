@@ -64,6 +64,9 @@ TEST(TextLayout, CursorPositionsAndBoundsFollowTheRulesWorkedOutInPython)
                                      status);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("layout: 32 cases, 0 differences"), std::string::npos) << output;
+    // The results stay for a look only when they differ.
+    if (!::testing::Test::HasFailure())
+        std::remove(path.c_str());
     TextMeshGenerator::FlushAll();
     DestroyFont(font);
 }
