@@ -51,7 +51,7 @@ namespace GameProbes
         const float DesignWidth = 960f;
         const float DesignHeight = 640f;
         /// The shop's cart: the rows it builds are this holder's children.
-        const string CartRows = "shop-rowsRoot";
+        const string CartRows = "shop-list-root";
         const string CartTotal = "shop-total-label";
         const string ItemKey = "shop-info-name-label";
         const string ItemValue = "shop-info-price-label";
