@@ -84,8 +84,9 @@ on the same object, or on an object of their own when they name one
 then sit under it too, so the script's renderers are the group's), or on
 a widget's label's object (`on-label`, for a script that takes the text
 mesh beside it), or on the scroll area's object of widget W's list
-(`on-list`: W, for a script over the list's whole hierarchy): two scripts that hear a signal by the same method name
-must not share an object.
+(`on-list`: W, for a script over the list's whole hierarchy): two
+scripts that hear a signal by the same method name must not share an
+object.
 """
 
 import copy
