@@ -514,6 +514,8 @@ TAP_LINE = re.compile(r"^WholeGame tap=(\S+) hit=(\S+)$", re.M)
 CART_ROW_LINE = re.compile(r"^WholeGame cart-row=(\S+) name=(\S*) price=(\S*)$", re.M)
 SHOP_TOTAL_LINE = re.compile(r"^WholeGame shop-total=(\S*) colour=(\S+)$", re.M)
 SHOP_ITEM_LINE = re.compile(r"^WholeGame shop-item=(\S*) value=(\S*)$", re.M)
+CART_SCROLL_LINE = re.compile(r"^WholeGame cart-scroll=(\S+) content=(\S+) visible=(\S+)$", re.M)
+VISIBLE_ROWS = 5                  # the cart scrolls once it holds more items than this
 
 
 def shop_taps(layout):
@@ -572,6 +574,7 @@ def check_shop(label, output, documents, layout, design, expected):
     total is their sum in white or, short of coins, in the too-expensive
     colour; the item info shows the shown product's key and value."""
     failures = []
+    cart_list = next(s for s in layout["scripts"] if s["class"] == "CartList")["fields"]
     hits = [hit for level, hit in TAP_LINE.findall(output) if level == SHOP]
     if hits != SHOP_TAPS:
         failures.append("%s: the shop's taps hit %s, not %s" % (label, hits, SHOP_TAPS))
@@ -589,6 +592,16 @@ def check_shop(label, output, documents, layout, design, expected):
     if SHOP_TOTAL_LINE.findall(output) != [(str(expected["total"]), colour)]:
         failures.append("%s: the cart's total showed %s, not %d in %s (%d coins)" % (
             label, SHOP_TOTAL_LINE.findall(output), expected["total"], colour, expected["coins"]))
+    # The scroll panel: off for a cart it shows whole; its content the rows'
+    # length in design pixels (from the first row's top to the last one's
+    # bottom, at most a row apiece) and one row more.
+    n = len(expected["cart"])
+    scroll = [(on, float(content), float(visible)) for on, content, visible in CART_SCROLL_LINE.findall(output)]
+    cart_panel = next(w["rect"] for w in layout["widgets"] if w["name"] == cart_list["rowPrefab"]["row"]["list"])
+    if len(scroll) != 1 or scroll[0][0] != str(n > VISIBLE_ROWS) or not (
+            ROW_SPACING * n < scroll[0][1] <= ROW_SPACING * (n + 1)) or scroll[0][2] != cart_panel[3]:
+        failures.append("%s: the cart's scroll area was %s, not %s with content in (%d, %d] of %d visible" % (
+            label, scroll, n > VISIBLE_ROWS, ROW_SPACING * n, ROW_SPACING * (n + 1), cart_panel[3]))
     key = expected["shown"]["key"]
     item = [(key[key.index(separator) + 1:] if separator in key else key, expected["shown"]["value"])]
     if SHOP_ITEM_LINE.findall(output) != item:
@@ -598,7 +611,6 @@ def check_shop(label, output, documents, layout, design, expected):
         return failures + ["%s: no screenshot of the shop" % label]
     width, height, channels, pixels = read_png(os.path.join(documents, shot))
     sx, sy = width / float(design[0]), height / float(design[1])
-    cart_list = next(s for s in layout["scripts"] if s["class"] == "CartList")["fields"]
     root_x, root_y = layout["lists"][cart_list["rowPrefab"]["row"]["list"]]["origin"]
     row_width, row_height = cart_list["rowPrefab"]["row"]["size"]
     white = next(l["colour"] for l in layout["labels"] if l["widget"] == "shop-header")
