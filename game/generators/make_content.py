@@ -368,8 +368,9 @@ class Content:
         for entry in skins["classes"]:
             items = [item for first, last in entry["items"] for item in range(first, last + 1)]
             for place, item in enumerate(items):
+                key = skins["productKey"] % {"name": entry["name"], "place": place + 1, "item": item}
                 products.append({"class": str(entry["class"]), "item": str(item),
-                                 "key": skins["productKey"] % item, "value": str(prices[min(place, len(prices) - 1)])})
+                                 "key": key, "value": str(prices[min(place, len(prices) - 1)])})
         entries = [{"id": str(e["id"]), "name": e["name"], "value": str(e["value"])} for e in skins["entries"]]
         folder = os.path.join(self.out_dir, "Catalogue")
         os.makedirs(folder, exist_ok=True)

@@ -59,9 +59,6 @@ from the layout (or a plain value, a number or a flag, as it stands):
   {"scroll-object": W}  object
   {"body": "kinematic"}      a kinematic body on the screen's object
   {"relay": W}    the touch relay of widget W
-  {"place": [x, y]}   an empty object at (x, y) whose own units are design
-                  pixels (y up): a list placing rows from it in its own
-                  units places them in the layout's
   {"sprite": W}   widget W's sprite (a component with a renderer)
   {"class-tabs": [[W, class], ...]}  a skin class tab on each select
                   widget W, carrying its class, and the tabs' group script
@@ -91,15 +88,19 @@ widget W's rect through a camera of its own, on the list layer, where a
 unit is a design pixel and the list's root shows at design point (x, y);
 a row whose `list` is W waits in that space, scaled up by the pixels a
 unit, so its press area and texts keep their design sizes there. The list
-has a touch reader of its own over the camera, for touches inside W.
+has a touch reader of its own over the camera, for touches inside W. A
+list's `rootScale` s scales its root by (s, s, 1): a script that measures
+the rows in the root's own units and divides by 1/s gets design pixels.
 
 `scripts` lists further scripts of the screen (each a class and fields),
 on the same object, or on an object of their own when they name one
 (`object`), on a group's holder (`group`: the group's labels and flags
 then sit under it too, so the script's renderers are the group's), or on
 a widget's label's object (`on-label`, for a script that takes the text
-mesh beside it): two scripts that hear a signal by the same method name
-must not share an object.
+mesh beside it), or on the scroll area's object of widget W's list
+(`on-list`: W, for a script over the list's whole hierarchy): two
+scripts that hear a signal by the same method name must not share an
+object.
 """
 
 import copy
@@ -154,6 +155,7 @@ SCRIPTS = [
     ("MedalIcon", "Hud", GAME_ASSEMBLY),
     ("MedalAward", "Hud", GAME_ASSEMBLY),
     ("Pix2dUIScrollableArea", "", KIT_ASSEMBLY),
+    ("ScrollPanel", "Screens", GAME_ASSEMBLY),
     ("ButtonGroup", "Screens", GAME_ASSEMBLY),
     ("PlayerDetailsPopup", "Screens", GAME_ASSEMBLY),
     ("RivalLineup", "Screens", GAME_ASSEMBLY),
@@ -258,6 +260,8 @@ class ScreenWiring:
             holder = root
             if "object" in script:
                 holder, _ = self.level.game_object(script["object"], layer=self.layer)
+            elif "on-list" in script:
+                holder = self.list_space(script["on-list"])["holder"]
             elif "on-label" in script:
                 holder = self.level.find(self.texts[script["on-label"]])["fields"]["m_GameObject"]["id"]
             elif "group" in script:
@@ -283,11 +287,9 @@ class ScreenWiring:
             return ref(self.objects[what])
         if kind == "text":
             return ref(self.texts[what])
-        if kind in ("holder", "place"):
-            # A place's own units are design pixels.
-            scale = (1.0 / self.content.pixels_per_unit,) * 3 if kind == "place" else None
+        if kind == "holder":
             go, _ = self.level.game_object("%s-%s" % (self.screen["screen"], name),
-                                           position=design_to_world(self.content, *what), scale=scale)
+                                           position=design_to_world(self.content, *what))
             return ref(go)
         if kind == "sprite":
             return ref(self.sprite_of(what))
@@ -561,7 +563,9 @@ class ScreenWiring:
                 design_height), "width": width / float(design_width), "height": height / float(design_height)}})
         self.level.find(self.view)["fields"]["m_CullingMask"]["m_Bits"] &= ~(1 << LIST_LAYER)
         holder, holder_transform = self.level.game_object(name + "-scroll", layer=LIST_LAYER)
-        root, _ = self.level.game_object(name + "-root", parent=holder_transform, layer=LIST_LAYER)
+        scale = lists[widget_name].get("rootScale")
+        root, _ = self.level.game_object(name + "-root", parent=holder_transform, layer=LIST_LAYER,
+                                         scale=None if scale is None else (scale, scale, 1.0))
         scroll = self.level.script(holder, self.content.script("Pix2dUIScrollableArea"), {
             "contentRoot": ref(root), "visibleLength": height, "contentLength": height, "scrollAxis": 1})
         reader, _ = self.level.game_object(name + "-touches", layer=LIST_LAYER)

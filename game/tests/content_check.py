@@ -228,7 +228,22 @@ def check_catalogue(objects, paths, source):
         first.setdefault(row["class"], row)
     if any(row["value"] != "0" for row in first.values()):
         failures.append("catalogue: a class's first product is not free")
+    # A cart row shows its key up to and with the first separator, the item
+    # info what follows it: each key needs a name before the separator.
+    separator = key_separator()
+    nameless = [row["key"] for row in products if row["key"].find(separator) < 1]
+    if nameless:
+        failures.append("catalogue: %d product keys have no name before %r, such as %s" % (
+            len(nameless), separator, nameless[0]))
+    if len(set(row["key"] for row in products)) != len(products):
+        failures.append("catalogue: two products share a key")
     return failures
+
+
+def key_separator():
+    """The separator of a product key's name (the ghost names' separator)."""
+    with open(os.path.join(HERE, "..", "scripts", "Services", "Literals.cs"), encoding="utf-8") as f:
+        return re.search(r"const char GhostNameSeparator = '(.)';", f.read()).group(1)
 
 
 # Samples, tests and demos of the game and the kits: never in a shipped Data folder.

@@ -29,6 +29,8 @@ EXPECTED = {
     # Items 1 (owned, worn, 0), 2 (300) and 3 (500) of one class, 600 coins.
     "shop": "1:False:red|total:300:300:True:1|total:500:3:helmet_|1,3|False:0.98;0.61;0.62|True:1.00;1.00;1.00|"
             "0:1;3:3:False|total:0",
+    # Six items in a cart that shows five make it scrollable; five do not.
+    "cart-scroll": "True:6|False:5",
     # A bronze on 11 only: 11 and 12 open. Level 10 has no button, so 11 is
     # chosen and centred at once ((0 + 390) / 1000); 13 refuses; 12 slides
     # to (200 + 390) / 1000 and takes the figure 130 above it.

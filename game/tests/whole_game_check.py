@@ -16,7 +16,7 @@ picks. Held to outside oracles:
   layout places shows a board colour of the skeleton document under its
   root; the shop, tapped through its touch reader (two classes' next
   items into the cart), shows the cart's rows at their places with the
-  products' prices, the total and the item info from the products text
+  products' names and prices, the total and the item info from the products text
   and the preferences file;
 - the results' medal icons: the run's shows the medal Python's rule gives
   the run's logged time, in that medal's colour of the layout, the best
@@ -521,6 +521,8 @@ TAP_LINE = re.compile(r"^WholeGame tap=(\S+) hit=(\S+)$", re.M)
 CART_ROW_LINE = re.compile(r"^WholeGame cart-row=(\S+) name=(\S*) price=(\S*)$", re.M)
 SHOP_TOTAL_LINE = re.compile(r"^WholeGame shop-total=(\S*) colour=(\S+)$", re.M)
 SHOP_ITEM_LINE = re.compile(r"^WholeGame shop-item=(\S*) value=(\S*)$", re.M)
+CART_SCROLL_LINE = re.compile(r"^WholeGame cart-scroll=(\S+) content=(\S+) visible=(\S+)$", re.M)
+VISIBLE_ROWS = 5                  # the cart scrolls once it holds more items than this
 
 
 def shop_taps(layout):
@@ -579,6 +581,7 @@ def check_shop(label, output, documents, layout, design, expected):
     total is their sum in white or, short of coins, in the too-expensive
     colour; the item info shows the shown product's key and value."""
     failures = []
+    cart_list = next(s for s in layout["scripts"] if s["class"] == "CartList")["fields"]
     hits = [hit for level, hit in TAP_LINE.findall(output) if level == SHOP]
     if hits != SHOP_TAPS:
         failures.append("%s: the shop's taps hit %s, not %s" % (label, hits, SHOP_TAPS))
@@ -586,11 +589,28 @@ def check_shop(label, output, documents, layout, design, expected):
     prices = [p["value"] for p in expected["cart"]]
     if [price for _, _, price in rows] != prices:
         failures.append("%s: the cart's rows show prices %s, the products give %s" % (label, rows, prices))
+    # A row's name is its key up to and with the separator; the item info
+    # shows what follows the separator.
+    separator = content_check.key_separator()
+    names = [p["key"][:p["key"].index(separator) + 1] for p in expected["cart"]]
+    if [name for _, name, _ in rows] != names:
+        failures.append("%s: the cart's rows show names %s, the products give %s" % (label, rows, names))
     colour = ",".join("%.2f" % c for c in expected["colour"])
     if SHOP_TOTAL_LINE.findall(output) != [(str(expected["total"]), colour)]:
         failures.append("%s: the cart's total showed %s, not %d in %s (%d coins)" % (
             label, SHOP_TOTAL_LINE.findall(output), expected["total"], colour, expected["coins"]))
-    item = [(expected["shown"]["key"], expected["shown"]["value"])]
+    # The scroll panel: off for a cart it shows whole; its content the rows'
+    # length in design pixels (from the first row's top to the last one's
+    # bottom, at most a row apiece) and one row more.
+    n = len(expected["cart"])
+    scroll = [(on, float(content), float(visible)) for on, content, visible in CART_SCROLL_LINE.findall(output)]
+    cart_panel = next(w["rect"] for w in layout["widgets"] if w["name"] == cart_list["rowPrefab"]["row"]["list"])
+    if len(scroll) != 1 or scroll[0][0] != str(n > VISIBLE_ROWS) or not (
+            ROW_SPACING * n < scroll[0][1] <= ROW_SPACING * (n + 1)) or scroll[0][2] != cart_panel[3]:
+        failures.append("%s: the cart's scroll area was %s, not %s with content in (%d, %d] of %d visible" % (
+            label, scroll, n > VISIBLE_ROWS, ROW_SPACING * n, ROW_SPACING * (n + 1), cart_panel[3]))
+    key = expected["shown"]["key"]
+    item = [(key[key.index(separator) + 1:] if separator in key else key, expected["shown"]["value"])]
     if SHOP_ITEM_LINE.findall(output) != item:
         failures.append("%s: the item info showed %s, not %s" % (label, SHOP_ITEM_LINE.findall(output), item))
     shot = next((s for s, _ in shots_taken(output) if s.endswith("-%s.png" % SHOP)), None)
@@ -598,14 +618,14 @@ def check_shop(label, output, documents, layout, design, expected):
         return failures + ["%s: no screenshot of the shop" % label]
     width, height, channels, pixels = read_png(os.path.join(documents, shot))
     sx, sy = width / float(design[0]), height / float(design[1])
-    cart_list = next(s for s in layout["scripts"] if s["class"] == "CartList")["fields"]
-    (root_x, root_y), = cart_list["rowsRoot"].values()
+    root_x, root_y = layout["lists"][cart_list["rowPrefab"]["row"]["list"]]["origin"]
     row_width, row_height = cart_list["rowPrefab"]["row"]["size"]
     white = next(l["colour"] for l in layout["labels"] if l["widget"] == "shop-header")
 
-    def texels(x, y):
-        # The price, the row's second text: centred on the row's right half.
-        left, top = x, y - row_height / 2.0
+    def texels(x, y, half=1):
+        # The name and the price, the row's two texts: centred on its left
+        # (half 0) and right (half 1) halves.
+        left, top = x - row_width / 2.0 + half * row_width / 2.0, y - row_height / 2.0
         return sum(1 for row in range(int(top * sy), int((top + row_height) * sy))
                    for column in range(int(left * sx), int((left + row_width / 2.0) * sx))
                    if all(abs(p - q) <= content_check.TOLERANCE for p, q in zip(
@@ -617,6 +637,10 @@ def check_shop(label, output, documents, layout, design, expected):
                 label, i, shown, root_x + row_width / 4.0, root_y + i * ROW_SPACING))
         elif i == len(prices) and shown:
             failures.append("%s: %d texels of a price show under the cart's last row" % (label, shown))
+        named = texels(root_x, root_y + i * ROW_SPACING, half=0)
+        if i < len(prices) and named < content_check.LABEL_TEXELS * sx * sy:
+            failures.append("%s: the cart's row %d shows %d texels of its name at %d, %d" % (
+                label, i, named, root_x - row_width / 4.0, root_y + i * ROW_SPACING))
     return failures
 
 

@@ -9,7 +9,8 @@ namespace Screens
 {
     /// The skin shop's cart: a row per item not owned, with price and
     /// name, and the total, pink when the coins do not reach it. The rows
-    /// stand rowSpacing apart in the rows root's own units.
+    /// stand rowSpacing world units apart down from the rows root; the
+    /// scroll panel scrolls them once there are more than visibleRows.
     public class CartList : MonoBehaviour
     {
         public CartRow rowPrefab;
@@ -21,6 +22,8 @@ namespace Screens
         public int rowSpacing = -50;
         public int visibleRows = 5;
         public Color tooExpensive = new Color(0.98f, 0.61f, 0.62f, 1f);
+        /// What the scroll panel adds to the rows' length: one row's height.
+        const float RowHeight = 50f;
 
         public void Rebuild(List<VornSkinItem> items)
         {
@@ -41,10 +44,10 @@ namespace Screens
                 CartRow row = (CartRow)Instantiate(rowPrefab);
                 row.gameObject.SetActive(true);
                 row.Item = item;
-                // In the root's own units: a root of unit scale spaces the
-                // rows in world units, a root scaled to the screen's pixels
-                // in those. Parenting keeps the row's world size.
-                row.transform.position = root.TransformPoint(0f, i * rowSpacing, 0f);
+                // Parenting keeps the row's world place and size, whatever
+                // the root's own scale.
+                Vector3 at = root.position;
+                row.transform.position = new Vector3(at.x, at.y + i * rowSpacing, at.z);
                 row.transform.parent = root;
                 row.name = Literals.CartRowPrefix + i.ToString(System.Globalization.CultureInfo.InvariantCulture);
                 row.removed.AddOneShotListener(gameObject, nameof(OnRowRemoved));
@@ -53,7 +56,7 @@ namespace Screens
                 i++;
             }
             if (items.Count > 0 && scrollPanel != null)
-                scrollPanel.FitContent(50f);
+                scrollPanel.FitContent(RowHeight);
         }
 
         public void SetTotal(int value)

@@ -317,6 +317,22 @@ namespace GameProbes
             Put("shop", start + "|" + first + "|" + second + "|" + wrapped + "," + back + "|" + shortOf + "|" + exact +
                 "|" + player.Coins + ":" + Items(player.OwnedItems) + ":" + Items(player.EquippedItems) + ":" +
                 shop.buyButton.IsInteractable() + "|" + Heard());
+
+            // The cart's list scrolls once it holds more rows than it shows.
+            ScrollPanel scroll = new GameObject("CartScroll").AddComponent<ScrollPanel>();
+            scroll.scrollArea = scroll.gameObject.AddComponent<Pix2dUIScrollableArea>();
+            scroll.scrollArea.contentRoot = shop.cartList.rowsRoot;
+            shop.cartList.scrollPanel = scroll;
+            List<string> scrolls = new List<string>();
+            foreach (int count in new[] { 6, 5 })
+            {
+                List<VornSkinItem> items = new List<VornSkinItem>();
+                for (int i = 0; i < count; i++)
+                    items.Add((VornSkinItem)(190 + i));
+                shop.cartList.Rebuild(items);
+                scrolls.Add(scroll.scrollArea.enabled + ":" + shop.cartList.rows.Count);
+            }
+            Put("cart-scroll", string.Join("|", scrolls.ToArray()));
         }
 
         static string Colour(Color c)

@@ -51,7 +51,10 @@ namespace GameProbes
         const float DesignWidth = 960f;
         const float DesignHeight = 640f;
         /// The shop's cart: the rows it builds are this holder's children.
-        const string CartRows = "shop-rowsRoot";
+        const string CartRows = "shop-list-root";
+        /// The cart's scroll area, logged with the rows as "WholeGame
+        /// cart-scroll=ENABLED content=LENGTH visible=LENGTH".
+        const string CartScroll = "shop-list-scroll";
         const string CartTotal = "shop-total-label";
         const string ItemKey = "shop-info-name-label";
         const string ItemValue = "shop-info-price-label";
@@ -419,6 +422,12 @@ namespace GameProbes
             Debug.Log("WholeGame shop-total=" + Text(CartTotal) + " colour=" + Channel(total.r) + "," +
                       Channel(total.g) + "," + Channel(total.b));
             Debug.Log("WholeGame shop-item=" + Text(ItemKey) + " value=" + Text(ItemValue));
+            GameObject scroll = GameObject.Find(CartScroll);
+            Pix2dUIScrollableArea area = scroll != null ? scroll.GetComponent<Pix2dUIScrollableArea>() : null;
+            if (area != null)
+                Debug.Log("WholeGame cart-scroll=" + area.enabled + " content=" +
+                          area.ContentLength.ToString("R", System.Globalization.CultureInfo.InvariantCulture) +
+                          " visible=" + area.VisibleLength.ToString("R", System.Globalization.CultureInfo.InvariantCulture));
         }
 
         static string Channel(float value)
