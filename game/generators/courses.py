@@ -14,6 +14,14 @@ STEP = 1.0          # metres between path points
 LEAD_IN = 20.0      # flat ground before the start
 RUN_OUT = 40.0      # flat ground after the finish
 ITEM_HEIGHT = 1.5   # coins and mines above the surface
+# The music zones: the world's zone piece (music kind 2) from a point of the
+# course's first third that the course's seed picks, for ZONE_SPAN of the
+# length, then the ride piece (kind 0) again; the finale (kind 1, played
+# once, its clip a few seconds long) FINALE_LEAD metres before the finish,
+# or at FINALE_LATEST of a course too short for that.
+ZONE_FROM, ZONE_SPREAD, ZONE_SPAN = 0.22, 10, 0.2
+FINALE_LEAD, FINALE_LATEST = 100.0, 0.8
+RIDE_KIND, FINALE_KIND, ZONE_KIND = 0, 1, 2
 
 
 def half_waves(length, wavelength):
@@ -66,6 +74,19 @@ def items(course):
         x = round(total * fraction, 3)
         found.append(("mine", number, x, round(surface(course, x) + ITEM_HEIGHT, 3)))
     found.append(("finish", 1, total, round(surface(course, total), 3)))
+    return found
+
+
+def music_zones(course):
+    """The course's music zones: (number, music kind, x, y), in course order."""
+    total = length(course)
+    start = total * (ZONE_FROM + (course["seed"] % ZONE_SPREAD) / 100.0)
+    places = [(ZONE_KIND, start), (RIDE_KIND, start + total * ZONE_SPAN),
+              (FINALE_KIND, max(total - FINALE_LEAD, total * FINALE_LATEST))]
+    found = []
+    for number, (kind, x) in enumerate(places, start=1):
+        x = round(x, 3)
+        found.append((number, kind, x, round(surface(course, x), 3)))
     return found
 
 

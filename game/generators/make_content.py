@@ -72,6 +72,7 @@ ALL_LAYERS = 4294967295
 SOLID_COLOUR, DEPTH_ONLY = 2, 3      # camera clear flags
 RACE_PIXELS_PER_METRE = 640.0 / (20.0 * 24.0)   # 20 m of view height at the resting zoom factor
 RIDER_START = (0.0, 1.2, 0.0)         # the rider's place at the course's start
+FIRST_USER_TAG = 20000               # the engine's number of the TagManager's first tag
 PLAYER_TAG = 6                       # the engine's own tag "Player" (the rider's)
 MAIN_CAMERA_TAG = 5                  # the engine's own tag "MainCamera" (every level's camera)
 CENTRED = 4                          # the text mesh's middle-centre anchor
@@ -142,6 +143,7 @@ SCRIPTS = [
     ("FinishLine", "Course", GAME_ASSEMBLY),
     ("Mine", "Hazards", GAME_ASSEMBLY),
     ("DeathZone", "Hazards", GAME_ASSEMBLY),
+    ("MusicZone", "Course", GAME_ASSEMBLY),
     ("GameController", "Game", GAME_ASSEMBLY),
     ("LevelBuilder", "Levels", GAME_ASSEMBLY),
     ("RotationTracker", "View", GAME_ASSEMBLY),
@@ -194,6 +196,11 @@ def tags_and_layers(names):
     if max(layers) > 31:
         raise ValueError("names.json: more layers than the 24 user layers")
     return tags, layers
+
+
+def user_tag(names, text):
+    """The tag number of one of the TagManager's user tags."""
+    return FIRST_USER_TAG + tags_and_layers(names)[0].index(text)
 
 
 def load_screens(game_dir):
@@ -331,6 +338,7 @@ class Content:
                 res.component(go, "CircleCollider2D", {"m_Enabled": True, "m_Radius": 1.0, "m_IsTrigger": True})
                 res.script(go, self.script("Mine"), {"radius": MINE_RADIUS})
             placed.append({"kind": kind, "name": piece_name, "x": x, "y": y})
+        zones = self.music_zones(res, root_transform, course)
         lowest = min(y for _, y in points)
         span = points[-1][0] - points[0][0]
         death, _ = res.game_object("DeathZone", position=((points[0][0] + points[-1][0]) / 2.0,
@@ -342,7 +350,22 @@ class Content:
         if "medals" in course:
             self.medal_ghosts(course, points)
         self.course_list.append({"mountain": course["number"], "world": course["world"], "resource": name,
-                                 "length": courses.length(course), "path": points, "items": placed})
+                                 "length": courses.length(course), "path": points, "items": placed,
+                                 "zones": zones})
+
+    # The course's music zones: tall triggers, untagged (the body motion's
+    # zone tag would change the rider's jumps), each switching the music to
+    # its kind when the rider's music listener enters.
+    def music_zones(self, res, root_transform, course):
+        placed = []
+        for number, kind, x, y in courses.music_zones(course):
+            name = "MusicZone%d" % number
+            go, _ = res.game_object(name, position=(x, y, 0), parent=root_transform)
+            res.component(go, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
+                                                "m_Size": {"x": 1, "y": TRIGGER_HEIGHT}})
+            res.script(go, self.script("MusicZone"), {"musicKind": kind})
+            placed.append({"name": name, "music": kind, "x": x, "y": y})
+        return placed
 
     # The three medal ghosts of a mountain, text resources in the ghost folder.
     def medal_ghosts(self, course, points):
@@ -750,6 +773,13 @@ class Content:
         body = level.component(rider, "Rigidbody2D", {"m_FixedAngle": True})
         level.component(rider, "BoxCollider2D", {"m_Enabled": True, "m_Size": {"x": 2, "y": 2}})
         level.script(rider, self.script("RotationTracker"))
+        # The music zones hear the rider by a trigger of its own, tagged for
+        # them on a child object: a trigger's shape adds nothing to the
+        # body's mass, so the ride is as before.
+        listener, _ = level.game_object("MusicListener", parent=rider_transform,
+                                        tag=user_tag(self.names, self.names["Tags"]["MusicZone"]))
+        level.component(listener, "BoxCollider2D", {"m_Enabled": True, "m_IsTrigger": True,
+                                                    "m_Size": {"x": 2, "y": 2}})
         probe, probe_transform = level.game_object("GroundProbe", position=(0, -1.6, 0), parent=rider_transform)
         motion = level.script(rider, self.script("BodyMotion"), {"body": ref(body),
                                                                  "groundProbe": ref(probe_transform)})

@@ -20,8 +20,9 @@
   and the medal the game's rule gives its time equals Python's rule; the
   rides' processor time is printed and bounded; mountain 13's mix (the
   player's float32 WAV) has the start sign's tone when the sign shows, the
-  finish's tone at the finish and the world's ride music halfway through
-  the run, by the signatures of sounds.json; the tutorial's last frame
+  finish's tone at the finish and, from the run's start and after each
+  music zone the rider enters (its frame read off the logged places), the
+  world's piece of the zone's music kind, by the signatures of sounds.json; the tutorial's last frame
   shows the grass strip's rim, its body and the earth below it where the
   ground path and the camera's logged mapping put them.
 """
@@ -61,6 +62,7 @@ SURFACE_TOLERANCE = 0.05
 # The engine's own tags, which the TagManager does not store.
 BUILTIN_TAGS = ("Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "GameController", "Player")
 WORLD_MUSIC_KINDS = (0, 1, 2)   # each world has its own music of these kinds
+RIDE_KIND = 0                   # the music kind a run starts with
 FRAMES = 120
 with open(os.path.join(ROOT, "game", "names.json"), encoding="utf-8") as _names:
     FIRST_LEVEL = json.load(_names)["Bootstrap"]["FirstLevel"]   # the screen a launch shows first
@@ -149,6 +151,7 @@ def check_names(files, names, source):
                 target["name"].lower() != path.rsplit("/", 1)[1]:
             failures.append("resources: %r names %s, not its clip" % (path, target))
     failures += check_courses(objects, paths, layers, names)
+    failures += check_music_zone_tags(files, tags, levels, names)
     failures += check_ghost_resources(objects, paths, names)
     failures += check_catalogue(objects, paths, source)
     failures += check_shipped_scripts(objects)
@@ -182,6 +185,35 @@ def check_courses(objects, paths, layers, names):
     markers = [o for o in in_resources if o["name"] == label["SceneryMarker"]]
     if len(markers) != len(enum_members("World")):
         failures.append("resources: %d scenery markers for %d worlds" % (len(markers), len(enum_members("World"))))
+    return failures
+
+
+FIRST_USER_TAG = 20000   # the engine's number of the TagManager's first tag
+ZONES_PER_COURSE = 3
+
+
+def check_music_zone_tags(files, tags, levels, names):
+    """The music-zone tag (its number: the TagManager's first tag number
+    and its place in the list) is carried by one object of the race level,
+    the rider's music listener, and by nothing in the resources; the
+    courses' music zones, three a course, carry neither it nor the body
+    motion's zone tag (which would change the rider's jumps)."""
+    failures = []
+    tag_of = {text: FIRST_USER_TAG + number for number, text in enumerate(tags)}
+    music, zone = tag_of.get(names["Tags"]["MusicZone"]), tag_of.get(names["Tags"]["Zone"])
+    # The first scene (the bootstrap's) is mainData; scene n > 0 is level n-1.
+    race = "level%d" % (levels.index(names["Levels"]["Play"]) - 1)
+    objects = [(os.path.basename(f["path"]), o) for f in files for o in f["objects"] if o["className"] == "GameObject"]
+    carriers = [(base, o["name"]) for base, o in objects if o["tag"] == music]
+    if carriers != [(race, "MusicListener")]:
+        failures.append("tags: the music-zone tag %s is carried by %s, not the race level %s's MusicListener" % (
+            music, carriers, race))
+    zones = [o for base, o in objects if base == "resources.assets" and re.match(r"MusicZone\d+$", o["name"])]
+    wrong = [o["name"] for o in zones if o["tag"] in (music, zone)]
+    courses_count = len(mountain_worlds()) + 1
+    if len(zones) != ZONES_PER_COURSE * courses_count or wrong:
+        failures.append("resources: %d music zones for %d courses, %s tagged for the rider or the zone mode" % (
+            len(zones), courses_count, wrong))
     return failures
 
 
@@ -754,12 +786,11 @@ ONSET_LEVEL, ONSET_HOP, ONSET_WINDOW = 0.1, 128, 2048
 MUSIC_WINDOW, MUSIC_LEVEL = 8192, 0.05
 
 
-def check_mix(wav, output, listing, world):
+def check_mix(wav, output, listing, course):
     """The ride's mix (the player's float32 WAV, read by its RIFF header):
     the start sign's tone (Effect03) begins when the sign shows, the
-    finish's (Effect30) when the rider crosses the line, and halfway through
-    the run the world's ride music sounds inside its sweep's band (the
-    signatures of sounds.json)."""
+    finish's (Effect30) when the rider crosses the line, and the music
+    follows the course's music zones (the signatures of sounds.json)."""
     rate, mix = wav_tones.read_float_wav(wav)
     if rate != REFRESH_SAMPLES * 60:
         return ["mix: %d Hz, not %d" % (rate, REFRESH_SAMPLES * 60)]
@@ -776,13 +807,78 @@ def check_mix(wav, output, listing, world):
             failures.append("mix: %s's tone does not start near frame %d (onsets at frames %s)" % (
                 clip, events[event], ["%.0f" % h for h in heard]))
     if "started" in events and "finished" in events:
-        music = clips["%s_Ride" % world]
-        low, high = music["frequency"], music["frequency"] + listing["music"]["sweep"] * listing["music"]["seconds"]
-        middle = (events["started"] + events["finished"]) // 2 * REFRESH_SAMPLES
-        found, level = wav_tones.dominant(mix, rate, middle, MUSIC_WINDOW, low - 200, high + 200)
-        if not (low - 5 <= found <= high + 5) or level < MUSIC_LEVEL:
-            failures.append("mix: halfway through the run the strongest tone near the ride music is %.1f Hz at "
-                            "%.3f, not in %.0f-%.0f Hz" % (found, level, low, high))
+        failures += check_zone_music(mix, rate, output, listing, course)
+    return failures
+
+
+# The music zones: the rider's frame at a zone's x is read off the run's
+# logged places (its start, jumps and every second), linearly between them;
+# the mix is listened to ZONE_SETTLE frames before and after each change.
+ZONE_SETTLE = 30
+
+
+def zone_frames(output, course):
+    """(frame, music kind) of each change of the run's music, from the run's
+    start (the ride piece) through each music zone the rider passed
+    before the finish."""
+    places = sorted((int(m.group(2)), float(m.group(3))) for m in RUN_LINE.finditer(output))
+    events = {(m.group(1)): int(m.group(2)) for m in reversed(list(RUN_LINE.finditer(output)))}
+    started, finished = events["started"], events["finished"]
+    places = [p for p in places if started <= p[0] <= finished]
+    changes = [(started, RIDE_KIND)]
+    for zone in course["zones"]:
+        after = next((i for i, (_, x) in enumerate(places) if x >= zone["x"]), None)
+        if after is None or after == 0:
+            continue
+        (f0, x0), (f1, x1) = places[after - 1], places[after]
+        changes.append((int(round(f0 + (f1 - f0) * (zone["x"] - x0) / max(x1 - x0, 1e-6))), zone["music"]))
+    return changes
+
+
+def music_heard(mix, rate, sample, listing):
+    """The music clip whose sweep holds the strongest tone over all the
+    music's bands at a mix sample (None when no music sounds), with the
+    tone and its level."""
+    music = [c for c in listing["clips"] if c["kind"] == "music"]
+    sweep = listing["music"]["sweep"] * listing["music"]["seconds"]
+    low, high = min(c["frequency"] for c in music) - 200, max(c["frequency"] for c in music) + sweep + 200
+    found, level = wav_tones.dominant(mix, rate, sample, MUSIC_WINDOW, low, high)
+    if level < MUSIC_LEVEL:
+        return None, found, level
+    return next((c for c in music if c["frequency"] - 5 <= found <= c["frequency"] + sweep + 5),
+                None), found, level
+
+
+def world_piece(listing, world, kind):
+    return next(c for c in listing["clips"] if c["kind"] == "music" and c["value"] == kind and
+                c.get("world") is not None and c["name"].startswith(world))
+
+
+def check_zone_music(mix, rate, output, listing, course):
+    """Each music zone the rider enters switches the mix to its world's
+    piece of the zone's kind: before the change the previous piece sounds,
+    after it the zone's (the ride piece from the start)."""
+    failures = []
+    changes = zone_frames(output, course)
+    if len(changes) != len(course["zones"]) + 1:
+        failures.append("mix: the rider passed %d of the %d music zones" % (len(changes) - 1, len(course["zones"])))
+    before = None
+    for frame, kind in changes:
+        want = world_piece(listing, course["world"], kind)
+        checks = [(frame + ZONE_SETTLE, want, "after")]
+        if before is not None:
+            checks.append((frame - ZONE_SETTLE, before, "before"))
+        for at, piece, when in checks:
+            clip, found, level = music_heard(mix, rate, at * REFRESH_SAMPLES, listing)
+            if clip is None or clip["name"] != piece["name"]:
+                failures.append("mix: %d frames %s the change to music kind %d at frame %d the music is %s "
+                                "(%.1f Hz at %.3f), not %s" % (ZONE_SETTLE, when, kind, frame,
+                                                               clip["name"] if clip else "none", found, level,
+                                                               piece["name"]))
+        before = want
+    if not failures:
+        print("mix: the music changed to kinds %s at frames %s, as the zones lie" % (
+            [k for _, k in changes], [f for f, _ in changes]))
     return failures
 
 
@@ -821,8 +917,7 @@ def check_rides(args, work):
             failures += check_race_view(shot, output, course, worlds[course["world"]])
         if course["mountain"] == HEARD:
             with open(os.path.join(args.source, "lists", "sounds.json"), encoding="utf-8") as f:
-                failures += check_mix(os.path.join(work, "race-%d.wav" % HEARD), output, json.load(f),
-                                      course["world"])
+                failures += check_mix(os.path.join(work, "race-%d.wav" % HEARD), output, json.load(f), course)
     first = next(r for c, r in zip(course_list, rides) if c is tutorial)
     failures += repeat[2]
     with open(first[1], "rb") as f, open(repeat[1], "rb") as g:

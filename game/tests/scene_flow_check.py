@@ -7,7 +7,8 @@ position). The probe plays through the manager at listed frames; the
 player writes the mix to a float32 WAV, which is measured here with a
 single-frequency DFT: volumes, the sound switch (also cutting a playing
 effect), world music kept or restarted (read from the chirp's frequency),
-the pitch, music switched off and on, a piece that plays once, repeated
+the pitch, music switched off and on, a piece that plays once (a screen's
+piece asked after it loops again), repeated
 effects and a load that cuts a repeat short. Then the scene path: one
 Loading pair per load, LevelLoaded in order, the time scale, the loader's
 z, each level's music, the refused second load, and the profile saved by
@@ -120,6 +121,11 @@ def main():
         found, level = heard(frame)
         if level > 0.01:
             failures.append("%s: %.1f Hz at %.3f" % (label, found, level))
+    # The finale plays once; a screen's piece asked after it loops again.
+    for step, loop in (("660", "False"), ("1060", "True")):
+        found = next((f for kind, _, f in events if kind == "sound" and f.get("step") == step), {}).get("loop")
+        if found != loop:
+            failures.append("the music source's loop after step %s is %s, not %s" % (step, found, loop))
     pitch = next((f for kind, _, f in events if kind == "sound" and f.get("step") == "420"), {}).get("pitch")
     if pitch != "0.5":
         failures.append("GetMusicPitch after the restart answers %s, not 0.5" % pitch)

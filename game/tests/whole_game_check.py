@@ -325,20 +325,21 @@ PLAY_LEVEL = "Race"               # the level a mountain is ridden in (names.jso
 RUN_EVENT = re.compile(r"^ContentRun (started|finished) frame=(\d+)", re.M)
 
 
-def check_screen_music(wav, output, listing, world):
+def check_screen_music(wav, output, listing, course):
     """Every screen on the path and the tour plays its music all the while
     it shows (from its load, or its music's start, to the next load), held
     every half second: the strongest tone over all the music's bands lies
     in the expected piece's sweep (sounds.json's signatures); the race is
-    silent until the run starts and plays the world's ride music to the
-    finish, and the results after it are silent."""
+    silent until the run starts and plays the world's ride music, then
+    each music zone's piece from the rider's entry (content_check's zone
+    frames) to the finish, and the results after it are silent."""
+    world = course["world"]
     rate, mix = wav_tones.read_float_wav(wav)
     per_frame = rate // 60
     music = [c for c in listing["clips"] if c["kind"] == "music"]
     sweep = listing["music"]["sweep"] * listing["music"]["seconds"]
     low, high = min(c["frequency"] for c in music) - 200, max(c["frequency"] for c in music) + sweep + 200
     piece = {c["value"]: c for c in music if "world" not in c}
-    ride = next(c for c in music if c["value"] == RIDE_MUSIC and "world" in c and c["name"].startswith(world))
     window = content_check.MUSIC_WINDOW // per_frame + 1
 
     def heard(frame):
@@ -366,7 +367,11 @@ def check_screen_music(wav, output, listing, world):
                 continue
             started, finished = int(events["started"]), int(events["finished"])
             failures += hold("the race before the start", None, frame + MUSIC_SETTLE, started)
-            failures += hold("the run", ride["name"], started + MUSIC_SETTLE, finished)
+            changes = content_check.zone_frames(output, course) + [(finished, None)]
+            for (first, kind), (last, _) in zip(changes, changes[1:]):
+                failures += hold("the run's music kind %d (from frame %d)" % (kind, first),
+                                 content_check.world_piece(listing, world, kind)["name"],
+                                 first + content_check.ZONE_SETTLE, last - content_check.ZONE_SETTLE)
             failures += hold("the results", None, finished + MUSIC_SETTLE, following)
             continue
         want = piece[SCREEN_MUSIC.get(level, OTHER_MUSIC)]["name"]
@@ -1497,7 +1502,7 @@ def main():
         code, output, documents = play(args, data, work, run, model, screen, plan, wav)
         if wav:
             failures += ["%s: %s" % (label, f) for f in check_title_music(wav, output, sounds)]
-            failures += ["%s: %s" % (label, f) for f in check_screen_music(wav, output, sounds, course["world"])]
+            failures += ["%s: %s" % (label, f) for f in check_screen_music(wav, output, sounds, course)]
         failures += check_player(label, os.path.dirname(documents))
         failures += check_coins(label, output, os.path.dirname(documents))
         failures += check_lists(label, output, documents, layouts, listing["design"], os.path.dirname(documents),

@@ -131,8 +131,9 @@ namespace Sound
             source.pitch = 1f;
         }
 
-        /// The piece from its start at pitch 1; the loop setting and the
-        /// current world music stay. The flag has no effect.
+        /// The piece from its start at pitch 1; the current world music
+        /// stays. Every piece but the finale loops, so a screen after a
+        /// course's finale zone still loops its own. The flag has no effect.
         public static void PlayMusic(MusicKind music, bool flag)
         {
             SoundManager manager = Instance;
@@ -141,6 +142,7 @@ namespace Sound
             AudioClip clip = GetClip(music.ToString());
             if (clip == null)
                 return;
+            manager.musicSource.loop = music != MusicKind.Finale;
             manager.musicSource.clip = clip;
             manager.musicSource.Play();
             manager.musicSource.pitch = 1f;

@@ -88,12 +88,14 @@ namespace GameProbes
                 case 600: SoundManager.SetMusicOn(true); break;
                 case 660: SoundManager.PlayWorldMusic(MusicKind.Finale, World.Valley, false); break;
                 case 700: SoundManager.PlayRepeated(SoundId.Effect10, 1f, 3, 0.5f); break;
+                case 1060: SoundManager.PlayMusic(MusicKind.Title, false); break;
                 case 1080: SceneLoader.LoadLevel(Names.Levels.Start); break;
                 case 1098: SoundManager.PlayRepeated(SoundId.Effect11, 1f, 3, 0.5f); break;
                 default: return;
             }
             Log("sound", "step=" + frame + " pitch=" + R(SoundManager.GetMusicPitch()) + " musicTime=" +
-                R(SoundManager.GetMusicTime()) + " soundOn=" + SoundManager.IsSoundOn() + " musicOn=" + SoundManager.IsMusicOn());
+                R(SoundManager.GetMusicTime()) + " soundOn=" + SoundManager.IsSoundOn() + " musicOn=" + SoundManager.IsMusicOn() +
+                " loop=" + SoundManager.Instance.musicSource.loop);
         }
 
         /// After the path: a sound switch opened with sound off clicks anyway,
