@@ -1,20 +1,40 @@
 #pragma once
 // For readers that take a path: the input written as a file of the given name
-// in a folder of this process's own under the system's temporary folder.
+// in a folder of this process's own under the temporary folder (TMPDIR, else
+// /tmp), removed when the process exits.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+struct FuzzTempFolder
+{
+    std::string path;
+    bool made = false;
+    FuzzTempFolder()
+    {
+        const char* temp = std::getenv("TMPDIR");
+        const std::string base = temp != nullptr && *temp != '\0' ? temp : "/tmp";
+        std::string pattern = base + "/velto-fuzz-XXXXXX";
+        made = mkdtemp(pattern.data()) != nullptr;
+        path = made ? pattern : base;
+    }
+    // A folder that cannot be removed at exit is litter only: nothing reads it again.
+    ~FuzzTempFolder()
+    {
+        std::error_code ignored;
+        if (made)
+            std::filesystem::remove_all(path, ignored);
+    }
+};
+
 inline const std::string& FuzzInputFolder()
 {
-    static const std::string folder = [] {
-        std::string pattern = "/tmp/velto-fuzz-XXXXXX";
-        return std::string(mkdtemp(pattern.data()) != nullptr ? pattern : "/tmp");
-    }();
-    return folder;
+    static const FuzzTempFolder folder;
+    return folder.path;
 }
 
 inline std::string WriteFuzzInputFile(const std::string& name, const uint8_t* data, size_t size)
