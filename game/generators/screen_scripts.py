@@ -47,7 +47,9 @@ from the layout (or a plain value, a number or a flag, as it stands):
                   kind's), x design pixels from the row's centre; as
                   "figure": {"field": R, "x": x, "scale": s, "animation":
                   A}, field R the skin applier of a rider standing there at
-                  scale s)
+                  scale s; as "number": {"field": N, "x": x}, field N a
+                  number display x design pixels from the row's centre, a
+                  sprite of the numbers collection)
   {"script": C}   the screen's own script of class C (from `scripts`)
   {"rows": W}     the root of widget W's list (the layout's `lists`)
   {"mountain-icon": W}  a mountain icon on widget W's sprite (its
@@ -123,6 +125,7 @@ SCRIPTS = [
     ("TouchTarget", "Screens", GAME_ASSEMBLY),
     ("MountainButton", "Menus", GAME_ASSEMBLY),
     ("FlagSprite", "Screens", GAME_ASSEMBLY),
+    ("NumberSprite", "Screens", GAME_ASSEMBLY),
     ("TitleIntro", "Screens", GAME_ASSEMBLY),
     ("MainMenuScreen", "Menus", GAME_ASSEMBLY),
     ("PlayerCreationScreen", "Screens", GAME_ASSEMBLY),
@@ -175,6 +178,7 @@ FLAG_DEPTH = -1.0               # a flag shows in front of its panel
 FIGURE_DEPTH = -0.5             # a rider stands in front of the panels, behind their labels
 FLAGS = "flags"
 FLAG_SIZE = (48, 32)            # a flag sprite in design pixels (the flags collection's)
+NUMBERS = "numbers"             # a sprite a number, named by its decimal text
 DEFAULT_FLAG = 251              # a new player's country
 PICKER_SPACING = 0.2            # units between the country picker's cells
 PICKER_COLUMNS = 5
@@ -206,7 +210,7 @@ class ScreenWiring:
         self.parent = parent        # the transform the pieces made here hang under (an overlay's root)
         self.buttons, self.touches, self.inputs, self.pickers, self.relays = {}, {}, {}, {}, {}
         self.selects = {}
-        self.flag_stub = None
+        self.shared_stubs = {}
         self.screen_object = None
         self.figures = {}
         self.lists = {}
@@ -488,6 +492,12 @@ class ScreenWiring:
                 scale=(rider_spec["scale"], rider_spec["scale"], 1.0))
             found = rider.figure(self.content, self.level, piece, animation=rider_spec["animation"])
             fields[rider_spec["field"]] = ref(found["skinApplier"])
+        if "number" in what:
+            piece, _ = self.level.game_object(self.screen["screen"] + "-row-number", position=(
+                what["number"]["x"] / ppu, 0.0, FLAG_DEPTH), parent=transform, layer=layer)
+            sprite = self.collection_sprite(piece, 0, self.numbers())
+            fields[what["number"]["field"]] = ref(self.level.script(piece, self.content.script("NumberSprite"),
+                                                                    {"sprite": ref(sprite)}))
         return fields
 
     def collection_sprite(self, go, sprite_id, collection=None):
@@ -610,13 +620,21 @@ class ScreenWiring:
 
     def flags(self):
         """The level's stub of the flags collection (one a level)."""
-        if self.flag_stub is None:
-            holder, _ = self.level.game_object(FLAGS + "-sprites")
+        return self.shared_collection(FLAGS)
+
+    def numbers(self):
+        """The level's stub of the numbers collection (one a level)."""
+        return self.shared_collection(NUMBERS)
+
+    def shared_collection(self, name):
+        """The level's stub of a collection all the screens share (one a level)."""
+        if name not in self.shared_stubs:
+            holder, _ = self.level.game_object(name + "-sprites")
             platforms = [platform for platform, _ in self.content.platforms()]
-            self.flag_stub = self.level.script(holder, self.content.script("Pix2dSpriteCollectionData"), {
-                "displayName": FLAGS, "usesPlatformAssets": True, "platformNames": platforms,
-                "platformAssetIds": ["%s-%s" % (FLAGS, platform) for platform in platforms]})
-        return self.flag_stub
+            self.shared_stubs[name] = self.level.script(holder, self.content.script("Pix2dSpriteCollectionData"), {
+                "displayName": name, "usesPlatformAssets": True, "platformNames": platforms,
+                "platformAssetIds": ["%s-%s" % (name, platform) for platform in platforms]})
+        return self.shared_stubs[name]
 
     def flag_sprite(self, name, position, parent=None, active=True, layer=None):
         """A game object showing a flag sprite; answers (object, transform, sprite)."""

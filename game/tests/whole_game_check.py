@@ -856,6 +856,10 @@ def check_lists(label, output, documents, layouts, design, sandbox, source):
                 else:
                     failures += ["%s: %s" % (label, f) for f in check_roster_pieces(
                         path, design, place, row, k, list(roster)[k] == selected, roster_fill, board_look(source))]
+                    failures += ["%s: %s" % (label, f) for f in check_roster_number(
+                        path, design, place, row, k, list(roster.values())[k]["number"], colour(k),
+                        dimmed(row["states"]["looks"]["marker-current"], roster_fill)
+                        if list(roster)[k] == selected else row["states"]["looks"]["marker-other"])]
     return failures
 
 
@@ -909,6 +913,25 @@ def check_roster_pieces(path, design, place, row, k, current, panel, board):
     if not near_colour(path, design, board_at, sorted(colours)):
         failures.append("%s: roster row %d's rider shows %s about its board (%d, %d), no board colour" % (
             os.path.basename(path), k, texel_at(path, design, board_at), board_at[0], board_at[1]))
+    return failures
+
+
+def check_roster_number(path, design, place, row, k, number, ink, ground):
+    """Roster row k's number display: at the centre of each segment of
+    each seven-segment digit of its player's number (the preferences
+    file's), the row's ink where the digit lights the segment and the
+    row's marker showing through elsewhere."""
+    left = place[0] + row["number"]["x"] - make_content.NUMBER_SIZE[0] / 2.0
+    top = place[1] - make_content.NUMBER_SIZE[1] / 2.0
+    failures = []
+    for i, (digit, boxes) in enumerate(make_content.number_digit_boxes(str(number))):
+        for segment, (x0, y0, x1, y1) in enumerate(boxes):
+            lit = segment in make_content.DIGIT_SEGMENTS[digit]
+            got = texel_at(path, design, (left + (x0 + x1) / 2.0 / make_content.NUMBER_DENSITY,
+                                          top + (y0 + y1) / 2.0 / make_content.NUMBER_DENSITY))
+            if not same_colour(got, ink if lit else ground):
+                failures.append("%s: roster row %d's number %d shows %s at digit %d's segment %d, not %s" % (
+                    os.path.basename(path), k, number, got, i, segment, "its ink" if lit else "its marker"))
     return failures
 
 
