@@ -486,12 +486,12 @@ class ScreenWiring:
             self.collection_sprite(piece, ids["%s-%s" % (name, MEDALS[0].lower())])
             fields[what["medal"]["field"]] = ref(self.medal_script(piece, name, len(what["medal"]["medals"]), ids))
         if "figure" in what:
-            rider_spec = what["figure"]
+            rider_piece = what["figure"]
             piece, _ = self.level.game_object(self.screen["screen"] + "-row-figure", position=(
-                rider_spec["x"] / ppu, 0.0, FIGURE_DEPTH), parent=transform, layer=layer,
-                scale=(rider_spec["scale"], rider_spec["scale"], 1.0))
-            found = rider.figure(self.content, self.level, piece, animation=rider_spec["animation"])
-            fields[rider_spec["field"]] = ref(found["skinApplier"])
+                rider_piece["x"] / ppu, 0.0, FIGURE_DEPTH), parent=transform, layer=layer,
+                scale=(rider_piece["scale"], rider_piece["scale"], 1.0))
+            found = rider.figure(self.content, self.level, piece, animation=rider_piece["animation"])
+            fields[rider_piece["field"]] = ref(found["skinApplier"])
         if "number" in what:
             piece, _ = self.level.game_object(self.screen["screen"] + "-row-number", position=(
                 what["number"]["x"] / ppu, 0.0, FLAG_DEPTH), parent=transform, layer=layer)
