@@ -520,9 +520,8 @@ class Content:
         go, _ = self.shared.game_object("Persistent")
         self.shared.component(go, "AudioListener", {"m_Enabled": True})
         # The second music source, the music source and the effects source.
-        # Music loops (every piece but the world's finale, which the sound
-        # manager plays once): the menus' pieces keep the source's setting,
-        # so a menu shown longer than its piece would fall silent.
+        # The music source starts looping; the sound manager sets its loop
+        # for each piece it plays (every piece but the world's finale loops).
         sources = [self.shared.component(go, "AudioSource", {"m_Enabled": True, "m_PlayOnAwake": False,
                                                               "m_Volume": 1, "m_Pitch": 1, "Loop": index == 1})
                    for index in range(3)]
