@@ -349,15 +349,15 @@ void ExpandAtlas(AtlasContext& context, std::map<int, std::map<std::string, int>
         context.Fail("the material's main texture is not the atlas texture");
         return;
     }
-    float orthoSize = 0, targetHeight = 0;
+    float orthoAndHeight[2] = {0, 0};
     const json size = atlas.value("size", json());
     if (!size.is_object() || !ReadKitNumbers(json::array({size.value("orthoSize", json()), size.value("targetHeight", json())}),
-                                          2, &orthoSize))
+                                          2, orthoAndHeight))
     {
         context.Fail("\"size\" must be {\"orthoSize\": o, \"targetHeight\": h}");
         return;
     }
-    targetHeight = (&orthoSize)[1];
+    const float orthoSize = orthoAndHeight[0], targetHeight = orthoAndHeight[1];
     if (!(orthoSize > 0) || !(targetHeight > 0))
     {
         context.Fail("\"size\" must be positive");

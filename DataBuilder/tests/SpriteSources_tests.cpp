@@ -1,9 +1,12 @@
 // Sprites whose meshes the builder traces over a texture of the same build,
 // and a compute shader from its fields: built, loaded back by the persistent
 // manager and held against what the player itself makes of the loaded
-// texture; and the faults of "sprite" entries.
+// texture; the faults of "sprite" entries; and the camera size a sprite
+// atlas entry turns into its scale.
 
 #include "DataBuilder/DataBuilder.h"
+#include "DataBuilder/DataSource.h"
+#include "DataBuilder/SpriteAtlasSource.h"
 #include "DataBuilder/tests/DataBuilderTestSupport.h"
 
 #include "Runtime/core/utilities/FileUtilities.h"
@@ -147,5 +150,50 @@ TEST_F(SpriteSources, BadSpriteEntriesAreReportedAndWriteNothing)
         EXPECT_FALSE(DataBuilder::BuildDataFolder(sources, data));
         EXPECT_EQ(log.Count(c.expected), 1) << log.Dump();
         EXPECT_FALSE(DirectoryExists(data));
+    }
+}
+
+TEST_F(SpriteSources, AnAtlasTakesItsOrthographicSizeAndTargetHeightApart)
+{
+    // Two different numbers, so that one read in place of the other shows;
+    // worldTexelSize is 2 * orthoSize / targetHeight, in float32.
+    struct Case
+    {
+        const char* size;
+        bool ok;
+        float reciprocal, halfHeight, texel;
+    };
+    const Case cases[] = {
+        {R"({"orthoSize": 4, "targetHeight": 500})", true, 0.25f, 250.0f, 0.016f},
+        {R"({"orthoSize": 3.2, "targetHeight": 640})", true, 0.3125f, 320.0f, 0.01f},
+        {R"({"orthoSize": 4, "targetHeight": -500})", false, 0, 0, 0},
+        {R"({"orthoSize": 0, "targetHeight": 500})", false, 0, 0, 0},
+    };
+    const std::string folder = WriteSpriteSources("atlas size", kTexture);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        const std::string text = std::string(R"({"objects": [)") + kTexture + R"(,
+            {"id": 3, "class": "Material", "fields": {"m_SavedProperties": {"m_TexEnvs": [
+                {"first": {"name": "_MainTex"}, "second": {"m_Texture": {"id": 2}}}]}}},
+            {"id": 4, "class": "MonoBehaviour", "spriteAtlas": {"texture": {"id": 2}, "material": {"id": 3},
+             "size": )" + c.size + R"(, "sprites": [{"name": "a", "rect": [0, 0, 32, 16]}]}}]})";
+        DataSourceFile file;
+        ASSERT_TRUE(ParseDataSourceText(JoinPath(folder, "atlas.json"), text, file));
+        BuildLogCapture log;
+        ASSERT_EQ(ExpandSpriteAtlases(file), c.ok) << log.Dump();
+        if (!c.ok)
+        {
+            EXPECT_EQ(log.Count("\"size\" must be positive"), 1) << log.Dump();
+            continue;
+        }
+        const nlohmann::json& fields = file.objects.back().fields;
+        EXPECT_FLOAT_EQ(fields["orthoSizeReciprocal"].get<float>(), c.reciprocal);
+        EXPECT_FLOAT_EQ(fields["targetHalfHeight"].get<float>(), c.halfHeight);
+        const nlohmann::json& sprite = fields["spriteDefinitions"][0];
+        EXPECT_FLOAT_EQ(sprite["worldTexelSize"]["x"].get<float>(), c.texel);
+        // The 32 x 16 rectangle, centred on its anchor, in world units.
+        EXPECT_FLOAT_EQ(sprite["meshBounds"][1]["x"].get<float>(), 32 * c.texel);
+        EXPECT_FLOAT_EQ(sprite["meshBounds"][1]["y"].get<float>(), 16 * c.texel);
     }
 }
