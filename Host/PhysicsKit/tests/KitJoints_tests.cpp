@@ -331,6 +331,15 @@ TEST_F(KitJoints, DescriptionsOutsideTheKitsRulesAreRefused)
     six.twistLimit.low.value = 1.0f;
     six.twistLimit.high.value = -1.0f;
     EXPECT_FALSE(six.isValid()) << "twist low above high";
+    // A motion number from data that names no motion.
+    for (int motion : {-1, 3, 200})
+    {
+        six = NxD6JointDesc();
+        six.actor[0] = body;
+        six.swing2Motion = static_cast<NxD6JointMotion>(motion);
+        EXPECT_FALSE(six.isValid()) << "motion " << motion;
+        EXPECT_EQ(scene->createJoint(six), nullptr) << "motion " << motion;
+    }
 }
 
 TEST_F(KitJoints, ASixAxisJointDrivesToItsTargetAndProjectsADriftedBody)

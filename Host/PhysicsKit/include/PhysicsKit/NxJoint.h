@@ -38,7 +38,8 @@ enum NxJointFlag : NxU32
     NX_JF_VISUALIZATION = 2,
 };
 
-enum NxJointProjectionMode
+// A plain number from the caller's data; any but none projects.
+enum NxJointProjectionMode : int
 {
     NX_JPM_NONE = 0,
     NX_JPM_POINT_MINDIST = 1,
@@ -148,7 +149,9 @@ public:
     NxU32 flags = 0;
 };
 
-enum NxD6JointMotion
+// Callers hand in motions as plain numbers from their data: the type holds
+// any int, and isValid refuses one that names no motion.
+enum NxD6JointMotion : int
 {
     NX_D6JOINT_MOTION_LOCKED = 0,
     NX_D6JOINT_MOTION_LIMITED = 1,
