@@ -304,6 +304,16 @@ struct Shape
     /// A trigger's own collision object, as the kit keeps it: no contact
     /// response, in the broadphase for the reports' candidates only.
     btCollisionObject* triggerObject = nullptr;
+
+    Shape() = default;
+    Shape(const Shape&) = delete;
+    Shape& operator=(const Shape&) = delete;
+    /// Its Bullet shape and trigger object are its own (the world is gone by then).
+    ~Shape()
+    {
+        delete triggerObject;
+        delete bullet;
+    }
 };
 
 /// The user index that marks a trigger's collision object.
@@ -387,6 +397,16 @@ struct Actor
     int iterations = 6;
     btVector3 smoothForce{0, 0, 0}, smoothTorque{0, 0, 0};
 
+    Actor() = default;
+    Actor(const Actor&) = delete;
+    Actor& operator=(const Actor&) = delete;
+    /// The body and its compound are its own; the shapes go after them.
+    ~Actor()
+    {
+        delete body;
+        delete compound;
+    }
+
     Pose GlobalPose() const { return ToKit(body->getWorldTransform()) * massLocalPose.InverseRT(); }
     btVector3 WorldInertiaTimes(const btVector3& value) const
     {
@@ -402,8 +422,9 @@ struct World
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<ReferenceWorld> world;
+    // Before the world, so the world is destroyed first, while its objects still live.
     std::vector<std::unique_ptr<Actor>> actors;
+    std::unique_ptr<ReferenceWorld> world;
     std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshInterfaces;
     std::vector<std::unique_ptr<btBvhTriangleMeshShape>> meshTrees;
     std::vector<std::vector<btVector3>> meshVertices;
