@@ -52,25 +52,39 @@ int main(int argc, char** argv)
         fprintf(stderr, "cannot read %s\n", argv[2]);
         return 1;
     }
+    int status;
+    unsigned char* output;
     if (argv[1][0] == 'c')
     {
         long room = length + length / 16 + 64;
-        unsigned char* output = malloc(room);
+        output = malloc(room);
         unsigned int written = length > 0 ? lzf_compress(input, length, output, room) : 0;
         if (length > 0 && written == 0)
         {
             fprintf(stderr, "lzf_compress refused %s\n", argv[2]);
-            return 1;
+            status = 1;
         }
-        return write_file(argv[3], output, written) ? 0 : 1;
+        else
+            status = write_file(argv[3], output, written) ? 0 : 1;
     }
-    if (argc < 5)
-        return 1;
-    long limit = atol(argv[4]);
-    unsigned char* output = malloc(limit);
-    errno = 0;
-    unsigned int written = length > 0 ? lzf_decompress(input, length, output, limit) : 0;
-    if (length > 0 && written == 0)
-        return errno == E2BIG ? 3 : 2;
-    return write_file(argv[3], output, written) ? 0 : 1;
+    else if (argc < 5)
+    {
+        output = NULL;
+        status = 1;
+    }
+    else
+    {
+        long limit = atol(argv[4]);
+        output = malloc(limit > 0 ? limit : 1);
+        errno = 0;
+        unsigned int written = length > 0 ? lzf_decompress(input, length, output, limit) : 0;
+        if (length > 0 && written == 0)
+            status = errno == E2BIG ? 3 : 2;
+        else
+            status = write_file(argv[3], output, written) ? 0 : 1;
+    }
+    /* Freed on every path: the sanitized build's leak check runs at exit. */
+    free(output);
+    free(input);
+    return status;
 }
