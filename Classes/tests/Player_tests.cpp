@@ -613,12 +613,9 @@ TEST_F(PlayerRun, WindowedUnderAVirtualDisplay)
 {
     if (RunCommand("command -v xvfb-run").exitCode != 0)
         GTEST_SKIP() << "xvfb-run is not installed";
-    // The window system's D-Bus client keeps a buffer for the process's life.
-    const std::string suppressions = HostUIKitTests::TestFolder() + "/window-leaks.supp";
-    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    const RunResult run = RunPlayer("-frames 8", ("xvfb-run -a -s '-screen 0 1024x1400x24' env LSAN_OPTIONS=suppressions=" +
-                                                  Quoted(suppressions) + " ")
-                                                     .c_str());
+    // The window system's D-Bus client keeps a buffer for the process's life
+    // (one of the project's leak suppressions, which the player inherits).
+    const RunResult run = RunPlayer("-frames 8", "xvfb-run -a -s '-screen 0 1024x1400x24' ");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("-> applicationWillTerminate()"), std::string::npos) << run.output;
     EXPECT_EQ(LoopSteps(run.output), 8) << run.output;

@@ -1,6 +1,9 @@
 // The runtime keeps its metadata until the process ends and frees little of
 // it at shutdown; the leak checker of sanitized builds is told so. Leaks of
 // the engine's own allocations are still reported. One copy per program.
+// These are the runtime's entries of the project's suppression file
+// (tools/sanitizers/lsan.supp), which CTest hands to every test: compiled
+// in, they also hold for a program run by hand.
 //
 // A suppression matches any frame of a leaked block's stack, so it names the
 // runtime's allocation functions (its C library layer, the monoeg_ family,
