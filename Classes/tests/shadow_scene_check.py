@@ -51,6 +51,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "Runtime", "camera", "projecti
 from camera_reference import mat_mul, projection, rotation_matrix, world_to_camera  # noqa: E402
 from camera_scene_check import attenuation_curve  # noqa: E402
 from first_frame_check import read_png  # noqa: E402
+from preload_environment import preload_environment  # noqa: E402
 
 SCENE = os.path.join(HERE, "fixtures", "shadow-scene", "scene.json")
 TOLERANCE = 2  # of 255, per channel
@@ -223,10 +224,7 @@ def run(player, data, work, census, option, path=""):
     command = [player, "-datafolder", data, "-headless", "-frames", str(FRAMES), "-screenshot", shot]
     if option:
         command.append(option)
-    env = dict(os.environ, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
-    env["LD_PRELOAD"] = " ".join(filter(None, [census, os.environ.get("LD_PRELOAD")]))
-    # A sanitized player wants its runtime first; the census goes before it.
-    env["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0"]))
+    env = preload_environment(census, VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
     result = subprocess.run(command, capture_output=True, text=True, timeout=240, env=env)
     if result.returncode != 0 or not os.path.exists(shot):
         return None, "the player exited %d without its screenshot\n%s" % (

@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "Classes", "tests"))
 from first_frame_check import read_png  # noqa: E402
+from preload_environment import preload_environment  # noqa: E402
 from draw_prediction import predict  # noqa: E402
 from gl_recording import vertex_uploads  # noqa: E402
 import make_scenes  # noqa: E402
@@ -202,8 +203,8 @@ def main():
     recording = os.path.join(work, "draw.glrec")
     recorder = os.environ.get("VELTO_GL_RECORDER_LIBRARY", "")
     if recorder:
-        environment = dict(os.environ, LD_PRELOAD=recorder, VELTO_GL_RECORD=recording,
-                           VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
+        environment = preload_environment(recorder, VELTO_GL_RECORD=recording,
+                                          VELTO_SANDBOX_ROOT=os.path.join(work, "sandbox"))
         run = subprocess.run([player, "-datafolder", data, "-headless", "-frames", "3"], capture_output=True,
                              text=True, timeout=240, env=environment)
         if run.returncode != 0:
