@@ -229,7 +229,9 @@ public:
         size_t from = static_cast<size_t>(first - begin());
         size_t to = static_cast<size_t>(last - begin());
         destroy_range(from, to);
-        std::memmove(static_cast<void*>(m_Data + from), m_Data + to, (m_Size - to) * sizeof(T));
+        // An array without storage has a null m_Data, which memmove may not take even for no bytes.
+        if (to != m_Size)
+            std::memmove(static_cast<void*>(m_Data + from), m_Data + to, (m_Size - to) * sizeof(T));
         m_Size -= to - from;
         return m_Data + from;
     }

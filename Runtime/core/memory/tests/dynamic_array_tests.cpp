@@ -113,6 +113,21 @@ TEST(dynamic_array, EditingKeepsOrder)
     EXPECT_EQ(other.size(), 5u);
 }
 
+// An empty range erased anywhere, also from an array that never had storage
+// (the sanitized build stops on a null pointer handed to the C library).
+TEST(dynamic_array, ErasingAnEmptyRangeChangesNothing)
+{
+    dynamic_array<int> never;
+    EXPECT_EQ(never.erase(never.begin(), never.end()), never.end());
+    EXPECT_TRUE(never.empty());
+    dynamic_array<int> array = {1, 2, 3};
+    array.erase(array.begin() + 1, array.begin() + 1);
+    array.erase(array.end(), array.end());
+    EXPECT_EQ(std::vector<int>(array.begin(), array.end()), (std::vector<int>{1, 2, 3}));
+    array.erase(array.begin() + 1, array.end());
+    EXPECT_EQ(std::vector<int>(array.begin(), array.end()), (std::vector<int>{1}));
+}
+
 TEST(dynamic_array, GrowthWithoutMemoryThrowsAndKeepsTheArray)
 {
     dynamic_array<char> array(kMemDefault);
