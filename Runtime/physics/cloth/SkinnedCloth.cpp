@@ -49,7 +49,10 @@ SkinnedCloth::SkinnedCloth(MemoryLabel label, ObjectCreationMode mode)
 
 SkinnedCloth::~SkinnedCloth()
 {
-    SkinnedCloth::Cleanup();
+    // Its renderer let it go when it left the active hierarchy (Deactivate).
+    // A hierarchy being destroyed frees its components in order, so the
+    // renderer, still listed on the game object, may be gone: not looked up.
+    ReleaseKitCloth();
 }
 
 void SkinnedCloth::Reset()
@@ -147,11 +150,16 @@ void SkinnedCloth::Create()
 
 void SkinnedCloth::Cleanup()
 {
-    if (GetKitCloth() != nullptr && m_ClothScene != nullptr)
-        RemoveClothFromScene(*m_ClothScene, *this);
     SkinnedMeshRenderer* renderer = Renderer();
     if (renderer != nullptr && renderer->GetCloth() == this)
         renderer->SetCloth(nullptr);
+    ReleaseKitCloth();
+}
+
+void SkinnedCloth::ReleaseKitCloth()
+{
+    if (GetKitCloth() != nullptr && m_ClothScene != nullptr)
+        RemoveClothFromScene(*m_ClothScene, *this);
     Super::Cleanup();
     m_OutPositions = m_OutNormals = m_OutTangents = nullptr;
     m_OutStride = 0;

@@ -83,6 +83,8 @@ class SkinnedCloth : public Cloth
 
 private:
     SkinnedMeshRenderer* Renderer() const;
+    /// Out of its cloth scene and the kit cloth released; the renderer untouched.
+    void ReleaseKitCloth();
     /// Grown to the vertex count with the defaults, then into the kit cloth
     /// (the distances times the fade while fading).
     void ApplyCoefficients();

@@ -23,6 +23,8 @@
 #include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/physics/colliders/BoxCollider.h"
 #include "Runtime/physics/tests/PhysicsTestSupport.h"
+#include "Runtime/objects/model/GameObjectFactory.h"
+#include "Runtime/player/components/DestroyObjectImmediately.h"
 #include "Runtime/renderers/mesh/Mesh.h"
 
 #include <cmath>
@@ -659,4 +661,27 @@ TEST_F(SkinnedClothTest, TheRenderersSkinningFeedsTheClothAndDrawsWhatItWroteBac
     EXPECT_EQ(renderer.GetCloth(), &cloth);
     RemoveComponent(cloth);
     EXPECT_EQ(renderer.GetCloth(), nullptr);
+}
+
+TEST_F(SkinnedClothTest, AHierarchyDestroyedWholeTakesTheClothAfterItsRenderer)
+{
+    // The engine frees a destroyed hierarchy's components in their order:
+    // the renderer before the cloth added after it, while the game object
+    // still lists it. The cloth's end must not look its renderer up.
+    const Sheet sheet = MakeSheet(6, 0.1f, 1.0f);
+    Mesh& mesh = MakeMesh(sheet.points, sheet.triangles);
+    mesh.RecalculateNormals();
+    GameObject& cape = *CreateGameObjectWithTransform("cape");
+    cape.SetActive(false);
+    SkinnedMeshRenderer& renderer = Add<SkinnedMeshRenderer>(cape);
+    renderer.SetMesh(&mesh);
+    SkinnedCloth& cloth = Add<SkinnedCloth>(cape);
+    cape.SetActive(true);
+    ASSERT_NE(cloth.GetKitCloth(), nullptr);
+    ASSERT_EQ(renderer.GetCloth(), &cloth);
+    const int clothID = cloth.GetInstanceID();
+    const int rendererID = renderer.GetInstanceID();
+    DestroyGameObjectHierarchy(cape);
+    EXPECT_EQ(Object::FindObjectByInstanceID(clothID), nullptr);
+    EXPECT_EQ(Object::FindObjectByInstanceID(rendererID), nullptr);
 }
