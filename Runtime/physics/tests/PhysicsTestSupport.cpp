@@ -107,10 +107,9 @@ void PhysicsScene::SetUp()
 
 void PhysicsScene::TearDown()
 {
-    // Children first, so no parent outlives the objects hanging on its body.
-    for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it)
-        Destroy(**it);
-    m_Objects.clear();
+    // The last made first; each goes with its children (Destroy).
+    while (!m_Objects.empty())
+        Destroy(*m_Objects.back());
     for (Mesh* mesh : m_Meshes)
         DestroyObjectAndFree(mesh);
     m_Meshes.clear();
@@ -204,6 +203,12 @@ void PhysicsScene::Step(int count)
 
 void PhysicsScene::Destroy(GameObject& gameObject)
 {
+    // Children first, as the engine destroys a hierarchy: a child made before
+    // its parent would otherwise keep a freed parent, and no parent outlives
+    // the objects hanging on its body.
+    Transform& transform = TransformOf(gameObject);
+    while (transform.GetChildCount() > 0)
+        Destroy(transform.GetChild(transform.GetChildCount() - 1)->GetGameObject());
     auto found = std::find(m_Objects.begin(), m_Objects.end(), &gameObject);
     if (found != m_Objects.end())
         m_Objects.erase(found);

@@ -113,6 +113,7 @@ protected:
     Mesh& MakeUnitCube();
     /// One fixed step: the clock advances, then the manager's step.
     void Step(int count = 1);
+    /// The object and its children, as the engine destroys a hierarchy.
     void Destroy(GameObject& gameObject);
     void RemoveComponent(Component& component);
 
