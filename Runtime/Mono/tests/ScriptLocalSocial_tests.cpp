@@ -8,6 +8,7 @@
 #include "Runtime/Mono/tests/ScriptingTestAssemblies.h"
 #include "Runtime/Mono/tests/ScriptingTestConsole.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
+#include "Runtime/textures/texture2d/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,15 @@ protected:
     static void TearDownTestSuite() { DestroyObjectAndFree(g_Manager); }
 
     void SetUp() override { Call("Install"); }
+    // Textures live until destroyed, as in a game: the images of the
+    // platform (and the profiles) this test's scripts made go with it.
+    void TearDown() override
+    {
+        std::vector<Object*> textures;
+        Object::FindObjectsOfClass(ClassID(Texture2D), &textures, false);
+        for (Object* texture : textures)
+            DestroyObjectAndFree(texture);
+    }
 
     static MonoObject* Call(const char* method, std::vector<void*> arguments = {})
     {
