@@ -20,10 +20,14 @@
 namespace
 {
 
+// The entries are freed by FlushAll at the text module's cleanup, never by
+// the list's end: a list destroyed with the program's statics would drop its
+// entries before the leak checker of sanitized builds looks, in a program that
+// exits without that cleanup. So the list is never destroyed.
 std::vector<TextMeshGenerator*>& Cache()
 {
-    static std::vector<TextMeshGenerator*> cache;
-    return cache;
+    static std::vector<TextMeshGenerator*>* cache = new std::vector<TextMeshGenerator*>();
+    return *cache;
 }
 
 PPtr<Font> g_DefaultFont;
