@@ -279,11 +279,21 @@ __attribute__((noinline)) void MakeAndDropManagedOperation(AsyncOperation* opera
     EXPECT_FALSE(managed.IsEmpty());
 }
 
+// Zeros the stack where frames that returned were: the sanitized build's
+// larger frames leave the reference there often enough to keep it alive.
+__attribute__((noinline)) void ClearDeadStack()
+{
+    volatile unsigned char area[64 * 1024];
+    for (size_t i = 0; i < sizeof(area); ++i)
+        area[i] = 0;
+}
+
 TEST_F(CoroutineTest, TheFinalizerOfAManagedOperationGivesItsReferenceBackOnTheMainThread)
 {
     TestOperation* operation = new TestOperation();
     operation->Retain();
     MakeAndDropManagedOperation(operation);
+    ClearDeadStack();
     CallStatic("Collector", "CollectAndFinalize", {});
     EXPECT_EQ(operation->GetReferenceCount(), 2) << "the finalizer only queued the release";
     EXPECT_GE(RunQueuedMainThreadReleases(), 1);
