@@ -7,7 +7,8 @@ decompresses the other's block to the input, and the Python reader decodes
 the probe's block to the input. Blocks crafted here from the format: one
 that needs the doubled trial buffers decompresses whole; one that passes
 64 MB and three corrupt ones give null with one warning each, and the
-process's peak memory over the try stays under 64 MB and the input's room.
+process's peak memory over the try stays under 64 MB and the input's room
+(unless --no-peak-bound: a sanitized player's peak is its allocator's).
 """
 
 import os
@@ -40,7 +41,8 @@ def inputs():
 
 
 def main():
-    args = game_run.arguments(__doc__.splitlines()[0], [("--lzf-check", {"required": True})])
+    args = game_run.arguments(__doc__.splitlines()[0], [("--lzf-check", {"required": True}),
+                                                        ("--no-peak-bound", {"action": "store_true"})])
     work = os.path.join(args.work, "lzf-probe")
     data = game_run.build_data(args, "lzf-probe", work)
     sandbox = os.path.join(work, "sandbox")
@@ -105,7 +107,7 @@ def main():
         elif name == "past-64mb":
             peak = int(lines[0].split("peakGrowthKB=")[1])
             print("peak resident growth over the refused 64 MB block: %d KB (room %d KB)" % (peak, PEAK_ROOM_KB))
-            if peak > PEAK_ROOM_KB:
+            if peak > PEAK_ROOM_KB and not args.no_peak_bound:
                 failures.append("the refused block grew the peak memory by %d KB" % peak)
     warnings = output.count("ByteCompressor: corrupt block") + output.count("ByteCompressor: block longer than 64 MB")
     # Each refused block is tried three times, one warning a try.
