@@ -33,7 +33,9 @@ enum NxActorFlag : NxU32
     NX_AF_FORCE_CONE_FRICTION = 32,
 };
 
-enum NxForceMode
+// A plain number from the caller's data: the type holds any int, and a mode
+// that names none applies nothing.
+enum NxForceMode : int
 {
     NX_FORCE = 0,
     NX_IMPULSE = 1,
