@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""The placement audit of the game's Data folder (placement_audit.py): the
+lister (tools/script-layouts, over the Data folder's Managed) gives every
+script class of the game's assemblies, its serialized fields and the classes
+its code makes; the outside reader (tools/read-serialized-files) decodes
+every behaviour of every file by those layouts. Every class must be placed,
+made at run time by placed code, exempt or pending (game/content/placement.json),
+and every public engine-object reference field of a placed instance set.
+Prints what it found and how long the lister and the reader took.
+
+Then the audit must refuse doctored copies of the Data folder, naming the
+class or field:
+- a reference field zeroed in a level file, at the bytes the reader reported;
+- a sample's script placed in a scene of a small builder source;
+- a pending class placed the same way while it is still on the pending list.
+
+With --bench it only times the lister and the reader (median of three) and
+prints the bench's ratio line.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+import game_run  # noqa: E402
+import placement_audit  # noqa: E402
+
+READER = os.path.join(ROOT, "tools", "read-serialized-files")
+PLACEMENT = os.path.join(ROOT, "game", "content", "placement.json")
+FIXTURES = os.path.join(HERE, "fixtures")
+LIMIT_SECONDS = 20.0
+SAMPLE = "Samples.Spinner"
+
+
+def list_layouts(args, managed, output):
+    run = subprocess.run([args.mono, args.lister, managed, output], capture_output=True, text=True, timeout=300)
+    if run.returncode != 0:
+        raise RuntimeError("the script lister failed:\n" + run.stdout + run.stderr)
+    with open(output, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def read_data(data, layouts_path):
+    """The reader's dump with names and behaviours; every refusal as a problem."""
+    run = subprocess.run([sys.executable, READER, "--json", "--names", "--behaviours", layouts_path, data],
+                         capture_output=True, text=True, timeout=600)
+    if not run.stdout.strip():
+        raise RuntimeError("the reader failed:\n" + run.stderr[-3000:])
+    files = json.loads(run.stdout)
+    problems = ["%s: %s" % (f["path"], f["error"]) for f in files if "error" in f]
+    problems += ["%s: %s" % (f["path"], o["behaviourError"]) for f in files if "objects" in f
+                 for o in f["objects"] if "behaviourError" in o]
+    return files, problems
+
+
+def timed_audit(args, data, work):
+    """(layouts, dump, reading problems, lister seconds, reader seconds)."""
+    layouts_path = os.path.join(work, "script-layouts.json")
+    start = time.monotonic()
+    layouts = list_layouts(args, os.path.join(data, "Managed"), layouts_path)
+    listed = time.monotonic()
+    files, problems = read_data(data, layouts_path)
+    return layouts, layouts_path, files, problems, listed - start, time.monotonic() - listed
+
+
+def linked_copy(data, folder):
+    """A copy of the Data folder's files (not its Managed), hard links where the filesystem allows."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for name in sorted(os.listdir(data)):
+        path = os.path.join(data, name)
+        if os.path.isfile(path):
+            try:
+                os.link(path, os.path.join(folder, name))
+            except OSError:
+                shutil.copy(path, folder)
+    return folder
+
+
+def zero_reference(data, audit, work):
+    """A level file's set reference field of a placed instance, zeroed at its bytes."""
+    for instance in audit.instances:
+        name, path_id, behaviour, _ = instance
+        key = placement_audit.identity(behaviour["assembly"], behaviour["className"])
+        if not name.startswith("level") or key in audit.exempt or key in audit.pending:
+            continue
+        for field in audit.by_identity[key]["fields"]:
+            value = behaviour["fields"][field["name"]]
+            if (field["public"] and field["kind"] == "reference" and not placement_audit.is_null(value)
+                    and (key, field["name"]) not in audit.exempt_fields):
+                folder = linked_copy(data, os.path.join(work, "zeroed"))
+                target = os.path.join(folder, name)
+                os.remove(target)
+                with open(os.path.join(data, name), "rb") as f:
+                    blob = bytearray(f.read())
+                blob[value["at"]:value["at"] + 8] = bytes(8)
+                with open(target, "wb") as f:
+                    f.write(blob)
+                label = "field %s.%s is not set (null): %s path ID %d" % (behaviour["className"], field["name"],
+                                                                          name, path_id)
+                return folder, [label]
+    raise RuntimeError("no level file holds a set reference field to zero")
+
+
+def placed_by_builder(args, data, work, class_name, case):
+    """The Data folder with one more level file: a scene of the small
+    builder source holding a script of `class_name`."""
+    namespace, _, short = class_name.rpartition(".")
+
+    def edit(source):
+        path = os.path.join(source, "level0.json")
+        with open(path, encoding="utf-8") as f:
+            document = json.load(f)
+        for item in document["objects"]:
+            if item["class"] == "MonoScript":
+                item["fields"].update({"m_Name": short, "m_ClassName": short, "m_Namespace": namespace})
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(document, f)
+
+    builder = argparse.Namespace(fixtures=FIXTURES, databuild=args.databuild, managed=[os.path.join(data, "Managed")])
+    built = game_run.build_data(builder, "placement", os.path.join(work, case + "-build"), edit)
+    folder = linked_copy(data, os.path.join(work, case))
+    shutil.copy(os.path.join(built, "level0"), os.path.join(folder, "level-" + case))
+    return folder
+
+
+def negative_table(args, data, layouts, layouts_path, placement, state, work):
+    pending = [c["class"] for c in placement["pending"]["classes"]]
+    cases = [("a reference zeroed in a level file", lambda: zero_reference(data, state, work)),
+             ("a sample placed in a scene", lambda: (placed_by_builder(args, data, work, SAMPLE, "sample"),
+                                                     ["class %s is exempt" % SAMPLE, "but placed: level-sample"]))]
+    if pending:
+        cases.append(("a pending class placed while still listed",
+                      lambda: (placed_by_builder(args, data, work, pending[0], "pending"),
+                               ["class %s is pending" % pending[0], "take it off the pending list"])))
+    else:
+        print("negative table: the pending list is empty, so no pending class can be placed")
+
+    def run(case):
+        title, doctor = case
+        folder, expected = doctor()
+        files, problems = read_data(folder, layouts_path)
+        if problems:
+            return "%s: the reader refused the doctored copy: %s" % (title, problems[:3]), None
+        failures = placement_audit.audit(files, layouts, placement).failures
+        hit = [f for f in failures if all(part in f for part in expected)]
+        if not hit:
+            return "%s: the audit did not name %s; it said %s" % (title, expected, failures[:5] or "nothing"), None
+        return None, "%s: refused: %s" % (title, hit[0])
+
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        for failure, line in pool.map(run, cases):
+            if failure:
+                failures.append(failure)
+            else:
+                print("negative table: " + line)
+    return failures
+
+
+def report(found):
+    print("placement: %d classes in the game's assemblies; %d placed (%d instances in %d files), %d made at run "
+          "time, %d exempt, %d pending; %d reference fields checked, %d fields exempt, %d pending" % (
+              len(found["classes"]), len(found["placed"]), found["instances"], found["files"], len(found["runtime"]),
+              len(found["exempt"]), len(found["pending"]), found["checkedFields"], found["exemptFields"],
+              len(found["pendingFields"])))
+    print("made at run time: " + ", ".join(found["runtime"]))
+    print("pending classes: " + (", ".join(found["pending"]) or "none"))
+    print("pending fields: " + (", ".join(found["pendingFields"]) or "none"))
+
+
+def bench(args, work):
+    times = []
+    for _ in range(3):
+        _, _, _, problems, lister, reader = timed_audit(args, args.data, work)
+        if problems:
+            print("FAIL the reader: %s" % problems[:3])
+            return 1
+        times.append(lister + reader)
+    print("ratio game_placement_audit_s: %.2f (goal at most %.0f; the script lister and the reader over the Data "
+          "folder, median of 3)" % (statistics.median(times), LIMIT_SECONDS))
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--lister", required=True, help="the lister's program (script-layouts.exe)")
+    parser.add_argument("--mono", default="mono")
+    parser.add_argument("--databuild", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("--placement", default=PLACEMENT)
+    parser.add_argument("--bench", action="store_true")
+    args = parser.parse_args()
+    work = os.path.join(args.work, "placement")
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    if args.bench:
+        return bench(args, work)
+    with open(args.placement, encoding="utf-8") as f:
+        placement = json.load(f)
+    layouts, layouts_path, files, problems, lister, reader = timed_audit(args, args.data, work)
+    print("audit time: the lister %.1f s, the reader %.1f s, %.1f s in all (the bench's goal: at most %.0f s)" % (
+        lister, reader, lister + reader, LIMIT_SECONDS))
+    failures = ["the reader: " + p for p in problems]
+    state = placement_audit.audit(files, layouts, placement)
+    report(state.found)
+    failures += state.failures
+    if not state.failures and not problems:
+        failures += negative_table(args, args.data, layouts, layouts_path, placement, state, work)
+    for failure in failures:
+        print("FAIL " + failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
