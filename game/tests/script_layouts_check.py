@@ -10,6 +10,9 @@ of each kind it leaves out), built by the data builder:
   multi-dimensional or jagged fields, no class of its own type, no class or
   array below eight levels), and the enumeration of 16-bit backing is
   reported;
+- the classes a script's code makes, found by the lister in its IL, are
+  those it adds or makes in each way, through a helper, a coroutine and a
+  closure, and not one it only looks for;
 - the reader decodes the built object to its last byte, and every field
   equals the source's value (texts exactly, numbers as float32 or double,
   references by file and path ID), and the fields left out hold a fresh
@@ -37,6 +40,11 @@ FORMS = [
 LEAF = ["number", "text", "flag"]
 DEPTH = ["n", "values", "next"]          # each level's fields above the eighth
 DEEPEST = ["n", "pair"]                  # the eighth level: no array, no class
+# What Maker's code makes: each way of adding or making a script class,
+# through a helper, a coroutine and a closure; not the class it only looks for.
+MADE = ["Assembly-CSharp.dll:" + name for name in (
+    "MadeAsset", "MadeByGeneric", "MadeByHelper", "MadeByType", "MadeInClosure", "MadeInCoroutine", "MadeWithObject",
+    "MadeWithObjectToo")]
 UNSUPPORTED = "Unsupported enum type 'ShortKind' used for field 'shortKind' in class 'Forms'"
 DEFAULTS = {
     "basePrivate": 7, "kept": 0, "keptText": "", "packed": {"rgba": 0},
@@ -76,6 +84,9 @@ def check_layout(layouts):
     if fields["kept"]["public"] or not fields["flag"]["public"]:
         failures.append("Forms.kept and Forms.flag: public %s and %s" % (fields["kept"]["public"],
                                                                          fields["flag"]["public"]))
+    maker = next(c for c in layouts["classes"] if c["fullName"] == "Maker")
+    if maker["creates"] != MADE:
+        failures.append("Maker makes %s, not %s" % (maker["creates"], MADE))
     if UNSUPPORTED not in layouts["errors"]:
         failures.append("the lister did not report %r; it said %s" % (UNSUPPORTED, layouts["errors"]))
     return failures
