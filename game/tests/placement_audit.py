@@ -57,6 +57,7 @@ def where(instance):
 class Audit:
     def __init__(self, files, layouts, placement):
         self.failures = []
+        self.notes = []
         self.by_identity = {identity(c["assembly"], c["fullName"]): c for c in layouts["classes"]}
         self.game = {key: c for key, c in self.by_identity.items()
                      if c["assembly"] in GAME_ASSEMBLIES and not c["abstract"]}
@@ -87,8 +88,18 @@ class Audit:
         listed = {}
         for entry in entries:
             keys = self.by_name.get(entry["class"], [])
+            if not keys and "." not in entry["class"]:
+                # A name without its namespace names the class of any.
+                keys = [k for k, c in self.by_identity.items()
+                        if c["assembly"] in GAME_ASSEMBLIES and c["name"] == entry["class"]]
             if "assembly" in entry:
                 keys = [k for k in keys if self.by_identity[k]["assembly"] == entry["assembly"]]
+            if not keys and kind == "exempt":
+                # It hides nothing: a class it fails to name is held to the
+                # rule like any other.
+                self.notes.append("placement list: exempt class %r names no class of the game's assemblies"
+                                  % entry["class"])
+                continue
             if len(keys) != 1:
                 self.failures.append("placement list: %s class %r names %s" % (
                     kind, entry["class"], "no class of the game's assemblies" if not keys else

@@ -214,6 +214,8 @@ def main():
     failures = ["the reader: " + p for p in problems]
     state = placement_audit.audit(files, layouts, placement)
     report(state.found)
+    for note in state.notes:
+        print(note)
     failures += state.failures
     if not state.failures and not problems:
         failures += negative_table(args, args.data, layouts, layouts_path, placement, state, work)
