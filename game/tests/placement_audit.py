@@ -2,7 +2,8 @@
 classes a file holds (placed), which placed code makes at run time, and
 whether every other class is exempt or pending by game/content/placement.json;
 then every public engine-object reference field of every placed instance,
-which must be set unless the list exempts it or holds it pending.
+which must be set (and reach an object of its file or of a file it names)
+unless the list exempts it or holds it pending.
 
 `audit(files, layouts, placement)` takes the reader's dump
 (read-serialized-files --json --names --behaviours), the lister's layouts
@@ -72,6 +73,10 @@ class Audit:
             self.failures.append("placement list: class %s is both exempt and pending" % self.name(key))
         self.instances = [i for i in instances_of(files)
                           if i[2]["assembly"] in GAME_ASSEMBLIES]
+        self.path_ids = {os.path.basename(f["path"]): {o["pathID"] for o in f["objects"] if not o["destroyed"]}
+                         for f in files if "objects" in f}
+        self.externals = {os.path.basename(f["path"]): [os.path.basename(e["path"]) for e in f["externals"]]
+                          for f in files if "objects" in f}
         self.placed = {}
         for instance in self.instances:
             key = identity(instance[2]["assembly"], instance[2]["className"])
@@ -125,6 +130,22 @@ class Audit:
             listed[(keys[0], field)] = entry.get(note, "")
         return listed
 
+    def dangling(self, own, reference):
+        """Why a set reference reaches no object (it reads as null), or None."""
+        if is_null(reference):
+            return None
+        if reference["fileID"] == 0:
+            target = own
+        elif reference["fileID"] <= len(self.externals[own]):
+            target = self.externals[own][reference["fileID"] - 1]
+        else:
+            return "names external file %d of %d" % (reference["fileID"], len(self.externals[own]))
+        if target not in self.path_ids:
+            return None     # a file outside the Data folder: not ours to check
+        if reference["pathID"] not in self.path_ids[target]:
+            return "names path ID %d, which %s does not hold" % (reference["pathID"], target)
+        return None
+
     def made_at_run_time(self):
         """{class: the class whose code makes it}, from the placed classes on."""
         made = {}
@@ -172,12 +193,15 @@ class Audit:
                 self.checked_fields += 1
                 value = behaviour["fields"][field["name"]]
                 if field["kind"] == "reference":
-                    missing = "null" if is_null(value) else None
+                    missing = "null" if is_null(value) else self.dangling(instance[0], value)
                 elif not value:
                     missing = "empty"
                 else:
                     nulls = [n for n, v in enumerate(value) if is_null(v)]
-                    missing = "element %d null" % nulls[0] if nulls else None
+                    dangling = [(n, self.dangling(instance[0], v)) for n, v in enumerate(value)]
+                    dangling = [(n, text) for n, text in dangling if text]
+                    missing = ("element %d null" % nulls[0] if nulls else
+                               "element %d %s" % dangling[0] if dangling else None)
                 if missing:
                     unset.setdefault((key, field["name"]), []).append((instance, missing))
         for (key, field) in sorted(set(self.pending_fields) | set(unset), key=lambda k: (self.name(k[0]), k[1])):

@@ -10,7 +10,8 @@ Prints what it found and how long the lister and the reader took.
 
 Then the audit must refuse doctored copies of the Data folder, naming the
 class or field:
-- a reference field zeroed in a level file, at the bytes the reader reported;
+- a reference field zeroed in a level file, at the bytes the reader reported,
+  and one pointed past every object of the file it names;
 - a sample's script placed in a scene of a small builder source;
 - a pending class placed the same way while it is still on the pending list.
 
@@ -24,6 +25,7 @@ import json
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import sys
 import time
@@ -86,8 +88,10 @@ def linked_copy(data, folder):
     return folder
 
 
-def zero_reference(data, audit, work):
-    """A level file's set reference field of a placed instance, zeroed at its bytes."""
+def doctor_reference(data, audit, work, case):
+    """A level file's set reference field of a placed instance, doctored at
+    the bytes the reader reported: zeroed ("zeroed"), or its path ID moved
+    past every object of the file it names ("dangling")."""
     for instance in audit.instances:
         name, path_id, behaviour, _ = instance
         key = placement_audit.identity(behaviour["assembly"], behaviour["className"])
@@ -95,20 +99,27 @@ def zero_reference(data, audit, work):
             continue
         for field in audit.by_identity[key]["fields"]:
             value = behaviour["fields"][field["name"]]
-            if (field["public"] and field["kind"] == "reference" and not placement_audit.is_null(value)
-                    and (key, field["name"]) not in audit.exempt_fields):
-                folder = linked_copy(data, os.path.join(work, "zeroed"))
-                target = os.path.join(folder, name)
-                os.remove(target)
-                with open(os.path.join(data, name), "rb") as f:
-                    blob = bytearray(f.read())
+            if (not field["public"] or field["kind"] != "reference" or placement_audit.is_null(value)
+                    or (key, field["name"]) in audit.exempt_fields):
+                continue
+            folder = linked_copy(data, os.path.join(work, case))
+            target = os.path.join(folder, name)
+            os.remove(target)
+            with open(os.path.join(data, name), "rb") as f:
+                blob = bytearray(f.read())
+            label = "field %s.%s is not set" % (behaviour["className"], field["name"])
+            if case == "zeroed":
                 blob[value["at"]:value["at"] + 8] = bytes(8)
-                with open(target, "wb") as f:
-                    f.write(blob)
-                label = "field %s.%s is not set (null): %s path ID %d" % (behaviour["className"], field["name"],
-                                                                          name, path_id)
-                return folder, [label]
-    raise RuntimeError("no level file holds a set reference field to zero")
+                expected = [label + " (null): %s path ID %d" % (name, path_id)]
+            else:
+                held = audit.externals[name][value["fileID"] - 1] if value["fileID"] else name
+                missing = max(audit.path_ids[held]) + 1000
+                blob[value["at"] + 4:value["at"] + 8] = struct.pack("<i", missing)
+                expected = [label, "names path ID %d, which %s does not hold" % (missing, held)]
+            with open(target, "wb") as f:
+                f.write(blob)
+            return folder, expected
+    raise RuntimeError("no level file holds a set reference field to doctor")
 
 
 def placed_by_builder(args, data, work, class_name, case):
@@ -135,7 +146,8 @@ def placed_by_builder(args, data, work, class_name, case):
 
 def negative_table(args, data, layouts, layouts_path, placement, state, work):
     pending = [c["class"] for c in placement["pending"]["classes"]]
-    cases = [("a reference zeroed in a level file", lambda: zero_reference(data, state, work)),
+    cases = [("a reference zeroed in a level file", lambda: doctor_reference(data, state, work, "zeroed")),
+             ("a reference to no object in a level file", lambda: doctor_reference(data, state, work, "dangling")),
              ("a sample placed in a scene", lambda: (placed_by_builder(args, data, work, SAMPLE, "sample"),
                                                      ["class %s is exempt" % SAMPLE, "but placed: level-sample"]))]
     if pending:
@@ -158,7 +170,7 @@ def negative_table(args, data, layouts, layouts_path, placement, state, work):
         return None, "%s: refused: %s" % (title, hit[0])
 
     failures = []
-    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         for failure, line in pool.map(run, cases):
             if failure:
                 failures.append(failure)
