@@ -15,9 +15,9 @@ of each kind it leaves out), built by the data builder:
   closure, and not one it only looks for;
 - the reader decodes the built object to its last byte, and every field
   equals the source's value (texts exactly, numbers as float32 or double,
-  references by file and path ID), and the fields left out hold a fresh
-  instance's values (a private initializer's 7, an empty text for a null
-  one, the engine types' defaults).
+  references by file and path ID; a text with a NUL up to it), and the
+  fields left out hold a fresh instance's values (a private initializer's
+  7, an empty text for a null one, the engine types' defaults).
 """
 
 import argparse
@@ -36,7 +36,7 @@ FORMS = [
     "basePrivate", "baseValue", "flag", "afterFlag", "small", "precise", "text", "smallKind", "wideKind", "bytes",
     "flags", "texts", "numbers", "weights", "points", "self", "holder", "transforms", "leaf", "leaves", "pair",
     "pairs", "chain", "v2", "v4", "turn", "area", "tint", "packed", "mask", "box", "matrix", "margins", "curve",
-    "gradient", "style", "kept", "keptText"]
+    "gradient", "style", "kept", "keptText", "cut"]
 LEAF = ["number", "text", "flag"]
 DEPTH = ["n", "values", "next"]          # each level's fields above the eighth
 DEEPEST = ["n", "pair"]                  # the eighth level: no array, no class
@@ -46,6 +46,8 @@ MADE = ["Assembly-CSharp.dll:" + name for name in (
     "MadeAsset", "MadeByGeneric", "MadeByHelper", "MadeByType", "MadeInClosure", "MadeInCoroutine", "MadeWithObject",
     "MadeWithObjectToo")]
 UNSUPPORTED = "Unsupported enum type 'ShortKind' used for field 'shortKind' in class 'Forms'"
+# Source values the transfer writes otherwise: a text up to its first NUL.
+WRITTEN = {"cut": "ab"}
 DEFAULTS = {
     "basePrivate": 7, "kept": 0, "keptText": "", "packed": {"rgba": 0},
     "curve": {"m_Curve": [], "m_PreInfinity": 2, "m_PostInfinity": 2},
@@ -123,6 +125,7 @@ def main():
     given = sources["mainData"][102]["fields"]
     comparison = behaviour_fields_check.Comparison(sources, "mainData", main_data["externals"])
     for key, value in sorted(given.items()):
+        value = WRITTEN.get(key, value)
         actual = behaviour[key] if key in behaviour_fields_check.NATIVE or key == "m_Script" else \
             behaviour["fields"].get(key)
         failures += comparison.differences(value, actual, "Forms." + key)
