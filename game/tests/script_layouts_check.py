@@ -36,7 +36,8 @@ FORMS = [
     "basePrivate", "baseValue", "flag", "afterFlag", "small", "precise", "text", "smallKind", "wideKind", "bytes",
     "flags", "texts", "numbers", "weights", "points", "self", "holder", "transforms", "leaf", "leaves", "pair",
     "pairs", "chain", "v2", "v4", "turn", "area", "tint", "packed", "mask", "box", "matrix", "margins", "curve",
-    "gradient", "style", "kept", "keptText", "cut"]
+    "gradient", "style", "kept", "keptText", "cut", "unsetArray",
+    "unsetLeaf"]
 LEAF = ["number", "text", "flag"]
 DEPTH = ["n", "values", "next"]          # each level's fields above the eighth
 DEEPEST = ["n", "pair"]                  # the eighth level: no array, no class
@@ -48,9 +49,13 @@ MADE = ["Assembly-CSharp.dll:" + name for name in (
 UNSUPPORTED = "Unsupported enum type 'ShortKind' used for field 'shortKind' in class 'Forms'"
 # Source values the transfer writes otherwise: a text up to its first NUL.
 WRITTEN = {"cut": "ab"}
+# A fresh instance's values of the fields the source leaves out (a
+# gradient's: white, keys at 0 and 65535).
 DEFAULTS = {
-    "basePrivate": 7, "kept": 0, "keptText": "", "packed": {"rgba": 0},
-    "curve": {"m_Curve": [], "m_PreInfinity": 2, "m_PostInfinity": 2},
+    "basePrivate": 7, "kept": 0, "keptText": "", "unsetArray": [],
+    "unsetLeaf": {"number": 0, "text": "", "flag": False},
+    "gradient": {"m_NumColorKeys": 2, "m_NumAlphaKeys": 2, "key0": {"rgba": 0xFFFFFFFF}, "ctime1": 65535,
+                 "atime1": 65535},
 }
 
 
@@ -130,7 +135,10 @@ def main():
             behaviour["fields"].get(key)
         failures += comparison.differences(value, actual, "Forms." + key)
     for key, value in sorted(DEFAULTS.items()):
-        if behaviour["fields"][key] != value:
+        decoded = behaviour["fields"][key]
+        if isinstance(value, dict):     # the members named
+            decoded = {member: decoded.get(member) for member in value}
+        if decoded != value:
             failures.append("Forms.%s left out: %r, not a fresh instance's %r" % (key, behaviour["fields"][key], value))
     print("script layouts: %d fields of the fixture listed and %d source values decoded" % (
         len(FORMS), len(given)))
