@@ -122,10 +122,12 @@ def doctor_reference(data, audit, work, case):
     raise RuntimeError("no level file holds a set reference field to doctor")
 
 
-def placed_by_builder(args, data, work, class_name, case):
+def placed_by_builder(args, data, work, layouts, entry, case):
     """The Data folder with one more level file: a scene of the small
-    builder source holding a script of `class_name`."""
-    namespace, _, short = class_name.rpartition(".")
+    builder source holding a script of the class a placement list entry
+    names."""
+    script = next(c for c in layouts["classes"] if c["assembly"] in placement_audit.GAME_ASSEMBLIES and
+                  entry["class"] in (c["fullName"], c["name"]) and entry.get("assembly", c["assembly"]) == c["assembly"])
 
     def edit(source):
         path = os.path.join(source, "level0.json")
@@ -133,7 +135,8 @@ def placed_by_builder(args, data, work, class_name, case):
             document = json.load(f)
         for item in document["objects"]:
             if item["class"] == "MonoScript":
-                item["fields"].update({"m_Name": short, "m_ClassName": short, "m_Namespace": namespace})
+                item["fields"].update({"m_Name": script["name"], "m_ClassName": script["name"],
+                                       "m_Namespace": script["namespace"], "m_AssemblyName": script["assembly"]})
         with open(path, "w", encoding="utf-8") as f:
             json.dump(document, f)
 
@@ -145,15 +148,16 @@ def placed_by_builder(args, data, work, class_name, case):
 
 
 def negative_table(args, data, layouts, layouts_path, placement, state, work):
-    pending = [c["class"] for c in placement["pending"]["classes"]]
+    sample = next(e for e in placement["exempt"]["classes"] if e["class"] == SAMPLE)
     cases = [("a reference zeroed in a level file", lambda: doctor_reference(data, state, work, "zeroed")),
              ("a reference to no object in a level file", lambda: doctor_reference(data, state, work, "dangling")),
-             ("a sample placed in a scene", lambda: (placed_by_builder(args, data, work, SAMPLE, "sample"),
+             ("a sample placed in a scene", lambda: (placed_by_builder(args, data, work, layouts, sample, "sample"),
                                                      ["class %s is exempt" % SAMPLE, "but placed: level-sample"]))]
-    if pending:
+    if placement["pending"]["classes"]:
+        pending = placement["pending"]["classes"][0]
         cases.append(("a pending class placed while still listed",
-                      lambda: (placed_by_builder(args, data, work, pending[0], "pending"),
-                               ["class %s is pending" % pending[0], "take it off the pending list"])))
+                      lambda: (placed_by_builder(args, data, work, layouts, pending, "pending"),
+                               ["class %s is pending" % pending["class"], "take it off the pending list"])))
     else:
         print("negative table: the pending list is empty, so no pending class can be placed")
 
