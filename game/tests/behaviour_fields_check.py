@@ -30,10 +30,11 @@ def float32(value):
     return struct.unpack("<f", struct.pack("<f", value))[0]
 
 
-def read_data(data, layouts):
-    """The reader's dump of the Data folder with every behaviour decoded."""
-    run = subprocess.run([sys.executable, READER, "--json", "--behaviours", layouts, data], capture_output=True,
-                         text=True, timeout=600)
+def read_data(data, layouts, names=False):
+    """The reader's dump of the Data folder with every behaviour decoded (and
+    with `names`, the objects' names), and every refusal as a problem."""
+    run = subprocess.run([sys.executable, READER, "--json", "--behaviours", layouts] + ["--names"] * names + [data],
+                         capture_output=True, text=True, timeout=600)
     files = json.loads(run.stdout) if run.stdout.strip() else []
     problems = [f["path"] + ": " + f["error"] for f in files if "error" in f]
     problems += [f["path"] + ": " + o["behaviourError"] for f in files if "objects" in f

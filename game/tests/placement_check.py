@@ -33,10 +33,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+import behaviour_fields_check  # noqa: E402
 import game_run  # noqa: E402
 import placement_audit  # noqa: E402
 
-READER = os.path.join(ROOT, "tools", "read-serialized-files")
 PLACEMENT = os.path.join(ROOT, "game", "content", "placement.json")
 FIXTURES = os.path.join(HERE, "fixtures")
 LIMIT_SECONDS = 20.0
@@ -51,26 +51,13 @@ def list_layouts(args, managed, output):
         return json.load(f)
 
 
-def read_data(data, layouts_path):
-    """The reader's dump with names and behaviours; every refusal as a problem."""
-    run = subprocess.run([sys.executable, READER, "--json", "--names", "--behaviours", layouts_path, data],
-                         capture_output=True, text=True, timeout=600)
-    if not run.stdout.strip():
-        raise RuntimeError("the reader failed:\n" + run.stderr[-3000:])
-    files = json.loads(run.stdout)
-    problems = ["%s: %s" % (f["path"], f["error"]) for f in files if "error" in f]
-    problems += ["%s: %s" % (f["path"], o["behaviourError"]) for f in files if "objects" in f
-                 for o in f["objects"] if "behaviourError" in o]
-    return files, problems
-
-
 def timed_audit(args, data, work):
     """(layouts, dump, reading problems, lister seconds, reader seconds)."""
     layouts_path = os.path.join(work, "script-layouts.json")
     start = time.monotonic()
     layouts = list_layouts(args, os.path.join(data, "Managed"), layouts_path)
     listed = time.monotonic()
-    files, problems = read_data(data, layouts_path)
+    files, problems = behaviour_fields_check.read_data(data, layouts_path, names=True)
     return layouts, layouts_path, files, problems, listed - start, time.monotonic() - listed
 
 
@@ -164,7 +151,7 @@ def negative_table(args, data, layouts, layouts_path, placement, state, work):
     def run(case):
         title, doctor = case
         folder, expected = doctor()
-        files, problems = read_data(folder, layouts_path)
+        files, problems = behaviour_fields_check.read_data(folder, layouts_path, names=True)
         if problems:
             return "%s: the reader refused the doctored copy: %s" % (title, problems[:3]), None
         failures = placement_audit.audit(files, layouts, placement).failures
