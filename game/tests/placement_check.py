@@ -15,6 +15,11 @@ class or field:
 - a sample's script placed in a scene of a small builder source;
 - a pending class placed the same way while it is still on the pending list.
 
+And it must refuse doctored copies of the list over the same Data folder: a
+pending class taken off unplaced, a class made at run time listed exempt, a
+field set everywhere listed pending, entries that name no class or no
+reference field.
+
 With --bench it only times the lister and the reader (median of three) and
 prints the bench's ratio line.
 """
@@ -170,6 +175,60 @@ def negative_table(args, data, layouts, layouts_path, placement, state, work):
     return failures
 
 
+def field_set_everywhere(state):
+    """"Class.field" of a public reference field set on every placed instance of its class."""
+    by_class = {}
+    for instance in state.instances:
+        key = placement_audit.identity(instance[2]["assembly"], instance[2]["className"])
+        if key not in state.exempt and key not in state.pending:
+            by_class.setdefault(key, []).append(instance[2]["fields"])
+    for key, instances in sorted(by_class.items()):
+        for field in state.by_identity[key]["fields"]:
+            if field["public"] and field["kind"] == "reference" and all(
+                    not placement_audit.is_null(values[field["name"]]) for values in instances):
+                return "%s.%s" % (state.name(key), field["name"])
+    raise RuntimeError("no reference field is set on every placed instance of its class")
+
+
+def list_table(files, layouts, placement, state):
+    """The audit over the same Data folder with doctored copies of the list:
+    each must fail, naming the entry. `state` is the audit of the list as it is."""
+    made = min(state.runtime, key=state.name)
+    made_name, maker = state.name(made), state.name(state.runtime[made])
+    set_field = field_set_everywhere(state)
+    cases = [
+        ("a class made at run time listed as exempt",
+         lambda d: d["exempt"]["classes"].append({"class": made_name, "reason": "doctored"}),
+         ["class %s is exempt" % made_name, "makes it at run time (%s)" % maker]),
+        ("a field set everywhere listed as pending",
+         lambda d: d["pending"]["fields"].append({"field": set_field, "by": "doctored"}),
+         ["field %s is pending" % set_field, "set on every placed instance"]),
+        ("a pending class that names no class",
+         lambda d: d["pending"]["classes"].append({"class": "Misc.NoSuchClass", "by": "doctored"}),
+         ["pending class 'Misc.NoSuchClass' names no class"]),
+        ("an exempt field that is no reference field",
+         lambda d: d["exempt"]["fields"].append({"field": "Rider.VornController.stepInterval", "reason": "doctored"}),
+         ["exempt field 'Rider.VornController.stepInterval' is no public reference field"]),
+    ]
+    if placement["pending"]["classes"]:
+        first = placement["pending"]["classes"][0]
+        cases.append(("a pending class taken off with no placement",
+                      lambda d: d["pending"]["classes"].remove(first),
+                      ["class %s: in no file" % first["class"], "neither exempt nor pending"]))
+    failures = []
+    for title, doctor, expected in cases:
+        doctored = json.loads(json.dumps(placement))
+        doctor(doctored)
+        found = placement_audit.audit(files, layouts, doctored).failures
+        hit = [f for f in found if all(part in f for part in expected)]
+        if hit:
+            print("list table: %s: refused: %s" % (title, hit[0]))
+        else:
+            failures.append("list table: %s: the audit did not name %s; it said %s" % (title, expected,
+                                                                                      found[:5] or "nothing"))
+    return failures
+
+
 def report(found):
     print("placement: %d classes in the game's assemblies; %d placed (%d instances in %d files), %d made at run "
           "time, %d exempt, %d pending; %d reference fields checked, %d fields exempt, %d pending" % (
@@ -221,6 +280,7 @@ def main():
         print(note)
     failures += state.failures
     if not state.failures and not problems:
+        failures += list_table(files, layouts, placement, state)
         failures += negative_table(args, args.data, layouts, layouts_path, placement, state, work)
     for failure in failures:
         print("FAIL " + failure)
