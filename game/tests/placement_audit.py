@@ -1,8 +1,9 @@
 """The placement audit over a read Data folder: which of the game's script
 classes a file holds (placed), which placed code makes at run time, and
 whether every other class is exempt or pending by game/content/placement.json;
-then every public engine-object reference field of every placed instance,
-which must be set (and reach an object of its file or of a file it names)
+then every public engine-object reference field of every placed instance
+(and of the public nested classes it holds, "rows[].target"), which must be
+set (and reach an object of its file or of a file it names)
 unless the list exempts it or holds it pending.
 
 `audit(files, layouts, placement)` takes the reader's dump
@@ -25,6 +26,37 @@ def is_reference_field(field):
     if field["kind"] == "reference":
         return True
     return field["kind"] == "array" and field["element"]["kind"] == "reference"
+
+
+def reference_paths(fields, prefix=""):
+    """The paths of every public reference field of a layout, through public
+    nested classes and arrays of them ("rows[].target")."""
+    for field in fields:
+        if not field["public"]:
+            continue
+        path = prefix + field["name"]
+        if is_reference_field(field):
+            yield path
+        elif field["kind"] == "nested":
+            yield from reference_paths(field["fields"], path + ".")
+        elif field["kind"] == "array" and field["element"]["kind"] == "nested":
+            yield from reference_paths(field["element"]["fields"], path + "[].")
+
+
+def reference_values(fields, values, prefix=""):
+    """(path, field, value) of every public reference field of decoded
+    values, one for each element of an array of nested classes."""
+    for field in fields:
+        if not field["public"]:
+            continue
+        path, value = prefix + field["name"], values[field["name"]]
+        if is_reference_field(field):
+            yield path, field, value
+        elif field["kind"] == "nested":
+            yield from reference_values(field["fields"], value, path + ".")
+        elif field["kind"] == "array" and field["element"]["kind"] == "nested":
+            for element in value:
+                yield from reference_values(field["element"]["fields"], element, path + "[].")
 
 
 def is_null(reference):
@@ -118,17 +150,23 @@ class Audit:
     def listed_fields(self, entries, note, kind):
         listed = {}
         for entry in entries:
-            owner, _, field = entry["field"].rpartition(".")
-            keys = self.by_name.get(owner, [])
-            fields = [f for k in keys for f in self.by_identity[k]["fields"] if f["name"] == field]
-            if len(keys) != 1 or not fields or not is_reference_field(fields[0]) or not fields[0]["public"]:
+            found = self.field_of(entry["field"])
+            if found is None:
                 self.failures.append("placement list: %s field %r is no public reference field of a class "
                                      "of the game's assemblies" % (kind, entry["field"]))
                 continue
             if not entry.get(note):
                 self.failures.append("placement list: %s field %s has no %r" % (kind, entry["field"], note))
-            listed[(keys[0], field)] = entry.get(note, "")
+            listed[found] = entry.get(note, "")
         return listed
+
+    def field_of(self, name):
+        """(class, path) of "Full.Class.path", the class the longest name that fits."""
+        for at in sorted((i for i, c in enumerate(name) if c == "."), reverse=True):
+            keys = self.by_name.get(name[:at], [])
+            if len(keys) == 1 and name[at + 1:] in reference_paths(self.by_identity[keys[0]]["fields"]):
+                return keys[0], name[at + 1:]
+        return None
 
     def dangling(self, own, reference):
         """Why a set reference reaches no object (it reads as null), or None."""
@@ -185,13 +223,10 @@ class Audit:
             key = identity(behaviour["assembly"], behaviour["className"])
             if key in self.exempt or key in self.pending:
                 continue
-            for field in self.by_identity[key]["fields"]:
-                if not field["public"] or not is_reference_field(field):
-                    continue
-                if (key, field["name"]) in self.exempt_fields:
+            for path, field, value in reference_values(self.by_identity[key]["fields"], behaviour["fields"]):
+                if (key, path) in self.exempt_fields:
                     continue
                 self.checked_fields += 1
-                value = behaviour["fields"][field["name"]]
                 if field["kind"] == "reference":
                     missing = "null" if is_null(value) else self.dangling(instance[0], value)
                 elif not value:
@@ -203,7 +238,7 @@ class Audit:
                     missing = ("element %d null" % nulls[0] if nulls else
                                "element %d %s" % dangling[0] if dangling else None)
                 if missing:
-                    unset.setdefault((key, field["name"]), []).append((instance, missing))
+                    unset.setdefault((key, path), []).append((instance, missing))
         for (key, field) in sorted(set(self.pending_fields) | set(unset), key=lambda k: (self.name(k[0]), k[1])):
             misses = unset.get((key, field), [])
             label = "%s.%s" % (self.name(key), field)

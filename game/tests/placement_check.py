@@ -18,7 +18,8 @@ class or field:
 And it must refuse doctored copies of the list over the same Data folder: a
 pending class taken off unplaced, a class made at run time listed exempt, a
 field set everywhere listed pending, entries that name no class or no
-reference field.
+reference field; and a layout and dump of its own whose nested row holds a
+null reference.
 
 With --bench it only times the lister and the reader (median of three) and
 prints the bench's ratio line.
@@ -175,6 +176,27 @@ def negative_table(args, data, layouts, layouts_path, placement, state, work):
     return failures
 
 
+def nested_rows_case():
+    """A placed instance whose array of nested rows holds a null reference in
+    its second row, in a layout and a dump of their own: the audit names the
+    nested field by its path."""
+    target = {"name": "target", "kind": "reference", "class": "VeltoEngine.Transform", "public": True}
+    layouts = {"classes": [{"assembly": "Assembly-CSharp.dll", "namespace": "Rows", "name": "RowHolder",
+                            "fullName": "Rows.RowHolder", "kind": "MonoBehaviour", "abstract": False, "creates": [],
+                            "fields": [{"name": "rows", "kind": "array", "public": True,
+                                        "element": {"kind": "nested", "class": "Rows.Row", "fields": [target]}}]}]}
+    holder = {"fileID": 0, "pathID": 1, "at": 0}
+    rows = [{"target": {"fileID": 0, "pathID": 1, "at": 0}}, {"target": {"fileID": 0, "pathID": 0, "at": 0}}]
+    files = [{"path": "level0", "externals": [], "objects": [
+        {"pathID": 1, "destroyed": False, "name": "Holder"},
+        {"pathID": 2, "destroyed": False, "behaviour": {
+            "m_GameObject": holder, "assembly": "Assembly-CSharp.dll", "className": "Rows.RowHolder",
+            "fields": {"rows": rows}}}]}]
+    empty = {"exempt": {"classes": [], "fields": []}, "pending": {"classes": [], "fields": []}}
+    return placement_audit.audit(files, layouts, empty).failures, [
+        "field Rows.RowHolder.rows[].target is not set (null): level0 path ID 2 (game object 'Holder')"]
+
+
 def field_set_everywhere(state):
     """"Class.field" of a public reference field set on every placed instance of its class."""
     by_class = {}
@@ -216,10 +238,13 @@ def list_table(files, layouts, placement, state):
                       lambda d: d["pending"]["classes"].remove(first),
                       ["class %s: in no file" % first["class"], "neither exempt nor pending"]))
     failures = []
-    for title, doctor, expected in cases:
-        doctored = json.loads(json.dumps(placement))
-        doctor(doctored)
-        found = placement_audit.audit(files, layouts, doctored).failures
+    for title, doctor, expected in cases + [("a nested row's reference null", None, None)]:
+        if doctor is None:
+            found, expected = nested_rows_case()
+        else:
+            doctored = json.loads(json.dumps(placement))
+            doctor(doctored)
+            found = placement_audit.audit(files, layouts, doctored).failures
         hit = [f for f in found if all(part in f for part in expected)]
         if hit:
             print("list table: %s: refused: %s" % (title, hit[0]))
