@@ -152,6 +152,7 @@ SCRIPTS = [
     ("SoundManager", "Sound", GAME_ASSEMBLY),
     ("CoroutineHost", "Screens", GAME_ASSEMBLY),
     ("ProductService", "Services", GAME_ASSEMBLY),
+    ("PushService", "Services", GAME_ASSEMBLY),
     ("Checkpoint", "Course", GAME_ASSEMBLY),
     ("Collectible", "Course", GAME_ASSEMBLY),
     ("FinishLine", "Course", GAME_ASSEMBLY),
@@ -538,6 +539,7 @@ class Content:
         self.shared.script(go, self.script("CoroutineHost"))
         self.shared.script(go, self.script("LeaderboardService"))
         self.shared.script(go, self.script("ProductService"))
+        self.shared.script(go, self.script("PushService"))
         return go
 
     def main_data(self, prefab):
