@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The Data folder's room against the content it had before the art went
-to a texel a device pixel, in the same run, on the 1x device of the content
+to a texel a device pixel, in the same run, on each device of the content
 check (the child's processor time and peak resident size, the median of
-three):
+three; a device loads only its own variants, so the 2x device's art shrank
+four times the 1x device's):
 - loading the race scene with the longest mountain, one frame, over an
   empty scene's in its place (race_bench's variants), the build's over the
   earlier content's;
@@ -61,20 +62,23 @@ def baseline(args, work):
 
 
 def measure(args, work, data, source):
-    """(loading seconds over the empty scene's, peak kB of mountain 11's run)."""
+    """Per device: (loading seconds over the empty scene's, peak kB of mountain 11's run)."""
     variant_args = argparse.Namespace(**dict(vars(args), data=data, source=source))
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     race = content_check.race_variant(variant_args, work)
     empty = race_bench.empty_variant(variant_args, work, race)
     sandbox = os.path.join(work, "sandbox")
-    race_load, _ = race_bench.median_run(args, race, 1, sandbox)
-    empty_load, _ = race_bench.median_run(args, empty, 1, sandbox)
     with open(os.path.join(source, "lists", "courses.json"), encoding="utf-8") as f:
         course = next(c for c in json.load(f)["courses"] if c["mountain"] == MEMORY_MOUNTAIN)
     plan = {"CONTENT_RUN_MOUNTAIN": str(MEMORY_MOUNTAIN), "CONTENT_RUN_JUMPS": content_check.jump_plan(course)}
-    _, peak = race_bench.median_run(args, race, FRAMES, sandbox, plan)
-    return race_load - empty_load, peak
+    found = []
+    for device in content_check.DEVICES:
+        race_load, _ = race_bench.median_run(args, race, 1, sandbox, device=device)
+        empty_load, _ = race_bench.median_run(args, empty, 1, sandbox, device=device)
+        _, peak = race_bench.median_run(args, race, FRAMES, sandbox, plan, device=device)
+        found.append((race_load - empty_load, peak))
+    return found
 
 
 def main():
@@ -85,15 +89,18 @@ def main():
     work = os.path.join(args.work, "room-bench")
     os.makedirs(work, exist_ok=True)
     old_data, old_source = baseline(args, work)
-    load, peak = measure(args, os.path.join(work, "now"), args.data, args.source)
-    old_load, old_peak = measure(args, os.path.join(work, "before"), old_data, old_source)
-    print("game room: loading the race scene %.1f ms, before %.1f ms; mountain %d's run peaks at %d kB, before %d kB "
-          "(processor time and peak resident size, median of %d)" % (
-              load * 1000, old_load * 1000, MEMORY_MOUNTAIN, peak, old_peak, race_bench.REPETITIONS))
-    print("ratio game_room_race_load_vs_before: %.2f (goal at most %.1f; loading the race scene over the earlier "
-          "content's)" % (load / old_load, LOAD_GOAL))
-    print("ratio game_room_peak_memory_vs_before: %.2f (goal at most %.1f; mountain %d's run over the earlier "
-          "content's)" % (peak / float(old_peak), MEMORY_GOAL, MEMORY_MOUNTAIN))
+    now = measure(args, os.path.join(work, "now"), args.data, args.source)
+    before = measure(args, os.path.join(work, "before"), old_data, old_source)
+    for (model, screen), (load, peak), (old_load, old_peak) in zip(content_check.DEVICES, now, before):
+        device = screen.split("@")[1] + "x"
+        print("game room, %s %s: loading the race scene %.1f ms, before %.1f ms; mountain %d's run peaks at %d kB, "
+              "before %d kB (processor time and peak resident size, median of %d)" % (
+                  model, screen, load * 1000, old_load * 1000, MEMORY_MOUNTAIN, peak, old_peak,
+                  race_bench.REPETITIONS))
+        print("ratio game_room_race_load_vs_before_%s: %.2f (goal at most %.1f; loading the race scene over the "
+              "earlier content's)" % (device, load / old_load, LOAD_GOAL))
+        print("ratio game_room_peak_memory_vs_before_%s: %.2f (goal at most %.1f; mountain %d's run over the "
+              "earlier content's)" % (device, peak / float(old_peak), MEMORY_GOAL, MEMORY_MOUNTAIN))
     return 0
 
 
