@@ -6,7 +6,8 @@ the screens' atlases, the race's art (its collections, the terrain, the
 particles and the rider's pictures), the fonts' glyph atlases, the flags
 and the numbers, the medal ghosts' texts, the audio clips; the script
 assemblies are the files of Managed; everything else (the levels, the
-managers, the other objects, the files' headers) counts as scenes. The
+managers, the other objects, the engine's built-in resources, the files'
+headers) counts as scenes. The
 kinds add up to the folder's size.
 """
 
@@ -27,6 +28,7 @@ VARIANT = re.compile(r"^(.+)-(1x|2x)$")
 GHOST = re.compile(r"^mountain\d+_(bronze|silver|gold)$")
 FONT_ATLAS = re.compile(r"^dejavu-\d+(px|-1x|-2x)$")   # a pixel size's, or (older) a variant's
 FLAGS_AND_NUMBERS = ("flags", "numbers")
+BUILT_IN = "velto default resources"   # the engine's own resources file
 
 
 def screen_collections():
@@ -66,8 +68,9 @@ def measure(folder):
         path = os.path.normpath(entry["path"])
         read.add(path)
         rest = os.path.getsize(path)
+        built_in = os.path.basename(path) == BUILT_IN
         for obj in entry["objects"]:
-            sizes[kind_of(obj, screens)] += obj["size"]
+            sizes["scenes" if built_in else kind_of(obj, screens)] += obj["size"]
             rest -= obj["size"]
         sizes["scenes"] += rest
     managed = os.path.normpath(os.path.join(folder, "Managed"))
