@@ -8,7 +8,9 @@ four times the 1x device's):
   empty scene's in its place (race_bench's variants), the build's over the
   earlier content's;
 - the peak memory of a run of mountain 11 (the bot's jump plan), the
-  build's over the earlier content's.
+  build's over the earlier content's, whole and over the empty scene's in
+  as many frames (the player, the runtime and the software rasteriser
+  take most of it, whatever the content).
 The earlier content is made by the generators of BASELINE (a revision of
 this repository; git archive) over the build's assemblies, and kept in the
 work folder for later runs. Prints "ratio" lines with their goals."""
@@ -61,24 +63,30 @@ def baseline(args, work):
     return data, source
 
 
-def measure(args, work, data, source):
-    """Per device: (loading seconds over the empty scene's, peak kB of mountain 11's run)."""
+def variants(args, work, data, source):
+    """(race variant, empty variant, mountain 11's run settings, sandbox) of a Data folder."""
     variant_args = argparse.Namespace(**dict(vars(args), data=data, source=source))
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     race = content_check.race_variant(variant_args, work)
     empty = race_bench.empty_variant(variant_args, work, race)
-    sandbox = os.path.join(work, "sandbox")
     with open(os.path.join(source, "lists", "courses.json"), encoding="utf-8") as f:
         course = next(c for c in json.load(f)["courses"] if c["mountain"] == MEMORY_MOUNTAIN)
     plan = {"CONTENT_RUN_MOUNTAIN": str(MEMORY_MOUNTAIN), "CONTENT_RUN_JUMPS": content_check.jump_plan(course)}
-    found = []
-    for device in content_check.DEVICES:
-        race_load, _ = race_bench.median_run(args, race, 1, sandbox, device=device)
-        empty_load, _ = race_bench.median_run(args, empty, 1, sandbox, device=device)
-        _, peak = race_bench.median_run(args, race, FRAMES, sandbox, plan, device=device)
-        found.append((race_load - empty_load, peak))
-    return found
+    return race, empty, plan, os.path.join(work, "sandbox")
+
+
+def measure(args, device, found):
+    """(loading seconds over the empty scene's, peak kB of mountain 11's run, the empty scene's peak kB in as
+    many frames) for each of the variants in `found`, each figure taken for all of them in turn, so that a
+    change of the machine's load falls on both alike."""
+    loads = [race_bench.median_run(args, race, 1, sandbox, device=device)[0] -
+             race_bench.median_run(args, empty, 1, sandbox, device=device)[0] for race, empty, _, sandbox in found]
+    peaks = [race_bench.median_run(args, race, FRAMES, sandbox, plan, device=device)[1]
+             for race, _, plan, sandbox in found]
+    floors = [race_bench.median_run(args, empty, FRAMES, sandbox, plan, device=device)[1]
+              for _, empty, plan, sandbox in found]
+    return list(zip(loads, peaks, floors))
 
 
 def main():
@@ -89,9 +97,10 @@ def main():
     work = os.path.join(args.work, "room-bench")
     os.makedirs(work, exist_ok=True)
     old_data, old_source = baseline(args, work)
-    now = measure(args, os.path.join(work, "now"), args.data, args.source)
-    before = measure(args, os.path.join(work, "before"), old_data, old_source)
-    for (model, screen), (load, peak), (old_load, old_peak) in zip(content_check.DEVICES, now, before):
+    found = [variants(args, os.path.join(work, "now"), args.data, args.source),
+             variants(args, os.path.join(work, "before"), old_data, old_source)]
+    for model, screen in content_check.DEVICES:
+        (load, peak, floor), (old_load, old_peak, old_floor) = measure(args, (model, screen), found)
         device = screen.split("@")[1] + "x"
         print("game room, %s %s: loading the race scene %.1f ms, before %.1f ms; mountain %d's run peaks at %d kB, "
               "before %d kB (processor time and peak resident size, median of %d)" % (
@@ -101,6 +110,9 @@ def main():
               "earlier content's)" % (device, load / old_load, LOAD_GOAL))
         print("ratio game_room_peak_memory_vs_before_%s: %.2f (goal at most %.1f; mountain %d's run over the "
               "earlier content's)" % (device, peak / float(old_peak), MEMORY_GOAL, MEMORY_MOUNTAIN))
+        print("ratio game_room_race_memory_vs_before_%s: %.2f (goal at most %.1f; the run's peak over the empty "
+              "scene's, %d kB and before %d kB)" % (device, (peak - floor) / float(old_peak - old_floor), MEMORY_GOAL,
+                                                    floor, old_floor))
     return 0
 
 
