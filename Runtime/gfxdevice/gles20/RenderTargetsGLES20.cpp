@@ -455,6 +455,21 @@ void RenderTargetsGLES20::DefineColorTexture(const RenderSurfaceGLES20& surface,
         glGenerateMipmap(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
 }
 
+void RenderTargetsGLES20::DefineDepthTexture(const RenderSurfaceGLES20& surface, GLint internalFormat, GLenum format,
+                                             GLenum type)
+{
+    m_Device.ForgetUploadedLevels(surface.textureID);
+    m_Device.SetTexture(kShaderStageFragment, 0, 0, surface.textureID, kTextureDimension2D, 0.0f);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, surface.width, surface.height, 0, format, type, nullptr);
+    SetClampedFilter(GL_LINEAR);
+    if (surface.flags & kSurfaceCreateShadowmap)
+    {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_EXT, GL_COMPARE_REF_TO_TEXTURE_EXT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_EXT, GL_LEQUAL);
+    }
+    m_Device.SetTexture(kShaderStageFragment, 0, 0, TextureID(), kTextureDimension2D, 0.0f);
+}
+
 RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, int width, int height, int samples,
                                                              int depthFormat, uint32_t flags)
 {
@@ -466,7 +481,6 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, 
     GLenum renderbufferFormat = GL_DEPTH_COMPONENT16;
     GLenum textureFormat = GL_DEPTH_COMPONENT;
     GLenum textureType = GL_UNSIGNED_SHORT;
-    const bool shadowMap = (flags & kSurfaceCreateShadowmap) != 0;
     if (depthFormat == kDepthFormat24 && caps.gles.hasPackedDepthStencil)
     {
         renderbufferFormat = GL_DEPTH24_STENCIL8_OES;
@@ -489,17 +503,7 @@ RenderSurfaceGLES20* RenderTargetsGLES20::CreateDepthSurface(TextureID texture, 
     const GLuint name = texture.IsValid() ? static_cast<GLuint>(GetTextureNameTable().Get(texture)) : 0;
     if (name != 0)
     {
-        m_Device.ForgetUploadedLevels(texture);
-        m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(textureFormat), width, height, 0, textureFormat, textureType,
-                     nullptr);
-        SetClampedFilter(GL_LINEAR);
-        if (shadowMap)
-        {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE_EXT, GL_COMPARE_REF_TO_TEXTURE_EXT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC_EXT, GL_LEQUAL);
-        }
-        m_Device.SetTexture(kShaderStageFragment, 0, 0, TextureID(), kTextureDimension2D, 0.0f);
+        DefineDepthTexture(*surface, static_cast<GLint>(textureFormat), textureFormat, textureType);
         return surface;
     }
     if (depthFormat == kDepthFormatNone)

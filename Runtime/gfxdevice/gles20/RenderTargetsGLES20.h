@@ -114,6 +114,8 @@ protected:
                                            bool colorSurface, int format);
     /// The storage of a colour surface's texture (2D or the six cube faces), with its mipmaps when asked.
     void DefineColorTexture(const RenderSurfaceGLES20& surface, GLint internalFormat, GLenum format, GLenum type);
+    /// The same of a depth surface's 2D texture; a shadow map's compares.
+    void DefineDepthTexture(const RenderSurfaceGLES20& surface, GLint internalFormat, GLenum format, GLenum type);
     static GLuint GetTextureName(const RenderSurfaceGLES20* surface);
     static GLuint CurrentFramebuffer();
     /// The bound 2D texture clamps at its edges and samples with the filter.

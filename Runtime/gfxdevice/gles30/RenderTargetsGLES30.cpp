@@ -170,17 +170,7 @@ RenderSurfaceGLES20* RenderTargetsGLES30::CreateDepthSurface(TextureID texture, 
     if (GetTextureName(surface) != 0)
     {
         surface->internalFormat = internalFormat;
-        m_Device.ForgetUploadedLevels(texture);
-        m_Device.SetTexture(kShaderStageFragment, 0, 0, texture, kTextureDimension2D, 0.0f);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, textureFormat,
-                     textureType, nullptr);
-        SetClampedFilter(GL_LINEAR);
-        if (shadowMap)
-        {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        }
-        m_Device.SetTexture(kShaderStageFragment, 0, 0, TextureID(), kTextureDimension2D, 0.0f);
+        DefineDepthTexture(*surface, static_cast<GLint>(internalFormat), textureFormat, textureType);
         return surface;
     }
     if (depthFormat == kDepthFormatNone)
