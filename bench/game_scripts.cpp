@@ -14,6 +14,7 @@
 
 #include "bench/BenchRatios.h"
 #include "bench/BenchScriptLoop.h"
+#include "Runtime/Mono/tests/ScriptingTestKits.h"
 #include "Runtime/Mono/tests/ScriptingTestStart.h"
 #include "game/tests/host/GameScriptHost.h"
 
@@ -614,6 +615,10 @@ int main(int argc, char** argv)
 {
     if (!StartGameScripts("GameBench.dll", {{"Loops.cs", kLoopsSource}}))
         return 1;
+    // The player's component rules: without them AddComponent makes the
+    // signals' listeners without their script, and every send finds no
+    // receiver (an error line each).
+    InstallScriptingTestComponentHost();
     for (Loop& loop : g_Loops)
         if ((loop.method = FindGameMethod("GameBench", "Loops", loop.name, loop.parameters)) == nullptr)
             return 1;
@@ -678,6 +683,7 @@ int main(int argc, char** argv)
                "none (the preference's read and write alone, which every added hit pays)");
 
     benchmark::Shutdown();
+    RemoveScriptingTestComponentHost();
     StopGameScripts();
     return 0;
 }
