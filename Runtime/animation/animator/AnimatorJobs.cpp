@@ -47,10 +47,7 @@ uint32_t AnimatorEvaluation::StateMachine(Animator& animator)
     animator.m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
     animator.m_DeltaRotation = Quaternionf::identity;
     const sarvel::AvatarConstant* avatar = r.avatarConstant;
-    sarvel::EvaluateControllerStateMachines(avatar, r.input, r.output, r.memory, r.workspace, r.controllerConstant,
-                                            r.setMemory->clipTable);
-    sarvel::EvaluateControllerLayers(r.setMemory->layerConstant, r.input, r.output, r.memory, r.workspace,
-                                     r.setMemory->caches);
+    EvaluateLayers(r);
 
     const bool human = avatar->IsHuman();
     const bool rootBone = avatar->m_RootMotionBoneIndex != -1;
@@ -79,6 +76,26 @@ uint32_t AnimatorEvaluation::StateMachine(Animator& animator)
         animator.m_PivotPosition = WorldPoint(root, r.memory->m_Pivot);
     }
     return 0;
+}
+
+void AnimatorEvaluation::EvaluateLayers(AnimatorRecords& r)
+{
+    sarvel::EvaluateControllerStateMachines(r.avatarConstant, r.input, r.output, r.memory, r.workspace,
+                                            r.controllerConstant, r.setMemory->clipTable);
+    sarvel::EvaluateControllerLayers(r.setMemory->layerConstant, r.input, r.output, r.memory, r.workspace,
+                                     r.setMemory->caches);
+}
+
+void AnimatorEvaluation::Sample(Animator& animator, AnimatorRecords& r)
+{
+    if (!r.IsBound() || r.setMemory == nullptr)
+        return;
+    EvaluateLayers(r);
+    if (r.avatarConstant->IsHuman())
+        sarvel::RetargetAvatarHumanPose(r.avatarConstant, r.input, r.output, r.memory, r.workspace,
+                                        r.controllerConstant);
+    RebuildSkeletonPose(animator, r);
+    WritePose(animator, r);
 }
 
 uint32_t AnimatorEvaluation::HumanPose(Animator& animator)
@@ -110,13 +127,19 @@ uint32_t AnimatorEvaluation::PoseWrite(Animator& animator)
     if (!workspace.m_RebuildSkeletonPose)
         return 0;
     workspace.m_RebuildSkeletonPose = false;
+    RebuildSkeletonPose(animator, r);
+    return 0;
+}
+
+void AnimatorEvaluation::RebuildSkeletonPose(Animator& animator, AnimatorRecords& r)
+{
     const sarvel::AvatarConstant* avatar = r.avatarConstant;
     const sarvel::Skeleton* skeleton = avatar->m_AvatarSkeleton.Get();
     sarvel::SkeletonPose* pose = r.output->m_SkeletonPoseOutput;
     // With a hierarchy the write step reads the pose and values as they are.
     if (animator.m_HasTransformHierarchy || skeleton == nullptr || skeleton->m_Count == 0 || pose == nullptr ||
         r.controllerBindings == nullptr)
-        return 0;
+        return;
     const AnimatorDefaults& defaults = r.controllerBindings->defaults;
     const sarvel::SkeletonPose* fallback =
         !avatar->m_DefaultPose.IsNull() ? avatar->m_DefaultPose.Get() : avatar->m_AvatarSkeletonPose.Get();
@@ -133,12 +156,15 @@ uint32_t AnimatorEvaluation::PoseWrite(Animator& animator)
         pose->m_X[0] = r.memory->m_AvatarX;
     sarvel::SkeletonPoseComputeGlobal(skeleton, pose, pose);
     r.memory->m_SkeletonPoseOutputReady = true;
-    return 0;
 }
 
 void AnimatorEvaluation::Write(Animator& animator)
 {
-    AnimatorRecords& r = animator.m_Records;
+    WritePose(animator, animator.m_Records);
+}
+
+void AnimatorEvaluation::WritePose(Animator& animator, AnimatorRecords& r)
+{
     Transform* root = animator.GetRootTransform();
     if (root == nullptr || r.controllerBindings == nullptr)
         return;
