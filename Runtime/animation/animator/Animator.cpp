@@ -12,6 +12,7 @@
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
 #include "Runtime/objects/serialize/TransferFunctions.h"
+#include "Runtime/objects/serialize/TypeTree.h"
 #include "Runtime/objects/model/AnimatorRootMotion.h"
 #include "Runtime/player/managers/TimeManager.h"
 #include "Runtime/renderers/base/Renderer.h"
@@ -47,6 +48,12 @@ void Animator::InitializeClass()
     RegisterMessageHandler<Animator, &Animator::OnDidAddComponent>(kOnDidAddComponent, ClassID(Component));
     InitializeAnimatorManager();
     CreateSarvelAnimation();
+    // Older controller and avatar images name these fields differently.
+    AddAllowedFieldRename("ControllerConstant", "m_HumanLayerCount", "m_LayerCount");
+    AddAllowedFieldRename("ControllerConstant", "m_HumanLayerArray", "m_LayerArray");
+    AddAllowedFieldRename("StateConstant", "m_ID", "m_PathID");
+    AddAllowedFieldRename("AvatarConstant", "m_Skeleton", "m_AvatarSkeleton");
+    AddAllowedFieldRename("AvatarConstant", "m_SkeletonPose", "m_AvatarSkeletonPose");
 }
 
 void Animator::CleanupClass()
