@@ -92,8 +92,12 @@ void AnimatorEvaluation::Sample(Animator& animator, AnimatorRecords& r)
         return;
     EvaluateLayers(r);
     if (r.avatarConstant->IsHuman())
+    {
+        // The human pose and the skeleton it places, without the IK goals.
         sarvel::RetargetAvatarHumanPose(r.avatarConstant, r.input, r.output, r.memory, r.workspace,
                                         r.controllerConstant);
+        sarvel::HumanSkeletonPoseToAvatarPose(r.avatarConstant, r.input, r.output, r.memory, r.workspace);
+    }
     RebuildSkeletonPose(animator, r);
     WritePose(animator, r);
 }
