@@ -799,11 +799,15 @@ TEST(AnimatorAvatarRoot, TheAvatarRootIsTheTransformWhoseHierarchyMatchesTheSkel
     // Hips, Hips/Spine and Hips/Body below Model; Root/Model/... matches nothing.
     EXPECT_EQ(CountMatchingSkeletonNodes(*child.model.GetTransformPtr(), skeleton, 0, 0, true), 3);
     EXPECT_EQ(CountMatchingSkeletonNodes(own, skeleton, 0, 0, true), 0);
+    // The search from the second child wraps around to the first.
     uint32_t hash = 0;
     EXPECT_EQ(FindChildByPathHash(*child.hips.GetTransformPtr(), ComputeCRC32("Hips"), false,
-                                  ComputeCRC32("Hips/Body"), hash, 1),
-              child.body.GetTransformPtr());
-    EXPECT_EQ(hash, ComputeCRC32("Hips/Body"));
+                                  ComputeCRC32("Hips/Spine"), hash, 1),
+              child.spine.GetTransformPtr());
+    EXPECT_EQ(hash, ComputeCRC32("Hips/Spine"));
+    EXPECT_EQ(FindChildByPathHash(*child.hips.GetTransformPtr(), ComputeCRC32("Hips"), false, ComputeCRC32("Spine"),
+                                  hash, 0),
+              nullptr);
     // Without a hierarchy the children are matched by name: Hips.
     EXPECT_EQ(CountMatchingChildNames(*child.model.GetTransformPtr(), skeleton, constant.m_SkeletonNameIDArray.Get(),
                                       constant.m_SkeletonNameIDCount),
