@@ -867,9 +867,11 @@ TEST(AnimatorSampling, AnAnimatorTakesASampledClipEvenWhenDisabled)
     AnimatorRig rig({{TransformCurveBinding("Arm", 1)},
                      {Line(CurveKind::kStreamed, 0.0f, 2.0f), Bend(1.0f, -0.5f, 0.25f), Line(CurveKind::kDense, 3.0f, -1.0f)}});
     Transform& arm = *rig.arm.GetTransformPtr();
+    const float dt = 1.0f / 60.0f;
+    for (int frame = 0; frame < 10; ++frame)
+        rig.animator.Update(dt);
     arm.SetLocalPosition(Vector3f(-5, -5, -5));
     rig.animator.SetEnabled(false);
-    const bool bound = rig.animator.IsBound();
 
     AnimationClip* sampled = ProduceObject<AnimationClip>();
     sampled->SetName("Sampled");
@@ -884,8 +886,11 @@ TEST(AnimatorSampling, AnAnimatorTakesASampledClipEvenWhenDisabled)
         EXPECT_NEAR(arm.GetLocalPosition().y, 1.0f, 1e-4f);
         EXPECT_NEAR(arm.GetLocalPosition().z, sarvelsources::EvaluateHermite(source.curves[2].keys, time), 1e-4f);
     }
-    // The animator's own records are as they were.
-    EXPECT_EQ(rig.animator.IsBound(), bound);
+    // The animator's own state went on from where it was: the next step
+    // shows its clip eleven frames in.
+    rig.animator.Update(dt);
+    EXPECT_NEAR(arm.GetLocalPosition().x, rig.Expected(0, 11 * dt), 1e-4f);
+    EXPECT_NEAR(arm.GetLocalPosition().y, rig.Expected(1, 11 * dt), 1e-4f);
 
     AnimationClip* legacy = ProduceObject<AnimationClip>();
     EXPECT_EQ(SampleAnimationOnGameObject(rig.root, *legacy, 0.5f, legacy->GetWrapMode()), 0);
