@@ -227,7 +227,11 @@ bool Animator::SampleAnimation(AnimationClip& clip, float time)
     BindAvatarRecords(m_SampleData, avatar != nullptr ? avatar->GetAsset() : nullptr, target, m_SampleAllocator);
     const sarvel::ClipMuscleConstant* muscle = clip.GetMuscleClip();
     if (muscle == nullptr || muscle->m_Clip.IsNull())
+    {
+        // Nothing to sample: a humanoid stands in its neutral pose.
+        AnimatorEvaluation::SampleNeutralHumanPose(*this, m_SampleData);
         return false;
+    }
     const sarvel::ControllerConstant* controller = CreateSingleClipController(clip, m_SampleAllocator);
     const PPtr<AnimationClip> clips[] = {PPtr<AnimationClip>(&clip)};
     AnimationSetBindings* set = CreateAnimationSetBindings(controller, clips, 1, m_SampleAllocator);

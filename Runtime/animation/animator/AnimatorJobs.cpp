@@ -2,6 +2,7 @@
 
 #include "Runtime/animation/animator/Animator.h"
 #include "Runtime/animation/sarvel/avatar/AvatarPass.h"
+#include "Runtime/animation/sarvel/human/HumanRetarget.h"
 #include "Runtime/animation/sarvel/skeleton/Skeleton.h"
 #include "Runtime/animation/sarvel/statemachine/StateMachine.h"
 #include "Runtime/objects/model/Transform.h"
@@ -100,6 +101,24 @@ void AnimatorEvaluation::Sample(Animator& animator, AnimatorRecords& r)
     }
     RebuildSkeletonPose(animator, r);
     WritePose(animator, r);
+}
+
+void AnimatorEvaluation::SampleNeutralHumanPose(Animator& animator, AnimatorRecords& r)
+{
+    const sarvel::AvatarConstant* avatar = r.avatarConstant;
+    Transform* root = animator.GetRootTransform();
+    if (avatar == nullptr || !avatar->IsHuman() || !animator.m_HasTransformHierarchy || root == nullptr ||
+        r.avatarBindings == nullptr || r.output == nullptr || r.output->m_SkeletonPoseOutput == nullptr ||
+        r.output->m_HumanPoseOutput == nullptr)
+        return;
+    sarvel::HumanPose neutral;
+    sarvel::HumanPoseClear(neutral);
+    sarvel::HumanPoseToSkeletonPose(avatar->m_Human.Get(), neutral, nullptr, r.memory->m_AvatarX,
+                                    *r.output->m_HumanPoseOutput, r.workspace->m_BodySkeletonPoseWs,
+                                    r.workspace->m_BodySkeletonPoseWsA);
+    sarvel::HumanSkeletonPoseToAvatarPose(avatar, r.input, r.output, r.memory, r.workspace);
+    WriteSkeletonPoseToTransforms(*r.avatarBindings, *r.output->m_SkeletonPoseOutput);
+    NotifyBoundTransforms(*root, AnimatorGenericBindings(), r.avatarBindings, true);
 }
 
 uint32_t AnimatorEvaluation::HumanPose(Animator& animator)

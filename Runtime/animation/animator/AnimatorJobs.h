@@ -36,6 +36,10 @@ struct AnimatorEvaluation
     /// One evaluation of records of the animator's own (the sampling ones)
     /// written to the hierarchy at once: no root motion, no IK.
     static void Sample(Animator& animator, AnimatorRecords& records);
+    /// A human avatar's neutral pose (the root at the avatar root, no
+    /// muscles, no goals) written to the hierarchy from the avatar records
+    /// alone; nothing for another avatar or without a hierarchy.
+    static void SampleNeutralHumanPose(Animator& animator, AnimatorRecords& records);
 
 private:
     static void EvaluateLayers(AnimatorRecords& records);

@@ -27,6 +27,7 @@
 #include "Runtime/animation/controller/AnimatorOverrideController.h"
 #include "Runtime/animation/tests/AnimationTestClasses.h"
 #include "Runtime/animation/tests/AnimatorTestRig.h"
+#include "Runtime/animation/tests/HumanoidRig.h"
 #include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
@@ -41,6 +42,7 @@
 #include <iterator>
 #include <memory>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace
@@ -896,4 +898,57 @@ TEST(AnimatorSampling, AnAnimatorTakesASampledClipEvenWhenDisabled)
     EXPECT_EQ(SampleAnimationOnGameObject(rig.root, *legacy, 0.5f, legacy->GetWrapMode()), 0);
     DestroyObjectAndFree(legacy);
     DestroyObjectAndFree(sampled);
+}
+
+// A humanoid asked to sample a human clip that has nothing to sample
+// stands in its neutral pose (no muscles): the pose a played human clip
+// without curves gives it. The sample itself is left to the curves.
+TEST(AnimatorSampling, AHumanClipWithNothingToSamplePutsAHumanoidInItsNeutralPose)
+{
+    animationtest::Humanoid humanoid;
+    Avatar* avatar = ProduceObject<Avatar>();
+    ASSERT_EQ(AvatarBuilder::BuildAvatar(*avatar, humanoid.root, humanoid.Description(), AvatarBuilder::kHuman,
+                                         AvatarBuilder::kSkeletonBonesOnly),
+              "");
+    GameObject& player = MakeObject("Player", {ClassID(Animator)});
+    Transform& character = *humanoid.root.GetTransformPtr();
+    character.SetParent(player.GetTransformPtr(), Transform::kWorldPositionStays);
+    Animator& animator = *player.QueryComponent<Animator>();
+    animator.SetApplyRootMotion(false);
+    animator.SetAvatar(avatar);
+
+    AnimationClip* empty = ProduceObject<AnimationClip>();
+    empty->SetName("Move");
+    {
+        sarvel::memory::ChainedAllocator scratch(1 << 16);
+        empty->SetMuscleClip(*sarvelsources::BuildClip({}, 0.0f, 1.0f, 30.0f, scratch), AnimationClipBindingConstant(),
+                             AnimationClip::kHumanoid);
+    }
+    AnimatorController* controller = ProduceObject<AnimatorController>();
+    FillController(*controller, kOneStateController, *empty);
+    animator.SetController(controller);
+    animator.Update(1.0f / 60.0f);
+    std::map<std::string, Quaternionf> played;
+    for (const auto& part : humanoid.parts)
+        played[part.first] = part.second->GetTransformPtr()->GetLocalRotation();
+
+    const Quaternionf bent(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f));
+    for (const auto& part : humanoid.parts)
+        part.second->GetTransformPtr()->SetLocalRotation(bent);
+    AnimationClip* nothing = ProduceObject<AnimationClip>();
+    nothing->SetAnimationType(AnimationClip::kHumanoid);
+    EXPECT_EQ(SampleAnimationOnGameObject(player, *nothing, 0.5f, nothing->GetWrapMode()), 0);
+    for (const auto& part : humanoid.parts)
+        EXPECT_NEAR(std::fabs(Dot(part.second->GetTransformPtr()->GetLocalRotation(), played[part.first])), 1.0f, 1e-4f)
+            << part.first;
+    EXPECT_LT(std::fabs(Dot(played["LeftUpperArm"], bent)), 0.99f);
+
+    animator.SetController(nullptr);
+    animator.SetAvatar(nullptr);
+    character.SetParent(nullptr, Transform::kWorldPositionStays);
+    DestroyHierarchy(player);
+    DestroyObjectAndFree(nothing);
+    DestroyObjectAndFree(controller);
+    DestroyObjectAndFree(empty);
+    DestroyObjectAndFree(avatar);
 }
