@@ -31,6 +31,7 @@
 #include "Runtime/core/threads/JobScheduler.h"
 #include "Runtime/core/utilities/tests/UtilityTestSupport.h"
 #include "Runtime/animation/binding/GenericCurveBinding.h"
+#include "Runtime/objects/model/ComponentServicesInterface.h"
 #include "Runtime/objects/model/GameObject.h"
 #include "Runtime/objects/model/MessageIdentifier.h"
 #include "Runtime/objects/model/Transform.h"
@@ -898,6 +899,64 @@ TEST(AnimatorSampling, AnAnimatorTakesASampledClipEvenWhenDisabled)
     EXPECT_EQ(SampleAnimationOnGameObject(rig.root, *legacy, 0.5f, legacy->GetWrapMode()), 0);
     DestroyObjectAndFree(legacy);
     DestroyObjectAndFree(sampled);
+}
+
+// A humanoid's human clip sampled at half a second poses every bone as
+// playing the clip for half a second does (the root held, three spine
+// muscles on lines), whatever the bones held before.
+TEST(AnimatorSampling, AHumanClipSampledPosesAHumanoidAsPlayingItToThatTimeDoes)
+{
+    animationtest::Humanoid humanoid;
+    Avatar* avatar = ProduceObject<Avatar>();
+    ASSERT_EQ(AvatarBuilder::BuildAvatar(*avatar, humanoid.root, humanoid.Description(), AvatarBuilder::kHuman,
+                                         AvatarBuilder::kSkeletonBonesOnly),
+              "");
+    GetComponentServices().AddComponent(humanoid.root, ClassID(Animator), nullptr, nullptr);
+    Animator& animator = *humanoid.root.QueryComponent<Animator>();
+    animator.SetApplyRootMotion(false);
+    animator.SetAvatar(avatar);
+
+    // Slot 13 is the root rotation's w, 42 to 44 the first muscles.
+    AnimationClip* clip = ProduceObject<AnimationClip>();
+    clip->SetName("Move");
+    ClipSource source;
+    for (int i = 0; i < 4; ++i)
+        source.bindings.push_back(MotionCurveBinding());
+    source.curves = {Line(CurveKind::kStreamed, 1.0f, 1.0f), Line(CurveKind::kStreamed, 0.0f, 0.8f),
+                     Line(CurveKind::kStreamed, -0.5f, 0.5f), Bend(0.2f, -0.6f, 0.4f)};
+    {
+        sarvel::memory::ChainedAllocator scratch(1 << 16);
+        sarvel::ClipMuscleConstant* muscle = sarvelsources::BuildClip(source.curves, 0.0f, 1.0f, 30.0f, scratch);
+        sarvelsources::SetMotionSlots(*muscle, source.curves, {{"13", 0}, {"42", 1}, {"43", 2}, {"44", 3}},
+                                      nlohmann::json::object());
+        AnimationClipBindingConstant bindings;
+        for (const GenericBinding& binding : source.bindings)
+            bindings.genericBindings.push_back(binding);
+        clip->SetMuscleClip(*muscle, bindings, AnimationClip::kHumanoid);
+    }
+    AnimatorController* controller = ProduceObject<AnimatorController>();
+    FillController(*controller, kOneStateController, *clip);
+    animator.SetController(controller);
+    for (int frame = 0; frame < 30; ++frame)
+        animator.Update(1.0f / 60.0f);
+    std::map<std::string, Quaternionf> played;
+    for (const auto& part : humanoid.parts)
+        played[part.first] = part.second->GetTransformPtr()->GetLocalRotation();
+    EXPECT_LT(std::fabs(Dot(played["Spine"], Quaternionf::identity)), 0.9999f);
+
+    const Quaternionf bent(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f));
+    for (const auto& part : humanoid.parts)
+        part.second->GetTransformPtr()->SetLocalRotation(bent);
+    EXPECT_NE(SampleAnimationOnGameObject(humanoid.root, *clip, 0.5f, clip->GetWrapMode()), 0);
+    for (const auto& part : humanoid.parts)
+        EXPECT_NEAR(std::fabs(Dot(part.second->GetTransformPtr()->GetLocalRotation(), played[part.first])), 1.0f, 1e-4f)
+            << part.first;
+
+    animator.SetController(nullptr);
+    animator.SetAvatar(nullptr);
+    DestroyObjectAndFree(controller);
+    DestroyObjectAndFree(clip);
+    DestroyObjectAndFree(avatar);
 }
 
 // A humanoid asked to sample a human clip that has nothing to sample
