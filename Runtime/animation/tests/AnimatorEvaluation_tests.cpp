@@ -901,20 +901,57 @@ TEST(AnimatorSampling, AnAnimatorTakesASampledClipEvenWhenDisabled)
     DestroyObjectAndFree(sampled);
 }
 
+namespace
+{
+// The test humanoid with its human avatar, and its bones' local rotations.
+struct HumanAvatarRig
+{
+    animationtest::Humanoid humanoid;
+    Avatar* avatar = ProduceObject<Avatar>();
+
+    HumanAvatarRig()
+    {
+        EXPECT_EQ(AvatarBuilder::BuildAvatar(*avatar, humanoid.root, humanoid.Description(), AvatarBuilder::kHuman,
+                                             AvatarBuilder::kSkeletonBonesOnly),
+                  "");
+    }
+    ~HumanAvatarRig() { DestroyObjectAndFree(avatar); }
+
+    std::map<std::string, Quaternionf> Rotations() const
+    {
+        std::map<std::string, Quaternionf> rotations;
+        for (const auto& part : humanoid.parts)
+            rotations[part.first] = part.second->GetTransformPtr()->GetLocalRotation();
+        return rotations;
+    }
+    /// Every bone a quarter turn about y.
+    void Bend()
+    {
+        for (const auto& part : humanoid.parts)
+            part.second->GetTransformPtr()->SetLocalRotation(kBent);
+    }
+    void ExpectRotations(const std::map<std::string, Quaternionf>& expected) const
+    {
+        for (const auto& part : humanoid.parts)
+            EXPECT_NEAR(std::fabs(Dot(part.second->GetTransformPtr()->GetLocalRotation(), expected.at(part.first))),
+                        1.0f, 1e-4f)
+                << part.first;
+    }
+    static inline const Quaternionf kBent{0.0f, 0.70710678f, 0.0f, 0.70710678f};
+};
+} // namespace
+
 // A humanoid's human clip sampled at half a second poses every bone as
 // playing the clip for half a second does (the root held, three spine
 // muscles on lines), whatever the bones held before.
 TEST(AnimatorSampling, AHumanClipSampledPosesAHumanoidAsPlayingItToThatTimeDoes)
 {
-    animationtest::Humanoid humanoid;
-    Avatar* avatar = ProduceObject<Avatar>();
-    ASSERT_EQ(AvatarBuilder::BuildAvatar(*avatar, humanoid.root, humanoid.Description(), AvatarBuilder::kHuman,
-                                         AvatarBuilder::kSkeletonBonesOnly),
-              "");
-    GetComponentServices().AddComponent(humanoid.root, ClassID(Animator), nullptr, nullptr);
-    Animator& animator = *humanoid.root.QueryComponent<Animator>();
+    HumanAvatarRig rig;
+    GameObject& character = rig.humanoid.root;
+    GetComponentServices().AddComponent(character, ClassID(Animator), nullptr, nullptr);
+    Animator& animator = *character.QueryComponent<Animator>();
     animator.SetApplyRootMotion(false);
-    animator.SetAvatar(avatar);
+    animator.SetAvatar(rig.avatar);
 
     // Slot 13 is the root rotation's w, 42 to 44 the first muscles.
     AnimationClip* clip = ProduceObject<AnimationClip>();
@@ -939,24 +976,17 @@ TEST(AnimatorSampling, AHumanClipSampledPosesAHumanoidAsPlayingItToThatTimeDoes)
     animator.SetController(controller);
     for (int frame = 0; frame < 30; ++frame)
         animator.Update(1.0f / 60.0f);
-    std::map<std::string, Quaternionf> played;
-    for (const auto& part : humanoid.parts)
-        played[part.first] = part.second->GetTransformPtr()->GetLocalRotation();
-    EXPECT_LT(std::fabs(Dot(played["Spine"], Quaternionf::identity)), 0.9999f);
+    const std::map<std::string, Quaternionf> played = rig.Rotations();
+    EXPECT_LT(std::fabs(Dot(played.at("Spine"), Quaternionf::identity)), 0.9999f);
 
-    const Quaternionf bent(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f));
-    for (const auto& part : humanoid.parts)
-        part.second->GetTransformPtr()->SetLocalRotation(bent);
-    EXPECT_NE(SampleAnimationOnGameObject(humanoid.root, *clip, 0.5f, clip->GetWrapMode()), 0);
-    for (const auto& part : humanoid.parts)
-        EXPECT_NEAR(std::fabs(Dot(part.second->GetTransformPtr()->GetLocalRotation(), played[part.first])), 1.0f, 1e-4f)
-            << part.first;
+    rig.Bend();
+    EXPECT_NE(SampleAnimationOnGameObject(character, *clip, 0.5f, clip->GetWrapMode()), 0);
+    rig.ExpectRotations(played);
 
     animator.SetController(nullptr);
     animator.SetAvatar(nullptr);
     DestroyObjectAndFree(controller);
     DestroyObjectAndFree(clip);
-    DestroyObjectAndFree(avatar);
 }
 
 // A humanoid asked to sample a human clip that has nothing to sample
@@ -964,17 +994,13 @@ TEST(AnimatorSampling, AHumanClipSampledPosesAHumanoidAsPlayingItToThatTimeDoes)
 // without curves gives it. The sample itself is left to the curves.
 TEST(AnimatorSampling, AHumanClipWithNothingToSamplePutsAHumanoidInItsNeutralPose)
 {
-    animationtest::Humanoid humanoid;
-    Avatar* avatar = ProduceObject<Avatar>();
-    ASSERT_EQ(AvatarBuilder::BuildAvatar(*avatar, humanoid.root, humanoid.Description(), AvatarBuilder::kHuman,
-                                         AvatarBuilder::kSkeletonBonesOnly),
-              "");
+    HumanAvatarRig rig;
     GameObject& player = MakeObject("Player", {ClassID(Animator)});
-    Transform& character = *humanoid.root.GetTransformPtr();
+    Transform& character = *rig.humanoid.root.GetTransformPtr();
     character.SetParent(player.GetTransformPtr(), Transform::kWorldPositionStays);
     Animator& animator = *player.QueryComponent<Animator>();
     animator.SetApplyRootMotion(false);
-    animator.SetAvatar(avatar);
+    animator.SetAvatar(rig.avatar);
 
     AnimationClip* empty = ProduceObject<AnimationClip>();
     empty->SetName("Move");
@@ -987,20 +1013,14 @@ TEST(AnimatorSampling, AHumanClipWithNothingToSamplePutsAHumanoidInItsNeutralPos
     FillController(*controller, kOneStateController, *empty);
     animator.SetController(controller);
     animator.Update(1.0f / 60.0f);
-    std::map<std::string, Quaternionf> played;
-    for (const auto& part : humanoid.parts)
-        played[part.first] = part.second->GetTransformPtr()->GetLocalRotation();
+    const std::map<std::string, Quaternionf> played = rig.Rotations();
 
-    const Quaternionf bent(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f));
-    for (const auto& part : humanoid.parts)
-        part.second->GetTransformPtr()->SetLocalRotation(bent);
+    rig.Bend();
     AnimationClip* nothing = ProduceObject<AnimationClip>();
     nothing->SetAnimationType(AnimationClip::kHumanoid);
     EXPECT_EQ(SampleAnimationOnGameObject(player, *nothing, 0.5f, nothing->GetWrapMode()), 0);
-    for (const auto& part : humanoid.parts)
-        EXPECT_NEAR(std::fabs(Dot(part.second->GetTransformPtr()->GetLocalRotation(), played[part.first])), 1.0f, 1e-4f)
-            << part.first;
-    EXPECT_LT(std::fabs(Dot(played["LeftUpperArm"], bent)), 0.99f);
+    rig.ExpectRotations(played);
+    EXPECT_LT(std::fabs(Dot(played.at("LeftUpperArm"), HumanAvatarRig::kBent)), 0.99f);
 
     animator.SetController(nullptr);
     animator.SetAvatar(nullptr);
@@ -1009,5 +1029,4 @@ TEST(AnimatorSampling, AHumanClipWithNothingToSamplePutsAHumanoidInItsNeutralPos
     DestroyObjectAndFree(nothing);
     DestroyObjectAndFree(controller);
     DestroyObjectAndFree(empty);
-    DestroyObjectAndFree(avatar);
 }
