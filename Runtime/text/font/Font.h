@@ -14,6 +14,7 @@
 #include "Runtime/objects/serialize/TransferBase.h"
 #include "Runtime/text/richtext/RichTextParser.h"
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -248,6 +249,11 @@ private:
     UInt32 m_PageIndex = 0;
     /// Glyphs written on the image path since the last upload.
     bool m_PendingImageUpload = false;
+    /// The frame the texture, grown to the limit, could not hold its
+    /// characters (requests of that frame leave out what does not fit), and
+    /// whether that was reported since the texture last held a whole request.
+    int m_TextureFullFrame = std::numeric_limits<int>::min();
+    bool m_ReportedTextureFull = false;
     /// Texels written on the direct path since the last upload (empty when
     /// right <= left).
     int m_DirtyLeft = 0, m_DirtyTop = 0, m_DirtyRight = 0, m_DirtyBottom = 0;
