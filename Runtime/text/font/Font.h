@@ -14,6 +14,8 @@
 #include "Runtime/objects/serialize/TransferBase.h"
 #include "Runtime/text/richtext/RichTextParser.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <set>
@@ -301,8 +303,9 @@ void Font::Transfer(TransferFunction& transfer)
     transfer.Align();
     float fontSize = static_cast<float>(m_FontSize);
     transfer.Transfer(fontSize, "m_FontSize", kHideInEditorMask);
+    // A file may hold any number; past 65536 points (or not a number) it is no size a font is drawn at.
     if constexpr (TransferFunction::IsReading())
-        m_FontSize = static_cast<int>(fontSize);
+        m_FontSize = std::isfinite(fontSize) ? static_cast<int>(std::clamp(fontSize, -65536.0f, 65536.0f)) : 0;
     transfer.Transfer(m_Ascent, "m_Ascent", kHideInEditorMask);
     transfer.Transfer(m_DefaultStyle, "m_DefaultStyle", kHideInEditorMask);
     transfer.Transfer(m_FontNames, "m_FontNames", kHideInEditorMask);
