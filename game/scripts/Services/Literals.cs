@@ -116,6 +116,9 @@ namespace Services
         public const string EntriesBad = "EntriesConfigLoader: the entries config is not a JSON array";
 
         public const string NoService = "LeaderboardService: no service awake; nothing is sent";
+        public const string ReplyTooLarge = "WebWait: the reply of {0} passed its limit of {1} bytes ({2} bytes came); it is refused";
+        public const string ReplyLimitError = "the reply passed its limit of {0} bytes";
+        public const string ReplyLimitBad = "ReplyLimits: the setting is no positive number of bytes, the default holds: ";
 
         public const string NoPlayerName = "Not signed";
         public const string NoGameCenter = "AchievementService: no Game Center binding to listen to";
