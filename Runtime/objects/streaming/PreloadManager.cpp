@@ -120,7 +120,7 @@ bool PreloadManager::IsThreadSettled()
     return persistentManager != nullptr && persistentManager->IsThreadWaitingForIntegration();
 }
 
-void PreloadManager::WaitForThreadToSettle()
+void PreloadManager::WaitForThreadToSettle(bool force)
 {
     if (!m_Thread.IsRunning())
         return;
@@ -136,6 +136,9 @@ void PreloadManager::WaitForThreadToSettle()
                         "goes on without it, so this load's frames may differ from run to run");
             return;
         }
+        // What the thread may be waiting for besides: uploads and the procedural system's work.
+        CallUploadPendingTextures();
+        CallUpdateSubstanceSystem(force);
         Thread::Sleep(kSettlePollSeconds);
     }
 }
@@ -204,7 +207,7 @@ void PreloadManager::UpdatePreloading(bool force)
 void PreloadManager::UpdatePreloadingPacedByData(bool force)
 {
     StartThread();
-    WaitForThreadToSettle();
+    WaitForThreadToSettle(force);
     CallUploadPendingTextures();
     CallUpdateSubstanceSystem(force);
     if (PersistentManager* persistentManager = GetPersistentManager())
@@ -215,12 +218,12 @@ void PreloadManager::UpdatePreloadingPacedByData(bool force)
             persistentManager->IntegrateThreadedObjects(std::numeric_limits<float>::max(),
                                                         GetIntegrationBudgetObjects(GetThreadPriority()));
             // The last object lets the thread go on to its next wait.
-            WaitForThreadToSettle();
+            WaitForThreadToSettle(force);
         }
     }
     // The thread hands the operation over and takes the next queued one as far as its first wait.
     if (RunDueMainThreadStep(force))
-        WaitForThreadToSettle();
+        WaitForThreadToSettle(force);
     CompleteProcessedOperations();
 }
 

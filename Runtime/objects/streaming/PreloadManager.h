@@ -98,8 +98,9 @@ private:
     bool RunDueMainThreadStep(bool force);
     /// Paced by data: lets the thread take queued operations, then waits
     /// until it is idle or waits for the main thread (integration or an
-    /// operation's main-thread step).
-    void WaitForThreadToSettle();
+    /// operation's main-thread step), running the uploads and procedural
+    /// work it may wait for meanwhile.
+    void WaitForThreadToSettle(bool force);
     bool IsThreadSettled();
     /// Takes every queued operation out of the queue, cancels and releases it.
     void CancelQueuedOperations();
