@@ -424,6 +424,13 @@ bool PersistentManager::CollectFileObjects(const std::string& path, std::vector<
 
 Object* PersistentManager::IntegrateEntryAndUnlock(ActivationMap::iterator entry)
 {
+    // Counted from before the entry leaves the queue to after the awake.
+    ++m_MainThreadIntegrations;
+    struct Done
+    {
+        std::atomic<int>& count;
+        ~Done() { --count; }
+    } done{m_MainThreadIntegrations};
     Object* object = entry->second->object;
     const int instanceID = entry->first;
     m_ActivationQueue.erase(entry->second);
@@ -845,7 +852,7 @@ void PersistentManager::WaitForIntegration()
     {
         {
             Mutex::AutoLock integration(m_IntegrationMutex);
-            if (m_ActivationQueue.empty())
+            if (m_ActivationQueue.empty() && m_MainThreadIntegrations.load() == 0)
                 break;
         }
         Thread::Sleep(kIntegrationPollSeconds);

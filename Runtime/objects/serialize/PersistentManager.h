@@ -354,6 +354,10 @@ private:
     ActivationMap m_ActivationMap;
     ThreadLoadingSet m_ThreadLoading;
     std::atomic<bool> m_AllowIntegration{false};
+    /// Integrations of the main thread under way: an entry leaves the queue
+    /// before its object awakes, and a waiting loading thread goes on only
+    /// once the awake is over too (it may make objects and take instance IDs).
+    std::atomic<int> m_MainThreadIntegrations{0};
 
     Mutex m_MemoryStreamNamesMutex;
     std::set<std::string> m_MemoryStreamNames;

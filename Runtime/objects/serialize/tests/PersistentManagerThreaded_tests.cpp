@@ -408,3 +408,36 @@ TEST_F(PersistentManagerThreadedTest, AWaitingLoaderIsSeenAndACountBoundsEachInt
     EXPECT_EQ(integrated(), 5);
     EXPECT_FALSE(m_Manager->IsThreadWaitingForIntegration());
 }
+
+TEST_F(PersistentManagerThreadedTest, AWaitingLoaderGoesOnOnlyOnceTheLastObjectHasAwoken)
+{
+    // The last entry leaves the queue before its object awakes; an awake may
+    // make objects and take instance IDs, which the loader's next file must
+    // not race with.
+    WriteAssetFile("w.assets", 1);
+    const std::vector<int> ids = IDsOf("w.assets", 1, 1);
+    DeadlockWatchdog watchdog(60);
+    std::atomic<bool> finished{false};
+    std::atomic<bool> finishedDuringAwake{false};
+    PersistentTestAsset::s_OnAwake = [&](PersistentTestAsset&, AwakeFromLoadMode) {
+        Thread::Sleep(0.05);
+        finishedDuringAwake = finished.load();
+    };
+    std::function<void()> work = [&] {
+        m_Manager->LoadObjectsThreaded(ids.data(), 1, nullptr);
+        m_Manager->WaitForIntegration();
+        finished = true;
+    };
+    Thread loader;
+    loader.Start([](void* userData) -> int32_t {
+        (*static_cast<std::function<void()>*>(userData))();
+        return 0;
+    }, &work);
+    while (!m_Manager->IsThreadWaitingForIntegration())
+        Thread::Sleep(0.0005);
+    m_Manager->IntegrateThreadedObjects(1000.0f, 10);
+    loader.Join(false);
+    PersistentTestAsset::s_OnAwake = nullptr;
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(finishedDuringAwake);
+}
